@@ -56,7 +56,7 @@ const Class& ClassOf()
 // The type of a field, parameter or result of C++ type T: a reference parameter (T&) is a
 // by-reference type.
 template<class T>
-TypeReference TypeOf()
+constexpr TypeReference TypeOf()
 {
     if constexpr (std::is_lvalue_reference_v<T>)
         return TypeReference{&ClassOf<std::remove_reference_t<T>>, true};

@@ -47,15 +47,103 @@ Class& NewEnumRecord(Image* image, const char* namespaceName, const char* name, 
     return klass;
 }
 
-FieldItem MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass)
+FieldEntry MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass)
 {
-    Field field;
-    field.name = name;
-    field.type = TypeReference{enumClass, false};
-    field.flags = static_cast<uint16_t>(kFieldPublic | kFieldStatic | kFieldLiteral);
+    FieldEntry entry;
+    entry.name = name;
+    entry.type = TypeReference{enumClass, false};
+    entry.flags = static_cast<uint16_t>(kFieldPublic | kFieldStatic | kFieldLiteral);
     // The constant's low bytes are the underlying integer's, whatever its width (little endian).
-    memcpy(&field.literalBits, &value, sizeof(value));
-    return FieldItem{std::move(field)};
+    memcpy(&entry.literalBits, &value, sizeof(value));
+    return entry;
+}
+
+Method MethodFromShape(const char* name, uint16_t flags, const MethodShape& shape)
+{
+    Method method;
+    method.name = name;
+    method.flags = flags;
+    method.returnType = shape.returnType;
+    method.resultKind = shape.resultKind;
+    method.parameters.assign(shape.parameters, shape.parameters + shape.parameterCount);
+    return method;
+}
+
+FieldItem::FieldItem(Field made) : field(std::move(made)) {}
+
+FieldItem::FieldItem(const FieldEntry& entry)
+{
+    field.name = entry.name;
+    field.type = entry.type;
+    field.offset = entry.offset;
+    field.flags = entry.flags;
+    field.staticAddress = entry.staticAddress;
+    field.literalBits = entry.literalBits;
+}
+
+FieldItem::FieldItem(FieldItem&& other) noexcept = default;
+FieldItem::~FieldItem() = default;
+
+MethodItem::MethodItem(Method made) : method(std::move(made)) {}
+
+MethodItem::MethodItem(const MethodEntry& entry)
+    : method(MethodFromShape(entry.name,
+                             entry.shape->isStatic ? static_cast<uint16_t>(entry.flags | kMethodStatic) : entry.flags,
+                             *entry.shape))
+{
+    method.invoker = entry.invoker;
+}
+
+MethodItem::MethodItem(MethodItem&& other) noexcept = default;
+MethodItem::~MethodItem() = default;
+
+const Class& BuildReferenceClassRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                                       const ReferenceClassLayout& layout, DescribeItems describe,
+                                       GenericInstanceOf&& generic)
+{
+    Class& klass = NewClassRecord(image, namespaceName, name, layout.parent, flags, generic.definition == nullptr);
+    klass.SetInstanceSize(layout.instanceSize);
+    klass.SetArrayConstructor(layout.arrayConstructor);
+    if (generic.definition != nullptr)
+        klass.SetGenericInstance(*generic.definition, std::move(generic.arguments));
+    if (layout.constructor != nullptr)
+        klass.SetConstructor(layout.constructor);
+    ClassBuilder builder(klass, false);
+    describe(builder);
+    if (klass.IsGenericInstance())
+        RegisterCompiledGenericInstance(klass);
+    return klass;
+}
+
+const Class& BuildValueTypeRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                                  uint32_t size, ObjectConstructor arrayConstructor, DescribeItems describe)
+{
+    Class& klass = NewClassRecord(image, namespaceName, name, &ValueTypeBaseClass(), flags | kClassSealed, true);
+    klass.SetValueType(size, TypeKind::kValueType);
+    klass.SetArrayConstructor(arrayConstructor);
+    ClassBuilder builder(klass, true);
+    describe(builder);
+    return klass;
+}
+
+const Class& BuildInterfaceRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                                  DescribeItems describe)
+{
+    Class& klass = NewClassRecord(image, namespaceName, name, nullptr, flags | kClassInterface | kClassAbstract, true);
+    klass.SetArrayConstructor(&ConstructArray<Object*>);
+    ClassBuilder builder(klass, false);
+    describe(builder);
+    return klass;
+}
+
+const Class& BuildEnumRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                             ClassResolver underlying, ObjectConstructor arrayConstructor, DescribeItems describe)
+{
+    Class& klass = NewEnumRecord(image, namespaceName, name, flags, underlying);
+    klass.SetArrayConstructor(arrayConstructor);
+    ClassBuilder builder(klass, true);
+    describe(builder);
+    return klass;
 }
 
 void ClassBuilder::AddOne(FieldItem&& item)
@@ -69,6 +157,16 @@ void ClassBuilder::AddOne(FieldItem&& item)
 void ClassBuilder::AddOne(MethodItem&& item)
 {
     m_Class.AddMethod(std::move(item.method));
+}
+
+void ClassBuilder::AddOne(const FieldEntry& entry)
+{
+    AddOne(FieldItem(entry));
+}
+
+void ClassBuilder::AddOne(const MethodEntry& entry)
+{
+    AddOne(MethodItem(entry));
 }
 
 void ClassBuilder::AddOne(InterfacesItem&& item)

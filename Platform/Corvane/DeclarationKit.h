@@ -98,27 +98,27 @@ struct AttributedItem
     }
 };
 
+struct FieldEntry;
+struct MethodEntry;
+
+// A field or method with attributes or generic arguments of its own. Constructors and destructors
+// are out of line, compiled once rather than in every declaring unit.
 struct FieldItem : AttributedItem<FieldItem>
 {
-    explicit FieldItem(Field made) : field(std::move(made)) {}
+    explicit FieldItem(Field made);
+    FieldItem(const FieldEntry& entry);
+    FieldItem(FieldItem&& other) noexcept;
+    ~FieldItem();
     std::vector<AttributeDescription>& AttributeDescriptions() { return field.attributes; }
-    Field field;
-};
-
-// An instance field as CORVANE_FIELD lists it, with what the completeness check of value types
-// needs to know at compile time: its C++ type and offset.
-template<class F, size_t Offset>
-struct ValueFieldItem : AttributedItem<ValueFieldItem<F, Offset>>
-{
-    explicit ValueFieldItem(Field made) : field(std::move(made)) {}
-    std::vector<AttributeDescription>& AttributeDescriptions() { return field.attributes; }
-    operator FieldItem() && { return FieldItem(std::move(field)); }
     Field field;
 };
 
 struct MethodItem : AttributedItem<MethodItem>
 {
-    explicit MethodItem(Method made) : method(std::move(made)) {}
+    explicit MethodItem(Method made);
+    MethodItem(const MethodEntry& entry);
+    MethodItem(MethodItem&& other) noexcept;
+    ~MethodItem();
     std::vector<AttributeDescription>& AttributeDescriptions() { return method.attributes; }
     // One compiled instantiation of a generic method over these type arguments (Generics.h).
     template<class... TypeArguments>
@@ -129,6 +129,73 @@ struct MethodItem : AttributedItem<MethodItem>
         return std::move(*this);
     }
     Method method;
+};
+
+// The entries a definition lists: plain data with nothing to destroy, so that a long list of them
+// costs little to compile. Attributes listed after one make it a full item.
+template<class Item, class Entry>
+struct AttributableEntry
+{
+    template<class... Attributes>
+    Item With() const
+    {
+        return Item(static_cast<const Entry&>(*this)).template With<Attributes...>();
+    }
+    template<class... Descriptions>
+    Item With(Descriptions&&... descriptions) const
+    {
+        return Item(static_cast<const Entry&>(*this)).With(std::forward<Descriptions>(descriptions)...);
+    }
+};
+
+// A field: an instance field's offset, a static field's address or a literal field's constant.
+struct FieldEntry : AttributableEntry<FieldItem, FieldEntry>
+{
+    const char* name = nullptr;
+    TypeReference type{};
+    uint32_t offset = 0;
+    uint16_t flags = 0;
+    void* staticAddress = nullptr;
+    uint64_t literalBits = 0;
+};
+
+// A compiled method: the shape of its signature and the invoker that calls it.
+struct MethodEntry : AttributableEntry<MethodItem, MethodEntry>
+{
+    const char* name = nullptr;
+    uint16_t flags = 0;
+    const MethodShape* shape = nullptr;
+    MethodInvoker invoker = nullptr;
+    template<class... TypeArguments>
+    MethodItem AsGenericInstance() const
+    {
+        return MethodItem(*this).template AsGenericInstance<TypeArguments...>();
+    }
+};
+
+// An instance field with attributes, keeping what the completeness check of value types reads.
+template<class F, size_t Offset>
+struct AttributedValueField
+{
+    operator FieldItem() && { return std::move(item); }
+    FieldItem item;
+};
+
+// An instance field as CORVANE_FIELD lists it, with what the completeness check of value types
+// needs to know at compile time: its C++ type and offset.
+template<class F, size_t Offset>
+struct ValueFieldItem : FieldEntry
+{
+    template<class... Attributes>
+    AttributedValueField<F, Offset> With() const
+    {
+        return {FieldEntry::With<Attributes...>()};
+    }
+    template<class... Descriptions>
+    AttributedValueField<F, Offset> With(Descriptions&&... descriptions) const
+    {
+        return {FieldEntry::With(std::forward<Descriptions>(descriptions)...)};
+    }
 };
 
 struct InterfacesItem
@@ -161,43 +228,37 @@ struct KindItem
     TypeKind kind;
 };
 
-template<class F>
-FieldItem MakeField(const char* name, size_t offset, uint16_t flags)
-{
-    Field field;
-    field.name = name;
-    field.type = TypeOf<F>();
-    field.offset = static_cast<uint32_t>(offset);
-    field.flags = flags;
-    return FieldItem{std::move(field)};
-}
-
 template<class F, size_t Offset>
 ValueFieldItem<F, Offset> MakeValueField(const char* name, uint16_t flags)
 {
-    return ValueFieldItem<F, Offset>(std::move(MakeField<F>(name, Offset, flags).field));
+    ValueFieldItem<F, Offset> item;
+    item.name = name;
+    item.type = TypeOf<F>();
+    item.offset = static_cast<uint32_t>(Offset);
+    item.flags = flags;
+    return item;
 }
 
 template<class F>
-FieldItem MakeStaticField(const char* name, F* address, uint16_t flags)
+FieldEntry MakeStaticField(const char* name, F* address, uint16_t flags)
 {
-    Field field;
-    field.name = name;
-    field.type = TypeOf<F>();
-    field.flags = static_cast<uint16_t>(flags | kFieldStatic);
-    field.staticAddress = address;
-    return FieldItem{std::move(field)};
+    FieldEntry entry;
+    entry.name = name;
+    entry.type = TypeOf<F>();
+    entry.flags = static_cast<uint16_t>(flags | kFieldStatic);
+    entry.staticAddress = address;
+    return entry;
 }
 
 template<auto Function>
-MethodItem MakeMethod(const char* name, uint16_t flags = kMethodPublic)
+MethodEntry MakeMethod(const char* name, uint16_t flags = kMethodPublic)
 {
-    using Traits = FunctionTraits<decltype(Function)>;
-    if (Traits::kIsStatic)
-        flags |= kMethodStatic;
-    Method method = MethodSignature<decltype(Function)>(name, flags);
-    method.invoker = &MethodThunk<Function>;
-    return MethodItem{std::move(method)};
+    MethodEntry entry;
+    entry.name = name;
+    entry.flags = flags;
+    entry.shape = &FunctionTraits<decltype(Function)>::kShape;
+    entry.invoker = &MethodThunk<Function>::Invoke;
+    return entry;
 }
 
 // The completeness check of value types: sorted by offset, the listed fields must follow each
@@ -242,6 +303,10 @@ struct FieldTraitsOf
 };
 template<class F, size_t Offset>
 struct FieldTraitsOf<ValueFieldItem<F, Offset>> : ValueFieldTraits<F, Offset>
+{
+};
+template<class F, size_t Offset>
+struct FieldTraitsOf<AttributedValueField<F, Offset>> : ValueFieldTraits<F, Offset>
 {
 };
 
@@ -297,6 +362,8 @@ public:
 private:
     void AddOne(FieldItem&& item);
     void AddOne(MethodItem&& item);
+    void AddOne(const FieldEntry& entry);
+    void AddOne(const MethodEntry& entry);
     void AddOne(InterfacesItem&& item);
     void AddOne(AttributesItem&& item);
     void AddOne(DeclaringClassItem&& item);
@@ -342,70 +409,79 @@ struct GenericInstanceOf
     std::vector<TypeReference> arguments;
 };
 
-template<class T, class Describe>
+// Adds a definition's items; a definition's item list is a function of its own, compiled once.
+typedef void (*DescribeItems)(ClassBuilder& builder);
+
+// What the C++ type of a reference class tells its record; the record is built out of line, so
+// that each declared class instantiates only the few lines that read its type.
+struct ReferenceClassLayout
+{
+    const Class* parent;
+    uint32_t instanceSize;
+    ObjectConstructor arrayConstructor;
+    ObjectConstructor constructor;
+};
+const Class& BuildReferenceClassRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                                       const ReferenceClassLayout& layout, DescribeItems describe,
+                                       GenericInstanceOf&& generic);
+const Class& BuildValueTypeRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                                  uint32_t size, ObjectConstructor arrayConstructor, DescribeItems describe);
+const Class& BuildInterfaceRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                                  DescribeItems describe);
+const Class& BuildEnumRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                             ClassResolver underlying, ObjectConstructor arrayConstructor, DescribeItems describe);
+
+template<class T>
+ObjectConstructor ConstructorOf(uint32_t flags)
+{
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    {
+        if ((flags & (kClassAbstract | kClassInterface)) == 0)
+            return &ConstructObject<T>;
+    }
+    return nullptr;
+}
+
+template<class T>
 const Class& BuildReferenceClass(Image* image, const char* namespaceName, const char* name, uint32_t flags,
-                                 Describe describe, GenericInstanceOf generic = {})
+                                 DescribeItems describe, GenericInstanceOf generic = {})
 {
     static_assert(std::is_base_of_v<Object, T>, "a script class derives from corvane::Object");
     const Class* parent = nullptr;
     if constexpr (!std::is_void_v<typename T::Super>)
         parent = &ClassOf<typename T::Super>();
-    Class& klass = NewClassRecord(image, namespaceName, name, parent, flags, generic.definition == nullptr);
-    klass.SetInstanceSize(sizeof(T));
-    klass.SetArrayConstructor(&ConstructArray<T*>);
-    if (generic.definition != nullptr)
-        klass.SetGenericInstance(*generic.definition, std::move(generic.arguments));
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-    {
-        if ((flags & (kClassAbstract | kClassInterface)) == 0)
-            klass.SetConstructor(&ConstructObject<T>);
-    }
-    ClassBuilder builder(klass, false);
-    describe(builder);
-    if (klass.IsGenericInstance())
-        RegisterCompiledGenericInstance(klass);
-    return klass;
+    const ReferenceClassLayout layout{parent, sizeof(T), &ConstructArray<T*>, ConstructorOf<T>(flags)};
+    return BuildReferenceClassRecord(image, namespaceName, name, flags, layout, describe, std::move(generic));
 }
 
-template<class T, class Describe>
+template<class T>
 const Class& BuildValueType(Image* image, const char* namespaceName, const char* name, uint32_t flags,
-                            Describe describe)
+                            DescribeItems describe)
 {
     static_assert(std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>,
                   "a value type is a plain record: trivially copyable, standard layout");
-    Class& klass = NewClassRecord(image, namespaceName, name, &ValueTypeBaseClass(), flags | kClassSealed, true);
-    klass.SetValueType(sizeof(T), TypeKind::kValueType);
-    klass.SetArrayConstructor(&ConstructArray<T>);
-    ClassBuilder builder(klass, true);
-    describe(builder);
-    return klass;
+    return BuildValueTypeRecord(image, namespaceName, name, flags, sizeof(T), &ConstructArray<T>, describe);
 }
 
-template<class T, class Describe>
+template<class T>
 const Class& BuildInterface(Image* image, const char* namespaceName, const char* name, uint32_t flags,
-                            Describe describe)
+                            DescribeItems describe)
 {
-    Class& klass = NewClassRecord(image, namespaceName, name, nullptr, flags | kClassInterface | kClassAbstract, true);
-    klass.SetArrayConstructor(&ConstructArray<Object*>);
-    ClassBuilder builder(klass, false);
-    describe(builder);
-    return klass;
+    return BuildInterfaceRecord(image, namespaceName, name, flags, describe);
 }
 
 // The enum's instance field "value__" and one literal field per named value.
 Class& NewEnumRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
                      ClassResolver underlying);
-FieldItem MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass);
+FieldEntry MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass);
 
-template<class E, class Describe>
-const Class& BuildEnum(Image* image, const char* namespaceName, const char* name, uint32_t flags, Describe describe)
+template<class E>
+const Class& BuildEnum(Image* image, const char* namespaceName, const char* name, uint32_t flags,
+                       DescribeItems describe)
 {
     static_assert(std::is_enum_v<E>);
-    Class& klass = NewEnumRecord(image, namespaceName, name, flags, &ClassOf<std::underlying_type_t<E>>);
-    klass.SetArrayConstructor(&ConstructArray<E>);
-    ClassBuilder builder(klass, true);
-    describe(builder);
-    return klass;
+    return BuildEnumRecord(image, namespaceName, name, flags, &ClassOf<std::underlying_type_t<E>>, &ConstructArray<E>,
+                           describe);
 }
 }
 
@@ -504,16 +580,16 @@ detail::MethodItem GenericMethodDefinition(const char* name, int parameterCount,
 // A constant field (const or static readonly value known when compiling); the value keeps the
 // field type's exact bits (a float or double constant included).
 template<class T>
-detail::FieldItem LiteralField(const char* name, T value, uint16_t flags = kFieldPrivate)
+detail::FieldEntry LiteralField(const char* name, T value, uint16_t flags = kFieldPrivate)
 {
     static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "literal fields hold numbers");
     static_assert(sizeof(T) <= sizeof(uint64_t));
-    Field field;
-    field.name = name;
-    field.type = TypeOf<T>();
-    field.flags = static_cast<uint16_t>(flags | kFieldStatic | kFieldLiteral);
-    memcpy(&field.literalBits, &value, sizeof(T));
-    return detail::FieldItem(std::move(field));
+    detail::FieldEntry entry;
+    entry.name = name;
+    entry.type = TypeOf<T>();
+    entry.flags = static_cast<uint16_t>(flags | kFieldStatic | kFieldLiteral);
+    memcpy(&entry.literalBits, &value, sizeof(T));
+    return entry;
 }
 }
 

@@ -15,6 +15,37 @@ namespace corvane
 {
 namespace detail
 {
+// What a declared method's C++ signature tells the runtime: its result, whether it takes a
+// receiver and its parameter types. One constant per distinct signature, shared by every method
+// of that signature, so that declaring a method instantiates nothing of its own beyond its invoker.
+struct MethodShape
+{
+    TypeReference returnType;
+    ResultKind resultKind;
+    bool isStatic;
+    const TypeReference* parameters;
+    size_t parameterCount;
+};
+
+template<class R>
+constexpr ResultKind ResultKindOf()
+{
+    if constexpr (std::is_void_v<R>)
+        return ResultKind::kVoid;
+    else if constexpr (ScriptReference<std::remove_cvref_t<R>>)
+        return ResultKind::kReference;
+    else
+        return ResultKind::kValue;
+}
+
+// One entry more than there are parameters, so that a method without any has an array too.
+template<class... A>
+inline constexpr TypeReference kParameterTypes[sizeof...(A) + 1] = {TypeOf<A>()..., TypeReference{}};
+
+template<class R, bool IsStatic, class... A>
+inline constexpr MethodShape kMethodShape{TypeOf<R>(), ResultKindOf<R>(), IsStatic, kParameterTypes<A...>,
+                                          sizeof...(A)};
+
 template<class F>
 struct FunctionTraits;
 
@@ -25,6 +56,7 @@ struct FunctionTraits<R (*)(A...)>
     using Owner = void;
     using Arguments = std::tuple<A...>;
     static constexpr bool kIsStatic = true;
+    static constexpr const MethodShape& kShape = kMethodShape<R, true, A...>;
 };
 template<class R, class... A>
 struct FunctionTraits<R (*)(A...) noexcept> : FunctionTraits<R (*)(A...)>
@@ -37,6 +69,7 @@ struct FunctionTraits<R (C::*)(A...)>
     using Owner = C;
     using Arguments = std::tuple<A...>;
     static constexpr bool kIsStatic = false;
+    static constexpr const MethodShape& kShape = kMethodShape<R, false, A...>;
 };
 template<class R, class C, class... A>
 struct FunctionTraits<R (C::*)(A...) const> : FunctionTraits<R (C::*)(A...)>
@@ -66,12 +99,14 @@ decltype(auto) ArgumentFrom(void* argument)
         return std::remove_cv_t<A>(*static_cast<std::remove_cv_t<A>*>(argument));
 }
 
-// Writes a method's result into the caller's slot: the object for a reference, else the value's
-// bytes (a boolean as 0 or 1).
+// Writes a method's result into the caller's slot when the caller gave one: the object for a
+// reference, else the value's bytes (a boolean as 0 or 1).
 template<class R>
 void WriteResult(R&& result, void* slot)
 {
     using Plain = std::remove_cvref_t<R>;
+    if (slot == nullptr)
+        return;
     if constexpr (ScriptReference<Plain>)
         *static_cast<Object**>(slot) = static_cast<Object*>(result);
     else
@@ -92,54 +127,39 @@ Owner* ReceiverFrom(Object* self)
         return static_cast<Owner*>(Unbox(self));
 }
 
-template<auto Function>
-void MethodThunk([[maybe_unused]] Object* self, [[maybe_unused]] void** arguments, [[maybe_unused]] void* result)
-{
-    using Traits = FunctionTraits<decltype(Function)>;
-    using Result = typename Traits::Result;
-    constexpr size_t kCount = std::tuple_size_v<typename Traits::Arguments>;
-    [&]<size_t... I>(std::index_sequence<I...>)
-    {
-        auto call = [&]() -> decltype(auto) {
-            if constexpr (Traits::kIsStatic)
-                return Function(ArgumentFrom<std::tuple_element_t<I, typename Traits::Arguments>>(arguments[I])...);
-            else
-                return (ReceiverFrom<typename Traits::Owner>(self)->*Function)(
-                    ArgumentFrom<std::tuple_element_t<I, typename Traits::Arguments>>(arguments[I])...);
-        };
-        if constexpr (std::is_void_v<Result>)
-            call();
-        else if (result != nullptr)
-            WriteResult(call(), result);
-        else
-            call();
-    }
-    (std::make_index_sequence<kCount>{});
-}
+// The invoker of one compiled method: a single function per method that unpacks the argument
+// pointers into the call (helpers per method would each be compiled and optimised on their own).
+template<auto Function, class Traits = FunctionTraits<decltype(Function)>, class Arguments = typename Traits::Arguments,
+         class Indices = std::make_index_sequence<std::tuple_size_v<Arguments>>>
+struct MethodThunk;
 
-template<class... A>
-std::vector<TypeReference> ParameterTypes(std::tuple<A...>*)
+template<auto Function, class Traits, class... A, size_t... I>
+struct MethodThunk<Function, Traits, std::tuple<A...>, std::index_sequence<I...>>
 {
-    return {TypeOf<A>()...};
-}
+    static void Invoke([[maybe_unused]] Object* self, [[maybe_unused]] void** arguments, [[maybe_unused]] void* result)
+    {
+        if constexpr (std::is_void_v<typename Traits::Result>)
+        {
+            if constexpr (Traits::kIsStatic)
+                Function(ArgumentFrom<A>(arguments[I])...);
+            else
+                (ReceiverFrom<typename Traits::Owner>(self)->*Function)(ArgumentFrom<A>(arguments[I])...);
+        }
+        else if constexpr (Traits::kIsStatic)
+            WriteResult(Function(ArgumentFrom<A>(arguments[I])...), result);
+        else
+            WriteResult((ReceiverFrom<typename Traits::Owner>(self)->*Function)(ArgumentFrom<A>(arguments[I])...),
+                        result);
+    }
+};
+
+// The method record of a signature; the declaration kit adds the invoker.
+Method MethodFromShape(const char* name, uint16_t flags, const MethodShape& shape);
 
 template<class Signature>
 Method MethodSignature(const char* name, uint16_t flags)
 {
-    using Traits = FunctionTraits<Signature>;
-    Method method;
-    method.name = name;
-    method.flags = flags;
-    using Result = typename Traits::Result;
-    method.returnType = TypeOf<Result>();
-    if constexpr (std::is_void_v<Result>)
-        method.resultKind = ResultKind::kVoid;
-    else if constexpr (ScriptReference<std::remove_cvref_t<Result>>)
-        method.resultKind = ResultKind::kReference;
-    else
-        method.resultKind = ResultKind::kValue;
-    method.parameters = ParameterTypes(static_cast<typename Traits::Arguments*>(nullptr));
-    return method;
+    return MethodFromShape(name, flags, FunctionTraits<Signature>::kShape);
 }
 }
 }

@@ -33,6 +33,7 @@ class Hero : public corvane::Object
 {
     CORVANE_CLASS(Hero, corvane::Object)
     void Update() { ++m_Updates; }
+    void Rest() { m_Rests += 1; }
     int32_t Heal(int32_t amount, float factor) { return m_Health += static_cast<int32_t>(amount * factor); }
     static Hero* Create() { return static_cast<Hero*>(corvane::NewObject(corvane::ClassOf<Hero>())); }
 
@@ -42,6 +43,14 @@ class Hero : public corvane::Object
     Element m_Element = Element::Fire;
     corvane::Array<Hero*>* m_Friends = nullptr;
     int m_Updates = 0; // not a script field
+    int m_Rests = 0;   // not a script field
+};
+
+// A value type whose field carries an attribute: still checked for completeness.
+struct Tagged
+{
+    CORVANE_VALUE_TYPE(Tagged)
+    int32_t value;
 };
 
 class SerializeField : public corvane::Object
@@ -62,7 +71,9 @@ CORVANE_DEFINE_CLASS(KitFixtures::SerializeField, KitAssembly, "Kit", "Serialize
 CORVANE_DEFINE_CLASS(KitFixtures::Hero, KitAssembly, "Kit", "Hero", kClassPublic, CORVANE_FIELD(m_Health, kFieldPublic),
                      CORVANE_FIELD(m_Name, kFieldPrivate).With<SerializeField>(), CORVANE_FIELD(m_Stats, kFieldPublic),
                      CORVANE_FIELD(m_Element, kFieldPublic), CORVANE_FIELD(m_Friends, kFieldPublic),
-                     CORVANE_METHOD(Update), CORVANE_METHOD(Heal), CORVANE_METHOD(Create))
+                     CORVANE_METHOD(Update), CORVANE_METHOD(Rest), CORVANE_METHOD(Heal), CORVANE_METHOD(Create))
+CORVANE_DEFINE_VALUE_TYPE(KitFixtures::Tagged, 4, KitAssembly, "Kit", "Tagged", kClassPublic,
+                          CORVANE_FIELD(value, kFieldPublic).With<SerializeField>())
 namespace KitFixtures
 {
 CORVANE_DEFINE_ENUM(Element, KitAssembly, "Kit", "Element", kClassPublic, CORVANE_ENUM_VALUE(Fire),
@@ -199,6 +210,39 @@ TEST_F(DeclarationKit, MethodsCarrySignaturesAndRunThroughTheirInvokers)
     int32_t healed = 0;
     heal->invoker(created, arguments, &healed);
     EXPECT_EQ(healed, 125);
+
+    // A caller that wants no result still runs the method.
+    heal->invoker(created, arguments, nullptr);
+    EXPECT_EQ(created->m_Health, 150);
+}
+
+TEST_F(DeclarationKit, MethodsOfOneSignatureShareItsRecordButRunTheirOwnBodies)
+{
+    const Class& hero = ClassOf<Hero>();
+    const Method* update = hero.FindMethod("Update", 0);
+    const Method* rest = hero.FindMethod("Rest", 0);
+    ASSERT_NE(update, nullptr);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_NE(update->invoker, rest->invoker);
+    EXPECT_EQ(rest->resultKind, ResultKind::kVoid);
+    EXPECT_TRUE(rest->parameters.empty());
+
+    Hero* created = nullptr;
+    hero.FindMethod("Create", 0)->invoker(nullptr, nullptr, &created);
+    ASSERT_NE(created, nullptr);
+    rest->invoker(created, nullptr, nullptr);
+    rest->invoker(created, nullptr, nullptr);
+    update->invoker(created, nullptr, nullptr);
+    EXPECT_EQ(created->m_Rests, 2);
+    EXPECT_EQ(created->m_Updates, 1);
+}
+
+TEST_F(DeclarationKit, AttributesOnAValueTypeFieldAreKept)
+{
+    const Field* value = ClassOf<Tagged>().FindField("value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->offset, kObjectHeaderSize);
+    EXPECT_TRUE(value->HasAttribute(ClassOf<SerializeField>()));
 }
 
 TEST_F(DeclarationKit, BuiltInTypesHaveTheirTypeCodesAndSizes)
