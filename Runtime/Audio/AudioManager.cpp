@@ -333,6 +333,8 @@ void AudioManager::Update()
 {
     if (!m_KitSystem)
         return;
+    ProcessScheduledSources();
+    StepListenersAndSources(false);
     AudioEffectSharedState& shared = GetAudioEffectSharedState();
     int rate = 0;
     m_KitSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -341,7 +343,6 @@ void AudioManager::Update()
     flags = m_PlayerPaused ? (flags | AudioEffectSharedState::kFlagPlayerPaused)
                            : (flags & ~AudioEffectSharedState::kFlagPlayerPaused);
     shared.flags = flags;
-    ProcessScheduledSources();
     AUDIO_KIT_LOGGED(m_KitSystem->update());
     if (m_ResetRequested)
     {
@@ -390,8 +391,8 @@ void AudioManager::ProcessScheduledSources()
 
 void AudioManager::FixedUpdate()
 {
-    // The listeners and sources that step here belong to the audio components, which register
-    // with the manager once they exist.
+    if (m_KitSystem)
+        StepListenersAndSources(true);
 }
 
 uint64_t AudioManager::GetDSPClock() const
