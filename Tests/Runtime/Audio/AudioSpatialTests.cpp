@@ -315,4 +315,18 @@ TEST_F(AudioSpatialTest, TheCaptureHearsASourceOnTheListenersRightInTheRightChan
     EXPECT_EQ(farRight, 0.0);
     EXPECT_NEAR(farLeft / right, 0.1, 0.01) << "logarithmic rolloff with min 1: 1/30 against 1/3";
 }
+
+TEST_F(AudioSpatialTest, ThePriorityReachesTheKitChannelClamped)
+{
+    AudioSource* source = Source(Vector3f(0, 0, 0));
+    source->SetPriority(-1);
+    akit::Channel* channel = Started(source);
+    ASSERT_NE(channel, nullptr);
+    int priority = -5;
+    channel->getPriority(&priority);
+    EXPECT_EQ(priority, 0) << "set before the channel existed";
+    source->SetPriority(300);
+    channel->getPriority(&priority);
+    EXPECT_EQ(priority, 256);
+}
 }
