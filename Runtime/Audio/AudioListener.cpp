@@ -96,16 +96,13 @@ void AudioListener::DoUpdate()
     m_LastPosition = position;
 }
 
-void AudioListener::ApplyFilters() {}
-
-void AudioListener::ReleaseFilters() {}
-
 void AudioListener::AddToManager()
 {
     // The first update after enabling reports no movement.
     m_LastPosition = GetPosition();
-    GetAudioManager().AddAudioListener(this);
-    ApplyFilters();
+    // Without an audio manager (audio left out of the build's managers) nothing is heard anyway.
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->AddAudioListener(this);
     DoUpdate();
 }
 

@@ -14,7 +14,8 @@ class GameObject;
 // The ears of the scene: while enabled on an active game object it is in the audio manager's
 // listener list and sends its position, velocity and orientation to the audio kit as listener 0,
 // every frame or, under a rigid body, every fixed step. Sources measure their distance to the
-// listener linked last.
+// listener linked last. (Script audio filters, which a listener would carry, are not part of this
+// engine.)
 class AudioListener : public AudioBehaviour
 {
 public:
@@ -39,10 +40,6 @@ public:
 
     // Fixed when the game object or an ancestor's carries a rigid body, else dynamic.
     static VelocityUpdateMode GetVelocityUpdateMode(const Kestrum::GameObject& gameObject);
-    // Moves the game object's script filters onto the listener's group. Script filters are not
-    // part of this engine, so there is none to move.
-    void ApplyFilters();
-    void ReleaseFilters();
 
     Vector3f GetPosition() const;
     const Matrix4x4f& GetWorldToLocalMatrix() const { return m_WorldToLocal; }

@@ -103,6 +103,8 @@ private:
     template<class Action>
     void ForEachChannel(Action action);
     bool CanPlay();
+    // Decided once: fixed under a rigid body, else dynamic (the listener's rule).
+    int32_t SettleVelocityUpdateMode();
     // One channel's placement with the velocity of this update.
     void UpdateChannel3D(SoundChannelInstance& channel, const Vector3f& position, const Vector3f& velocity);
     // The velocity of this update: the rigid body's on this game object, else from the last position.

@@ -97,18 +97,21 @@ float AudioSource::EvaluateDistanceCurve(const AnimationCurve& curve, float dist
 
 void AudioSource::Update()
 {
-    if (m_VelocityUpdateMode == AudioListener::kVelocityUndecided && GetGameObjectPtr() != nullptr)
-        m_VelocityUpdateMode = AudioListener::GetVelocityUpdateMode(*GetGameObjectPtr());
-    if (m_VelocityUpdateMode == AudioListener::kVelocityDynamic && IsActive() && GetEnabled())
+    if (SettleVelocityUpdateMode() == AudioListener::kVelocityDynamic && IsActive() && GetEnabled())
         UpdateAllChannels3D();
 }
 
 void AudioSource::FixedUpdate()
 {
+    if (SettleVelocityUpdateMode() == AudioListener::kVelocityFixed && IsActive() && GetEnabled())
+        UpdateAllChannels3D();
+}
+
+int32_t AudioSource::SettleVelocityUpdateMode()
+{
     if (m_VelocityUpdateMode == AudioListener::kVelocityUndecided && GetGameObjectPtr() != nullptr)
         m_VelocityUpdateMode = AudioListener::GetVelocityUpdateMode(*GetGameObjectPtr());
-    if (m_VelocityUpdateMode == AudioListener::kVelocityFixed && IsActive() && GetEnabled())
-        UpdateAllChannels3D();
+    return m_VelocityUpdateMode;
 }
 
 void AudioSource::UpdateAllChannels3D()
