@@ -383,6 +383,8 @@ class ChannelGroup
 public:
     Result release();
     Result addGroup(ChannelGroup* child);
+    // Null for the master group.
+    Result getParentGroup(ChannelGroup** parent);
     Result addDSP(DSP* dsp, void* connection);
     Result getDSPHead(DSP** dsp);
     Result setVolume(float volume);

@@ -279,6 +279,7 @@ void AudioManager::CloseAudioKit()
     m_MasterUnit = nullptr;
     m_ChannelGroup_KitMaster = nullptr;
     AUDIO_KIT_LOGGED(m_KitSystem->close());
+    ++m_KitGeneration;
 }
 
 void AudioManager::RestartAudioKit()

@@ -79,6 +79,8 @@ public:
     SoundManager* GetSoundManager() const { return m_SoundManager; }
     // The holder of the script sample arrays, made on first use (from any thread).
     ScriptBufferHolder& GetScriptBufferHolder();
+    // Counts the kit's shutdowns: kit objects made before the last one are gone.
+    uint32_t GetKitGeneration() const { return m_KitGeneration; }
     // The kit's DSP clock; 0 without a kit system.
     uint64_t GetDSPClock() const;
 
@@ -195,6 +197,7 @@ private:
     SoundManager* m_SoundManager;
     DeviceId m_RequestedOutputDevice;
     DeviceId m_CurrentOutputDevice;
+    uint32_t m_KitGeneration = 0;
     List<AudioListener> m_Listeners;
     List<AudioSource> m_PlayingSources;
     List<AudioSource> m_ScheduledSources;

@@ -74,6 +74,7 @@ AudioSource::~AudioSource()
 {
     // A channel that outlives its source must not report back to it.
     ForEachChannel([](SoundChannelInstance& channel, bool) { channel.SetAudioSource(nullptr); });
+    ReleaseGroups();
     m_ScheduledLink.RemoveFromList();
     m_PlayingLink.RemoveFromList();
 }
@@ -165,6 +166,7 @@ void AudioSource::ForEachChannel(Action action)
 
 void AudioSource::ApplyParameters()
 {
+    ApplyOutputRouting();
     SetPitch(m_Layout.m_Pitch);
     SetPriority(m_Layout.m_Priority);
     m_Layout.m_Pan2D = std::clamp(m_Layout.m_Pan2D, -1.0f, 1.0f);
@@ -190,11 +192,13 @@ void AudioSource::Play(double delay)
 {
     if (!CanPlay())
         return;
+    SetupGroups();
     AudioClip* clip = GetAudioClip();
     if (clip != nullptr && clip->GetLoadState() == SoundHandle::Unloaded)
         clip->LoadAudioData();
     if (m_Channel)
     {
+        JoinDryGroup(*m_Channel.operator->());
         // A channel still waiting for its start (or paused with the audio system) resumes.
         if (m_Channel->m_SourcePaused)
         {
@@ -210,6 +214,7 @@ void AudioSource::Play(double delay)
     if (!m_Channel)
         return;
     m_Channel->SetAudioSource(this);
+    JoinDryGroup(*m_Channel.operator->());
     ApplyParameters();
     m_Channel->SetPositionPCM(0);
     GetAudioManager().ScheduleSource(this, delay);
@@ -230,6 +235,8 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
     instance.UpdateVolume();
     instance.SetLoop(false);
     instance.SetAudioSource(this);
+    SetupGroups();
+    JoinDryGroup(instance);
     const Vector3f position = GetWorldPosition();
     const akit::Vector at{position.x, position.y, position.z};
     instance.set3DAttributes(&at, nullptr);

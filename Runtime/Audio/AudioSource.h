@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace akit
+{
+class ChannelGroup;
+}
+
 // A component that plays sound at its place in the scene: one main channel for its clip (Play)
 // and any number of one-shot channels (PlayOneShot). Its channels are reached through weak
 // handles, so a channel the kit ended is simply gone. While something plays it is in the audio
@@ -89,6 +94,13 @@ public:
     // The rolloff at the distance to the listener (0 without one): what the kit asks for.
     float GetDistanceAttenuation() const;
 
+    // The source's dry and wet groups, made when missing, and their place under the audio
+    // manager's output groups.
+    void SetupGroups();
+    void ApplyOutputRouting();
+    akit::ChannelGroup* GetDryGroup() const { return m_dryGroup; }
+    akit::ChannelGroup* GetWetGroup() const { return m_wetGroup; }
+
     ListNode<AudioSource> m_PlayingLink;
     ListNode<AudioSource> m_ScheduledLink;
 
@@ -103,6 +115,10 @@ private:
     template<class Action>
     void ForEachChannel(Action action);
     bool CanPlay();
+    void JoinDryGroup(SoundChannelInstance& channel);
+    void ReleaseGroups();
+    // Groups made before the kit last shut down are gone with it.
+    void ForgetGroupsOfAnEarlierKit();
     // Decided once: fixed under a rigid body, else dynamic (the listener's rule).
     int32_t SettleVelocityUpdateMode();
     // One channel's placement with the velocity of this update.
@@ -120,5 +136,8 @@ private:
     uint64_t m_PauseStartClock;
     double m_ScheduledDelay;
     int32_t m_VelocityUpdateMode;
+    akit::ChannelGroup* m_dryGroup = nullptr;
+    akit::ChannelGroup* m_wetGroup = nullptr;
+    uint32_t m_GroupsKitGeneration = 0;
     Vector3f m_LastPosition;
 };

@@ -97,6 +97,11 @@ void SoundChannelInstance::ParameterBuffer::Apply(akit::Channel* channel)
         if (channel->setPosition(positionPCM, akit::kTimeUnitPcm) != akit::kErrNotReady)
             pending &= ~kPendingPosition;
     }
+    if (pending & kPendingGroup)
+    {
+        CHANNEL_KIT_LOGGED(channel->setChannelGroup(group));
+        pending &= ~kPendingGroup;
+    }
     if (pending & kPendingPriority)
     {
         CHANNEL_KIT_LOGGED(channel->setPriority(priority));
@@ -318,6 +323,14 @@ int SoundChannelInstance::setPriority(int priority)
     m_Buffer.priority = priority;
     return PushOrBuffer(kPendingPriority, "m_FMODChannel->setPriority(priority)", __LINE__,
                         [&](akit::Channel* channel) { return channel->setPriority(priority); });
+}
+
+int SoundChannelInstance::setChannelGroup(akit::ChannelGroup* group)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::setChannelGroup(FMOD::ChannelGroup*)");
+    m_Buffer.group = group;
+    return PushOrBuffer(kPendingGroup, "m_FMODChannel->setChannelGroup(group)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->setChannelGroup(group); });
 }
 
 int SoundChannelInstance::setReverbProperties(const akit::ReverbChannelProperties* properties)

@@ -5,6 +5,7 @@
 namespace akit
 {
 class Channel;
+class ChannelGroup;
 struct ReverbChannelProperties;
 struct Vector;
 }
@@ -49,6 +50,7 @@ public:
     int set3DSpread(float angle);
     int setPan(float pan);
     int setPriority(int priority);
+    int setChannelGroup(akit::ChannelGroup* group);
     int setReverbProperties(const akit::ReverbChannelProperties* properties);
     // The buffered send, overwritten by the kit channel's own when there is one.
     int getReverbProperties(akit::ReverbChannelProperties* properties);
@@ -92,6 +94,7 @@ private:
     static constexpr uint32_t kPending3DVelocity = 1u << 17;
     static constexpr uint32_t kPendingPanLevel = 1u << 25;
     static constexpr uint32_t kPendingSpread = 1u << 26;
+    static constexpr uint32_t kPendingGroup = 1u << 28;
     struct ParameterBuffer
     {
         float position[3];
@@ -104,10 +107,11 @@ private:
         unsigned int positionPCM;
         int priority;
         int reverb[4]; // direct, room, flags, connection point
+        akit::ChannelGroup* group;
         bool mute;
         bool loop;
         uint32_t pending;
-        // Pushed in this order: mute, loop, sample position, priority, reverb send, delays, pan,
+        // Pushed in this order: mute, loop, sample position, group, priority, reverb send, delays, pan,
         // 3D position with velocity, 3D pan level, spread.
         void Apply(akit::Channel* channel);
     };

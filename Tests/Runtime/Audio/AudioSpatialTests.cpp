@@ -329,4 +329,73 @@ TEST_F(AudioSpatialTest, ThePriorityReachesTheKitChannelClamped)
     channel->getPriority(&priority);
     EXPECT_EQ(priority, 256);
 }
+
+TEST_F(AudioSpatialTest, ChannelsPlayThroughTheSourcesGroupsIntoTheListenerVolumesGroup)
+{
+    struct Row
+    {
+        const char* what;
+        bool bypassEffects, bypassListenerEffects;
+    };
+    const Row rows[] = {{"plain", false, false}, {"effects bypassed", true, false}, {"listener bypassed", false, true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        AudioSource* source = Source(Vector3f(0, 0, 0));
+        AudioSourceLayout& layout = const_cast<AudioSourceLayout&>(source->GetLayout());
+        layout.m_BypassEffects = row.bypassEffects ? 1 : 0;
+        layout.m_BypassListenerEffects = row.bypassListenerEffects ? 1 : 0;
+        akit::Channel* channel = Started(source);
+        ASSERT_NE(channel, nullptr);
+        ASSERT_NE(source->GetDryGroup(), nullptr);
+        akit::ChannelGroup* group = nullptr;
+        channel->getChannelGroup(&group);
+        EXPECT_EQ(group, source->GetDryGroup());
+        akit::ChannelGroup* output = row.bypassListenerEffects ? m_Audio->GetChannelGroup_NoFX_UseVolume()
+                                                               : m_Audio->GetChannelGroup_FX_UseVolume();
+        akit::ChannelGroup* dryParent = nullptr;
+        akit::ChannelGroup* wetParent = nullptr;
+        source->GetDryGroup()->getParentGroup(&dryParent);
+        source->GetWetGroup()->getParentGroup(&wetParent);
+        EXPECT_EQ(dryParent, row.bypassEffects ? output : source->GetWetGroup());
+        EXPECT_EQ(wetParent, output);
+        source->Stop(true);
+    }
+
+    // The listener volume's group silences what plays through it.
+    AudioSource* source = Source(Vector3f(0, 0, 0));
+    ASSERT_NE(Started(source), nullptr);
+    source->PlayOneShot(m_Clip);
+    akit::Test::TakeCaptured(m_Audio->GetKitSystem());
+    m_Audio->GetChannelGroup_FX_UseVolume()->setVolume(0.0f);
+    akit::Test::Advance(m_Audio->GetKitSystem(), 1024);
+    float level = 0.0f;
+    for (float sample : akit::Test::TakeCaptured(m_Audio->GetKitSystem()))
+        level += std::fabs(sample);
+    EXPECT_EQ(level, 0.0f);
+    m_Audio->GetChannelGroup_FX_UseVolume()->setVolume(1.0f);
+    akit::Test::Advance(m_Audio->GetKitSystem(), 1024);
+    for (float sample : akit::Test::TakeCaptured(m_Audio->GetKitSystem()))
+        level += std::fabs(sample);
+    EXPECT_GT(level, 0.0f);
+}
+
+TEST_F(AudioSpatialTest, AKitRestartLeavesNoSourceHoldingTheGroupsOfTheOldKit)
+{
+    AudioSource* source = Source(Vector3f(0, 0, 0));
+    ASSERT_NE(Started(source), nullptr);
+    ASSERT_NE(source->GetDryGroup(), nullptr);
+    m_Audio->RestartAudioKit();
+    ASSERT_NE(m_Audio->GetKitSystem(), nullptr);
+    m_Sounds = m_Audio->GetSoundManager();
+    // The restart gave the clip its sound back.
+    akit::Channel* channel = Started(source);
+    ASSERT_NE(channel, nullptr);
+    akit::ChannelGroup* group = nullptr;
+    channel->getChannelGroup(&group);
+    EXPECT_EQ(group, source->GetDryGroup()) << "made anew on the new kit";
+    akit::ChannelGroup* wetParent = nullptr;
+    source->GetWetGroup()->getParentGroup(&wetParent);
+    EXPECT_EQ(wetParent, m_Audio->GetChannelGroup_FX_UseVolume());
+}
 }
