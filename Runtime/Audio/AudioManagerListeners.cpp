@@ -33,7 +33,7 @@ void AudioManager::SetListenerAttributes(const Vector3f& position, const Vector3
     const akit::Vector forwardVector{forward.x, forward.y, forward.z};
     const akit::Vector upVector{up.x, up.y, up.z};
     LogAudioKitFailure(m_KitSystem->set3DListenerAttributes(0, &pos, &vel, &forwardVector, &upVector),
-                       "m_FMODSystem->set3DListenerAttributes(0, &pos, &vel, &forward, &up)",
+                       "m_KitSystem->set3DListenerAttributes(0, &pos, &vel, &forward, &up)",
                        "Runtime/Audio/AudioManager", __LINE__);
 }
 
