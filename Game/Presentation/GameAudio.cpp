@@ -5,9 +5,11 @@
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/Services/CoroutineRunner.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Audio/AudioClip.h"
 #include "ScriptAPI/Audio/AudioSource.h"
+#include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -142,21 +144,31 @@ AudioSource* GameAudio::Play(SoundDefinition* definition)
 
 bool GameAudio::TakeFramePlay(SoundDefinition* definition)
 {
-    // Stamped with the frame, so the list empties on the first play of a new frame even without
-    // anything running every frame.
-    const int32_t frame = KestrumEngine::Time::get_frameCount();
     if (playedThisFrame == nullptr)
-        playedThisFrame = Names::New();
-    if (playedFrame != frame)
     {
-        playedThisFrame->Clear();
-        playedFrame = frame;
+        playedThisFrame = Names::New();
+        playedListCleared = CoroutineRunner::Start(ClearPlayedEachFrame()) != nullptr;
     }
+    // Without a runner nothing empties the list each frame: the first play of a new frame does.
+    const int32_t frame = KestrumEngine::Time::get_frameCount();
+    if (!playedListCleared && playedFrame != frame)
+        playedThisFrame->Clear();
+    playedFrame = frame;
     corvane::String* name = definition->get_name();
     if (playedThisFrame->Contains(name))
         return false;
     playedThisFrame->Add(name);
     return true;
+}
+
+corvane::Enumerator GameAudio::ClearPlayedEachFrame()
+{
+    // Until the service goes (a reinitialised one leaves its old holder destroyed).
+    while (Object::op_Implicit(this))
+    {
+        playedThisFrame->Clear();
+        co_yield nullptr;
+    }
 }
 
 float GameAudio::RandomPitch(SoundDefinition* definition)
@@ -185,20 +197,44 @@ AudioSource* GameAudio::PlayOwnSource(SoundDefinition* definition, AudioClip* cl
 {
     DestroyFinishedSources();
     corvane::String* name = corvane::String::Concat(Text(kOwnSourcePrefix), definition->get_name());
-    if (definition->singleInstance && FindExtraSource(name) != nullptr)
+    if (definition->singleInstance && FindSource(name) != nullptr)
         return nullptr;
     // Read at every play; without a settings store the effects count as on.
     KeyValueStore* store = Settings();
     const bool muted = store != nullptr && store->Get<int32_t>(Text(kEffectOffKey), 0) != 0;
     AudioSource* source = CreateSource(name, false, muted, definition->loop, definition->volume * effectVolume);
-    extraSources->Add(source);
-    extraSourceEnds->Add(definition->loop ? std::numeric_limits<float>::infinity()
-                                          : KestrumEngine::Time::get_time() + clip->get_length());
     source->set_pitch(RandomPitch(definition));
     source->set_priority(definition->priority);
     source->set_clip(clip);
     source->Play();
+    float end = std::numeric_limits<float>::infinity();
+    // Without a runner the next own-source play destroys it once its clip's time is over.
+    if (!definition->loop && CoroutineRunner::Start(DestroyAfterClip(source)) == nullptr)
+        end = KestrumEngine::Time::get_time() + clip->get_length();
+    AddExtraSource(source, end);
     return source;
+}
+
+corvane::Enumerator GameAudio::DestroyAfterClip(AudioSource* source)
+{
+    AudioClip* clip = source->get_clip();
+    co_yield KestrumEngine::WaitForSeconds::New(Object::op_Implicit(clip) ? clip->get_length() : 0.0f);
+    RemoveAndDestroySource(source);
+}
+
+void GameAudio::AddExtraSource(AudioSource* source, float end)
+{
+    extraSources->Add(source);
+    extraSourceEnds->Add(end);
+}
+
+void GameAudio::TakeOffExtraSources(AudioSource* source)
+{
+    const int32_t index = extraSources->IndexOf(source);
+    if (index < 0)
+        return;
+    extraSources->RemoveAt(index);
+    extraSourceEnds->RemoveAt(index);
 }
 
 void GameAudio::DestroyFinishedSources()
@@ -216,15 +252,54 @@ void GameAudio::DestroyFinishedSources()
     }
 }
 
-AudioSource* GameAudio::FindExtraSource(corvane::String* name)
+AudioSource* GameAudio::FindSource(corvane::String* name)
 {
-    for (int32_t i = 0; i < extraSources->get_Count(); ++i)
+    if (!get_IsInitialized())
+        return nullptr;
+    Sources* sources = s_Instance->extraSources;
+    for (int32_t i = 0; i < sources->get_Count(); ++i)
     {
-        AudioSource* source = extraSources->get_Item(i);
+        AudioSource* source = sources->get_Item(i);
         if (Object::op_Implicit(source) && corvane::String::op_Equality(source->get_name(), name))
             return source;
     }
     return nullptr;
+}
+
+corvane::String* GameAudio::ChannelSourceName(corvane::String* channel)
+{
+    return corvane::String::Concat(Text(kChannelPrefix), channel);
+}
+
+AudioSource* GameAudio::GetOrCreateSource(corvane::String* channel)
+{
+    if (!get_IsInitialized())
+        Initialize();
+    corvane::String* name = ChannelSourceName(channel);
+    if (AudioSource* existing = FindSource(name))
+        return existing;
+    GameAudio* service = s_Instance;
+    const bool muted = Object::op_Implicit(service->effectSource) && service->effectSource->get_mute();
+    AudioSource* source = service->CreateSource(name, true, muted, false, service->effectVolume);
+    service->AddExtraSource(source, std::numeric_limits<float>::infinity());
+    return source;
+}
+
+bool GameAudio::RemoveSource(corvane::String* channel)
+{
+    AudioSource* source = FindSource(ChannelSourceName(channel));
+    if (source == nullptr)
+        return false;
+    RemoveAndDestroySource(source);
+    return true;
+}
+
+void GameAudio::RemoveAndDestroySource(AudioSource* source)
+{
+    if (get_IsInitialized())
+        s_Instance->TakeOffExtraSources(source);
+    if (Object::op_Implicit(source))
+        Object::Destroy(source->get_gameObject());
 }
 
 void GameAudio::StopSound(SoundDefinition* definition)
@@ -334,8 +409,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(s_SoundOn, corvane::kFieldPrivate), CORVANE_FIELD(effectSource, corvane::kFieldPrivate),
     CORVANE_FIELD(musicSource, corvane::kFieldPrivate), CORVANE_FIELD(extraSources, corvane::kFieldPrivate),
     CORVANE_FIELD(extraSourceEnds, corvane::kFieldPrivate), CORVANE_FIELD(playedThisFrame, corvane::kFieldPrivate),
-    CORVANE_FIELD(playedFrame, corvane::kFieldPrivate), CORVANE_FIELD(effectVolume, corvane::kFieldPrivate),
-    CORVANE_FIELD(musicVolume, corvane::kFieldPrivate), CORVANE_METHOD(get_IsInitialized), CORVANE_METHOD(Initialize),
-    CORVANE_METHOD(Reinitialize), CORVANE_METHOD(PlaySound), CORVANE_METHOD(Play), CORVANE_METHOD(StopSound),
-    CORVANE_METHOD(StopChannel), CORVANE_METHOD(IsMuted), CORVANE_METHOD(SetMuted), CORVANE_METHOD(GetVolume),
-    CORVANE_METHOD(SetVolume), CORVANE_METHOD(get_SoundOn), CORVANE_METHOD(set_SoundOn), CORVANE_METHOD(get_Recording))
+    CORVANE_FIELD(playedListCleared, corvane::kFieldPrivate), CORVANE_FIELD(playedFrame, corvane::kFieldPrivate),
+    CORVANE_FIELD(effectVolume, corvane::kFieldPrivate), CORVANE_FIELD(musicVolume, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_IsInitialized), CORVANE_METHOD(Initialize), CORVANE_METHOD(Reinitialize),
+    CORVANE_METHOD(PlaySound), CORVANE_METHOD(Play), CORVANE_METHOD(StopSound), CORVANE_METHOD(StopChannel),
+    CORVANE_METHOD(IsMuted), CORVANE_METHOD(SetMuted), CORVANE_METHOD(GetVolume), CORVANE_METHOD(SetVolume),
+    CORVANE_METHOD(get_SoundOn), CORVANE_METHOD(set_SoundOn), CORVANE_METHOD(get_Recording),
+    CORVANE_METHOD(GetOrCreateSource), CORVANE_METHOD(RemoveSource), CORVANE_METHOD(FindSource),
+    CORVANE_METHOD(ChannelSourceName), CORVANE_METHOD(RemoveAndDestroySource))

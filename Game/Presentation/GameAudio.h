@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
@@ -51,6 +52,16 @@ public:
     // What the service was asked for, newest last.
     static GameAudioRecording* get_Recording();
 
+    // Named channels: sources of their own kept under the service until removed, muted like the
+    // effect source and at the effect volume when made.
+    static KestrumEngine::AudioSource* GetOrCreateSource(corvane::String* channel);
+    // False when the channel has no source.
+    static bool RemoveSource(corvane::String* channel);
+    // The first extra source whose name is exactly the name; null when none.
+    static KestrumEngine::AudioSource* FindSource(corvane::String* name);
+    static corvane::String* ChannelSourceName(corvane::String* channel);
+    static void RemoveAndDestroySource(KestrumEngine::AudioSource* source);
+
     KestrumEngine::AudioSource* get_EffectSource() { return effectSource; }
     KestrumEngine::AudioSource* get_MusicSource() { return musicSource; }
     Sources* get_ExtraSources() { return extraSources; }
@@ -61,6 +72,7 @@ public:
     static constexpr char kEffectSourceName[] = "Effects";
     static constexpr char kMusicSourceName[] = "Music";
     static constexpr char kOwnSourcePrefix[] = "Sound ";
+    static constexpr char kChannelPrefix[] = "Channel ";
     static constexpr char kEffectVolumeKey[] = "EffectVolume";
     static constexpr char kMusicVolumeKey[] = "MusicVolume";
     static constexpr char kEffectOffKey[] = "EffectsOff";
@@ -72,10 +84,13 @@ public:
     KestrumEngine::AudioSource* effectSource = nullptr;
     KestrumEngine::AudioSource* musicSource = nullptr;
     Sources* extraSources = nullptr;
-    // For each extra source, the game time its clip ends (infinite when it loops).
+    // For each extra source, the game time after which the next own-source play destroys it:
+    // infinite when it loops, is a named channel, or a coroutine destroys it at its clip's end.
     Times* extraSourceEnds = nullptr;
-    // Names of the once-per-frame definitions played in the frame playedFrame.
+    // Names of the once-per-frame definitions played in this frame. A coroutine empties the list
+    // every frame; without a coroutine runner it is stamped with the frame of its plays instead.
     Names* playedThisFrame = nullptr;
+    bool playedListCleared = false;
     int32_t playedFrame = -1;
     float effectVolume = kDefaultEffectVolume;
     float musicVolume = kDefaultMusicVolume;
@@ -88,10 +103,13 @@ private:
     bool TakeFramePlay(SoundDefinition* definition);
     KestrumEngine::AudioSource* PlayMusic(SoundDefinition* definition, KestrumEngine::AudioClip* clip);
     KestrumEngine::AudioSource* PlayOwnSource(SoundDefinition* definition, KestrumEngine::AudioClip* clip);
-    // Destroys the own sources whose clip has ended.
+    // Destroys the own sources whose clip has ended (without a coroutine runner).
     void DestroyFinishedSources();
+    corvane::Enumerator ClearPlayedEachFrame();
+    corvane::Enumerator DestroyAfterClip(KestrumEngine::AudioSource* source);
+    void AddExtraSource(KestrumEngine::AudioSource* source, float end);
+    void TakeOffExtraSources(KestrumEngine::AudioSource* source);
     void StopOwnSources(KestrumEngine::AudioClip* clip);
-    KestrumEngine::AudioSource* FindExtraSource(corvane::String* name);
     static KeyValueStore* Settings();
     static float RandomPitch(SoundDefinition* definition);
     static void Record(SoundDefinition* definition, float volume, bool stop);

@@ -1,10 +1,14 @@
 #include "Game/Presentation/TextByteReader.h"
 
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Encoding.h"
+#include "Platform/Corvane/System/IO/FileStream.h"
 #include "ScriptAPI/Resources/Resources.h"
+
+#include <cstdint>
 
 namespace
 {
@@ -42,6 +46,29 @@ TextByteReader* TextByteReader::New(KestrumEngine::TextAsset* textAsset)
     if (textAsset == nullptr)
         corvane::Raise(nullptr);
     return New(textAsset->get_bytes());
+}
+
+TextByteReader* TextByteReader::Open(corvane::String* path)
+{
+    using namespace System::IO;
+    FileStream* stream = FileStream::New(path, FileMode::Open, FileAccess::Read, FileShare::Read);
+    // Closed on every way out, a raised read error included.
+    struct Closing
+    {
+        FileStream* stream;
+        ~Closing() { stream->Close(); }
+    } closing{stream};
+    const int64_t length = stream->Seek(0, SeekOrigin::End);
+    stream->Seek(0, SeekOrigin::Begin);
+    if (length > INT32_MAX)
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System.IO", "IOException",
+                                "The file is too long to read at once");
+    auto* contents = corvane::Array<uint8_t>::New(length);
+    const int32_t read = stream->Read(contents, 0, static_cast<int32_t>(length));
+    if (read != length)
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System.IO", "IOException",
+                                "The file changed while it was read");
+    return New(contents);
 }
 
 bool TextByteReader::get_CanRead()
@@ -170,10 +197,11 @@ TextByteReader::Fields* TextByteReader::ReadCSV()
     }
 }
 
-CORVANE_DEFINE_CLASS(TextByteReader, GameAssembly, "", "TextByteReader", corvane::kClassPublic,
-                     CORVANE_FIELD(bytes, corvane::kFieldPrivate), CORVANE_FIELD(position, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(scratch, corvane::kFieldPublic),
-                     corvane::WithInitializer(&TextByteReader::InitializeClass), CORVANE_METHOD(get_CanRead),
-                     CORVANE_METHOD_NAMED("ReadLine", static_cast<corvane::String* (TextByteReader::*)(bool)>(
-                                                          &TextByteReader::ReadLine)),
-                     CORVANE_METHOD(DecodeLine), CORVANE_METHOD(ReadDictionary), CORVANE_METHOD(ReadCSV))
+CORVANE_DEFINE_CLASS(
+    TextByteReader, GameAssembly, "", "TextByteReader", corvane::kClassPublic,
+    CORVANE_FIELD(bytes, corvane::kFieldPrivate), CORVANE_FIELD(position, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(scratch, corvane::kFieldPublic), corvane::WithInitializer(&TextByteReader::InitializeClass),
+    CORVANE_METHOD(get_CanRead),
+    CORVANE_METHOD_NAMED("ReadLine",
+                         static_cast<corvane::String* (TextByteReader::*)(bool)>(&TextByteReader::ReadLine)),
+    CORVANE_METHOD(DecodeLine), CORVANE_METHOD(ReadDictionary), CORVANE_METHOD(ReadCSV), CORVANE_METHOD(Open))

@@ -20,6 +20,10 @@ class TextByteReader : public corvane::Object
 
     static TextByteReader* New(corvane::Array<uint8_t>* bytes);
     static TextByteReader* New(KestrumEngine::TextAsset* textAsset);
+    // A reader over the whole file at the path, read at once (the file is closed before this
+    // returns). The path is taken as given: pass only paths the game itself made, never outside
+    // input. A file that cannot be opened or read raises the class library's file error.
+    static TextByteReader* Open(corvane::String* path);
 
     // Bytes are present and some are left.
     bool get_CanRead();

@@ -170,6 +170,15 @@ struct Vector
     float x, y, z;
 };
 
+// A channel's send to the reverb: Room is its level in millibels (-10000 silent .. 1000).
+struct ReverbChannelProperties
+{
+    int direct;
+    int room;
+    unsigned int flags;
+    int connectionPoint;
+};
+
 class System;
 class Sound;
 class Channel;
@@ -342,6 +351,21 @@ public:
     Result setChannelGroup(ChannelGroup* group);
     Result getChannelGroup(ChannelGroup** group);
     Result set3DAttributes(const Vector* position, const Vector* velocity);
+    Result get3DAttributes(Vector* position, Vector* velocity);
+    // 0 (most important) to 256; beyond the real voices the least important channels go virtual.
+    Result setPriority(int priority);
+    Result getPriority(int* priority);
+    // How far a 3D channel follows its position (0: plays as 2D with its pan, 1: fully placed).
+    Result set3DPanLevel(float level);
+    Result get3DPanLevel(float* level);
+    // Degrees 0..360: how wide a 3D channel spreads over the speakers (360 centres it).
+    Result set3DSpread(float angle);
+    Result get3DSpread(float* angle);
+    // -1 (left only) .. 1 (right only).
+    Result setPan(float pan);
+    Result getPan(float* pan);
+    Result setReverbProperties(const ReverbChannelProperties* properties);
+    Result getReverbProperties(ReverbChannelProperties* properties);
     Result setCallback(ChannelCallback callback);
     Result setUserData(void* userData);
     Result getUserData(void** userData);
@@ -359,6 +383,8 @@ class ChannelGroup
 public:
     Result release();
     Result addGroup(ChannelGroup* child);
+    // Null for the master group.
+    Result getParentGroup(ChannelGroup** parent);
     Result addDSP(DSP* dsp, void* connection);
     Result getDSPHead(DSP** dsp);
     Result setVolume(float volume);

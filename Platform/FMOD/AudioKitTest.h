@@ -47,4 +47,6 @@ std::vector<float> TakeCaptured(System* system);
 void HoldOpens(bool hold);
 // The rolloff callback the host installed (null for none).
 RolloffCallback GetRolloffCallback(System* system);
+// What listener 0 was last given; false without a system.
+bool GetListenerAttributes(System* system, Vector* position, Vector* velocity, Vector* forward, Vector* up);
 }

@@ -8,11 +8,6 @@ namespace akit::detail
 {
 namespace
 {
-ChannelImpl* Impl(Channel* channel)
-{
-    return static_cast<ChannelImpl*>(channel);
-}
-
 // Produces the samples of a user sound through its callback, widened to floats.
 class UserDecoder : public Decoder
 {
@@ -177,23 +172,6 @@ void FillFeed(StreamFeed& feed, int channels)
     }
 }
 
-namespace
-{
-// A 3D channel's attenuation by its distance to listener 0, as the host's rolloff callback answers
-// it (limited to 0..1, NaN silent); 1 for 2D channels and without a callback.
-float DistanceGain(ChannelImpl& channel)
-{
-    const RolloffCallback rolloff = channel.system->rolloffCallback;
-    if ((channel.mode & k3D) == 0 || !rolloff)
-        return 1.0f;
-    const Vector& at = channel.position;
-    const Vector& listener = channel.system->listener[0];
-    const float dx = at.x - listener.x, dy = at.y - listener.y, dz = at.z - listener.z;
-    const float gain = rolloff(&channel, std::sqrt(dx * dx + dy * dy + dz * dz));
-    return gain >= 0.0f ? std::min(gain, 1.0f) : 0.0f;
-}
-}
-
 void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outChannels, uint64_t blockClock,
                 int outputRate, bool audible)
 {
@@ -222,7 +200,9 @@ void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outCh
             Pull(channel, channel.carry.data() + channel.carryFrames * channels, need - channel.carryFrames, &ended);
         channel.sourceEnded = ended;
     }
-    const float gain = channel.mute || !audible ? 0.0f : channel.volume * DistanceGain(channel);
+    const float gain = channel.mute || !audible ? 0.0f : channel.volume;
+    float speakers[2];
+    SpeakerGains(channel, &speakers[0], &speakers[1]);
     const float* source = channel.carry.data();
     unsigned int produced = 0;
     for (; produced < count; ++produced)
@@ -242,7 +222,7 @@ void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outCh
             float value = source[index * channels + from];
             if (t != 0.0f)
                 value += (source[(index + 1) * channels + from] - value) * t;
-            target[c] += value * gain;
+            target[c] += value * gain * (c < 2 ? speakers[c] : 1.0f);
         }
     }
     const double next = channel.fraction + double(produced) * ratio;
@@ -277,11 +257,6 @@ void DestroyChannel(ChannelImpl* channel)
 namespace akit
 {
 using namespace detail;
-
-// Every channel call holds the system lock: the mixer reads the same fields.
-#define AKIT_CHANNEL_LOCK                                                                                              \
-    ChannelImpl* self = Impl(this);                                                                                    \
-    std::lock_guard<std::recursive_mutex> guard(self->system->lock)
 
 Result Channel::stop()
 {
@@ -452,16 +427,6 @@ Result Channel::getChannelGroup(ChannelGroup** group)
     if (!group)
         return kErrInvalidParam;
     *group = self->group;
-    return kOk;
-}
-
-Result Channel::set3DAttributes(const Vector* position, const Vector* velocity)
-{
-    AKIT_CHANNEL_LOCK;
-    if (position)
-        self->position = *position;
-    if (velocity)
-        self->velocity = *velocity;
     return kOk;
 }
 

@@ -217,6 +217,16 @@ Result ChannelGroup::addGroup(ChannelGroup* child)
     return kOk;
 }
 
+Result ChannelGroup::getParentGroup(ChannelGroup** parent)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!parent)
+        return kErrInvalidParam;
+    *parent = self->parent;
+    return kOk;
+}
+
 Result ChannelGroup::addDSP(DSP* dsp, void*)
 {
     GroupImpl* self = Impl(this);

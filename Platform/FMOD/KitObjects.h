@@ -127,6 +127,14 @@ struct ChannelImpl : Channel
     ChannelCallback callback = nullptr;
     Vector position{};
     Vector velocity{};
+    int priority = 128;
+    float panLevel3D = 1.0f;
+    float spread3D = 0.0f;
+    float pan = 0.0f;
+    ReverbChannelProperties reverb{0, 0, 0, 0};
+    // The host's rolloff answer for a 3D channel, asked in update on the host's thread (the
+    // callback reads the host's objects, which the mixer thread must not touch).
+    float distanceGain = 1.0f;
     // What it plays: a reader over a decoder, or a stream feed.
     KitPtr<Decoder> decoder;
     KitPtr<LoopingReader> reader;
@@ -139,6 +147,16 @@ struct ChannelImpl : Channel
     bool ended = false;     // set by the mixer; the end callback follows in update
     bool isVirtual = false; // beyond the real voices: it advances without being heard
 };
+
+inline ChannelImpl* Impl(Channel* channel)
+{
+    return static_cast<ChannelImpl*>(channel);
+}
+
+// Every channel call holds the system lock: the mixer reads the same fields.
+#define AKIT_CHANNEL_LOCK                                                                                              \
+    ChannelImpl* self = Impl(this);                                                                                    \
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock)
 
 struct DSPImpl : DSP
 {
@@ -258,5 +276,11 @@ Result PrepareChannelSource(ChannelImpl& channel);
 void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outChannels, uint64_t blockClock,
                 int outputRate, bool audible);
 void DestroyChannel(ChannelImpl* channel);
+// Asks the rolloff callback for every 3D channel (System::update, on the host's thread).
+void UpdateDistanceGains(SystemImpl& system);
+// Marks the channels beyond the real voices virtual, the least important first (mixer thread).
+void AssignRealVoices(SystemImpl& system);
+// The gains of the left and right speakers of a channel: its pan, 3D placement and distance.
+void SpeakerGains(const ChannelImpl& channel, float* left, float* right);
 void CountSystem(int delta);
 }

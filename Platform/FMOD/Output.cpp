@@ -288,4 +288,19 @@ RolloffCallback GetRolloffCallback(System* system)
     std::lock_guard<std::recursive_mutex> guard(impl->lock);
     return impl->rolloffCallback;
 }
+
+bool GetListenerAttributes(System* system, Vector* position, Vector* velocity, Vector* forward, Vector* up)
+{
+    SystemImpl* impl = static_cast<SystemImpl*>(system);
+    if (!impl)
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(impl->lock);
+    Vector* outputs[4] = {position, velocity, forward, up};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (outputs[i])
+            *outputs[i] = impl->listener[i];
+    }
+    return true;
+}
 }

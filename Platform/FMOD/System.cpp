@@ -349,6 +349,7 @@ Result System::close()
 Result System::update()
 {
     SystemImpl* self = Impl(this);
+    UpdateDistanceGains(*self);
     if (self->driverListChanged.exchange(false) && self->systemCallback)
         self->systemCallback(this, kSystemCallbackDriverListChanged, nullptr, nullptr);
     // Channels that played to their end report it here, on the caller's thread.
@@ -609,14 +610,14 @@ bool IsPaused(const GroupImpl* group)
     return false;
 }
 
-void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_t blockClock, int& realVoices)
+void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_t blockClock)
 {
     const int outChannels = system.OutputChannels();
     const size_t samples = size_t(frames) * outChannels;
     group.buffer.assign(samples, 0.0f);
     for (GroupImpl* child : group.children)
     {
-        MixGroup(system, *child, frames, blockClock, realVoices);
+        MixGroup(system, *child, frames, blockClock);
         for (size_t i = 0; i < samples; ++i)
             group.buffer[i] += child->buffer[i];
     }
@@ -628,9 +629,6 @@ void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_
                 continue;
             if (channel->ended)
                 continue;
-            channel->isVirtual = realVoices >= system.softwareChannels;
-            if (!channel->isVirtual)
-                ++realVoices;
             MixChannel(*channel, group.buffer.data(), frames, outChannels, blockClock, system.EffectiveRate(),
                        !channel->isVirtual);
             if (channel->ended)
@@ -657,6 +655,27 @@ void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_
 }
 }
 
+void AssignRealVoices(SystemImpl& system)
+{
+    KitVector<ChannelImpl*> heard;
+    for (ChannelImpl* channel : system.channels)
+    {
+        if (channel->paused || channel->ended || IsPaused(channel->group))
+            continue;
+        heard.push_back(channel);
+    }
+    // The most important first (lowest priority number), then the loudest, then the oldest.
+    std::stable_sort(heard.begin(), heard.end(), [](const ChannelImpl* a, const ChannelImpl* b) {
+        if (a->priority != b->priority)
+            return a->priority < b->priority;
+        const float loudA = a->mute ? 0.0f : a->volume * a->distanceGain;
+        const float loudB = b->mute ? 0.0f : b->volume * b->distanceGain;
+        return loudA > loudB;
+    });
+    for (size_t i = 0; i < heard.size(); ++i)
+        heard[i]->isVirtual = int(i) >= system.softwareChannels;
+}
+
 void SystemImpl::MixBlock(float* out, unsigned int frames)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
@@ -666,9 +685,9 @@ void SystemImpl::MixBlock(float* out, unsigned int frames)
         std::fill(out, out + samples, 0.0f);
         return;
     }
-    int realVoices = 0;
     const uint64_t blockClock = dspClock.load();
-    MixGroup(*this, *master, frames, blockClock, realVoices);
+    AssignRealVoices(*this);
+    MixGroup(*this, *master, frames, blockClock);
     std::memcpy(out, master->buffer.data(), samples * sizeof(float));
     dspClock = blockClock + frames;
 }

@@ -279,6 +279,7 @@ void AudioManager::CloseAudioKit()
     m_MasterUnit = nullptr;
     m_ChannelGroup_KitMaster = nullptr;
     AUDIO_KIT_LOGGED(m_KitSystem->close());
+    ++m_KitGeneration;
 }
 
 void AudioManager::RestartAudioKit()
@@ -333,6 +334,8 @@ void AudioManager::Update()
 {
     if (!m_KitSystem)
         return;
+    ProcessScheduledSources();
+    StepListenersAndSources(false);
     AudioEffectSharedState& shared = GetAudioEffectSharedState();
     int rate = 0;
     m_KitSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -341,7 +344,6 @@ void AudioManager::Update()
     flags = m_PlayerPaused ? (flags | AudioEffectSharedState::kFlagPlayerPaused)
                            : (flags & ~AudioEffectSharedState::kFlagPlayerPaused);
     shared.flags = flags;
-    ProcessScheduledSources();
     AUDIO_KIT_LOGGED(m_KitSystem->update());
     if (m_ResetRequested)
     {
@@ -390,8 +392,8 @@ void AudioManager::ProcessScheduledSources()
 
 void AudioManager::FixedUpdate()
 {
-    // The listeners and sources that step here belong to the audio components, which register
-    // with the manager once they exist.
+    if (m_KitSystem)
+        StepListenersAndSources(true);
 }
 
 uint64_t AudioManager::GetDSPClock() const

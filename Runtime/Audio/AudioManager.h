@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioEffectSharedState.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
@@ -18,6 +19,7 @@ class ChannelGroup;
 class DSP;
 struct Guid;
 }
+class AudioListener;
 class AudioSource;
 class ScriptBufferHolder;
 class SoundManager;
@@ -77,6 +79,8 @@ public:
     SoundManager* GetSoundManager() const { return m_SoundManager; }
     // The holder of the script sample arrays, made on first use (from any thread).
     ScriptBufferHolder& GetScriptBufferHolder();
+    // Counts the kit's shutdowns: kit objects made before the last one are gone.
+    uint32_t GetKitGeneration() const { return m_KitGeneration; }
     // The kit's DSP clock; 0 without a kit system.
     uint64_t GetDSPClock() const;
 
@@ -88,6 +92,14 @@ public:
     void RemoveAudioSource(AudioSource* source);
     size_t GetPlayingSourceCount() const { return m_PlayingSources.size(); }
     size_t GetScheduledSourceCount() const { return m_ScheduledSources.size(); }
+
+    // The enabled listeners, newest last; sources measure their distance to the newest.
+    void AddAudioListener(AudioListener* listener);
+    void RemoveAudioListener(AudioListener* listener);
+    AudioListener* GetAudioListener();
+    // Listener 0 of the kit; nothing without a kit system.
+    void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& up,
+                               const Vector3f& forward);
 
     void SetPause(bool pause);
     void SetPlayerPause(bool pause);
@@ -144,6 +156,8 @@ private:
     void UpdatePauseState();
     void ApplyVolumeAndSpatialSettings();
     void ProcessScheduledSources();
+    // The Update (or FixedUpdate) of every listener, then of every playing source.
+    void StepListenersAndSources(bool fixedStep);
 
     float m_Volume;
     float m_AppliedVolume;
@@ -183,6 +197,8 @@ private:
     SoundManager* m_SoundManager;
     DeviceId m_RequestedOutputDevice;
     DeviceId m_CurrentOutputDevice;
+    uint32_t m_KitGeneration = 0;
+    List<AudioListener> m_Listeners;
     List<AudioSource> m_PlayingSources;
     List<AudioSource> m_ScheduledSources;
 };

@@ -1,12 +1,20 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 
-void AudioModule::NotifySceneReplace()
+void AudioModule::SetPause(bool pause)
 {
-    // The sources of the unloaded scenes stop as their components leave the manager.
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->SetPause(pause);
+}
+
+void AudioModule::SetPlayerPause(bool paused)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->SetPlayerPause(paused);
 }
 
 void AudioModule::FixedUpdate()
@@ -19,19 +27,51 @@ void AudioModule::Update()
 {
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->Update();
+    // The channels' retried seeks and the sounds still loading move on here.
+    if (SoundManager* sounds = GetSoundManager())
+        sounds->Update();
 }
 
-void AudioModule::SetPaused(bool paused)
-{
-    if (AudioManager* manager = GetAudioManagerIfExists())
-        manager->SetPlayerPause(paused);
-}
-
-void AudioModule::NotifyQuit()
+void AudioModule::MediaOnQuit()
 {
     // Nothing plays on past the quit: the kit closes with the manager afterwards.
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->SetPlayerPause(true);
+}
+
+void AudioModule::MediaOnSceneUnload()
+{
+    // The sources of the unloaded scenes stop as their components leave the manager.
+}
+
+void AudioModule::ApplyAudioSettings(int mode)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->AwakeFromLoad(mode);
+}
+
+bool AudioModule::SetOutputDevice(const akit::Guid* device)
+{
+    AudioManager* manager = GetAudioManagerIfExists();
+    return manager != nullptr && manager->SetOutputDevice(device);
+}
+
+void AudioModule::SetRequestedOutputDevice(const akit::Guid* device)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->SetRequestedOutputDevice(device);
+}
+
+int AudioModule::GetNumOutputDrivers()
+{
+    AudioManager* manager = GetAudioManagerIfExists();
+    return manager ? manager->GetNumOutputDrivers() : 0;
+}
+
+bool AudioModule::IsAudioDisabled()
+{
+    AudioManager* manager = GetAudioManagerIfExists();
+    return manager == nullptr || manager->IsAudioDisabled();
 }
 
 void RegisterAudioModuleCallbacks(ModuleCallbacks& callbacks)

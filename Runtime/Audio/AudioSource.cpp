@@ -53,7 +53,9 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
       m_ScheduledLink(this),
       m_HasScheduledStart(false),
       m_PauseStartClock(0),
-      m_ScheduledDelay(0.0)
+      m_ScheduledDelay(0.0),
+      m_VelocityUpdateMode(0),
+      m_LastPosition(0.0f, 0.0f, 0.0f)
 {
     m_Layout.m_PlayOnAwake = 1;
     m_Layout.m_Volume = 1.0f;
@@ -72,6 +74,7 @@ AudioSource::~AudioSource()
 {
     // A channel that outlives its source must not report back to it.
     ForEachChannel([](SoundChannelInstance& channel, bool) { channel.SetAudioSource(nullptr); });
+    ReleaseGroups();
     m_ScheduledLink.RemoveFromList();
     m_PlayingLink.RemoveFromList();
 }
@@ -137,7 +140,12 @@ void AudioSource::CheckConsistency()
 void AudioSource::AwakeFromLoad(int32_t awakeMode)
 {
     if (IsActive() && GetEnabled())
+    {
         ApplyParameters();
+        // A source that appears or moves on load does not start with a jump in velocity.
+        if (awakeMode & (0x1 | 0x4 | 0x8))
+            m_LastPosition = GetWorldPosition();
+    }
     Super::AwakeFromLoad(awakeMode);
 }
 
@@ -158,8 +166,11 @@ void AudioSource::ForEachChannel(Action action)
 
 void AudioSource::ApplyParameters()
 {
-    m_Layout.m_Pan2D = std::clamp(m_Layout.m_Pan2D, -1.0f, 1.0f);
+    ApplyOutputRouting();
     SetPitch(m_Layout.m_Pitch);
+    SetPriority(m_Layout.m_Priority);
+    m_Layout.m_Pan2D = std::clamp(m_Layout.m_Pan2D, -1.0f, 1.0f);
+    UpdateAllChannels3D();
     SetVolume(m_Layout.m_Volume);
     SetLoop(GetLoop());
     SetMute(GetMute());
@@ -181,11 +192,13 @@ void AudioSource::Play(double delay)
 {
     if (!CanPlay())
         return;
+    SetupGroups();
     AudioClip* clip = GetAudioClip();
     if (clip != nullptr && clip->GetLoadState() == SoundHandle::Unloaded)
         clip->LoadAudioData();
     if (m_Channel)
     {
+        JoinDryGroup(*m_Channel.operator->());
         // A channel still waiting for its start (or paused with the audio system) resumes.
         if (m_Channel->m_SourcePaused)
         {
@@ -201,6 +214,7 @@ void AudioSource::Play(double delay)
     if (!m_Channel)
         return;
     m_Channel->SetAudioSource(this);
+    JoinDryGroup(*m_Channel.operator->());
     ApplyParameters();
     m_Channel->SetPositionPCM(0);
     GetAudioManager().ScheduleSource(this, delay);
@@ -221,8 +235,15 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
     instance.UpdateVolume();
     instance.SetLoop(false);
     instance.SetAudioSource(this);
+    SetupGroups();
+    JoinDryGroup(instance);
+    const Vector3f position = GetWorldPosition();
+    const akit::Vector at{position.x, position.y, position.z};
+    instance.set3DAttributes(&at, nullptr);
     m_OneShots.push_back(channel);
     ApplyParameters();
+    UpdateChannel3D(instance, position, CurrentVelocity(position));
+    m_LastPosition = position;
     GetAudioManager().AddAudioSource(this);
     UpdatePauseState();
 }
@@ -333,6 +354,7 @@ void AudioSource::SetPitch(float pitch)
 void AudioSource::SetPriority(int32_t priority)
 {
     m_Layout.m_Priority = std::clamp(priority, 0, 256);
+    ForEachChannel([&](SoundChannelInstance& channel, bool) { channel.setPriority(m_Layout.m_Priority); });
 }
 
 void AudioSource::SetLoop(bool loop)
@@ -394,6 +416,7 @@ void AudioSource::StartScheduled(uint64_t dspClock, int sampleRate)
         m_Channel->setDelay(akit::kDelayDspClockStart, unsigned(start >> 32), unsigned(start));
         m_HasScheduledStart = true;
     }
+    UpdateAllChannels3D();
     UpdatePauseState();
 }
 

@@ -4,10 +4,16 @@
 #include "Runtime/Audio/AudioSourceLayout.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace akit
+{
+class ChannelGroup;
+}
 
 // A component that plays sound at its place in the scene: one main channel for its clip (Play)
 // and any number of one-shot channels (PlayOneShot). Its channels are reached through weak
@@ -66,6 +72,7 @@ public:
     AudioClip* GetAudioClip() const;
     const AudioSourceLayout& GetLayout() const { return m_Layout; }
     size_t GetOneShotCount() const { return m_OneShots.size(); }
+    const std::vector<SoundChannel>& GetOneShots() const { return m_OneShots; }
     const SoundChannel& GetMainChannel() const { return m_Channel; }
 
     // For the audio manager: the channels follow its pause state.
@@ -75,6 +82,24 @@ public:
     double GetScheduledDelay() const { return m_ScheduledDelay; }
     // For a channel that stops or ends.
     void RemoveChannel(const SoundChannel& channel);
+
+    // Placement in space, every frame (or every fixed step under a rigid body): position,
+    // velocity, spatial blend, spread, pan and reverb send of every live channel, read from the
+    // distance curves at the distance to the audio manager's listener.
+    void Update() override;
+    void FixedUpdate() override;
+    void UpdateAllChannels3D();
+    // The gain of the rolloff mode at the distance, 0..1.
+    float CalculateRolloff(float distance) const;
+    // The rolloff at the distance to the listener (0 without one): what the kit asks for.
+    float GetDistanceAttenuation() const;
+
+    // The source's dry and wet groups, made when missing, and their place under the audio
+    // manager's output groups.
+    void SetupGroups();
+    void ApplyOutputRouting();
+    akit::ChannelGroup* GetDryGroup() const { return m_dryGroup; }
+    akit::ChannelGroup* GetWetGroup() const { return m_wetGroup; }
 
     ListNode<AudioSource> m_PlayingLink;
     ListNode<AudioSource> m_ScheduledLink;
@@ -90,6 +115,19 @@ private:
     template<class Action>
     void ForEachChannel(Action action);
     bool CanPlay();
+    void JoinDryGroup(SoundChannelInstance& channel);
+    void ReleaseGroups();
+    // Groups made before the kit last shut down are gone with it.
+    void ForgetGroupsOfAnEarlierKit();
+    // Decided once: fixed under a rigid body, else dynamic (the listener's rule).
+    int32_t SettleVelocityUpdateMode();
+    // One channel's placement with the velocity of this update.
+    void UpdateChannel3D(SoundChannelInstance& channel, const Vector3f& position, const Vector3f& velocity);
+    // The velocity of this update: the rigid body's on this game object, else from the last position.
+    Vector3f CurrentVelocity(const Vector3f& position) const;
+    Vector3f GetWorldPosition() const;
+    // A distance curve at distance / max distance (its first key when it has one key).
+    float EvaluateDistanceCurve(const AnimationCurve& curve, float distance) const;
 
     AudioSourceLayout m_Layout;
     SoundChannel m_Channel;
@@ -97,4 +135,9 @@ private:
     bool m_HasScheduledStart;
     uint64_t m_PauseStartClock;
     double m_ScheduledDelay;
+    int32_t m_VelocityUpdateMode;
+    akit::ChannelGroup* m_dryGroup = nullptr;
+    akit::ChannelGroup* m_wetGroup = nullptr;
+    uint32_t m_GroupsKitGeneration = 0;
+    Vector3f m_LastPosition;
 };

@@ -1,8 +1,16 @@
 #include "Runtime/Audio/AudioSourceRolloff.h"
 
-float AudioSourceRolloffCallback(akit::Channel*, float)
+#include "Platform/FMOD/AudioKit.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/Audio/sound/SoundUserData.h"
+
+float AudioSourceRolloffCallback(akit::Channel* channel, float)
 {
-    // Audio source components are not part of this engine yet, so no channel wrapper has an owner
-    // source: every channel is one that no source attenuates.
-    return 1.0f;
+    void* userData = nullptr;
+    if (channel == nullptr || channel->getUserData(&userData) != akit::kOk)
+        return 1.0f;
+    const SoundChannelInstance* wrapper = SoundUserDataGeneric::Get<SoundChannelInstance>(userData);
+    const AudioSource* source = wrapper != nullptr ? wrapper->GetAudioSource() : nullptr;
+    return source != nullptr ? source->GetDistanceAttenuation() : 1.0f;
 }

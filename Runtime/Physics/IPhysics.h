@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Vector3.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +20,7 @@ enum class CollisionMeshKind : int32_t
 
 // What the engine asks of the 3D physics module (GetPhysicsModule).
 class Collider;
+class Rigidbody;
 
 class IPhysics
 {
@@ -36,4 +39,6 @@ public:
     virtual void ReleaseConvexMesh(CollisionMesh* mesh) = 0;
     // Sets a capsule collider's height and updates its shape.
     virtual void SetCapsuleHeight(Collider& capsuleCollider, float height) = 0;
+    // The body's linear velocity (the audio sources' channels move with it).
+    virtual Vector3f GetRigidbodyVelocity(Rigidbody& body) = 0;
 };

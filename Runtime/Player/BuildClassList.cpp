@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/DirectorPlayer.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
@@ -184,6 +185,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<SampleClip>(),
     Built<AudioClip>(),
     Built<AudioSource>(),
+    Built<AudioListener>(),
     Built<DirectorPlayer>(),
     Built<Animator>(),
     Built<ParticleSystem>(),
@@ -203,7 +205,6 @@ struct UnbuiltClass
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {74, "AnimationClip", 207, false},
-    {81, "AudioListener", 180, false},
     {89, "Cubemap", 28, false},
     {91, "AnimatorController", 93, false},
     {93, "RuntimeAnimatorController", 130, true},

@@ -7,6 +7,7 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -96,13 +97,66 @@ void SoundChannelInstance::ParameterBuffer::Apply(akit::Channel* channel)
         if (channel->setPosition(positionPCM, akit::kTimeUnitPcm) != akit::kErrNotReady)
             pending &= ~kPendingPosition;
     }
-    for (int type = 0; type < kDelayTypeCount; ++type)
+    if (pending & kPendingGroup)
+    {
+        CHANNEL_KIT_LOGGED(channel->setChannelGroup(group));
+        pending &= ~kPendingGroup;
+    }
+    if (pending & kPendingPriority)
+    {
+        CHANNEL_KIT_LOGGED(channel->setPriority(priority));
+        pending &= ~kPendingPriority;
+    }
+    if (pending & kPendingReverb)
+    {
+        const akit::ReverbChannelProperties reverbproperties{reverb[0], reverb[1], unsigned(reverb[2]), reverb[3]};
+        CHANNEL_KIT_LOGGED(channel->setReverbProperties(&reverbproperties));
+        pending &= ~kPendingReverb;
+    }
+    // Type 0 is kept but never pushed: the kit has no such delay.
+    for (int type = 1; type < kDelayTypeCount; ++type)
     {
         if (!(pending & (1u << type)))
             continue;
         CHANNEL_KIT_LOGGED(channel->setDelay(type, delayHigh[type], delayLow[type]));
-        pending &= ~(1u << type);
+        pending &= ~((1u << type) | (1u << (4 + type)));
     }
+    if (pending & kPendingPan)
+    {
+        CHANNEL_KIT_LOGGED(channel->setPan(pan));
+        pending &= ~kPendingPan;
+    }
+    if (pending & kPending3DPosition)
+    {
+        const akit::Vector pos{position[0], position[1], position[2]};
+        const akit::Vector vel{velocity[0], velocity[1], velocity[2]};
+        CHANNEL_KIT_LOGGED(channel->set3DAttributes(&pos, &vel));
+        pending &= ~(kPending3DPosition | kPending3DVelocity);
+    }
+    if (pending & kPendingPanLevel)
+    {
+        CHANNEL_KIT_LOGGED(channel->set3DPanLevel(panLevel));
+        pending &= ~kPendingPanLevel;
+    }
+    if (pending & kPendingSpread)
+    {
+        CHANNEL_KIT_LOGGED(channel->set3DSpread(spread));
+        pending &= ~kPendingSpread;
+    }
+}
+
+template<typename Call>
+int SoundChannelInstance::PushOrBuffer(uint32_t bit, const char* callText, int line, Call call)
+{
+    if (!m_FMODChannel)
+    {
+        m_Buffer.pending |= bit;
+        return akit::kOk;
+    }
+    m_Buffer.pending &= ~bit;
+    const int result = call(m_FMODChannel);
+    LogAudioKitFailure(result, callText, kSoundChannelSource, line);
+    return result;
 }
 
 void SoundChannelInstance::ApplyBufferedParameters()
@@ -167,15 +221,9 @@ int SoundChannelInstance::setDelay(int delayType, unsigned int high, unsigned in
         return akit::kErrInvalidParam;
     m_Buffer.delayHigh[delayType] = high;
     m_Buffer.delayLow[delayType] = low;
-    if (!m_FMODChannel)
-    {
-        m_Buffer.pending |= 1u << delayType;
-        return akit::kOk;
-    }
-    m_Buffer.pending &= ~(1u << delayType);
-    const int result = m_FMODChannel->setDelay(delayType, high, low);
-    CHANNEL_KIT_LOGGED(result);
-    return result;
+    return PushOrBuffer((1u << delayType) | (1u << (4 + delayType)),
+                        "m_FMODChannel->setDelay(delaytype, delayhi, delaylo)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->setDelay(delayType, high, low); });
 }
 
 int SoundChannelInstance::getDelay(int delayType, unsigned int* high, unsigned int* low) const
@@ -214,29 +262,101 @@ int SoundChannelInstance::setMute(bool mute)
 {
     AssertIsMainThread("FMOD_RESULT SoundChannelInstance::setMute(bool)");
     m_Buffer.mute = mute;
-    if (!m_FMODChannel)
-    {
-        m_Buffer.pending |= kPendingMute;
-        return akit::kOk;
-    }
-    m_Buffer.pending &= ~kPendingMute;
-    const int result = m_FMODChannel->setMute(mute);
-    CHANNEL_KIT_LOGGED(result);
-    return result;
+    return PushOrBuffer(kPendingMute, "m_FMODChannel->setMute(mute)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->setMute(mute); });
 }
 
 int SoundChannelInstance::SetLoop(bool loop)
 {
     AssertIsMainThread("FMOD_RESULT SoundChannelInstance::SetLoop(bool)");
     m_Buffer.loop = loop;
-    if (!m_FMODChannel)
+    return PushOrBuffer(
+        kPendingLoop, "m_FMODChannel->setMode(loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF)", __LINE__,
+        [&](akit::Channel* channel) { return channel->setMode(loop ? akit::kLoopNormal : akit::kLoopOff); });
+}
+
+int SoundChannelInstance::set3DAttributes(const akit::Vector* position, const akit::Vector* velocity)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::set3DAttributes(const FMOD_VECTOR*, const FMOD_VECTOR*)");
+    uint32_t bits = 0;
+    if (position)
     {
-        m_Buffer.pending |= kPendingLoop;
-        return akit::kOk;
+        std::memcpy(m_Buffer.position, position, sizeof(m_Buffer.position));
+        bits |= kPending3DPosition;
     }
-    m_Buffer.pending &= ~kPendingLoop;
-    const int result = m_FMODChannel->setMode(loop ? akit::kLoopNormal : akit::kLoopOff);
-    CHANNEL_KIT_LOGGED(result);
+    if (velocity)
+    {
+        std::memcpy(m_Buffer.velocity, velocity, sizeof(m_Buffer.velocity));
+        bits |= kPending3DVelocity;
+    }
+    return PushOrBuffer(bits, "m_FMODChannel->set3DAttributes(pos, vel)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->set3DAttributes(position, velocity); });
+}
+
+int SoundChannelInstance::set3DPanLevel(float level)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::set3DPanLevel(float)");
+    m_Buffer.panLevel = level;
+    return PushOrBuffer(kPendingPanLevel, "m_FMODChannel->set3DPanLevel(panlevel)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->set3DPanLevel(std::clamp(level, 0.0f, 1.0f)); });
+}
+
+int SoundChannelInstance::set3DSpread(float angle)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::set3DSpread(float)");
+    m_Buffer.spread = angle;
+    return PushOrBuffer(kPendingSpread, "m_FMODChannel->set3DSpread(spread)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->set3DSpread(std::clamp(angle, 0.0f, 360.0f)); });
+}
+
+int SoundChannelInstance::setPan(float pan)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::setPan(float)");
+    m_Buffer.pan = pan;
+    return PushOrBuffer(kPendingPan, "m_FMODChannel->setPan(pan)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->setPan(pan); });
+}
+
+int SoundChannelInstance::setPriority(int priority)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::setPriority(int)");
+    m_Buffer.priority = priority;
+    return PushOrBuffer(kPendingPriority, "m_FMODChannel->setPriority(priority)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->setPriority(priority); });
+}
+
+int SoundChannelInstance::setChannelGroup(akit::ChannelGroup* group)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::setChannelGroup(FMOD::ChannelGroup*)");
+    m_Buffer.group = group;
+    return PushOrBuffer(kPendingGroup, "m_FMODChannel->setChannelGroup(group)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->setChannelGroup(group); });
+}
+
+int SoundChannelInstance::setReverbProperties(const akit::ReverbChannelProperties* properties)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES*)");
+    if (properties)
+    {
+        m_Buffer.reverb[0] = properties->direct;
+        m_Buffer.reverb[1] = properties->room;
+        m_Buffer.reverb[2] = int(properties->flags);
+        m_Buffer.reverb[3] = properties->connectionPoint;
+    }
+    return PushOrBuffer(kPendingReverb, "m_FMODChannel->setReverbProperties(reverbproperties)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->setReverbProperties(properties); });
+}
+
+int SoundChannelInstance::getReverbProperties(akit::ReverbChannelProperties* properties)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES*)");
+    if (!properties)
+        return akit::kErrInvalidParam;
+    *properties = {m_Buffer.reverb[0], m_Buffer.reverb[1], unsigned(m_Buffer.reverb[2]), m_Buffer.reverb[3]};
+    if (!m_FMODChannel)
+        return akit::kOk;
+    const int result = m_FMODChannel->getReverbProperties(properties);
+    LogAudioKitFailure(result, "m_FMODChannel->getReverbProperties(reverbproperties)", kSoundChannelSource, __LINE__);
     return result;
 }
 

@@ -5,6 +5,9 @@
 namespace akit
 {
 class Channel;
+class ChannelGroup;
+struct ReverbChannelProperties;
+struct Vector;
 }
 class AudioSource;
 
@@ -39,6 +42,18 @@ public:
     int isVirtual(bool* isVirtual);
     int setMute(bool mute);
     int SetLoop(bool loop);
+    // Each passed vector is kept; a velocity reaches a channel attached later only with a position.
+    int set3DAttributes(const akit::Vector* position, const akit::Vector* velocity);
+    // Clamped to 0..1.
+    int set3DPanLevel(float level);
+    // Degrees, clamped to 0..360.
+    int set3DSpread(float angle);
+    int setPan(float pan);
+    int setPriority(int priority);
+    int setChannelGroup(akit::ChannelGroup* group);
+    int setReverbProperties(const akit::ReverbChannelProperties* properties);
+    // The buffered send, overwritten by the kit channel's own when there is one.
+    int getReverbProperties(akit::ReverbChannelProperties* properties);
     // Seeks to the sample; a seek the kit cannot take yet (a sound still opening) is retried in
     // Update until it is taken. Always succeeds.
     int SetPositionPCM(unsigned int samples);
@@ -68,21 +83,42 @@ private:
     friend class SoundManager;
 
     static constexpr int kDelayTypeCount = 4;
-    // Pending bits: one per delay type, then the other buffered values.
+    // Pending bits: one per delay type, then the other buffered values; the 3D values above 16.
+    static constexpr uint32_t kPendingPan = 1u << 8;
     static constexpr uint32_t kPendingPosition = 1u << 9;
+    static constexpr uint32_t kPendingPriority = 1u << 11;
+    static constexpr uint32_t kPendingReverb = 1u << 12;
     static constexpr uint32_t kPendingMute = 1u << 13;
     static constexpr uint32_t kPendingLoop = 1u << 14;
+    static constexpr uint32_t kPending3DPosition = 1u << 16;
+    static constexpr uint32_t kPending3DVelocity = 1u << 17;
+    static constexpr uint32_t kPendingPanLevel = 1u << 25;
+    static constexpr uint32_t kPendingSpread = 1u << 26;
+    static constexpr uint32_t kPendingGroup = 1u << 28;
     struct ParameterBuffer
     {
+        float position[3];
+        float velocity[3];
+        float panLevel;
+        float spread;
         unsigned int delayHigh[kDelayTypeCount];
         unsigned int delayLow[kDelayTypeCount];
+        float pan;
         unsigned int positionPCM;
+        int priority;
+        int reverb[4]; // direct, room, flags, connection point
+        akit::ChannelGroup* group;
         bool mute;
         bool loop;
         uint32_t pending;
-        // Pushed in this order: mute, loop, position, delays.
+        // Pushed in this order: mute, loop, sample position, group, priority, reverb send, delays, pan,
+        // 3D position with velocity, 3D pan level, spread.
         void Apply(akit::Channel* channel);
     };
+    // Calls the kit channel at once when there is one (clearing the bit), else marks the value
+    // pending; the kit's result, 0 without a channel.
+    template<typename Call>
+    int PushOrBuffer(uint32_t bit, const char* callText, int line, Call call);
     void DetachFromSource();
 
     ParameterBuffer m_Buffer;

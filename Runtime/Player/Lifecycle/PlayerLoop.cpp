@@ -391,7 +391,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
     if (renderFrame && DeviceIsValid())
     {
         if (audio != nullptr)
-            audio->AfterRender();
+            audio->MediaOnRender();
         Call(hooks.directorPhase6);
     }
     Call(hooks.canvasRenderCameras);

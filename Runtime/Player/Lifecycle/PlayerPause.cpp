@@ -30,7 +30,7 @@ PlayerPlatformHooks& GetPlayerPlatformHooks()
 void SetAudioPaused(PlayerState state)
 {
     if (IAudio* audio = GetAudioModule())
-        audio->SetPaused(state != kPlayerRunning);
+        audio->SetPlayerPause(state != kPlayerRunning);
 }
 
 void SetPlayerPause(PlayerState state, bool notify)

@@ -96,7 +96,7 @@ void NotifyPlayerQuit()
     data.parameterType = kOnApplicationQuit.parameterType;
     SendMessageToAllActiveGameObjects(kOnApplicationQuit, data);
     if (IAudio* audio = GetAudioModule())
-        audio->NotifyQuit();
+        audio->MediaOnQuit();
     if (ScreenManager* screen = GetScreenManager())
     {
         screen->SetShowCursor(true);

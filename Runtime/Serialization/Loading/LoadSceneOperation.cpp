@@ -232,7 +232,7 @@ void LoadSceneOperation::ReplaceLoadedScenes()
         }
     }
     if (IAudio* audio = GetAudioModule())
-        audio->NotifySceneReplace();
+        audio->MediaOnSceneUnload();
     UnloadLoadedScenes();
     for (int32_t instanceID : flagged)
     {

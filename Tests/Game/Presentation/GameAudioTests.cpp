@@ -6,6 +6,7 @@
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/Services/CoroutineRunner.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/FMOD/AudioKitTest.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -182,7 +183,7 @@ TEST_F(GameAudioTest, AOncePerFrameSoundPlaysOnceInAFrameAndAgainInTheNext)
     EXPECT_EQ(GameAudio::Play(coin), nullptr);
     EXPECT_EQ(NativeOf(GameAudio::s_Instance->get_EffectSource())->GetOneShotCount(), 1u);
     m_Loop->RunFrame();
-    EXPECT_NE(GameAudio::Play(coin), nullptr) << "a new frame, without any runner clearing the list";
+    EXPECT_NE(GameAudio::Play(coin), nullptr) << "a new frame: the runner's coroutine emptied the list";
     EXPECT_EQ(NativeOf(GameAudio::s_Instance->get_EffectSource())->GetOneShotCount(), 2u);
 }
 
@@ -221,5 +222,65 @@ TEST_F(GameAudioTest, ReinitializeStopsTheOldSourcesAndReadsTheSettingsAgain)
     GameAudio::Reinitialize();
     EXPECT_FALSE(oldMusic->IsPlaying());
     EXPECT_TRUE(GameAudio::IsMuted(true));
+}
+
+TEST_F(GameAudioTest, WithARunnerAFinishedOwnSourceGoesAtItsClipsEnd)
+{
+    KestrumEngine::AudioSource* roar = GameAudio::Play(NewSound("roar", SoundDefinition::kOwnSource));
+    ASSERT_NE(roar, nullptr);
+    EXPECT_EQ(GameAudio::s_Instance->get_ExtraSources()->get_Count(), 1);
+    m_Loop->RunFrames(2);
+    EXPECT_EQ(GameAudio::s_Instance->get_ExtraSources()->get_Count(), 0) << "no further play was needed";
+    EXPECT_FALSE(Object::op_Implicit(roar));
+}
+
+TEST_F(GameAudioTest, WithoutARunnerTheFrameStampAndTheNextPlayDoTheRunnersWork)
+{
+    ASSERT_NE(CoroutineRunner::GetInstance(), nullptr);
+    Object::DestroyImmediate(CoroutineRunner::s_Instance->get_gameObject());
+    ASSERT_EQ(CoroutineRunner::Start(nullptr), nullptr) << "no runner is made again";
+
+    SoundDefinition* coin = NewSound("coin", SoundDefinition::kEffect);
+    coin->oncePerFrame = true;
+    EXPECT_NE(GameAudio::Play(coin), nullptr);
+    EXPECT_EQ(GameAudio::Play(coin), nullptr);
+    m_Loop->RunFrame();
+    EXPECT_NE(GameAudio::Play(coin), nullptr) << "the first play of a new frame empties the list";
+    EXPECT_EQ(GameAudio::Play(coin), nullptr);
+
+    KestrumEngine::AudioSource* roar = GameAudio::Play(NewSound("roar", SoundDefinition::kOwnSource));
+    ASSERT_NE(roar, nullptr);
+    m_Loop->RunFrames(2);
+    EXPECT_TRUE(Object::op_Implicit(roar)) << "nothing ran at the clip's end";
+    GameAudio::Play(NewSound("chirp", SoundDefinition::kOwnSource, NewClip("chirp.wav", 48000)));
+    EXPECT_EQ(GameAudio::s_Instance->get_ExtraSources()->get_Count(), 1) << "the next play dropped the roar";
+}
+
+TEST_F(GameAudioTest, NamedChannelsAreKeptUntilRemovedAndNeverMeetOwnSources)
+{
+    m_LocalStore->Set<int32_t>(Text(GameAudio::kEffectOffKey), 1);
+    KestrumEngine::AudioSource* ui = GameAudio::GetOrCreateSource(Text("ui"));
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(GameAudio::GetOrCreateSource(Text("ui")), ui) << "one source per channel";
+    EXPECT_EQ(ui->get_name()->ToUtf8(), GameAudio::ChannelSourceName(Text("ui"))->ToUtf8());
+    EXPECT_TRUE(ui->get_mute()) << "muted like the effect source";
+    EXPECT_FLOAT_EQ(ui->get_volume(), GameAudio::kDefaultEffectVolume);
+    EXPECT_EQ(GameAudio::FindSource(GameAudio::ChannelSourceName(Text("ui"))), ui);
+
+    // An own source of a definition named like the channel is another source.
+    SoundDefinition* same = NewSound("ui", SoundDefinition::kOwnSource);
+    same->singleInstance = true;
+    KestrumEngine::AudioSource* own = GameAudio::Play(same);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, ui);
+    EXPECT_EQ(GameAudio::s_Instance->get_ExtraSources()->get_Count(), 2);
+
+    m_Loop->RunFrames(4);
+    EXPECT_TRUE(Object::op_Implicit(ui)) << "a channel does not end with a clip";
+    EXPECT_TRUE(GameAudio::RemoveSource(Text("ui")));
+    EXPECT_FALSE(GameAudio::RemoveSource(Text("ui")));
+    EXPECT_EQ(GameAudio::FindSource(GameAudio::ChannelSourceName(Text("ui"))), nullptr);
+    m_Loop->RunFrame();
+    EXPECT_FALSE(Object::op_Implicit(ui));
 }
 }

@@ -1,9 +1,12 @@
 #include "Game/Presentation/TextByteReader.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,5 +152,30 @@ TEST_F(TextByteReaderTest, RecordsSplitAtCommasWithQuotedFieldsThatMaySpanLines)
     ASSERT_NE(exhausted->ReadCSV(), nullptr);
     EXPECT_EQ(exhausted->ReadCSV(), nullptr);
     EXPECT_EQ(TextByteReader::scratch->count, 0) << "the shared list is left empty";
+}
+
+TEST_F(TextByteReaderTest, OpenReadsAWholeFileAndRaisesTheFileErrorForOneItCannotOpen)
+{
+    kestrum::test::TemporaryFolder folder;
+    const std::string path = folder.Path() + "/texts.txt";
+    std::ofstream(path, std::ios::binary) << "title = Hello\r\n// note\nend=Bye";
+    TextByteReader::Dictionary* texts = TextByteReader::Open(corvane::String::New(path.c_str()))->ReadDictionary();
+    ASSERT_EQ(texts->get_Count(), 2);
+    EXPECT_EQ(Utf8(texts->get_Item(corvane::String::New("title"))), "Hello");
+    EXPECT_EQ(Utf8(texts->get_Item(corvane::String::New("end"))), "Bye");
+
+    std::ofstream(folder.Path() + "/empty.txt");
+    EXPECT_FALSE(TextByteReader::Open(corvane::String::New((folder.Path() + "/empty.txt").c_str()))->get_CanRead());
+
+    std::string raised;
+    try
+    {
+        TextByteReader::Open(corvane::String::New((folder.Path() + "/missing.txt").c_str()));
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        raised = thrown.GetException()->GetClass().GetName();
+    }
+    EXPECT_EQ(raised, "FileNotFoundException");
 }
 }

@@ -236,6 +236,9 @@ TEST(AudioKitMixingTests, ThreeDChannelsPlayAtTheHostsRolloffOfTheirDistanceToTh
         const akit::Vector position{4.0f, 5.0f, 0.0f};
         ASSERT_EQ(channel->set3DAttributes(&position, nullptr), akit::kOk);
         ASSERT_EQ(channel->setPaused(false), akit::kOk);
+        // The host's rolloff is asked for in update, on the host's thread, never by the mixer.
+        EXPECT_EQ(g_RolloffDistance, -1.0f);
+        kit.System()->update();
         const std::vector<float> out = kit.Advance(512);
         EXPECT_FLOAT_EQ(out[200], row.expected);
         if (row.threeD && row.callback)

@@ -7,8 +7,10 @@
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace audio_source_tests
 {
@@ -268,11 +270,44 @@ TEST_F(AudioModuleTest, ThePlayerLoopsStepsReachTheManagerThroughTheModule)
     module->Update();
     EXPECT_EQ(m_Audio->GetScheduledSourceCount(), 0u) << "the update starts the pending sources";
     EXPECT_FALSE(m_Source->GetMainChannel()->m_SourcePaused);
-    module->SetPaused(true);
+    module->SetPlayerPause(true);
     EXPECT_TRUE(m_Audio->IsPaused(true));
     EXPECT_TRUE(m_Source->GetMainChannel()->m_SourcePaused);
-    module->SetPaused(false);
+    module->SetPlayerPause(false);
     EXPECT_FALSE(m_Source->GetMainChannel()->m_SourcePaused);
     module->FixedUpdate();
+}
+
+TEST_F(AudioModuleTest, ItsUpdateAlsoMovesTheSoundsStillLoading)
+{
+    const std::string path = WriteWav("held.wav", 4800);
+    akit::Test::HoldOpens(true);
+    SoundHandle sound = m_Sounds->GetHandle(
+        ResourceOf(path), -1, akit::kLoopNormal | akit::kSoftware | akit::kCreateSample | akit::kNonBlocking, 0,
+        nullptr, false);
+    ASSERT_FALSE(sound.IsNull());
+    akit::Test::HoldOpens(false);
+    for (int i = 0; i < 1000 && m_Sounds->GetLoadingCount() != 0; ++i)
+    {
+        GetAudioModule()->Update();
+        if (m_Sounds->GetLoadingCount() != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(m_Sounds->GetLoadingCount(), 0u) << "nothing but the module's update ran the sound manager";
+    EXPECT_EQ(sound.GetInstance()->GetLoadState(), SoundHandle::Loaded);
+}
+
+TEST_F(AudioModuleTest, ItAnswersForTheManagerAndDisabledWithoutOne)
+{
+    IAudio* module = GetAudioModule();
+    EXPECT_FALSE(module->IsAudioDisabled());
+    module->SetPause(true);
+    EXPECT_TRUE(m_Audio->IsPaused(false));
+    EXPECT_FALSE(m_Audio->IsPaused(true)) << "the listener pause is not the player's";
+    module->SetPause(false);
+    EXPECT_GE(module->GetNumOutputDrivers(), 1);
+    m_Audio->SetDisableAudio(true);
+    EXPECT_TRUE(module->IsAudioDisabled());
+    m_Audio->SetDisableAudio(false);
 }
 }

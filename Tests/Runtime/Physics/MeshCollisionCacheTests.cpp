@@ -41,6 +41,7 @@ public:
     void ReleaseConvexMesh(CollisionMesh* mesh) override { calls.push_back("release convex " + Number(mesh)); }
     // Not used by these tests.
     void SetCapsuleHeight(Collider&, float) override {}
+    Vector3f GetRigidbodyVelocity(Rigidbody&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
     static std::string Number(CollisionMesh* mesh) { return std::to_string(reinterpret_cast<uintptr_t>(mesh)); }
 
     Mesh* expectedMesh = nullptr;

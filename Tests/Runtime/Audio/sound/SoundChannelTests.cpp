@@ -103,6 +103,70 @@ TEST_F(SoundChannelTest, ValuesSetBeforeAttachmentArePushedWhenTheKitChannelArri
     }
 }
 
+TEST_F(SoundChannelTest, PlacementSetBeforeAttachmentReachesTheKitChannel)
+{
+    SoundHandle sound = HeldSound();
+    SoundChannel channel = sound.CreateChannel(true);
+    ASSERT_TRUE(channel);
+    const akit::Vector position{1, 2, 3}, velocity{4, 5, 6};
+    const akit::ReverbChannelProperties send{0, -2000, 0, 0};
+    channel->setPriority(7);
+    channel->setPan(-0.5f);
+    channel->set3DAttributes(&position, &velocity);
+    channel->set3DPanLevel(0.25f);
+    channel->set3DSpread(90.0f);
+    channel->setReverbProperties(&send);
+    akit::ReverbChannelProperties read{};
+    EXPECT_EQ(channel->getReverbProperties(&read), akit::kOk);
+    EXPECT_EQ(read.room, -2000) << "the buffered send without a kit channel";
+    ReleaseOpens();
+    akit::Channel* kit = channel->GetFMODChannel();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_FALSE(channel->HasPendingParameters());
+    int priority = 0;
+    float pan = 0, level = 0, spread = 0;
+    akit::Vector atPosition{}, atVelocity{};
+    read = {};
+    kit->getPriority(&priority);
+    kit->getPan(&pan);
+    kit->get3DPanLevel(&level);
+    kit->get3DSpread(&spread);
+    kit->get3DAttributes(&atPosition, &atVelocity);
+    kit->getReverbProperties(&read);
+    EXPECT_EQ(priority, 7);
+    EXPECT_EQ(pan, -0.5f);
+    EXPECT_EQ(level, 0.25f);
+    EXPECT_EQ(spread, 90.0f);
+    EXPECT_EQ(atPosition.z, 3.0f);
+    EXPECT_EQ(atVelocity.y, 5.0f);
+    EXPECT_EQ(read.room, -2000);
+
+    // On the live channel a pan level and spread out of range are clamped before they go out.
+    EXPECT_EQ(channel->set3DPanLevel(3.0f), akit::kOk);
+    EXPECT_EQ(channel->set3DSpread(-10.0f), akit::kOk);
+    kit->get3DPanLevel(&level);
+    kit->get3DSpread(&spread);
+    EXPECT_EQ(level, 1.0f);
+    EXPECT_EQ(spread, 0.0f);
+    channel->Stop();
+}
+
+TEST_F(SoundChannelTest, AVelocitySetAloneWaitsForAPosition)
+{
+    SoundHandle sound = HeldSound();
+    SoundChannel channel = sound.CreateChannel(true);
+    ASSERT_TRUE(channel);
+    const akit::Vector velocity{4, 5, 6};
+    channel->set3DAttributes(nullptr, &velocity);
+    ReleaseOpens();
+    ASSERT_NE(channel->GetFMODChannel(), nullptr);
+    akit::Vector atVelocity{9, 9, 9};
+    channel->GetFMODChannel()->get3DAttributes(nullptr, &atVelocity);
+    EXPECT_EQ(atVelocity.x, 0.0f) << "not pushed without a position";
+    EXPECT_TRUE(channel->HasPendingParameters());
+    channel->Stop();
+}
+
 TEST_F(SoundChannelTest, TheEndCallbackDeletesTheWrapperAndIgnoresForeignUserData)
 {
     EXPECT_EQ(SoundChannelInstance::GetUserDataTag(),

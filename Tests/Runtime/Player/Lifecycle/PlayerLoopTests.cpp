@@ -32,10 +32,10 @@ std::vector<std::string>& Journal()
 class RecordingAudio : public IAudio
 {
 public:
-    void NotifySceneReplace() override { Journal().push_back("audio scene replace"); }
+    void MediaOnSceneUnload() override { Journal().push_back("audio scene replace"); }
     void FixedUpdate() override { Journal().push_back("audio fixed"); }
     void Update() override { Journal().push_back("audio update"); }
-    void AfterRender() override { Journal().push_back("audio after render"); }
+    void MediaOnRender() override { Journal().push_back("audio after render"); }
 };
 
 // A device without hardware that counts what the loop asks of it and can be lost.

@@ -300,6 +300,7 @@ public:
     void ReleaseConvexMesh(CollisionMesh* mesh) override { released.push_back({true, Number(mesh)}); }
     // Not used by these tests.
     void SetCapsuleHeight(Collider&, float) override {}
+    Vector3f GetRigidbodyVelocity(Rigidbody&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
     static uintptr_t Number(CollisionMesh* mesh) { return reinterpret_cast<uintptr_t>(mesh); }
 
     std::vector<std::pair<bool, Bytes>> created;
