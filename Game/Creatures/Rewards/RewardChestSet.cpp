@@ -95,8 +95,18 @@ void RewardChestSet::OnFlyInDone()
     if (!animating)
         return;
     animating = false;
-    if (SlotCount() == 1)
-        (*slots)[0]->Open();
+    // The one slot in use (spare slots stay empty) opens by itself.
+    RewardSlot* only = nullptr;
+    for (int32_t i = 0; i < SlotCount(); ++i)
+    {
+        if ((*slots)[i]->reward == nullptr)
+            continue;
+        if (only != nullptr)
+            return;
+        only = (*slots)[i];
+    }
+    if (only != nullptr)
+        only->Open();
 }
 
 void RewardChestSet::OnSlotCollected(RewardItem* reward)

@@ -39,7 +39,7 @@ public:
     void CollectAll(corvane::Object* value);
     // Runs and forgets the completion.
     void FinishNow();
-    // The fly-in's animation event; a single slot opens by itself.
+    // The fly-in's animation event; a single reward opens by itself.
     void OnFlyInDone();
     void OnSlotCollected(RewardItem* reward);
     void OnDisable() { StopAllCoroutines(); }

@@ -44,6 +44,8 @@ void AttachToAnchor::Refresh(OptionalInt emitCount)
         if (Object::op_Implicit(look))
             look->Apply(CoinTypes::GetCurrent(CoinTypes::get_Table()));
     }
+    if (emitCount.hasValue)
+        shownCount = emitCount.value;
     if (emitCount.hasValue && Object::op_Implicit(particles))
     {
         particles->Emit(emitCount.value);
@@ -104,6 +106,6 @@ CORVANE_DEFINE_CLASS(AttachToAnchor, GameAssembly, "", "AttachToAnchor", corvane
                      CORVANE_FIELD(particles, corvane::kFieldPublic), CORVANE_FIELD(useCoinLook, corvane::kFieldPublic),
                      CORVANE_FIELD(view, corvane::kFieldPrivate),
                      CORVANE_FIELD(hideWithoutAnchor, corvane::kFieldPublic),
-                     CORVANE_FIELD(shown, corvane::kFieldPrivate),
+                     CORVANE_FIELD(shown, corvane::kFieldPrivate), CORVANE_FIELD(shownCount, corvane::kFieldPrivate),
                      CORVANE_FIELD(setupErrorLogged, corvane::kFieldPrivate), CORVANE_METHOD(Refresh),
                      CORVANE_METHOD(FindView), CORVANE_METHOD(Awake), CORVANE_METHOD(set_Anchor))

@@ -52,8 +52,9 @@ public:
     bool useCoinLook = false;
     NamedWorldView* view = nullptr;
     bool hideWithoutAnchor = true;
-    // Whether it was refreshed since it was made.
+    // Whether it was refreshed since it was made, and the last count it was given.
     bool shown = false;
+    int32_t shownCount = 0;
     bool setupErrorLogged = false;
 
 private:

@@ -207,7 +207,9 @@ TEST_F(RewardClaimerTest, ClaimsPayByKindAndShowTheGainUntilItsLabelFinishes)
             continue;
         }
         if (c.text != nullptr)
+        {
             EXPECT_EQ(TextOf(LastLabel()->text), c.text);
+        }
         EXPECT_EQ(Counter::s_Done, 0) << "completed when the label's animation ends";
         LastLabel()->OnAnimationFinished();
         EXPECT_EQ(Counter::s_Done, 1);
