@@ -65,17 +65,19 @@ void RewardChestSet::Show(RewardList* rewards, corvane::Array<KestrumEngine::Tra
         return;
     }
 
+    if (targets == nullptr)
+        return;
+    // Each slot flies from its target to the origin of its place.
     auto* starts = corvane::Array<Vector3>::New(SlotCount());
     for (int32_t i = 0; i < SlotCount(); ++i)
     {
-        KestrumEngine::Transform* target = targets != nullptr && i < targets->get_Length() ? (*targets)[i] : nullptr;
+        KestrumEngine::Transform* target = i < targets->get_Length() ? (*targets)[i] : nullptr;
         KestrumEngine::Transform* slotTransform = (*slots)[i]->get_transform();
         (*starts)[i] = Object::op_Implicit(target) ? slotTransform->InverseTransformPoint(target->get_position())
                                                    : Vector3{0.0f, 0.0f, 0.0f};
         slotTransform->set_localPosition((*starts)[i]);
     }
-    if (targets != nullptr)
-        StartCoroutine(FlyIn(starts));
+    StartCoroutine(FlyIn(starts));
 }
 
 corvane::Enumerator RewardChestSet::FlyIn(corvane::Array<Vector3>* starts)
