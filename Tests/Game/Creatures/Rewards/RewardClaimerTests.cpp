@@ -1,6 +1,7 @@
 #include "Game/Creatures/Common/DropEntryTable.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Rewards/RewardClaimer.h"
+#include "Game/Creatures/Rewards/RewardContent.h"
 #include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/Creatures/Rewards/RewardLabels.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -299,5 +300,47 @@ TEST_F(RewardClaimerTest, LabelsShowTheAmountAndMarkersFollowTheTarget)
 
     label->Play(nullptr, nullptr, Handler<System::Action>("OnDone", 0));
     EXPECT_EQ(Counter::s_Done, 1);
+}
+
+TEST_F(RewardClaimerTest, ChestContentPaysItsRewardOnceFromWhereItStandsAndIsPickedByKindAndType)
+{
+    GameObject* contentObject = NewObject("Content");
+    auto* content = contentObject->AddComponent<RewardContent>();
+    content->Setup(Reward(DropEntry::kStageCoins, 40.0));
+    content->Collect(2, true, Handler<System::Action>("OnDone", 0));
+    content->Collect(2, true, Handler<System::Action>("OnDone", 0));
+    EXPECT_DOUBLE_EQ(Coins(), 40.0) << "paid once";
+    EXPECT_EQ(contentObject->get_transform()->get_childCount(), 1) << "its gain label starts where it stands";
+    EXPECT_EQ(Counter::s_Done, 1) << "the repeated collection completes at once; the first waits for its label";
+    content->Dismiss(nullptr);
+    EXPECT_FALSE(contentObject->get_activeSelf());
+
+    auto* set = KestrumEngine::ScriptableObject::CreateInstance<RewardContentSet>();
+    RewardContent* prefabs[5];
+    for (auto*& prefab : prefabs)
+        prefab = NewObject("Content prefab")->AddComponent<RewardContent>();
+    set->type2Prefab = prefabs[0];
+    set->type3Prefab = prefabs[1];
+    set->type4Prefab = prefabs[2];
+    set->type5Prefab = prefabs[3];
+    set->coinPrefab = prefabs[4];
+    const struct
+    {
+        int32_t kind;
+        int32_t itemType;
+        RewardContent* prefab;
+    } cases[] = {{DropEntry::kStageCoins, 3, prefabs[4]},
+                 {DropEntry::kCurrency, 2, prefabs[0]},
+                 {DropEntry::kCurrency, 5, prefabs[3]},
+                 {DropEntry::kCurrency, 6, nullptr},
+                 {DropEntry::kHeroCoins, 2, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", type " << c.itemType);
+        RewardItem* reward = Reward(c.kind, 1.0);
+        reward->definition->subKind = c.itemType;
+        EXPECT_EQ(set->PrefabFor(reward), c.prefab);
+    }
+    KestrumEngine::Object::DestroyImmediate(set);
 }
 }
