@@ -2,6 +2,8 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
 
 namespace
@@ -39,10 +41,19 @@ corvane::Array<DropEntry*>* DropEntryTable::FindByGroupAndTier(int32_t group, in
 CORVANE_DEFINE_ENUM(DropEntryId, GameAssembly, "", "DropEntryId", corvane::kClassPublic, CORVANE_ENUM_VALUE(Coins),
                     CORVANE_ENUM_VALUE(Gems), CORVANE_ENUM_VALUE(Scroll), CORVANE_ENUM_VALUE(NestedRare),
                     CORVANE_ENUM_VALUE(BossRelic))
+CurrencyDefinition* DropEntry::GetItemDefinition()
+{
+    if (itemKey == nullptr || itemKey->get_Length() == 0)
+        return nullptr;
+    return CurrencyDefinition::GetByKey(itemKey);
+}
+
 CORVANE_DEFINE_CLASS(DropEntry, GameAssembly, "", "DropEntry", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(groupKey, corvane::kFieldPublic),
                      CORVANE_FIELD(kind, corvane::kFieldPublic), CORVANE_FIELD(target, corvane::kFieldPublic),
                      CORVANE_FIELD(subKind, corvane::kFieldPublic), CORVANE_FIELD(flag, corvane::kFieldPublic),
-                     CORVANE_FIELD(tier, corvane::kFieldPublic), CORVANE_FIELD(weight, corvane::kFieldPublic))
+                     CORVANE_FIELD(tier, corvane::kFieldPublic), CORVANE_FIELD(weight, corvane::kFieldPublic),
+                     CORVANE_FIELD(emitCount, corvane::kFieldPublic), CORVANE_FIELD(itemKey, corvane::kFieldPublic),
+                     CORVANE_METHOD(get_ItemType), CORVANE_METHOD(GetItemDefinition))
 CORVANE_DEFINE_CLASS(DropEntryTable, GameAssembly, "", "DropEntryTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

@@ -19,6 +19,8 @@ CORVANE_DECLARE_ENUM(DropEntryId)
 // secondary currency, 5 rolls again in another drop, 6 pays days of hero earnings. The target is
 // the drop to roll for kind 5 and the amount for the other kinds; the sub-kind is the currency
 // kind of kind 1; the flag marks a currency whose chance falls with each grant.
+class CurrencyDefinition;
+
 class DropEntry : public corvane::Object
 {
     CORVANE_CLASS(DropEntry, corvane::Object)
@@ -40,6 +42,14 @@ class DropEntry : public corvane::Object
     bool flag = false;
     int32_t tier = 0;
     float weight = 0.0f;
+
+    // What reward displays read: the item's type is its currency kind (it picks a chest's content),
+    // the particles its marker emits once, the key of its currency definition.
+    int32_t get_ItemType() { return subKind; }
+    // The currency definition under itemKey; none for an empty key.
+    CurrencyDefinition* GetItemDefinition();
+    int32_t emitCount = 0;
+    corvane::String* itemKey = nullptr;
 };
 
 class DropEntryTable : public KestrumEngine::ScriptableObject

@@ -48,6 +48,6 @@ CORVANE_DEFINE_CLASS(RewardItem, GameAssembly, "", "RewardItem", corvane::kClass
                      CORVANE_FIELD(definition, corvane::kFieldPublic), CORVANE_FIELD(hasSource, corvane::kFieldPublic),
                      CORVANE_FIELD(source, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic),
                      CORVANE_FIELD(cachedAmount, corvane::kFieldPublic),
-                     CORVANE_FIELD(multiplier, corvane::kFieldPublic), CORVANE_METHOD(GetAmount),
-                     CORVANE_METHOD(SetStage), CORVANE_METHOD(get_Multiplier), CORVANE_METHOD(set_Multiplier),
-                     CORVANE_METHOD(MultiplyBy))
+                     CORVANE_FIELD(multiplier, corvane::kFieldPublic), CORVANE_FIELD(isSpecial, corvane::kFieldPublic),
+                     CORVANE_METHOD(GetAmount), CORVANE_METHOD(SetStage), CORVANE_METHOD(get_Multiplier),
+                     CORVANE_METHOD(set_Multiplier), CORVANE_METHOD(MultiplyBy))

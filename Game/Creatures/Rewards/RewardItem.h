@@ -35,4 +35,6 @@ class RewardItem : public corvane::Object
     StageRef* stage = nullptr;
     OptionalDouble cachedAmount{};
     double multiplier = 1.0;
+    // A special reward is revealed on its own, after the others.
+    bool isSpecial = false;
 };

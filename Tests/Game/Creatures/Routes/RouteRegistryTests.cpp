@@ -1,3 +1,4 @@
+#include "Game/Creatures/Routes/RouteCall.h"
 #include "Game/Creatures/Routes/RouteRegistry.h"
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
@@ -151,6 +152,17 @@ TEST_F(RouteRegistryTest, ANameDifferingOnlyInCaseIsALoggedDuplicateAndTheFirstS
     RouteRegistry::Execute(Str("shop"), nullptr);
     EXPECT_EQ(m_Shop->Calls().size(), 1u);
     EXPECT_TRUE(second->Calls().empty());
+}
+
+TEST_F(RouteRegistryTest, AKeptCallRunsItsCommandWhenRunAndEveryTimeItIsRun)
+{
+    RouteCall* call = RouteCall::New(Str("Map"), Arguments({"zone", "3"}));
+    EXPECT_TRUE(m_Map->Calls().empty()) << "nothing runs while it is kept";
+    call->Run();
+    call->Run();
+    EXPECT_EQ(m_Map->Calls(), (std::vector<std::vector<std::string>>{{"map", "zone", "3"}, {"map", "zone", "3"}}));
+    RouteCall::New(Str("unknown"), nullptr)->Run();
+    EXPECT_EQ(ErrorsContaining(RouteRegistry::kUnknownBefore), 1);
 }
 }
 
