@@ -153,6 +153,7 @@ TEST_F(StageRunBodiesTest, AHerosAttackShowsOnTheCurrentEnemysBodiesUnlessGamepl
         ASSERT_NE(current, nullptr);
         const double health = current->get_RemainingHealth();
         m_Progress->get_GameplayLocks()->halted = c.halted;
+        ASSERT_NE(TapModel::HeroAttacked, nullptr) << "a begun run listens to the heroes' attacks";
         TapModel::HeroAttacked->Invoke(c.withHero ? hero : nullptr);
         EXPECT_EQ(ReactionCounter::s_Reactions, c.reactions);
         EXPECT_EQ(current->get_RemainingHealth(), health) << "the reaction takes no health";
