@@ -2,6 +2,7 @@
 
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/EncounterTable.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Screens/EncounterHolder.h"
@@ -10,6 +11,7 @@
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/GameplayLocks.h"
+#include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
@@ -63,6 +65,7 @@ void StageLocationFixture::StartGame(int32_t seed)
 
 void StageLocationFixture::TearDown()
 {
+    EndRuns();
     corvane::ClearClockForTests();
     for (GameObject* made : m_Made)
         KestrumEngine::Object::DestroyImmediate(made);
@@ -99,6 +102,25 @@ LocationEntry* StageLocationFixture::NewLocation(std::initializer_list<const cha
     LocationEntry* entry = LocationEntry::New(corvane::String::New("Location"));
     entry->view = view;
     return entry;
+}
+
+LocationEntry* StageLocationFixture::NewThreeSpawnLocation()
+{
+    return NewLocation({"spawn_left", "spawn_middle", "spawn_right", "boss_point"});
+}
+
+StageRun* StageLocationFixture::Run(int32_t number, int32_t mode)
+{
+    StageRun* run = StageRun::New(StageRef::New(0, number), mode);
+    m_Runs.push_back(run);
+    return run;
+}
+
+void StageLocationFixture::EndRuns()
+{
+    for (StageRun* run : m_Runs)
+        run->End();
+    m_Runs.clear();
 }
 
 StageRow* StageLocationFixture::Row(int32_t index)

@@ -90,23 +90,16 @@ protected:
         EnemyView::HitReacted = static_cast<EnemyViewEvent*>(
             System::MulticastDelegate::New(corvane::ClassOf<EnemyViewEvent>(), nullptr,
                                            *corvane::ClassOf<ReactionCounter>().FindMethod("OnReacted", 1)));
-        m_Entry = NewLocation({"spawn_left", "spawn_middle", "spawn_right", "boss_point"});
+        m_Entry = NewThreeSpawnLocation();
     }
     void TearDown() override
     {
-        for (StageRun* run : m_Runs)
-            run->End();
+        EndRuns();
         EnemyView::HitReacted = nullptr;
         EnemyVisualRegistry::visuals = nullptr;
         DecorationSets::groups = nullptr;
         PooledEffects::poolManager = nullptr;
         StageLocationFixture::TearDown();
-    }
-    StageRun* Run(int32_t number, int32_t mode)
-    {
-        StageRun* run = StageRun::New(StageRef::New(0, number), mode);
-        m_Runs.push_back(run);
-        return run;
     }
     // Whether every body of every encounter of the run plays the animator state.
     static bool AllBodiesIn(StageRun* run, const char* state)
@@ -120,7 +113,6 @@ protected:
     }
 
     PrefabPoolManager* m_Manager = nullptr;
-    std::vector<StageRun*> m_Runs;
 };
 
 // Each row: whether a hero attacks (or the event comes without one), whether gameplay is halted,

@@ -99,24 +99,17 @@ protected:
         StagePlay::StateChanged = ListenerCall<StagePlayStateChanged>("OnState", 2);
         StageRun::LastEncounterReached = ListenerCall<StagePlayEvent>("OnLast", 1);
         StageRun::WaveCountChanged = ListenerCall<StageRunWaveCount>("OnWaves", 1);
-        m_Entry = NewLocation({"spawn_left", "spawn_middle", "spawn_right", "boss_point"});
+        m_Entry = NewThreeSpawnLocation();
     }
     void TearDown() override
     {
-        for (StageRun* run : m_Runs)
-            run->End();
+        EndRuns();
         StageRun::LastEncounterReached = nullptr;
         StageRun::WaveCountChanged = nullptr;
         m_Progress->get_IdFlags()->Release();
         StageLocationFixture::TearDown();
     }
 
-    StageRun* Run(int32_t number, int32_t mode)
-    {
-        StageRun* run = StageRun::New(StageRef::New(0, number), mode);
-        m_Runs.push_back(run);
-        return run;
-    }
     // Defeats the run's current encounter, as enough taps do.
     static void DefeatCurrent(StageRun* run)
     {
@@ -124,8 +117,6 @@ protected:
         ASSERT_NE(current, nullptr);
         current->KillAllParts();
     }
-
-    std::vector<StageRun*> m_Runs;
 };
 
 TEST_F(StageRunFlowTest, TheWavesEncountersFallOneAfterTheOtherAtTheirAnchorsAndTheBossFollows)
