@@ -182,7 +182,9 @@ CORVANE_DEFINE_CLASS(StageRow, GameAssembly, "", "StageRow", corvane::kClassPubl
                      CORVANE_FIELD(prizeSlot, corvane::kFieldPublic), CORVANE_FIELD(prizeItemId, corvane::kFieldPublic),
                      CORVANE_FIELD(prizeAmount, corvane::kFieldPublic),
                      CORVANE_FIELD(encounterIds, corvane::kFieldPublic), CORVANE_METHOD(IsRegular),
-                     CORVANE_METHOD(HasPrize), CORVANE_METHOD(HasActivePrize), CORVANE_METHOD(GetLocalizedName))
+                     CORVANE_METHOD(HasPrize), CORVANE_METHOD(HasActivePrize), CORVANE_METHOD(GetLocalizedName),
+                     CORVANE_FIELD(multiPartFirst, corvane::kFieldPublic),
+                     CORVANE_FIELD(multiPartSecond, corvane::kFieldPublic), CORVANE_METHOD(IsMultiPartBoss))
 CORVANE_DEFINE_CLASS(StageEncounters, GameAssembly, "", "StageEncounters", corvane::kClassPublic,
                      CORVANE_FIELD(Entry, corvane::kFieldPublic), CORVANE_FIELD(Definitions, corvane::kFieldPublic),
                      CORVANE_FIELD(FinalDefinition, corvane::kFieldPublic))

@@ -43,6 +43,10 @@ class StageRow : public corvane::Object
     int32_t prizeAmount = 0;
     // Rows of the encounter table; the last one is also the enemy of every slot of a special stage.
     corvane::Array<int32_t>* encounterIds = nullptr;
+    // A boss in several parts, one after the other, is fought when both are set.
+    bool multiPartFirst = false;
+    bool multiPartSecond = false;
+    bool IsMultiPartBoss() { return multiPartFirst && multiPartSecond; }
 };
 using StageTableEntry = StageRow;
 

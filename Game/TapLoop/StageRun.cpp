@@ -3,6 +3,7 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTimer.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -31,31 +32,15 @@
 
 namespace StageRunParts
 {
-System::MulticastDelegate* HandlerOf(const corvane::Class& event, StageRun* run, const char* method, int arguments)
-{
-    return System::MulticastDelegate::New(event, run, *corvane::ClassOf<StageRun>().FindMethod(method, arguments));
-}
-
 System::Action* ViewCallback(StageRun* run, const char* method)
 {
-    return static_cast<System::Action*>(HandlerOf(corvane::ClassOf<System::Action>(), run, method, 0));
+    return static_cast<System::Action*>(
+        EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), run, method, 0));
 }
 
 bool Alive(KestrumEngine::Object* object)
 {
     return KestrumEngine::Object::op_Implicit(object);
-}
-
-int32_t Length(StageRun::EncounterArray* array)
-{
-    return array != nullptr ? static_cast<int32_t>(array->GetLength()) : 0;
-}
-
-Encounter* At(StageRun::EncounterArray* array, int32_t index)
-{
-    if (index < 0 || index >= Length(array))
-        return nullptr;
-    return array->UncheckedAt(static_cast<size_t>(index));
 }
 }
 
@@ -145,6 +130,16 @@ bool StageRun::Begin(LocationEntry* holder, StagePlay* previous)
 
 void StageRun::PlayEntrance(bool carryOver)
 {
+    // A boss in several parts makes its entry, every part in the location's part state.
+    if (Mode == kBossMode && IsMultiPartBoss())
+    {
+        view->PlayOpening(carryOver);
+        if (!corvane::String::IsNullOrEmpty(view->partStateName))
+            for (int32_t i = 0; i < EncounterFactory::CountOf(encounters); ++i)
+                if (Encounter* encounter = EncounterFactory::EncounterAt(encounters, i))
+                    encounter->PlayPartAnimation(view->partStateName);
+        return;
+    }
     if (AutoAdvance == 1)
         view->PlayEnterFast(carryOver);
     else
@@ -190,9 +185,9 @@ void StageRun::BuildEncounters()
 // Placed encounters are made whole and take part from now on.
 void StageRun::PrepareEncounters()
 {
-    for (int32_t i = 0; i < StageRunParts::Length(encounters); ++i)
+    for (int32_t i = 0; i < EncounterFactory::CountOf(encounters); ++i)
     {
-        Encounter* encounter = StageRunParts::At(encounters, i);
+        Encounter* encounter = EncounterFactory::EncounterAt(encounters, i);
         if (encounter != nullptr)
             encounter->Reset(encounter->anchor);
     }
@@ -200,18 +195,22 @@ void StageRun::PrepareEncounters()
 
 void StageRun::Subscribe()
 {
-    hitHandler = StageRunParts::HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "ForwardTapHit", 1);
+    hitHandler = EventSubscription::HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "ForwardTapHit", 1);
     EventSubscription::Connect(TapModel::HitDelivered, hitHandler);
-    locksHandler = StageRunParts::HandlerOf(corvane::ClassOf<GameplayLocksChanged>(), this, "SetBossTimerPaused", 1);
+    locksHandler =
+        EventSubscription::HandlerOf(corvane::ClassOf<GameplayLocksChanged>(), this, "SetBossTimerPaused", 1);
     EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
-    defeatedHandler = StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterEnded", 1);
+    defeatedHandler = EventSubscription::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterEnded", 1);
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
-    timedOutHandler = StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterTimedOut", 1);
+    timedOutHandler =
+        EventSubscription::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterTimedOut", 1);
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
-    waveHandler = StageRunParts::HandlerOf(corvane::ClassOf<LocationViewEvent>(), this, "HandleWaveStarted", 1);
+    waveHandler = EventSubscription::HandlerOf(corvane::ClassOf<LocationViewEvent>(), this, "HandleWaveStarted", 1);
     EventSubscription::Connect(LocationView::WaveStarted, waveHandler);
-    allyHandler = StageRunParts::HandlerOf(corvane::ClassOf<SummonedAllyEvent>(), this, "HandleAllyDone", 1);
+    allyHandler = EventSubscription::HandlerOf(corvane::ClassOf<SummonedAllyEvent>(), this, "HandleAllyDone", 1);
     EventSubscription::Connect(SummonedAlly::Done, allyHandler);
+    heroHitHandler = EventSubscription::HandlerOf(corvane::ClassOf<HeroStateEvent>(), this, "ShowHeroHit", 1);
+    EventSubscription::Connect(TapModel::HeroAttacked, heroHitHandler);
 }
 
 void StageRun::Unsubscribe()
@@ -222,13 +221,14 @@ void StageRun::Unsubscribe()
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
     EventSubscription::Disconnect(LocationView::WaveStarted, waveHandler);
     EventSubscription::Disconnect(SummonedAlly::Done, allyHandler);
+    EventSubscription::Disconnect(TapModel::HeroAttacked, heroHitHandler);
 }
 
 void StageRun::EndAll(EncounterArray* list)
 {
-    for (int32_t i = 0; i < StageRunParts::Length(list); ++i)
+    for (int32_t i = 0; i < EncounterFactory::CountOf(list); ++i)
     {
-        if (Encounter* encounter = StageRunParts::At(list, i))
+        if (Encounter* encounter = EncounterFactory::EncounterAt(list, i))
             encounter->End();
     }
 }
@@ -294,7 +294,7 @@ void StageRun::Advance()
     {
         // The repeat wave holds exactly one encounter; without it there is nothing left to fight.
         currentIndex = 0;
-        current = StageRunParts::At(encounters, 0);
+        current = EncounterFactory::EncounterAt(encounters, 0);
         if (current == nullptr)
         {
             GameLog::Error(corvane::String::New(kEmptyWaveError));
@@ -305,7 +305,7 @@ void StageRun::Advance()
         return;
     }
     ++currentIndex;
-    current = StageRunParts::At(CurrentSource(), currentIndex);
+    current = EncounterFactory::EncounterAt(CurrentSource(), currentIndex);
     if (current == nullptr)
     {
         if (ViewPlays())
@@ -335,7 +335,7 @@ void StageRun::HandleEncounterEnded(Encounter* encounter)
         AdvanceIfRepeating();
         return;
     }
-    if (currentIndex + 1 == StageRunParts::Length(CurrentSource()) && LastEncounterReached != nullptr)
+    if (currentIndex + 1 == EncounterFactory::CountOf(CurrentSource()) && LastEncounterReached != nullptr)
         LastEncounterReached->Invoke(this);
     if (ViewPlays())
         view->Advance();
@@ -349,9 +349,9 @@ void StageRun::HandleWaveStarted(LocationView* location)
         return;
     ResetIfSubWave();
     EncounterArray* wave = CurrentSource();
-    for (int32_t i = 0; i < StageRunParts::Length(wave); ++i)
+    for (int32_t i = 0; i < EncounterFactory::CountOf(wave); ++i)
     {
-        if (Encounter* encounter = StageRunParts::At(wave, i))
+        if (Encounter* encounter = EncounterFactory::EncounterAt(wave, i))
             encounter->Reset(encounter->anchor);
     }
 }
@@ -439,6 +439,14 @@ void StageRun::StrikeCurrent()
         current->StrikeBossShare();
 }
 
+void StageRun::ShowHeroHit(HeroState* hero)
+{
+    if (hero == nullptr || current == nullptr || Game::get_Progress()->get_GameplayLocks()->halted)
+        return;
+    double gain = 0.0;
+    current->ShowHitReaction(hero->GetDamage(gain));
+}
+
 void StageRun::SetBossTimerPaused(bool flag)
 {
     if (current != nullptr && current->get_Timer() != nullptr)
@@ -450,11 +458,22 @@ bool StageRun::CanSkip()
     return AutoAdvance == 1 && (Stage->get_Number() > 1 || currentIndex > 0 || Mode != kWavesMode);
 }
 
-bool StageRun::HasBoss()
+StageRow* StageRun::GetStageRow()
 {
     GameData* data = GameData::get_Instance();
-    StageRow* row = data != nullptr && data->stageTable != nullptr ? data->stageTable->GetEntry(Stage) : nullptr;
+    return data != nullptr && data->stageTable != nullptr ? data->stageTable->GetEntry(Stage) : nullptr;
+}
+
+bool StageRun::HasBoss()
+{
+    StageRow* row = GetStageRow();
     return row != nullptr && row->IsRegular();
+}
+
+bool StageRun::IsMultiPartBoss()
+{
+    StageRow* row = GetStageRow();
+    return row != nullptr && row->IsMultiPartBoss();
 }
 
 bool StageRun::IsFinalFight()
@@ -539,11 +558,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(ended, corvane::kFieldPrivate), CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_FIELD(waveHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(allyHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(allyHandler, corvane::kFieldPrivate), CORVANE_FIELD(heroHitHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(LastEncounterReached, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(BossLeft, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(Init), CORVANE_METHOD(End),
     CORVANE_METHOD(AdvanceOnce), CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating),
     CORVANE_METHOD(Advance), CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut),
     CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(HandleWaveStarted), CORVANE_METHOD(HandleAllyDone),
-    CORVANE_METHOD(StrikeCurrent), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))
+    CORVANE_METHOD(StrikeCurrent), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused),
+    CORVANE_METHOD(ShowHeroHit))

@@ -7,7 +7,9 @@
 #include "Platform/Corvane/System/GenericList.h"
 
 class Encounter;
+class HeroState;
 class LocationView;
+class StageRow;
 class SummonedAlly;
 class TapHit;
 
@@ -77,6 +79,8 @@ public:
     // another enemy's; nothing while gameplay is halted.
     void StrikeCurrent();
     void HandleAllyDone(SummonedAlly*) { StrikeCurrent(); }
+    // A hero's attack shows on the current encounter as its hero's damage; not while gameplay is halted.
+    void ShowHeroHit(HeroState* hero);
     // A boss's time stands still while gameplay is locked.
     void SetBossTimerPaused(bool flag);
 
@@ -87,6 +91,8 @@ public:
     bool IsRepeating() { return started && Mode == kRepeatMode; }
     bool IsBossActive();
     bool HasBoss();
+    // The stage's boss comes in several parts (both of its row's flags are set).
+    bool IsMultiPartBoss();
     // Waves of the stage while the location plays its wave.
     bool InSubWave();
     // In the location's wave, the next encounter is the wave's first.
@@ -157,6 +163,7 @@ protected:
 
 private:
     int32_t ComputeAutoAdvance();
+    StageRow* GetStageRow();
     void PrepareEncounters();
     void Subscribe();
     void Unsubscribe();
@@ -172,6 +179,7 @@ private:
     System::MulticastDelegate* timedOutHandler = nullptr;
     System::MulticastDelegate* waveHandler = nullptr;
     System::MulticastDelegate* allyHandler = nullptr;
+    System::MulticastDelegate* heroHitHandler = nullptr;
 };
 
 // The stage run is the standard stage play of the active content.

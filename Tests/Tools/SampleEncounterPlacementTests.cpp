@@ -162,4 +162,13 @@ TEST_F(SampleEncounterPlacementTest, TheThirdStagesPrizeAndTheFifthStagesBoss)
     EXPECT_EQ((*placed)[0]->anchor, view->encounterHolder->container);
     EXPECT_TRUE(view->encounterHolder->presented);
 }
+
+TEST_F(SampleEncounterPlacementTest, OnlyTheTenthStagesBossComesInSeveralParts)
+{
+    for (int32_t number = 1; number <= m_Data->stageTable->get_Count(); ++number)
+    {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(StageRun::New(StageRef::New(0, number), StageRun::kBossMode)->IsMultiPartBoss(), number == 10);
+    }
+}
 }

@@ -156,6 +156,8 @@ public:
     bool advancePending = false;
     float requestedSpeed = 1.0f;
     float speedFactor = 1.0f;
+    // The state a boss in several parts plays on every part as it enters; none when empty.
+    corvane::String* partStateName = nullptr;
 
     // Markers are named by these prefixes: spawn points, the two plain kinds, the boss point.
     static constexpr char kSpawnPrefix[] = "spawn_";

@@ -29,8 +29,8 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/Random.h"
-#include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/StageLocationFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -63,85 +63,31 @@ corvane::String* Str(const char* text)
 const System::DateTime kStart = System::DateTime::Create(2026, 6, 1, 9, 0, 0);
 
 // Twelve main stages and the run's stage (group 1, stage 1), each with three enemy kinds of 5 health.
-class RunStagePlayTest : public kestrum::test::GameFixture
+class RunStagePlayTest : public kestrum::test::StageLocationFixture
 {
 protected:
     static constexpr int32_t kAnchors = 5;
 
     void SetUp() override
     {
-        GameFixture::SetUp();
-        m_Installed = std::make_unique<kestrum::test::InstalledGameData>(13);
-        m_Installed->values->stage1EnemyHealths = corvane::Array<int32_t>::New(3);
-        for (int32_t i = 0; i < 3; ++i)
-            (*m_Installed->values->stage1EnemyHealths)[i] = 5;
-        auto* table = KestrumEngine::ScriptableObject::CreateInstance<EncounterTable>();
-        table->rows = corvane::Array<EncounterDefinition*>::New(6);
-        for (int32_t i = 0; i < 6; ++i)
-        {
-            auto* definition =
-                static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
-            definition->partCount = 1;
-            (*table->rows)[i] = definition;
-        }
-        m_Installed->data->encounterTable = table;
-        for (StageRow* row : *m_Installed->data->stageTable->rows)
-        {
-            row->encounterIds = corvane::Array<int32_t>::New(3);
-            for (int32_t i = 0; i < 3; ++i)
-                (*row->encounterIds)[i] = 3 + i;
-        }
-        m_RunRow = (*m_Installed->data->stageTable->rows)[12];
+        InstallStages(13);
+        m_RunRow = Row(12);
         m_RunRow->group = 1;
-        m_Config = KestrumEngine::ScriptableObject::CreateInstance<GameConfig>();
-        m_Config->gameplaySettings = KestrumEngine::ScriptableObject::CreateInstance<GameplaySettings>();
-        m_Config->gameplaySettings->bossTime = 30;
-        GameConfig::instance = m_Config;
-        m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
-        kestrum::test::InstalledGameData::Run(m_Progress);
-        KestrumEngine::Random::set_seed(136);
+        StartGame(136);
         RunStagePlayProbe::PlayListener::s_Changed.clear();
-        m_Entry = NewLocation();
+        m_Entry = NewRunLocation();
     }
     void TearDown() override
     {
-        corvane::ClearClockForTests();
         for (RunStagePlay* play : m_Plays)
             play->Stop();
-        for (GameObject* made : m_Made)
-            KestrumEngine::Object::DestroyImmediate(made);
-        StagePlay::StateChanged = nullptr;
-        GameConfig::instance = nullptr;
-        m_Progress->get_TapModel()->Release();
-        TapModel::HitDelivered = nullptr;
-        GameplayLocks::Changed = nullptr;
-        kestrum::test::InstalledGameData::Run(nullptr);
-        m_Installed.reset();
-        GameFixture::TearDown();
+        StageLocationFixture::TearDown();
     }
 
-    GameObject* Made(const char* name, Transform* parent = nullptr)
+    // Five spawn anchors and a boss point.
+    LocationEntry* NewRunLocation()
     {
-        GameObject* made = GameObject::New(Str(name));
-        if (parent != nullptr)
-            made->get_transform()->SetParent(parent);
-        else
-            m_Made.push_back(made);
-        return made;
-    }
-    LocationEntry* NewLocation()
-    {
-        GameObject* root = Made("Location");
-        for (const char* marker : {"spawn_a", "spawn_b", "spawn_c", "spawn_d", "spawn_e", "boss_point"})
-            Made(marker, root->get_transform());
-        GameObject* holderTemplate = Made("Holder", root->get_transform());
-        holderTemplate->AddComponent<EncounterHolder>()->container = holderTemplate->get_transform();
-        auto* view = root->AddComponent<LocationView>();
-        view->encounterHolderPrefab = holderTemplate;
-        view->Initialize();
-        LocationEntry* entry = LocationEntry::New(Str("Location"));
-        entry->view = view;
-        return entry;
+        return NewLocation({"spawn_a", "spawn_b", "spawn_c", "spawn_d", "spawn_e", "boss_point"});
     }
     RunProgress* NewRun(int32_t remaining, int32_t group = 1, int32_t number = 1)
     {
@@ -166,12 +112,7 @@ protected:
         current->KillAllParts();
     }
 
-    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     StageRow* m_RunRow = nullptr;
-    GameConfig* m_Config = nullptr;
-    PlayerProgress* m_Progress = nullptr;
-    LocationEntry* m_Entry = nullptr;
-    std::vector<GameObject*> m_Made;
     std::vector<RunStagePlay*> m_Plays;
 };
 
@@ -242,7 +183,7 @@ TEST_F(RunStagePlayTest, EachDefeatLowersTheRemainderAndTheNextEncounterFollows)
 
     // Another run's encounter falling does not count.
     RunStagePlay* other = Play(NewRun(30));
-    other->Start(NewLocation());
+    other->Start(NewRunLocation());
     DefeatCurrent(other);
     EXPECT_EQ(run->Remaining, 25);
 }

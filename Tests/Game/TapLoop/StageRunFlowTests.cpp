@@ -35,8 +35,7 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/Random.h"
-#include "Tests/Support/GameFixture.h"
-#include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/StageLocationFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -83,101 +82,34 @@ Event* ListenerCall(const char* method, int arguments)
 // Twelve stages, each with three enemy kinds in its pool (stage 6 has no boss), enemies of 5
 // health, and a location of three spawn points and a boss point whose holder is made from a
 // template in the location. Every object made is destroyed at the end and every run ended.
-class StageRunFlowTest : public kestrum::test::GameFixture
+class StageRunFlowTest : public kestrum::test::StageLocationFixture
 {
 protected:
     void SetUp() override
     {
-        GameFixture::SetUp();
-        m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
-        m_Installed->values->stage1EnemyHealths = corvane::Array<int32_t>::New(3);
+        InstallStages(12);
         m_Installed->values->stage2EnemyHealths = corvane::Array<int32_t>::New(3);
         for (int32_t i = 0; i < 3; ++i)
-        {
-            (*m_Installed->values->stage1EnemyHealths)[i] = 5;
             (*m_Installed->values->stage2EnemyHealths)[i] = 5;
-        }
-        auto* table = KestrumEngine::ScriptableObject::CreateInstance<EncounterTable>();
-        table->rows = corvane::Array<EncounterDefinition*>::New(6);
-        for (int32_t i = 0; i < 6; ++i)
-        {
-            auto* definition =
-                static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
-            definition->partCount = 1;
-            (*table->rows)[i] = definition;
-        }
-        m_Installed->data->encounterTable = table;
-        for (StageRow* row : *m_Installed->data->stageTable->rows)
-        {
-            row->encounterIds = corvane::Array<int32_t>::New(3);
-            for (int32_t i = 0; i < 3; ++i)
-                (*row->encounterIds)[i] = 3 + i;
-        }
-        (*m_Installed->data->stageTable->rows)[5]->kind = StageRow::kIrregularKind;
-        m_Config = KestrumEngine::ScriptableObject::CreateInstance<GameConfig>();
-        m_Config->gameplaySettings = KestrumEngine::ScriptableObject::CreateInstance<GameplaySettings>();
-        m_Config->gameplaySettings->bossTime = 30;
-        GameConfig::instance = m_Config;
-        m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
-        kestrum::test::InstalledGameData::Run(m_Progress);
-        KestrumEngine::Random::set_seed(141);
+        Row(5)->kind = StageRow::kIrregularKind;
+        StartGame(141);
         RunListener::s_States.clear();
         RunListener::s_Waves.clear();
         RunListener::s_LastReached = 0;
         StagePlay::StateChanged = ListenerCall<StagePlayStateChanged>("OnState", 2);
         StageRun::LastEncounterReached = ListenerCall<StagePlayEvent>("OnLast", 1);
         StageRun::WaveCountChanged = ListenerCall<StageRunWaveCount>("OnWaves", 1);
-        m_Entry = NewLocation();
+        m_Entry = NewThreeSpawnLocation();
     }
     void TearDown() override
     {
-        corvane::ClearClockForTests();
-        for (StageRun* run : m_Runs)
-            run->End();
-        for (GameObject* made : m_Made)
-            KestrumEngine::Object::DestroyImmediate(made);
-        StagePlay::StateChanged = nullptr;
-        GameConfig::instance = nullptr;
+        EndRuns();
         StageRun::LastEncounterReached = nullptr;
         StageRun::WaveCountChanged = nullptr;
-        m_Progress->get_TapModel()->Release();
         m_Progress->get_IdFlags()->Release();
-        TapModel::HitDelivered = nullptr;
-        GameplayLocks::Changed = nullptr;
-        kestrum::test::InstalledGameData::Run(nullptr);
-        m_Installed.reset();
-        GameFixture::TearDown();
+        StageLocationFixture::TearDown();
     }
 
-    GameObject* Made(const char* name, Transform* parent = nullptr)
-    {
-        GameObject* made = GameObject::New(Str(name));
-        if (parent != nullptr)
-            made->get_transform()->SetParent(parent);
-        else
-            m_Made.push_back(made);
-        return made;
-    }
-    LocationEntry* NewLocation()
-    {
-        GameObject* root = Made("Location");
-        for (const char* marker : {"spawn_left", "spawn_middle", "spawn_right", "boss_point"})
-            Made(marker, root->get_transform());
-        GameObject* holderTemplate = Made("Holder", root->get_transform());
-        holderTemplate->AddComponent<EncounterHolder>()->container = holderTemplate->get_transform();
-        auto* view = root->AddComponent<LocationView>();
-        view->encounterHolderPrefab = holderTemplate;
-        view->Initialize();
-        LocationEntry* entry = LocationEntry::New(Str("Location"));
-        entry->view = view;
-        return entry;
-    }
-    StageRun* Run(int32_t number, int32_t mode)
-    {
-        StageRun* run = StageRun::New(StageRef::New(0, number), mode);
-        m_Runs.push_back(run);
-        return run;
-    }
     // Defeats the run's current encounter, as enough taps do.
     static void DefeatCurrent(StageRun* run)
     {
@@ -185,13 +117,6 @@ protected:
         ASSERT_NE(current, nullptr);
         current->KillAllParts();
     }
-
-    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
-    GameConfig* m_Config = nullptr;
-    PlayerProgress* m_Progress = nullptr;
-    LocationEntry* m_Entry = nullptr;
-    std::vector<GameObject*> m_Made;
-    std::vector<StageRun*> m_Runs;
 };
 
 TEST_F(StageRunFlowTest, TheWavesEncountersFallOneAfterTheOtherAtTheirAnchorsAndTheBossFollows)
