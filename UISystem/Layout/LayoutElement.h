@@ -11,6 +11,8 @@ class LayoutElement : public UIComponentBase, public ILayoutElement, public ILay
 
     bool get_ignoreLayout() override { return m_IgnoreLayout; }
     void set_ignoreLayout(bool value);
+    // The flag under the name the rest of the layout system calls it by.
+    bool get_excludeFromLayout() { return get_ignoreLayout(); }
     float get_minWidth() override { return m_MinWidth; }
     void set_minWidth(float value) { SetSize(m_MinWidth, value); }
     float get_minHeight() override { return m_MinHeight; }

@@ -55,6 +55,25 @@ class LayoutGroup : public UIComponentBase, public ILayoutElement
     // Anchors the child to the left (axis 0) or top (axis 1) edge, at the position and size.
     void SetChildAlongAxis(KestrumEngine::RectTransform* child, int32_t axis, float position, float size);
 
+    // The same operations under the names the rest of the layout system calls them by.
+    KestrumEngine::RectOffset* get_edgeInsets() { return get_padding(); }
+    int32_t get_childAnchor() { return get_childAlignment(); }
+    RectList* get_layoutChildren() { return get_rectChildren(); }
+    void SetLayoutTotals(float totalMin, float totalPreferred, float totalFlexible, int32_t axis)
+    {
+        SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+    }
+    float GetLeadingOffset(int32_t axis, float requiredSpaceWithoutPadding)
+    {
+        return GetStartOffset(axis, requiredSpaceWithoutPadding);
+    }
+    void PlaceChildAlongAxis(KestrumEngine::RectTransform* child, int32_t axis, float position, float size)
+    {
+        SetChildAlongAxis(child, axis, position, size);
+    }
+    void ApplyLayoutX() { SetLayoutHorizontal(); }
+    void ApplyLayoutY() { SetLayoutVertical(); }
+
     void OnEnable() override;
     void OnDisable() override;
     void OnRectTransformDimensionsChange() override { SetDirty(); }
