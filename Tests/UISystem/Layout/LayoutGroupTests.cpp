@@ -311,3 +311,39 @@ TEST_F(LayoutGroupTest, TheLayoutQueryTakesTheHighestPriorityAndNeverPrefersBelo
     (void)group;
 }
 }
+
+namespace
+{
+TEST_F(LayoutGroupTest, NestedGroupsAreMeasuredFromTheInsideAndPlacedFromTheOutside)
+{
+    auto* outer = NewGroup<VerticalLayoutGroup>(Vector2(300, 200));
+    GameObject* outerHost = m_Group;
+    std::vector<RectTransform*> rows;
+    std::vector<RectTransform*> cells;
+    for (const char* name : {"RowA", "RowB"})
+    {
+        GameObject* row = NewRect(name, outerHost, Vector2(1, 1));
+        row->AddComponent<HorizontalLayoutGroup>()->set_childForceExpandWidth(false);
+        rows.push_back(RectOf(row));
+        for (const char* cell : {"Left", "Right"})
+            cells.push_back(RectOf(NewSizedChild(cell, row, Vector2(-1, -1), Vector2(50, 40))->get_gameObject()));
+    }
+    RunPass();
+    // Each row prefers 40 high; the 120 left over is shared out equally.
+    EXPECT_FLOAT_EQ(outer->get_preferredHeight(), 80.0f);
+    EXPECT_FLOAT_EQ(outer->get_preferredWidth(), 100.0f);
+    EXPECT_FLOAT_EQ(Size(rows[1], 1), 100.0f);
+    EXPECT_FLOAT_EQ(Inset(rows[1], 1), 100.0f);
+    EXPECT_FLOAT_EQ(Size(rows[1], 0), 300.0f);
+    EXPECT_FLOAT_EQ(Inset(cells[3], 0), 50.0f);
+    EXPECT_FLOAT_EQ(Size(cells[3], 0), 50.0f);
+    EXPECT_FLOAT_EQ(Size(cells[3], 1), 100.0f);
+
+    // A change deep inside lays the whole chain out again in the next pass.
+    cells[3]->get_gameObject()->GetComponent<LayoutElement>()->set_preferredHeight(70.0f);
+    RunPass();
+    EXPECT_FLOAT_EQ(outer->get_preferredHeight(), 110.0f);
+    EXPECT_FLOAT_EQ(Size(rows[0], 1), 85.0f);
+    EXPECT_FLOAT_EQ(Size(rows[1], 1), 115.0f);
+}
+}
