@@ -95,7 +95,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int32_t axis, float po
 {
     if (KestrumEngine::Object::op_Equality(child, nullptr))
         return;
-    m_Tracker.Add(this, child, axis == 0 ? 0x1102 : 0x2204);
+    // The anchored position, both anchors and the size on the axis.
+    m_Tracker.Add(this, child, axis == 0 ? 0x1502 : 0x2A04);
     child->SetEdgeInsetAndSize(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position, size);
 }
 
