@@ -14,6 +14,8 @@ CORVANE_DEFINE_INTERFACE(ILayoutController, UISystemAssembly, "KestrumEngine.UI"
                          corvane::kClassPublic, corvane::AbstractMethod<void()>(ILayoutController::kHorizontal),
                          corvane::AbstractMethod<void()>(ILayoutController::kVertical))
 CORVANE_DEFINE_INTERFACE(ILayoutGroup, UISystemAssembly, "KestrumEngine.UI", "ILayoutGroup", corvane::kClassPublic)
+CORVANE_DEFINE_INTERFACE(ILayoutSelfController, UISystemAssembly, "KestrumEngine.UI", "ILayoutSelfController",
+                         corvane::kClassPublic)
 
 namespace
 {
@@ -53,17 +55,29 @@ bool HasActive(KestrumEngine::RectTransform* rect, const corvane::Class& kind, L
     return components->get_Count() > 0;
 }
 
-// The operation on every active controller of the rect, then on its children, top-down.
+void Invoke(corvane::Object* controller, const char* operation)
+{
+    const corvane::Method* method = controller->GetClass().FindMethod(operation, 0);
+    if (method != nullptr)
+        corvane::InvokeMethod(*method, controller, nullptr, nullptr);
+}
+
+// The operation on every active controller of the rect, those sizing their own rect first, then on
+// its children, top-down.
 void DriveTopDown(KestrumEngine::RectTransform* rect, const char* operation)
 {
     LayoutComponentList* controllers = SharedListPool<KestrumEngine::Component*>::Get();
     CollectActive(rect, corvane::ClassOf<ILayoutController>(), controllers);
+    const corvane::Class& selfController = corvane::ClassOf<ILayoutSelfController>();
     for (int32_t i = 0; i < controllers->get_Count(); ++i)
     {
-        corvane::Object* controller = controllers->get_Item(i);
-        const corvane::Method* method = controller->GetClass().FindMethod(operation, 0);
-        if (method != nullptr)
-            corvane::InvokeMethod(*method, controller, nullptr, nullptr);
+        if (KestrumEngine::detail::IsInstanceOf(controllers->get_Item(i), selfController))
+            Invoke(controllers->get_Item(i), operation);
+    }
+    for (int32_t i = 0; i < controllers->get_Count(); ++i)
+    {
+        if (!KestrumEngine::detail::IsInstanceOf(controllers->get_Item(i), selfController))
+            Invoke(controllers->get_Item(i), operation);
     }
     SharedListPool<KestrumEngine::Component*>::Release(controllers);
     for (int32_t i = 0; i < rect->get_childCount(); ++i)
@@ -72,6 +86,42 @@ void DriveTopDown(KestrumEngine::RectTransform* rect, const char* operation)
         if (child != nullptr)
             DriveTopDown(child, operation);
     }
+}
+
+// The rect's active layout elements work out their sizes on the axis, after those of its children
+// (a group's size follows from its children's). A rect without one ends the descent.
+void ComputeBottomUp(KestrumEngine::RectTransform* rect, int32_t axis)
+{
+    LayoutComponentList* elements = SharedListPool<KestrumEngine::Component*>::Get();
+    LayoutComponentList* all = SharedListPool<KestrumEngine::Component*>::Get();
+    rect->GetComponents(KestrumEngine::TypeOf<KestrumEngine::Component>(), all);
+    for (int32_t i = 0; i < all->get_Count(); ++i)
+    {
+        KestrumEngine::Component* component = all->get_Item(i);
+        auto* behaviour = KestrumEngine::SoftCast<KestrumEngine::Behaviour>(component);
+        if (dynamic_cast<ILayoutElement*>(component) != nullptr &&
+            (behaviour == nullptr || behaviour->get_isActiveAndEnabled()))
+            elements->Add(component);
+    }
+    SharedListPool<KestrumEngine::Component*>::Release(all);
+    if (elements->get_Count() > 0)
+    {
+        for (int32_t i = 0; i < rect->get_childCount(); ++i)
+        {
+            auto* child = KestrumEngine::SoftCast<KestrumEngine::RectTransform>(rect->GetChild(i));
+            if (child != nullptr)
+                ComputeBottomUp(child, axis);
+        }
+        for (int32_t i = 0; i < elements->get_Count(); ++i)
+        {
+            auto* element = dynamic_cast<ILayoutElement*>(elements->get_Item(i));
+            if (axis == 0)
+                element->CalculateLayoutInputHorizontal();
+            else
+                element->CalculateLayoutInputVertical();
+        }
+    }
+    SharedListPool<KestrumEngine::Component*>::Release(elements);
 }
 }
 
@@ -108,7 +158,11 @@ void LayoutRebuildPass::RunStage(CanvasRebuildStage stage)
 {
     if (stage != CanvasRebuildStage::Layout || IsGone())
         return;
+    // All horizontal work of the hierarchy comes before any vertical work: heights may follow from
+    // widths (wrapped text).
+    ComputeBottomUp(m_ToRebuild, 0);
     DriveTopDown(m_ToRebuild, ILayoutController::kHorizontal);
+    ComputeBottomUp(m_ToRebuild, 1);
     DriveTopDown(m_ToRebuild, ILayoutController::kVertical);
 }
 

@@ -1,0 +1,44 @@
+#include "UISystem/Layout/LayoutElement.h"
+
+#include "ScriptAPI/Objects/ObjectConversions.h"
+#include "ScriptAPI/Serialization/SerializationAttributes.h"
+#include "ScriptAPI/UI/RectTransform.h"
+#include "UISystem/Graphics/SetIfChanged.h"
+#include "UISystem/Rebuild/CanvasRebuildRegistry.h"
+#include "UISystem/UISystemAssembly.h"
+
+void LayoutElement::set_ignoreLayout(bool value)
+{
+    if (SetIfChanged::SetStruct(m_IgnoreLayout, value))
+        SetDirty();
+}
+
+void LayoutElement::SetSize(float& size, float value)
+{
+    if (SetIfChanged::SetStruct(size, value))
+        SetDirty();
+}
+
+void LayoutElement::SetDirty()
+{
+    if (!IsActive())
+        return;
+    CanvasRebuildRegistry::MarkLayoutDirty(KestrumEngine::SoftCast<KestrumEngine::RectTransform>(get_transform()));
+}
+
+namespace
+{
+using corvane::Attribute;
+using KestrumEngine::SerializeField;
+}
+
+CORVANE_DEFINE_CLASS(LayoutElement, UISystemAssembly, "KestrumEngine.UI", "LayoutElement", corvane::kClassPublic,
+                     CORVANE_FIELD(m_IgnoreLayout, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+                     CORVANE_FIELD(m_MinWidth, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+                     CORVANE_FIELD(m_MinHeight, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+                     CORVANE_FIELD(m_PreferredWidth, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+                     CORVANE_FIELD(m_PreferredHeight, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+                     CORVANE_FIELD(m_FlexibleWidth, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+                     CORVANE_FIELD(m_FlexibleHeight, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+                     CORVANE_METHOD(get_ignoreLayout), CORVANE_METHOD(set_ignoreLayout), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable))
