@@ -35,6 +35,8 @@ void PortalEncounter::Defeat()
         // The portal stands full again while its prize is shown.
         SetPartHealth(ComputeHealth(prize));
         prize->Claim();
+        // The portal now holds the game: its end lets go.
+        firstEndFlag = true;
         Game::get_Progress()->get_GameplayLocks()->locked = true;
         GameTime::SetPaused(true);
     }
@@ -49,10 +51,12 @@ void PortalEncounter::TakeHit(int32_t hitKind, double damage)
 
 void PortalEncounter::End()
 {
-    if (defeated)
+    if (firstEndFlag)
     {
         Game::get_Progress()->get_GameplayLocks()->locked = false;
         GameTime::SetPaused(false);
+        if (secondEndFlag)
+            corvane::Required(prize).OnPortalEnded(defeated, kind);
     }
     Encounter::End();
 }

@@ -17,6 +17,8 @@ public:
     // The prize's taps at the running game's tap damage, never below one point a tap.
     static double ComputeHealth(SlotPrize* prize);
 
+    // Lets go of the game once the portal holds it (its first end flag); a portal done for good (the
+    // second flag too) tells its prize how it ended.
     void End() override;
     // Only the player's own taps open a portal, as far as its prize lets them: the heroes' damage and
     // automatic taps do not.

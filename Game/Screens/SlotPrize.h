@@ -22,4 +22,11 @@ public:
     virtual bool AcceptsTap() { return true; }
     virtual void Grant(bool flag, int32_t mode) = 0;
     virtual void Claim() = 0;
+    // Told when the portal that held the prize ends for good: whether it was beaten and the portal's
+    // kind. The prize kinds built so far have nothing to do then.
+    virtual void OnPortalEnded(bool beaten, int32_t kind)
+    {
+        (void)beaten;
+        (void)kind;
+    }
 };

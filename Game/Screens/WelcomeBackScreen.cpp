@@ -2,7 +2,6 @@
 
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/SceneFlow/CoinTypes.h"
@@ -13,8 +12,8 @@
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/CoinType.h"
-#include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/NumberFormat.h"
+#include "Game/TapLoop/RewardEffects.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -196,7 +195,8 @@ corvane::Enumerator WelcomeBackScreen::CollectSequence()
     const double bonus = (hasTimeBonus ? timeBonus : 0.0) + (hasPurchaseBonus ? purchaseBonus : 0.0);
     if (bonus > 0.0)
         total += bonus * total;
-    corvane::Required(corvane::Required(corvane::Required(Game::get_Progress()).get_Wallet()).get_Coins()).Add(total);
+    // Credited the way every coin reward is, so that the wallet's store holds it before the next kill.
+    RewardEffects::CreditCoins(total);
     GameLog::Info(corvane::String::Concat(
         corvane::String::Concat(corvane::String::New(kCollectedLogBefore), NumberFormat::ToInvariantText(total)),
         corvane::String::New(kCollectedLogAfter)));

@@ -19,6 +19,7 @@
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
+#include "Game/Services/GameLog.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/CoinTypeLook.h"
 #include "Game/TapLoop/Currency.h"
@@ -44,17 +45,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using KestrumEngine::Object;
 using KestrumEngine::Vector3;
 
 namespace
 {
+// A handler the class does not register cannot be called: it is logged and left out (null
+// subscribes nothing) rather than taking the scene down.
 template<class Delegate>
 Delegate* Calling(corvane::Object* target, const char* method, int arguments)
 {
-    return static_cast<Delegate*>(System::MulticastDelegate::New(corvane::ClassOf<Delegate>(), target,
-                                                                 *target->GetClass().FindMethod(method, arguments)));
+    const corvane::Method* found = target->GetClass().FindMethod(method, arguments);
+    if (found == nullptr)
+    {
+        const std::string message = std::string("RewardEffects: ") + target->GetClass().GetName() +
+                                    " registers no handler " + method + "; it is not subscribed";
+        GameLog::Error(corvane::String::New(message.c_str()));
+        return nullptr;
+    }
+    return static_cast<Delegate*>(System::MulticastDelegate::New(corvane::ClassOf<Delegate>(), target, *found));
 }
 }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace slot_prize_tests
@@ -44,12 +45,23 @@ class PortalTestClock : public corvane::Object
     void SetPaused(bool paused) { s_Pauses.push_back(paused); }
     static inline std::vector<bool> s_Pauses;
 };
+
+// A prize that notes how its portal told it that it ended.
+class EndNotedPrize : public SlotPrize
+{
+    CORVANE_CLASS(EndNotedPrize, SlotPrize)
+    void Grant(bool, int32_t) override {}
+    void Claim() override {}
+    void OnPortalEnded(bool beaten, int32_t kind) override { s_Ends.push_back({beaten, kind}); }
+    static inline std::vector<std::pair<bool, int32_t>> s_Ends;
+};
 }
 
 CORVANE_DEFINE_CLASS(slot_prize_tests::PrizeListener, GameAssembly, "Tests", "PrizeListener", corvane::kClassPublic,
                      CORVANE_METHOD(OnFired), CORVANE_METHOD(OnAmountGranted), CORVANE_METHOD(OnItemGranted))
 CORVANE_DEFINE_CLASS(slot_prize_tests::PortalTestClock, GameAssembly, "Tests", "PortalTestClock", corvane::kClassPublic,
                      corvane::Implements<BoostClock>(), CORVANE_METHOD(Now), CORVANE_METHOD(SetPaused))
+CORVANE_DEFINE_CLASS(slot_prize_tests::EndNotedPrize, GameAssembly, "Tests", "EndNotedPrize", corvane::kClassPublic)
 
 namespace slot_prize_tests
 {
@@ -171,6 +183,54 @@ TEST_F(SlotPrizeTest, BeatingAPortalClaimsItsPrizeAndHoldsTheGameUntilItEnds)
     portal->End();
     EXPECT_FALSE(locks->get_IsLocked());
     EXPECT_EQ(PortalTestClock::s_Pauses, (std::vector<bool>{true, false}));
+    GameTime::SetClock(nullptr);
+}
+
+// Each row: whether the portal was beaten, the end flags raised from outside before its end, and what
+// the end does: let go of the game (unlock, clock resumed) and tell the prize.
+TEST_F(SlotPrizeTest, APortalsEndFollowsItsEndFlags)
+{
+    InstallPortalDefinitions();
+    GameTime::SetClock(corvane::NewObject(corvane::ClassOf<PortalTestClock>()));
+    GameplayLocks* locks = m_Progress->get_GameplayLocks();
+    const struct
+    {
+        const char* what;
+        bool beaten;
+        bool firstFlag;
+        bool secondFlag;
+        bool letsGo;
+        bool toldPrize;
+    } cases[] = {
+        {"beaten: the defeat raises the first flag", true, false, false, true, false},
+        {"beaten and done for good", true, false, true, true, true},
+        {"not beaten, both flags raised", false, true, true, true, true},
+        {"not beaten, first flag only", false, true, false, true, false},
+        {"not beaten, no flag", false, false, false, false, false},
+        {"not beaten, second flag only", false, false, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PortalEncounter* portal = PortalEncounter::New(
+            static_cast<EndNotedPrize*>(corvane::NewObject(corvane::ClassOf<EndNotedPrize>())), nullptr, 1, 0);
+        portal->Reset(nullptr);
+        portal->Start();
+        if (c.beaten)
+            portal->KillNow();
+        portal->firstEndFlag = portal->firstEndFlag || c.firstFlag;
+        portal->secondEndFlag = c.secondFlag;
+        locks->locked = true;
+        PortalTestClock::s_Pauses.clear();
+        EndNotedPrize::s_Ends.clear();
+        portal->End();
+        EXPECT_EQ(locks->get_IsLocked(), !c.letsGo);
+        EXPECT_EQ(PortalTestClock::s_Pauses, c.letsGo ? std::vector<bool>{false} : std::vector<bool>{});
+        using Ends = std::vector<std::pair<bool, int32_t>>;
+        const Ends told = c.toldPrize ? Ends{{c.beaten, PortalEncounter::kInitialKind}} : Ends{};
+        EXPECT_EQ(EndNotedPrize::s_Ends, told);
+    }
+    locks->locked = false;
     GameTime::SetClock(nullptr);
 }
 

@@ -35,12 +35,14 @@
 #include "Tests/Game/TapLoop/TapSceneTest.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/CurrencyTestSupport.h"
+#include "Tests/Support/LogEntryRecorder.h"
 #include "UISystem/Controls/Selectable.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace reward_effects_tests
@@ -52,10 +54,18 @@ class CreditCounter : public corvane::Object
     static void OnCredited() { ++s_Credits; }
     static inline int s_Credits = 0;
 };
+
+// Reward effects whose class registers none of the handlers it subscribes.
+class RewardEffectsWithoutHandlers : public RewardEffects
+{
+    CORVANE_CLASS(RewardEffectsWithoutHandlers, RewardEffects)
+};
 }
 
 CORVANE_DEFINE_CLASS(reward_effects_tests::CreditCounter, GameAssembly, "Tests", "CreditCounter", corvane::kClassPublic,
                      CORVANE_METHOD(OnCredited))
+CORVANE_DEFINE_CLASS(reward_effects_tests::RewardEffectsWithoutHandlers, GameAssembly, "Tests",
+                     "RewardEffectsWithoutHandlers", corvane::kClassPublic)
 
 namespace reward_effects_tests
 {
@@ -656,5 +666,24 @@ TEST_F(RewardEffectsTest, AGrantedBundlesCoinsFallAsPickupsAndItsCurrenciesAreCr
 
     RewardBundle::Grant(RewardBundle::New());
     EXPECT_TRUE(NewPickupAmounts().empty()) << "a bundle without coins throws none";
+}
+
+TEST_F(RewardEffectsTest, AHandlerTheClassDoesNotRegisterIsLoggedAndLeftOut)
+{
+    EncounterEvent* const subscribed = Encounter::Defeated;
+    kestrum::test::LogEntryRecorder log;
+    GameObject* host = NewObject("Reward effects without handlers");
+    host->AddComponent<RewardEffectsWithoutHandlers>();
+    std::string logged;
+    for (const auto& entry : log.Entries())
+        logged += entry.message + "\n";
+    for (const char* method : {"RefreshContentIndicator", "OnRewardDropped", "OnEncounterDefeated", "OnBundleGranted"})
+        EXPECT_NE(logged.find(std::string("RewardEffectsWithoutHandlers registers no handler ") + method),
+                  std::string::npos)
+            << logged;
+    EXPECT_EQ(Encounter::Defeated, subscribed) << "nothing was subscribed in its place";
+    host->SetActive(false);
+    KestrumEngine::Object::DestroyImmediate(host);
+    EXPECT_EQ(Encounter::Defeated, subscribed);
 }
 }

@@ -11,6 +11,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
+#include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
 #include "Game/TapLoop/Currency.h"
@@ -20,6 +21,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "Platform/Corvane/System/DateTime.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
@@ -274,6 +276,30 @@ TEST_F(OfflineEarningsTest, AnOfferIsCarriedIntoTheNextAbsenceDoubledOnceAndColl
     EXPECT_FALSE(m_Earnings->Collect(amount));
     EXPECT_EQ(amount, 0.0);
     EXPECT_EQ(EarningsListener::s_Collected.size(), 1u);
+}
+
+TEST_F(OfflineEarningsTest, CollectingOnTheWelcomeBackScreenWritesTheCoinsIntoTheWalletsStore)
+{
+    SetStat(HeroRoster::kSecondCoinStat, 1.0f);
+    SetStat(44, 3600.0f);
+    ComeBackAfter(100.0);
+    ASSERT_TRUE(m_Earnings->get_Available());
+    const double offered = m_Earnings->get_Amount() * (1.0 + m_Earnings->get_TimeBonus());
+    ASSERT_GT(offered, 0.0);
+    Currency* coins = m_Progress->get_Wallet()->get_Coins();
+    const double before = coins->get_Amount();
+
+    auto* host = KestrumEngine::GameObject::New(Text("Welcome back"));
+    auto* screen = host->AddComponent<WelcomeBackScreen>();
+    screen->Setup();
+    screen->Collect();
+    screen->Collect();
+    EXPECT_EQ(coins->get_Amount() - before, offered) << "a second press collects nothing more";
+    auto* stored = m_WalletStore->Get<Currency*>(Text(Wallet::kCoinsKey));
+    ASSERT_NE(stored, nullptr) << "the wallet's store holds the coins without waiting for a quit";
+    EXPECT_EQ(stored->get_Amount(), coins->get_Amount());
+    EXPECT_FALSE(m_Earnings->get_Available());
+    KestrumEngine::Object::DestroyImmediate(host);
 }
 
 TEST_F(OfflineEarningsTest, LosingFocusAfterAnOfferCountsTheAbsenceOnlyOnce)
