@@ -1,6 +1,7 @@
 #include "Game/TapLoop/StageRunStarter.h"
 
 #include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/EncounterPart.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ActiveContent.h"
@@ -32,6 +33,18 @@ std::string Exact(double value)
 void Log(const std::string& line)
 {
     GameLog::Info(corvane::String::New(("Stage run: " + line).c_str()));
+}
+
+// Whether a part of the encounter has a look of the enemy settings: its pooled body stands then.
+bool HasPooledBody(Encounter* encounter)
+{
+    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
+    {
+        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
+        if (part != nullptr && part->visual != nullptr)
+            return true;
+    }
+    return false;
 }
 
 template<class Event>
@@ -89,7 +102,8 @@ void StageRunStarter::Show(StagePlay* shownPlay, Encounter* shown)
     line += Exact(encounter->get_TotalHealth());
     Log(line);
     KestrumEngine::GameObject* look = boss ? bossBody : enemyBody;
-    if (Object::op_Implicit(look) && Object::op_Implicit(encounter->anchor) && !encounter->defeated)
+    if (Object::op_Implicit(look) && Object::op_Implicit(encounter->anchor) && !encounter->defeated &&
+        !StageRunStarterParts::HasPooledBody(encounter))
     {
         body = Object::Instantiate(look);
         body->get_transform()->SetParent(encounter->anchor, false);

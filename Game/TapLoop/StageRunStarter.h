@@ -31,7 +31,8 @@ public:
 
     Encounter* get_Encounter() { return encounter; }
 
-    // Set in the scene: inactive templates of the bodies, copied under each encounter's anchor.
+    // Set in the scene: inactive templates of the bodies, copied under the anchor of each encounter
+    // whose parts have no look of their own.
     KestrumEngine::GameObject* enemyBody = nullptr;
     KestrumEngine::GameObject* bossBody = nullptr;
     // Scaled along x from 1 (full health) to 0; its pivot is its left edge.

@@ -2,7 +2,8 @@
 // battle, taps the enemy, sees the coin label follow the wallet when coins arrive, opens the tap
 // upgrade panel from the HUD, buys a level with the coins, closes the panel and taps again for the
 // higher damage. The battle scene gets a fixture that credits the coins (as drops will) and logs
-// what the HUD shows; the HUD after the purchase is compared with its golden frames.
+// what the HUD shows; the HUD after the purchase is compared with its golden frames. The HUD's quest
+// panel opens the quests screen over the battle, and the screen's close button gives the battle back.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -42,6 +43,8 @@ const char kEnemy[] = "512 420";
 const char kEntry[] = "134 712";
 const char kBuy[] = "512 478";
 const char kClose[] = "756 270";
+const char kQuestPanel[] = "842 692";
+const char kQuestsClose[] = "856 110";
 
 // The notice tapped away, the world map's play button, then time for the stage to load; one tap,
 // time for the coins to arrive and the label to roll; the panel opened, one level bought, the panel
@@ -130,6 +133,54 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         EXPECT_EQ(PixelOf(frame, 192, 320), (std::vector<int>{99, 188, 64}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsCloseButtonGivesTheBattleBack)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGameWithProbe(folder);
+    const std::string reachBattle =
+        std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) + "refresh 60\n";
+    const struct
+    {
+        const char* device;
+        const char* environment;
+    } devices[] = {{"es3", ""}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 "}};
+    for (const auto& device : devices)
+    {
+        const std::string name = std::string("battle-quests-") + device.device;
+        SCOPED_TRACE(name);
+        const std::string path = folder.Path() + "/" + name + ".png";
+        std::filesystem::remove_all(folder.Path() + "/config");
+        const ProgramRun run = RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40),
+                                       "-frames 360 -screenshot '" + path + "'", device.environment);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(LinesAfter(run.output, kHit).size(), 0u) << "the tap on the panel does not hit the enemy";
+
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
+        // Rows down: the first row's claim button and the challenge card of the quests screen; the
+        // coin icon behind the screen's backdrop is dimmed.
+        EXPECT_EQ(PixelOf(frame, 722, 186), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(frame, 160, 590), (std::vector<int>{51, 40, 71}));
+        EXPECT_NE(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+
+        std::filesystem::remove_all(folder.Path() + "/config");
+        const std::string closedPath = folder.Path() + "/" + name + "-closed.png";
+        const ProgramRun closed =
+            RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40) + Tap(kQuestsClose, 30) + Tap(kEnemy, 20),
+                    "-frames 460 -screenshot '" + closedPath + "'", device.environment);
+        ASSERT_EQ(closed.exitStatus, 0) << closed.output;
+        RGBA8Image after;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(closedPath, after)) << closed.output;
+        EXPECT_EQ(PixelOf(after, 54, 48), (std::vector<int>{242, 191, 51})) << "the HUD shows again";
+        EXPECT_EQ(LinesAfter(closed.output, kHit).size(), 1u) << "taps reach the enemy again: " << closed.output;
     }
 }
 }

@@ -117,7 +117,8 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
     // Probes, rows top-down: the health bar's left end, filled or empty; the first spawn point, with
     // the first enemy or the location's backdrop once it fell; the middle spawn point, with the
-    // second enemy after ten taps, or the boss in the holder at the boss point.
+    // second enemy of the wave (every enemy of a wave stands in its own body from the start), or
+    // the boss in its look at the boss point.
     const struct
     {
         const char* name;
@@ -125,9 +126,9 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> barLeft;
         std::vector<int> left;
         std::vector<int> middle;
-    } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {117, 199, 80}, {140, 196, 106}},
+    } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {117, 199, 80}, {162, 226, 118}},
                  {"battle-after-taps", ToTheStage() + Taps(10), {219, 45, 40}, {107, 175, 72}, {162, 226, 118}},
-                 {"battle-boss", ToTheStage() + Taps(18), {219, 45, 40}, {107, 175, 72}, {170, 90, 204}}};
+                 {"battle-boss", ToTheStage() + Taps(18), {219, 45, 40}, {107, 175, 72}, {117, 199, 80}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)

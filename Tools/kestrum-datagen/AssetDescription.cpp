@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
+#include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 #include <cmath>
@@ -39,9 +40,11 @@ const corvane::Field* FindDataField(const corvane::Class& klass, const char* nam
 }
 }
 
-AssetDescriptionReader::AssetDescriptionReader(std::string& error, NewDescribedAsset newAsset)
+AssetDescriptionReader::AssetDescriptionReader(std::string& error, NewDescribedAsset newAsset,
+                                               FindDescribedObject findObject)
     : m_Error(error),
-      m_NewAsset(std::move(newAsset))
+      m_NewAsset(std::move(newAsset)),
+      m_FindObject(std::move(findObject))
 {
 }
 
@@ -173,8 +176,31 @@ bool AssetDescriptionReader::FillValue(const Json& json, const corvane::Type& ty
             ReferenceAt(address) = MakeAsset(json, type.GetClass(), path);
             return ReferenceAt(address) != nullptr;
         }
+        if (m_FindObject && type.GetClass().IsSubclassOf(corvane::ClassOf<KestrumEngine::Object>(), false))
+            return EngineObject(json, type.GetClass(), address, path);
         break;
     default: break;
     }
     return Fail(path, std::string("a field of type ") + type.GetClass().GetName() + " cannot be described");
+}
+
+bool AssetDescriptionReader::EngineObject(const Json& json, const corvane::Class& fieldClass, void* address,
+                                          const std::string& path)
+{
+    if (json.IsNull())
+    {
+        ReferenceAt(address) = nullptr;
+        return true;
+    }
+    const auto named = json.IsObject() && json.MemberCount() == 1 ? json.FindMember("asset") : json.MemberEnd();
+    if (!json.IsObject() || named == json.MemberEnd() || !named->value.IsString())
+        return Fail(path, "must be {\"asset\": \"Path\"} or null");
+    const std::string target = named->value.GetString();
+    corvane::Object* found = m_FindObject(target);
+    if (found == nullptr)
+        return Fail(path, "\"" + target + "\" names no prefab or asset of the description");
+    if (!found->GetClass().IsSubclassOf(fieldClass, false))
+        return Fail(path, "\"" + target + "\" is no " + fieldClass.GetName());
+    ReferenceAt(address) = found;
+    return true;
 }

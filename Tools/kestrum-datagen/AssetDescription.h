@@ -15,16 +15,20 @@ class Type;
 // Makes the asset object of one described script asset (a game-data table, a configuration
 // asset).
 using NewDescribedAsset = std::function<corvane::Object*(const corvane::Class& assetClass)>;
+// The script object of the engine object (a prefab of the description, an asset) the path names;
+// null when it names none.
+using FindDescribedObject = std::function<corvane::Object*(const std::string& path)>;
 
 // Writes a readable description into script objects, each key a public field by its script name:
 // true/false, integers that fit the field, finite numbers, texts, members of an int32 id
 // enumeration by name (or number), lists, plain serializable rows as objects and, when an asset
-// maker is given, references to script assets as objects that become new assets. Fields left out
-// keep their defaults.
+// maker is given, references to script assets as objects that become new assets and, when a finder
+// is given, references to engine objects as {"asset": "Path"} (a prefab or asset of the
+// description) or null. Fields left out keep their defaults.
 class AssetDescriptionReader
 {
 public:
-    AssetDescriptionReader(std::string& error, NewDescribedAsset newAsset = {});
+    AssetDescriptionReader(std::string& error, NewDescribedAsset newAsset = {}, FindDescribedObject findObject = {});
 
     // Records "path: what" as the reason and answers false.
     bool Fail(const std::string& path, const std::string& what);
@@ -41,7 +45,10 @@ private:
                      const std::string& path);
     bool List(const rapidjson::Value& json, const corvane::Class& arrayClass, void* address, const std::string& path);
     bool FillValue(const rapidjson::Value& json, const corvane::Type& type, void* address, const std::string& path);
+    bool EngineObject(const rapidjson::Value& json, const corvane::Class& fieldClass, void* address,
+                      const std::string& path);
 
     std::string& m_Error;
     NewDescribedAsset m_NewAsset;
+    FindDescribedObject m_FindObject;
 };

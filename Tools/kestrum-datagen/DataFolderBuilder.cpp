@@ -178,9 +178,10 @@ void ListShaders(const DataFolderWriter& writer, ScriptMapper& table)
 
 // The game data's and the configuration's assets in the resources, their scripts in the managers'
 // preload file; what loads with the managers is listed by their preload data. The script manager
-// is the engine's only while the assets are made.
+// is the engine's only while the assets are made. The configuration's prefabs and assets are
+// those findObject finds.
 bool AddGameData(DataFolderWriter& writer, const BuiltManagers& managers, PreloadData& preload,
-                 const SceneDescription& description)
+                 const SceneDescription& description, const FindBuiltObject& findObject)
 {
     if (managers.scripts == nullptr || managers.resources == nullptr)
         return writer.Fail("this build has no script manager or resource manager for the game data");
@@ -192,7 +193,7 @@ bool AddGameData(DataFolderWriter& writer, const BuiltManagers& managers, Preloa
             if (loadTime == GameDataLoadTime::kWithManagers)
                 preload.m_Assets.push_back(PPtr<Object>(object.GetInstanceID()));
         },
-        reason);
+        reason, findObject);
     return built || writer.Fail(reason);
 }
 }
@@ -266,10 +267,11 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     }
     objects.FillFields(references);
     objects.ActivateMarked();
-    bundles.Complete([&](const std::string& path) -> Object* {
+    const FindBuiltObject findObject = [&](const std::string& path) -> Object* {
         const auto prefab = prefabRoots.find(path);
         return prefab != prefabRoots.end() ? prefab->second : references.FindAsset(path);
-    });
+    };
+    bundles.Complete(findObject);
     if (!faults.Empty())
     {
         SetManagerInSlot(kScriptingManagerSlot, nullptr);
@@ -280,7 +282,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     if (managers.shaderTable != nullptr)
         ListShaders(writer, *managers.shaderTable);
     const bool hasGameData = !description.gameDataJson.empty() || !description.gameConfigJson.empty();
-    bool written = (!hasGameData || AddGameData(writer, managers, *preload, description)) &&
+    bool written = (!hasGameData || AddGameData(writer, managers, *preload, description, findObject)) &&
                    writer.WriteFile(kGlobalManagersFileName) && writer.WriteFile(kGlobalManagersPreloadFileName) &&
                    writer.WriteFile(BuiltinResourceManager::kResourceFilePath, kBuiltinResourcesDiskFile) &&
                    (!writer.HasFile(kGameDataResourceFile) || writer.WriteFile(kGameDataResourceFile)) &&

@@ -7,6 +7,7 @@
 #include "Tools/kestrum-datagen/BundleInfoWriter.h"
 #include "Tools/kestrum-datagen/DataFolderBuilder.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
+#include "Tools/kestrum-datagen/DescriptionJson.h"
 #include "Tools/kestrum-datagen/OutputFolder.h"
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
@@ -68,10 +69,23 @@ bool ReadDescription(const char* path, SceneDescription& description)
             return false;
         }
     }
-    return (description.gameDataPath.empty() ||
-            ReadFileText(AppendPathName(folder, description.gameDataPath), description.gameDataJson)) &&
-           (description.gameConfigPath.empty() ||
-            ReadFileText(AppendPathName(folder, description.gameConfigPath), description.gameConfigJson));
+    if (!(description.gameDataPath.empty() ||
+          ReadFileText(AppendPathName(folder, description.gameDataPath), description.gameDataJson)) ||
+        !(description.gameConfigPath.empty() ||
+          ReadFileText(AppendPathName(folder, description.gameConfigPath), description.gameConfigJson)))
+        return false;
+    for (const std::string& layer : description.gameConfigLayerPaths)
+    {
+        const std::string layerPath = AppendPathName(folder, layer);
+        if (!ReadFileText(layerPath, text))
+            return false;
+        if (!LayDescriptionMembers(description.gameConfigJson, text, error))
+        {
+            std::fprintf(stderr, "%s: %s\n", layerPath.c_str(), error.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // The bundle's information file, written to the folder being built under its own name; it ends

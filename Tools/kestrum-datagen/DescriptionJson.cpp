@@ -1,6 +1,8 @@
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 bool ParseDescriptionJson(const std::string& json, rapidjson::Document& document, std::string& error)
 {
@@ -10,4 +12,36 @@ bool ParseDescriptionJson(const std::string& json, rapidjson::Document& document
     error = std::string("JSON error at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
             rapidjson::GetParseError_En(document.GetParseError());
     return false;
+}
+
+bool LayDescriptionMembers(std::string& json, const std::string& layer, std::string& error)
+{
+    rapidjson::Document base;
+    rapidjson::Document over;
+    if (!ParseDescriptionJson(json, base, error))
+        return false;
+    if (!ParseDescriptionJson(layer, over, error))
+    {
+        error = "the layer: " + error;
+        return false;
+    }
+    if (!base.IsObject() || !over.IsObject())
+    {
+        error = base.IsObject() ? "the layer must be an object" : "the description must be an object";
+        return false;
+    }
+    for (auto& member : over.GetObject())
+    {
+        rapidjson::Value value(member.value, base.GetAllocator());
+        const auto existing = base.FindMember(member.name);
+        if (existing != base.MemberEnd())
+            existing->value = value;
+        else
+            base.AddMember(rapidjson::Value(member.name, base.GetAllocator()), value, base.GetAllocator());
+    }
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    base.Accept(writer);
+    json.assign(text.GetString(), text.GetSize());
+    return true;
 }

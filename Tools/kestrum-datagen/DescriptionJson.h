@@ -7,3 +7,8 @@
 // Parses a description's JSON text with the iterative parser, which keeps deep input off the call
 // stack. False, with "JSON error at offset N: reason" in error, for malformed text.
 bool ParseDescriptionJson(const std::string& json, rapidjson::Document& document, std::string& error);
+
+// Lays the members of the layer's object over those of the description's object in json: each
+// replaces the description's member of its name, or is added. False, with the reason in error,
+// when either text is malformed or no object.
+bool LayDescriptionMembers(std::string& json, const std::string& layer, std::string& error);

@@ -32,12 +32,12 @@ bool CheckCatalogue(HeroCatalog* catalog, AssetDescriptionReader& reader)
 }
 
 bool ReadGameConfigDescription(const std::string& json, GameConfig& root, const NewDescribedAsset& newAsset,
-                               std::string& error)
+                               std::string& error, const FindDescribedObject& findObject)
 {
     rapidjson::Document document;
     if (!ParseDescriptionJson(json, document, error))
         return false;
-    AssetDescriptionReader reader(error, newAsset);
+    AssetDescriptionReader reader(error, newAsset, findObject);
     if (!document.IsObject())
         return reader.Fail("the description", "must be an object");
     return reader.FillObject(document, corvane::ClassOf<GameConfig>(), &root, "") &&

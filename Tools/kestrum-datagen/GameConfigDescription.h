@@ -15,11 +15,12 @@ class GameConfig;
 //     "coinTypes": {"types": [{"exponent": 0, "nameKey": "coin_copper"}]},
 //     "overrideVersion": false, "versionOverride": ""
 //   }
-// Fields left out keep their defaults.
+// Fields of engine-object type name a prefab or asset of the scene description, {"asset": "Path"},
+// found by findObject. Fields left out keep their defaults.
 
 // Fills the root asset from the description, each sub-asset a new asset from newAsset. False,
 // with the reason in error, for malformed JSON, a field that the configuration or a sub-asset has
 // not or whose value has the wrong kind, no hero catalogue, or a hero definition whose id names
 // no hero of the hero table.
 bool ReadGameConfigDescription(const std::string& json, GameConfig& root, const NewDescribedAsset& newAsset,
-                               std::string& error);
+                               std::string& error, const FindDescribedObject& findObject = {});

@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Scripts/CorvaneManager.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
@@ -109,15 +110,21 @@ NewDescribedAsset MemberAssets(GameDataAssetMaker& maker)
     };
 }
 
-// Reads a root's description into the root and its member assets.
-template<class Root>
-using ReadRootDescription = bool (*)(const std::string& json, Root& root, const NewDescribedAsset& newAsset,
-                                     std::string& error);
+// The script objects of the engine objects the finder finds, for the descriptions' readers.
+FindDescribedObject ScriptObjects(const FindBuiltObject& findObject)
+{
+    if (!findObject)
+        return {};
+    return [&findObject](const std::string& path) -> corvane::Object* {
+        Object* found = findObject(path);
+        return found != nullptr ? GetScriptingWrapper(found) : nullptr;
+    };
+}
 
-// The root asset of the class from its description, listed in the resources under its path;
-// false with the reason after what the root is.
-template<class Root>
-bool BuildRoot(const std::string& json, ReadRootDescription<Root> read, const char* what, GameDataAssetMaker& maker,
+// The root asset of the class from its description (read into the root and its member assets by
+// read), listed in the resources under its path; false with the reason after what the root is.
+template<class Root, class Read>
+bool BuildRoot(const std::string& json, Read read, const char* what, GameDataAssetMaker& maker,
                ResourceManager& resources, std::string& error)
 {
     CorvaneBehaviour* root = maker.MakeAsset(corvane::ClassOf<Root>(), GameDataLoadTime::kOnFirstLoad);
@@ -151,14 +158,20 @@ void OpenScriptAssemblies(CorvaneManager& scripts)
 }
 
 bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, ResourceManager& resources,
-                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error)
+                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error,
+                         const FindBuiltObject& findObject)
 {
     GameDataAssetMaker maker(scriptFile, place, error);
     const bool built =
         (gameDataJson.empty() ||
          BuildRoot<GameData>(gameDataJson, ReadGameDataDescription, "the game data", maker, resources, error)) &&
-        (gameConfigJson.empty() || BuildRoot<GameConfig>(gameConfigJson, ReadGameConfigDescription,
-                                                         "the game configuration", maker, resources, error));
+        (gameConfigJson.empty() ||
+         BuildRoot<GameConfig>(
+             gameConfigJson,
+             [&](const std::string& json, GameConfig& root, const NewDescribedAsset& newAsset, std::string& reason) {
+                 return ReadGameConfigDescription(json, root, newAsset, reason, ScriptObjects(findObject));
+             },
+             "the game configuration", maker, resources, error));
     maker.PlaceAssets();
     return built;
 }

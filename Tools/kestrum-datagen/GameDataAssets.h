@@ -15,6 +15,8 @@ enum class GameDataLoadTime
 };
 // Puts one object into a file of the data folder being built.
 using PlaceGameDataObject = std::function<void(Object& object, const char* fileName, GameDataLoadTime loadTime)>;
+// The engine object (a prefab root, an asset) of the description that the path names; null for none.
+using FindBuiltObject = std::function<Object*(const std::string& path)>;
 
 // The file of the packaged resources that holds the game data's assets.
 inline constexpr char kGameDataResourceFile[] = "resources.assets";
@@ -31,10 +33,12 @@ void OpenScriptAssemblies(CorvaneManager& scripts);
 // member table or sub-asset, each a script behaviour of its class with its fields set (placed in
 // kGameDataResourceFile), one script asset per class (placed in scriptFile and listed by the
 // script manager, which also opens the game's assembly), and each root's entry in the resources
-// under its path. The scripts, the member tables and the sub-assets load with the managers: a
+// under its path. The configuration's engine-object fields name prefabs and assets that findObject
+// finds (none without one). The scripts, the member tables and the sub-assets load with the managers: a
 // script reference read while its target is still being loaded finds no script object, so they
 // must be in memory before a root is read. The script manager must have been opened by
 // OpenScriptAssemblies. False, with the reason in error (after "the game data: " or "the
 // game configuration: "), when a description is refused or a class is not found.
 bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, ResourceManager& resources,
-                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error);
+                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error,
+                         const FindBuiltObject& findObject = {});

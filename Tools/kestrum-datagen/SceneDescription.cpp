@@ -385,8 +385,11 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
         !reader.GameObjects(document, "objects", description.objects, true, std::string()) ||
         !reader.BundleInfo(document, description.bundleInfo) ||
         !reader.String(document, "gameData", description.gameDataPath, false) ||
-        !reader.String(document, "gameConfig", description.gameConfigPath, false))
+        !reader.String(document, "gameConfig", description.gameConfigPath, false) ||
+        !reader.Strings(document, "gameConfigLayers", description.gameConfigLayerPaths, false))
         return false;
+    if (!description.gameConfigLayerPaths.empty() && description.gameConfigPath.empty())
+        return reader.Fail("\"gameConfigLayers\" need a \"gameConfig\" to lie over");
     if (description.scenes.empty())
         return reader.Fail("\"scenes\" must list at least the first scene");
     return true;

@@ -51,6 +51,9 @@
 //                                            path from the description's folder
 //     "gameConfig": "GameConfig/GameConfig.json"   the game's configuration asset
 //                                            (GameConfigDescription.h), a path from there too
+//     "gameConfigLayers": ["GameConfig/EnemyLooks.json"]   files whose members, in order,
+//                                            replace the configuration's of their names, so one
+//                                            game's description adds what the shared one lacks
 //   }
 // Every key but "scenes" and "objects" may be left out. Faults are reported one line each,
 // "FILE: JSON-PATH: what is wrong", and nothing is built.
@@ -147,6 +150,8 @@ struct SceneDescription
     // The same for the game configuration.
     std::string gameConfigPath;
     std::string gameConfigJson;
+    // As the description gives them; the program lays the files' members over gameConfigJson.
+    std::vector<std::string> gameConfigLayerPaths;
 };
 
 // Parses the JSON text; false with the reason in error for malformed JSON, nesting deeper than

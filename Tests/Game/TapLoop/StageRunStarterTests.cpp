@@ -1,4 +1,6 @@
 #include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/EncounterPart.h"
+#include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/TapLoop/GameplayLocks.h"
@@ -149,6 +151,25 @@ TEST_F(StageRunStarterTest, TheServedEncounterGetsABodyAtItsAnchorAndTheBarFollo
     EXPECT_EQ(TapModel::TapDamage, nullptr) << "the destroyed starter left its handlers behind";
     EXPECT_EQ(Encounter::Defeated, nullptr) << "and the content's run ended";
     EXPECT_EQ(m_Content->get_CurrentPlay(), nullptr);
+}
+
+TEST_F(StageRunStarterTest, AnEncounterWhosePartHasALookStandsInItsPooledBodyAndGetsNoTemplateCopy)
+{
+    m_Starter->Start();
+    Encounter* looked = NewEncounter();
+    // The look is given after the reset, so no pooled body is spawned here: the anchor stays empty
+    // unless the starter copies its template.
+    (*looked->parts)[0]->visual = static_cast<EnemyVisual*>(corvane::NewObject(corvane::ClassOf<EnemyVisual>()));
+    Encounter* plain = NewEncounter();
+    Play(1, {looked, plain});
+    m_Starter->Update();
+    EXPECT_EQ(m_Starter->get_Encounter(), looked);
+    EXPECT_EQ(looked->anchor->get_childCount(), 0) << "no second body beside the pooled one";
+    EXPECT_EQ(EntriesContaining("Stage run: an enemy of health 20"), 1);
+    TapFor(20.0);
+    m_Starter->Update();
+    EXPECT_EQ(m_Starter->get_Encounter(), plain);
+    EXPECT_NE(BodyAt(plain), nullptr) << "an encounter without a look still gets the template's copy";
 }
 
 TEST_F(StageRunStarterTest, ABossFightShowsTheBossesBodyAndNoPlayShowsNothing)
