@@ -90,7 +90,7 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
     SetInstalledFontServices(&GetHostFontServices());
     // The engine's shutdown writes the preferences out too.
     GetPlayerPlatformHooks().writeUserDefaults = [] { PlayerPrefs::Sync(); };
-    if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundle.c_str()))
+    if (!PlayerInitEngineNoGraphics(dataFolder.c_str()))
         ExitWithStartupFailure(kEngineStartupFailure);
     if (ScreenManager* screen = GetScreenManager())
         ApplyPlayerOrientationSettings(*screen, GetPlayerSettings());

@@ -138,6 +138,28 @@ TEST(KestrumPlayerTest, TheSampleScenesShowcaseRendersTheGoldenFrameOnBothDevice
     }
 }
 
+// A data folder given by -dataFolder may have any name: its default resources (the shaders among
+// them) are read from it, not from a "Data" folder beside it, so the frame is the same.
+TEST(KestrumPlayerTest, ADataFolderOfAnotherNameLoadsItsDefaultResourcesAndDrawsTheSameFrame)
+{
+    TemporaryFolder folder;
+    const std::string built = BuildSampleData(folder);
+    const std::string data = folder.Path() + "/Built Elsewhere";
+    ASSERT_EQ(std::rename(built.c_str(), data.c_str()), 0);
+    const std::string path = folder.Path() + "/renamed.png";
+    const ProgramRun run = RunPlayer(data, "-headless -frames 5 -screenshot '" + path + "'", "");
+    if (run.output.find("No graphics device") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    if (run.output.find("GLES:     3") == std::string::npos)
+        GTEST_SKIP() << "the context offers no OpenGL ES 3";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("could not be loaded"), std::string::npos) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
+    EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "sample-scene.png", "renamed-data",
+                              GoldenRule::kFiltered));
+}
+
 TEST(KestrumPlayerTest, TheBundlesInformationFileIsReadAtLaunchAndABrokenOneOnlyLogged)
 {
     TemporaryFolder folder;

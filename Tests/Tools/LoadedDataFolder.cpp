@@ -16,10 +16,8 @@ LoadedDataFolder::LoadedDataFolder(const std::string& dataFolder)
 {
     RuntimeInitialize();
     const char* const noArguments[] = {""};
-    // The application folder is the one the data folder lies in, as the player has it.
-    const std::string appFolder = GetParentFolder(dataFolder);
     m_Started = InitializeScriptingRuntime(dataFolder.c_str(), dataFolder.c_str(), 1, noArguments) &&
-                PlayerInitEngineNoGraphics(dataFolder.c_str(), appFolder.c_str());
+                PlayerInitEngineNoGraphics(dataFolder.c_str());
     // The managers of the second phase (the resources among them) load with graphics, which the
     // null device serves.
     SetGfxDevice(&m_Device);

@@ -45,7 +45,7 @@ constexpr const char* kPlayerDataArchiveName = "data.kestrum3d";
 constexpr const char* kFirstSceneFile = "level0";
 constexpr const char* kFirstSceneSharedAssets = "sharedobjects0.assets";
 constexpr const char* kDefaultResourcesName = "library/kestrum default resources";
-constexpr const char* kDefaultResourcesFile = "Data/kestrum default resources";
+constexpr const char* kDefaultResourcesFile = "kestrum default resources";
 constexpr const char* kBuiltinExtraName = "Resources/kestrum_builtin_extra";
 constexpr uint32_t kAllManagerSlots = 0xFFFFFFFFu;
 
@@ -109,10 +109,11 @@ void SetScreenManagerFactory(ScreenManagerFactory factory)
     s_ScreenManagerFactory = factory;
 }
 
-void RegisterBuiltinResourcePaths(const char* appFolder)
+void RegisterBuiltinResourcePaths(const char* dataFolder)
 {
     PersistentManager& persistent = *GetPersistentManager();
-    persistent.SetPathRemap(kDefaultResourcesName, AppendPathName(appFolder, kDefaultResourcesFile).c_str());
+    // The builder writes the default resources into the data folder, whatever that folder is named.
+    persistent.SetPathRemap(kDefaultResourcesName, AppendPathName(dataFolder, kDefaultResourcesFile).c_str());
     std::string lowered = kBuiltinExtraName;
     LowerAsciiInPlace(lowered);
     persistent.SetPathRemap(lowered.c_str(), kBuiltinExtraName);
@@ -148,11 +149,11 @@ bool InitializeEngine()
     return started;
 }
 
-bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
+bool PlayerInitEngineNoGraphics(const char* dataFolder)
 {
     FileSystem::SetCurrentDirectory(dataFolder);
     PathNamePersistentManager::Create();
-    RegisterBuiltinResourcePaths(appFolder);
+    RegisterBuiltinResourcePaths(dataFolder);
     if (!InitializeEngine())
     {
         PrintConsoleError("PlayerInitEngineNoGraphics: InitializeEngine failed\n");

@@ -13,12 +13,12 @@ class ScreenManager;
 void RuntimeInitialize();
 bool IsRuntimeInitialized();
 
-// dataFolder: the folder of "enginemanagers", "level0"...; appFolder: the folder holding "Data".
-bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder);
+// dataFolder: the folder of "enginemanagers", "level0"... and the default resources.
+bool PlayerInitEngineNoGraphics(const char* dataFolder);
 // Classes, registries, threads and the screen manager. False when a thread or the asynchronous
 // reader could not be started.
 bool InitializeEngine();
-void RegisterBuiltinResourcePaths(const char* appFolder);
+void RegisterBuiltinResourcePaths(const char* dataFolder);
 
 bool PlayerInitEngineGraphics();
 bool InitializeEngineGraphics();
