@@ -192,10 +192,10 @@ bool AssetDescriptionReader::EngineObject(const Json& json, const corvane::Class
         ReferenceAt(address) = nullptr;
         return true;
     }
-    const auto named = json.IsObject() && json.MemberCount() == 1 ? json.FindMember("asset") : json.MemberEnd();
-    if (!json.IsObject() || named == json.MemberEnd() || !named->value.IsString())
+    // Exactly {"asset": "Path"}: a member lookup is only asked of an object.
+    if (!json.IsObject() || json.MemberCount() != 1 || !json.HasMember("asset") || !json["asset"].IsString())
         return Fail(path, "must be {\"asset\": \"Path\"} or null");
-    const std::string target = named->value.GetString();
+    const std::string target = json["asset"].GetString();
     corvane::Object* found = m_FindObject(target);
     if (found == nullptr)
         return Fail(path, "\"" + target + "\" names no prefab or asset of the description");
