@@ -1,7 +1,9 @@
 // A boss stage of the sample game in the headless player: a player who stands at it fights its boss
-// at once, with no waves before it, and its defeat leads to the next stage's waves.
+// at once, with no waves before it, and its defeat leads to the next stage's waves. The boss stands
+// where the stage's placement puts it, compared with its golden frame on both device kinds.
 
 #include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/GoldenImage.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 namespace boss_stage_run_tests
 {
 using namespace kestrum::test::game_runs;
+using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
 // The game's clock starts at a fixed time and follows the script's refreshes.
@@ -67,5 +71,39 @@ TEST(BossStageRunTest, ABossStageIsItsBossFromTheStartAndItsDefeatLeadsToTheNext
     EXPECT_EQ(PlayLines(run.output), expected) << run.output;
     EXPECT_NE(SavedPreferences(folder).find("{}stageProgress.currentStage=\\#q6\n"), std::string::npos)
         << "the player stands at the next stage";
+}
+
+// One tap on the boss and 120 frames from it (a frame is drawn every second refresh).
+const char kOneTapThen120Frames[] = "touch-down 1 512 330\nrefresh 2\ntouch-up 1 512 330\nrefresh 238\n";
+
+TEST(BossStageRunTest, TheBossStandsWhereThePlacementPutsItOnBothDeviceKinds)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    for (const auto& device : kDeviceKinds)
+    {
+        const std::string name = std::string("boss-stage-") + device.name;
+        SCOPED_TRACE(name);
+        // A new player every time, standing at the boss stage: a run's saved progress would change
+        // where the next one starts.
+        TemporaryFolder player;
+        StandAtTheFirstBossStage(player);
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(player, data, ToTheStage() + kOneTapThen120Frames, 241, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(frame.width, 1024) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(LinesAfter(run.output, "Stage run: stage "), std::vector<std::string>{"5 in mode 3"}) << run.output;
+        // Probes, rows top-down: the boss's health bar at its left end, filled, and at its right end,
+        // emptied by the tap; the boss at the boss point; the backdrop at the first spawn point,
+        // where a regular stage's first enemy would stand.
+        EXPECT_EQ(PixelOf(frame, 320, 64), (std::vector<int>{219, 45, 40}));
+        EXPECT_EQ(PixelOf(frame, 716, 64), (std::vector<int>{25, 17, 15}));
+        EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{117, 199, 80}));
+        EXPECT_EQ(PixelOf(frame, 192, 310), (std::vector<int>{107, 175, 72}));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
 }
 }
