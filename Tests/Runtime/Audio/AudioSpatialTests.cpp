@@ -166,7 +166,7 @@ TEST_F(AudioSpatialTest, ChannelsTakeBlendSpreadPanAndReverbSendFromTheSource)
     };
     const Row rows[] = {
         {"full send", 0.3f, 0.5f, 0.4f, 1.0f, false, 180.0f, 0},
-        {"send above unity", 1.0f, 1.0f, -2.0f, 1.1f, false, 360.0f, 1000},
+        {"send above one", 1.0f, 1.0f, -2.0f, 1.1f, false, 360.0f, 1000},
         {"a tenth", 0.0f, 0.0f, 0.0f, 0.1f, false, 0.0f, -2000},
         {"bypassed", 0.5f, 0.25f, 0.0f, 1.0f, true, 90.0f, -10000},
     };
