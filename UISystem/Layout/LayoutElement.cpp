@@ -4,7 +4,7 @@
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "UISystem/Graphics/SetIfChanged.h"
-#include "UISystem/Rebuild/CanvasRebuildRegistry.h"
+#include "UISystem/Layout/LayoutRebuildPass.h"
 #include "UISystem/UISystemAssembly.h"
 
 void LayoutElement::set_ignoreLayout(bool value)
@@ -23,7 +23,7 @@ void LayoutElement::SetDirty()
 {
     if (!IsActive())
         return;
-    CanvasRebuildRegistry::MarkLayoutDirty(KestrumEngine::SoftCast<KestrumEngine::RectTransform>(get_transform()));
+    LayoutRebuildPass::RequestLayout(KestrumEngine::SoftCast<KestrumEngine::RectTransform>(get_transform()));
 }
 
 namespace
@@ -40,5 +40,12 @@ CORVANE_DEFINE_CLASS(LayoutElement, UISystemAssembly, "KestrumEngine.UI", "Layou
                      CORVANE_FIELD(m_PreferredHeight, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
                      CORVANE_FIELD(m_FlexibleWidth, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
                      CORVANE_FIELD(m_FlexibleHeight, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
-                     CORVANE_METHOD(get_ignoreLayout), CORVANE_METHOD(set_ignoreLayout), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable))
+                     CORVANE_METHOD(get_ignoreLayout), CORVANE_METHOD(set_ignoreLayout), CORVANE_METHOD(get_minWidth),
+                     CORVANE_METHOD(set_minWidth), CORVANE_METHOD(get_minHeight), CORVANE_METHOD(set_minHeight),
+                     CORVANE_METHOD(get_preferredWidth), CORVANE_METHOD(set_preferredWidth),
+                     CORVANE_METHOD(get_preferredHeight), CORVANE_METHOD(set_preferredHeight),
+                     CORVANE_METHOD(get_flexibleWidth), CORVANE_METHOD(set_flexibleWidth),
+                     CORVANE_METHOD(get_flexibleHeight), CORVANE_METHOD(set_flexibleHeight),
+                     CORVANE_METHOD(get_layoutPriority), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+                     CORVANE_METHOD(OnTransformParentChanged), CORVANE_METHOD(OnBeforeTransformParentChanged),
+                     CORVANE_METHOD(OnDidApplyAnimationProperties))

@@ -11,8 +11,6 @@ class LayoutElement : public UIComponentBase, public ILayoutElement, public ILay
 
     bool get_ignoreLayout() override { return m_IgnoreLayout; }
     void set_ignoreLayout(bool value);
-    // The flag under the name the rest of the layout system calls it by.
-    bool get_excludeFromLayout() { return get_ignoreLayout(); }
     float get_minWidth() override { return m_MinWidth; }
     void set_minWidth(float value) { SetSize(m_MinWidth, value); }
     float get_minHeight() override { return m_MinHeight; }
@@ -29,6 +27,24 @@ class LayoutElement : public UIComponentBase, public ILayoutElement, public ILay
     // The overrides are stored, not worked out.
     void CalculateLayoutInputHorizontal() override {}
     void CalculateLayoutInputVertical() override {}
+
+    // The same members under the names the rest of the layout system calls them by.
+    bool get_excludeFromLayout() { return get_ignoreLayout(); }
+    void set_excludeFromLayout(bool value) { set_ignoreLayout(value); }
+    float get_minimumWidth() { return m_MinWidth; }
+    void set_minimumWidth(float value) { set_minWidth(value); }
+    float get_minimumHeight() { return m_MinHeight; }
+    void set_minimumHeight(float value) { set_minHeight(value); }
+    float get_idealWidth() { return m_PreferredWidth; }
+    void set_idealWidth(float value) { set_preferredWidth(value); }
+    float get_idealHeight() { return m_PreferredHeight; }
+    void set_idealHeight(float value) { set_preferredHeight(value); }
+    float get_stretchWidth() { return m_FlexibleWidth; }
+    void set_stretchWidth(float value) { set_flexibleWidth(value); }
+    float get_stretchHeight() { return m_FlexibleHeight; }
+    void set_stretchHeight(float value) { set_flexibleHeight(value); }
+    int32_t get_sourcePriority() { return get_layoutPriority(); }
+    void MarkLayoutDirty() { SetDirty(); }
 
     void OnEnable() override { SetDirty(); }
     void OnDisable() override { SetDirty(); }

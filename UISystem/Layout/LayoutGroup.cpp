@@ -100,6 +100,27 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int32_t axis, float po
     child->SetEdgeInsetAndSize(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position, size);
 }
 
+bool LayoutGroup::get_isRootGroup()
+{
+    KestrumEngine::Transform* parent = get_transform()->get_parent();
+    if (KestrumEngine::Object::op_Equality(parent, nullptr))
+        return true;
+    using ComponentListPool = SharedListPool<KestrumEngine::Component*>;
+    ComponentListPool::PooledList* components = ComponentListPool::Get();
+    parent->GetComponents(KestrumEngine::TypeOf<KestrumEngine::Component>(), components);
+    bool parentIsGroup = false;
+    for (int32_t i = 0; i < components->get_Count() && !parentIsGroup; ++i)
+        parentIsGroup = KestrumEngine::detail::IsInstanceOf(components->get_Item(i), corvane::ClassOf<ILayoutGroup>());
+    ComponentListPool::Release(components);
+    return !parentIsGroup;
+}
+
+void LayoutGroup::OnRectTransformDimensionsChange()
+{
+    if (get_isRootGroup())
+        SetDirty();
+}
+
 void LayoutGroup::OnEnable()
 {
     SetDirty();
@@ -135,4 +156,5 @@ CORVANE_DEFINE_CLASS(LayoutGroup, UISystemAssembly, "KestrumEngine.UI", "LayoutG
                      CORVANE_METHOD(set_padding), CORVANE_METHOD(get_childAlignment),
                      CORVANE_METHOD(set_childAlignment), CORVANE_METHOD(SetLayoutHorizontal),
                      CORVANE_METHOD(SetLayoutVertical), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(OnRectTransformDimensionsChange), CORVANE_METHOD(OnTransformChildrenChanged))
+                     CORVANE_METHOD(OnRectTransformDimensionsChange), CORVANE_METHOD(OnTransformChildrenChanged),
+                     CORVANE_METHOD(get_isRootGroup), CORVANE_METHOD(MarkLayoutDirty))

@@ -72,11 +72,15 @@ class LayoutGroup : public UIComponentBase, public ILayoutElement
         SetChildAlongAxis(child, axis, position, size);
     }
     void ApplyLayoutX() { SetLayoutHorizontal(); }
+    void MarkLayoutDirty() { SetDirty(); }
+    // No parent, or no layout group (enabled or not) on the parent.
+    bool get_isRootGroup();
     void ApplyLayoutY() { SetLayoutVertical(); }
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnRectTransformDimensionsChange() override { SetDirty(); }
+    // Only the topmost group reacts to its own size: a nested one is sized by the group above.
+    void OnRectTransformDimensionsChange() override;
     void OnDidApplyAnimationProperties() override { SetDirty(); }
     virtual void OnTransformChildrenChanged() { SetDirty(); }
 

@@ -31,6 +31,14 @@ float LayoutQuery::GetFlexibleSize(RectTransform* rect, int32_t axis)
 
 float LayoutQuery::GetLayoutProperty(RectTransform* rect, Property property, float defaultValue)
 {
+    ILayoutElement* source = nullptr;
+    return GetLayoutProperty(rect, property, defaultValue, source);
+}
+
+float LayoutQuery::GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,
+                                     ILayoutElement*& source)
+{
+    source = nullptr;
     if (KestrumEngine::Object::op_Equality(rect, nullptr))
         return 0.0f;
     float best = defaultValue;
@@ -53,13 +61,12 @@ float LayoutQuery::GetLayoutProperty(RectTransform* rect, Property property, flo
         const float value = (element->*property)();
         if (value < 0.0f)
             continue;
-        if (priority > bestPriority)
+        if (priority > bestPriority || value > best)
         {
             best = value;
             bestPriority = priority;
+            source = element;
         }
-        else if (value > best)
-            best = value;
     }
     ComponentListPool::Release(components);
     return best;

@@ -25,6 +25,28 @@ class LayoutQuery : public corvane::Object
     static float GetMinHeight(KestrumEngine::RectTransform* rect) { return GetMinSize(rect, 1); }
     static float GetPreferredHeight(KestrumEngine::RectTransform* rect) { return GetPreferredSize(rect, 1); }
 
-    // The winning value of the property; a missing rect gives 0 whatever the default.
+    // The winning value of the property and the element that gave it (none when the default
+    // stands); a missing rect gives 0 whatever the default.
+    static float GetLayoutProperty(KestrumEngine::RectTransform* rect, Property property, float defaultValue,
+                                   ILayoutElement*& source);
     static float GetLayoutProperty(KestrumEngine::RectTransform* rect, Property property, float defaultValue);
+
+    // The same queries under the names the rest of the layout system calls them by.
+    static float GetMinimumSize(KestrumEngine::RectTransform* rect, int32_t axis) { return GetMinSize(rect, axis); }
+    static float GetIdealSize(KestrumEngine::RectTransform* rect, int32_t axis) { return GetPreferredSize(rect, axis); }
+    static float GetStretchSize(KestrumEngine::RectTransform* rect, int32_t axis)
+    {
+        return GetFlexibleSize(rect, axis);
+    }
+    static float GetMinimumWidth(KestrumEngine::RectTransform* rect) { return GetMinSize(rect, 0); }
+    static float GetIdealWidth(KestrumEngine::RectTransform* rect) { return GetPreferredSize(rect, 0); }
+    static float GetStretchWidth(KestrumEngine::RectTransform* rect) { return GetFlexibleSize(rect, 0); }
+    static float GetMinimumHeight(KestrumEngine::RectTransform* rect) { return GetMinSize(rect, 1); }
+    static float GetIdealHeight(KestrumEngine::RectTransform* rect) { return GetPreferredSize(rect, 1); }
+    static float GetStretchHeight(KestrumEngine::RectTransform* rect) { return GetFlexibleSize(rect, 1); }
+    static float QueryProperty(KestrumEngine::RectTransform* rect, Property property, float defaultValue,
+                               ILayoutElement*& source)
+    {
+        return GetLayoutProperty(rect, property, defaultValue, source);
+    }
 };

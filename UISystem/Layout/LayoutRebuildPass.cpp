@@ -1,6 +1,7 @@
 #include "UISystem/Layout/LayoutRebuildPass.h"
 
 #include "Platform/Corvane/Invoke.h"
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 #include "ScriptAPI/UI/RectTransform.h"
@@ -9,6 +10,8 @@
 #include "UISystem/Layout/LayoutInterfaces.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 #include "UISystem/UISystemAssembly.h"
+
+#include <string>
 
 CORVANE_DEFINE_INTERFACE(ILayoutController, UISystemAssembly, "KestrumEngine.UI", "ILayoutController",
                          corvane::kClassPublic, corvane::AbstractMethod<void()>(ILayoutController::kHorizontal),
@@ -19,81 +22,99 @@ CORVANE_DEFINE_INTERFACE(ILayoutSelfController, UISystemAssembly, "KestrumEngine
 
 namespace
 {
-using ElementPool = RecyclingPool<LayoutRebuildPass*>;
-ElementPool* s_Pool = nullptr;
+using KestrumEngine::RectTransform;
+using ComponentListPool = SharedListPool<KestrumEngine::Component*>;
+using PassPool = RecyclingPool<LayoutRebuildPass*>;
+PassPool* s_Pool = nullptr;
 
-ElementPool* Pool()
+bool IsLive(RectTransform* rect)
 {
-    if (s_Pool == nullptr)
-        s_Pool = ElementPool::New(nullptr, nullptr);
+    return !KestrumEngine::Object::op_Equality(rect, nullptr);
+}
+
+// Made on first use, with the engine's driven-rect event subscribed once.
+PassPool* Pool()
+{
+    if (s_Pool != nullptr)
+        return s_Pool;
+    const corvane::Class& passClass = corvane::ClassOf<LayoutRebuildPass>();
+    auto* detach = static_cast<PassPool::Action*>(System::MulticastDelegate::New(
+        corvane::ClassOf<PassPool::Action>(), nullptr, *passClass.FindMethod("DetachPass", 1)));
+    s_Pool = PassPool::New(nullptr, detach);
+    RectTransform::add_reapplyDrivenProperties(
+        System::MulticastDelegate::New(corvane::ClassOf<KestrumEngine::ReapplyDrivenProperties>(), nullptr,
+                                       *passClass.FindMethod("OnDrivenRectChanged", 1)));
     return s_Pool;
 }
 
-// The components of the rect's object that implement the interface and are enabled.
-void CollectActive(KestrumEngine::RectTransform* rect, const corvane::Class& kind, LayoutComponentList* found)
+// The components of the rect's object of the role that are not disabled behaviours.
+void CollectActive(RectTransform* rect, const corvane::Class& role, LayoutComponentList* found)
 {
     found->Clear();
-    LayoutComponentList* all = SharedListPool<KestrumEngine::Component*>::Get();
+    LayoutComponentList* all = ComponentListPool::Get();
     rect->GetComponents(KestrumEngine::TypeOf<KestrumEngine::Component>(), all);
     for (int32_t i = 0; i < all->get_Count(); ++i)
     {
         KestrumEngine::Component* component = all->get_Item(i);
-        if (!KestrumEngine::detail::IsInstanceOf(component, kind))
+        if (!KestrumEngine::detail::IsInstanceOf(component, role))
             continue;
         auto* behaviour = KestrumEngine::SoftCast<KestrumEngine::Behaviour>(component);
         if (behaviour == nullptr || behaviour->get_isActiveAndEnabled())
             found->Add(component);
     }
-    SharedListPool<KestrumEngine::Component*>::Release(all);
+    ComponentListPool::Release(all);
 }
 
-bool HasActive(KestrumEngine::RectTransform* rect, const corvane::Class& kind, LayoutComponentList* components)
+bool HasActive(RectTransform* rect, const corvane::Class& role, LayoutComponentList* components)
 {
-    if (KestrumEngine::Object::op_Equality(rect, nullptr))
+    if (!IsLive(rect))
         return false;
-    CollectActive(rect, kind, components);
+    CollectActive(rect, role, components);
     return components->get_Count() > 0;
 }
 
-void Invoke(corvane::Object* controller, const char* operation)
+void Invoke(corvane::Object* driver, const char* operation)
 {
-    const corvane::Method* method = controller->GetClass().FindMethod(operation, 0);
+    const corvane::Method* method = driver->GetClass().FindMethod(operation, 0);
     if (method != nullptr)
-        corvane::InvokeMethod(*method, controller, nullptr, nullptr);
+        corvane::InvokeMethod(*method, driver, nullptr, nullptr);
 }
 
-// The operation on every active controller of the rect, those sizing their own rect first, then on
-// its children, top-down.
-void DriveTopDown(KestrumEngine::RectTransform* rect, const char* operation)
+// The operation on every active driver of the rect, those sizing their own rect first, then on its
+// children, top-down. A rect without one ends the descent.
+void ApplyPass(RectTransform* rect, const char* operation)
 {
-    LayoutComponentList* controllers = SharedListPool<KestrumEngine::Component*>::Get();
-    CollectActive(rect, corvane::ClassOf<ILayoutController>(), controllers);
-    const corvane::Class& selfController = corvane::ClassOf<ILayoutSelfController>();
-    for (int32_t i = 0; i < controllers->get_Count(); ++i)
+    if (!IsLive(rect))
+        return;
+    LayoutComponentList* drivers = ComponentListPool::Get();
+    CollectActive(rect, corvane::ClassOf<ILayoutController>(), drivers);
+    if (drivers->get_Count() > 0)
     {
-        if (KestrumEngine::detail::IsInstanceOf(controllers->get_Item(i), selfController))
-            Invoke(controllers->get_Item(i), operation);
+        const corvane::Class& selfDriver = corvane::ClassOf<ILayoutSelfController>();
+        for (int32_t i = 0; i < drivers->get_Count(); ++i)
+        {
+            if (KestrumEngine::detail::IsInstanceOf(drivers->get_Item(i), selfDriver))
+                Invoke(drivers->get_Item(i), operation);
+        }
+        for (int32_t i = 0; i < drivers->get_Count(); ++i)
+        {
+            if (!KestrumEngine::detail::IsInstanceOf(drivers->get_Item(i), selfDriver))
+                Invoke(drivers->get_Item(i), operation);
+        }
+        for (int32_t i = 0; i < rect->get_childCount(); ++i)
+            ApplyPass(KestrumEngine::SoftCast<RectTransform>(rect->GetChild(i)), operation);
     }
-    for (int32_t i = 0; i < controllers->get_Count(); ++i)
-    {
-        if (!KestrumEngine::detail::IsInstanceOf(controllers->get_Item(i), selfController))
-            Invoke(controllers->get_Item(i), operation);
-    }
-    SharedListPool<KestrumEngine::Component*>::Release(controllers);
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-    {
-        auto* child = KestrumEngine::SoftCast<KestrumEngine::RectTransform>(rect->GetChild(i));
-        if (child != nullptr)
-            DriveTopDown(child, operation);
-    }
+    ComponentListPool::Release(drivers);
 }
 
-// The rect's active layout elements work out their sizes on the axis, after those of its children
+// The rect's active size sources work out their sizes on the axis, after those of its children
 // (a group's size follows from its children's). A rect without one ends the descent.
-void ComputeBottomUp(KestrumEngine::RectTransform* rect, int32_t axis)
+void ComputePass(RectTransform* rect, int32_t axis)
 {
-    LayoutComponentList* elements = SharedListPool<KestrumEngine::Component*>::Get();
-    LayoutComponentList* all = SharedListPool<KestrumEngine::Component*>::Get();
+    if (!IsLive(rect))
+        return;
+    LayoutComponentList* sources = ComponentListPool::Get();
+    LayoutComponentList* all = ComponentListPool::Get();
     rect->GetComponents(KestrumEngine::TypeOf<KestrumEngine::Component>(), all);
     for (int32_t i = 0; i < all->get_Count(); ++i)
     {
@@ -101,27 +122,23 @@ void ComputeBottomUp(KestrumEngine::RectTransform* rect, int32_t axis)
         auto* behaviour = KestrumEngine::SoftCast<KestrumEngine::Behaviour>(component);
         if (dynamic_cast<ILayoutElement*>(component) != nullptr &&
             (behaviour == nullptr || behaviour->get_isActiveAndEnabled()))
-            elements->Add(component);
+            sources->Add(component);
     }
-    SharedListPool<KestrumEngine::Component*>::Release(all);
-    if (elements->get_Count() > 0)
+    ComponentListPool::Release(all);
+    if (sources->get_Count() > 0)
     {
         for (int32_t i = 0; i < rect->get_childCount(); ++i)
+            ComputePass(KestrumEngine::SoftCast<RectTransform>(rect->GetChild(i)), axis);
+        for (int32_t i = 0; i < sources->get_Count(); ++i)
         {
-            auto* child = KestrumEngine::SoftCast<KestrumEngine::RectTransform>(rect->GetChild(i));
-            if (child != nullptr)
-                ComputeBottomUp(child, axis);
-        }
-        for (int32_t i = 0; i < elements->get_Count(); ++i)
-        {
-            auto* element = dynamic_cast<ILayoutElement*>(elements->get_Item(i));
+            auto* source = dynamic_cast<ILayoutElement*>(sources->get_Item(i));
             if (axis == 0)
-                element->CalculateLayoutInputHorizontal();
+                source->CalculateLayoutInputHorizontal();
             else
-                element->CalculateLayoutInputVertical();
+                source->CalculateLayoutInputVertical();
         }
     }
-    SharedListPool<KestrumEngine::Component*>::Release(elements);
+    ComponentListPool::Release(sources);
 }
 }
 
@@ -130,28 +147,67 @@ LayoutRebuildPass* LayoutRebuildPass::New()
     return static_cast<LayoutRebuildPass*>(corvane::NewObject(corvane::ClassOf<LayoutRebuildPass>()));
 }
 
-bool LayoutRebuildPass::HasActiveContainer(KestrumEngine::RectTransform* rect, LayoutComponentList* components)
+bool LayoutRebuildPass::HasActiveContainer(RectTransform* rect, LayoutComponentList* components)
 {
     return HasActive(rect, corvane::ClassOf<ILayoutGroup>(), components);
 }
 
-bool LayoutRebuildPass::HasActiveDriver(KestrumEngine::RectTransform* rect, LayoutComponentList* components)
+bool LayoutRebuildPass::HasActiveDriver(RectTransform* rect, LayoutComponentList* components)
 {
     return HasActive(rect, corvane::ClassOf<ILayoutController>(), components);
 }
 
-void LayoutRebuildPass::QueueLayoutRoot(KestrumEngine::RectTransform* rect)
+void LayoutRebuildPass::RequestLayout(RectTransform* rect)
 {
-    if (KestrumEngine::Object::op_Equality(rect, nullptr))
+    if (!IsLive(rect))
         return;
-    LayoutRebuildPass* element = Pool()->Get();
-    element->m_ToRebuild = rect;
-    element->m_CachedHashFromTransform = rect->GetHashCode();
-    if (!CanvasRebuildRegistry::TryRegisterForLayout(element))
+    LayoutComponentList* components = ComponentListPool::Get();
+    RectTransform* root = rect;
+    while (true)
     {
-        element->m_ToRebuild = nullptr;
-        Pool()->Release(element);
+        auto* parent = KestrumEngine::SoftCast<RectTransform>(root->get_parent());
+        if (!HasActiveContainer(parent, components))
+            break;
+        root = parent;
     }
+    if (root != rect || HasActiveDriver(rect, components))
+        QueueLayoutRoot(root);
+    ComponentListPool::Release(components);
+}
+
+void LayoutRebuildPass::RebuildLayoutNow(RectTransform* rect)
+{
+    LayoutRebuildPass* pass = Pool()->Get();
+    pass->Attach(rect);
+    pass->RunStage(CanvasRebuildStage::Layout);
+    Pool()->Release(pass);
+}
+
+void LayoutRebuildPass::QueueLayoutRoot(RectTransform* rect)
+{
+    if (!IsLive(rect))
+        return;
+    LayoutRebuildPass* pass = Pool()->Get();
+    pass->Attach(rect);
+    if (!CanvasRebuildRegistry::TryRegisterForLayout(pass))
+        Pool()->Release(pass);
+}
+
+void LayoutRebuildPass::OnDrivenRectChanged(RectTransform* rect)
+{
+    RequestLayout(rect);
+}
+
+void LayoutRebuildPass::Attach(RectTransform* root)
+{
+    m_ToRebuild = root;
+    m_CachedHashFromTransform = IsLive(root) ? root->GetHashCode() : 0;
+}
+
+void LayoutRebuildPass::Detach()
+{
+    m_ToRebuild = nullptr;
+    m_CachedHashFromTransform = 0;
 }
 
 void LayoutRebuildPass::RunStage(CanvasRebuildStage stage)
@@ -160,10 +216,10 @@ void LayoutRebuildPass::RunStage(CanvasRebuildStage stage)
         return;
     // All horizontal work of the hierarchy comes before any vertical work: heights may follow from
     // widths (wrapped text).
-    ComputeBottomUp(m_ToRebuild, 0);
-    DriveTopDown(m_ToRebuild, ILayoutController::kHorizontal);
-    ComputeBottomUp(m_ToRebuild, 1);
-    DriveTopDown(m_ToRebuild, ILayoutController::kVertical);
+    ComputePass(m_ToRebuild, 0);
+    ApplyPass(m_ToRebuild, ILayoutController::kHorizontal);
+    ComputePass(m_ToRebuild, 1);
+    ApplyPass(m_ToRebuild, ILayoutController::kVertical);
 }
 
 KestrumEngine::Transform* LayoutRebuildPass::get_transform()
@@ -173,19 +229,24 @@ KestrumEngine::Transform* LayoutRebuildPass::get_transform()
 
 void LayoutRebuildPass::LayoutFinished()
 {
-    m_ToRebuild = nullptr;
     Pool()->Release(this);
 }
 
 bool LayoutRebuildPass::IsGone()
 {
-    return KestrumEngine::Object::op_Equality(m_ToRebuild, nullptr);
+    return !IsLive(m_ToRebuild);
+}
+
+corvane::String* LayoutRebuildPass::Describe()
+{
+    std::string text = "(Layout Rebuilder for) ";
+    text += IsLive(m_ToRebuild) ? m_ToRebuild->get_name()->ToUtf8() : std::string("null");
+    return corvane::String::New(text.c_str());
 }
 
 bool LayoutRebuildPass::Equals(corvane::Object* other)
 {
-    auto* pass = KestrumEngine::SoftCast<LayoutRebuildPass>(other);
-    return pass != nullptr && pass->m_ToRebuild == m_ToRebuild;
+    return other != nullptr && other->GetHashCode() == GetHashCode();
 }
 
 int32_t LayoutRebuildPass::GetHashCode()
@@ -195,5 +256,8 @@ int32_t LayoutRebuildPass::GetHashCode()
 
 CORVANE_DEFINE_CLASS(LayoutRebuildPass, UISystemAssembly, "KestrumEngine.UI", "LayoutRebuildPass",
                      corvane::kClassPublic, CORVANE_FIELD(m_ToRebuild, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_CachedHashFromTransform, corvane::kFieldPrivate), CORVANE_METHOD(RunStage),
-                     CORVANE_METHOD(LayoutFinished), CORVANE_METHOD(IsGone))
+                     CORVANE_FIELD(m_CachedHashFromTransform, corvane::kFieldPrivate), CORVANE_METHOD(RequestLayout),
+                     CORVANE_METHOD(RebuildLayoutNow), CORVANE_METHOD(QueueLayoutRoot),
+                     CORVANE_METHOD(OnDrivenRectChanged), CORVANE_METHOD(DetachPass), CORVANE_METHOD(Attach),
+                     CORVANE_METHOD(Detach), CORVANE_METHOD(RunStage), CORVANE_METHOD(LayoutFinished),
+                     CORVANE_METHOD(IsGone), CORVANE_METHOD(Describe))

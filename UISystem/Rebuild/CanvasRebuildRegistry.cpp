@@ -211,21 +211,7 @@ void CanvasRebuildRegistry::RunRebuildPass()
 
 void CanvasRebuildRegistry::MarkLayoutDirty(KestrumEngine::RectTransform* rect)
 {
-    if (KestrumEngine::Object::op_Equality(rect, nullptr))
-        return;
-    using ComponentListPool = SharedListPool<KestrumEngine::Component*>;
-    ComponentListPool::PooledList* components = ComponentListPool::Get();
-    KestrumEngine::RectTransform* layoutRoot = rect;
-    while (true)
-    {
-        auto* parent = KestrumEngine::SoftCast<KestrumEngine::RectTransform>(layoutRoot->get_parent());
-        if (!LayoutRebuildPass::HasActiveContainer(parent, components))
-            break;
-        layoutRoot = parent;
-    }
-    if (layoutRoot != rect || LayoutRebuildPass::HasActiveDriver(rect, components))
-        LayoutRebuildPass::QueueLayoutRoot(layoutRoot);
-    ComponentListPool::Release(components);
+    LayoutRebuildPass::RequestLayout(rect);
 }
 
 CORVANE_DEFINE_CLASS(CanvasRebuildRegistry, UISystemAssembly, "KestrumEngine.UI", "CanvasRebuildRegistry",
