@@ -1,5 +1,8 @@
 #include "UISystem/Controls/Selectable.h"
 
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -95,6 +98,11 @@ KestrumEngine::UI::Image* Selectable::get_image()
 void Selectable::set_image(KestrumEngine::UI::Image* value)
 {
     m_TargetGraphic = value;
+}
+
+KestrumEngine::Animator* Selectable::get_animator()
+{
+    return GetComponent<KestrumEngine::Animator>();
 }
 
 bool Selectable::IsInteractable()
@@ -212,7 +220,7 @@ void Selectable::ClearStateNow()
     {
     case SelectionTransition::ColorTint: TintTo(Color(1.0f, 1.0f, 1.0f, 1.0f), true); break;
     case SelectionTransition::SpriteSwap: ShowStateSprite(nullptr); break;
-    case SelectionTransition::Animation:
+    case SelectionTransition::Animation: FireStateTrigger(TriggerFor(SelectionState::Normal)); break;
     case SelectionTransition::None: break;
     }
 }
@@ -248,8 +256,7 @@ void Selectable::DoStateTransition(SelectionState state, bool instant)
         break;
     }
     case SelectionTransition::SpriteSwap: ShowStateSprite(sprite); break;
-    // The animator's triggers: not shown until the animator component exists.
-    case SelectionTransition::Animation:
+    case SelectionTransition::Animation: FireStateTrigger(TriggerFor(state)); break;
     case SelectionTransition::None: break;
     }
 }
@@ -264,6 +271,32 @@ void Selectable::ShowStateSprite(KestrumEngine::Sprite* sprite)
 {
     if (KestrumEngine::UI::Image* image = get_image(); Exists(image))
         image->set_overrideSprite(sprite);
+}
+
+corvane::String* Selectable::TriggerFor(SelectionState state)
+{
+    if (m_AnimationTriggers == nullptr)
+        return nullptr;
+    switch (state)
+    {
+    case SelectionState::Normal: return m_AnimationTriggers->get_normalTrigger();
+    case SelectionState::Highlighted: return m_AnimationTriggers->get_highlightedTrigger();
+    case SelectionState::Pressed: return m_AnimationTriggers->get_pressedTrigger();
+    case SelectionState::Disabled: return m_AnimationTriggers->get_disabledTrigger();
+    }
+    return nullptr;
+}
+
+void Selectable::FireStateTrigger(corvane::String* name)
+{
+    KestrumEngine::Animator* animator = get_animator();
+    if (!Exists(animator) || !animator->get_isActiveAndEnabled() ||
+        !Exists(animator->get_runtimeAnimatorController()) || corvane::String::IsNullOrEmpty(name))
+        return;
+    for (SelectionState state :
+         {SelectionState::Normal, SelectionState::Pressed, SelectionState::Highlighted, SelectionState::Disabled})
+        animator->ResetTrigger(TriggerFor(state));
+    animator->SetTrigger(name);
 }
 
 Vector3 Selectable::EdgePointToward(KestrumEngine::RectTransform* rect, Vector2 direction)
@@ -356,7 +389,7 @@ void Selectable::Select()
         events->SetSelectedObject(get_gameObject());
 }
 
-void Selectable::ReceiveMove(AxisEventRecord* eventData)
+void Selectable::HandleMove(AxisEventRecord* eventData)
 {
     switch (corvane::Required(eventData).get_moveDirection())
     {
@@ -368,7 +401,7 @@ void Selectable::ReceiveMove(AxisEventRecord* eventData)
     }
 }
 
-void Selectable::ReceivePointerDown(PointerEventRecord* eventData)
+void Selectable::HandlePointerDown(PointerEventRecord* eventData)
 {
     if (corvane::Required(eventData).get_button() != PointerButton::Left)
         return;
@@ -380,7 +413,7 @@ void Selectable::ReceivePointerDown(PointerEventRecord* eventData)
     RefreshState(eventData);
 }
 
-void Selectable::ReceivePointerUp(PointerEventRecord* eventData)
+void Selectable::HandlePointerUp(PointerEventRecord* eventData)
 {
     if (corvane::Required(eventData).get_button() != PointerButton::Left)
         return;
@@ -388,25 +421,25 @@ void Selectable::ReceivePointerUp(PointerEventRecord* eventData)
     RefreshState(eventData);
 }
 
-void Selectable::ReceivePointerEnter(PointerEventRecord* eventData)
+void Selectable::HandlePointerEnter(PointerEventRecord* eventData)
 {
     m_PointerInside = true;
     RefreshState(eventData);
 }
 
-void Selectable::ReceivePointerExit(PointerEventRecord* eventData)
+void Selectable::HandlePointerExit(PointerEventRecord* eventData)
 {
     m_PointerInside = false;
     RefreshState(eventData);
 }
 
-void Selectable::ReceiveSelect(BaseEventRecord* eventData)
+void Selectable::HandleSelect(BaseEventRecord* eventData)
 {
     m_HasSelection = true;
     RefreshState(eventData);
 }
 
-void Selectable::ReceiveDeselect(BaseEventRecord* eventData)
+void Selectable::HandleDeselect(BaseEventRecord* eventData)
 {
     m_HasSelection = false;
     RefreshState(eventData);
@@ -457,6 +490,14 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(SelectableToLeft), CORVANE_METHOD(SelectableToRight), CORVANE_METHOD(SelectableAbove),
     CORVANE_METHOD(SelectableBelow), CORVANE_METHOD(FindInDirection), CORVANE_METHOD(Select), CORVANE_METHOD(Awake),
     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnCanvasGroupChanged),
-    CORVANE_METHOD(ReceiveMove), CORVANE_METHOD(ReceivePointerDown), CORVANE_METHOD(ReceivePointerUp),
-    CORVANE_METHOD(ReceivePointerEnter), CORVANE_METHOD(ReceivePointerExit), CORVANE_METHOD(ReceiveSelect),
-    CORVANE_METHOD(ReceiveDeselect))
+    CORVANE_METHOD(OnDidApplyAnimationProperties), CORVANE_METHOD(get_animator), CORVANE_METHOD(get_pointerInside),
+    CORVANE_METHOD(set_pointerInside), CORVANE_METHOD(get_pointerHeld), CORVANE_METHOD(set_pointerHeld),
+    CORVANE_METHOD(get_holdsSelection), CORVANE_METHOD(set_holdsSelection), CORVANE_METHOD(get_liveSelectables),
+    CORVANE_METHOD(get_highlightGraphic), CORVANE_METHOD(set_highlightGraphic), CORVANE_METHOD(get_currentState),
+    CORVANE_METHOD(TakeSelection),
+    CORVANE_METHOD(IsPressed).With(Attribute<System::ObsoleteAttribute>("Is Pressed no longer requires eventData")),
+    CORVANE_METHOD(HandleMove), CORVANE_METHOD(HandlePointerDown), CORVANE_METHOD(HandlePointerUp),
+    CORVANE_METHOD(HandlePointerEnter), CORVANE_METHOD(HandlePointerExit), CORVANE_METHOD(HandleSelect),
+    CORVANE_METHOD(HandleDeselect), CORVANE_METHOD(ReceiveMove), CORVANE_METHOD(ReceivePointerDown),
+    CORVANE_METHOD(ReceivePointerUp), CORVANE_METHOD(ReceivePointerEnter), CORVANE_METHOD(ReceivePointerExit),
+    CORVANE_METHOD(ReceiveSelect), CORVANE_METHOD(ReceiveDeselect))

@@ -13,8 +13,13 @@ class BaseEventRecord;
 class Graphic;
 class PointerEventRecord;
 class StateTriggerSet;
+namespace corvane
+{
+class String;
+}
 namespace KestrumEngine
 {
+class Animator;
 class RectTransform;
 class Sprite;
 namespace UI
@@ -39,14 +44,14 @@ enum class SelectionTransition : int32_t
     None = 0,
     ColorTint = 1,
     SpriteSwap = 2,
-    // Animator triggers: shown once the animator exists; until then nothing changes.
+    // A trigger of the animator on the same object.
     Animation = 3,
 };
 CORVANE_DECLARE_ENUM(SelectionTransition)
 
 // The base of interactive controls: interactable unless it or a canvas group above forbids it,
 // pressed, highlighted or normal by the pointer and the selection, and shown by tinting its target
-// graphic or swapping its image's sprite. Every enabled selectable is listed, so that a move
+// graphic, swapping its image's sprite or firing its animator's trigger. Every enabled selectable is listed, so that a move
 // finds the neighbour in its direction.
 class Selectable : public UIComponentBase
 {
@@ -78,6 +83,21 @@ class Selectable : public UIComponentBase
     void set_image(KestrumEngine::UI::Image* value);
     // The last state the pointer and selection gave; never disabled.
     SelectionState get_currentSelectionState() { return m_CurrentSelectionState; }
+    // The animator of the same object, looked up on every call.
+    KestrumEngine::Animator* get_animator();
+    bool get_pointerInside() { return m_PointerInside; }
+    void set_pointerInside(bool value) { m_PointerInside = value; }
+    bool get_pointerHeld() { return m_PointerDown; }
+    void set_pointerHeld(bool value) { m_PointerDown = value; }
+    bool get_holdsSelection() { return m_HasSelection; }
+    void set_holdsSelection(bool value) { m_HasSelection = value; }
+
+    // The same members under the names the rest of the UI calls them by.
+    static SelectableList* get_liveSelectables() { return get_allSelectables(); }
+    Graphic* get_highlightGraphic() { return get_targetGraphic(); }
+    void set_highlightGraphic(Graphic* value) { set_targetGraphic(value); }
+    SelectionState get_currentState() { return m_CurrentSelectionState; }
+    void TakeSelection() { Select(); }
 
     // Interactable, and allowed by every canvas group above up to one that ignores its parents.
     virtual bool IsInteractable();
@@ -101,13 +121,24 @@ class Selectable : public UIComponentBase
     void OnCanvasGroupChanged() override;
     void OnDidApplyAnimationProperties() override;
 
-    void ReceiveMove(AxisEventRecord* eventData);
-    void ReceivePointerDown(PointerEventRecord* eventData);
-    void ReceivePointerUp(PointerEventRecord* eventData);
-    void ReceivePointerEnter(PointerEventRecord* eventData);
-    void ReceivePointerExit(PointerEventRecord* eventData);
-    void ReceiveSelect(BaseEventRecord* eventData);
-    void ReceiveDeselect(BaseEventRecord* eventData);
+    // What the controls do with the events; derived controls override them.
+    virtual void HandleMove(AxisEventRecord* eventData);
+    // A left press selects the control when it is interactable and navigation reaches it.
+    virtual void HandlePointerDown(PointerEventRecord* eventData);
+    virtual void HandlePointerUp(PointerEventRecord* eventData);
+    virtual void HandlePointerEnter(PointerEventRecord* eventData);
+    virtual void HandlePointerExit(PointerEventRecord* eventData);
+    virtual void HandleSelect(BaseEventRecord* eventData);
+    virtual void HandleDeselect(BaseEventRecord* eventData);
+
+    // The event system's deliveries.
+    void ReceiveMove(AxisEventRecord* eventData) { HandleMove(eventData); }
+    void ReceivePointerDown(PointerEventRecord* eventData) { HandlePointerDown(eventData); }
+    void ReceivePointerUp(PointerEventRecord* eventData) { HandlePointerUp(eventData); }
+    void ReceivePointerEnter(PointerEventRecord* eventData) { HandlePointerEnter(eventData); }
+    void ReceivePointerExit(PointerEventRecord* eventData) { HandlePointerExit(eventData); }
+    void ReceiveSelect(BaseEventRecord* eventData) { HandleSelect(eventData); }
+    void ReceiveDeselect(BaseEventRecord* eventData) { HandleDeselect(eventData); }
 
     Navigation m_Navigation = Navigation::get_defaultNavigation();
     SelectionTransition m_Transition = SelectionTransition::ColorTint;
@@ -129,6 +160,8 @@ class Selectable : public UIComponentBase
 
 protected:
     bool ComputePressed();
+    // The older form; the event is not needed.
+    bool IsPressed(BaseEventRecord*) { return ComputePressed(); }
     bool ComputeHighlighted(BaseEventRecord* eventData);
     // The state for the flags and the event, then its look.
     void RefreshState(BaseEventRecord* eventData);
@@ -145,5 +178,9 @@ private:
     bool GroupsAllowInteraction();
     void TintTo(KestrumEngine::Color tint, bool instant);
     void ShowStateSprite(KestrumEngine::Sprite* sprite);
+    // The state's trigger name; none without a trigger set.
+    corvane::String* TriggerFor(SelectionState state);
+    // Resets the four state triggers and sets this one, on an active animator with a controller.
+    void FireStateTrigger(corvane::String* name);
     Selectable* NeighbourToward(Selectable* named, NavigationMode axis, KestrumEngine::Vector3 direction);
 };

@@ -239,7 +239,7 @@ bool LayoutRebuildPass::IsGone()
 
 corvane::String* LayoutRebuildPass::Describe()
 {
-    std::string text = "(Layout Rebuilder for) ";
+    std::string text = "Layout pass of ";
     text += IsLive(m_ToRebuild) ? m_ToRebuild->get_name()->ToUtf8() : std::string("null");
     return corvane::String::New(text.c_str());
 }
