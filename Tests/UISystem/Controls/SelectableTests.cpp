@@ -3,13 +3,18 @@
 
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/TypeNames.h"
+#include "Runtime/UICanvas/CanvasGroup.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/UI/CanvasGroup.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
 #include "UISystem/Controls/Navigation.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Controls/SpriteState.h"
+#include "UISystem/Controls/StateTriggerSet.h"
 #include "UISystem/EventSystem/AxisEventRecord.h"
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
@@ -18,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -238,5 +244,116 @@ TEST_F(SelectableTest, TheOlderVertexEffectBaseStillNamesAnAbstractClass)
     const corvane::Class* base = corvane::FindClassByTypeName("KestrumEngine.UI.BaseVertexEffect");
     ASSERT_NE(base, nullptr);
     EXPECT_TRUE(base->IsAbstract());
+}
+
+TEST_F(SelectableTest, ACandidateLevelWithTheEdgeOrBehindItIsNeverChosen)
+{
+    // 40 x 20: the top edge is 10 above the centre.
+    Selectable* from = NewSelectable("From", Vector2(0, 0));
+    NewSelectable("Level with the top edge", Vector2(100, 10));
+    NewSelectable("Behind", Vector2(0, -50));
+    EXPECT_EQ(from->SelectableAbove(), nullptr);
+    Selectable* ahead = NewSelectable("Just above", Vector2(300, 11));
+    EXPECT_EQ(from->SelectableAbove(), ahead);
+}
+
+TEST_F(SelectableTest, AGroupThatForbidsInteractionShowsTheDisabledTintEvenWhilePressed)
+{
+    const struct
+    {
+        const char* name;
+        bool parentAllows;
+        bool hasOwnGroup;
+        bool ownAllows;
+        bool ownIgnoresParents;
+        bool disabled;
+    } rows[] = {
+        {"the parent's group forbids", false, false, false, false, true},
+        {"its own group forbids", true, true, false, false, true},
+        {"its own group ignores the forbidding parent", false, true, true, true, false},
+        {"its own group allows but the parent forbids", false, true, true, false, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        GameObject* panel = NewRect(row.name, m_Canvas, Vector2(100, 100));
+        panel->AddComponent<KestrumEngine::CanvasGroup>()->set_interactable(row.parentAllows);
+        Selectable* control = NewSelectable("Control", Vector2(0, 0));
+        control->get_transform()->SetParent(panel->get_transform());
+        StateColorSet colors = StateColorSet::get_defaultColorBlock();
+        colors.m_FadeDuration = 0.0f;
+        control->set_colors(colors);
+        if (row.hasOwnGroup)
+        {
+            auto* own = control->get_gameObject()->AddComponent<KestrumEngine::CanvasGroup>();
+            own->set_interactable(row.ownAllows);
+            static_cast<::UI::CanvasGroup*>(own->GetNativePointer())->SetIgnoreParentGroups(row.ownIgnoresParents);
+        }
+        control->OnCanvasGroupChanged();
+        control->ReceivePointerEnter(Pointer());
+        control->ReceivePointerDown(Pointer(control->get_gameObject()));
+        EXPECT_EQ(control->IsInteractable(), !row.disabled);
+        const Color shown = control->GetComponent<KestrumEngine::CanvasRenderer>()->GetColor();
+        const float grey = 200.0f / 255.0f;
+        EXPECT_FLOAT_EQ(shown.r, grey);
+        EXPECT_FLOAT_EQ(shown.a, row.disabled ? 128.0f / 255.0f : 1.0f);
+    }
+}
+
+TEST_F(SelectableTest, TheAnimationTransitionResetsTheFourTriggersThenSetsTheStatesOnAnActiveAnimatorWithAController)
+{
+    Selectable* control = NewSelectable("Animated", Vector2(0, 0));
+    auto* animator = control->get_gameObject()->AddComponent<KestrumEngine::Animator>();
+    std::vector<std::string> calls;
+    bool hasController = true;
+    kestrum::test::FakeNatives fakes;
+    fakes.Add<KestrumEngine::Object*(KestrumEngine::Animator*)>(
+        "KestrumEngine.Animator::get_runtimeAnimatorController",
+        [&](KestrumEngine::Animator* self) -> KestrumEngine::Object* { return hasController ? self : nullptr; });
+    fakes.Add<void(KestrumEngine::Animator*, corvane::String*)>(
+        "KestrumEngine.Animator::SetTriggerString",
+        [&](KestrumEngine::Animator*, corvane::String* name) { calls.push_back("set " + name->ToUtf8()); });
+    fakes.Add<void(KestrumEngine::Animator*, corvane::String*)>(
+        "KestrumEngine.Animator::ResetTriggerString",
+        [&](KestrumEngine::Animator*, corvane::String* name) { calls.push_back("reset " + name->ToUtf8()); });
+    StateTriggerSet* triggers = control->get_animationTriggers();
+    const std::string normal = triggers->get_normalTrigger()->ToUtf8();
+    const std::string highlighted = triggers->get_highlightedTrigger()->ToUtf8();
+    const std::string pressed = triggers->get_pressedTrigger()->ToUtf8();
+    const std::string disabled = triggers->get_disabledTrigger()->ToUtf8();
+    auto fired = [&](const std::string& name) {
+        return std::vector<std::string>{"reset " + normal, "reset " + pressed, "reset " + highlighted,
+                                        "reset " + disabled, "set " + name};
+    };
+
+    control->set_transition(SelectionTransition::Animation);
+    EXPECT_EQ(calls, fired(normal));
+    calls.clear();
+    control->ReceivePointerEnter(Pointer());
+    EXPECT_EQ(calls, fired(highlighted));
+    calls.clear();
+    // The press selects it first (highlighted), then holds it.
+    control->ReceivePointerDown(Pointer(control->get_gameObject()));
+    std::vector<std::string> selectedThenPressed = fired(highlighted);
+    for (const std::string& call : fired(pressed))
+        selectedThenPressed.push_back(call);
+    EXPECT_EQ(calls, selectedThenPressed);
+
+    // Nothing without a controller, on a disabled animator, or for an empty name.
+    calls.clear();
+    hasController = false;
+    control->set_interactable(false);
+    hasController = true;
+    animator->set_enabled(false);
+    control->set_interactable(true);
+    animator->set_enabled(true);
+    triggers->set_disabledTrigger(corvane::String::New(""));
+    control->set_interactable(false);
+    EXPECT_EQ(calls, std::vector<std::string>{});
+
+    // Disabling the control shows the normal state at once.
+    triggers->set_disabledTrigger(corvane::String::New(disabled.c_str()));
+    control->set_enabled(false);
+    EXPECT_EQ(calls, fired(normal));
 }
 }
