@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <string>
+#include <vector>
+
+// Frames of the UI samples under Samples/UI, drawn by the headless player on both device kinds.
+namespace kestrum::test::ui_shots
+{
+struct DeviceKind
+{
+    const char* suffix;
+    // Environment assignments before the player.
+    const char* environment;
+    // The player's line naming the device it made.
+    const char* versionLine;
+};
+// OpenGL ES 3, then ES 2 forced through the driver's override.
+extern const DeviceKind kDeviceKinds[2];
+
+// The data folder of the sample (a file name below Samples/UI), laid out by the data builder.
+std::string BuildUISample(const TemporaryFolder& folder, const char* description);
+
+struct Shot
+{
+    ProgramRun run;
+    RGBA8Image frame;
+    // The machine offers no OpenGL ES context: nothing was drawn.
+    bool noDevice = false;
+};
+// The player on the data with the arguments and a screenshot named after the shot and device;
+// fails the test when the run or the frame is wrong.
+Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::string& name,
+           const std::string& arguments, const DeviceKind& device);
+
+// Red, green and blue of the pixel (rows top-down).
+std::vector<int> ColourAt(const RGBA8Image& frame, int32_t x, int32_t y);
+}
