@@ -2,6 +2,7 @@
 // pointer and selection, and the sprite-swap and tint transitions.
 
 #include "Platform/Corvane/Metadata.h"
+#include "Platform/Corvane/RecordMarshalling.h"
 #include "Platform/Corvane/TypeNames.h"
 #include "Runtime/UICanvas/CanvasGroup.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -10,6 +11,7 @@
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Support/FakeNatives.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
 #include "UISystem/Controls/Navigation.h"
 #include "UISystem/Controls/Selectable.h"
@@ -355,5 +357,19 @@ TEST_F(SelectableTest, TheAnimationTransitionResetsTheFourTriggersThenSetsTheSta
     triggers->set_disabledTrigger(corvane::String::New(disabled.c_str()));
     control->set_enabled(false);
     EXPECT_EQ(calls, fired(normal));
+}
+
+TEST_F(SelectableTest, TheRecordsOfSpritesAndNeighboursNeverCrossToNativeCodeByValue)
+{
+    SpriteState sprites{};
+    Navigation navigation = Navigation::get_defaultNavigation();
+    unsigned char native[64] = {};
+    EXPECT_EQ(kestrum::test::RaisedExceptionText(
+                  [&] { corvane::MarshalRecordToNative(corvane::ClassOf<SpriteState>(), &sprites, native); }),
+              "MarshalDirectiveException: Cannot marshal field 'm_HighlightedSprite' of type 'SpriteState': Reference "
+              "type field marshaling is not supported.");
+    EXPECT_EQ(kestrum::test::RaisedExceptionName(
+                  [&] { corvane::MarshalRecordToNative(corvane::ClassOf<Navigation>(), &navigation, native); }),
+              "MarshalDirectiveException");
 }
 }
