@@ -469,7 +469,8 @@ void Graphic::OnPopulateMesh(VertexHelper* vertices)
 
 VertexHelper* Graphic::SharedVertexHelper()
 {
-    if (s_VertexHelper == nullptr)
+    // A mesh modifier that returned the shared builder's lists spoils it for itself only.
+    if (s_VertexHelper == nullptr || s_VertexHelper->m_Positions == nullptr)
         s_VertexHelper = VertexHelper::New();
     return s_VertexHelper;
 }

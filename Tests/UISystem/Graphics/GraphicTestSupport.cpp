@@ -38,6 +38,11 @@ void ShiftEffect::ModifyMesh(VertexHelper* vertices)
     if (m_Fails)
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
                                 "effect failed");
+    if (m_ReturnsLists)
+    {
+        vertices->ReturnLists();
+        return;
+    }
     for (int32_t i = 0; i < vertices->get_currentVertCount(); ++i)
     {
         KestrumEngine::Vector3 position = vertices->m_Positions->get_Item(i);

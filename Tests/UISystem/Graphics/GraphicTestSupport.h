@@ -38,8 +38,8 @@ class NotingFilter : public UIComponentBase, public IRaycastFilter
     bool m_Accepts = false;
 };
 
-// Moves every vertex one unit to the right while it is active; fails instead when m_Fails is set. Keeps the last
-// builder it was given.
+// Moves every vertex one unit to the right while it is active; fails instead when m_Fails is set, and
+// gives the builder's lists back to the pool when m_ReturnsLists is. Keeps the last builder it was given.
 class ShiftEffect : public BaseMeshEffect
 {
     CORVANE_CLASS(ShiftEffect, BaseMeshEffect)
@@ -48,6 +48,7 @@ class ShiftEffect : public BaseMeshEffect
     using BaseMeshEffect::ModifyMesh;
 
     bool m_Fails = false;
+    bool m_ReturnsLists = false;
     VertexHelper* m_LastBuilder = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
+#include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
 #include "UISystem/EventSystem/SharedListPool.h"
 #include "UISystem/Graphics/VertexHelper.h"
@@ -201,5 +202,22 @@ TEST_F(VertexHelperTest, OutOfRangeIndicesRaiseTheListsFailureAndAReturnedBuilde
     // Returning twice gives nothing back twice.
     vertices->ReturnLists();
     next->ReturnLists();
+}
+
+TEST_F(VertexHelperTest, AnEffectThatGivesBackTheSharedBuildersListsSpoilsOnlyItsOwnRebuild)
+{
+    ui_test::UITestLog::Install();
+    graphic_test::PlainGraphic* spoiler = NewGraphic("Spoiler", m_Canvas);
+    spoiler->get_gameObject()->AddComponent<graphic_test::ShiftEffect>()->m_ReturnsLists = true;
+    RunPass();
+    const std::vector<std::string> logged = ui_test::UITestLog::Take();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("ObjectDisposedException"), std::string::npos) << logged[0];
+
+    // The next graphic builds on a new builder.
+    NewGraphic("Next", m_Canvas);
+    RunPass();
+    EXPECT_TRUE(ui_test::UITestLog::Take().empty());
+    EXPECT_FLOAT_EQ((*Graphic::get_workerMesh()->get_vertices())[0].x, -50.0f);
 }
 }
