@@ -10,9 +10,13 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DScriptClasses.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/ClassTables/ScriptingClassTableRegistry.h"
+#include "Runtime/Scripting/Scripts/ScriptingManager.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -29,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -378,6 +383,35 @@ TEST_F(Collision2DMessageTest, ObjectsCannotBeDestroyedImmediatelyDuringTheRepor
     EXPECT_EQ(ContactRecorder2D::seen.size(), 2u) << "both sides still received the enter";
     EXPECT_TRUE(KestrumEngine::Object::op_Implicit(body->GetComponent<BoxCollider2D>()));
     EXPECT_TRUE(KestrumEngine::Object::op_Implicit(wall->GetComponent<BoxCollider2D>()));
+}
+
+// The loaded assemblies without the three 2D script classes.
+ScriptingClassPtr WithoutThe2DClasses(const char* assemblyName, const char* namespaceName, const char* className)
+{
+    for (const char* missing : {"Collision2D", "ContactPoint2D", "RaycastHit2D"})
+    {
+        if (std::strcmp(className, missing) == 0)
+            return nullptr;
+    }
+    return ScriptingManagerExists()->FindClassInLoadedAssemblies(assemblyName, namespaceName, className);
+}
+
+TEST_F(Collision2DMessageTest, AMissingCollision2DClassIsLoggedAtEachBuildAndTheMessagesCarryNull)
+{
+    ASSERT_NE(GetPhysics2DScriptClasses(), nullptr);
+    SetScriptClassLookup(&WithoutThe2DClasses);
+    RebuildRegisteredScriptingClassTables();
+    RebuildRegisteredScriptingClassTables();
+    EXPECT_EQ(ErrorsContaining("Unable to find type [KestrumEngine.dll]KestrumEngine.Collision2D"), 2);
+    EXPECT_EQ(ErrorsContaining("ContactPoint2D"), 0) << "optional";
+    EXPECT_EQ(ErrorsContaining("RaycastHit2D"), 0) << "optional";
+    Box("A", Vector2(0, 0), true);
+    Box("wall", Vector2(0.9f, 0), false);
+    Step();
+    SetScriptClassLookup(nullptr);
+    RebuildRegisteredScriptingClassTables();
+    EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"A:CollisionEnter(null)", "wall:CollisionEnter(null)"}));
+    EXPECT_NE(GetPhysics2DScriptClasses()->collision2D, nullptr) << "found again at the next build";
 }
 }
 
