@@ -346,6 +346,8 @@ TEST_F(Physics2DQueriesTest, ABatchOfCircleCastsStopsAfterTheLimitAndNeverWrites
         inputs.push_back(CircleCast2DInput{100 + index, Vector2f(-3, y), 0.0f, Vector2f(0, y), 7.0f, 0.25f});
     }
     inputs.insert(inputs.begin(), CircleCast2DInput{99, Vector2f(-3, 30), 0.0f, Vector2f(-2, 30), 7.0f, 0.25f});
+    // A record that is not finite is skipped with a logged error.
+    inputs.insert(inputs.begin() + 3, CircleCast2DInput{98, Vector2f(NAN, 0), 0.0f, Vector2f(0, 0), 7.0f, 0.25f});
 
     struct Case
     {
@@ -363,6 +365,12 @@ TEST_F(Physics2DQueriesTest, ABatchOfCircleCastsStopsAfterTheLimitAndNeverWrites
             Manager().BatchCircleCast(inputs.data(), inputs.size(), outputs.data(), c.capacity, 0xFFFFFFFFu, c.limit),
             c.expected);
     }
+
+    LogEntryRecorder log;
+    std::vector<CircleCast2DOutput> all(20);
+    ASSERT_EQ(Manager().BatchCircleCast(inputs.data(), inputs.size(), all.data(), all.size(), 0xFFFFFFFFu, 20), 10u);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(all[2].identifier, 102) << "the skipped record writes nothing";
 
     CircleCast2DOutput output{};
     ASSERT_EQ(Manager().BatchCircleCast(inputs.data(), inputs.size(), &output, 1, 0xFFFFFFFFu, 0), 1u);

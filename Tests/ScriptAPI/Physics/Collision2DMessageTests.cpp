@@ -371,6 +371,45 @@ TEST_F(Collision2DMessageTest, ACallbackThatSwitchesAColliderOffStopsTheRestOfTh
     }
 }
 
+TEST_F(Collision2DMessageTest, ARecordCancelledBeforeItsTurnArrivesAsStay)
+{
+    struct Case
+    {
+        bool changeStopsCallbacks;
+        std::vector<std::string> expected;
+    };
+    // Two pairs touching the middle body, which the first delivery switches off: the pair being
+    // delivered goes on or stops, the other pair, cancelled before its turn, says Stay.
+    const Case cases[] = {
+        {true, {"CollisionEnter", "CollisionStay"}},
+        {false, {"CollisionEnter", "CollisionEnter", "CollisionStay", "CollisionStay"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.changeStopsCallbacks ? "stopping" : "going on");
+        m_Settings->SetChangeStopsCallbacks(c.changeStopsCallbacks);
+        GameObject* middle = Box("middle", Vector2(0, 0), true);
+        GameObject* left = Box("left", Vector2(-0.9f, 0), true);
+        GameObject* right = Box("right", Vector2(0.9f, 0), true);
+        ContactRecorder2D::hook = [middle](ContactRecorder2D&) {
+            middle->GetComponent<BoxCollider2D>()->set_enabled(false);
+        };
+        Step();
+        std::vector<std::string> messages;
+        for (const Seen& note : ContactRecorder2D::seen)
+            messages.push_back(note.message);
+        EXPECT_EQ(messages, c.expected);
+        ContactRecorder2D::seen.clear();
+        for (GameObject* object : {middle, left, right})
+        {
+            KestrumEngine::Object::DestroyImmediate(object);
+            m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
+        }
+        Step();
+        ContactRecorder2D::seen.clear();
+    }
+}
+
 TEST_F(Collision2DMessageTest, ObjectsCannotBeDestroyedImmediatelyDuringTheReport)
 {
     GameObject* body = Box("A", Vector2(0, 0), true);
