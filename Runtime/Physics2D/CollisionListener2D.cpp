@@ -113,14 +113,10 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
-    Collider2D* colliderA = Collider2D::FromFixture(*contact->GetFixtureA());
-    Collider2D* colliderB = Collider2D::FromFixture(*contact->GetFixtureB());
-    if (colliderA == nullptr || colliderB == nullptr)
+    Contact2DRecord* found = FindPair(*contact);
+    if (found == nullptr)
         return;
-    const auto entry = m_Pairs.find(ColliderPairKey(*colliderA, *colliderB));
-    if (entry == m_Pairs.end())
-        return;
-    Contact2DRecord& record = entry->second;
+    Contact2DRecord& record = *found;
     record.enabled = contact->IsEnabled();
     if (record.state != kContact2DEntered && record.state != kContact2DStaying && record.state != kContact2DChanged)
         return;
@@ -129,7 +125,7 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
     record.contactPointCount = contact->GetManifold()->pointCount;
     // Box2D's normal points from this contact's fixture A to B; a later contact of the pair may
     // have its fixtures the other way round from the record.
-    const float sign = colliderA == record.colliderA ? 1.0f : -1.0f;
+    const float sign = Collider2D::FromFixture(*contact->GetFixtureA()) == record.colliderA ? 1.0f : -1.0f;
     record.manifold.normal = Vector2f(world.normal.x * sign, world.normal.y * sign);
     for (int point = 0; point < 2; ++point)
     {
@@ -144,21 +140,27 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 void CollisionListener2D::EndContact(b2Contact* contact)
 {
     contact->SetEnabled(true);
-    Collider2D* colliderA = Collider2D::FromFixture(*contact->GetFixtureA());
-    Collider2D* colliderB = Collider2D::FromFixture(*contact->GetFixtureB());
-    if (colliderA == nullptr || colliderB == nullptr)
-        return;
     // A pair forgotten with its rigid body before the body's fixtures went has nothing to end.
-    const auto entry = m_Pairs.find(ColliderPairKey(*colliderA, *colliderB));
-    if (entry == m_Pairs.end())
+    Contact2DRecord* found = FindPair(*contact);
+    if (found == nullptr)
         return;
-    Contact2DRecord& record = entry->second;
+    Contact2DRecord& record = *found;
     if (--record.touchingCount > 0)
         return;
-    if (!IsColliderSwitchedOn(*colliderA) || !IsColliderSwitchedOn(*colliderB))
+    if (!IsColliderSwitchedOn(*record.colliderA) || !IsColliderSwitchedOn(*record.colliderB))
         record.state = kContact2DRemoved;
     else if (record.state != kContact2DRemoved && record.state != kContact2DChanged)
         record.state = record.reported ? kContact2DExited : kContact2DEnteredAndExited;
+}
+
+Contact2DRecord* CollisionListener2D::FindPair(const b2Contact& contact)
+{
+    const Collider2D* colliderA = Collider2D::FromFixture(*contact.GetFixtureA());
+    const Collider2D* colliderB = Collider2D::FromFixture(*contact.GetFixtureB());
+    if (colliderA == nullptr || colliderB == nullptr)
+        return nullptr;
+    const auto entry = m_Pairs.find(ColliderPairKey(*colliderA, *colliderB));
+    return entry != m_Pairs.end() ? &entry->second : nullptr;
 }
 
 void CollisionListener2D::MarkColliderPairs(Collider2D& collider, Contact2DState state)

@@ -83,6 +83,8 @@ public:
     size_t GetPairCount() const { return m_Pairs.size(); }
 
 private:
+    // The record of the contact's pair of colliders, or null.
+    Contact2DRecord* FindPair(const b2Contact& contact);
     void Deliver(size_t index, bool changeStopsCallbacks);
 
     // Keyed by the two colliders' instance IDs, the lower one first.

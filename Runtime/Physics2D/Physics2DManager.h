@@ -54,7 +54,9 @@ public:
     Kestrum::GameObject* GetRaycastHitGameObject(const RaycastHit2D& hit) const override;
     // The colliders a circle of the radius touches first when moved from the origin along the
     // direction for the distance, nearest first, at most the buffer's size (Physics2DCircleCast.cpp).
-    // A radius of at most 1e-4 touches nothing.
+    // A radius of at most 1e-4 touches nothing; an infinite distance goes 100000 units, the hits'
+    // fractions then being the distances travelled; an origin, direction or radius that is not
+    // finite is refused with a logged error.
     size_t CircleCast(const Vector2f& origin, const Vector2f& direction, float radius, float distance,
                       const Physics2DQueryFilter& filter, RaycastHit2D* buffer, size_t size);
     size_t BatchCircleCast(const CircleCast2DInput* inputs, size_t inputCount, CircleCast2DOutput* outputs,

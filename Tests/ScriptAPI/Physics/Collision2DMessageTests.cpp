@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,18 @@ protected:
         return *static_cast<::BoxCollider2D*>(object->GetComponent<BoxCollider2D>()->GetNativePointer());
     }
     static void Step() { GetPhysics2DWorldManager()->FixedUpdate(); }
+    // Destroys the objects at once and runs a step; the notes of that step (any before are dropped).
+    std::vector<std::string> DestroyNow(std::initializer_list<GameObject*> objects)
+    {
+        ContactRecorder2D::seen.clear();
+        for (GameObject* object : objects)
+        {
+            KestrumEngine::Object::DestroyImmediate(object);
+            m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
+        }
+        Step();
+        return TakeNotes();
+    }
     // "receiver:message(other)" of every note since the last call, sorted: pairs report in no
     // fixed order.
     static std::vector<std::string> TakeNotes()
@@ -266,13 +279,7 @@ TEST_F(Collision2DMessageTest, OnlyPairsWithADynamicBodyOrATriggerTouchAndTrigge
         second->GetComponent<BoxCollider2D>()->set_isTrigger(c.secondTrigger);
         Step();
         EXPECT_EQ(TakeNotes(), c.expected);
-        for (GameObject* object : {first, second})
-        {
-            KestrumEngine::Object::DestroyImmediate(object);
-            m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
-        }
-        Step();
-        EXPECT_EQ(TakeNotes(), std::vector<std::string>{}) << "destroyed objects get no exit";
+        EXPECT_EQ(DestroyNow({first, second}), std::vector<std::string>{}) << "destroyed objects get no exit";
     }
 }
 
@@ -360,14 +367,7 @@ TEST_F(Collision2DMessageTest, ACallbackThatSwitchesAColliderOffStopsTheRestOfTh
         EXPECT_EQ(ContactRecorder2D::seen.size(), c.expected);
         for (const Seen& note : ContactRecorder2D::seen)
             EXPECT_EQ(note.message, "CollisionEnter") << "a record goes on with the message it started with";
-        ContactRecorder2D::seen.clear();
-        for (GameObject* object : {body, wall})
-        {
-            KestrumEngine::Object::DestroyImmediate(object);
-            m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
-        }
-        Step();
-        ContactRecorder2D::seen.clear();
+        DestroyNow({body, wall});
     }
 }
 
@@ -399,14 +399,7 @@ TEST_F(Collision2DMessageTest, ARecordCancelledBeforeItsTurnArrivesAsStay)
         for (const Seen& note : ContactRecorder2D::seen)
             messages.push_back(note.message);
         EXPECT_EQ(messages, c.expected);
-        ContactRecorder2D::seen.clear();
-        for (GameObject* object : {middle, left, right})
-        {
-            KestrumEngine::Object::DestroyImmediate(object);
-            m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
-        }
-        Step();
-        ContactRecorder2D::seen.clear();
+        DestroyNow({middle, left, right});
     }
 }
 
