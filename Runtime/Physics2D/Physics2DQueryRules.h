@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/CoreServices/Modules/IPhysics2D.h"
 
 class b2Fixture;
 class Collider2D;

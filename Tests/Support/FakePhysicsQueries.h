@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Runtime/CoreServices/Modules/IPhysics2D.h"
 #include "Runtime/Physics/IRaycast.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Physics2D/RaycastHit2D.h"
 
 #include <vector>
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
-#include "Runtime/Physics/RaycastHit.h"
-#include "Runtime/Physics2D/RaycastHit2D.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class Collider2D;
 struct Contact2DRecord;
+struct Ray;
+struct RaycastHit2D;
 namespace Kestrum
 {
 class GameObject;
