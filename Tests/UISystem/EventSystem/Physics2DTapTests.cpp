@@ -7,6 +7,7 @@
 #include "Platform/Shell/InputScript.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -18,6 +19,7 @@
 
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace physics2d_tap_tests
@@ -109,6 +111,17 @@ TEST_F(Physics2DTapTest, ATapBesideTheBoxesFindsAnEmptyArray)
 {
     Touch("touch-down 1 40 40\n");
     ASSERT_EQ(KestrumEngine::Input::get_touchCount(), 1);
+    EXPECT_EQ(CollidersUnderTheTouch(), std::vector<std::string>{});
+}
+
+TEST_F(Physics2DTapTest, TheTapFollowsTheQuerySettingsAndFindsAnEmptyArrayWhenQueriesMayNotStartInColliders)
+{
+    kestrum::test::EngineManagerScope<Physics2DSettings> settings(kPhysics2DSettingsSlot);
+    Touch("touch-down 1 160 240\n");
+    settings->SetQueriesHitTriggers(false);
+    EXPECT_EQ(CollidersUnderTheTouch(), (std::vector<std::string>{"minus two", "one", "three"}));
+    settings->SetQueriesHitTriggers(true);
+    settings->SetQueriesStartInColliders(false);
     EXPECT_EQ(CollidersUnderTheTouch(), std::vector<std::string>{});
 }
 
