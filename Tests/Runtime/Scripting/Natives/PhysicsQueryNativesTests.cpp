@@ -351,6 +351,7 @@ TEST_F(PhysicsQueryNativesTest, TheRayIntersectionPassesAUnitRayAndAFiniteDistan
     ScriptingArrayPtr hits = intersect(&ray, kUnbounded, 0x7);
     ASSERT_EQ(ScriptingArrayLength(hits), 1u);
     EXPECT_EQ(ElementAt<ScriptHit2D>(hits, 0).collider, Wrap(box));
+    EXPECT_FLOAT_EQ(ElementAt<ScriptHit2D>(hits, 0).fraction, 0.3f * 100000.0f) << "the distance travelled";
     EXPECT_EQ(m_Queries->physics2D.lastRay.direction, Vector3f(0, 0, 1));
     EXPECT_EQ(m_Queries->physics2D.lastDistance, 100000.0f);
     EXPECT_EQ(m_Queries->physics2D.lastFilter.layerMask, 0x7u);
