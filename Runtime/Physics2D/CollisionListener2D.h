@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
 
 #include <box2d/b2_world_callbacks.h>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 class Collider2D;
@@ -88,6 +90,8 @@ private:
     void Deliver(size_t index, bool changeStopsCallbacks);
 
     // Keyed by the two colliders' instance IDs, the lower one first.
-    std::unordered_map<uint64_t, Contact2DRecord> m_Pairs;
+    std::unordered_map<uint64_t, Contact2DRecord, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       stl_allocator<std::pair<const uint64_t, Contact2DRecord>, MemoryLabel::Physics2D>>
+        m_Pairs;
     dynamic_array<Contact2DRecord> m_Outgoing;
 };
