@@ -221,6 +221,9 @@ TEST_F(Collision2DMessageTest, ABodyAndItsChildTouchingAWallGetEnterThenStayUnti
     TakeNotes();
     Step();
     EXPECT_EQ(TakeNotes(), std::vector<std::string>{}) << "no awake body, no stay";
+    NativeBody(body).SetSleeping(false);
+    Step();
+    EXPECT_EQ(TakeNotes().size(), 5u) << "the stays come back with the body awake";
 }
 
 TEST_F(Collision2DMessageTest, EachReceiverSeesTheOtherSideWithItsVelocityRelativeToTheOtherAndNormalsTowardsItself)
