@@ -57,6 +57,11 @@ public:
     bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
     bool GetQueriesStartInColliders() const { return m_QueriesStartInColliders; }
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
+    float GetMinPenetrationForPenalty() const { return m_MinPenetrationForPenalty; }
+    // Read where they are used, at the next query or report.
+    void SetQueriesHitTriggers(bool hits) { m_QueriesHitTriggers = hits; }
+    void SetQueriesStartInColliders(bool starts) { m_QueriesStartInColliders = starts; }
+    void SetChangeStopsCallbacks(bool stops) { m_ChangeStopsCallbacks = stops; }
     const dynamic_array<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics2D/Collider2D.h"
 
 namespace kestrum::test
 {
@@ -55,6 +56,12 @@ void FakePhysics2D::RaycastAll(const Vector2f& origin, const Vector2f& direction
     lastDirection = direction;
     lastDistance = distance;
     lastFilter = filter;
+    if (direction.x == 0.0f && direction.y == 0.0f)
+    {
+        for (Collider2D* collider : overlapping)
+            found.push_back(RaycastHit2D{origin, origin, Vector2f(0.0f, 0.0f), 0.0f, 0.0f, collider});
+        return;
+    }
     for (const RaycastHit2D& scripted : hits)
     {
         if (scripted.distance <= distance)
@@ -84,6 +91,21 @@ void FakePhysics2D::GetRayIntersectionAll(const Ray& ray, float distance, uint32
         if (scripted.distance <= distance)
             found.push_back(scripted);
     }
+}
+
+bool FakePhysics2D::GetRayIntersection(const Ray& ray, float distance, uint32_t layerMask, RaycastHit2D& hit)
+{
+    dynamic_array<RaycastHit2D> found(MemoryLabel::Physics2D);
+    GetRayIntersectionAll(ray, distance, layerMask, found);
+    if (found.empty())
+        return false;
+    hit = found[0];
+    return true;
+}
+
+Kestrum::GameObject* FakePhysics2D::GetRaycastHitGameObject(const RaycastHit2D& hit) const
+{
+    return hit.collider != nullptr ? hit.collider->GetGameObjectPtr() : nullptr;
 }
 
 FakePhysicsQueries::FakePhysicsQueries()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Runtime/CoreServices/Modules/IPhysics2D.h"
 #include "Runtime/Physics/IRaycast.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Physics2D/RaycastHit2D.h"
 
 #include <vector>
 
@@ -14,7 +16,8 @@ public:
     // The first scripted hit within the distance.
     bool Raycast(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction, RaycastHit& hit,
                  float maxDistance) override;
-    // Every scripted hit within the distance, in the scripted order.
+    // Every scripted hit within the distance, in the scripted order; for a zero direction, as the
+    // module does, every scripted overlapping collider as a hit at the origin.
     void RaycastAll(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction,
                     dynamic_array<RaycastHit>& hits, float maxDistance) override;
     // hitGameObject when set, else the game object of the hit's collider.
@@ -40,7 +43,8 @@ class FakePhysics2D : public IPhysics2D
 public:
     void FixedUpdate() override {}
     void Update() override {}
-    // Every scripted hit within the distance, in the scripted order.
+    // Every scripted hit within the distance, in the scripted order; for a zero direction, as the
+    // module does, every scripted overlapping collider as a hit at the origin.
     void RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance,
                     const Physics2DQueryFilter& filter, dynamic_array<RaycastHit2D>& hits) override;
     // Every scripted overlapping collider.
@@ -49,6 +53,15 @@ public:
     // Every scripted hit within the distance.
     void GetRayIntersectionAll(const Ray& ray, float distance, uint32_t layerMask,
                                dynamic_array<RaycastHit2D>& hits) override;
+    bool GetRayIntersection(const Ray& ray, float distance, uint32_t layerMask, RaycastHit2D& hit) override;
+    // The collider's own game object.
+    Kestrum::GameObject* GetRaycastHitGameObject(const RaycastHit2D& hit) const override;
+    // No contacts and no circles touch anything here.
+    ScriptingObjectPtr ConvertContactToScripting(const Contact2DRecord&) override { return nullptr; }
+    size_t BatchCircleCast(const CircleCast2DInput*, size_t, CircleCast2DOutput*, size_t, uint32_t, size_t) override
+    {
+        return 0;
+    }
 
     std::vector<RaycastHit2D> hits;
     std::vector<Collider2D*> overlapping;

@@ -1,4 +1,6 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Modules/IPhysics2D.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
@@ -147,11 +149,20 @@ bool AddMessageArgument(ScriptingInvocation& invocation, CorvaneBehaviour& behav
         return true;
     }
     case kScriptingCollisionClassID:
-    case kScriptingCollision2DClassID:
-        // The physics modules turn their collision reports into script objects; none is built
-        // here, so the method receives null.
+        // The 3D physics module does not turn its collision reports into script objects yet, so
+        // the method receives null.
         invocation.arguments.AddObject(nullptr);
         return true;
+    case kScriptingCollision2DClassID:
+    {
+        // Each receiving method gets an object of its own.
+        IPhysics2D* physics = GetPhysics2DManager();
+        const auto* record = static_cast<const Contact2DRecord*>(data.value.pointerValue);
+        invocation.arguments.AddObject(physics != nullptr && record != nullptr
+                                           ? physics->ConvertContactToScripting(*record)
+                                           : ScriptingNullObject());
+        return true;
+    }
     default:
         invocation.arguments.AddObject(GetScriptingWrapper(static_cast<Object*>(data.value.pointerValue)));
         return true;

@@ -1,10 +1,11 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/CoreServices/Modules/IPhysics2D.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics/IRaycast.h"
-#include "Runtime/Physics2D/Collider2D.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Physics2D/RaycastHit2D.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
@@ -59,7 +60,8 @@ ScriptingObjectPtr Camera_RaycastTry(ScriptingObjectPtr self, const Ray* ray, fl
     return GetScriptingWrapper(raycast->GetHitGameObject(hit));
 }
 
-// The game object of the nearest 2D collider the picking ray meets, or null.
+// The game object of the nearest 2D collider the picking ray meets (its rigid body's when it has
+// one), or null.
 ScriptingObjectPtr Camera_RaycastTry2D(ScriptingObjectPtr self, const Ray* ray, float distance, int32_t)
 {
     const Camera& camera = *RequireNativeObject<Camera>(self);
@@ -69,11 +71,10 @@ ScriptingObjectPtr Camera_RaycastTry2D(ScriptingObjectPtr self, const Ray* ray, 
     if (distance < kMinimumCastDistance || physics == nullptr ||
         !PickingRay("Camera.RaycastTry2D", camera, *ray, unit, mask))
         return ScriptingNullObject();
-    dynamic_array<RaycastHit2D> hits(MemoryLabel::Physics2D);
-    physics->GetRayIntersectionAll(unit, std::min(distance, kPhysics2DInfiniteCastDistance), mask, hits);
-    if (hits.empty() || hits[0].collider == nullptr)
+    RaycastHit2D hit{};
+    if (!physics->GetRayIntersection(unit, std::min(distance, kPhysics2DInfiniteCastDistance), mask, hit))
         return ScriptingNullObject();
-    return GetScriptingWrapper(hits[0].collider->GetGameObjectPtr());
+    return GetScriptingWrapper(physics->GetRaycastHitGameObject(hit));
 }
 
 const InternalCallEntry kCameraQueryNatives[] = {

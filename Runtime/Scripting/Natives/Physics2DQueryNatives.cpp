@@ -1,5 +1,8 @@
+#include "Runtime/CoreServices/Modules/IPhysics2D.h"
+#include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics2D/Collider2D.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Physics2D/Physics2DScriptClasses.h"
+#include "Runtime/Physics2D/RaycastHit2D.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
@@ -17,40 +20,11 @@ namespace
 // multiplied by that distance.
 constexpr float kInfiniteCastDistance = kPhysics2DInfiniteCastDistance;
 
-// A hit as script code holds it: the engine's record with the collider's script object in place of
-// the collider.
-struct ScriptRaycastHit2D
+// The fraction of an unbounded cast is the distance travelled.
+void ScaleFractionsOfUnboundedCast(dynamic_array<RaycastHit2D>& hits)
 {
-    Vector2f centroid;
-    Vector2f point;
-    Vector2f normal;
-    float distance;
-    float fraction;
-    ScriptingObjectPtr collider;
-};
-static_assert(sizeof(ScriptRaycastHit2D) == sizeof(RaycastHit2D), "one layout on both sides");
-
-void ToScript(const RaycastHit2D& hit, ScriptRaycastHit2D& record)
-{
-    record.centroid = hit.centroid;
-    record.point = hit.point;
-    record.normal = hit.normal;
-    record.distance = hit.distance;
-    record.fraction = hit.fraction;
-    record.collider = GetScriptingWrapper(hit.collider);
-}
-
-ScriptingArrayPtr ToScriptArray(const dynamic_array<RaycastHit2D>& hits)
-{
-    ScriptingClassPtr hitClass = GetScriptingClassOrLog("KestrumEngine.dll", "KestrumEngine", "RaycastHit2D");
-    if (hitClass == nullptr)
-        return nullptr;
-    // Exactly as long as the module's list, however many hits it found.
-    ScriptingArrayPtr result = ScriptingArrayNew(hitClass, static_cast<int64_t>(hits.size()));
-    for (size_t index = 0; index < hits.size(); ++index)
-        ToScript(hits[index], *static_cast<ScriptRaycastHit2D*>(
-                                  ScriptingArrayElementAddress(result, index, sizeof(ScriptRaycastHit2D))));
-    return result;
+    for (RaycastHit2D& hit : hits)
+        hit.fraction *= kInfiniteCastDistance;
 }
 
 // Infinite depths become the largest floats of their sign; depths in the wrong order are swapped.
@@ -64,7 +38,7 @@ Physics2DQueryFilter MakeFilter(int32_t layerMask, float minDepth, float maxDept
 }
 
 // Every hit of the cast, nearest first. A cast of no length or direction reports the colliders
-// that hold the origin, at fraction 0 (a segment of no length would be refused by the world).
+// that hold the origin (when queries may start in colliders), at fraction 0.
 void CastAll(const char* query, const Vector2f& origin, const Vector2f& direction, float distance,
              const Physics2DQueryFilter& filter, dynamic_array<RaycastHit2D>& hits)
 {
@@ -74,31 +48,21 @@ void CastAll(const char* query, const Vector2f& origin, const Vector2f& directio
     if (physics == nullptr)
         return;
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (length < kMinimumQueryDirectionLength || !(distance > 0.0f))
-    {
-        dynamic_array<Collider2D*> colliders(MemoryLabel::Physics2D);
-        physics->OverlapPointAll(origin, filter, colliders);
-        for (Collider2D* collider : colliders)
-            hits.push_back(RaycastHit2D{origin, origin, Vector2f(0.0f, 0.0f), 0.0f, 0.0f, collider});
-        return;
-    }
+    const Vector2f unit = length < kMinimumQueryDirectionLength ? Vector2f(0.0f, 0.0f) : direction * (1.0f / length);
     const bool infinite = std::isinf(distance);
-    physics->RaycastAll(origin, direction * (1.0f / length), infinite ? kInfiniteCastDistance : distance, filter, hits);
+    physics->RaycastAll(origin, unit, infinite ? kInfiniteCastDistance : distance, filter, hits);
     if (infinite)
-    {
-        for (RaycastHit2D& hit : hits)
-            hit.fraction *= kInfiniteCastDistance;
-    }
+        ScaleFractionsOfUnboundedCast(hits);
 }
 
 int32_t Physics2D_Internal_Raycast(const Vector2f* origin, const Vector2f* direction, float distance, int32_t layerMask,
-                                   float minDepth, float maxDepth, ScriptRaycastHit2D* hit)
+                                   float minDepth, float maxDepth, ScriptingRaycastHit2D* hit)
 {
     dynamic_array<RaycastHit2D> hits(MemoryLabel::Physics2D);
     CastAll("Physics2D.Raycast", *origin, *direction, distance, MakeFilter(layerMask, minDepth, maxDepth), hits);
     if (hits.empty())
         return 0;
-    ToScript(hits[0], *hit);
+    *hit = ConvertRaycastHit2DToScripting(hits[0]);
     return 1;
 }
 
@@ -107,7 +71,7 @@ ScriptingArrayPtr Physics2D_RaycastAll(const Vector2f* origin, const Vector2f* d
 {
     dynamic_array<RaycastHit2D> hits(MemoryLabel::Physics2D);
     CastAll("Physics2D.RaycastAll", *origin, *direction, distance, MakeFilter(layerMask, minDepth, maxDepth), hits);
-    return ToScriptArray(hits);
+    return ConvertRaycastHits2DToScripting(hits.data(), hits.size());
 }
 
 ScriptingArrayPtr Physics2D_GetRayIntersectionAll(const Ray* ray, float distance, int32_t layerMask)
@@ -118,12 +82,15 @@ ScriptingArrayPtr Physics2D_GetRayIntersectionAll(const Ray* ray, float distance
     if (IsQueryRayFinite(kQuery, ray->origin, ray->direction) && IsQueryDistanceANumber(kQuery, distance) &&
         length >= kMinimumQueryDirectionLength && distance > 0.0f)
     {
+        const bool infinite = std::isinf(distance);
         if (IPhysics2D* physics = GetPhysics2DQueriesOrLog(kQuery))
             physics->GetRayIntersectionAll(Ray{ray->origin, ray->direction / length},
-                                           std::isinf(distance) ? kInfiniteCastDistance : distance,
+                                           infinite ? kInfiniteCastDistance : distance,
                                            static_cast<uint32_t>(layerMask), hits);
+        if (infinite)
+            ScaleFractionsOfUnboundedCast(hits);
     }
-    return ToScriptArray(hits);
+    return ConvertRaycastHits2DToScripting(hits.data(), hits.size());
 }
 
 // The colliders that hold the point; none for a point that is not finite (logged).

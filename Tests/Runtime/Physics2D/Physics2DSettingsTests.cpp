@@ -36,44 +36,6 @@ protected:
     void TearDown() override { GetBox2DTunables() = GetCompiledBox2DTunables(); }
 };
 
-// Every serialized field, for tables that change one of them.
-struct SettingsRecord
-{
-    Vector2f gravity = Vector2f(0.0f, -9.81f);
-    int32_t velocityIterations = 8;
-    int32_t positionIterations = 3;
-    float floats[11] = {1.0f, 0.2f, 8.0f, 100.0f, 360.0f, 0.01f, 0.2f, 0.75f, 0.5f, 0.01f, 2.0f};
-    bool queriesHitTriggers = true;
-    bool queriesStartInColliders = true;
-    bool changeStopsCallbacks = false;
-    std::vector<uint32_t> matrix = std::vector<uint32_t>(32, 0xFFFFFFFFu);
-    // The names of the first layout where they differ.
-    bool firstLayout = false;
-
-    static const char* GetTypeString() { return "Physics2DSettings"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kFloatNames[11] = {
-            "m_VelocityThreshold",    "m_MaxLinearCorrection",        "m_MaxAngularCorrection",
-            "m_MaxTranslationSpeed",  "m_MaxRotationSpeed",           "m_MinPenetrationForPenalty",
-            "m_BaumgarteScale",       "m_BaumgarteTimeOfImpactScale", "m_TimeToSleep",
-            "m_LinearSleepTolerance", "m_AngularSleepTolerance"};
-        transfer.SetVersion(firstLayout ? 1 : 2);
-        transfer.Transfer(gravity, "m_Gravity");
-        transfer.Transfer(velocityIterations, "m_VelocityIterations");
-        transfer.Transfer(positionIterations, "m_PositionIterations");
-        for (int i = 0; i < 11; ++i)
-            transfer.Transfer(floats[i], kFloatNames[i]);
-        transfer.Transfer(queriesHitTriggers, firstLayout ? "m_RaycastsHitTriggers" : "m_QueriesHitTriggers");
-        transfer.Transfer(queriesStartInColliders,
-                          firstLayout ? "m_RaycastsStartInColliders" : "m_QueriesStartInColliders");
-        transfer.Transfer(changeStopsCallbacks, firstLayout ? "m_DeleteStopsCallbacks" : "m_ChangeStopsCallbacks");
-        transfer.Align();
-        transfer.Transfer(matrix, "m_LayerCollisionMatrix");
-    }
-};
-
 TEST_F(Physics2DSettingsTest, ResetGivesTheDefaultsAndWritesTheTuningValues)
 {
     Settings settings;
@@ -147,7 +109,7 @@ TEST_F(Physics2DSettingsTest, TheLayoutIsVersionTwoWithTheMatrixLastAndHidden)
 
 TEST_F(Physics2DSettingsTest, EveryStreamFormCarriesChangedValuesByteExact)
 {
-    SettingsRecord record;
+    Physics2DSettingsRecord record;
     record.gravity = Vector2f(1.5f, -3.0f);
     record.velocityIterations = 12;
     record.floats[8] = 0.25f;
@@ -163,7 +125,7 @@ TEST_F(Physics2DSettingsTest, EveryStreamFormCarriesChangedValuesByteExact)
 
 TEST_F(Physics2DSettingsTest, TheFirstLayoutReadsTheQueryFlagsAndTheCallbackRuleUnderTheirOldNames)
 {
-    SettingsRecord record;
+    Physics2DSettingsRecord record;
     record.firstLayout = true;
     record.queriesHitTriggers = false;
     record.changeStopsCallbacks = true;
@@ -201,7 +163,7 @@ TEST_F(Physics2DSettingsTest, LoadedValuesAreClampedAndValuesThatAreNotFiniteTak
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        SettingsRecord record;
+        Physics2DSettingsRecord record;
         if (row.field == -3)
             record.velocityIterations = static_cast<int32_t>(row.stored);
         else if (row.field == -2)
@@ -248,7 +210,7 @@ TEST_F(Physics2DSettingsTest, LoadedValuesAreClampedAndValuesThatAreNotFiniteTak
 
 TEST_F(Physics2DSettingsTest, TheMatrixAnswersFromTheFirstLayersEntryAndMissingEntriesCollide)
 {
-    SettingsRecord record;
+    Physics2DSettingsRecord record;
     record.matrix.assign(32, 0xFFFFFFFFu);
     record.matrix[8] &= ~(1u << 9);
     Settings settings;
@@ -297,7 +259,7 @@ TEST_F(Physics2DSettingsWorldTest, LoadingAGravityWakesTheSleepingBodiesThatFeel
             body->SetSleeping(true);
     };
 
-    SettingsRecord record;
+    Physics2DSettingsRecord record;
     record.gravity = Vector2f(0.0f, 0.0f);
     sleepAll();
     ReadOldLayout(*m_Settings, record, "Physics2DSettings");

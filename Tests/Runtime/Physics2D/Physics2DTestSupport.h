@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 class BoxCollider2D;
 class Physics2DManager;
 class Physics2DSettings;
@@ -42,6 +45,45 @@ protected:
 private:
     Object* m_PreviousTime = nullptr;
     Object* m_PreviousSettings = nullptr;
+};
+
+// Every serialized field of the 2D settings as a stand-in record, for tests that read changed
+// values into the settings (ReadOldLayout).
+struct Physics2DSettingsRecord
+{
+    Vector2f gravity = Vector2f(0.0f, -9.81f);
+    int32_t velocityIterations = 8;
+    int32_t positionIterations = 3;
+    float floats[11] = {1.0f, 0.2f, 8.0f, 100.0f, 360.0f, 0.01f, 0.2f, 0.75f, 0.5f, 0.01f, 2.0f};
+    bool queriesHitTriggers = true;
+    bool queriesStartInColliders = true;
+    bool changeStopsCallbacks = false;
+    std::vector<uint32_t> matrix = std::vector<uint32_t>(32, 0xFFFFFFFFu);
+    // The names of the first layout where they differ.
+    bool firstLayout = false;
+
+    static const char* GetTypeString() { return "Physics2DSettings"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kFloatNames[11] = {
+            "m_VelocityThreshold",    "m_MaxLinearCorrection",        "m_MaxAngularCorrection",
+            "m_MaxTranslationSpeed",  "m_MaxRotationSpeed",           "m_MinPenetrationForPenalty",
+            "m_BaumgarteScale",       "m_BaumgarteTimeOfImpactScale", "m_TimeToSleep",
+            "m_LinearSleepTolerance", "m_AngularSleepTolerance"};
+        transfer.SetVersion(firstLayout ? 1 : 2);
+        transfer.Transfer(gravity, "m_Gravity");
+        transfer.Transfer(velocityIterations, "m_VelocityIterations");
+        transfer.Transfer(positionIterations, "m_PositionIterations");
+        for (int i = 0; i < 11; ++i)
+            transfer.Transfer(floats[i], kFloatNames[i]);
+        transfer.Transfer(queriesHitTriggers, firstLayout ? "m_RaycastsHitTriggers" : "m_QueriesHitTriggers");
+        transfer.Transfer(queriesStartInColliders,
+                          firstLayout ? "m_RaycastsStartInColliders" : "m_QueriesStartInColliders");
+        transfer.Transfer(changeStopsCallbacks, firstLayout ? "m_DeleteStopsCallbacks" : "m_ChangeStopsCallbacks");
+        transfer.Align();
+        transfer.Transfer(matrix, "m_LayerCollisionMatrix");
+    }
 };
 
 // A quaternion about Z by the angle in degrees.

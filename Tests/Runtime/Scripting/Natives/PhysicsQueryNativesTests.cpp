@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Physics2DScriptClasses.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Tests/Support/FakePhysicsQueries.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -36,15 +37,7 @@ struct ScriptHit
     Vector2f uv;
     ScriptingObjectPtr collider;
 };
-struct ScriptHit2D
-{
-    Vector2f centroid;
-    Vector2f point;
-    Vector2f normal;
-    float distance;
-    float fraction;
-    ScriptingObjectPtr collider;
-};
+using ScriptHit2D = ScriptingRaycastHit2D;
 
 typedef bool (*Raycast)(const Vector3f*, const Vector3f*, ScriptHit*, float, int32_t, int32_t);
 typedef ScriptingArrayPtr (*RaycastAll)(const Vector3f*, const Vector3f*, float, int32_t, int32_t);
@@ -358,6 +351,7 @@ TEST_F(PhysicsQueryNativesTest, TheRayIntersectionPassesAUnitRayAndAFiniteDistan
     ScriptingArrayPtr hits = intersect(&ray, kUnbounded, 0x7);
     ASSERT_EQ(ScriptingArrayLength(hits), 1u);
     EXPECT_EQ(ElementAt<ScriptHit2D>(hits, 0).collider, Wrap(box));
+    EXPECT_FLOAT_EQ(ElementAt<ScriptHit2D>(hits, 0).fraction, 0.3f * 100000.0f) << "the distance travelled";
     EXPECT_EQ(m_Queries->physics2D.lastRay.direction, Vector3f(0, 0, 1));
     EXPECT_EQ(m_Queries->physics2D.lastDistance, 100000.0f);
     EXPECT_EQ(m_Queries->physics2D.lastFilter.layerMask, 0x7u);
