@@ -21,6 +21,7 @@
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Screens/TapFlashRing.h"
+#include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapInput.h"
@@ -337,7 +338,7 @@ TEST_F(BattleSceneTest, TheOfflineEarningsOpenOnlyWhenWaitingAndPastTheFirstStag
         if (c.milestoneCounted && !m_Progress->get_KeyedCounts()->HasCount(0))
             m_Progress->get_KeyedCounts()->CountUp(0);
         TapInput::CheckOfflineEarnings();
-        ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(TapInput::kOfflineEarningsScene), false);
+        ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(WelcomeBackScreen::kSceneName), false);
         EXPECT_EQ(entry != nullptr, c.opens)
             << "available " << c.available << ", stage " << c.stage << ", counted " << c.milestoneCounted;
     }
@@ -348,7 +349,7 @@ TEST_F(BattleSceneTest, ShowingTheOfflineEarningsWithNothingWaitingAnswersFalse)
     m_Progress->get_OfflineState()->set_Available(false);
     TapInput::ShowOfflineEarnings(Handler<ScreenClosedCallback>("OnClosed", 1));
     EXPECT_EQ(BattleListener::s_Closed, std::vector<bool>{false});
-    EXPECT_EQ(ScreenLoader::GetEntry(corvane::String::New(TapInput::kOfflineEarningsScene), false), nullptr);
+    EXPECT_EQ(ScreenLoader::GetEntry(corvane::String::New(WelcomeBackScreen::kSceneName), false), nullptr);
     TapInput::ShowOfflineEarnings(nullptr);
 }
 
@@ -358,7 +359,7 @@ TEST_F(BattleSceneTest, OfflineEarningsBecomingReadyAreCheckedAgain)
     m_Progress->get_StageProgress()->currentStage = 7;
     ASSERT_NE(OfflineEarnings::Ready, nullptr);
     OfflineEarnings::Ready->Invoke();
-    ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(TapInput::kOfflineEarningsScene), false);
+    ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(WelcomeBackScreen::kSceneName), false);
     ASSERT_NE(entry, nullptr);
     EXPECT_NE(entry->pendingArgs, nullptr);
 }
