@@ -185,7 +185,8 @@ private:
 public:
     // Listens to the stage runs and the contents shown while enabled (TapInputStage.cpp).
     void OnEnable();
-    // A stage run began in the scene.
+    // A stage run began in the scene: the world-completed flag, then the record notice when one is
+    // pending.
     void OnStageEntered(StagePlay* run);
     // A stage past the end of the first zone sets the world-completed flag, once.
     static void UnlockByStage(int32_t stage);

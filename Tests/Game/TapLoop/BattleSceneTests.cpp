@@ -13,6 +13,7 @@
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ColourSource.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/RecordRewardScreen.h"
 #include "Game/Screens/RenderSettingsSnapshot.h"
 #include "Game/Screens/SceneContent.h"
 #include "Game/Screens/ScreenArgs.h"
@@ -409,6 +410,27 @@ TEST_F(BattleSceneTest, AStageRunWithoutZonesOrAStageUnlocksNothing)
     auto* noStage = static_cast<StagePlay*>(corvane::NewObject(corvane::ClassOf<StagePlay>()));
     noStage->RaiseLocationAttached();
     EXPECT_FALSE(m_Progress->get_IdFlags()->Contains(TapInput::kWorldCompletedFlag));
+}
+
+TEST_F(BattleSceneTest, AStageRunOpensTheRecordRewardScreenOnlyWhileARecordNoticeIsPending)
+{
+    m_Installed->data->zoneTable = TwoZones();
+    StageProgressModel* stages = m_Progress->get_StageProgress();
+    auto opened = [] { return ScreenLoader::GetEntry(RecordRewardScreen::get_StaticSceneName(), false) != nullptr; };
+    EnterStage(3);
+    EXPECT_FALSE(opened()) << "no notice pending";
+
+    // A new highest stage after a progress reset leaves the notice pending.
+    m_Progress->get_KeyedCounts()->CountUp(StageProgressModel::kResetCountKey);
+    stages->SetStage(StageRef::New(0, 4), 1, false);
+    ASSERT_TRUE(stages->get_ShouldShowRecordNotice());
+    EnterStage(4);
+    EXPECT_TRUE(opened());
+
+    ForgetScreens();
+    stages->MarkRecordNoticeShown();
+    EnterStage(5);
+    EXPECT_FALSE(opened()) << "the notice was shown";
 }
 
 // The engine's render settings, and the battle listener hearing every set applied.
