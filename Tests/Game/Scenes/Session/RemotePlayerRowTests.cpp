@@ -8,6 +8,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Math/Vector2.h"
+#include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Textures/Texture2D.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -116,6 +118,15 @@ protected:
     }
     void TearDown() override
     {
+        // Their texts' generators are let go only when the objects are destroyed.
+        for (KestrumEngine::Component* part : std::initializer_list<KestrumEngine::Component*>{
+                 m_Row, m_Row->avatarImage, m_Row->mainLabel, m_Row->indexLabel, m_Row->nameLabel, m_Row->countLabel})
+        {
+            if (part != nullptr)
+                KestrumEngine::Object::DestroyImmediate(part->get_gameObject());
+        }
+        KestrumEngine::Object::DestroyImmediate(m_Row->badgeObject);
+        kestrum::test::ForgetLocalization();
         m_Installed.reset();
         GameFixture::TearDown();
     }
@@ -226,6 +237,7 @@ TEST_F(RemotePlayerRowTest, NoPictureShowsTheDefaultAvatarAndAPictureIsKeptUntil
 
 TEST_F(RemotePlayerRowTest, ARowWithoutItsMainLabelRaises)
 {
+    KestrumEngine::Object::DestroyImmediate(m_Row->mainLabel->get_gameObject());
     m_Row->mainLabel = nullptr;
     EXPECT_ANY_THROW(m_Row->Bind(m_Session, 0));
 }
