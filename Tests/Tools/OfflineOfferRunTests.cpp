@@ -24,8 +24,6 @@ using kestrum::test::WriteWholeFile;
 
 constexpr long long kStartTime = 1798488000;
 constexpr long long kTwoHours = 2 * 60 * 60;
-// The welcome-back screen's collect button, in touch coordinates.
-const char kTapOnCollect[] = "touch-down 1 512 488\nrefresh 2\ntouch-up 1 512 488\n";
 
 // The preferences file of the game's store: a format line, one "key=value" line per entry in the
 // keys' byte order, and an end line with the entry count.
