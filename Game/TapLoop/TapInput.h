@@ -87,7 +87,8 @@ public:
     static void set_SceneColor(KestrumEngine::Color value) { SceneColor = value; }
     // Offers the offline earnings when some wait and the player is past the first stages.
     static void CheckOfflineEarnings();
-    // Opens the offline-earnings screen; with nothing waiting the callback hears false at once.
+    // Opens the offline-earnings (welcome-back) screen; with nothing waiting the callback hears false
+    // at once.
     static void ShowOfflineEarnings(ScreenClosedCallback* callback);
     void RecheckOfflineEarnings() { CheckOfflineEarnings(); }
 
@@ -163,7 +164,6 @@ public:
     static constexpr int32_t kHeroLineSlot = 2;
     static constexpr float kWaitSeconds = 15.0f;
     static constexpr char kLockKey[] = "battleScene";
-    static constexpr char kOfflineEarningsScene[] = "OfflineEarnings";
     static constexpr char kWaitLogStart[] = "Battle scene wait over, confirmed: ";
     static constexpr char kWaitLogMiddle[] = ", seconds left: ";
 
@@ -185,7 +185,8 @@ private:
 public:
     // Listens to the stage runs and the contents shown while enabled (TapInputStage.cpp).
     void OnEnable();
-    // A stage run began in the scene.
+    // A stage run began in the scene: the world-completed flag, then the record notice when one is
+    // pending.
     void OnStageEntered(StagePlay* run);
     // A stage past the end of the first zone sets the world-completed flag, once.
     static void UnlockByStage(int32_t stage);

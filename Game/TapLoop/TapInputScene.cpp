@@ -14,10 +14,10 @@
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/SceneContent.h"
 #include "Game/Screens/ScreenArgs.h"
-#include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Screens/TapFlashRing.h"
+#include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapHit.h"
@@ -146,7 +146,7 @@ void TapInput::ShowOfflineEarnings(ScreenClosedCallback* callback)
             callback->Invoke(false);
         return;
     }
-    ScreenLoader::Open(corvane::String::New(kOfflineEarningsScene), ScreenArgs::New(callback));
+    WelcomeBackScreen::Open(ScreenArgs::New(callback));
 }
 
 void TapInput::OnTapHit(TapHit* hit)

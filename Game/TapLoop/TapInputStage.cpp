@@ -5,7 +5,9 @@
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/RecordRewardScreen.h"
 #include "Game/Screens/RenderSettingsSnapshot.h"
 #include "Game/Screens/SceneContent.h"
 #include "Game/Screens/StagePlay.h"
@@ -31,6 +33,8 @@ void TapInput::OnStageEntered(StagePlay* run)
     if (run == nullptr || run->Stage == nullptr)
         return;
     UnlockByStage(run->Stage->get_Number());
+    if (Game::get_Progress()->get_StageProgress()->get_ShouldShowRecordNotice())
+        RecordRewardScreen::Open();
 }
 
 void TapInput::UnlockByStage(int32_t stage)

@@ -37,8 +37,6 @@ constexpr long long kTwoHours = 2 * 60 * 60;
 // The demo's scripted refreshes end a little before frame 290 (the player draws a frame every second
 // refresh); a run of 320 frames ends shortly after.
 constexpr int kFramesPastTheDemo = 320;
-// The welcome-back screen's collect button, in touch coordinates.
-const char kTapOnCollect[] = "touch-down 1 512 488\nrefresh 2\ntouch-up 1 512 488\n";
 
 std::string DemoTaps()
 {

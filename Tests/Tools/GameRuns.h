@@ -15,6 +15,9 @@ namespace kestrum::test::game_runs
 // The notice's confirm button on the player's 1024 x 768 screen, in touch coordinates (rows down).
 inline constexpr char kTapOnNotice[] = "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\n";
 
+// The welcome-back screen's collect button, in touch coordinates.
+inline constexpr char kTapOnCollect[] = "touch-down 1 512 488\nrefresh 2\ntouch-up 1 512 488\n";
+
 // A fixed start of the game's clock (Unix seconds) for the player's arguments. The game seeds its
 // random numbers from its clock, so the coins of a defeat land in the same places every run.
 inline constexpr char kFixedClock[] = " -startTime 1798488000";

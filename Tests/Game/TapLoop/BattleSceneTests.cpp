@@ -13,6 +13,7 @@
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ColourSource.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/RecordRewardScreen.h"
 #include "Game/Screens/RenderSettingsSnapshot.h"
 #include "Game/Screens/SceneContent.h"
 #include "Game/Screens/ScreenArgs.h"
@@ -21,6 +22,7 @@
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Screens/TapFlashRing.h"
+#include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapInput.h"
@@ -337,7 +339,7 @@ TEST_F(BattleSceneTest, TheOfflineEarningsOpenOnlyWhenWaitingAndPastTheFirstStag
         if (c.milestoneCounted && !m_Progress->get_KeyedCounts()->HasCount(0))
             m_Progress->get_KeyedCounts()->CountUp(0);
         TapInput::CheckOfflineEarnings();
-        ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(TapInput::kOfflineEarningsScene), false);
+        ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(WelcomeBackScreen::kSceneName), false);
         EXPECT_EQ(entry != nullptr, c.opens)
             << "available " << c.available << ", stage " << c.stage << ", counted " << c.milestoneCounted;
     }
@@ -348,7 +350,7 @@ TEST_F(BattleSceneTest, ShowingTheOfflineEarningsWithNothingWaitingAnswersFalse)
     m_Progress->get_OfflineState()->set_Available(false);
     TapInput::ShowOfflineEarnings(Handler<ScreenClosedCallback>("OnClosed", 1));
     EXPECT_EQ(BattleListener::s_Closed, std::vector<bool>{false});
-    EXPECT_EQ(ScreenLoader::GetEntry(corvane::String::New(TapInput::kOfflineEarningsScene), false), nullptr);
+    EXPECT_EQ(ScreenLoader::GetEntry(corvane::String::New(WelcomeBackScreen::kSceneName), false), nullptr);
     TapInput::ShowOfflineEarnings(nullptr);
 }
 
@@ -358,7 +360,7 @@ TEST_F(BattleSceneTest, OfflineEarningsBecomingReadyAreCheckedAgain)
     m_Progress->get_StageProgress()->currentStage = 7;
     ASSERT_NE(OfflineEarnings::Ready, nullptr);
     OfflineEarnings::Ready->Invoke();
-    ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(TapInput::kOfflineEarningsScene), false);
+    ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(WelcomeBackScreen::kSceneName), false);
     ASSERT_NE(entry, nullptr);
     EXPECT_NE(entry->pendingArgs, nullptr);
 }
@@ -408,6 +410,27 @@ TEST_F(BattleSceneTest, AStageRunWithoutZonesOrAStageUnlocksNothing)
     auto* noStage = static_cast<StagePlay*>(corvane::NewObject(corvane::ClassOf<StagePlay>()));
     noStage->RaiseLocationAttached();
     EXPECT_FALSE(m_Progress->get_IdFlags()->Contains(TapInput::kWorldCompletedFlag));
+}
+
+TEST_F(BattleSceneTest, AStageRunOpensTheRecordRewardScreenOnlyWhileARecordNoticeIsPending)
+{
+    m_Installed->data->zoneTable = TwoZones();
+    StageProgressModel* stages = m_Progress->get_StageProgress();
+    auto opened = [] { return ScreenLoader::GetEntry(RecordRewardScreen::get_StaticSceneName(), false) != nullptr; };
+    EnterStage(3);
+    EXPECT_FALSE(opened()) << "no notice pending";
+
+    // A new highest stage after a progress reset leaves the notice pending.
+    m_Progress->get_KeyedCounts()->CountUp(StageProgressModel::kResetCountKey);
+    stages->SetStage(StageRef::New(0, 4), 1, false);
+    ASSERT_TRUE(stages->get_ShouldShowRecordNotice());
+    EnterStage(4);
+    EXPECT_TRUE(opened());
+
+    ForgetScreens();
+    stages->MarkRecordNoticeShown();
+    EnterStage(5);
+    EXPECT_FALSE(opened()) << "the notice was shown";
 }
 
 // The engine's render settings, and the battle listener hearing every set applied.

@@ -1,0 +1,125 @@
+// The battle's tap flashes in the headless player: a tap at or above the hero line (the height of
+// the hero slot of kind 2) shows one flash of the scene's flash ring where it landed, a tap below it
+// none. The frame right after a tap above the line is compared with its golden on both device kinds.
+
+#include "Tests/Tools/GameRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace battle_tap_flash_run_tests
+{
+using namespace kestrum::test::game_runs;
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+
+// The last frame follows the tap by a few frames, well inside the flash's 0.2 seconds.
+constexpr int kFramesJustAfterTheTap = 128;
+
+std::string TapAt(int x, int y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
+    return ToTheStage() + "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at + "refresh 4\n";
+}
+
+// The flashes' pink, which nothing else in the battle shows (the damage labels are yellow, the
+// meadow green and blue).
+bool IsFlashColour(const std::vector<int>& rgb)
+{
+    return rgb[0] > 200 && rgb[1] > 90 && rgb[1] < 170 && rgb[2] > 180;
+}
+
+// The box around every flash-coloured pixel of the frame (rows top-down); empty when there is none.
+struct PixelBox
+{
+    int left = 1 << 30;
+    int top = 1 << 30;
+    int right = -1;
+    int bottom = -1;
+    int count = 0;
+};
+
+PixelBox FlashPixels(const RGBA8Image& frame)
+{
+    PixelBox box;
+    for (int y = 0; y < static_cast<int>(frame.height); ++y)
+    {
+        for (int x = 0; x < static_cast<int>(frame.width); ++x)
+        {
+            if (!IsFlashColour(PixelOf(frame, x, y)))
+                continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+            ++box.count;
+        }
+    }
+    return box;
+}
+
+// The hero line lies at row 420 of the player's screen (the line-up's height seen through the
+// location's camera): a tap on that row is at its height.
+TEST(BattleTapFlashRunTest, ATapAtOrAboveTheHeroLineShowsOneFlashWhereItLandedAndOneBelowItNone)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const struct
+    {
+        const char* name;
+        int y;
+        bool flashes;
+    } taps[] = {{"above the line", 330, true}, {"at the line", 420, true}, {"below the line", 470, false}};
+    for (const auto& tap : taps)
+    {
+        SCOPED_TRACE(tap.name);
+        // A new player every time: a run's saved progress would change where the next one starts.
+        TemporaryFolder player;
+        RGBA8Image frame;
+        const ProgramRun run =
+            RunForFrame(player, data, TapAt(412, tap.y), kFramesJustAfterTheTap, kDeviceKinds[0], "tap", frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_FALSE(frame.pixels.empty()) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        const PixelBox box = FlashPixels(frame);
+        if (!tap.flashes)
+        {
+            EXPECT_EQ(box.count, 0) << "no flash anywhere";
+            continue;
+        }
+        // One flash: a square turned on its corner, 40 pixels a side (56 across), centred on the tap.
+        // The tap's damage label rises over its upper corner.
+        EXPECT_GT(box.count, 1000);
+        EXPECT_NEAR(box.right - box.left, 56, 3);
+        EXPECT_NEAR((box.left + box.right) / 2, 412, 2);
+        EXPECT_NEAR(box.bottom, tap.y + 28, 3);
+        EXPECT_LT(box.top, tap.y - 18);
+    }
+}
+
+TEST(BattleTapFlashRunTest, TheFlashOfATapAboveTheHeroLineOnBothDeviceKinds)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        const std::string name = std::string("tap-flash-ring-") + device.name;
+        SCOPED_TRACE(name);
+        TemporaryFolder player;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(player, data, TapAt(412, 330), kFramesJustAfterTheTap, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_FALSE(frame.pixels.empty()) << run.output;
+        EXPECT_TRUE(IsFlashColour(PixelOf(frame, 412, 330 + 20)));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+}

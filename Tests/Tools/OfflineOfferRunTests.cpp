@@ -1,0 +1,121 @@
+// The offline-earnings offer at the start of the game, over the real player and its preferences
+// store on the virtual clock: a player at stage 6 who comes back two hours later with coins waiting
+// is offered them once, on the world map or, for a player whom the start sends straight into the
+// battle (one progress reset not yet seen), by the battle scene; collecting them fills the wallet.
+
+#include "Tests/Tools/GameRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace offline_offer_run_tests
+{
+using namespace kestrum::test::game_runs;
+using kestrum::test::CountOccurrences;
+using kestrum::test::ProgramRun;
+using kestrum::test::ReadWholeFile;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::WriteWholeFile;
+
+constexpr long long kStartTime = 1798488000;
+constexpr long long kTwoHours = 2 * 60 * 60;
+
+// The preferences file of the game's store: a format line, one "key=value" line per entry in the
+// keys' byte order, and an end line with the entry count.
+using SavedEntries = std::map<std::string, std::string>;
+
+std::string PreferencesPath(const TemporaryFolder& folder)
+{
+    return folder.Path() + "/config/com.kestrum.player/UserDefaults.txt";
+}
+
+SavedEntries ReadEntries(const TemporaryFolder& folder)
+{
+    SavedEntries entries;
+    std::istringstream lines(ReadWholeFile(PreferencesPath(folder)));
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t equals = line.find('=');
+        if (line.rfind("\\#", 0) != 0 && equals != std::string::npos)
+            entries[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return entries;
+}
+
+void WriteEntries(const TemporaryFolder& folder, const SavedEntries& entries)
+{
+    std::string text = "\\#format 2\n";
+    for (const auto& [key, value] : entries)
+        text += key + "=" + value + "\n";
+    WriteWholeFile(PreferencesPath(folder), text + "\\#end " + std::to_string(entries.size()) + "\n");
+}
+
+// A new player's game saved once it reached the battle, turned into a player at stage 6 of the
+// first zone with 1250 coins of an earlier absence not yet collected (no hero is hired, so the
+// absence itself earns nothing more).
+void SaveStageSixPlayer(const TemporaryFolder& folder, const std::string& data, bool resetOnce)
+{
+    const ProgramRun first =
+        RunGame(folder, data, ToTheStage(), "-frames 140 -startTime " + std::to_string(kStartTime));
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+    SavedEntries entries = ReadEntries(folder);
+    for (const char* key :
+         {"{}stageProgress.currentStage", "{}stageProgress.highestStage", "{}stageProgress.stageNumber"})
+    {
+        ASSERT_EQ(entries.count(key), 1u) << key;
+        entries[key] = "\\#q6";
+    }
+    ASSERT_EQ(entries.count("{}offlineEarnings.pending"), 1u);
+    entries["{}offlineEarnings.pending"] = "1250";
+    if (resetOnce)
+    {
+        // The world was completed once (id flag 4) and the progress reset since (key-0 count 1).
+        entries["id_flags/4"] = "\\#q1";
+        entries["keyedCounts#keys"] = "0;";
+        entries["keyedCounts/0"] = "\\#q1";
+    }
+    WriteEntries(folder, entries);
+}
+
+TEST(OfflineOfferRunTest, AStageSixPlayerBackAfterTwoHoursIsOfferedTheWaitingCoinsOnceAtTheStart)
+{
+    TemporaryFolder build;
+    const std::string data = BuildGame(build);
+    const struct
+    {
+        const char* name;
+        bool resetOnce;
+        bool inTheBattle;
+    } players[] = {{"never reset: the world map offers", false, false}, {"reset once: the battle offers", true, true}};
+    for (const auto& player : players)
+    {
+        SCOPED_TRACE(player.name);
+        TemporaryFolder folder;
+        SaveStageSixPlayer(folder, data, player.resetOnce);
+        if (HasFatalFailure())
+            return;
+        const ProgramRun back = RunGame(folder, data, "refresh 200\n" + std::string(kTapOnCollect) + "refresh 60\n",
+                                        "-frames 200 -startTime " + std::to_string(kStartTime + kTwoHours));
+        if (HasNoDevice(back))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(back.exitStatus, 0) << back.output;
+        EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
+        EXPECT_EQ(back.output.find("cannot be loaded"), std::string::npos) << back.output;
+        EXPECT_EQ(back.output.find("Stage run: stage 6 in mode 1") != std::string::npos, player.inTheBattle)
+            << back.output;
+        EXPECT_EQ(CountOccurrences(back.output, "Offline earnings on offer: "), 1u) << back.output;
+        // The offer's screen was open: its collect button took the coins, once.
+        ASSERT_EQ(CountOccurrences(back.output, "Welcome back: collected "), 1u) << back.output;
+        const size_t at = back.output.find("Welcome back: collected ") + std::strlen("Welcome back: collected ");
+        EXPECT_EQ(std::strtod(back.output.c_str() + at, nullptr), 1250.0) << back.output;
+        const SavedEntries saved = ReadEntries(folder);
+        EXPECT_EQ(saved.at("{}offlineEarnings.pending"), "0");
+        EXPECT_EQ(std::strtod(saved.at("{}walletCoins.amount").c_str(), nullptr), 1250.0);
+    }
+}
+}
