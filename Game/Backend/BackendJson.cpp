@@ -1,0 +1,53 @@
+#include "Game/Backend/BackendJson.h"
+
+#include "Game/Backend/BackendProtocol.h"
+#include "Game/GameAssembly.h"
+#include "Game/Json/DictListJson.h"
+#include "Platform/Corvane/ClassOf.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Convert.h"
+
+namespace
+{
+template<class T>
+T* CastJsonValue(corvane::Object* value, const char* message)
+{
+    if (value == nullptr ||
+        !value->GetClass().IsSubclassOf(corvane::ClassOf<T>(), false) && &value->GetClass() != &corvane::ClassOf<T>())
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", message);
+    return static_cast<T*>(value);
+}
+}
+
+BackendJson::JsonObject* BackendJson::ReadObject(corvane::String* text)
+{
+    return AsObject(DictListJson::Deserialize(text));
+}
+
+BackendJson::JsonObject* BackendJson::AsObject(corvane::Object* value)
+{
+    return CastJsonValue<JsonObject>(value, "The backend's JSON value is not an object");
+}
+
+BackendJson::JsonList* BackendJson::AsList(corvane::Object* value)
+{
+    return CastJsonValue<JsonList>(value, "The backend's JSON value is not a list");
+}
+
+bool BackendJson::HasDoneStatus(JsonObject* body)
+{
+    corvane::Object* status = nullptr;
+    return body->TryGetValue(corvane::String::New(BackendProtocol::kStatusKey), &status) &&
+           System::Convert::ToInt32(status) == BackendProtocol::kStatusDone;
+}
+
+corvane::String* BackendJson::MemberText(JsonObject* element, const char* key)
+{
+    corvane::Object* value = element->get_Item(corvane::String::New(key));
+    return System::Convert::ToString(&corvane::Required(value));
+}
+
+CORVANE_DEFINE_CLASS(BackendJson, GameAssembly, "", "BackendJson", corvane::kClassPublic | corvane::kClassSealed,
+                     CORVANE_METHOD(ReadObject), CORVANE_METHOD(AsObject), CORVANE_METHOD(AsList),
+                     CORVANE_METHOD(HasDoneStatus))
