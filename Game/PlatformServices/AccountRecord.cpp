@@ -80,6 +80,8 @@ corvane::String* AccountRecord::MakeNonce(int32_t length)
 corvane::String* AccountRecord::Sign(corvane::String* identity, corvane::String* applicationAndDevice,
                                      corvane::String* nonce)
 {
+    // The signing value is copied from the endpoint with the record.
+    get_Instance();
     const std::string text = Utf8(identity) + kSignatureSeparator + Utf8(applicationAndDevice) + kSignatureSeparator +
                              Utf8(nonce) + kSignatureSeparator + Utf8(s_SigningValue);
     auto* digest = System::Security::Cryptography::SHA256::Create()->ComputeHash(

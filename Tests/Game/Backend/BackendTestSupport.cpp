@@ -17,6 +17,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Textures/Texture2D.h"
 
 namespace BackendFixtures
 {
@@ -51,6 +52,7 @@ ResponseRecorder* ResponseRecorder::New()
     made->responses = System::Collections::Generic::List<BackendResponse*>::New();
     made->groups = System::Collections::Generic::List<PlayerListGroup*>::New();
     made->times = System::Collections::Generic::List<corvane::String*>::New();
+    made->pictures = System::Collections::Generic::List<corvane::Object*>::New();
     return made;
 }
 
@@ -67,6 +69,16 @@ PlayerListCallback* ResponseRecorder::ListCallback()
 ServerTimeCallback* ResponseRecorder::TimeCallback()
 {
     return DelegateTo<ServerTimeCallback>(this, "RecordTime", 2);
+}
+
+::PictureCallback* ResponseRecorder::PictureCallback()
+{
+    return DelegateTo<::PictureCallback>(this, "RecordPicture", 1);
+}
+
+void ResponseRecorder::RecordPicture(KestrumEngine::Texture2D* picture)
+{
+    pictures->Add(picture);
 }
 
 void ResponseRecorder::Record(BackendResponse* response)
@@ -206,6 +218,7 @@ corvane::String* BackendTest::Text(const std::string& text)
 CORVANE_DEFINE_CLASS(BackendFixtures::ResponseRecorder, BackendFixtures::BackendTestsAssembly, "Tests",
                      "ResponseRecorder", corvane::kClassPublic, CORVANE_FIELD(responses, corvane::kFieldPrivate),
                      CORVANE_FIELD(groups, corvane::kFieldPrivate), CORVANE_FIELD(times, corvane::kFieldPrivate),
+                     CORVANE_FIELD(pictures, corvane::kFieldPrivate), CORVANE_METHOD(RecordPicture),
                      CORVANE_METHOD(Record), CORVANE_METHOD(RecordList), CORVANE_METHOD(RecordTime))
 CORVANE_DEFINE_CLASS(BackendFixtures::RecordingTransport, BackendFixtures::BackendTestsAssembly, "Tests",
                      "RecordingTransport", corvane::kClassPublic, CORVANE_FIELD(urls, corvane::kFieldPrivate),

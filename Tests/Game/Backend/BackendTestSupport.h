@@ -10,7 +10,12 @@
 class AppSettings;
 class PlayerListGroup;
 class PlayerListCallback;
+class PictureCallback;
 class ServerTimeCallback;
+namespace KestrumEngine
+{
+class Texture2D;
+}
 
 namespace BackendFixtures
 {
@@ -25,9 +30,11 @@ class ResponseRecorder : public corvane::Object
     BackendResponseCallback* Callback();
     PlayerListCallback* ListCallback();
     ServerTimeCallback* TimeCallback();
+    ::PictureCallback* PictureCallback();
     void Record(BackendResponse* response);
     void RecordList(PlayerListGroup* group, BackendResponse* response);
     void RecordTime(bool success, System::DateTime time);
+    void RecordPicture(KestrumEngine::Texture2D* picture);
 
     int32_t Count() { return responses->get_Count(); }
     BackendResponse* At(int32_t index) { return responses->get_Item(index); }
@@ -35,6 +42,7 @@ class ResponseRecorder : public corvane::Object
     System::Collections::Generic::List<BackendResponse*>* responses = nullptr;
     System::Collections::Generic::List<PlayerListGroup*>* groups = nullptr;
     System::Collections::Generic::List<corvane::String*>* times = nullptr;
+    System::Collections::Generic::List<corvane::Object*>* pictures = nullptr;
 };
 
 // A transport that only notes what it is asked to send; a test answers through Answer.
