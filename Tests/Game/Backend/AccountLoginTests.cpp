@@ -112,7 +112,8 @@ TEST_F(AccountLoginTest, LoginAnswersMapOntoTheAccountState)
         m_Transport->Answer(m_Transport->Count() - 1, row.status, row.body, row.error);
         ASSERT_EQ(recorder->Count(), 1);
         EXPECT_EQ(recorder->At(0)->StatusCode, row.heard);
-        EXPECT_EQ(corvane::String::IsNullOrEmpty(Account()->get_AccountId()) ? "" : Account()->get_AccountId()->ToUtf8(),
+        EXPECT_EQ(corvane::String::IsNullOrEmpty(Account()->get_AccountId()) ? ""
+                                                                             : Account()->get_AccountId()->ToUtf8(),
                   row.account);
         EXPECT_FALSE(Account()->get_LoginInProgress());
     }
