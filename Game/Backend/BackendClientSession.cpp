@@ -1,6 +1,6 @@
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
-#include "Game/Backend/BackendProtocol.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Game/Presentation/Localization.h"

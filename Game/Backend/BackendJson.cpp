@@ -1,6 +1,6 @@
 #include "Game/Backend/BackendJson.h"
 
-#include "Game/Backend/BackendProtocol.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
 #include "Platform/Corvane/ClassOf.h"

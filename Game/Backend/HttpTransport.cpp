@@ -1,7 +1,7 @@
 #include "Game/Backend/HttpTransport.h"
 
 #include "Game/Backend/BackendClient.h"
-#include "Game/Backend/BackendProtocol.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/Backend/RequestRecord.h"
 #include "Game/GameAssembly.h"

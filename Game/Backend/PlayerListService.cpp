@@ -2,7 +2,7 @@
 
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
-#include "Game/Backend/BackendProtocol.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/Backend/PlayerLists.h"

@@ -2,7 +2,7 @@
 
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
-#include "Game/Backend/BackendProtocol.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Game/GameAssembly.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "Game/Backend/RequestRecord.h"
 
-#include "Game/Backend/BackendProtocol.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Platform/Corvane/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "Game/Backend/BackendClient.h"
-#include "Game/Backend/BackendProtocol.h"
 #include "Game/PlatformServices/AccountRecord.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Screen/SystemInfo.h"
 #include "Tests/Game/Backend/BackendTestSupport.h"

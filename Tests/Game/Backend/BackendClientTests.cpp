@@ -1,7 +1,7 @@
 #include "Game/Backend/BackendClient.h"
-#include "Game/Backend/BackendProtocol.h"
 #include "Game/Backend/RequestRecord.h"
 #include "Game/PlatformServices/AccountRecord.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Game/Backend/BackendTestSupport.h"

@@ -1,8 +1,8 @@
 #include "Game/Backend/BackendClient.h"
-#include "Game/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/PlayerLists.h"
 #include "Game/PlatformServices/AccountRecord.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Game/Backend/BackendTestSupport.h"
 

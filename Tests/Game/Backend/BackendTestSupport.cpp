@@ -1,7 +1,6 @@
 #include "Tests/Game/Backend/BackendTestSupport.h"
 
 #include "Game/Backend/BackendClient.h"
-#include "Game/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/PlayerLists.h"
 #include "Game/Backend/RemoteDataService.h"
@@ -11,6 +10,7 @@
 #include "Game/PlatformServices/PictureDownloads.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Stats/AppSettings.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/IteratorBlock.h"

@@ -1,6 +1,6 @@
-#include "Game/Backend/BackendProtocol.h"
 #include "Game/Backend/RemoteDataService.h"
 #include "Game/Backend/ServerClock.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Clock.h"
