@@ -1,7 +1,6 @@
 #include "Game/Backend/BackendClient.h"
 
 #include "Game/Backend/BackendJson.h"
-#include "Platform/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/Backend/HttpTransport.h"
 #include "Game/Backend/RequestRecord.h"
@@ -9,6 +8,7 @@
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettings.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/System/Uri.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -202,7 +202,7 @@ void BackendClient::ReportFailure(BackendResponse* response)
 
 BackendClient::Items* BackendClient::ReadListItems(BackendResponse* response, corvane::String* key)
 {
-    if (response == nullptr || !response->get_IsSuccess())
+    if (!corvane::Required(response).get_IsSuccess())
         return nullptr;
     try
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Backend/AccountRequest.h"
 #include "Game/Backend/BackendTransport.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/GenericList.h"
@@ -81,6 +82,16 @@ class BackendClient : public corvane::Object
     static const char* MethodLabel(RequestRecord* record);
     static constexpr char kGetLabel[] = "GET";
     static constexpr char kPostLabel[] = "POST";
+
+    // Posts the value for the signed-in account; the callback hears the result and the answer's
+    // body converted to a T (see AccountRequest).
+    template<class T>
+    static void RequestForAccount(corvane::Object* value, AccountRequestCallback* callback)
+    {
+        AccountRequest::Send(value, callback, [](corvane::String* text) -> corvane::Object* {
+            return BackendJson::Deserialize<T>(text);
+        });
+    }
 
     static constexpr char kSessionExpiredKey[] = "backend.session_expired";
     static constexpr char kRedactedMark[] = "***";

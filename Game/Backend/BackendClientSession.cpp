@@ -1,10 +1,10 @@
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
-#include "Platform/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Services/GameLog.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/System/Convert.h"
 
 // The session side of the backend client: answers that end the session, and the session error.

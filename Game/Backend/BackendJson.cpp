@@ -1,23 +1,43 @@
 #include "Game/Backend/BackendJson.h"
 
-#include "Platform/Backend/BackendProtocol.h"
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Convert.h"
 
+#include <string>
+
 namespace
 {
+bool IsOfType(corvane::Object* value, const corvane::Class& type)
+{
+    return &value->GetClass() == &type || value->GetClass().IsSubclassOf(type, false);
+}
+
 template<class T>
 T* CastJsonValue(corvane::Object* value, const char* message)
 {
-    if (value == nullptr ||
-        !value->GetClass().IsSubclassOf(corvane::ClassOf<T>(), false) && &value->GetClass() != &corvane::ClassOf<T>())
+    if (value == nullptr || !IsOfType(value, corvane::ClassOf<T>()))
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", message);
     return static_cast<T*>(value);
 }
+}
+
+corvane::Object* BackendJson::ParseValue(corvane::String* text)
+{
+    return DictListJson::Deserialize(text);
+}
+
+corvane::Object* BackendJson::RequireType(corvane::Object* value, const corvane::Class& type)
+{
+    if (value == nullptr || IsOfType(value, type))
+        return value;
+    const std::string message = std::string("Unable to cast object of type '") + value->GetClass().GetName() +
+                                "' to type '" + type.GetName() + "'.";
+    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", message.c_str());
 }
 
 BackendJson::JsonObject* BackendJson::ReadObject(corvane::String* text)

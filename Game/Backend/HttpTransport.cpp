@@ -1,7 +1,6 @@
 #include "Game/Backend/HttpTransport.h"
 
 #include "Game/Backend/BackendClient.h"
-#include "Platform/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/Backend/RequestRecord.h"
 #include "Game/GameAssembly.h"
@@ -10,6 +9,7 @@
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettings.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/Action.h"

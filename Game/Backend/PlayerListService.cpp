@@ -2,7 +2,6 @@
 
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
-#include "Platform/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/Backend/PlayerLists.h"
@@ -10,6 +9,7 @@
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Services/TextUtil.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
 
 using BackendText::Of;

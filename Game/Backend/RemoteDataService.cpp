@@ -2,9 +2,9 @@
 
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
-#include "Platform/Backend/BackendProtocol.h"
 #include "Game/GameAssembly.h"
 #include "Game/Services/GameLog.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
 
 void ServerTimeCallback::Invoke(bool success, System::DateTime serverTime)

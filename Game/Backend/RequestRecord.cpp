@@ -1,8 +1,8 @@
 #include "Game/Backend/RequestRecord.h"
 
-#include "Platform/Backend/BackendProtocol.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/AccountRecord.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
 
 #include <cstring>

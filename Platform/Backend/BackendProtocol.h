@@ -51,4 +51,8 @@ constexpr char kEntryIdKey[] = "id";
 constexpr char kProfileTextKey[] = "profile";
 constexpr char kDisplayNameKey[] = "name";
 constexpr char kPictureUrlKey[] = "picture";
+
+// The value posted for the signed-in account, and its path.
+constexpr char kAccountValuePath[] = "account/value";
+constexpr char kValueField[] = "value";
 }

@@ -6,12 +6,14 @@
 #include "Game/Backend/RemoteDataService.h"
 #include "Game/Backend/RequestRecord.h"
 #include "Game/Backend/ServerClock.h"
+#include "Game/Json/DictListJson.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Game/PlatformServices/PictureDownloads.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Stats/AppSettings.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
@@ -53,6 +55,7 @@ ResponseRecorder* ResponseRecorder::New()
     made->groups = System::Collections::Generic::List<PlayerListGroup*>::New();
     made->times = System::Collections::Generic::List<corvane::String*>::New();
     made->pictures = System::Collections::Generic::List<corvane::Object*>::New();
+    made->accountResults = System::Collections::Generic::List<corvane::String*>::New();
     return made;
 }
 
@@ -74,6 +77,20 @@ ServerTimeCallback* ResponseRecorder::TimeCallback()
 ::PictureCallback* ResponseRecorder::PictureCallback()
 {
     return DelegateTo<::PictureCallback>(this, "RecordPicture", 1);
+}
+
+AccountRequestCallback* ResponseRecorder::AccountCallback()
+{
+    return DelegateTo<AccountRequestCallback>(this, "RecordAccount", 2);
+}
+
+void ResponseRecorder::RecordAccount(AccountRequestResult result, corvane::Object* value)
+{
+    const std::string text = value != nullptr ? DictListJson::Serialize(value)->ToUtf8() : "null";
+    accountResults->Add(corvane::String::New((std::to_string(static_cast<int32_t>(result)) + " " + text).c_str()));
+    if (raiseInAccountCallback)
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
+                                "the caller's callback failed");
 }
 
 void ResponseRecorder::RecordPicture(KestrumEngine::Texture2D* picture)
@@ -219,6 +236,7 @@ CORVANE_DEFINE_CLASS(BackendFixtures::ResponseRecorder, BackendFixtures::Backend
                      "ResponseRecorder", corvane::kClassPublic, CORVANE_FIELD(responses, corvane::kFieldPrivate),
                      CORVANE_FIELD(groups, corvane::kFieldPrivate), CORVANE_FIELD(times, corvane::kFieldPrivate),
                      CORVANE_FIELD(pictures, corvane::kFieldPrivate), CORVANE_METHOD(RecordPicture),
+                     CORVANE_FIELD(accountResults, corvane::kFieldPrivate), CORVANE_METHOD(RecordAccount),
                      CORVANE_METHOD(Record), CORVANE_METHOD(RecordList), CORVANE_METHOD(RecordTime))
 CORVANE_DEFINE_CLASS(BackendFixtures::RecordingTransport, BackendFixtures::BackendTestsAssembly, "Tests",
                      "RecordingTransport", corvane::kClassPublic, CORVANE_FIELD(urls, corvane::kFieldPrivate),

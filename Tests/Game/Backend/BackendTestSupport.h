@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Backend/AccountRequest.h"
 #include "Game/Backend/BackendTransport.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "Tests/Support/GameFixture.h"
@@ -31,10 +32,13 @@ class ResponseRecorder : public corvane::Object
     PlayerListCallback* ListCallback();
     ServerTimeCallback* TimeCallback();
     ::PictureCallback* PictureCallback();
+    AccountRequestCallback* AccountCallback();
     void Record(BackendResponse* response);
     void RecordList(PlayerListGroup* group, BackendResponse* response);
     void RecordTime(bool success, System::DateTime time);
     void RecordPicture(KestrumEngine::Texture2D* picture);
+    // "<code> <value's JSON text>"; a callback told to raise raises after noting.
+    void RecordAccount(AccountRequestResult result, corvane::Object* value);
 
     int32_t Count() { return responses->get_Count(); }
     BackendResponse* At(int32_t index) { return responses->get_Item(index); }
@@ -43,6 +47,8 @@ class ResponseRecorder : public corvane::Object
     System::Collections::Generic::List<PlayerListGroup*>* groups = nullptr;
     System::Collections::Generic::List<corvane::String*>* times = nullptr;
     System::Collections::Generic::List<corvane::Object*>* pictures = nullptr;
+    System::Collections::Generic::List<corvane::String*>* accountResults = nullptr;
+    bool raiseInAccountCallback = false;
 };
 
 // A transport that only notes what it is asked to send; a test answers through Answer.
