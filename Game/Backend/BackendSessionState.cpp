@@ -86,24 +86,12 @@ System::Collections::Generic::List<PlayerListEntry*>* BackendSessionState::GetCu
 
 PlayerListEntry* BackendSessionState::FindCurrentEntryBySocialId(corvane::String* socialId)
 {
-    auto* entries = GetCurrentEntries();
-    for (int32_t i = 0; i < entries->get_Count(); ++i)
-    {
-        if (corvane::String::op_Equality(entries->get_Item(i)->SocialId, socialId))
-            return entries->get_Item(i);
-    }
-    return nullptr;
+    return FindFirstByText(GetCurrentEntries(), &PlayerListEntry::SocialId, socialId);
 }
 
 PlayerListEntry* BackendSessionState::FindCurrentEntryByPlayerId(corvane::String* playerId)
 {
-    auto* entries = GetCurrentEntries();
-    for (int32_t i = 0; i < entries->get_Count(); ++i)
-    {
-        if (corvane::String::op_Equality(entries->get_Item(i)->PlayerId, playerId))
-            return entries->get_Item(i);
-    }
-    return nullptr;
+    return FindFirstByText(GetCurrentEntries(), &PlayerListEntry::PlayerId, playerId);
 }
 
 CORVANE_DEFINE_CLASS(BackendSessionState, GameAssembly, "", "BackendSessionState", corvane::kClassPublic,

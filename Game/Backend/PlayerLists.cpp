@@ -73,22 +73,12 @@ PlayerListGroup* PlayerListGroup::New(int32_t kind)
 
 PlayerIdPair* PlayerListGroup::FindPairBySocialId(corvane::String* socialId)
 {
-    for (int32_t i = 0; i < IdPairs->get_Count(); ++i)
-    {
-        if (corvane::String::op_Equality(IdPairs->get_Item(i)->SocialId, socialId))
-            return IdPairs->get_Item(i);
-    }
-    return nullptr;
+    return FindFirstByText(IdPairs, &PlayerIdPair::SocialId, socialId);
 }
 
 PlayerIdPair* PlayerListGroup::FindPairByPlayerId(corvane::String* playerId)
 {
-    for (int32_t i = 0; i < IdPairs->get_Count(); ++i)
-    {
-        if (corvane::String::op_Equality(IdPairs->get_Item(i)->PlayerId, playerId))
-            return IdPairs->get_Item(i);
-    }
-    return nullptr;
+    return FindFirstByText(IdPairs, &PlayerIdPair::PlayerId, playerId);
 }
 
 void PlayerListGroup::Merge(PlayerListGroup* other)

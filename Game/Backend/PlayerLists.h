@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
 
@@ -22,6 +23,19 @@ enum class PlayerListKind : int32_t
     Social = 5,
 };
 CORVANE_DECLARE_ENUM(PlayerListKind)
+
+// The first item (in list order) whose text member equals the text (ordinal), or null.
+template<class Item>
+Item* FindFirstByText(System::Collections::Generic::List<Item*>* items, corvane::String* Item::*member,
+                      corvane::String* text)
+{
+    for (int32_t i = 0; i < items->get_Count(); ++i)
+    {
+        if (corvane::String::op_Equality(items->get_Item(i)->*member, text))
+            return items->get_Item(i);
+    }
+    return nullptr;
+}
 
 // The name of the kind as requests write it (its number when it has no name).
 corvane::String* PlayerListKindName(int32_t kind);

@@ -124,6 +124,13 @@ TEST_F(BackendSessionTest, GroupsOfOneKindMergeInOrderAndAMissingKindGivesANewEm
     ASSERT_EQ(entries->get_Count(), 2);
     EXPECT_EQ(entries->get_Item(0), e1);
     EXPECT_EQ(entries->get_Item(1), e2);
+    e2->SocialId = Text("s2");
+    e2->PlayerId = Text("p2");
+    BackendSessionState::Account->Kind = 1;
+    EXPECT_EQ(BackendSessionState::FindCurrentEntryBySocialId(Text("s2")), e2);
+    EXPECT_EQ(BackendSessionState::FindCurrentEntryByPlayerId(Text("p2")), e2);
+    EXPECT_EQ(BackendSessionState::FindCurrentEntryByPlayerId(Text("s2")), nullptr);
+    EXPECT_EQ(b->FindPairByPlayerId(Text("p2")), b->IdPairs->get_Item(0));
     EXPECT_TRUE(BackendSessionState::RemoveGroup(1));
     EXPECT_FALSE(BackendSessionState::RemoveGroup(1));
     EXPECT_THROW(BackendSessionState::StoreGroup(nullptr), corvane::ScriptThrow);
