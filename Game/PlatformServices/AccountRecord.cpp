@@ -2,11 +2,11 @@
 
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
-#include "Platform/Backend/BackendProtocol.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/GameAssembly.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettings.h"
+#include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Convert.h"
