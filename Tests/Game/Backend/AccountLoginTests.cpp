@@ -1,6 +1,8 @@
 #include "Game/Backend/BackendClient.h"
+#include "Game/Backend/SocialIdMap.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Platform/Backend/BackendProtocol.h"
+#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Screen/SystemInfo.h"
 #include "Tests/Game/Backend/BackendTestSupport.h"
@@ -137,5 +139,19 @@ TEST_F(AccountLoginTest, ALoginWithoutAnyAnswerIsRetriedAndALoggedInAccountIsAns
     EXPECT_EQ(again->At(0)->StatusCode, 200);
     Account()->Logout();
     EXPECT_FALSE(Account()->HasAccountId());
+}
+
+TEST_F(AccountLoginTest, AReloginLogsOutSendsOneLoginAndEndsOnceItIsAnswered)
+{
+    Account()->accountId = Text("acc-old");
+    auto* steps = static_cast<corvane::IteratorBlock*>(SocialIdMap::Relogin(Text("player-2")));
+    ASSERT_TRUE(steps->MoveNext());
+    EXPECT_FALSE(Account()->HasAccountId()) << "logged out first";
+    ASSERT_EQ(m_Transport->Count(), 1);
+    EXPECT_EQ(m_Transport->FieldAt(0, BackendProtocol::kLoginIdentityField), "player-2");
+    EXPECT_TRUE(steps->MoveNext()) << "still waiting";
+    m_Transport->Answer(0, 503, "", "503 Service Unavailable");
+    EXPECT_FALSE(steps->MoveNext()) << "any answer ends it";
+    EXPECT_EQ(m_Transport->Count(), 1);
 }
 }
