@@ -24,16 +24,9 @@ void BackendProfile::Reload(BackendProfileReloaded* completion)
         completion->Invoke(false);
 }
 
-void BackendSessionState::Reset()
-{
-    profile = BackendProfile::New(corvane::String::New(kLocalIdentifier), nullptr);
-}
-
 CORVANE_DEFINE_CLASS(BackendProfileReloaded, GameAssembly, "", "BackendProfileReloaded",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(BackendProfile, GameAssembly, "", "BackendProfile", corvane::kClassPublic,
                      CORVANE_FIELD(identifier, corvane::kFieldPublic),
                      CORVANE_FIELD(displayName, corvane::kFieldPublic), CORVANE_FIELD(picture, corvane::kFieldPublic),
                      CORVANE_METHOD(Reload))
-CORVANE_DEFINE_CLASS(BackendSessionState, GameAssembly, "", "BackendSessionState", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(profile, corvane::kFieldPrivate), CORVANE_METHOD(Reset))

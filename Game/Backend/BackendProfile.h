@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Backend/BackendSessionState.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 
@@ -32,17 +33,4 @@ class BackendProfile : public corvane::Object
     corvane::String* identifier = nullptr;
     corvane::String* displayName = nullptr;
     KestrumEngine::Object* picture = nullptr;
-};
-
-// The backend session of this device: the local player's profile.
-class BackendSessionState : public corvane::Object
-{
-    CORVANE_CLASS(BackendSessionState, corvane::Object)
-
-    static BackendProfile* get_Profile() { return profile; }
-    // A new profile of the local player, not yet known to any backend.
-    static void Reset();
-
-    static constexpr char kLocalIdentifier[] = "local-player";
-    static inline BackendProfile* profile = nullptr;
 };

@@ -28,4 +28,5 @@ CORVANE_DEFINE_CLASS(SocialLoginStateChanged, GameAssembly, "", "SocialLoginStat
 CORVANE_DEFINE_CLASS(SocialLogin, GameAssembly, "", "SocialLogin", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(LoginResult, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(LoginStateChanged, corvane::kFieldPublic), CORVANE_METHOD(RaiseLoginResult),
-                     CORVANE_STATIC_FIELD(loggedIn, corvane::kFieldPrivate), CORVANE_METHOD(IsLoggedIn))
+                     CORVANE_STATIC_FIELD(loggedIn, corvane::kFieldPrivate), CORVANE_METHOD(IsLoggedIn),
+                     CORVANE_STATIC_FIELD(accessToken, corvane::kFieldPrivate), CORVANE_METHOD(GetAccessToken))

@@ -30,4 +30,8 @@ class SocialLogin : public corvane::Object
     static inline SocialLoginResult* LoginResult = nullptr;
     static inline SocialLoginStateChanged* LoginStateChanged = nullptr;
     static inline bool loggedIn = false;
+
+    // The social network's current access token, or null while it holds none.
+    static corvane::String* GetAccessToken() { return accessToken; }
+    static inline corvane::String* accessToken = nullptr;
 };

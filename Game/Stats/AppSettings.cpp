@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Environment.h"
 #include "ScriptAPI/Resources/Resources.h"
 
 AppSettings* AppSettings::get_Instance()
@@ -14,10 +15,22 @@ AppSettings* AppSettings::get_Instance()
     return s_Instance;
 }
 
+corvane::String* AppSettingsData::get_BackendSigningValue()
+{
+    if (backendSigningValue == nullptr)
+        backendSigningValue = System::Environment::GetEnvironmentVariable(corvane::String::New(kSigningValueVariable));
+    return backendSigningValue;
+}
+
 CORVANE_DEFINE_CLASS(AppSettingsData, GameAssembly, "", "AppSettingsData",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(strict, corvane::kFieldPublic),
                      CORVANE_FIELD(clientTimeoutSeconds, corvane::kFieldPublic),
-                     CORVANE_FIELD(popupSceneName, corvane::kFieldPublic))
+                     CORVANE_FIELD(popupSceneName, corvane::kFieldPublic),
+                     CORVANE_FIELD(backendBaseAddress, corvane::kFieldPublic),
+                     CORVANE_FIELD(backendApplicationId, corvane::kFieldPublic),
+                     CORVANE_FIELD(backendTimeoutSeconds, corvane::kFieldPublic),
+                     CORVANE_FIELD(backendSigningValue, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_METHOD(get_BackendSigningValue))
 CORVANE_DEFINE_CLASS(AppSettings, GameAssembly, "", "AppSettings", corvane::kClassPublic,
                      CORVANE_FIELD(data, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),

@@ -13,6 +13,18 @@ class AppSettingsData : public corvane::Object
     float clientTimeoutSeconds = 10.0f;
     // The scene that holds the error popup.
     corvane::String* popupSceneName = nullptr;
+    // The game's backend: its base address (scheme, host and port, no closing slash), the
+    // application identifier sent with every request and the seconds one request may take.
+    corvane::String* backendBaseAddress = nullptr;
+    corvane::String* backendApplicationId = nullptr;
+    float backendTimeoutSeconds = 15.0f;
+    // The login's shared signing value. It is provisioned, never authored in the settings: unless
+    // set here at run time it is read from kSigningValueVariable. Never serialized, never logged.
+    corvane::String* backendSigningValue = nullptr;
+
+    corvane::String* get_BackendSigningValue();
+
+    static constexpr char kSigningValueVariable[] = "KESTRUM_BACKEND_SIGNING_VALUE";
 };
 
 // The component of the settings prefab kept in the resources; one copy of it lives for the run.

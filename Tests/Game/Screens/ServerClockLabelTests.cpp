@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         KestrumEngine::Object::DestroyImmediate(m_Host);
-        ServerClock::offsetTicks = 0;
+        ServerClock::Reset();
         corvane::ClearClockForTests();
         GameFixture::TearDown();
     }
@@ -60,7 +60,7 @@ TEST_F(ServerClockLabelTest, EveryFrameShowsNowMovedByTheOffsetLearnedFromTheBac
     ASSERT_TRUE(RunFramesUntil([&] { return !Shown().empty(); }, 3));
     EXPECT_EQ(Shown(), Expected(kNow)) << "no offset before the backend is heard from";
 
-    ServerClock::offsetTicks = TimeSpan::FromMinutes(-90.0).get_Ticks();
+    ServerClock::SetServerTime(kNow.Add(TimeSpan::FromMinutes(-90.0)));
     corvane::SetClockForTests(kNow.AddSeconds(2.0).get_Ticks());
     ASSERT_TRUE(RunFramesUntil([&] { return Shown() != Expected(kNow); }, 3));
     EXPECT_EQ(Shown(), Expected(DateTime::Create(2026, 7, 4, 8, 0, 17, 0, DateTime::kUtc)));

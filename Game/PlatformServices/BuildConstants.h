@@ -1,0 +1,8 @@
+#pragma once
+
+// Fixed texts of this build of the game.
+namespace BuildConstants
+{
+// Sent with every backend request, so that the backend knows which client asks.
+constexpr char kClientVersion[] = "1.0.0";
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The fixed texts of the game's backend protocol, shared by the client and the local test backend
+// so that both always speak the same words.
+namespace BackendProtocol
+{
+// Headers.
+constexpr char kAuthorizationHeader[] = "X-Account";
+constexpr char kApplicationIdHeader[] = "X-Application";
+constexpr char kClientVersionHeader[] = "X-Client-Version";
+
+// Body keys.
+constexpr char kStatusKey[] = "status";
+constexpr int kStatusDone = 100;
+constexpr char kErrorCodeKey[] = "error_code";
+constexpr int kErrorSessionExpired = 9001;
+constexpr char kServerTimeKey[] = "server_time";
+constexpr char kAccountIdKey[] = "account_id";
+constexpr char kLinkedIdsKey[] = "linked";
+
+// Paths: the service segment sits between the base address and every account-service path.
+constexpr char kServiceSegment[] = "api";
+constexpr char kLoginPath[] = "login";
+constexpr char kTimePath[] = "time";
+
+// Login form fields.
+constexpr char kLoginIdentityField[] = "identity";
+constexpr char kLoginApplicationField[] = "application";
+constexpr char kLoginDeviceField[] = "device";
+constexpr char kLoginSignatureField[] = "signature";
+constexpr char kLoginNonceField[] = "nonce";
+constexpr int kNonceLength = 16;
+constexpr char kNonceAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// Player lists: path pieces (A, B, C, D, E, F, G of the list requests), form fields and the keys of
+// the answers.
+constexpr char kListPath[] = "lists/";
+constexpr char kSocialTokenPath[] = "lists/social-token";
+constexpr char kListFromPath[] = "lists-from/";
+constexpr char kStartPiece[] = "/from/";
+constexpr char kPagePath[] = "pages/";
+constexpr char kCountPiece[] = "/count/";
+constexpr char kTokenPiece[] = "/token/";
+constexpr char kIdsField[] = "ids";
+constexpr char kTokenField[] = "token";
+constexpr char kPairsKey[] = "pairs";
+constexpr char kEntriesKey[] = "entries";
+constexpr char kSocialIdKey[] = "social_id";
+constexpr char kPlayerIdKey[] = "player_id";
+constexpr char kEntryIdKey[] = "id";
+constexpr char kProfileTextKey[] = "profile";
+constexpr char kDisplayNameKey[] = "name";
+constexpr char kPictureUrlKey[] = "picture";
+
+// The value posted for the signed-in account, and its path.
+constexpr char kAccountValuePath[] = "account/value";
+constexpr char kValueField[] = "value";
+}

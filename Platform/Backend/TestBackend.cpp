@@ -1,0 +1,431 @@
+#include "Platform/Backend/TestBackend.h"
+
+#include "Platform/Backend/BackendProtocol.h"
+
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace testbackend
+{
+namespace
+{
+// A request larger than this is refused: the backend's own requests are small.
+constexpr size_t kMaxRequestBytes = 1 << 20;
+constexpr int kReadTimeoutMilliseconds = 5000;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return std::string();
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0)
+        {
+            plain += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        }
+        else
+            plain += text[i] == '+' ? ' ' : text[i];
+    }
+    return plain;
+}
+
+std::map<std::string, std::string> ParseForm(const std::string& body)
+{
+    std::map<std::string, std::string> fields;
+    size_t at = 0;
+    while (at < body.size())
+    {
+        size_t end = body.find('&', at);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string pair = body.substr(at, end - at);
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos)
+            fields[Unescape(pair.substr(0, equals))] = Unescape(pair.substr(equals + 1));
+        at = end + 1;
+    }
+    return fields;
+}
+
+const char* ReasonOf(int status)
+{
+    switch (status)
+    {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+bool SendAll(int connection, const std::string& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size())
+    {
+        const ssize_t written = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (written <= 0)
+            return false;
+        sent += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::string UtcNowText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+std::string Json(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text)
+    {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string Status(int status)
+{
+    return std::string("{\"") + BackendProtocol::kStatusKey + "\":" + std::to_string(status);
+}
+
+std::string ErrorBody(int code)
+{
+    return "{\"" + std::string(BackendProtocol::kErrorCodeKey) + "\":" + std::to_string(code) + "}";
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+}
+
+const std::string* ReceivedRequest::Header(const std::string& name) const
+{
+    for (const auto& [key, value] : headers)
+    {
+        if (Lower(key) == Lower(name))
+            return &value;
+    }
+    return nullptr;
+}
+
+TestBackend::TestBackend(std::string applicationId, std::string signingValue)
+    : m_ApplicationId(std::move(applicationId)),
+      m_SigningValue(std::move(signingValue))
+{
+    m_Listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    if (m_Listener < 0 || bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(m_Listener, 16) != 0 || getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        pipe2(m_WakePipe, O_CLOEXEC) != 0)
+    {
+        m_Error = std::string("The test backend could not listen: ") + std::strerror(errno);
+        if (m_Listener >= 0)
+            close(m_Listener);
+        m_Listener = -1;
+        return;
+    }
+    m_Port = ntohs(address.sin_port);
+    m_Thread = std::thread([this] { Serve(); });
+}
+
+TestBackend::~TestBackend()
+{
+    if (m_Listener < 0)
+        return;
+    const char wake = 1;
+    (void)!write(m_WakePipe[1], &wake, 1);
+    m_Thread.join();
+    close(m_Listener);
+    close(m_WakePipe[0]);
+    close(m_WakePipe[1]);
+}
+
+std::string TestBackend::BaseAddress() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_Port);
+}
+
+void TestBackend::ScriptAnswer(const std::string& path, const ScriptedAnswer& answer)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Scripted[path].push_back(answer);
+}
+
+void TestBackend::SetPlayerList(const std::string& kindName, const std::string& pairs, const std::string& entries)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Lists[kindName] = {pairs, entries};
+}
+
+void TestBackend::SetServerTime(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_ServerTime = text;
+}
+
+void TestBackend::ExpireSessions()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_LiveAccounts.clear();
+}
+
+std::vector<ReceivedRequest> TestBackend::Requests() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Requests;
+}
+
+size_t TestBackend::RequestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Requests.size();
+}
+
+std::string TestBackend::ExpectedSignature(const std::string& identity, const std::string& applicationAndDevice,
+                                           const std::string& nonce, const std::string& signingValue)
+{
+    const std::string text = identity + "|" + applicationAndDevice + "|" + nonce + "|" + signingValue;
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    unsigned char encoded[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
+    const int length = EVP_EncodeBlock(encoded, digest, SHA256_DIGEST_LENGTH);
+    return std::string(reinterpret_cast<const char*>(encoded), static_cast<size_t>(length));
+}
+
+void TestBackend::Serve()
+{
+    for (;;)
+    {
+        pollfd waits[2] = {{m_Listener, POLLIN, 0}, {m_WakePipe[0], POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (waits[1].revents != 0)
+            return;
+        if ((waits[0].revents & POLLIN) == 0)
+            continue;
+        const int connection = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            continue;
+        HandleConnection(connection);
+        close(connection);
+    }
+}
+
+void TestBackend::HandleConnection(int connection)
+{
+    std::string bytes;
+    size_t headerEnd = std::string::npos;
+    size_t wanted = 0;
+    char buffer[4096];
+    for (;;)
+    {
+        if (headerEnd != std::string::npos && bytes.size() >= headerEnd + 4 + wanted)
+            break;
+        pollfd wait = {connection, POLLIN, 0};
+        if (poll(&wait, 1, kReadTimeoutMilliseconds) <= 0)
+            return;
+        const ssize_t received = recv(connection, buffer, sizeof(buffer), 0);
+        if (received <= 0)
+            return;
+        bytes.append(buffer, static_cast<size_t>(received));
+        if (bytes.size() > kMaxRequestBytes)
+        {
+            SendAll(connection, "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            return;
+        }
+        if (headerEnd == std::string::npos && (headerEnd = bytes.find("\r\n\r\n")) != std::string::npos)
+        {
+            const std::string head = Lower(bytes.substr(0, headerEnd));
+            const size_t length = head.find("\r\ncontent-length:");
+            wanted = length != std::string::npos ? std::strtoul(head.c_str() + length + 17, nullptr, 10) : 0;
+            if (wanted > kMaxRequestBytes)
+                return;
+        }
+    }
+    ReceivedRequest request;
+    size_t lineEnd = bytes.find("\r\n");
+    const std::string requestLine = bytes.substr(0, lineEnd);
+    const size_t firstSpace = requestLine.find(' ');
+    const size_t secondSpace = requestLine.find(' ', firstSpace + 1);
+    if (firstSpace == std::string::npos || secondSpace == std::string::npos)
+        return;
+    request.method = requestLine.substr(0, firstSpace);
+    const std::string target = requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    const size_t question = target.find('?');
+    request.path = target.substr(0, question);
+    request.query = question == std::string::npos ? std::string() : target.substr(question + 1);
+    while (lineEnd < headerEnd)
+    {
+        const size_t next = bytes.find("\r\n", lineEnd + 2);
+        const std::string line = bytes.substr(lineEnd + 2, next - lineEnd - 2);
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos)
+            request.headers[line.substr(0, colon)] = Trim(line.substr(colon + 1));
+        lineEnd = next;
+    }
+    request.body = bytes.substr(headerEnd + 4, wanted);
+    request.form = ParseForm(request.body);
+    const Answer answer = AnswerFor(request);
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Requests.push_back(request);
+    }
+    if (answer.drop)
+        return;
+    SendAll(connection, "HTTP/1.1 " + std::to_string(answer.status) + " " + ReasonOf(answer.status) +
+                            "\r\nContent-Type: application/json\r\nContent-Length: " +
+                            std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body);
+}
+
+TestBackend::Answer TestBackend::AnswerFor(const ReceivedRequest& request)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        auto scripted = m_Scripted.find(request.path);
+        if (scripted != m_Scripted.end() && !scripted->second.empty())
+        {
+            const ScriptedAnswer answer = scripted->second.front();
+            scripted->second.pop_front();
+            return {answer.status, answer.body, answer.dropConnection};
+        }
+    }
+    const std::string service = std::string("/") + BackendProtocol::kServiceSegment + "/";
+    if (request.method == "POST" && request.path == service + BackendProtocol::kLoginPath)
+        return Login(request);
+    if (request.method == "GET" && request.path == std::string("/") + BackendProtocol::kTimePath)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return {200,
+                "{\"" + std::string(BackendProtocol::kServerTimeKey) +
+                    "\":" + Json(m_ServerTime.empty() ? UtcNowText() : m_ServerTime) + "}",
+                false};
+    }
+    if (StartsWith(request.path, service))
+        return Lists(request);
+    return {404, ErrorBody(404), false};
+}
+
+TestBackend::Answer TestBackend::Login(const ReceivedRequest& request)
+{
+    auto field = [&](const char* name) {
+        auto found = request.form.find(name);
+        return found != request.form.end() ? found->second : std::string();
+    };
+    const std::string identity = field(BackendProtocol::kLoginIdentityField);
+    const std::string application = field(BackendProtocol::kLoginApplicationField);
+    const std::string nonce = field(BackendProtocol::kLoginNonceField);
+    const bool nonceWellFormed = nonce.size() == static_cast<size_t>(BackendProtocol::kNonceLength) &&
+                                 nonce.find_first_not_of(BackendProtocol::kNonceAlphabet) == std::string::npos;
+    const std::string expected =
+        ExpectedSignature(identity, application + field(BackendProtocol::kLoginDeviceField), nonce, m_SigningValue);
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!nonceWellFormed || !m_SeenNonces.insert(nonce).second || application != m_ApplicationId ||
+        field(BackendProtocol::kLoginSignatureField) != expected)
+        return {403, Status(3) + "}", false};
+    std::string& account = m_Accounts[identity];
+    if (account.empty())
+        account = "acc-" + std::to_string(m_Accounts.size());
+    m_LiveAccounts.insert(account);
+    return {200,
+            Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kAccountIdKey + "\":" + Json(account) +
+                ",\"" + BackendProtocol::kLinkedIdsKey + "\":{}}",
+            false};
+}
+
+bool TestBackend::HasLiveAccount(const ReceivedRequest& request)
+{
+    const std::string* account = request.Header(BackendProtocol::kAuthorizationHeader);
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return account != nullptr && m_LiveAccounts.count(*account) != 0;
+}
+
+TestBackend::Answer TestBackend::Lists(const ReceivedRequest& request)
+{
+    if (!HasLiveAccount(request))
+        return {401, ErrorBody(BackendProtocol::kErrorSessionExpired), false};
+    const std::string service = std::string("/") + BackendProtocol::kServiceSegment + "/";
+    if (request.method == "POST")
+        return {200, Status(BackendProtocol::kStatusDone) + "}", false};
+    std::string rest = request.path.substr(service.size());
+    std::string kind;
+    for (const char* prefix : {BackendProtocol::kPagePath, BackendProtocol::kListFromPath, BackendProtocol::kListPath})
+    {
+        if (StartsWith(rest, prefix))
+        {
+            kind = rest.substr(std::strlen(prefix));
+            kind = kind.substr(0, kind.find('/'));
+            break;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_Lock);
+    auto list = m_Lists.find(kind);
+    const std::string pairs = list != m_Lists.end() ? list->second.first : "[]";
+    const std::string entries = list != m_Lists.end() ? list->second.second : "[]";
+    return {200,
+            Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kPairsKey + "\":" + pairs + ",\"" +
+                BackendProtocol::kEntriesKey + "\":" + entries + "}",
+            false};
+}
+}

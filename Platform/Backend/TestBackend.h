@@ -1,0 +1,108 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A local stand-in for the game's backend service: an HTTP/1.1 server on 127.0.0.1 at a port of
+// the system's choice (never reachable from elsewhere), served by one thread. It speaks the
+// backend protocol's fixed texts: a login is accepted only with a fresh 16-character nonce and the
+// signature made with the shared signing value; the time, the player lists and their posts are
+// answered for a logged-in account. Tests script answers of their own and read what was asked.
+namespace testbackend
+{
+// One request as the backend received it.
+struct ReceivedRequest
+{
+    std::string method;
+    // The path without its query.
+    std::string path;
+    std::string query;
+    std::map<std::string, std::string> headers;
+    std::string body;
+    // The body's URL-encoded fields, decoded.
+    std::map<std::string, std::string> form;
+
+    // The header's value (names compare ignoring case), or null.
+    const std::string* Header(const std::string& name) const;
+};
+
+// An answer a test puts in place of the built-in one.
+struct ScriptedAnswer
+{
+    int status = 200;
+    std::string body;
+    // The connection is closed without any answer.
+    bool dropConnection = false;
+};
+
+class TestBackend
+{
+public:
+    TestBackend(std::string applicationId, std::string signingValue);
+    // Stops the thread; connections in progress are closed.
+    ~TestBackend();
+    TestBackend(const TestBackend&) = delete;
+    TestBackend& operator=(const TestBackend&) = delete;
+
+    // False (with the reason in Error) when the socket could not be made.
+    bool IsRunning() const { return m_Listener >= 0; }
+    const std::string& Error() const { return m_Error; }
+    uint16_t Port() const { return m_Port; }
+    // "http://127.0.0.1:<port>", what the endpoint record's base address takes.
+    std::string BaseAddress() const;
+
+    // The next request to the path (without query) gets this answer instead; answers queue up.
+    void ScriptAnswer(const std::string& path, const ScriptedAnswer& answer);
+    // The pairs and entries (JSON arrays) of a list kind's answers.
+    void SetPlayerList(const std::string& kindName, const std::string& pairs, const std::string& entries);
+    // The time text the time request answers; by default the system's UTC now.
+    void SetServerTime(const std::string& text);
+    // Every account logged in so far counts as expired: its later requests are answered 401.
+    void ExpireSessions();
+
+    std::vector<ReceivedRequest> Requests() const;
+    size_t RequestCount() const;
+    // The signature the backend expects for a login's fields.
+    static std::string ExpectedSignature(const std::string& identity, const std::string& applicationAndDevice,
+                                         const std::string& nonce, const std::string& signingValue);
+
+private:
+    struct Answer
+    {
+        int status;
+        std::string body;
+        bool drop;
+    };
+
+    void Serve();
+    void HandleConnection(int connection);
+    Answer AnswerFor(const ReceivedRequest& request);
+    Answer Login(const ReceivedRequest& request);
+    Answer Lists(const ReceivedRequest& request);
+    bool HasLiveAccount(const ReceivedRequest& request);
+
+    std::string m_ApplicationId;
+    std::string m_SigningValue;
+    std::string m_Error;
+    int m_Listener = -1;
+    int m_WakePipe[2] = {-1, -1};
+    uint16_t m_Port = 0;
+    std::thread m_Thread;
+
+    mutable std::mutex m_Lock;
+    std::vector<ReceivedRequest> m_Requests;
+    std::map<std::string, std::deque<ScriptedAnswer>> m_Scripted;
+    std::map<std::string, std::pair<std::string, std::string>> m_Lists;
+    std::set<std::string> m_SeenNonces;
+    std::map<std::string, std::string> m_Accounts;
+    std::set<std::string> m_LiveAccounts;
+    std::string m_ServerTime;
+};
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
+
+namespace System
+{
+// System.Environment: what the process was started with.
+class Environment : public corvane::Object
+{
+    CORVANE_CLASS(Environment, corvane::Object)
+
+public:
+    // The variable's value; null when it is not set. A null name raises ArgumentNullException.
+    static corvane::String* GetEnvironmentVariable(corvane::String* name);
+};
+}
