@@ -108,4 +108,3 @@ KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
 CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine", "RPC", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::ProceduralPropertyDescription, EngineExtrasAssembly, "KestrumEngine",
                      "ProceduralPropertyDescription", kClassPublic)
-KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))

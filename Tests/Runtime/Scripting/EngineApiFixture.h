@@ -4,6 +4,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Networking/WWW.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Physics/Collision.h"
@@ -36,18 +37,12 @@ using CorvaneBehaviour = KestrumEngine::CorvaneBehaviour;
 using ScriptableObject = KestrumEngine::ScriptableObject;
 using GameObject = KestrumEngine::GameObject;
 using Collision = KestrumEngine::Collision;
+using WWW = KestrumEngine::WWW;
 
 #define KS_FIXTURE_CLASS(Name, Base)                                                                                   \
     class Name : public Base                                                                                           \
     {                                                                                                                  \
         CORVANE_CLASS(Name, Base)                                                                                      \
     };
-
-// Holds the engine's download object.
-class WWW : public Plain
-{
-    CORVANE_CLASS(WWW, Plain)
-    void* m_Ptr = nullptr;
-};
 
 }

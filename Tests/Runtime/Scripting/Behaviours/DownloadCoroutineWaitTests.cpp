@@ -87,6 +87,7 @@ TEST_F(DownloadCoroutineWaitTest, ACoroutineYieldingADownloadResumesTheFrameAfte
     download->SetDone(true);
     m_Loop->RunFrames(2);
     EXPECT_THAT(EventsOf("Co"), ElementsAre("step 0 f1 startup", "step 1 f3 updatepass"));
+    wrapper->m_Ptr = nullptr; // the test, not the wrapper's finalizer, releases the download
     download->Release();
     EXPECT_EQ(FakeDownload::s_Alive.load(), 0) << "the wait let go of it";
 }
