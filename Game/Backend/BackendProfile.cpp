@@ -36,4 +36,7 @@ CORVANE_DEFINE_CLASS(BackendProfile, GameAssembly, "", "BackendProfile", corvane
                      CORVANE_FIELD(displayName, corvane::kFieldPublic), CORVANE_FIELD(picture, corvane::kFieldPublic),
                      CORVANE_METHOD(Reload))
 CORVANE_DEFINE_CLASS(BackendSessionState, GameAssembly, "", "BackendSessionState", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(profile, corvane::kFieldPrivate), CORVANE_METHOD(Reset))
+                     CORVANE_STATIC_FIELD(profile, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(AdvertisingId, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(AdvertisingTrackingEnabled, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(AdvertisingIdBlank, corvane::kFieldPublic), CORVANE_METHOD(Reset))

@@ -34,7 +34,8 @@ class BackendProfile : public corvane::Object
     KestrumEngine::Object* picture = nullptr;
 };
 
-// The backend session of this device: the local player's profile.
+// The backend session of this device: the local player's profile and the advertising values
+// reported to the backend.
 class BackendSessionState : public corvane::Object
 {
     CORVANE_CLASS(BackendSessionState, corvane::Object)
@@ -45,4 +46,9 @@ class BackendSessionState : public corvane::Object
 
     static constexpr char kLocalIdentifier[] = "local-player";
     static inline BackendProfile* profile = nullptr;
+
+    // Stored by the game's start-up.
+    static inline corvane::String* AdvertisingId = nullptr;
+    static inline bool AdvertisingTrackingEnabled = false;
+    static inline bool AdvertisingIdBlank = false;
 };
