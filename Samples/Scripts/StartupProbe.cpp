@@ -22,7 +22,8 @@ void StartupProbe::Start()
 {
     AppBootstrap* bootstrap = AppBootstrap::get_Instance();
     const std::string line = std::string("StartupProbe: game store ") + Registered(StoreRegistry::GameStoreName()) +
-                             ", settings store " + Registered(StoreRegistry::SettingsStoreName()) + ", system version " +
+                             ", settings store " + Registered(StoreRegistry::SettingsStoreName()) +
+                             ", system version " +
                              (bootstrap != nullptr ? std::to_string(bootstrap->get_OsMajorVersion()) : "none");
     KestrumEngine::Debug::Log(corvane::String::New(line.c_str()));
 }
