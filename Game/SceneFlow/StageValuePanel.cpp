@@ -22,6 +22,11 @@ void StageValuePanel::OnEnable()
     Refresh();
 }
 
+void StageValuePanel::Start()
+{
+    Refresh();
+}
+
 void StageValuePanel::OnDisable()
 {
     EventSubscription::Disconnect(StageProgressModel::HighestStageChanged, progressHandler);
@@ -29,7 +34,8 @@ void StageValuePanel::OnDisable()
 
 void StageValuePanel::Refresh()
 {
-    PlayerProgress* progress = Game::get_Progress();
+    // A panel of the first scene wakes before the game session has started.
+    PlayerProgress* progress = Game::progress;
     if (progress == nullptr)
         return;
     if (progress->get_StageValues()->HasReachedThreshold())
@@ -44,4 +50,4 @@ void StageValuePanel::Refresh()
 CORVANE_DEFINE_CLASS(StageValuePanel, GameAssembly, "", "StageValuePanel", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(label, corvane::kFieldPublic),
                      CORVANE_FIELD(progressHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh))
+                     CORVANE_METHOD(Start), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh))

@@ -16,6 +16,8 @@ class StageValuePanel : public KestrumEngine::CorvaneBehaviour
 
 public:
     void OnEnable();
+    // Again once every object of the scene has woken, the game session among them.
+    void Start();
     void OnDisable();
     // With the stage values in play, the label shows the current step and the panel plays its show
     // trigger; otherwise it plays its hide trigger and the label keeps its text. Nothing without a
