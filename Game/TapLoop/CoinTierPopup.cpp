@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/CoinTypes.h"
+#include "Game/Screens/ScreenCloseWait.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/NumberFormat.h"
@@ -17,22 +18,6 @@ using corvane::Required;
 
 namespace
 {
-// What ShowTierUp waits on: set once the popup it opened reports closed.
-class TierUpWait : public corvane::Object
-{
-    CORVANE_CLASS(TierUpWait, corvane::Object)
-
-public:
-    ScreenClosedCallback* Callback()
-    {
-        return static_cast<ScreenClosedCallback*>(System::MulticastDelegate::New(
-            corvane::ClassOf<ScreenClosedCallback>(), this, *corvane::ClassOf<TierUpWait>().FindMethod("OnClosed", 1)));
-    }
-    void OnClosed(bool) { done = true; }
-
-    bool done = false;
-};
-
 KestrumEngine::Sprite* IconOf(CoinType* type)
 {
     return type != nullptr ? static_cast<KestrumEngine::Sprite*>(type->icon) : nullptr;
@@ -61,9 +46,9 @@ corvane::String* CoinTierPopup::get_StaticSceneName()
 
 corvane::Enumerator CoinTierPopup::ShowTierUp(int32_t oldTier, int32_t newTier)
 {
-    auto* wait = static_cast<TierUpWait*>(corvane::NewObject(corvane::ClassOf<TierUpWait>()));
+    ScreenCloseWait* wait = ScreenCloseWait::New();
     Open(CoinTierRequest::New(oldTier, newTier, wait->Callback()));
-    while (!wait->done)
+    while (!wait->closed)
         co_yield nullptr;
 }
 
@@ -94,8 +79,6 @@ void CoinTierPopup::OnConfirmClicked()
     CloseNow(true);
 }
 
-CORVANE_DEFINE_CLASS(TierUpWait, GameAssembly, "", "TierUpWait", corvane::kClassPublic,
-                     CORVANE_FIELD(done, corvane::kFieldPublic), CORVANE_METHOD(OnClosed))
 CORVANE_DEFINE_CLASS(CoinTierRequest, GameAssembly, "", "CoinTierRequest", corvane::kClassPublic,
                      CORVANE_FIELD(oldTier, corvane::kFieldPublic), CORVANE_FIELD(newTier, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(CoinTierPopup, GameAssembly, "", "CoinTierPopup", corvane::kClassPublic,
