@@ -1,3 +1,4 @@
+#include "Game/PlatformServices/ErrorPopup.h"
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Stats/AppBootstrap.h"
 #include "Platform/Corvane/InternalCalls.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -107,5 +109,19 @@ TEST_F(AppBootstrapTest, EndingAllWaitsButSomeKeepsOnlyThoseNamed)
     EXPECT_EQ(EntriesContaining("Ending the 4 running waits"), 1);
     WaitTracker::EndAllExcept(nullptr);
     EXPECT_EQ(WaitTracker::get_Count(), 0) << "null keeps none";
+}
+}
+
+namespace
+{
+TEST_F(AppBootstrapTest, ErrorNoticesAreDroppedWhileTheApplicationIsPaused)
+{
+    auto* bootstrap = GameObject::New(corvane::String::New("Start-up"))->AddComponent<AppBootstrap>();
+    ErrorPopup::Clear();
+    bootstrap->OnApplicationPause(true);
+    ErrorPopup::ShowError(corvane::String::New("The shop could not be reached"));
+    EXPECT_EQ(ErrorPopup::get_QueuedCount(), 0);
+    EXPECT_EQ(EntriesContaining(std::string(ErrorPopup::kDroppedMessage) + "The shop could not be reached"), 1);
+    ErrorPopup::Clear();
 }
 }
