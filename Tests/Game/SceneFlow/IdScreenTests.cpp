@@ -11,16 +11,17 @@
 
 namespace id_screen_tests
 {
-// Notes each id it is shown.
+// Notes each id it is shown (in a table of the test's: script objects are collected, never
+// destructed).
 class NotingIdScreen : public IdScreen
 {
     CORVANE_CLASS(NotingIdScreen, IdScreen)
 
 public:
     corvane::String* get_SceneName() override { return corvane::String::New("IdScreenTest"); }
-    void ShowId(int32_t shownId) override { shown.push_back(shownId); }
+    void ShowId(int32_t shownId) override { s_Shown.push_back(shownId); }
 
-    std::vector<int32_t> shown;
+    static inline std::vector<int32_t> s_Shown;
 };
 }
 
@@ -38,12 +39,13 @@ protected:
 
 TEST_F(IdScreenTest, TheScreenShowsTheIdItWasOpenedWithAndRefusesOtherArguments)
 {
+    NotingIdScreen::s_Shown.clear();
     auto* screen = Host("Id Screen")->AddComponent<NotingIdScreen>();
     screen->SetArgs(IdScreen::Args::New(12));
     EXPECT_EQ(screen->get_Id(), 12);
     screen->SetArgs(ScreenArgs::New());
     screen->SetArgs(nullptr);
-    EXPECT_EQ(screen->shown, std::vector<int32_t>{12});
+    EXPECT_EQ(NotingIdScreen::s_Shown, std::vector<int32_t>{12});
     EXPECT_EQ(screen->get_Id(), 12) << "refused arguments leave the id";
     EXPECT_EQ(ErrorsContaining(IdScreen::kNoIdMessage), 2);
 }
