@@ -3,6 +3,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/MessageScreen.h"
+#include "Game/Services/GameLog.h"
+#include "Game/Stats/AppBootstrap.h"
 #include "Platform/Corvane/String.h"
 
 namespace
@@ -20,6 +22,12 @@ void ShowFirst()
 
 void ErrorPopup::ShowError(corvane::String* text)
 {
+    AppBootstrap* bootstrap = AppBootstrap::get_Instance();
+    if (bootstrap != nullptr && bootstrap->get_IsPaused())
+    {
+        GameLog::Info(corvane::String::Concat(corvane::String::New(kDroppedMessage), text));
+        return;
+    }
     if (queued == nullptr)
         queued = TextQueue::New();
     queued->Enqueue(text);

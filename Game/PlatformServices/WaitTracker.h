@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/GenericList.h"
 
@@ -22,4 +23,9 @@ class WaitTracker : public corvane::Object
     static constexpr char kNotRunningMessage[] = "A named wait was ended that does not run: ";
 
     static inline NameList* running = nullptr;
+
+    // Ends every running wait whose name is not among those kept (null keeps none).
+    static void EndAllExcept(corvane::Array<corvane::String*>* keep);
+    static constexpr char kEndingAllBefore[] = "Ending the ";
+    static constexpr char kEndingAllAfter[] = " running waits that are not kept";
 };

@@ -1,17 +1,13 @@
 #include "Game/SceneFlow/EncounterBanner.h"
 
 #include "Game/Creatures/Common/Encounter.h"
-#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/DifficultyTable.h"
-#include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
 #include "Game/Screens/StageTable.h"
-#include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -56,12 +52,7 @@ void EncounterBanner::ShowEncounter(Encounter* encounter)
         PlayerProgress& progress = Required(Game::get_Progress());
         const bool shown = progress.get_StageValues()->HasReachedThreshold();
         if (shown)
-        {
-            const int32_t stage = progress.get_StageProgress()->GetCurrent()->get_Number();
-            Required(stageLabel)
-                .set_text(NumberFormat::FormatShort(corvane::String::New(NumberFormat::kDecimalsFormat),
-                                                    Progression::GetRepeatedGrowthStep(stage)));
-        }
+            Required(stageLabel).set_text(StageValuesModel::GetCurrentStepText());
         stageBadge->SetActive(shown);
     }
     Required(animator).SetTrigger(corvane::String::New(kShowTrigger));

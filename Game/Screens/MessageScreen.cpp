@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Screens/ScreenCloseWait.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -21,23 +22,6 @@ void SetTextIfAlive(Text* text, corvane::String* value)
     if (Object::op_Implicit(text))
         text->set_text(value);
 }
-
-// What ShowAndWait waits on: set once the dialog it opened reports closed.
-class MessageWait : public corvane::Object
-{
-    CORVANE_CLASS(MessageWait, corvane::Object)
-
-public:
-    ScreenClosedCallback* Callback()
-    {
-        return static_cast<ScreenClosedCallback*>(
-            System::MulticastDelegate::New(corvane::ClassOf<ScreenClosedCallback>(), this,
-                                           *corvane::ClassOf<MessageWait>().FindMethod("OnClosed", 1)));
-    }
-    void OnClosed(bool) { closed = true; }
-
-    bool closed = false;
-};
 }
 
 MessageScreen::Args* MessageScreen::Args::New(corvane::String* title, corvane::String* message,
@@ -57,7 +41,7 @@ void MessageScreen::Open(Args* args)
 
 corvane::Enumerator MessageScreen::ShowAndWait(corvane::String* titleKey, corvane::String* bodyKey)
 {
-    auto* wait = static_cast<MessageWait*>(corvane::NewObject(corvane::ClassOf<MessageWait>()));
+    ScreenCloseWait* wait = ScreenCloseWait::New();
     Open(Args::New(Localization::Get(titleKey)->ToUpperInvariant(), Localization::Get(bodyKey), wait->Callback()));
     while (!wait->closed)
         co_yield nullptr;
@@ -142,8 +126,6 @@ void MessageScreen::ApplyTint()
     }
 }
 
-CORVANE_DEFINE_CLASS(MessageWait, GameAssembly, "", "MessageWait", corvane::kClassSealed,
-                     CORVANE_FIELD(closed, corvane::kFieldPrivate), CORVANE_METHOD(OnClosed))
 CORVANE_DEFINE_CLASS(MessageScreen::Args, GameAssembly, "", "Args", corvane::kClassNestedPublic,
                      corvane::NestedIn<MessageScreen>(), CORVANE_FIELD(title, corvane::kFieldPublic),
                      CORVANE_FIELD(message, corvane::kFieldPublic), CORVANE_FIELD(confirmLabel, corvane::kFieldPublic),

@@ -1,14 +1,19 @@
 #include "Game/Stats/ItemCollection.h"
 
+#include "Game/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/UpgradeItem.h"
+#include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/ItemDefinition.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 
 #include <algorithm>
+#include <string>
 
 using IntList = System::Collections::Generic::List<int32_t>;
 
@@ -115,6 +120,83 @@ void ItemCollection::GrantFree(UpgradeItem* item)
         SetLevel(item, 1);
 }
 
+bool ItemCollection::Buy(UpgradeItem* item)
+{
+    return corvane::Required(item).get_Level() <= 0 && Upgrade(item, true);
+}
+
+bool ItemCollection::Upgrade(UpgradeItem* item, bool pay)
+{
+    UpgradeItem& upgraded = corvane::Required(item);
+    if (upgraded.get_Definition() == nullptr)
+    {
+        const std::string text = kNoDefinitionMessage + std::to_string(upgraded.get_Id());
+        GameLog::Error(corvane::String::New(text.c_str()));
+        return false;
+    }
+    // At the maximum nothing is bought, so no coins are taken for a level that cannot come.
+    if (!upgraded.get_BelowMaximum())
+        return false;
+    const bool firstPurchase = upgraded.get_Level() <= 0;
+    if (pay)
+    {
+        Currency* coins = MainCoins();
+        if (coins == nullptr)
+        {
+            GameLog::Error(corvane::String::New(kNoCoinsMessage));
+            return false;
+        }
+        const double price = firstPurchase ? upgraded.get_Definition()->buyPrice : upgraded.GetPrice(coins);
+        if (!coins->TrySpend(price))
+            return false;
+    }
+    upgraded.set_Level(upgraded.get_Level() + 1);
+    PlayerProgress* progress = get_Progress();
+    if (progress != nullptr && progress->get_IdFlags() != nullptr)
+    {
+        progress->get_IdFlags()->Add(kFirstPurchaseFlag);
+        progress->get_IdFlags()->Add(kPurchaseFlag);
+    }
+    if (UpgradeItemEvent* handlers = ItemChanged)
+        handlers->Invoke(item);
+    if (firstPurchase)
+        ShowDetail(upgraded.get_Id());
+    // The balance and the level go to the stores in one write: a kill keeps both or neither.
+    if (progress != nullptr)
+        progress->Save();
+    else
+        Save();
+    return true;
+}
+
+void ItemCollection::ShowDetail(int32_t itemId)
+{
+    UpgradeItem* owned = FindByItemId(itemId);
+    if (owned == nullptr)
+        return;
+    if (UpgradeItemEvent* handlers = DetailRequested)
+        handlers->Invoke(owned);
+}
+
+bool ItemCollection::AnyAffordable()
+{
+    Currency* coins = MainCoins();
+    if (coins == nullptr)
+        return false;
+    for (UpgradeItem* item : *Items())
+        if (item->get_IsOwned() && item->get_Definition() != nullptr && coins->CanAfford(item->GetPrice(coins)))
+            return true;
+    return false;
+}
+
+Currency* ItemCollection::MainCoins()
+{
+    PlayerProgress* progress = get_Progress();
+    if (progress == nullptr || progress->get_Wallet() == nullptr)
+        return nullptr;
+    return progress->get_Wallet()->get_Coins();
+}
+
 ItemCollection::ItemList* ItemCollection::Items()
 {
     if (items == nullptr)
@@ -124,7 +206,9 @@ ItemCollection::ItemList* ItemCollection::Items()
 
 CORVANE_DEFINE_CLASS(ItemCollection, GameAssembly, "", "ItemCollection", corvane::kClassPublic,
                      CORVANE_FIELD(items, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(ItemChanged, corvane::kFieldPublic), CORVANE_METHOD(get_Items),
+                     CORVANE_STATIC_FIELD(ItemChanged, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(DetailRequested, corvane::kFieldPublic), CORVANE_METHOD(get_Items),
                      CORVANE_METHOD(GetItem), CORVANE_METHOD(FindByItemId), CORVANE_METHOD(FindByDefinitionId),
                      CORVANE_METHOD(IsOwned), CORVANE_METHOD(SetLevel), CORVANE_METHOD(GrantFree),
-                     CORVANE_METHOD(SetDefinitions))
+                     CORVANE_METHOD(SetDefinitions), CORVANE_METHOD(Buy), CORVANE_METHOD(Upgrade),
+                     CORVANE_METHOD(ShowDetail), CORVANE_METHOD(AnyAffordable))

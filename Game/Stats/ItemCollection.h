@@ -4,6 +4,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+class Currency;
 class ItemDefinition;
 class UpgradeItem;
 class UpgradeItemEvent;
@@ -40,7 +41,28 @@ public:
     // one is left as it is.
     void GrantFree(UpgradeItem* item);
 
+    // An item of level 0 or less is bought by a paid upgrade; an owned one is not bought again.
+    bool Buy(UpgradeItem* item);
+    // One level up, paid in the main coins when pay is set: the definition's buying price for an
+    // item not owned yet, else the item's price. Nothing happens (false) when the coins do not
+    // cover it or the item is at its maximum level. Then the progress's id flags 1 and 3,
+    // ItemChanged, after a first purchase DetailRequested, and the level saved together with the
+    // balance in one write of the progress.
+    bool Upgrade(UpgradeItem* item, bool pay);
+    // DetailRequested with the owned item of the id; nothing when none is owned.
+    void ShowDetail(int32_t itemId);
+    // Whether the main coins cover the price of some owned item.
+    bool AnyAffordable();
+
+    // Raised when an item's level is set or bought.
     static inline UpgradeItemEvent* ItemChanged = nullptr;
+    // Raised when an owned item's details are to be shown.
+    static inline UpgradeItemEvent* DetailRequested = nullptr;
+    // The progress flags a purchase adds.
+    static constexpr int32_t kFirstPurchaseFlag = 1;
+    static constexpr int32_t kPurchaseFlag = 3;
+    static constexpr char kNoDefinitionMessage[] = "An item without a definition cannot be upgraded: ";
+    static constexpr char kNoCoinsMessage[] = "The items have no progress with coins to pay with";
 
     static constexpr char kIdsKey[] = "ownedItemIds";
     static constexpr char kLevelsKey[] = "ownedItemLevels";
@@ -50,6 +72,8 @@ public:
 
 private:
     ItemList* Items();
+    // The progress's main coins; null for a collection without progress or wallet.
+    Currency* MainCoins();
 };
 
 using OwnedItemsModel = ItemCollection;

@@ -1,16 +1,25 @@
 #include "Game/Stats/PlayerStats.h"
 
 #include "Game/Creatures/Common/EnumKeyComparers.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/Stats/HeroKindEntry.h"
 #include "Game/Stats/StatEntry.h"
 #include "Game/Stats/StatModifier.h"
+#include "Game/TapLoop/TapModel.h"
+#include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Math.h"
 #include "ScriptAPI/Logging/Debug.h"
 
+#include <cmath>
 #include <string>
 
 void PlayerStatChanged::Invoke(int32_t statId)
@@ -136,8 +145,40 @@ void PlayerStats::SetGlobalFactors(float first, float second)
 void PlayerStats::Recompute()
 {
     stat8BaseSnapshot = GetBaseValue(8);
+    RecomputePowerRatio();
     if (System::Action* handlers = Changed)
         handlers->Invoke();
+}
+
+void PlayerStats::RecomputePowerRatio()
+{
+    powerRatio = 0.0f;
+    PlayerProgress* progress = get_Progress();
+    if (progress == nullptr || progress->get_Heroes() == nullptr || progress->get_TapModel() == nullptr ||
+        progress->get_StageProgress() == nullptr)
+        return;
+    // Without stages there is nothing to measure the damage against.
+    GameData* data = GameData::get_Instance();
+    if (data == nullptr || data->stageTable == nullptr)
+        return;
+    const double g = data->tuningTable != nullptr ? data->tuningTable->autoAdvancePowerFactor : 1.0;
+    const double damage = progress->get_Heroes()->GetTotalDamage() + progress->get_TapModel()->get_Damage();
+    const int32_t current = progress->get_StageProgress()->GetCurrent()->get_Number();
+    // The highest stage, from the current one on, whose level value times g the damage reaches.
+    int32_t reachable = current;
+    while (reachable < data->stageTable->get_Count() && damage >= Progression::GetLevelValue(reachable + 1) * g)
+        ++reachable;
+    powerRatio = PowerRatioFor(damage, Progression::GetLevelValue(current), current, reachable, g);
+}
+
+float PlayerStats::PowerRatioFor(double damage, double levelValue, int32_t currentStage, int32_t reachableStage,
+                                 double g)
+{
+    if (currentStage < reachableStage)
+        return static_cast<float>(2.5 - 1.6 * std::sqrt(g) / std::sqrt(reachableStage - currentStage + g));
+    if (levelValue <= 0.0 || g <= 0.0)
+        return 0.0f;
+    return static_cast<float>(damage / levelValue * 0.9 / g);
 }
 
 void PlayerStats::OnModifierStarted(StatModifier* modifier)
@@ -192,10 +233,11 @@ CORVANE_DEFINE_CLASS(
     PlayerStats, GameAssembly, "", "PlayerStats", corvane::kClassPublic, CORVANE_FIELD(entries, corvane::kFieldPrivate),
     CORVANE_FIELD(modifiers, corvane::kFieldPrivate), CORVANE_FIELD(kindEntries, corvane::kFieldPrivate),
     CORVANE_FIELD(globalFactor, corvane::kFieldPrivate), CORVANE_FIELD(secondFactor, corvane::kFieldPrivate),
-    CORVANE_FIELD(stat8BaseSnapshot, corvane::kFieldPrivate), CORVANE_FIELD(startedHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic), CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic),
-    CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry), CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat),
-    CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit), CORVANE_METHOD(HasTwoStatBoost),
-    CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(GetValue), CORVANE_METHOD(GetKindEntry),
-    CORVANE_METHOD(SetKindEntry), CORVANE_METHOD(AddModifier), CORVANE_METHOD(Recompute),
+    CORVANE_FIELD(powerRatio, corvane::kFieldPrivate), CORVANE_FIELD(stat8BaseSnapshot, corvane::kFieldPrivate),
+    CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic), CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry),
+    CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat), CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit),
+    CORVANE_METHOD(HasTwoStatBoost), CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(GetValue),
+    CORVANE_METHOD(GetKindEntry), CORVANE_METHOD(SetKindEntry), CORVANE_METHOD(AddModifier), CORVANE_METHOD(Recompute),
+    CORVANE_METHOD(RecomputePowerRatio), CORVANE_METHOD(get_PowerRatio), CORVANE_METHOD(PowerRatioFor),
     CORVANE_METHOD(OnModifierStarted))

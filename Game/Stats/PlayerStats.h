@@ -76,11 +76,19 @@ public:
     // A second modifier of the same definition id replaces the first.
     void AddModifier(StatModifier* modifier);
     void SetGlobalFactors(float first, float second);
-    // Takes the snapshot of stat 8's base value and raises Changed once.
+    // Takes the snapshot of stat 8's base value, recomputes the power ratio and raises Changed once.
     void Recompute();
     // For a modifier these stats hold: StatChanged with its stat, then a recomputation.
     void OnModifierStarted(StatModifier* modifier);
     double get_Stat8BaseSnapshot() { return stat8BaseSnapshot; }
+    // How the player's damage stands to the stages, as of the last recomputation: up to 0.9 the
+    // damage over the current stage's level value (0.9 when it matches the value times g, the
+    // tuning's power factor); above, rising toward 2.5 the further the current stage lies below the
+    // highest one that damage reaches. 0 without the heroes or the tap model.
+    float get_PowerRatio() { return powerRatio; }
+    void RecomputePowerRatio();
+    static float PowerRatioFor(double damage, double levelValue, int32_t currentStage, int32_t reachableStage,
+                               double g);
 
     // The entry of the automatic tapper, whose value is the damage factor of its taps.
     static constexpr int32_t kAutoTapperEntry = 80;
@@ -94,6 +102,7 @@ public:
     float globalFactor = 1.0f;
     float secondFactor = 1.0f;
     double stat8BaseSnapshot = 1.0;
+    float powerRatio = 0.0f;
     System::MulticastDelegate* startedHandler = nullptr;
 
 private:

@@ -2,7 +2,9 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Stats/StatModifier.h"
+#include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/ItemDefinition.h"
+#include "Platform/Corvane/Exceptions.h"
 
 void UpgradeItemEvent::Invoke(UpgradeItem* item)
 {
@@ -39,6 +41,13 @@ float UpgradeItem::GetValue()
     return definition != nullptr ? static_cast<float>(definition->ValueAt(level)) : 0.0f;
 }
 
+double UpgradeItem::GetPrice(Currency* coins)
+{
+    if (definition == nullptr)
+        return 0.0;
+    return corvane::Required(coins).RoundToCoins(definition->ValueAt(level));
+}
+
 bool UpgradeItem::TryUse()
 {
     if (level <= 0 || modifier == nullptr || !modifier->Start())
@@ -59,4 +68,5 @@ CORVANE_DEFINE_CLASS(UpgradeItem, GameAssembly, "", "UpgradeItem", corvane::kCla
                      CORVANE_STATIC_FIELD(LevelChanged, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(Used, corvane::kFieldPublic), CORVANE_METHOD(get_Id),
                      CORVANE_METHOD(get_Level), CORVANE_METHOD(set_Level), CORVANE_METHOD(get_Definition),
-                     CORVANE_METHOD(get_IsOwned), CORVANE_METHOD(GetValue), CORVANE_METHOD(TryUse))
+                     CORVANE_METHOD(get_IsOwned), CORVANE_METHOD(GetValue), CORVANE_METHOD(GetPrice),
+                     CORVANE_METHOD(TryUse))

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 
+class Currency;
 class ItemDefinition;
 class StatModifier;
 class UpgradeItem;
@@ -32,6 +33,9 @@ class UpgradeItem : public corvane::Object
     bool get_BelowMaximum();
     // The definition's value at the item's level; 0 without a definition.
     float GetValue();
+    // The definition's value at the level, in whole coins of the currency; 0 without a
+    // definition.
+    double GetPrice(Currency* coins);
     // With a count above 0 and a modifier that starts: one is used and Used is raised.
     bool TryUse();
 

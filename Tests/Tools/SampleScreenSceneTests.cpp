@@ -4,7 +4,9 @@
 //   dims the screen; a tap on the button passes the blocker, clicks the button and closes the tip,
 //   a tap anywhere else (the tip's bubble included) does neither;
 // - the challenge screen (Game/ChallengeScreenSample.json): the announcement of one content with
-//   its name and picture; its confirm button closes it, a tap beside the panel does not.
+//   its name and picture; its confirm button closes it, a tap beside the panel does not;
+// - the coin tier popup (Game/CoinTierPopupSample.json): a rise of the coins from tier 0 to 2 shows
+//   its last step, 1K silver coins to one gold coin; its confirm button ends the tier-up.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -62,6 +64,7 @@ const char kTipClosed[] = "Tip closed: sample.shop";
 const char kTipHeardClosed[] = "TipProbe: tip closed";
 const char kShopClicked[] = "TapCounter Tap Counter: tap ";
 const char kChallengeClosed[] = "ChallengeScreenProbe: screen closed";
+const char kTierUpDone[] = "CoinTierProbe: tier-up done";
 
 const Sample kSamples[] = {
     {"Game/TipOverlay.json",
@@ -78,6 +81,12 @@ const Sample kSamples[] = {
      // The clear, the panel, the picture's dial and the confirm button.
      {{10, 10, {18, 23, 36}}, {300, 200, {40, 56, 86}}, {490, 300, {232, 238, 248}}, {440, 545, {63, 158, 86}}},
      {{"on-confirm", 512, 528, {{kChallengeClosed, 1}}}, {"beside-the-panel", 100, 100, {{kChallengeClosed, 0}}}}},
+    {"Game/CoinTierPopupSample.json",
+     "coin-tier-popup",
+     "CoinTierProbe: popup open",
+     // The clear and the confirm button.
+     {{10, 10, {18, 23, 36}}, {440, 545, {63, 158, 86}}},
+     {{"on-confirm", 512, 528, {{kTierUpDone, 1}}}, {"beside-the-panel", 100, 100, {{kTierUpDone, 0}}}}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)

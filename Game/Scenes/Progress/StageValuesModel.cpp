@@ -3,11 +3,14 @@
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/TapLoop/NumberFormat.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
 
 #include <cmath>
 
@@ -19,5 +22,12 @@ bool StageValuesModel::HasReachedThreshold()
     return stage >= static_cast<int32_t>(std::nearbyint(threshold));
 }
 
+corvane::String* StageValuesModel::GetCurrentStepText()
+{
+    const int32_t stage = corvane::Required(Game::get_Progress()).get_StageProgress()->GetCurrent()->get_Number();
+    return NumberFormat::FormatShort(corvane::String::New(NumberFormat::kDecimalsFormat),
+                                     Progression::GetRepeatedGrowthStep(stage));
+}
+
 CORVANE_DEFINE_CLASS(StageValuesModel, GameAssembly, "", "StageValuesModel", corvane::kClassPublic,
-                     CORVANE_METHOD(HasReachedThreshold))
+                     CORVANE_METHOD(HasReachedThreshold), CORVANE_METHOD(GetCurrentStepText))

@@ -14,6 +14,8 @@ class StageValuesModel : public FeatureModel
     // Whether the player's current stage has reached the threshold stage of the game's value
     // table (its value, rounded half to even).
     bool HasReachedThreshold();
+    // The repeated growth step of the current stage as the stage labels show it.
+    static corvane::String* GetCurrentStepText();
 
     static constexpr int32_t kThresholdRow = 60;
 };

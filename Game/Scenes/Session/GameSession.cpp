@@ -2,6 +2,7 @@
 
 #include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Backend/BackendProfile.h"
+#include "Game/Backend/CurrentDataVersion.h"
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -63,7 +64,7 @@ void GameSession::MigrateSaveData()
         StoreRegistry::CreateDefaultStores();
     // The older store is brought up to this build's version before any store is opened.
     StoreRegistry::UpgradeDataIfNeeded(corvane::Array<DataUpgradeStep*>::New(0), Text(kSaveDataVersionKey),
-                                       DataVersion::New(Text(PlayerProgress::kCurrentVersion)));
+                                       CurrentDataVersion::get_Version());
 }
 
 void GameSession::OpenStores()

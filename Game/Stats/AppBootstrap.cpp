@@ -1,0 +1,71 @@
+#include "Game/Stats/AppBootstrap.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/PlatformServices/WaitTracker.h"
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Screen/SystemInfo.h"
+#include "ScriptAPI/Services/Time.h"
+
+#include <cstdint>
+#include <string>
+
+AppBootstrap* AppBootstrap::get_Instance()
+{
+    return KestrumEngine::Object::op_Implicit(s_Instance) ? s_Instance : nullptr;
+}
+
+void AppBootstrap::Awake()
+{
+    s_Instance = this;
+    osMajorVersion = ParseMajorVersion(KestrumEngine::SystemInfo::get_operatingSystem());
+}
+
+void AppBootstrap::OnDestroy()
+{
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+void AppBootstrap::OnApplicationPause(bool paused)
+{
+    if (paused)
+        IsPaused = true;
+    else
+        Resume();
+}
+
+void AppBootstrap::Resume()
+{
+    IsPaused = false;
+    KestrumEngine::Time::set_timeScale(1.0f);
+    auto* keep = corvane::Array<corvane::String*>::New(1);
+    (*keep)[0] = corvane::String::New(kTimeSyncWait);
+    WaitTracker::EndAllExcept(keep);
+}
+
+int32_t AppBootstrap::ParseMajorVersion(corvane::String* systemText)
+{
+    if (systemText == nullptr)
+        return -1;
+    const std::string text = systemText->ToUtf8();
+    const size_t start = text.find_first_of("0123456789");
+    if (start == std::string::npos)
+        return -1;
+    int64_t value = 0;
+    for (size_t i = start; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX)
+            return -1;
+    }
+    return static_cast<int32_t>(value);
+}
+
+CORVANE_DEFINE_CLASS(AppBootstrap, GameAssembly, "", "AppBootstrap", corvane::kClassPublic,
+                     CORVANE_FIELD(osMajorVersion, corvane::kFieldPrivate),
+                     CORVANE_FIELD(IsPaused, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
+                     CORVANE_METHOD(get_OsMajorVersion), CORVANE_METHOD(get_IsPaused), CORVANE_METHOD(Awake),
+                     CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(Resume),
+                     CORVANE_METHOD(ParseMajorVersion))

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+// The start-up component of the boot scene: the operating system's major version, read once when
+// it wakes, and whether the application is paused.
+class AppBootstrap : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(AppBootstrap, KestrumEngine::CorvaneBehaviour)
+
+    // Null before one wakes and once it is destroyed.
+    static AppBootstrap* get_Instance();
+    int32_t get_OsMajorVersion() { return osMajorVersion; }
+    bool get_IsPaused() { return IsPaused; }
+
+    void Awake();
+    void OnDestroy();
+    // A resume clears the pause through Resume.
+    void OnApplicationPause(bool paused);
+    // Back from a pause: the pause cleared, time at its normal pace, and the waits that the pause
+    // broke off ended (the server-time wait, answered on its own, is kept).
+    void Resume();
+
+    // The first whole number in the text; -1 when it has none or when it does not fit in 32 bits.
+    static int32_t ParseMajorVersion(corvane::String* systemText);
+
+    static constexpr char kTimeSyncWait[] = "timeSync";
+
+    static inline AppBootstrap* s_Instance = nullptr;
+    int32_t osMajorVersion = -1;
+    bool IsPaused = false;
+};

@@ -1,0 +1,82 @@
+#include "Game/Stats/GameStartup.h"
+
+#include "Game/Backend/BackendClient.h"
+#include "Game/Backend/BackendSessionState.h"
+#include "Game/Backend/CurrentDataVersion.h"
+#include "Game/GameAssembly.h"
+#include "Game/PlatformServices/ErrorPopup.h"
+#include "Game/SaveData/DataVersion.h"
+#include "Game/SaveData/StoreRegistry.h"
+#include "Game/Scenes/Session/GameSession.h"
+#include "Game/Services/AdvertisingInfo.h"
+#include "Game/Services/EventSubscription.h"
+#include "Game/Services/GameLog.h"
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
+
+#include <iterator>
+
+namespace
+{
+corvane::String* Text(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+corvane::String* BoolText(bool value)
+{
+    return Text(value ? "True" : "False");
+}
+
+// The three values in one line of six pieces, each value after its label.
+void LogAdvertisingValues()
+{
+    corvane::String* pieces[] = {
+        Text(GameStartup::kAdvertisingIdLabel), BackendSessionState::AdvertisingId,
+        Text(GameStartup::kTrackingLabel),      BoolText(BackendSessionState::AdvertisingTrackingEnabled),
+        Text(GameStartup::kBlankLabel),         BoolText(BackendSessionState::AdvertisingIdBlank)};
+    auto* line = corvane::Array<corvane::String*>::New(std::size(pieces));
+    for (size_t i = 0; i < std::size(pieces); ++i)
+        (*line)[i] = pieces[i];
+    GameLog::Info(corvane::String::Concat(line));
+}
+}
+
+void GameStartup::Run()
+{
+    BackendSessionState::AdvertisingId = AdvertisingInfo::GetId();
+    BackendSessionState::AdvertisingTrackingEnabled = AdvertisingInfo::IsTrackingEnabled();
+    BackendSessionState::AdvertisingIdBlank = AdvertisingInfo::IsIdBlank();
+    LogAdvertisingValues();
+
+    // A second start in one process (the first scene loaded again) finds its stores in place.
+    if (StoreRegistry::Find(StoreRegistry::GameStoreName()) == nullptr)
+        StoreRegistry::CreateDefaultStores();
+    else
+        GameLog::Info(Text(kStoresKeptMessage));
+    StoreRegistry::UpgradeDataIfNeeded(corvane::Array<DataUpgradeStep*>::New(0), Text(GameSession::kSaveDataVersionKey),
+                                       CurrentDataVersion::get_Version());
+
+    if (s_SessionErrorHandler == nullptr)
+    {
+        s_SessionErrorHandler =
+            System::MulticastDelegate::New(corvane::ClassOf<BackendSessionError>(), nullptr,
+                                           *corvane::ClassOf<GameStartup>().FindMethod("OnSessionError", 3));
+        EventSubscription::Connect(BackendClient::SessionError, s_SessionErrorHandler);
+    }
+}
+
+void GameStartup::OnSessionError(corvane::String* message, BackendResponse*, bool fatal)
+{
+    corvane::String* line = corvane::String::Concat(Text(kSessionErrorMessage), message);
+    if (fatal)
+        GameLog::Error(line);
+    else
+        GameLog::Warning(line);
+    if (message != nullptr && message->get_Length() > 0)
+        ErrorPopup::ShowError(message);
+}
+
+CORVANE_DEFINE_CLASS(GameStartup, GameAssembly, "", "GameStartup", corvane::kClassPublic,
+                     CORVANE_STATIC_FIELD(s_SessionErrorHandler, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
+                     CORVANE_METHOD(Run), CORVANE_METHOD(OnSessionError))

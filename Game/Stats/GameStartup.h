@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+class BackendResponse;
+
+namespace System
+{
+class MulticastDelegate;
+}
+
+// The first thing the game does when its first scene wakes: the advertising values for the
+// backend, the default stores, and their save data brought to this build's version. It then
+// hears the backend's session errors for as long as the process runs.
+class GameStartup : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(GameStartup, KestrumEngine::CorvaneBehaviour)
+
+    void Awake() { Run(); }
+    void Run();
+    // Logged, and shown to the player.
+    static void OnSessionError(corvane::String* message, BackendResponse* response, bool fatal);
+
+    static constexpr char kAdvertisingIdLabel[] = "Advertising id: ";
+    static constexpr char kTrackingLabel[] = ", tracking enabled: ";
+    static constexpr char kBlankLabel[] = ", blank id: ";
+    static constexpr char kStoresKeptMessage[] = "The default stores are registered already; they are kept";
+    static constexpr char kSessionErrorMessage[] = "The backend ended the session: ";
+
+    // One handler for the process, whichever start-up added it.
+    static inline System::MulticastDelegate* s_SessionErrorHandler = nullptr;
+};

@@ -1,0 +1,105 @@
+#include "Game/Backend/BackendClient.h"
+#include "Game/Backend/BackendProfile.h"
+#include "Game/Backend/CurrentDataVersion.h"
+#include "Game/SaveData/DataVersion.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
+#include "Game/Scenes/Session/GameSession.h"
+#include "Game/Services/AdvertisingInfo.h"
+#include "Game/Stats/GameStartup.h"
+#include "Tests/Game/SaveData/SaveDataTestSupport.h"
+#include "Tests/Support/LogEntryRecorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using namespace savedata::test;
+
+class GameStartupTest : public SaveDataTest
+{
+protected:
+    void SetUp() override
+    {
+        SaveDataTest::SetUp();
+        BackendClient::SessionError = nullptr;
+        GameStartup::s_SessionErrorHandler = nullptr;
+    }
+    void TearDown() override
+    {
+        BackendClient::SessionError = nullptr;
+        GameStartup::s_SessionErrorHandler = nullptr;
+        BackendSessionState::AdvertisingId = nullptr;
+        StoreRegistry::Clear();
+        SaveDataTest::TearDown();
+    }
+    static void Run() { static_cast<GameStartup*>(corvane::NewObject(corvane::ClassOf<GameStartup>()))->Run(); }
+    static std::string Stamp()
+    {
+        auto found = MemoryPlayerPrefs::Get().values.find(GameSession::kSaveDataVersionKey);
+        return found == MemoryPlayerPrefs::Get().values.end() ? "none" : std::get<std::string>(found->second);
+    }
+};
+
+TEST_F(GameStartupTest, StoresTheAdvertisingValuesAndLogsThemInOneLine)
+{
+    kestrum::test::LogEntryRecorder log;
+    Run();
+    EXPECT_EQ(Utf8(BackendSessionState::AdvertisingId), Utf8(AdvertisingInfo::GetId()));
+    EXPECT_EQ(BackendSessionState::AdvertisingTrackingEnabled, AdvertisingInfo::IsTrackingEnabled());
+    EXPECT_EQ(BackendSessionState::AdvertisingIdBlank, AdvertisingInfo::IsIdBlank());
+    // This host has no advertising identifier: the fallback, no tracking, a blank id.
+    const std::string line = std::string(GameStartup::kAdvertisingIdLabel) + AdvertisingInfo::kFallbackId +
+                             GameStartup::kTrackingLabel + "False" + GameStartup::kBlankLabel + "True";
+    int lines = 0;
+    for (const auto& entry : log.Entries())
+        lines += entry.message == line ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(GameStartupTest, RegistersTheDefaultStoresAndStampsTheCurrentVersion)
+{
+    Run();
+    EXPECT_NE(StoreRegistry::Find(StoreRegistry::GameStoreName()), nullptr);
+    EXPECT_NE(StoreRegistry::Find(StoreRegistry::SettingsStoreName()), nullptr);
+    EXPECT_EQ(Stamp(), CurrentDataVersion::kVersionText);
+}
+
+// Without upgrade steps nothing changes the data, so a stamp that is there says what the data is.
+TEST_F(GameStartupTest, AnExistingStampIsLeftAsItIs)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* after;
+    };
+    for (const Case& c : {Case{"0.5", "0.5"}, Case{CurrentDataVersion::kVersionText, CurrentDataVersion::kVersionText},
+                          Case{"7.2", "7.2"}})
+    {
+        SCOPED_TRACE(c.stored);
+        StoreRegistry::Clear();
+        MemoryPlayerPrefs::Get().Install();
+        MemoryPlayerPrefs::Get().values[GameSession::kSaveDataVersionKey] = std::string(c.stored);
+        Run();
+        EXPECT_EQ(Stamp(), c.after);
+    }
+}
+
+TEST_F(GameStartupTest, ASecondStartKeepsItsStoresAndHearsSessionErrorsOnce)
+{
+    Run();
+    KeyValueStore* game = StoreRegistry::Find(StoreRegistry::GameStoreName());
+    kestrum::test::LogEntryRecorder log;
+    Run();
+    EXPECT_EQ(StoreRegistry::Find(StoreRegistry::GameStoreName()), game);
+    ASSERT_NE(BackendClient::SessionError, nullptr);
+    EXPECT_EQ(BackendClient::SessionError->GetInvocationList()->get_Length(), 1);
+    int kept = 0;
+    for (const auto& entry : log.Entries())
+        kept += entry.message == GameStartup::kStoresKeptMessage ? 1 : 0;
+    EXPECT_EQ(kept, 1);
+}
+}
