@@ -495,6 +495,30 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
     return kOk;
 }
 
+Result System::playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel)
+{
+    AKIT_SYSTEM_LOCK;
+    if (!dsp || !channel || channelIndex != -1)
+        return kErrInvalidParam;
+    *channel = nullptr;
+    if (!self->initialised)
+        return kErrInitialization;
+    if (int(self->channels.size()) >= self->maxChannels)
+        return kErrChannelAlloc;
+    ChannelImpl* created = New<ChannelImpl>(kMemoryNormal);
+    if (!created)
+        return kErrMemory;
+    created->system = self;
+    created->dsp = static_cast<DSPImpl*>(dsp);
+    created->paused = paused;
+    created->mode = kLoopNormal;
+    created->frequency = float(self->EffectiveRate());
+    self->channels.push_back(created);
+    created->setChannelGroup(nullptr);
+    *channel = created;
+    return kOk;
+}
+
 Result System::setUserData(void* userData)
 {
     Impl(this)->userData = userData;
@@ -642,6 +666,8 @@ void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_
         DSPImpl& dsp = **unit;
         if (dsp.bypass || !dsp.description.read)
             continue;
+        // A unit that leaves its output unwritten passes the block on unchanged.
+        std::copy(group.buffer.begin(), group.buffer.end(), processed.begin());
         if (dsp.description.read(&dsp.state, group.buffer.data(), processed.data(), frames, outChannels, outChannels) ==
             kOk)
             group.buffer.swap(processed);
