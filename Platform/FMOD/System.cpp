@@ -455,14 +455,23 @@ Result System::createChannelGroup(const char* name, ChannelGroup** group)
     return kOk;
 }
 
+namespace
+{
+// What a play answers before it looks at what it plays: a free channel of an initialised system.
+Result RefusedChannelRequest(const SystemImpl& system, bool hasSource, int channelIndex, Channel** channel)
+{
+    if (!hasSource || !channel || channelIndex != -1)
+        return kErrInvalidParam;
+    *channel = nullptr;
+    return system.initialised ? kOk : kErrInitialization;
+}
+}
+
 Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** channel)
 {
     AKIT_SYSTEM_LOCK;
-    if (!sound || !channel || channelIndex != -1)
-        return kErrInvalidParam;
-    *channel = nullptr;
-    if (!self->initialised)
-        return kErrInitialization;
+    if (Result refused = RefusedChannelRequest(*self, sound != nullptr, channelIndex, channel); refused != kOk)
+        return refused;
     SoundImpl* impl = static_cast<SoundImpl*>(sound);
     if (impl->openState == kOpenStateLoading)
         return kErrNotReady;
@@ -498,11 +507,8 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
 Result System::playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel)
 {
     AKIT_SYSTEM_LOCK;
-    if (!dsp || !channel || channelIndex != -1)
-        return kErrInvalidParam;
-    *channel = nullptr;
-    if (!self->initialised)
-        return kErrInitialization;
+    if (Result refused = RefusedChannelRequest(*self, dsp != nullptr, channelIndex, channel); refused != kOk)
+        return refused;
     if (int(self->channels.size()) >= self->maxChannels)
         return kErrChannelAlloc;
     ChannelImpl* created = New<ChannelImpl>(kMemoryNormal);
