@@ -157,6 +157,16 @@ void AudioListener::RemoveFromManager()
 {
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->RemoveAudioListener(this);
+    // Its filters stay where they are, no longer held by a listener that may be gone.
+    if (const Kestrum::GameObject* gameObject = GetGameObjectPtr())
+    {
+        for (akit::DSP* dsp : AudioFilterChain::Collect(*gameObject, false))
+        {
+            AudioCustomFilter* filter = AudioFilterChain::FilterOf(dsp);
+            if (filter != nullptr && filter->listener == this)
+                filter->listener = nullptr;
+        }
+    }
 }
 
 int32_t AudioListener::GetDynamicClassID() const

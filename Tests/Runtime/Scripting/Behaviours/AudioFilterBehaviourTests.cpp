@@ -270,13 +270,19 @@ TEST_F(AudioFilterBehaviourTest, ASourceWithoutAClipPlaysItsFilterUntilStoppedOr
 TEST_F(AudioFilterBehaviourTest, AFilterAListenerUsesIsNotPlayedByASourceBesideIt)
 {
     CorvaneBehaviour& behaviour = Filter();
-    AddNewComponent<AudioListener>(ObjectOf(behaviour));
+    AudioListener* listener = AddNewComponent<AudioListener>(ObjectOf(behaviour));
     AudioSource* source = AddNewComponent<AudioSource>(ObjectOf(behaviour));
     m_Log->Clear();
     source->Play();
     EXPECT_FALSE(source->GetMainChannel());
     EXPECT_EQ(m_Log->Count("may only be used by either the AudioSource or AudioListener at a time"), 1);
     EXPECT_EQ(HeadOf(m_Audio->GetChannelGroup_FX_IgnoreVolume()), behaviour.GetAudioFilterDSP());
+
+    // A listener that is switched off holds it no longer.
+    listener->SetEnabled(false);
+    source->Play();
+    EXPECT_TRUE(source->GetMainChannel());
+    EXPECT_EQ(source->GetPlayingDSP(), behaviour.GetAudioFilterDSP());
 }
 
 TEST_F(AudioFilterBehaviourTest, AKitRestartGivesFiltersNewEffectsWithTheirBypassKept)
