@@ -465,6 +465,19 @@ Result RefusedChannelRequest(const SystemImpl& system, bool hasSource, int chann
     *channel = nullptr;
     return system.initialised ? kOk : kErrInitialization;
 }
+
+// A paused or playing channel of the system, not yet in its list.
+Result NewChannel(SystemImpl& system, bool paused, ChannelImpl** created)
+{
+    if (int(system.channels.size()) >= system.maxChannels)
+        return kErrChannelAlloc;
+    *created = New<ChannelImpl>(kMemoryNormal);
+    if (!*created)
+        return kErrMemory;
+    (*created)->system = &system;
+    (*created)->paused = paused;
+    return kOk;
+}
 }
 
 Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** channel)
@@ -479,14 +492,10 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
         return kErrFormat;
     if (impl->storage == Storage::kContainer)
         return kErrUnsupported;
-    if (int(self->channels.size()) >= self->maxChannels)
-        return kErrChannelAlloc;
-    ChannelImpl* created = New<ChannelImpl>(kMemoryNormal);
-    if (!created)
-        return kErrMemory;
-    created->system = self;
+    ChannelImpl* created = nullptr;
+    if (Result result = NewChannel(*self, paused, &created); result != kOk)
+        return result;
     created->sound = impl;
-    created->paused = paused;
     created->mode = impl->mode;
     created->frequency = float(impl->format.rate);
     Result result = PrepareChannelSource(*created);
@@ -509,14 +518,10 @@ Result System::playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channe
     AKIT_SYSTEM_LOCK;
     if (Result refused = RefusedChannelRequest(*self, dsp != nullptr, channelIndex, channel); refused != kOk)
         return refused;
-    if (int(self->channels.size()) >= self->maxChannels)
-        return kErrChannelAlloc;
-    ChannelImpl* created = New<ChannelImpl>(kMemoryNormal);
-    if (!created)
-        return kErrMemory;
-    created->system = self;
+    ChannelImpl* created = nullptr;
+    if (Result result = NewChannel(*self, paused, &created); result != kOk)
+        return result;
     created->dsp = static_cast<DSPImpl*>(dsp);
-    created->paused = paused;
     created->mode = kLoopNormal;
     created->frequency = float(self->EffectiveRate());
     self->channels.push_back(created);
