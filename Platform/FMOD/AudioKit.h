@@ -299,6 +299,8 @@ public:
     Result createSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo, Sound** sound);
     // channelIndex -1: any free channel.
     Result playSound(int channelIndex, Sound* sound, bool paused, Channel** channel);
+    // A channel whose sound is the unit's output over silence, at the output rate, until stopped.
+    Result playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel);
 
     Result setUserData(void* userData);
     Result getUserData(void** userData);
@@ -405,6 +407,9 @@ class DSP
 {
 public:
     Result release();
+    // Takes the unit out of the chain it is in (what fed it then feeds what it fed) and off every
+    // connection; the unit itself stays.
+    Result remove();
     Result getInfo(char* name, unsigned int* version, int* channels, int* configWidth, int* configHeight);
     Result setBypass(bool bypass);
     Result getBypass(bool* bypass);

@@ -172,6 +172,30 @@ void FillFeed(StreamFeed& feed, int channels)
     }
 }
 
+namespace
+{
+// A unit's output over a silent block, panned and at the channel's volume.
+void MixUnitChannel(ChannelImpl& channel, float* out, unsigned int first, unsigned int frames, int outChannels,
+                    bool audible)
+{
+    DSPImpl& dsp = *channel.dsp;
+    const size_t samples = size_t(frames) * size_t(outChannels);
+    KitVector<float, kMemoryDspBuffer> silence(samples, 0.0f), produced(samples, 0.0f);
+    if (dsp.bypass || !dsp.description.read ||
+        dsp.description.read(&dsp.state, silence.data(), produced.data(), frames, outChannels, outChannels) != kOk)
+        return;
+    const float gain = channel.mute || !audible ? 0.0f : channel.volume;
+    float speakers[2];
+    SpeakerGains(channel, &speakers[0], &speakers[1]);
+    for (unsigned int frame = first; frame < frames; ++frame)
+    {
+        for (int c = 0; c < outChannels; ++c)
+            out[size_t(frame) * outChannels + c] +=
+                produced[size_t(frame) * outChannels + c] * gain * (c < 2 ? speakers[c] : 1.0f);
+    }
+}
+}
+
 void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outChannels, uint64_t blockClock,
                 int outputRate, bool audible)
 {
@@ -185,6 +209,11 @@ void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outCh
         if (channel.startClock > blockClock)
             first = unsigned(channel.startClock - blockClock);
         channel.delayed = false;
+    }
+    if (channel.dsp)
+    {
+        MixUnitChannel(channel, out, first, frames, outChannels, audible);
+        return;
     }
     const int channels = channel.sound->format.channels;
     const double ratio = double(channel.frequency) / double(outputRate);
@@ -350,7 +379,7 @@ Result Channel::setMode(uint32_t mode)
         self->mode = (self->mode & ~loopBits) | (mode & loopBits);
     const bool looping = (self->mode & kLoopNormal) && !(self->mode & kLoopOff);
     LoopingReader* reader = self->feed ? self->feed->reader.get() : self->reader.get();
-    if (reader)
+    if (reader && self->sound)
         reader->SetLoop(looping, self->loopCount, self->sound->loopStart, self->sound->loopEnd);
     return kOk;
 }
@@ -369,7 +398,10 @@ Result Channel::setPosition(unsigned int position, TimeUnit unit)
     AKIT_CHANNEL_LOCK;
     if (unit != kTimeUnitPcm)
         return kErrUnsupported;
-    if (self->feed)
+    // A unit's channel has no position to move.
+    if (self->dsp)
+        return kOk;
+    if (self->feed || !self->reader)
         return kErrUnsupported;
     if (!self->reader->Seek(position))
         return kErrInvalidParam;
@@ -389,7 +421,7 @@ Result Channel::getPosition(unsigned int* position, TimeUnit unit)
     uint64_t frames = 0;
     if (self->reader)
         frames = self->reader->Position() - std::min<uint64_t>(self->carryFrames, self->reader->Position());
-    if (unit == kTimeUnitMs)
+    if (unit == kTimeUnitMs && self->sound)
         frames = frames * 1000 / uint64_t(self->sound->format.rate);
     *position = static_cast<unsigned int>(std::min<uint64_t>(frames, UINT32_MAX));
     return kOk;

@@ -51,6 +51,20 @@ void Detach(DSPImpl& dsp)
     dsp.inputs.clear();
     dsp.outputs.clear();
 }
+
+// A unit of a group's chain leaves it closed: what fed it feeds what it fed.
+void TakeOutOfChain(DSPImpl& dsp)
+{
+    const KitVector<DSPImpl*> inputs = dsp.inputs, outputs = dsp.outputs;
+    const bool inChain = dsp.group != nullptr;
+    Detach(dsp);
+    if (inChain)
+    {
+        for (DSPImpl* input : inputs)
+            for (DSPImpl* output : outputs)
+                Connect(*input, *output);
+    }
+}
 }
 }
 
@@ -327,6 +341,16 @@ Result ChannelGroup::getNumChannels(int* numChannels)
     return kOk;
 }
 
+Result DSP::remove()
+{
+    DSPImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (IsGraphUnit(*self))
+        return kErrInvalidParam;
+    TakeOutOfChain(*self);
+    return kOk;
+}
+
 Result DSP::release()
 {
     DSPImpl* self = Impl(this);
@@ -334,15 +358,16 @@ Result DSP::release()
     std::lock_guard<std::recursive_mutex> guard(system.lock);
     if (IsGraphUnit(*self))
         return kErrInvalidParam;
-    // A unit of a group's chain leaves it closed: what fed it feeds what it fed.
-    const KitVector<DSPImpl*> inputs = self->inputs, outputs = self->outputs;
-    const bool inChain = self->group != nullptr;
-    Detach(*self);
-    if (inChain)
+    TakeOutOfChain(*self);
+    // A channel that played the unit ends with it.
+    for (ChannelImpl* channel : system.channels)
     {
-        for (DSPImpl* input : inputs)
-            for (DSPImpl* output : outputs)
-                Connect(*input, *output);
+        if (channel->dsp == self)
+        {
+            channel->dsp = nullptr;
+            channel->ended = true;
+            system.endedChannels.push_back(channel);
+        }
     }
     if (self->description.release)
         self->description.release(&self->state);

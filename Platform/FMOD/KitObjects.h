@@ -110,10 +110,14 @@ struct StreamFeed
     bool failed = false;
 };
 
+struct DSPImpl;
+
 struct ChannelImpl : Channel
 {
     SystemImpl* system = nullptr;
     SoundImpl* sound = nullptr;
+    // Instead of a sound: a unit whose output the channel plays.
+    DSPImpl* dsp = nullptr;
     GroupImpl* group = nullptr;
     bool paused = true;
     bool mute = false;

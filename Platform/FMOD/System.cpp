@@ -455,14 +455,36 @@ Result System::createChannelGroup(const char* name, ChannelGroup** group)
     return kOk;
 }
 
+namespace
+{
+// What a play answers before it looks at what it plays: a free channel of an initialised system.
+Result RefusedChannelRequest(const SystemImpl& system, bool hasSource, int channelIndex, Channel** channel)
+{
+    if (!hasSource || !channel || channelIndex != -1)
+        return kErrInvalidParam;
+    *channel = nullptr;
+    return system.initialised ? kOk : kErrInitialization;
+}
+
+// A paused or playing channel of the system, not yet in its list.
+Result NewChannel(SystemImpl& system, bool paused, ChannelImpl** created)
+{
+    if (int(system.channels.size()) >= system.maxChannels)
+        return kErrChannelAlloc;
+    *created = New<ChannelImpl>(kMemoryNormal);
+    if (!*created)
+        return kErrMemory;
+    (*created)->system = &system;
+    (*created)->paused = paused;
+    return kOk;
+}
+}
+
 Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** channel)
 {
     AKIT_SYSTEM_LOCK;
-    if (!sound || !channel || channelIndex != -1)
-        return kErrInvalidParam;
-    *channel = nullptr;
-    if (!self->initialised)
-        return kErrInitialization;
+    if (Result refused = RefusedChannelRequest(*self, sound != nullptr, channelIndex, channel); refused != kOk)
+        return refused;
     SoundImpl* impl = static_cast<SoundImpl*>(sound);
     if (impl->openState == kOpenStateLoading)
         return kErrNotReady;
@@ -470,14 +492,10 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
         return kErrFormat;
     if (impl->storage == Storage::kContainer)
         return kErrUnsupported;
-    if (int(self->channels.size()) >= self->maxChannels)
-        return kErrChannelAlloc;
-    ChannelImpl* created = New<ChannelImpl>(kMemoryNormal);
-    if (!created)
-        return kErrMemory;
-    created->system = self;
+    ChannelImpl* created = nullptr;
+    if (Result result = NewChannel(*self, paused, &created); result != kOk)
+        return result;
     created->sound = impl;
-    created->paused = paused;
     created->mode = impl->mode;
     created->frequency = float(impl->format.rate);
     Result result = PrepareChannelSource(*created);
@@ -491,6 +509,23 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
     created->setChannelGroup(nullptr);
     if (created->feed)
         self->streamerWake.notify_one();
+    *channel = created;
+    return kOk;
+}
+
+Result System::playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel)
+{
+    AKIT_SYSTEM_LOCK;
+    if (Result refused = RefusedChannelRequest(*self, dsp != nullptr, channelIndex, channel); refused != kOk)
+        return refused;
+    ChannelImpl* created = nullptr;
+    if (Result result = NewChannel(*self, paused, &created); result != kOk)
+        return result;
+    created->dsp = static_cast<DSPImpl*>(dsp);
+    created->mode = kLoopNormal;
+    created->frequency = float(self->EffectiveRate());
+    self->channels.push_back(created);
+    created->setChannelGroup(nullptr);
     *channel = created;
     return kOk;
 }
@@ -642,6 +677,8 @@ void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_
         DSPImpl& dsp = **unit;
         if (dsp.bypass || !dsp.description.read)
             continue;
+        // A unit that leaves its output unwritten passes the block on unchanged.
+        std::copy(group.buffer.begin(), group.buffer.end(), processed.begin());
         if (dsp.description.read(&dsp.state, group.buffer.data(), processed.data(), frames, outChannels, outChannels) ==
             kOk)
             group.buffer.swap(processed);

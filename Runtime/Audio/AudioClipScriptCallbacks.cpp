@@ -7,14 +7,13 @@
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioScriptingClasses.h"
+#include "Runtime/Audio/KitThreadAttachment.h"
 #include "Runtime/Audio/ScriptBufferHolder.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Audio/sound/SoundUserData.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
-#include "Runtime/Scripting/Bridge/ScriptingThreads.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 #include "Platform/FMOD/AudioKit.h"
@@ -39,32 +38,6 @@ AudioClip* ClipOfKitSound(akit::Sound* sound)
     SoundHandle::Instance* instance = SoundUserDataGeneric::Get<SoundHandle::Instance>(userData);
     return instance != nullptr ? dynamic_cast<AudioClip*>(instance->GetClip()) : nullptr;
 }
-
-// Attaches a kit thread to the script runtime for the scope; the main thread is attached already.
-class KitThreadAttachment
-{
-public:
-    explicit KitThreadAttachment(ScriptingDomainPtr domain)
-    {
-        if (CurrentThreadIsMainThread())
-            m_Attached = true;
-        else
-            m_Counted = m_Attached = domain != nullptr && ScriptingThreadAttachCounted(domain) != nullptr;
-    }
-    ~KitThreadAttachment()
-    {
-        if (m_Counted)
-            ScriptingThreadDetachCounted();
-    }
-    KitThreadAttachment(const KitThreadAttachment&) = delete;
-    KitThreadAttachment& operator=(const KitThreadAttachment&) = delete;
-
-    bool IsAttached() const { return m_Attached; }
-
-private:
-    bool m_Attached = false;
-    bool m_Counted = false;
-};
 
 std::atomic<bool> s_ReportedAttachFailure{false};
 

@@ -1,14 +1,27 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Platform/FMOD/AudioKit.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilterChain.h"
+#include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 namespace
 {
+constexpr char kListenerSource[] = "Runtime/Audio/AudioListener";
+
+void HandleListenerComponentAdded(Object* receiver, int32_t, MessageData*)
+{
+    static_cast<AudioListener*>(receiver)->ApplyFilters();
+}
+
 // The direction in world space with the transform's scale, normalised; (0, 0, 0) when the scale
 // flattens it.
 Vector3f WorldAxis(Transform& transform, const Vector3f& axis)
@@ -103,13 +116,57 @@ void AudioListener::AddToManager()
     // Without an audio manager (audio left out of the build's managers) nothing is heard anyway.
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->AddAudioListener(this);
+    ApplyFilters();
     DoUpdate();
+}
+
+void AudioListener::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnDidAddComponent, &HandleListenerComponentAdded,
+                           kOnDidAddComponent.parameterType);
+}
+
+void AudioListener::ApplyFilters()
+{
+    AudioManager* manager = GetAudioManagerIfExists();
+    const Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    akit::ChannelGroup* effects = manager != nullptr ? manager->GetChannelGroup_FX_IgnoreVolume() : nullptr;
+    if (gameObject == nullptr || effects == nullptr)
+        return;
+    for (akit::DSP* dsp : AudioFilterChain::Collect(*gameObject, true))
+    {
+        AudioCustomFilter* filter = AudioFilterChain::FilterOf(dsp);
+        // A filter a source plays stays with it.
+        if (filter == nullptr || filter->source != nullptr)
+            continue;
+        filter->listener = this;
+        LogAudioKitFailure(dsp->remove(), "dsp->remove()", kListenerSource, __LINE__);
+        LogAudioKitFailure(effects->addDSP(dsp, nullptr),
+                           "GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0)", kListenerSource,
+                           __LINE__);
+    }
+}
+
+void AudioListener::ReleaseFilters()
+{
+    if (const Kestrum::GameObject* gameObject = GetGameObjectPtr())
+        AudioFilterChain::Release(*gameObject);
 }
 
 void AudioListener::RemoveFromManager()
 {
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->RemoveAudioListener(this);
+    // Its filters stay where they are, no longer held by a listener that may be gone.
+    if (const Kestrum::GameObject* gameObject = GetGameObjectPtr())
+    {
+        for (akit::DSP* dsp : AudioFilterChain::Collect(*gameObject, false))
+        {
+            AudioCustomFilter* filter = AudioFilterChain::FilterOf(dsp);
+            if (filter != nullptr && filter->listener == this)
+                filter->listener = nullptr;
+        }
+    }
 }
 
 int32_t AudioListener::GetDynamicClassID() const

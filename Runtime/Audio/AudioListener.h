@@ -14,8 +14,8 @@ class GameObject;
 // The ears of the scene: while enabled on an active game object it is in the audio manager's
 // listener list and sends its position, velocity and orientation to the audio kit as listener 0,
 // every frame or, under a rigid body, every fixed step. Sources measure their distance to the
-// listener linked last. (Script audio filters, which a listener would carry, are not part of this
-// engine.)
+// listener linked last. The script audio filters of its game object process everything that passes
+// the listener's branch of the group tree.
 class AudioListener : public AudioBehaviour
 {
 public:
@@ -32,6 +32,8 @@ public:
 
     AudioListener(MemoryLabel label, ObjectCreationMode mode);
     ~AudioListener() override;
+    // Adding a component to the game object applies its script filters again.
+    static void InitializeClass();
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()
 
@@ -44,6 +46,12 @@ public:
     Vector3f GetPosition() const;
     const Matrix4x4f& GetWorldToLocalMatrix() const { return m_WorldToLocal; }
     VelocityUpdateMode GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+
+    // Moves the game object's script filters (those no source plays) to the head of the audio
+    // manager's group of the listener's effects; again whenever a component is added.
+    void ApplyFilters();
+    // The game object's script filters let go of their effects.
+    void ReleaseFilters();
 
     ListNode<AudioListener> m_ListenerLink;
 

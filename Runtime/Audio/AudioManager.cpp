@@ -2,8 +2,10 @@
 
 #include "Platform/FMOD/AudioKit.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilterChain.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioSourceRolloff.h"
 #include "Runtime/Audio/ScriptBufferHolder.h"
@@ -261,6 +263,8 @@ void AudioManager::CloseAudioKit()
 {
     if (!m_KitSystem)
         return;
+    // Script filters' effects go with the kit; their bypass comes back with the next one.
+    AudioFilterChain::ReleaseAllKeepingBypass();
     // Clips let go of their sounds, and their sounds go before the system that made them.
     ForEachAudioClip([](AudioClip& clip) { clip.Cleanup(); });
     if (m_SoundManager)
@@ -290,6 +294,9 @@ void AudioManager::RestartAudioKit()
     InitAudioKit();
     // A clip that kept its data loaded (preloaded, or loaded on demand) has it again at once.
     ForEachAudioClip([](AudioClip& clip) { clip.Reload(); });
+    AudioFilterChain::RecreateAll();
+    for (List<AudioListener>::iterator it = m_Listeners.begin(); it != m_Listeners.end(); ++it)
+        it->GetData()->ApplyFilters();
     m_ConfigurationChanged = true;
     NotifyConfigurationChanged();
 }

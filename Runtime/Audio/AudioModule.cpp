@@ -1,5 +1,7 @@
 #include "Runtime/Audio/AudioModule.h"
 
+#include "Platform/FMOD/AudioKit.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
@@ -42,6 +44,31 @@ void AudioModule::MediaOnQuit()
 void AudioModule::MediaOnSceneUnload()
 {
     // The sources of the unloaded scenes stop as their components leave the manager.
+}
+
+akit::DSP* AudioModule::GetOrCreateFilterDSP(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+}
+
+AudioCustomFilter* AudioModule::CreateAudioCustomFilter(CorvaneBehaviour* behaviour)
+{
+    return new AudioCustomFilter(behaviour);
+}
+
+void AudioModule::DestroyAudioCustomFilter(AudioCustomFilter* filter)
+{
+    delete filter;
+}
+
+akit::DSP* AudioModule::GetFilterDSP(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetDSP() : nullptr;
+}
+
+int AudioModule::SetFilterBypass(akit::DSP* dsp, bool bypass)
+{
+    return dsp != nullptr ? dsp->setBypass(bypass) : akit::kErrInvalidParam;
 }
 
 void AudioModule::ApplyAudioSettings(int mode)

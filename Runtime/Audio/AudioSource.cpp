@@ -209,12 +209,19 @@ void AudioSource::Play(double delay)
         Stop(false);
     }
     if (clip == nullptr)
-        return;
-    m_Channel = clip->CreateChannel(true, 0);
-    if (!m_Channel)
-        return;
-    m_Channel->SetAudioSource(this);
+    {
+        if (!PlayFilterAsSound())
+            return;
+    }
+    else
+    {
+        m_Channel = clip->CreateChannel(true, 0);
+        if (!m_Channel)
+            return;
+        m_Channel->SetAudioSource(this);
+    }
     JoinDryGroup(*m_Channel.operator->());
+    MoveFilterDSPsToWetGroup();
     ApplyParameters();
     m_Channel->SetPositionPCM(0);
     GetAudioManager().ScheduleSource(this, delay);
@@ -236,6 +243,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
     instance.SetLoop(false);
     instance.SetAudioSource(this);
     SetupGroups();
+    MoveFilterDSPsToWetGroup();
     JoinDryGroup(instance);
     const Vector3f position = GetWorldPosition();
     const akit::Vector at{position.x, position.y, position.z};
@@ -272,8 +280,10 @@ void AudioSource::Stop(bool stopOneShots)
         }
         m_OneShots.clear();
     }
+    StopPlayingDSP();
     if (m_OneShots.empty())
     {
+        RemoveFilterDSPs();
         m_ScheduledLink.RemoveFromList();
         if (AudioManager* manager = GetAudioManagerIfExists())
             manager->RemoveAudioSource(this);
@@ -428,7 +438,7 @@ void AudioSource::AddToManager()
 
 void AudioSource::RemoveFromManager()
 {
-    Stop(true);
+    ReleaseResources();
 }
 
 template<class TransferFunction>

@@ -13,6 +13,7 @@
 namespace akit
 {
 class ChannelGroup;
+class DSP;
 }
 
 // A component that plays sound at its place in the scene: one main channel for its clip (Play)
@@ -35,8 +36,16 @@ public:
         "Attempt to set pitch to a negative value in AudioSource::SetPitch ignored! This is only supported for "
         "AudioClips which are stored in an uncompressed format or will be decompressed at load time.";
 
+    static constexpr char kFilterUsedByListenerMessage[] =
+        "GameObject has both an AudioSource and an AudioListener attached. While built-in filters like lowpass are "
+        "instantiated separately, the custom script DSP filter components may only be used by either the "
+        "AudioSource or AudioListener at a time. In this case it was attached to the AudioListener first, so it "
+        "remains connected to this.";
+
     AudioSource(MemoryLabel label, ObjectCreationMode mode);
     ~AudioSource() override;
+    // Adding a component to the game object moves its script filters into the chain again.
+    static void InitializeClass();
 
     void AwakeFromLoad(int32_t awakeMode) override;
     void CheckConsistency() override;
@@ -98,6 +107,11 @@ public:
     // manager's output groups.
     void SetupGroups();
     void ApplyOutputRouting();
+    // The game object's script filters (made on demand), except one played as the source's sound,
+    // go to the head of the wet group; nothing without one.
+    void MoveFilterDSPsToWetGroup();
+    // The script filter played as the sound of a source without a clip, or null.
+    akit::DSP* GetPlayingDSP() const { return m_PlayingDSP; }
     akit::ChannelGroup* GetDryGroup() const { return m_dryGroup; }
     akit::ChannelGroup* GetWetGroup() const { return m_wetGroup; }
 
@@ -117,6 +131,15 @@ private:
     bool CanPlay();
     void JoinDryGroup(SoundChannelInstance& channel);
     void ReleaseGroups();
+    // The game object's existing script filters leave their chains.
+    void RemoveFilterDSPs();
+    // The game object's script filters let go of their effects, then the groups go.
+    void ReleaseResources();
+    // Without a clip: the game object's first script filter plays on a channel of its own as the
+    // main channel; false when there is none, a listener uses it, or the kit has no channel.
+    bool PlayFilterAsSound();
+    // The filter played as the sound leaves its channel and the source.
+    void StopPlayingDSP();
     // Groups made before the kit last shut down are gone with it.
     void ForgetGroupsOfAnEarlierKit();
     // Decided once: fixed under a rigid body, else dynamic (the listener's rule).
@@ -139,5 +162,6 @@ private:
     akit::ChannelGroup* m_dryGroup = nullptr;
     akit::ChannelGroup* m_wetGroup = nullptr;
     uint32_t m_GroupsKitGeneration = 0;
+    akit::DSP* m_PlayingDSP = nullptr;
     Vector3f m_LastPosition;
 };

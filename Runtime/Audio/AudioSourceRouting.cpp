@@ -1,6 +1,7 @@
 // An audio source's two channel groups: its channels play into the dry group, which leads through
-// the wet group (where filters would sit) into the audio manager's output group that follows the
-// listener volume, or past the wet group with the effects bypassed.
+// the wet group (where the game object's script filters sit, see AudioSourceFilters.cpp) into the
+// audio manager's output group that follows the listener volume, or past the wet group with the
+// effects bypassed.
 
 #include "Platform/FMOD/AudioKit.h"
 #include "Runtime/Audio/AudioKitErrors.h"

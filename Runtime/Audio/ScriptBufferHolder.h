@@ -23,14 +23,18 @@ public:
     // The pooled sample array when its length is the count, else a new array of that count (null
     // without a script domain). The caller holds the sample lock.
     ScriptingArrayPtr GetPCMArray(size_t count);
+    // The same for the script filters' blocks: the pooled array holds the block of the mix (its
+    // DSP buffer length of the output's channels). The caller holds the filter lock.
+    ScriptingArrayPtr GetFilterArray(size_t count);
 
     Mutex& GetFilterMutex() { return m_FilterMutex; }
     Mutex& GetPCMMutex() { return m_PCMMutex; }
 
 private:
-    void FreePCMArray();
+    void FreeArrays();
 
     ScriptingGCHandle m_PCMArrayHandle = 0;
+    ScriptingGCHandle m_FilterArrayHandle = 0;
     Mutex m_FilterMutex;
     Mutex m_PCMMutex;
 };

@@ -21,6 +21,7 @@
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Scripting/Bridge/ScriptFrameStatistics.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
+#include "Tools/kestrum-player/PlayerAudioCapture.h"
 #include "Tools/kestrum-player/PlayerOptions.h"
 
 #include <cinttypes>
@@ -80,6 +81,8 @@ public:
 
     // The engine's clocks read the host's virtual time from the first scene's load on, not the wall clock.
     void FollowHostClock() { m_FollowHostClock = true; }
+    // The sound is mixed a frame at a time into the capture.
+    void CaptureAudio(PlayerAudioCapture* capture) { m_AudioCapture = capture; }
 
     void PlayerLoadFirstScene() override
     {
@@ -98,6 +101,8 @@ public:
     {
         ++m_Frames;
         EnginePlayerEntryPoints::PlayerLoopTick();
+        if (m_AudioCapture != nullptr)
+            m_AudioCapture->AfterFrame();
         shell::HeadlessHost* host = shell::HeadlessHost::Get();
         if (m_FrameLimit > 0 && m_Frames >= m_FrameLimit && host != nullptr)
         {
@@ -165,19 +170,25 @@ private:
     size_t m_ObjectsLoaded = 0;
     bool m_SceneLoaded = false;
     bool m_FollowHostClock = false;
+    PlayerAudioCapture* m_AudioCapture = nullptr;
 };
 
 CountingPlayer* s_Player = nullptr;
 double s_StartSeconds = 0.0;
+std::unique_ptr<PlayerAudioCapture> s_AudioCapture;
+bool s_AudioCaptureWritten = true;
 
-// Printed once, at the end of a run that loaded its first scene: on return from the process entry
-// or, for a quit requested by the game, when the process exits.
+// Printed once, at the end of a run that loaded its first scene, after the audio capture is
+// written: on return from the process entry or, for a quit requested by the game, when the process
+// exits.
 void PrintSummary()
 {
     static bool printed = false;
     if (printed || s_Player == nullptr || !s_Player->sceneLoaded())
         return;
     printed = true;
+    if (s_AudioCapture != nullptr)
+        s_AudioCaptureWritten = s_AudioCapture->Write();
     PrintConsole("kestrum-player: %ld frames run, %zu objects loaded (engine objects alive once the first scene "
                  "loaded), %.3f s wall time, %" PRIu64 " script allocations in the last frame\n",
                  s_Player->frames(), s_Player->objectsLoaded(), GetMonotonicSeconds() - s_StartSeconds,
@@ -264,6 +275,12 @@ int main(int argc, char** argv)
         s_StartTicks = kUnixEpochTicks + options.startTime * static_cast<int64_t>(kTicksPerSecond);
         corvane::SetClockSource(&ReadStartedClock);
     }
+    if (!options.audioCapturePath.empty())
+    {
+        s_AudioCapture = std::make_unique<PlayerAudioCapture>(options.audioCapturePath);
+        s_AudioCapture->Prepare();
+        player.CaptureAudio(s_AudioCapture.get());
+    }
     s_Player = &player;
     std::atexit(&PrintSummary);
     std::signal(SIGINT, &OnStopSignal);
@@ -273,7 +290,7 @@ int main(int argc, char** argv)
     PrintSummary();
     const bool screenshotWritten = player.screenshotWritten();
     s_Player = nullptr;
-    if (status == 0 && !screenshotWritten)
+    if (status == 0 && (!screenshotWritten || !s_AudioCaptureWritten))
         return 1;
     return status;
 }

@@ -22,6 +22,9 @@ constexpr const char kUsage[] =
     "  -dataFolder PATH          the data folder (default: \"Data\" beside the program)\n"
     "  -frames N                 end after N frames; 0, the default, runs until stopped\n"
     "  -screenshot PATH          write the last frame's back buffer to PATH as a PNG\n"
+    "  -audioCapture PATH        mix the sound on the frame clock (1/60 s a frame) instead of a\n"
+    "                            device and write it to PATH as a 16-bit PCM WAV file when the run\n"
+    "                            ends, so that runs with the same data and events give the same bytes\n"
     "  -events FILE              inject the life-cycle and touch events of FILE after the launch\n"
     "  -startTime SECONDS        the game's clock starts at SECONDS since 1970 (UTC) and advances\n"
     "                            1/60 s a frame, so that a run with the same data and events\n"
@@ -74,6 +77,7 @@ constexpr OptionSpec kOptions[] = {
     {"-events", ValueKind::kRequired},
     {"-startTime", ValueKind::kRequired},
     {"-screenshot", ValueKind::kRequired},
+    {"-audioCapture", ValueKind::kRequired},
     {"-headless", ValueKind::kNone},
     {"-batchmode", ValueKind::kNone},
     {"-automated", ValueKind::kNone},
@@ -187,6 +191,13 @@ bool ApplyValue(const OptionSpec& option, const char* value, PlayerOptions& opti
         if (value[0] == '\0')
             return Refuse("-screenshot takes a file path, not an empty argument");
         options.screenshotPath = value;
+        return true;
+    }
+    if (strcasecmp(option.name, "-audioCapture") == 0)
+    {
+        if (value[0] == '\0')
+            return Refuse("-audioCapture takes a file path, not an empty argument");
+        options.audioCapturePath = value;
         return true;
     }
     if (strcasecmp(option.name, "-events") == 0)

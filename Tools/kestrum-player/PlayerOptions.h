@@ -4,7 +4,7 @@
 
 // How the player is asked to run on the command line (PlayerUsage lists the options): the data
 // folder (default: "Data" beside the executable), a frame limit, an event script, a screenshot of
-// the last frame, whether a window may open, and the engine's own options, which the engine reads from the command line itself.
+// the last frame, a capture of the sound, whether a window may open, and the engine's own options, which the engine reads from the command line itself.
 struct PlayerOptions
 {
     std::string dataFolder;
@@ -14,6 +14,9 @@ struct PlayerOptions
     long frames = 0;
     // Where the last frame's back buffer is written as a PNG; empty for none.
     std::string screenshotPath;
+    // "-audioCapture": where the run's sound, mixed on the frame clock, is written as a WAV file
+    // when the run ends; empty for none (the sound then goes to the host's device or nowhere).
+    std::string audioCapturePath;
     // "-startTime": the Unix seconds the game's clock starts at, advancing with the frames; -1
     // leaves it on the system clock.
     long long startTime = -1;

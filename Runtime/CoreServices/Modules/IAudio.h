@@ -1,7 +1,10 @@
 #pragma once
 
+class AudioCustomFilter;
+class CorvaneBehaviour;
 namespace akit
 {
+class DSP;
 struct Guid;
 }
 
@@ -25,6 +28,31 @@ public:
     virtual void MediaOnRender() {}
     // Before a replacing scene load destroys the loaded scenes' objects.
     virtual void MediaOnSceneUnload() = 0;
+    // A script behaviour's audio filter: its kit effect (made on first use), the filter made for the
+    // behaviour and destroyed with it, the effect without making it, and the effect's bypass.
+    virtual akit::DSP* GetOrCreateFilterDSP(AudioCustomFilter* filter)
+    {
+        (void)filter;
+        return nullptr;
+    }
+    virtual AudioCustomFilter* CreateAudioCustomFilter(CorvaneBehaviour* behaviour)
+    {
+        (void)behaviour;
+        return nullptr;
+    }
+    virtual void DestroyAudioCustomFilter(AudioCustomFilter* filter) { (void)filter; }
+    virtual akit::DSP* GetFilterDSP(AudioCustomFilter* filter)
+    {
+        (void)filter;
+        return nullptr;
+    }
+    // A kit result; non-zero without an effect.
+    virtual int SetFilterBypass(akit::DSP* dsp, bool bypass)
+    {
+        (void)dsp;
+        (void)bypass;
+        return -1;
+    }
     // Applies the project's audio settings again (the load mode of the settings object's awake).
     virtual void ApplyAudioSettings(int mode) { (void)mode; }
     // Switches the output to the driver with that identifier; false without an audio manager.

@@ -95,6 +95,7 @@ CorvaneBehaviour::~CorvaneBehaviour()
     // The render links went at clean-up: by now the camera beside it may be deleted (a batch deletes
     // a game object's components in their order), and this may run on the deleting thread.
     UnlinkListNodes();
+    DestroyAudioFilter();
     ReleaseScriptCache();
 }
 
@@ -184,6 +185,7 @@ void CorvaneBehaviour::CleanupBeforeDelete()
     StopAllCoroutines(*this);
     UnlinkListNodes();
     UnlinkRenderHooks();
+    DestroyAudioFilter();
     ReleaseScriptCache();
     Behaviour::CleanupBeforeDelete();
 }
@@ -468,6 +470,7 @@ void CorvaneBehaviour::AddToManager()
 {
     if (GetInstance() == nullptr || !PassesMessageGate())
         return;
+    SetAudioFilterBypass(false);
     const int32_t selfID = GetInstanceID();
     if (HasMethod(kScriptStart) || HasMethod(kScriptMain))
         GetDelayedCallManager().CallDelayed(&StartStepCallback, selfID, nullptr, nullptr, kStartStepMode,
@@ -501,6 +504,8 @@ void CorvaneBehaviour::AddToManager()
 
 void CorvaneBehaviour::RemoveFromManager()
 {
+    if (GetAudioFilterDSP() != nullptr)
+        SetAudioFilterBypass(true);
     UnlinkListNodes();
     UnlinkRenderHooks();
     if (!PassesMessageGate() || GetInstance() == nullptr)

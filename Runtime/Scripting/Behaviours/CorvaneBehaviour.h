@@ -10,8 +10,13 @@
 
 #include <string>
 
+class AudioCustomFilter;
 class CorvaneScript;
 class CorvaneScriptCache;
+namespace akit
+{
+class DSP;
+}
 class Coroutine;
 struct MessageData;
 
@@ -119,6 +124,14 @@ public:
     // Every step after a script call asks this before touching the behaviour again.
     static CorvaneBehaviour* FindLivingWithInstance(int32_t instanceID);
 
+    // The script audio filter: its kit effect, made with the filter on first use while an audio
+    // module exists, the script has "OnAudioFilterRead" and the game object is active; null
+    // otherwise. Without making: the effect of a filter already made, else null.
+    akit::DSP* GetOrCreateAudioFilterDSP();
+    akit::DSP* GetAudioFilterDSP() const;
+    // Off while the behaviour is active and enabled, on otherwise (nothing without an effect).
+    void SetAudioFilterBypass(bool bypass);
+
 protected:
     void AddToManager() override;
     void RemoveFromManager() override;
@@ -142,6 +155,7 @@ private:
     // the main thread): the hooks reach the camera through the game object's component list.
     void UnlinkRenderHooks();
     static void StartStepCallback(Object* object, void* userData);
+    void DestroyAudioFilter();
 
     PPtr<CorvaneScript> m_Script;
     CoreString m_Name;
@@ -154,6 +168,7 @@ private:
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_Destroying;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
 };
 
 // Lets animation curves drive a behaviour's enabled state through "m_Enabled".

@@ -380,6 +380,46 @@ TEST_F(AudioSpatialTest, ChannelsPlayThroughTheSourcesGroupsIntoTheListenerVolum
     EXPECT_GT(level, 0.0f);
 }
 
+TEST_F(AudioSpatialTest, ASourceThatOnlyPlaysOneShotsPlaysThemThroughTheListenerVolumesGroup)
+{
+    // Made inactive, so that it does not play on awake before its flag is cleared.
+    Kestrum::GameObject* object = Object("Speaker", Vector3f(0, 0, 0));
+    object->SetActive(false);
+    AudioSource* source = AddNewComponent<AudioSource>(*object);
+    source->SetPlayOnAwake(false);
+    source->SetAudioClip(m_Clip);
+    object->SetActive(true);
+    ASSERT_EQ(source->GetDryGroup(), nullptr) << "nothing has played yet";
+    source->PlayOneShot(m_Clip);
+    ASSERT_EQ(source->GetOneShotCount(), 1u);
+    ASSERT_NE(source->GetDryGroup(), nullptr) << "the one-shot made the source's groups";
+    akit::Channel* channel = source->GetOneShots()[0]->GetFMODChannel();
+    ASSERT_NE(channel, nullptr);
+    akit::ChannelGroup* group = nullptr;
+    channel->getChannelGroup(&group);
+    EXPECT_EQ(group, source->GetDryGroup());
+    akit::ChannelGroup* wetParent = nullptr;
+    source->GetWetGroup()->getParentGroup(&wetParent);
+    EXPECT_EQ(wetParent, m_Audio->GetChannelGroup_FX_UseVolume());
+
+    const struct
+    {
+        float listenerVolume;
+        bool heard;
+    } rows[] = {{0.0f, false}, {1.0f, true}};
+    akit::Test::TakeCaptured(m_Audio->GetKitSystem());
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.listenerVolume);
+        m_Audio->GetChannelGroup_FX_UseVolume()->setVolume(row.listenerVolume);
+        akit::Test::Advance(m_Audio->GetKitSystem(), 1024);
+        float level = 0.0f;
+        for (float sample : akit::Test::TakeCaptured(m_Audio->GetKitSystem()))
+            level += std::fabs(sample);
+        EXPECT_EQ(level > 0.0f, row.heard) << level;
+    }
+}
+
 TEST_F(AudioSpatialTest, AKitRestartLeavesNoSourceHoldingTheGroupsOfTheOldKit)
 {
     AudioSource* source = Source(Vector3f(0, 0, 0));

@@ -154,7 +154,9 @@ TEST_F(AudioSourceScriptTest, TheOlderDelayArgumentCountsSamplesAt44100HzAndIsDe
         const uint64_t expected =
             row.samplesLater == std::numeric_limits<uint64_t>::max() ? row.samplesLater : now + row.samplesLater;
         if (row.delay != 0)
+        {
             EXPECT_EQ(StartDelay(), expected) << row.delay;
+        }
         EXPECT_TRUE(m_Native->IsPlaying()) << row.delay;
     }
 }

@@ -94,7 +94,9 @@ TEST_F(SoundChannelTest, ValuesSetBeforeAttachmentArePushedWhenTheKitChannelArri
         EXPECT_FALSE(channel->HasPendingParameters()) << row.name;
         EXPECT_EQ(Mix(256) > 0.0f, row.heardAtOnce) << row.name;
         if (row.position != 0)
+        {
             EXPECT_FALSE(channel) << "ended after the few frames left";
+        }
         Mix(4800);
         EXPECT_EQ(Mix(256) > 0.0f, row.heardAfterClip) << row.name;
         if (channel)
