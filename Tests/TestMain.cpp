@@ -2,11 +2,14 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Memory/ThreadsafeLinearAllocator.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TestFolderFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace
@@ -88,15 +91,38 @@ private:
     static constexpr char kMarker[] = "KESTRUM_TEST_CONFIGURATION";
     std::string m_Path;
 };
+
+// Takes "--kestrum_test_folder=<folder below Tests/>" out of the arguments, before GoogleTest reads
+// them (a death test's child then runs its one test by name alone).
+std::optional<std::string> TakeTestFolderOption(int& argc, char** argv)
+{
+    static constexpr char kOption[] = "--kestrum_test_folder=";
+    std::optional<std::string> folder;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], kOption, sizeof(kOption) - 1) == 0)
+            folder = argv[i] + sizeof(kOption) - 1;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return folder;
+}
 }
 
 // The entry point of every test program. The memory manager is started before the first test, as
 // the player starts it before anything else, so every test runs against the real allocators; and
 // since those give each block a system-heap block of its own, the leak checker sees every block a
-// test leaves behind.
+// test leaves behind. A program holds the tests of several folders; given a folder, it runs that
+// folder's tests only.
 int main(int argc, char** argv)
 {
+    const std::optional<std::string> folder = TakeTestFolderOption(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (folder && !kestrum::test::RunOnlyTestsOfFolder(*folder))
+        return 1;
     const PrivateConfigurationFolder configuration;
     // A death-test child that re-runs this program for one test starts bare, as a fresh process
     // does, so that tests of start-up itself can run there.

@@ -16,8 +16,8 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     # the loopback server beside it.
     Tests/Support/GameFixture.cpp
     Benchmarks/ScriptDispatchBenchmarks.cpp
-    # Shared with the canvas and mesh tests, which compile the real device with their own golden
-    # folder.
+    # The real device's support, shared by two test programs (see Tests/CMakeLists.txt); the device
+    # file takes a definition of its own.
     Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.cpp
     Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.cpp
     Tests/Runtime/GraphicsDevice/GLES/BoundProgramGLES.cpp

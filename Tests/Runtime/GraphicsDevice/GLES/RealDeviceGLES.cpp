@@ -15,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace kestrum::test
 {
@@ -50,10 +53,30 @@ RealDeviceEngineSetup::~RealDeviceEngineSetup()
     SetGfxDevice(m_PreviousDevice);
 }
 
-const std::string& GoldenFolderGLES()
+std::string GoldenFolderGLES(const char* callerFile)
 {
-    static const std::string folder = KESTRUM_GOLDEN_DIR;
-    return folder;
+    // The compiler names the file as the build reached it (absolute, or relative to the build
+    // folder); from one of its "Tests/" on, it is the file's place below the tests' source folder.
+    const std::filesystem::path tests = KESTRUM_TESTS_SOURCE_DIR;
+    const std::string_view file = callerFile;
+    for (size_t at = file.find("Tests/"); at != std::string_view::npos; at = file.find("Tests/", at + 1))
+    {
+        if (at != 0 && file[at - 1] != '/')
+            continue;
+        const std::filesystem::path source = tests / file.substr(at + std::strlen("Tests/"));
+        if (!std::filesystem::exists(source))
+            continue;
+        for (std::filesystem::path folder = source.parent_path(); folder != tests && folder.has_relative_path();
+             folder = folder.parent_path())
+        {
+            if (std::filesystem::is_directory(folder / "golden"))
+                return (folder / "golden").string() + "/";
+        }
+        break;
+    }
+    // Nothing to compare with: the frames' checks fail on the missing files and say which.
+    std::fprintf(stderr, "No golden folder above the test source %s\n", callerFile);
+    return (tests / "golden").string() + "/";
 }
 
 RealDevice::RealDevice(uint32_t level)

@@ -10,8 +10,9 @@
 
 namespace kestrum::test
 {
-// The folder the golden frames of the device's tests live in.
-const std::string& GoldenFolderGLES();
+// The folder of golden frames of the calling test: the "golden" folder nearest above its source
+// file (with the trailing '/').
+std::string GoldenFolderGLES(const char* callerFile = __builtin_FILE());
 
 // The bottom-left side x side pixels of a frame (rows top-down, as frames are kept).
 RGBA8Image CropBottomLeft(const RGBA8Image& frame, int32_t side);

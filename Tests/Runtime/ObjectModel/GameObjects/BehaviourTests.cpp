@@ -23,11 +23,11 @@ using kestrum::test::SceneGraphEventsStartingWith;
 using kestrum::test::SceneGraphTest;
 using Strings = std::vector<std::string>;
 
-class BehaviourTest : public SceneGraphTest
+class BehaviourManagerTest : public SceneGraphTest
 {
 };
 
-TEST_F(BehaviourTest, ABehaviourJoinsItsManagerOnlyWhileEnabledAndActive)
+TEST_F(BehaviourManagerTest, ABehaviourJoinsItsManagerOnlyWhileEnabledAndActive)
 {
     GameObject* gameObject = NewGameObject("Host", false);
     RecordingBehaviour* behaviour = AddNewComponent<RecordingBehaviour>(*gameObject);
@@ -74,7 +74,7 @@ struct ManagerCase
     Strings secondPass;
 };
 
-TEST_F(BehaviourTest, UpdateManagerPassesToleratePassMutations)
+TEST_F(BehaviourManagerTest, UpdateManagerPassesToleratePassMutations)
 {
     using Behaviours = std::map<std::string, RecordingBehaviour*>;
     auto onFirstUpdate = [](RecordingBehaviour* behaviour, std::function<void()> action) {
@@ -186,7 +186,7 @@ TEST_F(BehaviourTest, UpdateManagerPassesToleratePassMutations)
     }
 }
 
-TEST_F(BehaviourTest, EachManagerCallsItsOwnOperation)
+TEST_F(BehaviourManagerTest, EachManagerCallsItsOwnOperation)
 {
     GameObject* host = NewGameObject("Host", false);
     RecordingBehaviour* behaviour = AddNewComponent<RecordingBehaviour>(*host);
@@ -210,7 +210,7 @@ TEST_F(BehaviourTest, EachManagerCallsItsOwnOperation)
     DestroyHierarchy(host);
 }
 
-TEST_F(BehaviourTest, AManagerThatGoesLetsTheNodesItHoldsGo)
+TEST_F(BehaviourManagerTest, AManagerThatGoesLetsTheNodesItHoldsGo)
 {
     GameObject* host = NewGameObject("Host", false);
     RecordingBehaviour* behaviour = AddNewComponent<RecordingBehaviour>(*host);
@@ -229,7 +229,7 @@ TEST_F(BehaviourTest, AManagerThatGoesLetsTheNodesItHoldsGo)
     DestroyHierarchy(host);
 }
 
-TEST_F(BehaviourTest, TheManagersLiveFromThePostInitialisation)
+TEST_F(BehaviourManagerTest, TheManagersLiveFromThePostInitialisation)
 {
     EXPECT_NE(GetBehaviourManager(), nullptr);
     EXPECT_NE(GetFixedBehaviourManager(), nullptr);
