@@ -62,6 +62,7 @@ corvane::Enumerator RunSending(HttpSending* sending)
     if (sending->timedOut)
         co_return;
     CoroutineRunner::Stop(sending->timeoutHandle);
+    sending->timeoutHandle = nullptr;
     KestrumEngine::WWW* request = sending->request;
     BackendHeaders* headers = request->get_responseHeaders();
     corvane::String* url = request->get_url();
