@@ -19,7 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace
+namespace PurchaseControllerTests
 {
 using kestrum::test::FakeStore;
 using kestrum::test::FakeStoreModule;
