@@ -33,15 +33,14 @@ public:
     // The calls since the last Take.
     std::vector<std::string> Take();
     IPurchaseControl* Control() { return dynamic_cast<IPurchaseControl*>(m_Control); }
+    // Adds a line of another party, so a test sees the order of both.
+    void Note(const std::string& line);
 
     PurchaseHandling m_Answer = PurchaseHandling::Complete;
     corvane::Object* m_Control = nullptr;
     corvane::Object* m_Extensions = nullptr;
     Product* m_LastPurchase = nullptr;
     System::Collections::Generic::List<corvane::String*>* m_Calls = nullptr;
-
-private:
-    void Note(const std::string& line);
 };
 
 // A script logger whose entries the test reads back as "<type>|<text>" (exceptions
