@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
 {
-    seeds.Add("products", Utf8Seed("[{\"storeSpecificId\":\"gems\",\"metadata\":{\"localizedPriceString\":\"0,99 \\u20ac\","
-                                   "\"isoCurrencyCode\":\"EUR\",\"localizedPrice\":0.99},\"receipt\":null}]"));
+    seeds.Add("products",
+              Utf8Seed("[{\"storeSpecificId\":\"gems\",\"metadata\":{\"localizedPriceString\":\"0,99 \\u20ac\","
+                       "\"isoCurrencyCode\":\"EUR\",\"localizedPrice\":0.99},\"receipt\":null}]"));
     seeds.Add("lenient", Utf8Seed("{,\"a\":1 \"b\":[,1,,2,] \"a\":truex} tail"));
     seeds.Add("escapes", Utf8Seed("[\"\\u00e9\\ud83d\\ude00\\u 0e9\\q\\/\", \"open"));
     seeds.Add("numbers", Utf8Seed("[-5,1e3,1.0e3,1e999,-0.0,12345678901234567890]"));

@@ -187,18 +187,16 @@ void FakeStore::Purchase(ProductDefinition* definition, corvane::String* develop
     case Outcome::Decline:
         Answer(PurchaseFailureRecord::New(productId, PurchaseFailureKind::PaymentDeclined, Text("declined")));
         return;
-    case Outcome::Silence:
-        return;
+    case Outcome::Silence: return;
     case Outcome::Succeed:
-    case Outcome::Defer:
-        break;
+    case Outcome::Defer: break;
     }
     const std::string transactionId = "T" + std::to_string(m_NextTransaction++);
     ValueMap* receipt = ValueMap::New();
     receipt->Add(Text("product"), productId);
     receipt->Add(Text("transaction"), Text(transactionId));
-    FakeStoreTransaction* made = FakeStoreTransaction::New(productId, Text(transactionId), StoreJson::Serialize(receipt),
-                                                           static_cast<int32_t>(definition->get_type()));
+    FakeStoreTransaction* made = FakeStoreTransaction::New(
+        productId, Text(transactionId), StoreJson::Serialize(receipt), static_cast<int32_t>(definition->get_type()));
     m_Open->Add(made);
     Save();
     if (outcome == Outcome::Succeed)
@@ -298,8 +296,8 @@ void FakeStore::Save()
         ADD_FAILURE() << "the fake store cannot write " << temporary;
     if (descriptor < 0)
         return;
-    const bool written = write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         fsync(descriptor) == 0;
+    const bool written =
+        write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(descriptor) == 0;
     close(descriptor);
     if (!written || rename(temporary.c_str(), path.c_str()) != 0)
         ADD_FAILURE() << "the fake store could not keep its state in " << path;
@@ -324,11 +322,13 @@ CORVANE_DEFINE_CLASS(kestrum::test::FakeStoreTransaction, GameAssembly, "Tests",
                      CORVANE_FIELD(transactionId, corvane::kFieldPublic), CORVANE_FIELD(receipt, corvane::kFieldPublic),
                      CORVANE_FIELD(kind, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(kestrum::test::FakeStore, GameAssembly, "Tests", "FakeStore", corvane::kClassPublic,
-                     CORVANE_FIELD(m_Events, corvane::kFieldPrivate), CORVANE_FIELD(m_StateFile, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Offered, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Open, corvane::kFieldPrivate), CORVANE_FIELD(m_Owned, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Finished, corvane::kFieldPrivate), CORVANE_FIELD(m_Payloads, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Outcomes, corvane::kFieldPrivate), CORVANE_FIELD(m_Answers, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Events, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_StateFile, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Offered, corvane::kFieldPrivate), CORVANE_FIELD(m_Open, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Owned, corvane::kFieldPrivate), CORVANE_FIELD(m_Finished, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Payloads, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Outcomes, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Answers, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_NextTransaction, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_SetupFailure, corvane::kFieldPrivate))
 CORVANE_DEFINE_CLASS(kestrum::test::FakeStoreModule, GameAssembly, "Tests", "FakeStoreModule", corvane::kClassPublic,

@@ -88,8 +88,8 @@ void LogRecorder::LogFormat(KestrumEngine::LogType type, KestrumEngine::Object*,
 
 void LogRecorder::LogException(System::Exception* exception, KestrumEngine::Object*)
 {
-    Add(m_Entries, std::string("exception|") + exception->GetClass().GetName() + ": " +
-                       TextOf(exception->get_Message()));
+    Add(m_Entries,
+        std::string("exception|") + exception->GetClass().GetName() + ": " + TextOf(exception->get_Message()));
 }
 
 std::vector<std::string> LogRecorder::Take()
@@ -110,8 +110,10 @@ bool LogRecorder::Holds(const std::string& fragment)
 
 CORVANE_DEFINE_CLASS(kestrum::test::PurchaseListenerRecorder, GameAssembly, "Tests", "PurchaseListenerRecorder",
                      corvane::kClassPublic, CORVANE_FIELD(m_Answer, corvane::kFieldPublic),
-                     CORVANE_FIELD(m_Control, corvane::kFieldPublic), CORVANE_FIELD(m_Extensions, corvane::kFieldPublic),
-                     CORVANE_FIELD(m_LastPurchase, corvane::kFieldPublic), CORVANE_FIELD(m_Calls, corvane::kFieldPublic))
+                     CORVANE_FIELD(m_Control, corvane::kFieldPublic),
+                     CORVANE_FIELD(m_Extensions, corvane::kFieldPublic),
+                     CORVANE_FIELD(m_LastPurchase, corvane::kFieldPublic),
+                     CORVANE_FIELD(m_Calls, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(kestrum::test::LogRecorder, GameAssembly, "Tests", "LogRecorder", corvane::kClassPublic,
                      corvane::Implements<KestrumEngine::ILogOutput>(), CORVANE_METHOD(LogFormat),
                      CORVANE_METHOD(LogException), CORVANE_FIELD(m_Entries, corvane::kFieldPublic))

@@ -79,9 +79,13 @@ TEST_F(ProductCatalogTest, LooksUpByEitherIdAndRefusesDuplicates)
     EXPECT_EQ(catalog->WithId(Text("com.gems")), nullptr);
     EXPECT_EQ((*catalog->get_all())[1], coins);
     EXPECT_EQ(RaisedExceptionName([&] { catalog->WithId(nullptr); }), "ArgumentNullException");
-    EXPECT_EQ(RaisedExceptionName([&] { ProductCatalog::New(Products({gems, Make("gems", "other")})); }),
+    EXPECT_EQ(RaisedExceptionName([&] {
+                  ProductCatalog::New(Products({gems, Make("gems", "other")}));
+              }),
               "ArgumentException");
-    EXPECT_EQ(RaisedExceptionName([&] { ProductCatalog::New(Products({gems, Make("other", "com.gems")})); }),
+    EXPECT_EQ(RaisedExceptionName([&] {
+                  ProductCatalog::New(Products({gems, Make("other", "com.gems")}));
+              }),
               "ArgumentException");
     EXPECT_EQ(RaisedExceptionName([&] { ProductCatalog::New(Products({Make("x", nullptr)})); }),
               "ArgumentNullException");

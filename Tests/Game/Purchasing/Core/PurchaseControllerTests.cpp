@@ -165,7 +165,8 @@ TEST_F(PurchaseControllerTest, FailuresReachTheGameOnlyForKnownProducts)
     m_Store->Pump();
     EXPECT_THAT(m_Listener->Take(), ElementsAre("failed gems 3", "failed noads 4"));
     EXPECT_THAT(m_Store->Payloads(), ElementsAre("", "order-7"));
-    m_Controller->OnPurchaseFailed(PurchaseFailureRecord::New(Text("elsewhere"), PurchaseFailureKind::Unknown, nullptr));
+    m_Controller->OnPurchaseFailed(
+        PurchaseFailureRecord::New(Text("elsewhere"), PurchaseFailureKind::Unknown, nullptr));
     EXPECT_THAT(m_Listener->Take(), IsEmpty());
     EXPECT_TRUE(m_Log->Holds("elsewhere"));
 }

@@ -32,8 +32,8 @@ class RevenueAnalytics : public corvane::Object
                             corvane::String* receiptData, corvane::String* signature)
     {
         const auto text = [](corvane::String* value) { return value != nullptr ? value->ToUtf8() : "(null)"; };
-        s_Calls.push_back(text(productId) + " " + amount.ToUtf8() + " " + text(currency) + " " + text(receiptData) + " " +
-                          text(signature));
+        s_Calls.push_back(text(productId) + " " + amount.ToUtf8() + " " + text(currency) + " " + text(receiptData) +
+                          " " + text(signature));
     }
     static inline std::vector<std::string> s_Calls;
 };
@@ -60,9 +60,9 @@ public:
 };
 }
 
-CORVANE_DEFINE_CLASS(PurchaseReportingFixtures::RevenueAnalytics, PurchaseReportingFixtures::PurchaseReportingTestsAssembly,
-                     "KestrumEngine.Analytics", "RevenueAnalytics", corvane::kClassPublic,
-                     CORVANE_METHOD(Transaction))
+CORVANE_DEFINE_CLASS(PurchaseReportingFixtures::RevenueAnalytics,
+                     PurchaseReportingFixtures::PurchaseReportingTestsAssembly, "KestrumEngine.Analytics",
+                     "RevenueAnalytics", corvane::kClassPublic, CORVANE_METHOD(Transaction))
 CORVANE_DEFINE_CLASS(PurchaseReportingFixtures::NotingSink, PurchaseReportingFixtures::PurchaseReportingTestsAssembly,
                      "Tests", "NotingSink", corvane::kClassPublic, CORVANE_FIELD(m_Listener, corvane::kFieldPublic),
                      CORVANE_FIELD(m_Raise, corvane::kFieldPublic))
@@ -138,9 +138,8 @@ TEST_F(PurchaseReportingTest, EnvelopesGiveTheirReceiptDataAndSignature)
         EXPECT_EQ(text(parts.receiptData) + " " + text(parts.signature), entry.parts)
             << (entry.receipt != nullptr ? entry.receipt : "null");
     }
-    EXPECT_EQ(kestrum::test::RaisedExceptionName([] {
-                  PurchaseAnalyticsReporter::ExtractReceiptParts(Priced("EUR", R"({"Store":7})"));
-              }),
+    EXPECT_EQ(kestrum::test::RaisedExceptionName(
+                  [] { PurchaseAnalyticsReporter::ExtractReceiptParts(Priced("EUR", R"({"Store":7})")); }),
               "InvalidCastException");
 }
 
@@ -200,8 +199,9 @@ TEST_F(PurchaseReportingTest, ProductsTakeTheBoundStoresIdAndTheFirstDeclaration
                            std::to_string(static_cast<int>(definition->get_type())));
     EXPECT_THAT(declared, ElementsAre("gems=com.gems.ios/0", "coins=coins/0"));
     auto* withNull = corvane::Array<StoreModuleBase*>::New(1);
-    EXPECT_EQ(kestrum::test::RaisedExceptionName(
-                  [&] { PurchaseCatalogBuilder::Create(FakeStoreModule::New(StoreNames::kAppStore, first), withNull); }),
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] {
+                  PurchaseCatalogBuilder::Create(FakeStoreModule::New(StoreNames::kAppStore, first), withNull);
+              }),
               "NullReferenceException");
 }
 }

@@ -25,7 +25,8 @@ protected:
 
     PurchaseTransactionLog* Open()
     {
-        return PurchaseTransactionLog::New(LogRecorder::NewLogger(&m_Entries), corvane::String::New(m_Folder.Path().c_str()));
+        return PurchaseTransactionLog::New(LogRecorder::NewLogger(&m_Entries),
+                                           corvane::String::New(m_Folder.Path().c_str()));
     }
 
     int EntriesIn(const std::string& folder)

@@ -77,7 +77,8 @@ TEST_F(StoreJsonTest, ReaderCases)
 
 TEST_F(StoreJsonTest, ReaderValuesHaveTheirPlainTypes)
 {
-    auto* members = KestrumEngine::SoftCast<ValueMap>(StoreJson::Deserialize(Text(u"{\"n\":5,\"l\":[\"x\"],\"b\":true}")));
+    auto* members =
+        KestrumEngine::SoftCast<ValueMap>(StoreJson::Deserialize(Text(u"{\"n\":5,\"l\":[\"x\"],\"b\":true}")));
     ASSERT_NE(members, nullptr);
     EXPECT_EQ(&members->get_Item(Text(u"n"))->GetClass(), &corvane::ClassOf<double>()) << "integers are doubles";
     EXPECT_NE(KestrumEngine::SoftCast<ValueList>(members->get_Item(Text(u"l"))), nullptr);

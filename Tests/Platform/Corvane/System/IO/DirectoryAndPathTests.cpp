@@ -34,8 +34,8 @@ TEST_F(DirectoryAndPath, CombineJoinsOnceAndLetsAnAbsoluteOrEmptyPartDecide)
         const char* joined;
     };
     const Case cases[] = {
-        {"/data", "log", "/data/log"}, {"/data/", "log", "/data/log"}, {"/data", "/abs", "/abs"},
-        {"", "log", "log"},            {"/data", "", "/data"},         {"a", "b/c", "a/b/c"},
+        {"/data", "log", "/data/log"}, {"/data/", "log", "/data/log"}, {"/data", "/abs", "/abs"}, {"", "log", "log"},
+        {"/data", "", "/data"},        {"a", "b/c", "a/b/c"},
     };
     for (const Case& entry : cases)
         EXPECT_EQ(Path::Combine(Text(entry.first), Text(entry.second))->ToUtf8(), entry.joined);
