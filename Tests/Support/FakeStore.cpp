@@ -269,7 +269,11 @@ void FakeStore::Load()
     text << file.rdbuf();
     auto* state = KestrumEngine::SoftCast<ValueMap>(StoreJson::Deserialize(Text(text.str())));
     if (state == nullptr)
+    {
+        // Refused whole, never half read: a store that lost its open purchases would be a fault.
+        ADD_FAILURE() << "the fake store's state file is malformed: " << m_StateFile->ToUtf8();
         return;
+    }
     m_NextTransaction = static_cast<int32_t>(NumberOf(Member(state, "next")));
     ReadInto(Member(state, "open"), m_Open);
     ReadInto(Member(state, "owned"), m_Owned);

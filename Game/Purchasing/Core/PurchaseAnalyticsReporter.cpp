@@ -49,7 +49,8 @@ TransactionReporter* TransactionReporter::New()
 
 System::Reflection::MethodInfo* TransactionReporter::FindTransactionMethod()
 {
-    const std::string qualified = std::string(kTypeName) + ", " + kPackageAssembly;
+    std::string qualified(kTypeName);
+    qualified.append(", ").append(kPackageAssembly);
     System::Type* type = System::Type::GetType(corvane::String::New(qualified.c_str()));
     if (type == nullptr)
         type = System::Type::GetType(corvane::String::New(kTypeName));

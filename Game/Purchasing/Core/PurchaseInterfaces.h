@@ -2,6 +2,7 @@
 
 #include "Game/Purchasing/Core/PurchaseEnumerations.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
 
 // The seams of the purchasing layer. Their implementers are script objects; whoever keeps one in a
 // field keeps the object itself (OwnerOf) beside the interface, so the collector sees it.
@@ -85,6 +86,12 @@ class IExtensionSource
 public:
     // The extension registered under the type; none raises System.ArgumentException naming it.
     virtual corvane::Object* GetExtension(const corvane::Class& type) = 0;
+    // The same as a T; an object of another type raises System.InvalidCastException.
+    template<class T>
+    T* GetExtension()
+    {
+        return KestrumEngine::StrictCast<T>(GetExtension(corvane::ClassOf<T>()));
+    }
 
 protected:
     ~IExtensionSource() = default;

@@ -52,6 +52,7 @@ class StoreModuleBinder : public corvane::Object, public IExtensionSource
     }
 
     // The extension registered under the type, as the game asks for it.
+    using IExtensionSource::GetExtension;
     corvane::Object* GetExtension(const corvane::Class& type) override
     {
         return Lookup(m_Extensions, type, kMissingExtension);

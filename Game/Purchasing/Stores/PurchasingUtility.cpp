@@ -39,6 +39,21 @@ corvane::String* PurchasingUtility::get_operatingSystem()
     return KestrumEngine::SystemInfo::get_operatingSystem();
 }
 
+corvane::String* PurchasingUtility::get_deviceModel()
+{
+    return KestrumEngine::SystemInfo::get_deviceModel();
+}
+
+corvane::String* PurchasingUtility::get_deviceName()
+{
+    return KestrumEngine::SystemInfo::get_deviceName();
+}
+
+int32_t PurchasingUtility::get_deviceType()
+{
+    return KestrumEngine::SystemInfo::get_deviceType();
+}
+
 KestrumEngine::Coroutine* PurchasingUtility::StartRoutine(corvane::Object* routine)
 {
     return StartCoroutine(routine);

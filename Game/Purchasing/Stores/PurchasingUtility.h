@@ -47,6 +47,9 @@ public:
     static int32_t get_platform();
     static bool get_isEditor();
     static corvane::String* get_operatingSystem();
+    static corvane::String* get_deviceModel();
+    static corvane::String* get_deviceName();
+    static int32_t get_deviceType();
 
     KestrumEngine::Coroutine* StartRoutine(corvane::Object* routine);
     // Starts the routine on this component after the delay.

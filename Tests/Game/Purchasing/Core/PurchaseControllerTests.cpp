@@ -11,6 +11,7 @@
 #include "Game/Purchasing/Core/StoreNames.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/TypeObject.h"
 #include "Tests/Support/FakeStore.h"
 #include "Tests/Support/PurchaseListenerRecorder.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
@@ -262,6 +263,9 @@ TEST_F(PurchaseControllerTest, TheGameEntryWiresTheBinderStoreAndHandsOverTheExt
     m_Store->Pump();
     EXPECT_THAT(m_Listener->Take(), ElementsAre("ready"));
     EXPECT_EQ(m_Listener->m_Extensions, m_Builder->get_Binder());
+    ProductMetadata* extension = ProductMetadata::New();
+    m_Builder->get_Binder()->RegisterExtension(System::Type::From(corvane::ClassOf<ProductMetadata>()), extension);
+    EXPECT_EQ(dynamic_cast<IExtensionSource*>(m_Listener->m_Extensions)->GetExtension<ProductMetadata>(), extension);
     m_Listener->Control()->BuyProduct(m_Listener->Control()->get_Catalog()->WithId(Text("gems")));
     m_Store->Pump();
     EXPECT_THAT(m_Listener->Take(), ElementsAre("purchase gems T1"));
