@@ -10,36 +10,16 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Fuzz/FuzzTarget.h"
+#include "Tests/Fuzz/FuzzTextInput.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
-#include <cstring>
 #include <string>
 
-using kestrum::fuzz::Bytes;
-using kestrum::fuzz::InputBuilder;
 using kestrum::fuzz::InputReader;
 using kestrum::fuzz::Require;
 
 namespace
 {
-corvane::String* TextOf(InputReader& input)
-{
-    const bool units = input.Take<uint8_t>() % 2 == 1;
-    const Bytes bytes = input.TakeRest();
-    if (!units)
-        return corvane::String::New(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::u16string text(bytes.size() / 2, u'\0');
-    if (!text.empty())
-        memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
-    return corvane::String::NewUtf16(text.data(), text.size());
-}
-
-Bytes Utf8Seed(const std::string& text)
-{
-    InputBuilder input;
-    input.Put<uint8_t>(0).PutBytes(Bytes(text.begin(), text.end()));
-    return input.Get();
-}
 
 // A number the writer gives as "Infinity" or "NaN" is no JSON number and does not read back.
 bool WritesNonFinite(const std::string& text)
@@ -52,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     kestrum::test::EnsureCorvaneStarted();
     InputReader input(data, size);
-    corvane::String* json = TextOf(input);
+    corvane::String* json = kestrum::fuzz::TextOfInput(input);
     corvane::Object* tree = nullptr;
     try
     {
@@ -78,16 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
 {
-    seeds.Add("products",
-              Utf8Seed("[{\"storeSpecificId\":\"gems\",\"metadata\":{\"localizedPriceString\":\"0,99 \\u20ac\","
-                       "\"isoCurrencyCode\":\"EUR\",\"localizedPrice\":0.99},\"receipt\":null}]"));
-    seeds.Add("lenient", Utf8Seed("{,\"a\":1 \"b\":[,1,,2,] \"a\":truex} tail"));
-    seeds.Add("escapes", Utf8Seed("[\"\\u00e9\\ud83d\\ude00\\u 0e9\\q\\/\", \"open"));
-    seeds.Add("numbers", Utf8Seed("[-5,1e3,1.0e3,1e999,-0.0,12345678901234567890]"));
-    seeds.Add("deep", Utf8Seed(std::string(600, '[') + std::string(600, ']')));
-    InputBuilder units;
+    seeds.Add("products", kestrum::fuzz::Utf8TextSeed(
+                              "[{\"storeSpecificId\":\"gems\",\"metadata\":{\"localizedPriceString\":\"0,99 \\u20ac\","
+                              "\"isoCurrencyCode\":\"EUR\",\"localizedPrice\":0.99},\"receipt\":null}]"));
+    seeds.Add("lenient", kestrum::fuzz::Utf8TextSeed("{,\"a\":1 \"b\":[,1,,2,] \"a\":truex} tail"));
+    seeds.Add("escapes", kestrum::fuzz::Utf8TextSeed("[\"\\u00e9\\ud83d\\ude00\\u 0e9\\q\\/\", \"open"));
+    seeds.Add("numbers", kestrum::fuzz::Utf8TextSeed("[-5,1e3,1.0e3,1e999,-0.0,12345678901234567890]"));
+    seeds.Add("deep", kestrum::fuzz::Utf8TextSeed(std::string(600, '[') + std::string(600, ']')));
     const char16_t loneSurrogate[] = u"[\"\xd800\",\x2028 \x3000 1]";
-    units.Put<uint8_t>(1).PutBytes(Bytes(reinterpret_cast<const uint8_t*>(loneSurrogate),
-                                         reinterpret_cast<const uint8_t*>(loneSurrogate) + sizeof(loneSurrogate) - 2));
-    seeds.Add("units", units.Get());
+    seeds.Add("units", kestrum::fuzz::Utf16TextSeed(loneSurrogate));
 }

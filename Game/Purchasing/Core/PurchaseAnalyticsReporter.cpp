@@ -5,23 +5,30 @@
 #include "Game/Purchasing/Core/ProductDefinition.h"
 #include "Game/Purchasing/Core/ProductMetadata.h"
 #include "Game/Purchasing/Core/PurchaseController.h"
-#include "Game/Purchasing/Core/StoreJson.h"
 #include "Game/Purchasing/Core/StoreNames.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/Reflection.h"
 #include "Platform/Corvane/System/TypeObject.h"
+#include "ScriptAPI/Json/ScriptJson.h"
+#include "ScriptAPI/Json/ScriptJsonMap.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 
 #include <string>
 
 namespace
 {
-using ValueMap = System::Collections::Generic::Dictionary<corvane::String*, corvane::Object*>;
+using KestrumEngine::ScriptJsonMap;
 
-corvane::Object* Member(ValueMap* members, const char* key)
+// The engine's JSON reading of the text; null for a null text, malformed text or a JSON null.
+corvane::Object* Parsed(corvane::String* text)
+{
+    corvane::Object* value = nullptr;
+    return KestrumEngine::ScriptJson::TryParse(text, value) ? value : nullptr;
+}
+
+corvane::Object* Member(ScriptJsonMap* members, const char* key)
 {
     corvane::Object* found = nullptr;
     members->TryGetValue(corvane::String::New(key), &found);
@@ -103,10 +110,10 @@ void PurchaseAnalyticsReporter::OnPurchaseSucceeded(Product* product)
 PurchaseAnalyticsReporter::ReceiptParts PurchaseAnalyticsReporter::ExtractReceiptParts(Product* product)
 {
     ReceiptParts parts;
-    corvane::Object* parsed = StoreJson::Deserialize(corvane::Required(product).get_receipt());
+    corvane::Object* parsed = Parsed(corvane::Required(product).get_receipt());
     if (parsed == nullptr)
         return parts;
-    auto* envelope = KestrumEngine::StrictCast<ValueMap>(parsed);
+    auto* envelope = KestrumEngine::StrictCast<ScriptJsonMap>(parsed);
     corvane::Object* storeName = Member(envelope, PurchaseController::kStoreKey);
     corvane::Object* payload = Member(envelope, PurchaseController::kPayloadKey);
     if (storeName == nullptr)
@@ -119,8 +126,7 @@ PurchaseAnalyticsReporter::ReceiptParts PurchaseAnalyticsReporter::ExtractReceip
     }
     if (kind != 1)
         return parts;
-    auto* signed_ =
-        KestrumEngine::SoftCast<ValueMap>(StoreJson::Deserialize(KestrumEngine::StrictCast<corvane::String>(payload)));
+    auto* signed_ = KestrumEngine::SoftCast<ScriptJsonMap>(Parsed(KestrumEngine::StrictCast<corvane::String>(payload)));
     if (signed_ == nullptr)
         return parts;
     parts.receiptData = KestrumEngine::StrictCast<corvane::String>(Member(signed_, kReceiptDataKey));

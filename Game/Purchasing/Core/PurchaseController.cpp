@@ -6,11 +6,11 @@
 #include "Game/Purchasing/Core/ProductDefinition.h"
 #include "Game/Purchasing/Core/ProductMetadata.h"
 #include "Game/Purchasing/Core/PurchaseTransactionLog.h"
-#include "Game/Purchasing/Core/StoreJson.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "ScriptAPI/Json/ScriptJson.h"
 #include "ScriptAPI/Logging/Logger.h"
 
 namespace
@@ -162,7 +162,7 @@ corvane::String* PurchaseController::WrapReceipt(corvane::String* receipt, corva
     envelope->Add(corvane::String::New(kStoreKey), m_StoreName);
     envelope->Add(corvane::String::New(kTransactionIdKey), OrEmpty(transactionId));
     envelope->Add(corvane::String::New(kPayloadKey), OrEmpty(receipt));
-    return StoreJson::Serialize(envelope);
+    return KestrumEngine::ScriptJson::ToJsonText(envelope);
 }
 
 void PurchaseController::DeliverIfNew(Product* product)

@@ -10,8 +10,7 @@ namespace corvane
 class String;
 }
 
-// The purchasing layer's own JSON, for every message that crosses the store bridge and for the
-// receipt envelope. Values are plain trees: Dictionary<String, Object> (document order, a repeated
+// The purchasing layer's own JSON, for every message that crosses the store bridge. Values are plain trees: Dictionary<String, Object> (document order, a repeated
 // key keeps the later value), List<Object>, String, boxed Double (every number), boxed Boolean
 // and null.
 //

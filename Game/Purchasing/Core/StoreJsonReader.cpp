@@ -144,38 +144,39 @@ private:
         return token;
     }
 
+    // Members need no commas between them: commas are skipped wherever they stand.
     std::optional<corvane::Object*> ParseObject(int32_t depth)
     {
         ValueMap* members = ValueMap::New();
-        NextToken();
-        for (;;)
-        {
-            const Token token = PeekToken();
-            if (token == Token::Comma)
-            {
-                NextToken();
-                continue;
-            }
-            if (token == Token::None)
-                return std::nullopt;
-            if (token == Token::ObjectClose)
-            {
-                NextToken();
-                return members;
-            }
+        const bool read = ParseItems(Token::ObjectClose, [&] {
             std::optional<corvane::String*> key = ParseString();
             if (!key || NextToken() != Token::Colon)
-                return std::nullopt;
+                return false;
             std::optional<corvane::Object*> value = ParseValue(depth);
-            if (!value)
-                return std::nullopt;
-            members->set_Item(*key, *value);
-        }
+            if (value)
+                members->set_Item(*key, *value);
+            return value.has_value();
+        });
+        return read ? std::optional<corvane::Object*>(members) : std::nullopt;
     }
 
     std::optional<corvane::Object*> ParseArray(int32_t depth)
     {
         ValueList* items = ValueList::New();
+        const bool read = ParseItems(Token::ArrayClose, [&] {
+            std::optional<corvane::Object*> value = ParseValue(depth);
+            if (value)
+                items->Add(*value);
+            return value.has_value();
+        });
+        return read ? std::optional<corvane::Object*>(items) : std::nullopt;
+    }
+
+    // From the opening token to the closing one, reading an item wherever no comma stands; false
+    // when the text ends first or an item fails.
+    template<class ReadItem>
+    bool ParseItems(Token close, ReadItem readItem)
+    {
         NextToken();
         for (;;)
         {
@@ -186,16 +187,14 @@ private:
                 continue;
             }
             if (token == Token::None)
-                return std::nullopt;
-            if (token == Token::ArrayClose)
+                return false;
+            if (token == close)
             {
                 NextToken();
-                return items;
+                return true;
             }
-            std::optional<corvane::Object*> value = ParseValue(depth);
-            if (!value)
-                return std::nullopt;
-            items->Add(*value);
+            if (!readItem())
+                return false;
         }
     }
 

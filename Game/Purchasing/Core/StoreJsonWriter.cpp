@@ -56,7 +56,7 @@ public:
         if (auto* members = KestrumEngine::SoftCast<ValueMap>(value))
             return WriteObject(members);
         if (auto* members = KestrumEngine::SoftCast<TextMap>(value))
-            return WriteTextObject(members);
+            return WriteObject(members);
         if (auto* items = KestrumEngine::SoftCast<ValueList>(value))
             return WriteList(*items);
         if (&kind == &corvane::ClassOf<bool>())
@@ -107,7 +107,9 @@ private:
         return true;
     }
 
-    bool WriteObject(ValueMap* members)
+    // Text-to-value and text-to-text maps alike; a null text value is written as null.
+    template<class Map>
+    bool WriteObject(Map* members)
     {
         const DepthStep step(m_Depth);
         m_Text.push_back(u'{');
@@ -120,24 +122,6 @@ private:
             WriteKey(member.key);
             if (!WriteValue(member.value))
                 return false;
-        }
-        m_Text.push_back(u'}');
-        return true;
-    }
-
-    // A null value is written as null, as a text-to-value object would write it.
-    bool WriteTextObject(TextMap* members)
-    {
-        const DepthStep step(m_Depth);
-        m_Text.push_back(u'{');
-        bool first = true;
-        for (auto member : *members)
-        {
-            if (!first)
-                m_Text.push_back(u',');
-            first = false;
-            WriteKey(member.key);
-            WriteValue(member.value);
         }
         m_Text.push_back(u'}');
         return true;
