@@ -20,6 +20,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace PurchaseControllerTests
 {
 using kestrum::test::FakeStore;
@@ -219,6 +221,25 @@ TEST_F(PurchaseControllerTest, RestoredPurchasesAlreadyTakenAreFinishedNotDelive
     m_Store->Pump();
     EXPECT_THAT(m_Listener->Take(), IsEmpty());
     EXPECT_THAT(m_Store->FinishedIds(), ElementsAre("T1", "T1"));
+}
+
+TEST_F(PurchaseControllerTest, ADeferredPurchaseArrivesAtTheNextStartAndASilentOneNever)
+{
+    m_Listener->Take();
+    m_Store->Script({Outcome::Defer, Outcome::Silence});
+    Buy("noads");
+    Buy("gems");
+    EXPECT_THAT(m_Listener->Take(), IsEmpty());
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat((m_Folder.Path() + "/store.json").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "the store keeps its purchases private";
+
+    Launch();
+    EXPECT_THAT(m_Listener->Take(), ElementsAre("ready", "purchase noads T1"));
+    EXPECT_THAT(m_Store->FinishedIds(), ElementsAre("T1"));
+    EXPECT_EQ(m_Store->OpenCount(), 0);
 }
 
 TEST_F(PurchaseControllerTest, ARetrievalWithoutAReceiptKeepsTheOldOneButTakesTheTransactionId)
