@@ -73,31 +73,31 @@ std::vector<std::string> PurchaseListenerRecorder::Take()
     return TakeLines(m_Calls);
 }
 
-KestrumEngine::Logger* LogRecorder::NewLogger(LogRecorder** recorder)
+KestrumEngine::Logger* PurchaseLogRecorder::NewLogger(PurchaseLogRecorder** recorder)
 {
-    *recorder = static_cast<LogRecorder*>(corvane::NewObject(corvane::ClassOf<LogRecorder>()));
+    *recorder = static_cast<PurchaseLogRecorder*>(corvane::NewObject(corvane::ClassOf<PurchaseLogRecorder>()));
     (*recorder)->m_Entries = System::Collections::Generic::List<corvane::String*>::New();
     return KestrumEngine::Logger::New(*recorder);
 }
 
-void LogRecorder::LogFormat(KestrumEngine::LogType type, KestrumEngine::Object*, corvane::String* format,
-                            corvane::Array<corvane::Object*>* arguments)
+void PurchaseLogRecorder::LogFormat(KestrumEngine::LogType type, KestrumEngine::Object*, corvane::String* format,
+                                    corvane::Array<corvane::Object*>* arguments)
 {
     Add(m_Entries, std::to_string(static_cast<int>(type)) + "|" + corvane::String::Format(format, arguments)->ToUtf8());
 }
 
-void LogRecorder::LogException(System::Exception* exception, KestrumEngine::Object*)
+void PurchaseLogRecorder::LogException(System::Exception* exception, KestrumEngine::Object*)
 {
     Add(m_Entries,
         std::string("exception|") + exception->GetClass().GetName() + ": " + TextOf(exception->get_Message()));
 }
 
-std::vector<std::string> LogRecorder::Take()
+std::vector<std::string> PurchaseLogRecorder::Take()
 {
     return TakeLines(m_Entries);
 }
 
-bool LogRecorder::Holds(const std::string& fragment)
+bool PurchaseLogRecorder::Holds(const std::string& fragment)
 {
     for (corvane::String* entry : *m_Entries)
     {
@@ -114,6 +114,6 @@ CORVANE_DEFINE_CLASS(kestrum::test::PurchaseListenerRecorder, GameAssembly, "Tes
                      CORVANE_FIELD(m_Extensions, corvane::kFieldPublic),
                      CORVANE_FIELD(m_LastPurchase, corvane::kFieldPublic),
                      CORVANE_FIELD(m_Calls, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(kestrum::test::LogRecorder, GameAssembly, "Tests", "LogRecorder", corvane::kClassPublic,
-                     corvane::Implements<KestrumEngine::ILogOutput>(), CORVANE_METHOD(LogFormat),
+CORVANE_DEFINE_CLASS(kestrum::test::PurchaseLogRecorder, GameAssembly, "Tests", "PurchaseLogRecorder",
+                     corvane::kClassPublic, corvane::Implements<KestrumEngine::ILogOutput>(), CORVANE_METHOD(LogFormat),
                      CORVANE_METHOD(LogException), CORVANE_FIELD(m_Entries, corvane::kFieldPublic))

@@ -45,13 +45,13 @@ public:
 
 // A script logger whose entries the test reads back as "<type>|<text>" (exceptions
 // "exception|<class>: <message>").
-class LogRecorder : public corvane::Object
+class PurchaseLogRecorder : public corvane::Object
 {
-    CORVANE_CLASS(LogRecorder, corvane::Object)
+    CORVANE_CLASS(PurchaseLogRecorder, corvane::Object)
 
 public:
     // A logger over a new recorder.
-    static KestrumEngine::Logger* NewLogger(LogRecorder** recorder);
+    static KestrumEngine::Logger* NewLogger(PurchaseLogRecorder** recorder);
 
     void LogFormat(KestrumEngine::LogType type, KestrumEngine::Object* context, corvane::String* format,
                    corvane::Array<corvane::Object*>* arguments);

@@ -58,7 +58,7 @@ public:
         if (auto* members = KestrumEngine::SoftCast<TextMap>(value))
             return WriteObject(members);
         if (auto* items = KestrumEngine::SoftCast<ValueList>(value))
-            return WriteList(*items);
+            return WriteList(items);
         if (&kind == &corvane::ClassOf<bool>())
         {
             m_Text += *static_cast<bool*>(corvane::Unbox(value)) ? u"true" : u"false";
@@ -86,21 +86,28 @@ private:
         if (element == nullptr || element->IsValueType())
             KestrumEngine::detail::RaiseInvalidCast(value->GetClass(),
                                                     corvane::ClassOf<corvane::Array<corvane::Object*>>());
-        return WriteList(*static_cast<corvane::Array<corvane::Object*>*>(value));
+        auto* array = static_cast<corvane::ArrayBase*>(value);
+        return WriteItems(array->GetLength(), [&](size_t index) {
+            return *static_cast<corvane::Object**>(array->GetElementAddress(index));
+        });
     }
 
-    template<class Range>
-    bool WriteList(Range& items)
+    bool WriteList(ValueList* items)
+    {
+        return WriteItems(static_cast<size_t>(items->get_Count()),
+                          [&](size_t index) { return items->get_Item(static_cast<int32_t>(index)); });
+    }
+
+    template<class ItemAt>
+    bool WriteItems(size_t count, ItemAt itemAt)
     {
         const DepthStep step(m_Depth);
         m_Text.push_back(u'[');
-        bool first = true;
-        for (corvane::Object* item : items)
+        for (size_t index = 0; index < count; ++index)
         {
-            if (!first)
+            if (index > 0)
                 m_Text.push_back(u',');
-            first = false;
-            if (!WriteValue(item))
+            if (!WriteValue(itemAt(index)))
                 return false;
         }
         m_Text.push_back(u']');

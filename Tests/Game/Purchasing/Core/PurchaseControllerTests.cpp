@@ -26,8 +26,8 @@ namespace PurchaseControllerTests
 {
 using kestrum::test::FakeStore;
 using kestrum::test::FakeStoreModule;
-using kestrum::test::LogRecorder;
 using kestrum::test::PurchaseListenerRecorder;
+using kestrum::test::PurchaseLogRecorder;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using Outcome = FakeStore::Outcome;
@@ -60,7 +60,7 @@ protected:
         m_Store->Offer("gems", "0.99", "EUR");
         m_Store->Offer("noads", "2.49", "EUR");
         m_Listener = PurchaseListenerRecorder::New();
-        m_Logger = LogRecorder::NewLogger(&m_Log);
+        m_Logger = PurchaseLogRecorder::NewLogger(&m_Log);
         m_Builder = PurchaseCatalogBuilder::Create(FakeStoreModule::New(StoreNames::kAppStore, m_Store),
                                                    corvane::Array<StoreModuleBase*>::New(0));
         m_Builder->AddProduct(Text("gems"), ProductKind::Consumable)
@@ -99,7 +99,7 @@ protected:
     kestrum::test::TemporaryFolder m_Folder;
     FakeStore* m_Store = nullptr;
     PurchaseListenerRecorder* m_Listener = nullptr;
-    LogRecorder* m_Log = nullptr;
+    PurchaseLogRecorder* m_Log = nullptr;
     KestrumEngine::Logger* m_Logger = nullptr;
     PurchaseCatalogBuilder* m_Builder = nullptr;
     PurchaseTransactionLog* m_TransactionLog = nullptr;

@@ -72,8 +72,8 @@ namespace PurchaseReportingTests
 using namespace PurchaseReportingFixtures;
 using kestrum::test::FakeStore;
 using kestrum::test::FakeStoreModule;
-using kestrum::test::LogRecorder;
 using kestrum::test::PurchaseListenerRecorder;
+using kestrum::test::PurchaseLogRecorder;
 using testing::ElementsAre;
 
 corvane::String* Text(const char* text)
@@ -91,7 +91,7 @@ protected:
         m_Sink = static_cast<NotingSink*>(corvane::NewObject(corvane::ClassOf<NotingSink>()));
         m_Sink->m_Listener = m_Listener;
         m_Relay = ListenerRelay::New(PurchaseAnalyticsReporter::New(m_Sink), m_Listener, StoreModuleBinder::New(),
-                                     LogRecorder::NewLogger(&m_Log));
+                                     PurchaseLogRecorder::NewLogger(&m_Log));
     }
 
     static Product* Priced(const char* currency, const char* receipt)
@@ -106,7 +106,7 @@ protected:
 
     PurchaseListenerRecorder* m_Listener = nullptr;
     NotingSink* m_Sink = nullptr;
-    LogRecorder* m_Log = nullptr;
+    PurchaseLogRecorder* m_Log = nullptr;
     ListenerRelay* m_Relay = nullptr;
 };
 

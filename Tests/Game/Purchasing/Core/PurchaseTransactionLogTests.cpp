@@ -12,7 +12,7 @@
 
 namespace PurchaseTransactionLogTests
 {
-using kestrum::test::LogRecorder;
+using kestrum::test::PurchaseLogRecorder;
 
 class PurchaseTransactionLogTest : public kestrum::test::ScriptMathTest
 {
@@ -25,7 +25,7 @@ protected:
 
     PurchaseTransactionLog* Open()
     {
-        return PurchaseTransactionLog::New(LogRecorder::NewLogger(&m_Entries),
+        return PurchaseTransactionLog::New(PurchaseLogRecorder::NewLogger(&m_Entries),
                                            corvane::String::New(m_Folder.Path().c_str()));
     }
 
@@ -42,7 +42,7 @@ protected:
     }
 
     kestrum::test::TemporaryFolder m_Folder;
-    LogRecorder* m_Entries = nullptr;
+    PurchaseLogRecorder* m_Entries = nullptr;
     PurchaseTransactionLog* m_Log = nullptr;
 };
 
