@@ -10,42 +10,21 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Fuzz/FuzzTarget.h"
+#include "Tests/Fuzz/FuzzTextInput.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 #include "Tests/Support/DictListJsonTestSupport.h"
 
-#include <cstring>
 #include <string>
 
-using kestrum::fuzz::Bytes;
-using kestrum::fuzz::InputBuilder;
 using kestrum::fuzz::InputReader;
 using kestrum::fuzz::Require;
 
 namespace
 {
-corvane::String* TextOf(InputReader& input)
-{
-    const bool units = input.Take<uint8_t>() % 2 == 1;
-    const Bytes bytes = input.TakeRest();
-    if (!units)
-        return corvane::String::New(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::u16string text(bytes.size() / 2, u'\0');
-    if (!text.empty())
-        memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
-    return corvane::String::NewUtf16(text.data(), text.size());
-}
-
 bool IsEscapeError(const corvane::ScriptThrow& thrown)
 {
     const std::string name = thrown.GetException()->GetClass().GetName();
     return name == "FormatException" || name == "OverflowException";
-}
-
-Bytes Utf8Seed(const std::string& text)
-{
-    InputBuilder input;
-    input.Put<uint8_t>(0).PutBytes(Bytes(text.begin(), text.end()));
-    return input.Get();
 }
 }
 
@@ -53,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     kestrum::test::EnsureCorvaneStarted();
     InputReader input(data, size);
-    corvane::String* json = TextOf(input);
+    corvane::String* json = kestrum::fuzz::TextOfInput(input);
     corvane::Object* tree = nullptr;
     try
     {
@@ -86,15 +65,12 @@ void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
     record->Add(Utf8Text("id"), Utf8Text("caf\u00e9 /\"\\\n\v"));
     record->Add(Utf8Text("numbers"), numbers);
     record->Add(Utf8Text("empty"), kestrum::test::JsonValueDictionary::New());
-    seeds.Add("record", Utf8Seed(DictListJson::Serialize(record)->ToUtf8()));
+    seeds.Add("record", kestrum::fuzz::Utf8TextSeed(DictListJson::Serialize(record)->ToUtf8()));
 
-    seeds.Add("lenient", Utf8Seed("{,\"a\":1 \"b\":[,1,,2,] \"a\":truex, 1bc\":007, \"c\":12abc}"));
-    seeds.Add("escapes", Utf8Seed("[\"\\u00e9\\ud83d\\ude00\\u0x41\\q\\/\", \"open"));
-    seeds.Add("numbers", Utf8Seed("[-5,1e3,1.0e3,9223372036854775808,-,1.5-,-0.0]"));
-    seeds.Add("deep", Utf8Seed(std::string(300, '[') + std::string(300, ']')));
-    InputBuilder units;
+    seeds.Add("lenient", kestrum::fuzz::Utf8TextSeed("{,\"a\":1 \"b\":[,1,,2,] \"a\":truex, 1bc\":007, \"c\":12abc}"));
+    seeds.Add("escapes", kestrum::fuzz::Utf8TextSeed("[\"\\u00e9\\ud83d\\ude00\\u0x41\\q\\/\", \"open"));
+    seeds.Add("numbers", kestrum::fuzz::Utf8TextSeed("[-5,1e3,1.0e3,9223372036854775808,-,1.5-,-0.0]"));
+    seeds.Add("deep", kestrum::fuzz::Utf8TextSeed(std::string(300, '[') + std::string(300, ']')));
     const char16_t loneSurrogate[] = u"[\"\xd800\",\x2028 \x3000 1]";
-    units.Put<uint8_t>(1).PutBytes(Bytes(reinterpret_cast<const uint8_t*>(loneSurrogate),
-                                         reinterpret_cast<const uint8_t*>(loneSurrogate) + sizeof(loneSurrogate) - 2));
-    seeds.Add("units", units.Get());
+    seeds.Add("units", kestrum::fuzz::Utf16TextSeed(loneSurrogate));
 }

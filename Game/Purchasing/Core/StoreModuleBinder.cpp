@@ -1,6 +1,7 @@
 #include "Game/Purchasing/Core/StoreModuleBinder.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Purchasing/Core/StoreModuleBase.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -13,6 +14,15 @@ StoreModuleBinder* StoreModuleBinder::New()
     auto* made = static_cast<StoreModuleBinder*>(corvane::NewObject(corvane::ClassOf<StoreModuleBinder>()));
     made->m_Configurations = TypeMap::New();
     made->m_Extensions = TypeMap::New();
+    return made;
+}
+
+StoreModuleBinder* StoreModuleBinder::New(StoreModuleBase* module, corvane::Array<StoreModuleBase*>* furtherModules)
+{
+    StoreModuleBinder* made = New();
+    corvane::Required(module).Configure(made);
+    for (StoreModuleBase* further : corvane::Required(furtherModules))
+        corvane::Required(further).Configure(made);
     return made;
 }
 

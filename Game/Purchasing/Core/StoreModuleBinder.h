@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Game/Purchasing/Core/PurchaseInterfaces.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
@@ -8,15 +10,20 @@ namespace corvane
 {
 class String;
 }
+class StoreModuleBase;
 
-// What the purchasing modules register: the store, and configurations and extensions by type.
-class StoreModuleBinder : public corvane::Object
+// What the purchasing modules register: the store, and configurations and extensions by type. The
+// game looks the extensions up through it.
+class StoreModuleBinder : public corvane::Object, public IExtensionSource
 {
     CORVANE_CLASS(StoreModuleBinder, corvane::Object)
 
     using TypeMap = System::Collections::Generic::Dictionary<System::Type*, corvane::Object*>;
 
     static StoreModuleBinder* New();
+    // Configures the module, then each further one in order; a null entry among them raises
+    // System.NullReferenceException, as does a null array (give an empty one).
+    static StoreModuleBinder* New(StoreModuleBase* module, corvane::Array<StoreModuleBase*>* furtherModules);
 
     // The first non-null store registered is kept.
     void RegisterStore(corvane::String* name, corvane::Object* store);
@@ -42,6 +49,13 @@ class StoreModuleBinder : public corvane::Object
     T* GetStoreExtension()
     {
         return KestrumEngine::StrictCast<T>(Lookup(m_Extensions, corvane::ClassOf<T>(), kMissingExtension));
+    }
+
+    // The extension registered under the type, as the game asks for it.
+    using IExtensionSource::GetExtension;
+    corvane::Object* GetExtension(const corvane::Class& type) override
+    {
+        return Lookup(m_Extensions, type, kMissingExtension);
     }
 
     TypeMap* m_Configurations = nullptr;

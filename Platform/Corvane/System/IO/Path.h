@@ -1,0 +1,17 @@
+#pragma once
+
+namespace corvane
+{
+class String;
+}
+
+namespace System::IO
+{
+// System.IO.Path, the part script code uses here.
+struct Path
+{
+    // The two parts joined with '/': an empty part gives the other unchanged, a second part that
+    // is absolute replaces the first. A null part raises System.ArgumentNullException.
+    static corvane::String* Combine(corvane::String* first, corvane::String* second);
+};
+}
