@@ -22,7 +22,7 @@ Decimal Make(Wide coefficient, int32_t scale, bool negative)
     return made;
 }
 
-enum class ParseOutcome
+enum class DecimalParseOutcome
 {
     kParsed,
     kMalformed,
@@ -34,7 +34,7 @@ bool IsBlank(char16_t unit)
     return unit == u' ' || (unit >= u'\t' && unit <= u'\r');
 }
 
-ParseOutcome ParseUnits(const char16_t* units, size_t count, Decimal& result)
+DecimalParseOutcome ParseUnits(const char16_t* units, size_t count, Decimal& result)
 {
     size_t at = 0;
     while (at < count && IsBlank(units[at]))
@@ -59,7 +59,7 @@ ParseOutcome ParseUnits(const char16_t* units, size_t count, Decimal& result)
             continue;
         }
         if (unit < u'0' || unit > u'9')
-            return ParseOutcome::kMalformed;
+            return DecimalParseOutcome::kMalformed;
         seenDigit = true;
         const int digit = unit - u'0';
         if (seenPoint && scale == Decimal::kMaxScale)
@@ -73,18 +73,18 @@ ParseOutcome ParseUnits(const char16_t* units, size_t count, Decimal& result)
         }
         const Wide next = coefficient * 10 + static_cast<Wide>(digit);
         if (next > kMaxCoefficient)
-            return ParseOutcome::kOverflow;
+            return DecimalParseOutcome::kOverflow;
         coefficient = next;
         if (seenPoint)
             ++scale;
     }
     if (!seenDigit)
-        return ParseOutcome::kMalformed;
+        return DecimalParseOutcome::kMalformed;
     const bool roundUp = firstDropped > 5 || (firstDropped == 5 && (restDropped || (coefficient & 1) != 0));
     if (roundUp && ++coefficient > kMaxCoefficient)
-        return ParseOutcome::kOverflow;
+        return DecimalParseOutcome::kOverflow;
     result = Make(coefficient, scale, negative);
-    return ParseOutcome::kParsed;
+    return DecimalParseOutcome::kParsed;
 }
 }
 
@@ -102,11 +102,11 @@ Decimal Decimal::Parse(corvane::String* text)
     Decimal result;
     switch (ParseUnits(text->GetChars(), static_cast<size_t>(text->GetLength()), result))
     {
-    case ParseOutcome::kParsed: return result;
-    case ParseOutcome::kMalformed:
+    case DecimalParseOutcome::kParsed: return result;
+    case DecimalParseOutcome::kMalformed:
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "FormatException",
                                 "Input string was not in a correct format.");
-    case ParseOutcome::kOverflow: break;
+    case DecimalParseOutcome::kOverflow: break;
     }
     corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "OverflowException",
                             "Value was either too large or too small for a Decimal.");
@@ -116,7 +116,7 @@ bool Decimal::TryParse(corvane::String* text, Decimal& result)
 {
     if (text == nullptr)
         return false;
-    return ParseUnits(text->GetChars(), static_cast<size_t>(text->GetLength()), result) == ParseOutcome::kParsed;
+    return ParseUnits(text->GetChars(), static_cast<size_t>(text->GetLength()), result) == DecimalParseOutcome::kParsed;
 }
 
 bool Decimal::operator==(const Decimal& other) const
