@@ -1,10 +1,9 @@
-// The location's backdrop: a sprite drawn as "Sprites/Default" draws it, without blending and without
-// a depth test. Its art is opaque and it is the first thing its camera draws, so the picture is the
-// same, and the renderer neither reads the target for the blend nor the depth buffer.
+// The location's backdrop: its texture as it is, without tint, blending or depth test. Its art is
+// opaque, untinted and the first thing its camera draws, so the picture is the one the sprite
+// shader gives, and the renderer reads neither the target for a blend nor the depth buffer.
 Shader "Backdrop/Opaque" {
 Properties {
     [PerRendererData] _MainTex ("Sprite Texture", 2D) = "white" { }
-    _Color ("Tint", Color) = (1, 1, 1, 1)
 }
 SubShader {
     Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Opaque" "PreviewType"="Plane" "CanUseSpriteAtlas"="True" }
