@@ -44,7 +44,11 @@ std::string Description(const std::string& samples)
                                 "m_TextureSettings": {"m_FilterMode": 1}},
     "Sprites/MeadowLocation": {"class": "Sprite", "texture": {"asset": "Textures/MeadowLocation"},
                                "rect": [0, 0, 1024, 768], "pivot": [0.5, 0.5], "pixelsPerUnit": 100,
-                               "border": [0, 0, 0, 0]}},
+                               "border": [0, 0, 0, 0]},
+    "Shaders/Backdrop": {"class": "Shader", "file": ")" +
+           samples + R"(/Game/Shaders/Backdrop.shader", "program": ")" + samples +
+           R"(/Game/Shaders/Backdrop.glsl"},
+    "Materials/Backdrop": {"class": "Material", "shader": "Backdrop/Opaque"}},
   "gameConfig": ")" +
            samples + R"(/GameConfig/GameConfig.json"})";
 }
