@@ -249,7 +249,10 @@ void LootRevealScreen::OnRewardDismissed(ChestRewardRecord* record)
     {
         GameObject* source = flyPrefab->get_gameObject();
         auto* clone = static_cast<GameObject*>(Object::Instantiate(source));
-        clone->get_transform()->SetParent(source->get_transform()->get_parent(), false);
+        // It flies over the interface, as the reward icons stand under its root.
+        Transform* parent =
+            Object::op_Implicit(uiRoot) ? uiRoot->get_transform() : source->get_transform()->get_parent();
+        clone->get_transform()->SetParent(parent, false);
         KestrumEngine::Camera* camera = Object::op_Implicit(uiRoot) ? uiRoot->get_Camera() : nullptr;
         clone->GetComponent<FlyEffect>()->Launch(
             KestrumEngine::RectTransformUtility::WorldToScreenPoint(camera, anchor->get_position()));
