@@ -2,6 +2,10 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 
+namespace corvane
+{
+class String;
+}
 namespace KestrumEngine
 {
 class RectTransform;

@@ -3,6 +3,9 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
+#include "Platform/Corvane/System/TypeObject.h"
+#include "ScriptAPI/Objects/Component.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
@@ -162,6 +165,9 @@ bool AssetDescriptionReader::FillValue(const Json& json, const corvane::Type& ty
         break;
     case corvane::TypeKind::kSZArray: return List(json, type.GetClass(), address, path);
     case corvane::TypeKind::kClass:
+        // A field of the engine's object class itself holds any engine object by reference.
+        if (m_FindObject && &type.GetClass() == &corvane::ClassOf<KestrumEngine::Object>())
+            return EngineObject(json, type.GetClass(), address, path);
         // Rows are plain serializable objects, described where they are used.
         if ((type.GetClass().GetFlags() & corvane::kClassSerializable) != 0)
         {
@@ -199,6 +205,15 @@ bool AssetDescriptionReader::EngineObject(const Json& json, const corvane::Class
     corvane::Object* found = m_FindObject(target);
     if (found == nullptr)
         return Fail(path, "\"" + target + "\" names no prefab or asset of the description");
+    // A prefab stands for its component of the field's class.
+    auto* prefab = dynamic_cast<KestrumEngine::GameObject*>(found);
+    if (prefab != nullptr && fieldClass.IsSubclassOf(corvane::ClassOf<KestrumEngine::Component>(), false))
+    {
+        KestrumEngine::Component* component = prefab->GetComponent(System::Type::From(fieldClass));
+        if (component == nullptr)
+            return Fail(path, "\"" + target + "\" has no " + fieldClass.GetName());
+        found = component;
+    }
     if (!found->GetClass().IsSubclassOf(fieldClass, false))
         return Fail(path, "\"" + target + "\" is no " + fieldClass.GetName());
     ReferenceAt(address) = found;

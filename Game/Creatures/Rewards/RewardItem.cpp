@@ -49,5 +49,5 @@ CORVANE_DEFINE_CLASS(RewardItem, GameAssembly, "", "RewardItem", corvane::kClass
                      CORVANE_FIELD(source, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic),
                      CORVANE_FIELD(cachedAmount, corvane::kFieldPublic),
                      CORVANE_FIELD(multiplier, corvane::kFieldPublic), CORVANE_FIELD(isSpecial, corvane::kFieldPublic),
-                     CORVANE_METHOD(GetAmount), CORVANE_METHOD(SetStage), CORVANE_METHOD(get_Multiplier),
-                     CORVANE_METHOD(set_Multiplier), CORVANE_METHOD(MultiplyBy))
+                     CORVANE_METHOD(GetAmount), CORVANE_METHOD(GetCoinValue), CORVANE_METHOD(SetStage),
+                     CORVANE_METHOD(get_Multiplier), CORVANE_METHOD(set_Multiplier), CORVANE_METHOD(MultiplyBy))

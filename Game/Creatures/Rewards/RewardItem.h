@@ -20,6 +20,8 @@ class RewardItem : public corvane::Object
     // Hero coins as they are now; stage coins and currencies from the kept amount times the
     // multiplier. Another kind has no amount: the invalid-operation exception.
     double GetAmount();
+    // The coins a coin reward shows: its amount now.
+    double GetCoinValue() { return GetAmount(); }
     // A null stage means the player's current one; the kept amount is computed again.
     void SetStage(StageRef* s);
     double get_Multiplier() { return multiplier; }

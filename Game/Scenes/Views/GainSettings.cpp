@@ -33,7 +33,7 @@ KestrumEngine::Object* GainSettings::GetTierArt(double amount)
     return chosen == nullptr ? nullptr : chosen->art;
 }
 
-CORVANE_DEFINE_CLASS(GainTier, GameAssembly, "", "GainTier", corvane::kClassPublic,
+CORVANE_DEFINE_CLASS(GainTier, GameAssembly, "", "GainTier", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(art, corvane::kFieldPublic), CORVANE_FIELD(threshold, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(GainSettings, GameAssembly, "", "GainSettings", corvane::kClassPublic,
                      CORVANE_FIELD(tiers, corvane::kFieldPublic), CORVANE_FIELD(labelPrefab, corvane::kFieldPublic),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Corvane/System/GenericList.h"
+#include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class GainLabel;
@@ -21,8 +21,6 @@ class GainSettings : public KestrumEngine::ScriptableObject
     CORVANE_CLASS(GainSettings, KestrumEngine::ScriptableObject)
 
 public:
-    using TierList = System::Collections::Generic::List<GainTier*>;
-
     // The game configuration's settings, taken again whenever the cached ones are missing or
     // destroyed; none without a configuration.
     static GainSettings* get_Current();
@@ -30,7 +28,8 @@ public:
     // equal thresholds), else of the tier with the largest threshold; none without tiers.
     KestrumEngine::Object* GetTierArt(double amount);
 
-    TierList* tiers = nullptr;
+    // In the order the configuration lists them.
+    corvane::Array<GainTier*>* tiers = nullptr;
     GainLabel* labelPrefab = nullptr;
 
     static inline GainSettings* current = nullptr;

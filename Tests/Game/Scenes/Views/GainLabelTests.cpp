@@ -76,15 +76,16 @@ TEST_F(GainLabelTest, TheTierArtIsTheSmallestTierReachingTheAmountElseTheLargest
     auto* settings = KestrumEngine::ScriptableObject::CreateInstance<GainSettings>();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->GetTierArt(5.0), nullptr) << "no tiers, no art";
-    settings->tiers = GainSettings::TierList::New();
+    const double thresholds[] = {10.0, 100.0, 1000.0, 1000.0};
+    settings->tiers = corvane::Array<GainTier*>::New(4);
     std::vector<KestrumEngine::Object*> arts;
-    for (double threshold : {10.0, 100.0, 1000.0, 1000.0})
+    for (double threshold : thresholds)
     {
         auto* tier = static_cast<GainTier*>(corvane::NewObject(corvane::ClassOf<GainTier>()));
         tier->threshold = threshold;
         tier->art = NewObject(("art " + std::to_string(arts.size())).c_str());
+        (*settings->tiers)[arts.size()] = tier;
         arts.push_back(tier->art);
-        settings->tiers->Add(tier);
     }
     const struct
     {
