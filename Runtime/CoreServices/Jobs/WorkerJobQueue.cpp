@@ -401,7 +401,12 @@ bool WorkerJobQueue::ExecuteReadyJob()
 
 bool WorkerJobQueue::ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t decrement)
 {
-    m_PendingJobs.fetch_sub(1, std::memory_order_relaxed);
+    // A schedule leaves its jobs to the workers watching for work; one of them taking this job may
+    // have been counted for a later one too. While jobs are left that no watcher is there for, a
+    // sleeper is woken before this job runs (it may run long): each woken worker does the same.
+    const int waiting = m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst) - 1;
+    if (waiting > m_WatchingWorkers.load(std::memory_order_seq_cst) && m_Semaphore.GetCount() < 0)
+        m_Semaphore.Signal(1);
     JobGroup* group = job->group;
     // Read before this job counts as done: from then on the group may complete and be reused.
     const bool hasCombine = group->combineFunction != nullptr;

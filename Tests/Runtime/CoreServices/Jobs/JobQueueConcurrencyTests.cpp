@@ -228,6 +228,54 @@ TEST(JobQueueConcurrency, AJobScheduledWhileTheWorkersFallAsleepIsRunByAWorker)
     });
 }
 
+// Jobs that each wait until all of their round have started, as transfers that block a worker
+// until they are cancelled do: each finds a worker only if no wake-up was left to a worker that
+// is already busy with an earlier one.
+struct Rendezvous
+{
+    int expected = 0;
+    std::atomic<int> started{0};
+    std::atomic<int> metEveryone{0};
+};
+
+void MeetTheOthers(void* data)
+{
+    Rendezvous* rendezvous = static_cast<Rendezvous*>(data);
+    rendezvous->started.fetch_add(1);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (rendezvous->started.load() < rendezvous->expected && std::chrono::steady_clock::now() < limit)
+        Thread::Sleep(0);
+    if (rendezvous->started.load() >= rendezvous->expected)
+        rendezvous->metEveryone.fetch_add(1);
+}
+
+TEST(JobQueueConcurrency, SingleJobsScheduledOneAfterAnotherEachFindAWorkerWhileTheEarlierOnesRun)
+{
+    RunWithDeadline(kDeadlineSeconds, "Blocking single jobs in a row", [] {
+        constexpr int kJobs = 3;
+        WorkerJobQueue queue(kJobs + 1, -1, "Test Jobs", "Test Worker");
+        for (int round = 0; round < 300; ++round)
+        {
+            Rendezvous rendezvous;
+            rendezvous.expected = kJobs;
+            JobFence fences[kJobs];
+            for (JobFence& fence : fences)
+                queue.ScheduleJobDepends(fence, &MeetTheOthers, &rendezvous, JobFence(),
+                                         round % 2 == 0 ? kJobDeferred : kJobReleaseImmediately);
+            // Not synced at once: a waiting thread runs queued jobs itself, as the scheduler of a
+            // transfer does not.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (rendezvous.started.load() < kJobs && std::chrono::steady_clock::now() < limit)
+                Thread::Sleep(0.0001);
+            for (JobFence& fence : fences)
+                queue.SyncFence(fence);
+            ASSERT_EQ(rendezvous.metEveryone.load(), kJobs) << "round " << round << ": a job waited for a worker";
+            // Every moment of the workers' watch and of their way to sleep.
+            Busy(std::chrono::microseconds(round % 50));
+        }
+    });
+}
+
 TEST(JobQueueConcurrency, DestroyingTheQueueWakesAndJoinsSleepingWorkers)
 {
     RunWithDeadline(kDeadlineSeconds, "Destroying a queue of sleeping workers", [] {
