@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Particles/ParticleRaycastBudget.h"
 #include "Runtime/Particles/ParticleSystemCallbacks.h"
+#include "Runtime/Particles/ParticleUpdateJobs.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/QualitySettings.h"
 
@@ -33,8 +34,6 @@ ActiveSystemList* s_List = nullptr;
 
 // Arrays that fit these many entries live on the stack (16 x count + 15 below 2000 bytes).
 constexpr size_t kStackEntries = 124;
-// Groups larger than this keep list order instead of being sorted.
-constexpr size_t kMaxSortedGroup = 64;
 constexpr uint32_t kEstimateCap = 50000;
 
 // A fixed stack array, or TempAlloc memory when the count does not fit it.
@@ -83,8 +82,7 @@ bool CompareParticleCount(const JobDescription& a, const JobDescription& b)
 
 void ScheduleGroup(JobFence& fence, JobDescription* entries, size_t count, int flags)
 {
-    if (count <= kMaxSortedGroup)
-        std::sort(entries, entries + count, &CompareParticleCount);
+    OrderUpdateJobs(entries, count);
     ScheduleDifferentJobsConcurrent(fence, entries, static_cast<int>(count), flags);
 }
 
@@ -142,6 +140,13 @@ void SendCollisionMessages(int32_t systemID)
         delivered = event.bodyOrColliderInstanceID;
     }
 }
+}
+
+void OrderUpdateJobs(JobDescription* entries, size_t count)
+{
+    // Long jobs first so that they do not end up last; big groups skip the sort to bound its cost.
+    if (count <= kMaxSortedUpdateGroup)
+        std::sort(entries, entries + count, &CompareParticleCount);
 }
 
 void ParticleSystem::BeginUpdateAll()
@@ -229,7 +234,8 @@ void ParticleSystem::EndUpdateAll()
 {
     if (s_List == nullptr)
         return;
-    SyncJobs(true);
+    // A frame without time ran no jobs, so there is no draw to wait for either.
+    SyncJobs(FrameDeltaTime() != 0.0f);
     ActiveSystemList& list = *s_List;
 
     // Message handlers may change the list, so the walk goes over a snapshot of instance IDs.
