@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-
 // How a MinMaxCurve's value is chosen.
 enum MinMaxCurveState : int16_t
 {

@@ -30,14 +30,10 @@ ColorRGBA32 MinMaxGradient::Evaluate(float t, uint8_t r8) const
 {
     switch (minMaxState)
     {
-    case 0:
-        return maxColor;
-    case 1:
-        return EvaluateGradientKeys(maxGradient, t);
-    case 2:
-        return Lerp8(minColor, maxColor, r8);
-    default:
-        return LerpGradients(minGradient, maxGradient, r8, t);
+    case 0: return maxColor;
+    case 1: return EvaluateGradientKeys(maxGradient, t);
+    case 2: return Lerp8(minColor, maxColor, r8);
+    default: return LerpGradients(minGradient, maxGradient, r8, t);
     }
 }
 

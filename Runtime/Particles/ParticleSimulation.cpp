@@ -130,8 +130,7 @@ void ParticleSystem::EmitParticles(size_t requested)
         buffer.agePercent[i] = 0.0f;
         buffer.invStartLifetime[i] = lifetime <= kShortestLifetime ? kShortestLifetimeInverse : 1.0f / lifetime;
     }
-    const auto fillZero = [first, count](dynamic_array<float>& channel)
-    {
+    const auto fillZero = [first, count](dynamic_array<float>& channel) {
         for (size_t i = first; i < first + count; ++i)
             channel[i] = 0.0f;
     };

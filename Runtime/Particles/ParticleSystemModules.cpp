@@ -42,8 +42,7 @@ void InitialModule::Awake(const ParticleSystemReadOnlyState& readOnly)
 
 EmissionModule::EmissionModule() : ParticleSystemModule(true), rate(ConstantCurve(10.0f)), bursts(), burstCount(0) {}
 
-CollisionModule::CollisionModule()
-    : ParticleSystemModule(false), type(0), quality(0), collisionMessages(false), seed(0)
+CollisionModule::CollisionModule() : ParticleSystemModule(false), type(0), quality(0), collisionMessages(false), seed(0)
 {
 }
 

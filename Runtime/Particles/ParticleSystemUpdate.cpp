@@ -10,9 +10,9 @@
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Particles/ParticleRaycastBudget.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemCallbacks.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
-#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/QualitySettings.h"
 
 #include <algorithm>
@@ -95,8 +95,8 @@ void ShareFrameRaycastBudget(ActiveSystemList& list)
         ParticleSystem& system = *list.systems[i];
         const CollisionModule& collision = system.GetCollisionModule();
         requests[i] = {&system.GetRaycasts(), collision.quality,
-                       collision.GetEnabled() && collision.type == 1 && IsHostActive(system),
-                       system.GetParticleCount(), false};
+                       collision.GetEnabled() && collision.type == 1 && IsHostActive(system), system.GetParticleCount(),
+                       false};
     }
     const QualitySettings* quality = GetQualitySettingsIfAny();
     ShareRaycastBudget(requests.data(), count, quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0);

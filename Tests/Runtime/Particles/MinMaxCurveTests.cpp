@@ -52,8 +52,8 @@ TEST(MinMaxCurve, EachStateChoosesItsValueWithAndWithoutTheFastForm)
     for (const bool fast : {false, true})
         for (const auto& row : cases)
         {
-            SCOPED_TRACE(testing::Message() << "state " << row.state << " t " << row.t << " r " << row.r
-                                            << (fast ? " fast" : " keyed"));
+            SCOPED_TRACE(testing::Message()
+                         << "state " << row.state << " t " << row.t << " r " << row.r << (fast ? " fast" : " keyed"));
             MinMaxCurve curve;
             curve.SetScalar(0.5f);
             curve.SetState(row.state);
@@ -63,7 +63,9 @@ TEST(MinMaxCurve, EachStateChoosesItsValueWithAndWithoutTheFastForm)
             curve.GetMaxCurve().GetKeys()[0].outSlope = curve.GetMaxCurve().GetKeys()[1].inSlope = 2.0f;
             curve.GetMinCurve().GetKeys()[0].outSlope = curve.GetMinCurve().GetKeys()[1].inSlope = -1.0f;
             if (fast)
+            {
                 ASSERT_TRUE(curve.BuildSplitCubics());
+            }
             EXPECT_NEAR(curve.Evaluate(row.t, row.r), row.expected, 1e-6f);
         }
 }

@@ -214,7 +214,9 @@ TEST(ParticleBuffer, AScriptStartLifetimeOfZeroGivesAgeZeroAndReadsBackAsZero)
         buffer.SetFromScript(&record, 1);
         EXPECT_FLOAT_EQ(buffer.agePercent[0], row.agePercent);
         if (row.start == 0.0f)
+        {
             EXPECT_TRUE(std::isinf(buffer.invStartLifetime[0]));
+        }
         ScriptParticle back{};
         buffer.GetForScript(&back, 1);
         EXPECT_FLOAT_EQ(back.remainingLifetime, row.readRemaining);

@@ -5,13 +5,20 @@
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Particles/ParticleRaycastBudget.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Rendering/BaseRenderer.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
@@ -21,6 +28,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace particle_frame_update_tests
@@ -224,9 +233,13 @@ TEST_F(ParticleFrameUpdateTest, UpdateJobsOfUpToSixtyFourSystemsStartWithTheLarg
             const auto* a = static_cast<ParticleSystem*>(entries[i].userData);
             const auto* b = static_cast<ParticleSystem*>(entries[i + 1].userData);
             if (count <= kMaxSortedUpdateGroup)
+            {
                 ASSERT_GE(a->GetParticleCount(), b->GetParticleCount()) << i;
+            }
             else
+            {
                 ASSERT_EQ(a, systems[i]) << i;
+            }
         }
     }
     // Beyond the stack's 124 entries the frame still updates every system.
@@ -418,5 +431,120 @@ TEST_F(ParticleFrameUpdateTest, ResetToDefaultsRestoresTheSettingsAndReportsTheM
     EXPECT_FALSE(system.GetCollisionModule().GetEnabled());
     EXPECT_EQ(system.GetParticleCount(), 2u) << "the particles and the state are kept";
     EXPECT_EQ(system.GetActiveIndex(), 0);
+}
+
+class ParticleCollisionMessageTest : public ParticleFrameUpdateTest
+{
+protected:
+    kestrum::test::RecordingComponent& NewCollider(const char* name)
+    {
+        Kestrum::GameObject* host = kestrum::test::NewGameObject(name);
+        m_Roots.push_back(host);
+        return *kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*host);
+    }
+
+    // A system on "Emitter" (which records its own messages too) that delivers collision messages.
+    ParticleSystem& NewCollidingSystem()
+    {
+        ParticleSystem& system = NewSystem();
+        system.GetGameObjectPtr()->SetName("Emitter");
+        kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*system.GetGameObjectPtr());
+        system.GetCollisionModule().collisionMessages = true;
+        system.GetMainBuffer().SetCollisionEventsOn(1);
+        system.Emit(1);
+        return system;
+    }
+
+    static void AddEvent(ParticleSystem& system, const Object& hit)
+    {
+        CollisionEvent event{};
+        event.colliderInstanceID = event.bodyOrColliderInstanceID = hit.GetInstanceID();
+        system.GetMainBuffer().collisionEvents.Current().push_back(event);
+    }
+};
+
+TEST_F(ParticleCollisionMessageTest, EachRunOfEventsOfOneColliderSendsOnePairOfMessages)
+{
+    ParticleSystem& system = NewCollidingSystem();
+    kestrum::test::RecordingComponent& wall = NewCollider("Wall");
+    kestrum::test::RecordingComponent& floor = NewCollider("Floor");
+    AddEvent(system, wall);
+    AddEvent(system, wall);
+    AddEvent(system, floor);
+    kestrum::test::SceneGraphEvents().clear();
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(kestrum::test::SceneGraphEventsStartingWith("OnParticleCollision"),
+              (std::vector<std::string>{"OnParticleCollision Emitter Wall", "OnParticleCollision Wall Emitter",
+                                        "OnParticleCollision Emitter Floor", "OnParticleCollision Floor Emitter"}));
+    kestrum::test::SceneGraphEvents().clear();
+    ParticleSystem::EndUpdateAll();
+    EXPECT_TRUE(kestrum::test::SceneGraphEventsStartingWith("OnParticleCollision").empty()) << "delivered once";
+}
+
+TEST_F(ParticleCollisionMessageTest, AHandlerThatDestroysTheSystemEndsTheDeliveryCleanly)
+{
+    ParticleSystem& system = NewCollidingSystem();
+    ParticleSystem& other = NewCollidingSystem();
+    kestrum::test::RecordingComponent& wall = NewCollider("Wall");
+    kestrum::test::RecordingComponent& floor = NewCollider("Floor");
+    AddEvent(system, wall);
+    AddEvent(system, floor);
+    AddEvent(other, floor);
+    ParticleSystem* doomed = &system;
+    wall.onMessage = [&doomed](kestrum::test::RecordingComponent&, const char*) {
+        if (doomed != nullptr)
+            DestroyObjectHighLevel(std::exchange(doomed, nullptr));
+    };
+    kestrum::test::SceneGraphEvents().clear();
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(kestrum::test::SceneGraphEventsStartingWith("OnParticleCollision"),
+              (std::vector<std::string>{"OnParticleCollision Emitter Wall", "OnParticleCollision Wall Emitter",
+                                        "OnParticleCollision Emitter Floor", "OnParticleCollision Floor Emitter"}))
+        << "the destroyed system's floor event is dropped; the other system still delivers its own";
+    EXPECT_EQ(ParticleSystem::GetActiveSystemCount(), 1u);
+}
+
+TEST_F(ParticleFrameUpdateTest, ReparentingCopiesTheRootsPlayOnAwakeDownOnlyForTheTransformsOwnParent)
+{
+    ParticleSystem& root = NewSystem();
+    ParticleSystem& child = NewSystem();
+    ParticleSystem& grandchild = NewSystem();
+    m_Roots.pop_back();
+    m_Roots.pop_back();
+    Transform& rootTransform = kestrum::test::TransformOf(*root.GetGameObjectPtr());
+    Transform& childTransform = kestrum::test::TransformOf(*child.GetGameObjectPtr());
+    kestrum::test::TransformOf(*grandchild.GetGameObjectPtr()).SetParent(&childTransform);
+    root.GetReadOnlyState().playOnAwake = 1;
+    childTransform.SetParent(&rootTransform);
+    EXPECT_EQ(child.GetReadOnlyState().playOnAwake, 1);
+    EXPECT_EQ(grandchild.GetReadOnlyState().playOnAwake, 1) << "the whole subtree follows the root";
+
+    root.GetReadOnlyState().playOnAwake = 0;
+    MessageData data;
+    data.parameterType = kOnTransformChanged.parameterType;
+    data.value.integerValue = 0x120;
+    grandchild.GetGameObjectPtr()->SendMessage(kOnTransformChanged, data);
+    EXPECT_EQ(grandchild.GetReadOnlyState().playOnAwake, 1) << "a change that came through an ancestor";
+    data.value.integerValue = 0x20;
+    grandchild.GetGameObjectPtr()->SendMessage(kOnTransformChanged, data);
+    EXPECT_EQ(grandchild.GetReadOnlyState().playOnAwake, 0);
+}
+
+TEST_F(ParticleFrameUpdateTest, ASceneLoadRunsOneUpdateAndTheParticleRendererCallbackSyncsFirst)
+{
+    ParticleSystem& system = NewSystem();
+    system.Emit(1);
+    GetEngineCallbackRegistry().afterReplacingLoad.Invoke();
+    const float aged = system.GetMainBuffer().agePercent[0];
+    EXPECT_GT(aged, 0.0f);
+    EXPECT_EQ(system.GetState().updateScheduled, 0);
+
+    ParticleSystem::BeginUpdateAll();
+    EXPECT_EQ(system.GetState().updateScheduled, 1);
+    ParticleSystem::SetRenderFence(m_Device.InsertCPUFence());
+    GetCullingCallbacks().visibleRenderersOfType[kRendererParticleSystem].Invoke(nullptr, 0, nullptr);
+    EXPECT_EQ(system.GetState().updateScheduled, 0) << "the jobs were finished before preparing";
+    EXPECT_EQ(CountDeviceCalls(RecordingGfxDevice::CallKind::kWaitOnCPUFence), 1u);
+    ParticleSystem::EndUpdateAll();
 }
 }

@@ -78,8 +78,8 @@ TEST(SplitCubicCurve, TakesOnlyCurvesOfAtMostThreeKeysFromZeroToOne)
         {"first key at 0.0002", MakeCurve({{0.0002f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}), false},
         {"last key at 0.9", MakeCurve({{0.0f, 0.0f, 0.0f}, {0.9f, 1.0f, 0.0f}}), false},
         {"three keys", MakeCurve({{0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}), true},
-        {"four keys",
-         MakeCurve({{0.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f}, {0.6f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}), false},
+        {"four keys", MakeCurve({{0.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f}, {0.6f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}),
+         false},
     };
     for (const auto& row : cases)
     {
@@ -89,7 +89,9 @@ TEST(SplitCubicCurve, TakesOnlyCurvesOfAtMostThreeKeysFromZeroToOne)
         form.splitTime = 42.0f;
         EXPECT_EQ(form.Build(row.curve, 1.0f), row.fits);
         if (!row.fits)
+        {
             EXPECT_EQ(form.splitTime, 42.0f) << "a refused build leaves the form as it was";
+        }
     }
 }
 
