@@ -154,12 +154,15 @@ void ParticleSystem::Play()
         return;
     m_State->stopEmitting = 0;
     m_State->playing = 1;
+    m_State->needsInit = 1;
+    // A stopped system starts a new cycle; it stays marked stopped, so a later play restarts it too.
     if (m_State->stopped)
     {
-        m_State->stopped = 0;
         m_State->loopTime = 0.0f;
-        m_State->needsInit = 1;
+        m_State->loopCount = 0;
         m_State->externallyModified = 0;
+        m_State->unsimulatedTime = 0.0f;
+        m_State->emissionAccumulator[0] = m_State->emissionAccumulator[1] = 0.0f;
     }
     AddToActiveList(*this);
 }

@@ -28,6 +28,7 @@ public:
     typedef Kestrum::Component Super;
     static constexpr int32_t kClassID = 198;
     static constexpr char kClassName[] = "ParticleSystem";
+    static constexpr int32_t kDefaultMaxParticles = InitialModule::kDefaultMaxNumParticles;
     // Awake modes: no work beyond the modules' awake, and never playing.
     static constexpr int32_t kAwakeModulesOnly = 0;
     static constexpr int32_t kAwakeNeverPlays = 16;

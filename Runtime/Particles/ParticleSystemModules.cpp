@@ -30,7 +30,7 @@ InitialModule::InitialModule()
       startLifetime(ConstantCurve(5.0f)),
       startSpeed(ConstantCurve(5.0f)),
       startSize(ConstantCurve(1.0f)),
-      maxNumParticles(1000),
+      maxNumParticles(kDefaultMaxNumParticles),
       seed(0)
 {
 }

@@ -28,6 +28,8 @@ protected:
 class InitialModule : public ParticleSystemModule
 {
 public:
+    static constexpr int32_t kDefaultMaxNumParticles = 1000;
+
     InitialModule();
 
     // Seeds the module's own generator from "randomSeed", or from NextRandomSeed when that is 0.

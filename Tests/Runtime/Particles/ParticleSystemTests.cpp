@@ -41,17 +41,17 @@ TEST_F(ParticleSystemTest, OperationsMoveTheSystemBetweenIdlePlayingAndStopping)
         const char* flags;
     } cases[] = {
         {"new", [](ParticleSystem&) {}, "stopped 0"},
-        {"played", [](ParticleSystem& s) { s.Play(); }, "playing 0"},
+        {"played", [](ParticleSystem& s) { s.Play(); }, "playing stopped 0"},
         {"stopped while playing", [](ParticleSystem& s) { s.Play(), s.Stop(); }, "playing stopped stopEmitting 0"},
         {"stopped while idle", [](ParticleSystem& s) { s.Stop(); }, "stopped stopEmitting 0"},
         {"cleared while stopping", [](ParticleSystem& s) { s.Emit(4), s.Stop(), s.Clear(false); },
          "stopped stopEmitting 0"},
-        {"cleared while playing", [](ParticleSystem& s) { s.Play(), s.Emit(0), s.Clear(false); }, "playing 0"},
+        {"cleared while playing", [](ParticleSystem& s) { s.Play(), s.Emit(0), s.Clear(false); }, "playing stopped 0"},
         {"cleared keeping it playing", [](ParticleSystem& s) { s.Emit(4), s.Clear(true); },
          "playing stopped stopEmitting 0"},
         {"emitted nothing", [](ParticleSystem& s) { s.Emit(0), s.Emit(-3); }, "stopped 0"},
         {"emitted a burst", [](ParticleSystem& s) { s.Emit(5); }, "playing stopped stopEmitting 5"},
-        {"played after a burst", [](ParticleSystem& s) { s.Emit(5), s.Play(); }, "playing 5"},
+        {"played after a burst", [](ParticleSystem& s) { s.Emit(5), s.Play(); }, "playing stopped 5"},
         {"a burst beyond the maximum", [](ParticleSystem& s) { s.Emit(900), s.Emit(900); },
          "playing stopped stopEmitting 1000"},
     };
@@ -82,7 +82,7 @@ TEST_F(ParticleSystemTest, DeactivatingTheGameObjectEndsPlaybackAndEmptiesTheSys
     EXPECT_EQ(Flags(system), "stopped stopEmitting 0");
     system.GetGameObjectPtr()->SetActive(true);
     system.Play();
-    EXPECT_EQ(Flags(system), "playing 0") << "the next play starts a new cycle";
+    EXPECT_EQ(Flags(system), "playing stopped 0") << "the next play starts a new cycle";
 }
 
 TEST_F(ParticleSystemTest, SwitchingEmissionMarksTheSystemChangedFromOutside)
