@@ -2,6 +2,7 @@
 // unlists, the order of the update jobs, the ray budget, the list reservation, and what a system
 // leaves behind when it goes.
 
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -25,10 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -381,6 +384,41 @@ TEST_F(ParticleFrameUpdateTest, ARenderJobKeepsTheBufferAndItsModulesAfterTheSys
     EXPECT_FALSE(job.uv->GetEnabled());
     ReleaseParticleRenderData(job);
     EXPECT_EQ(job.buffer, nullptr);
+}
+
+// What a render job on a worker holds: its own reference, and a gate the test opens once the
+// system is gone.
+struct FakeRenderJob
+{
+    ParticleRenderData data;
+    std::atomic<bool> systemGone{false};
+    size_t countSeen = 0;
+
+    static void Run(void* userData)
+    {
+        auto& job = *static_cast<FakeRenderJob*>(userData);
+        while (!job.systemGone.load(std::memory_order_acquire))
+            std::this_thread::yield();
+        job.countSeen = job.data.buffer->GetParticleCount();
+        ReleaseParticleRenderData(job.data);
+    }
+};
+
+TEST_F(ParticleFrameUpdateTest, ARenderJobOnAWorkerFreesTheSharedPartsWhenItEndsAfterTheSystem)
+{
+    ParticleSystem& system = NewSystem();
+    system.Emit(4);
+    FakeRenderJob job;
+    job.data = system.RetainRenderData();
+    JobFence fence;
+    ScheduleJob(fence, &FakeRenderJob::Run, &job, kJobReleaseImmediately);
+    Kestrum::GameObject* host = system.GetGameObjectPtr();
+    m_Roots.clear();
+    kestrum::test::DestroyHierarchy(host);
+    job.systemGone.store(true, std::memory_order_release);
+    SyncFence(fence);
+    EXPECT_EQ(job.countSeen, 4u);
+    EXPECT_EQ(job.data.buffer, nullptr) << "the job's release freed the buffer and the eight modules";
 }
 
 TEST_F(ParticleFrameUpdateTest, AwakeModesDecideWhetherPlayOnAwakeStartsTheSystem)
