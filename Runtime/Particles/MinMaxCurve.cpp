@@ -64,38 +64,34 @@ ValueRange MinMaxCurve::FindValueRange() const
     return ValueRange(scalar * range.first, scalar * range.second);
 }
 
-ValueRange MinMaxCurve::FindIntegratedRange() const
+// Both forms of the curve pair, integrated once or twice by the step, searched by the search; the
+// fast forms when they are valid, else the piecewise ones.
+template<class Step, class Search>
+ValueRange MinMaxCurve::FindRangeOfForms(Step step, Search search) const
 {
     if (fastForm)
     {
         SplitCubicCurve max = maxForm;
         SplitCubicCurve min = minForm;
-        max.Integrate();
-        min.Integrate();
-        return Union(min.FindIntegratedRange(), max.FindIntegratedRange());
+        step(max), step(min);
+        return Union(search(min), search(max));
     }
     PiecewiseCubicCurve max, min;
     BuildPiecewiseCubics(max, min);
-    max.Integrate();
-    min.Integrate();
-    return Union(min.FindIntegratedRange(), max.FindIntegratedRange());
+    step(max), step(min);
+    return Union(search(min), search(max));
+}
+
+ValueRange MinMaxCurve::FindIntegratedRange() const
+{
+    return FindRangeOfForms([](auto& form) { form.Integrate(); },
+                            [](const auto& form) { return form.FindIntegratedRange(); });
 }
 
 ValueRange MinMaxCurve::FindDoubleIntegratedRange() const
 {
-    if (fastForm)
-    {
-        SplitCubicCurve max = maxForm;
-        SplitCubicCurve min = minForm;
-        max.DoubleIntegrate();
-        min.DoubleIntegrate();
-        return Union(min.FindDoubleIntegratedRange(), max.FindDoubleIntegratedRange());
-    }
-    PiecewiseCubicCurve max, min;
-    BuildPiecewiseCubics(max, min);
-    max.DoubleIntegrate();
-    min.DoubleIntegrate();
-    return Union(min.FindDoubleIntegratedRange(), max.FindDoubleIntegratedRange());
+    return FindRangeOfForms([](auto& form) { form.DoubleIntegrate(); },
+                            [](const auto& form) { return form.FindDoubleIntegratedRange(); });
 }
 
 void FindCurveValueRange(const AnimationCurve& curve, ValueRange& range)

@@ -57,6 +57,8 @@ private:
         return minMaxState == kMinMaxRandomBetweenTwoCurves || minMaxState == kMinMaxRandomBetweenTwoConstants;
     }
     const AnimationCurve& SecondCurve() const { return UsesMinCurve() ? minCurve : maxCurve; }
+    template<class Step, class Search>
+    ValueRange FindRangeOfForms(Step step, Search search) const;
 
     SplitCubicCurve maxForm;
     SplitCubicCurve minForm;

@@ -1,33 +1,17 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/ScriptRandom.h"
+
 #include <cstdint>
 #include <cstring>
 
-// The xorshift128 generator every per-particle random draw comes from. Seeded with a particle's
+// The xorshift128 generator every per-particle random draw comes from (the script generator's). Seeded with a particle's
 // seed plus a constant of the drawn quantity, its first draws are the particle's values for life.
-struct ParticleRandom
+struct ParticleRandom : ScriptRandom
 {
-    uint32_t x, y, z, w;
+    explicit ParticleRandom(uint32_t seed = 0) { SetSeed(static_cast<int32_t>(seed)); }
 
-    explicit ParticleRandom(uint32_t seed = 0) { Seed(seed); }
-
-    void Seed(uint32_t seed)
-    {
-        x = seed;
-        y = x * 1812433253u + 1u;
-        z = y * 1812433253u + 1u;
-        w = z * 1812433253u + 1u;
-    }
-
-    uint32_t Next()
-    {
-        const uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return w;
-    }
+    uint32_t Next() { return NextUInt32(); }
 
     // In [0, 1], both ends included: the 23 low bits times a hair more than 1 / (2^23 - 1).
     float Float01() { return static_cast<float>(Next() & 0x7FFFFFu) * Float01Factor(); }

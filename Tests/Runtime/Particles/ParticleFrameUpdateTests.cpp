@@ -20,6 +20,7 @@
 #include "Runtime/Particles/ParticleUpdateJobs.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Tests/Runtime/Particles/IdleParticleSystems.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
@@ -82,16 +83,7 @@ protected:
         m_Time->Update();
     }
 
-    // A system that does not play on awake, on an active game object unless asked otherwise.
-    ParticleSystem& NewSystem(bool active = true)
-    {
-        Kestrum::GameObject* host = kestrum::test::NewGameObject("Emitter", false);
-        m_Roots.push_back(host);
-        ParticleSystem& system = *kestrum::test::AddNewComponent<ParticleSystem>(*host);
-        system.GetReadOnlyState().playOnAwake = 0;
-        host->SetActive(active);
-        return system;
-    }
+    ParticleSystem& NewSystem(bool active = true) { return kestrum::test::NewIdleParticleSystem(m_Roots, active); }
 
     void RunFrame()
     {

@@ -1,7 +1,6 @@
 // The particle system's playback flags through play, stop, clear and emit.
 
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Runtime/Particles/IdleParticleSystems.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +12,7 @@ namespace particle_system_tests
 class ParticleSystemTest : public kestrum::test::SceneGraphTest
 {
 protected:
-    // A system that does not play on awake, so that each case starts idle.
-    ParticleSystem& NewSystem(bool active = true)
-    {
-        Kestrum::GameObject* host = kestrum::test::NewGameObject("Emitter", false);
-        m_Roots.push_back(host);
-        ParticleSystem& system = *kestrum::test::AddNewComponent<ParticleSystem>(*host);
-        system.GetReadOnlyState().playOnAwake = 0;
-        host->SetActive(active);
-        return system;
-    }
+    ParticleSystem& NewSystem(bool active = true) { return kestrum::test::NewIdleParticleSystem(m_Roots, active); }
 };
 
 std::string Flags(const ParticleSystem& system)
