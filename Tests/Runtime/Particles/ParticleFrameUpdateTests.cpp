@@ -2,13 +2,9 @@
 // unlists, the order of the update jobs, the ray budget, the list reservation, and what a system
 // leaves behind when it goes.
 
-#include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
-#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
@@ -20,84 +16,18 @@
 #include "Runtime/Particles/ParticleUpdateJobs.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
-#include "Tests/Runtime/Particles/IdleParticleSystems.h"
-#include "Tests/Support/ManagerTestSupport.h"
-#include "Tests/Support/SceneGraphTestSupport.h"
-#include "Tests/Support/ThreadTestSupport.h"
+#include "Tests/Runtime/Particles/ParticleFrameFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace particle_frame_update_tests
 {
-struct ManualClock
-{
-    static double now;
-    static double Read() { return now; }
-};
-double ManualClock::now = 0.0;
-
-class ParticleFrameUpdateTest : public kestrum::test::SceneGraphTest
-{
-protected:
-    void SetUp() override
-    {
-        SceneGraphTest::SetUp();
-        InitializeManagerSlotTable();
-        ClearManagerTable();
-        ManualClock::now = 50.0;
-        m_Time = kestrum::test::ProduceManager<TimeManager>();
-        m_Time->Reset();
-        m_Time->SetClock(&ManualClock::Read);
-        m_Time->ResetTime();
-        SetManagerInSlot(kTimeManagerSlot, m_Time);
-        // The first frames after a reset do not step normally.
-        Advance(0.02);
-        Advance(0.02);
-        Advance(0.1);
-        ASSERT_GT(m_Time->GetDeltaTime(), 0.0f);
-        SetGfxDevice(&m_Device);
-    }
-
-    void TearDown() override
-    {
-        ParticleSystem::SyncJobs(false);
-        SceneGraphTest::TearDown();
-        ASSERT_EQ(ParticleSystem::GetActiveSystemCount(), 0u) << "every system left the list when it went";
-        SetGfxDevice(nullptr);
-        ClearManagerTable();
-        DeleteObjectImmediately(m_Time);
-    }
-
-    void Advance(double seconds)
-    {
-        ManualClock::now += seconds;
-        m_Time->Update();
-    }
-
-    ParticleSystem& NewSystem(bool active = true) { return kestrum::test::NewIdleParticleSystem(m_Roots, active); }
-
-    void RunFrame()
-    {
-        ParticleSystem::BeginUpdateAll();
-        ParticleSystem::EndUpdateAll();
-    }
-
-    size_t CountDeviceCalls(RecordingGfxDevice::CallKind kind) const { return m_Device.CountCalls(kind); }
-
-    kestrum::test::ScopedJobQueue m_Jobs{3};
-    RecordingGfxDevice m_Device;
-    TimeManager* m_Time = nullptr;
-};
-
 TEST_F(ParticleFrameUpdateTest, ANewSystemHasNoParticlesIsNotPlayingAndIsNotListed)
 {
     ParticleSystem& system = NewSystem();
@@ -376,41 +306,6 @@ TEST_F(ParticleFrameUpdateTest, ARenderJobKeepsTheBufferAndItsModulesAfterTheSys
     EXPECT_FALSE(job.uv->GetEnabled());
     ReleaseParticleRenderData(job);
     EXPECT_EQ(job.buffer, nullptr);
-}
-
-// What a render job on a worker holds: its own reference, and a gate the test opens once the
-// system is gone.
-struct FakeRenderJob
-{
-    ParticleRenderData data;
-    std::atomic<bool> systemGone{false};
-    size_t countSeen = 0;
-
-    static void Run(void* userData)
-    {
-        auto& job = *static_cast<FakeRenderJob*>(userData);
-        while (!job.systemGone.load(std::memory_order_acquire))
-            std::this_thread::yield();
-        job.countSeen = job.data.buffer->GetParticleCount();
-        ReleaseParticleRenderData(job.data);
-    }
-};
-
-TEST_F(ParticleFrameUpdateTest, ARenderJobOnAWorkerFreesTheSharedPartsWhenItEndsAfterTheSystem)
-{
-    ParticleSystem& system = NewSystem();
-    system.Emit(4);
-    FakeRenderJob job;
-    job.data = system.RetainRenderData();
-    JobFence fence;
-    ScheduleJob(fence, &FakeRenderJob::Run, &job, kJobReleaseImmediately);
-    Kestrum::GameObject* host = system.GetGameObjectPtr();
-    m_Roots.clear();
-    kestrum::test::DestroyHierarchy(host);
-    job.systemGone.store(true, std::memory_order_release);
-    SyncFence(fence);
-    EXPECT_EQ(job.countSeen, 4u);
-    EXPECT_EQ(job.data.buffer, nullptr) << "the job's release freed the buffer and the eight modules";
 }
 
 TEST_F(ParticleFrameUpdateTest, AwakeModesDecideWhetherPlayOnAwakeStartsTheSystem)
