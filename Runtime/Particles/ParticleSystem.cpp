@@ -77,12 +77,6 @@ int32_t ParticleSystem::GetDynamicClassID() const
     return kClassID;
 }
 
-void ParticleSystem::CleanupBeforeDelete()
-{
-    m_Shape.CleanupBeforeDelete();
-    Super::CleanupBeforeDelete();
-}
-
 void ParticleSystem::AwakeFromLoad(int32_t mode)
 {
     Super::AwakeFromLoad(mode);

@@ -36,7 +36,6 @@ public:
     ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
     ~ParticleSystem() override;
     int32_t GetDynamicClassID() const override;
-    void CleanupBeforeDelete() override;
     void AwakeFromLoad(int32_t mode) override;
     void ResetWithContext() override;
     // Leaving the active hierarchy (or being removed) ends playback, empties and unlists the system.
@@ -103,8 +102,6 @@ public:
     void FinishUpdate();
 
 private:
-    friend struct ParticleSystemFrame;
-
     void EmitParticles(size_t count);
     void KillDeadParticles();
 

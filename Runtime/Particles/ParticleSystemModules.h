@@ -101,8 +101,6 @@ public:
     ShapeModule();
 
     void Awake(const ParticleSystemReadOnlyState& readOnly);
-    // Frees what the shape keeps of a mesh before the system goes.
-    void CleanupBeforeDelete() {}
 
     uint32_t seed;
 };

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -239,7 +238,7 @@ void ParticleSystem::EndUpdateAll()
     ActiveSystemList& list = *s_List;
 
     // Message handlers may change the list, so the walk goes over a snapshot of instance IDs.
-    std::vector<int32_t> withMessages;
+    dynamic_array<int32_t> withMessages(MemoryLabel::TempAlloc);
     for (ParticleSystem* system : list.systems)
         if (system->GetCollisionModule().collisionMessages && IsHostActive(*system))
             withMessages.push_back(system->GetInstanceID());
@@ -297,6 +296,7 @@ size_t ParticleSystem::GetActiveSystemCount()
 
 ParticleSystem* ParticleSystem::GetActiveSystem(size_t index)
 {
+    KS_ASSERT(index < GetActiveSystemCount());
     return s_List->systems[index];
 }
 
