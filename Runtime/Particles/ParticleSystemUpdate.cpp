@@ -154,6 +154,9 @@ void ParticleSystem::BeginUpdateAll()
     if (s_List == nullptr || dt == 0.0f)
         return;
     ActiveSystemList& list = *s_List;
+    // A begin before the last one's end (a scene load in between) first completes those jobs, so
+    // that no system runs two jobs at once.
+    SyncJobs(false);
     WaitForRenderFence();
 
     for (size_t i = 0; i < list.systems.size();)

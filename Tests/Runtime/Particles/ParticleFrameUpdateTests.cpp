@@ -117,6 +117,17 @@ TEST_F(ParticleFrameUpdateTest, TheCollisionGroupIsCompleteWhenTheFirstHookRetur
     ParticleSystem::EndUpdateAll();
 }
 
+TEST_F(ParticleFrameUpdateTest, ASecondBeginBeforeTheEndCompletesTheFirstFramesJobsFirst)
+{
+    ParticleSystem& system = NewSystem();
+    system.Emit(1);
+    ParticleSystem::BeginUpdateAll();
+    const float once = 100.0f * m_Time->GetDeltaTime() * system.GetMainBuffer().invStartLifetime[0];
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
+    EXPECT_FLOAT_EQ(system.GetMainBuffer().agePercent[0], 2.0f * once) << "two whole steps, one after the other";
+}
+
 TEST_F(ParticleFrameUpdateTest, AStoppedSystemStaysListedUntilItsLastParticleDies)
 {
     ParticleSystem& system = NewSystem();
