@@ -1,74 +1,213 @@
 #include "Runtime/Particles/ParticleSystem.h"
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Strings/CoreString.h"
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/Rendering/Renderer.h"
 
 #include <algorithm>
 
 namespace
 {
+constexpr int32_t kParticleSystemRendererClassID = 199;
+
 double Now()
 {
     const TimeManager* time = GetTimeManagerIfAny();
     return time != nullptr ? time->GetCurTime() : 0.0;
 }
+
+template<class T>
+T* NewModule()
+{
+    return KS_NEW(T, MemoryLabel::Particles)();
 }
 
-ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+template<class T>
+void DeleteModule(T*& module)
+{
+    KS_DELETE(module, MemoryLabel::Particles);
+    module = nullptr;
+}
+}
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
+    : Component(label, mode),
+      m_ReadOnly(nullptr),
+      m_State(nullptr),
+      m_FrameDeltaTime(1.0f),
+      m_ActiveIndex(-1)
+{
+    m_State = KS_NEW(ParticleSystemRuntimeState, MemoryLabel::Particles)();
+    m_ReadOnly = KS_NEW(ParticleSystemReadOnlyState, MemoryLabel::Particles)();
+    m_Velocity = NewModule<VelocityModule>();
+    m_InheritVelocity = NewModule<InheritVelocityModule>();
+    m_Force = NewModule<ForceModule>();
+    m_ExternalForces = NewModule<ExternalForcesModule>();
+    m_ClampVelocity = NewModule<ClampVelocityModule>();
+    m_Collision = NewModule<CollisionModule>();
+    m_Sub = NewModule<SubModule>();
+    m_Render = CreateParticleRenderData();
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    // Every destroy path deactivates first, but a list entry left behind would be a freed pointer:
+    // both calls do nothing when that already happened.
+    SyncJobs(false);
+    RemoveFromActiveList(*this);
+    KS_DELETE(m_State, MemoryLabel::Particles);
+    KS_DELETE(m_ReadOnly, MemoryLabel::Particles);
+    DeleteModule(m_Velocity);
+    DeleteModule(m_InheritVelocity);
+    DeleteModule(m_Force);
+    DeleteModule(m_ExternalForces);
+    DeleteModule(m_ClampVelocity);
+    DeleteModule(m_Collision);
+    DeleteModule(m_Sub);
+    // A render job may still hold the buffer and the modules it reads; the last holder frees them.
+    ReleaseParticleRenderData(m_Render);
+}
 
 int32_t ParticleSystem::GetDynamicClassID() const
 {
     return kClassID;
 }
 
+void ParticleSystem::AwakeFromLoad(int32_t mode)
+{
+    Super::AwakeFromLoad(mode);
+    m_Render.initial->Awake(*m_ReadOnly);
+    m_Shape.Awake(*m_ReadOnly);
+    m_Collision->Awake(*m_ReadOnly);
+    if (!IsActive() || mode == kAwakeModulesOnly)
+        return;
+    m_State->maxScriptSize = 0.0f;
+    m_State->externallyModified = 0;
+    if (IsPlayModeActive() && mode != kAwakeNeverPlays && m_ReadOnly->playOnAwake)
+        Play();
+    if (GetParticleCount() != 0 || m_State->playing)
+        AddToActiveList(*this);
+}
+
+void ParticleSystem::ResetWithContext()
+{
+    Super::ResetWithContext();
+    if (Kestrum::GameObject* host = GetGameObjectPtr();
+        host != nullptr && host->QueryComponentExactClass(kParticleSystemRendererClassID) == nullptr)
+    {
+        CoreString error;
+        Kestrum::Component* added = AddComponent(*host, kParticleSystemRendererClassID, nullptr, &error);
+        if (!error.empty())
+            LogStringF("%s", error.c_str());
+        else if (Renderer* renderer = dynamic_cast<Renderer*>(added))
+        {
+            if (renderer->GetMaterialCount() == 0)
+                renderer->SetMaterialCount(1);
+            renderer->SetMaterial(0, 0);
+        }
+    }
+    *m_ReadOnly = ParticleSystemReadOnlyState();
+    *m_Render.initial = InitialModule();
+    m_Shape = ShapeModule();
+    m_Emission = EmissionModule();
+    *m_Render.size = SizeModule();
+    *m_Render.rotation = RotationModule();
+    *m_Render.color = ColorModule();
+    *m_Render.uv = UVModule();
+    *m_Velocity = VelocityModule();
+    *m_InheritVelocity = InheritVelocityModule();
+    *m_Force = ForceModule();
+    *m_ExternalForces = ExternalForcesModule();
+    *m_ClampVelocity = ClampVelocityModule();
+    *m_Render.sizeBySpeed = SizeBySpeedModule();
+    *m_Render.rotationBySpeed = RotationBySpeedModule();
+    *m_Render.colorBySpeed = ColorBySpeedModule();
+    *m_Collision = CollisionModule();
+    *m_Sub = SubModule();
+}
+
 void ParticleSystem::Deactivate(int32_t reason)
 {
-    Stop();
+    SyncJobs(true);
+    m_State->stopped = 1;
+    m_State->stopEmitting = 1;
+    m_State->stopTime = Now();
     Clear(false);
+    RemoveFromActiveList(*this);
     Super::Deactivate(reason);
 }
 
 void ParticleSystem::Play()
 {
+    SyncJobs(false);
     if (!IsActive())
         return;
-    m_State.stopEmitting = 0;
-    m_State.playing = 1;
-    if (m_State.stopped)
-        m_State.externallyModified = 0;
+    m_State->stopEmitting = 0;
+    m_State->playing = 1;
+    m_State->needsInit = 1;
+    // A stopped system starts a new cycle; it stays marked stopped, so a later play restarts it too.
+    if (m_State->stopped)
+    {
+        m_State->loopTime = 0.0f;
+        m_State->loopCount = 0;
+        m_State->externallyModified = 0;
+        m_State->unsimulatedTime = 0.0f;
+        m_State->emissionAccumulator[0] = m_State->emissionAccumulator[1] = 0.0f;
+    }
+    AddToActiveList(*this);
 }
 
 void ParticleSystem::Stop()
 {
-    m_State.stopped = 1;
-    m_State.stopEmitting = 1;
-    m_State.stopTime = Now();
+    SyncJobs(false);
+    m_State->stopped = 1;
+    m_State->stopEmitting = 1;
+    m_State->stopTime = Now();
 }
 
 void ParticleSystem::Clear(bool keepPlaying)
 {
-    m_ParticleCount = 0;
-    m_State.stopTime = 0.0;
-    if (m_State.stopEmitting && !keepPlaying)
-        m_State.playing = 0;
+    SyncJobs(false);
+    m_Render.buffer->Resize(0);
+    m_PendingBuffer.Resize(0);
+    m_State->stopTime = 0.0;
+    if (m_State->stopEmitting && !keepPlaying)
+    {
+        m_State->playing = 0;
+        RemoveFromActiveList(*this);
+    }
 }
 
 void ParticleSystem::Emit(int32_t count)
 {
+    SyncJobs(false);
     if (count < 1)
         return;
     if (IsActive())
     {
-        m_State.playing = 1;
-        m_State.stopEmitting = 1;
-        m_State.stopTime = Now();
+        m_State->playing = 1;
+        m_State->stopEmitting = 1;
+        m_State->stopTime = Now();
+        AddToActiveList(*this);
     }
-    m_ParticleCount += std::min(count, std::max(m_MaxParticles - m_ParticleCount, 0));
+    m_State->externallyModified = 1;
+    EmitParticles(static_cast<size_t>(count));
 }
 
 void ParticleSystem::SetEmissionEnabled(bool enabled)
 {
-    m_EmissionEnabled = enabled;
-    m_State.externallyModified = 1;
+    SyncJobs(false);
+    m_State->externallyModified = 1;
+    m_Emission.SetEnabled(enabled);
+}
+
+void ParticleSystem::GetTextureSheetTiles(int32_t& tilesX, int32_t& tilesY) const
+{
+    const UVModule& uv = *m_Render.uv;
+    tilesX = uv.GetEnabled() ? uv.tilesX : 1;
+    tilesY = uv.GetEnabled() ? uv.tilesY : 1;
 }

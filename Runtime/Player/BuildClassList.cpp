@@ -188,7 +188,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<AudioListener>({&AudioListener::InitializeClass, nullptr, nullptr}),
     Built<DirectorPlayer>(),
     Built<Animator>(),
-    Built<ParticleSystem>(),
+    Built<ParticleSystem>({&ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass}),
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
 };
 

@@ -1,12 +1,14 @@
 #include "Runtime/Player/BuildModuleList.h"
 
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 
 void RegisterAllModules(ModuleCallbacks& callbacks)
 {
     RegisterAudioModuleCallbacks(callbacks);
+    RegisterParticlesModuleCallbacks(callbacks);
     RegisterPhysics2DModuleCallbacks(callbacks);
     RegisterTextRenderingModuleCallbacks(callbacks);
 }

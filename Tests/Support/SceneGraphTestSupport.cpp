@@ -51,6 +51,17 @@ void OnApplicationFocusHandler(Object* receiver, int32_t, MessageData* data)
                   data->value.boolValue ? 1 : 0));
 }
 
+// "OnParticleCollision <receiver> <the game object it collided with>".
+void OnParticleCollisionHandler(Object* receiver, int32_t, MessageData* data)
+{
+    RecordingComponent& component = *static_cast<RecordingComponent*>(receiver);
+    const auto* other = data != nullptr ? static_cast<const GameObject*>(data->value.pointerValue) : nullptr;
+    Record(std::string(kOnParticleCollision.name) + " " + NameOf(component) + " " +
+           (other != nullptr ? other->GetName() : "<none>"));
+    if (component.onMessage)
+        component.onMessage(component, kOnParticleCollision.name);
+}
+
 template<const MessageIdentifier* Message>
 void RecordMessage(Object* receiver, int32_t, MessageData*)
 {
@@ -85,6 +96,8 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnPreCull, &RecordMessage<&kOnPreCull>, 0);
     RegisterMessageHandler(classID, kOnPreRender, &RecordMessage<&kOnPreRender>, 0);
     RegisterMessageHandler(classID, kOnPostRender, &RecordMessage<&kOnPostRender>, 0);
+    RegisterMessageHandler(classID, kOnParticleCollision, &OnParticleCollisionHandler,
+                           kOnParticleCollision.parameterType);
 }
 
 // Log entries of the recorder that is alive.

@@ -146,6 +146,17 @@ public:
     };
     RepairReport RepairAfterRead();
 
+    // The cubic (a, b, c, d) of the segment from key index to key index + 1, in x = t - time(index),
+    // as the evaluations use it (a step segment keeps only d, the left key's value).
+    void GetSegmentCubic(int index, T coefficients[4]) const
+    {
+        KS_ASSERT(index >= 0 && static_cast<size_t>(index) + 1 < m_Curve.size());
+        Cache cache;
+        CalculateCacheData(cache, index, index + 1, 0.0f);
+        for (int i = 0; i < 4; ++i)
+            coefficients[i] = cache.coefficients[i];
+    }
+
     const Cache& GetEvaluationCache() const { return m_Cache; }
     const Cache& GetClampCache() const { return m_ClampCache; }
     KeyframeContainer& GetKeys() { return m_Curve; }

@@ -224,3 +224,14 @@ void RecordingGfxDevice::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface
 {
     Record(CallKind::kDestroyRenderSurface, surface->textureID).surface = surface;
 }
+
+uint32_t RecordingGfxDevice::InsertCPUFence()
+{
+    Record(CallKind::kInsertCPUFence).fence = ++m_LastCPUFence;
+    return m_LastCPUFence;
+}
+
+void RecordingGfxDevice::WaitOnCPUFence(uint32_t fence)
+{
+    Record(CallKind::kWaitOnCPUFence).fence = fence;
+}

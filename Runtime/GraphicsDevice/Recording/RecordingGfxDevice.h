@@ -32,6 +32,8 @@ public:
         kDeleteBuffer,
         kCreateRenderSurface,
         kDestroyRenderSurface,
+        kInsertCPUFence,
+        kWaitOnCPUFence,
     };
 
     struct Call
@@ -77,6 +79,8 @@ public:
         uint32_t flags = 0;
         // Render surfaces.
         RenderSurfaceBase* surface = nullptr;
+        // CPU fences: the id inserted or waited on.
+        uint32_t fence = 0;
     };
 
     // A buffer in memory: the bytes of its last update and of mapped writes.
@@ -127,6 +131,9 @@ public:
     bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t format) override;
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t depthFormat) override;
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    // Fences are numbered from 1 in insertion order.
+    uint32_t InsertCPUFence() override;
+    void WaitOnCPUFence(uint32_t fence) override;
 
     const std::vector<Call>& GetCalls() const { return m_Calls; }
     size_t CountCalls(CallKind kind) const;
@@ -156,4 +163,5 @@ private:
     int32_t m_DynamicVBOMode = 1;
     uint32_t m_MinVertexBytes = 0;
     uint32_t m_MinIndexBytes = 0;
+    uint32_t m_LastCPUFence = 0;
 };

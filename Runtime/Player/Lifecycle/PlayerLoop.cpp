@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Modules/IAudio.h"
+#include "Runtime/CoreServices/Modules/IParticleSystem.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/Threads/MainThreadJobQueue.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
@@ -377,6 +378,8 @@ void PlayerLoop(bool batchMode, bool renderFrame)
     if (renderFrame && DeviceIsValid())
         Call(hooks.physicsAfterRender);
     Call(hooks.particlesEndUpdate);
+    if (IParticleSystem* particles = GetParticlesModule())
+        particles->SyncJobs();
     Call(hooks.proceduralMaterialsUpdate);
     Call(hooks.renderersUpdate);
     Call(hooks.globalIlluminationUpdate);

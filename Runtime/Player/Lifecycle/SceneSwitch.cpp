@@ -2,6 +2,8 @@
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Logging/LogOnce.h"
+#include "Runtime/CoreServices/Modules/IParticleSystem.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Managers/DelayedCallManager.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -51,6 +53,8 @@ const int s_Registration =
 void PlayerAfterSceneLoad()
 {
     GetEngineCallbackRegistry().afterReplacingLoad.Invoke();
+    if (IParticleSystem* particles = GetParticlesModule())
+        particles->SyncJobs();
     ResetEngineStateAfterSceneLoad(PhysicsWake::kHere);
 }
 

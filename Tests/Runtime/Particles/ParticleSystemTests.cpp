@@ -1,7 +1,6 @@
 // The particle system's playback flags through play, stop, clear and emit.
 
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Runtime/Particles/IdleParticleSystems.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +12,7 @@ namespace particle_system_tests
 class ParticleSystemTest : public kestrum::test::SceneGraphTest
 {
 protected:
-    ParticleSystem& NewSystem(bool active = true)
-    {
-        Kestrum::GameObject* host = kestrum::test::NewGameObject("Emitter", active);
-        m_Roots.push_back(host);
-        return *kestrum::test::AddNewComponent<ParticleSystem>(*host);
-    }
+    ParticleSystem& NewSystem(bool active = true) { return kestrum::test::NewIdleParticleSystem(m_Roots, active); }
 };
 
 std::string Flags(const ParticleSystem& system)

@@ -25,14 +25,19 @@ using ScriptSystem = KestrumEngine::ParticleSystem;
 class ParticleSystemScriptApiTest : public kestrum::test::GameFixture
 {
 protected:
-    // A game object under the parent (none: a root), with a particle system when asked.
+    // A game object under the parent (none: a root), with a particle system when asked. A system
+    // added from code plays on awake; these cases start from an idle one.
     GameObject* NewNode(const char* name, GameObject* parent, bool withSystem)
     {
         GameObject* node = GameObject::New(corvane::String::New(name));
         if (parent != nullptr)
             node->get_transform()->SetParent(parent->get_transform(), false);
         if (withSystem)
-            node->AddComponent<ScriptSystem>();
+        {
+            ::ParticleSystem& system = NativeOf(node->AddComponent<ScriptSystem>());
+            system.Stop();
+            system.Clear(false);
+        }
         return node;
     }
     static ScriptSystem* SystemOf(GameObject* node)
@@ -137,11 +142,11 @@ TEST_F(ParticleSystemScriptApiTest, TheEnginesSystemsFollowPlayStopClearAndEmit)
 
     system->Emit(0);
     system->Emit(-3);
-    EXPECT_EQ(NativeOf(system).GetParticleCount(), 0);
+    EXPECT_EQ(NativeOf(system).GetParticleCount(), 0u);
     system->Emit(5);
-    EXPECT_EQ(NativeOf(system).GetParticleCount(), 5);
+    EXPECT_EQ(NativeOf(system).GetParticleCount(), 5u);
     system->Clear(false);
-    EXPECT_EQ(NativeOf(system).GetParticleCount(), 0);
+    EXPECT_EQ(NativeOf(system).GetParticleCount(), 0u);
     EXPECT_FALSE(system->get_isPlaying()) << "clearing a stopping system ends it";
     EXPECT_TRUE(childSystem->get_isPlaying()) << "Clear without children leaves the child";
 
@@ -151,7 +156,7 @@ TEST_F(ParticleSystemScriptApiTest, TheEnginesSystemsFollowPlayStopClearAndEmit)
     const ParticleSystemRuntimeState& idleState = NativeOf(idleSystem).GetState();
     EXPECT_TRUE(idleSystem->get_isPlaying());
     EXPECT_TRUE(idleState.stopEmitting) << "an emitted burst stops the system's own emission";
-    EXPECT_EQ(NativeOf(idleSystem).GetParticleCount(), 5);
+    EXPECT_EQ(NativeOf(idleSystem).GetParticleCount(), 5u);
     EXPECT_EQ(idleSystem->get_maxParticles(), ::ParticleSystem::kDefaultMaxParticles);
 }
 
@@ -162,8 +167,8 @@ TEST_F(ParticleSystemScriptApiTest, ClearWithoutChildrenClearsOnlyThatSystem)
     SystemOf(lone)->Emit(3);
     SystemOf(other)->Emit(4);
     SystemOf(lone)->Clear();
-    EXPECT_EQ(NativeOf(SystemOf(lone)).GetParticleCount(), 0);
-    EXPECT_EQ(NativeOf(SystemOf(other)).GetParticleCount(), 4);
+    EXPECT_EQ(NativeOf(SystemOf(lone)).GetParticleCount(), 0u);
+    EXPECT_EQ(NativeOf(SystemOf(other)).GetParticleCount(), 4u);
 }
 
 TEST_F(ParticleSystemScriptApiTest, ASystemOnAnInactiveObjectDoesNotPlay)
@@ -175,7 +180,7 @@ TEST_F(ParticleSystemScriptApiTest, ASystemOnAnInactiveObjectDoesNotPlay)
     EXPECT_FALSE(system->get_isPlaying());
     system->Emit(2);
     EXPECT_FALSE(system->get_isPlaying()) << "the burst is made but the system does not start";
-    EXPECT_EQ(NativeOf(system).GetParticleCount(), 2);
+    EXPECT_EQ(NativeOf(system).GetParticleCount(), 2u);
 }
 
 TEST_F(ParticleSystemScriptApiTest, TheModuleCallsIgnoreAMissingSystemAndTheOthersRaise)

@@ -256,7 +256,9 @@ TEST_F(BattleHeroViewTest, ReleasingAnArmedBoostHighEnoughUsesTheItem)
         UpgradeItem* item = OwnBoostItem(2);
         BattleHeroView* view = NewView();
         view->boostEffect = view->get_gameObject()->AddComponent<KestrumEngine::ParticleSystem>();
+        // Played on awake: stopped and cleared, it is idle at once.
         view->boostEffect->Stop(true);
+        view->boostEffect->Clear(true);
         view->OnPress(0.0f, 0.0f, 0.0f);
         EXPECT_TRUE(view->get_armed());
         view->OnPress(0.0f, c.lift, 0.0f);

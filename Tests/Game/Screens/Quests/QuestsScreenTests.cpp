@@ -252,7 +252,9 @@ TEST_F(QuestsScreenTest, ASlotShowsItsQuestsIconAndReplaysItsEffectOnlyWhenItsQu
     slot->completionEffect->systems = corvane::Array<KestrumEngine::ParticleSystem*>::New(2);
     KestrumEngine::ParticleSystem* sparks = Child<KestrumEngine::ParticleSystem>(host, "Sparks");
     (*slot->completionEffect->systems)[1] = sparks; // the first entry stays empty
+    // Played on awake: stopped and cleared, it is idle at once.
     sparks->Stop();
+    sparks->Clear();
     slot->SetQuest(Slot(0));
     EXPECT_EQ(slot->icon->get_sprite(), icon);
     EXPECT_EQ(slot->progressText->get_text()->ToUtf8(), "0/5");

@@ -1,0 +1,171 @@
+// The least simulation of a system: the cycle clock, emission by rate at the emitter, ageing,
+// motion and death. Runs on the system's job between the frame's preparation and finish.
+
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Particles/ParticleRandom.h"
+#include "Runtime/Particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The emitter reserves room in steps of this many particles.
+constexpr size_t kReserveStep = 64;
+// Lifetimes at or below this are stored as this inverse.
+constexpr float kShortestLifetime = 1e-5f;
+constexpr float kShortestLifetimeInverse = 100000.0f;
+// Seed offsets of the initial module's draws.
+constexpr uint32_t kLifetimeSeedOffset = 0x1A2B3C4Du;
+constexpr uint32_t kDirectionSeedOffset = 0x00C0FFEEu;
+}
+
+void ParticleSystem::PrepareForUpdate(float deltaTime)
+{
+    m_FrameDeltaTime = deltaTime;
+    if (m_State->needsInit)
+    {
+        ParticleRandom random(m_Render.initial->GetSeed());
+        m_State->delayLeft = std::max(m_ReadOnly->startDelay.Evaluate(0.0f, random.Float01()), 0.0f);
+        m_State->needsInit = 0;
+    }
+}
+
+void ParticleSystem::UpdateStep(float deltaTime)
+{
+    const float dt = deltaTime * std::max(m_ReadOnly->speed, 0.0f);
+    ParticleBuffer& buffer = *m_Render.buffer;
+    const size_t count = buffer.GetParticleCount();
+    for (size_t i = 0; i < count; ++i)
+    {
+        buffer.agePercent[i] += dt * buffer.invStartLifetime[i] * 100.0f;
+        const Vector3f v = buffer.velocity[i] + buffer.animatedVelocity[i];
+        buffer.position[i] = buffer.position[i] + v * dt;
+        buffer.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+    }
+    KillDeadParticles();
+
+    if (!m_State->playing || m_State->stopEmitting)
+        return;
+    float emitTime = dt;
+    if (m_State->delayLeft > 0.0f)
+    {
+        const float waited = std::min(m_State->delayLeft, emitTime);
+        m_State->delayLeft -= waited;
+        emitTime -= waited;
+    }
+    if (emitTime <= 0.0f)
+        return;
+    const float length = std::max(m_ReadOnly->lengthInSec, 1e-4f);
+    if (!m_ReadOnly->looping)
+        emitTime = std::min(emitTime, std::max(length - m_State->loopTime, 0.0f));
+    if (m_Emission.GetEnabled())
+    {
+        const float owed = m_Emission.rate.Evaluate(m_State->loopTime / length) * emitTime;
+        m_State->emissionAccumulator[0] += std::max(owed, 0.0f);
+        const float whole = std::floor(m_State->emissionAccumulator[0]);
+        m_State->emissionAccumulator[0] -= whole;
+        EmitParticles(static_cast<size_t>(whole));
+    }
+    m_State->loopTime += emitTime;
+    if (m_State->loopTime >= length)
+    {
+        if (m_ReadOnly->looping)
+        {
+            m_State->loopTime = std::fmod(m_State->loopTime, length);
+            ++m_State->loopCount;
+        }
+        else
+        {
+            m_State->stopped = 1;
+            m_State->stopEmitting = 1;
+        }
+    }
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    m_State->updateScheduled = 0;
+}
+
+void ParticleSystem::EmitParticles(size_t requested)
+{
+    ParticleBuffer& buffer = *m_Render.buffer;
+    const size_t first = buffer.GetParticleCount();
+    const size_t limit = static_cast<size_t>(std::max(GetMaxParticles(), 0));
+    const size_t count = std::min(requested, limit > first ? limit - first : 0);
+    if (count == 0)
+        return;
+    if (buffer.position.capacity() < first + count)
+        buffer.Reserve((first + count + kReserveStep - 1) / kReserveStep * kReserveStep);
+    buffer.Resize(first + count);
+
+    const InitialModule& initial = *m_Render.initial;
+    Vector3f origin(0.0f, 0.0f, 0.0f);
+    if (!m_ReadOnly->moveWithTransform)
+        if (Kestrum::GameObject* host = GetGameObjectPtr(); host != nullptr && host->GetTransform() != nullptr)
+            origin = host->GetTransform()->GetPosition();
+    const float cycle = m_State->loopTime / std::max(m_ReadOnly->lengthInSec, 1e-4f);
+    ParticleRandom seeds(initial.GetSeed() + static_cast<uint32_t>(first) + static_cast<uint32_t>(m_State->loopCount));
+    for (size_t i = first; i < first + count; ++i)
+    {
+        const uint32_t seed = seeds.Next();
+        ParticleRandom random(seed + kLifetimeSeedOffset);
+        const float lifetime = initial.startLifetime.Evaluate(cycle, random.Float01());
+        const float speed = initial.startSpeed.Evaluate(cycle, random.Float01());
+        const float size = initial.startSize.Evaluate(cycle, random.Float01());
+        // Upwards within a cone of about 25 degrees, as the emitter's default shape sends them.
+        ParticleRandom direction(seed + kDirectionSeedOffset);
+        const float angle = direction.Float01() * 6.2831853f;
+        const float spread = direction.Float01() * 0.45f;
+        const Vector3f heading(std::cos(angle) * spread, 1.0f, std::sin(angle) * spread);
+        buffer.position[i] = origin;
+        buffer.velocity[i] = heading * (speed / std::sqrt(1.0f + spread * spread));
+        buffer.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        buffer.rotation[i] = 0.0f;
+        buffer.size[i] = size;
+        buffer.color[i] = initial.startColor.Evaluate(cycle, random.Byte());
+        buffer.randomSeed[i] = seed;
+        buffer.agePercent[i] = 0.0f;
+        buffer.invStartLifetime[i] = lifetime <= kShortestLifetime ? kShortestLifetimeInverse : 1.0f / lifetime;
+    }
+    const auto fillZero = [first, count](dynamic_array<float>& channel) {
+        for (size_t i = first; i < first + count; ++i)
+            channel[i] = 0.0f;
+    };
+    if (buffer.has3DRotation)
+        fillZero(buffer.rotationX), fillZero(buffer.rotationY);
+    if (buffer.hasRotationalSpeed)
+    {
+        fillZero(buffer.rotationalSpeed);
+        if (buffer.has3DRotation)
+            fillZero(buffer.rotationalSpeedX), fillZero(buffer.rotationalSpeedY);
+    }
+    for (int32_t k = 0; k < buffer.emitAccumulatorCount; ++k)
+        fillZero(buffer.emitAccumulators[k]);
+    for (size_t i = first; i < first + count; ++i)
+    {
+        if (buffer.hasAxisOfRotation)
+            buffer.axisOfRotation[i] = Vector3f(0.0f, 1.0f, 0.0f);
+        if (buffer.hasEmitterVelocityAtBirth)
+            buffer.emitterVelocityAtBirth[i] = Vector3f(0.0f, 0.0f, 0.0f);
+    }
+}
+
+void ParticleSystem::KillDeadParticles()
+{
+    // The last live particle fills each hole, and the slot is looked at again; one resize at the end.
+    ParticleBuffer& buffer = *m_Render.buffer;
+    size_t count = buffer.GetParticleCount();
+    size_t i = 0;
+    while (i < count)
+    {
+        if (buffer.agePercent[i] > 100.0f)
+            buffer.CopyParticle(i, --count);
+        else
+            ++i;
+    }
+    if (count != buffer.GetParticleCount())
+        buffer.Resize(count);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Runtime/Particles/MinMaxCurve.h"
+
+#include <cstdint>
+
+// The main settings of a particle system.
+struct ParticleSystemReadOnlyState
+{
+    ParticleSystemReadOnlyState();
+
+    // Seconds to wait after play before emitting.
+    MinMaxCurve startDelay;
+    // One cycle's duration.
+    float lengthInSec;
+    // Simulation speed; negative values act as 0.
+    float speed;
+    // 0 lets each module take a fresh seed from NextRandomSeed.
+    uint32_t randomSeed;
+    uint8_t looping;
+    uint8_t prewarm;
+    uint8_t playOnAwake;
+    // Particles live in the emitter's local space (1) or in world space (0).
+    uint8_t moveWithTransform;
+    // 0 the full world matrix, 1 the local scale only, 2 the scale given to the shape only.
+    int32_t scalingMode;
+};
+
+// The playback state of a system.
+struct ParticleSystemRuntimeState
+{
+    // Scaled time the job accumulated and has not stepped yet.
+    float unsimulatedTime = 0.0f;
+    float delayLeft = 0.0f;
+    // The system counts as playing (the script's "isPlaying").
+    uint8_t playing = 0;
+    // The next play starts a new cycle.
+    uint8_t stopped = 1;
+    uint8_t stopEmitting = 0;
+    // Rays the collision step may still cast in this update, and where its ray window starts.
+    int64_t raycastBudgetLeft = 0;
+    int64_t nextRayIndex = 0;
+    // Fed by another system's sub-emitter slot; play does not restart it.
+    uint8_t isSubEmitter = 0;
+    // Set while the frame update has the system prepared for its job.
+    uint8_t updateScheduled = 0;
+    uint8_t procedural = 1;
+    // Particles or emission were changed from outside since the last new cycle.
+    uint8_t externallyModified = 0;
+    uint8_t scalingModeChanged = 0;
+    uint8_t culled = 0;
+    // The next update draws the start delay.
+    uint8_t needsInit = 1;
+    double cullTime = 0.0;
+    double stopTime = 0.0;
+    int32_t loopCount = 0;
+    float maxScriptSize = 0.0f;
+    // Time within the current cycle.
+    float loopTime = 0.0f;
+    // The fraction of a particle the emission rate has owed since the last whole one.
+    float emissionAccumulator[2] = {0.0f, 0.0f};
+};
