@@ -22,6 +22,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/Transform.h"
 
 namespace RunStagePlayParts
