@@ -45,6 +45,8 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        // Only this progress's model listens: earlier tests' models may still be subscribed.
+        ClearEvents();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         m_Model = m_Progress->get_FirstEvents();
         MarkListener::s_Marked.clear();
@@ -56,12 +58,16 @@ protected:
     {
         m_Model->Unbind();
         FirstEventsModel::Marked = nullptr;
+        ClearEvents();
+        GameFixture::TearDown();
+    }
+    static void ClearEvents()
+    {
         UpgradeItem::Used = nullptr;
         ItemCollection::ItemBought = nullptr;
         HeroRoster::HeroUnlocked = nullptr;
         EngagementPromptScreen::Accepted = nullptr;
         IdFlagsModel::IdAdded = nullptr;
-        GameFixture::TearDown();
     }
     static UpgradeItem* ItemOfCategory(int32_t category)
     {
