@@ -108,6 +108,20 @@ TEST_F(UiUtilTest, TheScreenRectGoesThroughTheCanvasCameraUnlessTheCanvasDrawsOv
     }
 }
 
+TEST_F(UiUtilTest, AWorldPointLandsInCanvasUnitsAroundTheCanvasPivot)
+{
+    auto* camera = GameObject::New(corvane::String::New("Camera"))->AddComponent<KestrumEngine::Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(384.0f);
+    camera->get_transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
+    auto* canvasRect = static_cast<RectTransform*>(m_CanvasHost->get_transform());
+    canvasRect->set_sizeDelta(Vector2(800.0f, 600.0f));
+    // (192, 96) is at 0.6875, 0.625 of the view: 0.1875 and 0.125 of the canvas from its centre.
+    const Vector2 point = UiUtil::WorldToCanvasPoint(canvasRect, camera, Vector3(192.0f, 96.0f, 0.0f));
+    EXPECT_NEAR(point.x, 150.0f, 1e-2f);
+    EXPECT_NEAR(point.y, 75.0f, 1e-2f);
+}
+
 TEST_F(UiUtilTest, OverlapAndContainmentFollowTheWorldRect)
 {
     struct Case
