@@ -87,7 +87,15 @@ bool StepBehaviour::TryStart()
 {
     if (!CheckCanStart())
         return false;
-    StartCoroutine(RunWrapper());
+    // No coroutine and still running means the run never began (an inactive object cannot run
+    // one); a body that ended at once has already finished its run. A run that never began must
+    // not leave the kind running for the rest of the session.
+    if (StartCoroutine(RunWrapper()) == nullptr && running)
+    {
+        running = false;
+        RunningStepKinds().erase(get_Kind());
+        return false;
+    }
     return true;
 }
 

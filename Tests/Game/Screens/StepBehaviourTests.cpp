@@ -236,6 +236,19 @@ TEST_F(StepBehaviourTest, TheGateRefusesARunningStepACompletedKindAndAStepThatCa
     EXPECT_FALSE(StepBehaviour::IsAnyStepRunning());
 }
 
+TEST_F(StepBehaviourTest, AStartOnAnInactiveObjectRunsNothingAndLeavesNoKindRunning)
+{
+    m_Host->SetActive(false);
+    EXPECT_FALSE(m_Step->TryStart());
+    EXPECT_FALSE(m_Step->get_IsRunning());
+    EXPECT_FALSE(StepBehaviour::IsAnyStepRunning());
+    EXPECT_EQ(m_Step->bodies, 0);
+    m_Host->SetActive(true);
+    EXPECT_TRUE(m_Step->TryStart());
+    LetGo();
+    EXPECT_TRUE(Completed());
+}
+
 TEST_F(StepBehaviourTest, ADeferredStepRunsItsBodyAgainOnTheNextStart)
 {
     m_Step->ending = Ending::Defer;
