@@ -1,17 +1,30 @@
 #include "Game/Screens/StepCountsModel.h"
 
+#include "Game/Creatures/Common/EnumComparers.h"
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/String.h"
 
-int32_t StepCountsModel::GetCount(int32_t kind)
+StepCountsModel* StepCountsModel::New(KeyValueStore* store, bool passive)
 {
-    int32_t count = 0;
-    return counts->TryGetValue(kind, &count) ? count : 0;
+    return Create<StepCountsModel>(store, corvane::String::New(kStoreKey), passive, EnumComparers::For<StepKind>());
 }
 
-void StepCountsModel::AddCount(int32_t kind)
+bool StepCountsModel::TryMarkCompleted(StepKind kind)
 {
-    counts->set_Item(kind, GetCount(kind) + 1);
+    if (IsCompleted(kind))
+        return false;
+    Set(kind, 1);
+    return true;
 }
 
-CORVANE_DEFINE_CLASS(StepCountsModel, GameAssembly, "", "StepCountsModel", corvane::kClassPublic,
-                     CORVANE_FIELD(counts, corvane::kFieldPrivate))
+void StepCountsModel::MarkAllCompleted()
+{
+    for (StepKind kind : *get_Counts()->AllKeys())
+        TryMarkCompleted(kind);
+}
+
+CORVANE_DEFINE_ENUM(StepKind, GameAssembly, "", "StepKind", corvane::kClassPublic, CORVANE_ENUM_VALUE(EntryGuide),
+                    CORVANE_ENUM_VALUE(RouteGuide), CORVANE_ENUM_VALUE(Tutorial), CORVANE_ENUM_VALUE(FirstRunGuide),
+                    CORVANE_ENUM_VALUE(WarpTutorial), CORVANE_ENUM_VALUE(QuestIntro), CORVANE_ENUM_VALUE(BossReadiness),
+                    CORVANE_ENUM_VALUE(Challenge))
+CORVANE_DEFINE_CLASS(StepCountsModel, GameAssembly, "", "StepCountsModel", corvane::kClassPublic)

@@ -1,21 +1,27 @@
 #pragma once
 
-#include "Game/Creatures/Progress/FeatureModel.h"
-#include "Platform/Corvane/System/GenericDictionary.h"
+#include "Game/Generics/KeyedCounterModel.h"
+#include "Game/Screens/StepKind.h"
 
-// How often each guided step has run. Keeps nothing in its store yet.
-class StepCountsModel : public FeatureModel
+// Which guided steps the player has completed: one count per step kind, kept in the progress
+// store under the kind's name. A kind is completed once its count is above 0; a kind without an
+// entry counts 0.
+class StepCountsModel : public KeyedCounterModel<StepKind>
 {
-    CORVANE_CLASS(StepCountsModel, FeatureModel)
+public:
+    using CorvaneSelf = StepCountsModel;
+    using Super = KeyedCounterModel<StepKind>;
+    static const corvane::Class& CorvaneStaticClass();
 
-    void Write() override {}
-    void Load() override {}
-    void Delete() override {}
+    static StepCountsModel* New(KeyValueStore* store, bool passive);
 
-    // How often the step of the kind has run; 0 for one that never has.
-    int32_t GetCount(int32_t kind);
-    void AddCount(int32_t kind);
+    bool IsCompleted(StepKind kind) { return GetOrDefault(kind) > 0; }
+    // Count 1 for a kind not completed yet (true); a completed kind is left as it is (false).
+    bool TryMarkCompleted(StepKind kind);
+    // The kind counts as never completed again.
+    void ResetCompleted(StepKind kind) { Reset(kind); }
+    // Every kind, in declaration order, through TryMarkCompleted: completed ones keep their count.
+    void MarkAllCompleted();
 
-    System::Collections::Generic::Dictionary<int32_t, int32_t>* counts =
-        System::Collections::Generic::Dictionary<int32_t, int32_t>::New();
+    static constexpr char kStoreKey[] = "stepCompletion";
 };

@@ -157,6 +157,8 @@ bool ItemCollection::Upgrade(UpgradeItem* item, bool pay)
         progress->get_IdFlags()->Add(kFirstPurchaseFlag);
         progress->get_IdFlags()->Add(kPurchaseFlag);
     }
+    if (UpgradeItemEvent* handlers = ItemBought)
+        handlers->Invoke(item);
     if (UpgradeItemEvent* handlers = ItemChanged)
         handlers->Invoke(item);
     if (firstPurchase)

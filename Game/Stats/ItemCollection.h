@@ -74,6 +74,10 @@ private:
     ItemList* Items();
     // The progress's main coins; null for a collection without progress or wallet.
     Currency* MainCoins();
+
+public:
+    // Raised after a level is bought: the level has risen and the purchase flags are set.
+    static inline UpgradeItemEvent* ItemBought = nullptr;
 };
 
 using OwnedItemsModel = ItemCollection;

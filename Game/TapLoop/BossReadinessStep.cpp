@@ -24,7 +24,13 @@ void BossReadinessStep::OnEnable()
 
 void BossReadinessStep::OnDestroy()
 {
-    Unsubscribe();
+    Complete();
+}
+
+corvane::Enumerator BossReadinessStep::Run()
+{
+    deferred = true;
+    co_return;
 }
 
 void BossReadinessStep::Complete()

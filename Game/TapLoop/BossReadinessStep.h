@@ -13,7 +13,9 @@ class BossReadinessStep : public StepBehaviour
     CORVANE_CLASS(BossReadinessStep, StepBehaviour)
 
 public:
-    int32_t get_Kind() override { return kKind; }
+    StepKind get_Kind() override { return kKind; }
+    // The offer of help is not shown by this step yet: each run leaves the step open.
+    corvane::Enumerator Run() override;
     // Listens for the last encounters of runs until the step is done.
     void OnEnable();
     void OnDestroy();
@@ -25,7 +27,7 @@ public:
 
     bool subscribed = false;
 
-    static constexpr int32_t kKind = 13;
+    static constexpr StepKind kKind = StepKind::BossReadiness;
     static constexpr int32_t kFirstStage = 36;
     static constexpr int32_t kOrdinaryMode = 1;
 

@@ -21,7 +21,7 @@ void ChallengeStep::OnEnable()
 
 void ChallengeStep::OnDestroy()
 {
-    Unsubscribe();
+    Complete();
 }
 
 void ChallengeStep::Complete()
@@ -43,13 +43,14 @@ bool ChallengeStep::IsScreenLoaded()
     return KestrumEngine::Object::op_Implicit(KestrumEngine::Object::FindObjectOfType<ChallengeScreen>());
 }
 
-corvane::Enumerator ChallengeStep::RunSteps()
+corvane::Enumerator ChallengeStep::Run()
 {
     PlayerProgress* progress = Game::get_Progress();
     Challenge* challenge = progress->get_Challenge()->get_Current();
     if (challenge == nullptr)
     {
-        running = false;
+        // Nothing to announce: the step waits for the next challenge.
+        deferred = true;
         co_return;
     }
     progress->get_GameplayLocks()->Acquire(get_LockKey());
@@ -64,7 +65,7 @@ corvane::Enumerator ChallengeStep::RunSteps()
     while (IsScreenLoaded())
         co_yield nullptr;
     progress->get_GameplayLocks()->Release(get_LockKey());
-    running = false;
+    Unsubscribe();
 }
 
 CORVANE_DEFINE_CLASS(ChallengeStep, GameAssembly, "", "ChallengeStep", corvane::kClassPublic,

@@ -11,7 +11,7 @@ class ChallengeStep : public StepBehaviour
     CORVANE_CLASS(ChallengeStep, StepBehaviour)
 
 public:
-    int32_t get_Kind() override { return kKind; }
+    StepKind get_Kind() override { return kKind; }
     // Listens for started challenges until the step is done.
     void OnEnable();
     void OnDestroy();
@@ -19,10 +19,10 @@ public:
     void OnChallengeStarted(Challenge*) { TryStart(); }
     // Opens the screen for the current challenge and waits until it has come and gone; a screen
     // that cannot load reports its close at once, so the wait never outlives it.
-    corvane::Enumerator RunSteps() override;
+    corvane::Enumerator Run() override;
     void OnScreenClosed(bool) { screenClosed = true; }
 
-    static constexpr int32_t kKind = 14;
+    static constexpr StepKind kKind = StepKind::Challenge;
 
     bool subscribed = false;
     bool screenClosed = false;

@@ -28,12 +28,14 @@
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/DateTimersModel.h"
+#include "Game/Screens/FirstEventsModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/PlayerStatistics.h"
 #include "Game/Screens/ProgressionValuesModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/StepCountsModel.h"
+#include "Game/Stats/DailyAdAllowance.h"
 #include "Game/Stats/EventTallyModel.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/LocalClockModel.h"
@@ -112,7 +114,7 @@ void PlayerProgress::Build()
     tapModel = Add(FeatureModel::Create<TapModel>(progress, passive));
     progressionValues = Add(FeatureModel::Create<ProgressionValuesModel>(progress, passive));
     stageValues = Add(FeatureModel::Create<StageValuesModel>(progress, passive));
-    stepCounts = Add(FeatureModel::Create<StepCountsModel>(progress, passive));
+    stepCounts = Add(StepCountsModel::New(progress, passive));
     lockingSequence = Add(FeatureModel::Create<LockingSequenceModel>(progress, passive));
     enumState = Add(FeatureModel::Create<EnumStateModel>(progress, passive));
     taskBoard = Add(FeatureModel::Create<TaskBoardModel>(progress, passive));
@@ -131,6 +133,8 @@ void PlayerProgress::Build()
     pickedContent = Add(FeatureModel::Create<PickedContentModel>(localStore, passive));
     offlineState = Add(FeatureModel::Create<OfflineEarnings>(localStore, passive));
     localClock = Add(FeatureModel::Create<LocalClockModel>(localStore, passive));
+    firstEvents = Add(FirstEventsModel::New(progress, passive));
+    dailyAdAllowance = Add(FeatureModel::Create<DailyAdAllowance>(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }

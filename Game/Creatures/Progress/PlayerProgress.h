@@ -8,12 +8,14 @@ class ChallengeModel;
 class ClaimCounters;
 class CollectionStore;
 class CurrencyBalances;
+class DailyAdAllowance;
 class DataVersion;
 class DateTimersModel;
 class EnumStateModel;
 class EventTallyModel;
 class ExtraRecordModel;
 class FeatureModel;
+class FirstEventsModel;
 class FreeRewardModel;
 class GameClockTick;
 class GameplayLocks;
@@ -103,7 +105,9 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(ZoneBestTimes, ZoneBestTimes, zoneBestTimes)                                                                     \
     X(PickedContent, PickedContentModel, pickedContent)                                                                \
     X(OfflineState, OfflineEarnings, offlineState)                                                                     \
-    X(LocalClock, LocalClockModel, localClock)
+    X(LocalClock, LocalClockModel, localClock)                                                                         \
+    X(FirstEvents, FirstEventsModel, firstEvents)                                                                      \
+    X(DailyAdAllowance, DailyAdAllowance, dailyAdAllowance)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,

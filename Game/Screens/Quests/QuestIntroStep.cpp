@@ -15,7 +15,6 @@
 #include "Game/Screens/Quests/QuestsScreen.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/StagePlay.h"
-#include "Game/Screens/StepCountsModel.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -64,14 +63,16 @@ bool QuestIntroStep::FollowUpLoaded()
            KestrumEngine::Object::op_Implicit(ScreenLoader::GetScreen(followUpScene));
 }
 
-corvane::Enumerator QuestIntroStep::RunSteps()
+corvane::Enumerator QuestIntroStep::Run()
 {
     co_yield nullptr;
     while (ScreenLoader::IsAnyScreenOpen() || FollowUpLoaded())
         co_yield nullptr;
 
     PlayerProgress& progress = corvane::Required(Game::get_Progress());
-    corvane::Required(progress.get_StepCounts()).AddCount(kKind);
+    // Recorded at once: a player who leaves during the introduction is not shown it again.
+    MarkDone(kKind);
+    Unsubscribe();
     corvane::String* lockKey = get_LockKey();
     GameplayLocks& locks = corvane::Required(progress.get_GameplayLocks());
     locks.Acquire(lockKey);
@@ -84,7 +85,6 @@ corvane::Enumerator QuestIntroStep::RunSteps()
         button.PlayIntro(nullptr);
         InputFocus::set_Locked(false);
         locks.Release(lockKey);
-        Complete();
         co_return;
     }
 
@@ -124,7 +124,6 @@ corvane::Enumerator QuestIntroStep::RunSteps()
         while (FollowUpLoaded())
             co_yield nullptr;
     }
-    Complete();
 }
 
 void QuestIntroStep::OnIntroDone()

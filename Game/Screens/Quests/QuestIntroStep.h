@@ -21,18 +21,18 @@ class QuestIntroStep : public StepBehaviour
     CORVANE_CLASS(QuestIntroStep, StepBehaviour)
 
 public:
-    int32_t get_Kind() override { return kKind; }
+    StepKind get_Kind() override { return kKind; }
     static bool IsStepDone() { return IsDone(kKind); }
     // Listens for started stages until the step is done.
     void OnEnable();
-    void OnDestroy() { Unsubscribe(); }
+    void OnDestroy() { Complete(); }
     void Complete() override;
     void OnStageStarted(StagePlay* play);
-    corvane::Enumerator RunSteps() override;
+    corvane::Enumerator Run() override;
     // The end of the quest panel's introduction: the effect flies to the panel, the message goes.
     void OnIntroDone();
 
-    static constexpr int32_t kKind = 12;
+    static constexpr StepKind kKind = StepKind::QuestIntro;
     static constexpr int32_t kLastQuietStage = 10;
     static constexpr int32_t kGuidedStage = 11;
     static constexpr float kMessageSeconds = 5.0f;

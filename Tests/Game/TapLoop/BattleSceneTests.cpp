@@ -75,6 +75,8 @@ class CountingStep : public StepBehaviour
 {
     CORVANE_CLASS(CountingStep, StepBehaviour)
 
+    StepKind get_Kind() override { return StepKind::Tutorial; }
+    corvane::Enumerator Run() override { co_return; }
     bool CanStart() override
     {
         ++starts;

@@ -90,7 +90,7 @@ TEST_F(BossReadinessStepTest, OnlyAnOrdinaryRunOfABossStageFromStage36OnWithGuid
 {
     RowOf(37)->kind = StageRow::kIrregularKind;
     m_Host->SetActive(true);
-    EXPECT_EQ(m_Step->get_Kind(), 13);
+    EXPECT_EQ(m_Step->get_Kind(), StepKind::BossReadiness);
     const struct
     {
         int32_t stage;
@@ -129,11 +129,11 @@ TEST_F(BossReadinessStepTest, TheBossIsRatedByItsHealthOverItsTimeLimitAgainstTh
 
 TEST_F(BossReadinessStepTest, AStepDoneBeforeSubscribesNothingAndOneEnabledTwiceListensOnce)
 {
-    m_Progress->get_StepCounts()->AddCount(BossReadinessStep::kKind);
+    m_Progress->get_StepCounts()->TryMarkCompleted(BossReadinessStep::kKind);
     m_Host->SetActive(true);
     EXPECT_EQ(StageRun::LastEncounterReached, nullptr);
 
-    m_Progress->get_StepCounts()->counts->Clear();
+    m_Progress->get_StepCounts()->ResetCompleted(BossReadinessStep::kKind);
     m_Host->SetActive(false);
     m_Host->SetActive(true);
     m_Host->SetActive(false);

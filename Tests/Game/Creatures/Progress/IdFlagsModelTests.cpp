@@ -4,6 +4,7 @@
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/Screens/FirstEventsModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
@@ -60,9 +61,14 @@ protected:
         m_Installed.reset();
         GameFixture::TearDown();
     }
+    // The hero and id events are watched here for the id flags alone: the first-events model of the
+    // same progress, which listens to both, is taken off them.
     PlayerProgress* NewProgress()
     {
-        return PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
+        PlayerProgress* progress =
+            PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
+        progress->get_FirstEvents()->Unbind();
+        return progress;
     }
 
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;

@@ -9,6 +9,8 @@
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Game/Screens/FirstEventsModel.h"
+#include "Game/Stats/DailyAdAllowance.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/String.h"
@@ -241,6 +243,8 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"PickedContentModel", m_LocalStore},
         {"OfflineEarnings", m_LocalStore},
         {"LocalClockModel", m_LocalStore},
+        {"FirstEventsModel", m_ProgressStore},
+        {"DailyAdAllowance", m_ProgressStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
     std::vector<FeatureModel*> byGetter;

@@ -1,0 +1,32 @@
+#include "Game/Screens/EngagementPromptScreen.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/Screens/ScreenLoader.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
+
+void EngagementPromptScreen::Open(ScreenArgs* args)
+{
+    ScreenLoader::Open(get_StaticSceneName(), args);
+}
+
+corvane::String* EngagementPromptScreen::get_StaticSceneName()
+{
+    return corvane::String::New(kSceneName);
+}
+
+void EngagementPromptScreen::RaiseAccepted()
+{
+    if (System::Action* handlers = Accepted)
+        handlers->Invoke();
+}
+
+void EngagementPromptScreen::Accept()
+{
+    RaiseAccepted();
+    CloseNow(true);
+}
+
+CORVANE_DEFINE_CLASS(EngagementPromptScreen, GameAssembly, "", "EngagementPromptScreen", corvane::kClassPublic,
+                     CORVANE_STATIC_FIELD(Accepted, corvane::kFieldPublic), CORVANE_METHOD(Accept),
+                     CORVANE_METHOD(Decline), CORVANE_METHOD(get_SceneName))
