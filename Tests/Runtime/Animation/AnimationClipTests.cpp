@@ -1,0 +1,263 @@
+// The clip as an engine object: its time range, what its users and playing states hear when it is
+// loaded, renamed, edited and deleted, and the packing of its rotation curves.
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/Rendering/Mesh/CompressedAnimationCurve.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+#include <vector>
+
+using kestrum::test::Produced;
+using ::testing::ElementsAre;
+
+namespace animation_clip_tests
+{
+class AnimationClipTest : public kestrum::test::SceneGraphTest
+{
+protected:
+    void TearDown() override
+    {
+        AnimationClip::SetDidModifyClipCallback(nullptr);
+        SceneGraphTest::TearDown();
+    }
+
+    // A controller stand-in: a recording component whose dependency list is linked to the clip.
+    UserList& LinkedUser(AnimationClip& clip, const char* name)
+    {
+        Kestrum::GameObject* host = kestrum::test::NewGameObject(name);
+        m_Roots.push_back(host);
+        auto* user = kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*host);
+        m_Dependencies.push_back(std::make_unique<UserList>(user, MemoryLabel::Animation));
+        clip.LinkUser(*m_Dependencies.back());
+        return *m_Dependencies.back();
+    }
+
+    std::vector<std::string> MotionMessages() const
+    {
+        std::vector<std::string> messages;
+        for (const std::string& event : kestrum::test::SceneGraphEvents())
+            if (event.find("Motion") != std::string::npos)
+                messages.push_back(event);
+        return messages;
+    }
+
+    std::vector<std::unique_ptr<UserList>> m_Dependencies;
+};
+
+AnimationEvent EventAt(float time)
+{
+    AnimationEvent event;
+    event.time = time;
+    return event;
+}
+
+TEST_F(AnimationClipTest, DefaultsAreThoseOfANewClip)
+{
+    Produced<AnimationClip> clip;
+    EXPECT_EQ(clip->GetSampleRate(), 60.0f);
+    EXPECT_FALSE(clip->GetCompressed());
+    EXPECT_TRUE(clip->GetUseHighQualityCurve());
+    EXPECT_EQ(clip->GetWrapMode(), 0);
+    EXPECT_FALSE(clip->GetLegacy());
+    EXPECT_EQ(clip->GetDynamicClassID(), 74);
+    // Without a muscle clip every motion query is neutral.
+    EXPECT_EQ(clip->GetMuscleClipDuration(), 0.0f);
+    EXPECT_EQ(clip->GetEffectiveSpeed(), 0.0f);
+    EXPECT_FALSE(clip->IsLoopTime());
+    EXPECT_FALSE(clip->IsHumanoidMotion());
+    const dynamic_array<PPtr<AnimationClip>> clips = clip->CollectAnimationClips();
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].GetInstanceID(), clip->GetInstanceID());
+}
+
+TEST_F(AnimationClipTest, RangeCoversCurvesObjectReferencesAndEvents)
+{
+    const struct
+    {
+        const char* label;
+        std::function<void(AnimationClip&)> fill;
+        float start, stop;
+    } cases[] = {
+        {"nothing animated", [](AnimationClip&) {}, 0.0f, 1.0f},
+        {"an object-reference curve holds one frame past its last key",
+         [](AnimationClip& clip) {
+             AnimationClip::PPtrCurve curve;
+             curve.curve.push_back({0.0f, PPtr<Object>()});
+             curve.curve.push_back({1.0f, PPtr<Object>()});
+             clip.GetPPtrCurves().push_back(curve);
+         },
+         0.0f, 1.0f + 1.0f / 60.0f},
+        {"events only: the first and the last",
+         [](AnimationClip& clip) {
+             clip.GetEvents() = {EventAt(0.5f), EventAt(1.0f), EventAt(2.0f)};
+         },
+         0.5f, 2.0f},
+        {"curves of every kind widen one range",
+         [](AnimationClip& clip) {
+             AnimationClip::FloatCurve value;
+             value.curve.AddKey(Keyframe(0.25f, 1.0f));
+             value.curve.AddKey(Keyframe(0.75f, 2.0f));
+             clip.GetFloatCurves().push_back(value);
+             AnimationClip::Vector3Curve position;
+             position.curve.AddKey(::Vector3Curve::KeyframeType(3.0f, Vector3f(0.0f, 0.0f, 0.0f)));
+             clip.GetPositionCurves().push_back(position);
+             // A curve without keys adds nothing.
+             clip.GetRotationCurves().emplace_back();
+         },
+         0.25f, 3.0f},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        Produced<AnimationClip> clip;
+        test.fill(*clip);
+        clip->AwakeFromLoad(0);
+        EXPECT_EQ(clip->GetRange(), std::make_pair(test.start, test.stop));
+        clip->SetLegacy(true);
+        EXPECT_EQ(clip->GetLength(), test.stop);
+    }
+}
+
+TEST_F(AnimationClipTest, RangeIsCachedUntilTheClipIsModified)
+{
+    Produced<AnimationClip> clip;
+    clip->AwakeFromLoad(0);
+    EXPECT_EQ(clip->GetRange(), std::make_pair(0.0f, 1.0f));
+    clip->GetEvents() = {EventAt(0.5f), EventAt(4.0f)};
+    EXPECT_EQ(clip->GetRange(), std::make_pair(0.0f, 1.0f));
+    clip->NotifyClipModified();
+    EXPECT_EQ(clip->GetRange(), std::make_pair(0.5f, 4.0f));
+}
+
+TEST_F(AnimationClipTest, ABadSampleRateIsReplacedBySixtyWithAWarning)
+{
+    kestrum::test::LogRecorder log;
+    const float rates[] = {0.0f, -30.0f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
+    for (float rate : rates)
+    {
+        Produced<AnimationClip> clip;
+        clip->SetSampleRate(rate);
+        EXPECT_EQ(clip->GetSampleRate(), 60.0f);
+    }
+    EXPECT_EQ(log.Count("60 is used instead"), 4);
+    Produced<AnimationClip> clip;
+    clip->SetSampleRate(30.0f);
+    EXPECT_EQ(clip->GetSampleRate(), 30.0f);
+}
+
+TEST_F(AnimationClipTest, UsersHearChangesTheOneLinkedLastFirst)
+{
+    Produced<AnimationClip> clip;
+    clip->SetName("Walk");
+    UserList& first = LinkedUser(*clip, "First");
+    LinkedUser(*clip, "Second");
+    EXPECT_EQ(clip->GetUserList().GetSize(), 2);
+    kestrum::test::SceneGraphEvents().clear();
+
+    clip->SetName("Walk");
+    EXPECT_THAT(MotionMessages(), ElementsAre());
+    clip->SetName("Run");
+    EXPECT_THAT(MotionMessages(), ElementsAre("OnDidModifyMotion Second", "OnDidModifyMotion First"));
+    kestrum::test::SceneGraphEvents().clear();
+    clip->AwakeFromLoad(0);
+    EXPECT_THAT(MotionMessages(), ElementsAre("OnDidModifyMotion Second", "OnDidModifyMotion First"));
+
+    // Deleting the clip tells the users and leaves no link naming it.
+    kestrum::test::SceneGraphEvents().clear();
+    UserList& second = *m_Dependencies.back();
+    DeleteObjectImmediately(clip.object);
+    clip.object = nullptr;
+    EXPECT_THAT(MotionMessages(), ElementsAre("OnDidDeleteMotion Second", "OnDidDeleteMotion First"));
+    EXPECT_EQ(first.GetSize(), 0);
+    EXPECT_EQ(second.GetSize(), 0);
+}
+
+struct HookCall
+{
+    AnimationClip* clip;
+    size_t states;
+};
+std::vector<HookCall> g_HookCalls;
+
+void RecordHook(AnimationClip* clip, AnimationClip::StateList& states)
+{
+    g_HookCalls.push_back({clip, states.size()});
+}
+
+TEST_F(AnimationClipTest, PlayingStatesRefreshOnLoadAndDropADeletedClip)
+{
+    g_HookCalls.clear();
+    AnimationClip::SetDidModifyClipCallback(&RecordHook);
+    auto* clip = static_cast<AnimationClip*>(
+        ClassRegistry::Produce(AnimationClip::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    ListNode<AnimationState> states[3];
+    for (ListNode<AnimationState>& node : states)
+        clip->GetStateList().push_back(node);
+    clip->AwakeFromLoad(0);
+    clip->NotifyClipModified();
+    DeleteObjectImmediately(clip);
+
+    ASSERT_EQ(g_HookCalls.size(), 3u);
+    EXPECT_EQ(g_HookCalls[0].clip, clip);
+    EXPECT_EQ(g_HookCalls[1].clip, clip);
+    EXPECT_EQ(g_HookCalls[2].clip, nullptr);
+    for (const HookCall& call : g_HookCalls)
+        EXPECT_EQ(call.states, 3u);
+    for (const ListNode<AnimationState>& node : states)
+        EXPECT_FALSE(node.IsInList());
+}
+
+TEST_F(AnimationClipTest, NegativeKeyTimesAreReportedOncePerCompression)
+{
+    const struct
+    {
+        float firstKeys[4];
+        int messages;
+    } cases[] = {
+        {{0.0f, -0.5f, 0.0f, -0.5f}, 1},
+        {{0.0f, -0.000005f, 0.0f, 0.0f}, 0},
+    };
+    for (const auto& test : cases)
+    {
+        kestrum::test::LogRecorder log;
+        Produced<AnimationClip> clip;
+        clip->SetName("Jump");
+        for (float time : test.firstKeys)
+        {
+            AnimationClip::QuaternionCurve curve;
+            curve.curve.AddKey(::QuaternionCurve::KeyframeType(time, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)));
+            curve.curve.AddKey(::QuaternionCurve::KeyframeType(1.0f, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)));
+            clip->GetRotationCurves().push_back(curve);
+        }
+        std::vector<CompressedAnimationCurve> compressed;
+        clip->CompressRotationCurves(compressed);
+        EXPECT_EQ(compressed.size(), 4u);
+        EXPECT_EQ(log.Count("Animation Clip Jump contains negative time keys."), test.messages);
+    }
+}
+
+TEST_F(AnimationClipTest, CompressedRotationCurvesComeBackOnTheHundredthsGrid)
+{
+    Produced<AnimationClip> clip;
+    AnimationClip::QuaternionCurve curve;
+    curve.path.SetText("Hips/Spine", MemoryLabel::Animation);
+    curve.curve.AddKey(::QuaternionCurve::KeyframeType(0.016f, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)));
+    curve.curve.AddKey(::QuaternionCurve::KeyframeType(0.5f, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)));
+    clip->GetRotationCurves().push_back(curve);
+    std::vector<CompressedAnimationCurve> compressed;
+    clip->CompressRotationCurves(compressed);
+    clip->DecompressRotationCurves(compressed);
+    ASSERT_EQ(clip->GetRotationCurves().size(), 1u);
+    const AnimationClip::QuaternionCurve& back = clip->GetRotationCurves()[0];
+    EXPECT_STREQ(back.path.GetText(), "Hips/Spine");
+    ASSERT_EQ(back.curve.GetKeyCount(), 2u);
+    EXPECT_FLOAT_EQ(back.curve.GetKeys()[0].time, 0.01f);
+    EXPECT_FLOAT_EQ(back.curve.GetKeys()[1].time, 0.5f);
+}
+}
