@@ -161,9 +161,9 @@ float AnimationClip::GetEffectiveSpeed() const
 {
     const Vector3f velocity = GetMeanVelocity();
     const double angular = static_cast<double>(GetMeanAngularSpeed()) * 0.5;
-    const double speed = std::sqrt(static_cast<double>(velocity.x) * velocity.x +
-                                   static_cast<double>(velocity.y) * velocity.y +
-                                   static_cast<double>(velocity.z) * velocity.z);
+    const double speed =
+        std::sqrt(static_cast<double>(velocity.x) * velocity.x + static_cast<double>(velocity.y) * velocity.y +
+                  static_cast<double>(velocity.z) * velocity.z);
     return static_cast<float>(speed * (1.0 + angular * angular));
 }
 

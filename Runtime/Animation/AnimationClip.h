@@ -108,8 +108,8 @@ public:
 
     // Fires every event that a move of the play head from `from` to `to` passes (Part of the
     // animator's and the legacy states' playback); reverse when the playing speed is negative.
-    void SendEventsInRange(Kestrum::Component& sender, const AnimatorStateInfo* stateInfo, const AnimatorClipInfo* clipInfo,
-                           bool reverse, float from, float to);
+    void SendEventsInRange(Kestrum::Component& sender, const AnimatorStateInfo* stateInfo,
+                           const AnimatorClipInfo* clipInfo, bool reverse, float from, float to);
 
     float GetSampleRate() const { return m_SampleRate; }
     // A rate that is not a positive number would make every range infinite: 60 is kept, with a warning.

@@ -13,7 +13,11 @@ class EventWalk
 public:
     EventWalk(std::vector<AnimationEvent>& events, Kestrum::Component& sender, const AnimatorStateInfo* stateInfo,
               const AnimatorClipInfo* clipInfo)
-        : m_Events(events), m_Count(events.size()), m_Sender(sender), m_StateInfo(stateInfo), m_ClipInfo(clipInfo)
+        : m_Events(events),
+          m_Count(events.size()),
+          m_Sender(sender),
+          m_StateInfo(stateInfo),
+          m_ClipInfo(clipInfo)
     {
     }
 

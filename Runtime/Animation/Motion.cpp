@@ -3,7 +3,8 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 
 Motion::Motion(MemoryLabel label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_UserList(this, MemoryLabel::DynamicArray)
+    : NamedObject(label, mode),
+      m_UserList(this, MemoryLabel::DynamicArray)
 {
 }
 
