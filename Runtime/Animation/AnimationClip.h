@@ -99,6 +99,15 @@ public:
     void NotifyClipModified();
     static void SetDidModifyClipCallback(DidModifyClipCallback callback);
 
+    // Drops every curve (the events stay) and tells the users and the states.
+    void ClearCurves();
+    // Appends to the destination the part of the source's curves (object-reference curves and
+    // events aside) between the two times, in either order, moved to start at 0; with the loop
+    // frame, each copy gets one more key a frame after its end that repeats its first. The
+    // destination's cached range is left alone: callers clear it first, then copy.
+    static void CopyCurvesInRange(const AnimationClip& source, AnimationClip& destination, bool addLoopFrame,
+                                  float time1, float time2);
+
     // One packed curve per rotation curve, in order. Logs once when a curve starts before 0: the
     // packed form cannot hold negative times.
     void CompressRotationCurves(std::vector<CompressedAnimationCurve>& compressed) const;

@@ -9,7 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using kestrum::test::Produced;
@@ -259,5 +261,90 @@ TEST_F(AnimationClipTest, CompressedRotationCurvesComeBackOnTheHundredthsGrid)
     ASSERT_EQ(back.curve.GetKeyCount(), 2u);
     EXPECT_FLOAT_EQ(back.curve.GetKeys()[0].time, 0.01f);
     EXPECT_FLOAT_EQ(back.curve.GetKeys()[1].time, 0.5f);
+}
+}
+
+namespace animation_clip_tests
+{
+::QuaternionCurve::KeyframeType RotationKey(float time, float angle)
+{
+    return ::QuaternionCurve::KeyframeType(time, Quaternionf(std::sin(angle / 2), 0.0f, 0.0f, std::cos(angle / 2)));
+}
+
+class AnimationClipRangeCopyTest : public AnimationClipTest
+{
+protected:
+    // A source at 30 frames per second: one rotation curve keyed at 0, 1 and 2 seconds, a float
+    // curve keyed outside the cut, an object-reference curve and one event.
+    void SetUp() override
+    {
+        AnimationClipTest::SetUp();
+        m_SourceClip = std::make_unique<Produced<AnimationClip>>();
+        m_DestinationClip = std::make_unique<Produced<AnimationClip>>();
+        m_Source = m_SourceClip->object;
+        m_Destination = m_DestinationClip->object;
+        m_Source->SetSampleRate(30.0f);
+        AnimationClip::QuaternionCurve rotation;
+        rotation.path.SetText("Arm", MemoryLabel::Animation);
+        rotation.hash = 77;
+        for (int i = 0; i < 3; ++i)
+            rotation.curve.AddKey(RotationKey(static_cast<float>(i), 0.5f * static_cast<float>(i)));
+        m_Source->GetRotationCurves().push_back(rotation);
+        AnimationClip::FloatCurve late;
+        late.curve.AddKey(Keyframe(5.0f, 1.0f));
+        late.curve.AddKey(Keyframe(6.0f, 2.0f));
+        m_Source->GetFloatCurves().push_back(late);
+        m_Source->GetPPtrCurves().emplace_back();
+        m_Destination->GetEvents() = {EventAt(0.75f)};
+    }
+
+    std::vector<float> CopiedTimes(bool addLoopFrame, float time1, float time2)
+    {
+        m_Destination->ClearCurves();
+        AnimationClip::CopyCurvesInRange(*m_Source, *m_Destination, addLoopFrame, time1, time2);
+        std::vector<float> times;
+        if (m_Destination->GetRotationCurves().size() != 1)
+            return times;
+        for (const auto& key : m_Destination->GetRotationCurves()[0].curve.GetKeys())
+            times.push_back(key.time);
+        return times;
+    }
+
+    // Made once the object model has started.
+    std::unique_ptr<Produced<AnimationClip>> m_SourceClip;
+    std::unique_ptr<Produced<AnimationClip>> m_DestinationClip;
+    AnimationClip* m_Source = nullptr;
+    AnimationClip* m_Destination = nullptr;
+};
+
+TEST_F(AnimationClipRangeCopyTest, TheCutStartsAtZeroAndMayEndWithALoopFrame)
+{
+    EXPECT_THAT(CopiedTimes(false, 0.5f, 1.5f), ElementsAre(0.0f, 0.5f, 1.0f));
+    EXPECT_THAT(CopiedTimes(false, 1.5f, 0.5f), ElementsAre(0.0f, 0.5f, 1.0f));
+    // A range starting before the first key keeps the keys where they lie relative to its start.
+    EXPECT_THAT(CopiedTimes(false, -0.5f, 1.0f), ElementsAre(0.5f, 1.5f));
+    EXPECT_THAT(CopiedTimes(false, 0.5f, 0.5005f), ElementsAre());
+
+    const std::vector<float> looped = CopiedTimes(true, 0.5f, 1.5f);
+    ASSERT_EQ(looped.size(), 4u);
+    EXPECT_FLOAT_EQ(looped[3], 1.0f + 1.0f / 30.0f);
+    const auto& copy = m_Destination->GetRotationCurves()[0];
+    const Quaternionf first = copy.curve.GetKeys()[0].value;
+    const Quaternionf last = copy.curve.GetKeys()[3].value;
+    EXPECT_FLOAT_EQ(last.x, first.x);
+    EXPECT_FLOAT_EQ(last.w, first.w);
+    // The first key is the source interpolated at 0.5.
+    EXPECT_NEAR(first.x, RotationKey(0.0f, 0.25f).value.x, 0.02f);
+    EXPECT_STREQ(copy.path.GetText(), "Arm");
+    EXPECT_EQ(copy.hash, 77u);
+    EXPECT_EQ(copy.curve.m_PreInfinity, kInternalClamp);
+    EXPECT_EQ(copy.curve.m_PostInfinity, kInternalClamp);
+
+    // Curves outside the cut and object-reference curves are not copied; the events stay as they were.
+    EXPECT_TRUE(m_Destination->GetFloatCurves().empty());
+    EXPECT_TRUE(m_Destination->GetPPtrCurves().empty());
+    ASSERT_EQ(m_Destination->GetEvents().size(), 1u);
+    EXPECT_EQ(m_Destination->GetEvents()[0].time, 0.75f);
+    EXPECT_EQ(m_Destination->GetRange(), std::make_pair(0.0f, 1.0f + 1.0f / 30.0f));
 }
 }
