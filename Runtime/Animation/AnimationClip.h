@@ -115,8 +115,8 @@ public:
     // and gives an empty curve.
     void DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& compressed);
 
-    // Fires every event that a move of the play head from `from` to `to` passes (Part of the
-    // animator's and the legacy states' playback); reverse when the playing speed is negative.
+    // Fires every event that a move of the play head from `from` to `to` passes: the start is
+    // excluded, the end included unless the move wrapped. Reverse when the playing speed is negative.
     void SendEventsInRange(Kestrum::Component& sender, const AnimatorStateInfo* stateInfo,
                            const AnimatorClipInfo* clipInfo, bool reverse, float from, float to);
 
