@@ -1,5 +1,8 @@
 #include "Runtime/Animation/AnimationClip.h"
 
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/HumanBindingNames.h"
+#include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Rendering/Mesh/CompressedAnimationCurve.h"
@@ -140,8 +143,8 @@ float AnimationClip::GetLength()
     return GetRange().second;
 }
 
-// The motion queries read the muscle clip, which this clip does not carry yet: every query
-// answers the value of a clip without one.
+// The motion queries below read the muscle clip, which this clip does not carry yet: they answer
+// the values of a clip without one.
 float AnimationClip::GetMuscleClipDuration() const
 {
     return 0.0f;
@@ -167,8 +170,21 @@ float AnimationClip::GetEffectiveSpeed() const
     return static_cast<float>(speed * (1.0 + angular * angular));
 }
 
+// A float curve of the animator that drives a humanoid value (not root motion or the root). The
+// muscle clip's bindings would answer too; the clip carries none yet.
 bool AnimationClip::IsHumanoidMotion() const
 {
+    for (const FloatCurve& record : m_FloatCurves)
+    {
+        if (record.classID != Animator::kClassID)
+            continue;
+        const char* attribute = record.attribute.GetText();
+        if (attribute == nullptr)
+            continue;
+        const uint32_t hash = Crc32Finish(Crc32Update(Crc32Init(), attribute, std::strlen(attribute)));
+        if (FindHumanBindingIndex(hash) > kLastRootBindingIndex)
+            return true;
+    }
     return false;
 }
 

@@ -125,6 +125,29 @@ TEST_F(AnimationClipTest, RangeCoversCurvesObjectReferencesAndEvents)
     }
 }
 
+TEST_F(AnimationClipTest, AnAnimatorCurveOfAHumanValueMakesTheMotionHumanoid)
+{
+    const struct
+    {
+        const char* attribute;
+        int32_t classID;
+        bool humanoid;
+    } cases[] = {
+        {"RootT.x", 95, false},         {"MotionQ.w", 95, false},       {"LeftFootT.x", 95, true},
+        {"Spine Front-Back", 95, true}, {"Spine Front-Back", 4, false}, {"m_IsActive", 95, false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.attribute);
+        Produced<AnimationClip> clip;
+        AnimationClip::FloatCurve curve;
+        curve.attribute.SetText(test.attribute, MemoryLabel::Animation);
+        curve.classID = test.classID;
+        clip->GetFloatCurves().push_back(curve);
+        EXPECT_EQ(clip->IsHumanoidMotion(), test.humanoid);
+    }
+}
+
 TEST_F(AnimationClipTest, RangeIsCachedUntilTheClipIsModified)
 {
     Produced<AnimationClip> clip;
