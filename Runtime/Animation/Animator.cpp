@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Animator.h"
 
 #include "Runtime/CoreServices/Hashing/Crc32.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 
 #include <cmath>
 #include <cstring>
@@ -147,4 +148,24 @@ void Animator::SetSpeed(float speed)
 {
     // NaN fails the comparison and gives 0 too.
     m_Speed = speed > 0.0f ? speed : 0.0f;
+}
+
+std::string Animator::ParameterErrorText(AnimatorParameterStatus status, const char* parameter)
+{
+    const std::string name = parameter != nullptr ? parameter : "";
+    switch (status)
+    {
+    case AnimatorParameterStatus::kMissing: return "Parameter '" + name + "' does not exist.";
+    case AnimatorParameterStatus::kTypeMismatch: return "Parameter type '" + name + "' does not match.";
+    case AnimatorParameterStatus::kDrivenByCurve: return "Parameter '" + name + "' is controlled by a curve.";
+    default: return std::string();
+    }
+}
+
+void Animator::ReportParameterError(AnimatorParameterStatus status, const char* parameter)
+{
+    const std::string text = ParameterErrorText(status, parameter);
+    if (text.empty() || !m_ReportedParameters.insert(parameter != nullptr ? parameter : "").second)
+        return;
+    WarningString(text.c_str(), GetInstanceID());
 }

@@ -5,6 +5,8 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 // How a parameter operation ended; several controllers would combine their codes bitwise.
 enum class AnimatorParameterStatus : uint32_t
@@ -12,6 +14,8 @@ enum class AnimatorParameterStatus : uint32_t
     kDone = 1,
     kTypeMismatch = 2,
     kMissing = 4,
+    kDrivenByCurve = 16,
+    kNoControllerPlayable = 64,
 };
 
 enum class AnimatorParameterType : int32_t
@@ -59,6 +63,12 @@ public:
     AnimatorParameterStatus ResetTrigger(int32_t hash);
     // The parameter of that hash, or null.
     const AnimatorParameter* FindParameter(int32_t hash) const;
+    // Why a parameter could not be set, for the codes that have a text (missing, another type, driven
+    // by a curve); empty for the others.
+    static std::string ParameterErrorText(AnimatorParameterStatus status, const char* parameter);
+    // A failed set would otherwise look like success: its text is logged as a warning, once per
+    // parameter text and animator.
+    void ReportParameterError(AnimatorParameterStatus status, const char* parameter);
 
     // Layer -1 is the first layer. A normalized time of negative infinity keeps the time of the
     // state the layer plays already and starts another state at 0. Nothing while the animator is
@@ -99,4 +109,5 @@ private:
     dynamic_array<AnimatorParameter> m_Parameters;
     dynamic_array<LayerState> m_Layers;
     float m_Speed = 1.0f;
+    std::set<std::string> m_ReportedParameters;
 };

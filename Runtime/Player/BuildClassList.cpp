@@ -1,5 +1,6 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/DirectorPlayer.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -188,6 +189,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<AudioListener>({&AudioListener::InitializeClass, nullptr, nullptr}),
     Built<DirectorPlayer>(),
     Built<Animator>(),
+    Built<Motion>(),
+    Built<AnimationClip>(),
     Built<ParticleSystem>({&ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass}),
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
 };
@@ -204,7 +207,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {74, "AnimationClip", 207, false},
     {89, "Cubemap", 28, false},
     {91, "AnimatorController", 93, false},
     {93, "RuntimeAnimatorController", 130, true},
@@ -214,7 +216,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},
     {199, "ParticleSystemRenderer", 25, false},
-    {207, "Motion", 130, true},
     {221, "AnimatorOverrideController", 93, false},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);

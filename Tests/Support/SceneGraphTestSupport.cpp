@@ -86,6 +86,8 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnRectTransformRemoved, &RecordMessage<&kOnRectTransformRemoved>, 0);
     RegisterMessageHandler(classID, kOnCanvasGroupChanged, &RecordMessage<&kOnCanvasGroupChanged>, 0);
     RegisterMessageHandler(classID, kOnCanvasHierarchyChanged, &RecordMessage<&kOnCanvasHierarchyChanged>, 0);
+    RegisterMessageHandler(classID, kOnDidModifyMotion, &RecordMessage<&kOnDidModifyMotion>, 0);
+    RegisterMessageHandler(classID, kOnDidDeleteMotion, &RecordMessage<&kOnDidDeleteMotion>, 0);
     RegisterMessageHandler(classID, kOnLevelWasLoaded, &OnLevelWasLoadedHandler, kIntegerMessageParameter);
     RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
                            0);

@@ -6,7 +6,8 @@
 #include <string>
 
 // The script API's Animator: parameters by name or hash, the played state per layer, speed. A null
-// or destroyed animator raises the null-reference exception; refused parameters are not reported.
+// or destroyed animator raises the null-reference exception; a refused parameter is reported by the
+// animator (by its name, or "Hash <id>") and the call returns normally.
 // Named, so that the helpers stay apart from those of the other natives compiled in one batch.
 namespace animator_natives
 {
@@ -19,6 +20,18 @@ int32_t HashOf(ScriptingStringPtr name)
 {
     const std::string text = ScriptStringArg(name).ToUTF8();
     return Animator::StringToHash(text.data(), text.size());
+}
+
+void ReportByName(Animator& animator, AnimatorParameterStatus status, ScriptingStringPtr name)
+{
+    if (status != AnimatorParameterStatus::kDone)
+        animator.ReportParameterError(status, ScriptStringArg(name).ToUTF8().c_str());
+}
+
+void ReportByID(Animator& animator, AnimatorParameterStatus status, int32_t hash)
+{
+    if (status != AnimatorParameterStatus::kDone)
+        animator.ReportParameterError(status, ("Hash " + std::to_string(hash)).c_str());
 }
 
 bool get_isInitialized(ScriptingObjectPtr self)
@@ -50,37 +63,44 @@ int32_t StringToHash(ScriptingStringPtr name)
 
 void SetFloatString(ScriptingObjectPtr self, ScriptingStringPtr name, float value)
 {
-    Receiver(self)->SetFloat(HashOf(name), value);
+    Animator& animator = *Receiver(self);
+    ReportByName(animator, animator.SetFloat(HashOf(name), value), name);
 }
 
 void SetBoolString(ScriptingObjectPtr self, ScriptingStringPtr name, bool value)
 {
-    Receiver(self)->SetBool(HashOf(name), value);
+    Animator& animator = *Receiver(self);
+    ReportByName(animator, animator.SetBool(HashOf(name), value), name);
 }
 
 void SetBoolID(ScriptingObjectPtr self, int32_t hash, bool value)
 {
-    Receiver(self)->SetBool(hash, value);
+    Animator& animator = *Receiver(self);
+    ReportByID(animator, animator.SetBool(hash, value), hash);
 }
 
 void SetIntegerID(ScriptingObjectPtr self, int32_t hash, int32_t value)
 {
-    Receiver(self)->SetInteger(hash, value);
+    Animator& animator = *Receiver(self);
+    ReportByID(animator, animator.SetInteger(hash, value), hash);
 }
 
 void SetTriggerString(ScriptingObjectPtr self, ScriptingStringPtr name)
 {
-    Receiver(self)->SetTrigger(HashOf(name));
+    Animator& animator = *Receiver(self);
+    ReportByName(animator, animator.SetTrigger(HashOf(name)), name);
 }
 
 void SetTriggerID(ScriptingObjectPtr self, int32_t hash)
 {
-    Receiver(self)->SetTrigger(hash);
+    Animator& animator = *Receiver(self);
+    ReportByID(animator, animator.SetTrigger(hash), hash);
 }
 
 void ResetTriggerString(ScriptingObjectPtr self, ScriptingStringPtr name)
 {
-    Receiver(self)->ResetTrigger(HashOf(name));
+    Animator& animator = *Receiver(self);
+    ReportByName(animator, animator.ResetTrigger(HashOf(name)), name);
 }
 
 AnimatorStateInfo GetCurrentAnimatorStateInfo(ScriptingObjectPtr self, int32_t layer)

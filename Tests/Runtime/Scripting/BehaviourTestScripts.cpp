@@ -18,15 +18,6 @@ std::map<std::string, std::function<void()>>& Hooks()
     static std::map<std::string, std::function<void()>> hooks;
     return hooks;
 }
-
-// A method whose declared result is IEnumerator, so that the engine may run it as a coroutine.
-template<auto Function>
-detail::MethodItem EnumeratorMethod(const char* name)
-{
-    detail::MethodItem item = detail::MakeMethod<Function>(name);
-    item.method.returnType = TypeReference{&ClassOf<System::Collections::IEnumerator>, false};
-    return item;
-}
 }
 
 std::vector<std::string>& ScriptEvents()

@@ -21,6 +21,15 @@ std::vector<std::string> EventsOf(const std::string& who);
 void SetHook(const std::string& method, std::function<void()> hook);
 void ClearHooks();
 
+// A method whose declared result is IEnumerator, so that the engine may run it as a coroutine.
+template<auto Function>
+corvane::detail::MethodItem EnumeratorMethod(const char* name)
+{
+    corvane::detail::MethodItem item = corvane::detail::MakeMethod<Function>(name);
+    item.method.returnType = corvane::TypeReference{&corvane::ClassOf<System::Collections::IEnumerator>, false};
+    return item;
+}
+
 // Every life-cycle method, recorded.
 class RecordingScript : public EngineApiFixture::CorvaneBehaviour
 {

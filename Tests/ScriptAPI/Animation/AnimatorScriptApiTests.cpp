@@ -343,3 +343,24 @@ TEST_F(AnimatorScriptApiTest, StateMachineBehavioursDeclareBothFormsOfTheSevenMe
     EXPECT_STREQ(playable.GetNamespace(), "KestrumEngine.Experimental.Director");
 }
 }
+
+namespace animator_script_api_tests
+{
+TEST_F(AnimatorScriptApiTest, ARefusedParameterIsReportedOncePerNameOrHash)
+{
+    kestrum::test::LogRecorder log;
+    ScriptAnimator* animator = Twin();
+    animator->SetInteger(Hash("coins"), 7);
+    animator->SetFloat(Text("speed"), 1.0f);
+    for (int i = 0; i < 2; ++i)
+    {
+        animator->SetFloat(Text("coins"), 1.0f);
+        animator->SetTrigger(Hash("speed"));
+        animator->ResetTrigger(Text("never set"));
+    }
+    EXPECT_EQ(log.Count("Parameter type 'coins' does not match."), 1);
+    EXPECT_EQ(log.Count("Parameter type 'Hash " + std::to_string(Hash("speed")) + "' does not match."), 1);
+    EXPECT_EQ(log.Count("Parameter 'never set' does not exist."), 1);
+    EXPECT_EQ(log.Entries().size(), 3u);
+}
+}
