@@ -64,8 +64,26 @@ void AnalyticsDispatcher::OnGameplayReset()
     Report(kGameplayReset);
 }
 
+AnalyticsDispatcher::UserProperties* AnalyticsDispatcher::get_UserProperties()
+{
+    if (userProperties == nullptr)
+        userProperties = UserProperties::New();
+    return userProperties;
+}
+
+void AnalyticsDispatcher::SetUserProperty(corvane::String* name, corvane::String* value)
+{
+    if (name == nullptr)
+        return;
+    if (value == nullptr)
+        get_UserProperties()->Remove(name);
+    else
+        get_UserProperties()->set_Item(name, value);
+}
+
 CORVANE_DEFINE_CLASS(AnalyticsDispatcher, GameAssembly, "", "AnalyticsDispatcher", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(initialized, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(reported, corvane::kFieldPrivate), CORVANE_METHOD(Initialize),
+                     CORVANE_STATIC_FIELD(reported, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(userProperties, corvane::kFieldPrivate), CORVANE_METHOD(Initialize),
                      CORVANE_METHOD(ReportSessionStart), CORVANE_METHOD(OnSyncStarted), CORVANE_METHOD(OnSyncFinished),
-                     CORVANE_METHOD(OnGameplayReset))
+                     CORVANE_METHOD(OnGameplayReset), CORVANE_METHOD(SetUserProperty))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
 
 enum class CloudSyncState : int32_t;
@@ -29,4 +30,11 @@ class AnalyticsDispatcher : public corvane::Object
 
     static inline bool initialized = false;
     static inline EventList* reported = nullptr;
+
+    // The product analytics' user properties by name (null clears one). Values may be
+    // identifiers: they are kept, never logged.
+    using UserProperties = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+    static void SetUserProperty(corvane::String* name, corvane::String* value);
+    static UserProperties* get_UserProperties();
+    static inline UserProperties* userProperties = nullptr;
 };

@@ -125,7 +125,9 @@ TEST_F(AccountLoginTest, ALoginWithoutAnyAnswerIsRetriedAndALoggedInAccountIsAns
 {
     ResponseRecorder* recorder = ResponseRecorder::New();
     Account()->Login(recorder->Callback(), nullptr);
-    EXPECT_EQ(m_Transport->FieldAt(0, BackendProtocol::kLoginIdentityField), "") << "no install identifier yet";
+    EXPECT_EQ(m_Transport->FieldAt(0, BackendProtocol::kLoginIdentityField), Account()->get_InstallId()->ToUtf8())
+        << "the keychain's install identifier";
+    EXPECT_EQ(Account()->get_InstallId()->get_Length(), 36);
     m_Transport->Answer(0, 0, "", "Couldn't connect to server");
     EXPECT_EQ(recorder->Count(), 0) << "a retry was started instead";
     EXPECT_EQ(m_Transport->retriesAsked, 1);
