@@ -2,6 +2,11 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 
+namespace corvane
+{
+class String;
+}
+
 // The script side of the keychain's install identifier: copies the native text into a script
 // string and frees the native buffer.
 class QuenmarIdPlugin : public corvane::Object
