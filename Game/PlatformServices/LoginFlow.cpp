@@ -204,7 +204,6 @@ corvane::Enumerator LoginFlow::StartupLogin()
     else if (!SocialLogin::IsLoggedIn())
     {
         co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
-        Complete();
     }
     else
     {

@@ -54,6 +54,7 @@ public:
     static SocialClientStandIn& Get();
 
     void SetScript(const Script& script) { m_Script = script; }
+    const Script& GetScript() const { return m_Script; }
     // Forgets the script, the session, the calls and every pending answer.
     void Reset();
 
