@@ -189,6 +189,62 @@ TEST_F(LoginFlowTest, StartUpOutcomesByStoredLinkSocialUserAndAnswers)
     }
 }
 
+TEST_F(LoginFlowTest, ConnectLogsThePlayerInLinksAndCompletesOrLogsTheClientOut)
+{
+    const struct
+    {
+        const char* name;
+        SocialClientStandIn::LoginOutcome outcome;
+        std::deque<std::string> links;
+        int completions;
+        int linksSent;
+        bool socialAfter;
+        bool clientLoggedIn;
+    } rows[] = {
+        {"a first link",
+         SocialClientStandIn::LoginOutcome::kSucceeds,
+         {R"({"status":100,"linked":{"Social":"fb-5"}})"},
+         1,
+         1,
+         true,
+         true},
+        {"a refused link logs the client out",
+         SocialClientStandIn::LoginOutcome::kSucceeds,
+         {"500"},
+         1,
+         1,
+         false,
+         false},
+        {"a cancelled login", SocialClientStandIn::LoginOutcome::kCancelled, {}, 0, 0, false, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        AccountRecord::ResetForNewSession();
+        SocialLogin::Reset();
+        SocialClientStandIn::Get().Reset();
+        AnalyticsDispatcher::reported = nullptr;
+        SocialClientStandIn::Script script;
+        script.login = row.outcome;
+        script.loginToken = SocialClientStandIn::Token{"social-token-1", "fb-5", {}};
+        script.graphReplies["me"] = R"({"id":"fb-5"})";
+        SocialClientStandIn::Get().SetScript(script);
+        m_LoginAnswers = {kLoggedInUnlinked};
+        m_LinkAnswers = row.links;
+        m_Links = 0;
+        SubscribeCompletion();
+
+        // The connect flow holds no wait of its own between its steps: it is given time to end.
+        CoroutineRunner::Start(LoginFlow::Connect());
+        RunFramesUntil([] { return false; }, 80, [this] { AnswerSendings(); });
+        EXPECT_EQ(Completions(), row.completions);
+        EXPECT_EQ(m_Links, row.linksSent);
+        EXPECT_EQ(SocialLogin::IsLoggedIn(), row.socialAfter);
+        EXPECT_EQ(SocialClientStandIn::Get().IsLoggedIn(), row.clientLoggedIn);
+        EXPECT_FALSE(WaitTracker::get_IsAnyWaiting());
+    }
+}
+
 TEST_F(LoginFlowTest, TheProfileQueryCarriesThePictureSizeTwice)
 {
     EXPECT_EQ(LoginFlow::ProfileFields()->ToUtf8(),
