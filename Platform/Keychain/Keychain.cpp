@@ -300,84 +300,81 @@ std::string Keychain::KeyPath()
     return Folder() + "/" + kKeyName;
 }
 
-KeychainStatus Keychain::Find(const std::string& generic, KeychainItem& attributes)
+namespace
+{
+enum class Access
+{
+    kRead,
+    kWrite,
+};
+
+// Runs the body over the loaded items and the one asked for (null when absent), under the lock,
+// after the injected faults and a failed load have had their say.
+template<class Body>
+KeychainStatus WithItem(const std::string& generic, Access access, Body body)
 {
     std::lock_guard<std::mutex> lock(s_Mutex);
+    if (access == Access::kWrite && s_Faults.writeRefused)
+        return KeychainStatus::kWriteRefused;
     Items items;
     KeychainItem* found = nullptr;
     const KeychainStatus status = LoadAndFind(items, generic, found);
-    if (status != KeychainStatus::kSuccess)
-        return status;
-    if (found == nullptr)
-        return KeychainStatus::kItemNotFound;
-    attributes = *found;
-    attributes.valueData.clear();
-    return KeychainStatus::kSuccess;
+    return status != KeychainStatus::kSuccess ? status : body(items, found);
+}
+}
+
+KeychainStatus Keychain::Find(const std::string& generic, KeychainItem& attributes)
+{
+    return WithItem(generic, Access::kRead, [&](Items&, KeychainItem* found) {
+        if (found == nullptr)
+            return KeychainStatus::kItemNotFound;
+        attributes = *found;
+        attributes.valueData.clear();
+        return KeychainStatus::kSuccess;
+    });
 }
 
 KeychainStatus Keychain::FetchData(const std::string& generic, std::string& valueData)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    if (s_Faults.fetchFails)
+    if (GetFaults().fetchFails)
         return KeychainStatus::kIOError;
-    Items items;
-    KeychainItem* found = nullptr;
-    const KeychainStatus status = LoadAndFind(items, generic, found);
-    if (status != KeychainStatus::kSuccess)
-        return status;
-    if (found == nullptr)
-        return KeychainStatus::kItemNotFound;
-    valueData = found->valueData;
-    return KeychainStatus::kSuccess;
+    return WithItem(generic, Access::kRead, [&](Items&, KeychainItem* found) {
+        if (found == nullptr)
+            return KeychainStatus::kItemNotFound;
+        valueData = found->valueData;
+        return KeychainStatus::kSuccess;
+    });
 }
 
 KeychainStatus Keychain::Add(const KeychainItem& item)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    if (s_Faults.writeRefused)
-        return KeychainStatus::kWriteRefused;
-    Items items;
-    KeychainItem* found = nullptr;
-    const KeychainStatus status = LoadAndFind(items, item.generic, found);
-    if (status != KeychainStatus::kSuccess)
-        return status;
-    if (found != nullptr)
-        return KeychainStatus::kDuplicateItem;
-    items.push_back(item);
-    return StoreItems(items);
+    return WithItem(item.generic, Access::kWrite, [&](Items& items, KeychainItem* found) {
+        if (found != nullptr)
+            return KeychainStatus::kDuplicateItem;
+        items.push_back(item);
+        return StoreItems(items);
+    });
 }
 
 KeychainStatus Keychain::Update(const std::string& generic, const KeychainItem& item)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    if (s_Faults.writeRefused)
-        return KeychainStatus::kWriteRefused;
-    Items items;
-    KeychainItem* found = nullptr;
-    const KeychainStatus status = LoadAndFind(items, generic, found);
-    if (status != KeychainStatus::kSuccess)
-        return status;
-    if (found == nullptr)
-        return KeychainStatus::kItemNotFound;
-    *found = item;
-    found->generic = generic;
-    return StoreItems(items);
+    return WithItem(generic, Access::kWrite, [&](Items& items, KeychainItem* found) {
+        if (found == nullptr)
+            return KeychainStatus::kItemNotFound;
+        *found = item;
+        found->generic = generic;
+        return StoreItems(items);
+    });
 }
 
 KeychainStatus Keychain::Delete(const std::string& generic)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    if (s_Faults.writeRefused)
-        return KeychainStatus::kWriteRefused;
-    Items items;
-    KeychainItem* found = nullptr;
-    const KeychainStatus status = LoadAndFind(items, generic, found);
-    if (status != KeychainStatus::kSuccess)
-        return status;
-    if (found == nullptr)
-        return KeychainStatus::kItemNotFound;
-    items.erase(items.begin() + (found - items.data()));
-    return StoreItems(items);
+    return WithItem(generic, Access::kWrite, [&](Items& items, KeychainItem* found) {
+        if (found == nullptr)
+            return KeychainStatus::kItemNotFound;
+        items.erase(items.begin() + (found - items.data()));
+        return StoreItems(items);
+    });
 }
 
 void Keychain::SetFaults(const KeychainFaults& faults)
