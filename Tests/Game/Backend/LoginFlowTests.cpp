@@ -245,6 +245,15 @@ TEST_F(LoginFlowTest, ConnectLogsThePlayerInLinksAndCompletesOrLogsTheClientOut)
     }
 }
 
+TEST_F(LoginFlowTest, WithoutTheStartUpComponentTheFlowEndsItsWaitAndTheGamePlaysOn)
+{
+    KestrumEngine::Object::DestroyImmediate(m_Bootstrap->get_gameObject());
+    ASSERT_EQ(AppBootstrap::get_Instance(), nullptr);
+    EXPECT_TRUE(RunFlow(LoginFlow::StartupLogin()));
+    EXPECT_EQ(EntriesContaining(LoginFlow::kNoBootstrap), 1);
+    EXPECT_EQ(m_Transport->Count(), 0) << "nothing was sent";
+}
+
 TEST_F(LoginFlowTest, TheProfileQueryCarriesThePictureSizeTwice)
 {
     EXPECT_EQ(LoginFlow::ProfileFields()->ToUtf8(),
