@@ -71,7 +71,7 @@ corvane::String* LoginFlow::ProfileFields()
 {
     const std::string size = std::to_string(SocialLogin::kPictureSize);
     return corvane::String::New(
-        ("id,name,first_name,gender,birthday,email,picture.width(" + size + ").height(" + size + ")").c_str());
+        ("id,name,short_name,gender,birthday,email,picture(" + size + "," + size + ")").c_str());
 }
 
 void LoginFlow::RequestLogin()

@@ -85,7 +85,7 @@ class SocialLogin : public corvane::Object
 
     static constexpr int32_t kPictureSize = 75;
     static constexpr int32_t kFriendsPageSize = 200;
-    static constexpr const char* kReadPermissions[] = {"public_profile", "user_friends", "email"};
+    static constexpr const char* kReadPermissions[] = {"profile", "friends", "email"};
     static constexpr char kInitWait[] = "social.init";
     static constexpr char kLoginWait[] = "social.login";
     static constexpr char kMeWait[] = "social.me";

@@ -25,7 +25,7 @@ namespace
 {
 constexpr char kIdMember[] = "id";
 constexpr char kVerifiedMember[] = "verified";
-constexpr char kShortNameMember[] = "first_name";
+constexpr char kShortNameMember[] = "short_name";
 constexpr char kNameMember[] = "name";
 constexpr char kSpareMember[] = "locale";
 constexpr char kPictureUrlMember[] = "picture_url";

@@ -60,27 +60,27 @@ protected:
 
 TEST_F(AccountLinkTest, LoggingInThroughTheLinkAlreadyHeldAnswersAtOnceAndAnotherIdIsSent)
 {
-    LogIn(R"({"status":100,"account_id":"acc-1","linked":{"Social":"fb-1"}})");
+    LogIn(R"({"status":100,"account_id":"acc-1","linked":{"Social":"sn-1"}})");
     ASSERT_EQ(Account()->get_AccountId()->ToUtf8(), "acc-1");
     const int32_t sent = m_Transport->Count();
 
     ResponseRecorder* same = ResponseRecorder::New();
-    Account()->LoginWithLink(LinkType::Social, Text("fb-1"), Text("token-1"), same->Callback());
+    Account()->LoginWithLink(LinkType::Social, Text("sn-1"), Text("token-1"), same->Callback());
     EXPECT_EQ(m_Transport->Count(), sent) << "nothing sent";
     ASSERT_EQ(same->Count(), 1);
     EXPECT_EQ(same->At(0)->StatusCode, 200);
 
     ResponseRecorder* other = ResponseRecorder::New();
-    Account()->LoginWithLink(LinkType::Social, Text("fb-2"), Text("token-2"), other->Callback());
+    Account()->LoginWithLink(LinkType::Social, Text("sn-2"), Text("token-2"), other->Callback());
     ASSERT_EQ(m_Transport->Count(), sent + 1);
     EXPECT_EQ(m_Transport->UrlAt(sent), std::string(kBaseAddress) + "/api/login/link");
     EXPECT_EQ(m_Transport->FieldAt(sent, BackendProtocol::kLinkTypeField), "Social");
-    EXPECT_EQ(m_Transport->FieldAt(sent, BackendProtocol::kLinkIdField), "fb-2");
+    EXPECT_EQ(m_Transport->FieldAt(sent, BackendProtocol::kLinkIdField), "sn-2");
     EXPECT_EQ(m_Transport->FieldAt(sent, BackendProtocol::kLinkTokenField), "token-2");
     const std::string device = KestrumEngine::SystemInfo::get_deviceModel()->ToUtf8();
     const std::string nonce = m_Transport->FieldAt(sent, BackendProtocol::kLoginNonceField);
     EXPECT_EQ(m_Transport->FieldAt(sent, BackendProtocol::kLoginSignatureField),
-              testbackend::TestBackend::ExpectedSignature("fb-2", "app-7" + device, nonce, "shared-signing-value"))
+              testbackend::TestBackend::ExpectedSignature("sn-2", "app-7" + device, nonce, "shared-signing-value"))
         << "the signature the backend computes on its own";
     EXPECT_TRUE(Account()->IsBusy());
     EXPECT_EQ(other->Count(), 0);
@@ -89,17 +89,17 @@ TEST_F(AccountLinkTest, LoggingInThroughTheLinkAlreadyHeldAnswersAtOnceAndAnothe
 TEST_F(AccountLinkTest, ALoginAnswerWithAnotherInstallIdMovesTheKeychainToItAcrossARestart)
 {
     EXPECT_EQ(Text(Account()->get_InstallId()), kStoredInstallId) << "the keychain's identifier wins";
-    LogIn(R"({"status":100,"account_id":"acc-9","install_id":"INSTALL-BBBB-2","linked":{"Social":"fb-9"}})");
+    LogIn(R"({"status":100,"account_id":"acc-9","install_id":"INSTALL-BBBB-2","linked":{"Social":"sn-9"}})");
     EXPECT_EQ(Text(Account()->get_InstallId()), "INSTALL-BBBB-2");
     EXPECT_EQ(Keychain(), "INSTALL-BBBB-2");
     EXPECT_EQ(Text(AnalyticsDispatcher::get_UserProperties()->get_Item(Text("install_id"))), "INSTALL-BBBB-2");
 
     Restart();
     EXPECT_EQ(Text(Account()->get_InstallId()), "INSTALL-BBBB-2");
-    EXPECT_EQ(Linked(), "fb-9") << "the links come back from the sealed store";
+    EXPECT_EQ(Linked(), "sn-9") << "the links come back from the sealed store";
     const std::string stored = StoredValues();
     EXPECT_EQ(stored.find("INSTALL-BBBB-2"), std::string::npos) << stored;
-    EXPECT_EQ(stored.find("fb-9"), std::string::npos) << "the identity is stored sealed";
+    EXPECT_EQ(stored.find("sn-9"), std::string::npos) << "the identity is stored sealed";
     EXPECT_EQ(EntriesContaining("INSTALL-"), 0) << "no log line carries an install identifier";
 }
 
@@ -107,23 +107,23 @@ TEST_F(AccountLinkTest, ASwitchingLinkMovesThePlayerInMemoryAndLogsOutWithoutTou
 {
     LogIn(R"({"status":100,"account_id":"acc-1","linked":{}})");
     ResponseRecorder* recorder = ResponseRecorder::New();
-    Account()->Link(LinkType::Social, Text("fb-7"), Text("token-7"), recorder->Callback());
+    Account()->Link(LinkType::Social, Text("sn-7"), Text("token-7"), recorder->Callback());
     const int32_t link = m_Transport->Count() - 1;
     EXPECT_EQ(m_Transport->UrlAt(link), std::string(kBaseAddress) + "/api/link");
     EXPECT_EQ(m_Transport->FieldAt(link, BackendProtocol::kInstallIdKey), kStoredInstallId);
     const std::string nonce = m_Transport->FieldAt(link, BackendProtocol::kLoginNonceField);
     EXPECT_EQ(m_Transport->FieldAt(link, BackendProtocol::kLoginSignatureField),
-              testbackend::TestBackend::ExpectedSignature("Social", "fb-7", nonce, "shared-signing-value"));
+              testbackend::TestBackend::ExpectedSignature("Social", "sn-7", nonce, "shared-signing-value"));
 
-    m_Transport->Answer(link, 200, R"({"status":101,"install_id":"INSTALL-OTHER-3","linked":{"Social":"fb-7"}})");
+    m_Transport->Answer(link, 200, R"({"status":101,"install_id":"INSTALL-OTHER-3","linked":{"Social":"sn-7"}})");
     ASSERT_EQ(recorder->Count(), 1);
     EXPECT_TRUE(Account()->get_Switched());
     EXPECT_EQ(Text(Account()->get_InstallId()), "INSTALL-OTHER-3");
-    EXPECT_EQ(Linked(), "fb-7");
+    EXPECT_EQ(Linked(), "sn-7");
     EXPECT_FALSE(Account()->HasAccountId()) << "logged out, so the next request logs in as that account";
     EXPECT_EQ(Keychain(), kStoredInstallId) << "only the next login answer writes the keychain";
 
-    LogIn(R"({"status":100,"account_id":"acc-3","install_id":"INSTALL-OTHER-3","linked":{"Social":"fb-7"}})");
+    LogIn(R"({"status":100,"account_id":"acc-3","install_id":"INSTALL-OTHER-3","linked":{"Social":"sn-7"}})");
     EXPECT_EQ(m_Transport->FieldAt(m_Transport->Count() - 1, BackendProtocol::kLoginIdentityField), "INSTALL-OTHER-3");
     EXPECT_EQ(Keychain(), "INSTALL-OTHER-3");
 }
@@ -139,27 +139,27 @@ TEST_F(AccountLinkTest, LinkAndUnlinkAnswersSetTheLinksByTheirResultCode)
         const char* linked; // afterwards
         int warnings;
     } rows[] = {
-        {"linked", false, 200, R"({"status":100,"linked":{"Social":"fb-5"}})", "fb-5", 0},
-        {"an unknown type is skipped", false, 200, R"({"status":100,"linked":{"Pigeon":"p-1","Social":"fb-6"}})",
-         "fb-6", 1},
+        {"linked", false, 200, R"({"status":100,"linked":{"Social":"sn-5"}})", "sn-5", 0},
+        {"an unknown type is skipped", false, 200, R"({"status":100,"linked":{"Pigeon":"p-1","Social":"sn-6"}})",
+         "sn-6", 1},
         {"a number as id", false, 200, R"({"status":100,"linked":{"Social":42}})", "42", 0},
-        {"another code changes nothing", false, 200, R"({"status":7,"linked":{}})", "fb-0", 0},
-        {"an HTTP failure changes nothing", false, 500, R"({"status":100,"linked":{}})", "fb-0", 0},
+        {"another code changes nothing", false, 200, R"({"status":7,"linked":{}})", "sn-0", 0},
+        {"an HTTP failure changes nothing", false, 500, R"({"status":100,"linked":{}})", "sn-0", 0},
         {"unlinked: empty links clear them", true, 200, R"({"status":100,"linked":{}})", "<null>", 0},
-        {"an unlink without links member keeps them", true, 200, R"({"status":100})", "fb-0", 0},
+        {"an unlink without links member keeps them", true, 200, R"({"status":100})", "sn-0", 0},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
         Restart();
         Account()->GetIdentity()->ParseLinks(nullptr);
-        LogIn(R"({"status":100,"account_id":"acc-1","linked":{"Social":"fb-0"}})");
+        LogIn(R"({"status":100,"account_id":"acc-1","linked":{"Social":"sn-0"}})");
         const int warningsBefore = EntriesContaining("skipped the link of unknown type 'Pigeon'");
         ResponseRecorder* recorder = ResponseRecorder::New();
         if (row.unlink)
-            Account()->Unlink(LinkType::Social, Text("fb-0"), recorder->Callback());
+            Account()->Unlink(LinkType::Social, Text("sn-0"), recorder->Callback());
         else
-            Account()->Link(LinkType::Social, Text("fb-new"), Text("t"), recorder->Callback());
+            Account()->Link(LinkType::Social, Text("sn-new"), Text("t"), recorder->Callback());
         m_Transport->Answer(m_Transport->Count() - 1, row.status, row.body, row.status == 200 ? "" : "500 failed");
         ASSERT_EQ(recorder->Count(), 1);
         EXPECT_EQ(recorder->At(0)->StatusCode, row.status);
@@ -174,8 +174,8 @@ TEST_F(AccountLinkTest, WithoutAnInstallIdLinkingAnswers400AndSendsNothing)
 {
     Account()->GetIdentity()->installId = nullptr;
     ResponseRecorder* recorder = ResponseRecorder::New();
-    Account()->Link(LinkType::Social, Text("fb-1"), Text("t"), recorder->Callback());
-    Account()->Unlink(LinkType::Social, Text("fb-1"), recorder->Callback());
+    Account()->Link(LinkType::Social, Text("sn-1"), Text("t"), recorder->Callback());
+    Account()->Unlink(LinkType::Social, Text("sn-1"), recorder->Callback());
     EXPECT_EQ(m_Transport->Count(), 0);
     ASSERT_EQ(recorder->Count(), 2);
     EXPECT_EQ(recorder->At(0)->StatusCode, 400);
@@ -199,9 +199,9 @@ TEST_F(AccountLinkTest, LoginAnswersLackingMembersStillEndTheLoginAndAnswerOnce)
         {"no install id keeps the held one", R"({"status":100,"account_id":"a-1","linked":{}})", 200, "a-1",
          kStoredInstallId, "<null>"},
         {"no links member keeps the links", R"({"status":100,"account_id":"a-1"})", 200, "a-1", kStoredInstallId,
-         "fb-old"},
-        {"no account is refused", R"({"status":100,"install_id":"I-2"})", 400, "", kStoredInstallId, "fb-old"},
-        {"no status", R"({"account_id":"a-1"})", 400, "", kStoredInstallId, "fb-old"},
+         "sn-old"},
+        {"no account is refused", R"({"status":100,"install_id":"I-2"})", 400, "", kStoredInstallId, "sn-old"},
+        {"no status", R"({"account_id":"a-1"})", 400, "", kStoredInstallId, "sn-old"},
     };
     for (const auto& row : rows)
     {
@@ -209,7 +209,7 @@ TEST_F(AccountLinkTest, LoginAnswersLackingMembersStillEndTheLoginAndAnswerOnce)
         QuenmarIdPlugin::SetLinkedQuenmarId(Text(kStoredInstallId));
         Restart();
         auto* links = AccountIdentity::JsonObject::New();
-        links->Add(Text("Social"), Text("fb-old"));
+        links->Add(Text("Social"), Text("sn-old"));
         Account()->GetIdentity()->ParseLinks(links);
         ResponseRecorder* recorder = ResponseRecorder::New();
         Account()->Login(recorder->Callback(), nullptr);

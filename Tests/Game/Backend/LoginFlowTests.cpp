@@ -23,7 +23,7 @@ using services::SocialClientStandIn;
 
 namespace
 {
-constexpr char kLoggedIn[] = R"({"status":100,"account_id":"acc-1","linked":{"Social":"fb-1"}})";
+constexpr char kLoggedIn[] = R"({"status":100,"account_id":"acc-1","linked":{"Social":"sn-1"}})";
 constexpr char kLoggedInUnlinked[] = R"({"status":100,"account_id":"acc-1","linked":{}})";
 
 // The login flows against the recording transport, whose sendings are answered each frame from
@@ -63,7 +63,7 @@ protected:
     void Restore(const char* userId)
     {
         SocialClientStandIn::Script script = SocialClientStandIn::Get().GetScript();
-        script.restored = SocialClientStandIn::Token{"social-token-1", userId, {"public_profile"}};
+        script.restored = SocialClientStandIn::Token{"social-token-1", userId, {"profile"}};
         script.graphReplies["me"] = std::string(R"({"id":")") + userId + R"(","name":"Player"})";
         SocialClientStandIn::Get().SetScript(script);
     }
@@ -131,13 +131,13 @@ TEST_F(LoginFlowTest, StartUpOutcomesByStoredLinkSocialUserAndAnswers)
         bool socialAfter;
         bool accountAfter;
     } rows[] = {
-        {"the same social user", "fb-1", "fb-1", {kLoggedIn}, {}, true, 1, 1, 0, true, true},
-        {"a changed user whose link fails", "fb-1", "fb-2", {kLoggedIn}, {"500"}, true, 1, 1, 1, false, false},
+        {"the same social user", "sn-1", "sn-1", {kLoggedIn}, {}, true, 1, 1, 0, true, true},
+        {"a changed user whose link fails", "sn-1", "sn-2", {kLoggedIn}, {"500"}, true, 1, 1, 1, false, false},
         {"a switching link logs in again",
          nullptr,
-         "fb-3",
-         {kLoggedInUnlinked, R"({"status":100,"account_id":"acc-3","install_id":"I-3","linked":{"Social":"fb-3"}})"},
-         {R"({"status":101,"install_id":"I-3","linked":{"Social":"fb-3"}})"},
+         "sn-3",
+         {kLoggedInUnlinked, R"({"status":100,"account_id":"acc-3","install_id":"I-3","linked":{"Social":"sn-3"}})"},
+         {R"({"status":101,"install_id":"I-3","linked":{"Social":"sn-3"}})"},
          true,
          1,
          2,
@@ -146,18 +146,18 @@ TEST_F(LoginFlowTest, StartUpOutcomesByStoredLinkSocialUserAndAnswers)
          true},
         {"a first link",
          nullptr,
-         "fb-4",
+         "sn-4",
          {kLoggedInUnlinked},
-         {R"({"status":100,"linked":{"Social":"fb-4"}})"},
+         {R"({"status":100,"linked":{"Social":"sn-4"}})"},
          true,
          1,
          1,
          1,
          true,
          true},
-        {"no social session", "fb-1", nullptr, {kLoggedIn}, {}, true, 0, 1, 0, false, true},
-        {"the backend refuses", nullptr, "fb-1", {"500"}, {}, true, 0, 1, 0, true, false},
-        {"nobody listens", "fb-1", "fb-1", {kLoggedIn}, {}, false, 0, 1, 0, true, true},
+        {"no social session", "sn-1", nullptr, {kLoggedIn}, {}, true, 0, 1, 0, false, true},
+        {"the backend refuses", nullptr, "sn-1", {"500"}, {}, true, 0, 1, 0, true, false},
+        {"nobody listens", "sn-1", "sn-1", {kLoggedIn}, {}, false, 0, 1, 0, true, true},
     };
     for (const auto& row : rows)
     {
@@ -203,7 +203,7 @@ TEST_F(LoginFlowTest, ConnectLogsThePlayerInLinksAndCompletesOrLogsTheClientOut)
     } rows[] = {
         {"a first link",
          SocialClientStandIn::LoginOutcome::kSucceeds,
-         {R"({"status":100,"linked":{"Social":"fb-5"}})"},
+         {R"({"status":100,"linked":{"Social":"sn-5"}})"},
          1,
          1,
          true,
@@ -226,8 +226,8 @@ TEST_F(LoginFlowTest, ConnectLogsThePlayerInLinksAndCompletesOrLogsTheClientOut)
         AnalyticsDispatcher::reported = nullptr;
         SocialClientStandIn::Script script;
         script.login = row.outcome;
-        script.loginToken = SocialClientStandIn::Token{"social-token-1", "fb-5", {}};
-        script.graphReplies["me"] = R"({"id":"fb-5"})";
+        script.loginToken = SocialClientStandIn::Token{"social-token-1", "sn-5", {}};
+        script.graphReplies["me"] = R"({"id":"sn-5"})";
         SocialClientStandIn::Get().SetScript(script);
         m_LoginAnswers = {kLoggedInUnlinked};
         m_LinkAnswers = row.links;
@@ -256,8 +256,7 @@ TEST_F(LoginFlowTest, WithoutTheStartUpComponentTheFlowEndsItsWaitAndTheGamePlay
 
 TEST_F(LoginFlowTest, TheProfileQueryCarriesThePictureSizeTwice)
 {
-    EXPECT_EQ(LoginFlow::ProfileFields()->ToUtf8(),
-              "id,name,first_name,gender,birthday,email,picture.width(75).height(75)");
+    EXPECT_EQ(LoginFlow::ProfileFields()->ToUtf8(), "id,name,short_name,gender,birthday,email,picture(75,75)");
 }
 
 TEST_F(LoginFlowTest, AWaitThatIsOverEndsWithoutYielding)

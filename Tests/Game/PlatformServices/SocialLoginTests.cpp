@@ -48,9 +48,9 @@ protected:
     static SocialClientStandIn::Script Restoring(const char* userId)
     {
         SocialClientStandIn::Script script;
-        script.restored = SocialClientStandIn::Token{"tok-secret-1", userId, {"public_profile", "email"}};
+        script.restored = SocialClientStandIn::Token{"tok-secret-1", userId, {"profile", "email"}};
         script.graphReplies["me"] =
-            std::string(R"({"id":")") + userId + R"(","access_token":"tok-secret-1","signed_request":"sig-9"})";
+            std::string(R"({"id":")") + userId + R"(","access_token":"tok-secret-1","signature":"sig-9"})";
         return script;
     }
     void StartLoggedIn(const char* userId = "user-1")
@@ -207,7 +207,7 @@ TEST_F(SocialLoginTest, ProfileRepliesFillTheSessionsProfile)
         int birthdayErrors;
     } rows[] = {
         {"short name and nested picture",
-         R"({"id":"user-1","first_name":"Ann","name":"Ann Lee","picture_url":"http://a/flat","picture":{"data":{"url":"http://a/nested"}},"gender":"female","birthday":"03/04/1990"})",
+         R"({"id":"user-1","short_name":"Ann","name":"Ann Lee","picture_url":"http://a/flat","picture":{"data":{"url":"http://a/nested"}},"gender":"female","birthday":"03/04/1990"})",
          "Ann", "http://a/nested", 2, 0},
         {"name only, an empty nested picture",
          R"({"id":"user-1","name":"Bo","picture_url":"http://a/flat","picture":{"data":{"url":""}}})", "Bo",
