@@ -1,6 +1,7 @@
 #include "Game/PlatformServices/AccountIdentity.h"
 
 #include "Game/Analytics/AnalyticsDispatcher.h"
+#include "Game/Backend/BackendJson.h"
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
 #include "Game/PlatformServices/QuenmarIdPlugin.h"
@@ -32,13 +33,6 @@ bool IsArgumentError(const corvane::ScriptThrow& thrown)
     return &raised == &argument || raised.IsSubclassOf(argument, false);
 }
 
-AccountIdentity::JsonObject* AsJsonObject(corvane::Object* value)
-{
-    const corvane::Class& type = corvane::ClassOf<AccountIdentity::JsonObject>();
-    return value != nullptr && (&value->GetClass() == &type || value->GetClass().IsSubclassOf(type, false))
-               ? static_cast<AccountIdentity::JsonObject*>(value)
-               : nullptr;
-}
 }
 
 AccountIdentity* AccountIdentity::New()
@@ -67,7 +61,7 @@ AccountIdentity* AccountIdentity::Load()
             {
                 GameLog::LogException(corvane::String::New("AccountIdentity: stored links"), thrown.GetException());
             }
-            identity->ParseLinks(AsJsonObject(parsed));
+            identity->ParseLinks(BackendJson::AsOrNull<JsonObject>(parsed));
         }
     }
     if (corvane::String* fromKeychain = QuenmarIdPlugin::GetQuenmarId())

@@ -1,5 +1,6 @@
 #include "Game/PlatformServices/SocialCallGuard.h"
 
+#include "Game/Backend/BackendJson.h"
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
 #include "Game/PlatformServices/SocialLogin.h"
@@ -23,10 +24,8 @@ SocialResult* SocialResult::New(corvane::String* error, corvane::String* rawRepl
     {
         try
         {
-            corvane::Object* parsed = DictListJson::Deserialize(rawReply);
-            const corvane::Class& type = corvane::ClassOf<Members>();
-            if (parsed != nullptr && (&parsed->GetClass() == &type || parsed->GetClass().IsSubclassOf(type, false)))
-                result->members = static_cast<Members*>(parsed);
+            if (auto* members = BackendJson::AsOrNull<Members>(DictListJson::Deserialize(rawReply)))
+                result->members = members;
         }
         catch (const corvane::ScriptThrow&)
         {

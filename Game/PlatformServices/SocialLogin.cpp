@@ -1,5 +1,6 @@
 #include "Game/PlatformServices/SocialLogin.h"
 
+#include "Game/Backend/BackendJson.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/Backend/PlayerLists.h"
@@ -298,12 +299,11 @@ void SocialLogin::LogResult(SocialResult* result, corvane::String* context, bool
 {
     std::string text = Utf8(context) + ": " + Utf8(RedactReply(result->rawReply));
     corvane::Object* error = nullptr;
-    if (result->members->TryGetValue(SocialText("error"), &error) && error != nullptr &&
-        (&error->GetClass() == &corvane::ClassOf<Members>() ||
-         error->GetClass().IsSubclassOf(corvane::ClassOf<Members>(), false)))
+    result->members->TryGetValue(SocialText("error"), &error);
+    if (auto* details = BackendJson::AsOrNull<Members>(error))
     {
         corvane::Object* message = nullptr;
-        static_cast<Members*>(error)->TryGetValue(SocialText("message"), &message);
+        details->TryGetValue(SocialText("message"), &message);
         text = Utf8(context) + ": " + Utf8(result->error) + " (" +
                (message != nullptr ? Utf8(System::Convert::ToString(message)) : "") + ")";
     }

@@ -1,3 +1,4 @@
+#include "Game/Backend/BackendJson.h"
 #include "Game/Backend/BackendResponse.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/BackendText.h"
@@ -50,11 +51,7 @@ T* Member(SocialLogin::Members* members, const char* key)
     corvane::Object* value = nullptr;
     if (members == nullptr || !members->TryGetValue(ProfileKey(key), &value) || value == nullptr)
         return nullptr;
-    const corvane::Class& type = corvane::ClassOf<T>();
-    if (&value->GetClass() != &type && !value->GetClass().IsSubclassOf(type, false))
-        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException",
-                                "A profile member is not of its type");
-    return static_cast<T*>(value);
+    return static_cast<T*>(BackendJson::RequireType(value, corvane::ClassOf<T>()));
 }
 }
 
