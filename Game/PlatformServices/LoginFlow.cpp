@@ -50,7 +50,9 @@ void LoginCompletedHandler::Invoke()
 void LoginFlow::Init()
 {
     initialised = true;
-    SocialLogin::Init();
+    // Without a backend no social account could be linked: the client is not started.
+    if (HasBackend())
+        SocialLogin::Init();
 }
 
 bool LoginFlow::HasBackend()
@@ -170,7 +172,6 @@ corvane::Enumerator LoginFlow::StartupLogin()
 {
     WaitTracker::Begin(get_WaitName());
     BackendSessionState::Reset();
-    SocialLogin::Init();
     AppBootstrap* bootstrap = AppBootstrap::get_Instance();
     if (!HasBackend() || bootstrap == nullptr)
     {
@@ -180,6 +181,7 @@ corvane::Enumerator LoginFlow::StartupLogin()
         WaitTracker::End(get_WaitName());
         co_return;
     }
+    SocialLogin::Init();
     bool userChanged = false;
     bool notLinked = false;
     corvane::String* storedLinkedId = AccountRecord::GetLinkedIdOf(LinkType::Social);

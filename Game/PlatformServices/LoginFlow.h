@@ -30,7 +30,7 @@ class LoginFlow : public corvane::Object
 {
     CORVANE_CLASS(LoginFlow, corvane::Object)
 
-    // Once per run: starts the social client's initialisation.
+    // Once per run: starts the social client's initialisation when there is a backend.
     static void Init();
     static bool get_IsInitialised() { return initialised; }
     // At start-up: restores a social session silently, never asks the player to log in.
