@@ -1,15 +1,28 @@
 #include "Game/Analytics/AnalyticsDispatcher.h"
 
+#include "Game/Backend/BackendSessionState.h"
+#include "Game/Backend/PlayerLists.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/GameAssembly.h"
+#include "Game/Json/DictListJson.h"
+#include "Game/PlatformServices/AccountRecord.h"
+#include "Game/PlatformServices/BuildConstants.h"
+#include "Game/PlatformServices/SocialLogin.h"
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Services/ProductAnalyticsStandIn.h"
+
+#include <cctype>
+#include <string>
 
 namespace
 {
+using DictListJsonObject = System::Collections::Generic::Dictionary<corvane::String*, corvane::Object*>;
+
 System::MulticastDelegate* StaticHandler(const corvane::Class& delegateClass, const char* method, int arguments)
 {
     return System::MulticastDelegate::New(delegateClass, nullptr,
@@ -64,8 +77,142 @@ void AnalyticsDispatcher::OnGameplayReset()
     Report(kGameplayReset);
 }
 
+AnalyticsDispatcher::UserProperties* AnalyticsDispatcher::get_UserProperties()
+{
+    if (userProperties == nullptr)
+        userProperties = UserProperties::New();
+    return userProperties;
+}
+
+void AnalyticsDispatcher::SetUserProperty(corvane::String* name, corvane::String* value)
+{
+    if (name == nullptr)
+        return;
+    if (value == nullptr)
+        get_UserProperties()->Remove(name);
+    else
+        get_UserProperties()->set_Item(name, value);
+    services::ProductAnalyticsStandIn::Get().SetUserProperty(name->ToUtf8(), value != nullptr ? value->ToUtf8() : "");
+}
+
+void AnalyticsDispatcher::SetUserProperties(UserProperties* properties)
+{
+    for (auto entry : corvane::Required(properties))
+        SetUserProperty(entry.key, entry.value);
+}
+
+void AnalyticsDispatcher::Init()
+{
+    GameLog::Info(corvane::String::New(kInitLine));
+    EventSubscription::Connect(AnalyticsBootstrap::Initialised,
+                               StaticHandler(corvane::ClassOf<System::Action>(), "OnClientInitialised", 0));
+    EventSubscription::Connect(SocialLogin::Initialised,
+                               StaticHandler(corvane::ClassOf<SocialLoginResult>(), "OnSocialInitialised", 1));
+    EventSubscription::Connect(SocialLogin::ProfileLoaded,
+                               StaticHandler(corvane::ClassOf<SocialLoginResult>(), "OnProfileLoaded", 1));
+    EventSubscription::Connect(SocialLogin::FriendsReceived,
+                               StaticHandler(corvane::ClassOf<SocialLoginResult>(), "OnFriendsReceived", 1));
+}
+
+bool AnalyticsDispatcher::IsTrackingBlocked()
+{
+    return !BackendSessionState::AdvertisingTrackingEnabled;
+}
+
+void AnalyticsDispatcher::LogEvent(corvane::String* name, EventParameters* parameters)
+{
+    corvane::Required(parameters);
+    if (IsTrackingBlocked())
+        return;
+    if (listener != nullptr)
+        listener->Invoke(parameters);
+    // The client gets a copy, in the dictionary's order, as a JSON object.
+    auto* copy = DictListJsonObject::New();
+    for (auto entry : *parameters)
+        copy->Add(entry.key, entry.value);
+    services::ProductAnalyticsStandIn::Get().LogEvent(corvane::Required(name).ToUtf8(),
+                                                      DictListJson::Serialize(copy)->ToUtf8());
+}
+
+void AnalyticsDispatcher::SetIdentityProperties()
+{
+    auto* properties = UserProperties::New();
+    AccountRecord* account = AccountRecord::get_Instance();
+    if (account->HasInstallId())
+        properties->Add(corvane::String::New(AccountIdentity::kInstallIdProperty), account->get_InstallId());
+    SetUserProperties(properties);
+}
+
+void AnalyticsDispatcher::OnClientInitialised()
+{
+    SetIdentityProperties();
+}
+
+void AnalyticsDispatcher::OnSocialInitialised(bool loggedIn)
+{
+    if (!loggedIn)
+        SetUserProperty(corvane::String::New(kFriendCountKey), corvane::String::New("-1"));
+}
+
+void AnalyticsDispatcher::OnProfileLoaded(bool ok)
+{
+    if (!ok)
+        return;
+    auto* properties = UserProperties::New();
+    properties->Add(corvane::String::New(kGenderKey), BackendSessionState::GetProfileCategoryText());
+    properties->Add(corvane::String::New(kBirthdayKey), BackendSessionState::ProfileDateText != nullptr
+                                                            ? BackendSessionState::ProfileDateText
+                                                            : corvane::String::Empty());
+    SetUserProperties(properties);
+}
+
+void AnalyticsDispatcher::OnFriendsReceived(bool ok)
+{
+    if (!ok)
+        return;
+    const int32_t count = BackendSessionState::GetEntries(static_cast<int32_t>(PlayerListKind::Friends))->get_Count();
+    SetUserProperty(corvane::String::New(kFriendCountKey), corvane::String::New(std::to_string(count).c_str()));
+}
+
+corvane::String* AnalyticsDispatcher::StripProductPrefix(corvane::String* productId)
+{
+    std::string prefix = std::string(BuildConstants::kApplicationId) + kProductPrefixSeparator;
+    for (char& c : prefix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string id = corvane::Required(productId).ToUtf8();
+    for (size_t at = id.find(prefix); at != std::string::npos; at = id.find(prefix, at))
+        id.erase(at, prefix.size());
+    return corvane::String::New(id.c_str());
+}
+
+void AnalyticsListener::Invoke(EventParameters* parameters)
+{
+    void* arguments[] = {parameters};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void AnalyticsBootstrap::Start()
+{
+    if (corvane::String::IsNullOrEmpty(clientKey))
+        return;
+    GameLog::Info(corvane::String::New(kStartLine));
+    services::ProductAnalyticsStandIn::Get().Initialise(clientKey->ToUtf8());
+    if (Initialised != nullptr)
+        Initialised->Invoke();
+}
+
 CORVANE_DEFINE_CLASS(AnalyticsDispatcher, GameAssembly, "", "AnalyticsDispatcher", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(initialized, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(reported, corvane::kFieldPrivate), CORVANE_METHOD(Initialize),
+                     CORVANE_STATIC_FIELD(reported, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(userProperties, corvane::kFieldPrivate), CORVANE_METHOD(Initialize),
                      CORVANE_METHOD(ReportSessionStart), CORVANE_METHOD(OnSyncStarted), CORVANE_METHOD(OnSyncFinished),
-                     CORVANE_METHOD(OnGameplayReset))
+                     CORVANE_METHOD(OnGameplayReset), CORVANE_METHOD(SetUserProperty),
+                     CORVANE_STATIC_FIELD(listener, corvane::kFieldPublic), CORVANE_METHOD(Init),
+                     CORVANE_METHOD(LogEvent), CORVANE_METHOD(OnClientInitialised), CORVANE_METHOD(OnSocialInitialised),
+                     CORVANE_METHOD(OnProfileLoaded), CORVANE_METHOD(OnFriendsReceived))
+CORVANE_DEFINE_CLASS(AnalyticsListener, GameAssembly, "", "AnalyticsListener",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(EventParameters*)>("Invoke"))
+CORVANE_DEFINE_CLASS(AnalyticsBootstrap, GameAssembly, "", "AnalyticsBootstrap", corvane::kClassPublic,
+                     CORVANE_FIELD(unused, corvane::kFieldPrivate), CORVANE_FIELD(clientKey, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Initialised, corvane::kFieldPublic), CORVANE_METHOD(Start))

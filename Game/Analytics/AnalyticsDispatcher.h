@@ -1,9 +1,25 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/Delegate.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 enum class CloudSyncState : int32_t;
+namespace System
+{
+class Action;
+}
+
+using EventParameters = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+
+// Takes an event's parameters before they are sent; it may add to them.
+class AnalyticsListener : public System::MulticastDelegate
+{
+    CORVANE_CLASS(AnalyticsListener, System::MulticastDelegate)
+    void Invoke(EventParameters* parameters);
+};
 
 // The game's analytics events. This build has no analytics service to send them to: each one is
 // kept in the order reported and left as a breadcrumb of the game log.
@@ -29,4 +45,47 @@ class AnalyticsDispatcher : public corvane::Object
 
     static inline bool initialized = false;
     static inline EventList* reported = nullptr;
+
+    // The product analytics' user properties by name (null clears one). Values may be
+    // identifiers: they are kept, never logged.
+    using UserProperties = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+    static void SetUserProperty(corvane::String* name, corvane::String* value);
+    static UserProperties* get_UserProperties();
+    static inline UserProperties* userProperties = nullptr;
+
+    // Once at start-up: listens to the analytics client's start and to the social login.
+    static void Init();
+    // Tracking is blocked while the device's advertising-tracking flag is off.
+    static bool IsTrackingBlocked();
+    // Blocked: neither the listener nor the client hears of it. A null dictionary raises.
+    static void LogEvent(corvane::String* name, EventParameters* parameters);
+    static void SetUserProperties(UserProperties* properties);
+    // The install identifier, when there is one, as the install's property.
+    static void SetIdentityProperties();
+    static void OnClientInitialised();
+    static void OnSocialInitialised(bool loggedIn);
+    static void OnProfileLoaded(bool ok);
+    static void OnFriendsReceived(bool ok);
+    // Every occurrence of the application identifier's prefix is removed.
+    static corvane::String* StripProductPrefix(corvane::String* productId);
+
+    static constexpr char kInitLine[] = "Analytics: dispatcher started";
+    static constexpr char kFriendCountKey[] = "friend_count";
+    static constexpr char kGenderKey[] = "gender";
+    static constexpr char kBirthdayKey[] = "birthday";
+    static constexpr char kProductPrefixSeparator[] = ".";
+    static inline AnalyticsListener* listener = nullptr;
+};
+
+// Starts the product-analytics client with the scene's key, then tells the dispatcher.
+class AnalyticsBootstrap : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(AnalyticsBootstrap, KestrumEngine::CorvaneBehaviour)
+
+    void Start();
+    static constexpr char kStartLine[] = "Analytics: client started";
+
+    corvane::String* unused = nullptr;
+    corvane::String* clientKey = nullptr;
+    static inline System::Action* Initialised = nullptr;
 };

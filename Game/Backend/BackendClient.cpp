@@ -59,7 +59,8 @@ IBackendTransport* BackendClient::get_Transport()
 
 AppSettingsData* BackendClient::GetEndpoint()
 {
-    AppSettings* settings = AppSettings::get_Instance();
+    // A build without settings has no backend: its requests fail like any unreachable one.
+    AppSettings* settings = AppSettings::FindInstance();
     return settings != nullptr ? settings->get_Data() : nullptr;
 }
 

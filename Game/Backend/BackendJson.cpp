@@ -40,6 +40,11 @@ corvane::Object* BackendJson::RequireType(corvane::Object* value, const corvane:
     corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", message.c_str());
 }
 
+bool BackendJson::IsInstance(corvane::Object* value, const corvane::Class& type)
+{
+    return value != nullptr && IsOfType(value, type);
+}
+
 BackendJson::JsonObject* BackendJson::ReadObject(corvane::String* text)
 {
     return AsObject(DictListJson::Deserialize(text));

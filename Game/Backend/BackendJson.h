@@ -35,4 +35,13 @@ class BackendJson : public corvane::Object
     static corvane::Object* ParseValue(corvane::String* text);
     // The value when it is null or of the class (or a subclass); else InvalidCastException.
     static corvane::Object* RequireType(corvane::Object* value, const corvane::Class& type);
+
+    // Whether the value is not null and of the class or a subclass.
+    static bool IsInstance(corvane::Object* value, const corvane::Class& type);
+    // The value as a T when it is one, else null.
+    template<class T>
+    static T* AsOrNull(corvane::Object* value)
+    {
+        return IsInstance(value, corvane::ClassOf<T>()) ? static_cast<T*>(value) : nullptr;
+    }
 };

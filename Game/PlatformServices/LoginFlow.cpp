@@ -1,10 +1,40 @@
 #include "Game/PlatformServices/LoginFlow.h"
 
+#include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendProfile.h"
+#include "Game/Backend/BackendResponse.h"
+#include "Game/Backend/BackendSessionState.h"
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/AccountRecord.h"
+#include "Game/PlatformServices/ErrorPopup.h"
+#include "Game/PlatformServices/SocialLogin.h"
 #include "Game/PlatformServices/WaitTracker.h"
+#include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Stats/AppBootstrap.h"
+#include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Coroutines/Coroutine.h"
+
+#include <string>
+
+namespace
+{
+corvane::String* FlowText(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+void LogFlag(const char* text, bool flag)
+{
+    GameLog::Info(corvane::String::New((std::string(text) + (flag ? "True" : "False")).c_str()));
+}
+
+AccountRecord* Account()
+{
+    return AccountRecord::get_Instance();
+}
+}
 
 void LoginFailedHandler::Invoke(corvane::String* message)
 {
@@ -12,20 +42,226 @@ void LoginFailedHandler::Invoke(corvane::String* message)
     MulticastDelegate::Invoke(arguments);
 }
 
+void LoginCompletedHandler::Invoke()
+{
+    MulticastDelegate::InvokeInto(nullptr, nullptr);
+}
+
 void LoginFlow::Init()
 {
     initialised = true;
+    // Without a backend no social account could be linked: the client is not started.
+    if (HasBackend())
+        SocialLogin::Init();
+}
+
+bool LoginFlow::HasBackend()
+{
+    return !corvane::String::IsNullOrEmpty(BackendClient::get_BaseAddress());
+}
+
+BackendResponseCallback* LoginFlow::Callback(BackendResponseCallback*& cached, const char* method)
+{
+    if (cached == nullptr)
+        cached = static_cast<BackendResponseCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<BackendResponseCallback>(), nullptr,
+                                           *corvane::ClassOf<LoginFlow>().FindMethod(method, 1)));
+    return cached;
+}
+
+corvane::String* LoginFlow::ProfileFields()
+{
+    const std::string size = std::to_string(SocialLogin::kPictureSize);
+    return corvane::String::New(
+        ("id,name,short_name,gender,birthday,email,picture(" + size + "," + size + ")").c_str());
+}
+
+void LoginFlow::RequestLogin()
+{
+    WaitTracker::Begin(FlowText(kLoginWait));
+    Account()->Login(Callback(loginCallback, "OnLoginDone"), nullptr);
+}
+
+void LoginFlow::RequestLinkLogin()
+{
+    WaitTracker::Begin(FlowText(kLinkLoginWait));
+    const auto type = static_cast<LinkType>(BackendSessionState::CurrentKind());
+    Account()->LoginWithLink(type, SocialLogin::GetUserId(), SocialLogin::GetAccessToken(),
+                             Callback(linkLoginCallback, "OnLinkLoginDone"));
+}
+
+void LoginFlow::RequestLink()
+{
+    WaitTracker::Begin(FlowText(kLinkWait));
+    Account()->Link(LinkType::Social, SocialLogin::GetUserId(), SocialLogin::GetAccessToken(),
+                    Callback(linkCallback, "OnLinkDone"));
+}
+
+void LoginFlow::OnLoginDone(BackendResponse*)
+{
+    WaitTracker::End(FlowText(kLoginWait));
+}
+
+void LoginFlow::OnLinkLoginDone(BackendResponse* response)
+{
+    WaitTracker::End(FlowText(kLinkLoginWait));
+    if (!corvane::Required(response).get_IsSuccess())
+        ErrorPopup::ShowError(response->Error);
+}
+
+void LoginFlow::OnLinkDone(BackendResponse*)
+{
+    WaitTracker::End(FlowText(kLinkWait));
+}
+
+corvane::Enumerator LoginFlow::WaitForLogin()
+{
+    while (WaitTracker::IsWaiting(FlowText(kLoginWait)))
+        co_yield nullptr;
+}
+
+corvane::Enumerator LoginFlow::WaitForLinkLogin()
+{
+    while (WaitTracker::IsWaiting(FlowText(kLinkLoginWait)))
+        co_yield nullptr;
+}
+
+corvane::Enumerator LoginFlow::WaitForLink()
+{
+    while (WaitTracker::IsWaiting(FlowText(kLinkWait)))
+        co_yield nullptr;
+}
+
+bool LoginFlow::CheckLink(bool& notLinked)
+{
+    notLinked = notLinked || !Account()->IsLinkedTo(LinkType::Social, SocialLogin::GetUserId());
+    if (notLinked)
+        LogFlag(kNotLinked, notLinked);
+    if (Account()->HasAccountId())
+        return false;
+    // The link moved this install to the account the social user already had: log in as that one.
+    RequestLogin();
+    return true;
+}
+
+void LoginFlow::Complete()
+{
+    GameLog::Info(FlowText(kCompleted));
+    SocialLogin::QueryProfile(ProfileFields());
+    SocialLogin::FetchFriends();
+    if (LoginCompleted != nullptr)
+        LoginCompleted->Invoke();
+    else
+        GameLog::Error(FlowText(kNoSubscriber));
+}
+
+void LoginFlow::CleanUp(bool notLinked, bool userChanged, bool keepClientSession)
+{
+    if (!notLinked || !SocialLogin::IsLoggedIn())
+        return;
+    GameLog::Info(FlowText(kSocialLogout));
+    SocialLogin::Logout(keepClientSession);
+    if (userChanged)
+    {
+        GameLog::Info(FlowText(kBackendLogout));
+        Account()->Logout();
+    }
 }
 
 corvane::Enumerator LoginFlow::StartupLogin()
 {
     WaitTracker::Begin(get_WaitName());
     BackendSessionState::Reset();
-    Init();
-    // The steps run one frame apart, as the platform's answers would come.
-    co_yield nullptr;
-    GameLog::Info(corvane::String::New(kOfflineMessage));
+    AppBootstrap* bootstrap = AppBootstrap::get_Instance();
+    if (!HasBackend() || bootstrap == nullptr)
+    {
+        // The steps run one frame apart, as the platform's answers would come.
+        co_yield nullptr;
+        GameLog::Info(FlowText(HasBackend() ? kNoBootstrap : kOfflineMessage));
+        WaitTracker::End(get_WaitName());
+        co_return;
+    }
+    SocialLogin::Init();
+    bool userChanged = false;
+    bool notLinked = false;
+    corvane::String* storedLinkedId = AccountRecord::GetLinkedIdOf(LinkType::Social);
+    bootstrap->SyncServerTime(FlowText(kTimeSyncConfiguration));
+    RequestLogin();
+    co_yield CoroutineRunner::Start(SocialLogin::WaitWhileBusy());
+
+    corvane::String* userId = SocialLogin::GetUserId();
+    if (!corvane::String::IsNullOrEmpty(storedLinkedId) && !corvane::String::IsNullOrEmpty(userId) &&
+        !corvane::String::op_Equality(storedLinkedId, userId))
+    {
+        userChanged = true;
+        LogFlag(kUserChanged, userChanged);
+    }
+    co_yield CoroutineRunner::Start(WaitForLogin());
+
+    if (!Account()->HasAccountId())
+    {
+        GameLog::Info(FlowText(kOfflineMessage));
+        co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
+    }
+    else if (!SocialLogin::IsLoggedIn())
+    {
+        co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
+    }
+    else
+    {
+        RequestLink();
+        co_yield CoroutineRunner::Start(WaitForLink());
+        if (CheckLink(notLinked))
+            co_yield CoroutineRunner::Start(WaitForLogin());
+        notLinked = notLinked || !Account()->HasAccountId();
+        co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
+        if (Account()->HasAccountId() && SocialLogin::IsLoggedIn())
+            Complete();
+    }
+    CleanUp(notLinked, userChanged, true);
     WaitTracker::End(get_WaitName());
+}
+
+corvane::Enumerator LoginFlow::Connect()
+{
+    AppBootstrap* bootstrap = AppBootstrap::get_Instance();
+    if (!HasBackend() || bootstrap == nullptr)
+    {
+        GameLog::Info(FlowText(HasBackend() ? kNoBootstrap : kOfflineMessage));
+        co_return;
+    }
+    bootstrap->SyncServerTime(FlowText(kTimeSyncConfiguration));
+    if (!Account()->HasAccountId())
+        RequestLogin();
+    if (!SocialLogin::IsInitialised())
+        SocialLogin::Init();
+    co_yield CoroutineRunner::Start(SocialLogin::WaitForInit());
+    co_yield CoroutineRunner::Start(WaitForLogin());
+    co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
+
+    bool userChanged = false;
+    bool notLinked = false;
+    if (!Account()->HasAccountId() || !SocialLogin::IsInitialised())
+        co_return;
+    SocialLogin::Login(true);
+    co_yield CoroutineRunner::Start(SocialLogin::WaitWhileBusy());
+    if (!SocialLogin::IsLoggedIn())
+        co_return;
+    corvane::String* storedLinkedId = AccountRecord::GetLinkedIdOf(LinkType::Social);
+    if (!corvane::String::IsNullOrEmpty(storedLinkedId) &&
+        !corvane::String::op_Equality(storedLinkedId, SocialLogin::GetUserId()))
+    {
+        userChanged = true;
+        LogFlag(kUserChanged, userChanged);
+    }
+    RequestLink();
+    co_yield CoroutineRunner::Start(WaitForLink());
+    if (CheckLink(notLinked))
+        co_yield CoroutineRunner::Start(WaitForLogin());
+    notLinked = notLinked || !Account()->HasAccountId();
+    if (Account()->HasAccountId())
+        Complete();
+    CleanUp(notLinked, userChanged, false);
 }
 
 void LoginFlow::RaiseLoginFailed(corvane::String* message)
@@ -43,7 +279,14 @@ corvane::String* LoginFlow::get_WaitName()
 CORVANE_DEFINE_CLASS(LoginFailedHandler, GameAssembly, "", "LoginFailedHandler",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(corvane::String*)>("Invoke"))
+CORVANE_DEFINE_CLASS(LoginCompletedHandler, GameAssembly, "", "LoginCompletedHandler",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void()>("Invoke"))
 CORVANE_DEFINE_CLASS(LoginFlow, GameAssembly, "", "LoginFlow", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_STATIC_FIELD(LoginFailed, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(initialised, corvane::kFieldPrivate), CORVANE_METHOD(Init),
-                     CORVANE_METHOD(StartupLogin), CORVANE_METHOD(RaiseLoginFailed))
+                     CORVANE_STATIC_FIELD(LoginCompleted, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(initialised, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(loginCallback, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(linkLoginCallback, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(linkCallback, corvane::kFieldPrivate), CORVANE_METHOD(Init),
+                     CORVANE_METHOD(StartupLogin), CORVANE_METHOD(Connect), CORVANE_METHOD(OnLoginDone),
+                     CORVANE_METHOD(OnLinkLoginDone), CORVANE_METHOD(OnLinkDone), CORVANE_METHOD(RaiseLoginFailed))

@@ -1,7 +1,10 @@
 #include "Game/Stats/AppBootstrap.h"
 
+#include "Game/Backend/RemoteDataService.h"
+#include "Game/Backend/ServerClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WaitTracker.h"
+#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Screen/SystemInfo.h"
@@ -62,8 +65,36 @@ int32_t AppBootstrap::ParseMajorVersion(corvane::String* systemText)
     return static_cast<int32_t>(value);
 }
 
+void AppBootstrap::SyncServerTime(corvane::String*)
+{
+    corvane::String* wait = corvane::String::New(kTimeSyncWait);
+    if (WaitTracker::IsWaiting(wait))
+        return;
+    WaitTracker::Begin(wait);
+    RemoteDataService::FetchServerTime(static_cast<ServerTimeCallback*>(
+        System::MulticastDelegate::New(corvane::ClassOf<ServerTimeCallback>(), nullptr,
+                                       *corvane::ClassOf<AppBootstrap>().FindMethod("OnServerTime", 2))));
+}
+
+void AppBootstrap::OnServerTime(bool success, System::DateTime serverTime)
+{
+    if (success)
+        ServerClock::SetServerTime(serverTime);
+    else
+        GameLog::Warning(corvane::String::New(kTimeSyncFailed));
+    corvane::String* wait = corvane::String::New(kTimeSyncWait);
+    if (WaitTracker::IsWaiting(wait))
+        WaitTracker::End(wait);
+}
+
+corvane::Enumerator AppBootstrap::WaitForTimeSync()
+{
+    while (WaitTracker::IsWaiting(corvane::String::New(kTimeSyncWait)))
+        co_yield nullptr;
+}
+
 CORVANE_DEFINE_CLASS(AppBootstrap, GameAssembly, "", "AppBootstrap", corvane::kClassPublic,
-                     CORVANE_FIELD(osMajorVersion, corvane::kFieldPrivate),
+                     CORVANE_FIELD(osMajorVersion, corvane::kFieldPrivate), CORVANE_METHOD(OnServerTime),
                      CORVANE_FIELD(IsPaused, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
                      CORVANE_METHOD(get_OsMajorVersion), CORVANE_METHOD(get_IsPaused), CORVANE_METHOD(Awake),

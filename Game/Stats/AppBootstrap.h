@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Corvane/IteratorBlock.h"
+#include "Platform/Corvane/System/DateTime.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 // The start-up component of the boot scene: the operating system's major version, read once when
@@ -29,4 +31,12 @@ class AppBootstrap : public KestrumEngine::CorvaneBehaviour
     static inline AppBootstrap* s_Instance = nullptr;
     int32_t osMajorVersion = -1;
     bool IsPaused = false;
+
+    // Asks the backend for its time under the time-sync wait (unless one runs); the answer sets
+    // the server clock and ends the wait, a failure ends it too.
+    void SyncServerTime(corvane::String* configuration);
+    static void OnServerTime(bool success, System::DateTime serverTime);
+    // Yields a frame at a time while the time-sync wait runs.
+    static corvane::Enumerator WaitForTimeSync();
+    static constexpr char kTimeSyncFailed[] = "The backend's time could not be had; the device's clock is used";
 };

@@ -15,6 +15,15 @@ AppSettings* AppSettings::get_Instance()
     return s_Instance;
 }
 
+AppSettings* AppSettings::FindInstance()
+{
+    if (!KestrumEngine::Object::op_Implicit(s_Instance) &&
+        !KestrumEngine::Object::op_Implicit(
+            KestrumEngine::Resources::Load<AppSettings>(corvane::String::New(kResourcePath))))
+        return nullptr;
+    return get_Instance();
+}
+
 corvane::String* AppSettingsData::get_BackendSigningValue()
 {
     if (backendSigningValue == nullptr)

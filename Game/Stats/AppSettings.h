@@ -40,5 +40,8 @@ class AppSettings : public KestrumEngine::CorvaneBehaviour
     static constexpr char kResourcePath[] = "AppSettings";
 
     static inline AppSettings* s_Instance = nullptr;
+
+    // The settings, or null (nothing raised) when the build carries no settings resource.
+    static AppSettings* FindInstance();
     AppSettingsData* data = nullptr;
 };

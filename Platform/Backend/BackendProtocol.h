@@ -17,6 +17,10 @@ constexpr int kErrorSessionExpired = 9001;
 constexpr char kServerTimeKey[] = "server_time";
 constexpr char kAccountIdKey[] = "account_id";
 constexpr char kLinkedIdsKey[] = "linked";
+// The install identifier in answers and forms alike.
+constexpr char kInstallIdKey[] = "install_id";
+// A link that moved the player to the account the linked identity already had.
+constexpr int kStatusSwitched = 101;
 
 // Paths: the service segment sits between the base address and every account-service path.
 constexpr char kServiceSegment[] = "api";
@@ -29,6 +33,18 @@ constexpr char kLoginApplicationField[] = "application";
 constexpr char kLoginDeviceField[] = "device";
 constexpr char kLoginSignatureField[] = "signature";
 constexpr char kLoginNonceField[] = "nonce";
+
+// Identity links: login through a linked account, link and unlink, with their form fields.
+constexpr char kLoginWithLinkPath[] = "login/link";
+constexpr char kLinkPath[] = "link";
+constexpr char kUnlinkPath[] = "unlink";
+constexpr char kLinkTypeField[] = "link_type";
+constexpr char kLinkIdField[] = "link_id";
+constexpr char kLinkTokenField[] = "link_token";
+// The account's device model and free data, sent for the signed-in account.
+constexpr char kDeviceModelPath[] = "account/device";
+constexpr char kDataPath[] = "account/data";
+constexpr char kDataField[] = "data";
 constexpr int kNonceLength = 16;
 constexpr char kNonceAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 

@@ -362,35 +362,114 @@ TestBackend::Answer TestBackend::AnswerFor(const ReceivedRequest& request)
                     "\":" + Json(m_ServerTime.empty() ? UtcNowText() : m_ServerTime) + "}",
                 false};
     }
+    if (request.method == "POST" && request.path == service + BackendProtocol::kLoginWithLinkPath)
+        return LoginWithLink(request);
+    if (request.method == "POST" && request.path == service + BackendProtocol::kLinkPath)
+        return Link(request, true);
+    if (request.method == "POST" && request.path == service + BackendProtocol::kUnlinkPath)
+        return Link(request, false);
     if (StartsWith(request.path, service))
         return Lists(request);
     return {404, ErrorBody(404), false};
 }
 
-TestBackend::Answer TestBackend::Login(const ReceivedRequest& request)
+namespace
 {
-    auto field = [&](const char* name) {
-        auto found = request.form.find(name);
-        return found != request.form.end() ? found->second : std::string();
-    };
-    const std::string identity = field(BackendProtocol::kLoginIdentityField);
-    const std::string application = field(BackendProtocol::kLoginApplicationField);
-    const std::string nonce = field(BackendProtocol::kLoginNonceField);
+std::string FieldOf(const ReceivedRequest& request, const char* name)
+{
+    auto found = request.form.find(name);
+    return found != request.form.end() ? found->second : std::string();
+}
+}
+
+bool TestBackend::IsSignedLocked(const ReceivedRequest& request, const std::string& first, const std::string& second)
+{
+    const std::string nonce = FieldOf(request, BackendProtocol::kLoginNonceField);
     const bool nonceWellFormed = nonce.size() == static_cast<size_t>(BackendProtocol::kNonceLength) &&
                                  nonce.find_first_not_of(BackendProtocol::kNonceAlphabet) == std::string::npos;
-    const std::string expected =
-        ExpectedSignature(identity, application + field(BackendProtocol::kLoginDeviceField), nonce, m_SigningValue);
-    std::lock_guard<std::mutex> lock(m_Lock);
-    if (!nonceWellFormed || !m_SeenNonces.insert(nonce).second || application != m_ApplicationId ||
-        field(BackendProtocol::kLoginSignatureField) != expected)
-        return {403, Status(3) + "}", false};
-    std::string& account = m_Accounts[identity];
+    return nonceWellFormed && m_SeenNonces.insert(nonce).second &&
+           FieldOf(request, BackendProtocol::kLoginSignatureField) ==
+               ExpectedSignature(first, second, nonce, m_SigningValue);
+}
+
+std::string TestBackend::LinksLocked(const std::string& installId)
+{
+    std::string links = "{";
+    for (const auto& [type, id] : m_InstallLinks[installId])
+        links += (links.size() > 1 ? "," : "") + Json(type) + ":" + Json(id);
+    return links + "}";
+}
+
+std::string TestBackend::LoginAnswerLocked(const std::string& installId)
+{
+    std::string& account = m_Accounts[installId];
     if (account.empty())
         account = "acc-" + std::to_string(m_Accounts.size());
     m_LiveAccounts.insert(account);
+    return Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kAccountIdKey + "\":" + Json(account) +
+           ",\"" + BackendProtocol::kInstallIdKey + "\":" + Json(installId) + ",\"" + BackendProtocol::kLinkedIdsKey +
+           "\":" + LinksLocked(installId) + "}";
+}
+
+TestBackend::Answer TestBackend::Login(const ReceivedRequest& request)
+{
+    const std::string identity = FieldOf(request, BackendProtocol::kLoginIdentityField);
+    const std::string application = FieldOf(request, BackendProtocol::kLoginApplicationField);
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (application != m_ApplicationId ||
+        !IsSignedLocked(request, identity, application + FieldOf(request, BackendProtocol::kLoginDeviceField)))
+        return {403, Status(3) + "}", false};
+    return {200, LoginAnswerLocked(identity), false};
+}
+
+TestBackend::Answer TestBackend::LoginWithLink(const ReceivedRequest& request)
+{
+    const std::string id = FieldOf(request, BackendProtocol::kLinkIdField);
+    const std::string application = FieldOf(request, BackendProtocol::kLoginApplicationField);
+    const std::string link = FieldOf(request, BackendProtocol::kLinkTypeField) + "/" + id;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (application != m_ApplicationId ||
+        !IsSignedLocked(request, id, application + FieldOf(request, BackendProtocol::kLoginDeviceField)))
+        return {403, Status(3) + "}", false};
+    auto owner = m_LinkOwners.find(link);
+    // A social account never seen is no one's yet: the login answers that nothing was found.
+    if (owner == m_LinkOwners.end())
+        return {200, Status(4) + "}", false};
+    return {200, LoginAnswerLocked(owner->second), false};
+}
+
+TestBackend::Answer TestBackend::Link(const ReceivedRequest& request, bool linking)
+{
+    const std::string installId = FieldOf(request, BackendProtocol::kInstallIdKey);
+    const std::string type = FieldOf(request, BackendProtocol::kLinkTypeField);
+    const std::string id = FieldOf(request, BackendProtocol::kLinkIdField);
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (installId.empty() || !IsSignedLocked(request, type, id))
+        return {403, Status(3) + "}", false};
+    const std::string link = type + "/" + id;
+    auto owner = m_LinkOwners.find(link);
+    if (!linking)
+    {
+        if (owner != m_LinkOwners.end() && owner->second == installId)
+            m_LinkOwners.erase(owner);
+        m_InstallLinks[installId].erase(type);
+    }
+    else if (owner != m_LinkOwners.end() && owner->second != installId)
+    {
+        return {200,
+                Status(BackendProtocol::kStatusSwitched) + ",\"" + BackendProtocol::kInstallIdKey +
+                    "\":" + Json(owner->second) + ",\"" + BackendProtocol::kLinkedIdsKey +
+                    "\":" + LinksLocked(owner->second) + "}",
+                false};
+    }
+    else
+    {
+        m_LinkOwners[link] = installId;
+        m_InstallLinks[installId][type] = id;
+    }
     return {200,
-            Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kAccountIdKey + "\":" + Json(account) +
-                ",\"" + BackendProtocol::kLinkedIdsKey + "\":{}}",
+            Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kLinkedIdsKey +
+                "\":" + LinksLocked(installId) + "}",
             false};
 }
 

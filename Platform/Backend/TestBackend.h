@@ -14,7 +14,7 @@
 // the system's choice (never reachable from elsewhere), served by one thread. It speaks the
 // backend protocol's fixed texts: a login is accepted only with a fresh 16-character nonce and the
 // signature made with the shared signing value; the time, the player lists and their posts are
-// answered for a logged-in account. Tests script answers of their own and read what was asked.
+// answered for a logged-in account, and links of social accounts are kept per install identifier. Tests script answers of their own and read what was asked.
 namespace testbackend
 {
 // One request as the backend received it.
@@ -85,6 +85,15 @@ private:
     void HandleConnection(int connection);
     Answer AnswerFor(const ReceivedRequest& request);
     Answer Login(const ReceivedRequest& request);
+    // Logins through a linked account, links and unlinks: an install identifier owns its links,
+    // and a link already owned by another install identifier moves the player there (101).
+    Answer LoginWithLink(const ReceivedRequest& request);
+    Answer Link(const ReceivedRequest& request, bool linking);
+    // Whether the request's nonce is fresh and well formed and its signature is the one of the
+    // three texts; the caller holds the lock.
+    bool IsSignedLocked(const ReceivedRequest& request, const std::string& first, const std::string& second);
+    std::string LoginAnswerLocked(const std::string& installId);
+    std::string LinksLocked(const std::string& installId);
     Answer Lists(const ReceivedRequest& request);
     bool HasLiveAccount(const ReceivedRequest& request);
 
@@ -102,6 +111,9 @@ private:
     std::map<std::string, std::pair<std::string, std::string>> m_Lists;
     std::set<std::string> m_SeenNonces;
     std::map<std::string, std::string> m_Accounts;
+    // "type/id" of a link -> the install identifier owning it; and each one's links by type.
+    std::map<std::string, std::string> m_LinkOwners;
+    std::map<std::string, std::map<std::string, std::string>> m_InstallLinks;
     std::set<std::string> m_LiveAccounts;
     std::string m_ServerTime;
 };

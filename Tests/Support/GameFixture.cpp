@@ -5,6 +5,7 @@
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Platform/Corvane/Collector.h"
+#include "Platform/Keychain/Keychain.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -47,6 +48,9 @@ bool NotingDictionaryBackend::Save()
 void GameFixture::SetUp()
 {
     CorvaneTest::SetUp();
+    m_KeychainHome = std::make_unique<TemporaryFolder>();
+    m_KeychainEnvironment =
+        std::make_unique<ScopedEnvironment>(keychain::Keychain::kIsolatedHomeVariable, m_KeychainHome->Path().c_str());
     EnsureObjectModelStarted();
     EnsureSceneGraphStarted();
     m_Manager = static_cast<CorvaneManager*>(
@@ -82,6 +86,8 @@ void GameFixture::TearDown()
     m_Manager = nullptr;
     FreeCoreScriptingClasses();
     RemoveUnhandledExceptionCatcher();
+    m_KeychainEnvironment.reset();
+    m_KeychainHome.reset();
 }
 
 void GameFixture::DestroyCoroutineRunner()

@@ -3,6 +3,7 @@
 #include "Tests/Support/CorvaneTestSupport.h"
 #include "Tests/Support/FakePlayerLoop.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <array>
 #include <functional>
@@ -80,5 +81,8 @@ protected:
 private:
     void DestroyCoroutineRunner();
     CorvaneManager* m_Manager = nullptr;
+    // Each test's keychain is a folder of its own, removed after it.
+    std::unique_ptr<TemporaryFolder> m_KeychainHome;
+    std::unique_ptr<ScopedEnvironment> m_KeychainEnvironment;
 };
 }

@@ -52,9 +52,10 @@ TEST(BackendSessionRunTest, TheSampleLogsInSyncsItsClockReadsAListAndEndsAnExpir
     const std::string data = BuildFor(folder, backend);
     WriteWholeFile(folder.Path() + "/events.txt", "launch\nrefresh 600\nterminate\n");
 
-    const ProgramRun run = RunCommand(
-        "XDG_CONFIG_HOME='" + folder.Path() + "/config' KESTRUM_BACKEND_SIGNING_VALUE=" + kSigningValue + " " +
-        KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -headless -events '" + folder.Path() + "/events.txt'");
+    const ProgramRun run =
+        RunCommand("XDG_CONFIG_HOME='" + folder.Path() + "/config' KESTRUM_KEYCHAIN_HOME='" + folder.Path() +
+                   "/keychain' KESTRUM_BACKEND_SIGNING_VALUE=" + kSigningValue + " " + KESTRUM_PLAYER_PROGRAM +
+                   " -dataFolder '" + data + "' -headless -events '" + folder.Path() + "/events.txt'");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const std::string& log = run.output;
     for (const char* line : {"BackendSessionProbe: account request before login 4", "BackendSessionProbe: login 200",

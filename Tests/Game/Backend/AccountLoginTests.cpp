@@ -77,12 +77,12 @@ TEST_F(AccountLoginTest, TwoLoginsBeforeTheAnswerSendTwiceAndOnlyTheSecondCaller
     ASSERT_EQ(m_Transport->Count(), 2);
     EXPECT_NE(m_Transport->FieldAt(0, BackendProtocol::kLoginNonceField),
               m_Transport->FieldAt(1, BackendProtocol::kLoginNonceField));
-    m_Transport->Answer(0, 200, R"({"status":100,"account_id":"acc-42","linked":{"Social":"fb-9"}})");
+    m_Transport->Answer(0, 200, R"({"status":100,"account_id":"acc-42","linked":{"Social":"sn-9"}})");
     EXPECT_EQ(first->Count(), 0);
     ASSERT_EQ(second->Count(), 1);
     EXPECT_EQ(second->At(0)->StatusCode, 200);
     EXPECT_EQ(Account()->get_AccountId()->ToUtf8(), "acc-42");
-    EXPECT_EQ(Account()->GetLinkedId(Text("Social"))->ToUtf8(), "fb-9");
+    EXPECT_EQ(Account()->GetLinkedId(Text("Social"))->ToUtf8(), "sn-9");
     EXPECT_FALSE(Account()->get_LoginInProgress());
     m_Transport->Answer(1, 200, R"({"status":100,"account_id":"acc-42"})");
     EXPECT_EQ(second->Count(), 1) << "the pending callback is called once and cleared";
@@ -125,7 +125,9 @@ TEST_F(AccountLoginTest, ALoginWithoutAnyAnswerIsRetriedAndALoggedInAccountIsAns
 {
     ResponseRecorder* recorder = ResponseRecorder::New();
     Account()->Login(recorder->Callback(), nullptr);
-    EXPECT_EQ(m_Transport->FieldAt(0, BackendProtocol::kLoginIdentityField), "") << "no install identifier yet";
+    EXPECT_EQ(m_Transport->FieldAt(0, BackendProtocol::kLoginIdentityField), Account()->get_InstallId()->ToUtf8())
+        << "the keychain's install identifier";
+    EXPECT_EQ(Account()->get_InstallId()->get_Length(), 36);
     m_Transport->Answer(0, 0, "", "Couldn't connect to server");
     EXPECT_EQ(recorder->Count(), 0) << "a retry was started instead";
     EXPECT_EQ(m_Transport->retriesAsked, 1);

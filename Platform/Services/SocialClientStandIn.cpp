@@ -1,0 +1,113 @@
+#include "Platform/Services/SocialClientStandIn.h"
+
+#include <algorithm>
+
+namespace services
+{
+namespace
+{
+constexpr char kNotLoggedIn[] = "The user is not logged in";
+constexpr char kLoginFailed[] = "The login was refused";
+}
+
+SocialClientStandIn& SocialClientStandIn::Get()
+{
+    static SocialClientStandIn client;
+    return client;
+}
+
+void SocialClientStandIn::Reset()
+{
+    *this = SocialClientStandIn();
+}
+
+void SocialClientStandIn::Deliver(int latency, std::function<void()> answer)
+{
+    m_Pending.push_back({std::max(latency, 0), std::move(answer)});
+}
+
+void SocialClientStandIn::Initialise(std::function<void()> completion)
+{
+    m_Calls.push_back("init");
+    if (m_Script.initNeverAnswers)
+        return;
+    Deliver(m_Script.latency, [this, completion] {
+        m_Initialised = true;
+        m_Token = m_Script.restored;
+        completion();
+    });
+}
+
+void SocialClientStandIn::LogIn(const std::vector<std::string>& permissions,
+                                std::function<void(const Result&)> completion)
+{
+    std::string call = "login";
+    for (const std::string& permission : permissions)
+        call += " " + permission;
+    m_Calls.push_back(call);
+    if (m_Script.login == LoginOutcome::kNeverAnswers)
+        return;
+    Deliver(m_Script.latency, [this, completion] {
+        Result result;
+        switch (m_Script.login)
+        {
+        case LoginOutcome::kSucceeds:
+            m_Token = m_Script.loginToken;
+            result.rawReply = "{\"user_id\":\"" + m_Script.loginToken.userId + "\"}";
+            break;
+        case LoginOutcome::kCancelled: result.cancelled = true; break;
+        default: result.error = kLoginFailed; break;
+        }
+        completion(result);
+    });
+}
+
+void SocialClientStandIn::LogOut()
+{
+    m_Calls.push_back("logout");
+    if (m_Script.logoutLatency <= 0)
+        m_Token.reset();
+    else
+        m_LogoutPumpsLeft = m_Script.logoutLatency;
+}
+
+void SocialClientStandIn::GraphRequest(const std::string& path, const std::map<std::string, std::string>& form,
+                                       std::function<void(const Result&)> completion)
+{
+    std::string call = "graph " + path;
+    for (const auto& [key, value] : form)
+        call += " " + key + "=" + value;
+    m_Calls.push_back(call);
+    if (std::find(m_Script.silentPaths.begin(), m_Script.silentPaths.end(), path) != m_Script.silentPaths.end())
+        return;
+    Deliver(m_Script.latency, [this, path, completion] {
+        Result result;
+        auto reply = m_Script.graphReplies.find(path);
+        if (!m_Token.has_value() || reply == m_Script.graphReplies.end())
+            result.error = kNotLoggedIn;
+        else
+            result.rawReply = reply->second;
+        completion(result);
+    });
+}
+
+void SocialClientStandIn::Pump()
+{
+    if (m_LogoutPumpsLeft > 0 && --m_LogoutPumpsLeft == 0)
+        m_Token.reset();
+    // Answers queued while delivering wait for the next pump.
+    std::deque<Pending> due;
+    for (auto it = m_Pending.begin(); it != m_Pending.end();)
+    {
+        if (it->pumpsLeft-- <= 0)
+        {
+            due.push_back(std::move(*it));
+            it = m_Pending.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (Pending& pending : due)
+        pending.answer();
+}
+}
