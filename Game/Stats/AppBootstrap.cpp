@@ -1,9 +1,14 @@
 #include "Game/Stats/AppBootstrap.h"
 
+#include "Game/Backend/RemoteDataService.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WaitTracker.h"
+#include "Game/Services/GameLog.h"
+#include "Game/Stats/TimeSync.h"
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Screen/SystemInfo.h"
 #include "ScriptAPI/Services/Time.h"
 
@@ -44,6 +49,30 @@ void AppBootstrap::Resume()
     WaitTracker::EndAllExcept(keep);
 }
 
+void AppBootstrap::SyncServerTime(AppBootstrap* instance, TimeSyncCompleted* completion)
+{
+    WaitTracker::Begin(corvane::String::New(kTimeSyncWait));
+    TimeSyncRequest* request = TimeSyncRequest::New(instance, completion);
+    try
+    {
+        RemoteDataService::FetchServerTime(static_cast<ServerTimeCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<ServerTimeCallback>(), request,
+                                           *corvane::ClassOf<TimeSyncRequest>().FindMethod("OnServerTime", 2))));
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        // A request that could not even be made must still end the wait, or start-up waits forever.
+        GameLog::LogException(corvane::String::New(kTimeRequestNotSent), thrown.GetException());
+        request->OnServerTime(false, System::DateTime::get_MinValue());
+    }
+}
+
+corvane::Enumerator AppBootstrap::WaitForTimeSync()
+{
+    while (WaitTracker::IsWaiting(corvane::String::New(kTimeSyncWait)))
+        co_yield KestrumEngine::WaitForEndOfFrame::New();
+}
+
 int32_t AppBootstrap::ParseMajorVersion(corvane::String* systemText)
 {
     if (systemText == nullptr)
@@ -68,4 +97,5 @@ CORVANE_DEFINE_CLASS(AppBootstrap, GameAssembly, "", "AppBootstrap", corvane::kC
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
                      CORVANE_METHOD(get_OsMajorVersion), CORVANE_METHOD(get_IsPaused), CORVANE_METHOD(Awake),
                      CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(Resume),
-                     CORVANE_METHOD(ParseMajorVersion))
+                     CORVANE_METHOD(ParseMajorVersion), CORVANE_METHOD(SyncServerTime), CORVANE_METHOD(WaitForTimeSync),
+                     CORVANE_FIELD(serverTime, corvane::kFieldPrivate), CORVANE_METHOD(get_ServerTime))
