@@ -106,7 +106,7 @@ TEST_F(TimeSyncTest, AnAnsweredTimeMovesTheClockAndEveryOutcomeEndsTheWait)
         EXPECT_TRUE(Waiting());
         EXPECT_TRUE(outcomes->heard.empty());
 
-        m_Transport->Answer(m_Transport->Count() - 1, row.status, row.body, row.status == 0 ? "no route" : "");
+        m_Transport->Answer(m_Transport->Count() - 1, row.status, row.body, row.status != 200 ? "no route" : "");
         EXPECT_FALSE(Waiting());
         EXPECT_EQ(outcomes->heard, std::vector<bool>{row.synced});
         EXPECT_EQ(ServerClock::get_IsSynced(), row.synced);
