@@ -17,7 +17,6 @@
 #include <ctime>
 #include <string>
 #include <thread>
-#include <vector>
 
 // The start-up's synchronisation with the backend's clock: the wait it runs under, what a time
 // that comes back changes, and that the game goes on with the device's time when none does.
@@ -50,9 +49,11 @@ class SyncOutcomes : public corvane::Object
         return static_cast<TimeSyncCompleted*>(System::MulticastDelegate::New(
             corvane::ClassOf<TimeSyncCompleted>(), this, *corvane::ClassOf<SyncOutcomes>().FindMethod("Heard", 1)));
     }
-    void Heard(bool succeeded) { heard.push_back(succeeded); }
+    void Heard(bool succeeded) { heard = corvane::String::Concat(heard, corvane::String::New(succeeded ? "T" : "F")); }
+    // One letter per outcome, in order: T when the time was learned, F when not.
+    std::string Outcomes() { return heard != nullptr ? heard->ToUtf8() : ""; }
 
-    std::vector<bool> heard;
+    corvane::String* heard = nullptr;
 };
 
 class TimeSyncTest : public BackendTest
@@ -104,11 +105,11 @@ TEST_F(TimeSyncTest, AnAnsweredTimeMovesTheClockAndEveryOutcomeEndsTheWait)
         SyncOutcomes* outcomes = SyncOutcomes::New();
         AppBootstrap::SyncServerTime(m_Bootstrap, outcomes->Callback());
         EXPECT_TRUE(Waiting());
-        EXPECT_TRUE(outcomes->heard.empty());
+        EXPECT_EQ(outcomes->Outcomes(), "");
 
         m_Transport->Answer(m_Transport->Count() - 1, row.status, row.body, row.status != 200 ? "no route" : "");
         EXPECT_FALSE(Waiting());
-        EXPECT_EQ(outcomes->heard, std::vector<bool>{row.synced});
+        EXPECT_EQ(outcomes->Outcomes(), row.synced ? "T" : "F");
         EXPECT_EQ(ServerClock::get_IsSynced(), row.synced);
         EXPECT_EQ(ServerClock::get_Now().get_Ticks(), kDevice.AddSeconds(row.synced ? 90.0 : 0.0).get_Ticks())
             << "without the backend's time the device's is used";
@@ -134,7 +135,7 @@ TEST_F(TimeSyncTest, WithoutACompletionTheTimeIsAppliedAndWithoutSettingsTheWait
     AppSettings::s_Instance = m_Settings;
     EXPECT_EQ(m_Transport->Count(), 1);
     EXPECT_FALSE(Waiting());
-    EXPECT_EQ(outcomes->heard, std::vector<bool>{false});
+    EXPECT_EQ(outcomes->Outcomes(), "F");
     EXPECT_FALSE(ServerClock::get_IsSynced());
     EXPECT_EQ(ErrorsContaining(AppBootstrap::kTimeRequestNotSent), 1);
 }
@@ -169,7 +170,7 @@ protected:
     }
     bool WaitFor(SyncOutcomes* outcomes)
     {
-        return RunFramesUntil([&] { return !outcomes->heard.empty(); }, 800,
+        return RunFramesUntil([&] { return !outcomes->Outcomes().empty(); }, 800,
                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
     }
 
@@ -183,7 +184,7 @@ TEST_F(TimeSyncRoundTripTest, TheBackendsTimeIsLearnedAndWithoutANetworkTheGameG
     SyncOutcomes* outcomes = SyncOutcomes::New();
     AppBootstrap::SyncServerTime(m_Bootstrap, outcomes->Callback());
     ASSERT_TRUE(WaitFor(outcomes));
-    EXPECT_EQ(outcomes->heard, std::vector<bool>{true});
+    EXPECT_EQ(outcomes->Outcomes(), "T");
     EXPECT_FALSE(Waiting());
     EXPECT_NEAR(ServerClock::get_Offset().get_TotalSeconds(), 7200.0, 60.0);
     EXPECT_EQ(m_Backend.RequestCount(), 1u);
@@ -195,7 +196,7 @@ TEST_F(TimeSyncRoundTripTest, TheBackendsTimeIsLearnedAndWithoutANetworkTheGameG
     SyncOutcomes* offline = SyncOutcomes::New();
     AppBootstrap::SyncServerTime(m_Bootstrap, offline->Callback());
     ASSERT_TRUE(WaitFor(offline));
-    EXPECT_EQ(offline->heard, std::vector<bool>{false});
+    EXPECT_EQ(offline->Outcomes(), "F");
     EXPECT_FALSE(Waiting());
     EXPECT_FALSE(ServerClock::get_IsSynced());
     EXPECT_NEAR((ServerClock::get_Now() - DateTime::get_UtcNow()).get_TotalSeconds(), 0.0, 1.0);
@@ -203,4 +204,4 @@ TEST_F(TimeSyncRoundTripTest, TheBackendsTimeIsLearnedAndWithoutANetworkTheGameG
 }
 
 CORVANE_DEFINE_CLASS(SyncOutcomes, BackendFixtures::BackendTestsAssembly, "Tests", "SyncOutcomes",
-                     corvane::kClassPublic, CORVANE_METHOD(Heard))
+                     corvane::kClassPublic, CORVANE_FIELD(heard, corvane::kFieldPrivate), CORVANE_METHOD(Heard))

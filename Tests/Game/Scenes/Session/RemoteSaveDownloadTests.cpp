@@ -52,12 +52,14 @@ class LoadOutcomes : public corvane::Object
     }
     void Heard(RemotePlayerSession* session, bool loaded)
     {
-        sessions.push_back(session);
-        heard.push_back(loaded);
+        lastSession = session;
+        heard = corvane::String::Concat(heard, corvane::String::New(loaded ? "T" : "F"));
     }
+    // One letter per outcome, in order: T when a download was read, F when not.
+    std::string Outcomes() { return heard != nullptr ? heard->ToUtf8() : ""; }
 
-    std::vector<RemotePlayerSession*> sessions;
-    std::vector<bool> heard;
+    corvane::String* heard = nullptr;
+    RemotePlayerSession* lastSession = nullptr;
 };
 
 // The other player ("p-7") reached stage 40, has best times in zones 0 to 2 and a timed purchase
@@ -124,8 +126,8 @@ TEST_F(RemoteSaveDownloadTest, TheSavedKeysOfThatPlayerAreAskedForAndReadIntoThe
     EXPECT_FALSE(m_Download->Send(outcomes->Callback())) << "one request at a time";
 
     m_Transport->Answer(0, 200, Answer());
-    EXPECT_EQ(outcomes->heard, std::vector<bool>{true});
-    EXPECT_EQ(outcomes->sessions, std::vector<RemotePlayerSession*>{m_Session});
+    EXPECT_EQ(outcomes->Outcomes(), "T");
+    EXPECT_EQ(outcomes->lastSession, m_Session);
     EXPECT_EQ(m_Session->GetHighestStage(), 40);
     EXPECT_TRUE(m_Session->HasPurchase());
     for (int32_t zone = 0; zone < 4; ++zone)
@@ -190,7 +192,7 @@ TEST_F(RemoteSaveDownloadTest, AnswersWithoutUsableEntriesLeaveTheCopyAtItsDefau
         const int before = ErrorsContaining(RemoteSaveDownload::kNoSavesError);
         ASSERT_TRUE(download->Send(outcomes->Callback()));
         m_Transport->Answer(m_Transport->Count() - 1, row.status, row.body, row.status != 200 ? "no route" : "");
-        EXPECT_EQ(outcomes->heard, std::vector<bool>{row.loaded});
+        EXPECT_EQ(outcomes->Outcomes(), row.loaded ? "T" : "F");
         EXPECT_EQ(ErrorsContaining(RemoteSaveDownload::kNoSavesError) - before, row.noSaves);
         EXPECT_EQ(session->GetHighestStage(), 0);
         EXPECT_EQ(session->GetRecordCount(0), 0);
@@ -227,7 +229,7 @@ TEST_F(RemoteSaveDownloadTest, NothingIsAskedForAPlayerWithoutAnIdAndWithoutOurO
     LoadOutcomes* outcomes = LoadOutcomes::New();
     ASSERT_TRUE(m_Download->Send(outcomes->Callback()));
     EXPECT_EQ(m_Transport->Count(), 0) << "an empty authorisation is never sent";
-    EXPECT_EQ(outcomes->heard, std::vector<bool>{false});
+    EXPECT_EQ(outcomes->Outcomes(), "F");
     EXPECT_FALSE(m_Download->get_Active());
 }
 
@@ -251,8 +253,8 @@ TEST_F(RemoteSaveDownloadTest, TheDownloadTravelsOverTheTransportToTheBackendAnd
     backend.ScriptAnswer("/api/saves", {200, Answer(), false});
     LoadOutcomes* outcomes = LoadOutcomes::New();
     ASSERT_TRUE(m_Download->Send(outcomes->Callback()));
-    ASSERT_TRUE(RunFramesUntil([&] { return !outcomes->heard.empty(); }, 800, sleep));
-    EXPECT_EQ(outcomes->heard, std::vector<bool>{true});
+    ASSERT_TRUE(RunFramesUntil([&] { return !outcomes->Outcomes().empty(); }, 800, sleep));
+    EXPECT_EQ(outcomes->Outcomes(), "T");
     EXPECT_EQ(m_Session->GetHighestStage(), 40);
 
     const std::vector<testbackend::ReceivedRequest> seen = backend.Requests();
@@ -268,4 +270,5 @@ TEST_F(RemoteSaveDownloadTest, TheDownloadTravelsOverTheTransportToTheBackendAnd
 }
 
 CORVANE_DEFINE_CLASS(remote_save_download_tests::LoadOutcomes, BackendFixtures::BackendTestsAssembly, "Tests",
-                     "LoadOutcomes", corvane::kClassPublic, CORVANE_METHOD(Heard))
+                     "LoadOutcomes", corvane::kClassPublic, CORVANE_FIELD(heard, corvane::kFieldPrivate),
+                     CORVANE_FIELD(lastSession, corvane::kFieldPrivate), CORVANE_METHOD(Heard))
