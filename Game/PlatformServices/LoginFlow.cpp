@@ -185,7 +185,7 @@ corvane::Enumerator LoginFlow::StartupLogin()
     bool userChanged = false;
     bool notLinked = false;
     corvane::String* storedLinkedId = AccountRecord::GetLinkedIdOf(LinkType::Social);
-    bootstrap->SyncServerTime(FlowText(kTimeSyncConfiguration));
+    AppBootstrap::SyncServerTime(bootstrap, nullptr);
     RequestLogin();
     co_yield CoroutineRunner::Start(SocialLogin::WaitWhileBusy());
 
@@ -230,7 +230,7 @@ corvane::Enumerator LoginFlow::Connect()
         GameLog::Info(FlowText(HasBackend() ? kNoBootstrap : kOfflineMessage));
         co_return;
     }
-    bootstrap->SyncServerTime(FlowText(kTimeSyncConfiguration));
+    AppBootstrap::SyncServerTime(bootstrap, nullptr);
     if (!Account()->HasAccountId())
         RequestLogin();
     if (!SocialLogin::IsInitialised())

@@ -56,7 +56,6 @@ class LoginFlow : public corvane::Object
     static constexpr char kLoginWait[] = "backend.login";
     static constexpr char kLinkLoginWait[] = "backend.linkLogin";
     static constexpr char kLinkWait[] = "backend.link";
-    static constexpr char kTimeSyncConfiguration[] = "default";
     static constexpr char kOfflineMessage[] = "No backend to sign in to; the game plays on its local save";
     static constexpr char kUserChanged[] = "LoginFlow: the social user changed: ";
     static constexpr char kNotLinked[] = "LoginFlow: the account is not linked to the social user: ";

@@ -1,12 +1,14 @@
 #include "Game/Stats/AppBootstrap.h"
 
 #include "Game/Backend/RemoteDataService.h"
-#include "Game/Backend/ServerClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Stats/TimeSync.h"
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Screen/SystemInfo.h"
 #include "ScriptAPI/Services/Time.h"
 
@@ -47,6 +49,30 @@ void AppBootstrap::Resume()
     WaitTracker::EndAllExcept(keep);
 }
 
+void AppBootstrap::SyncServerTime(AppBootstrap* instance, TimeSyncCompleted* completion)
+{
+    WaitTracker::Begin(corvane::String::New(kTimeSyncWait));
+    TimeSyncRequest* request = TimeSyncRequest::New(instance, completion);
+    try
+    {
+        RemoteDataService::FetchServerTime(static_cast<ServerTimeCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<ServerTimeCallback>(), request,
+                                           *corvane::ClassOf<TimeSyncRequest>().FindMethod("OnServerTime", 2))));
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        // A request that could not even be made must still end the wait, or start-up waits forever.
+        GameLog::LogException(corvane::String::New(kTimeRequestNotSent), thrown.GetException());
+        request->OnServerTime(false, System::DateTime::get_MinValue());
+    }
+}
+
+corvane::Enumerator AppBootstrap::WaitForTimeSync()
+{
+    while (WaitTracker::IsWaiting(corvane::String::New(kTimeSyncWait)))
+        co_yield KestrumEngine::WaitForEndOfFrame::New();
+}
+
 int32_t AppBootstrap::ParseMajorVersion(corvane::String* systemText)
 {
     if (systemText == nullptr)
@@ -65,38 +91,11 @@ int32_t AppBootstrap::ParseMajorVersion(corvane::String* systemText)
     return static_cast<int32_t>(value);
 }
 
-void AppBootstrap::SyncServerTime(corvane::String*)
-{
-    corvane::String* wait = corvane::String::New(kTimeSyncWait);
-    if (WaitTracker::IsWaiting(wait))
-        return;
-    WaitTracker::Begin(wait);
-    RemoteDataService::FetchServerTime(static_cast<ServerTimeCallback*>(
-        System::MulticastDelegate::New(corvane::ClassOf<ServerTimeCallback>(), nullptr,
-                                       *corvane::ClassOf<AppBootstrap>().FindMethod("OnServerTime", 2))));
-}
-
-void AppBootstrap::OnServerTime(bool success, System::DateTime serverTime)
-{
-    if (success)
-        ServerClock::SetServerTime(serverTime);
-    else
-        GameLog::Warning(corvane::String::New(kTimeSyncFailed));
-    corvane::String* wait = corvane::String::New(kTimeSyncWait);
-    if (WaitTracker::IsWaiting(wait))
-        WaitTracker::End(wait);
-}
-
-corvane::Enumerator AppBootstrap::WaitForTimeSync()
-{
-    while (WaitTracker::IsWaiting(corvane::String::New(kTimeSyncWait)))
-        co_yield nullptr;
-}
-
 CORVANE_DEFINE_CLASS(AppBootstrap, GameAssembly, "", "AppBootstrap", corvane::kClassPublic,
-                     CORVANE_FIELD(osMajorVersion, corvane::kFieldPrivate), CORVANE_METHOD(OnServerTime),
+                     CORVANE_FIELD(osMajorVersion, corvane::kFieldPrivate),
                      CORVANE_FIELD(IsPaused, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
                      CORVANE_METHOD(get_OsMajorVersion), CORVANE_METHOD(get_IsPaused), CORVANE_METHOD(Awake),
                      CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(Resume),
-                     CORVANE_METHOD(ParseMajorVersion))
+                     CORVANE_METHOD(ParseMajorVersion), CORVANE_METHOD(SyncServerTime), CORVANE_METHOD(WaitForTimeSync),
+                     CORVANE_FIELD(serverTime, corvane::kFieldPrivate), CORVANE_METHOD(get_ServerTime))

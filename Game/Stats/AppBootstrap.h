@@ -4,8 +4,10 @@
 #include "Platform/Corvane/System/DateTime.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+class TimeSyncCompleted;
+
 // The start-up component of the boot scene: the operating system's major version, read once when
-// it wakes, and whether the application is paused.
+// it wakes, whether the application is paused, and the synchronisation with the backend's clock.
 class AppBootstrap : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(AppBootstrap, KestrumEngine::CorvaneBehaviour)
@@ -23,20 +25,22 @@ class AppBootstrap : public KestrumEngine::CorvaneBehaviour
     // broke off ended (the server-time wait, answered on its own, is kept).
     void Resume();
 
+    // Asks the backend for its time under the time-sync wait (see TimeSyncRequest); the completion,
+    // when given, hears whether the time was learned.
+    static void SyncServerTime(AppBootstrap* instance, TimeSyncCompleted* completion);
+    // Yields to the end of each frame while the time-sync wait runs.
+    static corvane::Enumerator WaitForTimeSync();
+    // The backend's time as last learned under the strict settings; the earliest date until then.
+    System::DateTime get_ServerTime() { return serverTime; }
+
     // The first whole number in the text; -1 when it has none or when it does not fit in 32 bits.
     static int32_t ParseMajorVersion(corvane::String* systemText);
 
     static constexpr char kTimeSyncWait[] = "timeSync";
+    static constexpr char kTimeRequestNotSent[] = "The backend's time could not be asked for";
 
     static inline AppBootstrap* s_Instance = nullptr;
     int32_t osMajorVersion = -1;
     bool IsPaused = false;
-
-    // Asks the backend for its time under the time-sync wait (unless one runs); the answer sets
-    // the server clock and ends the wait, a failure ends it too.
-    void SyncServerTime(corvane::String* configuration);
-    static void OnServerTime(bool success, System::DateTime serverTime);
-    // Yields a frame at a time while the time-sync wait runs.
-    static corvane::Enumerator WaitForTimeSync();
-    static constexpr char kTimeSyncFailed[] = "The backend's time could not be had; the device's clock is used";
+    System::DateTime serverTime{};
 };

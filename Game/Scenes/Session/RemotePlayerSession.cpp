@@ -12,6 +12,8 @@
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 
+#include <algorithm>
+
 RemotePlayerSession* RemotePlayerSession::New(BackendProfile* account)
 {
     if (account == nullptr)
@@ -48,7 +50,8 @@ KestrumEngine::Sprite* RemotePlayerSession::GetAvatarSprite(KestrumEngine::Sprit
 
 int32_t RemotePlayerSession::GetHighestStage()
 {
-    return progress->get_Stage()->get_HighestStage();
+    // Another player's data is outside input: a stage below the first is none.
+    return std::max(progress->get_Stage()->get_HighestStage(), 0);
 }
 
 bool RemotePlayerSession::HasPurchase()

@@ -1,0 +1,63 @@
+#include "Game/Stats/TimeSync.h"
+
+#include "Game/Backend/ServerClock.h"
+#include "Game/GameAssembly.h"
+#include "Game/PlatformServices/WaitTracker.h"
+#include "Game/Services/GameLog.h"
+#include "Game/Stats/AppBootstrap.h"
+#include "Game/Stats/AppSettings.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+
+void TimeSyncCompleted::Invoke(bool succeeded)
+{
+    void* arguments[] = {&succeeded};
+    MulticastDelegate::Invoke(arguments);
+}
+
+TimeSyncRequest* TimeSyncRequest::New(AppBootstrap* instance, TimeSyncCompleted* completion)
+{
+    auto* request = static_cast<TimeSyncRequest*>(corvane::NewObject(corvane::ClassOf<TimeSyncRequest>()));
+    request->instance = instance;
+    request->completion = completion;
+    return request;
+}
+
+bool TimeSyncRequest::IsStrict()
+{
+    try
+    {
+        AppSettingsData* data = AppSettings::get_Instance()->get_Data();
+        return data != nullptr && data->strict;
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        // Without settings the time is applied as usual; the game must not stop over it.
+        GameLog::LogException(corvane::String::New(kNoSettingsError), thrown.GetException());
+        return false;
+    }
+}
+
+void TimeSyncRequest::OnServerTime(bool success, System::DateTime serverTime)
+{
+    WaitTracker::End(corvane::String::New(AppBootstrap::kTimeSyncWait));
+    if (success)
+    {
+        ServerClock::SetServerTime(serverTime);
+        if (IsStrict() && KestrumEngine::Object::op_Implicit(instance))
+            instance->serverTime = serverTime;
+        GameLog::Breadcrumb(corvane::String::New(kSyncedBreadcrumb));
+    }
+    else
+    {
+        GameLog::Breadcrumb(corvane::String::New(kFailedBreadcrumb));
+    }
+    if (completion != nullptr)
+        completion->Invoke(success);
+}
+
+CORVANE_DEFINE_CLASS(TimeSyncCompleted, GameAssembly, "", "TimeSyncCompleted",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+CORVANE_DEFINE_CLASS(TimeSyncRequest, GameAssembly, "", "TimeSyncRequest",
+                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(instance, corvane::kFieldPrivate),
+                     CORVANE_FIELD(completion, corvane::kFieldPrivate), CORVANE_METHOD(OnServerTime))
