@@ -127,17 +127,18 @@ TEST_F(TimeSyncTest, WithoutACompletionTheTimeIsAppliedAndWithoutSettingsTheWait
     EXPECT_FALSE(Waiting());
     EXPECT_EQ(ServerClock::get_Offset().get_TotalSeconds(), 10.0);
 
-    // No settings: the backend's address cannot be known, so nothing is sent.
+    // No settings: a build without them has no backend, and its request fails like an
+    // unreachable one; the wait still ends.
     ServerClock::Reset();
     AppSettings::s_Instance = nullptr;
     SyncOutcomes* outcomes = SyncOutcomes::New();
     AppBootstrap::SyncServerTime(m_Bootstrap, outcomes->Callback());
     AppSettings::s_Instance = m_Settings;
-    EXPECT_EQ(m_Transport->Count(), 1);
+    ASSERT_EQ(m_Transport->Count(), 2);
+    m_Transport->Answer(1, 0, "", "Couldn't resolve host");
     EXPECT_FALSE(Waiting());
     EXPECT_EQ(outcomes->Outcomes(), "F");
     EXPECT_FALSE(ServerClock::get_IsSynced());
-    EXPECT_EQ(ErrorsContaining(AppBootstrap::kTimeRequestNotSent), 1);
 }
 
 TEST_F(TimeSyncTest, TheWaitForTheTimeYieldsEachFrameUntilTheAnswerAndEndsAtOnceWithoutOne)
