@@ -14,6 +14,7 @@
 #include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/Widgets/KitRoot.h"
+#include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPosition.h"
 #include "WidgetKit/Widgets/KitWidget.h"
 
@@ -105,7 +106,8 @@ void KitPanel::set_baseClipRegion(Vector4 value)
     NoteCullDelay();
     baseClipRegion = value;
     transformFrame = -1;
-    // The scroll view's re-reading of its bars comes with the scroll view.
+    if (auto* view = get_gameObjectCache()->GetComponent<KitScrollView>(); KitAlive(view))
+        view->ApplyBarValues();
     if (clipMoved != nullptr)
         clipMoved->Invoke(this);
 }

@@ -130,7 +130,7 @@ void KitScrollView::Shift(Vector3 offset)
         const Vector2 shift = clipPanel->get_clipShift();
         clipPanel->set_clipShift(Vector2(shift.x - offset.x, shift.y - offset.y));
     }
-    // A shift moves the content and its bounds together: the cached local bounds stay right.
+    SyncBars(false);
 }
 
 void KitScrollView::ShiftWorld(Vector3 offset)
@@ -182,7 +182,7 @@ void KitScrollView::StopSpring()
         spring->set_enabled(false);
 }
 
-void KitScrollView::ScrollToFraction(float x, float y, bool)
+void KitScrollView::ScrollToFraction(float x, float y, bool syncBars)
 {
     FetchPanel();
     if (!KitAlive(clipPanel))
@@ -219,6 +219,8 @@ void KitScrollView::ScrollToFraction(float x, float y, bool)
     const float clipY = AllowsVertical() ? centreY : region.y;
     const Vector4 base = clipPanel->get_baseClipRegion();
     clipPanel->set_clipShift(Vector2(clipX - base.x, clipY - base.y));
+    if (syncBars)
+        SyncBars(dragTouchId == kNoTouch);
 }
 
 void KitScrollView::ScrollToStart()
@@ -228,6 +230,7 @@ void KitScrollView::ScrollToStart()
     boundsValid = false;
     const Vector2 pivot = KitMath::PivotToFraction(contentAnchor);
     ScrollToFraction(pivot.x, 1.0f - pivot.y, false);
+    ScrollToFraction(pivot.x, 1.0f - pivot.y, true);
 }
 
 void KitScrollView::MigrateLegacy()
@@ -267,11 +270,15 @@ void KitScrollView::Awake()
 void KitScrollView::OnEnable()
 {
     get_activeViews()->Add(this);
+    if (started && KestrumEngine::Application::get_isPlaying())
+        WireBars();
 }
 
 void KitScrollView::Start()
 {
     started = true;
+    if (KestrumEngine::Application::get_isPlaying())
+        WireBars();
 }
 
 void KitScrollView::OnDisable()
@@ -291,6 +298,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(keepInsidePanel, corvane::kFieldPublic), CORVANE_FIELD(lockWhenContentFits, corvane::kFieldPublic),
     CORVANE_FIELD(deferDragStart, corvane::kFieldPublic), CORVANE_FIELD(rubberBand, corvane::kFieldPublic),
     CORVANE_FIELD(wheelSensitivity, corvane::kFieldPublic), CORVANE_FIELD(inertia, corvane::kFieldPublic),
+    CORVANE_FIELD(horizontalBar, corvane::kFieldPublic), CORVANE_FIELD(verticalBar, corvane::kFieldPublic),
     CORVANE_FIELD(barVisibility, corvane::kFieldPublic), CORVANE_FIELD(axisWeights, corvane::kFieldPublic),
     CORVANE_FIELD(contentAnchor, corvane::kFieldPublic), CORVANE_FIELD(onDragBegin, corvane::kFieldPublic),
     CORVANE_FIELD(onDragComplete, corvane::kFieldPublic), CORVANE_FIELD(onCoast, corvane::kFieldPublic),
@@ -302,10 +310,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(contentBounds, corvane::kFieldPublic), CORVANE_FIELD(boundsValid, corvane::kFieldPublic),
     CORVANE_FIELD(movable, corvane::kFieldPublic), CORVANE_FIELD(dragTouchId, corvane::kFieldPublic),
     CORVANE_FIELD(dragSlack, corvane::kFieldPublic), CORVANE_FIELD(dragBegun, corvane::kFieldPublic),
-    CORVANE_FIELD(started, corvane::kFieldPublic), CORVANE_STATIC_FIELD(s_ActiveViews, corvane::kFieldPrivate),
-    CORVANE_METHOD(ContentBounds), CORVANE_METHOD(OverflowsHorizontally), CORVANE_METHOD(OverflowsVertically),
-    CORVANE_METHOD(NeedsScrolling), CORVANE_METHOD(Shift), CORVANE_METHOD(ScrollToFraction),
-    CORVANE_METHOD(HandlePress), CORVANE_METHOD(HandleDrag), CORVANE_METHOD(HandleWheel),
-    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
-    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
-    CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate))
+    CORVANE_FIELD(started, corvane::kFieldPublic), CORVANE_FIELD(syncingBars, corvane::kFieldPublic),
+    CORVANE_METHOD_NAMED("SyncBars", static_cast<void (KitScrollView::*)(bool)>(&KitScrollView::SyncBars)),
+    CORVANE_METHOD(ApplyBarValues), CORVANE_METHOD(OnBarMoved),
+    CORVANE_STATIC_FIELD(s_ActiveViews, corvane::kFieldPrivate), CORVANE_METHOD(ContentBounds),
+    CORVANE_METHOD(OverflowsHorizontally), CORVANE_METHOD(OverflowsVertically), CORVANE_METHOD(NeedsScrolling),
+    CORVANE_METHOD(Shift), CORVANE_METHOD(ScrollToFraction), CORVANE_METHOD(HandlePress), CORVANE_METHOD(HandleDrag),
+    CORVANE_METHOD(HandleWheel), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate))

@@ -18,6 +18,7 @@ namespace System
 class Action;
 }
 class KitPanel;
+class KitProgressBar;
 
 // Scrolls the content of the clipping panel on its own object: the object's transform moves and
 // the panel's clip offset moves the other way, so the visible window stays put on screen while
@@ -80,6 +81,12 @@ class KitScrollView : public KestrumEngine::CorvaneBehaviour
     virtual void ScrollToFraction(float x, float y, bool syncBars);
     void ScrollToStart();
 
+    // The scroll bars: written from the content's place, and placing it when the user moves them.
+    virtual void SyncBars(bool recalculateBounds);
+    void SyncBars() { SyncBars(true); }
+    void ApplyBarValues();
+    void OnBarMoved();
+
     // Input from the drag forwarder and the event camera.
     void HandlePress(bool pressed);
     void HandleDrag();
@@ -100,6 +107,8 @@ class KitScrollView : public KestrumEngine::CorvaneBehaviour
     bool rubberBand = true;
     float wheelSensitivity = 0.25f;
     float inertia = 35.0f;
+    KitProgressBar* horizontalBar = nullptr;
+    KitProgressBar* verticalBar = nullptr;
     BarVisibility barVisibility = BarVisibility::WhenOverflowing;
     KestrumEngine::Vector2 axisWeights{1.0f, 0.0f};
     // Pivot cell 0-8 of the content's rest position.
@@ -127,6 +136,8 @@ class KitScrollView : public KestrumEngine::CorvaneBehaviour
     KestrumEngine::Vector2 dragSlack{0.0f, 0.0f};
     bool dragBegun = false;
     bool started = false;
+    // Set while the bars are written, so their change callbacks are ignored.
+    bool syncingBars = false;
 
 private:
     void MigrateLegacy();
@@ -134,6 +145,10 @@ private:
     bool KeepsInsidePanel();
     KestrumEngine::Vector3 RestrictToAxes(KestrumEngine::Vector3 worldOffset);
     void Coast(float deltaTime);
+    void SyncBar(KitProgressBar* bar, bool inverted, float contentMin, float contentMax, float contentSize,
+                 float viewSize);
+    void WireBars();
+    void FadeBars(float deltaTime);
     static void Run(System::Action* notice);
 
     static inline ViewList* s_ActiveViews = nullptr;

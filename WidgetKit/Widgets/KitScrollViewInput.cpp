@@ -8,6 +8,7 @@
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Widgets/KitProgressBar.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPanel.h"
 
@@ -199,9 +200,11 @@ void KitScrollView::LateUpdate()
     if (!KestrumEngine::Application::get_isPlaying())
         return;
     const float deltaTime = UnscaledClock::get_DeltaTime();
+    FetchPanel();
+    if (barVisibility != BarVisibility::Always && (KitAlive(horizontalBar) || KitAlive(verticalBar)))
+        FadeBars(deltaTime);
     if (!movable)
         return;
-    FetchPanel();
     if (held)
     {
         wheelImpulse = 0.0f;
