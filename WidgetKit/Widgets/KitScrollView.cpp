@@ -78,26 +78,17 @@ Bounds KitScrollView::ContentBounds()
     return contentBounds;
 }
 
-bool KitScrollView::OverflowsHorizontally()
+bool KitScrollView::OverflowsOn(bool vertical)
 {
     FetchPanel();
     if (!KitAlive(clipPanel))
         return false;
-    float size = ContentBounds().get_size().x;
+    const Vector3 content = ContentBounds().get_size();
+    const Vector2 view = clipPanel->get_visibleSize();
+    float size = vertical ? content.y : content.x;
     if (clipPanel->clipMode == KitClipMode::SoftEdges)
-        size += 2.0f * clipPanel->clipEdgeSoftness.x;
-    return Mathf::RoundToInt(size - clipPanel->get_visibleSize().x) > 0;
-}
-
-bool KitScrollView::OverflowsVertically()
-{
-    FetchPanel();
-    if (!KitAlive(clipPanel))
-        return false;
-    float size = ContentBounds().get_size().y;
-    if (clipPanel->clipMode == KitClipMode::SoftEdges)
-        size += 2.0f * clipPanel->clipEdgeSoftness.y;
-    return Mathf::RoundToInt(size - clipPanel->get_visibleSize().y) > 0;
+        size += 2.0f * (vertical ? clipPanel->clipEdgeSoftness.y : clipPanel->clipEdgeSoftness.x);
+    return Mathf::RoundToInt(size - (vertical ? view.y : view.x)) > 0;
 }
 
 bool KitScrollView::NeedsScrolling()

@@ -64,8 +64,8 @@ class KitScrollView : public KestrumEngine::CorvaneBehaviour
     void set_velocity(KestrumEngine::Vector3 value);
     // The bounds of every widget under the object, in its own space; cached until forgotten.
     virtual KestrumEngine::Bounds ContentBounds();
-    virtual bool OverflowsHorizontally();
-    virtual bool OverflowsVertically();
+    virtual bool OverflowsHorizontally() { return OverflowsOn(false); }
+    virtual bool OverflowsVertically() { return OverflowsOn(true); }
     virtual bool NeedsScrolling();
 
     // Movement.
@@ -142,6 +142,8 @@ class KitScrollView : public KestrumEngine::CorvaneBehaviour
 private:
     void MigrateLegacy();
     void FetchPanel();
+    // Whether the content, soft edges included, is a unit or more larger than the view.
+    bool OverflowsOn(bool vertical);
     bool KeepsInsidePanel();
     KestrumEngine::Vector3 RestrictToAxes(KestrumEngine::Vector3 worldOffset);
     void Coast(float deltaTime);
