@@ -341,17 +341,7 @@ void KitPanel::PlaceRect(float x, float y, float width, float height)
     const float roundedY = static_cast<float>(KitMath::RoundHalfUp(y));
     set_baseClipRegion(
         Vector4(roundedX, roundedY, static_cast<float>(EvenSize(width)), static_cast<float>(EvenSize(height))));
-    if (!get_hasAnchorTargets())
-        return;
-    Transform* parent = get_transformCache()->get_parent();
-    if (leftLink->HasLiveTarget())
-        leftLink->SnapHorizontal(parent, x);
-    if (rightLink->HasLiveTarget())
-        rightLink->SnapHorizontal(parent, x + width);
-    if (bottomLink->HasLiveTarget())
-        bottomLink->SnapVertical(parent, y);
-    if (topLink->HasLiveTarget())
-        topLink->SnapVertical(parent, y + height);
+    SnapAnchorsTo(x, y, width, height);
 }
 
 void KitPanel::OnAnchorsChanged()
