@@ -5,6 +5,7 @@
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSprite.h"
+#include "WidgetKit/Widgets/KitSpriteAnimation.h"
 #include "WidgetKit/Widgets/KitTexture.h"
 
 #include <gtest/gtest.h>
@@ -68,5 +69,38 @@ TEST_F(KitSpriteTest, ATextureWidgetDrawsItsUVRectangle)
     ASSERT_EQ(positions->count, 4);
     EXPECT_EQ(uvs->GetAt(0), KestrumEngine::Vector2(0.25f, 0.0f));
     EXPECT_EQ(uvs->GetAt(2), KestrumEngine::Vector2(0.75f, 1.0f));
+}
+
+TEST_F(KitSpriteTest, AFlipBookPlaysThePrefixedFramesInStringOrderOneFramePerStep)
+{
+    KitAtlas* atlas = NewAtlas({"walk2", "idle1", "walk10"});
+    KestrumEngine::GameObject* host = NewHost("Walker");
+    KitSprite* sprite = host->AddComponent<KitSprite>();
+    sprite->set_sourceAtlas(atlas);
+    auto* animation = host->AddComponent<KitSpriteAnimation>();
+    animation->snapEachFrame = false;
+    animation->set_frameFilter(corvane::String::New("walk"));
+    ASSERT_EQ(animation->FrameCount(), 2) << "idle1 is left out";
+    EXPECT_EQ(animation->frameNames->GetAt(0)->ToUtf8(), "walk10") << "string order, not numeric";
+    EXPECT_EQ(animation->frameNames->GetAt(1)->ToUtf8(), "walk2");
+
+    // The loop's frames are a quarter second: at 30 per second one frame advances, the rest waits.
+    animation->Rewind();
+    m_Loop->RunFrame();
+    EXPECT_EQ(animation->frameIndex, 1);
+    EXPECT_EQ(sprite->get_shownSpriteName()->ToUtf8(), "walk2");
+    EXPECT_NEAR(animation->elapsed, 0.25f - 1.0f / 30.0f, 1e-4f);
+
+    animation->repeat = false;
+    animation->elapsed = 0.0f;
+    m_Loop->RunFrame();
+    EXPECT_FALSE(animation->IsRunning()) << "the end of a single run";
+    EXPECT_EQ(animation->frameIndex, 0);
+    EXPECT_EQ(sprite->get_shownSpriteName()->ToUtf8(), "walk2") << "still showing the last frame";
+
+    animation->set_frameFilter(corvane::String::New("idle"));
+    animation->Rewind();
+    m_Loop->RunFrame();
+    EXPECT_EQ(animation->frameIndex, 0) << "a single frame never advances";
 }
 }
