@@ -283,6 +283,15 @@ void KitScrollView::Run(System::Action* notice)
         notice->Invoke();
 }
 
+CORVANE_DEFINE_ENUM(KitScrollView::ScrollAxes, WidgetKitAssembly, "", "KitScrollView.ScrollAxes", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(Horizontal), CORVANE_ENUM_VALUE(Vertical), CORVANE_ENUM_VALUE(Both),
+                    CORVANE_ENUM_VALUE(Weighted))
+CORVANE_DEFINE_ENUM(KitScrollView::ReleaseMode, WidgetKitAssembly, "", "KitScrollView.ReleaseMode",
+                    corvane::kClassPublic, CORVANE_ENUM_VALUE(StopDead), CORVANE_ENUM_VALUE(Momentum),
+                    CORVANE_ENUM_VALUE(MomentumAndSpring))
+CORVANE_DEFINE_ENUM(KitScrollView::BarVisibility, WidgetKitAssembly, "", "KitScrollView.BarVisibility",
+                    corvane::kClassPublic, CORVANE_ENUM_VALUE(Always), CORVANE_ENUM_VALUE(WhenOverflowing),
+                    CORVANE_ENUM_VALUE(WhileMoving))
 CORVANE_DEFINE_CLASS(
     KitScrollView, WidgetKitAssembly, "", "KitScrollView", corvane::kClassPublic,
     CORVANE_FIELD(axes, corvane::kFieldPublic), CORVANE_FIELD(releaseMode, corvane::kFieldPublic),

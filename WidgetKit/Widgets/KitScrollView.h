@@ -155,3 +155,6 @@ private:
 
     static inline ViewList* s_ActiveViews = nullptr;
 };
+CORVANE_DECLARE_ENUM(KitScrollView::ScrollAxes)
+CORVANE_DECLARE_ENUM(KitScrollView::ReleaseMode)
+CORVANE_DECLARE_ENUM(KitScrollView::BarVisibility)

@@ -198,6 +198,9 @@ void KitTable::Update()
     set_enabled(false);
 }
 
+CORVANE_DEFINE_ENUM(KitTable::Ordering, WidgetKitAssembly, "", "KitTable.Ordering", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(ChildOrder), CORVANE_ENUM_VALUE(ByName), CORVANE_ENUM_VALUE(ByX),
+                    CORVANE_ENUM_VALUE(ByYDescending), CORVANE_ENUM_VALUE(Custom))
 CORVANE_DEFINE_CLASS(KitTable, WidgetKitAssembly, "", "KitTable", corvane::kClassPublic,
                      CORVANE_FIELD(columnCount, corvane::kFieldPublic), CORVANE_FIELD(growth, corvane::kFieldPublic),
                      CORVANE_FIELD(ordering, corvane::kFieldPublic), CORVANE_FIELD(anchorPoint, corvane::kFieldPublic),

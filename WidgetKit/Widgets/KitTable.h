@@ -66,3 +66,4 @@ private:
     void PlaceInGrid(Children* children);
     void ShiftToAnchor();
 };
+CORVANE_DECLARE_ENUM(KitTable::Ordering)
