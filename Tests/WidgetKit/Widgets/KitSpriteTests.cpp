@@ -103,4 +103,36 @@ TEST_F(KitSpriteTest, AFlipBookPlaysThePrefixedFramesInStringOrderOneFramePerSte
     m_Loop->RunFrame();
     EXPECT_EQ(animation->frameIndex, 0) << "a single frame never advances";
 }
+
+TEST_F(KitSpriteTest, AFrameRecordStartsEmptyAndTakesItsSidesLeftBottomRightTop)
+{
+    KitSpriteFrame* frame = KitSpriteFrame::New();
+    EXPECT_EQ(frame->name->ToUtf8(), KitSpriteFrame::kDefaultName);
+    EXPECT_FALSE(frame->HasInsets());
+    EXPECT_FALSE(frame->HasTrim());
+    frame->SetTrim(1, 2, 3, 4);
+    EXPECT_EQ(frame->trimLeft, 1);
+    EXPECT_EQ(frame->trimBottom, 2);
+    EXPECT_EQ(frame->trimRight, 3);
+    EXPECT_EQ(frame->trimTop, 4);
+    frame->SetInsets(5, 6, 7, 8);
+    frame->SetArea(9, 10, 11, 12);
+    frame->name = corvane::String::New("walk");
+
+    KitSpriteFrame* copy = KitSpriteFrame::New();
+    copy->CopyAll(frame);
+    const int32_t numbers[] = {copy->x,        copy->y,          copy->width,     copy->height,
+                               copy->edgeLeft, copy->edgeBottom, copy->edgeRight, copy->edgeTop,
+                               copy->trimLeft, copy->trimBottom, copy->trimRight, copy->trimTop};
+    const int32_t expected[] = {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4};
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(numbers[i], expected[i]) << i;
+    EXPECT_EQ(copy->name->ToUtf8(), "walk");
+
+    KitSpriteFrame* insetsOnly = KitSpriteFrame::New();
+    insetsOnly->CopyInsets(frame);
+    EXPECT_TRUE(insetsOnly->HasInsets());
+    EXPECT_FALSE(insetsOnly->HasTrim());
+    EXPECT_EQ(insetsOnly->edgeTop, 8);
+}
 }
