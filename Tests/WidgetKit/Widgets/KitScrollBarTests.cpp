@@ -1,6 +1,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
-#include "Tests/Support/UI/KitPanelScene.h"
+#include "Tests/Support/UI/KitTouchScene.h"
+#include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Widgets/KitScrollBar.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 
@@ -14,12 +15,12 @@ using KestrumEngine::Vector3;
 using KestrumEngine::Vector4;
 
 // A 100 x 20 track under a panel, its fill a widget of the same size.
-class KitScrollBarTest : public kestrum::test::KitPanelScene
+class KitScrollBarTest : public kestrum::test::KitTouchScene
 {
 protected:
     void SetUp() override
     {
-        KitPanelScene::SetUp();
+        KitTouchScene::SetUp();
         m_Panel = NewPanel("Bars");
         m_Material = NewMaterial("Bars");
     }
@@ -226,5 +227,29 @@ TEST_F(KitScrollViewBarsTest, BarsShownWhileMovingFadeOutAtThreeAndInAtSixPerSec
     m_View->ForgetBounds();
     m_Loop->RunFrame();
     EXPECT_NEAR(Bar(false)->get_opacity(), 0.25f, 1e-4f) << "a bar whose axis fits fades out";
+}
+
+TEST_F(KitScrollBarTest, DraggingTheHandleKeepsTheOffsetItWasGrabbedAt)
+{
+    // The fill spans x 110..210 at the middle of the screen; the camera shows points as units.
+    UICamera* camera = NewEventCamera("Camera", 0.0f);
+    auto* slider = NewBar<KitSlider>(KitBarFill::FromLeft);
+    slider->frontWidget->get_transform()->set_position(Vector3(160.0f, 240.0f, 0.0f));
+    slider->rawValue = 0.6f;
+    UICamera::activeScheme = InputScheme::TouchScheme;
+    UICamera::activeCamera = camera->OwnCamera();
+    UICamera::lastPointerPosition = Vector2(160.0f, 240.0f);
+    slider->OnHandlePressed(nullptr, true);
+    EXPECT_NEAR(slider->grabOffset, 0.1f, 1e-5f) << "grabbed 0.1 above the value under the pointer";
+    for (float x : {170.0f, 120.0f})
+    {
+        UICamera::lastPointerPosition = Vector2(x, 240.0f);
+        slider->OnHandleDragged(nullptr, Vector2(0.0f, 0.0f));
+        EXPECT_NEAR(slider->get_value(), (x - 110.0f) / 100.0f + 0.1f, 1e-5f) << x;
+    }
+    UICamera::activeScheme = InputScheme::ControllerScheme;
+    UICamera::lastPointerPosition = Vector2(200.0f, 240.0f);
+    slider->OnTrackDragged(nullptr, Vector2(0.0f, 0.0f));
+    EXPECT_NEAR(slider->get_value(), 0.2f, 1e-5f) << "the controller scheme ignores the pointer";
 }
 }
