@@ -16,6 +16,12 @@ void RaiseMissingStore()
 {
     corvane::Raise(nullptr);
 }
+
+void RaiseNotSupported()
+{
+    corvane::Raise(
+        static_cast<System::Exception*>(corvane::NewObject(corvane::ClassOf<System::NotSupportedException>())));
+}
 }
 
 corvane::Image* KitGrowableListImage()
@@ -25,3 +31,6 @@ corvane::Image* KitGrowableListImage()
 
 CORVANE_DEFINE_CLASS(KitGrowableListDefinition, WidgetKitAssembly, "", "KitGrowableList`1", corvane::kClassPublic,
                      corvane::GenericDefinition(1, &corvane::ClassOf<KitGrowableList<corvane::Object*>>))
+CORVANE_DEFINE_CLASS(KitGrowableListEnumeratorDefinition, WidgetKitAssembly, "", "KitGrowableListEnumerator`1",
+                     corvane::kClassPublic,
+                     corvane::GenericDefinition(1, &corvane::ClassOf<KitGrowableListEnumerator<corvane::Object*>>))

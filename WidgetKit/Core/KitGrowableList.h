@@ -13,11 +13,21 @@ class KitGrowableListDefinition : public corvane::Object
     CORVANE_CLASS(KitGrowableListDefinition, corvane::Object)
 };
 
+// The generic definition of the list's enumerator.
+class KitGrowableListEnumeratorDefinition : public corvane::Object
+{
+    CORVANE_CLASS(KitGrowableListEnumeratorDefinition, corvane::Object)
+};
+
 namespace kit_detail
 {
 [[noreturn]] void RaiseStoreIndexOutOfRange();
 [[noreturn]] void RaiseMissingStore();
+[[noreturn]] void RaiseNotSupported();
 }
+
+template<class T>
+class KitGrowableListEnumerator;
 
 // The widget kit's growable sequence. Both fields are public: callers read the store and the
 // count directly and hand the store on without a copy. Clear only resets the count (the store is
@@ -156,6 +166,8 @@ public:
         }
     }
 
+    KitGrowableListEnumerator<T>* GetEnumerator() { return KitGrowableListEnumerator<T>::New(this); }
+
     // The names other parts of the kit use.
     void Append(T item) { Add(item); }
     void Empty() { Clear(); }
@@ -198,6 +210,77 @@ const corvane::Class& KitGrowableList<T>::CorvaneStaticClass()
                          CORVANE_FIELD(count, corvane::kFieldPublic), CORVANE_METHOD(Add), CORVANE_METHOD(Clear),
                          CORVANE_METHOD(RemoveAt), CORVANE_METHOD(Pop), CORVANE_METHOD(ToArray)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<KitGrowableListDefinition>(), {corvane::TypeOf<T>()}});
+    CORVANE_QUIET_OFFSETOF_END
+    return klass;
+}
+
+// Walks a list by index, reading its count afresh at every step: elements added meanwhile are
+// visited and removals shorten the walk. It cannot be rewound.
+template<class T>
+class KitGrowableListEnumerator : public corvane::Object
+{
+public:
+    using CorvaneSelf = KitGrowableListEnumerator<T>;
+    using Super = corvane::Object;
+    static const corvane::Class& CorvaneStaticClass();
+
+    static KitGrowableListEnumerator* New(KitGrowableList<T>* owner)
+    {
+        auto* enumerator = static_cast<KitGrowableListEnumerator*>(corvane::NewObject(CorvaneStaticClass()));
+        enumerator->list = owner;
+        return enumerator;
+    }
+
+    bool MoveNext()
+    {
+        const int32_t was = state;
+        state = kFinished;
+        if (was == kNotStarted)
+        {
+            if (list->items == nullptr)
+                return false;
+            index = 0;
+        }
+        else if (was == kOnElement)
+        {
+            ++index;
+        }
+        else
+        {
+            return false;
+        }
+        if (index >= list->count)
+            return false;
+        current = list->GetAt(index);
+        state = kOnElement;
+        return true;
+    }
+    T get_Current() { return current; }
+    void Dispose() { state = kFinished; }
+    [[noreturn]] void Reset() { kit_detail::RaiseNotSupported(); }
+
+    static constexpr int32_t kNotStarted = 0;
+    static constexpr int32_t kOnElement = 1;
+    static constexpr int32_t kFinished = -1;
+
+    int32_t index = 0;
+    int32_t state = kNotStarted;
+    T current{};
+    KitGrowableList<T>* list = nullptr;
+};
+
+template<class T>
+const corvane::Class& KitGrowableListEnumerator<T>::CorvaneStaticClass()
+{
+    CORVANE_QUIET_OFFSETOF_BEGIN
+    static const corvane::Class& klass = corvane::detail::BuildReferenceClass<KitGrowableListEnumerator<T>>(
+        KitGrowableListImage(), "", "KitGrowableListEnumerator`1", corvane::kClassPublic,
+        CORVANE_DESCRIBE(KitGrowableListEnumerator<T>, CORVANE_FIELD(index, corvane::kFieldPublic),
+                         CORVANE_FIELD(state, corvane::kFieldPublic), CORVANE_FIELD(current, corvane::kFieldPublic),
+                         CORVANE_FIELD(list, corvane::kFieldPublic), CORVANE_METHOD(MoveNext),
+                         CORVANE_METHOD(get_Current), CORVANE_METHOD(Dispose)),
+        corvane::detail::GenericInstanceOf{&corvane::ClassOf<KitGrowableListEnumeratorDefinition>(),
+                                           {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Rect.h"
@@ -75,6 +76,15 @@ class KitMath : public corvane::Object
     static KestrumEngine::Vector2 SpringDecay(KestrumEngine::Vector2& velocity, float strength, float deltaTime);
     // The number of spring steps a time step makes.
     static int32_t SpringSteps(float deltaTime);
+
+    // The bounds of every widget under content, in the space of relativeTo; inactive widgets only
+    // when asked. No widget gives an empty box at the origin.
+    static KestrumEngine::Bounds LocalWidgetBounds(KestrumEngine::Transform* relativeTo,
+                                                   KestrumEngine::Transform* content, bool includeInactive);
+    static KestrumEngine::Bounds LocalWidgetBounds(KestrumEngine::Transform* transform, bool includeInactive = false)
+    {
+        return LocalWidgetBounds(transform, transform, includeInactive);
+    }
 
     // Moves a rect by whole pixels (floor(v + 0.5)), its live anchors with it.
     static void ShiftRect(KitRect* rect, float x, float y);

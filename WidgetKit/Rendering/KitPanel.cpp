@@ -1,4 +1,5 @@
 #include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Widgets/KitScrollView.h"
 
 #include <algorithm>
 
@@ -155,7 +156,10 @@ void KitPanel::RefreshPanel()
             ++i;
         }
     }
-    // The scroll view's own refresh comes with the scroll view.
+    // Widgets joined or left: a scroll view on the panel re-measures its content for its bars.
+    if (scrollViewPending)
+        if (auto* view = get_gameObjectCache()->GetComponent<KitScrollView>(); KitAlive(view))
+            view->SyncBars(true);
     scrollViewPending = false;
 }
 

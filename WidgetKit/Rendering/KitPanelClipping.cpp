@@ -14,6 +14,7 @@
 #include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/Widgets/KitRoot.h"
+#include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPosition.h"
 #include "WidgetKit/Widgets/KitWidget.h"
 
@@ -105,7 +106,8 @@ void KitPanel::set_baseClipRegion(Vector4 value)
     NoteCullDelay();
     baseClipRegion = value;
     transformFrame = -1;
-    // The scroll view's re-reading of its bars comes with the scroll view.
+    if (auto* view = get_gameObjectCache()->GetComponent<KitScrollView>(); KitAlive(view))
+        view->ApplyBarValues();
     if (clipMoved != nullptr)
         clipMoved->Invoke(this);
 }
@@ -339,17 +341,7 @@ void KitPanel::PlaceRect(float x, float y, float width, float height)
     const float roundedY = static_cast<float>(KitMath::RoundHalfUp(y));
     set_baseClipRegion(
         Vector4(roundedX, roundedY, static_cast<float>(EvenSize(width)), static_cast<float>(EvenSize(height))));
-    if (!get_hasAnchorTargets())
-        return;
-    Transform* parent = get_transformCache()->get_parent();
-    if (leftLink->HasLiveTarget())
-        leftLink->SnapHorizontal(parent, x);
-    if (rightLink->HasLiveTarget())
-        rightLink->SnapHorizontal(parent, x + width);
-    if (bottomLink->HasLiveTarget())
-        bottomLink->SnapVertical(parent, y);
-    if (topLink->HasLiveTarget())
-        topLink->SnapVertical(parent, y + height);
+    SnapAnchorsTo(x, y, width, height);
 }
 
 void KitPanel::OnAnchorsChanged()

@@ -303,6 +303,21 @@ void KitRect::OnParentChanged()
     rootKnown = false;
 }
 
+void KitRect::SnapAnchorsTo(float x, float y, float width, float height)
+{
+    if (!get_hasAnchorTargets())
+        return;
+    KestrumEngine::Transform* parent = get_transformCache()->get_parent();
+    if (leftLink->HasLiveTarget())
+        leftLink->SnapHorizontal(parent, x);
+    if (rightLink->HasLiveTarget())
+        rightLink->SnapHorizontal(parent, x + width);
+    if (bottomLink->HasLiveTarget())
+        bottomLink->SnapVertical(parent, y);
+    if (topLink->HasLiveTarget())
+        topLink->SnapVertical(parent, y + height);
+}
+
 CORVANE_DEFINE_CLASS(KitRect, WidgetKitAssembly, "", "KitRect", corvane::kClassPublic | corvane::kClassAbstract,
                      CORVANE_FIELD(leftLink, corvane::kFieldPublic), CORVANE_FIELD(rightLink, corvane::kFieldPublic),
                      CORVANE_FIELD(bottomLink, corvane::kFieldPublic), CORVANE_FIELD(topLink, corvane::kFieldPublic),

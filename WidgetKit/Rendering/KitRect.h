@@ -68,6 +68,9 @@ class KitRect : public KestrumEngine::CorvaneBehaviour
     void RefreshAnchorTargets();
     void FindLinkCamera(KitAnchorLink* link);
     void RefreshAndApplyAnchors();
+    // Moves each anchor with a live target so its edge lands on the rectangle, given in the
+    // parent's space.
+    void SnapAnchorsTo(float x, float y, float width, float height);
     void SetAnchorTarget(KestrumEngine::Transform* target);
     void SetAnchorTarget(KestrumEngine::GameObject* target);
     void SetAnchorTarget(KestrumEngine::GameObject* target, int32_t left, int32_t bottom, int32_t right, int32_t top);

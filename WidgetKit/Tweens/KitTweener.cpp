@@ -153,6 +153,34 @@ void KitTweener::Update()
     NotifyFinished();
 }
 
+void KitTweener::SetFinishedCallback(EventDelegate::Callback* callback)
+{
+    EventDelegate::Set(finishedCallbacks, callback);
+}
+
+void KitTweener::SetFinishedCallback(EventDelegate* entry)
+{
+    finishedCallbacks->Clear();
+    EventDelegate::Add(finishedCallbacks, entry);
+}
+
+void KitTweener::AddFinishedCallback(EventDelegate::Callback* callback)
+{
+    EventDelegate::Add(finishedCallbacks, callback);
+}
+
+void KitTweener::AddFinishedCallback(EventDelegate* entry)
+{
+    EventDelegate::Add(finishedCallbacks, entry, entry != nullptr && entry->removeAfterCall);
+}
+
+void KitTweener::RemoveFinishedCallback(EventDelegate* entry)
+{
+    EventDelegate::Erase(finishedCallbacks, entry);
+    if (finishingCopy != nullptr)
+        EventDelegate::Erase(finishingCopy, entry);
+}
+
 void KitTweener::NotifyFinished()
 {
     // A completion inside another tween's completion notifies nobody.

@@ -34,6 +34,14 @@ class KitTweener : public KestrumEngine::CorvaneBehaviour
     void Sample(float value, bool finished);
     static float BounceCurve(float x);
 
+    // The completion callbacks. A removal during a completion also keeps the entry from being
+    // run later in it or added back after it.
+    void SetFinishedCallback(EventDelegate::Callback* callback);
+    void SetFinishedCallback(EventDelegate* entry);
+    void AddFinishedCallback(EventDelegate::Callback* callback);
+    void AddFinishedCallback(EventDelegate* entry);
+    void RemoveFinishedCallback(EventDelegate* entry);
+
     virtual void ApplyProgress(float, bool) {}
 
     // The group-0 tween of kind T on the object (added when there is none), reset to play once

@@ -17,6 +17,17 @@ class KitSpriteFrame : public corvane::Object
 
     bool get_hasBorder() { return (edgeLeft | edgeRight | edgeTop | edgeBottom) != 0; }
     bool get_hasTrim() { return (trimLeft | trimRight | trimTop | trimBottom) != 0; }
+    void SetArea(int32_t areaX, int32_t areaY, int32_t areaWidth, int32_t areaHeight);
+    // Both take the sides in the order left, bottom, right, top.
+    void SetTrim(int32_t left, int32_t bottom, int32_t right, int32_t top);
+    void SetInsets(int32_t left, int32_t bottom, int32_t right, int32_t top);
+    // The name and all twelve numbers; the insets alone.
+    void CopyAll(KitSpriteFrame* other);
+    void CopyInsets(KitSpriteFrame* other);
+
+    // The names the sprite widget and the animation use.
+    bool HasInsets() { return get_hasBorder(); }
+    bool HasTrim() { return get_hasTrim(); }
 
     corvane::String* name = nullptr;
     int32_t x = 0;

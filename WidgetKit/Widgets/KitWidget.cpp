@@ -222,6 +222,36 @@ void KitWidget::NoteChange(bool)
     }
 }
 
+void KitWidget::PlaceRect(float x, float y, float rectWidth, float rectHeight)
+{
+    const Vector2 pivotAt = PivotFraction();
+    const float fx = Mathf::Lerp(x, x + rectWidth, pivotAt.x);
+    const float fy = Mathf::Lerp(y, y + rectHeight, pivotAt.y);
+    int32_t newWidth = KitMath::RoundHalfUp(rectWidth);
+    int32_t newHeight = KitMath::RoundHalfUp(rectHeight);
+    // A centred axis keeps an even size, so its edges stay on whole pixels.
+    if (pivotAt.x == 0.5f)
+        newWidth &= ~1;
+    if (pivotAt.y == 0.5f)
+        newHeight &= ~1;
+    newWidth = newWidth < get_minimumWidth() ? get_minimumWidth() : newWidth;
+    newHeight = newHeight < get_minimumHeight() ? get_minimumHeight() : newHeight;
+    KestrumEngine::Transform* transform = get_transformCache();
+    transform->set_localPosition(Vector3(static_cast<float>(KitMath::RoundHalfUp(fx)),
+                                         static_cast<float>(KitMath::RoundHalfUp(fy)),
+                                         transform->get_localPosition().z));
+    set_width(newWidth);
+    set_height(newHeight);
+    SnapAnchorsTo(x, y, rectWidth, rectHeight);
+}
+
+void KitWidget::UpgradeFromScale()
+{
+    const Vector3 scale = get_transformCache()->get_localScale();
+    width = Mathf::Abs(Mathf::RoundToInt(scale.x));
+    height = Mathf::Abs(Mathf::RoundToInt(scale.y));
+}
+
 void KitWidget::SnapToPixels()
 {
     KestrumEngine::Transform* transform = get_transformCache();

@@ -50,6 +50,11 @@ class KitWidget : public KitRect
     // Stores the size and applies the aspect lock, without the minimum.
     void ApplySize(int32_t newWidth, int32_t newHeight);
     void SetSize(int32_t newWidth, int32_t newHeight) { ApplySize(newWidth, newHeight); }
+    // Places the rectangle (in the parent's space) by whole pixels, keeping centred axes even,
+    // and moves live anchors onto its edges.
+    void PlaceRect(float x, float y, float rectWidth, float rectHeight);
+    // Old widgets were sized by their scale: the scale becomes the size.
+    virtual void UpgradeFromScale();
     int32_t get_depth() { return depth; }
     void set_depth(int32_t value);
     // The depth the event camera orders hits by: the draw depth plus 1000 per panel depth.

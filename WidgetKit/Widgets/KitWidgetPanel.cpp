@@ -18,6 +18,9 @@ using KestrumEngine::Vector3;
 
 namespace
 {
+// A stored scale longer than this is an old widget's size.
+constexpr float kScaleSizedLength = 8.0f;
+
 float SquaredDistance(Vector3 a, Vector3 b)
 {
     const Vector3 d = a - b;
@@ -52,6 +55,12 @@ void KitWidget::DetachFromPanel()
 void KitWidget::OnSetup()
 {
     KitRect::OnSetup();
+    KestrumEngine::Transform* transform = get_transformCache();
+    if (width == 100 && height == 100 && transform->get_localScale().get_magnitude() > kScaleSizedLength)
+    {
+        UpgradeFromScale();
+        transform->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
+    }
     AttachToPanel();
 }
 

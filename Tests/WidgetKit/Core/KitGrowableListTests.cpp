@@ -104,4 +104,28 @@ TEST_F(KitGrowableListTest, SortIsStableAndComparesLowerIndexFirst)
     single->Sort([&](int32_t, int32_t) { return ++called; });
     EXPECT_EQ(called, 0) << "fewer than two elements never compare";
 }
+
+TEST_F(KitGrowableListTest, AnEnumerationVisitsWhatItsBodyAddsAndCannotBeRewound)
+{
+    auto* list = KitGrowableList<int32_t>::New();
+    EXPECT_FALSE(list->GetEnumerator()->MoveNext()) << "no store, nothing to visit";
+    list->Add(1);
+    list->Add(2);
+    std::vector<int32_t> seen;
+    KitGrowableListEnumerator<int32_t>* walk = list->GetEnumerator();
+    while (walk->MoveNext())
+    {
+        seen.push_back(walk->get_Current());
+        if (walk->get_Current() == 2)
+            list->Add(3);
+    }
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3));
+    EXPECT_FALSE(walk->MoveNext()) << "finished stays finished";
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { walk->Reset(); }), "NotSupportedException");
+
+    KitGrowableListEnumerator<int32_t>* disposed = list->GetEnumerator();
+    ASSERT_TRUE(disposed->MoveNext());
+    disposed->Dispose();
+    EXPECT_FALSE(disposed->MoveNext());
+}
 }

@@ -32,13 +32,28 @@ class Finisher : public KestrumEngine::CorvaneBehaviour
     CORVANE_CLASS(Finisher, KestrumEngine::CorvaneBehaviour)
     void Always() { calls.push_back("Always"); }
     void Once() { calls.push_back("Once"); }
+    // Takes the victim out of the tween's completion callbacks.
+    void RemoveVictim()
+    {
+        calls.push_back("RemoveVictim");
+        tween->RemoveFinishedCallback(victim);
+        victim = nullptr;
+    }
+    void RemoveItself()
+    {
+        calls.push_back("RemoveItself");
+        tween->RemoveFinishedCallback(victim);
+    }
     static inline std::vector<std::string> calls;
+    static inline KitTweener* tween = nullptr;
+    static inline EventDelegate* victim = nullptr;
 };
 }
 
 CORVANE_DEFINE_CLASS(kit_tweener_tests::NotingTween, GameAssembly, "Tests.Kit", "NotingTween", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(kit_tweener_tests::Finisher, GameAssembly, "Tests.Kit", "Finisher", corvane::kClassPublic,
-                     CORVANE_METHOD(Always), CORVANE_METHOD(Once))
+                     CORVANE_METHOD(Always), CORVANE_METHOD(Once), CORVANE_METHOD(RemoveVictim),
+                     CORVANE_METHOD(RemoveItself))
 
 namespace
 {
@@ -190,5 +205,44 @@ TEST_F(KitTweenerTest, OneShotCallbacksRunOnceAndPlainOnesOnEveryCompletion)
     m_Loop->RunFrame();
     EXPECT_THAT(Finisher::calls, ElementsAre("Always", "Once", "Always"));
     EXPECT_EQ(tween->finishedCallbacks->get_Count(), 1);
+}
+
+TEST_F(KitTweenerTest, ACallbackRemovedDuringACompletionIsNeitherRunLaterNorAddedBack)
+{
+    const struct
+    {
+        bool removesItself;
+        std::vector<std::string> first;
+        std::vector<std::string> second;
+    } cases[] = {
+        // [remover, victim "Once" (not one-shot), "Always"]: the victim is skipped and stays out.
+        {false, {"RemoveVictim", "Always"}, {"RemoveVictim", "Always"}},
+        // [remover, "Always"]: the remover takes itself out and the next entry still runs.
+        {true, {"RemoveItself", "Always"}, {"Always"}},
+    };
+    for (const auto& c : cases)
+    {
+        NotingTween* tween = NewTween(0.25f, 0);
+        auto* finisher = tween->get_gameObject()->AddComponent<Finisher>();
+        Finisher::tween = tween;
+        EventDelegate* remover =
+            EventDelegate::New(finisher, corvane::String::New(c.removesItself ? "RemoveItself" : "RemoveVictim"));
+        tween->AddFinishedCallback(remover);
+        Finisher::victim = remover;
+        if (!c.removesItself)
+        {
+            Finisher::victim = EventDelegate::New(finisher, corvane::String::New("Once"));
+            tween->AddFinishedCallback(Finisher::victim);
+        }
+        tween->AddFinishedCallback(EventDelegate::New(finisher, corvane::String::New("Always")));
+        Finisher::calls.clear();
+        m_Loop->RunFrame();
+        EXPECT_EQ(Finisher::calls, c.first) << c.removesItself;
+        Finisher::calls.clear();
+        tween->ResetToBeginning();
+        tween->PlayForward();
+        m_Loop->RunFrame();
+        EXPECT_EQ(Finisher::calls, c.second) << c.removesItself << ": the removed entry stayed out";
+    }
 }
 }

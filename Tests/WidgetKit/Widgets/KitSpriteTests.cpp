@@ -5,6 +5,7 @@
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSprite.h"
+#include "WidgetKit/Widgets/KitSpriteAnimation.h"
 #include "WidgetKit/Widgets/KitTexture.h"
 
 #include <gtest/gtest.h>
@@ -68,5 +69,70 @@ TEST_F(KitSpriteTest, ATextureWidgetDrawsItsUVRectangle)
     ASSERT_EQ(positions->count, 4);
     EXPECT_EQ(uvs->GetAt(0), KestrumEngine::Vector2(0.25f, 0.0f));
     EXPECT_EQ(uvs->GetAt(2), KestrumEngine::Vector2(0.75f, 1.0f));
+}
+
+TEST_F(KitSpriteTest, AFlipBookPlaysThePrefixedFramesInStringOrderOneFramePerStep)
+{
+    KitAtlas* atlas = NewAtlas({"walk2", "idle1", "walk10"});
+    KestrumEngine::GameObject* host = NewHost("Walker");
+    KitSprite* sprite = host->AddComponent<KitSprite>();
+    sprite->set_sourceAtlas(atlas);
+    auto* animation = host->AddComponent<KitSpriteAnimation>();
+    animation->snapEachFrame = false;
+    animation->set_frameFilter(corvane::String::New("walk"));
+    ASSERT_EQ(animation->FrameCount(), 2) << "idle1 is left out";
+    EXPECT_EQ(animation->frameNames->GetAt(0)->ToUtf8(), "walk10") << "string order, not numeric";
+    EXPECT_EQ(animation->frameNames->GetAt(1)->ToUtf8(), "walk2");
+
+    // The loop's frames are a quarter second: at 30 per second one frame advances, the rest waits.
+    animation->Rewind();
+    m_Loop->RunFrame();
+    EXPECT_EQ(animation->frameIndex, 1);
+    EXPECT_EQ(sprite->get_shownSpriteName()->ToUtf8(), "walk2");
+    EXPECT_NEAR(animation->elapsed, 0.25f - 1.0f / 30.0f, 1e-4f);
+
+    animation->repeat = false;
+    animation->elapsed = 0.0f;
+    m_Loop->RunFrame();
+    EXPECT_FALSE(animation->IsRunning()) << "the end of a single run";
+    EXPECT_EQ(animation->frameIndex, 0);
+    EXPECT_EQ(sprite->get_shownSpriteName()->ToUtf8(), "walk2") << "still showing the last frame";
+
+    animation->set_frameFilter(corvane::String::New("idle"));
+    animation->Rewind();
+    m_Loop->RunFrame();
+    EXPECT_EQ(animation->frameIndex, 0) << "a single frame never advances";
+}
+
+TEST_F(KitSpriteTest, AFrameRecordStartsEmptyAndTakesItsSidesLeftBottomRightTop)
+{
+    KitSpriteFrame* frame = KitSpriteFrame::New();
+    EXPECT_EQ(frame->name->ToUtf8(), KitSpriteFrame::kDefaultName);
+    EXPECT_FALSE(frame->HasInsets());
+    EXPECT_FALSE(frame->HasTrim());
+    frame->SetTrim(1, 2, 3, 4);
+    EXPECT_EQ(frame->trimLeft, 1);
+    EXPECT_EQ(frame->trimBottom, 2);
+    EXPECT_EQ(frame->trimRight, 3);
+    EXPECT_EQ(frame->trimTop, 4);
+    frame->SetInsets(5, 6, 7, 8);
+    frame->SetArea(9, 10, 11, 12);
+    frame->name = corvane::String::New("walk");
+
+    KitSpriteFrame* copy = KitSpriteFrame::New();
+    copy->CopyAll(frame);
+    const int32_t numbers[] = {copy->x,        copy->y,          copy->width,     copy->height,
+                               copy->edgeLeft, copy->edgeBottom, copy->edgeRight, copy->edgeTop,
+                               copy->trimLeft, copy->trimBottom, copy->trimRight, copy->trimTop};
+    const int32_t expected[] = {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4};
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(numbers[i], expected[i]) << i;
+    EXPECT_EQ(copy->name->ToUtf8(), "walk");
+
+    KitSpriteFrame* insetsOnly = KitSpriteFrame::New();
+    insetsOnly->CopyInsets(frame);
+    EXPECT_TRUE(insetsOnly->HasInsets());
+    EXPECT_FALSE(insetsOnly->HasTrim());
+    EXPECT_EQ(insetsOnly->edgeTop, 8);
 }
 }

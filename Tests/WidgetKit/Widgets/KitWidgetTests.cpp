@@ -139,4 +139,51 @@ TEST_F(KitWidgetTest, DepthsOfAHierarchy)
     ZindleTools::RenumberWidgetDepths(root);
     EXPECT_THAT((std::vector<int32_t>{a->get_depth(), b->get_depth(), c->get_depth()}), ElementsAre(0, 1, 0));
 }
+
+TEST_F(KitWidgetTest, PlacingARectRoundsToWholePixelsAndKeepsCentredAxesEven)
+{
+    const struct
+    {
+        int32_t pivot;
+        Vector4 rect;
+        int32_t width;
+        int32_t height;
+        Vector3 position;
+    } cases[] = {{4, {0.0f, 0.0f, 99.6f, 50.0f}, 100, 50, {50.0f, 25.0f, 0.0f}},
+                 {4, {0.0f, 0.0f, 101.0f, 51.0f}, 100, 50, {51.0f, 26.0f, 0.0f}},
+                 {6, {0.0f, 0.0f, 101.0f, 51.0f}, 101, 51, {0.0f, 0.0f, 0.0f}},
+                 {2, {10.0f, 20.0f, 1.0f, 1.0f}, 2, 2, {11.0f, 21.0f, 0.0f}}};
+    for (const auto& c : cases)
+    {
+        KitWidget* widget = NewWidget("Placed");
+        widget->SetPivotRaw(c.pivot);
+        widget->PlaceRect(c.rect.x, c.rect.y, c.rect.z, c.rect.w);
+        EXPECT_EQ(widget->get_width(), c.width) << c.pivot << " " << c.rect.z;
+        EXPECT_EQ(widget->get_height(), c.height) << c.pivot << " " << c.rect.w;
+        EXPECT_EQ(LocalPosition(widget), c.position) << c.pivot << " " << c.rect.z;
+    }
+}
+
+TEST_F(KitWidgetTest, AnOldWidgetSizedByItsScaleGetsThatSizeAndAUnitScale)
+{
+    const struct
+    {
+        Vector3 scale;
+        int32_t width;
+        int32_t height;
+        Vector3 after;
+    } cases[] = {{{20.0f, 30.0f, 1.0f}, 20, 30, {1.0f, 1.0f, 1.0f}},
+                 {{-20.0f, 30.0f, 1.0f}, 20, 30, {1.0f, 1.0f, 1.0f}},
+                 {{5.0f, 5.0f, 1.0f}, 100, 100, {5.0f, 5.0f, 1.0f}}};
+    for (const auto& c : cases)
+    {
+        GameObject* host = NewHost("Old");
+        host->get_transform()->set_localScale(c.scale);
+        auto* widget = host->AddComponent<KitWidget>();
+        m_Loop->RunFrame();
+        EXPECT_EQ(widget->get_width(), c.width) << c.scale.x;
+        EXPECT_EQ(widget->get_height(), c.height) << c.scale.x;
+        EXPECT_EQ(host->get_transform()->get_localScale(), c.after) << c.scale.x;
+    }
+}
 }

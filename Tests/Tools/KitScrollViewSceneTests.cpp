@@ -1,0 +1,76 @@
+// The kit's scroll view in the player (Samples/UI/kit-scroll-view.json): twenty sprite rows in a
+// soft-clipped panel, each forwarding its drags to the view, and a vertical scroll bar. A touch
+// drags the list down past its top; after the release the content springs back inside the panel
+// and the bar's thumb is back at the top at half the track.
+
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kestrum::test;
+
+namespace kit_scroll_view_scene
+{
+// Down at the list's centre, ten moves of 20 points over ten refreshes, then (when released) up
+// and 90 refreshes to settle.
+std::string DragScript(bool release)
+{
+    std::string script = "refresh 10\ntouch-down 1 512 384\nrefresh 1\n";
+    for (int i = 1; i <= 10; ++i)
+        script += "touch-move 1 512 " + std::to_string(384 + 20 * i) + "\nrefresh 1\n";
+    script += release ? "touch-up 1 512 584\nrefresh 90\n" : "refresh 2\n";
+    return script;
+}
+
+TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
+{
+    TemporaryFolder folder;
+    const std::string data = DataFolderOf(folder);
+    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
+                                        "/UI/kit-scroll-view.json' '" + data + "'");
+    ASSERT_EQ(built.exitStatus, 0) << built.output;
+
+    const struct
+    {
+        const char* name;
+        bool release;
+        int frames;
+        // The first row's inner fill sits 4 points below the top of the 400-point window once it
+        // has settled (the soft edge); while held past the top it is far lower.
+        bool firstRowAtTop;
+    } shots[] = {{"kit-scroll-view-dragged", false, 40, false}, {"kit-scroll-view", true, 130, true}};
+    for (const auto& shot : shots)
+    {
+        SCOPED_TRACE(shot.name);
+        const std::string events = WriteEventScript(folder, std::string(shot.name) + ".txt", DragScript(shot.release));
+        const std::string path = folder.Path() + "/" + shot.name + ".png";
+        const ProgramRun run = RunPlayer(data, "-headless -frames " + std::to_string(shot.frames) + " -events '" +
+                                                   events + "' -screenshot '" + path + "'");
+        if (run.output.find("No graphics device") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        for (const char* unwanted : {"rror", "xception", "could not be loaded"})
+            EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
+        ASSERT_EQ(frame.width, 1024);
+        ASSERT_EQ(frame.height, 768);
+        auto pixel = [&](int32_t x, int32_t y) {
+            const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        const std::vector<int> clear{38, 51, 76};
+        EXPECT_EQ(pixel(512, 206) != clear, shot.firstRowAtTop) << "the top of the window";
+        EXPECT_NE(pixel(512, 400), clear) << "rows fill the middle of the window";
+        EXPECT_EQ(pixel(512, 620), clear) << "nothing is drawn below the window";
+        if (shot.release)
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + shot.name + ".png", shot.name,
+                                      GoldenRule::kFiltered));
+    }
+}
+}
