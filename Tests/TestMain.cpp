@@ -58,9 +58,9 @@ private:
     Held m_Before;
 };
 
-// Test runs never read or write the preferences of the person running them, nor share them with
-// a test program running at the same time: the program and every player it starts use a
-// configuration folder of their own, removed when the program ends.
+// Test runs never read or write the preferences or the keychain of the person running them, nor
+// share them with a test program running at the same time: the program and every player it starts
+// use a configuration and data folder of their own, removed when the program ends.
 class PrivateConfigurationFolder
 {
 public:
@@ -76,6 +76,7 @@ public:
             return;
         m_Path = pattern;
         setenv("XDG_CONFIG_HOME", m_Path.c_str(), 1);
+        setenv("XDG_DATA_HOME", m_Path.c_str(), 1);
         setenv(kMarker, "1", 1);
     }
     ~PrivateConfigurationFolder()
