@@ -8,6 +8,7 @@
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
+#include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Logging/Debug.h"
 
 #include <string>
@@ -70,6 +71,8 @@ void BackendSessionProbe::OnPage(PlayerListGroup* group, BackendResponse*)
 void BackendSessionProbe::OnPairs(PlayerListGroup*, BackendResponse* response)
 {
     Say("pairs answered " + std::to_string(response->StatusCode));
+    // The last answer the sample waits for: the run ends here, however long the network took.
+    KestrumEngine::Application::Quit();
 }
 
 void BackendSessionProbe::OnSessionError(corvane::String*, BackendResponse*, bool fatal)

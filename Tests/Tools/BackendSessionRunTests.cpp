@@ -50,7 +50,7 @@ TEST(BackendSessionRunTest, TheSampleLogsInSyncsItsClockReadsAListAndEndsAnExpir
     backend.ScriptAnswer(pairs, ScriptedAnswer{401, R"({"error_code":9001})", false});
     TemporaryFolder folder;
     const std::string data = BuildFor(folder, backend);
-    WriteWholeFile(folder.Path() + "/events.txt", "launch\nrefresh 600\nterminate\n");
+    WriteWholeFile(folder.Path() + "/events.txt", "launch\nrefresh 200000\nterminate\n");
 
     const ProgramRun run =
         RunCommand("XDG_CONFIG_HOME='" + folder.Path() + "/config' KESTRUM_KEYCHAIN_HOME='" + folder.Path() +
