@@ -81,6 +81,10 @@ bool CompareParticleCount(const JobDescription& a, const JobDescription& b)
 
 void ScheduleGroup(JobFence& fence, JobDescription* entries, size_t count, int flags)
 {
+    // Nothing to run needs no job queue: a frame without systems of this kind schedules nothing
+    // (also in a program that starts none).
+    if (count == 0)
+        return;
     OrderUpdateJobs(entries, count);
     ScheduleDifferentJobsConcurrent(fence, entries, static_cast<int>(count), flags);
 }
