@@ -58,6 +58,9 @@ void GameFixture::SetUp()
     for (const char* name : {"KestrumEngine.dll", "KestrumWidgets.dll", "Game.dll"})
         m_Manager->GetAssemblyNames().emplace_back(name);
     m_Manager->AwakeFromLoad(0);
+    dynamic_array<int32_t> alive;
+    FindInstanceIDsOfClass(Kestrum::GameObject::kClassID, alive, FoundObjectOrder::kUnsorted);
+    m_GameObjectsBefore = std::set<int32_t>(alive.begin(), alive.end());
     RegisterAllInternalCalls();
     // A wrapper bound to an earlier test's stand-in native binds the engine's again.
     KestrumEngine::ForgetBoundInternalCalls();
@@ -77,6 +80,7 @@ void GameFixture::SetUp()
 void GameFixture::TearDown()
 {
     DestroyCoroutineRunner();
+    DestroyGameObjectsMadeByTheTest();
     StoreRegistry::Clear();
     m_WalletStore = m_ProgressStore = m_ExtraStore = m_LocalStore = nullptr;
     CollectEverything();
@@ -99,6 +103,21 @@ void GameFixture::DestroyCoroutineRunner()
             DestroyGameObjectHierarchy(*gameObject);
     }
     CoroutineRunner::s_Instance = nullptr;
+}
+
+void GameFixture::DestroyGameObjectsMadeByTheTest()
+{
+    dynamic_array<int32_t> alive;
+    FindInstanceIDsOfClass(Kestrum::GameObject::kClassID, alive, FoundObjectOrder::kByInstanceID);
+    for (const int32_t id : alive)
+    {
+        if (m_GameObjectsBefore.count(id) != 0)
+            continue;
+        // A child goes with its parent: only what is still registered is destroyed.
+        if (auto* gameObject = static_cast<Kestrum::GameObject*>(FindRegisteredObjectOnMainThread(id)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+    m_GameObjectsBefore.clear();
 }
 
 std::set<std::string> GameFixture::KeysOf(KeyValueStore* store)

@@ -80,7 +80,12 @@ protected:
 
 private:
     void DestroyCoroutineRunner();
+    // Destroys the game objects the test made, so that no camera, collider or raycaster of one
+    // test is found by the tests after it in the same program.
+    void DestroyGameObjectsMadeByTheTest();
     CorvaneManager* m_Manager = nullptr;
+    // The game objects alive when the test began.
+    std::set<int32_t> m_GameObjectsBefore;
     // Each test's keychain is a folder of its own, removed after it.
     std::unique_ptr<TemporaryFolder> m_KeychainHome;
     std::unique_ptr<ScopedEnvironment> m_KeychainEnvironment;

@@ -43,7 +43,7 @@ void TaggedArgs::OnClosedCallback(bool result)
     s_Heard.push_back(tag->ToUtf8() + (result ? " true" : " false"));
 }
 
-NotedSceneLoads::NotedSceneLoads()
+NotedSceneLoads::NotedSceneLoads() : m_PreviousBuildList(GetSceneBuildList()), m_PreviousLoader(GetSceneLoader())
 {
     SetSceneBuildList(this);
     SetSceneLoader(this);
@@ -52,9 +52,9 @@ NotedSceneLoads::NotedSceneLoads()
 NotedSceneLoads::~NotedSceneLoads()
 {
     if (GetSceneLoader() == this)
-        SetSceneLoader(nullptr);
+        SetSceneLoader(m_PreviousLoader);
     if (GetSceneBuildList() == this)
-        SetSceneBuildList(nullptr);
+        SetSceneBuildList(m_PreviousBuildList);
     // The records of scenes whose screens never closed: still unloaded, so unloading frees them.
     if (RuntimeSceneManager* scenes = GetSceneManager())
     {

@@ -85,6 +85,10 @@ public:
 
 private:
     static constexpr int32_t kCapacity = 1024;
+    // What was installed before, given back at the end: the player's own loader serves the tests
+    // of other folders in the same program.
+    SceneBuildList* m_PreviousBuildList = nullptr;
+    SceneLoader* m_PreviousLoader = nullptr;
     std::vector<std::string> m_Names;
     std::vector<std::string> m_Loaded;
     std::vector<FinishedSceneLoad*> m_Loads;

@@ -1,6 +1,7 @@
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Logging/LogOutput.h"
@@ -26,6 +27,25 @@ std::vector<int32_t>& Contexts()
 void NoteContext(KestrumEngine::Object* context)
 {
     Contexts().push_back(context != nullptr ? context->GetInstanceID() : 0);
+}
+
+constexpr const char* kLogNative =
+    "KestrumEngine.DebugLogHandler::Internal_Log(KestrumEngine.LogType,System.String,KestrumEngine.Object)";
+constexpr const char* kLogExceptionNative =
+    "KestrumEngine.DebugLogHandler::Internal_LogException(System.Exception,KestrumEngine.Object)";
+
+// The natives Install replaced, while it is installed.
+struct ReplacedNatives
+{
+    bool installed = false;
+    corvane::InternalCallFunction log = nullptr;
+    corvane::InternalCallFunction logException = nullptr;
+};
+
+ReplacedNatives& Replaced()
+{
+    static ReplacedNatives replaced;
+    return replaced;
 }
 
 const char* TypeName(KestrumEngine::LogType type)
@@ -56,12 +76,24 @@ void LogException(System::Exception* exception, KestrumEngine::Object* context)
 
 void UITestLog::Install()
 {
-    kestrum::test::RegisterTestNatives(
-        {{"KestrumEngine.DebugLogHandler::Internal_Log(KestrumEngine.LogType,System.String,KestrumEngine.Object)",
-          &Log},
-         {"KestrumEngine.DebugLogHandler::Internal_LogException(System.Exception,KestrumEngine.Object)",
-          &LogException}});
+    ReplacedNatives& replaced = Replaced();
+    if (!replaced.installed)
+        replaced = {true, corvane::LookupInternalCall(kLogNative), corvane::LookupInternalCall(kLogExceptionNative)};
+    kestrum::test::RegisterTestNatives({{kLogNative, &Log}, {kLogExceptionNative, &LogException}});
     // Wrappers bound by an earlier test keep their natives otherwise.
+    KestrumEngine::ForgetBoundInternalCalls();
+    Entries().clear();
+    Contexts().clear();
+}
+
+void UITestLog::Uninstall()
+{
+    ReplacedNatives& replaced = Replaced();
+    if (!replaced.installed)
+        return;
+    corvane::ScriptRuntimeAddInternalCall(kLogNative, replaced.log);
+    corvane::ScriptRuntimeAddInternalCall(kLogExceptionNative, replaced.logException);
+    replaced = ReplacedNatives();
     KestrumEngine::ForgetBoundInternalCalls();
     Entries().clear();
     Contexts().clear();

@@ -2,6 +2,7 @@
 #include "Platform/Corvane/RecordMarshalling.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
@@ -35,6 +36,11 @@ protected:
         ScriptMathTest::SetUp();
         UITestLog::Install();
         Recorders::Calls().clear();
+    }
+    void TearDown() override
+    {
+        UITestLog::Uninstall();
+        ScriptMathTest::TearDown();
     }
 
     // The list's items as text, after checking that the index maps exactly those items, each to
@@ -236,22 +242,12 @@ TEST_F(UtilityAndTweenTest, ADriverWithoutAHostOnlyWarns)
     EXPECT_EQ(driver->m_Tween, nullptr);
 }
 
-float ScaledFrameTime()
-{
-    return 0.4f;
-}
-
-float UnscaledFrameTime()
-{
-    return 0.5f;
-}
-
 TEST_F(UtilityAndTweenTest, ATweenStepsWithTheFrameTimeItsSettingChoosesAndEndsOnItsTarget)
 {
-    kestrum::test::RegisterTestNatives({{"KestrumEngine.Time::get_deltaTime()", &ScaledFrameTime},
-                                        {"KestrumEngine.Time::get_unscaledDeltaTime()", &UnscaledFrameTime}});
-    // An earlier test of the program may have bound the engine's own time natives.
-    KestrumEngine::ForgetBoundInternalCalls();
+    // Fixed frame times for this test only: the engine's own come back at its end.
+    kestrum::test::FakeNatives frameTimes;
+    frameTimes.Add<float()>("KestrumEngine.Time::get_deltaTime", [] { return 0.4f; });
+    frameTimes.Add<float()>("KestrumEngine.Time::get_unscaledDeltaTime", [] { return 0.5f; });
     const struct
     {
         const char* name;

@@ -76,6 +76,7 @@ void GraphicTest::SetUp()
 void GraphicTest::TearDown()
 {
     RunPass();
+    ui_test::UITestLog::Uninstall();
     GameFixture::TearDown();
 }
 

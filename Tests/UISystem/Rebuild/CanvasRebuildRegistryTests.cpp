@@ -35,6 +35,7 @@ protected:
         for (NotingClipper* clipper : m_Clippers)
             ClipMaskRegistry::Unregister(clipper);
         Log().clear();
+        ui_test::UITestLog::Uninstall();
         GameFixture::TearDown();
     }
 
