@@ -9,14 +9,17 @@
 
 namespace kestrum::test
 {
-TestSceneBuildList::TestSceneBuildList(std::vector<std::string> paths) : m_Paths(std::move(paths))
+TestSceneBuildList::TestSceneBuildList(std::vector<std::string> paths)
+    : m_Paths(std::move(paths)),
+      m_Previous(GetSceneBuildList())
 {
     SetSceneBuildList(this);
 }
 
 TestSceneBuildList::~TestSceneBuildList()
 {
-    SetSceneBuildList(nullptr);
+    if (GetSceneBuildList() == this)
+        SetSceneBuildList(m_Previous);
 }
 
 int32_t TestSceneBuildList::GetSceneCount()

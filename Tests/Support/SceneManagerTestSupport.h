@@ -10,7 +10,7 @@ class RuntimeSceneManager;
 namespace kestrum::test
 {
 // A build's scene list for tests: paths by build index, data files "level<index>"; installed while
-// it lives.
+// it lives, and the list installed before comes back after it.
 class TestSceneBuildList : public SceneBuildList
 {
 public:
@@ -24,6 +24,7 @@ public:
 
 private:
     std::vector<std::string> m_Paths;
+    SceneBuildList* m_Previous = nullptr;
 };
 
 // The process's scene manager (the scene graph started first), emptied before and after a test: every scene record is unloaded and

@@ -12,6 +12,11 @@ void SetAsyncOperationOwnerLookup(AsyncOperationOwnerLookup lookup)
     s_OwnerLookup.store(lookup, std::memory_order_release);
 }
 
+AsyncOperationOwnerLookup GetAsyncOperationOwnerLookup()
+{
+    return s_OwnerLookup.load(std::memory_order_acquire);
+}
+
 AsyncOperation::AsyncOperation()
     : m_RefCount(1),
       m_Continuation(nullptr),

@@ -63,3 +63,4 @@ private:
 // the object model installs it at start-up. Without one, every owner counts as destroyed.
 typedef Object* (*AsyncOperationOwnerLookup)(int32_t instanceID);
 void SetAsyncOperationOwnerLookup(AsyncOperationOwnerLookup lookup);
+AsyncOperationOwnerLookup GetAsyncOperationOwnerLookup();

@@ -60,8 +60,8 @@ private:
 class RecordingScreen : public ScreenManager
 {
 public:
-    RecordingScreen() { SetScreenManager(this); }
-    ~RecordingScreen() override { SetScreenManager(nullptr); }
+    RecordingScreen() : m_Previous(GetScreenManager()) { SetScreenManager(this); }
+    ~RecordingScreen() override { SetScreenManager(m_Previous); }
 
     void SetRequestedResolution(int32_t width, int32_t height, int32_t fullscreen, int32_t refreshRate) override
     {
@@ -72,16 +72,22 @@ public:
     int32_t GetHeight() const override { return 480; }
 
     int requests = 0;
+
+private:
+    ScreenManager* m_Previous;
 };
 
 class RecordingStereoDevice : public IStereoDevice
 {
 public:
-    RecordingStereoDevice() { SetStereoDevice(this); }
-    ~RecordingStereoDevice() override { SetStereoDevice(nullptr); }
+    RecordingStereoDevice() : m_Previous(GetStereoDevice()) { SetStereoDevice(this); }
+    ~RecordingStereoDevice() override { SetStereoDevice(m_Previous); }
     void OnDisplaySettingsChanged() override { ++notifications; }
 
     int notifications = 0;
+
+private:
+    IStereoDevice* m_Previous;
 };
 
 // The LOD group manager exists for the scope.
@@ -91,10 +97,26 @@ struct ScopedLODGroupManager
     ~ScopedLODGroupManager() { DestroyLODGroupManager(); }
 };
 
+// The texture limits a level sets are the renderer's own: the tests after these draw with the
+// limits they found.
 class QualitySettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureObjectModelStarted(); }
+    void SetUp() override
+    {
+        EnsureObjectModelStarted();
+        m_TextureLimit = GetMasterTextureLimit();
+        GetGlobalAnisoLimits(m_MinimumAniso, m_MaximumAniso);
+    }
+    void TearDown() override
+    {
+        SetMasterTextureLimit(m_TextureLimit, false);
+        SetGlobalAnisoLimits(m_MinimumAniso, m_MaximumAniso);
+    }
+
+    int32_t m_TextureLimit = 0;
+    int32_t m_MinimumAniso = 0;
+    int32_t m_MaximumAniso = 0;
 };
 
 TEST_F(QualitySettingsTest, ResetBuildsTheSixBuiltinLevels)

@@ -53,9 +53,13 @@ protected:
         g_Deleted = 0;
         g_Calls.clear();
         g_LiveOwners = {{12, reinterpret_cast<Object*>(&g_OwnerStorage)}};
+        m_ObjectModelLookup = GetAsyncOperationOwnerLookup();
         SetAsyncOperationOwnerLookup(&FindOwner);
     }
-    void TearDown() override { SetAsyncOperationOwnerLookup(nullptr); }
+    // The object model's lookup serves the tests after this one.
+    void TearDown() override { SetAsyncOperationOwnerLookup(m_ObjectModelLookup); }
+
+    AsyncOperationOwnerLookup m_ObjectModelLookup = nullptr;
 };
 
 TEST_F(AsyncOperationTest, TheReleaseThatReachesZeroDeletesTheOperation)

@@ -121,6 +121,9 @@ protected:
         EnsureSceneGraphStarted();
         InitializeManagerSlotTable();
         ClearManagerTable();
+        m_EngineHooks = GetPlayerLoopHooks();
+        m_EngineDevice = GetGfxDevice();
+        m_EngineScreen = GetScreenManager();
         RecordEveryHook(GetPlayerLoopHooks());
         SetAudioModule(&m_Audio);
         SetGfxDevice(&m_Device);
@@ -137,10 +140,11 @@ protected:
 
     void TearDown() override
     {
-        GetPlayerLoopHooks() = PlayerLoopHooks{};
+        // The modules' own hooks serve the tests after this one.
+        GetPlayerLoopHooks() = m_EngineHooks;
         SetAudioModule(nullptr);
-        SetGfxDevice(nullptr);
-        SetScreenManager(nullptr);
+        SetGfxDevice(m_EngineDevice);
+        SetScreenManager(m_EngineScreen);
         SetTargetFrameRate(-1);
         ClearManagerTable();
         DeleteObjectImmediately(m_Time);
@@ -161,6 +165,9 @@ protected:
     CountingDevice m_Device;
     ScreenManagerIPhone m_Screen;
     TimeManager* m_Time = nullptr;
+    PlayerLoopHooks m_EngineHooks;
+    GfxDevice* m_EngineDevice = nullptr;
+    ScreenManager* m_EngineScreen = nullptr;
 };
 
 const std::vector<std::string> kBeforeFixedSteps = {"webRequestsUpdate",
