@@ -27,6 +27,24 @@ private:
     SceneBuildList* m_Previous = nullptr;
 };
 
+// A test's loading pipeline: installed while it lives, and the loader installed before (the
+// player's own, for the tests after this one) comes back after it.
+class InstalledSceneLoader : public SceneLoader
+{
+public:
+    InstalledSceneLoader() : m_Previous(GetSceneLoader()) { SetSceneLoader(this); }
+    ~InstalledSceneLoader() override
+    {
+        if (GetSceneLoader() == this)
+            SetSceneLoader(m_Previous);
+    }
+    InstalledSceneLoader(const InstalledSceneLoader&) = delete;
+    InstalledSceneLoader& operator=(const InstalledSceneLoader&) = delete;
+
+private:
+    SceneLoader* m_Previous;
+};
+
 // The process's scene manager (the scene graph started first), emptied before and after a test: every scene record is unloaded and
 // freed, the survivors are forgotten, and it is the scene-root provider during the test.
 class ScopedEmptySceneManager

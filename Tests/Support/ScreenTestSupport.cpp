@@ -43,16 +43,13 @@ void TaggedArgs::OnClosedCallback(bool result)
     s_Heard.push_back(tag->ToUtf8() + (result ? " true" : " false"));
 }
 
-NotedSceneLoads::NotedSceneLoads() : m_PreviousBuildList(GetSceneBuildList()), m_PreviousLoader(GetSceneLoader())
+NotedSceneLoads::NotedSceneLoads() : m_PreviousBuildList(GetSceneBuildList())
 {
     SetSceneBuildList(this);
-    SetSceneLoader(this);
 }
 
 NotedSceneLoads::~NotedSceneLoads()
 {
-    if (GetSceneLoader() == this)
-        SetSceneLoader(m_PreviousLoader);
     if (GetSceneBuildList() == this)
         SetSceneBuildList(m_PreviousBuildList);
     // The records of scenes whose screens never closed: still unloaded, so unloading frees them.

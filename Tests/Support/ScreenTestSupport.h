@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/SceneManagerTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ public:
 
 // While it lives, every scene name counts as built (its own path, data file "level<index>"), and a
 // load of one is only noted: the scene stays unloaded, and the test plays its screen's arrival.
-class NotedSceneLoads : public SceneBuildList, public SceneLoader
+class NotedSceneLoads : public SceneBuildList, public InstalledSceneLoader
 {
 public:
     NotedSceneLoads();
@@ -85,10 +86,9 @@ public:
 
 private:
     static constexpr int32_t kCapacity = 1024;
-    // What was installed before, given back at the end: the player's own loader serves the tests
-    // of other folders in the same program.
+    // The list installed before, given back at the end: the player's own serves the tests of
+    // other folders in the same program.
     SceneBuildList* m_PreviousBuildList = nullptr;
-    SceneLoader* m_PreviousLoader = nullptr;
     std::vector<std::string> m_Names;
     std::vector<std::string> m_Loaded;
     std::vector<FinishedSceneLoad*> m_Loads;

@@ -55,13 +55,11 @@ corvane::String* Str(const char* text)
 }
 
 // Every scene load finishes at once and marks its scene loaded; notes the scenes it loaded.
-class InstantSceneLoader : public SceneLoader
+class InstantSceneLoader : public kestrum::test::InstalledSceneLoader
 {
 public:
-    InstantSceneLoader() { SetSceneLoader(this); }
     ~InstantSceneLoader() override
     {
-        SetSceneLoader(nullptr);
         for (kestrum::test::FinishedSceneLoad* load : m_Loads)
             load->Release();
     }

@@ -82,13 +82,11 @@ public:
 
 // The loading pipeline of the test: every load takes m_Frames frames; a finished load's scene is
 // loaded. Notes each load it starts as "<scene> single|additive".
-class FramedSceneLoader : public SceneLoader
+class FramedSceneLoader : public kestrum::test::InstalledSceneLoader
 {
 public:
-    FramedSceneLoader() { SetSceneLoader(this); }
     ~FramedSceneLoader() override
     {
-        SetSceneLoader(nullptr);
         for (FramedSceneLoad* load : m_Loads)
             load->Release();
     }

@@ -125,13 +125,11 @@ public:
 
 // Finishes the loads queued before each frame and wakes their scenes: the root of a location scene
 // is an object with its view, its camera rig and camera, activated as the load ends.
-class WakingSceneLoader : public SceneLoader
+class WakingSceneLoader : public kestrum::test::InstalledSceneLoader
 {
 public:
-    WakingSceneLoader() { SetSceneLoader(this); }
     ~WakingSceneLoader() override
     {
-        SetSceneLoader(nullptr);
         for (WakingSceneLoad* load : m_Loads)
             load->Release();
     }

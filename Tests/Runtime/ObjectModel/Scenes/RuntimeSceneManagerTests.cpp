@@ -61,12 +61,9 @@ private:
 };
 
 // A loader that only records what it is asked to load.
-class RecordingSceneLoader : public SceneLoader
+class RecordingSceneLoader : public kestrum::test::InstalledSceneLoader
 {
 public:
-    RecordingSceneLoader() { SetSceneLoader(this); }
-    ~RecordingSceneLoader() override { SetSceneLoader(nullptr); }
-
     AsyncOperation* QueueSceneLoad(Scene& scene, const char* dataFile, SceneLoadMode mode,
                                    bool mustCompleteNextFrame) override
     {

@@ -186,11 +186,9 @@ TEST_F(ResourceSceneDownloadNativesTest, AsyncOperationRefusesNegativePriorities
 }
 
 // Queues nothing: every load answers a finished operation.
-class TestSceneLoader : public SceneLoader
+class TestSceneLoader : public kestrum::test::InstalledSceneLoader
 {
 public:
-    TestSceneLoader() { SetSceneLoader(this); }
-    ~TestSceneLoader() override { SetSceneLoader(nullptr); }
     AsyncOperation* QueueSceneLoad(Scene&, const char*, SceneLoadMode mode, bool) override
     {
         lastMode = mode;
