@@ -122,10 +122,12 @@ inline float Dot(float4 a, float4 b)
 float ReciprocalSqrtEstimate(float value);
 inline float ReciprocalSqrt(float value)
 {
-    float y = ReciprocalSqrtEstimate(value);
-    const float half = 0.5f * value;
-    y = y * (1.5f - half * y * y);
-    y = y * (1.5f - half * y * y);
-    return y;
+    // The steps run in double (rounded alike on every IEEE machine), so the result is the float
+    // nearest the refined value: within one unit in the last place of 1 / sqrtf.
+    double y = ReciprocalSqrtEstimate(value);
+    const double half = 0.5 * double(value);
+    y = y * (1.5 - half * y * y);
+    y = y * (1.5 - half * y * y);
+    return static_cast<float>(y);
 }
 }
