@@ -58,7 +58,8 @@ float HalfAngleTangent(float angle)
     float wrapped = std::fabs(angle) + kPi;
     wrapped -= std::floor(wrapped / kTwoPi) * kTwoPi;
     wrapped -= kPi;
-    wrapped = std::copysign(wrapped, angle);
+    if (std::signbit(angle))
+        wrapped = -wrapped;
     return std::tan(std::clamp(0.5f * wrapped, -kHalfAngleLimit, kHalfAngleLimit));
 }
 
