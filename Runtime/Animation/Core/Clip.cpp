@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Core/Clip.h"
 
 #include "Runtime/Animation/Core/Float4.h"
+#include "Runtime/Animation/Core/RecordAllocation.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace halvorn
 {
@@ -212,21 +212,9 @@ ClipMemory* CreateClipMemory(const Clip& clip, int32_t totalCurveCount, memory::
     KS_ASSERT(totalCurveCount >= varying && totalCurveCount <= all);
     const int64_t total = std::clamp<int64_t>(totalCurveCount, varying, all);
 
-    auto* memory = static_cast<ClipMemory*>(allocator.Allocate(sizeof(ClipMemory), 8));
+    ClipMemory* memory = memory::CreateRecordWithArray(allocator, &ClipMemory::m_Cache, streamed, 4);
     if (memory == nullptr)
         return nullptr;
-    new (memory) ClipMemory{};
-    if (streamed > 0)
-    {
-        void* cache = allocator.Allocate(uint64_t(streamed) * sizeof(StreamedCacheEntry), 4);
-        if (cache == nullptr)
-        {
-            allocator.Deallocate(memory);
-            return nullptr;
-        }
-        memset(cache, 0, uint64_t(streamed) * sizeof(StreamedCacheEntry));
-        memory->m_Cache = static_cast<StreamedCacheEntry*>(cache);
-    }
     memory->m_CacheCount = streamed;
     memory->m_CachedTime = -std::numeric_limits<float>::infinity();
     memory->m_CachedPosition = 0;
@@ -236,39 +224,17 @@ ClipMemory* CreateClipMemory(const Clip& clip, int32_t totalCurveCount, memory::
 
 void DestroyClipMemory(ClipMemory* memory, memory::Allocator& allocator)
 {
-    if (memory == nullptr)
-        return;
-    allocator.Deallocate(memory->m_Cache.Get());
-    allocator.Deallocate(memory);
+    memory::DestroyRecordWithArray(allocator, memory, &ClipMemory::m_Cache);
 }
 
 ClipOutput* CreateClipOutput(const Clip& clip, memory::Allocator& allocator)
 {
-    auto* output = static_cast<ClipOutput*>(allocator.Allocate(sizeof(ClipOutput), 8));
-    if (output == nullptr)
-        return nullptr;
-    new (output) ClipOutput{};
-    const uint64_t count = GetClipCurveCount(clip);
-    if (count > 0)
-    {
-        void* values = allocator.Allocate(count * sizeof(float), 4);
-        if (values == nullptr)
-        {
-            allocator.Deallocate(output);
-            return nullptr;
-        }
-        memset(values, 0, count * sizeof(float));
-        output->m_Values = static_cast<float*>(values);
-    }
-    return output;
+    return memory::CreateRecordWithArray(allocator, &ClipOutput::m_Values, GetClipCurveCount(clip), 4);
 }
 
 void DestroyClipOutput(ClipOutput* output, memory::Allocator& allocator)
 {
-    if (output == nullptr)
-        return;
-    allocator.Deallocate(output->m_Values.Get());
-    allocator.Deallocate(output);
+    memory::DestroyRecordWithArray(allocator, output, &ClipOutput::m_Values);
 }
 
 void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& output)

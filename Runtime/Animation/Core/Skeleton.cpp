@@ -1,11 +1,11 @@
 #include "Runtime/Animation/Core/Skeleton.h"
 
+#include "Runtime/Animation/Core/RecordAllocation.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 namespace halvorn
 {
@@ -175,32 +175,13 @@ void ComputeLocalChain(const Skeleton& skeleton, const Pose& global, Pose& local
 template<class Entry, class Pose>
 Pose* CreatePose(const Skeleton& skeleton, memory::Allocator& allocator, const Entry& identity)
 {
-    auto* pose = static_cast<Pose*>(allocator.Allocate(sizeof(Pose), 8));
+    Pose* pose = memory::CreateRecordWithArray(allocator, &Pose::m_X, skeleton.m_Count, 16);
     if (pose == nullptr)
         return nullptr;
-    new (pose) Pose{};
     pose->m_Count = skeleton.m_Count;
-    if (skeleton.m_Count == 0)
-        return pose;
-    auto* entries = static_cast<Entry*>(allocator.Allocate(uint64_t(skeleton.m_Count) * sizeof(Entry), 16));
-    if (entries == nullptr)
-    {
-        allocator.Deallocate(pose);
-        return nullptr;
-    }
     for (uint32_t i = 0; i < skeleton.m_Count; ++i)
-        new (entries + i) Entry(identity);
-    pose->m_X = entries;
+        pose->m_X[i] = identity;
     return pose;
-}
-
-template<class Pose>
-void DestroyPose(Pose* pose, memory::Allocator& allocator)
-{
-    if (pose == nullptr)
-        return;
-    allocator.Deallocate(pose->m_X.Get());
-    allocator.Deallocate(pose);
 }
 }
 
@@ -238,12 +219,12 @@ SkeletonMatrixPose* CreateSkeletonMatrixPose(const Skeleton& skeleton, memory::A
 
 void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator)
 {
-    DestroyPose(pose, allocator);
+    memory::DestroyRecordWithArray(allocator, pose, &SkeletonPose::m_X);
 }
 
 void DestroySkeletonMatrixPose(SkeletonMatrixPose* pose, memory::Allocator& allocator)
 {
-    DestroyPose(pose, allocator);
+    memory::DestroyRecordWithArray(allocator, pose, &SkeletonMatrixPose::m_X);
 }
 
 void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination)

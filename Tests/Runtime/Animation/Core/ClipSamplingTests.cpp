@@ -87,7 +87,9 @@ TEST(ClipSampling, ATimeScriptMatchesTheClosedFormsAndBothEvaluationsAgree)
             const auto& keys = source.streamed[c];
             // Before a curve's first key its entry is still zero; afterwards the closed form holds.
             if (t >= keys.front().time)
+            {
                 EXPECT_NEAR(values[c], EvaluateHermite(keys, t), 2e-5f) << "curve " << c;
+            }
         }
         for (uint32_t c = 0; c < kSamplingDense; ++c)
             EXPECT_EQ(values[kSamplingStreamed + c], DenseReference(source, c, t)) << "dense " << c;
@@ -198,7 +200,9 @@ TEST(ClipSampling, AClipWithoutCurvesOrWithOnlySomeKindsSkipsTheOthers)
         // 0.1 s is past the dense curve's last frame.
         EvaluateClip(clip, 0.1f, *instance.memory, *instance.output);
         if (GetClipCurveCount(clip) != 0)
+        {
             EXPECT_EQ(instance.output->m_Values[0], source.constants.empty() ? 2.0f : 3.0f);
+        }
     }
 }
 
