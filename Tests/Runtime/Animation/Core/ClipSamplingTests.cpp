@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Core/Clip.h"
 #include "Tests/Support/Animation/ClipBuilder.h"
+#include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -237,25 +238,31 @@ TEST(ClipSampling, ValidationRefusesEveryCorruptionThatWouldReadOutsideTheData)
     const struct
     {
         const char* what;
+        const char* logged;
         void (*corrupt)(ClipLayout&);
     } cases[] = {
-        {"a frame without keys", [](ClipLayout& l) { l.stream[FrameWord(l.stream, 1) + 1] = 0; }},
-        {"a key count past the data", [](ClipLayout& l) { l.stream[FrameWord(l.stream, 2) + 1] = 1000000; }},
-        {"a curve index of S", [](ClipLayout& l) { l.stream[FrameWord(l.stream, 1) + 2] = 5; }},
-        {"a negative curve index", [](ClipLayout& l) { l.stream[FrameWord(l.stream, 0) + 2] = uint32_t(-1); }},
-        {"a stream cut inside a key", [](ClipLayout& l) { l.stream.resize(FrameWord(l.stream, 3) + 4); }},
-        {"a stream cut inside a header", [](ClipLayout& l) { l.stream.resize(FrameWord(l.stream, 3) + 1); }},
-        {"no final frame", [](ClipLayout& l) { l.stream.resize(FrameWord(l.stream, 7)); }},
-        {"frames out of order",
+        {"a frame without keys", "frame without keys", [](ClipLayout& l) { l.stream[FrameWord(l.stream, 1) + 1] = 0; }},
+        {"a key count past the data", "runs past the data",
+         [](ClipLayout& l) { l.stream[FrameWord(l.stream, 2) + 1] = 1000000; }},
+        {"a curve index of S", "names curve 5 of 5", [](ClipLayout& l) { l.stream[FrameWord(l.stream, 1) + 2] = 5; }},
+        {"a negative curve index", "names curve -1 of 5",
+         [](ClipLayout& l) { l.stream[FrameWord(l.stream, 0) + 2] = uint32_t(-1); }},
+        {"a stream cut inside a key", "runs past the data",
+         [](ClipLayout& l) { l.stream.resize(FrameWord(l.stream, 3) + 4); }},
+        {"a stream cut inside a header", "inside a frame header",
+         [](ClipLayout& l) { l.stream.resize(FrameWord(l.stream, 3) + 1); }},
+        {"no final frame", "no final frame", [](ClipLayout& l) { l.stream.resize(FrameWord(l.stream, 7)); }},
+        {"frames out of order", "out of time order",
          [](ClipLayout& l) { l.stream[FrameWord(l.stream, 2)] = std::bit_cast<uint32_t>(0.1f); }},
-        {"streamed curves without a stream", [](ClipLayout& l) { l.stream.clear(); }},
-        {"dense samples missing", [](ClipLayout& l) { l.denseSamples.pop_back(); }},
-        {"dense curves without frames",
+        {"streamed curves without a stream", "no key stream", [](ClipLayout& l) { l.stream.clear(); }},
+        {"dense samples missing", "14 dense samples for 5 frames", [](ClipLayout& l) { l.denseSamples.pop_back(); }},
+        {"dense curves without frames", "3 dense curves but 0 frames",
          [](ClipLayout& l) {
              l.denseFrameCount = 0;
              l.denseSamples.clear();
          }},
-        {"dense frames beyond the samples", [](ClipLayout& l) { l.denseFrameCount = 6; }},
+        {"dense frames beyond the samples", "15 dense samples for 6 frames",
+         [](ClipLayout& l) { l.denseFrameCount = 6; }},
     };
     ASSERT_TRUE(ValidateClip(FlattenClip(good).Get()));
     ASSERT_EQ(FrameWord(good.stream, 8), good.stream.size());
@@ -265,7 +272,10 @@ TEST(ClipSampling, ValidationRefusesEveryCorruptionThatWouldReadOutsideTheData)
         ClipLayout layout = good;
         c.corrupt(layout);
         const auto blob = FlattenClip(layout);
+        kestrum::test::LogEntryRecorder log;
         EXPECT_FALSE(ValidateClip(blob.Get()));
+        ASSERT_EQ(log.Count(), 1);
+        EXPECT_NE(log.Entries()[0].message.find(c.logged), std::string::npos) << log.Entries()[0].message;
         // Sampling stays inside the data even so.
         ClipInstance instance(blob.Get(), static_cast<int32_t>(GetClipCurveCount(blob.Get())));
         for (float t : {0.0f, 2.5f, INFINITY, 0.1f})

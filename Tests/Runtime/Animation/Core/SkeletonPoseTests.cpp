@@ -3,6 +3,7 @@
 
 #include "Runtime/Animation/Core/Skeleton.h"
 #include "Tests/Support/Animation/SkeletonBuilder.h"
+#include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +296,9 @@ TEST(SkeletonPose, SkeletonsFromFilesAreValidatedAndBadParentsCannotLoopTheWalks
     {
         SCOPED_TRACE(c.what);
         const auto blob = BuildSkeleton(c.source);
+        kestrum::test::LogEntryRecorder log;
         EXPECT_FALSE(ValidateSkeleton(blob.Get()));
+        EXPECT_EQ(log.Count(), 1);
         PosePair poses(blob.Get());
         SkeletonPoseComputeGlobal(blob.Get(), *poses.local, *poses.global);
         SkeletonPoseComputeGlobalChain(blob.Get(), *poses.local, *poses.global, 1, -1);
