@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -45,27 +47,36 @@ TEST(AnimationValueNames, EveryIdIsTheCrcOfItsNameAndTheTransformNamesSitAtTheir
         EXPECT_STREQ(table[c.index].name, c.name);
 }
 
-TEST(AnimationValueNames, ThreadsRacingTheFirstBuildAllSeeTheFinishedTables)
+TEST(AnimationNameTablesDeathTest, ThreadsRacingTheFirstBuildAllSeeTheFinishedTables)
 {
-    std::vector<std::thread> threads;
-    std::vector<uint32_t> valueIds(8), bindingIndices(8);
-    const uint32_t positionX = ZlibCrc("PositionX");
-    const uint32_t spread = ZlibCrc("LeftHand.Index.Spread");
-    for (size_t t = 0; t < 8; ++t)
-    {
-        threads.emplace_back([&, t] {
-            valueIds[t] = halvorn::GetValueNameId(halvorn::kPositionXValueName);
-            BuildHumanBindingNames();
-            bindingIndices[t] = static_cast<uint32_t>(FindHumanBindingIndex(spread));
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    for (size_t t = 0; t < 8; ++t)
-    {
-        EXPECT_EQ(valueIds[t], positionX);
-        EXPECT_EQ(bindingIndices[t], 99u);
-    }
+    // A fresh process, in which neither table has been built yet: eight threads ask at once.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const uint32_t positionX = ZlibCrc("PositionX");
+            const uint32_t spread = ZlibCrc("LeftHand.Index.Spread");
+            std::atomic<int> waiting{8};
+            std::atomic<int> wrong{0};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 8; ++t)
+            {
+                threads.emplace_back([&, t] {
+                    for (--waiting; waiting.load() > 0;)
+                    {
+                    }
+                    if (t % 2 == 0)
+                        BuildHumanBindingNames();
+                    if (halvorn::GetValueNameId(halvorn::kPositionXValueName) != positionX ||
+                        FindHumanBindingIndex(spread) != 99 ||
+                        halvorn::GetValueNameTable()[halvorn::kValueNameCount - 1].id != ZlibCrc("DynamicCurve"))
+                        ++wrong;
+                });
+            }
+            for (std::thread& thread : threads)
+                thread.join();
+            std::exit(wrong.load() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(HumanBindingNames, EveryNameIsFoundByItsZlibCrcAndTheBoundariesHold)
