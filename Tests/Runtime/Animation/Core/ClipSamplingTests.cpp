@@ -176,12 +176,24 @@ TEST(ClipSampling, AMemoryForFewerCurvesCopiesOnlyThatManyConstants)
     EXPECT_EQ(instance.output->m_Values[8], 7.5f);
     EXPECT_EQ(instance.output->m_Values[9], 123.0f);
 #ifdef NDEBUG
-    // Counts outside [S + D, S + D + C] are clamped (and asserted in debug builds).
+    // Counts outside [S + D, S + D + C] are clamped in the users' build...
     ClipInstance tooMany(clip, 1000), tooFew(clip, 2);
     EXPECT_EQ(tooMany.memory->m_ConstantCount, kSamplingConstant);
     EXPECT_EQ(tooFew.memory->m_ConstantCount, 0u);
 #endif
 }
+
+#ifndef NDEBUG
+TEST(ClipSamplingDeathTest, ACurveCountOutsideTheClipIsAProgrammersErrorInDebugBuilds)
+{
+    // ...and stop a debug build, where the caller's mistake shows.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto blob = FlattenClip(LayOutClip(SamplingClipSource()));
+    memory::HalvornAllocator allocator(MemoryLabel::Animation);
+    EXPECT_DEATH(CreateClipMemory(blob.Get(), 1000, allocator), "assertion failed");
+    EXPECT_DEATH(CreateClipMemory(blob.Get(), 2, allocator), "assertion failed");
+}
+#endif
 
 TEST(ClipSampling, AClipWithoutCurvesOrWithOnlySomeKindsSkipsTheOthers)
 {
