@@ -1,5 +1,6 @@
 #include "Runtime/Animation/HumanBindingNames.h"
 
+#include "Runtime/Animation/Core/HumanPose.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 
 #include <algorithm>
@@ -12,66 +13,8 @@ namespace
 constexpr const char* kRootNames[] = {"MotionT.x", "MotionT.y", "MotionT.z", "MotionQ.x", "MotionQ.y",
                                       "MotionQ.z", "MotionQ.w", "RootT.x",   "RootT.y",   "RootT.z",
                                       "RootQ.x",   "RootQ.y",   "RootQ.z",   "RootQ.w"};
-constexpr const char* kGoalBones[] = {"LeftFoot", "RightFoot", "LeftHand", "RightHand"};
-constexpr const char* kMuscleNames[] = {
-    "Spine Front-Back",
-    "Spine Left-Right",
-    "Spine Twist Left-Right",
-    "Chest Front-Back",
-    "Chest Left-Right",
-    "Chest Twist Left-Right",
-    "Neck Nod Down-Up",
-    "Neck Tilt Left-Right",
-    "Neck Turn Left-Right",
-    "Head Nod Down-Up",
-    "Head Tilt Left-Right",
-    "Head Turn Left-Right",
-    "Left Eye Down-Up",
-    "Left Eye In-Out",
-    "Right Eye Down-Up",
-    "Right Eye In-Out",
-    "Jaw Close",
-    "Jaw Left-Right",
-    "Left Upper Leg Front-Back",
-    "Left Upper Leg In-Out",
-    "Left Upper Leg Twist In-Out",
-    "Left Lower Leg Stretch",
-    "Left Lower Leg Twist In-Out",
-    "Left Foot Up-Down",
-    "Left Foot Twist In-Out",
-    "Left Toes Up-Down",
-    "Right Upper Leg Front-Back",
-    "Right Upper Leg In-Out",
-    "Right Upper Leg Twist In-Out",
-    "Right Lower Leg Stretch",
-    "Right Lower Leg Twist In-Out",
-    "Right Foot Up-Down",
-    "Right Foot Twist In-Out",
-    "Right Toes Up-Down",
-    "Left Shoulder Down-Up",
-    "Left Shoulder Front-Back",
-    "Left Arm Down-Up",
-    "Left Arm Front-Back",
-    "Left Arm Twist In-Out",
-    "Left Forearm Stretch",
-    "Left Forearm Twist In-Out",
-    "Left Hand Down-Up",
-    "Left Hand In-Out",
-    "Right Shoulder Down-Up",
-    "Right Shoulder Front-Back",
-    "Right Arm Down-Up",
-    "Right Arm Front-Back",
-    "Right Arm Twist In-Out",
-    "Right Forearm Stretch",
-    "Right Forearm Twist In-Out",
-    "Right Hand Down-Up",
-    "Right Hand In-Out",
-};
-static_assert(std::size(kMuscleNames) == 52);
-constexpr const char* kFingerNames[] = {"Thumb", "Index", "Middle", "Ring", "Little"};
-constexpr const char* kFingerDoFNames[] = {"1 Stretched", "Spread", "2 Stretched", "3 Stretched"};
-constexpr const char* kTDoFBones[] = {"Spine",         "Chest",        "Neck",         "LeftUpperLeg",
-                                      "RightUpperLeg", "LeftShoulder", "RightShoulder"};
+// The goals' bones, in goal order.
+constexpr int kGoalBones[] = {halvorn::kLeftFoot, halvorn::kRightFoot, halvorn::kLeftHand, halvorn::kRightHand};
 
 struct HashEntry
 {
@@ -91,25 +34,25 @@ struct HumanBindingTable
         const auto add = [&](std::string name) { names[next++] = std::move(name); };
         for (const char* name : kRootNames)
             add(name);
-        for (const char* bone : kGoalBones)
+        for (int bone : kGoalBones)
         {
             for (const char* axis : {"T.x", "T.y", "T.z", "Q.x", "Q.y", "Q.z", "Q.w"})
-                add(std::string(bone) + axis);
+                add(std::string(halvorn::GetBoneName(bone)) + axis);
         }
-        for (const char* name : kMuscleNames)
-            add(name);
+        for (int muscle = 0; muscle < halvorn::kMuscleCount; ++muscle)
+            add(halvorn::GetMuscleName(muscle));
         for (const char* hand : {"LeftHand.", "RightHand."})
         {
-            for (const char* finger : kFingerNames)
+            for (int finger = 0; finger < halvorn::kFingerCount; ++finger)
             {
-                for (const char* degree : kFingerDoFNames)
-                    add(std::string(hand) + finger + "." + degree);
+                for (int degree = 0; degree < halvorn::kFingerDoFCount; ++degree)
+                    add(std::string(hand) + halvorn::GetFingerName(finger) + "." + halvorn::GetFingerDoFName(degree));
             }
         }
-        for (const char* bone : kTDoFBones)
+        for (int k = 0; k < halvorn::kTDoFCount; ++k)
         {
             for (const char* axis : {"TDOF.x", "TDOF.y", "TDOF.z"})
-                add(std::string(bone) + axis);
+                add(std::string(halvorn::GetBoneName(halvorn::GetTDoFBone(k))) + axis);
         }
         for (int i = 0; i < kHumanBindingCount; ++i)
         {
@@ -126,6 +69,11 @@ const HumanBindingTable& Table()
     static const HumanBindingTable table;
     return table;
 }
+}
+
+void BuildHumanBindingNames()
+{
+    Table();
 }
 
 const char* GetHumanBindingName(int index)

@@ -9,6 +9,9 @@ constexpr int kHumanBindingCount = 155;
 // Indices above this one drive the humanoid body rather than root motion or the root.
 constexpr int kLastRootBindingIndex = 13;
 
+// Builds the name and hash tables (thread-safe, once); the animator's class registration calls it and
+// a lookup before that builds them itself.
+void BuildHumanBindingNames();
 // The name at the index ("RootT.x", "Spine Front-Back", "LeftHand.Index.Spread"...); null outside
 // the table.
 const char* GetHumanBindingName(int index);
