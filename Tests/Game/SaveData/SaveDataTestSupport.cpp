@@ -290,7 +290,7 @@ corvane::String* StandInObjectName(KestrumEngine::Object* object)
 void TwoBackendStoreTest::SetUp()
 {
     SaveDataTest::SetUp();
-    kestrum::test::RegisterTestNatives({{"KestrumEngine.Object::get_name()", &StandInObjectName}});
+    m_ObjectNames.Add<corvane::String*(KestrumEngine::Object*)>("KestrumEngine.Object::get_name", &StandInObjectName);
     m_First = RecordingBackend::New();
     m_Second = RecordingBackend::New();
     m_Store = KeyValueStore::New(m_First);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/SaveData/IKeyValueBackend.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <map>
@@ -108,5 +109,7 @@ protected:
     RecordingBackend* m_First = nullptr;
     RecordingBackend* m_Second = nullptr;
     KeyValueStore* m_Store = nullptr;
+    // The stand-in objects' names, for this test only: the engine's native comes back after it.
+    kestrum::test::FakeNatives m_ObjectNames;
 };
 }
