@@ -106,6 +106,9 @@ BoneAnimationData* MakeFixtureCharacter(TextureAtlas* atlas)
     BoneKeyframe* hit = attack->AddKeyframe(kRoot, 10, BoneTrack::kCopyNothing, BoneKeyframe::kKeyNothing);
     hit->userTriggerKeyed = true;
     hit->userTriggerTag = BoneText("hit");
+    // The flags above were set after the keyframes were added.
+    idle->RecalculateLastKeyedFrame();
+    attack->RecalculateLastKeyedFrame();
 
     FrameKeyEvent* hideHead = FrameKeyEvent::New(1, 3);
     hideHead->AddHide(kHead);
