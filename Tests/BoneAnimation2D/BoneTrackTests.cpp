@@ -8,7 +8,6 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/AnimationCurve.h"
 #include "Tests/Support/BoneCharacterTestSupport.h"
-#include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,26 +33,7 @@ BoneTrack* TrackAt(std::initializer_list<int32_t> frames, int32_t kind = BoneKey
     return track;
 }
 
-class BoneTrackTest : public kestrum::test::GameFixture
-{
-protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        m_Atlas = kestrum::test::MakeFixtureAtlas();
-        m_Character = kestrum::test::MakeFixtureCharacter(m_Atlas);
-    }
-    void TearDown() override
-    {
-        KestrumEngine::Object::DestroyImmediate(m_Character);
-        KestrumEngine::Object::DestroyImmediate(m_Atlas);
-        GameFixture::TearDown();
-    }
-    ClipData* Attack() { return m_Character->clips->get_Item(1); }
-
-    TextureAtlas* m_Atlas = nullptr;
-    BoneAnimationData* m_Character = nullptr;
-};
+using BoneTrackTest = kestrum::test::BoneCharacterTest;
 
 TEST_F(BoneTrackTest, KeyframesGoInFrameOrderAndAreFoundAtOrAroundAFrame)
 {

@@ -6,7 +6,6 @@
 #include "BoneAnimation2D/TextureAtlas.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/BoneCharacterTestSupport.h"
-#include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +22,7 @@ std::vector<int32_t> TrackFrames(ClipData* clip, int32_t position)
     return frames;
 }
 
-class ClipDataTest : public kestrum::test::GameFixture
-{
-protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        m_Atlas = kestrum::test::MakeFixtureAtlas();
-        m_Character = kestrum::test::MakeFixtureCharacter(m_Atlas);
-    }
-    void TearDown() override
-    {
-        KestrumEngine::Object::DestroyImmediate(m_Character);
-        KestrumEngine::Object::DestroyImmediate(m_Atlas);
-        GameFixture::TearDown();
-    }
-    ClipData* Attack() { return m_Character->clips->get_Item(1); }
-
-    TextureAtlas* m_Atlas = nullptr;
-    BoneAnimationData* m_Character = nullptr;
-};
+using ClipDataTest = kestrum::test::BoneCharacterTest;
 
 TEST_F(ClipDataTest, FrameRatesBelowOrAtZeroAreStoredAsZero)
 {

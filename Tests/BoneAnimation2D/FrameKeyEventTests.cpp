@@ -5,7 +5,6 @@
 #include "BoneAnimation2D/TextureAtlas.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/BoneCharacterTestSupport.h"
-#include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +34,7 @@ Corners CornersOf(BoneFrameKey* key)
     return {(*key->corners)[0], (*key->corners)[1], (*key->corners)[2], (*key->corners)[3]};
 }
 
-class FrameKeyEventTest : public kestrum::test::GameFixture
-{
-protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        m_Atlas = kestrum::test::MakeFixtureAtlas();
-    }
-    void TearDown() override
-    {
-        KestrumEngine::Object::DestroyImmediate(m_Atlas);
-        GameFixture::TearDown();
-    }
-
-    TextureAtlas* m_Atlas = nullptr;
-};
+using FrameKeyEventTest = kestrum::test::BoneCharacterTest;
 
 TEST_F(FrameKeyEventTest, KindsAreHeldOnceAndAHiddenBoneCarriesNothingElse)
 {

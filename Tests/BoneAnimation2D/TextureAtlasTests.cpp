@@ -3,7 +3,6 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 #include "Tests/Support/BoneCharacterTestSupport.h"
-#include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +15,17 @@ corvane::String* AtlasText(const char* text)
     return corvane::String::New(text);
 }
 
-class TextureAtlasTest : public kestrum::test::GameFixture
+// The upgrade's preferences are removed after each test.
+class TextureAtlasTest : public kestrum::test::BoneCharacterTest
 {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        m_Atlas = kestrum::test::MakeFixtureAtlas();
-    }
     void TearDown() override
     {
-        KestrumEngine::Object::DestroyImmediate(m_Atlas);
         for (const char* key :
              {TextureAtlas::kBuildSizeKey, TextureAtlas::kBuildPaddingKey, TextureAtlas::kBuildFlagKey})
             KestrumEngine::PlayerPrefs::DeleteKey(AtlasText(key));
-        GameFixture::TearDown();
+        BoneCharacterTest::TearDown();
     }
-
-    TextureAtlas* m_Atlas = nullptr;
 };
 
 // The lists of a badly made atlas may be shorter than each other: what one lacks answers the

@@ -121,4 +121,23 @@ BoneAnimationData* MakeFixtureCharacter(TextureAtlas* atlas)
         data->frameKeyEvents->Add(event);
     return data;
 }
+
+void BoneCharacterTest::SetUp()
+{
+    GameFixture::SetUp();
+    m_Atlas = MakeFixtureAtlas();
+    m_Character = MakeFixtureCharacter(m_Atlas);
+}
+
+void BoneCharacterTest::TearDown()
+{
+    KestrumEngine::Object::DestroyImmediate(m_Character);
+    KestrumEngine::Object::DestroyImmediate(m_Atlas);
+    GameFixture::TearDown();
+}
+
+ClipData* BoneCharacterTest::Attack()
+{
+    return m_Character->clips->get_Item(1);
+}
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Tests/Support/GameFixture.h"
+
 class BoneAnimationData;
+class ClipData;
 class TextureAtlas;
 
 namespace kestrum::test
@@ -20,4 +23,17 @@ TextureAtlas* MakeFixtureAtlas();
 // events of "attack" (clip 1): frame 3 hides the head; frame 6 sets the arm's texture, depth and
 // material 1; frame 10 fires "hit" on the root.
 BoneAnimationData* MakeFixtureCharacter(TextureAtlas* atlas);
+
+// Tests over the fixture character and its atlas, made fresh for each test.
+class BoneCharacterTest : public GameFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The second clip, "attack".
+    ClipData* Attack();
+
+    TextureAtlas* m_Atlas = nullptr;
+    BoneAnimationData* m_Character = nullptr;
+};
 }
