@@ -15,6 +15,16 @@ bool KeyedAfterCopy(bool sourceKeyed, int32_t frame)
 {
     return sourceKeyed || frame == 0;
 }
+
+// One channel's value, tangents and mode.
+void CopyChannel(float& value, float& in, float& out, float& mode, float sourceValue, float sourceIn, float sourceOut,
+                 float sourceMode)
+{
+    value = sourceValue;
+    in = sourceIn;
+    out = sourceOut;
+    mode = sourceMode;
+}
 }
 
 Vector3Key* Vector3Key::New(float x, float y, float z)
@@ -28,21 +38,14 @@ Vector3Key* Vector3Key::New(float x, float y, float z)
 
 void Vector3Key::Copy(Vector3Key* target, Vector3Key* source, int32_t frame)
 {
-    target->x = source->x;
-    target->y = source->y;
-    target->z = source->z;
-    target->xIn = source->xIn;
-    target->xOut = source->xOut;
-    target->xMode = source->xMode;
-    target->yIn = source->yIn;
-    target->yOut = source->yOut;
-    target->yMode = source->yMode;
-    target->zIn = source->zIn;
-    target->zOut = source->zOut;
-    target->zMode = source->zMode;
-    target->xKeyed = KeyedAfterCopy(source->xKeyed, frame);
-    target->yKeyed = KeyedAfterCopy(source->yKeyed, frame);
-    target->zKeyed = KeyedAfterCopy(source->zKeyed, frame);
+    Vector3Key& t = *target;
+    const Vector3Key& s = *source;
+    CopyChannel(t.x, t.xIn, t.xOut, t.xMode, s.x, s.xIn, s.xOut, s.xMode);
+    CopyChannel(t.y, t.yIn, t.yOut, t.yMode, s.y, s.yIn, s.yOut, s.yMode);
+    CopyChannel(t.z, t.zIn, t.zOut, t.zMode, s.z, s.zIn, s.zOut, s.zMode);
+    t.xKeyed = KeyedAfterCopy(s.xKeyed, frame);
+    t.yKeyed = KeyedAfterCopy(s.yKeyed, frame);
+    t.zKeyed = KeyedAfterCopy(s.zKeyed, frame);
 }
 
 KeyedChannel Vector3Key::Channel(int32_t axis) const
@@ -61,10 +64,8 @@ FloatKey* FloatKey::New()
 
 void FloatKey::Copy(FloatKey* target, FloatKey* source, int32_t frame)
 {
-    target->value = source->value;
-    target->in = source->in;
-    target->out = source->out;
-    target->mode = source->mode;
+    CopyChannel(target->value, target->in, target->out, target->mode, source->value, source->in, source->out,
+                source->mode);
     target->keyed = KeyedAfterCopy(source->keyed, frame);
 }
 
@@ -78,16 +79,12 @@ Vector2Key* Vector2Key::New(float x, float y)
 
 void Vector2Key::Copy(Vector2Key* target, Vector2Key* source, int32_t frame)
 {
-    target->x = source->x;
-    target->y = source->y;
-    target->xIn = source->xIn;
-    target->xOut = source->xOut;
-    target->xMode = source->xMode;
-    target->yIn = source->yIn;
-    target->yOut = source->yOut;
-    target->yMode = source->yMode;
-    target->xKeyed = KeyedAfterCopy(source->xKeyed, frame);
-    target->yKeyed = KeyedAfterCopy(source->yKeyed, frame);
+    Vector2Key& t = *target;
+    const Vector2Key& s = *source;
+    CopyChannel(t.x, t.xIn, t.xOut, t.xMode, s.x, s.xIn, s.xOut, s.xMode);
+    CopyChannel(t.y, t.yIn, t.yOut, t.yMode, s.y, s.yIn, s.yOut, s.yMode);
+    t.xKeyed = KeyedAfterCopy(s.xKeyed, frame);
+    t.yKeyed = KeyedAfterCopy(s.yKeyed, frame);
 }
 
 KeyedChannel Vector2Key::Channel(int32_t axis) const
@@ -107,27 +104,15 @@ ColorKey* ColorKey::New(float r, float g, float b, float a)
 
 void ColorKey::Copy(ColorKey* target, ColorKey* source, int32_t frame)
 {
-    target->r = source->r;
-    target->g = source->g;
-    target->b = source->b;
-    target->a = source->a;
-    target->rIn = source->rIn;
-    target->rOut = source->rOut;
-    target->rMode = source->rMode;
-    target->gIn = source->gIn;
-    target->gOut = source->gOut;
-    target->gMode = source->gMode;
-    target->bIn = source->bIn;
-    target->bOut = source->bOut;
-    target->bMode = source->bMode;
-    target->aIn = source->aIn;
-    target->aOut = source->aOut;
-    target->aMode = source->aMode;
-    target->keyed = KeyedAfterCopy(source->keyed, frame);
-    target->blendWeight = source->blendWeight;
-    target->blendWeightIn = source->blendWeightIn;
-    target->blendWeightOut = source->blendWeightOut;
-    target->blendWeightMode = source->blendWeightMode;
+    ColorKey& t = *target;
+    const ColorKey& s = *source;
+    CopyChannel(t.r, t.rIn, t.rOut, t.rMode, s.r, s.rIn, s.rOut, s.rMode);
+    CopyChannel(t.g, t.gIn, t.gOut, t.gMode, s.g, s.gIn, s.gOut, s.gMode);
+    CopyChannel(t.b, t.bIn, t.bOut, t.bMode, s.b, s.bIn, s.bOut, s.bMode);
+    CopyChannel(t.a, t.aIn, t.aOut, t.aMode, s.a, s.aIn, s.aOut, s.aMode);
+    t.keyed = KeyedAfterCopy(s.keyed, frame);
+    CopyChannel(t.blendWeight, t.blendWeightIn, t.blendWeightOut, t.blendWeightMode, s.blendWeight, s.blendWeightIn,
+                s.blendWeightOut, s.blendWeightMode);
 }
 
 #define KEY_FIELD(name) CORVANE_FIELD(name, corvane::kFieldPublic)
