@@ -94,6 +94,14 @@ corvane::String* ColorConversion::ToRGBText(Color color)
     snprintf(text, sizeof(text), "%02X%02X%02X", bytes.r, bytes.g, bytes.b);
     return corvane::String::New(text);
 }
+
+corvane::String* ColorConversion::ToHtmlStringRGBA(Color color)
+{
+    const Color32 bytes(color);
+    char text[10];
+    snprintf(text, sizeof(text), "%02X%02X%02X%02X", bytes.r, bytes.g, bytes.b, bytes.a);
+    return corvane::String::New(text);
+}
 }
 
 using corvane::kClassAbstract;
@@ -155,4 +163,5 @@ CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Color32, 4, KestrumEngine::KestrumEngin
                           CORVANE_METHOD_NAMED("op_Implicit", &Color32FromColor),
                           CORVANE_METHOD_NAMED("op_Implicit", &Color32ToColor))
 CORVANE_DEFINE_CLASS(KestrumEngine::ColorConversion, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
-                     "ColorConversion", kClassPublic | kClassAbstract | kClassSealed, CORVANE_METHOD(ToRGBText))
+                     "ColorConversion", kClassPublic | kClassAbstract | kClassSealed, CORVANE_METHOD(ToRGBText),
+                     CORVANE_METHOD(ToHtmlStringRGBA))

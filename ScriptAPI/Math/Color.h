@@ -84,5 +84,7 @@ class ColorConversion : public corvane::Object
     CORVANE_CLASS(ColorConversion, corvane::Object)
     // The colour's 8-bit r, g, b as six hexadecimal digits ("FF8000"); alpha is left out.
     static corvane::String* ToRGBText(Color color);
+    // The 8-bit r, g, b and a as eight hexadecimal digits ("FF800040").
+    static corvane::String* ToHtmlStringRGBA(Color color);
 };
 }

@@ -244,7 +244,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     }
     faults.SetFile(description.file);
     DescribedReferences references(faults);
-    DescribedAssets assets(writer, engineShaders, references, faults, GetParentFolder(description.file));
+    DescribedAssets assets(writer, engineShaders, references, faults, GetParentFolder(description.file), scriptOf);
     const rapidjson::Value& document = *description.document;
     const auto described = document.FindMember("assets");
     const auto bundled = document.FindMember("bundles");

@@ -26,6 +26,7 @@
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedMeshes.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
+#include "Tools/kestrum-datagen/DescribedScriptAssets.h"
 #include "Tools/kestrum-datagen/DescribedShaders.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/DynamicFonts.h"
@@ -42,16 +43,18 @@ typedef rapidjson::Value Json;
 constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
-const char* const kAssetKeys[] = {"class",    "image", "width",         "height",    "mipmaps", "texture",
-                                  "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",  "shape",
-                                  "vertices", "uv",    "normals",       "triangles", "shader",  "properties",
-                                  "file",     "wav",   "program",       nullptr};
+const char* const kAssetKeys[] = {"class",      "script",   "image", "width",         "height",    "mipmaps",
+                                  "texture",    "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",
+                                  "shape",      "vertices", "uv",    "normals",       "triangles", "shader",
+                                  "properties", "file",     "wav",   "program",       nullptr};
 
 struct MadeAsset
 {
     Object* object;
     const Json* json;
     std::string path;
+    // The class of a script asset, null for an engine asset.
+    const corvane::Class* scriptClass;
 };
 
 bool Numbers(const Json& entry, const char* key, float* out, rapidjson::SizeType count, const std::string& path,
@@ -85,11 +88,15 @@ class DescribedAssets::Maker
 public:
     Maker(DescribedAssets& owner) : m_Shaders(owner.m_EngineShaders, kSharedAssetsFile), m_Owner(owner) {}
 
-    Object* Make(const Json& entry, const std::string& path)
+    Object* Make(const Json& entry, const std::string& path, const corvane::Class*& scriptClass)
     {
         DescriptionFaults& faults = m_Owner.m_Faults;
+        scriptClass = nullptr;
+        if (entry.IsObject() && entry.HasMember("script") && !entry.HasMember("class"))
+            return MakeDescribedScriptAsset(m_Owner.m_Writer, m_Owner.m_ScriptOf, entry, path, faults, scriptClass);
         if (!entry.IsObject() || !entry.HasMember("class") || !entry["class"].IsString())
-            return faults.Add(path, "an asset is {\"class\": NAME, ...}"), nullptr;
+            return faults.Add(path, "an asset is {\"class\": NAME, ...} or {\"script\": \"Namespace.Class\", ...}"),
+                   nullptr;
         const char* name = entry["class"].GetString();
         const int32_t classID = ClassRegistry::NameToClassID(name);
         if (classID < 0)
@@ -255,12 +262,14 @@ private:
 };
 
 DescribedAssets::DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& engineShaders,
-                                 DescribedReferences& references, DescriptionFaults& faults, std::string folder)
+                                 DescribedReferences& references, DescriptionFaults& faults, std::string folder,
+                                 ScriptOfClass scriptOf)
     : m_Writer(writer),
       m_EngineShaders(engineShaders),
       m_References(references),
       m_Faults(faults),
-      m_Folder(std::move(folder))
+      m_Folder(std::move(folder)),
+      m_ScriptOf(std::move(scriptOf))
 {
 }
 
@@ -279,7 +288,8 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources, cons
     {
         const std::string assetPath = entry.name.GetString();
         const std::string path = JsonMemberPath("assets", assetPath);
-        Object* asset = maker.Make(entry.value, path);
+        const corvane::Class* scriptClass = nullptr;
+        Object* asset = maker.Make(entry.value, path, scriptClass);
         if (asset == nullptr || !m_References.AddAsset(assetPath, *asset, path))
             continue;
         const bool inResources = assetPath.rfind(kResourcesFolder, 0) == 0;
@@ -288,7 +298,7 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources, cons
         m_Writer.Place(*asset, file, m_Writer.NextLocalIdentifier(file));
         if (inResources && resources != nullptr)
             ListResource(*resources, assetPath.substr(std::strlen(kResourcesFolder)), *asset);
-        made.push_back(MadeAsset{asset, &entry.value, path});
+        made.push_back(MadeAsset{asset, &entry.value, path, scriptClass});
         if (const auto data = maker.m_ClipData.find(asset); data != maker.m_ClipData.end())
         {
             // The player reads a clip's samples from a file beside the data folder's, which a
@@ -323,5 +333,5 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources, cons
         return m_References.Resolve(reference, type, path, instanceID);
     };
     for (const MadeAsset& asset : made)
-        FillDescribedFields(*asset.object, *asset.json, kAssetKeys, nullptr, resolve, m_Faults, asset.path);
+        FillDescribedFields(*asset.object, *asset.json, kAssetKeys, asset.scriptClass, resolve, m_Faults, asset.path);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tools/kestrum-datagen/SceneObjectBuilder.h"
+
 #include <rapidjson/document.h>
 
 #include <string>
@@ -31,6 +33,8 @@ class StoredEngineShaders;
 //              compiled programs (DescribedShaders.h);
 //   AudioClip: "wav": "Sounds/Coin.wav", its data in the resource file beside the clip's file
 //              ("sharedobjects0.assets.resS", "resources.assets.resS"; DescribedAudioClips.h).
+// A script asset is {"script": "Namespace.Class", ...fields} of a script-asset class, its fields
+// written as a script behaviour's are (DescribedScriptAssets.h).
 // Assets under "Resources/" go into the resources, loadable by the rest of their path; those of a
 // bundle into the bundle (DescribedBundles.h); the others into the first scene's shared assets.
 // Every asset is known to references by its path before any field is written, so assets may name
@@ -38,9 +42,10 @@ class StoredEngineShaders;
 class DescribedAssets
 {
 public:
-    // Engine shaders that materials name are stored through engineShaders.
+    // Engine shaders that materials name are stored through engineShaders; script assets take
+    // their scripts from scriptOf.
     DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& engineShaders, DescribedReferences& references,
-                    DescriptionFaults& faults, std::string folder);
+                    DescriptionFaults& faults, std::string folder, ScriptOfClass scriptOf);
 
     // Makes the assets of the description (a missing "assets" is none), listing those of the
     // resources in resources; an asset a bundle holds goes into the bundle's file. Faults are
@@ -55,4 +60,5 @@ private:
     DescribedReferences& m_References;
     DescriptionFaults& m_Faults;
     std::string m_Folder;
+    ScriptOfClass m_ScriptOf;
 };

@@ -21,8 +21,8 @@ namespace
 {
 // The engine's script assembly comes first: the class tables (the script-asset base among them)
 // are built from it. The sample scenes' behaviours come last.
-constexpr const char* kAssemblies[] = {"KestrumEngine.dll", "KestrumEngine.UI.dll", "KestrumWidgets.dll", "Game.dll",
-                                       "Samples.dll"};
+constexpr const char* kAssemblies[] = {
+    "KestrumEngine.dll", "KestrumEngine.UI.dll", "KestrumWidgets.dll", "KestrumBones.dll", "Game.dll", "Samples.dll"};
 // The script manager reads its list as it does when loaded from the managers file.
 constexpr int32_t kLoadedAwakeMode = 0;
 

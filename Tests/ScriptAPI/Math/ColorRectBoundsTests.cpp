@@ -39,6 +39,8 @@ TEST_F(ColorRectBoundsTest, EightBitColoursSaturateAndTruncate)
     EXPECT_EQ(back.r, 1.0f);
     EXPECT_EQ(back.b, 0.2f);
     EXPECT_EQ(ColorConversion::ToRGBText(Color(1.0f, 0.5f, 0.0f, 0.0f))->ToUtf8(), "FF7F00");
+    EXPECT_EQ(ColorConversion::ToHtmlStringRGBA(Color(1.0f, 0.5f, 0.0f, 0.251f))->ToUtf8(), "FF7F0040")
+        << "red, green, blue, then alpha";
     EXPECT_EQ(Color32(1, 2, 3, 4).ToString()->ToUtf8(), "RGBA(1, 2, 3, 4)");
 }
 

@@ -86,6 +86,19 @@ TEST_F(VectorTest, NormalisationGivesZeroAtOrBelowTheThreshold)
         EXPECT_EQ(normalized.y, c.normalized.y);
         EXPECT_EQ(normalized.z, c.normalized.z);
     }
+    // The 2D vector has the same threshold and the same equality bound.
+    const struct
+    {
+        Vector2 value, normalized;
+        bool equalToZero;
+    } flat[] = {{{1e-5f, 0}, {0, 0}, false}, {{0, 9e-6f}, {0, 0}, true}, {{2e-5f, 0}, {1, 0}, false}};
+    for (const auto& c : flat)
+    {
+        SCOPED_TRACE(testing::Message() << c.value.x << ", " << c.value.y);
+        EXPECT_EQ(c.value.get_normalized().x, c.normalized.x);
+        EXPECT_EQ(c.value.get_normalized().y, c.normalized.y);
+        EXPECT_EQ(c.value == Vector2(0, 0), c.equalToZero);
+    }
     Vector2 inPlace(3, 4);
     const Vector2 copy = inPlace.get_normalized();
     EXPECT_EQ(inPlace.x, 3.0f);

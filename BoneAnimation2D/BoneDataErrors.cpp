@@ -1,0 +1,13 @@
+#include "BoneAnimation2D/BoneDataErrors.h"
+
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Logging/Debug.h"
+
+#include <string>
+
+void LogBadDataIndex(const char* what, int32_t index, int32_t count)
+{
+    const std::string message = std::string("Bone animation data: ") + what + " index " + std::to_string(index) +
+                                " is outside 0.." + std::to_string(count - 1) + "; nothing changed";
+    KestrumEngine::Debug::LogError(corvane::String::New(message.c_str()));
+}
