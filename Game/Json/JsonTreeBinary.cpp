@@ -154,40 +154,19 @@ void JsonTreeValue::AppendBinary(System::IO::BinaryWriter* writer, int32_t)
 {
     corvane::String* text = &corvane::Required(m_Text);
     JsonTreeValue* scratch = New(corvane::String::Empty());
-    auto reproduces = [&] { return corvane::String::op_Equality(scratch->m_Text, text); };
-
-    const int32_t integer = GetInt();
-    scratch->SetInt(integer);
-    if (reproduces())
-    {
-        writer->Write(static_cast<uint8_t>(kIntTag));
-        writer->Write(integer);
+    // Writes the typed form when its typed write gives the very text back.
+    auto tryForm = [&](BinaryTag tag, auto value, auto write) {
+        (scratch->*write)(value);
+        if (!corvane::String::op_Equality(scratch->m_Text, text))
+            return false;
+        writer->Write(static_cast<uint8_t>(tag));
+        writer->Write(value);
+        return true;
+    };
+    if (tryForm(kIntTag, GetInt(), &JsonTreeNode::SetInt) || tryForm(kFloatTag, GetFloat(), &JsonTreeNode::SetFloat) ||
+        tryForm(kDoubleTag, GetDouble(), &JsonTreeNode::SetDouble) ||
+        tryForm(kBoolTag, GetBool(), &JsonTreeNode::SetBool))
         return;
-    }
-    const float single = GetFloat();
-    scratch->SetFloat(single);
-    if (reproduces())
-    {
-        writer->Write(static_cast<uint8_t>(kFloatTag));
-        writer->Write(single);
-        return;
-    }
-    const double real = GetDouble();
-    scratch->SetDouble(real);
-    if (reproduces())
-    {
-        writer->Write(static_cast<uint8_t>(kDoubleTag));
-        writer->Write(real);
-        return;
-    }
-    const bool flag = GetBool();
-    scratch->SetBool(flag);
-    if (reproduces())
-    {
-        writer->Write(static_cast<uint8_t>(kBoolTag));
-        writer->Write(flag);
-        return;
-    }
     writer->Write(static_cast<uint8_t>(kTextTag));
     writer->Write(text);
 }

@@ -25,6 +25,15 @@ bool TryReadReal(corvane::String* text, bool single, double& value)
            corvane::ParseRealText(UnitsOf(text), kRealStyles, single, value) == corvane::NumberParseResult::kParsed;
 }
 
+// A value holding the text the typed write gives.
+template<class T>
+JsonTreeValue* MadeWith(void (JsonTreeNode::*write)(T), T value)
+{
+    JsonTreeValue* made = JsonTreeValue::New(nullptr);
+    (made->*write)(value);
+    return made;
+}
+
 corvane::String* NumberText(const corvane::NumberValue& value, std::string_view format)
 {
     const std::string text = corvane::FormatNumber(value, format);
@@ -195,30 +204,22 @@ JsonTreeValue* JsonTreeValue::New(corvane::String* text)
 
 JsonTreeValue* JsonTreeValue::FromInt(int32_t value)
 {
-    JsonTreeValue* made = New(nullptr);
-    made->SetInt(value);
-    return made;
+    return MadeWith(&JsonTreeNode::SetInt, value);
 }
 
 JsonTreeValue* JsonTreeValue::FromFloat(float value)
 {
-    JsonTreeValue* made = New(nullptr);
-    made->SetFloat(value);
-    return made;
+    return MadeWith(&JsonTreeNode::SetFloat, value);
 }
 
 JsonTreeValue* JsonTreeValue::FromDouble(double value)
 {
-    JsonTreeValue* made = New(nullptr);
-    made->SetDouble(value);
-    return made;
+    return MadeWith(&JsonTreeNode::SetDouble, value);
 }
 
 JsonTreeValue* JsonTreeValue::FromBool(bool value)
 {
-    JsonTreeValue* made = New(nullptr);
-    made->SetBool(value);
-    return made;
+    return MadeWith(&JsonTreeNode::SetBool, value);
 }
 
 JsonTreeNull* JsonTreeNull::New()

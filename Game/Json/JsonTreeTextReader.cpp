@@ -4,24 +4,15 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/NumberParsing.h"
 #include "Platform/Corvane/System/StringBuilder.h"
 
 #include <string>
+#include <string_view>
 
 namespace
 {
 constexpr int32_t kTreeEscapeHexDigits = 4;
-
-int32_t TreeEscapeHexValue(char16_t unit)
-{
-    if (unit >= u'0' && unit <= u'9')
-        return unit - u'0';
-    if (unit >= u'a' && unit <= u'f')
-        return unit - u'a' + 10;
-    if (unit >= u'A' && unit <= u'F')
-        return unit - u'A' + 10;
-    return -1;
-}
 }
 
 JsonTreeNode* JsonTreeNode::Parse(corvane::String* text, JsonTreeSet set)
@@ -188,14 +179,13 @@ void JsonTreeTextReader::ReadEscape()
     }
     if (length - m_Index - 1 < kTreeEscapeHexDigits)
         Fail("A \\u escape of the JSON text is cut short.");
-    int32_t value = 0;
-    for (int32_t i = 0; i < kTreeEscapeHexDigits; ++i)
-    {
-        const int32_t digit = TreeEscapeHexValue(units[++m_Index]);
-        if (digit < 0)
-            Fail("A \\u escape of the JSON text holds a character that is not a hexadecimal digit.");
-        value = value * 16 + digit;
-    }
+    // Hexadecimal digits only: no sign, no white space, no prefix.
+    const std::u16string_view digits(units + m_Index + 1, kTreeEscapeHexDigits);
+    int64_t value = 0;
+    if (corvane::ParseIntegerText(digits, System::Globalization::AllowHexSpecifier, 4, false, value) !=
+        corvane::NumberParseResult::kParsed)
+        Fail("A \\u escape of the JSON text holds a character that is not a hexadecimal digit.");
+    m_Index += kTreeEscapeHexDigits;
     m_Token->Append(static_cast<char16_t>(value));
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/StringBuilder.h"
+#include "ScriptAPI/Json/JsonShortEscapes.h"
 
 namespace
 {
@@ -26,28 +27,12 @@ constexpr const char* kIndentUnit = "  ";
 constexpr int32_t kCompactFirstLength = 2;
 constexpr int32_t kIndentedFirstLength = 3;
 
-// The letter after the backslash for the characters that are escaped; 0 for the rest.
-char16_t EscapeLetterOf(char16_t unit)
-{
-    switch (unit)
-    {
-    case u'\b': return u'b';
-    case u'\t': return u't';
-    case u'\n': return u'n';
-    case u'\f': return u'f';
-    case u'\r': return u'r';
-    case u'"': return u'"';
-    case u'\\': return u'\\';
-    default: return u'\0';
-    }
-}
-
 void AppendEscaped(System::Text::StringBuilder* text, corvane::String* value)
 {
     for (int32_t i = 0; i < value->GetLength(); ++i)
     {
         const char16_t unit = value->GetChars()[i];
-        const char16_t letter = EscapeLetterOf(unit);
+        const char16_t letter = JsonShortEscapeOf(unit);
         if (letter != u'\0')
             text->Append(u'\\');
         text->Append(letter != u'\0' ? letter : unit);

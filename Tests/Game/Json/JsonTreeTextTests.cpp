@@ -80,7 +80,7 @@ TEST_F(JsonTreeTextTest, MalformedTextsFailWithTheirErrors)
         {R"(["a\)", "FormatException: The JSON text ends with a backslash. (at character 3)"},
         {R"(["\u12)", "FormatException: A \\u escape of the JSON text is cut short. (at character 3)"},
         {R"(["\u12g4"])", "FormatException: A \\u escape of the JSON text holds a character that is not a hexadecimal "
-                          "digit. (at character 6)"},
+                          "digit. (at character 3)"},
         {"a:1,", "FormatException: A JSON member comes before any object or array is open. (at character 3)"},
     };
     for (const Case& c : cases)
