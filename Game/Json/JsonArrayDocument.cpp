@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Json/JsonDocument.h"
+#include "Game/Json/NodeMapper.h"
 
 JsonArrayDocument* JsonArrayDocument::New()
 {
@@ -28,6 +29,11 @@ void JsonArrayDocument::AddDocument(JsonDocument* document)
 void JsonArrayDocument::SetDocument(int32_t index, JsonDocument* document)
 {
     SetAt(index, corvane::Required(document).m_Node);
+}
+
+void JsonArrayDocument::SetObject(int32_t index, corvane::Object* value)
+{
+    SetAt(index, NodeMapper::ToNode(value));
 }
 
 CORVANE_DEFINE_CLASS(JsonArrayDocument, GameAssembly, "", "JsonArrayDocument", corvane::kClassPublic,

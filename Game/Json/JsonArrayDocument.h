@@ -42,6 +42,8 @@ class JsonArrayDocument : public corvane::Object
     void SetDouble(int32_t index, double value) { SetAt(index, JsonTreeValue::FromDouble(value)); }
     void SetDocument(int32_t index, JsonDocument* document);
     void SetArray(int32_t index, JsonArrayDocument* array) { SetAt(index, corvane::Required(array).m_Node); }
+    // The value as NodeMapper::ToNode writes it.
+    void SetObject(int32_t index, corvane::Object* value);
 
     JsonTreeArray* m_Node = nullptr;
 

@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Json/JsonArrayDocument.h"
 #include "Game/Json/NodeMapError.h"
+#include "Game/Json/NodeMapper.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -46,6 +47,18 @@ JsonDocument* JsonDocument::Parse(corvane::String* text)
 
 JsonDocument* JsonDocument::FromNode(JsonTreeNode* node)
 {
+    return Wrap(node != nullptr ? node->AsObjectNode() : nullptr);
+}
+
+JsonDocument* JsonDocument::FromObject(corvane::Object* value)
+{
+    return FromObject(value, nullptr, nullptr);
+}
+
+JsonDocument* JsonDocument::FromObject(corvane::Object* value, const corvane::Class* includeMarker,
+                                       const corvane::Class* excludeMarker)
+{
+    JsonTreeNode* node = NodeMapper::ObjectToNode(value, includeMarker, excludeMarker);
     return Wrap(node != nullptr ? node->AsObjectNode() : nullptr);
 }
 
@@ -181,6 +194,11 @@ void JsonDocument::SetDouble(corvane::String* path, double value)
 void JsonDocument::SetDocument(corvane::String* path, JsonDocument* document)
 {
     SetNode(path, corvane::Required(document).m_Node);
+}
+
+void JsonDocument::SetObject(corvane::String* path, corvane::Object* value)
+{
+    SetNode(path, NodeMapper::ToNode(value));
 }
 
 CORVANE_DEFINE_CLASS(JsonDocument, GameAssembly, "", "JsonDocument", corvane::kClassPublic,

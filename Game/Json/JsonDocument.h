@@ -22,6 +22,11 @@ class JsonDocument : public corvane::Object
     static JsonDocument* Parse(corvane::String* text);
     // The node must be an object, else NodeMapError.
     static JsonDocument* FromNode(JsonTreeNode* node);
+    // The value mapped to an object node (NodeMapper::ObjectToNode), with no markers (every field
+    // written) or the given ones; a value that maps to no object raises NodeMapError.
+    static JsonDocument* FromObject(corvane::Object* value);
+    static JsonDocument* FromObject(corvane::Object* value, const corvane::Class* includeMarker,
+                                    const corvane::Class* excludeMarker);
 
     // The node at the path, or null when a step is missing or is not an object.
     JsonTreeNode* Get(corvane::String* path);
@@ -53,6 +58,8 @@ class JsonDocument : public corvane::Object
     void SetFloat(corvane::String* path, float value);
     void SetDouble(corvane::String* path, double value);
     void SetDocument(corvane::String* path, JsonDocument* document);
+    // The value as NodeMapper::ToNode writes it.
+    void SetObject(corvane::String* path, corvane::Object* value);
     void SetNode(corvane::String* path, JsonTreeNode* node);
 
     JsonTreeObject* m_Node = nullptr;

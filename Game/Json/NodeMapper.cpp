@@ -1,0 +1,331 @@
+#include "Game/Json/NodeMapper.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/Json/JsonArrayDocument.h"
+#include "Game/Json/JsonDocument.h"
+#include "Game/Json/JsonMarkers.h"
+#include "Game/Json/NodeMapError.h"
+#include "Platform/Corvane/CustomAttributes.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/MemberLookup.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/EnumServices.h"
+#include "Platform/Corvane/System/NumberFormatting.h"
+#include "Platform/Corvane/System/Reflection.h"
+#include "Platform/Corvane/System/TypeObject.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// The kinds a value is mapped by (the class library's type codes the mapper tells apart).
+enum class MappedKind
+{
+    kObject,
+    kBoolean,
+    kChar,
+    kSByte,
+    kByte,
+    kInt16,
+    kUInt16,
+    kInt32,
+    kUInt32,
+    kInt64,
+    kUInt64,
+    kSingle,
+    kDouble,
+    kString,
+    kOther,
+};
+
+struct KindName
+{
+    const corvane::Class* klass;
+    MappedKind kind;
+    const char* name;
+};
+
+const std::vector<KindName>& KindNames()
+{
+    static const std::vector<KindName> names = {
+        {&corvane::ClassOf<bool>(), MappedKind::kBoolean, "Boolean"},
+        {&corvane::ClassOf<char16_t>(), MappedKind::kChar, "Char"},
+        {&corvane::ClassOf<int8_t>(), MappedKind::kSByte, "SByte"},
+        {&corvane::ClassOf<uint8_t>(), MappedKind::kByte, "Byte"},
+        {&corvane::ClassOf<int16_t>(), MappedKind::kInt16, "Int16"},
+        {&corvane::ClassOf<uint16_t>(), MappedKind::kUInt16, "UInt16"},
+        {&corvane::ClassOf<int32_t>(), MappedKind::kInt32, "Int32"},
+        {&corvane::ClassOf<uint32_t>(), MappedKind::kUInt32, "UInt32"},
+        {&corvane::ClassOf<int64_t>(), MappedKind::kInt64, "Int64"},
+        {&corvane::ClassOf<uint64_t>(), MappedKind::kUInt64, "UInt64"},
+        {&corvane::ClassOf<float>(), MappedKind::kSingle, "Single"},
+        {&corvane::ClassOf<double>(), MappedKind::kDouble, "Double"},
+        {&corvane::ClassOf<corvane::String>(), MappedKind::kString, "String"},
+    };
+    return names;
+}
+
+// Classes that are neither primitive, text nor enumeration map as objects (structures
+// included); the remaining value types of the class library (decimal, date-time) are not mapped.
+MappedKind KindOf(const corvane::Class& type)
+{
+    for (const KindName& entry : KindNames())
+    {
+        if (entry.klass == &type)
+            return entry.kind;
+    }
+    return type.IsPrimitive() ? MappedKind::kOther : MappedKind::kObject;
+}
+
+corvane::String* TypeText(const corvane::Class& type)
+{
+    return corvane::String::New(type.GetFullName());
+}
+
+bool IsList(const corvane::Class& type)
+{
+    return type.GetGenericDefinition() == &corvane::ClassOf<System::Collections::Generic::ListDefinition>();
+}
+
+// Calls a method of the list's class by name (the class registers them for script code).
+corvane::Object* CallListMethod(corvane::Object* list, const char* name, corvane::Array<corvane::Object*>* arguments)
+{
+    return System::Type::From(list->GetClass())
+        ->InvokeMember(corvane::String::New(name),
+                       corvane::kBindingInvokeMethod | corvane::kBindingInstance | corvane::kBindingPublic, nullptr,
+                       list, arguments);
+}
+
+template<class T>
+corvane::Object* Boxed(T value)
+{
+    return corvane::Box(corvane::ClassOf<T>(), &value);
+}
+
+corvane::Array<corvane::Object*>* Arguments(corvane::Object* argument)
+{
+    auto* arguments = corvane::Array<corvane::Object*>::New(1);
+    (*arguments)[0] = argument;
+    return arguments;
+}
+
+corvane::Object* ElementOf(corvane::ArrayBase* array, size_t index)
+{
+    const corvane::Class& element = array->GetElementClass();
+    void* address = array->GetElementAddress(index);
+    return element.IsValueType() ? corvane::Box(element, address) : *static_cast<corvane::Object**>(address);
+}
+
+void StoreElement(corvane::ArrayBase* array, size_t index, corvane::Object* value)
+{
+    const corvane::Class& element = array->GetElementClass();
+    void* address = array->GetElementAddress(index);
+    if (!element.IsValueType())
+    {
+        *static_cast<corvane::Object**>(address) = value;
+        return;
+    }
+    corvane::Object* holder = nullptr;
+    const void* source = corvane::ConvertBoxedValue(value, corvane::Type(element, false), &holder);
+    memcpy(address, source, array->GetElementSize());
+}
+
+// The instance fields of the class and then of its bases, each class's in declaration order.
+std::vector<const corvane::Field*> InstanceFieldsOf(const corvane::Class& type)
+{
+    std::vector<const corvane::Field*> fields;
+    for (const corvane::Class* at = &type; at != nullptr; at = at->GetParent())
+    {
+        for (const corvane::Field& field : at->GetFields())
+        {
+            if (!field.IsStatic())
+                fields.push_back(&field);
+        }
+    }
+    return fields;
+}
+
+corvane::String* MemberNameOf(const corvane::Field& field)
+{
+    auto* named = static_cast<JsonNameAttribute*>(
+        corvane::GetCustomAttribute(field.attributes, corvane::ClassOf<JsonNameAttribute>()));
+    return named != nullptr && named->get_Name() != nullptr ? named->get_Name() : corvane::String::New(field.name);
+}
+
+corvane::Object* BoxedEnum(const corvane::Class& type, int64_t value)
+{
+    // The box takes the low bytes of the value: little-endian, as the enum's own size.
+    return corvane::Box(type, &value);
+}
+
+int64_t EnumValueOf(corvane::Object* boxed)
+{
+    const corvane::Class& underlying = *boxed->GetClass().GetElementClass();
+    corvane::NumberValue number;
+    corvane::NumberValueFromBoxed(corvane::Box(underlying, corvane::Unbox(boxed)), number);
+    return number.kind == corvane::NumberValue::Kind::kUnsigned ? static_cast<int64_t>(number.unsignedValue)
+                                                                : number.signedValue;
+}
+}
+
+JsonTreeNode* NodeMapper::ToNode(corvane::Object* value)
+{
+    return ToNode(value, nullptr, &corvane::ClassOf<JsonSkipAttribute>());
+}
+
+JsonTreeNode* NodeMapper::ToNode(corvane::Object* value, const corvane::Class* includeMarker,
+                                 const corvane::Class* excludeMarker)
+{
+    if (value == nullptr)
+        return JsonTreeNull::New();
+    const corvane::Class& type = value->GetClass();
+    if (type.IsEnum())
+        return JsonTreeValue::New(System::EnumServices::ToString(type, EnumValueOf(value)));
+    corvane::NumberValue number;
+    switch (KindOf(type))
+    {
+    case MappedKind::kObject: return ObjectToNode(value, includeMarker, excludeMarker);
+    case MappedKind::kBoolean: return JsonTreeValue::FromBool(*static_cast<bool*>(corvane::Unbox(value)));
+    case MappedKind::kByte:
+    case MappedKind::kInt16:
+    case MappedKind::kInt32:
+    case MappedKind::kInt64:
+        // Written as a 32-bit integer, as it is read: an Int64 beyond that range keeps its low bits.
+        corvane::NumberValueFromBoxed(value, number);
+        return JsonTreeValue::FromInt(static_cast<int32_t>(static_cast<uint32_t>(number.signedValue)));
+    case MappedKind::kSingle: return JsonTreeValue::FromFloat(*static_cast<float*>(corvane::Unbox(value)));
+    case MappedKind::kDouble: return JsonTreeValue::FromDouble(*static_cast<double*>(corvane::Unbox(value)));
+    case MappedKind::kString: return JsonTreeValue::New(static_cast<corvane::String*>(value));
+    default: NodeMapError::Raise("A value of this kind cannot be written as JSON: ", TypeText(type));
+    }
+}
+
+JsonTreeNode* NodeMapper::ListToNode(corvane::Object* list)
+{
+    JsonArrayDocument* array = JsonArrayDocument::New();
+    if (list->GetClass().IsArray())
+    {
+        auto* elements = static_cast<corvane::ArrayBase*>(list);
+        for (size_t i = 0; i < elements->GetLength(); ++i)
+            array->Add(ToNode(ElementOf(elements, i)));
+        return array->m_Node;
+    }
+    const int32_t count = *static_cast<int32_t*>(corvane::Unbox(CallListMethod(list, "get_Count", nullptr)));
+    for (int32_t i = 0; i < count; ++i)
+        array->Add(ToNode(CallListMethod(list, "get_Item", Arguments(Boxed(i)))));
+    return array->m_Node;
+}
+
+JsonTreeNode* NodeMapper::ObjectToNode(corvane::Object* value, const corvane::Class* includeMarker,
+                                       const corvane::Class* excludeMarker)
+{
+    const corvane::Class& type = corvane::Required(value).GetClass();
+    if (type.IsArray() || IsList(type))
+        return ListToNode(value);
+    JsonDocument* document = JsonDocument::New();
+    for (const corvane::Field* field : InstanceFieldsOf(type))
+    {
+        if (includeMarker != nullptr && !field->HasAttribute(*includeMarker))
+            continue;
+        if (excludeMarker != nullptr && field->HasAttribute(*excludeMarker))
+            continue;
+        document->SetNode(MemberNameOf(*field),
+                          ToNode(corvane::GetFieldValueBoxed(*field, value), includeMarker, excludeMarker));
+    }
+    return document->m_Node;
+}
+
+corvane::Object* NodeMapper::CreateInstance(const corvane::Class& type)
+{
+    System::Reflection::ConstructorInfo* constructor =
+        System::Type::From(type)->GetConstructor(corvane::Array<System::Type*>::New(0));
+    if (constructor == nullptr)
+        NodeMapError::Raise("A type without a public parameterless constructor cannot be read from JSON: ",
+                            TypeText(type));
+    return constructor->Invoke(corvane::Array<corvane::Object*>::New(0));
+}
+
+corvane::Object* NodeMapper::FromText(corvane::String* text, const corvane::Class& type)
+{
+    return FromNode(JsonTreeNode::Parse(text, JsonTreeSet::Backend), type);
+}
+
+corvane::Object* NodeMapper::FromNode(JsonTreeNode* node, const corvane::Class& type)
+{
+    JsonTreeArray* array = corvane::Required(node).AsArrayNode();
+    if (array == nullptr)
+        return ReadObject(node, type);
+    if (IsList(type))
+        return ReadList(array, type);
+    if (type.IsArray())
+        return ReadArray(array, *type.GetElementClass());
+    NodeMapError::Raise("A JSON array cannot be read as ", TypeText(type), ", which is no list or array.");
+}
+
+corvane::ArrayBase* NodeMapper::ReadArray(JsonTreeArray* node, const corvane::Class& elementType)
+{
+    const int32_t count = node->Count();
+    corvane::ArrayBase* array = corvane::NewArray(elementType, count);
+    for (int32_t i = 0; i < count; ++i)
+        StoreElement(array, static_cast<size_t>(i), ValueFromNode(node->GetAt(i), elementType));
+    return array;
+}
+
+corvane::Object* NodeMapper::ReadList(JsonTreeArray* node, const corvane::Class& listType)
+{
+    corvane::ArrayBase* elements = ReadArray(node, listType.GetGenericArgument(0));
+    // A list starts empty and grows on its first add.
+    corvane::Object* list = corvane::NewObject(listType);
+    for (size_t i = 0; i < elements->GetLength(); ++i)
+        CallListMethod(list, "Add", Arguments(ElementOf(elements, i)));
+    return list;
+}
+
+corvane::Object* NodeMapper::ReadObject(JsonTreeNode* node, const corvane::Class& type)
+{
+    corvane::Object* instance = CreateInstance(type);
+    for (const corvane::Field* field : InstanceFieldsOf(type))
+    {
+        if (field->HasAttribute(corvane::ClassOf<JsonSkipAttribute>()))
+            continue;
+        // An exact key: dotted names are not followed as paths when reading.
+        JsonTreeNode* member = node->Get(MemberNameOf(*field));
+        if (member != nullptr)
+            corvane::SetFieldValueBoxed(*field, instance, ValueFromNode(member, field->GetType().GetClass()));
+    }
+    return instance;
+}
+
+corvane::Object* NodeMapper::ValueFromNode(JsonTreeNode* node, const corvane::Class& type)
+{
+    JsonTreeNode& from = corvane::Required(node);
+    if (type.IsEnum())
+        return BoxedEnum(type, System::EnumServices::Parse(type, from.GetText(), true));
+    switch (KindOf(type))
+    {
+    case MappedKind::kObject:
+        if (&from.GetClass() == &corvane::ClassOf<JsonTreeNull>())
+            return nullptr;
+        if (from.AsObjectNode() == nullptr && from.AsArrayNode() == nullptr)
+            NodeMapError::Raise("A JSON value cannot be read as ",
+                                corvane::String::Concat(TypeText(type), corvane::String::New(": "), from.ToText()));
+        return FromNode(node, type);
+    case MappedKind::kBoolean: return Boxed(from.GetBool());
+    case MappedKind::kChar: return Boxed(corvane::Required(from.GetText()).get_Chars(0));
+    case MappedKind::kByte: return Boxed(static_cast<uint8_t>(from.GetInt()));
+    case MappedKind::kInt16: return Boxed(static_cast<int16_t>(from.GetInt()));
+    case MappedKind::kUInt16: return Boxed(static_cast<uint16_t>(from.GetInt()));
+    case MappedKind::kInt32: return Boxed(from.GetInt());
+    case MappedKind::kUInt32: return Boxed(static_cast<uint32_t>(from.GetInt()));
+    case MappedKind::kInt64: return Boxed(static_cast<int64_t>(from.GetInt()));
+    case MappedKind::kUInt64: return Boxed(static_cast<uint64_t>(static_cast<int64_t>(from.GetInt())));
+    case MappedKind::kSingle: return Boxed(from.GetFloat());
+    case MappedKind::kDouble: return Boxed(from.GetDouble());
+    case MappedKind::kString: return from.GetText();
+    default: NodeMapError::Raise("A value of this kind cannot be read from JSON: ", TypeText(type));
+    }
+}
+
+CORVANE_DEFINE_CLASS(NodeMapper, GameAssembly, "", "NodeMapper",
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed)
