@@ -88,8 +88,25 @@ bool IsList(const corvane::Class& type)
     return type.GetGenericDefinition() == &corvane::ClassOf<System::Collections::Generic::ListDefinition>();
 }
 
-// Calls a method of the list's class by name (the class registers them for script code).
-corvane::Object* CallListMethod(corvane::Object* list, const char* name, corvane::Array<corvane::Object*>* arguments)
+bool IsDictionary(const corvane::Class& type)
+{
+    return type.GetGenericDefinition() == &corvane::ClassOf<System::Collections::Generic::DictionaryDefinition>();
+}
+
+// A field of the class library's own collections, which keep their entries in fields.
+corvane::Object* CollectionField(corvane::Object* collection, const char* name)
+{
+    for (const corvane::Field& field : collection->GetClass().GetFields())
+    {
+        if (std::strcmp(field.name, name) == 0)
+            return corvane::GetFieldValueBoxed(field, collection);
+    }
+    return nullptr;
+}
+
+// Calls a method of a list's or dictionary's class by name (the class registers them for script code).
+corvane::Object* CallCollectionMethod(corvane::Object* list, const char* name,
+                                      corvane::Array<corvane::Object*>* arguments)
 {
     return System::Type::From(list->GetClass())
         ->InvokeMember(corvane::String::New(name),
@@ -211,10 +228,32 @@ JsonTreeNode* NodeMapper::ListToNode(corvane::Object* list)
             array->Add(ToNode(ElementOf(elements, i)));
         return array->m_Node;
     }
-    const int32_t count = *static_cast<int32_t*>(corvane::Unbox(CallListMethod(list, "get_Count", nullptr)));
+    const int32_t count = *static_cast<int32_t*>(corvane::Unbox(CallCollectionMethod(list, "get_Count", nullptr)));
     for (int32_t i = 0; i < count; ++i)
-        array->Add(ToNode(CallListMethod(list, "get_Item", Arguments(Boxed(i)))));
+        array->Add(ToNode(CallCollectionMethod(list, "get_Item", Arguments(Boxed(i)))));
     return array->m_Node;
+}
+
+JsonTreeNode* NodeMapper::DictionaryToNode(corvane::Object* dictionary)
+{
+    JsonDocument* document = JsonDocument::New();
+    // Entries in their slots' order; a removed entry's hash is negative.
+    auto* hashes = static_cast<corvane::Array<int32_t>*>(CollectionField(dictionary, "_hashes"));
+    auto* keys = static_cast<corvane::ArrayBase*>(CollectionField(dictionary, "_keys"));
+    auto* values = static_cast<corvane::ArrayBase*>(CollectionField(dictionary, "_values"));
+    const int32_t count = *static_cast<int32_t*>(corvane::Unbox(CollectionField(dictionary, "_count")));
+    for (int32_t i = 0; hashes != nullptr && i < count; ++i)
+    {
+        const auto at = static_cast<size_t>(i);
+        if ((*hashes)[at] < 0)
+            continue;
+        corvane::Object* key = ElementOf(keys, at);
+        if (key == nullptr || &key->GetClass() != &corvane::ClassOf<corvane::String>())
+            NodeMapError::Raise("Only dictionaries with text keys can be written as JSON: ",
+                                TypeText(dictionary->GetClass()));
+        document->SetNode(static_cast<corvane::String*>(key), ToNode(ElementOf(values, at)));
+    }
+    return document->m_Node;
 }
 
 JsonTreeNode* NodeMapper::ObjectToNode(corvane::Object* value, const corvane::Class* includeMarker,
@@ -223,6 +262,8 @@ JsonTreeNode* NodeMapper::ObjectToNode(corvane::Object* value, const corvane::Cl
     const corvane::Class& type = corvane::Required(value).GetClass();
     if (type.IsArray() || IsList(type))
         return ListToNode(value);
+    if (IsDictionary(type))
+        return DictionaryToNode(value);
     JsonDocument* document = JsonDocument::New();
     for (const corvane::Field* field : InstanceFieldsOf(type))
     {
@@ -253,6 +294,8 @@ corvane::Object* NodeMapper::FromText(corvane::String* text, const corvane::Clas
 
 corvane::Object* NodeMapper::FromNode(JsonTreeNode* node, const corvane::Class& type)
 {
+    if (IsDictionary(type))
+        return ReadDictionary(&corvane::Required(node), type);
     JsonTreeArray* array = corvane::Required(node).AsArrayNode();
     if (array == nullptr)
         return ReadObject(node, type);
@@ -278,8 +321,26 @@ corvane::Object* NodeMapper::ReadList(JsonTreeArray* node, const corvane::Class&
     // A list starts empty and grows on its first add.
     corvane::Object* list = corvane::NewObject(listType);
     for (size_t i = 0; i < elements->GetLength(); ++i)
-        CallListMethod(list, "Add", Arguments(ElementOf(elements, i)));
+        CallCollectionMethod(list, "Add", Arguments(ElementOf(elements, i)));
     return list;
+}
+
+corvane::Object* NodeMapper::ReadDictionary(JsonTreeNode* node, const corvane::Class& dictionaryType)
+{
+    // The class library's dictionary starts empty and sets itself up on its first add.
+    corvane::Object* dictionary = corvane::NewObject(dictionaryType);
+    const corvane::Class& valueType = dictionaryType.GetGenericArgument(1);
+    JsonTreeObject* object = node->AsObjectNode();
+    if (object == nullptr)
+        return dictionary;
+    for (auto member : *object->Entries())
+    {
+        auto* arguments = corvane::Array<corvane::Object*>::New(2);
+        (*arguments)[0] = member.get_Key();
+        (*arguments)[1] = ValueFromNode(member.get_Value(), valueType);
+        CallCollectionMethod(dictionary, "Add", arguments);
+    }
+    return dictionary;
 }
 
 corvane::Object* NodeMapper::ReadObject(JsonTreeNode* node, const corvane::Class& type)

@@ -9,8 +9,8 @@ struct Field;
 }
 
 // Typed values to nodes of the backend set and back, through the classes' metadata: primitive
-// values by their kind, enumerations by member name, lists and arrays element by element, any
-// other object field by field (public and non-public, as the class lists them). Field markers
+// values by their kind, enumerations by member name, lists and arrays element by element,
+// dictionaries with text keys member by member, any other object field by field (public and non-public, as the class lists them). Field markers
 // rename fields (JsonNameAttribute) or leave them out (JsonSkipAttribute). What cannot be mapped
 // raises NodeMapError naming the type; nothing is ever resolved from the JSON text itself.
 class NodeMapper : public corvane::Object
@@ -23,13 +23,15 @@ class NodeMapper : public corvane::Object
     // carry the exclude marker (if one is given). Null writes a null node.
     static JsonTreeNode* ToNode(corvane::Object* value, const corvane::Class* includeMarker,
                                 const corvane::Class* excludeMarker);
-    // A list or array gives an array node (elements with the default markers); any other object
-    // an object node, its fields stored by dotted path.
+    // A list or array gives an array node and a dictionary an object node (entries with the
+    // default markers; a key that is no text raises NodeMapError); any other object an object
+    // node, its fields stored by dotted path.
     static JsonTreeNode* ObjectToNode(corvane::Object* value, const corvane::Class* includeMarker,
                                       const corvane::Class* excludeMarker);
 
-    // The node as a value of the type: an array node as a list or array, any other node as an
-    // object read field by field from members keyed exactly by the fields' names (a field whose
+    // The node as a value of the type: a dictionary from an object node's members (empty for any
+    // other node), an array node as a list or array, any other node as an object read field by
+    // field from members keyed exactly by the fields' names (a field whose
     // member is missing keeps its constructed value).
     static corvane::Object* FromNode(JsonTreeNode* node, const corvane::Class& type);
     // The node as a member or element of the type (boxed for value types).
@@ -41,6 +43,8 @@ class NodeMapper : public corvane::Object
 
 private:
     static JsonTreeNode* ListToNode(corvane::Object* list);
+    static JsonTreeNode* DictionaryToNode(corvane::Object* dictionary);
+    static corvane::Object* ReadDictionary(JsonTreeNode* node, const corvane::Class& dictionaryType);
     static corvane::Object* ReadList(JsonTreeArray* node, const corvane::Class& listType);
     static corvane::ArrayBase* ReadArray(JsonTreeArray* node, const corvane::Class& elementType);
     static corvane::Object* ReadObject(JsonTreeNode* node, const corvane::Class& type);

@@ -55,6 +55,14 @@ class Letter : public corvane::Object
     char16_t m_Letter = u'\0';
 };
 
+class Scoreboard : public corvane::Object
+{
+    CORVANE_CLASS(Scoreboard, corvane::Object)
+    void Construct() {}
+    System::Collections::Generic::Dictionary<corvane::String*, int32_t>* m_Scores = nullptr;
+    System::Collections::Generic::Dictionary<corvane::String*, Badge*>* m_Badges = nullptr;
+};
+
 // No public parameterless constructor.
 class Sealed : public corvane::Object
 {
@@ -85,6 +93,9 @@ CORVANE_DEFINE_CLASS(NodeMapperFixtures::Profile, NodeMapperFixtures::NodeMapper
 CORVANE_DEFINE_CLASS(NodeMapperFixtures::Letter, NodeMapperFixtures::NodeMapperTestsAssembly, "Tests", "Letter",
                      corvane::kClassPublic, CORVANE_FIELD(m_Letter, corvane::kFieldPublic),
                      CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
+CORVANE_DEFINE_CLASS(NodeMapperFixtures::Scoreboard, NodeMapperFixtures::NodeMapperTestsAssembly, "Tests", "Scoreboard",
+                     corvane::kClassPublic, CORVANE_FIELD(m_Scores, corvane::kFieldPublic),
+                     CORVANE_FIELD(m_Badges, corvane::kFieldPublic), CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
 CORVANE_DEFINE_CLASS(NodeMapperFixtures::Sealed, NodeMapperFixtures::NodeMapperTestsAssembly, "Tests", "Sealed",
                      corvane::kClassPublic, CORVANE_FIELD(m_Value, corvane::kFieldPublic))
 
@@ -210,6 +221,29 @@ TEST_F(NodeMapperTest, NullsAndMarkersShapeWhatIsWritten)
     JsonDocument* document = JsonDocument::New();
     document->SetObject(Text("p.badge"), NodeMapper::CreateInstance(corvane::ClassOf<Badge>()));
     EXPECT_EQ(document->ToText()->ToUtf8(), R"({"p":{"badge":{"m_Level":"1"}}})");
+}
+
+TEST_F(NodeMapperTest, DictionariesWithTextKeysMapMemberByMember)
+{
+    using NodeMapperFixtures::Scoreboard;
+    const char* text = R"({"m_Scores":{"ann":"3","bo":"-1"},"m_Badges":{"gold":{"m_Level":"4"},"none":null}})";
+    auto* board = static_cast<Scoreboard*>(NodeMapper::FromText(Text(text), corvane::ClassOf<Scoreboard>()));
+    ASSERT_NE(board->m_Scores, nullptr);
+    EXPECT_EQ(board->m_Scores->get_Count(), 2);
+    EXPECT_EQ(board->m_Scores->get_Item(Text("bo")), -1);
+    ASSERT_NE(board->m_Badges, nullptr);
+    EXPECT_EQ(board->m_Badges->get_Item(Text("gold"))->m_Level, 4);
+    EXPECT_EQ(board->m_Badges->get_Item(Text("none")), nullptr);
+    EXPECT_EQ(NodeMapper::ToNode(board)->ToText()->ToUtf8(), text);
+    // Anything but an object reads as an empty dictionary.
+    auto* empty =
+        static_cast<Scoreboard*>(NodeMapper::FromText(Text(R"({"m_Scores":[1]})"), corvane::ClassOf<Scoreboard>()));
+    ASSERT_NE(empty->m_Scores, nullptr);
+    EXPECT_EQ(empty->m_Scores->get_Count(), 0);
+
+    auto* numbered = System::Collections::Generic::Dictionary<int32_t, int32_t>::New();
+    numbered->Add(1, 2);
+    EXPECT_EQ(RaisedExceptionName([&] { NodeMapper::ToNode(numbered); }), "NodeMapError");
 }
 
 TEST_F(NodeMapperTest, WhatCannotBeMappedRaisesNodeMapError)
