@@ -2,11 +2,13 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Json/JsonArrayDocument.h"
+#include "Game/Json/JsonConverters.h"
 #include "Game/Json/JsonDocument.h"
 #include "Game/Json/JsonMarkers.h"
 #include "Game/Json/NodeMapError.h"
 #include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/MemberLookup.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -114,6 +116,32 @@ corvane::Object* CallCollectionMethod(corvane::Object* list, const char* name,
                        list, arguments);
 }
 
+bool Implements(corvane::Object* value, const corvane::Class& contract)
+{
+    return value != nullptr && value->GetClass().IsSubclassOf(contract, true);
+}
+
+// Calls a method of the interface on the target with no argument or one reference argument.
+corvane::Object* CallInterface(const corvane::Class& contract, const char* name, corvane::Object* target,
+                               corvane::Object* argument, int argumentCount)
+{
+    void* arguments[] = {argument};
+    corvane::Object* result = nullptr;
+    corvane::InvokeMethod(*contract.FindMethod(name, argumentCount), target, arguments, &result);
+    return result;
+}
+
+corvane::Array<corvane::Object*>* MarkersOf(const corvane::Class& type, const corvane::Class& marker, bool inherit)
+{
+    return System::Type::From(type)->GetCustomAttributes(System::Type::From(marker), inherit);
+}
+
+JsonNodeConverterAttribute* NodeConverterMarkerOf(const corvane::Class& type)
+{
+    corvane::Array<corvane::Object*>* markers = MarkersOf(type, corvane::ClassOf<JsonNodeConverterAttribute>(), true);
+    return markers->GetLength() > 0 ? static_cast<JsonNodeConverterAttribute*>((*markers)[0]) : nullptr;
+}
+
 template<class T>
 corvane::Object* Boxed(T value)
 {
@@ -170,6 +198,12 @@ corvane::String* MemberNameOf(const corvane::Field& field)
     return named != nullptr && named->get_Name() != nullptr ? named->get_Name() : corvane::String::New(field.name);
 }
 
+JsonValueConverterAttribute* ValueConverterMarkerOf(const corvane::Field& field)
+{
+    return static_cast<JsonValueConverterAttribute*>(
+        corvane::GetCustomAttribute(field.attributes, corvane::ClassOf<JsonValueConverterAttribute>()));
+}
+
 corvane::Object* BoxedEnum(const corvane::Class& type, int64_t value)
 {
     // The box takes the low bytes of the value: little-endian, as the enum's own size.
@@ -196,6 +230,8 @@ JsonTreeNode* NodeMapper::ToNode(corvane::Object* value, const corvane::Class* i
 {
     if (value == nullptr)
         return JsonTreeNull::New();
+    if (JsonTreeNode* custom = CustomToNode(value))
+        return custom;
     const corvane::Class& type = value->GetClass();
     if (type.IsEnum())
         return JsonTreeValue::New(System::EnumServices::ToString(type, EnumValueOf(value)));
@@ -216,6 +252,77 @@ JsonTreeNode* NodeMapper::ToNode(corvane::Object* value, const corvane::Class* i
     case MappedKind::kString: return JsonTreeValue::New(static_cast<corvane::String*>(value));
     default: NodeMapError::Raise("A value of this kind cannot be written as JSON: ", TypeText(type));
     }
+}
+
+JsonTreeNode* NodeMapper::CustomToNode(corvane::Object* value)
+{
+    if (Implements(value, corvane::ClassOf<IJsonWritable>()))
+    {
+        corvane::Object* written =
+            CallInterface(corvane::ClassOf<IJsonWritable>(), "ToJsonDocument", value, nullptr, 0);
+        if (Implements(written, corvane::ClassOf<JsonDocument>()))
+            return static_cast<JsonDocument*>(written)->m_Node;
+        if (Implements(written, corvane::ClassOf<JsonArrayDocument>()))
+            return static_cast<JsonArrayDocument*>(written)->m_Node;
+        return nullptr;
+    }
+    JsonNodeConverterAttribute* marker = NodeConverterMarkerOf(value->GetClass());
+    if (marker == nullptr)
+        return nullptr;
+    corvane::Object* converter = NewConverter(marker->get_ConverterType());
+    return static_cast<JsonTreeNode*>(
+        CallInterface(corvane::ClassOf<IJsonNodeConverter>(), "ToNode", converter, value, 1));
+}
+
+corvane::Object* NodeMapper::FromNodeCustom(JsonTreeNode* node, const corvane::Class& type)
+{
+    JsonNodeConverterAttribute* marker = NodeConverterMarkerOf(type);
+    if (marker == nullptr)
+        return nullptr;
+    corvane::Object* converter = NewConverter(marker->get_ConverterType());
+    return CallInterface(corvane::ClassOf<IJsonNodeConverter>(), "FromNode", converter, node, 1);
+}
+
+corvane::Object* NodeMapper::NewConverter(System::Type* converterType)
+{
+    return CreateInstance(*corvane::Required(converterType).GetDescribedClass());
+}
+
+JsonValueConverterAttribute* NodeMapper::FindValueConverterMarker(const corvane::Class& type)
+{
+    corvane::Array<corvane::Object*>* markers = System::Type::From(type)->GetCustomAttributes(false);
+    if (markers->GetLength() > 1)
+        NodeMapError::Raise("A type may carry one marker at the most to be mapped to JSON: ", TypeText(type));
+    if (markers->GetLength() == 0 || !Implements((*markers)[0], corvane::ClassOf<JsonValueConverterAttribute>()))
+        return nullptr;
+    return static_cast<JsonValueConverterAttribute*>((*markers)[0]);
+}
+
+const corvane::Class& NodeMapper::StorageType(const corvane::Class& type)
+{
+    JsonValueConverterAttribute* marker = FindValueConverterMarker(type);
+    return marker != nullptr && marker->get_StorageType() != nullptr ? *marker->get_StorageType()->GetDescribedClass()
+                                                                     : type;
+}
+
+corvane::Object* NodeMapper::ConvertForWrite(corvane::Object* converter, corvane::Object* value)
+{
+    if (!Implements(converter, corvane::ClassOf<IJsonValueConverter>()))
+        return value;
+    return CallInterface(corvane::ClassOf<IJsonValueConverter>(), "ToStorage", converter, value, 1);
+}
+
+corvane::Object* NodeMapper::ConvertForRead(corvane::Object* converter, corvane::Object* value)
+{
+    if (!Implements(converter, corvane::ClassOf<IJsonValueConverter>()))
+        return value;
+    return CallInterface(corvane::ClassOf<IJsonValueConverter>(), "FromStorage", converter, value, 1);
+}
+
+corvane::Object* NodeMapper::ConvertForReadByType(const corvane::Class& type, corvane::Object* value)
+{
+    JsonValueConverterAttribute* marker = FindValueConverterMarker(type);
+    return marker != nullptr ? ConvertForRead(NewConverter(marker->get_ConverterType()), value) : value;
 }
 
 JsonTreeNode* NodeMapper::ListToNode(corvane::Object* list)
@@ -271,8 +378,10 @@ JsonTreeNode* NodeMapper::ObjectToNode(corvane::Object* value, const corvane::Cl
             continue;
         if (excludeMarker != nullptr && field->HasAttribute(*excludeMarker))
             continue;
-        document->SetNode(MemberNameOf(*field),
-                          ToNode(corvane::GetFieldValueBoxed(*field, value), includeMarker, excludeMarker));
+        corvane::Object* fieldValue = corvane::GetFieldValueBoxed(*field, value);
+        if (auto* marker = ValueConverterMarkerOf(*field))
+            fieldValue = ConvertForWrite(NewConverter(marker->get_ConverterType()), fieldValue);
+        document->SetNode(MemberNameOf(*field), ToNode(fieldValue, includeMarker, excludeMarker));
     }
     return document->m_Node;
 }
@@ -294,16 +403,20 @@ corvane::Object* NodeMapper::FromText(corvane::String* text, const corvane::Clas
 
 corvane::Object* NodeMapper::FromNode(JsonTreeNode* node, const corvane::Class& type)
 {
-    if (IsDictionary(type))
-        return ReadDictionary(&corvane::Required(node), type);
-    JsonTreeArray* array = corvane::Required(node).AsArrayNode();
+    JsonTreeNode& from = corvane::Required(node);
+    if (corvane::Object* custom = FromNodeCustom(node, type))
+        return custom;
+    const corvane::Class& working = StorageType(type);
+    if (IsDictionary(working))
+        return ConvertForReadByType(type, ReadDictionary(node, working));
+    JsonTreeArray* array = from.AsArrayNode();
     if (array == nullptr)
-        return ReadObject(node, type);
-    if (IsList(type))
-        return ReadList(array, type);
-    if (type.IsArray())
-        return ReadArray(array, *type.GetElementClass());
-    NodeMapError::Raise("A JSON array cannot be read as ", TypeText(type), ", which is no list or array.");
+        return ConvertForReadByType(type, ReadObject(node, working));
+    if (IsList(working))
+        return ConvertForReadByType(type, ReadList(array, working));
+    if (working.IsArray())
+        return ConvertForReadByType(type, ReadArray(array, *working.GetElementClass()));
+    NodeMapError::Raise("A JSON array cannot be read as ", TypeText(working), ", which is no list or array.");
 }
 
 corvane::ArrayBase* NodeMapper::ReadArray(JsonTreeArray* node, const corvane::Class& elementType)
@@ -352,8 +465,14 @@ corvane::Object* NodeMapper::ReadObject(JsonTreeNode* node, const corvane::Class
             continue;
         // An exact key: dotted names are not followed as paths when reading.
         JsonTreeNode* member = node->Get(MemberNameOf(*field));
-        if (member != nullptr)
-            corvane::SetFieldValueBoxed(*field, instance, ValueFromNode(member, field->GetType().GetClass()));
+        if (member == nullptr)
+            continue;
+        JsonValueConverterAttribute* marker = ValueConverterMarkerOf(*field);
+        corvane::Object* converter = marker != nullptr ? NewConverter(marker->get_ConverterType()) : nullptr;
+        const corvane::Class& memberType = marker != nullptr && marker->get_StorageType() != nullptr
+                                               ? *marker->get_StorageType()->GetDescribedClass()
+                                               : field->GetType().GetClass();
+        corvane::SetFieldValueBoxed(*field, instance, ConvertForRead(converter, ValueFromNode(member, memberType)));
     }
     return instance;
 }
@@ -361,6 +480,8 @@ corvane::Object* NodeMapper::ReadObject(JsonTreeNode* node, const corvane::Class
 corvane::Object* NodeMapper::ValueFromNode(JsonTreeNode* node, const corvane::Class& type)
 {
     JsonTreeNode& from = corvane::Required(node);
+    if (corvane::Object* custom = FromNodeCustom(node, type))
+        return custom;
     if (type.IsEnum())
         return BoxedEnum(type, System::EnumServices::Parse(type, from.GetText(), true));
     switch (KindOf(type))

@@ -7,6 +7,11 @@ namespace corvane
 class Class;
 struct Field;
 }
+namespace System
+{
+class Type;
+}
+class JsonValueConverterAttribute;
 
 // Typed values to nodes of the backend set and back, through the classes' metadata: primitive
 // values by their kind, enumerations by member name, lists and arrays element by element,
@@ -40,8 +45,24 @@ class NodeMapper : public corvane::Object
     static corvane::Object* FromText(corvane::String* text, const corvane::Class& type);
     // A new instance through the public parameterless constructor; none raises NodeMapError.
     static corvane::Object* CreateInstance(const corvane::Class& type);
+    // The storage type of the type's own value converter marker, else the type.
+    static const corvane::Class& StorageType(const corvane::Class& type);
+    // The type's value converter marker: null when it carries no marker or one of another kind;
+    // more than one marker raises NodeMapError.
+    static JsonValueConverterAttribute* FindValueConverterMarker(const corvane::Class& type);
+    // Through the converter's ToStorage or FromStorage; no converter, or an object that is no
+    // IJsonValueConverter, leaves the value as it is.
+    static corvane::Object* ConvertForWrite(corvane::Object* converter, corvane::Object* value);
+    static corvane::Object* ConvertForRead(corvane::Object* converter, corvane::Object* value);
+    // ConvertForRead with a new converter of the type's own marker.
+    static corvane::Object* ConvertForReadByType(const corvane::Class& type, corvane::Object* value);
 
 private:
+    // What a value's own writer or its type's node converter makes of it, or null.
+    static JsonTreeNode* CustomToNode(corvane::Object* value);
+    // What the type's node converter makes of the node, or null.
+    static corvane::Object* FromNodeCustom(JsonTreeNode* node, const corvane::Class& type);
+    static corvane::Object* NewConverter(System::Type* converterType);
     static JsonTreeNode* ListToNode(corvane::Object* list);
     static JsonTreeNode* DictionaryToNode(corvane::Object* dictionary);
     static corvane::Object* ReadDictionary(JsonTreeNode* node, const corvane::Class& dictionaryType);
