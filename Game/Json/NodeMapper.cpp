@@ -11,6 +11,7 @@
 #include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/MemberLookup.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/NumberFormatting.h"
 #include "Platform/Corvane/System/Reflection.h"
@@ -38,8 +39,12 @@ enum class MappedKind
     kSingle,
     kDouble,
     kString,
+    kDateTime,
     kOther,
 };
+
+// Date-times are written in the round-trip form, which the reader takes back exactly.
+constexpr const char* kDateTimeFormat = "o";
 
 struct KindName
 {
@@ -64,12 +69,13 @@ const std::vector<KindName>& KindNames()
         {&corvane::ClassOf<float>(), MappedKind::kSingle, "Single"},
         {&corvane::ClassOf<double>(), MappedKind::kDouble, "Double"},
         {&corvane::ClassOf<corvane::String>(), MappedKind::kString, "String"},
+        {&corvane::ClassOf<System::DateTime>(), MappedKind::kDateTime, "DateTime"},
     };
     return names;
 }
 
-// Classes that are neither primitive, text nor enumeration map as objects (structures
-// included); the remaining value types of the class library (decimal, date-time) are not mapped.
+// Classes that are neither primitive, text, date-time nor enumeration map as objects
+// (structures included); the class library's remaining primitives are not mapped.
 MappedKind KindOf(const corvane::Class& type)
 {
     for (const KindName& entry : KindNames())
@@ -250,6 +256,9 @@ JsonTreeNode* NodeMapper::ToNode(corvane::Object* value, const corvane::Class* i
     case MappedKind::kSingle: return JsonTreeValue::FromFloat(*static_cast<float*>(corvane::Unbox(value)));
     case MappedKind::kDouble: return JsonTreeValue::FromDouble(*static_cast<double*>(corvane::Unbox(value)));
     case MappedKind::kString: return JsonTreeValue::New(static_cast<corvane::String*>(value));
+    case MappedKind::kDateTime:
+        return JsonTreeValue::New(
+            static_cast<System::DateTime*>(corvane::Unbox(value))->ToString(corvane::String::New(kDateTimeFormat)));
     default: NodeMapError::Raise("A value of this kind cannot be written as JSON: ", TypeText(type));
     }
 }
@@ -505,6 +514,11 @@ corvane::Object* NodeMapper::ValueFromNode(JsonTreeNode* node, const corvane::Cl
     case MappedKind::kSingle: return Boxed(from.GetFloat());
     case MappedKind::kDouble: return Boxed(from.GetDouble());
     case MappedKind::kString: return from.GetText();
+    case MappedKind::kDateTime:
+    {
+        System::DateTime time = System::DateTime::Parse(from.GetText(), System::Globalization::AllowWhiteSpaces);
+        return corvane::Box(corvane::ClassOf<System::DateTime>(), &time);
+    }
     default: NodeMapError::Raise("A value of this kind cannot be read from JSON: ", TypeText(type));
     }
 }

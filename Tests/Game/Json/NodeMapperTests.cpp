@@ -3,6 +3,7 @@
 #include "Game/Json/NodeMapper.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/DateTime.h"
 #include "Tests/Game/Json/JsonTreeTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -61,6 +62,7 @@ class Scoreboard : public corvane::Object
     void Construct() {}
     System::Collections::Generic::Dictionary<corvane::String*, int32_t>* m_Scores = nullptr;
     System::Collections::Generic::Dictionary<corvane::String*, Badge*>* m_Badges = nullptr;
+    System::DateTime m_Updated{};
 };
 
 // No public parameterless constructor.
@@ -95,7 +97,8 @@ CORVANE_DEFINE_CLASS(NodeMapperFixtures::Letter, NodeMapperFixtures::NodeMapperT
                      CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
 CORVANE_DEFINE_CLASS(NodeMapperFixtures::Scoreboard, NodeMapperFixtures::NodeMapperTestsAssembly, "Tests", "Scoreboard",
                      corvane::kClassPublic, CORVANE_FIELD(m_Scores, corvane::kFieldPublic),
-                     CORVANE_FIELD(m_Badges, corvane::kFieldPublic), CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
+                     CORVANE_FIELD(m_Badges, corvane::kFieldPublic), CORVANE_FIELD(m_Updated, corvane::kFieldPublic),
+                     CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
 CORVANE_DEFINE_CLASS(NodeMapperFixtures::Sealed, NodeMapperFixtures::NodeMapperTestsAssembly, "Tests", "Sealed",
                      corvane::kClassPublic, CORVANE_FIELD(m_Value, corvane::kFieldPublic))
 
@@ -223,10 +226,11 @@ TEST_F(NodeMapperTest, NullsAndMarkersShapeWhatIsWritten)
     EXPECT_EQ(document->ToText()->ToUtf8(), R"({"p":{"badge":{"m_Level":"1"}}})");
 }
 
-TEST_F(NodeMapperTest, DictionariesWithTextKeysMapMemberByMember)
+TEST_F(NodeMapperTest, DictionariesWithTextKeysAndDateTimesRoundTrip)
 {
     using NodeMapperFixtures::Scoreboard;
-    const char* text = R"({"m_Scores":{"ann":"3","bo":"-1"},"m_Badges":{"gold":{"m_Level":"4"},"none":null}})";
+    const char* text = R"({"m_Scores":{"ann":"3","bo":"-1"},"m_Badges":{"gold":{"m_Level":"4"},"none":null},)"
+                       R"("m_Updated":"2026-12-29T05:58:30.2500000"})";
     auto* board = static_cast<Scoreboard*>(NodeMapper::FromText(Text(text), corvane::ClassOf<Scoreboard>()));
     ASSERT_NE(board->m_Scores, nullptr);
     EXPECT_EQ(board->m_Scores->get_Count(), 2);
@@ -234,6 +238,7 @@ TEST_F(NodeMapperTest, DictionariesWithTextKeysMapMemberByMember)
     ASSERT_NE(board->m_Badges, nullptr);
     EXPECT_EQ(board->m_Badges->get_Item(Text("gold"))->m_Level, 4);
     EXPECT_EQ(board->m_Badges->get_Item(Text("none")), nullptr);
+    EXPECT_EQ(board->m_Updated, System::DateTime::Create(2026, 12, 29, 5, 58, 30, 250));
     EXPECT_EQ(NodeMapper::ToNode(board)->ToText()->ToUtf8(), text);
     // Anything but an object reads as an empty dictionary.
     auto* empty =
