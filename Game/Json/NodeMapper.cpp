@@ -46,39 +46,38 @@ enum class MappedKind
 // Date-times are written in the round-trip form, which the reader takes back exactly.
 constexpr const char* kDateTimeFormat = "o";
 
-struct KindName
+struct ClassKind
 {
     const corvane::Class* klass;
     MappedKind kind;
-    const char* name;
 };
 
-const std::vector<KindName>& KindNames()
+const std::vector<ClassKind>& ClassKinds()
 {
-    static const std::vector<KindName> names = {
-        {&corvane::ClassOf<bool>(), MappedKind::kBoolean, "Boolean"},
-        {&corvane::ClassOf<char16_t>(), MappedKind::kChar, "Char"},
-        {&corvane::ClassOf<int8_t>(), MappedKind::kSByte, "SByte"},
-        {&corvane::ClassOf<uint8_t>(), MappedKind::kByte, "Byte"},
-        {&corvane::ClassOf<int16_t>(), MappedKind::kInt16, "Int16"},
-        {&corvane::ClassOf<uint16_t>(), MappedKind::kUInt16, "UInt16"},
-        {&corvane::ClassOf<int32_t>(), MappedKind::kInt32, "Int32"},
-        {&corvane::ClassOf<uint32_t>(), MappedKind::kUInt32, "UInt32"},
-        {&corvane::ClassOf<int64_t>(), MappedKind::kInt64, "Int64"},
-        {&corvane::ClassOf<uint64_t>(), MappedKind::kUInt64, "UInt64"},
-        {&corvane::ClassOf<float>(), MappedKind::kSingle, "Single"},
-        {&corvane::ClassOf<double>(), MappedKind::kDouble, "Double"},
-        {&corvane::ClassOf<corvane::String>(), MappedKind::kString, "String"},
-        {&corvane::ClassOf<System::DateTime>(), MappedKind::kDateTime, "DateTime"},
+    static const std::vector<ClassKind> kinds = {
+        {&corvane::ClassOf<bool>(), MappedKind::kBoolean},
+        {&corvane::ClassOf<char16_t>(), MappedKind::kChar},
+        {&corvane::ClassOf<int8_t>(), MappedKind::kSByte},
+        {&corvane::ClassOf<uint8_t>(), MappedKind::kByte},
+        {&corvane::ClassOf<int16_t>(), MappedKind::kInt16},
+        {&corvane::ClassOf<uint16_t>(), MappedKind::kUInt16},
+        {&corvane::ClassOf<int32_t>(), MappedKind::kInt32},
+        {&corvane::ClassOf<uint32_t>(), MappedKind::kUInt32},
+        {&corvane::ClassOf<int64_t>(), MappedKind::kInt64},
+        {&corvane::ClassOf<uint64_t>(), MappedKind::kUInt64},
+        {&corvane::ClassOf<float>(), MappedKind::kSingle},
+        {&corvane::ClassOf<double>(), MappedKind::kDouble},
+        {&corvane::ClassOf<corvane::String>(), MappedKind::kString},
+        {&corvane::ClassOf<System::DateTime>(), MappedKind::kDateTime},
     };
-    return names;
+    return kinds;
 }
 
 // Classes that are neither primitive, text, date-time nor enumeration map as objects
 // (structures included); the class library's remaining primitives are not mapped.
 MappedKind KindOf(const corvane::Class& type)
 {
-    for (const KindName& entry : KindNames())
+    for (const ClassKind& entry : ClassKinds())
     {
         if (entry.klass == &type)
             return entry.kind;
