@@ -334,7 +334,7 @@ TEST_F(BootScreenTest, OnlyTheSignInWaitIsPassedAndOnlyOnceTheTutorialIsDone)
         GameCenterService::SignIn(nullptr);
         if (c.secondWait)
             WaitTracker::Begin(Str("Other"));
-        ASSERT_EQ(BusyOverlay::instance->spinnerCount, 1);
+        ASSERT_EQ(BusyOverlay::instance->spinnerCount, c.secondWait ? 2 : 1) << "each running wait shows the spinner";
         MakeBoot();
         EXPECT_EQ(RunUntilGone(), c.passesWhileSigningIn);
         if (c.passesWhileSigningIn)

@@ -106,7 +106,7 @@ TEST_F(AppBootstrapTest, EndingAllWaitsButSomeKeepsOnlyThoseNamed)
     WaitTracker::EndAllExcept(keep);
     EXPECT_EQ(WaitTracker::get_Count(), 1);
     EXPECT_TRUE(WaitTracker::IsWaiting(WaitName("b")));
-    EXPECT_EQ(EntriesContaining("Ending the 4 running waits"), 1);
+    EXPECT_EQ(EntriesContaining("Ending the 3 running waits"), 1) << "a name begun twice runs once";
     WaitTracker::EndAllExcept(nullptr);
     EXPECT_EQ(WaitTracker::get_Count(), 0) << "null keeps none";
 }
