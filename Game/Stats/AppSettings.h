@@ -21,6 +21,8 @@ class AppSettingsData : public corvane::Object
     // The login's shared signing value. It is provisioned, never authored in the settings: unless
     // set here at run time it is read from kSigningValueVariable. Never serialized, never logged.
     corvane::String* backendSigningValue = nullptr;
+    // The notification permission is asked for only once the player chose to be asked.
+    bool deferPermissionPrompt = false;
 
     corvane::String* get_BackendSigningValue();
 
