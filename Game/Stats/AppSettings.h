@@ -10,7 +10,8 @@ class AppSettingsData : public corvane::Object
     // Errors shown to the player are fatal, and the server time is applied strictly.
     bool strict = false;
     // The time-out of every guarded call of an outside client.
-    float clientTimeoutSeconds = 10.0f;
+    static constexpr float kDefaultClientTimeoutSeconds = 10.0f;
+    float clientTimeoutSeconds = kDefaultClientTimeoutSeconds;
     // The scene that holds the error popup.
     corvane::String* popupSceneName = nullptr;
     // The game's backend: its base address (scheme, host and port, no closing slash), the
