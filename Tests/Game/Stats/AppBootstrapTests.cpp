@@ -119,7 +119,7 @@ TEST_F(AppBootstrapTest, ErrorNoticesAreDroppedWhileTheApplicationIsPaused)
     auto* bootstrap = GameObject::New(corvane::String::New("Start-up"))->AddComponent<AppBootstrap>();
     ErrorPopup::Clear();
     bootstrap->OnApplicationPause(true);
-    ErrorPopup::ShowError(corvane::String::New("The shop could not be reached"));
+    ErrorPopup::Show(corvane::String::New("The shop could not be reached"), false);
     EXPECT_EQ(ErrorPopup::get_QueuedCount(), 0);
     EXPECT_EQ(EntriesContaining(std::string(ErrorPopup::kDroppedMessage) + "The shop could not be reached"), 1);
     ErrorPopup::Clear();
