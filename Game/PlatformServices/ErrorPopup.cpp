@@ -104,7 +104,7 @@ void ErrorPopup::Show(corvane::String* text, bool fatal)
         return;
     if (bootstrap->get_IsPaused())
     {
-        GameLog::Info(corvane::String::Concat(PopupText(kDroppedMessage), text));
+        GameLog::Info(PopupText(kDroppedMessage));
         return;
     }
     if (fatal)

@@ -63,7 +63,8 @@ class ErrorPopup : public KestrumEngine::CorvaneBehaviour
     void DestroySelf();
 
     static constexpr char kFatalMessage[] = "OnFatalError";
-    static constexpr char kDroppedMessage[] = "An error notice was dropped while the application is paused: ";
+    // The message itself is not logged: server texts may carry what no log should.
+    static constexpr char kDroppedMessage[] = "An error notice was dropped while the application is paused";
     static constexpr char kShowFailed[] = "The error popup could not be shown: ";
     static constexpr char kNoSettings[] = "no app settings";
     static constexpr char kNoSceneName[] = "the app settings name no popup scene";

@@ -121,7 +121,8 @@ TEST_F(AppBootstrapTest, ErrorNoticesAreDroppedWhileTheApplicationIsPaused)
     bootstrap->OnApplicationPause(true);
     ErrorPopup::Show(corvane::String::New("The shop could not be reached"), false);
     EXPECT_EQ(ErrorPopup::get_QueuedCount(), 0);
-    EXPECT_EQ(EntriesContaining(std::string(ErrorPopup::kDroppedMessage) + "The shop could not be reached"), 1);
+    EXPECT_EQ(EntriesContaining(ErrorPopup::kDroppedMessage), 1);
+    EXPECT_EQ(EntriesContaining("The shop could not be reached"), 0) << "the message itself is not logged";
     ErrorPopup::Clear();
 }
 }
