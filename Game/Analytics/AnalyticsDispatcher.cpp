@@ -18,6 +18,8 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -88,17 +90,30 @@ void AnalyticsDispatcher::SetUserProperty(corvane::String* name, corvane::String
 {
     if (name == nullptr)
         return;
-    if (value == nullptr)
-        get_UserProperties()->Remove(name);
-    else
-        get_UserProperties()->set_Item(name, value);
-    services::ProductAnalyticsStandIn::Get().SetUserProperty(name->ToUtf8(), value != nullptr ? value->ToUtf8() : "");
+    auto* bag = PropertyBag::New();
+    bag->set_Item(name, value);
+    SetUserProperties(bag);
 }
 
-void AnalyticsDispatcher::SetUserProperties(UserProperties* properties)
+void AnalyticsDispatcher::SetUserProperties(PropertyBag* properties)
 {
+    // The client gets the bag as one JSON object at once, whether tracking is on or off.
+    auto* json = DictListJsonObject::New();
+    std::vector<std::pair<std::string, std::string>> members;
+    std::string keys;
     for (auto entry : corvane::Required(properties))
-        SetUserProperty(entry.key, entry.value);
+    {
+        if (entry.value == nullptr)
+            get_UserProperties()->Remove(entry.key);
+        else
+            get_UserProperties()->set_Item(entry.key, entry.value);
+        json->Add(entry.key, entry.value);
+        const std::string key = entry.key != nullptr ? entry.key->ToUtf8() : std::string();
+        members.emplace_back(key, entry.value != nullptr ? entry.value->ToUtf8() : std::string());
+        keys += (keys.empty() ? "" : ", ") + key;
+    }
+    if (!services::ProductAnalyticsStandIn::Get().SetUserProperties(DictListJson::Serialize(json)->ToUtf8(), members))
+        GameLog::Info(corvane::String::New((kPropertiesNotKept + keys).c_str()));
 }
 
 void AnalyticsDispatcher::Init()

@@ -47,8 +47,11 @@ class AnalyticsDispatcher : public corvane::Object
     static inline EventList* reported = nullptr;
 
     // The product analytics' user properties by name (null clears one). Values may be
-    // identifiers: they are kept, never logged.
+    // identifiers: they are kept, never logged (a line names the keys only).
     using UserProperties = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+    // The properties of one call, a later entry of a key replacing an earlier one.
+    using PropertyBag = UserProperties;
+    // A bag of the one pair, sent at once.
     static void SetUserProperty(corvane::String* name, corvane::String* value);
     static UserProperties* get_UserProperties();
     static inline UserProperties* userProperties = nullptr;
@@ -59,7 +62,10 @@ class AnalyticsDispatcher : public corvane::Object
     static bool IsTrackingBlocked();
     // Blocked: neither the listener nor the client hears of it. A null dictionary raises.
     static void LogEvent(corvane::String* name, EventParameters* parameters);
-    static void SetUserProperties(UserProperties* properties);
+    // The bag goes to the product-analytics client at once, an empty one too; a null bag raises.
+    static void SetUserProperties(PropertyBag* properties);
+    static constexpr char kPropertiesNotKept[] =
+        "Analytics: the product-analytics client is not started; user properties not kept: ";
     // The install identifier, when there is one, as the install's property.
     static void SetIdentityProperties();
     static void OnClientInitialised();

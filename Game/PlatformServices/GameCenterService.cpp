@@ -2,7 +2,6 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WaitTracker.h"
-#include "Game/Screens/BusyOverlay.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
 
@@ -18,7 +17,6 @@ bool GameCenterService::SignIn(GameCenterSignInDone* completion)
         return false;
     signInInProgress = true;
     ++signInCount;
-    BusyOverlay::Push(BusyOverlay::kShowSpinner);
     WaitTracker::Begin(get_SignInWaitName());
     pendingCompletion = completion;
     if (!holdAnswers)
@@ -33,7 +31,6 @@ void GameCenterService::Answer(bool signedIn)
     authenticated = signedIn;
     signInInProgress = false;
     WaitTracker::End(get_SignInWaitName());
-    BusyOverlay::Pop(BusyOverlay::kShowSpinner);
     GameCenterSignInDone* completion = pendingCompletion;
     pendingCompletion = nullptr;
     if (completion != nullptr)

@@ -24,7 +24,7 @@ class ReportedScore : public corvane::Object
 // The player's identity with the platform's game service and the leaderboard reports made through
 // it. This host has no such service: a sign-in ends with the outcome that was set for it (signed out
 // unless a test or tool set otherwise), and the scores reported while signed in are kept in order.
-// A sign-in runs under its named wait with the busy overlay's service count raised; it answers at
+// A sign-in runs under its named wait (which shows the spinner); it answers at
 // once, or, while answers are held, when Answer is called.
 class GameCenterService : public corvane::Object
 {

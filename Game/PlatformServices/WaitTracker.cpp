@@ -1,62 +1,31 @@
 #include "Game/PlatformServices/WaitTracker.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Screens/BusyOverlay.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/GenericList.h"
+#include "Platform/Corvane/System/NumberFormatting.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Services/Time.h"
 
 #include <string>
 
 namespace
 {
-WaitTracker::NameList* Running()
+WaitTracker::StartTimes* RunningWaits()
 {
     if (WaitTracker::running == nullptr)
-        WaitTracker::running = WaitTracker::NameList::New();
+        WaitTracker::running = WaitTracker::StartTimes::New();
     return WaitTracker::running;
 }
+
+std::string WaitNameText(corvane::String* name)
+{
+    return name != nullptr ? name->ToUtf8() : std::string();
 }
 
-void WaitTracker::Begin(corvane::String* name)
-{
-    if (name != nullptr)
-        Running()->Add(name);
-}
-
-void WaitTracker::End(corvane::String* name)
-{
-    NameList* names = Running();
-    for (int32_t i = 0; i < names->get_Count(); ++i)
-    {
-        if (corvane::String::op_Equality(names->get_Item(i), name))
-        {
-            names->RemoveAt(i);
-            return;
-        }
-    }
-    const std::string text = kNotRunningMessage + (name != nullptr ? name->ToUtf8() : std::string("(none)"));
-    GameLog::Warning(corvane::String::New(text.c_str()));
-}
-
-bool WaitTracker::IsWaiting(corvane::String* name)
-{
-    NameList* names = Running();
-    for (int32_t i = 0; i < names->get_Count(); ++i)
-    {
-        if (corvane::String::op_Equality(names->get_Item(i), name))
-            return true;
-    }
-    return false;
-}
-
-int32_t WaitTracker::get_Count()
-{
-    return Running()->get_Count();
-}
-
-namespace
-{
-bool IsKept(corvane::Array<corvane::String*>* keep, corvane::String* name)
+bool IsKeptWait(corvane::Array<corvane::String*>* keep, corvane::String* name)
 {
     if (keep == nullptr)
         return false;
@@ -67,22 +36,65 @@ bool IsKept(corvane::Array<corvane::String*>* keep, corvane::String* name)
 }
 }
 
+void WaitTracker::Begin(corvane::String* name)
+{
+    StartTimes* waits = RunningWaits();
+    const std::string text =
+        kBeganBefore + WaitNameText(name) + kBeganMiddle + std::to_string(waits->get_Count()) + kBeganAfter;
+    GameLog::Info(corvane::String::New(text.c_str()));
+    const bool restarted = waits->ContainsKey(name);
+    waits->set_Item(name, KestrumEngine::Time::get_realtimeSinceStartup());
+    if (!restarted)
+        BusyOverlay::Push(BusyOverlay::kShowSpinner);
+}
+
+void WaitTracker::End(corvane::String* name)
+{
+    StartTimes* waits = RunningWaits();
+    const float elapsed = KestrumEngine::Time::get_realtimeSinceStartup() - waits->get_Item(name);
+    const std::string text = kEndedBefore + WaitNameText(name) + kEndedAfterName +
+                             corvane::FormatNumber(corvane::NumberValue::Of(elapsed), "") + kEndedAfterTime +
+                             std::to_string(waits->get_Count()) + kEndedAfter;
+    GameLog::Info(corvane::String::New(text.c_str()));
+    waits->Remove(name);
+    BusyOverlay::Pop(BusyOverlay::kShowSpinner);
+}
+
+bool WaitTracker::IsWaiting(corvane::String* name)
+{
+    return name != nullptr && RunningWaits()->ContainsKey(name);
+}
+
+int32_t WaitTracker::get_Count()
+{
+    return RunningWaits()->get_Count();
+}
+
 void WaitTracker::EndAllExcept(corvane::Array<corvane::String*>* keep)
 {
-    NameList* names = Running();
-    if (names->get_Count() == 0)
+    StartTimes* waits = RunningWaits();
+    if (waits->get_Count() == 0)
         return;
-    const std::string text = kEndingAllBefore + std::to_string(names->get_Count()) + kEndingAllAfter;
+    const std::string text = kEndingAllBefore + std::to_string(waits->get_Count()) + kEndingAllAfter;
     KestrumEngine::Debug::Log(corvane::String::New(text.c_str()));
-    auto* ending = NameList::New();
-    for (corvane::String* name : *names)
-        if (!IsKept(keep, name))
+    auto* ending = System::Collections::Generic::List<corvane::String*>::New();
+    for (corvane::String* name : waits->get_Keys())
+        if (!IsKeptWait(keep, name))
             ending->Add(name);
     for (corvane::String* name : *ending)
         End(name);
 }
 
+void WaitTracker::LogWaiting()
+{
+    std::string text = kListHeader;
+    int32_t number = 0;
+    for (corvane::String* name : RunningWaits()->get_Keys())
+        text += std::to_string(++number) + kListSeparator + WaitNameText(name) + "\n";
+    KestrumEngine::Debug::Log(corvane::String::New(text.c_str()));
+}
+
 CORVANE_DEFINE_CLASS(WaitTracker, GameAssembly, "", "WaitTracker", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_STATIC_FIELD(running, corvane::kFieldPrivate), CORVANE_METHOD(Begin), CORVANE_METHOD(End),
                      CORVANE_METHOD(IsWaiting), CORVANE_METHOD(get_Count), CORVANE_METHOD(get_IsAnyWaiting),
-                     CORVANE_METHOD(EndAllExcept))
+                     CORVANE_METHOD(EndAllExcept), CORVANE_METHOD(LogWaiting))

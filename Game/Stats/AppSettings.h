@@ -10,7 +10,8 @@ class AppSettingsData : public corvane::Object
     // Errors shown to the player are fatal, and the server time is applied strictly.
     bool strict = false;
     // The time-out of every guarded call of an outside client.
-    float clientTimeoutSeconds = 10.0f;
+    static constexpr float kDefaultClientTimeoutSeconds = 10.0f;
+    float clientTimeoutSeconds = kDefaultClientTimeoutSeconds;
     // The scene that holds the error popup.
     corvane::String* popupSceneName = nullptr;
     // The game's backend: its base address (scheme, host and port, no closing slash), the
@@ -21,6 +22,8 @@ class AppSettingsData : public corvane::Object
     // The login's shared signing value. It is provisioned, never authored in the settings: unless
     // set here at run time it is read from kSigningValueVariable. Never serialized, never logged.
     corvane::String* backendSigningValue = nullptr;
+    // The notification permission is asked for only once the player chose to be asked.
+    bool deferPermissionPrompt = false;
 
     corvane::String* get_BackendSigningValue();
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Collector.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/GCHeap.h"
 #include "Platform/Corvane/System/Interfaces.h"
 
@@ -58,6 +59,18 @@ bool IteratorBlock::MoveNext()
     return false;
 }
 
+void IteratorBlock::Reset()
+{
+    RaiseException(CoreLibrary().GetImage(), "System", "NotSupportedException",
+                   "An enumerator coroutine cannot be reset.");
+}
+
+void IteratorBlock::Dispose()
+{
+    DestroyFrame();
+    SuppressFinalize(this);
+}
+
 void IteratorBlock::DestroyFrame()
 {
     if (Frame frame = std::exchange(m_Frame, nullptr))
@@ -68,6 +81,9 @@ void IteratorBlock::DestroyFrame()
 using namespace corvane;
 
 CORVANE_DEFINE_CLASS(corvane::IteratorBlock, CoreLibrary, "System.Runtime.CompilerServices", "IteratorBlock",
-                     kClassNotPublic | kClassSealed, Implements<System::Collections::IEnumerator>(), WithFinalizer(),
+                     kClassNotPublic | kClassSealed,
+                     Implements<System::Collections::IEnumerator, System::IDisposable>(), WithFinalizer(),
                      CORVANE_METHOD(MoveNext, kMethodPublic | kMethodVirtual),
-                     CORVANE_METHOD(get_Current, kMethodPublic | kMethodVirtual))
+                     CORVANE_METHOD(get_Current, kMethodPublic | kMethodVirtual),
+                     CORVANE_METHOD(Reset, kMethodPublic | kMethodVirtual),
+                     CORVANE_METHOD(Dispose, kMethodPublic | kMethodVirtual))

@@ -48,7 +48,7 @@ struct EnumeratorPromise
     std::exception_ptr failure;
 };
 
-// System.Collections.IEnumerator over a coroutine body.
+// System.Collections.IEnumerator (and IDisposable) over a coroutine body.
 class IteratorBlock final : public Object
 {
     CORVANE_CLASS(IteratorBlock, Object)
@@ -59,6 +59,10 @@ class IteratorBlock final : public Object
     // the body raises passes to the caller, and the enumerator is then finished.
     bool MoveNext();
     Object* get_Current() { return m_Current; }
+    // A coroutine body cannot run again from its start: raises NotSupportedException.
+    void Reset();
+    // Finishes the enumerator where it stands (its locals go now); MoveNext then answers false.
+    void Dispose();
     void Finalize() override { DestroyFrame(); }
 
 private:

@@ -42,6 +42,7 @@ void NotificationServiceStandIn::RegisterUserNotificationSettings(uint32_t types
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_RegisteredTypes = types;
+    m_Registrations.push_back(types);
 }
 
 uint32_t NotificationServiceStandIn::RegisteredNotificationTypes() const
@@ -62,6 +63,7 @@ void NotificationServiceStandIn::RegisterForRemoteNotifications()
     FailureHandler onFailure;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
+        ++m_RemoteRegistrations;
         onFailure = m_OnFailure;
     }
     // Called outside the lock: the handler may ask the service again.
@@ -80,11 +82,46 @@ void NotificationServiceStandIn::DeliverDeviceToken(const std::vector<uint8_t>& 
         onToken(token);
 }
 
+std::vector<uint32_t> NotificationServiceStandIn::RegistrationHistory() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Registrations;
+}
+
+int32_t NotificationServiceStandIn::RemoteRegistrationCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_RemoteRegistrations;
+}
+
+void NotificationServiceStandIn::SetApplicationIconBadgeNumber(int64_t number)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Badge = number;
+    m_BadgeHistory.push_back(number);
+}
+
+int64_t NotificationServiceStandIn::ApplicationIconBadgeNumber() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Badge;
+}
+
+std::vector<int64_t> NotificationServiceStandIn::BadgeHistory() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_BadgeHistory;
+}
+
 void NotificationServiceStandIn::Reset()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Scheduled.clear();
     m_RegisteredTypes = 0;
+    m_Registrations.clear();
+    m_RemoteRegistrations = 0;
+    m_Badge = 0;
+    m_BadgeHistory.clear();
     m_OnToken = nullptr;
     m_OnFailure = nullptr;
 }

@@ -60,13 +60,26 @@ public:
 
     static constexpr const char* kNoPushServiceMessage = "Remote notifications are not available on this host.";
 
-    // Forgets everything: scheduled notifications, registrations and handlers.
+    // Every registration's kinds in order, and how many device tokens were asked for.
+    std::vector<uint32_t> RegistrationHistory() const;
+    int32_t RemoteRegistrationCount() const;
+
+    // The number on the application's icon, and every number it was set to in order.
+    void SetApplicationIconBadgeNumber(int64_t number);
+    int64_t ApplicationIconBadgeNumber() const;
+    std::vector<int64_t> BadgeHistory() const;
+
+    // Forgets everything: scheduled notifications, registrations, the badge and handlers.
     void Reset();
 
 private:
     mutable std::mutex m_Lock;
     std::vector<LocalNotification> m_Scheduled;
     uint32_t m_RegisteredTypes = 0;
+    std::vector<uint32_t> m_Registrations;
+    int32_t m_RemoteRegistrations = 0;
+    int64_t m_Badge = 0;
+    std::vector<int64_t> m_BadgeHistory;
     TokenHandler m_OnToken;
     FailureHandler m_OnFailure;
 };

@@ -19,9 +19,14 @@ void ProductAnalyticsStandIn::LogEvent(const std::string& name, const std::strin
         m_Events.emplace_back(name, propertiesJson);
 }
 
-void ProductAnalyticsStandIn::SetUserProperty(const std::string& name, const std::string& value)
+bool ProductAnalyticsStandIn::SetUserProperties(const std::string& bagJson,
+                                                const std::vector<std::pair<std::string, std::string>>& members)
 {
-    if (IsInitialised())
+    if (!IsInitialised())
+        return false;
+    m_UserPropertyCalls.push_back(bagJson);
+    for (const auto& [name, value] : members)
         m_UserProperties[name] = value;
+    return true;
 }
 }

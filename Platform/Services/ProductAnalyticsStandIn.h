@@ -19,15 +19,20 @@ public:
     void Initialise(const std::string& key);
     bool IsInitialised() const { return !m_Key.empty(); }
     void LogEvent(const std::string& name, const std::string& propertiesJson);
-    void SetUserProperty(const std::string& name, const std::string& value);
+    // Records the bag (its JSON) and sets its members on the player, a later value of a key
+    // replacing the earlier one. Before the client started it keeps nothing and answers false.
+    bool SetUserProperties(const std::string& bagJson, const std::vector<std::pair<std::string, std::string>>& members);
 
     const std::vector<std::pair<std::string, std::string>>& Events() const { return m_Events; }
     const std::map<std::string, std::string>& UserProperties() const { return m_UserProperties; }
+    // Every bag it was given, as JSON, in order.
+    const std::vector<std::string>& UserPropertyCalls() const { return m_UserPropertyCalls; }
     void Reset() { *this = ProductAnalyticsStandIn(); }
 
 private:
     std::string m_Key;
     std::vector<std::pair<std::string, std::string>> m_Events;
     std::map<std::string, std::string> m_UserProperties;
+    std::vector<std::string> m_UserPropertyCalls;
 };
 }

@@ -6,7 +6,9 @@
 // - the challenge screen (Game/ChallengeScreenSample.json): the announcement of one content with
 //   its name and picture; its confirm button closes it, a tap beside the panel does not;
 // - the coin tier popup (Game/CoinTierPopupSample.json): a rise of the coins from tier 0 to 2 shows
-//   its last step, 1K silver coins to one gold coin; its confirm button ends the tier-up.
+//   its last step, 1K silver coins to one gold coin; its confirm button ends the tier-up;
+// - the error popup (Game/ErrorPopupSample.json): an error raised at start comes up in the popup's
+//   own scene with its message; its close button closes it and releases the input block.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -65,6 +67,10 @@ const char kTipHeardClosed[] = "TipProbe: tip closed";
 const char kShopClicked[] = "TapCounter Tap Counter: tap ";
 const char kChallengeClosed[] = "ChallengeScreenProbe: screen closed";
 const char kTierUpDone[] = "CoinTierProbe: tier-up done";
+const char kPopupClosed[] = "ErrorPopupProbe: closed, input blocks 0";
+// The sample's first scene holds the local notifications: the launch registers once.
+const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
+const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
 
 const Sample kSamples[] = {
     {"Game/TipOverlay.json",
@@ -87,6 +93,13 @@ const Sample kSamples[] = {
      // The clear and the confirm button.
      {{10, 10, {18, 23, 36}}, {440, 545, {63, 158, 86}}},
      {{"on-confirm", 512, 528, {{kTierUpDone, 1}}}, {"beside-the-panel", 100, 100, {{kTierUpDone, 0}}}}},
+    {"Game/ErrorPopupSample.json",
+     "error-popup",
+     "ErrorPopupProbe: popup open",
+     // The shaded clear, the panel and the close button.
+     {{10, 10, {8, 10, 16}}, {300, 300, {76, 30, 30}}, {440, 478, {63, 158, 86}}},
+     {{"on-close", 512, 478, {{kLocalRegistration, 1}, {kRemoteRegistration, 1}, {kPopupClosed, 1}}},
+      {"beside-the-panel", 100, 100, {{kLocalRegistration, 1}, {kRemoteRegistration, 1}, {kPopupClosed, 0}}}}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)

@@ -102,3 +102,32 @@ TEST_F(AnalyticsDispatcherTest, AnEmptyClientKeyLeavesTheClientUnstartedAndNothi
     EXPECT_TRUE(ProductAnalyticsStandIn::Get().IsInitialised());
 }
 }
+
+namespace
+{
+TEST_F(AnalyticsDispatcherTest, EachPropertyCallSendsItsBagAtOnceAndALaterValueReplacesTheEarlier)
+{
+    ProductAnalyticsStandIn::Get().Initialise("key-1");
+    AnalyticsDispatcher::SetUserProperty(Str("coins"), Str("12"));
+    AnalyticsDispatcher::SetUserProperties(AnalyticsDispatcher::PropertyBag::New());
+    auto* bag = AnalyticsDispatcher::PropertyBag::New();
+    bag->Add(Str("stage"), Str("7"));
+    bag->Add(Str("coins"), Str("40"));
+    AnalyticsDispatcher::SetUserProperties(bag);
+    AnalyticsDispatcher::SetUserProperty(Str("coins"), Str("41"));
+    EXPECT_EQ(
+        ProductAnalyticsStandIn::Get().UserPropertyCalls(),
+        (std::vector<std::string>{R"({"coins":"12"})", "{}", R"({"stage":"7","coins":"40"})", R"({"coins":"41"})"}))
+        << "one call per bag, the empty one too, nothing merged";
+    EXPECT_EQ(Property("coins"), "41");
+    EXPECT_EQ(Property("stage"), "7");
+}
+
+TEST_F(AnalyticsDispatcherTest, AnUnstartedClientKeepsNoPropertyAndTheLineNamesOnlyTheKeys)
+{
+    AnalyticsDispatcher::SetUserProperty(Str("install_id"), Str("INSTALL-SECRET-1"));
+    EXPECT_TRUE(ProductAnalyticsStandIn::Get().UserPropertyCalls().empty());
+    EXPECT_EQ(EntriesContaining(std::string(AnalyticsDispatcher::kPropertiesNotKept) + "install_id"), 1);
+    EXPECT_EQ(EntriesContaining("INSTALL-SECRET-1"), 0);
+}
+}

@@ -22,6 +22,8 @@
 #include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/ScreenEntry.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Stats/AppBootstrap.h"
+#include "Game/Stats/AppSettings.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/ObjectModel/Scenes/Scene.h"
@@ -332,7 +334,7 @@ TEST_F(BootScreenTest, OnlyTheSignInWaitIsPassedAndOnlyOnceTheTutorialIsDone)
         GameCenterService::SignIn(nullptr);
         if (c.secondWait)
             WaitTracker::Begin(Str("Other"));
-        ASSERT_EQ(BusyOverlay::instance->spinnerCount, 1);
+        ASSERT_EQ(BusyOverlay::instance->spinnerCount, c.secondWait ? 2 : 1) << "each running wait shows the spinner";
         MakeBoot();
         EXPECT_EQ(RunUntilGone(), c.passesWhileSigningIn);
         if (c.passesWhileSigningIn)
@@ -426,6 +428,12 @@ TEST_F(BootScreenTest, LoginErrorsAreLoggedWithoutTheirTokensAndRaiseTheErrorNot
     AcceptNoticeEarlier();
     MakeBoot();
     EXPECT_TRUE(RunUntilGone());
+    // The notice needs the start-up component and the settings that name the popup's scene.
+    auto* startup = GameObject::New(Str("Start-up"))->AddComponent<AppBootstrap>();
+    auto* settings = GameObject::New(Str("Settings"))->AddComponent<AppSettings>();
+    settings->data = static_cast<AppSettingsData*>(corvane::NewObject(corvane::ClassOf<AppSettingsData>()));
+    settings->data->popupSceneName = Str("ErrorPopup");
+    AppSettings::s_Instance = settings;
     const char* token = "eyJhbGciOiJIUzI1NiJ9.c2VjcmV0LXBheWxvYWQ.sig";
     LoginFlow::RaiseLoginFailed(Str((std::string("sign-in refused for token ") + token + " (code 401)").c_str()));
     EXPECT_EQ(EntriesContaining(token), 0);
@@ -444,5 +452,8 @@ TEST_F(BootScreenTest, LoginErrorsAreLoggedWithoutTheirTokensAndRaiseTheErrorNot
     const std::string bounded = BootScreen::DescribeLoginError(Str(words.c_str()))->ToUtf8();
     EXPECT_EQ(bounded.size(), static_cast<size_t>(BootScreen::kLoggedMessageLimit) + 3);
     EXPECT_EQ(bounded.substr(bounded.size() - 3), "...");
+    AppSettings::s_Instance = nullptr;
+    KestrumEngine::Object::DestroyImmediate(settings->get_gameObject());
+    KestrumEngine::Object::DestroyImmediate(startup->get_gameObject());
 }
 }

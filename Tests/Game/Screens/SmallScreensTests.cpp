@@ -1,5 +1,6 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/PlatformServices/LocalNotifications.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Screens/KeyedCountsModel.h"
@@ -167,8 +168,12 @@ TEST_F(NotificationPromptTest, AllowRegistersAndClosesWithTrue)
     EXPECT_TRUE(panel->boolValue) << "the panel shows";
     EXPECT_TRUE(ScreenLoader::IsOpen(prompt));
     services::NotificationServiceStandIn::Get().Reset();
+    LocalNotifications::ResetForNewRun();
+    auto* notifications = GameObject::New(Words("Notifications"))->AddComponent<LocalNotifications>();
     prompt->Allow();
     EXPECT_EQ(services::NotificationServiceStandIn::Get().RegisteredNotificationTypes(), 7u) << "alert, badge, sound";
+    KestrumEngine::Object::DestroyImmediate(notifications->get_gameObject());
+    LocalNotifications::ResetForNewRun();
     EXPECT_THAT(kestrum::test::TaggedArgs::s_Heard, ElementsAre("foreign true"));
     EXPECT_FALSE(ScreenLoader::IsOpen(prompt));
 }

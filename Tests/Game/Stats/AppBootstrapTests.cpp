@@ -106,7 +106,7 @@ TEST_F(AppBootstrapTest, EndingAllWaitsButSomeKeepsOnlyThoseNamed)
     WaitTracker::EndAllExcept(keep);
     EXPECT_EQ(WaitTracker::get_Count(), 1);
     EXPECT_TRUE(WaitTracker::IsWaiting(WaitName("b")));
-    EXPECT_EQ(EntriesContaining("Ending the 4 running waits"), 1);
+    EXPECT_EQ(EntriesContaining("Ending the 3 running waits"), 1) << "a name begun twice runs once";
     WaitTracker::EndAllExcept(nullptr);
     EXPECT_EQ(WaitTracker::get_Count(), 0) << "null keeps none";
 }
@@ -119,9 +119,10 @@ TEST_F(AppBootstrapTest, ErrorNoticesAreDroppedWhileTheApplicationIsPaused)
     auto* bootstrap = GameObject::New(corvane::String::New("Start-up"))->AddComponent<AppBootstrap>();
     ErrorPopup::Clear();
     bootstrap->OnApplicationPause(true);
-    ErrorPopup::ShowError(corvane::String::New("The shop could not be reached"));
+    ErrorPopup::Show(corvane::String::New("The shop could not be reached"), false);
     EXPECT_EQ(ErrorPopup::get_QueuedCount(), 0);
-    EXPECT_EQ(EntriesContaining(std::string(ErrorPopup::kDroppedMessage) + "The shop could not be reached"), 1);
+    EXPECT_EQ(EntriesContaining(ErrorPopup::kDroppedMessage), 1);
+    EXPECT_EQ(EntriesContaining("The shop could not be reached"), 0) << "the message itself is not logged";
     ErrorPopup::Clear();
 }
 }

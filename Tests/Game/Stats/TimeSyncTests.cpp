@@ -117,7 +117,8 @@ TEST_F(TimeSyncTest, AnAnsweredTimeMovesTheClockAndEveryOutcomeEndsTheWait)
                   row.kept ? kDevice.AddSeconds(90.0).get_Ticks() : DateTime::get_MinValue().get_Ticks());
     }
     EXPECT_EQ(WaitTracker::get_Count(), 0);
-    EXPECT_EQ(ErrorsContaining(WaitTracker::kNotRunningMessage), 0);
+    EXPECT_EQ(EntriesContaining(WaitTracker::kEndedBefore), EntriesContaining(WaitTracker::kBeganBefore))
+        << "each wait ended once";
 }
 
 TEST_F(TimeSyncTest, WithoutACompletionTheTimeIsAppliedAndWithoutSettingsTheWaitStillEnds)

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Interfaces.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include <string>
@@ -142,5 +143,42 @@ TEST_F(IteratorBlocks, AnEnumeratorThatEndedLeavesNothingForTheFinalizers)
     Collect();
     // Their frames went when they ended: the collector takes them without finalizing them.
     EXPECT_EQ(GetPendingFinalizerCount(), 0u);
+}
+}
+
+namespace
+{
+Enumerator DelayedSaveLike(int32_t* saves)
+{
+    co_yield nullptr;
+    ++*saves;
+}
+
+// Reset and Dispose are what every enumerator coroutine answers, a delayed store save as much as a
+// plain count.
+TEST_F(IteratorBlocks, ResetRaisesAndDisposeFinishesTheEnumeratorWhereItStands)
+{
+    int32_t saves = 0;
+    struct Case
+    {
+        const char* label;
+        IteratorBlock* block;
+    };
+    for (const Case& c : {Case{"a plain count", CountTo(3, "n")}, Case{"a delayed save", DelayedSaveLike(&saves)}})
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(c.block->MoveNext());
+        const Method& reset = *c.block->GetClass().FindMethod("Reset", 0);
+        System::Exception* exception = nullptr;
+        ScriptRuntimeInvoke(reset, c.block, nullptr, &exception);
+        ASSERT_NE(exception, nullptr);
+        EXPECT_EQ(exception->GetClass().GetName(), std::string("NotSupportedException"));
+        EXPECT_TRUE(c.block->GetClass().IsSubclassOf(ClassOf<System::IDisposable>(), true));
+        c.block->Dispose();
+        EXPECT_FALSE(c.block->MoveNext());
+        EXPECT_FALSE(c.block->MoveNext());
+        c.block->Dispose();
+    }
+    EXPECT_EQ(saves, 0) << "a disposed save never runs its rest";
 }
 }

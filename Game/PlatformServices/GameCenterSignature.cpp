@@ -1,0 +1,32 @@
+#include "Game/PlatformServices/GameCenterSignature.h"
+
+#include "Assets/Plugins/iOS/GameCenterSignatureNative.h"
+#include "Game/GameAssembly.h"
+#include "Game/Stats/AppSettings.h"
+#include "Platform/Corvane/String.h"
+
+#include <cstdlib>
+
+namespace
+{
+float SignatureTimeoutSeconds()
+{
+    AppSettings* settings = AppSettings::FindInstance();
+    if (settings != nullptr && settings->get_Data() != nullptr)
+        return settings->get_Data()->clientTimeoutSeconds;
+    return AppSettingsData::kDefaultClientTimeoutSeconds;
+}
+}
+
+corvane::String* GameCenterSignature::Get()
+{
+    char* native = ::GetGameCenterIdentitySignature(SignatureTimeoutSeconds());
+    if (native == nullptr)
+        return nullptr;
+    corvane::String* text = corvane::String::New(native);
+    std::free(native);
+    return text;
+}
+
+CORVANE_DEFINE_CLASS(GameCenterSignature, GameAssembly, "", "GameCenterSignature",
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed, CORVANE_METHOD(Get))
