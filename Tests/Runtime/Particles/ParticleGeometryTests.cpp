@@ -250,8 +250,11 @@ TEST(UVModuleSheet, ConsistencyClampsTheStoredValues)
         float expectedCycles;
         int32_t expectedRow;
         int32_t expectedType;
-    } cases[] = {{2.7f, 3, 7, 1, 2.0f, 2, 1},     {0.5f, 3, -1, -4, 1.0f, 0, 0}, {-8.0f, 1, 5, 9, 1.0f, 0, 1},
-                 {3e9f, 40000, 1, 0, 2147483520.0f, 1, 0}, {NAN, 2, 1, 0, 1.0f, 1, 0}};
+    } cases[] = {{2.7f, 3, 7, 1, 2.0f, 2, 1},
+                 {0.5f, 3, -1, -4, 1.0f, 0, 0},
+                 {-8.0f, 1, 5, 9, 1.0f, 0, 1},
+                 {3e9f, 40000, 1, 0, 2147483520.0f, 1, 0},
+                 {NAN, 2, 1, 0, 1.0f, 1, 0}};
     for (const auto& c : cases)
     {
         UVModule module;
