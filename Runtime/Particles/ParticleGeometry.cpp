@@ -33,9 +33,20 @@ Basis BasisOf(const Matrix4x4f& m)
                  Vector3f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2))};
 }
 
+// An affine matrix taken apart once, for loops that transform every particle.
+struct Affine
+{
+    explicit Affine(const Matrix4x4f& m) : basis(BasisOf(m)), translation(m.Get(0, 3), m.Get(1, 3), m.Get(2, 3)) {}
+
+    Vector3f operator*(const Vector3f& p) const { return basis * p + translation; }
+
+    Basis basis;
+    Vector3f translation;
+};
+
 Vector3f TransformPoint(const Matrix4x4f& m, const Vector3f& p)
 {
-    return BasisOf(m) * p + Vector3f(m.Get(0, 3), m.Get(1, 3), m.Get(2, 3));
+    return Affine(m) * p;
 }
 
 Vector3f UnitOrZero(const Vector3f& v)
@@ -89,6 +100,28 @@ struct QuadCorners
     Vector3f normal[4];
 };
 
+// The normals of a symmetric quad: baseNormal plus or minus w times the unit corner directions.
+struct QuadNormals
+{
+    // A collapsed quad: every normal is baseNormal.
+    explicit QuadNormals(const ParticleRenderParams& params)
+        : normal{params.baseNormal, params.baseNormal, params.baseNormal, params.baseNormal}
+    {
+    }
+    QuadNormals(const ParticleRenderParams& params, const Vector3f& o0, const Vector3f& o1)
+    {
+        const float w = params.cornerNormalWeight;
+        const Vector3f n0 = UnitOrZero(o0) * w, n1 = UnitOrZero(o1) * w;
+        const Vector3f& base = params.baseNormal;
+        normal[0] = base + n0;
+        normal[1] = base + n1;
+        normal[2] = base - n0;
+        normal[3] = base - n1;
+    }
+
+    Vector3f normal[4];
+};
+
 class QuadWriter
 {
 public:
@@ -102,11 +135,13 @@ public:
     // Corners C + o0, C + o1, C - o0, C - o1.
     void WriteSymmetric(size_t i, const Vector3f& centre, const Vector3f& o0, const Vector3f& o1)
     {
-        const float w = m_Params.cornerNormalWeight;
-        const Vector3f n0 = UnitOrZero(o0) * w, n1 = UnitOrZero(o1) * w;
-        const Vector3f& base = m_Params.baseNormal;
+        WriteSymmetric(i, centre, o0, o1, QuadNormals(m_Params, o0, o1));
+    }
+    void WriteSymmetric(size_t i, const Vector3f& centre, const Vector3f& o0, const Vector3f& o1,
+                        const QuadNormals& normals)
+    {
         Write(i, QuadCorners{{centre + o0, centre + o1, centre - o0, centre - o1},
-                             {base + n0, base + n1, base - n0, base - n1}});
+                             {normals.normal[0], normals.normal[1], normals.normal[2], normals.normal[3]}});
     }
 
     void Write(size_t i, const QuadCorners& corners)
@@ -150,11 +185,20 @@ float ClampedHalfSize(const ParticleRenderParams& params, float size, float dept
     return half;
 }
 
-float CameraDepth(const ParticleRenderParams& params, const Vector3f& p)
+// The camera-space depth of a simulation-space point: the third row of simToCamera.
+struct DepthRow
 {
-    const Matrix4x4f& m = params.simToCamera;
-    return m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3);
-}
+    explicit DepthRow(const ParticleRenderParams& params)
+        : row(params.simToCamera.Get(2, 0), params.simToCamera.Get(2, 1), params.simToCamera.Get(2, 2)),
+          offset(params.simToCamera.Get(2, 3))
+    {
+    }
+
+    float operator()(const Vector3f& p) const { return Dot(row, p) + offset; }
+
+    Vector3f row;
+    float offset;
+};
 
 bool HasPivot(const ParticleRenderSettings& settings)
 {
@@ -178,15 +222,25 @@ void BuildBillboards(const ParticleRenderParams& params, const ParticleRenderSet
     const Basis frame = EmitterScaleSwapped(params) * alignment;
     const bool pivoted = HasPivot(settings);
     const size_t count = particles.GetParticleCount();
+    const Affine simToWorld(params.simToWorld);
+    const DepthRow depth(params);
     Basis turned = count != 0 && params.uniformRotation ? frame * BillboardRotation(particles, 0) : frame;
+    // Turned alike, every quad has the same corner directions: only their lengths differ.
+    const Vector3f corner0 = turned * Vector3f(-1, 1, 0), corner1 = turned * Vector3f(1, 1, 0);
+    const QuadNormals sharedNormals(params, corner0, corner1);
     for (size_t i = 0; i < count; ++i)
     {
         const Vector3f& p = particles.position[i];
         const float s = values.sizes[i];
-        const float h = ClampedHalfSize(params, s, CameraDepth(params, p));
+        const float h = ClampedHalfSize(params, s, depth(p));
+        const Vector3f centre = simToWorld * p;
+        if (params.uniformRotation && !pivoted)
+        {
+            writer.WriteSymmetric(i, centre, corner0 * h, corner1 * h, h > 0.0f ? sharedNormals : QuadNormals(params));
+            continue;
+        }
         if (!params.uniformRotation)
             turned = frame * BillboardRotation(particles, i);
-        const Vector3f centre = TransformPoint(params.simToWorld, p);
         if (!pivoted)
         {
             writer.WriteSymmetric(i, centre, turned * Vector3f(-h, h, 0), turned * Vector3f(h, h, 0));
@@ -213,14 +267,16 @@ void BuildPlaneAligned(const ParticleRenderParams& params, const ParticleRenderS
     const Vector3f a = params.axisRight, b = params.axisUp;
     const Vector3f planeNormal = toWorld * UnitOrZero(Cross(a, b));
     const bool pivoted = HasPivot(settings);
+    const Affine simToWorld(params.simToWorld);
+    const DepthRow depth(params);
     for (size_t i = 0; i < particles.GetParticleCount(); ++i)
     {
         const Vector3f& p = particles.position[i];
         const float s = values.sizes[i];
-        const float h = ClampedHalfSize(params, s, CameraDepth(params, p));
+        const float h = ClampedHalfSize(params, s, depth(p));
         const float phi = particles.rotation[i] + kQuarterTurn;
         const float c = std::cos(phi), sn = std::sin(phi);
-        Vector3f centre = TransformPoint(params.simToWorld, p);
+        Vector3f centre = simToWorld * p;
         if (!pivoted)
         {
             writer.WriteSymmetric(i, centre, toWorld * ((a * c + b * sn) * h), toWorld * ((b * c - a * sn) * h));
@@ -254,14 +310,16 @@ void BuildStretched(const ParticleRenderParams& params, const ParticleRenderSett
     const Basis toWorld = EmitterScaleSwapped(params) * BasisOf(params.cameraToWorld);
     const Basis simToCamera = BasisOf(params.simToCamera);
     const bool pivoted = HasPivot(settings);
+    const Affine simToWorld(params.simToWorld);
+    const DepthRow depth(params);
     const float w = params.cornerNormalWeight;
     const Vector3f& base = params.baseNormal;
     for (size_t i = 0; i < particles.GetParticleCount(); ++i)
     {
         const Vector3f& p = particles.position[i];
         const float s = values.sizes[i];
-        const float h = ClampedHalfSize(params, s, CameraDepth(params, p));
-        const Vector3f world = TransformPoint(params.simToWorld, p);
+        const float h = ClampedHalfSize(params, s, depth(p));
+        const Vector3f world = simToWorld * p;
         const Vector3f v = particles.velocity[i] + particles.animatedVelocity[i];
         const Vector3f vc = simToCamera * v - params.cameraVelocity * settings.cameraVelocityScale;
         const float lengthSquared = SqrMagnitude(vc);
