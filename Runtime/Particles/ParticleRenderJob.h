@@ -2,6 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/Particles/ParticleGeometry.h"
+#include "Runtime/Particles/ParticleMeshGeometry.h"
 #include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleRenderSettings.h"
 
@@ -14,6 +15,7 @@ struct ParticleRenderJob
 {
     GfxJobOutput output;
     ParticleRenderParams params;
+    MeshParticleDrawInfo meshInfo;
     ParticleRenderValues values;
     ParticleRenderSettings settings;
     ParticleRenderData shared;

@@ -13,7 +13,9 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,6 +125,47 @@ bool DrawsQuads(uint16_t renderMode)
 {
     return renderMode <= kParticleRenderVerticalBillboard;
 }
+
+uint32_t RoundUpToMultiple(uint32_t value, uint32_t step)
+{
+    return step == 0 ? value : (value + step - 1) / step * step;
+}
+
+bool HasUsableFirstMesh(const ParticleSystemRenderer& renderer)
+{
+    const Mesh* mesh = renderer.GetCachedMesh(0);
+    return mesh != nullptr && mesh->GetSharedMeshData().m_VertexData.GetVertexCount() != 0;
+}
+
+// Each mesh renderer chunk by chunk, with its own matrix.
+void DrawMeshParticles(GfxDevice& device, DynamicVBO& buffer, ParticleSystemRenderer* const* renderers, size_t count,
+                       const ShaderChannelAssignments& channels)
+{
+    for (size_t r = 0; r < count; ++r)
+    {
+        const ParticleDrawRecord& record = renderers[r]->GetDrawRecord();
+        const MeshParticleDrawInfo& info = record.meshInfo;
+        if (record.particleCount == 0 || info.meshCount == 0 || info.vertexFormat == nullptr ||
+            !IsDynamicVBOChunkValid(buffer, record.chunk))
+            continue;
+        device.SetWorldMatrixAndType(record.drawMatrix, 0);
+        if (const ShaderPropertySheet* properties = renderers[r]->GetCustomProperties())
+            device.ApplyShaderParametersCopy(*properties);
+        VertexDeclaration* declaration = info.vertexFormat->GetVertexDeclaration(channels.sourceMask, nullptr);
+        uint32_t vertexStart = 0, indexStart = 0;
+        for (uint32_t j = 0; j < info.chunkCount; ++j)
+        {
+            const DynamicVBODrawParams range{
+                info.stride, record.firstVertexByte + info.stride * vertexStart, info.chunkVertexEnd[j] - vertexStart,
+                record.firstIndexByte + 2 * indexStart, info.chunkIndexEnd[j] - indexStart};
+            if (range.vertexCount != 0 && range.indexCount != 0)
+                buffer.DrawChunk(record.chunk, channels, info.vertexFormat->GetAvailableChannels(), declaration, &range,
+                                 1);
+            vertexStart = info.chunkVertexEnd[j];
+            indexStart = info.chunkIndexEnd[j];
+        }
+    }
+}
 }
 
 void WriteParticleQuadIndices(uint16_t* indices, uint32_t indexCount)
@@ -156,14 +199,19 @@ void ParticleRenderJob::Run(GfxJobOutput* output, const void* jobData)
     else if (output->vertexPointer != nullptr && job->shared.buffer != nullptr)
     {
         PrepareParticleRenderParams(job->params, job->settings, *job->shared.buffer, job->shared, job->values);
-        BuildParticleQuads(job->params, job->settings, *job->shared.buffer, job->values,
-                           static_cast<ParticleVertex*>(output->vertexPointer));
+        if (job->meshInfo.meshCount != 0)
+            BuildMeshParticles(job->params, job->meshInfo, *job->shared.buffer, job->values, job->settings.pivot,
+                               static_cast<uint8_t*>(output->vertexPointer), output->indexPointer);
+        else
+            BuildParticleQuads(job->params, job->settings, *job->shared.buffer, job->values,
+                               static_cast<ParticleVertex*>(output->vertexPointer));
     }
     Release(job);
 }
 
 void ParticleRenderJob::Release(ParticleRenderJob* job)
 {
+    job->meshInfo.ReleaseMeshData();
     if (job->shared.buffer != nullptr)
         ReleaseParticleRenderData(job->shared);
     job->values.Free();
@@ -178,6 +226,9 @@ void ParticleSystemRenderer::PrepareForCamera(BaseRenderer* const* renderers, si
     if (buffer == nullptr || count == 0)
         return;
     ParticleJobGroup quads(*device, count + 1);
+    ParticleJobGroup meshes(*device, count);
+    uint32_t nextMeshVertexByte = 0;
+    uint32_t nextMeshIndexByte = 0;
     const Matrix4x4f worldToClip = camera.GetWorldToClipMatrix();
     const uint32_t cullingMask = camera.GetCullingMask();
     const float viewportWidth = camera.GetFarPlaneWorldWidth();
@@ -197,18 +248,41 @@ void ParticleSystemRenderer::PrepareForCamera(BaseRenderer* const* renderers, si
         record.particleCount = static_cast<uint32_t>(particles);
         record.worldToClip = worldToClip;
         record.cullingMask = cullingMask;
-        // A stored mode without quads would leave drawn ranges unwritten: such a renderer is not
-        // drawn. Mesh particles are not drawn by this build.
-        if (particles == 0 || !DrawsQuads(renderer.m_Settings.renderMode))
+        record.meshInfo = MeshParticleDrawInfo();
+        const bool meshMode = renderer.m_Settings.renderMode == kParticleRenderMeshParticles;
+        // A stored mode without geometry would leave drawn ranges unwritten: such a renderer is not
+        // drawn, nor a mesh renderer without a first mesh.
+        if (particles == 0 || !(DrawsQuads(renderer.m_Settings.renderMode) || meshMode) ||
+            (meshMode && !HasUsableFirstMesh(renderer)))
         {
             record.particleCount = 0;
             continue;
+        }
+        if (meshMode)
+        {
+            system->GetMainBuffer().EnableAxisOfRotation();
+            system->GetPendingBuffer().EnableAxisOfRotation();
         }
         ParticleRenderJob* job = ParticleRenderJob::Create();
         job->shared = system->RetainRenderData();
         job->values.Allocate(particles, system->GetUVModule().GetEnabled());
         FillRenderParams(job->params, renderer, *system, camera, viewportWidth);
         job->settings = renderer.m_Settings;
+        if (meshMode)
+        {
+            MeshParticleDrawInfo::Build(renderer, job->meshInfo, *system);
+            const MeshParticleDrawInfo& info = job->meshInfo;
+            record.meshInfo = info;
+            for (MeshParticleDrawInfo::MeshRecord& mesh : record.meshInfo.meshes)
+                mesh.data = nullptr;
+            record.firstVertexByte = RoundUpToMultiple(nextMeshVertexByte, info.stride);
+            record.firstIndexByte = nextMeshIndexByte;
+            record.drawMatrix = job->params.simToWorld;
+            meshes.Add(job, info.stride, info.GetVertexTotal(), info.GetIndexTotal(), &record);
+            nextMeshVertexByte = record.firstVertexByte + info.stride * info.GetVertexTotal();
+            nextMeshIndexByte += 2 * info.GetIndexTotal();
+            continue;
+        }
         record.firstVertexByte = nextVertexByte;
         record.firstIndexByte = 0;
         record.drawMatrix.SetIdentity();
@@ -219,8 +293,9 @@ void ParticleSystemRenderer::PrepareForCamera(BaseRenderer* const* renderers, si
     const bool nativeQuads = GetGraphicsCaps().hasNativeQuads;
     if (largestCount > 0 && !nativeQuads)
         quads.Add(ParticleRenderJob::Create(), 1, 0, 6 * std::min(largestCount, kMaxParticlesPerRange), nullptr);
-    if (quads.IsEmpty())
+    if (quads.IsEmpty() && meshes.IsEmpty())
         return;
+    meshes.Run(kTrianglePrimitive);
     quads.Run(nativeQuads ? kQuadPrimitive : kTrianglePrimitive);
     // The next particle update waits until the device is done reading the buffers.
     ParticleSystem::SetRenderFence(device->InsertCPUFence());
@@ -235,6 +310,7 @@ void ParticleSystemRenderer::RenderMultiple(ParticleSystemRenderer* const* rende
     if (buffer == nullptr || format == nullptr)
         return;
     VertexDeclaration* declaration = format->GetVertexDeclaration(channels.sourceMask, nullptr);
+    DrawMeshParticles(*device, *buffer, renderers, count, channels);
     Matrix4x4f identity;
     identity.SetIdentity();
     device->SetWorldMatrixAndType(identity, 0);
@@ -252,7 +328,8 @@ void ParticleSystemRenderer::RenderMultiple(ParticleSystemRenderer* const* rende
         for (; next < count; ++next)
         {
             const ParticleDrawRecord& record = renderers[next]->m_DrawRecord;
-            if (record.particleCount == 0 || !IsDynamicVBOChunkValid(*buffer, record.chunk))
+            if (record.particleCount == 0 || record.meshInfo.meshCount != 0 ||
+                !IsDynamicVBOChunkValid(*buffer, record.chunk))
                 continue;
             if (chunk != nullptr && (record.chunk.id != chunk->id || record.chunk.frameTag != chunk->frameTag))
                 break;
@@ -276,11 +353,6 @@ void ParticleSystemRenderer::RenderMultiple(ParticleSystemRenderer* const* rende
         }
         first = next;
     }
-}
-
-void ParticleSystemRenderer::Render(int subsetIndex)
-{
-    (void)subsetIndex;
 }
 
 void ParticleSystemRenderer::RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels)

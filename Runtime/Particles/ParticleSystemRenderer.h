@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Particles/ParticleMeshGeometry.h"
 #include "Runtime/Particles/ParticleRenderSettings.h"
 #include "Runtime/Rendering/Renderer.h"
 
@@ -28,6 +29,9 @@ struct ParticleDrawRecord
     Matrix4x4f drawMatrix{};
     Matrix4x4f worldToClip{};
     uint32_t cullingMask = 0;
+    // Mesh particles: the layout and chunks of the last preparation (its vertex data references
+    // belong to the job; only the counts and the format are read here).
+    MeshParticleDrawInfo meshInfo;
 };
 
 // Draws the particles of the ParticleSystem on its game object as camera-facing, stretched or
@@ -59,7 +63,9 @@ public:
     // Without a particle system on the game object the renderer leaves the per-frame update.
     void UpdateRenderer() override;
     void UpdateTransformInfo() override;
-    void Render(int subsetIndex) override;
+    // Particles are drawn only with the vertex channels of the pass applied for them (below): the
+    // vertex declaration follows what the shader reads.
+    void Render(int) override {}
     // Prepares this renderer alone for the current camera and draws it.
     void RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels) override;
     float GetSortingDistanceBias() const override { return m_Settings.sortingFudge; }

@@ -220,6 +220,19 @@ TEST_F(ParticleGeometryTest, StretchedQuadsRunBackAlongTheMotionByVelocityAndLen
     }
 }
 
+TEST_F(ParticleGeometryTest, AStretchedPivotMovesTheHeadAlongTheMotionAndBothEndsSideways)
+{
+    m_Settings.renderMode = kParticleRenderStretched;
+    m_Settings.pivot = Vector3f(0.5f, 1.0f, 3.0f);
+    m_Particles.velocity[0] = Vector3f(1, 0, 0);
+    Build();
+    // Head one size ahead, tail two sizes behind it; the width vector (0, -0.5) shifts both by a
+    // half of it. The pivot's z does nothing here.
+    ExpectNear((m_Vertices[0].position + m_Vertices[3].position) * 0.5f, Vector3f(1, -0.25f, -5), "head");
+    ExpectNear((m_Vertices[1].position + m_Vertices[2].position) * 0.5f, Vector3f(-1, -0.25f, -5), "tail");
+    ExpectNear(m_Vertices[0].position - m_Vertices[3].position, Vector3f(0, -1, 0), "width");
+}
+
 TEST_F(ParticleGeometryTest, SheetTilesRunFromTheTopLeftWithTheNextTileAndTheBlend)
 {
     m_Params.SetSheetTiles(4, 2);

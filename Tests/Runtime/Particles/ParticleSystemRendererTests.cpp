@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleGeometry.h"
+#include "Runtime/Particles/ParticleMeshGeometry.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Runtime/Particles/ParticleFrameFixture.h"
 #include "Tests/Support/FixedScreen.h"
+#include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 namespace particle_system_renderer_tests
 {
 using kestrum::test::AddNewComponent;
+using kestrum::test::LogEntryRecorder;
 using kestrum::test::Produced;
 
 class ParticleRendererTest : public particle_frame_update_tests::ParticleFrameUpdateTest
@@ -42,12 +45,6 @@ protected:
         m_Roots.push_back(m_CameraObject);
         m_Camera = AddNewComponent<Camera>(*m_CameraObject);
         kestrum::test::TransformOf(*m_CameraObject).SetPosition(Vector3f(0, 0, -10));
-    }
-
-    void TearDown() override
-    {
-        ParticleFrameUpdateTest::TearDown();
-        SetScreenManager(m_PreviousScreen);
     }
 
     // A system with count still particles of size 1 spread along x at the origin's depth, and its
@@ -76,6 +73,29 @@ protected:
         return *renderer;
     }
 
+    // A mesh of the vertex count (points along x) and its triangles, deleted with the fixture.
+    Mesh& NewMesh(uint32_t vertexCount, const std::vector<uint16_t>& triangles)
+    {
+        auto* mesh = static_cast<Mesh*>(
+            ClassRegistry::Produce(Mesh::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+        m_Meshes.push_back(mesh);
+        std::vector<Vector3f> positions(vertexCount);
+        for (uint32_t v = 0; v < vertexCount; ++v)
+            positions[v] = Vector3f(float(v % 3), float(v % 2), 0);
+        mesh->SetVertices(positions.data(), vertexCount);
+        EXPECT_TRUE(mesh->SetIndices(triangles.data(), static_cast<uint32_t>(triangles.size()), 0, kPrimitiveTriangles,
+                                     true, false));
+        return *mesh;
+    }
+
+    void TearDown() override
+    {
+        ParticleFrameUpdateTest::TearDown();
+        for (Mesh* mesh : m_Meshes)
+            DeleteObjectImmediately(mesh);
+        SetScreenManager(m_PreviousScreen);
+    }
+
     void Prepare(std::vector<BaseRenderer*> renderers)
     {
         ParticleSystemRenderer::PrepareForCamera(renderers.data(), renderers.size(), *m_Camera);
@@ -95,6 +115,7 @@ protected:
         return draws;
     }
 
+    std::vector<Mesh*> m_Meshes;
     kestrum::test::FixedScreen m_Screen{128, 128};
     ScreenManager* m_PreviousScreen = nullptr;
     Kestrum::GameObject* m_CameraObject = nullptr;
@@ -278,5 +299,144 @@ TEST_F(ParticleRendererTest, TheJobsGiveTheirBufferReferencesBackAndTheSortReord
     Prepare({&renderer});
     EXPECT_EQ(system.GetMainBuffer().position[0].z, 40.0f);
     EXPECT_EQ(system.GetMainBuffer().position[99].z, -5.0f);
+}
+
+std::vector<uint16_t> BoxTriangles()
+{
+    std::vector<uint16_t> triangles;
+    for (uint16_t face = 0; face < 6; ++face)
+        for (const uint16_t corner : {0, 1, 2, 0, 2, 3})
+            triangles.push_back(static_cast<uint16_t>(4 * face + corner));
+    return triangles;
+}
+
+TEST_F(ParticleRendererTest, MeshParticlesAreCutIntoChunksThatSixteenBitIndicesReach)
+{
+    const struct
+    {
+        uint32_t vertices;
+        size_t particles;
+        uint16_t chunks;
+        std::vector<uint32_t> firstParticle, vertexEnd, indexEnd;
+        bool logged;
+    } cases[] = {
+        {24, 2000, 2, {1365, 2000}, {32760, 48000}, {49140, 72000}, false},
+        {40000, 7, 8, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 40000, 80000, 120000, 160000, 200000, 240000, 280000}, {}, false},
+        {40000, 9, 8, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 40000, 80000, 120000, 160000, 200000, 240000, 280000}, {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint16_t> triangles = c.vertices == 24 ? BoxTriangles() : std::vector<uint16_t>{0, 1, 2};
+        Mesh& mesh = NewMesh(c.vertices, triangles);
+        ParticleSystemRenderer& renderer = NewRenderedSystem(c.particles);
+        renderer.GetMeshReference(0).SetInstanceID(mesh.GetInstanceID());
+        renderer.RebuildMeshCache();
+        LogEntryRecorder log;
+        MeshParticleDrawInfo info;
+        MeshParticleDrawInfo::Build(renderer, info, *renderer.GetParticleSystem());
+        EXPECT_EQ(info.meshCount, 1);
+        ASSERT_EQ(info.chunkCount, c.chunks) << c.vertices << " x " << c.particles;
+        for (size_t j = 0; j < c.firstParticle.size(); ++j)
+        {
+            EXPECT_EQ(info.chunkFirstParticle[j], c.firstParticle[j]) << j;
+            EXPECT_EQ(info.chunkVertexEnd[j], c.vertexEnd[j]) << j;
+            if (!c.indexEnd.empty())
+                EXPECT_EQ(info.chunkIndexEnd[j], c.indexEnd[j]) << j;
+        }
+        EXPECT_EQ(log.Count(), c.logged ? 1 : 0) << c.vertices << " x " << c.particles;
+        EXPECT_EQ(info.normalTangentMask, 0u);
+        EXPECT_EQ(info.channelMask, 5u) << "position and colour";
+        EXPECT_EQ(info.stride, 16u);
+        info.ReleaseMeshData();
+    }
+}
+
+TEST_F(ParticleRendererTest, AMeshParticleIsTheMeshMovedByThePivotScaledAndTintedByTheParticle)
+{
+    Mesh& mesh = NewMesh(3, {0, 1, 2});
+    const ColorRGBA32 meshColors[3] = {{255, 128, 0, 255}, {255, 128, 0, 255}, {255, 128, 0, 255}};
+    mesh.SetColors32(meshColors, 3);
+    ParticleSystemRenderer& renderer = NewRenderedSystem(2);
+    ParticleBuffer& buffer = renderer.GetParticleSystem()->GetMainBuffer();
+    buffer.position[1] = Vector3f(10, 0, 0);
+    buffer.size[0] = buffer.size[1] = 2.0f;
+    buffer.color[0] = buffer.color[1] = ColorRGBA32(255, 255, 255, 128);
+    renderer.GetMeshReference(0).SetInstanceID(mesh.GetInstanceID());
+    renderer.RebuildMeshCache();
+    MeshParticleDrawInfo info;
+    MeshParticleDrawInfo::Build(renderer, info, *renderer.GetParticleSystem());
+    ASSERT_EQ(info.stride, 16u);
+    ParticleRenderParams params;
+    ParticleRenderValues values;
+    values.Allocate(2, false);
+    EvaluateParticleRenderModules(ParticleRenderData(), buffer, values);
+    std::vector<uint8_t> vertices(6 * info.stride);
+    std::vector<uint16_t> indices(6);
+    BuildMeshParticles(params, info, buffer, values, Vector3f(0, 1, 0), vertices.data(), indices.data());
+    values.Free();
+    info.ReleaseMeshData();
+    EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2, 3, 4, 5})) << "each copy's indices follow the last";
+    const struct
+    {
+        size_t vertex;
+        Vector3f position;
+    } expected[] = {{0, {0, 0, 4}}, {1, {2, 2, 4}}, {5, {14, 0, 4}}};
+    for (const auto& e : expected)
+    {
+        Vector3f position;
+        ColorRGBA32 color;
+        std::memcpy(&position, &vertices[e.vertex * info.stride], sizeof(position));
+        std::memcpy(&color, &vertices[e.vertex * info.stride + 12], sizeof(color));
+        EXPECT_EQ(position, e.position) << "the pivot's y goes 2 x 2 along the mesh's +z: vertex " << e.vertex;
+        EXPECT_EQ(color.r, 255);
+        EXPECT_EQ(color.g, 128);
+        EXPECT_EQ(color.b, 0);
+        EXPECT_EQ(color.a, 128);
+    }
+}
+
+TEST_F(ParticleRendererTest, MeshRenderersDrawChunkByChunkAndTwoMeshesShareTheParticlesBySeed)
+{
+    Mesh& box = NewMesh(24, BoxTriangles());
+    Mesh& wedge = NewMesh(3, {0, 1, 2});
+    ParticleSystemRenderer& renderer = NewRenderedSystem(2000);
+    renderer.GetSettings().renderMode = kParticleRenderMeshParticles;
+    renderer.GetMeshReference(0).SetInstanceID(box.GetInstanceID());
+    renderer.RebuildMeshCache();
+    Prepare({&renderer});
+    std::vector<RecordingGfxDevice::Call> draws = Draw({&renderer});
+    ASSERT_EQ(draws.size(), 2u) << "two chunks";
+    EXPECT_EQ(draws[0].ranges[0].vertexCount, 32760u);
+    EXPECT_EQ(draws[0].ranges[0].indexCount, 49140u);
+    EXPECT_EQ(draws[1].ranges[0].vertexCount, 15240u);
+    EXPECT_EQ(draws[1].ranges[0].indexCount, 22860u);
+    EXPECT_EQ(renderer.GetParticleSystem()->GetMainBuffer().refCount, 1);
+
+    renderer.GetMeshReference(1).SetInstanceID(wedge.GetInstanceID());
+    renderer.RebuildMeshCache();
+    size_t boxes = 0;
+    for (uint32_t seed = 0; seed < 2000; ++seed)
+    {
+        const int chosen = ChooseParticleMesh(seed, 2);
+        ASSERT_TRUE(chosen == 0 || chosen == 1);
+        boxes += chosen == 0 ? 1 : 0;
+    }
+    EXPECT_GT(boxes, 800u);
+    EXPECT_LT(boxes, 1200u);
+    EXPECT_EQ(ChooseParticleMesh(12345, 1), 0);
+    MeshParticleDrawInfo info;
+    MeshParticleDrawInfo::Build(renderer, info, *renderer.GetParticleSystem());
+    EXPECT_EQ(info.meshCount, 2);
+    EXPECT_EQ(info.GetVertexTotal(), 24u * boxes + 3u * (2000u - boxes));
+    info.ReleaseMeshData();
+
+    // Without a first mesh nothing is drawn and no job is made.
+    renderer.GetMeshReference(0).SetInstanceID(0);
+    renderer.GetMeshReference(1).SetInstanceID(0);
+    renderer.RebuildMeshCache();
+    AdvanceDynamicVBOFrame();
+    Prepare({&renderer});
+    EXPECT_EQ(renderer.GetDrawRecord().particleCount, 0u);
+    EXPECT_TRUE(Draw({&renderer}).empty());
 }
 }
