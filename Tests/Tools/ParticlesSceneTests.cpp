@@ -22,22 +22,25 @@ const std::vector<int> kBackground = {20, 18, 36};
 constexpr int32_t kEmitterX = 512;
 constexpr int32_t kEmitterY = 669;
 
-std::string BuildParticleSample(const TemporaryFolder& folder)
+std::string BuildParticleSample(const TemporaryFolder& folder, const std::string& scene = "particles-scene.json")
 {
     const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun built =
-        kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                  "/Particles/particles-scene.json' '" + data + "'");
+    const ProgramRun built = kestrum::test::RunCommand(
+        std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR + "/Particles/" + scene + "' '" + data + "'");
     EXPECT_EQ(built.exitStatus, 0) << built.output;
     return data;
 }
 
-// Pixels clearly brighter than the clear colour: where particles were drawn.
-size_t CountLitPixels(const RGBA8Image& frame)
+// Pixels clearly brighter than the clear colour, in the columns [left, right): where particles
+// were drawn.
+size_t CountLitPixels(const RGBA8Image& frame, int32_t left = 0, int32_t right = 1 << 30)
 {
     size_t lit = 0;
     for (size_t i = 0; i + 3 < frame.pixels.size(); i += 4)
-        lit += frame.pixels[i] > 80 && frame.pixels[i + 1] > 60 ? 1 : 0;
+    {
+        const auto x = static_cast<int32_t>((i / 4) % frame.width);
+        lit += x >= left && x < right && frame.pixels[i] > 80 && frame.pixels[i + 1] > 60 ? 1 : 0;
+    }
     return lit;
 }
 
@@ -98,5 +101,29 @@ TEST(ParticlesScene, ATapReachesTheBehaviourAndItsBurstIsDrawnInTheNextFrames)
         << stream[0] << " " << stream[1] << " " << stream[2];
     EXPECT_TRUE(MatchesGolden(tapped, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "particles-burst-es3.png",
                               "particles-burst-es3", GoldenRule::kFiltered));
+}
+
+TEST(ParticlesScene, StretchedMeshAndGroundQuadsSideBySideOnBothDeviceKinds)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildParticleSample(folder, "particle-modes-scene.json");
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        const std::string name = std::string("particle-modes-") + device.name;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        ASSERT_FALSE(frame.pixels.empty());
+        EXPECT_EQ(PixelOf(frame, 4, 4), kBackground);
+        // Each system lights its own third of the frame: streaks left, boxes in the middle, the
+        // flat ground quads (thin from this camera) right.
+        EXPECT_GT(CountLitPixels(frame, 0, 400), 3000u) << name;
+        EXPECT_GT(CountLitPixels(frame, 420, 600), 3000u) << name;
+        EXPECT_GT(CountLitPixels(frame, 620, 1024), 100u) << name;
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
 }
 }
