@@ -439,4 +439,20 @@ TEST_F(ParticleRendererTest, MeshRenderersDrawChunkByChunkAndTwoMeshesShareThePa
     EXPECT_EQ(renderer.GetDrawRecord().particleCount, 0u);
     EXPECT_TRUE(Draw({&renderer}).empty());
 }
+
+TEST_F(ParticleRendererTest, ADeviceThatDrawsQuadsGetsNoIndexPatternAndAQuadChunk)
+{
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    const bool before = caps.hasNativeQuads;
+    caps.hasNativeQuads = true;
+    ParticleSystemRenderer& renderer = NewRenderedSystem(10);
+    Prepare({&renderer});
+    const std::vector<RecordingGfxDevice::Call> draws = Draw({&renderer});
+    caps.hasNativeQuads = before;
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].ranges.size(), 1u);
+    EXPECT_EQ(draws[0].ranges[0].topology, 2) << "quads";
+    EXPECT_EQ(draws[0].ranges[0].vertexCount, 40u);
+    EXPECT_TRUE(draws[0].indexBytes.empty()) << "no index-only job ran";
+}
 }
