@@ -137,14 +137,15 @@ public:
     {
         WriteSymmetric(i, centre, o0, o1, QuadNormals(m_Params, o0, o1));
     }
-    void WriteSymmetric(size_t i, const Vector3f& centre, const Vector3f& o0, const Vector3f& o1,
-                        const QuadNormals& normals)
+    [[gnu::always_inline]] void WriteSymmetric(size_t i, const Vector3f& centre, const Vector3f& o0, const Vector3f& o1,
+                                               const QuadNormals& normals)
     {
         Write(i, QuadCorners{{centre + o0, centre + o1, centre - o0, centre - o1},
                              {normals.normal[0], normals.normal[1], normals.normal[2], normals.normal[3]}});
     }
 
-    void Write(size_t i, const QuadCorners& corners)
+    // Inlined into every loop: the corners stay in registers instead of going through memory.
+    [[gnu::always_inline]] void Write(size_t i, const QuadCorners& corners)
     {
         SheetCoordinates tile{0.0f, 1.0f, 0.0f, 1.0f};
         SheetCoordinates next = tile;
@@ -228,6 +229,7 @@ void BuildBillboards(const ParticleRenderParams& params, const ParticleRenderSet
     // Turned alike, every quad has the same corner directions: only their lengths differ.
     const Vector3f corner0 = turned * Vector3f(-1, 1, 0), corner1 = turned * Vector3f(1, 1, 0);
     const QuadNormals sharedNormals(params, corner0, corner1);
+    const QuadNormals collapsedNormals(params);
     for (size_t i = 0; i < count; ++i)
     {
         const Vector3f& p = particles.position[i];
@@ -236,7 +238,7 @@ void BuildBillboards(const ParticleRenderParams& params, const ParticleRenderSet
         const Vector3f centre = simToWorld * p;
         if (params.uniformRotation && !pivoted)
         {
-            writer.WriteSymmetric(i, centre, corner0 * h, corner1 * h, h > 0.0f ? sharedNormals : QuadNormals(params));
+            writer.WriteSymmetric(i, centre, corner0 * h, corner1 * h, h > 0.0f ? sharedNormals : collapsedNormals);
             continue;
         }
         if (!params.uniformRotation)
