@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,32 @@ constexpr float kShortestLifetimeInverse = 100000.0f;
 // Seed offsets of the initial module's draws.
 constexpr uint32_t kLifetimeSeedOffset = 0x1A2B3C4Du;
 constexpr uint32_t kDirectionSeedOffset = 0x00C0FFEEu;
+
+// The box of every particle's quad in simulation space: the positions widened by the largest
+// size, and by the longest stretch for stretched quads.
+AABB ComputeParticleBounds(const ParticleBuffer& buffer, const ParticleRenderSettings& settings)
+{
+    const size_t count = buffer.GetParticleCount();
+    if (count == 0)
+        return AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    Vector3f low = buffer.position[0], high = buffer.position[0];
+    float reach = 0.0f;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Vector3f& p = buffer.position[i];
+        low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        float particleReach = buffer.size[i];
+        if (settings.renderMode == kParticleRenderStretched)
+            particleReach += settings.lengthScale * buffer.size[i] +
+                             settings.velocityScale * Magnitude(buffer.velocity[i] + buffer.animatedVelocity[i]);
+        else if (settings.renderMode == kParticleRenderMeshParticles)
+            particleReach = buffer.size[i] * (settings.maxMeshExtent + Magnitude(settings.pivot));
+        reach = std::max(reach, particleReach + buffer.size[i] * Magnitude(settings.pivot));
+    }
+    const Vector3f margin(reach, reach, reach);
+    return AABB((low + high) * 0.5f, (high - low) * 0.5f + margin);
+}
 }
 
 void ParticleSystem::PrepareForUpdate(float deltaTime)
@@ -87,6 +114,9 @@ void ParticleSystem::UpdateStep(float deltaTime)
 void ParticleSystem::FinishUpdate()
 {
     m_State->updateScheduled = 0;
+    if (Kestrum::GameObject* host = GetGameObjectPtr())
+        if (auto* renderer = host->QueryComponent<ParticleSystemRenderer>())
+            renderer->SetLocalAABB(ComputeParticleBounds(*m_Render.buffer, renderer->GetSettings()));
 }
 
 void ParticleSystem::EmitParticles(size_t requested)

@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
@@ -68,9 +69,11 @@ void UpdateOnceAfterSceneLoad()
 }
 
 // Particle renderers prepare per camera only once the frame's jobs are done with the buffers.
-void RenderCallback(BaseRenderer* const*, size_t, Camera*)
+void RenderCallback(BaseRenderer* const* renderers, size_t count, Camera* camera)
 {
     ParticleSystem::SyncJobs(true);
+    if (camera != nullptr)
+        ParticleSystemRenderer::PrepareForCamera(renderers, count, *camera);
 }
 }
 

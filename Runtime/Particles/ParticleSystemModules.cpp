@@ -51,8 +51,6 @@ void CollisionModule::Awake(const ParticleSystemReadOnlyState& readOnly)
     seed = SeedFrom(readOnly);
 }
 
-UVModule::UVModule() : ParticleSystemModule(false), tilesX(1), tilesY(1) {}
-
 ShapeModule::ShapeModule() : ParticleSystemModule(true), seed(0) {}
 
 void ShapeModule::Awake(const ParticleSystemReadOnlyState& readOnly)

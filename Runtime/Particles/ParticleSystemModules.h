@@ -4,6 +4,7 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class ParticleSystem;
@@ -84,14 +85,31 @@ public:
     uint32_t seed;
 };
 
-// The texture sheet animation's tile counts.
+class ParticleBuffer;
+
+// Texture sheet animation: each particle runs through the tiles of a tilesX x tilesY sheet in row
+// order (animationType 0) or along one row (1), "cycles" times over its life. The position it
+// reports lies in [0, 1) over the whole sheet.
 class UVModule : public ParticleSystemModule
 {
 public:
+    // Tile counts are kept where a 15-bit row count and their product stay exact.
+    static constexpr int32_t kMaxTiles = 32767;
+
     UVModule();
 
+    // The sheet position of every particle in [from, to).
+    void Update(const ParticleBuffer& particles, float* sheetPositions, size_t from, size_t to) const;
+    // Clamps the read values into their ranges and rebuilds the curve's fast form.
+    void CheckConsistency();
+
+    MinMaxCurve frameOverTime;
     int32_t tilesX;
     int32_t tilesY;
+    int32_t animationType;
+    int32_t rowIndex;
+    float cycles;
+    bool randomRow;
 };
 
 // The shape particles are born in; the emitter's position until the shapes are built.

@@ -27,6 +27,7 @@
 #include "Runtime/ObjectModel/Objects/EditorExtension.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
@@ -192,6 +193,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Motion>(),
     Built<AnimationClip>(),
     Built<ParticleSystem>({&ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass}),
+    Built<ParticleSystemRenderer>({&ParticleSystemRenderer::InitializeClass, nullptr, nullptr}),
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
 };
 
@@ -215,7 +217,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},
-    {199, "ParticleSystemRenderer", 25, false},
     {221, "AnimatorOverrideController", 93, false},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);

@@ -143,6 +143,8 @@ public:
     // An enabled camera on an active game object takes its new place among the cameras at once.
     void SetDepth(float depth);
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    // World units per second, measured between the camera's last two renders.
+    const Vector3f& GetVelocity() const { return m_Velocity; }
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
     uint32_t GetEventMask() const { return m_EventMask; }
     void SetEventMask(uint32_t mask) { m_EventMask = mask; }

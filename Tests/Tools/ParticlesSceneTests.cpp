@@ -1,0 +1,129 @@
+// The particle sample in the headless player: a fountain of alpha-blended billboards sorted by
+// distance, drawn by its particle renderer at frames 30 and 60 on both device kinds, the same bytes
+// in every run; a tap reaches the sample's behaviour, whose burst of 20 is in the next frames.
+
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Tools/GameRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace particles_scene_tests
+{
+using namespace kestrum::test::game_runs;
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+
+const std::vector<int> kBackground = {20, 18, 36};
+// Where the emitter at (0, -2, 0) appears on the 1024 x 768 screen, in pixels (rows down).
+constexpr int32_t kEmitterX = 512;
+constexpr int32_t kEmitterY = 669;
+
+std::string BuildParticleSample(const TemporaryFolder& folder, const std::string& scene = "particles-scene.json")
+{
+    const std::string data = kestrum::test::DataFolderOf(folder);
+    const ProgramRun built = kestrum::test::RunCommand(
+        std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR + "/Particles/" + scene + "' '" + data + "'");
+    EXPECT_EQ(built.exitStatus, 0) << built.output;
+    return data;
+}
+
+// Pixels clearly brighter than the clear colour, in the columns [left, right): where particles
+// were drawn.
+size_t CountLitPixels(const RGBA8Image& frame, int32_t left = 0, int32_t right = 1 << 30)
+{
+    size_t lit = 0;
+    for (size_t i = 0; i + 3 < frame.pixels.size(); i += 4)
+    {
+        const auto x = static_cast<int32_t>((i / 4) % frame.width);
+        lit += x >= left && x < right && frame.pixels[i] > 80 && frame.pixels[i + 1] > 60 ? 1 : 0;
+    }
+    return lit;
+}
+
+TEST(ParticlesScene, TheFountainAtFramesThirtyAndSixtyOnBothDeviceKindsTheSameInEveryRun)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildParticleSample(folder);
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        size_t litBefore = 0;
+        for (const int frames : {30, 60})
+        {
+            const std::string name = "particles-frame" + std::to_string(frames) + "-" + device.name;
+            RGBA8Image frame;
+            const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", frames, device, name, frame);
+            if (HasNoDevice(run))
+                GTEST_SKIP() << "no OpenGL ES context on this machine";
+            EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+            ASSERT_FALSE(frame.pixels.empty());
+            // The corners show the clear colour; the emitter sits below the middle of the frame.
+            EXPECT_EQ(PixelOf(frame, 4, 4), kBackground);
+            EXPECT_EQ(PixelOf(frame, 1019, 763), kBackground);
+            const size_t lit = CountLitPixels(frame);
+            EXPECT_GT(lit, 2000u) << name;
+            EXPECT_GT(lit, litBefore) << "more particles live at frame 60 than at frame 30";
+            litBefore = lit;
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                      GoldenRule::kFiltered));
+
+            RGBA8Image again;
+            RunForFrame(folder, data, "refresh 400\nterminate\n", frames, device, name + "-again", again);
+            EXPECT_TRUE(again.pixels == frame.pixels) << name << ": a second run draws other pixels";
+        }
+    }
+}
+
+TEST(ParticlesScene, ATapReachesTheBehaviourAndItsBurstIsDrawnInTheNextFrames)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildParticleSample(folder);
+    const DeviceKind& device = kDeviceKinds[0];
+    const std::string tap = "refresh 30\ntouch-down 1 512 384\ntouch-up 1 512 384\nrefresh 400\nterminate\n";
+    RGBA8Image tapped;
+    const ProgramRun run = RunForFrame(folder, data, tap, 20, device, "particles-burst-es3", tapped);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    EXPECT_EQ(kestrum::test::CountOccurrences(run.output, "ParticleBurst: emitted 20\n"), 1u) << run.output;
+    RGBA8Image untouched;
+    RunForFrame(folder, data, "refresh 400\nterminate\n", 20, device, "particles-no-burst", untouched);
+    ASSERT_FALSE(tapped.pixels.empty());
+    ASSERT_FALSE(untouched.pixels.empty());
+    // The twenty new sparks still sit on the emitter, one over the other: their soft rims add up to
+    // a nearly opaque disc where one spark is half transparent.
+    const std::vector<int> burst = PixelOf(tapped, kEmitterX + 15, kEmitterY);
+    const std::vector<int> stream = PixelOf(untouched, kEmitterX + 15, kEmitterY);
+    EXPECT_GE(burst[0], 240) << burst[0] << " " << burst[1] << " " << burst[2];
+    EXPECT_GT(burst[0] + burst[1] + burst[2], stream[0] + stream[1] + stream[2] + 150)
+        << stream[0] << " " << stream[1] << " " << stream[2];
+    EXPECT_TRUE(MatchesGolden(tapped, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "particles-burst-es3.png",
+                              "particles-burst-es3", GoldenRule::kFiltered));
+}
+
+TEST(ParticlesScene, StretchedMeshAndGroundQuadsSideBySideOnBothDeviceKinds)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildParticleSample(folder, "particle-modes-scene.json");
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        const std::string name = std::string("particle-modes-") + device.name;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        ASSERT_FALSE(frame.pixels.empty());
+        EXPECT_EQ(PixelOf(frame, 4, 4), kBackground);
+        // Each system lights its own third of the frame: streaks left, boxes in the middle, the
+        // flat ground quads (thin from this camera) right.
+        EXPECT_GT(CountLitPixels(frame, 0, 400), 3000u) << name;
+        EXPECT_GT(CountLitPixels(frame, 420, 600), 3000u) << name;
+        EXPECT_GT(CountLitPixels(frame, 620, 1024), 100u) << name;
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+}
