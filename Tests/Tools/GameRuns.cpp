@@ -24,11 +24,7 @@ std::string TenTaps()
 
 std::string BuildGame(const TemporaryFolder& folder)
 {
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                      "/Game/Game.json' '" + data + "'");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    return data;
+    return BuildDataFolder(folder, std::string(KESTRUM_SAMPLES_DIR) + "/Game/Game.json");
 }
 
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sys/wait.h>
 
 namespace kestrum::test
@@ -25,6 +28,27 @@ ProgramRun RunShell(const std::string& commandLine)
     const int status = pclose(pipe);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The builder's first layout of a description in this program (the data folder and what the builder
+// writes beside it), removed when the program ends.
+struct FirstLayout
+{
+    TemporaryFolder folder;
+    ProgramRun run;
+};
+
+const FirstLayout& FirstLayoutOf(const std::string& description)
+{
+    static std::map<std::string, std::unique_ptr<FirstLayout>> layouts;
+    std::unique_ptr<FirstLayout>& layout = layouts[description];
+    if (layout == nullptr)
+    {
+        layout = std::make_unique<FirstLayout>();
+        layout->run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + description + "' '" +
+                                 DataFolderOf(layout->folder) + "'");
+    }
+    return *layout;
 }
 }
 
@@ -47,13 +71,26 @@ std::string DataFolderOf(const TemporaryFolder& folder)
     return folder.Path() + "/Data";
 }
 
-std::string BuildSampleData(const TemporaryFolder& folder)
+std::string BuildDataFolder(const TemporaryFolder& folder, const std::string& description)
 {
     const std::string data = DataFolderOf(folder);
-    const ProgramRun run =
-        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLE_SCENE + "' '" + data + "'");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const FirstLayout& layout = FirstLayoutOf(description);
+    EXPECT_EQ(layout.run.exitStatus, 0) << layout.run.output;
+    if (layout.run.exitStatus != 0)
+        return data;
+    // The builder also writes beside the data folder (the bundle information file).
+    std::error_code error;
+    std::filesystem::copy(layout.folder.Path(), folder.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    EXPECT_FALSE(error) << "copying the layout of " << description << " into " << folder.Path() << ": "
+                        << error.message();
     return data;
+}
+
+std::string BuildSampleData(const TemporaryFolder& folder)
+{
+    return BuildDataFolder(folder, KESTRUM_SAMPLE_SCENE);
 }
 
 ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments, const std::string& environment)

@@ -23,6 +23,11 @@ ProgramRun RunCommandKeepingErrorsApart(const std::string& commandLine);
 
 // "<folder>/Data"
 std::string DataFolderOf(const TemporaryFolder& folder);
+// The description's data folder, laid out by the data builder as "<folder>/Data" (returned), with
+// what the builder writes beside it. The builder runs once per description in a test program; later
+// calls copy that first layout, the same bytes a new run would lay out (the builder's tests show it
+// lays out the same bytes every time): each test still gets a folder of its own to change.
+std::string BuildDataFolder(const TemporaryFolder& folder, const std::string& description);
 // The sample data folder, laid out by the data builder.
 std::string BuildSampleData(const TemporaryFolder& folder);
 // The player on the data folder with further arguments, and environment assignments before it
