@@ -14,17 +14,7 @@ int32_t LightweightSemaphore::SignalTarget(int32_t old, int32_t n, int64_t maxim
 
 void LightweightSemaphore::Signal(int32_t n)
 {
-    // Sequentially consistent read and exchange: everything written before the signal is seen
-    // by the thread that takes the permit.
-    int32_t old = m_Count.load(std::memory_order_seq_cst);
-    int32_t target;
-    do
-    {
-        target = SignalTarget(old, n, m_MaximumCount);
-        if (target == old)
-            return;
-    } while (!m_Count.compare_exchange_weak(old, target, std::memory_order_seq_cst));
-    WakeWaitersBetween(old, target);
+    MoveCount(n, &SignalTarget);
 }
 
 int32_t LightweightSemaphore::ExactSignalTarget(int32_t old, int32_t n, int64_t maximumCount)
@@ -35,19 +25,21 @@ int32_t LightweightSemaphore::ExactSignalTarget(int32_t old, int32_t n, int64_t 
 
 void LightweightSemaphore::SignalExactly(int32_t n)
 {
+    MoveCount(n, &ExactSignalTarget);
+}
+
+void LightweightSemaphore::MoveCount(int32_t n, TargetFunction* targetOf)
+{
+    // Sequentially consistent read and exchange: everything written before the signal is seen
+    // by the thread that takes the permit.
     int32_t old = m_Count.load(std::memory_order_seq_cst);
     int32_t target;
     do
     {
-        target = ExactSignalTarget(old, n, m_MaximumCount);
+        target = targetOf(old, n, m_MaximumCount);
         if (target == old)
             return;
     } while (!m_Count.compare_exchange_weak(old, target, std::memory_order_seq_cst));
-    WakeWaitersBetween(old, target);
-}
-
-void LightweightSemaphore::WakeWaitersBetween(int32_t old, int32_t target)
-{
     // Every step of the count below zero was a waiter.
     for (int64_t value = old; value < target && value < 0; ++value)
         m_Semaphore.Signal();

@@ -30,7 +30,10 @@ public:
     static int32_t ExactSignalTarget(int32_t old, int32_t n, int64_t maximumCount);
 
 private:
-    void WakeWaitersBetween(int32_t old, int32_t target);
+    using TargetFunction = int32_t(int32_t old, int32_t n, int64_t maximumCount);
+    // Moves the count from its value to the target the function gives, waking a waiter for each
+    // step below zero.
+    void MoveCount(int32_t n, TargetFunction* targetOf);
 
     std::atomic<int32_t> m_Count;
     int64_t m_MaximumCount;
