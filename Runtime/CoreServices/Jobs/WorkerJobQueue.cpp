@@ -283,14 +283,15 @@ void WorkerJobQueue::SignalWorkers(int jobs)
     // once more before it sleeps), and so does a worker that takes a permit left on the
     // semaphore: only the rest wake sleepers, and at most one permit is left for a worker on its
     // way to sleep. Waking a worker for every job, and leaving a permit for each, cost a frame a
-    // kernel call and idle spins per worker.
+    // kernel call and idle spins per worker. The wake is exact: a plain signal of fewer permits
+    // than sleepers wakes every sleeper, and a frame's schedules then woke all the workers each.
     m_Signals.fetch_add(1, std::memory_order_seq_cst);
     const int watching = m_WatchingWorkers.load(std::memory_order_seq_cst);
     const int count = m_Semaphore.GetCount();
     const int sleeping = count < 0 ? -count : 0;
     const int wake = std::min({m_WorkerCount, jobs - watching, sleeping + (count > 0 ? 0 : 1)});
     if (wake > 0)
-        m_Semaphore.Signal(wake);
+        m_Semaphore.SignalExactly(wake);
 }
 
 void WorkerJobQueue::WakeAllWorkers()
@@ -406,7 +407,7 @@ bool WorkerJobQueue::ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t d
     // sleeper is woken before this job runs (it may run long): each woken worker does the same.
     const int waiting = m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst) - 1;
     if (waiting > m_WatchingWorkers.load(std::memory_order_seq_cst) && m_Semaphore.GetCount() < 0)
-        m_Semaphore.Signal(1);
+        m_Semaphore.SignalExactly(1);
     JobGroup* group = job->group;
     // Read before this job counts as done: from then on the group may complete and be reused.
     const bool hasCombine = group->combineFunction != nullptr;

@@ -1,5 +1,7 @@
 #include "Runtime/CoreServices/Threads/LightweightSemaphore.h"
 
+#include <algorithm>
+
 int32_t LightweightSemaphore::SignalTarget(int32_t old, int32_t n, int64_t maximumCount)
 {
     // A sum below zero reads as a huge unsigned number, so it too is capped at the maximum:
@@ -12,22 +14,35 @@ int32_t LightweightSemaphore::SignalTarget(int32_t old, int32_t n, int64_t maxim
 
 void LightweightSemaphore::Signal(int32_t n)
 {
+    MoveCount(n, &SignalTarget);
+}
+
+int32_t LightweightSemaphore::ExactSignalTarget(int32_t old, int32_t n, int64_t maximumCount)
+{
+    const int64_t sum = static_cast<int64_t>(old) + n;
+    return static_cast<int32_t>(std::max<int64_t>(std::min(sum, maximumCount), old));
+}
+
+void LightweightSemaphore::SignalExactly(int32_t n)
+{
+    MoveCount(n, &ExactSignalTarget);
+}
+
+void LightweightSemaphore::MoveCount(int32_t n, TargetFunction* targetOf)
+{
     // Sequentially consistent read and exchange: everything written before the signal is seen
     // by the thread that takes the permit.
     int32_t old = m_Count.load(std::memory_order_seq_cst);
     int32_t target;
     do
     {
-        target = SignalTarget(old, n, m_MaximumCount);
+        target = targetOf(old, n, m_MaximumCount);
         if (target == old)
             return;
     } while (!m_Count.compare_exchange_weak(old, target, std::memory_order_seq_cst));
-
-    for (int64_t value = old; value < target; ++value)
-    {
-        if (value < 0)
-            m_Semaphore.Signal();
-    }
+    // Every step of the count below zero was a waiter.
+    for (int64_t value = old; value < target && value < 0; ++value)
+        m_Semaphore.Signal();
 }
 
 void LightweightSemaphore::WaitForSignal()

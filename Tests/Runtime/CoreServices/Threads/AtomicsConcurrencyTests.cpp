@@ -126,6 +126,32 @@ TEST(AtomicsConcurrency, LightweightSemaphoreWakesWaiters)
     }
 }
 
+TEST(AtomicsConcurrency, LightweightSemaphoreSignalExactlyWakesOnlyTheWaitersAskedFor)
+{
+    LightweightSemaphore semaphore(4);
+    std::atomic<int> woken{0};
+    RunThreads(4, [&](int index) {
+        if (index < 3)
+        {
+            semaphore.WaitForSignal();
+            woken.fetch_add(1);
+            return;
+        }
+        while (semaphore.GetCount() != -3)
+            Thread::Sleep(0);
+        semaphore.SignalExactly(1);
+        while (woken.load() == 0)
+            Thread::Sleep(0);
+        // The other two stay asleep: a plain signal of one would have woken them too.
+        Thread::Sleep(0.05);
+        EXPECT_EQ(woken.load(), 1);
+        EXPECT_EQ(semaphore.GetCount(), -2);
+        semaphore.SignalExactly(5);
+    });
+    EXPECT_EQ(woken.load(), 3);
+    EXPECT_EQ(semaphore.GetCount(), 3);
+}
+
 TEST(AtomicsConcurrency, JobAllocatorGivesThreadsDisjointSpans)
 {
     ThreadsafeLinearAllocator linear(256 * 1024, 64, "TEST");

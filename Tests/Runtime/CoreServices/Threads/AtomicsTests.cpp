@@ -127,6 +127,22 @@ TEST(LightweightSemaphore, SignalTargets)
         EXPECT_EQ(LightweightSemaphore::SignalTarget(row.old, row.n, row.maximum), row.expected)
             << row.old << " + " << row.n;
 
+    // The exact signal wakes no more waiters than it was asked to.
+    const struct
+    {
+        int32_t old, n;
+        int64_t maximum;
+        int32_t expected;
+    } exactRows[] = {
+        {0, 10, 4, 4},                                               // surplus permits are capped alike
+        {-3, 1, 4, -2},                                              // one of three waiters woken
+        {-3, 5, 4, 2},                                               // all three woken, two permits left
+        {-1, 3, 4, 2},  {4, 1, 4, 4}, {2, 0, 4, 2}, {-2, -1, 4, -2}, // nothing to add
+    };
+    for (const auto& row : exactRows)
+        EXPECT_EQ(LightweightSemaphore::ExactSignalTarget(row.old, row.n, row.maximum), row.expected)
+            << row.old << " + " << row.n << " exactly";
+
     LightweightSemaphore semaphore(4);
     semaphore.Signal(10);
     EXPECT_EQ(semaphore.GetCount(), 4);
