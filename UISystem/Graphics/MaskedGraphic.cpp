@@ -55,14 +55,17 @@ Material* MaskedGraphic::ModifyMaterial(Material* baseMaterial)
         m_StencilValue = m_TakesMasking ? MaskQueries::CountMasksAbove(own, MaskQueries::FindSortingRoot(own)) : 0;
         m_ShouldRecalculateStencil = false;
     }
-    if (m_StencilValue <= 0 || CarriesMask())
-        return baseMaterial;
-    const int32_t bits = (1 << m_StencilValue) - 1;
-    Material* variant = StencilMaterialCache::Add(baseMaterial, bits, kKeep, kEqual, kAllColours, bits, 0);
+    // A graphic that no longer tests gives its variant back at once, so that none outlives its masks.
+    Material* variant = nullptr;
+    if (m_StencilValue > 0 && !CarriesMask())
+    {
+        const int32_t bits = (1 << m_StencilValue) - 1;
+        variant = StencilMaterialCache::Add(baseMaterial, bits, kKeep, kEqual, kAllColours, bits, 0);
+    }
     Material* old = m_MaskMaterial;
     m_MaskMaterial = variant;
     StencilMaterialCache::Release(old);
-    return m_MaskMaterial;
+    return variant != nullptr ? variant : baseMaterial;
 }
 
 void MaskedGraphic::CullAgainst(Rect clipRect, bool valid)
