@@ -16,11 +16,12 @@ using ui_graphics::Exists;
 
 namespace
 {
-// Calls visit on every component of the role in the mask's active subtree, except on its own object.
+// Calls visit on every component of the role in the mask's active subtree, on its own object too
+// unless skipOwnObject.
 template<class Role, class Visit>
-void ForEachBelowMask(Component* mask, Visit visit)
+void ForEachBelowMask(Component* mask, bool skipOwnObject, Visit visit)
 {
-    KestrumEngine::GameObject* own = mask->get_gameObject();
+    KestrumEngine::GameObject* own = skipOwnObject ? mask->get_gameObject() : nullptr;
     corvane::Array<Component*>* components = mask->GetComponentsInChildren(KestrumEngine::TypeOf<Component>());
     for (int32_t i = 0; i < components->get_Length(); ++i)
     {
@@ -51,12 +52,14 @@ bool HasCountingMask(Transform* transform)
 
 void MaskQueries::NotifyStencilChanged(Component* mask)
 {
-    ForEachBelowMask<IStencilClient>(mask, [](IStencilClient* client) { client->RefreshStencil(); });
+    // A graphic carrying the mask draws with the mask's own material.
+    ForEachBelowMask<IStencilClient>(mask, true, [](IStencilClient* client) { client->RefreshStencil(); });
 }
 
 void MaskQueries::NotifyClipMaskChanged(Component* mask)
 {
-    ForEachBelowMask<IClipClient>(mask, [](IClipClient* client) { client->RefreshClipping(); });
+    // A graphic on the mask's own object is clipped by it as well.
+    ForEachBelowMask<IClipClient>(mask, false, [](IClipClient* client) { client->RefreshClipping(); });
 }
 
 Transform* MaskQueries::FindSortingRoot(Transform* transform)

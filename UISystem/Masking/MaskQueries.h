@@ -20,7 +20,7 @@ class MaskQueries : public corvane::Object
 
     // Every stencil client below the mask (not on its own object) counts its masks again.
     static void NotifyStencilChanged(KestrumEngine::Component* mask);
-    // Every clip client below the mask (not on its own object) looks for its clip mask again.
+    // Every clip client on the mask's object and below it looks for its clip mask again.
     static void NotifyClipMaskChanged(KestrumEngine::Component* mask);
     // The transform of the nearest active canvas above (or on) the transform that sorts on its own,
     // else of the outermost one; none without a canvas.
