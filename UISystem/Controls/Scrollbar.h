@@ -78,3 +78,6 @@ private:
     void DragTo(PointerEventRecord* eventData);
     static corvane::Enumerator PageWhileHeld(Scrollbar* scrollbar, PointerEventRecord* eventData);
 };
+
+// The name the game's screens and other callers use.
+using ScrollbarControl = Scrollbar;

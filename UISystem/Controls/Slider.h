@@ -92,3 +92,6 @@ private:
     void CacheParts();
     void RefreshVisuals();
 };
+
+// The name the game's screens and other callers use.
+using SliderControl = Slider;
