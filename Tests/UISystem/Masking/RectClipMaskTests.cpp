@@ -21,7 +21,8 @@ using KestrumEngine::Rect;
 using KestrumEngine::Vector2;
 using KestrumEngine::Vector3;
 
-// A clip client that notes every call a clip mask makes on it.
+// A clip client that notes every call a clip mask makes on it, under its object's name (script
+// objects run no C++ destructors, so the notes live outside them).
 class NotingClipClient : public UIComponentBase, public IClipClient
 {
     CORVANE_CLASS(NotingClipClient, UIComponentBase)
@@ -29,17 +30,22 @@ class NotingClipClient : public UIComponentBase, public IClipClient
     void ApplyClipRect(Rect rect, bool valid) override { Note("clip", rect, valid); }
     void CullAgainst(Rect rect, bool valid) override { Note("cull", rect, valid); }
     KestrumEngine::RectTransform* get_clipTransform() override { return GetComponent<KestrumEngine::RectTransform>(); }
-    void RefreshClipping() override { m_Calls.push_back("refresh"); }
+    void RefreshClipping() override { Calls().push_back(Name() + " refresh"); }
 
-    std::vector<std::string> m_Calls;
+    static std::vector<std::string>& Calls()
+    {
+        static std::vector<std::string> calls;
+        return calls;
+    }
 
 private:
+    std::string Name() { return get_gameObject()->get_name()->ToUtf8(); }
     void Note(const char* what, Rect rect, bool valid)
     {
         std::ostringstream text;
-        text << what << " " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height
+        text << Name() << " " << what << " " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height
              << (valid ? "" : " invalid");
-        m_Calls.push_back(text.str());
+        Calls().push_back(text.str());
     }
 };
 
@@ -63,6 +69,7 @@ protected:
     {
         GraphicTest::SetUp();
         CullNotes::States().clear();
+        NotingClipClient::Calls().clear();
     }
     // A rect under the parent whose lower-left corner lies at (x, y) of the canvas.
     GameObject* PlacedRect(const char* name, GameObject* parent, float x, float y, float width, float height)
@@ -93,11 +100,20 @@ protected:
             System::MulticastDelegate::New(corvane::ClassOf<KestrumEngine::ScriptEventCallback<bool>>(), nullptr,
                                            *corvane::ClassOf<CullNotes>().FindMethod("OnCull", 1)));
     }
+    // The client's notes since the last take, without its name.
     static std::vector<std::string> Take(NotingClipClient* client)
     {
-        std::vector<std::string> calls;
-        calls.swap(client->m_Calls);
-        return calls;
+        const std::string prefix = client->get_gameObject()->get_name()->ToUtf8() + " ";
+        std::vector<std::string> taken, kept;
+        for (const std::string& call : NotingClipClient::Calls())
+        {
+            if (call.rfind(prefix, 0) == 0)
+                taken.push_back(call.substr(prefix.size()));
+            else
+                kept.push_back(call);
+        }
+        NotingClipClient::Calls().swap(kept);
+        return taken;
     }
 };
 
@@ -128,6 +144,8 @@ TEST_F(RectClipMaskTest, NestedMasksHandTheirOverlapOutAndNothingWhenTheyDoNotMe
         RunPass();
         EXPECT_EQ(Take(client), (std::vector<std::string>{"clip " + c.clip, "cull " + c.clip}));
         KestrumEngine::Object::DestroyImmediate(outer->get_gameObject());
+        // The destroyed client's last notes, from its masks going.
+        NotingClipClient::Calls().clear();
     }
 }
 
