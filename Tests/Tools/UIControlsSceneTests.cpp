@@ -27,12 +27,7 @@ TEST(UIControlsScene, ScrollRectTogglesSliderRawImageAndTextEffectsDrawOnBothDev
     // rows 239-329, its third rows 439-529, the fourth starts below the view. The scrollbar spans
     // x 337-357; its handle covers rows 234-384. The toggles' check marks centre on (512, 184) and
     // (582, 184). The slider spans x 562-862, rows 274-294, filled to x 652.
-    const struct
-    {
-        const char* where;
-        int32_t x, y;
-        std::vector<int> colour;
-    } probes[] = {
+    const std::vector<ColourProbe> probes = {
         {"the first row", 212, 280, {204, 51, 51}},
         {"the third row", 212, 480, {51, 102, 230}},
         {"the view below the third row", 212, 532, {64, 64, 64}},
@@ -52,13 +47,7 @@ TEST(UIControlsScene, ScrollRectTogglesSliderRawImageAndTextEffectsDrawOnBothDev
         if (drawn.noDevice)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(drawn.frame.width, 1024);
-        for (const auto& probe : probes)
-        {
-            const std::vector<int> shown = ColourAt(drawn.frame, probe.x, probe.y);
-            ASSERT_EQ(shown.size(), 3u);
-            for (size_t channel = 0; channel < 3; ++channel)
-                EXPECT_NEAR(shown[channel], probe.colour[channel], 1) << probe.where << ", channel " << channel;
-        }
+        ExpectColours(drawn.frame, probes);
         EXPECT_TRUE(MatchesGolden(drawn.frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                   GoldenRule::kFiltered));
     }

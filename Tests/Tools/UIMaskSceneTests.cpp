@@ -31,12 +31,7 @@ TEST(UIMaskScene, StencilAndRectangleMasksCutWhatLiesBelowThemOnBothDeviceKinds)
     // 234-434, so it shows up to x 512; the bar spans x 312-612, rows 304-364. The shape-only mask
     // spans x 142-262, rows 424-504, over a yellow bar x 172-232, rows 364-564. The clip spans
     // x 612-912, rows 284-484, over a green bar x 562-962, rows 334-434.
-    const struct
-    {
-        const char* where;
-        int32_t x, y;
-        std::vector<int> colour;
-    } probes[] = {
+    const std::vector<ColourProbe> probes = {
         {"the outer mask alone", 200, 300, outer},
         {"the inner mask inside the outer one", 450, 260, inner},
         {"the bar inside both masks", 450, 334, bar},
@@ -58,13 +53,7 @@ TEST(UIMaskScene, StencilAndRectangleMasksCutWhatLiesBelowThemOnBothDeviceKinds)
         if (drawn.noDevice)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(drawn.frame.width, 1024);
-        for (const auto& probe : probes)
-        {
-            const std::vector<int> shown = ColourAt(drawn.frame, probe.x, probe.y);
-            ASSERT_EQ(shown.size(), 3u);
-            for (size_t channel = 0; channel < 3; ++channel)
-                EXPECT_NEAR(shown[channel], probe.colour[channel], 1) << probe.where << ", channel " << channel;
-        }
+        ExpectColours(drawn.frame, probes);
         EXPECT_TRUE(MatchesGolden(drawn.frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                   GoldenRule::kFiltered));
     }

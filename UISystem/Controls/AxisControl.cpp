@@ -4,6 +4,7 @@
 #include "ScriptAPI/UI/RectTransform.h"
 #include "ScriptAPI/UI/RectTransformUtility.h"
 #include "UISystem/EventSystem/AxisEventRecord.h"
+#include "UISystem/EventSystem/EventReceivers.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/UISystemAssembly.h"
 
@@ -14,60 +15,94 @@ ControlValueEvent* ControlValueEvent::New()
     return made;
 }
 
-namespace axis_control
+bool AxisControl::CanDrag(PointerEventRecord* eventData)
 {
-bool CanDrag(Selectable* control, PointerEventRecord* eventData)
-{
-    return control->IsActive() && control->IsInteractable() &&
-           corvane::Required(eventData).get_button() == PointerButton::Left;
+    return IsActive() && IsInteractable() && corvane::Required(eventData).get_button() == PointerButton::Left;
 }
 
-bool MoveValue(Selectable* control, AxisEventRecord* eventData, int32_t direction, float value, float step,
-               float& moved)
+void AxisControl::ChangeDirection(int32_t newDirection, bool flipLayout)
 {
-    const bool horizontal = AxisOf(direction) == 0;
-    const bool reversed = IsReversed(direction);
+    const int32_t old = direction;
+    set_direction(newDirection);
+    if (!flipLayout)
+        return;
+    auto* own = GetComponent<KestrumEngine::RectTransform>();
+    if (axis_control::AxisOf(old) != axis_control::AxisOf(newDirection))
+        KestrumEngine::RectTransformUtility::SwapLayoutAxes(own, true, true);
+    if (axis_control::IsReversed(old) != axis_control::IsReversed(newDirection))
+        KestrumEngine::RectTransformUtility::MirrorLayoutOnAxis(own, axis_control::AxisOf(newDirection), true, true);
+}
+
+void AxisControl::HandleMove(AxisEventRecord* eventData)
+{
+    if (!IsActive() || !IsInteractable())
+    {
+        Selectable::HandleMove(eventData);
+        return;
+    }
+    const bool horizontal = Axis() == 0;
+    const float towardEnd = IsReversed() ? -MoveStep() : MoveStep();
+    float change = 0.0f;
     switch (corvane::Required(eventData).get_moveDirection())
     {
     case NavigationDirection::Left:
-        if (!horizontal || control->SelectableToLeft() != nullptr)
-            return false;
-        moved = reversed ? value + step : value - step;
-        return true;
+        if (horizontal && SelectableToLeft() == nullptr)
+            change = -towardEnd;
+        break;
     case NavigationDirection::Right:
-        if (!horizontal || control->SelectableToRight() != nullptr)
-            return false;
-        moved = reversed ? value - step : value + step;
-        return true;
+        if (horizontal && SelectableToRight() == nullptr)
+            change = towardEnd;
+        break;
     case NavigationDirection::Up:
-        if (horizontal || control->SelectableAbove() != nullptr)
-            return false;
-        moved = reversed ? value - step : value + step;
-        return true;
+        if (!horizontal && SelectableAbove() == nullptr)
+            change = towardEnd;
+        break;
     case NavigationDirection::Down:
-        if (horizontal || control->SelectableBelow() != nullptr)
-            return false;
-        moved = reversed ? value + step : value - step;
-        return true;
-    default: return false;
+        if (!horizontal && SelectableBelow() == nullptr)
+            change = -towardEnd;
+        break;
+    default: break;
     }
+    if (change == 0.0f)
+        Selectable::HandleMove(eventData);
+    else
+        StoreMovedValue(MovedValue() + change);
 }
 
-void FlipLayout(KestrumEngine::RectTransform* own, int32_t oldDirection, int32_t newDirection)
+void AxisControl::ReceivePotentialDrag(PointerEventRecord* eventData)
 {
-    using KestrumEngine::RectTransformUtility;
-    if (AxisOf(oldDirection) != AxisOf(newDirection))
-        RectTransformUtility::SwapLayoutAxes(own, true, true);
-    if (IsReversed(oldDirection) != IsReversed(newDirection))
-        RectTransformUtility::MirrorLayoutOnAxis(own, AxisOf(newDirection), true, true);
+    corvane::Required(eventData).set_dragThresholdEnabled(false);
 }
 
-bool NavigatesAlong(Selectable* control, int32_t direction, int32_t queriedAxis)
+bool AxisControl::NavigatesAlong(int32_t queriedAxis)
 {
-    return !(control->get_navigation().get_mode() == NavigationMode::Automatic && AxisOf(direction) == queriedAxis);
+    return !(get_navigation().get_mode() == NavigationMode::Automatic && Axis() == queriedAxis);
 }
+
+Selectable* AxisControl::SelectableToLeft()
+{
+    return NavigatesAlong(0) ? Selectable::SelectableToLeft() : nullptr;
+}
+
+Selectable* AxisControl::SelectableToRight()
+{
+    return NavigatesAlong(0) ? Selectable::SelectableToRight() : nullptr;
+}
+
+Selectable* AxisControl::SelectableAbove()
+{
+    return NavigatesAlong(1) ? Selectable::SelectableAbove() : nullptr;
+}
+
+Selectable* AxisControl::SelectableBelow()
+{
+    return NavigatesAlong(1) ? Selectable::SelectableBelow() : nullptr;
 }
 
 CORVANE_DEFINE_CLASS(ControlValueEvent, UISystemAssembly, "KestrumEngine.UI", "ControlValueEvent",
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_METHOD_NAMED(".ctor", &ControlValueEvent::Construct))
+CORVANE_DEFINE_CLASS(AxisControl, UISystemAssembly, "KestrumEngine.UI", "AxisControl",
+                     corvane::kClassPublic | corvane::kClassAbstract, corvane::Implements<IPotentialDragReceiver>(),
+                     CORVANE_FIELD(direction, corvane::kFieldPublic), CORVANE_METHOD(get_direction),
+                     CORVANE_METHOD(ChangeDirection), CORVANE_METHOD(ReceivePotentialDrag))

@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Events/ScriptEvent.h"
 #include "UISystem/Controls/Selectable.h"
+#include "UISystem/Rebuild/CanvasRebuildElement.h"
 
 #include <cstdint>
 
@@ -27,22 +28,49 @@ inline bool IsReversed(int32_t direction)
 {
     return direction == 1 || direction == 3;
 }
-// Left-button input while the control is active and interactable.
-bool CanDrag(Selectable* control, PointerEventRecord* eventData);
-// The value a move along the control's own axis leads to, when no neighbour lies that way;
-// false for other moves, which navigate.
-bool MoveValue(Selectable* control, AxisEventRecord* eventData, int32_t direction, float value, float step,
-               float& moved);
-// Automatic navigation leaves the control's own axis to its value.
-bool NavigatesAlong(Selectable* control, int32_t direction, int32_t queriedAxis);
 }
 
-namespace KestrumEngine
+// The base of the scrollbar and the slider: a value along one axis of the control, which moves
+// along that axis step by step (automatic navigation leaves that axis to it), and which a
+// left-button drag sets from the pointer at once.
+class AxisControl : public Selectable, public CanvasRebuildElement
 {
-class RectTransform;
-}
-namespace axis_control
-{
-// Turns the control's own layout (and its children's) to follow a direction change.
-void FlipLayout(KestrumEngine::RectTransform* own, int32_t oldDirection, int32_t newDirection);
-}
+    CORVANE_CLASS(AxisControl, Selectable)
+
+    int32_t get_direction() { return direction; }
+    virtual void set_direction(int32_t input) = 0;
+    // With flipLayout the control's own layout (and its children's) turns with it.
+    void ChangeDirection(int32_t newDirection, bool flipLayout);
+
+    // A move along the axis with no neighbour that way steps the value; others navigate.
+    void HandleMove(AxisEventRecord* eventData) override;
+    // Dragging starts at once.
+    void ReceivePotentialDrag(PointerEventRecord* eventData);
+    Selectable* SelectableToLeft() override;
+    Selectable* SelectableToRight() override;
+    Selectable* SelectableAbove() override;
+    Selectable* SelectableBelow() override;
+
+    // The rebuild element, with nothing to rebuild.
+    void RunStage(CanvasRebuildStage) override {}
+    KestrumEngine::Transform* get_transform() override { return Component::get_transform(); }
+    void LayoutFinished() override {}
+    void GraphicsFinished() override {}
+    bool IsGone() override { return IsDestroyed(); }
+
+    int32_t direction = 0;
+
+protected:
+    int32_t Axis() { return axis_control::AxisOf(direction); }
+    bool IsReversed() { return axis_control::IsReversed(direction); }
+    // Left-button input while the control is active and interactable.
+    bool CanDrag(PointerEventRecord* eventData);
+    // The value as moves read it, one move's step, and the notifying store.
+    virtual float MovedValue() = 0;
+    virtual float MoveStep() = 0;
+    virtual void StoreMovedValue(float value) = 0;
+
+private:
+    // Automatic navigation leaves the control's own axis to its value.
+    bool NavigatesAlong(int32_t queriedAxis);
+};

@@ -80,14 +80,6 @@ void Scrollbar::set_direction(int32_t input)
     RefreshVisuals();
 }
 
-void Scrollbar::ChangeDirection(int32_t newDirection, bool flipLayout)
-{
-    const int32_t old = direction;
-    set_direction(newDirection);
-    if (flipLayout)
-        axis_control::FlipLayout(GetComponent<RectTransform>(), old, newDirection);
-}
-
 void Scrollbar::CacheParts()
 {
     KestrumEngine::Transform* parent = Exists(handle) ? handle->get_parent() : nullptr;
@@ -101,9 +93,9 @@ void Scrollbar::RefreshVisuals()
     Vector2 lower(0.0f, 0.0f);
     Vector2 upper(1.0f, 1.0f);
     const float movement = get_value() * (1.0f - handleSize);
-    float& low = axis_control::AxisOf(direction) == 0 ? lower.x : lower.y;
-    float& high = axis_control::AxisOf(direction) == 0 ? upper.x : upper.y;
-    if (axis_control::IsReversed(direction))
+    float& low = Axis() == 0 ? lower.x : lower.y;
+    float& high = Axis() == 0 ? upper.x : upper.y;
+    if (IsReversed())
     {
         low = 1.0f - movement - handleSize;
         high = 1.0f - movement;
@@ -129,7 +121,7 @@ void Scrollbar::DragTo(PointerEventRecord* eventData)
     const Vector2 handleSizeNow = handle->get_rect().get_size();
     const Vector2 corner =
         cursor - grabOffset - trackRect.get_position() - (handleSizeNow - handle->get_sizeDelta()) * 0.5f;
-    const float length = axis_control::AxisOf(direction) == 0 ? trackRect.width : trackRect.height;
+    const float length = Axis() == 0 ? trackRect.width : trackRect.height;
     const float remaining = length * (1.0f - handleSize);
     // A track the handle fills leaves nowhere to drag to.
     if (remaining <= 0.0f)
@@ -144,21 +136,9 @@ void Scrollbar::DragTo(PointerEventRecord* eventData)
     }
 }
 
-void Scrollbar::HandleMove(AxisEventRecord* eventData)
-{
-    float moved = 0.0f;
-    if (IsActive() && IsInteractable() &&
-        axis_control::MoveValue(this, eventData, direction, get_value(), StepSize(), moved))
-    {
-        SetValue(moved, true);
-        return;
-    }
-    Selectable::HandleMove(eventData);
-}
-
 void Scrollbar::HandlePointerDown(PointerEventRecord* eventData)
 {
-    if (!axis_control::CanDrag(this, eventData))
+    if (!CanDrag(eventData))
         return;
     Selectable::HandlePointerDown(eventData);
     pressWithoutDrag = true;
@@ -195,7 +175,7 @@ corvane::Enumerator Scrollbar::PageWhileHeld(Scrollbar* scrollbar, PointerEventR
 void Scrollbar::ReceiveDragBegin(PointerEventRecord* eventData)
 {
     pressWithoutDrag = false;
-    if (!axis_control::CanDrag(this, eventData) || !Exists(track))
+    if (!CanDrag(eventData) || !Exists(track))
         return;
     grabOffset = Vector2(0.0f, 0.0f);
     Vector2 local;
@@ -209,33 +189,8 @@ void Scrollbar::ReceiveDragBegin(PointerEventRecord* eventData)
 
 void Scrollbar::ReceiveDrag(PointerEventRecord* eventData)
 {
-    if (axis_control::CanDrag(this, eventData) && Exists(track))
+    if (CanDrag(eventData) && Exists(track))
         DragTo(eventData);
-}
-
-void Scrollbar::ReceivePotentialDrag(PointerEventRecord* eventData)
-{
-    corvane::Required(eventData).set_dragThresholdEnabled(false);
-}
-
-Selectable* Scrollbar::SelectableToLeft()
-{
-    return axis_control::NavigatesAlong(this, direction, 0) ? Selectable::SelectableToLeft() : nullptr;
-}
-
-Selectable* Scrollbar::SelectableToRight()
-{
-    return axis_control::NavigatesAlong(this, direction, 0) ? Selectable::SelectableToRight() : nullptr;
-}
-
-Selectable* Scrollbar::SelectableAbove()
-{
-    return axis_control::NavigatesAlong(this, direction, 1) ? Selectable::SelectableAbove() : nullptr;
-}
-
-Selectable* Scrollbar::SelectableBelow()
-{
-    return axis_control::NavigatesAlong(this, direction, 1) ? Selectable::SelectableBelow() : nullptr;
 }
 
 void Scrollbar::OnEnable()
@@ -262,15 +217,13 @@ using KestrumEngine::SerializeField;
 CORVANE_DEFINE_CLASS(
     Scrollbar, UISystemAssembly, "KestrumEngine.UI", "Scrollbar", corvane::kClassPublic,
     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Scrollbar", 34)),
-    corvane::Implements<IDragBeginReceiver, IDragReceiver, IPotentialDragReceiver>(),
-    CORVANE_FIELD(handle, corvane::kFieldPublic), CORVANE_FIELD(direction, corvane::kFieldPublic),
+    corvane::Implements<IDragBeginReceiver, IDragReceiver>(), CORVANE_FIELD(handle, corvane::kFieldPublic),
     CORVANE_FIELD(value, corvane::kFieldPublic), CORVANE_FIELD(handleSize, corvane::kFieldPublic),
     CORVANE_FIELD(stepCount, corvane::kFieldPublic), CORVANE_FIELD(valueChanged, corvane::kFieldPublic),
     CORVANE_FIELD(track, corvane::kFieldPrivate), CORVANE_FIELD(grabOffset, corvane::kFieldPrivate),
     CORVANE_FIELD(repeatRoutine, corvane::kFieldPrivate), CORVANE_FIELD(pressWithoutDrag, corvane::kFieldPrivate),
     CORVANE_METHOD(get_value), CORVANE_METHOD(set_value), CORVANE_METHOD(SetValue), CORVANE_METHOD(get_handleSize),
     CORVANE_METHOD(set_handleSize), CORVANE_METHOD(get_stepCount), CORVANE_METHOD(set_stepCount),
-    CORVANE_METHOD(get_handle), CORVANE_METHOD(set_handle), CORVANE_METHOD(get_direction),
-    CORVANE_METHOD(set_direction), CORVANE_METHOD(ChangeDirection), CORVANE_METHOD(get_valueChanged),
-    CORVANE_METHOD(StepSize), CORVANE_METHOD(ReceiveDragBegin), CORVANE_METHOD(ReceiveDrag),
-    CORVANE_METHOD(ReceivePotentialDrag), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnRectTransformDimensionsChange))
+    CORVANE_METHOD(get_handle), CORVANE_METHOD(set_handle), CORVANE_METHOD(set_direction),
+    CORVANE_METHOD(get_valueChanged), CORVANE_METHOD(StepSize), CORVANE_METHOD(ReceiveDragBegin),
+    CORVANE_METHOD(ReceiveDrag), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnRectTransformDimensionsChange))

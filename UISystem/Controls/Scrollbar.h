@@ -3,7 +3,6 @@
 #include "Platform/Corvane/IteratorBlock.h"
 #include "ScriptAPI/Math/Vector2.h"
 #include "UISystem/Controls/AxisControl.h"
-#include "UISystem/Rebuild/CanvasRebuildElement.h"
 
 namespace KestrumEngine
 {
@@ -14,9 +13,9 @@ class RectTransform;
 // A value from 0 to 1 shown by a handle whose length is a fraction of its track, optionally in
 // steps. Dragging the handle moves the value; holding the track beside it pages toward the pointer
 // every frame. A scroll rect drives its size and value and listens to it.
-class Scrollbar : public Selectable, public CanvasRebuildElement
+class Scrollbar : public AxisControl
 {
-    CORVANE_CLASS(Scrollbar, Selectable)
+    CORVANE_CLASS(Scrollbar, AxisControl)
 
     Scrollbar();
 
@@ -31,38 +30,19 @@ class Scrollbar : public Selectable, public CanvasRebuildElement
     void set_stepCount(int32_t input);
     KestrumEngine::RectTransform* get_handle() { return handle; }
     void set_handle(KestrumEngine::RectTransform* input);
-    int32_t get_direction() { return direction; }
-    void set_direction(int32_t input);
-    // With flipLayout the control's own layout turns with it.
-    void ChangeDirection(int32_t newDirection, bool flipLayout);
+    void set_direction(int32_t input) override;
     ControlValueEvent* get_valueChanged() { return valueChanged; }
     float StepSize() { return stepCount > 1 ? 1.0f / static_cast<float>(stepCount - 1) : 0.1f; }
 
-    void HandleMove(AxisEventRecord* eventData) override;
     // Starts paging toward the pointer while the track is held.
     void HandlePointerDown(PointerEventRecord* eventData) override;
     void HandlePointerUp(PointerEventRecord* eventData) override;
     void ReceiveDragBegin(PointerEventRecord* eventData);
     void ReceiveDrag(PointerEventRecord* eventData);
-    // Dragging starts at once.
-    void ReceivePotentialDrag(PointerEventRecord* eventData);
-    Selectable* SelectableToLeft() override;
-    Selectable* SelectableToRight() override;
-    Selectable* SelectableAbove() override;
-    Selectable* SelectableBelow() override;
-
-    // The rebuild element, with nothing to rebuild.
-    void RunStage(CanvasRebuildStage) override {}
-    KestrumEngine::Transform* get_transform() override { return Component::get_transform(); }
-    void LayoutFinished() override {}
-    void GraphicsFinished() override {}
-    bool IsGone() override { return IsDestroyed(); }
-
     void OnEnable() override;
     void OnRectTransformDimensionsChange() override;
 
     KestrumEngine::RectTransform* handle = nullptr;
-    int32_t direction = 0;
     float value = 0.0f;
     float handleSize = 0.2f;
     int32_t stepCount = 0;
@@ -71,6 +51,11 @@ class Scrollbar : public Selectable, public CanvasRebuildElement
     KestrumEngine::Vector2 grabOffset;
     KestrumEngine::Coroutine* repeatRoutine = nullptr;
     bool pressWithoutDrag = false;
+
+protected:
+    float MovedValue() override { return get_value(); }
+    float MoveStep() override { return StepSize(); }
+    void StoreMovedValue(float moved) override { SetValue(moved, true); }
 
 private:
     void CacheParts();

@@ -112,14 +112,6 @@ void Slider::set_direction(int32_t input)
     RefreshVisuals();
 }
 
-void Slider::ChangeDirection(int32_t newDirection, bool flipLayout)
-{
-    const int32_t old = direction;
-    set_direction(newDirection);
-    if (flipLayout)
-        axis_control::FlipLayout(GetComponent<RectTransform>(), old, newDirection);
-}
-
 void Slider::set_fillPart(RectTransform* input)
 {
     if (fillPart == input)
@@ -199,21 +191,9 @@ void Slider::DragTo(PointerEventRecord* eventData, KestrumEngine::Camera* camera
     set_fraction(IsReversed() ? 1.0f - along : along);
 }
 
-void Slider::HandleMove(AxisEventRecord* eventData)
-{
-    float moved = 0.0f;
-    if (IsActive() && IsInteractable() &&
-        axis_control::MoveValue(this, eventData, direction, get_value(), StepSize(), moved))
-    {
-        SetValue(moved, true);
-        return;
-    }
-    Selectable::HandleMove(eventData);
-}
-
 void Slider::HandlePointerDown(PointerEventRecord* eventData)
 {
-    if (!axis_control::CanDrag(this, eventData))
+    if (!CanDrag(eventData))
         return;
     Selectable::HandlePointerDown(eventData);
     grabOffset = Vector2(0.0f, 0.0f);
@@ -232,33 +212,8 @@ void Slider::HandlePointerDown(PointerEventRecord* eventData)
 
 void Slider::ReceiveDrag(PointerEventRecord* eventData)
 {
-    if (axis_control::CanDrag(this, eventData))
+    if (CanDrag(eventData))
         DragTo(eventData, eventData->get_pressCamera());
-}
-
-void Slider::ReceivePotentialDrag(PointerEventRecord* eventData)
-{
-    corvane::Required(eventData).set_dragThresholdEnabled(false);
-}
-
-Selectable* Slider::SelectableToLeft()
-{
-    return axis_control::NavigatesAlong(this, direction, 0) ? Selectable::SelectableToLeft() : nullptr;
-}
-
-Selectable* Slider::SelectableToRight()
-{
-    return axis_control::NavigatesAlong(this, direction, 0) ? Selectable::SelectableToRight() : nullptr;
-}
-
-Selectable* Slider::SelectableAbove()
-{
-    return axis_control::NavigatesAlong(this, direction, 1) ? Selectable::SelectableAbove() : nullptr;
-}
-
-Selectable* Slider::SelectableBelow()
-{
-    return axis_control::NavigatesAlong(this, direction, 1) ? Selectable::SelectableBelow() : nullptr;
 }
 
 void Slider::CacheParts()
@@ -309,15 +264,13 @@ void Slider::RefreshVisuals()
 CORVANE_DEFINE_CLASS(
     Slider, UISystemAssembly, "KestrumEngine.UI", "Slider", corvane::kClassPublic,
     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Slider", 33)),
-    corvane::Implements<IDragReceiver, IPotentialDragReceiver>(), CORVANE_FIELD(fillPart, corvane::kFieldPublic),
-    CORVANE_FIELD(handle, corvane::kFieldPublic), CORVANE_FIELD(direction, corvane::kFieldPublic),
-    CORVANE_FIELD(minimum, corvane::kFieldPublic), CORVANE_FIELD(maximum, corvane::kFieldPublic),
-    CORVANE_FIELD(integersOnly, corvane::kFieldPublic), CORVANE_FIELD(value, corvane::kFieldPublic),
-    CORVANE_FIELD(valueChanged, corvane::kFieldPublic), CORVANE_FIELD(grabOffset, corvane::kFieldPrivate),
-    CORVANE_FIELD(fillAsImage, corvane::kFieldPrivate), CORVANE_FIELD(fillTrack, corvane::kFieldPrivate),
-    CORVANE_FIELD(handleTrack, corvane::kFieldPrivate), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value),
-    CORVANE_METHOD(get_fraction), CORVANE_METHOD(set_fraction), CORVANE_METHOD(get_integersOnly),
-    CORVANE_METHOD(set_integersOnly), CORVANE_METHOD(get_direction), CORVANE_METHOD(set_direction),
-    CORVANE_METHOD(ChangeDirection), CORVANE_METHOD(get_valueChanged), CORVANE_METHOD(StepSize),
-    CORVANE_METHOD(ReceiveDrag), CORVANE_METHOD(ReceivePotentialDrag), CORVANE_METHOD(OnEnable),
+    corvane::Implements<IDragReceiver>(), CORVANE_FIELD(fillPart, corvane::kFieldPublic),
+    CORVANE_FIELD(handle, corvane::kFieldPublic), CORVANE_FIELD(minimum, corvane::kFieldPublic),
+    CORVANE_FIELD(maximum, corvane::kFieldPublic), CORVANE_FIELD(integersOnly, corvane::kFieldPublic),
+    CORVANE_FIELD(value, corvane::kFieldPublic), CORVANE_FIELD(valueChanged, corvane::kFieldPublic),
+    CORVANE_FIELD(grabOffset, corvane::kFieldPrivate), CORVANE_FIELD(fillAsImage, corvane::kFieldPrivate),
+    CORVANE_FIELD(fillTrack, corvane::kFieldPrivate), CORVANE_FIELD(handleTrack, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_value), CORVANE_METHOD(set_value), CORVANE_METHOD(get_fraction), CORVANE_METHOD(set_fraction),
+    CORVANE_METHOD(get_integersOnly), CORVANE_METHOD(set_integersOnly), CORVANE_METHOD(set_direction),
+    CORVANE_METHOD(get_valueChanged), CORVANE_METHOD(StepSize), CORVANE_METHOD(ReceiveDrag), CORVANE_METHOD(OnEnable),
     CORVANE_METHOD(OnRectTransformDimensionsChange), CORVANE_METHOD(OnDidApplyAnimationProperties))

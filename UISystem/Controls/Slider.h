@@ -2,7 +2,6 @@
 
 #include "ScriptAPI/Math/Vector2.h"
 #include "UISystem/Controls/AxisControl.h"
-#include "UISystem/Rebuild/CanvasRebuildElement.h"
 
 namespace KestrumEngine
 {
@@ -13,9 +12,9 @@ class RectTransform;
 // The control that shows a value between a minimum and a maximum by a fill rectangle (or a
 // filled image) and a handle, driven through their anchors. The value is kept within the range,
 // whole when integersOnly is set.
-class Slider : public Selectable, public CanvasRebuildElement
+class Slider : public AxisControl
 {
-    CORVANE_CLASS(Slider, Selectable)
+    CORVANE_CLASS(Slider, AxisControl)
 
     Slider();
 
@@ -35,10 +34,7 @@ class Slider : public Selectable, public CanvasRebuildElement
     void set_maximum(float input);
     bool get_integersOnly() { return integersOnly; }
     void set_integersOnly(bool input);
-    int32_t get_direction() { return direction; }
-    void set_direction(int32_t input);
-    // With flipLayout the control's own layout turns with it.
-    void ChangeDirection(int32_t newDirection, bool flipLayout);
+    void set_direction(int32_t input) override;
     ControlValueEvent* get_valueChanged() { return valueChanged; }
     float StepSize() { return integersOnly ? 1.0f : (maximum - minimum) * 0.1f; }
     KestrumEngine::RectTransform* get_fillPart() { return fillPart; }
@@ -46,24 +42,9 @@ class Slider : public Selectable, public CanvasRebuildElement
     KestrumEngine::RectTransform* get_handle() { return handle; }
     void set_handle(KestrumEngine::RectTransform* input);
 
-    void HandleMove(AxisEventRecord* eventData) override;
     // On the handle the value follows the drag from the grab point; elsewhere it jumps to the pointer.
     void HandlePointerDown(PointerEventRecord* eventData) override;
     void ReceiveDrag(PointerEventRecord* eventData);
-    // Dragging starts at once.
-    void ReceivePotentialDrag(PointerEventRecord* eventData);
-    Selectable* SelectableToLeft() override;
-    Selectable* SelectableToRight() override;
-    Selectable* SelectableAbove() override;
-    Selectable* SelectableBelow() override;
-
-    // The rebuild element, with nothing to rebuild.
-    void RunStage(CanvasRebuildStage) override {}
-    KestrumEngine::Transform* get_transform() override { return Component::get_transform(); }
-    void LayoutFinished() override {}
-    void GraphicsFinished() override {}
-    bool IsGone() override { return IsDestroyed(); }
-
     void OnEnable() override;
     void OnRectTransformDimensionsChange() override;
     // An animated value: constrained, shown, and told when what was shown changed.
@@ -72,7 +53,6 @@ class Slider : public Selectable, public CanvasRebuildElement
     KestrumEngine::RectTransform* fillPart = nullptr;
     KestrumEngine::RectTransform* handle = nullptr;
     // 0 toward the right, 1 toward the left, 2 toward the top, 3 toward the bottom.
-    int32_t direction = 0;
     float minimum = 0.0f;
     float maximum = 1.0f;
     bool integersOnly = false;
@@ -83,9 +63,12 @@ class Slider : public Selectable, public CanvasRebuildElement
     KestrumEngine::RectTransform* handleTrack = nullptr;
     KestrumEngine::Vector2 grabOffset;
 
+protected:
+    float MovedValue() override { return get_value(); }
+    float MoveStep() override { return StepSize(); }
+    void StoreMovedValue(float moved) override { SetValue(moved, true); }
+
 private:
-    int32_t Axis() { return axis_control::AxisOf(direction); }
-    bool IsReversed() { return axis_control::IsReversed(direction); }
     void DragTo(PointerEventRecord* eventData, KestrumEngine::Camera* camera);
     // The fraction the visuals show now.
     float ShownFraction();
