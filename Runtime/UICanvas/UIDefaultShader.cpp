@@ -27,6 +27,7 @@ uniform sampler2D _MainTex;
 uniform lowp vec4 _TextureSampleAdd;
 uniform highp float _UseClipRect;
 uniform highp vec4 _ClipRect;
+uniform highp float _UseUIAlphaClip;
 varying lowp vec4 colour;
 varying highp vec2 uv;
 varying highp vec2 canvasPosition;
@@ -36,6 +37,9 @@ void main() {
         highp vec2 inside = step(_ClipRect.xy, canvasPosition) * step(canvasPosition, _ClipRect.zw);
         result.a *= inside.x * inside.y;
     }
+    // A mask's shape writes stencil bits only where it is visible.
+    if (_UseUIAlphaClip > 0.5 && result.a < 0.001)
+        discard;
     gl_FragColor = result;
 }
 #endif
@@ -55,6 +59,7 @@ Properties {
     _StencilWriteMask ("Stencil Write Mask", Float) = 255
     _StencilReadMask ("Stencil Read Mask", Float) = 255
     _ColorMask ("Color Mask", Float) = 15
+    _UseUIAlphaClip ("Use Alpha Clip", Float) = 0
 }
 SubShader {
     Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" "PreviewType"="Plane" "CanUseSpriteAtlas"="True" }

@@ -44,4 +44,15 @@ std::vector<int> ColourAt(const RGBA8Image& frame, int32_t x, int32_t y)
     const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2]};
 }
+
+void ExpectColours(const RGBA8Image& frame, const std::vector<ColourProbe>& probes)
+{
+    for (const ColourProbe& probe : probes)
+    {
+        const std::vector<int> shown = ColourAt(frame, probe.x, probe.y);
+        ASSERT_EQ(shown.size(), 3u) << probe.where;
+        for (size_t channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(shown[channel], probe.colour[channel], 1) << probe.where << ", channel " << channel;
+    }
+}
 }

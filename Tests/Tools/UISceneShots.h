@@ -38,4 +38,13 @@ Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::st
 
 // Red, green and blue of the pixel (rows top-down).
 std::vector<int> ColourAt(const RGBA8Image& frame, int32_t x, int32_t y);
+
+// A pixel that must show a colour (within 1 per channel), named for the failure message.
+struct ColourProbe
+{
+    const char* where;
+    int32_t x, y;
+    std::vector<int> colour;
+};
+void ExpectColours(const RGBA8Image& frame, const std::vector<ColourProbe>& probes);
 }

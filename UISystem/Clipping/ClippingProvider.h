@@ -10,3 +10,6 @@ public:
 protected:
     ~IClippingProvider() = default;
 };
+
+// The name the masking code's callers use.
+using ClipProvider = IClippingProvider;

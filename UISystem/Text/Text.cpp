@@ -104,6 +104,72 @@ void Text::set_alignment(int32_t value)
     SetFontSetting(m_FontData->m_Alignment, value);
 }
 
+int32_t Text::get_bestFitMinSize()
+{
+    return m_FontData->m_MinSize;
+}
+
+void Text::set_bestFitMinSize(int32_t value)
+{
+    SetFontSetting(m_FontData->m_MinSize, value);
+}
+
+int32_t Text::get_bestFitMaxSize()
+{
+    return m_FontData->m_MaxSize;
+}
+
+void Text::set_bestFitMaxSize(int32_t value)
+{
+    SetFontSetting(m_FontData->m_MaxSize, value);
+}
+
+int32_t Text::get_widthOverflow()
+{
+    return m_FontData->m_HorizontalOverflow;
+}
+
+void Text::set_widthOverflow(int32_t value)
+{
+    SetFontSetting(m_FontData->m_HorizontalOverflow, value);
+}
+
+int32_t Text::get_heightOverflow()
+{
+    return m_FontData->m_VerticalOverflow;
+}
+
+void Text::set_heightOverflow(int32_t value)
+{
+    SetFontSetting(m_FontData->m_VerticalOverflow, value);
+}
+
+bool Text::get_alignToGlyphBounds()
+{
+    return m_FontData->m_AlignByGeometry;
+}
+
+void Text::set_alignToGlyphBounds(bool value)
+{
+    if (m_FontData->m_AlignByGeometry == value)
+        return;
+    m_FontData->m_AlignByGeometry = value;
+    SetVerticesDirty();
+}
+
+float Text::get_preferredWidth()
+{
+    return get_cachedTextGeneratorForLayout()->PreferredTextWidth(m_Text, GetGenerationSettings(Vector2(0, 0))) /
+           get_pixelsPerUnit();
+}
+
+float Text::get_preferredHeight()
+{
+    const float width = get_rectTransform()->get_rect().width;
+    return get_cachedTextGeneratorForLayout()->PreferredTextHeight(m_Text, GetGenerationSettings(Vector2(width, 0))) /
+           get_pixelsPerUnit();
+}
+
 bool Text::get_supportRichText()
 {
     return m_FontData->m_RichText;
@@ -313,5 +379,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(set_text), CORVANE_METHOD(get_font), CORVANE_METHOD(set_font), CORVANE_METHOD(get_fontSize),
     CORVANE_METHOD(set_fontSize), CORVANE_METHOD(get_alignment), CORVANE_METHOD(set_alignment),
     CORVANE_METHOD(get_pixelsPerUnit), CORVANE_METHOD(get_resizeTextForBestFit),
-    CORVANE_METHOD(set_resizeTextForBestFit), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-    CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnFontTextureRebuilt))
+    CORVANE_METHOD(set_resizeTextForBestFit), CORVANE_METHOD(get_bestFitMinSize), CORVANE_METHOD(set_bestFitMinSize),
+    CORVANE_METHOD(get_bestFitMaxSize), CORVANE_METHOD(set_bestFitMaxSize), CORVANE_METHOD(get_widthOverflow),
+    CORVANE_METHOD(set_widthOverflow), CORVANE_METHOD(get_heightOverflow), CORVANE_METHOD(set_heightOverflow),
+    CORVANE_METHOD(get_alignToGlyphBounds), CORVANE_METHOD(set_alignToGlyphBounds),
+    CORVANE_METHOD(CalculateLayoutInputHorizontal), CORVANE_METHOD(CalculateLayoutInputVertical),
+    CORVANE_METHOD(get_minWidth), CORVANE_METHOD(get_preferredWidth), CORVANE_METHOD(get_flexibleWidth),
+    CORVANE_METHOD(get_minHeight), CORVANE_METHOD(get_preferredHeight), CORVANE_METHOD(get_flexibleHeight),
+    CORVANE_METHOD(get_layoutPriority), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy),
+    CORVANE_METHOD(OnFontTextureRebuilt))

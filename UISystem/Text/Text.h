@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Math/Vector2.h"
 #include "UISystem/Graphics/MaskedGraphic.h"
+#include "UISystem/Layout/LayoutInterfaces.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ class FontSettingsRecord;
 // text's rect by its font settings, and the glyph quads are placed relative to the alignment's
 // point, snapped to pixels on a pixel-perfect canvas. It lays itself out again when its dynamic
 // font's glyph texture is rebuilt.
-class Text : public MaskedGraphic
+class Text : public MaskedGraphic, public ILayoutElement
 {
     CORVANE_CLASS(Text, MaskedGraphic)
 
@@ -44,7 +45,32 @@ class Text : public MaskedGraphic
     // Whether the text shrinks to fit its rect (between the font settings' smallest and largest size).
     bool get_resizeTextForBestFit();
     void set_resizeTextForBestFit(bool value);
+    int32_t get_bestFitMinSize();
+    void set_bestFitMinSize(int32_t value);
+    int32_t get_bestFitMaxSize();
+    void set_bestFitMaxSize(int32_t value);
+    // 0 wraps, 1 overflows.
+    int32_t get_widthOverflow();
+    void set_widthOverflow(int32_t value);
+    // 0 truncates, 1 overflows.
+    int32_t get_heightOverflow();
+    void set_heightOverflow(int32_t value);
+    bool get_alignToGlyphBounds();
+    // Moves the glyphs only: the vertices, not the layout.
+    void set_alignToGlyphBounds(bool value);
     FontSettingsRecord* get_fontData() { return m_FontData; }
+
+    // Layout: the generator's preferred size of the string, in canvas units; no minimum or stretch.
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
+    float get_minWidth() override { return 0.0f; }
+    float get_preferredWidth() override;
+    float get_flexibleWidth() override { return -1.0f; }
+    float get_minHeight() override { return 0.0f; }
+    // Wrapped at the rect's width.
+    float get_preferredHeight() override;
+    float get_flexibleHeight() override { return -1.0f; }
+    int32_t get_layoutPriority() override { return 0; }
 
     // The drawing generator and the size-query one, made on first use.
     KestrumEngine::TextGenerator* get_cachedTextGenerator();

@@ -252,3 +252,31 @@ TEST_F(TextTest, ARebuildDuringTheTextsOwnGenerationIsIgnoredAndADisabledTextIsN
     EXPECT_NE(Font::s_TextureRebuilt, nullptr);
 }
 }
+
+namespace
+{
+TEST_F(TextTest, TheLayoutAsksForTheStringsPreferredSizeAndTheGlyphAlignmentMovesOnlyTheVertices)
+{
+    Text* label = NewText("Label", "Hi", Vector2(200, 40));
+    Text* longer = NewText("Longer", "Hi Hi Hi", Vector2(200, 40));
+    EXPECT_GT(label->get_preferredWidth(), 0.0f);
+    EXPECT_GT(longer->get_preferredWidth(), 2.0f * label->get_preferredWidth());
+    EXPECT_GT(label->get_preferredHeight(), 0.0f);
+    EXPECT_EQ(label->get_minWidth(), 0.0f);
+    EXPECT_EQ(label->get_flexibleHeight(), -1.0f);
+    EXPECT_EQ(label->get_layoutPriority(), 0);
+
+    using graphic_test::DirtyNotes;
+    RunPass();
+    label->RegisterDirtyLayoutCallback(DirtyNotes::Listener("OnLayout"));
+    label->RegisterDirtyVerticesCallback(DirtyNotes::Listener("OnVertices"));
+    DirtyNotes::Calls().clear();
+    label->set_alignToGlyphBounds(true);
+    EXPECT_EQ(DirtyNotes::Calls(), (std::vector<std::string>{"vertices"}));
+    DirtyNotes::Calls().clear();
+    label->set_widthOverflow(1);
+    label->set_widthOverflow(1);
+    EXPECT_EQ(DirtyNotes::Calls(), (std::vector<std::string>{"vertices", "layout"}));
+    EXPECT_EQ(label->get_fontData()->m_HorizontalOverflow, 1);
+}
+}

@@ -1,0 +1,55 @@
+// The controls sample in the player: a scroll rect clipped to its view shows the top of its
+// content with its scrollbar's handle over the upper half, a toggle that is on shows its check
+// mark and one that is off does not, a slider fills to its value with its handle there, a raw
+// image draws the right half of a texture, and texts carry a shadow and an outline, on both
+// device kinds.
+
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/UISceneShots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kestrum::test;
+using namespace kestrum::test::ui_shots;
+
+namespace
+{
+TEST(UIControlsScene, ScrollRectTogglesSliderRawImageAndTextEffectsDrawOnBothDeviceKinds)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildUISample(folder, "controls-scene.json");
+    const std::vector<int> clear = {38, 51, 76};
+    // Rows top-down. The view spans x 92-332, rows 234-534; the content's first row x 112-312,
+    // rows 239-329, its third rows 439-529, the fourth starts below the view. The scrollbar spans
+    // x 337-357; its handle covers rows 234-384. The toggles' check marks centre on (512, 184) and
+    // (582, 184). The slider spans x 562-862, rows 274-294, filled to x 652.
+    const std::vector<ColourProbe> probes = {
+        {"the first row", 212, 280, {204, 51, 51}},
+        {"the third row", 212, 480, {51, 102, 230}},
+        {"the view below the third row", 212, 532, {64, 64, 64}},
+        {"below the view, where the fourth row is clipped", 212, 560, clear},
+        {"the scrollbar's handle", 347, 300, {217, 217, 217}},
+        {"the scrollbar's track below the handle", 347, 500, {26, 26, 26}},
+        {"the check mark that is on", 512, 184, {51, 179, 77}},
+        {"the toggle that is off", 582, 184, {230, 230, 230}},
+        {"the slider's fill", 600, 284, {230, 153, 51}},
+        {"the slider beyond its value", 800, 284, {26, 26, 26}},
+    };
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        const std::string name = std::string("ui-controls-scene-") + device.suffix;
+        SCOPED_TRACE(name);
+        const Shot drawn = Shoot(folder, data, name, "-frames 10", device);
+        if (drawn.noDevice)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(drawn.frame.width, 1024);
+        ExpectColours(drawn.frame, probes);
+        EXPECT_TRUE(MatchesGolden(drawn.frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                  GoldenRule::kFiltered));
+    }
+}
+}
