@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/Managers/DelayedCallManager.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Tests/Support/ManagerTestSupport.h"
 
 namespace kestrum::test
@@ -13,7 +14,19 @@ namespace
 std::string s_Where = "f0 setup";
 }
 
-FakePlayerLoop::FakePlayerLoop(float frameSeconds, float fixedStepSeconds) : m_FrameSeconds(frameSeconds)
+namespace
+{
+int32_t InstanceIDInSlot(int slot)
+{
+    Object* manager = GetManagerInSlotIfAny(slot);
+    return manager != nullptr ? manager->GetInstanceID() : 0;
+}
+}
+
+FakePlayerLoop::FakePlayerLoop(float frameSeconds, float fixedStepSeconds)
+    : m_PreviousTime(InstanceIDInSlot(kTimeManagerSlot)),
+      m_PreviousCalls(InstanceIDInSlot(kDelayedCallManagerSlot)),
+      m_FrameSeconds(frameSeconds)
 {
     m_Time = ProduceManager<TimeManager>();
     m_Time->SetClock(&ManualClock::Read);
@@ -40,8 +53,15 @@ FakePlayerLoop::FakePlayerLoop(float frameSeconds, float fixedStepSeconds) : m_F
 
 FakePlayerLoop::~FakePlayerLoop()
 {
+    // A loop made after this one (a fixture's loop replaced) keeps the slots it holds.
+    const bool holdsCalls = GetManagerInSlotIfAny(kDelayedCallManagerSlot) == m_Calls;
+    const bool holdsTime = GetManagerInSlotIfAny(kTimeManagerSlot) == m_Time;
     DeleteObjectImmediately(m_Calls);
     DeleteObjectImmediately(m_Time);
+    if (holdsCalls)
+        SetManagerInSlot(kDelayedCallManagerSlot, FindRegisteredObjectOnMainThread(m_PreviousCalls));
+    if (holdsTime)
+        SetManagerInSlot(kTimeManagerSlot, FindRegisteredObjectOnMainThread(m_PreviousTime));
     s_Where = "f0 setup";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class DelayedCallManager;
@@ -11,7 +12,8 @@ namespace kestrum::test
 // by a fixed frame length on a manual clock, then the start-up pass of delayed calls, the fixed
 // steps (FixedUpdate list, then the fixed pass), the Update list and its pass, the LateUpdate list
 // and its pass, and the end-of-frame pass. Owns a time manager and a delayed-call manager in their
-// slots while it lives; the behaviour managers must exist (their class post-initialisation ran).
+// slots while it lives (what they held before comes back after it); the behaviour managers must
+// exist (their class post-initialisation ran).
 class FakePlayerLoop
 {
 public:
@@ -35,6 +37,10 @@ private:
 
     TimeManager* m_Time;
     DelayedCallManager* m_Calls;
+    // The instance IDs of what the two slots held before (0 for nothing): a loop made inside a
+    // test gives the fixture's loop back, while it still exists.
+    int32_t m_PreviousTime;
+    int32_t m_PreviousCalls;
     float m_FrameSeconds;
     double m_ClockOrigin = 0.0;
     int m_Frame = 0;
