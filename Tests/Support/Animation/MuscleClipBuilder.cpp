@@ -1,6 +1,7 @@
 #include "Tests/Support/Animation/MuscleClipBuilder.h"
 
 #include "Runtime/Animation/Core/HumanPose.h"
+#include "Runtime/Animation/Core/HumanPoseOperations.h"
 
 using namespace halvorn;
 
@@ -46,6 +47,22 @@ void MuscleClipFixture::UpdateStartStopValues()
         m_Deltas.push_back({EvaluateHermite(keys, m_Constant->m_StartTime), EvaluateHermite(keys, m_Constant->m_StopTime)});
     m_Constant->m_ValueArrayDeltaCount = static_cast<uint32_t>(m_Deltas.size());
     m_Constant->m_ValueArrayDelta = m_Deltas.empty() ? nullptr : m_Deltas.data();
+}
+
+void MuscleClipFixture::DeriveHumanStartAndDelta()
+{
+    ClipMuscleConstant& c = *m_Constant;
+    HumanPose start, stop;
+    InitHumanPose(start);
+    InitHumanPose(stop);
+    const std::vector<float> startValues = ValuesAt(c.m_StartTime);
+    const std::vector<float> stopValues = ValuesAt(c.m_StopTime);
+    ReadHumanPoseFromValues(c, startValues.data(), CurveCount(), start);
+    ReadHumanPoseFromValues(c, stopValues.data(), CurveCount(), stop);
+    c.m_StartX = start.m_RootX;
+    c.m_LeftFootStartX = start.m_GoalArray[0].m_X;
+    c.m_RightFootStartX = start.m_GoalArray[1].m_X;
+    SubHumanPose(c.m_DeltaPose, start, stop);
 }
 
 void MuscleClipFixture::SetReferencePose(std::vector<float> values)

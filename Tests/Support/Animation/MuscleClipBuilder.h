@@ -26,6 +26,9 @@ public:
     uint32_t CurveCount() const { return static_cast<uint32_t>(m_Curves.size()); }
     // Recomputes the stored start and stop values after the test changed the start or stop time.
     void UpdateStartStopValues();
+    // The humanoid start values from the curves: m_StartX and the feet at the start time, and
+    // m_DeltaPose as the start pose relative to the stop pose.
+    void DeriveHumanStartAndDelta();
     // Adds a reference pose (one value per curve).
     void SetReferencePose(std::vector<float> values);
 
