@@ -91,9 +91,9 @@ float4 YawOnly(float angle)
     return AxisAngle(0, 1, 0, angle);
 }
 
-// A humanoid clip: the root at (v t, 1, 0) turning about y at omega with a constant tilt about x,
-// its left foot 0.9 below it and its right foot 0.5 below it (relative to the root).
-std::unique_ptr<MuscleClipFixture> WalkingHumanClip(float v, float omega, float tilt)
+// A humanoid clip: the root at (v t, 1 + rise t, 0) turning about y at omega with a constant tilt
+// about x, its left foot 0.9 below it and its right foot 0.5 below it (relative to the root).
+std::unique_ptr<MuscleClipFixture> WalkingHumanClip(float v, float omega, float tilt, float rise = 0.0f)
 {
     const float sx = std::sin(tilt / 2), cx = std::cos(tilt / 2);
     // yaw(omega t) * tilt, lane by lane.
@@ -102,11 +102,11 @@ std::unique_ptr<MuscleClipFixture> WalkingHumanClip(float v, float omega, float 
                             [=](float t) { return omega / 2 * std::cos(omega * t / 2 + ky) * kx; }, 0.0f, 1.0f, 0.05f);
     };
     const float quarter = 1.5707964f;
-    std::vector<std::vector<HermiteKey>> curves = {LineKeys(0, v, 0, 1),   LineKeys(1, 0, 0, 1),
+    std::vector<std::vector<HermiteKey>> curves = {LineKeys(0, v, 0, 1),   LineKeys(1, rise, 0, 1),
                                                    lane(quarter, sx),      lane(0, cx),
                                                    lane(0, -sx),           lane(quarter, cx),
                                                    LineKeys(-0.1f, 0, 0, 1), LineKeys(-0.9f, 0, 0, 1),
-                                                   LineKeys(-0.5f, 0, 0, 1), LineKeys(0.4f, 0, 0, 1)};
+                                                   LineKeys(-0.5f, 0, 0, 1), LineKeys(0.4f, 0.2f, 0, 1)};
     std::vector<int> channels = {kRootChannel,          kRootChannel + 1,          kRootChannel + 3,
                                  kRootChannel + 4,      kRootChannel + 5,          kRootChannel + 6,
                                  kFirstGoalChannel,     kFirstGoalChannel + 1,     kFirstGoalChannel + 7 + 1,
@@ -266,6 +266,21 @@ TEST(MuscleClipRootMotion, RootSettingsShapeTheMotion)
     c.m_Level = 0.0f;
     c.m_KeepOriginalPositionY = c.m_KeepOriginalPositionXZ = false;
 
+    // Orientation settings on a root turned by a constant 0.7 rad about y.
+    MuscleClipFixture turned({LineKeys(0, kLineSpeed, 0, 1), LineKeys(std::sin(0.35f), 0, 0, 1),
+                              LineKeys(std::cos(0.35f), 0, 0, 1)},
+                             {kRootChannel, kRootChannel + 4, kRootChannel + 6}, 0.0f, 1.0f);
+    ExpectSameRotation(EvaluateGeneric(turned, input).m_MotionX.q, YawOnly(0.7f), 1e-5f);
+    turned.Constant().m_KeepOriginalOrientation = true;
+    ExpectSameRotation(EvaluateGeneric(turned, input).m_MotionX.q, kIdentityQuaternion, 1e-5f);
+    turned.Constant().m_KeepOriginalOrientation = false;
+    // A turning root whose orientation the loop blend holds: no rotation is extracted.
+    auto spinning = StraightLineClip(0.0f, kYawRate, kRootChannel);
+    spinning->Constant().m_LoopBlendOrientation = true;
+    const MotionOutput held = EvaluateGeneric(*spinning, input);
+    ExpectNear4(held.m_AngularVelocity, {0, 0, 0, 0}, 0);
+    ExpectNear4(held.m_MotionX.q, held.m_StartX.q, 0);
+
     // Degrees wrap: -200 turns like 160.
     struct Offset
     {
@@ -292,7 +307,7 @@ TEST(MuscleClipRootMotion, HumanPoseIsRelativeToTheMotionTransform)
     ExpectSameRotation(plain.pose.m_RootX.q, AxisAngle(1, 0, 0, kTilt), 1e-4f);
     const xform leftFoot = GetGoalX(clip->Constant(), clip->Memory(), 0, 0.5f);
     ExpectSameMotion(plain.pose.m_GoalArray[0].m_X, RelativeXform(ComposeXform(root, leftFoot), Heading(root)), 1e-5f);
-    EXPECT_NEAR(plain.pose.m_DoFArray[1], 0.4f, 1e-6f);
+    EXPECT_NEAR(plain.pose.m_DoFArray[1], 0.5f, 1e-6f);
 
     // The level raises the motion; the body sits that much lower in it.
     clip->Constant().m_Level = 0.3f;
@@ -327,9 +342,12 @@ TEST(MuscleClipRootMotion, HumanHeightComesFromTheFeet)
 
 TEST(MuscleClipRootMotion, LoopPoseMirrorAndMotionCurveRotation)
 {
-    auto clip = WalkingHumanClip(kLineSpeed, kYawRate, kTilt);
+    // Rising over the clip while the loop blend holds the height: the loop correction lowers the
+    // body back to the start's by the end.
+    auto clip = WalkingHumanClip(kLineSpeed, kYawRate, kTilt, 0.2f);
     ClipMuscleConstant& c = clip->Constant();
     c.m_LoopTime = true;
+    c.m_LoopBlendPositionY = true;
     const HumanResult plain = EvaluateHuman(*clip, Input(0.0f, 0.0f, 1.0f));
     c.m_LoopBlend = true;
     const HumanResult blended = EvaluateHuman(*clip, Input(0.0f, 0.0f, 1.0f));
@@ -337,7 +355,13 @@ TEST(MuscleClipRootMotion, LoopPoseMirrorAndMotionCurveRotation)
     ExpectNearXform(blended.pose.m_RootX, plain.pose.m_RootX, 1e-5f);
     ExpectNearXform(blended.pose.m_GoalArray[1].m_X, plain.pose.m_GoalArray[1].m_X, 1e-5f);
     EXPECT_FLOAT_EQ(blended.pose.m_DoFArray[1], plain.pose.m_DoFArray[1]);
+    // Near the end the loop pose has closed the loop: the pose is the start's again.
+    const HumanResult end = EvaluateHuman(*clip, Input(0.99f, 0.9999f, 1.0f));
+    ExpectSameMotion(end.pose.m_RootX, blended.pose.m_RootX, 1e-3f);
+    ExpectSameMotion(end.pose.m_GoalArray[0].m_X, blended.pose.m_GoalArray[0].m_X, 1e-3f);
+    EXPECT_NEAR(end.pose.m_DoFArray[1], blended.pose.m_DoFArray[1], 1e-3f);
     c.m_LoopBlend = false;
+    c.m_LoopBlendPositionY = false;
 
     // Mirrored by the clip and by the caller: not mirrored.
     ClipMuscleInput input = Input(0.3f, 0.5f, 1.0f);
