@@ -3,8 +3,8 @@
 
 namespace halvorn
 {
-void EvaluateGenericRootMotion(const ClipMuscleConstant& constant, const ClipMuscleInput& input,
-                               MotionOutput& output, ClipMemory& memory)
+void EvaluateGenericRootMotion(const ClipMuscleConstant& constant, const ClipMuscleInput& input, MotionOutput& output,
+                               ClipMemory& memory)
 {
     output.m_Velocity = {};
     output.m_AngularVelocity = {};

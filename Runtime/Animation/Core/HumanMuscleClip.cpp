@@ -59,20 +59,25 @@ MotionFrames ComputeMotionFrames(const HumanEvaluation& e, const xform& root, co
 {
     const ClipMuscleConstant& c = e.constant;
     if (e.motionCurves)
-        return {GetMotionStartX(c), GetMotionStopX(c), output.m_PreviousMotionX,
-                GetMotionX(c, e.memory, e.times.current.time), {}};
-    MotionFrames f{HeadingXform(c.m_StartX), HeadingXform(e.rawStop), HeadingXform(output.m_PreviousRootX),
-                   HeadingXform(root), {}};
+        return {GetMotionStartX(c),
+                GetMotionStopX(c),
+                output.m_PreviousMotionX,
+                GetMotionX(c, e.memory, e.times.current.time),
+                {}};
+    MotionFrames f{HeadingXform(c.m_StartX),
+                   HeadingXform(e.rawStop),
+                   HeadingXform(output.m_PreviousRootX),
+                   HeadingXform(root),
+                   {}};
     if (c.m_HeightFromFeet)
     {
         f.start = WithHeight(f.start, FeetHeight(c.m_StartX, c.m_LeftFootStartX, c.m_RightFootStartX, false));
         const xform leftStop = ComposeXform(c.m_LeftFootStartX, InverseXform(c.m_DeltaPose.m_GoalArray[0].m_X));
         const xform rightStop = ComposeXform(c.m_RightFootStartX, InverseXform(c.m_DeltaPose.m_GoalArray[1].m_X));
         f.stop = WithHeight(f.stop, FeetHeight(e.rawStop, leftStop, rightStop, false));
-        f.previous = WithHeight(f.previous,
-                                FeetHeight(output.m_PreviousRootX, output.m_LeftFootX, output.m_RightFootX, false));
-        f.current = WithHeight(f.current,
-                               FeetHeight(root, pose.m_GoalArray[0].m_X, pose.m_GoalArray[1].m_X, false));
+        f.previous =
+            WithHeight(f.previous, FeetHeight(output.m_PreviousRootX, output.m_LeftFootX, output.m_RightFootX, false));
+        f.current = WithHeight(f.current, FeetHeight(root, pose.m_GoalArray[0].m_X, pose.m_GoalArray[1].m_X, false));
     }
     f.offset = ComputeRootOffset(c, f.start);
     f.start = ApplyRootOffset(f.start, f.offset);
@@ -102,9 +107,9 @@ xform ComputeTargetX(const HumanEvaluation& e)
     }
     else
     {
-        const ClipTime target = ComputeClipTime(c.m_LoopTime, e.input.m_TargetTime < 0.0f, e.input.m_TargetTime,
-                                                c.m_StartTime, c.m_StopTime, c.m_CycleOffset + e.input.m_CycleOffset,
-                                                e.input.m_Speed);
+        const ClipTime target =
+            ComputeClipTime(c.m_LoopTime, e.input.m_TargetTime < 0.0f, e.input.m_TargetTime, c.m_StartTime,
+                            c.m_StopTime, c.m_CycleOffset + e.input.m_CycleOffset, e.input.m_Speed);
         goalTime = target.time;
         weight = target.normalizedTime;
         root = GetRootX(c, e.memory, target.time);
@@ -186,8 +191,8 @@ void EvaluateHumanMuscleClip(const ClipMuscleConstant& constant, const ClipMuscl
     e.frames = ComputeMotionFrames(e, root, pose, output);
     if (!e.motionCurves)
         output.m_HorizontalMotion = constant.m_LoopBlendPositionXZ ? 0.0f : 1.0f;
-    e.loopCorrection = ComposeXform(RelativeXform(e.frames.stop, e.rawStop),
-                                    RelativeXform(constant.m_StartX, e.frames.start));
+    e.loopCorrection =
+        ComposeXform(RelativeXform(e.frames.stop, e.rawStop), RelativeXform(constant.m_StartX, e.frames.start));
     output.m_TargetX = ComputeTargetX(e);
     output.m_MotionX = e.frames.current;
 
@@ -220,7 +225,8 @@ void EvaluateHumanMuscleClip(const ClipMuscleConstant& constant, const ClipMuscl
 
     if (output.m_DeltaTime != 0.0f)
     {
-        const auto left = FootSpeeds(output.m_LeftFootX, ComposeXform(delta, pose.m_GoalArray[0].m_X), output.m_DeltaTime);
+        const auto left =
+            FootSpeeds(output.m_LeftFootX, ComposeXform(delta, pose.m_GoalArray[0].m_X), output.m_DeltaTime);
         const auto right =
             FootSpeeds(output.m_RightFootX, ComposeXform(delta, pose.m_GoalArray[1].m_X), output.m_DeltaTime);
         output.m_LeftFootSpeedT = left.first;

@@ -242,12 +242,10 @@ void AddHumanPoseWeighted(HumanPose& dst, const HumanPose& src, const HumanPoseM
             AddXformWeighted(*PoseXform(dst, k), *PoseXform(src, k), w);
 }
 
-void ReadHumanPoseFromValues(const ClipMuscleConstant& clip, const float* values, uint32_t valueCount,
-                             HumanPose& pose)
+void ReadHumanPoseFromValues(const ClipMuscleConstant& clip, const float* values, uint32_t valueCount, HumanPose& pose)
 {
-    ReadPoseChannels(clip, pose, [&](uint32_t index, float fallback) {
-        return index < valueCount ? values[index] : fallback;
-    });
+    ReadPoseChannels(clip, pose,
+                     [&](uint32_t index, float fallback) { return index < valueCount ? values[index] : fallback; });
 }
 
 void ReadHumanPoseFromValueDeltas(const ClipMuscleConstant& clip, const ValueDelta* deltas, uint32_t deltaCount,

@@ -35,8 +35,7 @@ void AddHumanPoseWeighted(HumanPose& dst, const HumanPose& src, const HumanPoseM
 
 // The pose the clip's channels give from one value per clip curve (valueCount of them). Absent
 // channels, and channels past the values, read 0 (1 for a rotation's w).
-void ReadHumanPoseFromValues(const ClipMuscleConstant& clip, const float* values, uint32_t valueCount,
-                             HumanPose& pose);
+void ReadHumanPoseFromValues(const ClipMuscleConstant& clip, const float* values, uint32_t valueCount, HumanPose& pose);
 // The same from the start values of the curves' deltas.
 void ReadHumanPoseFromValueDeltas(const ClipMuscleConstant& clip, const ValueDelta* deltas, uint32_t deltaCount,
                                   HumanPose& pose);

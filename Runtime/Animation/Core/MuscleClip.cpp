@@ -40,9 +40,8 @@ xform SampledChannels(const ClipMuscleConstant& constant, ClipMemory& memory, in
     const Clip* clip = constant.m_Clip.Get();
     if (clip == nullptr)
         return kIdentityXform;
-    return ChannelsToXform(constant, first, [&](uint32_t index, float) {
-        return EvaluateClipCurve(*clip, time, memory, index);
-    });
+    return ChannelsToXform(constant, first,
+                           [&](uint32_t index, float) { return EvaluateClipCurve(*clip, time, memory, index); });
 }
 
 xform StoredChannels(const ClipMuscleConstant& constant, int first, bool stop)
@@ -57,8 +56,8 @@ xform StoredChannels(const ClipMuscleConstant& constant, int first, bool stop)
 bool ValidatePerCurveArray(uint32_t count, bool present, uint32_t curveCount, const char* what)
 {
     KS_ERROR_RETURN_IF(count != 0 && !present, false, "Muscle clip has %u %s values but no data", count, what);
-    KS_ERROR_RETURN_IF(count != 0 && count != curveCount, false,
-                       "Muscle clip has %u %s values for %u curves", count, what, curveCount);
+    KS_ERROR_RETURN_IF(count != 0 && count != curveCount, false, "Muscle clip has %u %s values for %u curves", count,
+                       what, curveCount);
     return true;
 }
 }
@@ -78,8 +77,8 @@ bool ValidateClipMuscleConstant(const ClipMuscleConstant& constant)
     }
     return ValidatePerCurveArray(constant.m_ValueArrayDeltaCount, !constant.m_ValueArrayDelta.IsNull(), curveCount,
                                  "start and stop") &&
-           ValidatePerCurveArray(constant.m_ValueArrayReferencePoseCount,
-                                 !constant.m_ValueArrayReferencePose.IsNull(), curveCount, "reference pose");
+           ValidatePerCurveArray(constant.m_ValueArrayReferencePoseCount, !constant.m_ValueArrayReferencePose.IsNull(),
+                                 curveCount, "reference pose");
 }
 
 ClipTime ComputeClipTime(bool loop, bool negative, float normalizedTime, float startTime, float stopTime,
@@ -253,8 +252,8 @@ xform ComputeLoopDeltaX(const xform& current, const xform& previous, const xform
     return {delta.t, delta.q, kUnitScale};
 }
 
-void EvaluatePreviousMuscleClipX(const ClipMuscleConstant& constant, const ClipMuscleInput& input,
-                                 MotionOutput& output, ClipMemory& memory)
+void EvaluatePreviousMuscleClipX(const ClipMuscleConstant& constant, const ClipMuscleInput& input, MotionOutput& output,
+                                 ClipMemory& memory)
 {
     const ClipTime previous =
         ComputeClipTime(constant.m_LoopTime, input.m_Time < 0.0f, input.m_PreviousTime, constant.m_StartTime,

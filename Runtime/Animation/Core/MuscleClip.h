@@ -154,6 +154,6 @@ xform ComputeLoopDeltaX(const xform& current, const xform& previous, const xform
                         uint32_t count);
 
 // The previous motion, root and feet of a humanoid clip at the input's previous time.
-void EvaluatePreviousMuscleClipX(const ClipMuscleConstant& constant, const ClipMuscleInput& input,
-                                 MotionOutput& output, ClipMemory& memory);
+void EvaluatePreviousMuscleClipX(const ClipMuscleConstant& constant, const ClipMuscleInput& input, MotionOutput& output,
+                                 ClipMemory& memory);
 }

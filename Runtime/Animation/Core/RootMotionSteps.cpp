@@ -69,17 +69,15 @@ xform ApplyLoopBlend(const ClipMuscleConstant& constant, const xform& start, con
     return result;
 }
 
-xform ComputeMotionDelta(const ClipMuscleConstant& constant, const ClipMuscleInput& input,
-                         const EvaluationTimes& times, const xform& start, const xform& stop, const xform& previous,
-                         const xform& current)
+xform ComputeMotionDelta(const ClipMuscleConstant& constant, const ClipMuscleInput& input, const EvaluationTimes& times,
+                         const xform& start, const xform& stop, const xform& previous, const xform& current)
 {
     if (!constant.m_LoopTime)
         return input.m_Time == input.m_PreviousTime ? kIdentityXform : RelativeXform(current, previous);
     const float crossed = times.current.cycles - times.previous.cycles;
     // Cycles going down against the speed's direction cross the loop from the start to the stop.
     const bool exchange = (crossed < 0.0f) != (input.m_Speed < 0.0f);
-    return ComputeLoopDeltaX(current, previous, exchange ? stop : start, exchange ? start : stop,
-                             CycleCount(crossed));
+    return ComputeLoopDeltaX(current, previous, exchange ? stop : start, exchange ? start : stop, CycleCount(crossed));
 }
 
 void StoreMotionVelocities(const ClipMuscleConstant& constant, const ClipMuscleInput& input, xform delta,
@@ -98,9 +96,9 @@ void StoreMotionVelocities(const ClipMuscleConstant& constant, const ClipMuscleI
             v.y = 0.0f;
     }
     const float speed = std::fabs(input.m_Speed);
-    const float deltaTime = speed != 0.0f ? (input.m_Time - input.m_PreviousTime) *
-                                                (constant.m_StopTime - constant.m_StartTime) / speed
-                                          : 0.0f;
+    const float deltaTime =
+        speed != 0.0f ? (input.m_Time - input.m_PreviousTime) * (constant.m_StopTime - constant.m_StartTime) / speed
+                      : 0.0f;
     // Times or a speed that are not numbers, or overflow, give no motion rather than NaN velocities.
     output.m_DeltaTime = std::isfinite(deltaTime) ? deltaTime : 0.0f;
     VelocityFromDeltaT(output, delta.t);

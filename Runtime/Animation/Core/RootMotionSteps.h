@@ -35,9 +35,8 @@ xform ApplyRootOffset(const xform& x, const RootOffset& offset);
 xform ApplyLoopBlend(const ClipMuscleConstant& constant, const xform& start, const xform& x);
 
 // The delta from P to C, across the loop boundaries crossed between the two times.
-xform ComputeMotionDelta(const ClipMuscleConstant& constant, const ClipMuscleInput& input,
-                         const EvaluationTimes& times, const xform& start, const xform& stop, const xform& previous,
-                         const xform& current);
+xform ComputeMotionDelta(const ClipMuscleConstant& constant, const ClipMuscleInput& input, const EvaluationTimes& times,
+                         const xform& start, const xform& stop, const xform& previous, const xform& current);
 // Writes delta time, velocity and angular velocity from the delta. rootSettings reduces the
 // rotation to Y and applies the loop-blend zeroings.
 void StoreMotionVelocities(const ClipMuscleConstant& constant, const ClipMuscleInput& input, xform delta,

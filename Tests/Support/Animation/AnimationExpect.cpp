@@ -7,7 +7,9 @@ HumanPose RandomHumanPose(std::mt19937& random)
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
     std::uniform_real_distribution<float> scale(0.5f, 2.0f);
     auto vector = [&] { return float4{value(random), value(random), value(random), 0.0f}; };
-    auto rotation = [&] { return NormalizeQuaternion(float4{value(random), value(random), value(random), value(random)}); };
+    auto rotation = [&] {
+        return NormalizeQuaternion(float4{value(random), value(random), value(random), value(random)});
+    };
     auto transform = [&] { return xform{vector(), rotation(), {scale(random), scale(random), scale(random), 1.0f}}; };
     HumanPose pose;
     InitHumanPose(pose);

@@ -44,7 +44,8 @@ void MuscleClipFixture::UpdateStartStopValues()
 {
     m_Deltas.clear();
     for (const auto& keys : m_Curves)
-        m_Deltas.push_back({EvaluateHermite(keys, m_Constant->m_StartTime), EvaluateHermite(keys, m_Constant->m_StopTime)});
+        m_Deltas.push_back(
+            {EvaluateHermite(keys, m_Constant->m_StartTime), EvaluateHermite(keys, m_Constant->m_StopTime)});
     m_Constant->m_ValueArrayDeltaCount = static_cast<uint32_t>(m_Deltas.size());
     m_Constant->m_ValueArrayDelta = m_Deltas.empty() ? nullptr : m_Deltas.data();
 }

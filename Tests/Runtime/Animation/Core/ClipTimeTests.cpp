@@ -190,7 +190,7 @@ TEST(MuscleClipChannels, PreviousTimeSamplingFillsTheOutput)
     clip.Constant().m_LoopTime = true;
     ClipMuscleInput input{};
     input.m_Time = 0.6f;
-    input.m_PreviousTime = 1.5f;  // wraps to 0.5: 2 s
+    input.m_PreviousTime = 1.5f; // wraps to 0.5: 2 s
     input.m_Speed = 1.0f;
     MotionOutput output{};
     EvaluatePreviousMuscleClipX(clip.Constant(), input, output, clip.Memory());
@@ -202,8 +202,8 @@ TEST(MuscleClipChannels, PreviousTimeSamplingFillsTheOutput)
 
 TEST(MuscleClipChannels, ChannelsAndPerCurveArraysFromFilesAreValidated)
 {
-    MuscleClipFixture clip({LineKeys(0, 1, 0, 1), LineKeys(0, 1, 0, 1)}, {kMotionChannel, kFirstTDoFChannel + 20},
-                           0.0f, 1.0f);
+    MuscleClipFixture clip({LineKeys(0, 1, 0, 1), LineKeys(0, 1, 0, 1)}, {kMotionChannel, kFirstTDoFChannel + 20}, 0.0f,
+                           1.0f);
     ClipMuscleConstant& c = clip.Constant();
     EXPECT_TRUE(ValidateClipMuscleConstant(c));
     clip.SetReferencePose({0.5f, 0.25f});

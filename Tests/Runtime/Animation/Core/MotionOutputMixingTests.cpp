@@ -17,7 +17,8 @@ MotionOutput RandomMotionOutput(std::mt19937& random)
     std::uniform_real_distribution<float> value(0.1f, 1.0f);
     auto vector = [&] { return float4{value(random), value(random), value(random), 0.0f}; };
     auto transform = [&] {
-        return xform{vector(), NormalizeQuaternion({value(random), value(random), value(random), value(random)}),
+        return xform{vector(),
+                     NormalizeQuaternion({value(random), value(random), value(random), value(random)}),
                      {value(random) + 0.5f, value(random) + 0.5f, value(random) + 0.5f, 1.0f}};
     };
     MotionOutput output;

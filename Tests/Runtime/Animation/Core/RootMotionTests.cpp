@@ -71,8 +71,8 @@ HumanResult EvaluateHuman(MuscleClipFixture& clip, const ClipMuscleInput& input)
     InitMotionOutput(result.output);
     InitHumanPose(result.pose);
     EvaluatePreviousMuscleClipX(c, input, result.output, clip.Memory());
-    const ClipTime now = ComputeClipTime(c.m_LoopTime, input.m_Time < 0.0f, input.m_Time, c.m_StartTime,
-                                         c.m_StopTime, c.m_CycleOffset + input.m_CycleOffset, input.m_Speed);
+    const ClipTime now = ComputeClipTime(c.m_LoopTime, input.m_Time < 0.0f, input.m_Time, c.m_StartTime, c.m_StopTime,
+                                         c.m_CycleOffset + input.m_CycleOffset, input.m_Speed);
     const std::vector<float> values = clip.ValuesAt(now.time);
     EvaluateHumanMuscleClip(c, input, values.data(), clip.CurveCount(), result.output, result.pose, clip.Memory());
     return result;
@@ -102,15 +102,19 @@ std::unique_ptr<MuscleClipFixture> WalkingHumanClip(float v, float omega, float 
                             [=](float t) { return omega / 2 * std::cos(omega * t / 2 + ky) * kx; }, 0.0f, 1.0f, 0.05f);
     };
     const float quarter = 1.5707964f;
-    std::vector<std::vector<HermiteKey>> curves = {LineKeys(0, v, 0, 1),   LineKeys(1, rise, 0, 1),
-                                                   lane(quarter, sx),      lane(0, cx),
-                                                   lane(0, -sx),           lane(quarter, cx),
-                                                   LineKeys(-0.1f, 0, 0, 1), LineKeys(-0.9f, 0, 0, 1),
-                                                   LineKeys(-0.5f, 0, 0, 1), LineKeys(0.4f, 0.2f, 0, 1)};
-    std::vector<int> channels = {kRootChannel,          kRootChannel + 1,          kRootChannel + 3,
-                                 kRootChannel + 4,      kRootChannel + 5,          kRootChannel + 6,
-                                 kFirstGoalChannel,     kFirstGoalChannel + 1,     kFirstGoalChannel + 7 + 1,
-                                 kFirstMuscleChannel + 1};
+    std::vector<std::vector<HermiteKey>> curves = {LineKeys(0, v, 0, 1),
+                                                   LineKeys(1, rise, 0, 1),
+                                                   lane(quarter, sx),
+                                                   lane(0, cx),
+                                                   lane(0, -sx),
+                                                   lane(quarter, cx),
+                                                   LineKeys(-0.1f, 0, 0, 1),
+                                                   LineKeys(-0.9f, 0, 0, 1),
+                                                   LineKeys(-0.5f, 0, 0, 1),
+                                                   LineKeys(0.4f, 0.2f, 0, 1)};
+    std::vector<int> channels = {
+        kRootChannel,     kRootChannel + 1,  kRootChannel + 3,      kRootChannel + 4,          kRootChannel + 5,
+        kRootChannel + 6, kFirstGoalChannel, kFirstGoalChannel + 1, kFirstGoalChannel + 7 + 1, kFirstMuscleChannel + 1};
     auto clip = std::make_unique<MuscleClipFixture>(curves, channels, 0.0f, 1.0f);
     clip->DeriveHumanStartAndDelta();
     return clip;
@@ -129,7 +133,12 @@ xform Heading(const xform& x)
 
 TEST(MuscleClipRootMotion, LoopCrossingsKeepTheLineVelocityOnEveryPath)
 {
-    enum Path { kGenericMotion, kGenericRoot, kHuman };
+    enum Path
+    {
+        kGenericMotion,
+        kGenericRoot,
+        kHuman
+    };
     for (Path path : {kGenericMotion, kGenericRoot, kHuman})
         for (float speed : {1.0f, -1.0f})
             for (int cycles : {0, 1, 2, 5})
@@ -267,9 +276,9 @@ TEST(MuscleClipRootMotion, RootSettingsShapeTheMotion)
     c.m_KeepOriginalPositionY = c.m_KeepOriginalPositionXZ = false;
 
     // Orientation settings on a root turned by a constant 0.7 rad about y.
-    MuscleClipFixture turned({LineKeys(0, kLineSpeed, 0, 1), LineKeys(std::sin(0.35f), 0, 0, 1),
-                              LineKeys(std::cos(0.35f), 0, 0, 1)},
-                             {kRootChannel, kRootChannel + 4, kRootChannel + 6}, 0.0f, 1.0f);
+    MuscleClipFixture turned(
+        {LineKeys(0, kLineSpeed, 0, 1), LineKeys(std::sin(0.35f), 0, 0, 1), LineKeys(std::cos(0.35f), 0, 0, 1)},
+        {kRootChannel, kRootChannel + 4, kRootChannel + 6}, 0.0f, 1.0f);
     ExpectSameRotation(EvaluateGeneric(turned, input).m_MotionX.q, YawOnly(0.7f), 1e-5f);
     turned.Constant().m_KeepOriginalOrientation = true;
     ExpectSameRotation(EvaluateGeneric(turned, input).m_MotionX.q, kIdentityQuaternion, 1e-5f);
