@@ -179,12 +179,16 @@ void MirrorMotion(MotionOutput& output, HumanPose& pose)
 void EvaluateHumanMuscleClip(const ClipMuscleConstant& constant, const ClipMuscleInput& input, const float* values,
                              uint32_t valueCount, MotionOutput& output, HumanPose& pose, ClipMemory& memory)
 {
-    HumanEvaluation e{constant, input, memory};
-    e.times = ComputeEvaluationTimes(constant, input);
-    e.mirror = constant.m_Mirror != input.m_Mirror;
-    e.motionCurves = HasMotionCurves(constant);
-    e.loopPose = constant.m_LoopTime && constant.m_LoopBlend;
-    e.rawStop = ComposeXform(constant.m_StartX, InverseXform(constant.m_DeltaPose.m_RootX));
+    HumanEvaluation e{constant,
+                      input,
+                      memory,
+                      ComputeEvaluationTimes(constant, input),
+                      constant.m_Mirror != input.m_Mirror,
+                      HasMotionCurves(constant),
+                      constant.m_LoopTime && constant.m_LoopBlend,
+                      ComposeXform(constant.m_StartX, InverseXform(constant.m_DeltaPose.m_RootX)),
+                      {},
+                      {}};
 
     ReadHumanPoseFromValues(constant, values, valueCount, pose);
     xform root = pose.m_RootX;

@@ -61,12 +61,6 @@ void ForEachMaskedValue(HumanPose& dst, const HumanPose& src, const HumanPoseMas
             op(dst.m_TDoFArray[k], src.m_TDoFArray[k]);
 }
 
-void CopyHandValues(HandPose& dst, const HandPose& src)
-{
-    for (int i = 0; i < kHandDoFCount; ++i)
-        dst.m_DoFArray[i] = src.m_DoFArray[i];
-}
-
 void AddXformWeighted(xform& dst, const xform& src, float w)
 {
     dst.t = dst.t + RotateVector(dst.q, dst.s * (src.t * w));

@@ -88,13 +88,21 @@ void ExpectUnselectedKept(const MotionOutput& after, const MotionOutput& before,
         EXPECT_EQ(after.m_GravityWeight, before.m_GravityWeight);
     }
     if (!c.motion)
+    {
         EXPECT_TRUE(SameXformBytes(after.m_MotionX, before.m_MotionX) && SameXformBytes(after.m_StopX, before.m_StopX));
+    }
     if (!c.humanRoot)
+    {
         EXPECT_TRUE(SameXformBytes(after.m_TargetX, before.m_TargetX));
+    }
     if (!c.leftFoot)
+    {
         EXPECT_TRUE(SameXformBytes(after.m_LeftFootX, before.m_LeftFootX));
+    }
     if (!c.rightFoot)
+    {
         EXPECT_TRUE(SameXformBytes(after.m_RightFootX, before.m_RightFootX));
+    }
     if (!c.tail)
     {
         EXPECT_EQ(after.m_HorizontalMotion, before.m_HorizontalMotion);
@@ -119,15 +127,25 @@ TEST_F(MotionMixFixture, CopiesTakeTheSelectedParts)
         CopyMotionOutput(copy, source, c.rootMotion, c.human, c.mask);
         ExpectUnselectedKept(copy, destination, c);
         if (c.velocities)
+        {
             EXPECT_EQ(copy.m_GravityWeight, source.m_GravityWeight);
+        }
         if (c.motion)
+        {
             EXPECT_TRUE(SameXformBytes(copy.m_StartX, source.m_StartX));
+        }
         if (c.humanRoot)
+        {
             EXPECT_TRUE(SameXformBytes(copy.m_PreviousRootX, source.m_PreviousRootX));
+        }
         if (c.leftFoot)
+        {
             EXPECT_TRUE(SameXformBytes(copy.m_LeftFootX, source.m_LeftFootX));
+        }
         if (c.tail)
+        {
             EXPECT_EQ(copy.m_LeftFootSpeedT, source.m_LeftFootSpeedT);
+        }
 
         // A blend at weight 1 (or more, or NaN) is the copy.
         for (float w : {1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()})
@@ -160,7 +178,9 @@ TEST_F(MotionMixFixture, WeightedSumsReproduceOneSourceAndFillTheIdentity)
             EXPECT_FLOAT_EQ(sum.m_GravityWeight, source.m_GravityWeight);
         }
         if (c.tail)
+        {
             EXPECT_EQ(sum.m_RightFootSpeedT, source.m_RightFootSpeedT);
+        }
     }
 
     // Opposite signs of one rotation add up to that rotation.
