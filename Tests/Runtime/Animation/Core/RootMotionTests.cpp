@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace halvorn;
@@ -437,4 +438,36 @@ TEST(MuscleClipTarget, TargetsAreSampledAtTheirOwnTime)
     ExpectNear4(mirrored.t, MirrorPosition(rightFoot.t), 1e-5f);
     ExpectSameRotation(mirrored.q, NormalizeQuaternion(QuaternionProduct(MirrorRotation(rightFoot.q), {0, 1, 0, 0})),
                        1e-5f);
+}
+
+TEST(MuscleClipRootMotion, HugeAndMissingTimesFinishWithoutMotionFromNothing)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto generic = StraightLineClip(kLineSpeed, kYawRate, kRootChannel);
+    auto human = WalkingHumanClip(kLineSpeed, kYawRate, kTilt);
+    human->Constant().m_LoopTime = true;
+    human->Constant().m_LoopBlend = true;
+    struct Times
+    {
+        float previous, current, speed;
+    };
+    for (const Times& t : {Times{0, 1e30f, 1}, Times{0, 4e9f, -1}, Times{0, inf, 1}, Times{nan, 0.5f, 1},
+                           Times{0.2f, nan, 1}, Times{0.2f, 0.4f, nan}, Times{-inf, 0.5f, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << t.previous << " -> " << t.current << " speed " << t.speed);
+        ClipMuscleInput input = Input(t.previous, t.current, t.speed);
+        input.m_TargetTime = t.current;
+        const MotionOutput g = EvaluateGeneric(*generic, input);
+        const HumanResult h = EvaluateHuman(*human, input);
+        for (const MotionOutput* output : {&g, &h.output})
+        {
+            EXPECT_TRUE(std::isfinite(output->m_DeltaTime));
+            if (output->m_DeltaTime == 0.0f)
+            {
+                ExpectNear4(output->m_Velocity, {0, 0, 0, 0}, 0);
+                ExpectNear4(output->m_AngularVelocity, {0, 0, 0, 0}, 0);
+            }
+        }
+    }
 }
