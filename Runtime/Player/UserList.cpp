@@ -19,7 +19,7 @@ void UserList::Append(void* peer, int32_t peerIndex)
     // Grow by doubling: Reserve may have sized the storage exactly.
     if (m_Entries.size() == m_Entries.capacity())
         m_Entries.reserve(std::max<size_t>(1, m_Entries.capacity() * 2));
-    m_Entries.push_back(Entry{peer, peerIndex});
+    m_Entries.push_back(Entry{peer, peerIndex, 0});
 }
 
 void UserList::AddUser(UserListNode& node)
@@ -89,10 +89,20 @@ Object* UserList::TargetOf(const Entry& entry) const
 
 void UserList::SendMessage(const MessageIdentifier& message, MessageData& data)
 {
+    // Main thread only, so a plain counter numbers the sends; 0 is never a send.
+    static uint32_t s_LastDelivery = 0;
+    if (++s_LastDelivery == 0)
+        ++s_LastDelivery;
+    const uint32_t delivery = s_LastDelivery;
     for (int32_t position = GetSize() - 1; position >= 0;)
     {
-        if (Object* target = TargetOf(m_Entries[static_cast<size_t>(position)]))
-            SendMessageToObject(*target, message, data);
+        Entry& entry = m_Entries[static_cast<size_t>(position)];
+        if (entry.delivery != delivery)
+        {
+            entry.delivery = delivery;
+            if (Object* target = TargetOf(entry))
+                SendMessageToObject(*target, message, data);
+        }
         // Handling may have unlinked users, this one or others.
         position = std::min(position - 1, GetSize() - 1);
     }

@@ -53,7 +53,7 @@ public:
     void Clear();
     void Reserve(size_t count);
     // Sends the message to the object of every entry, from the last to the first. Entries that
-    // unlink themselves while handling it are neither skipped nor visited twice.
+    // handlers unlink (themselves or others) are neither skipped while linked nor visited twice.
     void SendMessage(const MessageIdentifier& message, MessageData& data);
 
     int32_t GetSize() const { return static_cast<int32_t>(m_Entries.size()); }
@@ -66,6 +66,9 @@ private:
     {
         void* peer;
         int32_t peerIndex;
+        // The send that last reached this entry: removal moves already reached entries from the
+        // end into places the send has still to visit.
+        uint32_t delivery;
     };
     static constexpr int32_t kNodeEntry = -1;
 

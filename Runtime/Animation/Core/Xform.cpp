@@ -44,4 +44,15 @@ xform WeightXform(const xform& x, float w)
 {
     return {x.t * w, WeightQuaternion(x.q, w), kUnitScale};
 }
+
+xform BlendXform(const xform& a, const xform& b, float w)
+{
+    return {Lerp(a.t, b.t, w), NormalizeQuaternion(a.q + (AlignQuaternion(b.q, a.q) - a.q) * w), Lerp(a.s, b.s, w)};
+}
+
+void AccumulateXform(xform& sum, const xform& x, float w)
+{
+    sum.t = sum.t + x.t * w;
+    sum.q = sum.q + AlignQuaternion(x.q, sum.q) * w;
+}
 }

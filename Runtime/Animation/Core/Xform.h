@@ -38,6 +38,16 @@ xform ComposeXform(const xform& a, const xform& b);
 xform RelativeXform(const xform& a, const xform& b);
 xform WeightXform(const xform& x, float w);
 
+inline float4 Lerp(float4 a, float4 b, float w)
+{
+    return a + (b - a) * w;
+}
+// a moved towards b by w: t and s straight, q as the normalised sum with b sign-aligned to a.
+xform BlendXform(const xform& a, const xform& b, float w);
+// One step of a weighted sum of transforms: t and q (sign-aligned to the sum's) gain w times x;
+// the scale is not touched and q is not normalised.
+void AccumulateXform(xform& sum, const xform& x, float w);
+
 // Mirroring is across the plane x = 0.
 inline float4 MirrorPosition(float4 v)
 {

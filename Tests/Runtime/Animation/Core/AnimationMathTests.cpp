@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Core/HumanPose.h"
 #include "Runtime/Animation/Core/Xform.h"
+#include "Tests/Support/Animation/AnimationExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +15,6 @@ using namespace halvorn;
 
 namespace
 {
-void ExpectNear4(float4 actual, float4 expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-    EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
-
-void ExpectNearXform(const xform& actual, const xform& expected, float tolerance = 1e-5f)
-{
-    ExpectNear4(actual.t, expected.t, tolerance);
-    ExpectNear4(actual.q, expected.q, tolerance);
-    ExpectNear4(actual.s, expected.s, tolerance);
-}
-
-float4 AxisAngle(float x, float y, float z, float angle)
-{
-    const float s = std::sin(angle / 2);
-    return {x * s, y * s, z * s, std::cos(angle / 2)};
-}
-
 bool SameBits(float4 a, float4 b)
 {
     return std::memcmp(&a, &b, sizeof(float4)) == 0;
