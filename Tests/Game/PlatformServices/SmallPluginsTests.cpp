@@ -1,4 +1,6 @@
 #include "Game/GameAssembly.h"
+#include "Game/Json/JsonTreeNode.h"
+#include "Game/PlatformServices/JsonNodeParser.h"
 #include "Game/PlatformServices/LogForwarder.h"
 #include "Game/PlatformServices/PluginStatus.h"
 #include "Platform/Corvane/String.h"
@@ -91,5 +93,18 @@ TEST_F(SmallPluginsTest, TheStatusPlaceholdersAnswerUnknownAndTheValidatedQueryM
     }
     PluginStatus::RequestStatus(PluginStatusKind::Granted);
     EXPECT_EQ(PluginStatus::GetRawStatus(), 0) << "a request changes nothing";
+}
+
+TEST_F(SmallPluginsTest, TheNodeParserReadsTheGeneralTreeWithNullLikeMissingMembers)
+{
+    EXPECT_EQ(JsonNodeParser::Parse(corvane::String::New("")), nullptr);
+    JsonTreeNode* root = JsonNodeParser::Parse(corvane::String::New(R"({"signedIn": true, "level": 12})"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->Get(corvane::String::New("signedIn"))->GetBool());
+    EXPECT_EQ(root->Get(corvane::String::New("level"))->GetInt(), 12);
+    EXPECT_TRUE(JsonTreeNode::IsSame(root->Get(corvane::String::New("absent")), nullptr))
+        << "a missing member reads as null, not as nothing";
+    EXPECT_EQ(root->Get(corvane::String::New("noLevel"))->GetInt(), 0);
+    EXPECT_FALSE(root->Get(corvane::String::New("noFlag"))->GetBool());
 }
 }
