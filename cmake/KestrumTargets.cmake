@@ -31,6 +31,7 @@ function(kestrum_layer target)
   if(sources OR ARG_WITH_GENERATED_SOURCES)
     add_library(${target} STATIC ${sources})
     kestrum_batch_by_folder(${target})
+    kestrum_strict_float_sources(${target})
     kestrum_precompile_standard_headers(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     # Layers are linked whole everywhere (see kestrum_link_all); one target cannot be linked both ways.

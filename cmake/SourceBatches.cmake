@@ -91,3 +91,32 @@ function(kestrum_batch_by_folder target)
     set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
 endfunction()
+
+# Folders whose results must be the same on every machine (animation and particle simulation are
+# compared bit for bit across platforms): no multiply-add fusion, whatever the compiler's default
+# for the target. Batches carry their folder's name, so a batch of these folders gets it too.
+set(KESTRUM_STRICT_FLOAT_FOLDERS Runtime/Animation Runtime/Particles)
+
+function(kestrum_strict_float_sources target)
+  get_target_property(sources ${target} SOURCES)
+  set(strict)
+  foreach(source IN LISTS sources)
+    set(batches ${CMAKE_BINARY_DIR}/SourceBatches/${target}/)
+    string(FIND "${source}" "${batches}" at)
+    if(at EQUAL 0)
+      # A batch in the build folder: <folder as an identifier>_<n>.cpp.
+      file(RELATIVE_PATH relative ${batches} ${source})
+    else()
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    endif()
+    foreach(folder IN LISTS KESTRUM_STRICT_FLOAT_FOLDERS)
+      string(MAKE_C_IDENTIFIER "${folder}" key)
+      if(relative MATCHES "^${folder}/" OR relative MATCHES "^${key}(_[A-Za-z0-9]+)*_[0-9]+\\.cpp$")
+        list(APPEND strict ${source})
+      endif()
+    endforeach()
+  endforeach()
+  if(strict)
+    set_source_files_properties(${strict} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+  endif()
+endfunction()
