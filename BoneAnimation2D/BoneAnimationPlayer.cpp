@@ -1,8 +1,16 @@
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
 
 #include "BoneAnimation2D/BoneAnimation2DAssembly.h"
+#include "BoneAnimation2D/BoneNode.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Material.h"
+#include "ScriptAPI/Rendering/Mesh.h"
+#include "ScriptAPI/Rendering/SkinnedMeshRenderer.h"
+
+#include <string>
 
 BoneAnimationPlayer::NameList* BoneAnimationPlayer::Clips()
 {
@@ -33,6 +41,32 @@ int32_t BoneAnimationPlayer::GetClipIndex(corvane::String* name)
 void BoneAnimationPlayer::AddClipName(corvane::String* name)
 {
     Clips()->Add(name);
+}
+
+int32_t BoneAnimationPlayer::GetClipCount()
+{
+    return Clips()->get_Count();
+}
+
+corvane::String* BoneAnimationPlayer::GetClipName(int32_t index)
+{
+    return IsClipIndexValid(index, true) ? Clips()->get_Item(index) : corvane::String::New("");
+}
+
+bool BoneAnimationPlayer::IsClipIndexValid(int32_t index)
+{
+    if (IsClipIndexValid(index, true))
+        return true;
+    KestrumEngine::Debug::LogError(
+        corvane::String::New(("Bone animation player: clip index " + std::to_string(index) +
+                              " is not below the clip count " + std::to_string(GetClipCount()) + "; nothing done")
+                                 .c_str()));
+    return false;
+}
+
+bool BoneAnimationPlayer::IsClipIndexValid(int32_t index, bool)
+{
+    return index >= 0 && index < GetClipCount();
 }
 
 // A clip the player does not have plays nothing.
@@ -82,12 +116,39 @@ void BoneAnimationPlayer::RaiseUserTrigger(corvane::String* tag)
         listener->Invoke(userTriggerEvent);
 }
 
-CORVANE_DEFINE_CLASS(BoneAnimationPlayer, BoneAnimation2DAssembly, "", "BoneAnimationPlayer", corvane::kClassPublic,
-                     CORVANE_FIELD(clipNames, corvane::kFieldPublic), CORVANE_FIELD(playing, corvane::kFieldPrivate),
-                     CORVANE_FIELD(userTriggerListeners, corvane::kFieldPrivate),
-                     CORVANE_FIELD(userTriggerEvent, corvane::kFieldPrivate),
-                     CORVANE_FIELD(playAutomatically, corvane::kFieldPublic), CORVANE_METHOD(GetClipIndex),
-                     CORVANE_METHOD(HasClip), CORVANE_METHOD(Play), CORVANE_METHOD(CrossFade), CORVANE_METHOD(Stop),
-                     CORVANE_METHOD(IsPlaying), CORVANE_METHOD(get_playAutomatically),
-                     CORVANE_METHOD(set_playAutomatically), CORVANE_METHOD(AddUserTriggerListener),
-                     CORVANE_METHOD(RemoveUserTriggerListener), CORVANE_METHOD(RaiseUserTrigger))
+using KestrumEngine::Quaternion;
+using KestrumEngine::Transform;
+using KestrumEngine::Vector3;
+
+CORVANE_DEFINE_CLASS(
+    BoneAnimationPlayer, BoneAnimation2DAssembly, "", "BoneAnimationPlayer", corvane::kClassPublic,
+    CORVANE_FIELD(clipNames, corvane::kFieldPublic), CORVANE_FIELD(playing, corvane::kFieldPrivate),
+    CORVANE_FIELD(userTriggerListeners, corvane::kFieldPrivate),
+    CORVANE_FIELD(userTriggerEvent, corvane::kFieldPrivate), CORVANE_FIELD(playAutomatically, corvane::kFieldPublic),
+    CORVANE_FIELD(skinnedRenderer, corvane::kFieldPublic), CORVANE_FIELD(mesh, corvane::kFieldPublic),
+    CORVANE_FIELD(vertices, corvane::kFieldPublic), CORVANE_FIELD(uvs, corvane::kFieldPublic),
+    CORVANE_FIELD(colors, corvane::kFieldPublic), CORVANE_FIELD(materials, corvane::kFieldPublic),
+    CORVANE_FIELD(bones, corvane::kFieldPublic), CORVANE_FIELD(submeshMaterials, corvane::kFieldPublic),
+    CORVANE_FIELD(ownTransform, corvane::kFieldPrivate), CORVANE_FIELD(runtimeIndexOfDataBone, corvane::kFieldPrivate),
+    CORVANE_FIELD(initialMaterials, corvane::kFieldPrivate), CORVANE_FIELD(appliedKeys, corvane::kFieldPrivate),
+    CORVANE_FIELD(boneChanged, corvane::kFieldPrivate), CORVANE_FIELD(keyOwners, corvane::kFieldPrivate),
+    CORVANE_FIELD(drawEntries, corvane::kFieldPrivate), CORVANE_FIELD(submeshRuns, corvane::kFieldPrivate),
+    CORVANE_FIELD(depthComparer, corvane::kFieldPrivate), CORVANE_FIELD(rigReady, corvane::kFieldPrivate),
+    CORVANE_METHOD(SetUp), CORVANE_METHOD(GetClipIndex), CORVANE_METHOD(HasClip), CORVANE_METHOD(GetClipCount),
+    CORVANE_METHOD(GetClipName),
+    CORVANE_METHOD_NAMED("IsClipIndexValid",
+                         static_cast<bool (BoneAnimationPlayer::*)(int32_t)>(&BoneAnimationPlayer::IsClipIndexValid)),
+    CORVANE_METHOD(Play), CORVANE_METHOD(CrossFade), CORVANE_METHOD(Stop), CORVANE_METHOD(IsPlaying),
+    CORVANE_METHOD(get_playAutomatically), CORVANE_METHOD(set_playAutomatically),
+    CORVANE_METHOD(AddUserTriggerListener), CORVANE_METHOD(RemoveUserTriggerListener), CORVANE_METHOD(RaiseUserTrigger),
+    CORVANE_METHOD(GetBoneIndex), CORVANE_METHOD(GetDataBoneIndex), CORVANE_METHOD(GetBoneTransform),
+    CORVANE_METHOD(GetSpriteTransform),
+    CORVANE_METHOD_NAMED("AttachToBone",
+                         static_cast<void (BoneAnimationPlayer::*)(Transform*, corvane::String*, Vector3, Quaternion,
+                                                                   Vector3)>(&BoneAnimationPlayer::AttachToBone)),
+    CORVANE_METHOD_NAMED("AttachToBone", static_cast<void (BoneAnimationPlayer::*)(Transform*, corvane::String*)>(
+                                             &BoneAnimationPlayer::AttachToBone)),
+    CORVANE_METHOD(SetBoneHidden), CORVANE_METHOD(IsBoneHidden), CORVANE_METHOD(GetMaterialIndex),
+    CORVANE_METHOD(BuildMesh), CORVANE_METHOD(RebuildSubmeshes), CORVANE_METHOD(SetQuadCorners),
+    CORVANE_METHOD(SetQuadUVs), CORVANE_METHOD(SetQuadColor), CORVANE_METHOD(ReplaceMaterial),
+    CORVANE_METHOD(RestoreMaterials), CORVANE_METHOD(ApplyBoneKey), CORVANE_METHOD(ReapplyBoneKey))

@@ -1,13 +1,35 @@
 #pragma once
 
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Math/Quaternion.h"
+#include "ScriptAPI/Math/Rect.h"
+#include "ScriptAPI/Math/Vector2.h"
+#include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+namespace KestrumEngine
+{
+class Material;
+class Mesh;
+class SkinnedMeshRenderer;
+class Transform;
+}
+
+class BoneDepthComparer;
+class BoneDrawEntry;
+class BoneFrameKey;
+class BoneKeyOwner;
+class BoneNode;
+class BoneSubmeshRun;
 class UserTriggerEvent;
 class UserTriggerHandler;
 
-// The component on the root of a 2D character that plays its clips by name. It knows its clip
-// names and which of them play; fading is not modelled, so a cross-fade starts the clip at once.
+// The component on the root of a 2D character. It draws every bone as one quad of a single
+// skinned mesh, each quad skinned to its bone's sprite transform, grouped into submeshes by
+// material and ordered back to front by depth, and applies the clips' frame keys to the bones.
+// Clips are known by name; fading is not modelled, so a cross-fade starts the clip at once.
 // User-trigger listeners are kept once each and hear the clips' user triggers.
 class BoneAnimationPlayer : public KestrumEngine::CorvaneBehaviour
 {
@@ -16,11 +38,30 @@ class BoneAnimationPlayer : public KestrumEngine::CorvaneBehaviour
 public:
     using NameList = System::Collections::Generic::List<corvane::String*>;
     using HandlerList = System::Collections::Generic::List<UserTriggerHandler*>;
+    using DrawEntryList = System::Collections::Generic::List<BoneDrawEntry*>;
+    using RunList = System::Collections::Generic::List<BoneSubmeshRun*>;
+    using Vector3Array = corvane::Array<KestrumEngine::Vector3>;
+    using Vector2Array = corvane::Array<KestrumEngine::Vector2>;
+    using ColorArray = corvane::Array<KestrumEngine::Color>;
+    using MaterialArray = corvane::Array<KestrumEngine::Material*>;
+    using BoneArray = corvane::Array<BoneNode*>;
+
+    // Once, before any other use: checks the rig, builds the per-bone state and the mesh. A rig
+    // whose arrays do not hold four vertices per bone, or whose bones name a material or data
+    // bone that is not there, logs one error and leaves the player inert.
+    void SetUp();
+    bool IsSetUp() { return rigReady; }
 
     // The first clip of the name (case-sensitive), -1 when there is none.
     int32_t GetClipIndex(corvane::String* name);
     bool HasClip(corvane::String* name) { return GetClipIndex(name) != -1; }
     void AddClipName(corvane::String* name);
+    int32_t GetClipCount();
+    // The empty text outside the clips.
+    corvane::String* GetClipName(int32_t index);
+    // Logs the index and the clip count when it is outside the clips.
+    bool IsClipIndexValid(int32_t index);
+    bool IsClipIndexValid(int32_t index, bool quiet);
 
     // Stops every other clip.
     void Play(corvane::String* name);
@@ -37,14 +78,77 @@ public:
     // Hands the trigger of the playing clip, with its tag, to every listener.
     void RaiseUserTrigger(corvane::String* tag);
 
+    // Bones by exact name: -1 or null when none has it.
+    int32_t GetBoneIndex(corvane::String* name);
+    int32_t GetDataBoneIndex(corvane::String* name);
+    KestrumEngine::Transform* GetBoneTransform(corvane::String* name);
+    KestrumEngine::Transform* GetSpriteTransform(corvane::String* name);
+    void AttachToBone(KestrumEngine::Transform* child, corvane::String* boneName, KestrumEngine::Vector3 localPosition,
+                      KestrumEngine::Quaternion localRotation, KestrumEngine::Vector3 localScale);
+    void AttachToBone(KestrumEngine::Transform* child, corvane::String* boneName);
+    void SetBoneHidden(corvane::String* boneName, bool hidden);
+    bool IsBoneHidden(corvane::String* boneName);
+    // Among the materials taken at set-up.
+    int32_t GetMaterialIndex(KestrumEngine::Material* material);
+
+    // Builds the mesh and its submeshes when the mesh, the renderer's mesh or an array is missing.
+    bool BuildMesh();
+    // Visible bones back to front by depth; consecutive bones of one material share a submesh.
+    void RebuildSubmeshes();
+    // Corners top-left, bottom-left, bottom-right, top-right in the sprite's space.
+    void SetQuadCorners(int32_t boneIndex, KestrumEngine::Vector3 topLeft, KestrumEngine::Vector3 bottomLeft,
+                        KestrumEngine::Vector3 bottomRight, KestrumEngine::Vector3 topRight);
+    void SetQuadUVs(int32_t firstVertex, KestrumEngine::Rect rect);
+    void SetQuadColor(int32_t firstVertex, KestrumEngine::Color color);
+    // Swaps a set-up material for another everywhere it is drawn.
+    void ReplaceMaterial(KestrumEngine::Material* material, KestrumEngine::Material* replacement);
+    void RestoreMaterials();
+
+    // Visibility, material, texture and pivot of a key; true when the submeshes must be rebuilt.
+    bool ApplyBoneKey(BoneFrameKey* key);
+    // The bone's last applied material, texture or pivot key again; false without one.
+    bool ReapplyBoneKey(corvane::String* boneName);
+
     NameList* clipNames = nullptr;
     NameList* playing = nullptr;
     HandlerList* userTriggerListeners = nullptr;
     UserTriggerEvent* userTriggerEvent = nullptr;
     bool playAutomatically = true;
 
+    // Made by the authoring tool and kept with the player.
+    KestrumEngine::SkinnedMeshRenderer* skinnedRenderer = nullptr;
+    KestrumEngine::Mesh* mesh = nullptr;
+    Vector3Array* vertices = nullptr;
+    Vector2Array* uvs = nullptr;
+    ColorArray* colors = nullptr;
+    // A bone's or key's material index N means element N.
+    MaterialArray* materials = nullptr;
+    // A bone's place here is its index and its quad's.
+    BoneArray* bones = nullptr;
+    MaterialArray* submeshMaterials = nullptr;
+
+    // Built at set-up.
+    KestrumEngine::Transform* ownTransform = nullptr;
+    corvane::Array<int32_t>* runtimeIndexOfDataBone = nullptr;
+    MaterialArray* initialMaterials = nullptr;
+    // The last key per bone whose material, texture or pivot was applied.
+    corvane::Array<BoneFrameKey*>* appliedKeys = nullptr;
+    corvane::Array<bool>* boneChanged = nullptr;
+    corvane::Array<BoneKeyOwner*>* keyOwners = nullptr;
+    DrawEntryList* drawEntries = nullptr;
+    RunList* submeshRuns = nullptr;
+    BoneDepthComparer* depthComparer = nullptr;
+    bool rigReady = false;
+
 private:
     NameList* Clips();
     NameList* Playing();
     HandlerList* Listeners();
+    BoneNode* FindBone(corvane::String* name, const char* action);
+    bool IsRigConsistent();
+    void LogBoneError(const char* action, corvane::String* name);
+    void EnsureDrawLists();
+    // Sorted draw entries into runs of one material; the number of runs.
+    int32_t GroupDrawEntries(int32_t drawnCount);
+    void WriteSubmeshes(int32_t runCount);
 };
