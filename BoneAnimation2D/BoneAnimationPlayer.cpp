@@ -1,7 +1,11 @@
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
 
 #include "BoneAnimation2D/BoneAnimation2DAssembly.h"
+#include "BoneAnimation2D/BoneColorFlash.h"
+#include "BoneAnimation2D/BoneData.h"
+#include "BoneAnimation2D/BoneFrameKey.h"
 #include "BoneAnimation2D/BoneNode.h"
+#include "BoneAnimation2D/BoneSubmeshRun.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -151,4 +155,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(SetBoneHidden), CORVANE_METHOD(IsBoneHidden), CORVANE_METHOD(GetMaterialIndex),
     CORVANE_METHOD(BuildMesh), CORVANE_METHOD(RebuildSubmeshes), CORVANE_METHOD(SetQuadCorners),
     CORVANE_METHOD(SetQuadUVs), CORVANE_METHOD(SetQuadColor), CORVANE_METHOD(ReplaceMaterial),
-    CORVANE_METHOD(RestoreMaterials), CORVANE_METHOD(ApplyBoneKey), CORVANE_METHOD(ReapplyBoneKey))
+    CORVANE_METHOD(RestoreMaterials), CORVANE_METHOD(ApplyBoneKey), CORVANE_METHOD(ReapplyBoneKey),
+    CORVANE_FIELD(boneColors, corvane::kFieldPublic), CORVANE_FIELD(appliedColors, corvane::kFieldPublic),
+    CORVANE_FIELD(colorFlashes, corvane::kFieldPublic), CORVANE_FIELD(blendBaseColor, corvane::kFieldPublic),
+    CORVANE_FIELD(colorUpdatesEnabled, corvane::kFieldPublic), CORVANE_METHOD(SetBoneColor),
+    CORVANE_METHOD(FlashBoneColor), CORVANE_METHOD(StopColorFlash), CORVANE_METHOD(StopAllColorFlashes),
+    CORVANE_METHOD(ResetBoneColor), CORVANE_METHOD(ResetAllBoneColors), CORVANE_METHOD(UpdateColors),
+    CORVANE_METHOD(SetBlendBaseColor), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))

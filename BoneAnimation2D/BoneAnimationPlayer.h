@@ -31,6 +31,9 @@ class UserTriggerHandler;
 // material and ordered back to front by depth, and applies the clips' frame keys to the bones.
 // Clips are known by name; fading is not modelled, so a cross-fade starts the clip at once.
 // User-trigger listeners are kept once each and hear the clips' user triggers.
+class BoneColor;
+class BoneColorFlash;
+
 class BoneAnimationPlayer : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(BoneAnimationPlayer, KestrumEngine::CorvaneBehaviour)
@@ -104,6 +107,22 @@ public:
     void ReplaceMaterial(KestrumEngine::Material* material, KestrumEngine::Material* replacement);
     void RestoreMaterials();
 
+    // Requested colours blend from the base colour by their weight (clamped to 0..1); a quad's
+    // colours reach the mesh only when its colour changes. Unknown bone names do nothing.
+    void SetBoneColor(corvane::String* boneName, KestrumEngine::Color color, float weight);
+    void FlashBoneColor(corvane::String* boneName, KestrumEngine::Color from, float fromWeight, KestrumEngine::Color to,
+                        float toWeight, float duration, int32_t repeatCount, bool restoreWhenDone);
+    // Ends on the saved colour when the flash restores, else on its current one.
+    void StopColorFlash(corvane::String* boneName);
+    void StopAllColorFlashes();
+    void ResetBoneColor(corvane::String* boneName);
+    void ResetAllBoneColors();
+    // Runs the flashes by the frame's time step; the updater calls it once a frame.
+    void UpdateColors();
+    void SetBlendBaseColor(KestrumEngine::Color color) { blendBaseColor = color; }
+    void OnEnable();
+    void OnDisable();
+
     // Visibility, material, texture and pivot of a key; true when the submeshes must be rebuilt.
     bool ApplyBoneKey(BoneFrameKey* key);
     // The bone's last applied material, texture or pivot key again; false without one.
@@ -140,6 +159,14 @@ public:
     BoneDepthComparer* depthComparer = nullptr;
     bool rigReady = false;
 
+    // One per data bone: the colour last requested, the colour last written, the flash.
+    corvane::Array<BoneColor*>* boneColors = nullptr;
+    ColorArray* appliedColors = nullptr;
+    corvane::Array<BoneColorFlash*>* colorFlashes = nullptr;
+    // What a colour of weight 0 shows.
+    KestrumEngine::Color blendBaseColor{1.0f, 1.0f, 1.0f, 1.0f};
+    bool colorUpdatesEnabled = true;
+
 private:
     NameList* Clips();
     NameList* Playing();
@@ -147,6 +174,9 @@ private:
     BoneNode* FindBone(corvane::String* name, const char* action);
     bool IsRigConsistent();
     void LogBoneError(const char* action, corvane::String* name);
+    void SetUpColors();
+    void ApplyBoneColor(int32_t dataBone, KestrumEngine::Color color, float weight);
+    void StopFlashOf(int32_t dataBone);
     void EnsureDrawLists();
     // Sorted draw entries into runs of one material; the number of runs.
     int32_t GroupDrawEntries(int32_t drawnCount);

@@ -1,4 +1,5 @@
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
+#include "BoneAnimation2D/BoneColorUpdater.h"
 #include "BoneAnimation2D/BoneFrameKey.h"
 #include "BoneAnimation2D/BoneNode.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
@@ -9,6 +10,7 @@
 #include "ScriptAPI/Rendering/SkinnedMeshRenderer.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -40,17 +42,19 @@ bool BoneAnimationPlayer::IsRigConsistent()
                        std::to_string(boneCount) + " bones; the character is not drawn");
         return false;
     }
+    std::vector<bool> dataBoneTaken(static_cast<size_t>(boneCount), false);
     for (int32_t i = 0; i < boneCount; ++i)
     {
         BoneNode* bone = (*bones)[i];
         if (bone == nullptr || bone->materialIndex < -1 || bone->materialIndex >= materials->get_Length() ||
-            bone->dataBoneIndex < 0 || bone->dataBoneIndex >= boneCount)
+            bone->dataBoneIndex < 0 || bone->dataBoneIndex >= boneCount || dataBoneTaken[bone->dataBoneIndex])
         {
             LogPlayerError("bone " + std::to_string(i) +
-                           " is missing or names a material or data bone the rig does not have; the character "
-                           "is not drawn");
+                           " is missing or names a material or data bone the rig does not have, or a data bone "
+                           "another bone has; the character is not drawn");
             return false;
         }
+        dataBoneTaken[bone->dataBoneIndex] = true;
     }
     return true;
 }
@@ -76,8 +80,11 @@ void BoneAnimationPlayer::SetUp()
     if (userTriggerEvent == nullptr)
         userTriggerEvent = UserTriggerEvent::New();
     rigReady = true;
+    SetUpColors();
     EnsureDrawLists();
     BuildMesh();
+    if (get_isActiveAndEnabled())
+        BoneColorUpdater::Register(this);
 }
 
 void BoneAnimationPlayer::LogBoneError(const char* action, corvane::String* name)

@@ -3,6 +3,11 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 
+namespace corvane
+{
+class String;
+}
+
 namespace KestrumEngine
 {
 class GameObject;
