@@ -6,6 +6,9 @@
 #include "BoneAnimation2D/BoneFrameKey.h"
 #include "BoneAnimation2D/BoneNode.h"
 #include "BoneAnimation2D/BoneSubmeshRun.h"
+#include "BoneAnimation2D/BoneTextureSwap.h"
+#include "BoneAnimation2D/FrameKeyEvent.h"
+#include "BoneAnimation2D/TextureAtlas.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -161,4 +164,20 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(colorUpdatesEnabled, corvane::kFieldPublic), CORVANE_METHOD(SetBoneColor),
     CORVANE_METHOD(FlashBoneColor), CORVANE_METHOD(StopColorFlash), CORVANE_METHOD(StopAllColorFlashes),
     CORVANE_METHOD(ResetBoneColor), CORVANE_METHOD(ResetAllBoneColors), CORVANE_METHOD(UpdateColors),
-    CORVANE_METHOD(SetBlendBaseColor), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))
+    CORVANE_METHOD(SetBlendBaseColor), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_FIELD(frameKeyEvents, corvane::kFieldPublic), CORVANE_FIELD(atlases, corvane::kFieldPublic),
+    CORVANE_FIELD(defaultTextureRect, corvane::kFieldPrivate), CORVANE_METHOD(GetAtlas),
+    CORVANE_METHOD(SwapKeyedTexture), CORVANE_METHOD(RestoreKeyedTexture),
+    CORVANE_METHOD_NAMED("ReplaceBoneTexture",
+                         static_cast<void (BoneAnimationPlayer::*)(int32_t, corvane::String*, TextureAtlas*,
+                                                                   corvane::String*, TextureAtlas*, corvane::String*)>(
+                             &BoneAnimationPlayer::ReplaceBoneTexture)),
+    CORVANE_METHOD_NAMED("ReplaceBoneTexture",
+                         static_cast<void (BoneAnimationPlayer::*)(int32_t, corvane::String*, BoneTextureSwap*)>(
+                             &BoneAnimationPlayer::ReplaceBoneTexture)),
+    CORVANE_METHOD_NAMED(
+        "ReplaceBoneTexture",
+        static_cast<void (BoneAnimationPlayer::*)(int32_t, corvane::String*, corvane::String*, corvane::String*,
+                                                  corvane::String*, corvane::String*)>(
+            &BoneAnimationPlayer::ReplaceBoneTexture)),
+    CORVANE_METHOD(ReplaceAllBoneTextures), CORVANE_METHOD(RestoreBoneTexture), CORVANE_METHOD(RestoreAllBoneTextures))

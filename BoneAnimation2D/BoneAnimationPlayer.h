@@ -33,6 +33,9 @@ class UserTriggerHandler;
 // User-trigger listeners are kept once each and hear the clips' user triggers.
 class BoneColor;
 class BoneColorFlash;
+class BoneTextureSwap;
+class FrameKeyEvent;
+class TextureAtlas;
 
 class BoneAnimationPlayer : public KestrumEngine::CorvaneBehaviour
 {
@@ -128,6 +131,27 @@ public:
     // The bone's last applied material, texture or pivot key again; false without one.
     bool ReapplyBoneKey(corvane::String* boneName);
 
+    // Texture swaps rewrite the frame keys that show one atlas texture on a bone to show another,
+    // in one clip or every clip (-1), until restored; a swap shows at once when the bone's last
+    // applied key was rewritten. Every failure is one error line.
+    TextureAtlas* GetAtlas(corvane::String* assetName);
+    bool TextureGuidsFromNames(TextureAtlas* fromAtlas, corvane::String* fromName, TextureAtlas* toAtlas,
+                               corvane::String* toName, corvane::String*& fromGuid, corvane::String*& toGuid);
+    bool SwapKeyedTexture(int32_t clipIndex, corvane::String* boneName, TextureAtlas* fromAtlas,
+                          corvane::String* fromGuid, TextureAtlas* toAtlas, corvane::String* toGuid, bool useAtlasPivot,
+                          KestrumEngine::Vector2 pivot);
+    bool RestoreKeyedTexture(int32_t clipIndex, corvane::String* boneName);
+    void ReplaceBoneTexture(int32_t clipIndex, corvane::String* boneName, TextureAtlas* fromAtlas,
+                            corvane::String* fromGuid, TextureAtlas* toAtlas, corvane::String* toGuid);
+    void ReplaceBoneTexture(int32_t clipIndex, corvane::String* boneName, BoneTextureSwap* swap);
+    // By atlas and texture names; one clip shows the swap only while it plays.
+    void ReplaceBoneTexture(int32_t clipIndex, corvane::String* boneName, corvane::String* fromAtlasName,
+                            corvane::String* fromTexture, corvane::String* toAtlasName, corvane::String* toTexture);
+    void ReplaceAllBoneTextures(int32_t clipIndex, corvane::String* fromAtlasName, corvane::String* fromTexture,
+                                corvane::String* toAtlasName, corvane::String* toTexture);
+    void RestoreBoneTexture(int32_t clipIndex, corvane::String* boneName);
+    void RestoreAllBoneTextures(int32_t clipIndex);
+
     NameList* clipNames = nullptr;
     NameList* playing = nullptr;
     HandlerList* userTriggerListeners = nullptr;
@@ -145,6 +169,10 @@ public:
     // A bone's place here is its index and its quad's.
     BoneArray* bones = nullptr;
     MaterialArray* submeshMaterials = nullptr;
+    // The keys of every keyed frame of every clip.
+    corvane::Array<FrameKeyEvent*>* frameKeyEvents = nullptr;
+    corvane::Array<TextureAtlas*>* atlases = nullptr;
+    KestrumEngine::Rect defaultTextureRect{0.0f, 0.0f, 0.0f, 0.0f};
 
     // Built at set-up.
     KestrumEngine::Transform* ownTransform = nullptr;
@@ -174,6 +202,12 @@ private:
     BoneNode* FindBone(corvane::String* name, const char* action);
     bool IsRigConsistent();
     void LogBoneError(const char* action, corvane::String* name);
+    int32_t MaterialForSwap(TextureAtlas* toAtlas);
+    bool FindAtlasPair(corvane::String* fromAtlasName, corvane::String* toAtlasName, TextureAtlas*& fromAtlas,
+                       TextureAtlas*& toAtlas);
+    bool RefreshBone(corvane::String* boneName);
+    void RefreshChangedBones();
+    bool ShowsSwapsOf(int32_t clipIndex);
     void SetUpColors();
     void ApplyBoneColor(int32_t dataBone, KestrumEngine::Color color, float weight);
     void StopFlashOf(int32_t dataBone);
