@@ -2,6 +2,7 @@
 
 #include "BoneAnimation2D/BoneAnimation2DAssembly.h"
 #include "BoneAnimation2D/BoneColorFlash.h"
+#include "BoneAnimation2D/BoneContactEvents.h"
 #include "BoneAnimation2D/BoneData.h"
 #include "BoneAnimation2D/BoneFrameKey.h"
 #include "BoneAnimation2D/BoneNode.h"
@@ -180,4 +181,10 @@ CORVANE_DEFINE_CLASS(
         static_cast<void (BoneAnimationPlayer::*)(int32_t, corvane::String*, corvane::String*, corvane::String*,
                                                   corvane::String*, corvane::String*)>(
             &BoneAnimationPlayer::ReplaceBoneTexture)),
-    CORVANE_METHOD(ReplaceAllBoneTextures), CORVANE_METHOD(RestoreBoneTexture), CORVANE_METHOD(RestoreAllBoneTextures))
+    CORVANE_METHOD(ReplaceAllBoneTextures), CORVANE_METHOD(RestoreBoneTexture), CORVANE_METHOD(RestoreAllBoneTextures),
+    CORVANE_FIELD(boneTriggerEvent, corvane::kFieldPrivate), CORVANE_FIELD(boneCollisionEvent, corvane::kFieldPrivate),
+    CORVANE_FIELD(boneTriggerListeners, corvane::kFieldPrivate),
+    CORVANE_FIELD(boneCollisionListeners, corvane::kFieldPrivate), CORVANE_FIELD(colliderScale, corvane::kFieldPublic),
+    CORVANE_METHOD(AddBoneTriggerListener), CORVANE_METHOD(RemoveBoneTriggerListener),
+    CORVANE_METHOD(AddBoneCollisionListener), CORVANE_METHOD(RemoveBoneCollisionListener),
+    CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(OnBoneCollision), CORVANE_METHOD(ApplyColliderKey))

@@ -11,6 +11,8 @@
 
 namespace KestrumEngine
 {
+class Collider;
+class Collision;
 class Material;
 class Mesh;
 class SkinnedMeshRenderer;
@@ -31,8 +33,13 @@ class UserTriggerHandler;
 // material and ordered back to front by depth, and applies the clips' frame keys to the bones.
 // Clips are known by name; fading is not modelled, so a cross-fade starts the clip at once.
 // User-trigger listeners are kept once each and hear the clips' user triggers.
+class BoneColliderShape;
+class BoneCollisionEvent;
+class BoneCollisionHandler;
 class BoneColor;
 class BoneColorFlash;
+class BoneTriggerEvent;
+class BoneTriggerHandler;
 class BoneTextureSwap;
 class FrameKeyEvent;
 class TextureAtlas;
@@ -83,6 +90,17 @@ public:
     void RemoveUserTriggerListener(UserTriggerHandler* handler);
     // Hands the trigger of the playing clip, with its tag, to every listener.
     void RaiseUserTrigger(corvane::String* tag);
+
+    // Contacts of the bone colliders, handed to the listeners (each kept once) in list order.
+    void AddBoneTriggerListener(BoneTriggerHandler* handler);
+    void RemoveBoneTriggerListener(BoneTriggerHandler* handler);
+    void AddBoneCollisionListener(BoneCollisionHandler* handler);
+    void RemoveBoneCollisionListener(BoneCollisionHandler* handler);
+    void OnBoneTrigger(int32_t type, BoneNode* bone, KestrumEngine::Collider* other, corvane::String* tag);
+    void OnBoneCollision(int32_t type, BoneNode* bone, KestrumEngine::Collision* collision, corvane::String* tag);
+    // A keyed collider: none disables both, a sphere or box enables that one only, scaled by the
+    // collider scale; the trigger flag and the bone's layer follow the shape.
+    void ApplyColliderKey(int32_t boneIndex, BoneColliderShape* shape);
 
     // Bones by exact name: -1 or null when none has it.
     int32_t GetBoneIndex(corvane::String* name);
@@ -157,6 +175,12 @@ public:
     HandlerList* userTriggerListeners = nullptr;
     UserTriggerEvent* userTriggerEvent = nullptr;
     bool playAutomatically = true;
+    BoneTriggerEvent* boneTriggerEvent = nullptr;
+    BoneCollisionEvent* boneCollisionEvent = nullptr;
+    System::Collections::Generic::List<BoneTriggerHandler*>* boneTriggerListeners = nullptr;
+    System::Collections::Generic::List<BoneCollisionHandler*>* boneCollisionListeners = nullptr;
+    // Multiplies keyed collider centres, sizes and radii.
+    float colliderScale = 1.0f;
 
     // Made by the authoring tool and kept with the player.
     KestrumEngine::SkinnedMeshRenderer* skinnedRenderer = nullptr;

@@ -1,5 +1,6 @@
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
 #include "BoneAnimation2D/BoneColorUpdater.h"
+#include "BoneAnimation2D/BoneContactEvents.h"
 #include "BoneAnimation2D/BoneFrameKey.h"
 #include "BoneAnimation2D/BoneNode.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
@@ -73,12 +74,15 @@ void BoneAnimationPlayer::SetUp()
     {
         (*runtimeIndexOfDataBone)[(*bones)[i]->dataBoneIndex] = i;
         (*keyOwners)[i] = BoneKeyOwner::New(i);
+        (*bones)[i]->BindColliderRelay(this);
     }
     initialMaterials = MaterialArray::New(materials->get_Length());
     for (int32_t i = 0; i < materials->get_Length(); ++i)
         (*initialMaterials)[i] = (*materials)[i];
     if (userTriggerEvent == nullptr)
         userTriggerEvent = UserTriggerEvent::New();
+    boneTriggerEvent = BoneTriggerEvent::New();
+    boneCollisionEvent = BoneCollisionEvent::New();
     rigReady = true;
     SetUpColors();
     EnsureDrawLists();

@@ -2,6 +2,7 @@
 
 #include "BoneAnimation2D/BoneAnimation2DAssembly.h"
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
+#include "BoneAnimation2D/BoneColliderRelay.h"
 #include "BoneAnimation2D/BoneData.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -29,6 +30,68 @@ BoneNode* BoneNode::New(int32_t runtimeIndex, int32_t dataBoneIndex, corvane::St
     return made;
 }
 
+void BoneNode::EnsureColliderRelay()
+{
+    if (colliderRelay != nullptr)
+        return;
+    colliderRelay = boneObject->AddComponent<BoneColliderRelay>();
+    colliderRelay->Bind(player, this);
+}
+
+void BoneNode::AddBoxCollider()
+{
+    EnsureColliderRelay();
+    colliderRelay->EnsureBox();
+}
+
+void BoneNode::AddSphereCollider()
+{
+    EnsureColliderRelay();
+    colliderRelay->EnsureSphere();
+}
+
+void BoneNode::BindColliderRelay(BoneAnimationPlayer* owner)
+{
+    player = owner;
+    if (colliderRelay != nullptr)
+        colliderRelay->Bind(owner, this);
+}
+
+void BoneNode::EnableBox(corvane::String* tag, KestrumEngine::Vector3 center, KestrumEngine::Vector3 size)
+{
+    if (colliderRelay != nullptr)
+        colliderRelay->EnableBox(tag, center, size);
+}
+
+void BoneNode::DisableBox()
+{
+    if (colliderRelay != nullptr)
+        colliderRelay->DisableBox();
+}
+
+void BoneNode::EnableSphere(corvane::String* tag, KestrumEngine::Vector3 center, float radius)
+{
+    if (colliderRelay != nullptr)
+        colliderRelay->EnableSphere(tag, center, radius);
+}
+
+void BoneNode::DisableSphere()
+{
+    if (colliderRelay != nullptr)
+        colliderRelay->DisableSphere();
+}
+
+void BoneNode::SetTrigger(bool isTrigger)
+{
+    if (colliderRelay != nullptr)
+        colliderRelay->SetTrigger(isTrigger);
+}
+
+void BoneNode::SetLayer(int32_t layer)
+{
+    boneObject->set_layer(layer);
+}
+
 BoneKeyOwner* BoneKeyOwner::New(int32_t boneIndex)
 {
     auto* made = static_cast<BoneKeyOwner*>(corvane::NewObject(corvane::ClassOf<BoneKeyOwner>()));
@@ -45,9 +108,14 @@ CORVANE_DEFINE_CLASS(BoneNode, BoneAnimation2DAssembly, "", "BoneNode", corvane:
                      CORVANE_FIELD(triangles, corvane::kFieldPublic), CORVANE_FIELD(boneObject, corvane::kFieldPublic),
                      CORVANE_FIELD(boneTransform, corvane::kFieldPublic),
                      CORVANE_FIELD(spriteTransform, corvane::kFieldPublic),
-                     CORVANE_FIELD(player, corvane::kFieldPublic), CORVANE_FIELD(defaultColor, corvane::kFieldPublic),
-                     CORVANE_FIELD(visible, corvane::kFieldPublic), CORVANE_FIELD(keyVisible, corvane::kFieldPublic),
-                     CORVANE_FIELD(materialIndex, corvane::kFieldPublic), CORVANE_FIELD(depth, corvane::kFieldPublic))
+                     CORVANE_FIELD(player, corvane::kFieldPublic), CORVANE_FIELD(colliderRelay, corvane::kFieldPublic),
+                     CORVANE_FIELD(defaultColor, corvane::kFieldPublic), CORVANE_FIELD(visible, corvane::kFieldPublic),
+                     CORVANE_FIELD(keyVisible, corvane::kFieldPublic),
+                     CORVANE_FIELD(materialIndex, corvane::kFieldPublic), CORVANE_FIELD(depth, corvane::kFieldPublic),
+                     CORVANE_METHOD(EnsureColliderRelay), CORVANE_METHOD(AddBoxCollider),
+                     CORVANE_METHOD(AddSphereCollider), CORVANE_METHOD(BindColliderRelay), CORVANE_METHOD(EnableBox),
+                     CORVANE_METHOD(DisableBox), CORVANE_METHOD(EnableSphere), CORVANE_METHOD(DisableSphere),
+                     CORVANE_METHOD(SetTrigger), CORVANE_METHOD(SetLayer))
 CORVANE_DEFINE_CLASS(BoneKeyOwner, BoneAnimation2DAssembly, "", "BoneKeyOwner", corvane::kClassPublic,
                      CORVANE_FIELD(boneIndex, corvane::kFieldPublic), CORVANE_FIELD(clipName, corvane::kFieldPublic),
                      CORVANE_FIELD(layer, corvane::kFieldPublic))

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "ScriptAPI/Math/Vector3.h"
 
 namespace corvane
 {
@@ -15,6 +16,7 @@ class Transform;
 }
 
 class BoneAnimationPlayer;
+class BoneColliderRelay;
 class BoneColor;
 
 // The six vertex indices of one bone's quad: two triangles over its corners 0 top-left,
@@ -45,6 +47,18 @@ public:
     // Drawn only when both the game and the keys show it.
     bool IsDrawn() const { return visible && keyVisible; }
 
+    // Collider operations go to the relay; a bone without one ignores them.
+    void EnsureColliderRelay();
+    void AddBoxCollider();
+    void AddSphereCollider();
+    void BindColliderRelay(BoneAnimationPlayer* owner);
+    void EnableBox(corvane::String* tag, KestrumEngine::Vector3 center, KestrumEngine::Vector3 size);
+    void DisableBox();
+    void EnableSphere(corvane::String* tag, KestrumEngine::Vector3 center, float radius);
+    void DisableSphere();
+    void SetTrigger(bool isTrigger);
+    void SetLayer(int32_t layer);
+
     int32_t runtimeIndex = 0;
     int32_t dataBoneIndex = 0;
     corvane::String* name = nullptr;
@@ -53,6 +67,7 @@ public:
     KestrumEngine::Transform* boneTransform = nullptr;
     KestrumEngine::Transform* spriteTransform = nullptr;
     BoneAnimationPlayer* player = nullptr;
+    BoneColliderRelay* colliderRelay = nullptr;
     BoneColor* defaultColor = nullptr;
     // Cleared by the game.
     bool visible = true;
