@@ -5,6 +5,7 @@
 #include "BoneAnimation2D/BoneContactEvents.h"
 #include "BoneAnimation2D/BoneData.h"
 #include "BoneAnimation2D/BoneFrameKey.h"
+#include "BoneAnimation2D/BoneListenerDispatch.h"
 #include "BoneAnimation2D/BoneNode.h"
 #include "BoneAnimation2D/BoneSubmeshRun.h"
 #include "BoneAnimation2D/BoneTextureSwap.h"
@@ -111,7 +112,6 @@ void BoneAnimationPlayer::RemoveUserTriggerListener(UserTriggerHandler* handler)
     Listeners()->Remove(handler);
 }
 
-// Over a copy: a listener may remove itself.
 void BoneAnimationPlayer::RaiseUserTrigger(corvane::String* tag)
 {
     if (userTriggerEvent == nullptr)
@@ -120,8 +120,7 @@ void BoneAnimationPlayer::RaiseUserTrigger(corvane::String* tag)
     userTriggerEvent->clipName = Playing()->get_Count() > 0 ? Playing()->get_Item(0) : corvane::String::New("");
     userTriggerEvent->clipIndex = GetClipIndex(userTriggerEvent->clipName);
     userTriggerEvent->tag = tag;
-    for (UserTriggerHandler* listener : *Listeners()->ToArray())
-        listener->Invoke(userTriggerEvent);
+    DispatchToListeners(Listeners(), userTriggerEvent);
 }
 
 using KestrumEngine::Quaternion;

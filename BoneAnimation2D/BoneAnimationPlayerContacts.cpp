@@ -1,6 +1,7 @@
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
 #include "BoneAnimation2D/BoneColliderShape.h"
 #include "BoneAnimation2D/BoneContactEvents.h"
+#include "BoneAnimation2D/BoneListenerDispatch.h"
 #include "BoneAnimation2D/BoneNode.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -48,7 +49,6 @@ void BoneAnimationPlayer::RemoveBoneCollisionListener(BoneCollisionHandler* hand
     ListenersOf(boneCollisionListeners)->Remove(handler);
 }
 
-// Over a copy of the listeners: one may remove itself.
 void BoneAnimationPlayer::OnBoneTrigger(int32_t type, BoneNode* bone, KestrumEngine::Collider* other,
                                         corvane::String* tag)
 {
@@ -63,8 +63,7 @@ void BoneAnimationPlayer::OnBoneTrigger(int32_t type, BoneNode* bone, KestrumEng
     const KestrumEngine::Vector3 bonePosition = bone->boneTransform->get_position();
     contact->contactPoint = other != nullptr ? other->ClosestPointOnBounds(bonePosition) : bonePosition;
     contact->tag = tag != nullptr ? tag : corvane::String::New("");
-    for (BoneTriggerHandler* listener : *ListenersOf(boneTriggerListeners)->ToArray())
-        listener->Invoke(contact);
+    DispatchToListeners(boneTriggerListeners, contact);
 }
 
 void BoneAnimationPlayer::OnBoneCollision(int32_t type, BoneNode* bone, KestrumEngine::Collision* collision,
@@ -79,8 +78,7 @@ void BoneAnimationPlayer::OnBoneCollision(int32_t type, BoneNode* bone, KestrumE
     contact->boneName = bone->name;
     contact->collision = collision;
     contact->tag = tag != nullptr ? tag : corvane::String::New("");
-    for (BoneCollisionHandler* listener : *ListenersOf(boneCollisionListeners)->ToArray())
-        listener->Invoke(contact);
+    DispatchToListeners(boneCollisionListeners, contact);
 }
 
 void BoneAnimationPlayer::ApplyColliderKey(int32_t boneIndex, BoneColliderShape* shape)

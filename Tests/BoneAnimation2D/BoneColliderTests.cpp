@@ -4,6 +4,7 @@
 #include "BoneAnimation2D/BoneColliderShape.h"
 #include "BoneAnimation2D/BoneContactEvents.h"
 #include "BoneAnimation2D/BoneNode.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -33,6 +34,11 @@ public:
                           contact->tag->ToUtf8() + " (" + std::to_string(static_cast<int>(contact->contactPoint.x)) +
                           ", " + std::to_string(static_cast<int>(contact->contactPoint.y)) + ")");
     }
+    static void OnTriggerFailing(BoneTriggerEvent*)
+    {
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
+                                "listener failed");
+    }
     static void OnCollision(BoneCollisionEvent* contact)
     {
         s_Heard.push_back("hit " + std::to_string(contact->eventType) + " " + contact->tag->ToUtf8());
@@ -42,7 +48,8 @@ public:
 }
 
 CORVANE_DEFINE_CLASS(bone_collider_tests::ContactNotes, BoneAnimation2DAssembly, "Tests", "ContactNotes",
-                     corvane::kClassPublic, CORVANE_METHOD(OnTrigger), CORVANE_METHOD(OnCollision))
+                     corvane::kClassPublic, CORVANE_METHOD(OnTrigger), CORVANE_METHOD(OnTriggerFailing),
+                     CORVANE_METHOD(OnCollision))
 
 namespace bone_collider_tests
 {
@@ -180,5 +187,14 @@ TEST_F(BoneColliderTest, ContactsReachTheListenersWithTheLastEnabledCollidersTag
     BoneTriggerEvent* kept = BoneTriggerEvent::New(m_Player->boneTriggerEvent);
     EXPECT_EQ(kept->otherCollider, wallBox);
     EXPECT_EQ(kept->eventType, BoneTriggerEvent::kExit);
+}
+
+TEST_F(BoneColliderTest, AListenerThatThrowsIsLoggedAndTheNextStillHears)
+{
+    m_Player->AddBoneTriggerListener(HandlerOf<BoneTriggerHandler>("OnTriggerFailing"));
+    m_Player->AddBoneTriggerListener(HandlerOf<BoneTriggerHandler>("OnTrigger"));
+    m_Relay->OnTriggerEnter(nullptr);
+    EXPECT_EQ(ContactNotes::s_Heard, (std::vector<std::string>{"1 b1  (0, 0)"}));
+    EXPECT_EQ(ErrorsContaining("listener failed"), 1);
 }
 }
