@@ -30,26 +30,30 @@ void BoneColliderRelay::EnsureBody()
     body->set_useGravity(false);
 }
 
+namespace
+{
+template<class ColliderType>
+ColliderType* PresentOrAddedTrigger(KestrumEngine::GameObject* host)
+{
+    if (auto* present = host->GetComponent<ColliderType>())
+        return present;
+    auto* added = host->AddComponent<ColliderType>();
+    added->set_isTrigger(true);
+    added->set_enabled(false);
+    return added;
+}
+}
+
 void BoneColliderRelay::EnsureBox()
 {
     EnsureBody();
-    box = get_gameObject()->GetComponent<KestrumEngine::BoxCollider>();
-    if (box != nullptr)
-        return;
-    box = get_gameObject()->AddComponent<KestrumEngine::BoxCollider>();
-    box->set_isTrigger(true);
-    box->set_enabled(false);
+    box = PresentOrAddedTrigger<KestrumEngine::BoxCollider>(get_gameObject());
 }
 
 void BoneColliderRelay::EnsureSphere()
 {
     EnsureBody();
-    sphere = get_gameObject()->GetComponent<KestrumEngine::SphereCollider>();
-    if (sphere != nullptr)
-        return;
-    sphere = get_gameObject()->AddComponent<KestrumEngine::SphereCollider>();
-    sphere->set_isTrigger(true);
-    sphere->set_enabled(false);
+    sphere = PresentOrAddedTrigger<KestrumEngine::SphereCollider>(get_gameObject());
 }
 
 void BoneColliderRelay::EnableBox(corvane::String* colliderTag, Vector3 center, Vector3 size)
