@@ -10,6 +10,7 @@
 #include "BoneAnimation2D/BoneSubmeshRun.h"
 #include "BoneAnimation2D/BoneTextureSwap.h"
 #include "BoneAnimation2D/FrameKeyEvent.h"
+#include "BoneAnimation2D/PlayerClip.h"
 #include "BoneAnimation2D/TextureAtlas.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
 #include "Platform/Corvane/String.h"
@@ -186,4 +187,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(boneCollisionListeners, corvane::kFieldPrivate), CORVANE_FIELD(colliderScale, corvane::kFieldPublic),
     CORVANE_METHOD(AddBoneTriggerListener), CORVANE_METHOD(RemoveBoneTriggerListener),
     CORVANE_METHOD(AddBoneCollisionListener), CORVANE_METHOD(RemoveBoneCollisionListener),
-    CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(OnBoneCollision), CORVANE_METHOD(ApplyColliderKey))
+    CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(OnBoneCollision), CORVANE_METHOD(ApplyColliderKey),
+    CORVANE_FIELD(clips, corvane::kFieldPublic),
+    CORVANE_METHOD_NAMED("ApplyBoneColor",
+                         static_cast<void (BoneAnimationPlayer::*)(int32_t, int32_t, float, KestrumEngine::Color,
+                                                                   float)>(&BoneAnimationPlayer::ApplyBoneColor)))

@@ -41,6 +41,7 @@ class BoneColorFlash;
 class BoneTriggerEvent;
 class BoneTriggerHandler;
 class BoneTextureSwap;
+class PlayerClip;
 class FrameKeyEvent;
 class TextureAtlas;
 
@@ -141,6 +142,9 @@ public:
     // Runs the flashes by the frame's time step; the updater calls it once a frame.
     void UpdateColors();
     void SetBlendBaseColor(KestrumEngine::Color color) { blendBaseColor = color; }
+    // The colour of a data bone blended from the base by its weight, then toward the colour the
+    // clip keys at the frame (clip -1: none); written only when it changed.
+    void ApplyBoneColor(int32_t clipIndex, int32_t dataBone, float frame, KestrumEngine::Color color, float weight);
     void OnEnable();
     void OnDisable();
 
@@ -193,6 +197,8 @@ public:
     // A bone's place here is its index and its quad's.
     BoneArray* bones = nullptr;
     MaterialArray* submeshMaterials = nullptr;
+    // The clips' colour curves per bone, built at set-up.
+    corvane::Array<PlayerClip*>* clips = nullptr;
     // The keys of every keyed frame of every clip.
     corvane::Array<FrameKeyEvent*>* frameKeyEvents = nullptr;
     corvane::Array<TextureAtlas*>* atlases = nullptr;
@@ -233,6 +239,7 @@ private:
     void RefreshChangedBones();
     bool ShowsSwapsOf(int32_t clipIndex);
     void SetUpColors();
+    // Without a dominant clip: requested colours and flashes only.
     void ApplyBoneColor(int32_t dataBone, KestrumEngine::Color color, float weight);
     void StopFlashOf(int32_t dataBone);
     void EnsureDrawLists();

@@ -3,6 +3,7 @@
 #include "BoneAnimation2D/BoneContactEvents.h"
 #include "BoneAnimation2D/BoneFrameKey.h"
 #include "BoneAnimation2D/BoneNode.h"
+#include "BoneAnimation2D/PlayerClip.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -83,6 +84,9 @@ void BoneAnimationPlayer::SetUp()
         userTriggerEvent = UserTriggerEvent::New();
     boneTriggerEvent = BoneTriggerEvent::New();
     boneCollisionEvent = BoneCollisionEvent::New();
+    for (int32_t k = 0; clips != nullptr && k < clips->get_Length(); ++k)
+        if ((*clips)[k] != nullptr)
+            (*clips)[k]->BuildCurves();
     rigReady = true;
     SetUpColors();
     EnsureDrawLists();

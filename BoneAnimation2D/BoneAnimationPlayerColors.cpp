@@ -3,6 +3,7 @@
 #include "BoneAnimation2D/BoneColorUpdater.h"
 #include "BoneAnimation2D/BoneData.h"
 #include "BoneAnimation2D/BoneNode.h"
+#include "BoneAnimation2D/PlayerClip.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "ScriptAPI/Services/Time.h"
@@ -41,11 +42,24 @@ void BoneAnimationPlayer::OnDisable()
 
 void BoneAnimationPlayer::ApplyBoneColor(int32_t dataBone, Color color, float weight)
 {
+    ApplyBoneColor(-1, dataBone, -1.0f, color, weight);
+}
+
+void BoneAnimationPlayer::ApplyBoneColor(int32_t clipIndex, int32_t dataBone, float frame, Color color, float weight)
+{
+    if (!rigReady || dataBone < 0 || dataBone >= boneColors->get_Length())
+        return;
     const int32_t quad = (*runtimeIndexOfDataBone)[dataBone];
     weight = KestrumEngine::Mathf::Saturate(weight);
     (*boneColors)[dataBone]->weight = weight;
     (*boneColors)[dataBone]->color = color;
-    const Color result = Color::Lerp(blendBaseColor, color, weight);
+    Color result = Color::Lerp(blendBaseColor, color, weight);
+    if (clips != nullptr && clipIndex >= 0 && clipIndex < clips->get_Length() && (*clips)[clipIndex] != nullptr)
+    {
+        const KeyedBoneColor keyed = (*clips)[clipIndex]->GetBoneColor(dataBone, frame);
+        if (keyed.found)
+            result = Color::Lerp(result, keyed.color, keyed.weight);
+    }
     if (result == (*appliedColors)[dataBone])
         return;
     SetQuadColor(4 * quad, result);

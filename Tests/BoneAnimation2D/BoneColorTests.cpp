@@ -85,9 +85,6 @@ protected:
     void TearDown() override
     {
         KestrumEngine::Object::DestroyImmediate(m_Player->mesh);
-        if (BoneColorUpdater::Exists())
-            KestrumEngine::Object::DestroyImmediate(BoneColorUpdater::s_Instance->get_gameObject());
-        BoneColorUpdater::s_Instance = nullptr;
         BoneRigTest::TearDown();
     }
     std::string QuadColor(int bone) { return Text((*m_Player->colors)[4 * bone + 3]); }

@@ -1,6 +1,7 @@
 #include "Tests/Support/BoneRigTestSupport.h"
 
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
+#include "BoneAnimation2D/BoneColorUpdater.h"
 #include "BoneAnimation2D/BoneNode.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
@@ -37,6 +38,10 @@ void BoneRigTest::TearDown()
 {
     if (m_Root != nullptr)
         KestrumEngine::Object::DestroyImmediate(m_Root);
+    // Set-up registered the players with the colour updater; later tests start without it.
+    if (BoneColorUpdater::Exists())
+        KestrumEngine::Object::DestroyImmediate(BoneColorUpdater::s_Instance->get_gameObject());
+    BoneColorUpdater::s_Instance = nullptr;
     KestrumEngine::Object::DestroyImmediate(m_MaterialA);
     KestrumEngine::Object::DestroyImmediate(m_MaterialB);
     m_Shaders.reset();
