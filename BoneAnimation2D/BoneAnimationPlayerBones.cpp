@@ -48,11 +48,13 @@ bool BoneAnimationPlayer::IsRigConsistent()
     for (int32_t i = 0; i < boneCount; ++i)
     {
         BoneNode* bone = (*bones)[i];
-        if (bone == nullptr || bone->materialIndex < -1 || bone->materialIndex >= materials->get_Length() ||
+        const bool complete = bone != nullptr && bone->boneObject != nullptr && bone->boneTransform != nullptr &&
+                              bone->spriteTransform != nullptr;
+        if (!complete || bone->materialIndex < -1 || bone->materialIndex >= materials->get_Length() ||
             bone->dataBoneIndex < 0 || bone->dataBoneIndex >= boneCount || dataBoneTaken[bone->dataBoneIndex])
         {
             LogPlayerError("bone " + std::to_string(i) +
-                           " is missing or names a material or data bone the rig does not have, or a data bone "
+                           " is missing or incomplete, or names a material or data bone the rig does not have or "
                            "another bone has; the character is not drawn");
             return false;
         }
