@@ -125,6 +125,7 @@ void BoneAnimationPlayer::RaiseUserTrigger(corvane::String* tag)
 }
 
 using KestrumEngine::Quaternion;
+using PlayerText = corvane::String;
 using KestrumEngine::Transform;
 using KestrumEngine::Vector3;
 
@@ -181,7 +182,26 @@ CORVANE_DEFINE_CLASS(
         static_cast<void (BoneAnimationPlayer::*)(int32_t, corvane::String*, corvane::String*, corvane::String*,
                                                   corvane::String*, corvane::String*)>(
             &BoneAnimationPlayer::ReplaceBoneTexture)),
-    CORVANE_METHOD(ReplaceAllBoneTextures), CORVANE_METHOD(RestoreBoneTexture), CORVANE_METHOD(RestoreAllBoneTextures),
+    CORVANE_METHOD_NAMED(
+        "ReplaceBoneTexture",
+        static_cast<void (BoneAnimationPlayer::*)(PlayerText*, PlayerText*, PlayerText*, PlayerText*, PlayerText*,
+                                                  PlayerText*)>(&BoneAnimationPlayer::ReplaceBoneTexture)),
+    CORVANE_METHOD_NAMED(
+        "ReplaceAllBoneTextures",
+        static_cast<void (BoneAnimationPlayer::*)(int32_t, PlayerText*, PlayerText*, PlayerText*, PlayerText*)>(
+            &BoneAnimationPlayer::ReplaceAllBoneTextures)),
+    CORVANE_METHOD_NAMED(
+        "ReplaceAllBoneTextures",
+        static_cast<void (BoneAnimationPlayer::*)(PlayerText*, PlayerText*, PlayerText*, PlayerText*, PlayerText*)>(
+            &BoneAnimationPlayer::ReplaceAllBoneTextures)),
+    CORVANE_METHOD_NAMED("RestoreBoneTexture", static_cast<void (BoneAnimationPlayer::*)(int32_t, PlayerText*)>(
+                                                   &BoneAnimationPlayer::RestoreBoneTexture)),
+    CORVANE_METHOD_NAMED("RestoreBoneTexture", static_cast<void (BoneAnimationPlayer::*)(PlayerText*, PlayerText*)>(
+                                                   &BoneAnimationPlayer::RestoreBoneTexture)),
+    CORVANE_METHOD_NAMED("RestoreAllBoneTextures", static_cast<void (BoneAnimationPlayer::*)(int32_t)>(
+                                                       &BoneAnimationPlayer::RestoreAllBoneTextures)),
+    CORVANE_METHOD_NAMED("RestoreAllBoneTextures", static_cast<void (BoneAnimationPlayer::*)(PlayerText*)>(
+                                                       &BoneAnimationPlayer::RestoreAllBoneTextures)),
     CORVANE_FIELD(boneTriggerEvent, corvane::kFieldPrivate), CORVANE_FIELD(boneCollisionEvent, corvane::kFieldPrivate),
     CORVANE_FIELD(boneTriggerListeners, corvane::kFieldPrivate),
     CORVANE_FIELD(boneCollisionListeners, corvane::kFieldPrivate), CORVANE_FIELD(colliderScale, corvane::kFieldPublic),

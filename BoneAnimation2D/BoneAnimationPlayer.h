@@ -173,6 +173,13 @@ public:
                                 corvane::String* toAtlasName, corvane::String* toTexture);
     void RestoreBoneTexture(int32_t clipIndex, corvane::String* boneName);
     void RestoreAllBoneTextures(int32_t clipIndex);
+    // The same in the clip of the name; a name no clip has is one error line.
+    void ReplaceBoneTexture(corvane::String* clipName, corvane::String* boneName, corvane::String* fromAtlasName,
+                            corvane::String* fromTexture, corvane::String* toAtlasName, corvane::String* toTexture);
+    void ReplaceAllBoneTextures(corvane::String* clipName, corvane::String* fromAtlasName, corvane::String* fromTexture,
+                                corvane::String* toAtlasName, corvane::String* toTexture);
+    void RestoreBoneTexture(corvane::String* clipName, corvane::String* boneName);
+    void RestoreAllBoneTextures(corvane::String* clipName);
 
     NameList* clipNames = nullptr;
     NameList* playing = nullptr;
@@ -238,6 +245,7 @@ private:
     bool RefreshBone(corvane::String* boneName);
     void RefreshChangedBones();
     bool ShowsSwapsOf(int32_t clipIndex);
+    bool FindClipForSwap(corvane::String* clipName, int32_t& clipIndex);
     void SetUpColors();
     // Without a dominant clip: requested colours and flashes only.
     void ApplyBoneColor(int32_t dataBone, KestrumEngine::Color color, float weight);

@@ -291,3 +291,44 @@ void BoneAnimationPlayer::RestoreAllBoneTextures(int32_t clipIndex)
     if (ShowsSwapsOf(clipIndex))
         RefreshChangedBones();
 }
+
+bool BoneAnimationPlayer::FindClipForSwap(corvane::String* clipName, int32_t& clipIndex)
+{
+    clipIndex = GetClipIndex(clipName);
+    if (clipIndex != -1)
+        return true;
+    LogSwapError("no clip named " + TextOf(clipName) + "; no texture swapped or restored");
+    return false;
+}
+
+void BoneAnimationPlayer::ReplaceBoneTexture(corvane::String* clipName, corvane::String* boneName,
+                                             corvane::String* fromAtlasName, corvane::String* fromTexture,
+                                             corvane::String* toAtlasName, corvane::String* toTexture)
+{
+    int32_t clipIndex = -1;
+    if (FindClipForSwap(clipName, clipIndex))
+        ReplaceBoneTexture(clipIndex, boneName, fromAtlasName, fromTexture, toAtlasName, toTexture);
+}
+
+void BoneAnimationPlayer::ReplaceAllBoneTextures(corvane::String* clipName, corvane::String* fromAtlasName,
+                                                 corvane::String* fromTexture, corvane::String* toAtlasName,
+                                                 corvane::String* toTexture)
+{
+    int32_t clipIndex = -1;
+    if (FindClipForSwap(clipName, clipIndex))
+        ReplaceAllBoneTextures(clipIndex, fromAtlasName, fromTexture, toAtlasName, toTexture);
+}
+
+void BoneAnimationPlayer::RestoreBoneTexture(corvane::String* clipName, corvane::String* boneName)
+{
+    int32_t clipIndex = -1;
+    if (FindClipForSwap(clipName, clipIndex))
+        RestoreBoneTexture(clipIndex, boneName);
+}
+
+void BoneAnimationPlayer::RestoreAllBoneTextures(corvane::String* clipName)
+{
+    int32_t clipIndex = -1;
+    if (FindClipForSwap(clipName, clipIndex))
+        RestoreAllBoneTextures(clipIndex);
+}

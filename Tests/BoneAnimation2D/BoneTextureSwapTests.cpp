@@ -134,6 +134,17 @@ TEST_F(BoneTextureSwapTest, ASwapInOneClipShowsOnlyWhileThatClipPlays)
     EXPECT_EQ(ArmUvX(), 0.0f) << "restoring every clip shows at once";
 }
 
+TEST_F(BoneTextureSwapTest, AClipNamedSwapsInThatClipOnly)
+{
+    m_Player->ReplaceAllBoneTextures(Text("attack"), Text("FixtureAtlas"), Text("arm"), Text("FixtureAtlas"),
+                                     Text("armUp"));
+    EXPECT_EQ(GuidOf(2), "tex-arm-up");
+    EXPECT_EQ(GuidOf(0), "tex-arm");
+    m_Player->RestoreAllBoneTextures(Text("attack"));
+    EXPECT_EQ(GuidOf(2), "tex-arm");
+    EXPECT_TRUE((*m_Player->boneChanged)[1]);
+}
+
 TEST_F(BoneTextureSwapTest, ReplacingOnEveryBoneMarksOnlyTheBonesItChanged)
 {
     m_Player->ReplaceAllBoneTextures(-1, Text("FixtureAtlas"), Text("arm"), Text("FixtureAtlas"), Text("armUp"));
@@ -185,6 +196,12 @@ TEST_F(BoneTextureSwapTest, EveryFailureIsOneErrorLineAndChangesNoKey)
          "no texture leg in atlas FixtureAtlas", 2},
         {"restore of an unknown bone", [&] { m_Player->RestoreBoneTexture(0, Text("tail")); },
          "cannot restore a texture: no bone is named \"tail\"", 1},
+        {"unknown clip name",
+         [&] {
+             m_Player->ReplaceBoneTexture(Text("run"), Text("b1"), Text("FixtureAtlas"), Text("arm"),
+                                          Text("FixtureAtlas"), Text("armUp"));
+         },
+         "no clip named run", 1},
     };
     for (const FailureRow& row : rows)
     {
