@@ -1,8 +1,26 @@
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
 
 #include "BoneAnimation2D/BoneAnimation2DAssembly.h"
+#include "BoneAnimation2D/BoneColorFlash.h"
+#include "BoneAnimation2D/BoneContactEvents.h"
+#include "BoneAnimation2D/BoneData.h"
+#include "BoneAnimation2D/BoneFrameKey.h"
+#include "BoneAnimation2D/BoneListenerDispatch.h"
+#include "BoneAnimation2D/BoneNode.h"
+#include "BoneAnimation2D/BoneSubmeshRun.h"
+#include "BoneAnimation2D/BoneTextureSwap.h"
+#include "BoneAnimation2D/FrameKeyEvent.h"
+#include "BoneAnimation2D/PlayerClip.h"
+#include "BoneAnimation2D/TextureAtlas.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Material.h"
+#include "ScriptAPI/Rendering/Mesh.h"
+#include "ScriptAPI/Rendering/SkinnedMeshRenderer.h"
+
+#include <string>
 
 BoneAnimationPlayer::NameList* BoneAnimationPlayer::Clips()
 {
@@ -33,6 +51,32 @@ int32_t BoneAnimationPlayer::GetClipIndex(corvane::String* name)
 void BoneAnimationPlayer::AddClipName(corvane::String* name)
 {
     Clips()->Add(name);
+}
+
+int32_t BoneAnimationPlayer::GetClipCount()
+{
+    return Clips()->get_Count();
+}
+
+corvane::String* BoneAnimationPlayer::GetClipName(int32_t index)
+{
+    return IsClipIndexValid(index, true) ? Clips()->get_Item(index) : corvane::String::New("");
+}
+
+bool BoneAnimationPlayer::IsClipIndexValid(int32_t index)
+{
+    if (IsClipIndexValid(index, true))
+        return true;
+    KestrumEngine::Debug::LogError(
+        corvane::String::New(("Bone animation player: clip index " + std::to_string(index) +
+                              " is not below the clip count " + std::to_string(GetClipCount()) + "; nothing done")
+                                 .c_str()));
+    return false;
+}
+
+bool BoneAnimationPlayer::IsClipIndexValid(int32_t index, bool)
+{
+    return index >= 0 && index < GetClipCount();
 }
 
 // A clip the player does not have plays nothing.
@@ -69,7 +113,6 @@ void BoneAnimationPlayer::RemoveUserTriggerListener(UserTriggerHandler* handler)
     Listeners()->Remove(handler);
 }
 
-// Over a copy: a listener may remove itself.
 void BoneAnimationPlayer::RaiseUserTrigger(corvane::String* tag)
 {
     if (userTriggerEvent == nullptr)
@@ -78,16 +121,94 @@ void BoneAnimationPlayer::RaiseUserTrigger(corvane::String* tag)
     userTriggerEvent->clipName = Playing()->get_Count() > 0 ? Playing()->get_Item(0) : corvane::String::New("");
     userTriggerEvent->clipIndex = GetClipIndex(userTriggerEvent->clipName);
     userTriggerEvent->tag = tag;
-    for (UserTriggerHandler* listener : *Listeners()->ToArray())
-        listener->Invoke(userTriggerEvent);
+    DispatchToListeners(Listeners(), userTriggerEvent);
 }
 
-CORVANE_DEFINE_CLASS(BoneAnimationPlayer, BoneAnimation2DAssembly, "", "BoneAnimationPlayer", corvane::kClassPublic,
-                     CORVANE_FIELD(clipNames, corvane::kFieldPublic), CORVANE_FIELD(playing, corvane::kFieldPrivate),
-                     CORVANE_FIELD(userTriggerListeners, corvane::kFieldPrivate),
-                     CORVANE_FIELD(userTriggerEvent, corvane::kFieldPrivate),
-                     CORVANE_FIELD(playAutomatically, corvane::kFieldPublic), CORVANE_METHOD(GetClipIndex),
-                     CORVANE_METHOD(HasClip), CORVANE_METHOD(Play), CORVANE_METHOD(CrossFade), CORVANE_METHOD(Stop),
-                     CORVANE_METHOD(IsPlaying), CORVANE_METHOD(get_playAutomatically),
-                     CORVANE_METHOD(set_playAutomatically), CORVANE_METHOD(AddUserTriggerListener),
-                     CORVANE_METHOD(RemoveUserTriggerListener), CORVANE_METHOD(RaiseUserTrigger))
+using KestrumEngine::Quaternion;
+using PlayerText = corvane::String;
+using KestrumEngine::Transform;
+using KestrumEngine::Vector3;
+
+CORVANE_DEFINE_CLASS(
+    BoneAnimationPlayer, BoneAnimation2DAssembly, "", "BoneAnimationPlayer", corvane::kClassPublic,
+    CORVANE_FIELD(clipNames, corvane::kFieldPublic), CORVANE_FIELD(playing, corvane::kFieldPrivate),
+    CORVANE_FIELD(userTriggerListeners, corvane::kFieldPrivate),
+    CORVANE_FIELD(userTriggerEvent, corvane::kFieldPrivate), CORVANE_FIELD(playAutomatically, corvane::kFieldPublic),
+    CORVANE_FIELD(skinnedRenderer, corvane::kFieldPublic), CORVANE_FIELD(mesh, corvane::kFieldPublic),
+    CORVANE_FIELD(vertices, corvane::kFieldPublic), CORVANE_FIELD(uvs, corvane::kFieldPublic),
+    CORVANE_FIELD(colors, corvane::kFieldPublic), CORVANE_FIELD(materials, corvane::kFieldPublic),
+    CORVANE_FIELD(bones, corvane::kFieldPublic), CORVANE_FIELD(submeshMaterials, corvane::kFieldPublic),
+    CORVANE_FIELD(ownTransform, corvane::kFieldPrivate), CORVANE_FIELD(runtimeIndexOfDataBone, corvane::kFieldPrivate),
+    CORVANE_FIELD(initialMaterials, corvane::kFieldPrivate), CORVANE_FIELD(appliedKeys, corvane::kFieldPrivate),
+    CORVANE_FIELD(boneChanged, corvane::kFieldPrivate), CORVANE_FIELD(keyOwners, corvane::kFieldPrivate),
+    CORVANE_FIELD(drawEntries, corvane::kFieldPrivate), CORVANE_FIELD(submeshRuns, corvane::kFieldPrivate),
+    CORVANE_FIELD(depthComparer, corvane::kFieldPrivate), CORVANE_FIELD(rigReady, corvane::kFieldPrivate),
+    CORVANE_METHOD(SetUp), CORVANE_METHOD(GetClipIndex), CORVANE_METHOD(HasClip), CORVANE_METHOD(GetClipCount),
+    CORVANE_METHOD(GetClipName),
+    CORVANE_METHOD_NAMED("IsClipIndexValid",
+                         static_cast<bool (BoneAnimationPlayer::*)(int32_t)>(&BoneAnimationPlayer::IsClipIndexValid)),
+    CORVANE_METHOD(Play), CORVANE_METHOD(CrossFade), CORVANE_METHOD(Stop), CORVANE_METHOD(IsPlaying),
+    CORVANE_METHOD(get_playAutomatically), CORVANE_METHOD(set_playAutomatically),
+    CORVANE_METHOD(AddUserTriggerListener), CORVANE_METHOD(RemoveUserTriggerListener), CORVANE_METHOD(RaiseUserTrigger),
+    CORVANE_METHOD(GetBoneIndex), CORVANE_METHOD(GetDataBoneIndex), CORVANE_METHOD(GetBoneTransform),
+    CORVANE_METHOD(GetSpriteTransform),
+    CORVANE_METHOD_NAMED("AttachToBone",
+                         static_cast<void (BoneAnimationPlayer::*)(Transform*, corvane::String*, Vector3, Quaternion,
+                                                                   Vector3)>(&BoneAnimationPlayer::AttachToBone)),
+    CORVANE_METHOD_NAMED("AttachToBone", static_cast<void (BoneAnimationPlayer::*)(Transform*, corvane::String*)>(
+                                             &BoneAnimationPlayer::AttachToBone)),
+    CORVANE_METHOD(SetBoneHidden), CORVANE_METHOD(IsBoneHidden), CORVANE_METHOD(GetMaterialIndex),
+    CORVANE_METHOD(BuildMesh), CORVANE_METHOD(RebuildSubmeshes), CORVANE_METHOD(SetQuadCorners),
+    CORVANE_METHOD(SetQuadUVs), CORVANE_METHOD(SetQuadColor), CORVANE_METHOD(ReplaceMaterial),
+    CORVANE_METHOD(RestoreMaterials), CORVANE_METHOD(ApplyBoneKey), CORVANE_METHOD(ReapplyBoneKey),
+    CORVANE_FIELD(boneColors, corvane::kFieldPublic), CORVANE_FIELD(appliedColors, corvane::kFieldPublic),
+    CORVANE_FIELD(colorFlashes, corvane::kFieldPublic), CORVANE_FIELD(blendBaseColor, corvane::kFieldPublic),
+    CORVANE_FIELD(colorUpdatesEnabled, corvane::kFieldPublic), CORVANE_METHOD(SetBoneColor),
+    CORVANE_METHOD(FlashBoneColor), CORVANE_METHOD(StopColorFlash), CORVANE_METHOD(StopAllColorFlashes),
+    CORVANE_METHOD(ResetBoneColor), CORVANE_METHOD(ResetAllBoneColors), CORVANE_METHOD(UpdateColors),
+    CORVANE_METHOD(SetBlendBaseColor), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_FIELD(frameKeyEvents, corvane::kFieldPublic), CORVANE_FIELD(atlases, corvane::kFieldPublic),
+    CORVANE_FIELD(defaultTextureRect, corvane::kFieldPrivate), CORVANE_METHOD(GetAtlas),
+    CORVANE_METHOD(SwapKeyedTexture), CORVANE_METHOD(RestoreKeyedTexture),
+    CORVANE_METHOD_NAMED("ReplaceBoneTexture",
+                         static_cast<void (BoneAnimationPlayer::*)(int32_t, corvane::String*, TextureAtlas*,
+                                                                   corvane::String*, TextureAtlas*, corvane::String*)>(
+                             &BoneAnimationPlayer::ReplaceBoneTexture)),
+    CORVANE_METHOD_NAMED("ReplaceBoneTexture",
+                         static_cast<void (BoneAnimationPlayer::*)(int32_t, corvane::String*, BoneTextureSwap*)>(
+                             &BoneAnimationPlayer::ReplaceBoneTexture)),
+    CORVANE_METHOD_NAMED(
+        "ReplaceBoneTexture",
+        static_cast<void (BoneAnimationPlayer::*)(int32_t, corvane::String*, corvane::String*, corvane::String*,
+                                                  corvane::String*, corvane::String*)>(
+            &BoneAnimationPlayer::ReplaceBoneTexture)),
+    CORVANE_METHOD_NAMED(
+        "ReplaceBoneTexture",
+        static_cast<void (BoneAnimationPlayer::*)(PlayerText*, PlayerText*, PlayerText*, PlayerText*, PlayerText*,
+                                                  PlayerText*)>(&BoneAnimationPlayer::ReplaceBoneTexture)),
+    CORVANE_METHOD_NAMED(
+        "ReplaceAllBoneTextures",
+        static_cast<void (BoneAnimationPlayer::*)(int32_t, PlayerText*, PlayerText*, PlayerText*, PlayerText*)>(
+            &BoneAnimationPlayer::ReplaceAllBoneTextures)),
+    CORVANE_METHOD_NAMED(
+        "ReplaceAllBoneTextures",
+        static_cast<void (BoneAnimationPlayer::*)(PlayerText*, PlayerText*, PlayerText*, PlayerText*, PlayerText*)>(
+            &BoneAnimationPlayer::ReplaceAllBoneTextures)),
+    CORVANE_METHOD_NAMED("RestoreBoneTexture", static_cast<void (BoneAnimationPlayer::*)(int32_t, PlayerText*)>(
+                                                   &BoneAnimationPlayer::RestoreBoneTexture)),
+    CORVANE_METHOD_NAMED("RestoreBoneTexture", static_cast<void (BoneAnimationPlayer::*)(PlayerText*, PlayerText*)>(
+                                                   &BoneAnimationPlayer::RestoreBoneTexture)),
+    CORVANE_METHOD_NAMED("RestoreAllBoneTextures", static_cast<void (BoneAnimationPlayer::*)(int32_t)>(
+                                                       &BoneAnimationPlayer::RestoreAllBoneTextures)),
+    CORVANE_METHOD_NAMED("RestoreAllBoneTextures", static_cast<void (BoneAnimationPlayer::*)(PlayerText*)>(
+                                                       &BoneAnimationPlayer::RestoreAllBoneTextures)),
+    CORVANE_FIELD(boneTriggerEvent, corvane::kFieldPrivate), CORVANE_FIELD(boneCollisionEvent, corvane::kFieldPrivate),
+    CORVANE_FIELD(boneTriggerListeners, corvane::kFieldPrivate),
+    CORVANE_FIELD(boneCollisionListeners, corvane::kFieldPrivate), CORVANE_FIELD(colliderScale, corvane::kFieldPublic),
+    CORVANE_METHOD(AddBoneTriggerListener), CORVANE_METHOD(RemoveBoneTriggerListener),
+    CORVANE_METHOD(AddBoneCollisionListener), CORVANE_METHOD(RemoveBoneCollisionListener),
+    CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(OnBoneCollision), CORVANE_METHOD(ApplyColliderKey),
+    CORVANE_FIELD(clips, corvane::kFieldPublic),
+    CORVANE_METHOD_NAMED("ApplyBoneColor",
+                         static_cast<void (BoneAnimationPlayer::*)(int32_t, int32_t, float, KestrumEngine::Color,
+                                                                   float)>(&BoneAnimationPlayer::ApplyBoneColor)))

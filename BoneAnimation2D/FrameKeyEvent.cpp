@@ -89,6 +89,39 @@ void FrameKeyEvent::AddCollider(int32_t boneIndex, BoneColliderShape* collider)
     GetOrAddKey(boneIndex)->SetCollider(collider);
 }
 
+BoneFrameKey* FrameKeyEvent::FindBoneKey(int32_t boneIndex)
+{
+    if (keys == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < keys->get_Count(); ++i)
+        if (keys->get_Item(i)->boneIndex == boneIndex)
+            return keys->get_Item(i);
+    return nullptr;
+}
+
+void FrameKeyEvent::SetKeyMaterial(int32_t boneIndex, int32_t materialIndex)
+{
+    GetOrAddKey(boneIndex)->SetMaterial(materialIndex);
+}
+
+void FrameKeyEvent::SetKeyTexture(int32_t boneIndex, TextureAtlas* atlas, corvane::String* guid, int32_t materialIndex,
+                                  KestrumEngine::Vector2 pivot)
+{
+    GetOrAddKey(boneIndex)->SetTextureKey(atlas, guid, materialIndex, pivot.x, pivot.y);
+}
+
+void FrameKeyEvent::SetKeyPivot(int32_t boneIndex, TextureAtlas* atlas, corvane::String* guid,
+                                KestrumEngine::Vector2 pivot)
+{
+    GetOrAddKey(boneIndex)->SetCornerKey(atlas, guid, pivot.x, pivot.y);
+}
+
+void FrameKeyEvent::RestoreKeyTexture(int32_t boneIndex)
+{
+    if (BoneFrameKey* key = FindBoneKey(boneIndex))
+        key->RestoreAuthored();
+}
+
 int32_t BoneFrameKeyComparer::Compare(BoneFrameKey* first, BoneFrameKey* second)
 {
     return CompareNumbers(first->boneIndex, second->boneIndex);
@@ -105,7 +138,8 @@ CORVANE_DEFINE_CLASS(FrameKeyEvent, BoneAnimation2DAssembly, "", "FrameKeyEvent"
                      CORVANE_FIELD(keys, corvane::kFieldPublic), CORVANE_METHOD(GetOrAddKey),
                      CORVANE_METHOD(AddUserTrigger), CORVANE_METHOD(AddHide), CORVANE_METHOD(AddMaterial),
                      CORVANE_METHOD(AddDepth), CORVANE_METHOD(AddTextureKey), CORVANE_METHOD(AddCornerKey),
-                     CORVANE_METHOD(AddCollider))
+                     CORVANE_METHOD(AddCollider), CORVANE_METHOD(FindBoneKey), CORVANE_METHOD(SetKeyMaterial),
+                     CORVANE_METHOD(SetKeyTexture), CORVANE_METHOD(SetKeyPivot), CORVANE_METHOD(RestoreKeyTexture))
 CORVANE_DEFINE_CLASS(BoneFrameKeyComparer, BoneAnimation2DAssembly, "", "BoneFrameKeyComparer",
                      corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed, CORVANE_METHOD(Compare))
 CORVANE_DEFINE_CLASS(FrameKeyEventComparer, BoneAnimation2DAssembly, "", "FrameKeyEventComparer",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Math/Vector2.h"
 
 class BoneColliderShape;
 class BoneFrameKey;
@@ -28,6 +29,16 @@ public:
                        float pivotX, float pivotY);
     void AddCornerKey(int32_t boneIndex, TextureAtlas* atlas, corvane::String* guid, float pivotX, float pivotY);
     void AddCollider(int32_t boneIndex, BoneColliderShape* collider);
+
+    // Run-time rewrites for texture swaps: they leave each key's authored values alone.
+    // The first key of the bone, null when none.
+    BoneFrameKey* FindBoneKey(int32_t boneIndex);
+    void SetKeyMaterial(int32_t boneIndex, int32_t materialIndex);
+    void SetKeyTexture(int32_t boneIndex, TextureAtlas* atlas, corvane::String* guid, int32_t materialIndex,
+                       KestrumEngine::Vector2 pivot);
+    void SetKeyPivot(int32_t boneIndex, TextureAtlas* atlas, corvane::String* guid, KestrumEngine::Vector2 pivot);
+    // Back to the authored texture of the bone's key, when it has one.
+    void RestoreKeyTexture(int32_t boneIndex);
 
     int32_t clipIndex = 0;
     int32_t frame = 0;
