@@ -125,13 +125,6 @@ void GameObject::CleanupBeforeDelete()
 {
     EditorExtension::CleanupBeforeDelete();
     m_ActiveListNode.RemoveFromList();
-    // A game object deleted on its own (at shutdown every object goes in no particular order) leaves
-    // components behind: they must not keep pointing at it.
-    for (ComponentPair& entry : m_Component)
-    {
-        if (entry.component != nullptr && entry.component->GetGameObjectPtr() == this)
-            entry.component->SetGameObjectInternal(nullptr);
-    }
 }
 
 void GameObject::CopyValuesForClone(const GameObject& source)

@@ -3,7 +3,6 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,20 +128,6 @@ TEST_F(GameObjectTest, AnObjectStoredInAnAssetFileIsNeverActiveInTheHierarchy)
     EXPECT_TRUE(SceneGraphEventsStartingWith("awake").empty());
     stored->SetIsPersistent(false);
     DestroyHierarchy(stored);
-}
-
-// At shutdown every object is deleted on its own, in no particular order: a component whose game
-// object went first finds no game object, never the freed one.
-TEST_F(GameObjectTest, ComponentsOfAGameObjectDeletedOnItsOwnNoLongerPointAtIt)
-{
-    GameObject* stored = NewGameObject("Stored", false);
-    RecordingComponent* component = AddNewComponent<RecordingComponent>(*stored);
-    Component* transform = &TransformOf(*stored);
-    DeleteObjectImmediately(stored);
-    EXPECT_EQ(component->GetGameObjectPtr(), nullptr);
-    EXPECT_EQ(transform->GetGameObjectPtr(), nullptr);
-    DeleteObjectImmediately(component);
-    DeleteObjectImmediately(transform);
 }
 
 TEST_F(GameObjectTest, ComponentsAddedToAnActiveObjectAwakeAsActivated)
