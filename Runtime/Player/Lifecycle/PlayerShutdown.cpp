@@ -72,11 +72,17 @@ void DeleteObjectsWhere(Filter accept)
 {
     dynamic_array<int32_t> ids(MemoryLabel::TempAlloc);
     FindInstanceIDsOfClass(Object::kClassID, ids, FoundObjectOrder::kUnsorted);
-    for (int32_t instanceID : ids)
+    // Game objects go last: a component's clean-up may still look at its game object (a stored
+    // prefab's behaviour unhooks itself from the camera beside it).
+    for (const bool gameObjects : {false, true})
     {
-        Object* object = FindRegisteredObjectOnMainThread(instanceID);
-        if (object != nullptr && accept(*object))
-            DeleteObjectUnlocked(object);
+        for (int32_t instanceID : ids)
+        {
+            Object* object = FindRegisteredObjectOnMainThread(instanceID);
+            if (object != nullptr && (object->GetClassID() == Kestrum::GameObject::kClassID) == gameObjects &&
+                accept(*object))
+                DeleteObjectUnlocked(object);
+        }
     }
 }
 

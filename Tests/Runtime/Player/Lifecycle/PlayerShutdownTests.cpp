@@ -61,6 +61,8 @@ TEST(PlayerShutdownTest, DestroysEveryObjectInPassesWithThePlayerSettingsLast)
     kept->SetHideFlags(4);
     Kestrum::GameObject* fromFile = Named(NewGameObject("FromFile"), "FromFile");
     fromFile->SetIsPersistent(true);
+    // A stored prefab's component: its clean-up may still look at its game object.
+    Named(AddNewComponent<RecordingComponent>(*fromFile), "FromFile's component")->SetIsPersistent(true);
     Deletions().clear();
 
     DestroyAllObjectsAtShutdown();
@@ -70,7 +72,8 @@ TEST(PlayerShutdownTest, DestroysEveryObjectInPassesWithThePlayerSettingsLast)
     EXPECT_TRUE(left.empty());
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
         EXPECT_FALSE(HasManagerInSlot(slot)) << slot;
-    ASSERT_EQ(Deletions().size(), 7u);
+    ASSERT_EQ(Deletions().size(), 8u);
+    EXPECT_LT(PositionOf("FromFile's component"), PositionOf("FromFile"));
     EXPECT_LT(PositionOf("Plain"), PositionOf("Kept"));
     EXPECT_LT(PositionOf("Kept"), PositionOf("FromFile"));
     EXPECT_LT(PositionOf("Kept"), PositionOf("asset"));
