@@ -381,4 +381,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(SelectAll), CORVANE_METHOD(OnFocus), CORVANE_METHOD(ForceLabelUpdate),
     CORVANE_METHOD_NAMED("Append", static_cast<AppendText>(&InputField::Append)),
     CORVANE_METHOD_NAMED("Append", static_cast<AppendCharacter>(&InputField::Append)),
-    CORVANE_METHOD(GetSelectedString))
+    CORVANE_METHOD(GetSelectedString), CORVANE_METHOD(OnEnable))

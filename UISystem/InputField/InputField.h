@@ -110,6 +110,9 @@ class InputField : public Selectable
     // placeholder only while there is no text.
     void UpdateLabel();
 
+    // Shows the stored text in the label from its start.
+    void OnEnable() override;
+
     // The character range of the display text the label shows.
     int32_t DrawStart() const { return m_DrawStart; }
     int32_t DrawEnd() const { return m_DrawEnd; }

@@ -20,6 +20,16 @@ KestrumEngine::TextGenerator* InputField::get_cachedInputTextGenerator()
     return m_InputTextCache;
 }
 
+void InputField::OnEnable()
+{
+    Selectable::OnEnable();
+    if (m_Text == nullptr)
+        m_Text = corvane::String::Empty();
+    m_DrawStart = 0;
+    m_DrawEnd = m_Text->GetLength();
+    UpdateLabel();
+}
+
 void InputField::UpdateLabel()
 {
     if (!Exists(m_TextComponent) || m_TextComponent->get_font() == nullptr || m_PreventFontCallback)
