@@ -162,7 +162,10 @@ private:
     void ApplyContentType();
     void SwitchToCustom();
     char16_t ValidateWithField(std::u16string_view text, int32_t pos, char16_t ch);
+    void MoveCaretTo(int32_t target, bool shift);
+    bool CollapseSelection(bool shift, bool forward);
     std::pair<int32_t, int32_t> SelectedRange();
+    void RemoveCharacterAt(int32_t index);
     void DeleteSelection();
     void Insert(char16_t ch);
     void ReplaceText(std::u16string_view text);

@@ -128,54 +128,50 @@ int32_t InputField::PreviousWordStart()
     return 0;
 }
 
-void InputField::MoveLeft(bool shift, bool word)
+void InputField::MoveCaretTo(int32_t target, bool shift)
 {
-    if (HasSelection() && !shift)
-    {
-        SetBothCaretPositions(std::min(CaretPosition(), CaretSelectPosition()));
-        return;
-    }
-    const int32_t target = word ? PreviousWordStart() : CaretSelectPosition() - 1;
+    // Shift moves only the moving end, growing or shrinking the selection.
     if (shift)
         SetCaretSelectPosition(target);
     else
         SetBothCaretPositions(target);
+}
+
+// Moves without shift first drop a selection onto its start (back) or end (forward).
+bool InputField::CollapseSelection(bool shift, bool forward)
+{
+    if (!HasSelection() || shift)
+        return false;
+    const int32_t anchor = CaretPosition();
+    const int32_t moving = CaretSelectPosition();
+    SetBothCaretPositions(forward ? std::max(anchor, moving) : std::min(anchor, moving));
+    return true;
+}
+
+void InputField::MoveLeft(bool shift, bool word)
+{
+    if (CollapseSelection(shift, false))
+        return;
+    MoveCaretTo(word ? PreviousWordStart() : CaretSelectPosition() - 1, shift);
 }
 
 void InputField::MoveRight(bool shift, bool word)
 {
-    if (HasSelection() && !shift)
-    {
-        SetBothCaretPositions(std::max(CaretPosition(), CaretSelectPosition()));
+    if (CollapseSelection(shift, true))
         return;
-    }
-    const int32_t target = word ? NextWordStart() : CaretSelectPosition() + 1;
-    if (shift)
-        SetCaretSelectPosition(target);
-    else
-        SetBothCaretPositions(target);
+    MoveCaretTo(word ? NextWordStart() : CaretSelectPosition() + 1, shift);
 }
 
 void InputField::MoveUp(bool shift, bool toFirst)
 {
-    if (HasSelection() && !shift)
-        SetBothCaretPositions(std::min(CaretPosition(), CaretSelectPosition()));
-    const int32_t target = get_multiLine() ? LineUpPosition(CaretSelectPosition(), toFirst) : 0;
-    if (shift)
-        SetCaretSelectPosition(target);
-    else
-        SetBothCaretPositions(target);
+    CollapseSelection(shift, false);
+    MoveCaretTo(get_multiLine() ? LineUpPosition(CaretSelectPosition(), toFirst) : 0, shift);
 }
 
 void InputField::MoveDown(bool shift, bool toLast)
 {
-    if (HasSelection() && !shift)
-        SetBothCaretPositions(std::max(CaretPosition(), CaretSelectPosition()));
-    const int32_t target = get_multiLine() ? LineDownPosition(CaretSelectPosition(), toLast) : m_Text->GetLength();
-    if (shift)
-        SetCaretSelectPosition(target);
-    else
-        SetBothCaretPositions(target);
+    CollapseSelection(shift, true);
+    MoveCaretTo(get_multiLine() ? LineDownPosition(CaretSelectPosition(), toLast) : m_Text->GetLength(), shift);
 }
 
 std::pair<int32_t, int32_t> InputField::SelectedRange()
@@ -190,6 +186,13 @@ std::pair<int32_t, int32_t> InputField::SelectedRange()
 void InputField::ReplaceText(std::u16string_view text)
 {
     m_Text = corvane::String::NewUtf16(text.data(), text.size());
+}
+
+void InputField::RemoveCharacterAt(int32_t index)
+{
+    std::u16string text(m_Text->GetChars(), static_cast<size_t>(m_Text->GetLength()));
+    text.erase(static_cast<size_t>(index), 1);
+    ReplaceText(text);
 }
 
 void InputField::DeleteSelection()
@@ -220,9 +223,7 @@ void InputField::Backspace()
         const int32_t caret = CaretPosition();
         if (caret <= 0)
             return;
-        std::u16string text(m_Text->GetChars(), static_cast<size_t>(m_Text->GetLength()));
-        text.erase(static_cast<size_t>(caret - 1), 1);
-        ReplaceText(text);
+        RemoveCharacterAt(caret - 1);
         SetBothCaretPositions(caret - 1);
     }
     SendValueChangedAndUpdateLabel();
@@ -241,9 +242,7 @@ void InputField::ForwardDelete()
         const int32_t caret = CaretPosition();
         if (caret >= m_Text->GetLength())
             return;
-        std::u16string text(m_Text->GetChars(), static_cast<size_t>(m_Text->GetLength()));
-        text.erase(static_cast<size_t>(caret), 1);
-        ReplaceText(text);
+        RemoveCharacterAt(caret);
     }
     SendValueChangedAndUpdateLabel();
 }
