@@ -8,6 +8,7 @@
 #include "UISystem/Controls/Scrollbar.h"
 #include "UISystem/Controls/Slider.h"
 #include "UISystem/Controls/Toggle.h"
+#include "UISystem/Dropdown/Dropdown.h"
 #include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Graphics/RawImage.h"
@@ -288,6 +289,99 @@ GameObject* DefaultControlFactory::CreateInputField(Resources resources)
     return root;
 }
 
+GameObject* DefaultControlFactory::CreateDropdown(Resources resources)
+{
+    GameObject* root = CreateUIElementRoot(Name("Dropdown"), kThickSize);
+    GameObject* label = CreateUIObject(Name("Label"), root);
+    GameObject* arrow = CreateUIObject(Name("Arrow"), root);
+    GameObject* listTemplate = CreateUIObject(Name("Template"), root);
+    GameObject* viewport = CreateUIObject(Name("Viewport"), listTemplate);
+    GameObject* content = CreateUIObject(Name("Content"), viewport);
+    GameObject* item = CreateUIObject(Name("Item"), content);
+    GameObject* itemBackground = CreateUIObject(Name("Item Background"), item);
+    GameObject* itemCheckmark = CreateUIObject(Name("Item Checkmark"), item);
+    GameObject* itemLabel = CreateUIObject(Name("Item Label"), item);
+    GameObject* bar = CreateScrollbar(resources);
+    bar->set_name(Name("Scrollbar"));
+    Scrollbar* scrollbar = AttachVerticalBar(bar, listTemplate);
+
+    Text* itemText = AddText(itemLabel, "Option A");
+    itemText->set_alignment(kMiddleLeft);
+    Image* itemBackgroundImage =
+        AddImage(itemBackground, nullptr, false, Color(245.0f / 255.0f, 245.0f / 255.0f, 245.0f / 255.0f, 1.0f));
+    Image* itemCheckmarkImage = AddImage(itemCheckmark, resources.checkmark, false, kSelectableColor);
+    auto* itemToggle = item->AddComponent<Toggle>();
+    itemToggle->set_targetGraphic(itemBackgroundImage);
+    itemToggle->m_Checkmark = itemCheckmarkImage;
+    itemToggle->set_switchedOn(true);
+
+    AddImage(listTemplate, resources.standard, true, kSelectableColor);
+    auto* scroll = listTemplate->AddComponent<ScrollRect>();
+    scroll->set_contentRect(RectOf(content));
+    scroll->set_viewportRect(RectOf(viewport));
+    scroll->scrollsHorizontally = false;
+    scroll->boundsMode = ScrollBoundsMode::HardStop;
+    scroll->set_verticalBar(scrollbar);
+    scroll->set_verticalBarMode(BarVisibility::HideAndResizeView);
+    scroll->set_verticalBarGap(-3);
+    MakeViewport(viewport, resources.mask);
+
+    Text* caption = AddText(label, "");
+    caption->set_alignment(kMiddleLeft);
+    AddImage(arrow, resources.dropdown, false, kSelectableColor);
+    Image* rootImage = AddImage(root, resources.standard, true, kSelectableColor);
+    auto* dropdown = root->AddComponent<Dropdown>();
+    dropdown->set_targetGraphic(rootImage);
+    dropdown->set_template(RectOf(listTemplate));
+    dropdown->set_captionText(caption);
+    dropdown->set_itemText(itemText);
+    auto* options = Dropdown::Options::New();
+    for (const char* text : {"Option A", "Option B", "Option C"})
+        options->Add(DropdownOption::New(Name(text)));
+    dropdown->AddOptions(options);
+    dropdown->RefreshShownValue();
+
+    RectTransform* labelRect = RectOf(label);
+    Stretch(labelRect);
+    labelRect->set_lowerOffset(Vector2(10, 6));
+    labelRect->set_upperOffset(Vector2(-25, -7));
+    RectTransform* arrowRect = RectOf(arrow);
+    Anchor(arrowRect, Vector2(1, 0.5f), Vector2(1, 0.5f));
+    arrowRect->set_sizeDelta(Vector2(20, 20));
+    arrowRect->set_anchoredPosition(Vector2(-15, 0));
+    RectTransform* templateRect = RectOf(listTemplate);
+    Anchor(templateRect, Vector2(0, 0), Vector2(1, 0));
+    templateRect->set_pivot(Vector2(0.5f, 1));
+    templateRect->set_anchoredPosition(Vector2(0, 2));
+    templateRect->set_sizeDelta(Vector2(0, 150));
+    RectTransform* viewportRect = RectOf(viewport);
+    Stretch(viewportRect);
+    viewportRect->set_sizeDelta(Vector2(-18, 0));
+    viewportRect->set_pivot(Vector2(0, 1));
+    RectTransform* contentRect = RectOf(content);
+    Anchor(contentRect, Vector2(0, 1), Vector2(1, 1));
+    contentRect->set_pivot(Vector2(0.5f, 1));
+    contentRect->set_anchoredPosition(Vector2(0, 0));
+    contentRect->set_sizeDelta(Vector2(0, 28));
+    RectTransform* itemRect = RectOf(item);
+    Anchor(itemRect, Vector2(0, 0.5f), Vector2(1, 0.5f));
+    itemRect->set_sizeDelta(Vector2(0, 20));
+    RectTransform* backgroundRect = RectOf(itemBackground);
+    Stretch(backgroundRect);
+    backgroundRect->set_sizeDelta(Vector2(0, 0));
+    RectTransform* checkmarkRect = RectOf(itemCheckmark);
+    Anchor(checkmarkRect, Vector2(0, 0.5f), Vector2(0, 0.5f));
+    checkmarkRect->set_sizeDelta(Vector2(20, 20));
+    checkmarkRect->set_anchoredPosition(Vector2(10, 0));
+    RectTransform* itemLabelRect = RectOf(itemLabel);
+    Stretch(itemLabelRect);
+    itemLabelRect->set_lowerOffset(Vector2(20, 1));
+    itemLabelRect->set_upperOffset(Vector2(-10, -2));
+
+    listTemplate->SetActive(false);
+    return root;
+}
+
 GameObject* DefaultControlFactory::CreateScrollView(Resources resources)
 {
     GameObject* root = CreateUIElementRoot(Name("Scroll View"), Vector2(200, 200));
@@ -347,6 +441,7 @@ CORVANE_DEFINE_CLASS(DefaultControlFactory, UISystemAssembly, "KestrumEngine.UI"
                      CORVANE_METHOD(CreatePanel), CORVANE_METHOD(CreateButton), CORVANE_METHOD(CreateText),
                      CORVANE_METHOD(CreateImage), CORVANE_METHOD(CreateRawImage), CORVANE_METHOD(CreateSlider),
                      CORVANE_METHOD(CreateScrollbar), CORVANE_METHOD(CreateToggle), CORVANE_METHOD(CreateInputField),
-                     CORVANE_METHOD(CreateScrollView), CORVANE_METHOD(CreateUIElementRoot),
-                     CORVANE_METHOD(CreateUIObject), CORVANE_METHOD(SetParentAndAlign),
-                     CORVANE_METHOD(SetLayerRecursively), CORVANE_METHOD(SetDefaultTextValues))
+                     CORVANE_METHOD(CreateDropdown), CORVANE_METHOD(CreateScrollView),
+                     CORVANE_METHOD(CreateUIElementRoot), CORVANE_METHOD(CreateUIObject),
+                     CORVANE_METHOD(SetParentAndAlign), CORVANE_METHOD(SetLayerRecursively),
+                     CORVANE_METHOD(SetDefaultTextValues))

@@ -47,6 +47,7 @@ class DefaultControlFactory : public corvane::Object
     static KestrumEngine::GameObject* CreateScrollbar(Resources resources);
     static KestrumEngine::GameObject* CreateToggle(Resources resources);
     static KestrumEngine::GameObject* CreateInputField(Resources resources);
+    static KestrumEngine::GameObject* CreateDropdown(Resources resources);
     static KestrumEngine::GameObject* CreateScrollView(Resources resources);
 
     // A new object of the name with a rect transform of the size.

@@ -12,6 +12,7 @@
 #include "UISystem/Controls/Scrollbar.h"
 #include "UISystem/Controls/Slider.h"
 #include "UISystem/Controls/Toggle.h"
+#include "UISystem/Dropdown/Dropdown.h"
 #include "UISystem/Factory/DefaultControlFactory.h"
 #include "UISystem/Graphics/Image.h"
 #include "UISystem/InputField/InputField.h"
@@ -114,6 +115,13 @@ TEST_F(DefaultControlFactoryTest, EachControlBuildsItsTreeAtItsSize)
          {"Scrollbar", "Sliding Area", "Sliding Area/Handle"}},
         {"toggle", &Factory::CreateToggle, Vector2(160, 20), {"Toggle", "Background", "Background/Checkmark", "Label"}},
         {"input field", &Factory::CreateInputField, Vector2(160, 30), {"InputField", "Placeholder", "Text"}},
+        {"dropdown",
+         &Factory::CreateDropdown,
+         Vector2(160, 30),
+         {"Dropdown", "Label", "Arrow", "Template", "Template/Viewport", "Template/Viewport/Content",
+          "Template/Viewport/Content/Item", "Template/Viewport/Content/Item/Item Background",
+          "Template/Viewport/Content/Item/Item Checkmark", "Template/Viewport/Content/Item/Item Label",
+          "Template/Scrollbar", "Template/Scrollbar/Sliding Area", "Template/Scrollbar/Sliding Area/Handle"}},
         {"scroll view",
          &Factory::CreateScrollView,
          Vector2(200, 200),
@@ -200,6 +208,25 @@ TEST_F(DefaultControlFactoryTest, ColoursSpritesAndWiring)
     EXPECT_EQ(vertical->get_direction(), 2);
     EXPECT_EQ(Part(viewRoot, "Scrollbar Vertical")->get_pivot().y, 1.0f);
     EXPECT_FALSE(Part(viewRoot, "Viewport")->GetComponent<Mask>()->get_drawMaskGraphic());
+}
+
+TEST_F(DefaultControlFactoryTest, ADropdownShowsItsFirstOptionWithItsTemplateInactive)
+{
+    GameObject* root = Factory::CreateDropdown(Factory::Resources{});
+    auto* dropdown = root->GetComponent<Dropdown>();
+    EXPECT_EQ(dropdown->get_options()->get_Count(), 3);
+    EXPECT_EQ(dropdown->get_value(), 0);
+    EXPECT_EQ(dropdown->get_captionText()->get_text()->ToUtf8(),
+              dropdown->get_options()->get_Item(0)->get_text()->ToUtf8());
+    EXPECT_FALSE(Part(root, "Template")->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(dropdown->get_template(), Part(root, "Template"));
+    EXPECT_EQ(dropdown->get_itemText(), Part(root, "Template/Viewport/Content/Item/Item Label")->GetComponent<Text>());
+    auto* item = Part(root, "Template/Viewport/Content/Item")->GetComponent<Toggle>();
+    EXPECT_TRUE(item->get_switchedOn());
+    auto* scroll = Part(root, "Template")->GetComponent<ScrollRect>();
+    EXPECT_FALSE(scroll->scrollsHorizontally);
+    EXPECT_EQ(scroll->boundsMode, ScrollBoundsMode::HardStop);
+    EXPECT_EQ(scroll->get_verticalBar(), Part(root, "Template/Scrollbar")->GetComponent<Scrollbar>());
 }
 
 TEST_F(DefaultControlFactoryTest, TheSpriteRecordCannotCrossToNativeCode)
