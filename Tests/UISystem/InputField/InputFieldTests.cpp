@@ -7,6 +7,7 @@
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/UISystem/InputField/InputFieldTestSupport.h"
 #include "UISystem/Text/Text.h"
 
@@ -329,6 +330,27 @@ TEST_F(InputFieldTest, PasswordsAreMaskedAndThePlaceholderShowsOnlyWhenEmpty)
     field->set_text(S(""));
     EXPECT_TRUE(placeholder->get_enabled());
     EXPECT_EQ(Utf8(field->get_textComponent()->get_text()), "");
+}
+
+TEST_F(InputFieldTest, EditingAPasswordLogsNoneOfItsText)
+{
+    kestrum::test::LogEntryRecorder log;
+    InputField* field = NewField("Field");
+    field->set_contentType(InputContentType::Pin);
+    field->set_characterLimit(6);
+    field->set_text(S("4711x0815"));
+    field->set_caretPosition(2);
+    field->Append(S("9z"));
+    field->Backspace();
+    field->set_selectionAnchorPosition(0);
+    EXPECT_EQ(Utf8(field->GetSelectedString()), "47");
+    field->ForwardDelete();
+    field->set_textComponent(nullptr);
+    field->set_text(S("0000"));
+    EXPECT_EQ(Utf8(field->get_text()), "0000");
+    for (const auto& entry : log.Entries())
+        for (const char* secret : {"4711", "0815", "0000", "471"})
+            EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
 }
 
 TEST_F(InputFieldTest, AnUnfocusedSingleLineShowsWhatFitsFromTheStart)
