@@ -25,9 +25,25 @@ const char* SystemLanguageToCode(int32_t language)
     return kLanguageCodes[language];
 }
 
+namespace
+{
+// Only tests set it; -1 while none is in force.
+int32_t s_PlatformOverride = -1;
+}
+
 int32_t GetRuntimePlatform()
 {
-    return kRuntimePlatformCode;
+    return s_PlatformOverride >= 0 ? s_PlatformOverride : kRuntimePlatformCode;
+}
+
+RuntimePlatformOverride::RuntimePlatformOverride(int32_t platform) : m_Previous(s_PlatformOverride)
+{
+    s_PlatformOverride = platform;
+}
+
+RuntimePlatformOverride::~RuntimePlatformOverride()
+{
+    s_PlatformOverride = m_Previous;
 }
 
 int32_t ScriptingStringToPropertyID(ScriptingStringPtr name)

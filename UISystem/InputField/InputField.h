@@ -1,0 +1,186 @@
+#pragma once
+
+#include "ScriptAPI/Math/Color.h"
+#include "UISystem/Controls/Selectable.h"
+#include "UISystem/InputField/InputFieldTypes.h"
+
+#include <string_view>
+#include <utility>
+
+class Graphic;
+class Text;
+namespace KestrumEngine
+{
+class TextGenerator;
+class TouchScreenKeyboard;
+}
+
+// A single-line or multi-line text entry control. It owns the text, runs every entered character
+// through its validation, keeps the caret and selection as two character indices and feeds the
+// shown part of the text (masked for passwords) into its label.
+class InputField : public Selectable
+{
+    CORVANE_CLASS(InputField, Selectable)
+
+    InputField();
+
+    corvane::String* get_text() { return m_Text; }
+    // Validates character by character when a validation is in force, else cuts to the limit;
+    // the same text again changes nothing and raises nothing.
+    void set_text(corvane::String* value);
+    bool get_isFocused() { return m_AllowInput; }
+    float get_caretBlinkRate() { return m_CaretBlinkRate; }
+    void set_caretBlinkRate(float value);
+    int32_t get_caretWidth() { return m_CaretWidth; }
+    void set_caretWidth(int32_t value);
+    Text* get_textComponent() { return m_TextComponent; }
+    void set_textComponent(Text* value);
+    Graphic* get_placeholder() { return m_Placeholder; }
+    void set_placeholder(Graphic* value);
+    // The own caret colour when asked for, else the label's.
+    KestrumEngine::Color get_caretColor();
+    void set_caretColor(KestrumEngine::Color value);
+    bool get_customCaretColor() { return m_CustomCaretColor; }
+    void set_customCaretColor(bool value);
+    KestrumEngine::Color get_selectionColor() { return m_SelectionColor; }
+    void set_selectionColor(KestrumEngine::Color value);
+    InputTextEvent* get_onEndEdit() { return m_OnEndEdit; }
+    void set_onEndEdit(InputTextEvent* value);
+    InputTextEvent* get_onValueChanged() { return m_OnValueChanged; }
+    void set_onValueChanged(InputTextEvent* value);
+    // The former name of the value-changed event.
+    InputTextEvent* get_onValueChange() { return get_onValueChanged(); }
+    void set_onValueChange(InputTextEvent* value) { set_onValueChanged(value); }
+    ValidateInputCharacter* get_onValidateInput() { return m_OnValidateInput; }
+    void set_onValidateInput(ValidateInputCharacter* value);
+    InputContentType get_contentType() { return m_ContentType; }
+    // Applies the preset; custom and unknown values leave the settings alone.
+    void set_contentType(InputContentType value);
+    InputLineType get_lineType() { return m_LineType; }
+    void set_lineType(InputLineType value);
+    InputKind get_inputType() { return m_InputType; }
+    void set_inputType(InputKind value);
+    int32_t get_keyboardType() { return m_KeyboardType; }
+    void set_keyboardType(int32_t value);
+    InputCharacterValidation get_characterValidation() { return m_CharacterValidation; }
+    void set_characterValidation(InputCharacterValidation value);
+    int32_t get_characterLimit() { return m_CharacterLimit; }
+    // Negative limits mean no limit (0).
+    void set_characterLimit(int32_t value);
+    char16_t get_asteriskChar() { return m_AsteriskChar; }
+    void set_asteriskChar(char16_t value);
+    bool get_readOnly() { return m_ReadOnly; }
+    void set_readOnly(bool value) { m_ReadOnly = value; }
+    bool get_multiLine() { return m_LineType != InputLineType::SingleLine; }
+    bool get_wasCanceled() { return m_WasCanceled; }
+    // Only where the system keyboard can show its own text box does the setting count.
+    bool get_shouldHideMobileInput();
+    void set_shouldHideMobileInput(bool value);
+
+    // The built-in validation of one character to be inserted at pos; 0 refuses it.
+    char16_t Validate(corvane::String* text, int32_t pos, char16_t ch);
+    // Whether the label can show a typed character: never delete, always tab and line feed,
+    // otherwise when the label's font has it.
+    bool IsValidChar(char16_t ch);
+
+    // Caret and selection: the anchor (caret position) and the moving end (select position).
+    int32_t get_caretPosition() { return CaretSelectPosition(); }
+    void set_caretPosition(int32_t value);
+    int32_t get_selectionAnchorPosition() { return CaretPosition(); }
+    // Ignored while the input method is composing.
+    void set_selectionAnchorPosition(int32_t value);
+    int32_t get_selectionFocusPosition() { return CaretSelectPosition(); }
+    void set_selectionFocusPosition(int32_t value);
+    bool HasSelection() { return CaretPosition() != CaretSelectPosition(); }
+    void MoveTextStart(bool shift);
+    void MoveTextEnd(bool shift);
+    void SelectAll();
+    void OnFocus() { SelectAll(); }
+    void MoveLeft(bool shift, bool word);
+    void MoveRight(bool shift, bool word);
+    void MoveUp(bool shift, bool toFirst);
+    void MoveDown(bool shift, bool toLast);
+    void Backspace();
+    void ForwardDelete();
+    virtual void Append(corvane::String* input);
+    virtual void Append(char16_t input);
+    corvane::String* GetSelectedString();
+    void ForceLabelUpdate() { UpdateLabel(); }
+    // Shows the text, or its mask, with the composition at the caret in the label; the
+    // placeholder only while there is no text.
+    void UpdateLabel();
+
+    // Shows the stored text in the label from its start.
+    void OnEnable() override;
+
+    // The character range of the display text the label shows.
+    int32_t DrawStart() const { return m_DrawStart; }
+    int32_t DrawEnd() const { return m_DrawEnd; }
+    // The laid-out display text, made on first use.
+    KestrumEngine::TextGenerator* get_cachedInputTextGenerator();
+
+    // Serialized fields, in their stored order.
+    Text* m_TextComponent = nullptr;
+    Graphic* m_Placeholder = nullptr;
+    InputContentType m_ContentType = InputContentType::Standard;
+    InputKind m_InputType = InputKind::Standard;
+    char16_t m_AsteriskChar = u'*';
+    int32_t m_KeyboardType = 0;
+    InputLineType m_LineType = InputLineType::SingleLine;
+    bool m_HideMobileInput = false;
+    InputCharacterValidation m_CharacterValidation = InputCharacterValidation::None;
+    int32_t m_CharacterLimit = 0;
+    InputTextEvent* m_OnEndEdit = nullptr;
+    InputTextEvent* m_OnValueChanged = nullptr;
+    ValidateInputCharacter* m_OnValidateInput = nullptr;
+    KestrumEngine::Color m_CaretColor{50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f};
+    bool m_CustomCaretColor = false;
+    KestrumEngine::Color m_SelectionColor{168.0f / 255.0f, 206.0f / 255.0f, 1.0f, 192.0f / 255.0f};
+    corvane::String* m_Text = nullptr;
+    float m_CaretBlinkRate = 0.85f;
+    int32_t m_CaretWidth = 1;
+    bool m_ReadOnly = false;
+    // The laid-out display text; engine side given back by its owner's disposal.
+    KestrumEngine::TextGenerator* m_InputTextCache = nullptr;
+
+protected:
+    // The positions with the composition text counted in, clamped into the text.
+    int32_t CaretPosition();
+    void SetCaretPosition(int32_t value);
+    int32_t CaretSelectPosition();
+    void SetCaretSelectPosition(int32_t value);
+    void SetBothCaretPositions(int32_t value);
+    void SendValueChanged();
+    void SendOnSubmit();
+    void SendValueChangedAndUpdateLabel();
+
+    KestrumEngine::TouchScreenKeyboard* m_Keyboard = nullptr;
+    bool m_AllowInput = false;
+    bool m_WasCanceled = false;
+
+private:
+    void ApplyContentType();
+    void SwitchToCustom();
+    char16_t ValidateWithField(std::u16string_view text, int32_t pos, char16_t ch);
+    void MoveCaretTo(int32_t target, bool shift);
+    bool CollapseSelection(bool shift, bool forward);
+    std::pair<int32_t, int32_t> SelectedRange();
+    void RemoveCharacterAt(int32_t index);
+    void DeleteSelection();
+    void Insert(char16_t ch);
+    void ReplaceText(std::u16string_view text);
+    int32_t NextWordStart();
+    int32_t PreviousWordStart();
+    int32_t LineOf(int32_t index);
+    int32_t LineStart(int32_t line);
+    int32_t LineEnd(int32_t line);
+    int32_t LineUpPosition(int32_t index, bool toFirst);
+    int32_t LineDownPosition(int32_t index, bool toLast);
+    void AdjustVisibleRange(int32_t caret);
+
+    int32_t m_CaretPosition = 0;
+    int32_t m_CaretSelectPosition = 0;
+    bool m_PreventFontCallback = false;
+    int32_t m_DrawStart = 0;
+    int32_t m_DrawEnd = 0;
+};
