@@ -92,7 +92,12 @@ int32_t MaskQueries::CountMasksAbove(Transform* transform, Transform* stopAfter)
 
 RectClipMask* MaskQueries::FindClipMaskFor(IClipClient* client)
 {
-    corvane::Array<RectClipMask*>* masks = client->get_clipTransform()->GetComponentsInParent<RectClipMask>();
+    // A graphic on an object without a rect transform (a label added before its transform) has
+    // nothing to be clipped by.
+    KestrumEngine::RectTransform* clipTransform = client->get_clipTransform();
+    if (clipTransform == nullptr)
+        return nullptr;
+    corvane::Array<RectClipMask*>* masks = clipTransform->GetComponentsInParent<RectClipMask>();
     return masks->get_Length() > 0 ? (*masks)[0] : nullptr;
 }
 

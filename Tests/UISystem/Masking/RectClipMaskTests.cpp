@@ -6,6 +6,7 @@
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
 #include "UISystem/Clipping/RectClipMask.h"
 #include "UISystem/Graphics/Image.h"
+#include "UISystem/Masking/MaskQueries.h"
 #include "UISystem/Masking/MaskingRoles.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,16 @@ protected:
         return taken;
     }
 };
+
+// A graphic added to an object that has no rect transform yet (a plain game object) has nothing to
+// be clipped by, and adding it finds no clip mask instead of failing.
+TEST_F(RectClipMaskTest, AGraphicWithoutARectTransformHasNoClipMask)
+{
+    auto* plain = KestrumEngine::GameObject::New(corvane::String::New("Plain"));
+    auto* image = plain->AddComponent<KestrumEngine::UI::Image>();
+    EXPECT_EQ(image->get_clipTransform(), nullptr);
+    EXPECT_EQ(MaskQueries::FindClipMaskFor(image), nullptr);
+}
 
 TEST_F(RectClipMaskTest, NestedMasksHandTheirOverlapOutAndNothingWhenTheyDoNotMeet)
 {
