@@ -5,8 +5,8 @@
 //   scripted frames between them); baseline: starting the player on a data folder of one empty
 //   scene to the summary of a one-frame run (its shut-down included);
 // - one battle frame: the CPU time a frame of the process (every thread, the driver's included)
-//   over 60 frames of the battle being tapped, as the player's progress line reports it; baseline:
-//   the same frames of the empty scene.
+//   over 300 frames of the battle being tapped, the mean of the player's progress lines for them;
+//   baseline: the same frames of the empty scene.
 // The figures are manual times; the ratios are printed after the run.
 
 #include "Benchmarks/BenchmarkRatios.h"
@@ -37,9 +37,14 @@ constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenG
 constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
                                   "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
 constexpr char kBattleStarted[] = "Stage run: an enemy of health";
-// The battle (or the empty scene) from frame 181 to frame 240 is measured; the battle starts near
-// frame 121.
-constexpr char kMeasuredFrame[] = "kestrum-player: frame 240, ";
+// The battle (or the empty scene) from frame 301 to frame 600 is measured, in the player's windows
+// of 60 frames: the taps run from frame 243 to 642. A single window (frames 181 to 240) came out
+// at a third of the battle's cost in about a third of the runs, with the next window as much
+// dearer: the process's CPU time does not fall evenly into the windows.
+constexpr char kProgressLine[] = "kestrum-player: frame ";
+constexpr int kFramesAWindow = 60;
+constexpr int kFirstMeasuredWindowEnd = 360;
+constexpr int kLastMeasuredFrame = 600;
 constexpr char kCpuBefore[] = " fps, ";
 constexpr char kCpuAfter[] = " ms CPU a frame";
 
@@ -176,18 +181,24 @@ void StartUp(benchmark::State& state, const std::string& data, const std::string
     }
 }
 
-// The CPU time a frame the player reported for the measured frames, in seconds; negative when the
-// line is missing.
+// The CPU time a frame the player reported for the measured frames (the mean of their windows), in
+// seconds; negative when a window's line is missing.
 double ReportedFrameCpu(const std::string& output)
 {
-    const size_t line = output.find(kMeasuredFrame);
-    if (line == std::string::npos)
-        return -1.0;
-    const size_t figure = output.find(kCpuBefore, line);
-    const size_t end = output.find('\n', line);
-    if (figure == std::string::npos || figure > end || output.find(kCpuAfter, figure) > end)
-        return -1.0;
-    return std::strtod(output.c_str() + figure + sizeof(kCpuBefore) - 1, nullptr) / 1000.0;
+    double milliseconds = 0.0;
+    for (int end = kFirstMeasuredWindowEnd; end <= kLastMeasuredFrame; end += kFramesAWindow)
+    {
+        const size_t line = output.find(kProgressLine + std::to_string(end) + ", ");
+        if (line == std::string::npos)
+            return -1.0;
+        const size_t figure = output.find(kCpuBefore, line);
+        const size_t lineEnd = output.find('\n', line);
+        if (figure == std::string::npos || figure > lineEnd || output.find(kCpuAfter, figure) > lineEnd)
+            return -1.0;
+        milliseconds += std::strtod(output.c_str() + figure + sizeof(kCpuBefore) - 1, nullptr);
+    }
+    const int windows = (kLastMeasuredFrame - kFirstMeasuredWindowEnd) / kFramesAWindow + 1;
+    return milliseconds / windows / 1000.0;
 }
 
 void FrameCpu(benchmark::State& state, const std::string& data, const std::string& events)
@@ -199,11 +210,12 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
     }
     for (auto _ : state)
     {
-        const PlayerRun run = RunPlayer(data, events, 300, kMeasuredFrame);
+        const PlayerRun run = RunPlayer(data, events, kLastMeasuredFrame + kFramesAWindow,
+                                        kProgressLine + std::to_string(kLastMeasuredFrame) + ", ");
         const double seconds = ReportedFrameCpu(run.output);
         if (seconds < 0.0)
         {
-            state.SkipWithError(("the player reported no CPU time for its frame 240:\n" + run.output).c_str());
+            state.SkipWithError(("the player reported no CPU time for its frames 301 to 600:\n" + run.output).c_str());
             return;
         }
         state.SetIterationTime(seconds);

@@ -12,6 +12,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Images/Image.h"
@@ -68,6 +69,7 @@ using kestrum::test::TemporaryFolder;
 // component and to another behaviour, one of them written later in the file.
 const char kEveryKind[] =
     R"({"scenes": ["Kinds"], "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], "qualityLevel": "Simple", "tags": ["Pickup"], "layers": [{"index": 8, "name": "Gameplay"}],
+  "playerSettings": {"disableDepthAndStencilBuffers": true},
   "objects": [
     {"name": "Early", "components": [{"script": "Showcase.FieldKinds", "mover": {"ref": "/Kinds", "component": "SpriteMover"}}]},
     {"name": "Target", "tag": "Pickup", "layer": "Gameplay", "position": [1, 2, 3], "rotation": [0, 90, 0],
@@ -231,6 +233,9 @@ std::string CheckEveryKind(const std::string& dataFolder)
              std::to_string(GetBuildSettings().m_GraphicsAPIs.at(1))},
         {"the named quality level in force among the six built-in ones",
          std::string("2 Simple") + kBuiltinQualityLevelsRead, QualityLevelsRead()},
+        {"a described player setting over the defaults", "no depth, portrait",
+         std::string(GetPlayerSettings().disableDepthAndStencilBuffers ? "no depth" : "depth") + ", " +
+             (GetPlayerSettings().allowedAutorotateToPortrait ? "portrait" : "no portrait")},
     };
     std::string failures;
     for (const auto& row : rows)
@@ -375,6 +380,11 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
          "objects[0].overrides.Arm: the prefab has no descendant \"Arm\"\n"},
         {"prefab instances that multiply without bound", MultiplyingPrefabs(),
          "prefabs.P1[0].children[5].prefab: prefab instances copy more than 100000 objects\n"},
+        {"an unknown player setting", R"([], "playerSettings": {"disableDepthBuffer": true})",
+         "playerSettings.disableDepthBuffer: PlayerSettings has no serialized field of this name\n"},
+        {"a player setting of the wrong kind", R"([], "playerSettings": {"disableDepthAndStencilBuffers": 2})",
+         "playerSettings.disableDepthAndStencilBuffers: must be true or false\n"},
+        {"player settings that are no object", R"([], "playerSettings": true)", "playerSettings: must be an object\n"},
         {"a reference climbing above the roots",
          R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "target": {"ref": "../../B"}}]}])",
          "objects[0].components[0].target: no game object at \"../../B\"\n"},

@@ -26,6 +26,7 @@
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedAssets.h"
 #include "Tools/kestrum-datagen/DescribedBundles.h"
+#include "Tools/kestrum-datagen/DescribedFields.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
@@ -106,6 +107,7 @@ struct BuiltManagers
     CorvaneManager* scripts = nullptr;
     ResourceManager* resources = nullptr;
     ScriptMapper* shaderTable = nullptr;
+    Object* playerSettings = nullptr;
 };
 
 // Every slot this build has a class for, configured from the description.
@@ -129,9 +131,35 @@ BuiltManagers MakeManagers(DataFolderWriter& writer, const SceneDescription& des
             managers.resources = static_cast<ResourceManager*>(manager);
         else if (slot == kScriptMapperSlot)
             managers.shaderTable = static_cast<ScriptMapper*>(manager);
+        else if (slot == kPlayerSettingsSlot)
+            managers.playerSettings = manager;
         writer.Place(*manager, kGlobalManagersFileName, slot + 1);
     }
     return managers;
+}
+
+// "playerSettings": {"disableDepthAndStencilBuffers": true}: the player settings' fields by
+// serialized name, over the defaults. They hold no references.
+void DescribePlayerSettings(Object* settings, const rapidjson::Value& document, DescriptionFaults& faults)
+{
+    const auto described = document.FindMember("playerSettings");
+    if (described == document.MemberEnd())
+        return;
+    if (settings == nullptr)
+    {
+        faults.Add("playerSettings", "this build has no player settings class");
+        return;
+    }
+    if (!described->value.IsObject())
+    {
+        faults.Add("playerSettings", "must be an object");
+        return;
+    }
+    const ResolveDescribedReference noReferences = [&faults](const rapidjson::Value&, const char*,
+                                                             const std::string& path, int32_t&) {
+        return faults.Add(path, "the player settings hold no references");
+    };
+    FillDescribedFields(*settings, described->value, nullptr, nullptr, noReferences, faults, "playerSettings");
 }
 
 struct DefaultSpriteMaterialScope
@@ -246,6 +274,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     DescribedReferences references(faults);
     DescribedAssets assets(writer, engineShaders, references, faults, GetParentFolder(description.file), scriptOf);
     const rapidjson::Value& document = *description.document;
+    DescribePlayerSettings(managers.playerSettings, document, faults);
     const auto described = document.FindMember("assets");
     const auto bundled = document.FindMember("bundles");
     DescribedBundles bundles(bundled != document.MemberEnd() ? &bundled->value : nullptr, writer, faults);

@@ -21,6 +21,8 @@
 //     "qualityLevel": "Good",                 the built-in quality level in force ("Fastest", "Fast",
 //                                           "Simple", "Good", "Beautiful" or "Fantastic"; left out,
 //                                           the highest)
+//     "playerSettings": {"disableDepthAndStencilBuffers": true}   the player settings' fields by
+//                                           serialized name (DescribedFields.h), over the defaults
 //     "time": {"fixedTimestep": 0.02, "maximumAllowedTimestep": 0.25, "timeScale": 1},
 //     "tags": ["Pickup"],                     project tags, numbered from 20000
 //     "layers": [{"index": 8, "name": "Gameplay"}],
