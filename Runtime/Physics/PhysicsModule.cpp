@@ -228,6 +228,7 @@ void ResetPhysicsSceneIfEmpty(PhysicsManager& manager)
         s_Kit.scene->getNbActors(kit3d::eSELECT_RIGID_STATIC) != 0)
         return;
     s_Kit.scene->setSimulationEventCallback(nullptr);
+    manager.ClearTriggerPairs();
     ReleasePhysicsScene();
     CreatePhysicsScene(manager.GetEnableAdaptiveForce());
     if (s_Kit.scene == nullptr)

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/Physics/PhysicsContactReports.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Behaviours/ScriptMessageTable.h"
@@ -149,10 +150,12 @@ bool AddMessageArgument(ScriptingInvocation& invocation, CorvaneBehaviour& behav
         return true;
     }
     case kScriptingCollisionClassID:
-        // The 3D physics module does not turn its collision reports into script objects yet, so
-        // the method receives null.
-        invocation.arguments.AddObject(nullptr);
+    {
+        // Each receiving method gets an object of its own.
+        const auto* report = static_cast<const CollisionReport*>(data.value.pointerValue);
+        invocation.arguments.AddObject(report != nullptr ? ConvertContactToScripting(*report) : ScriptingNullObject());
         return true;
+    }
     case kScriptingCollision2DClassID:
     {
         // Each receiving method gets an object of its own.
