@@ -12,7 +12,11 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PhysicsScriptingClasses.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/ClassTables/ScriptingClassTableRegistry.h"
+#include "Runtime/Scripting/Scripts/ScriptingManager.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -298,6 +303,34 @@ TEST_F(ContactReportMessageTest, EachSideOfABodyOnAStaticFloorSeesTheOtherWithOp
     Notes stays = TakeNotes();
     std::sort(stays.begin(), stays.end());
     EXPECT_EQ(stays, (Notes{"box:CollisionStay(floor/-)", "floor:CollisionStay(box/box)"}));
+}
+
+ScriptingClassPtr WithoutCollisionClasses(const char* assemblyName, const char* namespaceName, const char* className)
+{
+    for (const char* missing : {"Collision", "ContactPoint", "RaycastHit"})
+    {
+        if (std::strcmp(className, missing) == 0)
+            return nullptr;
+    }
+    return ScriptingManagerExists()->FindClassInLoadedAssemblies(assemblyName, namespaceName, className);
+}
+
+TEST_F(ContactReportMessageTest, AMissingCollisionClassIsLoggedAtEachBuildAndTheMessagesCarryNull)
+{
+    ASSERT_NE(GetPhysicsScriptingClasses(), nullptr);
+    SetScriptClassLookup(&WithoutCollisionClasses);
+    RebuildRegisteredScriptingClassTables();
+    EXPECT_EQ(ErrorsContaining("Unable to find type [KestrumEngine.dll]KestrumEngine.Collision"), 1);
+    EXPECT_EQ(ErrorsContaining("ContactPoint"), 0) << "optional";
+    EXPECT_EQ(ErrorsContaining("RaycastHit"), 0) << "optional";
+    GameObject* floor = Box("floor", Vector3(0, -0.5f, 0), false, false);
+    floor->AddComponent<EnterExitRecorder>();
+    Box("box", Vector3(0, 0.49f, 0), true, false);
+    Step();
+    SetScriptClassLookup(nullptr);
+    RebuildRegisteredScriptingClassTables();
+    EXPECT_EQ(TakeNotes(), (Notes{"floor:CollisionEnter(null)"}));
+    EXPECT_NE(GetPhysicsScriptingClasses()->collision, nullptr) << "found again at the next build";
 }
 
 // Reports fed to the manager as the kit hands them over, for what a step rarely produces.
