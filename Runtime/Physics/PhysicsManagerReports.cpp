@@ -55,6 +55,21 @@ bool CurrentKey(const Collider* trigger, const Collider* other, TriggerPairSet::
     return true;
 }
 
+// Every unfinished exit-only pair the predicate picks also enters the stay set, under its
+// colliders' current shapes.
+template<class Predicate>
+void PromoteTriggerPairs(const TriggerPairSet& exitOnly, TriggerPairSet& stay, Predicate pick)
+{
+    for (const auto& [key, entry] : exitOnly.Entries())
+    {
+        if (entry.finished || entry.triggerCollider == nullptr || entry.otherCollider == nullptr || !pick(entry))
+            continue;
+        TriggerPairSet::Key current;
+        if (CurrentKey(entry.triggerCollider, entry.otherCollider, current))
+            stay.Insert(current, entry.triggerCollider, entry.otherCollider);
+    }
+}
+
 void SendReport(Kestrum::Component& receiver, const MessageIdentifier& message, CollisionReport& report)
 {
     MessageData data;
@@ -250,30 +265,16 @@ void PhysicsManager::EraseFinishedTriggerPairs()
 
 void PhysicsManager::PromoteColliderTriggerPairs(const Collider& collider)
 {
-    for (const auto& [key, entry] : m_TriggerExitOnlyPairs.Entries())
-    {
-        if (entry.finished || entry.triggerCollider == nullptr || entry.otherCollider == nullptr)
-            continue;
-        if (entry.triggerCollider != &collider && entry.otherCollider != &collider)
-            continue;
-        TriggerPairSet::Key current;
-        if (CurrentKey(entry.triggerCollider, entry.otherCollider, current))
-            m_TriggerStayPairs.Insert(current, entry.triggerCollider, entry.otherCollider);
-    }
+    PromoteTriggerPairs(m_TriggerExitOnlyPairs, m_TriggerStayPairs, [&collider](const TriggerPairSet::Entry& entry) {
+        return entry.triggerCollider == &collider || entry.otherCollider == &collider;
+    });
 }
 
 void PhysicsManager::PromoteRigidbodyTriggerPairs(const Rigidbody& body)
 {
-    for (const auto& [key, entry] : m_TriggerExitOnlyPairs.Entries())
-    {
-        if (entry.finished || entry.triggerCollider == nullptr || entry.otherCollider == nullptr)
-            continue;
-        if (entry.triggerCollider->GetRigidbody() != &body && entry.otherCollider->GetRigidbody() != &body)
-            continue;
-        TriggerPairSet::Key current;
-        if (CurrentKey(entry.triggerCollider, entry.otherCollider, current))
-            m_TriggerStayPairs.Insert(current, entry.triggerCollider, entry.otherCollider);
-    }
+    PromoteTriggerPairs(m_TriggerExitOnlyPairs, m_TriggerStayPairs, [&body](const TriggerPairSet::Entry& entry) {
+        return entry.triggerCollider->GetRigidbody() == &body || entry.otherCollider->GetRigidbody() == &body;
+    });
 }
 
 void PhysicsManager::ForgetColliderTriggerPairs(const Collider& collider)

@@ -197,23 +197,34 @@ TEST_F(ContactReportMessageTest, WithAStayHandlerATriggerGetsEnterAndStayInOneSt
 
 TEST_F(ContactReportMessageTest, WithoutAStayHandlerOnlyEnterAndExitArriveAndAHandlerAddedWhileTouchingGetsStayNextStep)
 {
-    GameObject* zone = Box("zone", Vector3(0, 0, 0), false, true);
-    zone->AddComponent<EnterExitRecorder>();
-    GameObject* visitor = Box("visitor", Vector3(0.5f, 0, 0), true, false);
+    // The handler joins the body's object (the body moves its pairs) or the static trigger's own.
+    for (const bool onTheBody : {true, false})
+    {
+        SCOPED_TRACE(onTheBody ? "on the body" : "on the static trigger");
+        GameObject* zone = Box("zone", Vector3(0, 0, 0), false, true);
+        zone->AddComponent<EnterExitRecorder>();
+        GameObject* visitor = Box("visitor", Vector3(0.5f, 0, 0), true, false);
 
-    Step();
-    EXPECT_EQ(TakeNotes(), (Notes{"zone:TriggerEnter(visitor)"}));
-    Step();
-    EXPECT_EQ(TakeNotes(), Notes{});
+        Step();
+        EXPECT_EQ(TakeNotes(), (Notes{"zone:TriggerEnter(visitor)"}));
+        Step();
+        EXPECT_EQ(TakeNotes(), Notes{});
 
-    visitor->AddComponent<StayRecorder>();
-    Step();
-    EXPECT_EQ(TakeNotes(), (Notes{"visitor:TriggerStay(zone)"}))
-        << "the pair touched already: it moves to the stay set, and only the new handler takes the message";
+        (onTheBody ? visitor : zone)->AddComponent<StayRecorder>();
+        Step();
+        EXPECT_EQ(TakeNotes(), (Notes{onTheBody ? "visitor:TriggerStay(zone)" : "zone:TriggerStay(visitor)"}))
+            << "the pair touched already: it moves to the stay set, and only the new handler takes the message";
 
-    Native<Rigidbody>(visitor).SetPosition(Vector3f(5, 0, 0));
-    Step();
-    EXPECT_EQ(TakeNotes(), (Notes{"zone:TriggerExit(visitor)", "visitor:TriggerExit(zone)"}));
+        Native<Rigidbody>(visitor).SetPosition(Vector3f(5, 0, 0));
+        Step();
+        EXPECT_EQ(TakeNotes(), onTheBody ? (Notes{"zone:TriggerExit(visitor)", "visitor:TriggerExit(zone)"})
+                                         : (Notes{"zone:TriggerExit(visitor)", "zone:TriggerExit(visitor)"}));
+        for (GameObject* object : {zone, visitor})
+        {
+            KestrumEngine::Object::DestroyImmediate(object);
+            m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
+        }
+    }
 }
 
 TEST_F(ContactReportMessageTest, ATriggerSwitchedOffOrDeactivatedWhileTouchingGetsNoExit)
