@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
-#include "Runtime/Physics/PhysicsContactReports.h"
+#include "Runtime/Scripting/Behaviours/CollisionMessageArgument.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Behaviours/ScriptMessageTable.h"
@@ -107,6 +107,8 @@ bool AddConvertedArgument(ScriptingInvocation& invocation, ScriptingTypePtr para
     }
 }
 
+CollisionMessageConverter s_CollisionConverter = nullptr;
+
 struct SupportedMessageBit
 {
     uint32_t bit;
@@ -150,12 +152,11 @@ bool AddMessageArgument(ScriptingInvocation& invocation, CorvaneBehaviour& behav
         return true;
     }
     case kScriptingCollisionClassID:
-    {
         // Each receiving method gets an object of its own.
-        const auto* report = static_cast<const CollisionReport*>(data.value.pointerValue);
-        invocation.arguments.AddObject(report != nullptr ? ConvertContactToScripting(*report) : ScriptingNullObject());
+        invocation.arguments.AddObject(s_CollisionConverter != nullptr && data.value.pointerValue != nullptr
+                                           ? s_CollisionConverter(data.value.pointerValue)
+                                           : ScriptingNullObject());
         return true;
-    }
     case kScriptingCollision2DClassID:
     {
         // Each receiving method gets an object of its own.
@@ -171,6 +172,11 @@ bool AddMessageArgument(ScriptingInvocation& invocation, CorvaneBehaviour& behav
         return true;
     }
 }
+}
+
+void SetCollisionMessageConverter(CollisionMessageConverter converter)
+{
+    s_CollisionConverter = converter;
 }
 
 ScriptingObjectPtr CallMethodWithArgument(CorvaneBehaviour& behaviour, ScriptingMethodPtr method,

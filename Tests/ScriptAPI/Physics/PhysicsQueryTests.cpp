@@ -211,7 +211,7 @@ TEST_F(PhysicsQueryTest, RaysTooShortToPointAnywhereHitNothingAndLongOnesAreNorm
                                             static_cast<::Collider*>(box->GetNativePointer())}};
     using RaycastCall = bool (*)(const Vector3*, const Vector3*, RaycastHit*, float, int32_t, int32_t);
     const auto raycast = reinterpret_cast<RaycastCall>(
-        corvane::LookupInternalCall("KestrumEngine.Physics::INTERNAL_CALL_Internal_Raycast"));
+        const_cast<void*>(corvane::LookupInternalCall("KestrumEngine.Physics::INTERNAL_CALL_Internal_Raycast")));
     ASSERT_NE(raycast, nullptr);
     const Vector3 origin(0, 0, 0);
 
@@ -247,7 +247,9 @@ TEST_F(PhysicsQueryTest, BooleansArriveAsIntegersAndAnyValueButZeroIsTrue)
     ::Rigidbody& nativeBody = *static_cast<::Rigidbody*>(body->GetNativePointer());
     ::Collider& nativeBox = *static_cast<::Collider*>(box->GetNativePointer());
     using SetFlag = void (*)(ScriptingObjectPtr, int32_t);
-    const auto call = [](const char* name) { return reinterpret_cast<SetFlag>(corvane::LookupInternalCall(name)); };
+    const auto call = [](const char* name) {
+        return reinterpret_cast<SetFlag>(const_cast<void*>(corvane::LookupInternalCall(name)));
+    };
 
     call("KestrumEngine.Rigidbody::set_isKinematic")(body, 2);
     EXPECT_TRUE(nativeBody.GetIsKinematic());
