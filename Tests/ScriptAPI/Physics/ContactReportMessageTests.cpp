@@ -29,7 +29,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace contact_report_message_tests
@@ -58,10 +60,14 @@ struct CollisionSeen
 
 inline std::vector<std::string> s_ContactNotes;
 inline std::vector<CollisionSeen> s_CollisionsSeen;
+// Runs once, inside the next trigger message after it is set.
+inline std::function<void()> s_ContactHook;
 
 void NoteTriggerMessage(KestrumEngine::Component& receiver, const char* message, Collider* other)
 {
     s_ContactNotes.push_back(NameOfObject(receiver.get_gameObject()) + ":" + message + "(" + NameOfObject(other) + ")");
+    if (auto run = std::exchange(s_ContactHook, nullptr))
+        run();
 }
 
 void NoteCollisionMessage(KestrumEngine::Component& receiver, const char* message, Collision* collision)
@@ -115,6 +121,7 @@ protected:
         GameFixture::SetUp();
         s_ContactNotes.clear();
         s_CollisionsSeen.clear();
+        s_ContactHook = nullptr;
         ASSERT_NE(GetPhysicsScene(), nullptr);
         m_Loop->GetTime().SetFixedTimestep(0.02f);
         m_Previous = GetManagerInSlotIfAny(kPhysicsManagerSlot);
@@ -252,6 +259,21 @@ TEST_F(ContactReportMessageTest, ATriggerSwitchedOffOrDeactivatedWhileTouchingGe
             m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
         }
     }
+}
+
+TEST_F(ContactReportMessageTest, AHandlerMayNotDestroyAnObjectImmediatelyDuringDeliveryButMayLater)
+{
+    GameObject* zone = Box("zone", Vector3(0, 0, 0), false, true);
+    zone->AddComponent<EnterExitRecorder>();
+    GameObject* visitor = Box("visitor", Vector3(0.5f, 0, 0), true, false);
+    s_ContactHook = [visitor] { KestrumEngine::Object::DestroyImmediate(visitor); };
+    Step();
+    EXPECT_EQ(ErrorsContaining("Destroying GameObjects immediately is not permitted during physics trigger/contact"),
+              1);
+    EXPECT_TRUE(KestrumEngine::Object::op_Implicit(visitor)) << "refused: it still lives";
+    KestrumEngine::Object::DestroyImmediate(visitor);
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), visitor));
+    EXPECT_FALSE(KestrumEngine::Object::op_Implicit(visitor)) << "allowed again after the delivery";
 }
 
 TEST_F(ContactReportMessageTest, ChildTriggersReachTheirObjectsAndBodiesInTheFourReceiverOrder)
