@@ -55,11 +55,30 @@ struct ContactPairPoint
     Vec3 impulse;
 };
 
+// A pair reported after one of its shapes or actors left the scene: the address stays a key for
+// the host's bookkeeping but must not be read.
+enum ContactPairFlag : uint8_t
+{
+    eREMOVED_SHAPE_0 = 1,
+    eREMOVED_SHAPE_1 = 2,
+};
+enum ContactPairHeaderFlag : uint8_t
+{
+    eREMOVED_ACTOR_0 = 1,
+    eREMOVED_ACTOR_1 = 2,
+};
+enum TriggerPairFlag : uint8_t
+{
+    eREMOVED_SHAPE_TRIGGER = 1,
+    eREMOVED_SHAPE_OTHER = 2,
+};
+
 // Which contact events one pair had in the step (eNOTIFY_* bits).
 struct ContactPair
 {
     Shape* shapes[2] = {nullptr, nullptr};
     uint16_t events = 0;
+    uint8_t flags = 0;
     uint32_t contactCount = 0;
     // The pair's contact points of the step (contactCount of them), when they were asked for.
     const ContactPairPoint* points = nullptr;
@@ -68,6 +87,7 @@ struct ContactPair
 struct ContactPairHeader
 {
     RigidActor* actors[2] = {nullptr, nullptr};
+    uint8_t flags = 0;
 };
 
 struct TriggerPair
@@ -78,6 +98,7 @@ struct TriggerPair
     RigidActor* otherActor = nullptr;
     // eNOTIFY_TOUCH_FOUND or eNOTIFY_TOUCH_LOST.
     uint16_t status = 0;
+    uint8_t flags = 0;
 };
 
 struct ConstraintInfo

@@ -67,6 +67,11 @@ void StepPipeline::start(float elapsedTime, BaseTask* completionTask)
     m_ElapsedTime = elapsedTime;
     ++m_StepIndex;
     m_Events.clear();
+    // Touching trigger pairs whose shape left the scene since the last step report their loss
+    // first, flagged so that the host reads neither shape.
+    for (const TriggerPair& pair : m_RemovedTriggerPairs)
+        m_Events.triggers.push_back(pair);
+    m_RemovedTriggerPairs.clear();
     m_Finished.store(false, std::memory_order_release);
     TaskManager& manager = *m_Scene.getTaskManager();
     m_Solve.setContinuation(manager, completionTask);
@@ -441,6 +446,19 @@ void StepPipeline::deliverEvents(SimulationEventCallback* callback)
 void StepPipeline::forgetShape(const Shape& shape)
 {
     const uint32_t id = shape.getId();
+    for (const auto& [key, state] : m_PairStates)
+    {
+        if ((state.shapeIds[0] != id && state.shapeIds[1] != id) || !state.touching)
+            continue;
+        const bool firstIsTrigger = (state.shapes[0]->getFlags() & eTRIGGER_SHAPE) != 0;
+        if (!firstIsTrigger && (state.shapes[1]->getFlags() & eTRIGGER_SHAPE) == 0)
+            continue;
+        Shape* triggerShape = state.shapes[firstIsTrigger ? 0 : 1];
+        Shape* otherShape = state.shapes[firstIsTrigger ? 1 : 0];
+        const uint8_t removed = triggerShape == &shape ? eREMOVED_SHAPE_TRIGGER : eREMOVED_SHAPE_OTHER;
+        m_RemovedTriggerPairs.push_back(
+            TriggerPair{triggerShape, nullptr, otherShape, nullptr, eNOTIFY_TOUCH_LOST, removed});
+    }
     std::erase_if(m_PairStates,
                   [id](const auto& entry) { return entry.second.shapeIds[0] == id || entry.second.shapeIds[1] == id; });
 }

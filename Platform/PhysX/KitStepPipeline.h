@@ -85,7 +85,8 @@ public:
     bool isFinished() const { return m_Finished.load(std::memory_order_acquire); }
     // After the step: hands the recorded events to the callback (may be null) on this thread.
     void deliverEvents(SimulationEventCallback* callback);
-    // A shape leaves the scene: its pairs are forgotten without events.
+    // A shape leaves the scene: its pairs are forgotten; touching trigger pairs report their loss
+    // at the start of the next step with the removed shape flagged.
     void forgetShape(const Shape& shape);
 
 private:
@@ -139,5 +140,6 @@ private:
                        KitStlAllocator<std::pair<const uint64_t, PairState>>>
         m_PairStates;
     StepEvents m_Events;
+    KitArray<TriggerPair> m_RemovedTriggerPairs;
 };
 }

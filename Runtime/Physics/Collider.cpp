@@ -443,15 +443,24 @@ void Collider::SetEnabled(bool enabled)
     if (m_Enabled == enabled)
         return;
     m_Enabled = enabled;
+    if (!enabled)
+        ForgetTriggerPairs();
     Cleanup();
     CreateIfNeeded();
 }
 
 void Collider::Deactivate(int32_t reason)
 {
+    ForgetTriggerPairs();
     Cleanup();
     LeaveIgnorePairs();
     Super::Deactivate(reason);
+}
+
+void Collider::ForgetTriggerPairs()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfAny())
+        manager->ForgetColliderTriggerPairs(*this);
 }
 
 void Collider::SetIsTrigger(bool isTrigger)
@@ -500,6 +509,11 @@ void Collider::SupportedMessagesDidChange(uint32_t mask)
 {
     if (m_Shape == nullptr || m_Shape->getActor()->userData != nullptr)
         return;
+    if ((mask & kTriggerStayMessageBit) != 0)
+    {
+        if (PhysicsManager* manager = GetPhysicsManagerIfAny())
+            manager->PromoteColliderTriggerPairs(*this);
+    }
     kit3d::FilterData simulation = m_Shape->getSimulationFilterData();
     simulation.word0 = (simulation.word0 & kLayerBits) | NotificationBitsForMessages(mask);
     m_Shape->setSimulationFilterData(simulation);

@@ -107,6 +107,8 @@ protected:
     Transform& GetTransformRef() const;
 
 private:
+    // Ends the collider's touching trigger pairs without exit messages.
+    void ForgetTriggerPairs();
     kit3d::Shape* CreateShape(kit3d::RigidActor& actor, const kit3d::Geometry& geometry, int32_t collisionDetection,
                               bool collisionsDisabled);
     void UpdateShapeFlags();

@@ -183,6 +183,7 @@ void PhysicsManager::AwakeFromLoad(int32_t awakeMode)
 void PhysicsManager::Reset()
 {
     Super::Reset();
+    ClearTriggerPairs();
     if (GetPhysicsSDK() == nullptr)
         return;
     m_Gravity = kDefaultGravity;

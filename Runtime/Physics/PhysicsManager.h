@@ -7,9 +7,12 @@
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Physics/PhysicsContactReports.h"
 #include "Runtime/Physics/PhysicsQuery.h"
 
+class Collider;
 class Rigidbody;
+struct MessageIdentifier;
 struct RigidbodyInterpolationEntry;
 
 // The project's 3D physics settings and the per-step work of the 3D physics layer: it steps the
@@ -34,13 +37,29 @@ public:
     int32_t GetDynamicClassID() const override { return kClassID; }
     DECLARE_OBJECT_TRANSFER()
 
-    // The kit's event callback. Contact, trigger and joint-break reports are not delivered to
-    // scripts by this build; waking and sleeping need no work.
+    // The kit's event callback, inside the step's fetchResults: trigger and contact pairs are only
+    // recorded here and delivered as messages once the step has written poses back. No joint
+    // component exists, so a broken constraint names nothing to report; waking and sleeping need
+    // no work.
     void onConstraintBreak(kit3d::ConstraintInfo*, uint32_t) override {}
     void onWake(kit3d::Actor**, uint32_t) override {}
     void onSleep(kit3d::Actor**, uint32_t) override {}
-    void onContact(const kit3d::ContactPairHeader&, const kit3d::ContactPair*, uint32_t) override {}
-    void onTrigger(kit3d::TriggerPair*, uint32_t) override {}
+    void onContact(const kit3d::ContactPairHeader& header, const kit3d::ContactPair* pairs, uint32_t count) override;
+    void onTrigger(kit3d::TriggerPair* pairs, uint32_t count) override;
+
+    // The step's recorded reports as messages: trigger enter and exit, trigger stay, collisions.
+    // Script code may not destroy objects immediately meanwhile.
+    void ProcessRecordedReports();
+    // Last in the step: trigger pairs finished during it are dropped.
+    void EraseFinishedTriggerPairs();
+    // The game objects of the collider or body now handle trigger stay: their touching pairs get
+    // it from the next delivery on.
+    void PromoteColliderTriggerPairs(const Collider& collider);
+    void PromoteRigidbodyTriggerPairs(const Rigidbody& body);
+    // The collider is switched off or the body deactivated: its touching pairs end without an exit.
+    void ForgetColliderTriggerPairs(const Collider& collider);
+    void ForgetRigidbodyTriggerPairs(const Rigidbody& body);
+    void ClearTriggerPairs();
 
     // The hooks' work.
     void FixedUpdate();
@@ -80,6 +99,10 @@ public:
     bool IsColliderPairIgnored(const kit3d::FilterData& first, const kit3d::FilterData& second) const;
 
 private:
+    void ProcessTriggerReports();
+    void SendTriggerStayMessages();
+    void SendCollisionMessages();
+    static void SendTriggerMessage(Collider& trigger, Collider& other, const MessageIdentifier& message);
     void WriteBackPoses();
     void InterpolatePoses();
     template<class TransferFunction>
@@ -101,6 +124,11 @@ private:
     List<RigidbodyInterpolationEntry> m_InterpolatedBodies;
     List<Rigidbody> m_DepthLists[kDepthListCount];
     PhysicsQuery m_Query;
+
+    dynamic_array<TriggerReport> m_TriggerReports{MemoryLabel::Physics};
+    dynamic_array<CollisionReport> m_CollisionReports{MemoryLabel::Physics};
+    TriggerPairSet m_TriggerStayPairs;
+    TriggerPairSet m_TriggerExitOnlyPairs;
 };
 
 // The manager in its slot, or null.

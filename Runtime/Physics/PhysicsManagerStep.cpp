@@ -63,6 +63,8 @@ void PhysicsManager::FixedUpdate()
     SetTransformMessagesEnabled(false);
     WriteBackPoses();
     SetTransformMessagesEnabled(true);
+    ProcessRecordedReports();
+    EraseFinishedTriggerPairs();
 }
 
 void PhysicsManager::WriteBackPoses()

@@ -13,10 +13,16 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/VehicleBookkeeping.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/Scripting/Behaviours/CollisionMessageArgument.h"
 #include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
 
 namespace
 {
+ScriptingObjectPtr ConvertCollisionMessage(const void* report)
+{
+    return ConvertContactToScripting(*static_cast<const CollisionReport*>(report));
+}
+
 struct KitGlobals
 {
     kit3d::Foundation* foundation = nullptr;
@@ -137,6 +143,7 @@ void InitializePhysics()
     if (s_RaycastService == nullptr)
         s_RaycastService = new KitRaycastService();
     SetPhysXRaycast(s_RaycastService);
+    SetCollisionMessageConverter(&ConvertCollisionMessage);
     // A second start keeps the running kit: the kit refuses a second foundation, and losing the
     // first would leave it unreleasable.
     if (s_Kit.foundation == nullptr)
@@ -147,6 +154,7 @@ void InitializePhysics()
 void CleanupPhysics()
 {
     SetFrameHooks(false);
+    SetCollisionMessageConverter(nullptr);
     if (GetPhysXRaycast() == s_RaycastService)
         SetPhysXRaycast(nullptr);
     delete s_RaycastService;
@@ -228,6 +236,7 @@ void ResetPhysicsSceneIfEmpty(PhysicsManager& manager)
         s_Kit.scene->getNbActors(kit3d::eSELECT_RIGID_STATIC) != 0)
         return;
     s_Kit.scene->setSimulationEventCallback(nullptr);
+    manager.ClearTriggerPairs();
     ReleasePhysicsScene();
     CreatePhysicsScene(manager.GetEnableAdaptiveForce());
     if (s_Kit.scene == nullptr)

@@ -334,6 +334,8 @@ void Rigidbody::CleanupBeforeDelete()
 
 void Rigidbody::Deactivate(int32_t reason)
 {
+    if (PhysicsManager* manager = GetPhysicsManagerIfAny())
+        manager->ForgetRigidbodyTriggerPairs(*this);
     if (m_Actor != nullptr)
     {
         if (reason != kWillDestroyGameObjectDeactivate)
@@ -348,6 +350,9 @@ void Rigidbody::SupportedMessagesDidChange(uint32_t mask)
     Super::SupportedMessagesDidChange(mask);
     if (m_Actor == nullptr)
         return;
+    PhysicsManager* manager = GetPhysicsManagerIfAny();
+    if (manager != nullptr && (mask & Collider::kTriggerStayMessageBit) != 0)
+        manager->PromoteRigidbodyTriggerPairs(*this);
     dynamic_array<kit3d::Shape*> shapes(MemoryLabel::TempAlloc);
     GetShapes(*m_Actor, shapes);
     for (kit3d::Shape* shape : shapes)

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/Scripting/Behaviours/CollisionMessageArgument.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Behaviours/ScriptMessageTable.h"
@@ -106,6 +107,8 @@ bool AddConvertedArgument(ScriptingInvocation& invocation, ScriptingTypePtr para
     }
 }
 
+CollisionMessageConverter s_CollisionConverter = nullptr;
+
 struct SupportedMessageBit
 {
     uint32_t bit;
@@ -149,9 +152,10 @@ bool AddMessageArgument(ScriptingInvocation& invocation, CorvaneBehaviour& behav
         return true;
     }
     case kScriptingCollisionClassID:
-        // The 3D physics module does not turn its collision reports into script objects yet, so
-        // the method receives null.
-        invocation.arguments.AddObject(nullptr);
+        // Each receiving method gets an object of its own.
+        invocation.arguments.AddObject(s_CollisionConverter != nullptr && data.value.pointerValue != nullptr
+                                           ? s_CollisionConverter(data.value.pointerValue)
+                                           : ScriptingNullObject());
         return true;
     case kScriptingCollision2DClassID:
     {
@@ -168,6 +172,11 @@ bool AddMessageArgument(ScriptingInvocation& invocation, CorvaneBehaviour& behav
         return true;
     }
 }
+}
+
+void SetCollisionMessageConverter(CollisionMessageConverter converter)
+{
+    s_CollisionConverter = converter;
 }
 
 ScriptingObjectPtr CallMethodWithArgument(CorvaneBehaviour& behaviour, ScriptingMethodPtr method,

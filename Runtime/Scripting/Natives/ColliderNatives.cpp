@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 // The script API's 3D colliders and rigid bodies; centres are in the collider's local space.
+// Booleans arrive as 32-bit integers: any value but 0 means true.
 namespace
 {
 bool ColliderGetEnabled(ScriptingObjectPtr self)
@@ -14,9 +15,9 @@ bool ColliderGetEnabled(ScriptingObjectPtr self)
     return RequireNativeObject<Collider>(self)->GetEnabled();
 }
 
-void ColliderSetEnabled(ScriptingObjectPtr self, bool enabled)
+void ColliderSetEnabled(ScriptingObjectPtr self, int32_t enabled)
 {
-    RequireNativeObject<Collider>(self)->SetEnabled(enabled);
+    RequireNativeObject<Collider>(self)->SetEnabled(enabled != 0);
 }
 
 ScriptingObjectPtr ColliderGetAttachedRigidbody(ScriptingObjectPtr self)
@@ -24,9 +25,9 @@ ScriptingObjectPtr ColliderGetAttachedRigidbody(ScriptingObjectPtr self)
     return GetScriptingWrapper(RequireNativeObject<Collider>(self)->GetRigidbody());
 }
 
-void ColliderSetIsTrigger(ScriptingObjectPtr self, bool isTrigger)
+void ColliderSetIsTrigger(ScriptingObjectPtr self, int32_t isTrigger)
 {
-    RequireNativeObject<Collider>(self)->SetIsTrigger(isTrigger);
+    RequireNativeObject<Collider>(self)->SetIsTrigger(isTrigger != 0);
 }
 
 void ColliderClosestPointOnBounds(ScriptingObjectPtr self, const Vector3f* position, Vector3f* result)
@@ -60,14 +61,14 @@ void SphereColliderSetRadius(ScriptingObjectPtr self, float radius)
     RequireNativeObject<SphereCollider>(self)->SetRadius(radius);
 }
 
-void RigidbodySetUseGravity(ScriptingObjectPtr self, bool useGravity)
+void RigidbodySetUseGravity(ScriptingObjectPtr self, int32_t useGravity)
 {
-    RequireNativeObject<Rigidbody>(self)->SetUseGravity(useGravity);
+    RequireNativeObject<Rigidbody>(self)->SetUseGravity(useGravity != 0);
 }
 
-void RigidbodySetIsKinematic(ScriptingObjectPtr self, bool isKinematic)
+void RigidbodySetIsKinematic(ScriptingObjectPtr self, int32_t isKinematic)
 {
-    RequireNativeObject<Rigidbody>(self)->SetIsKinematic(isKinematic);
+    RequireNativeObject<Rigidbody>(self)->SetIsKinematic(isKinematic != 0);
 }
 
 const InternalCallEntry kColliderNatives[] = {

@@ -45,7 +45,7 @@ bool PrepareRay(const char* query, const Vector3f& origin, const Vector3f& direc
     if (!IsQueryRayFinite(query, origin, direction) || !IsQueryDistanceANumber(query, maxDistance))
         return false;
     const float length = Magnitude(direction);
-    if (length < kMinimumQueryDirectionLength)
+    if (length <= kMinimumQueryDirectionLength)
         return false;
     service = GetPhysicsQueriesOrLog(query);
     ray = Ray{origin, direction / length};

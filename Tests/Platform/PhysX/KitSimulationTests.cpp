@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kit3d::test
 {
@@ -48,8 +49,12 @@ public:
     void onTrigger(TriggerPair* pairs, uint32_t count) override
     {
         for (uint32_t index = 0; index < count; ++index)
+        {
             (pairs[index].status == eNOTIFY_TOUCH_FOUND ? triggersFound : triggersLost) += 1;
+            triggerFlags.push_back(pairs[index].flags);
+        }
     }
+    std::vector<uint8_t> triggerFlags;
     int woken = 0, slept = 0, contactsFound = 0, contactsLost = 0, triggersFound = 0, triggersLost = 0;
     uint32_t contactPoints = 0;
 };
@@ -158,6 +163,39 @@ TEST_F(KitSimulationTest, ATriggerReportsTheBodyEnteringAndLeavingWithoutStoppin
     EXPECT_LT(ball->getGlobalPose().p.y, 0.0f);
     EXPECT_EQ(events.triggersFound, 1);
     EXPECT_EQ(events.triggersLost, 1);
+}
+
+TEST_F(KitSimulationTest, ATouchingTriggerPairWhoseShapeLeavesReportsItsLossNextStepWithTheRemovedSideFlagged)
+{
+    struct Case
+    {
+        const char* name;
+        bool removeTrigger;
+        uint8_t flag;
+    };
+    for (const Case& row : {Case{"the other shape leaves", false, eREMOVED_SHAPE_OTHER},
+                            Case{"the trigger shape leaves", true, eREMOVED_SHAPE_TRIGGER}})
+    {
+        SCOPED_TRACE(row.name);
+        RecordingEvents events;
+        m_Scene->setSimulationEventCallback(&events);
+        RigidStatic* zone =
+            AddStatic(BoxGeometry(Vec3(2, 2, 2)), Transform(Vec3(0, 0, 0)), eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE);
+        RigidDynamic* ball = AddDynamic(SphereGeometry(0.25f), Transform(Vec3(0, 0, 0)));
+        ball->setActorFlag(eDISABLE_GRAVITY, true);
+        Step();
+        ASSERT_EQ(events.triggerFlags, std::vector<uint8_t>{0});
+        m_Scene->removeActor(row.removeTrigger ? static_cast<Actor&>(*zone) : *ball);
+        Step();
+        EXPECT_EQ(events.triggersLost, 1);
+        EXPECT_EQ(events.triggerFlags, (std::vector<uint8_t>{0, row.flag}));
+        Step();
+        EXPECT_EQ(events.triggersLost, 1) << "reported once";
+        m_Scene->removeActor(row.removeTrigger ? static_cast<Actor&>(*ball) : *zone);
+        Step();
+        EXPECT_EQ(events.triggersLost, 1) << "a pair that no longer touches has nothing to report";
+        m_Scene->setSimulationEventCallback(nullptr);
+    }
 }
 
 TEST_F(KitSimulationTest, AKinematicBodyReachesItsTargetAndPushesDynamicBodiesAside)
