@@ -4,9 +4,11 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Core/MuscleClip.h"
+#include "Runtime/Animation/Core/ValueArray.h"
 #include "Runtime/Animation/Core/ValueNames.h"
 #include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/RecordingIDFunctor.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -331,5 +333,89 @@ TEST_F(AnimationClipTransferTest, EventsStoredOutOfOrderAreSortedWithAWarning)
     EXPECT_EQ(read->GetEvents()[0].time, 0.2f);
     EXPECT_EQ(read->GetEvents()[2].time, 0.9f);
     EXPECT_EQ(log.Count(), 1);
+}
+
+void ExpectBlobOfThreeConstants(AnimationClip& read)
+{
+    const halvorn::ClipMuscleConstant* muscle = read.GetMuscleClip();
+    ASSERT_NE(muscle, nullptr);
+    EXPECT_EQ(read.GetMuscleClipSize(), 4096u);
+    EXPECT_EQ(muscle->m_StopTime, 1.0f);
+    EXPECT_TRUE(muscle->m_KeepOriginalPositionY);
+    EXPECT_EQ(muscle->m_IndexArray[154], -1);
+    ASSERT_FALSE(muscle->m_Clip.IsNull());
+    const halvorn::Clip& clip = *muscle->m_Clip;
+    EXPECT_TRUE(clip.m_StreamedClip.data.IsNull());
+    ASSERT_EQ(clip.m_ConstantClip.dataSize, 3u);
+    EXPECT_EQ(clip.m_ConstantClip.data[2], 2.5f);
+    ASSERT_FALSE(clip.m_Binding.IsNull());
+    ASSERT_EQ(clip.m_Binding->m_Count, 3u);
+    EXPECT_EQ(clip.m_Binding->m_ValueArray[2].m_ID, 9u);
+    EXPECT_EQ(clip.m_Binding->m_ValueArray[2].m_Type, 2u);
+    // A non-legacy clip with a muscle clip lasts as long as the muscle clip.
+    EXPECT_EQ(read.GetLength(), 1.0f);
+}
+
+// Both streamed readers (the converting one adds bindings, above).
+TEST_F(AnimationClipTransferTest, BothStreamedReadersReadTheMuscleClipBlob)
+{
+    const Bytes bytes = ClipWithConstantValues({{7, 0, 1, 0}, {8, 0, 1, 1}, {9, 0, 2, 0}});
+    Produced<AnimationClip> native;
+    ReadStreamed<StreamedReader>(*native, bytes);
+    Bytes swapped = bytes;
+    const TypeTree tree = TreeOf(*native);
+    StreamByteSwapper(swapped).Swap(TypeTreeIterator(&tree, 0), 0);
+    Produced<AnimationClip> other;
+    ReadStreamed<SwappedStreamedReader>(*other, swapped, kSwapByteOrder);
+    for (AnimationClip* read : {&*native, &*other})
+    {
+        EXPECT_EQ(StreamedDataOf(*read), bytes);
+        ExpectBlobOfThreeConstants(*read);
+    }
+}
+
+// A stored fixed-length array longer than its storage fills the storage and no more.
+TEST_F(AnimationClipTransferTest, AFixedLengthArrayStoredLongerIsClampedToItsLength)
+{
+    Bytes bytes = ClipWithConstantValues({});
+    const size_t indexArray = kIndexArrayOffset;
+    PutInt(bytes, indexArray, 156);
+    Bytes extra(4);
+    PutInt(extra, 0, 77);
+    bytes.insert(bytes.begin() + indexArray + 4 + 155 * 4, extra.begin(), extra.end());
+    Produced<AnimationClip> read;
+    ReadStreamed<StreamedReader>(*read, bytes);
+    ASSERT_NE(read->GetMuscleClip(), nullptr);
+    EXPECT_EQ(read->GetMuscleClip()->m_IndexArray[154], -1);
+    EXPECT_EQ(read->GetMuscleClip()->m_ValueArrayDeltaCount, 0u);
+}
+
+// The references of a clip, in order: float curve scripts, object keys then scripts, binding
+// scripts, the reference curve mapping and the event objects.
+TEST_F(AnimationClipTransferTest, TheRemapperVisitsEveryReferenceInOrder)
+{
+    Produced<AnimationClip> clip;
+    AnimationClip::FloatCurve value;
+    value.script = PPtr<CorvaneScript>(2);
+    clip->GetFloatCurves().push_back(value);
+    AnimationClip::PPtrCurve objects;
+    objects.curve.push_back({0.0f, PPtr<Object>(3)});
+    objects.curve.push_back({1.0f, PPtr<Object>(4)});
+    objects.script = PPtr<CorvaneScript>(5);
+    clip->GetPPtrCurves().push_back(objects);
+    GenericBinding binding;
+    binding.script = PPtr<Object>(6);
+    clip->GetBindingConstant().genericBindings.push_back(binding);
+    clip->GetBindingConstant().pptrCurveMapping.push_back(PPtr<Object>(7));
+    AnimationEvent event;
+    event.objectReferenceParameter = PPtr<Object>(8);
+    clip->GetEvents().push_back(event);
+
+    RecordingIDFunctor functor;
+    PPtrRemapper remap(&functor, ReferenceWriteBack::kWriteBack);
+    clip->Transfer(remap);
+    EXPECT_EQ(functor.visited, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(clip->GetEvents()[0].objectReferenceParameter.GetInstanceID(), 80);
+    EXPECT_EQ(clip->GetPPtrCurves()[0].curve[1].value.GetInstanceID(), 40);
 }
 }
