@@ -40,6 +40,7 @@ public:
     // The curve records. The cached hash belongs to the legacy binding and is not stored.
     struct QuaternionCurve
     {
+        QuaternionCurve() = default;
         InternedString path;
         ::QuaternionCurve curve;
         uint32_t hash = 0;
@@ -49,6 +50,7 @@ public:
     };
     struct Vector3Curve
     {
+        Vector3Curve() = default;
         InternedString path;
         ::Vector3Curve curve;
         uint32_t hash = 0;
@@ -58,6 +60,7 @@ public:
     };
     struct FloatCurve
     {
+        FloatCurve() = default;
         InternedString path;
         InternedString attribute;
         int32_t classID = 0;
@@ -80,6 +83,7 @@ public:
     };
     struct PPtrCurve
     {
+        PPtrCurve() = default;
         InternedString path;
         InternedString attribute;
         int32_t classID = 0;
