@@ -69,8 +69,10 @@ void AnimationClip::AwakeFromLoad(int32_t mode)
     NotifyClipModified();
 }
 
-void AnimationClip::NotifyClipModified()
+void AnimationClip::NotifyClipModified(bool clearMuscleClip)
 {
+    if (clearMuscleClip)
+        ClearMuscleClip();
     SendToUsers(kOnDidModifyMotion);
     InvalidateRange();
     TellStates(this);

@@ -126,11 +126,12 @@ public:
     // The end of the range.
     float GetLength();
 
-    // After the curves or events were edited: tells the users and the states as a load does.
-    void NotifyClipModified();
+    // After the curves or events were edited: tells the users and the states as a load does; with
+    // clearMuscleClip, the compiled form made from the old curves is dropped first.
+    void NotifyClipModified(bool clearMuscleClip = false);
     static void SetDidModifyClipCallback(DidModifyClipCallback callback);
 
-    // Drops every curve (the events stay) and tells the users and the states.
+    // Drops every curve and the muscle clip (the events stay) and tells the users and the states.
     void ClearCurves();
     // Appends to the destination the part of the source's curves (object-reference curves and
     // events aside) between the two times, in either order, moved to start at 0; with the loop

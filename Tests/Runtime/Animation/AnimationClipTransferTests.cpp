@@ -418,4 +418,51 @@ TEST_F(AnimationClipTransferTest, TheRemapperVisitsEveryReferenceInOrder)
     EXPECT_EQ(clip->GetEvents()[0].objectReferenceParameter.GetInstanceID(), 80);
     EXPECT_EQ(clip->GetPPtrCurves()[0].curve[1].value.GetInstanceID(), 40);
 }
+
+TEST_F(AnimationClipTransferTest, ClearingTheCurvesDropsTheMuscleClipAndBindingsButKeepsEvents)
+{
+    const Bytes bytes = ClipWithConstantValues({{21, 0, 0, 0}});
+    Produced<AnimationClip> clip;
+    TypeTree tree;
+    {
+        Produced<AnimationClip> source;
+        ReadStreamed<StreamedReader>(*source, bytes);
+        tree = TreeOf(*source);
+    }
+    ReadConvertingSlot(*clip, tree, bytes);
+    clip->GetEvents().push_back(AnimationEvent());
+    ASSERT_NE(clip->GetMuscleClip(), nullptr);
+    ASSERT_EQ(clip->GetBindingConstant().genericBindings.size(), 1u);
+    EXPECT_TRUE(clip->IsHumanoidMotion()) << "a binding of the animator";
+
+    clip->ClearCurves();
+    EXPECT_EQ(clip->GetMuscleClip(), nullptr);
+    EXPECT_TRUE(clip->GetBindingConstant().genericBindings.empty());
+    EXPECT_FALSE(clip->IsHumanoidMotion());
+    EXPECT_EQ(clip->GetEvents().size(), 1u);
+}
+
+// The eighteen fields in stored order under version 6, the muscle clip at version 2.
+TEST_F(AnimationClipTransferTest, TheTypeTreeListsTheFieldsInStoredOrder)
+{
+    Produced<AnimationClip> clip;
+    const TypeTree tree = TreeOf(*clip);
+    EXPECT_EQ(tree.GetNode(0).version, 6);
+    std::vector<std::string> fields;
+    int muscleClipVersion = 0;
+    const std::vector<std::string> lines = DescribeTree(tree);
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i].rfind("1 ", 0) == 0)
+            fields.push_back(lines[i].substr(2, lines[i].find(' ', 2) - 2));
+        if (lines[i].find(" m_MuscleClip ClipMuscleConstant") != std::string::npos)
+            muscleClipVersion = tree.GetNode(i).version;
+    }
+    EXPECT_THAT(fields, ::testing::ElementsAre("m_Name", "m_Legacy", "m_Compressed", "m_UseHighQualityCurve",
+                                               "m_RotationCurves", "m_CompressedRotationCurves", "m_EulerCurves",
+                                               "m_PositionCurves", "m_ScaleCurves", "m_FloatCurves", "m_PPtrCurves",
+                                               "m_SampleRate", "m_WrapMode", "m_Bounds", "m_MuscleClipSize",
+                                               "m_MuscleClip", "m_ClipBindingConstant", "m_Events"));
+    EXPECT_EQ(muscleClipVersion, 2);
+}
 }
