@@ -53,32 +53,47 @@ bool StreamFailed(TransferFunction& transfer)
 }
 }
 
+namespace
+{
+// A rotation or vector curve: its keys, then the path of its transform.
+template<class Record, class TransferFunction>
+void TransferTransformCurve(Record& record, TransferFunction& transfer)
+{
+    transfer.Transfer(record.curve, "curve");
+    TransferInternedString(transfer, record.path, "path");
+    transfer.Align();
+}
+
+// A float or object-reference curve: its keys, then the property it animates.
+template<class Record, class TransferFunction>
+void TransferPropertyCurve(Record& record, TransferFunction& transfer)
+{
+    transfer.Transfer(record.curve, "curve");
+    TransferInternedString(transfer, record.attribute, "attribute");
+    transfer.Align();
+    TransferInternedString(transfer, record.path, "path");
+    transfer.Align();
+    transfer.Transfer(record.classID, "classID");
+    transfer.Transfer(record.script, "script");
+}
+}
+
 template<class TransferFunction>
 void AnimationClip::QuaternionCurve::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(curve, "curve");
-    TransferInternedString(transfer, path, "path");
-    transfer.Align();
+    TransferTransformCurve(*this, transfer);
 }
 
 template<class TransferFunction>
 void AnimationClip::Vector3Curve::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(curve, "curve");
-    TransferInternedString(transfer, path, "path");
-    transfer.Align();
+    TransferTransformCurve(*this, transfer);
 }
 
 template<class TransferFunction>
 void AnimationClip::FloatCurve::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(curve, "curve");
-    TransferInternedString(transfer, attribute, "attribute");
-    transfer.Align();
-    TransferInternedString(transfer, path, "path");
-    transfer.Align();
-    transfer.Transfer(classID, "classID");
-    transfer.Transfer(script, "script");
+    TransferPropertyCurve(*this, transfer);
 }
 
 template<class TransferFunction>
@@ -91,13 +106,7 @@ void AnimationClip::PPtrKeyframe::Transfer(TransferFunction& transfer)
 template<class TransferFunction>
 void AnimationClip::PPtrCurve::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(curve, "curve");
-    TransferInternedString(transfer, attribute, "attribute");
-    transfer.Align();
-    TransferInternedString(transfer, path, "path");
-    transfer.Align();
-    transfer.Transfer(classID, "classID");
-    transfer.Transfer(script, "script");
+    TransferPropertyCurve(*this, transfer);
 }
 
 template<class TransferFunction>
