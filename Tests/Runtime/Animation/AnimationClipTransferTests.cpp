@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ using namespace kestrum::test;
 namespace animation_clip_transfer_tests
 {
 // Layout of a stored clip named "" with empty curve vectors and no events.
+constexpr size_t kSampleRateOffset = 36;
 constexpr size_t kMuscleClipSizeOffset = 68;
 constexpr size_t kBlobOffset = 72;
 constexpr size_t kHumanPoseBytes = 1012;
@@ -464,5 +466,24 @@ TEST_F(AnimationClipTransferTest, TheTypeTreeListsTheFieldsInStoredOrder)
                                                "m_SampleRate", "m_WrapMode", "m_Bounds", "m_MuscleClipSize",
                                                "m_MuscleClip", "m_ClipBindingConstant", "m_Events"));
     EXPECT_EQ(muscleClipVersion, 2);
+}
+
+TEST_F(AnimationClipTransferTest, AStoredSampleRateThatIsNoPositiveNumberReadsAsSixtyWithAWarning)
+{
+    Produced<AnimationClip> source;
+    const Bytes stored = StreamedDataOf(*source);
+    for (float rate : {0.0f, -24.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(rate);
+        Bytes bytes = stored;
+        uint32_t bits;
+        std::memcpy(&bits, &rate, 4);
+        PutInt(bytes, kSampleRateOffset, bits);
+        LogEntryRecorder log;
+        Produced<AnimationClip> read;
+        ReadStreamed<StreamedReader>(*read, bytes);
+        EXPECT_EQ(read->GetSampleRate(), 60.0f);
+        EXPECT_EQ(log.Count(), 1);
+    }
 }
 }
