@@ -43,6 +43,22 @@ bool ReadField(TransferFunction& transfer)
         return TransferFunction::kIsReading;
 }
 
+// The room a stored muscle clip may ask for: its blob in memory is its stored bytes plus a little
+// for pointers and alignment, so a size far past the bytes left is not reserved (the allocator
+// then grows block by block as the blob is read).
+template<class TransferFunction>
+uint64_t ReservationFor(uint32_t storedSize, TransferFunction& transfer)
+{
+    if constexpr (requires { transfer.GetCachedReader().GetBytesLeft(); })
+    {
+        const uint64_t limit = transfer.GetCachedReader().GetBytesLeft() + sizeof(halvorn::ClipMuscleConstant) +
+                               AnimationClip::kMuscleClipBlockSize;
+        return storedSize <= limit ? storedSize : 0;
+    }
+    else
+        return storedSize;
+}
+
 template<class TransferFunction>
 bool StreamFailed(TransferFunction& transfer)
 {
@@ -193,7 +209,7 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
         transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
         if (m_MuscleClip == nullptr)
         {
-            m_MuscleClipAllocator.Reserve(m_MuscleClipSize);
+            m_MuscleClipAllocator.Reserve(ReservationFor(m_MuscleClipSize, transfer));
             void* memory = m_MuscleClipAllocator.Allocate(sizeof(halvorn::ClipMuscleConstant), 16);
             if (memory == nullptr)
             {

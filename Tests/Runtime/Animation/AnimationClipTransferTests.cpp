@@ -486,4 +486,18 @@ TEST_F(AnimationClipTransferTest, AStoredSampleRateThatIsNoPositiveNumberReadsAs
         EXPECT_EQ(log.Count(), 1);
     }
 }
+
+// The stored blob size is only a hint: one far past the stream is not reserved, and the blob still reads.
+TEST_F(AnimationClipTransferTest, AStoredBlobSizeFarPastTheStreamStillReads)
+{
+    Bytes bytes = ClipWithConstantValues({{7, 0, 1, 0}});
+    PutInt(bytes, kMuscleClipSizeOffset, 0xF0000000u);
+    LogEntryRecorder log;
+    Produced<AnimationClip> read;
+    ReadStreamed<StreamedReader>(*read, bytes);
+    ASSERT_NE(read->GetMuscleClip(), nullptr);
+    EXPECT_EQ(read->GetMuscleClipSize(), 0xF0000000u);
+    EXPECT_EQ(read->GetMuscleClip()->m_Clip->m_ConstantClip.data[0], 0.5f);
+    EXPECT_EQ(log.Count(), 0);
+}
 }
