@@ -29,6 +29,7 @@ TEST(AnimationClipRun, TheDescribedClipLoadsWithItsMuscleClip)
     EXPECT_NE(run.output.find("AnimationClipProbe: clip Wave, length 2\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Animation Clip"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
 }
 
 // The two value constants as stored (id, type name id, type, index each), little-endian.
@@ -67,5 +68,6 @@ TEST(AnimationClipRun, AStoredClipWithMisnumberedValuesLoadsWithoutItsMuscleClip
     EXPECT_EQ(CountOccurrences(run.output, "Animation Clip Wave: the muscle clip is dropped"), 1u) << run.output;
     // Without its muscle clip the clip's length is the end of its curves and events.
     EXPECT_NE(run.output.find("AnimationClipProbe: clip Wave, length 2.5\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
 }
 }
