@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 
-class Object;
+#include <cstdint>
+#include <vector>
 
 // A curve bound to a property of one object: the property's attribute hash and the target.
 struct BoundCurve
@@ -17,6 +18,41 @@ struct GenericBinding
     uint32_t attribute = 0;
     // The curve animates object references rather than floats.
     uint8_t isPPtrCurve = 0;
+    // The bound object's path id, its script (or null), its class and the binding's sub-kind.
+    uint32_t path = 0;
+    PPtr<Object> script;
+    uint16_t classID = 0;
+    uint8_t customType = 0;
+
+    static const char* GetTypeString() { return "GenericBinding"; }
+    static constexpr size_t kMinimumStreamedSize = 24;
+    // "path", "attribute", "script", "classID", "customType", "isPPtrCurve".
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(path, "path");
+        transfer.Transfer(attribute, "attribute");
+        transfer.Transfer(script, "script");
+        transfer.Transfer(classID, "classID");
+        transfer.Transfer(customType, "customType");
+        transfer.Transfer(isPPtrCurve, "isPPtrCurve");
+    }
+};
+
+// The bindings a compiled clip's values drive, and the object references of its reference curves.
+struct AnimationClipBindingConstant
+{
+    std::vector<GenericBinding> genericBindings;
+    std::vector<PPtr<Object>> pptrCurveMapping;
+
+    static const char* GetTypeString() { return "AnimationClipBindingConstant"; }
+    static constexpr size_t kMinimumStreamedSize = 8;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(genericBindings, "genericBindings");
+        transfer.Transfer(pptrCurveMapping, "pptrCurveMapping");
+    }
 };
 
 // Value types of animated properties.

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Core/MuscleClip.h"
 #include "Runtime/Animation/HumanBindingNames.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
@@ -40,11 +41,17 @@ AnimationClip::AnimationClip(MemoryLabel label, ObjectCreationMode mode)
       m_WrapMode(0),
       m_Legacy(false),
       m_CachedRange(0.0f, 0.0f),
-      m_Bounds(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f))
+      m_Bounds(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)),
+      m_MuscleClipSize(0),
+      m_MuscleClipAllocator(kMuscleClipBlockSize),
+      m_MuscleClip(nullptr)
 {
 }
 
-AnimationClip::~AnimationClip() = default;
+AnimationClip::~AnimationClip()
+{
+    ClearMuscleClip();
+}
 
 int32_t AnimationClip::GetDynamicClassID() const
 {
@@ -62,8 +69,10 @@ void AnimationClip::AwakeFromLoad(int32_t mode)
     NotifyClipModified();
 }
 
-void AnimationClip::NotifyClipModified()
+void AnimationClip::NotifyClipModified(bool clearMuscleClip)
 {
+    if (clearMuscleClip)
+        ClearMuscleClip();
     SendToUsers(kOnDidModifyMotion);
     InvalidateRange();
     TellStates(this);
@@ -140,24 +149,39 @@ void AnimationClip::SetSampleRate(float rate)
 
 float AnimationClip::GetLength()
 {
+    if (!m_Legacy && m_MuscleClip != nullptr)
+        return m_MuscleClip->m_StopTime - m_MuscleClip->m_StartTime;
     return GetRange().second;
 }
 
-// The motion queries below read the muscle clip, which this clip does not carry yet: they answer
-// the values of a clip without one.
+void AnimationClip::ClearMuscleClip()
+{
+    m_MuscleClip = nullptr;
+    m_MuscleClipSize = 0;
+    m_MuscleClipAllocator.Reset();
+    m_ClipBindingConstant.genericBindings.clear();
+    m_ClipBindingConstant.genericBindings.shrink_to_fit();
+    m_ClipBindingConstant.pptrCurveMapping.clear();
+    m_ClipBindingConstant.pptrCurveMapping.shrink_to_fit();
+}
+
+// The motion queries below read the muscle clip and answer neutral values without one.
 float AnimationClip::GetMuscleClipDuration() const
 {
-    return 0.0f;
+    return m_MuscleClip != nullptr ? m_MuscleClip->m_StopTime - m_MuscleClip->m_StartTime : 0.0f;
 }
 
 float AnimationClip::GetMeanAngularSpeed() const
 {
-    return 0.0f;
+    return m_MuscleClip != nullptr ? m_MuscleClip->m_AverageAngularSpeed : 0.0f;
 }
 
 Vector3f AnimationClip::GetMeanVelocity() const
 {
-    return Vector3f(0.0f, 0.0f, 0.0f);
+    if (m_MuscleClip == nullptr)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    const halvorn::float4& speed = m_MuscleClip->m_AverageSpeed;
+    return Vector3f(speed.x, speed.y, speed.z);
 }
 
 float AnimationClip::GetEffectiveSpeed() const
@@ -170,8 +194,8 @@ float AnimationClip::GetEffectiveSpeed() const
     return static_cast<float>(speed * (1.0 + angular * angular));
 }
 
-// A float curve of the animator that drives a humanoid value (not root motion or the root). The
-// muscle clip's bindings would answer too; the clip carries none yet.
+// A float curve of the animator that drives a humanoid value (not root motion or the root), or a
+// muscle clip with a binding of the animator.
 bool AnimationClip::IsHumanoidMotion() const
 {
     for (const FloatCurve& record : m_FloatCurves)
@@ -185,12 +209,15 @@ bool AnimationClip::IsHumanoidMotion() const
         if (FindHumanBindingIndex(hash) > kLastRootBindingIndex)
             return true;
     }
-    return false;
+    if (m_MuscleClip == nullptr)
+        return false;
+    return std::any_of(m_ClipBindingConstant.genericBindings.begin(), m_ClipBindingConstant.genericBindings.end(),
+                       [](const GenericBinding& binding) { return binding.classID == Animator::kClassID; });
 }
 
 bool AnimationClip::IsLoopTime() const
 {
-    return false;
+    return m_MuscleClip != nullptr && m_MuscleClip->m_LoopTime;
 }
 
 dynamic_array<PPtr<AnimationClip>> AnimationClip::CollectAnimationClips() const

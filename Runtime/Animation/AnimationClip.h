@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/Core/Allocator.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Strings/InternedString.h"
 
 #include <utility>
@@ -17,6 +20,10 @@ namespace Kestrum
 class Component;
 }
 struct CompressedAnimationCurve;
+namespace halvorn
+{
+struct ClipMuscleConstant;
+}
 
 // One piece of animation: editable curves and a time line of events, sampled by the legacy
 // animation component. Loading, renaming and editing tell the controllers that play it (its
@@ -27,41 +34,64 @@ public:
     typedef Motion Super;
     static constexpr int32_t kClassID = 74;
     static constexpr char kClassName[] = "AnimationClip";
+    // Loading a muscle clip costs few large blocks; clearing frees them in one pass.
+    static constexpr uint64_t kMuscleClipBlockSize = 4096;
 
     // The curve records. The cached hash belongs to the legacy binding and is not stored.
     struct QuaternionCurve
     {
+        QuaternionCurve() = default;
         InternedString path;
         ::QuaternionCurve curve;
         uint32_t hash = 0;
+        static const char* GetTypeString() { return "QuaternionCurve"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer);
     };
     struct Vector3Curve
     {
+        Vector3Curve() = default;
         InternedString path;
         ::Vector3Curve curve;
         uint32_t hash = 0;
+        static const char* GetTypeString() { return "Vector3Curve"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer);
     };
     struct FloatCurve
     {
+        FloatCurve() = default;
         InternedString path;
         InternedString attribute;
         int32_t classID = 0;
         PPtr<CorvaneScript> script;
         AnimationCurve curve;
         uint32_t hash = 0;
+        static const char* GetTypeString() { return "FloatCurve"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer);
     };
     struct PPtrKeyframe
     {
         float time = 0.0f;
         PPtr<Object> value;
+
+        static constexpr size_t kMinimumStreamedSize = 16;
+        static const char* GetTypeString() { return "PPtrKeyframe"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer);
     };
     struct PPtrCurve
     {
+        PPtrCurve() = default;
         InternedString path;
         InternedString attribute;
         int32_t classID = 0;
         PPtr<CorvaneScript> script;
         dynamic_array<PPtrKeyframe> curve;
+        static const char* GetTypeString() { return "PPtrCurve"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer);
     };
 
     typedef List<AnimationState> StateList;
@@ -72,6 +102,7 @@ public:
     AnimationClip(MemoryLabel label, ObjectCreationMode mode);
     ~AnimationClip() override;
     int32_t GetDynamicClassID() const override;
+    DECLARE_OBJECT_TRANSFER()
 
     // Tells the users and the states, and forgets the cached range.
     void AwakeFromLoad(int32_t mode) override;
@@ -95,11 +126,12 @@ public:
     // The end of the range.
     float GetLength();
 
-    // After the curves or events were edited: tells the users and the states as a load does.
-    void NotifyClipModified();
+    // After the curves or events were edited: tells the users and the states as a load does; with
+    // clearMuscleClip, the compiled form made from the old curves is dropped first.
+    void NotifyClipModified(bool clearMuscleClip = false);
     static void SetDidModifyClipCallback(DidModifyClipCallback callback);
 
-    // Drops every curve (the events stay) and tells the users and the states.
+    // Drops every curve and the muscle clip (the events stay) and tells the users and the states.
     void ClearCurves();
     // Appends to the destination the part of the source's curves (object-reference curves and
     // events aside) between the two times, in either order, moved to start at 0; with the loop
@@ -141,7 +173,26 @@ public:
     std::vector<AnimationEvent>& GetEvents() { return m_Events; }
     StateList& GetStateList() { return m_StateList; }
 
+    // The compiled form the animator evaluates; null without one, and for the default blob a
+    // writer made (its stored size is 0).
+    halvorn::ClipMuscleConstant* GetMuscleClip() const { return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr; }
+    // Drops the compiled form and its memory; the editable curves stay.
+    void ClearMuscleClip();
+    uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
+    AnimationClipBindingConstant& GetBindingConstant() { return m_ClipBindingConstant; }
+
 private:
+    template<class TransferFunction>
+    void TransferRotationCurves(TransferFunction& transfer);
+    template<class TransferFunction>
+    void TransferMuscleClip(TransferFunction& transfer);
+    template<class TransferFunction>
+    void UpgradeStoredFields(TransferFunction& transfer);
+    void RenameMotionCurvesToRoot();
+    void RebuildGenericBindings();
+    void ValidateMuscleClipAfterRead(bool streamFailed);
+    void OrderEventsAfterRead();
+
     void InvalidateRange();
     void TellStates(AnimationClip* clip);
 
@@ -160,6 +211,10 @@ private:
     bool m_Legacy;
     std::pair<float, float> m_CachedRange;
     AABB m_Bounds;
+    uint32_t m_MuscleClipSize;
+    halvorn::memory::ChainedAllocator m_MuscleClipAllocator;
+    halvorn::ClipMuscleConstant* m_MuscleClip;
+    AnimationClipBindingConstant m_ClipBindingConstant;
 
     static DidModifyClipCallback s_DidModifyClip;
 };

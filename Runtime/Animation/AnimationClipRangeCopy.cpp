@@ -50,7 +50,7 @@ void AnimationClip::ClearCurves()
     m_ScaleCurves.clear();
     m_FloatCurves.clear();
     m_PPtrCurves.clear();
-    NotifyClipModified();
+    NotifyClipModified(true);
 }
 
 void AnimationClip::CopyCurvesInRange(const AnimationClip& source, AnimationClip& destination, bool addLoopFrame,

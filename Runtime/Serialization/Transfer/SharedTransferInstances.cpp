@@ -40,6 +40,17 @@ template void AnimationCurveTpl<float>::Transfer<StreamedReader>(StreamedReader&
 template void AnimationCurveTpl<float>::Transfer<SwappedStreamedReader>(SwappedStreamedReader&);
 template void AnimationCurveTpl<float>::Transfer<StreamedWriter>(StreamedWriter&);
 
+// The vector and rotation forms, curves of animation clips.
+#define KS_INSTANTIATE_CURVE_TRANSFERS(T)                                                                              \
+    template void AnimationCurveTpl<T>::Transfer<TypeTreeBuilder>(TypeTreeBuilder&);                                   \
+    template void AnimationCurveTpl<T>::Transfer<TypeTreeConvertingReader>(TypeTreeConvertingReader&);                 \
+    template void AnimationCurveTpl<T>::Transfer<StreamedReader>(StreamedReader&);                                     \
+    template void AnimationCurveTpl<T>::Transfer<SwappedStreamedReader>(SwappedStreamedReader&);                       \
+    template void AnimationCurveTpl<T>::Transfer<StreamedWriter>(StreamedWriter&);
+KS_INSTANTIATE_CURVE_TRANSFERS(Vector3f)
+KS_INSTANTIATE_CURVE_TRANSFERS(Quaternionf)
+#undef KS_INSTANTIATE_CURVE_TRANSFERS
+
 template<class TransferFunction>
 void Gradient::Transfer(TransferFunction& transfer)
 {
