@@ -77,6 +77,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetDeviceNatives,
     &GetAdvertisingViewNatives,
     &GetAndroidBridgeNatives,
+    &GetEventNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

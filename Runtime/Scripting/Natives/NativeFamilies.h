@@ -68,3 +68,4 @@ InternalCallFamily GetNotificationServicesNatives();
 InternalCallFamily GetDeviceNatives();
 InternalCallFamily GetAdvertisingViewNatives();
 InternalCallFamily GetAndroidBridgeNatives();
+InternalCallFamily GetEventNatives();
