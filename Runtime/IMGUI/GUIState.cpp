@@ -139,6 +139,7 @@ DisplayGUIState* GetDisplayGUIState(int32_t displayIndex)
 
 DisplayGUIState& GetCurrentDisplayGUIState()
 {
+    CreateDisplayStates();
     const int32_t display = s_CurrentDisplayStackDepth > 0 ? s_CurrentDisplayStack[s_CurrentDisplayStackDepth - 1] : 0;
     return *s_DisplayStates[display];
 }

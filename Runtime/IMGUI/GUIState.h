@@ -68,7 +68,8 @@ void DestroyDisplayStates();
 bool DisplayStatesExist();
 // Null for an index outside 0 to 7 or before CreateDisplayStates.
 DisplayGUIState* GetDisplayGUIState(int32_t displayIndex);
-// The state of the display on top of the current-display stack, or of display 0 when it is empty.
+// The state of the display on top of the current-display stack, or of display 0 when it is empty;
+// the states are made on first use.
 DisplayGUIState& GetCurrentDisplayGUIState();
 
 // The displays whose GUI passes are running, innermost on top. A push past the stack's depth or of

@@ -78,6 +78,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetAdvertisingViewNatives,
     &GetAndroidBridgeNatives,
     &GetEventNatives,
+    &GetGUIStyleNatives,
+    &GetGUIUtilityNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -69,3 +69,5 @@ InternalCallFamily GetDeviceNatives();
 InternalCallFamily GetAdvertisingViewNatives();
 InternalCallFamily GetAndroidBridgeNatives();
 InternalCallFamily GetEventNatives();
+InternalCallFamily GetGUIStyleNatives();
+InternalCallFamily GetGUIUtilityNatives();
