@@ -13,6 +13,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/IMGUI/CursorState.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
@@ -172,6 +173,7 @@ void CleanupEngine()
     if (JobQueueExists())
         DestroyJobQueue();
     CleanupCursorState();
+    DestroyDisplayStates();
     if (ScreenManager* screen = GetScreenManager())
     {
         SetScreenManager(nullptr);

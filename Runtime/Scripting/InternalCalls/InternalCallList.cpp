@@ -78,6 +78,9 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetAdvertisingViewNatives,
     &GetAndroidBridgeNatives,
     &GetAnimationClipNatives,
+    &GetEventNatives,
+    &GetGUIStyleNatives,
+    &GetGUIUtilityNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

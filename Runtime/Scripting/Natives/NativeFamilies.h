@@ -69,3 +69,6 @@ InternalCallFamily GetDeviceNatives();
 InternalCallFamily GetAdvertisingViewNatives();
 InternalCallFamily GetAndroidBridgeNatives();
 InternalCallFamily GetAnimationClipNatives();
+InternalCallFamily GetEventNatives();
+InternalCallFamily GetGUIStyleNatives();
+InternalCallFamily GetGUIUtilityNatives();

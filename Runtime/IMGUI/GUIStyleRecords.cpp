@@ -1,0 +1,83 @@
+#include "Runtime/IMGUI/GUIStyleRecords.h"
+
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+template<class T>
+std::vector<T*>& LiveRecords()
+{
+    static std::vector<T*> records;
+    return records;
+}
+
+template<class T>
+bool IsListed(const void* pointer)
+{
+    const std::vector<T*>& records = LiveRecords<T>();
+    return pointer != nullptr && std::find(records.begin(), records.end(), pointer) != records.end();
+}
+
+template<class T>
+void Unlist(T* record)
+{
+    std::vector<T*>& records = LiveRecords<T>();
+    records.erase(std::remove(records.begin(), records.end(), record), records.end());
+}
+
+bool IsStateSlotOfLiveStyle(const void* pointer)
+{
+    for (const GUIStyle* style : LiveRecords<GUIStyle>())
+    {
+        const GUIStyleState* slots[] = {&style->m_Normal,   &style->m_Hover,   &style->m_Active,   &style->m_Focused,
+                                        &style->m_OnNormal, &style->m_OnHover, &style->m_OnActive, &style->m_OnFocused};
+        if (std::find(std::begin(slots), std::end(slots), pointer) != std::end(slots))
+            return true;
+    }
+    return false;
+}
+}
+
+GUIStyle* NewGUIStyleRecord(const GUIStyle* source)
+{
+    GUIStyle* style =
+        source != nullptr ? KS_NEW(GUIStyle, MemoryLabel::Utility)(*source) : KS_NEW(GUIStyle, MemoryLabel::Utility)();
+    LiveRecords<GUIStyle>().push_back(style);
+    return style;
+}
+
+void DeleteGUIStyleRecord(GUIStyle* style)
+{
+    if (style == nullptr)
+        return;
+    Unlist(style);
+    KS_DELETE(style, MemoryLabel::Utility);
+}
+
+bool IsLiveGUIStyleRecord(const void* pointer)
+{
+    return IsListed<GUIStyle>(pointer);
+}
+
+GUIStyleState* NewGUIStyleStateRecord()
+{
+    GUIStyleState* state = KS_NEW(GUIStyleState, MemoryLabel::Utility)();
+    LiveRecords<GUIStyleState>().push_back(state);
+    return state;
+}
+
+void DeleteGUIStyleStateRecord(GUIStyleState* state)
+{
+    if (state == nullptr)
+        return;
+    Unlist(state);
+    KS_DELETE(state, MemoryLabel::Utility);
+}
+
+bool IsLiveGUIStyleStateRecord(const void* pointer)
+{
+    return IsListed<GUIStyleState>(pointer) || IsStateSlotOfLiveStyle(pointer);
+}

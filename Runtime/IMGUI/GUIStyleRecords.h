@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Runtime/IMGUI/GUIStyle.h"
+
+// The style and state records script wrappers own. Script code hands their addresses back as
+// plain pointers, so every such pointer is checked against the live records before use.
+// Main thread only.
+
+// A style with the defaults, or a copy of the source.
+GUIStyle* NewGUIStyleRecord(const GUIStyle* source);
+void DeleteGUIStyleRecord(GUIStyle* style);
+bool IsLiveGUIStyleRecord(const void* pointer);
+
+// A state standing on its own: no background, black text.
+GUIStyleState* NewGUIStyleStateRecord();
+void DeleteGUIStyleStateRecord(GUIStyleState* state);
+// A standalone state or a state slot of a live style.
+bool IsLiveGUIStyleStateRecord(const void* pointer);
