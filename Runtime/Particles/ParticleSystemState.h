@@ -9,6 +9,12 @@ struct ParticleSystemReadOnlyState
 {
     ParticleSystemReadOnlyState();
 
+    // The cycle within [0.1, 100000] seconds, the delay's scalar and the speed at least 0.
+    void CheckConsistency();
+    // Version 1 data held the delay as a plain number and no scaling mode (then 2).
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
     // Seconds to wait after play before emitting.
     MinMaxCurve startDelay;
     // One cycle's duration.
