@@ -87,27 +87,26 @@ void ParticleSystem::UpdateStep(float deltaTime)
     const float length = std::max(m_ReadOnly->lengthInSec, 1e-4f);
     if (!m_ReadOnly->looping)
         emitTime = std::min(emitTime, std::max(length - m_State->loopTime, 0.0f));
+    const float from = m_State->loopTime;
+    float to = from + emitTime;
+    const bool wrapped = m_ReadOnly->looping && to >= length;
+    if (wrapped)
+        to = std::fmod(to, length);
     if (m_Emission.GetEnabled())
     {
-        const float owed = m_Emission.rate.Evaluate(m_State->loopTime / length) * emitTime;
-        m_State->emissionAccumulator[0] += std::max(owed, 0.0f);
-        const float whole = std::floor(m_State->emissionAccumulator[0]);
-        m_State->emissionAccumulator[0] -= whole;
-        EmitParticles(static_cast<size_t>(whole));
+        // The emitter's own velocity is not tracked yet: emission over distance sees it still.
+        uint32_t total = 0, continuous = 0;
+        m_Emission.CalculateEmission(m_State->emissionAccumulator, total, continuous, m_Emission.GetRandom(), 0.0f,
+                                     from, to, dt, length);
+        EmitParticles(total);
     }
-    m_State->loopTime += emitTime;
-    if (m_State->loopTime >= length)
+    m_State->loopTime = to;
+    if (wrapped)
+        ++m_State->loopCount;
+    else if (!m_ReadOnly->looping && to >= length)
     {
-        if (m_ReadOnly->looping)
-        {
-            m_State->loopTime = std::fmod(m_State->loopTime, length);
-            ++m_State->loopCount;
-        }
-        else
-        {
-            m_State->stopped = 1;
-            m_State->stopEmitting = 1;
-        }
+        m_State->stopped = 1;
+        m_State->stopEmitting = 1;
     }
 }
 

@@ -91,6 +91,61 @@ void EmissionModule::CheckConsistency()
     }
 }
 
+void EmissionModule::ResetSeed(const ParticleSystemReadOnlyState& readOnly)
+{
+    random = ParticleRandom(SeedFrom(readOnly));
+}
+
+float EmissionModule::RateAt(float loopTime, float length, float randomFactor) const
+{
+    return std::max(rate.Evaluate(loopTime / length, randomFactor), 0.0f);
+}
+
+void EmissionModule::CalculateEmission(float carry[2], uint32_t& total, uint32_t& continuous, ParticleRandom& generator,
+                                       float emitterSpeed, float t0, float t1, float dt, float length) const
+{
+    const float randomFactor = generator.Float01();
+    float amount;
+    const float a = std::max(t0, 0.0f), b = std::max(t1, 0.0f);
+    if (type == kOverDistance)
+        amount = RateAt(t1, length, randomFactor) * dt * emitterSpeed;
+    else if (b < a)
+        amount = b * RateAt(b, length, randomFactor) + (length - a) * RateAt(length, length, randomFactor);
+    else
+        amount = (b - a) * RateAt(b, length, randomFactor);
+    carry[0] = amount >= 0.0001f ? 1.0f / amount : 1.0f;
+    const float owed = amount + carry[1];
+    const float whole = std::trunc(owed);
+    carry[1] = owed - whole;
+    continuous = whole > 0.0f ? static_cast<uint32_t>(std::min(whole, 4294967040.0f)) : 0u;
+    total = continuous;
+    if (type == kOverDistance)
+        return;
+    if (b < a)
+        total += CountBursts(0.0f, b, generator) + CountBursts(a, length + 0.0001f, generator);
+    else
+        total += CountBursts(a, b, generator);
+}
+
+uint32_t EmissionModule::CountBursts(float from, float to, ParticleRandom& generator) const
+{
+    uint32_t sum = 0;
+    for (int i = 0; i < std::min(burstCount, kMaxBursts); ++i)
+    {
+        const ParticleSystemEmissionBurst& burst = bursts[i];
+        if (!(burst.time >= from && burst.time < to))
+            continue;
+        const uint32_t low = burst.minParticles, high = burst.maxParticles;
+        if (low == high)
+            sum += low;
+        else if (low < high)
+            sum += low + generator.Next() % (high - low);
+        else
+            sum += low - generator.Next() % (low - high);
+    }
+    return sum;
+}
+
 CollisionModule::CollisionModule()
     : ParticleSystemModule(false),
       type(0),

@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
+#include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Serialization/Transfer/BitField.h"
 
 #include <cstddef>
@@ -99,6 +100,19 @@ public:
     // Rate scalar at least 0; burst count within [0, 4]; used bursts at time 0 or later with a
     // maximum no smaller than the minimum.
     void CheckConsistency();
+    // Seeds the generator from "randomSeed", or from NextRandomSeed when that is 0.
+    void ResetSeed(const ParticleSystemReadOnlyState& readOnly);
+    ParticleRandom& GetRandom() { return random; }
+
+    // The particles of one step from loop time t0 to t1 seconds (t1 < t0 when the loop wrapped),
+    // dt the step after the system speed, length the cycle. The rate's share is carried from step
+    // to step in carry (the reciprocal of the last amount, then the remainder); bursts add to the
+    // total only and never fire over distance.
+    void CalculateEmission(float carry[2], uint32_t& total, uint32_t& continuous, ParticleRandom& generator,
+                           float emitterSpeed, float t0, float t1, float dt, float length) const;
+    // The particles of the bursts whose time lies in [from, to); a burst whose counts differ draws
+    // one value, and never reaches the larger count.
+    uint32_t CountBursts(float from, float to, ParticleRandom& generator) const;
 
     static const char* GetTypeString() { return "EmissionModule"; }
     // Version 2; version 1 held the minimum counts only, which then stand for the maxima too.
@@ -109,6 +123,11 @@ public:
     MinMaxCurve rate;
     ParticleSystemEmissionBurst bursts[kMaxBursts];
     int32_t burstCount;
+
+private:
+    float RateAt(float loopTime, float length, float randomFactor) const;
+
+    ParticleRandom random;
 };
 
 // Whether and how particles collide: against planes (type 0) or the world (type 1), with the ray
