@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace particles_scene_tests
@@ -124,6 +125,51 @@ TEST(ParticlesScene, StretchedMeshAndGroundQuadsSideBySideOnBothDeviceKinds)
         EXPECT_GT(CountLitPixels(frame, 620, 1024), 100u) << name;
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+// Pixels in the columns [left, right) where the channel (0 red, 1 green, 2 blue) is bright and
+// clearly above the other two: where particles of that tint were drawn.
+size_t CountTintedPixels(const RGBA8Image& frame, int32_t left, int32_t right, int channel)
+{
+    size_t tinted = 0;
+    for (size_t i = 0; i + 3 < frame.pixels.size(); i += 4)
+    {
+        const auto x = static_cast<int32_t>((i / 4) % frame.width);
+        const int value = frame.pixels[i + channel];
+        const int others = std::max(frame.pixels[i + (channel + 1) % 3], frame.pixels[i + (channel + 2) % 3]);
+        tinted += x >= left && x < right && value > 80 && value > others + 30 ? 1 : 0;
+    }
+    return tinted;
+}
+
+TEST(ParticlesScene, StoredSystemSettingsGiveEachSystemItsColourRateAndBursts)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildParticleSample(folder, "particle-settings-scene.json");
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        const std::string name = std::string("particle-settings-") + device.name;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        ASSERT_FALSE(frame.pixels.empty());
+        EXPECT_EQ(PixelOf(frame, 4, 4), kBackground);
+        // Orange embers left, the blue bursts in the middle, the delayed slow green system right:
+        // each stored start colour reaches its own particles and no other system's.
+        EXPECT_GT(CountTintedPixels(frame, 0, 380, 0), 2000u) << name;
+        EXPECT_EQ(CountTintedPixels(frame, 0, 380, 2), 0u) << name;
+        EXPECT_GT(CountTintedPixels(frame, 400, 624, 2), 150u) << name;
+        EXPECT_EQ(CountTintedPixels(frame, 400, 624, 0), 0u) << name;
+        EXPECT_GT(CountTintedPixels(frame, 644, 1024, 1), 100u) << name;
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        // Every system has its own seed, so the bursts' random counts repeat run after run.
+        RGBA8Image again;
+        RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, name + "-again", again);
+        EXPECT_TRUE(again.pixels == frame.pixels) << name << ": a second run draws other pixels";
     }
 }
 }
