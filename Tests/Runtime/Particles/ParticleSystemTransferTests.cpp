@@ -263,16 +263,38 @@ TEST_F(ParticleSystemTransferTest, AnEqualScalingModeRequestsNoRestart)
     EXPECT_EQ(read.GetState().externallyModified, 1);
 }
 
+// A module node as the first version stored it, with one field.
+template<class T, const char* kTypeName, const char* kFieldName>
+struct FirstVersionNode
+{
+    T value;
+    static const char* GetTypeString() { return kTypeName; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(value, kFieldName);
+    }
+};
+constexpr char kInitialModuleName[] = "InitialModule";
+constexpr char kShapeModuleName[] = "ShapeModule";
+constexpr char kEmissionModuleName[] = "EmissionModule";
+constexpr char kCollisionModuleName[] = "CollisionModule";
+constexpr char kInheritVelocityField[] = "inheritVelocity";
+constexpr char kTypeField[] = "type";
+constexpr char kFirstMinimumField[] = "cnt0";
+constexpr char kBounceField[] = "bounce";
+
 // Data as the first version stored it: the delay a plain number, no scaling mode, the inherited
 // velocity in the initial module, burst minima only, cones without their direction flag and the
-// collision response as plain numbers. Modules can be left out.
+// collision response as plain numbers. The shape node can be left out.
 struct FirstVersionParticleSystem
 {
     float startDelay = 2.0f;
-    float inheritVelocity = 0.5f;
-    int32_t shapeType = ShapeModule::kCone;
-    uint16_t burstMinimum = 7;
-    float bounce = 0.25f;
+    FirstVersionNode<float, kInitialModuleName, kInheritVelocityField> initial{0.5f};
+    FirstVersionNode<int32_t, kShapeModuleName, kTypeField> shape{ShapeModule::kCone};
+    FirstVersionNode<uint16_t, kEmissionModuleName, kFirstMinimumField> emission{7};
+    FirstVersionNode<float, kCollisionModuleName, kBounceField> collision{0.25f};
     bool withShape = true;
 
     static const char* GetTypeString() { return "ParticleSystem"; }
@@ -283,63 +305,12 @@ struct FirstVersionParticleSystem
         float length = 5.0f;
         transfer.Transfer(length, "lengthInSec");
         transfer.Transfer(startDelay, "startDelay");
-        FirstVersionInitial initial{inheritVelocity};
-        transfer.Transfer(initial, "InitialModule");
+        transfer.Transfer(initial, kInitialModuleName);
         if (withShape)
-        {
-            FirstVersionShape shape{shapeType};
-            transfer.Transfer(shape, "ShapeModule");
-        }
-        FirstVersionEmission emission{burstMinimum};
-        transfer.Transfer(emission, "EmissionModule");
-        FirstVersionCollision collision{bounce};
-        transfer.Transfer(collision, "CollisionModule");
+            transfer.Transfer(shape, kShapeModuleName);
+        transfer.Transfer(emission, kEmissionModuleName);
+        transfer.Transfer(collision, kCollisionModuleName);
     }
-
-    struct FirstVersionInitial
-    {
-        float inheritVelocity;
-        static const char* GetTypeString() { return "InitialModule"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.SetVersion(1);
-            transfer.Transfer(inheritVelocity, "inheritVelocity");
-        }
-    };
-    struct FirstVersionShape
-    {
-        int32_t type;
-        static const char* GetTypeString() { return "ShapeModule"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.SetVersion(1);
-            transfer.Transfer(type, "type");
-        }
-    };
-    struct FirstVersionEmission
-    {
-        uint16_t minimum;
-        static const char* GetTypeString() { return "EmissionModule"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.SetVersion(1);
-            transfer.Transfer(minimum, "cnt0");
-        }
-    };
-    struct FirstVersionCollision
-    {
-        float bounce;
-        static const char* GetTypeString() { return "CollisionModule"; }
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.SetVersion(1);
-            transfer.Transfer(bounce, "bounce");
-        }
-    };
 };
 
 TEST_F(ParticleSystemTransferTest, FirstVersionDataIsConverted)
@@ -361,8 +332,8 @@ TEST_F(ParticleSystemTransferTest, FirstVersionDataIsConverted)
     {
         SCOPED_TRACE(row.label);
         FirstVersionParticleSystem old;
-        old.inheritVelocity = row.inheritVelocity;
-        old.shapeType = row.shapeType;
+        old.initial.value = row.inheritVelocity;
+        old.shape.value = row.shapeType;
         old.withShape = row.withShape;
         const Bytes bytes = WriteStreamed(old);
         const TypeTree tree = BuildTypeTree(old, "ParticleSystem");
