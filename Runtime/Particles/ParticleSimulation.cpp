@@ -51,6 +51,10 @@ AABB ComputeParticleBounds(const ParticleBuffer& buffer, const ParticleRenderSet
 void ParticleSystem::PrepareForUpdate(float deltaTime)
 {
     m_FrameDeltaTime = deltaTime;
+    m_State->gravity = m_Render.initial->GetGravity();
+    if (m_ReadOnly->moveWithTransform)
+        if (Kestrum::GameObject* host = GetGameObjectPtr(); host != nullptr && host->GetTransform() != nullptr)
+            m_State->gravity = host->GetTransform()->InverseTransformDirection(m_State->gravity);
     if (m_State->needsInit)
     {
         ParticleRandom random(m_Render.initial->GetSeed());
@@ -64,8 +68,12 @@ void ParticleSystem::UpdateStep(float deltaTime)
     const float dt = deltaTime * std::max(m_ReadOnly->speed, 0.0f);
     ParticleBuffer& buffer = *m_Render.buffer;
     const size_t count = buffer.GetParticleCount();
+    const Vector3f gravityStep = m_State->gravity * dt;
+    const bool falls = SqrMagnitude(gravityStep) > 1e-8f;
     for (size_t i = 0; i < count; ++i)
     {
+        if (falls)
+            buffer.velocity[i] = buffer.velocity[i] + gravityStep;
         buffer.agePercent[i] += dt * buffer.invStartLifetime[i] * 100.0f;
         const Vector3f v = buffer.velocity[i] + buffer.animatedVelocity[i];
         buffer.position[i] = buffer.position[i] + v * dt;

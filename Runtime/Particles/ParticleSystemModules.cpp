@@ -1,5 +1,7 @@
 #include "Runtime/Particles/ParticleSystemModules.h"
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 
 #include <algorithm>
@@ -53,6 +55,22 @@ InitialModule::InitialModule()
       maxNumParticles(kDefaultMaxNumParticles),
       seed(0)
 {
+}
+
+Vector3f InitialModule::GetGravity() const
+{
+    if (gravityModifier == 0.0f)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    // The physics module does not offer its gravity setting to other modules yet: the default
+    // gravity stands for it, and its absence is reported once.
+    static bool s_ReportedMissingPhysics = false;
+    if (GetPhysicsModule() == nullptr && !s_ReportedMissingPhysics)
+    {
+        s_ReportedMissingPhysics = true;
+        WarningString("The ParticleSystem uses a gravityModifier, but the Physics Module is stripped, so using a "
+                      "default value for gravity. Disable stripping in Player Settings to fix this.");
+    }
+    return Vector3f(0.0f, -9.81f, 0.0f) * gravityModifier;
 }
 
 void InitialModule::CheckConsistency()

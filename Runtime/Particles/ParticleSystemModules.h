@@ -50,6 +50,9 @@ public:
     int32_t GetMaxNumParticles() const { return maxNumParticles; }
     void SetMaxNumParticles(int32_t value) { maxNumParticles = value < 0 ? 0 : value; }
     uint32_t GetSeed() const { return seed; }
+    // The world's gravity times the modifier: nothing asked for a modifier of 0, and without a
+    // physics module (0, -9.81, 0) with a warning once per run. Main thread only (it may log).
+    Vector3f GetGravity() const;
     // Lifetime scalar within [0.05, 100000], size scalar and the particle limit at least 0, the
     // share of reversed rotations within [0, 1].
     void CheckConsistency();
