@@ -231,7 +231,8 @@ void ParticleBuffer::SetFromScript(const ScriptParticle* records, size_t count)
         size[i] = record.size;
         color[i] = record.color;
         randomSeed[i] = record.randomSeed;
-        const float start = record.startLifetime;
+        // A negative or NaN start lifetime counts as 0, so the particle dies in its next step.
+        const float start = record.startLifetime > 0.0f ? record.startLifetime : 0.0f;
         agePercent[i] = start != 0.0f ? (start - record.remainingLifetime) / start * 100.0f : 0.0f;
         invStartLifetime[i] = 1.0f / start;
         emitAccumulators[0][i] = record.emitAccumulator0;

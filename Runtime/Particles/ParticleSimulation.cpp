@@ -51,6 +51,10 @@ AABB ComputeParticleBounds(const ParticleBuffer& buffer, const ParticleRenderSet
 void ParticleSystem::PrepareForUpdate(float deltaTime)
 {
     m_FrameDeltaTime = deltaTime;
+    m_State->gravity = m_Render.initial->GetGravity();
+    if (m_ReadOnly->moveWithTransform)
+        if (Kestrum::GameObject* host = GetGameObjectPtr(); host != nullptr && host->GetTransform() != nullptr)
+            m_State->gravity = host->GetTransform()->InverseTransformDirection(m_State->gravity);
     if (m_State->needsInit)
     {
         ParticleRandom random(m_Render.initial->GetSeed());
@@ -64,8 +68,12 @@ void ParticleSystem::UpdateStep(float deltaTime)
     const float dt = deltaTime * std::max(m_ReadOnly->speed, 0.0f);
     ParticleBuffer& buffer = *m_Render.buffer;
     const size_t count = buffer.GetParticleCount();
+    const Vector3f gravityStep = m_State->gravity * dt;
+    const bool falls = SqrMagnitude(gravityStep) > 1e-8f;
     for (size_t i = 0; i < count; ++i)
     {
+        if (falls)
+            buffer.velocity[i] = buffer.velocity[i] + gravityStep;
         buffer.agePercent[i] += dt * buffer.invStartLifetime[i] * 100.0f;
         const Vector3f v = buffer.velocity[i] + buffer.animatedVelocity[i];
         buffer.position[i] = buffer.position[i] + v * dt;
@@ -87,27 +95,26 @@ void ParticleSystem::UpdateStep(float deltaTime)
     const float length = std::max(m_ReadOnly->lengthInSec, 1e-4f);
     if (!m_ReadOnly->looping)
         emitTime = std::min(emitTime, std::max(length - m_State->loopTime, 0.0f));
+    const float from = m_State->loopTime;
+    float to = from + emitTime;
+    const bool wrapped = m_ReadOnly->looping && to >= length;
+    if (wrapped)
+        to = std::fmod(to, length);
     if (m_Emission.GetEnabled())
     {
-        const float owed = m_Emission.rate.Evaluate(m_State->loopTime / length) * emitTime;
-        m_State->emissionAccumulator[0] += std::max(owed, 0.0f);
-        const float whole = std::floor(m_State->emissionAccumulator[0]);
-        m_State->emissionAccumulator[0] -= whole;
-        EmitParticles(static_cast<size_t>(whole));
+        // The emitter's own velocity is not tracked yet: emission over distance sees it still.
+        uint32_t total = 0, continuous = 0;
+        m_Emission.CalculateEmission(m_State->emissionAccumulator, total, continuous, m_Emission.GetRandom(), 0.0f,
+                                     from, to, dt, length);
+        EmitParticles(total);
     }
-    m_State->loopTime += emitTime;
-    if (m_State->loopTime >= length)
+    m_State->loopTime = to;
+    if (wrapped)
+        ++m_State->loopCount;
+    else if (!m_ReadOnly->looping && to >= length)
     {
-        if (m_ReadOnly->looping)
-        {
-            m_State->loopTime = std::fmod(m_State->loopTime, length);
-            ++m_State->loopCount;
-        }
-        else
-        {
-            m_State->stopped = 1;
-            m_State->stopEmitting = 1;
-        }
+        m_State->stopped = 1;
+        m_State->stopEmitting = 1;
     }
 }
 

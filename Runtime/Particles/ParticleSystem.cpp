@@ -81,6 +81,7 @@ void ParticleSystem::AwakeFromLoad(int32_t mode)
 {
     Super::AwakeFromLoad(mode);
     m_Render.initial->Awake(*m_ReadOnly);
+    m_Emission.ResetSeed(*m_ReadOnly);
     m_Shape.Awake(*m_ReadOnly);
     m_Collision->Awake(*m_ReadOnly);
     if (!IsActive() || mode == kAwakeModulesOnly)
@@ -157,6 +158,7 @@ void ParticleSystem::Play()
         m_State->externallyModified = 0;
         m_State->unsimulatedTime = 0.0f;
         m_State->emissionAccumulator[0] = m_State->emissionAccumulator[1] = 0.0f;
+        m_Emission.ResetSeed(*m_ReadOnly);
     }
     AddToActiveList(*this);
 }

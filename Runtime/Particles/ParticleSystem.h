@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/ObjectModel/GameObjects/Component.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
@@ -36,6 +37,8 @@ public:
     ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
     ~ParticleSystem() override;
     int32_t GetDynamicClassID() const override;
+    // Version 2: the main settings, then one node per module named after its class.
+    DECLARE_OBJECT_TRANSFER()
     void AwakeFromLoad(int32_t mode) override;
     void ResetWithContext() override;
     // Leaving the active hierarchy (or being removed) ends playback, empties and unlists the system.
@@ -70,6 +73,7 @@ public:
     ShapeModule& GetShapeModule() { return m_Shape; }
     CollisionModule& GetCollisionModule() { return *m_Collision; }
     UVModule& GetUVModule() { return *m_Render.uv; }
+    InheritVelocityModule& GetInheritVelocityModule() { return *m_InheritVelocity; }
     // What a render job needs, with a reference of its own (released with ReleaseParticleRenderData).
     ParticleRenderData RetainRenderData() const { return RetainParticleRenderData(m_Render); }
 

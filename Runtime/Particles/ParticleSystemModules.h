@@ -1,13 +1,20 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
+#include "Runtime/Particles/ParticleRandom.h"
+#include "Runtime/Serialization/Transfer/BitField.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class Mesh;
+class MeshRenderer;
 class ParticleSystem;
+class SkinnedMeshRenderer;
+class Transform;
 struct ParticleSystemReadOnlyState;
 
 // What every module of a particle system has: its "enabled" flag. The modules whose settings are
@@ -20,6 +27,11 @@ public:
 
     bool GetEnabled() const { return enabled; }
     void SetEnabled(bool value) { enabled = value; }
+
+    static constexpr bool kMightContainReferences = false;
+    // "enabled", one byte, then aligned; every module's node starts with it.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
 protected:
     bool enabled;
@@ -38,11 +50,31 @@ public:
     int32_t GetMaxNumParticles() const { return maxNumParticles; }
     void SetMaxNumParticles(int32_t value) { maxNumParticles = value < 0 ? 0 : value; }
     uint32_t GetSeed() const { return seed; }
+    // The world's gravity times the modifier: nothing asked for a modifier of 0, and without a
+    // physics module (0, -9.81, 0) with a warning once per run. Main thread only (it may log).
+    Vector3f GetGravity() const;
+    // Lifetime scalar within [0.05, 100000], size scalar and the particle limit at least 0, the
+    // share of reversed rotations within [0, 1].
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "InitialModule"; }
+    // Version 2; version 1 also held "inheritVelocity", which the system's loader turns into its
+    // inherit velocity module.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;
     MinMaxCurve startSize;
     MinMaxGradient startColor;
+    MinMaxCurve startRotationX;
+    MinMaxCurve startRotationY;
+    MinMaxCurve startRotation;
+    float randomizeRotationDirection;
+    float gravityModifier;
+    // Only read from version 1 data.
+    float inheritVelocity;
+    bool rotation3D;
 
 private:
     int32_t maxNumParticles;
@@ -63,11 +95,42 @@ class EmissionModule : public ParticleSystemModule
 public:
     static constexpr int kMaxBursts = 4;
 
+    static constexpr int32_t kOverTime = 0;
+    static constexpr int32_t kOverDistance = 1;
+
     EmissionModule();
 
+    // Rate scalar at least 0; burst count within [0, 4]; used bursts at time 0 or later with a
+    // maximum no smaller than the minimum.
+    void CheckConsistency();
+    // Seeds the generator from "randomSeed", or from NextRandomSeed when that is 0.
+    void ResetSeed(const ParticleSystemReadOnlyState& readOnly);
+    ParticleRandom& GetRandom() { return random; }
+
+    // The particles of one step from loop time t0 to t1 seconds (t1 < t0 when the loop wrapped),
+    // dt the step after the system speed, length the cycle. The rate's share is carried from step
+    // to step in carry (the reciprocal of the last amount, then the remainder); bursts add to the
+    // total only and never fire over distance.
+    void CalculateEmission(float carry[2], uint32_t& total, uint32_t& continuous, ParticleRandom& generator,
+                           float emitterSpeed, float t0, float t1, float dt, float length) const;
+    // The particles of the bursts whose time lies in [from, to); a burst whose counts differ draws
+    // one value, and never reaches the larger count.
+    uint32_t CountBursts(float from, float to, ParticleRandom& generator) const;
+
+    static const char* GetTypeString() { return "EmissionModule"; }
+    // Version 2; version 1 held the minimum counts only, which then stand for the maxima too.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    int32_t type;
     MinMaxCurve rate;
     ParticleSystemEmissionBurst bursts[kMaxBursts];
     int32_t burstCount;
+
+private:
+    float RateAt(float loopTime, float length, float randomFactor) const;
+
+    ParticleRandom random;
 };
 
 // Whether and how particles collide: against planes (type 0) or the world (type 1), with the ray
@@ -75,13 +138,36 @@ public:
 class CollisionModule : public ParticleSystemModule
 {
 public:
+    static constexpr int kMaxPlanes = 6;
+
     CollisionModule();
 
     void Awake(const ParticleSystemReadOnlyState& readOnly);
+    // Dampen and energy loss within [0, 1], bounce within [0, 2], the radius scale at least 0.01.
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "CollisionModule"; }
+    static constexpr bool kMightContainReferences = true;
+    // Version 2; version 1 held dampen, bounce and energy loss as plain numbers.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     int32_t type;
+    // World collisions against 3D (0) or 2D (1) physics.
+    int32_t collisionMode;
+    PPtr<Transform> planes[kMaxPlanes];
+    MinMaxCurve dampen;
+    MinMaxCurve bounce;
+    MinMaxCurve energyLossOnCollision;
+    float minKillSpeed;
+    float radiusScale;
+    BitField collidesWith;
+    int32_t maxCollisionShapes;
     int32_t quality;
+    float voxelSize;
     bool collisionMessages;
+    bool collidesWithDynamic;
+    bool interiorCollisions;
     uint32_t seed;
 };
 
@@ -103,6 +189,10 @@ public:
     // Clamps the read values into their ranges and rebuilds the curve's fast form.
     void CheckConsistency();
 
+    static const char* GetTypeString() { return "UVModule"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
     MinMaxCurve frameOverTime;
     int32_t tilesX;
     int32_t tilesY;
@@ -112,15 +202,76 @@ public:
     bool randomRow;
 };
 
-// The shape particles are born in; the emitter's position until the shapes are built.
+// The shape particles are born in, and the direction they leave it in.
 class ShapeModule : public ParticleSystemModule
 {
 public:
+    enum Type : int32_t
+    {
+        kSphere = 0,
+        kSphereShell = 1,
+        kHemisphere = 2,
+        kHemisphereShell = 3,
+        kCone = 4,
+        kBox = 5,
+        kMesh = 6,
+        kConeShell = 7,
+        kConeVolume = 8,
+        kConeVolumeShell = 9,
+        kCircle = 10,
+        kCircleEdge = 11,
+        kSingleSidedEdge = 12,
+        kMeshRenderer = 13,
+        kSkinnedMeshRenderer = 14,
+    };
+
     ShapeModule();
 
     void Awake(const ParticleSystemReadOnlyState& readOnly);
+    // Type within [0, 14], radius at least 0.01, angle within [0, 90], arc within [0, 360], the
+    // lengths at least 0, placement within [0, 2].
+    void CheckConsistency();
 
+    static const char* GetTypeString() { return "ShapeModule"; }
+    static constexpr bool kMightContainReferences = true;
+    // Version 2; version 1 cones always left in a random direction.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    int32_t type;
+    float radius;
+    // Degrees: the cone's half angle and the circle's arc.
+    float angle;
+    float length;
+    float boxX;
+    float boxY;
+    float boxZ;
+    float arc;
+    int32_t placementMode;
+    PPtr<Mesh> mesh;
+    PPtr<MeshRenderer> meshRenderer;
+    PPtr<SkinnedMeshRenderer> skinnedMeshRenderer;
+    int32_t meshMaterialIndex;
+    float meshNormalOffset;
+    bool useMeshMaterialIndex;
+    bool useMeshColors;
+    bool randomDirection;
     uint32_t seed;
+};
+
+// Hands the emitter's velocity to its particles: the velocity at each particle's birth (mode 0) or
+// the emitter's current one (mode 1), times the curve.
+class InheritVelocityModule : public ParticleSystemModule
+{
+public:
+    InheritVelocityModule() : ParticleSystemModule(false), mode(0) {}
+
+    static const char* GetTypeString() { return "InheritVelocityModule"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    int32_t mode;
+    MinMaxCurve curve;
 };
 
 #define KESTRUM_FLAG_ONLY_PARTICLE_MODULE(Name)                                                                        \
@@ -128,13 +279,13 @@ public:
     {                                                                                                                  \
     public:                                                                                                            \
         Name() : ParticleSystemModule(false) {}                                                                        \
+        static const char* GetTypeString() { return #Name; }                                                           \
     };
 
 KESTRUM_FLAG_ONLY_PARTICLE_MODULE(SizeModule)
 KESTRUM_FLAG_ONLY_PARTICLE_MODULE(RotationModule)
 KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ColorModule)
 KESTRUM_FLAG_ONLY_PARTICLE_MODULE(VelocityModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(InheritVelocityModule)
 KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ForceModule)
 KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ExternalForcesModule)
 KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ClampVelocityModule)

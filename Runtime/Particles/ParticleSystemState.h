@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 
 #include <cstdint>
@@ -8,6 +9,12 @@
 struct ParticleSystemReadOnlyState
 {
     ParticleSystemReadOnlyState();
+
+    // The cycle within [0.1, 100000] seconds, the delay's scalar and the speed at least 0.
+    void CheckConsistency();
+    // Version 1 data held the delay as a plain number and no scaling mode (then 2).
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     // Seconds to wait after play before emitting.
     MinMaxCurve startDelay;
@@ -57,6 +64,8 @@ struct ParticleSystemRuntimeState
     float maxScriptSize = 0.0f;
     // Time within the current cycle.
     float loopTime = 0.0f;
+    // This frame's gravity acceleration in simulation space (the initial module's).
+    Vector3f gravity = Vector3f(0.0f, 0.0f, 0.0f);
     // The fraction of a particle the emission rate has owed since the last whole one.
     float emissionAccumulator[2] = {0.0f, 0.0f};
 };

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace particles_scene_tests
 {
@@ -103,27 +106,91 @@ TEST(ParticlesScene, ATapReachesTheBehaviourAndItsBurstIsDrawnInTheNextFrames)
                               "particles-burst-es3", GoldenRule::kFiltered));
 }
 
-TEST(ParticlesScene, StretchedMeshAndGroundQuadsSideBySideOnBothDeviceKinds)
+// Frame 60 of a side-by-side sample on each device kind, drawn without error over the clear
+// colour (golden "<prefix><device>"); the check sees each frame, its name and a second run's frame
+// when asked for. Empty when the machine has no context.
+struct SampleFrame
+{
+    std::string name;
+    RGBA8Image frame;
+    RGBA8Image again;
+};
+
+std::vector<SampleFrame> FramesSixtyOnEachDevice(const std::string& scene, const std::string& prefix, bool runTwice)
 {
     TemporaryFolder folder;
-    const std::string data = BuildParticleSample(folder, "particle-modes-scene.json");
+    const std::string data = BuildParticleSample(folder, scene);
+    std::vector<SampleFrame> frames;
     for (const DeviceKind& device : kDeviceKinds)
     {
-        const std::string name = std::string("particle-modes-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, name, frame);
+        SampleFrame sample{prefix + device.name, {}, {}};
+        const ProgramRun run =
+            RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, sample.name, sample.frame);
         if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
+            return {};
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        ASSERT_FALSE(frame.pixels.empty());
-        EXPECT_EQ(PixelOf(frame, 4, 4), kBackground);
+        EXPECT_FALSE(sample.frame.pixels.empty());
+        if (sample.frame.pixels.empty())
+            continue;
+        EXPECT_EQ(PixelOf(sample.frame, 4, 4), kBackground);
+        EXPECT_TRUE(MatchesGolden(sample.frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + sample.name + ".png",
+                                  sample.name, GoldenRule::kFiltered));
+        if (runTwice)
+            RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, sample.name + "-again", sample.again);
+        frames.push_back(std::move(sample));
+    }
+    return frames;
+}
+
+TEST(ParticlesScene, StretchedMeshAndGroundQuadsSideBySideOnBothDeviceKinds)
+{
+    const std::vector<SampleFrame> frames =
+        FramesSixtyOnEachDevice("particle-modes-scene.json", "particle-modes-", false);
+    if (frames.empty())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    for (const SampleFrame& sample : frames)
+    {
         // Each system lights its own third of the frame: streaks left, boxes in the middle, the
         // flat ground quads (thin from this camera) right.
-        EXPECT_GT(CountLitPixels(frame, 0, 400), 3000u) << name;
-        EXPECT_GT(CountLitPixels(frame, 420, 600), 3000u) << name;
-        EXPECT_GT(CountLitPixels(frame, 620, 1024), 100u) << name;
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        EXPECT_GT(CountLitPixels(sample.frame, 0, 400), 3000u) << sample.name;
+        EXPECT_GT(CountLitPixels(sample.frame, 420, 600), 3000u) << sample.name;
+        EXPECT_GT(CountLitPixels(sample.frame, 620, 1024), 100u) << sample.name;
+    }
+}
+
+// Pixels in the columns [left, right) where the channel (0 red, 1 green, 2 blue) is bright and
+// clearly above the other two: where particles of that tint were drawn.
+size_t CountTintedPixels(const RGBA8Image& frame, int32_t left, int32_t right, int channel)
+{
+    size_t tinted = 0;
+    for (size_t i = 0; i + 3 < frame.pixels.size(); i += 4)
+    {
+        const auto x = static_cast<int32_t>((i / 4) % frame.width);
+        const int value = frame.pixels[i + channel];
+        const int others = std::max(frame.pixels[i + (channel + 1) % 3], frame.pixels[i + (channel + 2) % 3]);
+        tinted += x >= left && x < right && value > 80 && value > others + 30 ? 1 : 0;
+    }
+    return tinted;
+}
+
+TEST(ParticlesScene, StoredSystemSettingsGiveEachSystemItsColourRateAndBursts)
+{
+    const std::vector<SampleFrame> frames =
+        FramesSixtyOnEachDevice("particle-settings-scene.json", "particle-settings-", true);
+    if (frames.empty())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    for (const SampleFrame& sample : frames)
+    {
+        const RGBA8Image& frame = sample.frame;
+        // Orange embers left, the blue bursts in the middle, the delayed slow green system right:
+        // each stored start colour reaches its own particles and no other system's.
+        EXPECT_GT(CountTintedPixels(frame, 0, 380, 0), 2000u) << sample.name;
+        EXPECT_EQ(CountTintedPixels(frame, 0, 380, 2), 0u) << sample.name;
+        EXPECT_GT(CountTintedPixels(frame, 400, 624, 2), 150u) << sample.name;
+        EXPECT_EQ(CountTintedPixels(frame, 400, 624, 0), 0u) << sample.name;
+        EXPECT_GT(CountTintedPixels(frame, 644, 1024, 1), 100u) << sample.name;
+        // Every system has its own seed, so the bursts' random counts repeat run after run.
+        EXPECT_TRUE(sample.again.pixels == frame.pixels) << sample.name << ": a second run draws other pixels";
     }
 }
 }

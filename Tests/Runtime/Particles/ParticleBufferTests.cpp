@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace particle_buffer_tests
 {
@@ -187,7 +188,7 @@ TEST(ParticleBuffer, FlippingTheEventsEmptiesTheNewCurrentHalfAndKeepsTheOther)
     EXPECT_EQ(events.Delivered().size(), 1u);
 }
 
-TEST(ParticleBuffer, AScriptStartLifetimeOfZeroGivesAgeZeroAndReadsBackAsZero)
+TEST(ParticleBuffer, AScriptStartLifetimeOfZeroNegativeOrNaNGivesAgeZeroAndReadsBackAsZero)
 {
     const struct
     {
@@ -197,6 +198,9 @@ TEST(ParticleBuffer, AScriptStartLifetimeOfZeroGivesAgeZeroAndReadsBackAsZero)
         {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
         {3.0f, 4.0f, 25.0f, 3.0f, 4.0f},
         {4.0f, 4.0f, 0.0f, 4.0f, 4.0f},
+        // Lifetimes that would never end count as 0.
+        {1.0f, -2.0f, 0.0f, 0.0f, 0.0f},
+        {1.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f},
     };
     for (const auto& row : cases)
     {
@@ -213,7 +217,7 @@ TEST(ParticleBuffer, AScriptStartLifetimeOfZeroGivesAgeZeroAndReadsBackAsZero)
         record.emitAccumulator1 = 0.5f;
         buffer.SetFromScript(&record, 1);
         EXPECT_FLOAT_EQ(buffer.agePercent[0], row.agePercent);
-        if (row.start == 0.0f)
+        if (!(row.start > 0.0f))
         {
             EXPECT_TRUE(std::isinf(buffer.invStartLifetime[0]));
         }

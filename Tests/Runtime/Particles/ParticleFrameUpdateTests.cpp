@@ -345,13 +345,14 @@ TEST_F(ParticleFrameUpdateTest, SystemsWithoutASeedTakeConsecutiveSeedsOnePerMod
     first.AwakeFromLoad(ParticleSystem::kAwakeModulesOnly);
     second.AwakeFromLoad(ParticleSystem::kAwakeModulesOnly);
     EXPECT_EQ(first.GetInitialModule().GetSeed(), before + 1);
-    EXPECT_EQ(first.GetShapeModule().seed, before + 2);
-    EXPECT_EQ(first.GetCollisionModule().seed, before + 3);
-    EXPECT_EQ(second.GetInitialModule().GetSeed(), before + 4);
+    // The emission module takes the second.
+    EXPECT_EQ(first.GetShapeModule().seed, before + 3);
+    EXPECT_EQ(first.GetCollisionModule().seed, before + 4);
+    EXPECT_EQ(second.GetInitialModule().GetSeed(), before + 5);
     second.GetReadOnlyState().randomSeed = 77;
     second.AwakeFromLoad(ParticleSystem::kAwakeModulesOnly);
     EXPECT_EQ(second.GetInitialModule().GetSeed(), 77u);
-    EXPECT_EQ(NextRandomSeed(), before + 7);
+    EXPECT_EQ(NextRandomSeed(), before + 9);
 }
 
 TEST_F(ParticleFrameUpdateTest, ResetToDefaultsRestoresTheSettingsAndReportsTheMissingRenderer)
