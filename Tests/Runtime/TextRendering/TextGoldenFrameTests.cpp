@@ -112,6 +112,10 @@ public:
             DestroyObjectHighLevel(gameObject);
         TextRenderingPrivate::FlushGenerators();
         DestroyObjectHighLevel(m_Material);
+        // The engine's UI shader was built over this frame's real device: later tests build their own.
+        if (Shader* shader = GetBuiltinUIDefaultShader())
+            DeleteObjectImmediately(shader);
+        ForgetBuiltinUIDefaultShader();
         DestroyFont(m_Font);
         DeleteObjectImmediately(m_Texture);
         SetFontTextureAccess(nullptr);
