@@ -1,3 +1,4 @@
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/Presentation/Localization.h"
@@ -64,8 +65,9 @@ protected:
     }
     void TearDown() override
     {
-        // The tap model listens to class-level events that outlive the test.
+        // The tap model and the hero roster listen to class-level events that outlive the test.
         m_Progress->get_TapModel()->Release();
+        m_Progress->get_Heroes()->Release();
         CoinTypes::table = nullptr;
         kestrum::test::ForgetLocalization();
         kestrum::test::InstalledGameData::Run(nullptr);
