@@ -40,6 +40,8 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
+        // Refresh listeners earlier tests left until the collector finalizes them are not this test's.
+        Currency::Refreshed = nullptr;
         kestrum::test::ForgetLocalization();
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
