@@ -1,3 +1,4 @@
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/Presentation/Localization.h"
@@ -39,6 +40,8 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
+        // Refresh listeners earlier tests left until the collector finalizes them are not this test's.
+        Currency::Refreshed = nullptr;
         kestrum::test::ForgetLocalization();
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
@@ -64,8 +67,9 @@ protected:
     }
     void TearDown() override
     {
-        // The tap model listens to class-level events that outlive the test.
+        // The tap model and the hero roster listen to class-level events that outlive the test.
         m_Progress->get_TapModel()->Release();
+        m_Progress->get_Heroes()->Release();
         CoinTypes::table = nullptr;
         kestrum::test::ForgetLocalization();
         kestrum::test::InstalledGameData::Run(nullptr);

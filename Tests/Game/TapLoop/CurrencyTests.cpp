@@ -54,6 +54,8 @@ protected:
         Currency::AmountAdded = HandlerOf<CurrencyAmountHandler>("OnAdded");
         Currency::AmountSpent = HandlerOf<CurrencyAmountHandler>("OnSpent");
         Currency::TierRaised = HandlerOf<TierChangeHandler>("OnTierRaised");
+        // Listeners earlier tests left until the collector finalizes them are not this test's.
+        Currency::Refreshed = nullptr;
         m_Coins = Currency::New();
     }
     void TearDown() override
@@ -61,6 +63,7 @@ protected:
         Currency::AmountAdded = nullptr;
         Currency::AmountSpent = nullptr;
         Currency::TierRaised = nullptr;
+        Currency::Refreshed = nullptr;
         GameDataTest::TearDown();
     }
 

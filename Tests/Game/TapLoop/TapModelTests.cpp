@@ -75,6 +75,12 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        // Listeners earlier tests' models left until the collector finalizes them are not this
+        // test's.
+        StatModifier::Started = nullptr;
+        Encounter::Started = nullptr;
+        Encounter::FractionDamaged = nullptr;
+        SceneSignal::Signalled = nullptr;
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Installed->values->criticalHitMultiplier = 10.0f;
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);

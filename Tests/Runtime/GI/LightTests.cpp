@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Tests/Support/EveryReaderTestSupport.h"
+#include "Tests/Support/ScopedLightManager.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -288,7 +289,7 @@ TEST_F(LightTest, ResetGivesTheSettingsOfANewLight)
 
 TEST_F(LightTest, EnabledLightsAreInTheLightList)
 {
-    CreateLightManager();
+    kestrum::test::ScopedLightManager lightList;
     LightManager& manager = *GetLightManager();
     {
         Produced<Light> first;

@@ -9,12 +9,14 @@
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/CullingParameters.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/ScopedLightManager.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace kestrum::test;
@@ -46,7 +48,7 @@ protected:
     void SetUp() override
     {
         EnsureObjectModelStarted();
-        CreateLightManager();
+        m_LightList.emplace();
         camera = MakeCamera();
         Plane planes[kFrustumPlaneCount];
         ExtractProjectionPlanes(camera.viewProjection, planes);
@@ -55,7 +57,7 @@ protected:
     void TearDown() override
     {
         lights.clear();
-        DestroyLightManager();
+        m_LightList.reset();
     }
     // A spot or point light at the position, looking down +z, with its bounding sphere.
     Light& AddLight(int32_t type, const Vector3f& position, float range)
@@ -88,6 +90,7 @@ protected:
     CameraCullingData camera;
     CullingParameters parameters;
     std::vector<std::unique_ptr<Produced<Light>>> lights;
+    std::optional<kestrum::test::ScopedLightManager> m_LightList;
     dynamic_array<Light*> local{MemoryLabel::TempAlloc};
     dynamic_array<Vector4f> spheres{MemoryLabel::TempAlloc};
     LocalLightCullingResults results;

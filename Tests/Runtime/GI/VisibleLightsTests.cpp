@@ -6,11 +6,13 @@
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/ScopedLightManager.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace kestrum::test;
@@ -23,12 +25,12 @@ protected:
     void SetUp() override
     {
         EnsureObjectModelStarted();
-        CreateLightManager();
+        m_LightList.emplace();
     }
     void TearDown() override
     {
         lights.clear();
-        DestroyLightManager();
+        m_LightList.reset();
     }
     // A light of the type in the light list.
     Light& AddLight(int32_t type, float intensity = 1.0f)
@@ -43,6 +45,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<Produced<Light>>> lights;
+    std::optional<kestrum::test::ScopedLightManager> m_LightList;
     dynamic_array<Light*> directional{MemoryLabel::TempAlloc};
     dynamic_array<Light*> local{MemoryLabel::TempAlloc};
     dynamic_array<Vector4f> spheres{MemoryLabel::TempAlloc};

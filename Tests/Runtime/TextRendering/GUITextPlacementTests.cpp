@@ -108,8 +108,14 @@ TEST_F(GUITextPlacementTest, AMissingFontFallsBackToTheBuiltInFontOrIsReported)
     {
         LogEntryRecorder log;
         EXPECT_EQ(text->GetScreenRect(Rectf(0, 0, 1024, 768)).width, 0.0f);
-        ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_EQ(log.Entries()[0].message, "Couldn't load default font!");
+        // Once the default resources were set up and unloaded again (by an earlier test), the
+        // missing built-in font itself is reported first.
+        const auto entries = log.Entries();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().message, "Couldn't load default font!");
+        if (entries.size() == 2)
+            EXPECT_EQ(entries[0].message, "The resource Arial.ttf could not be loaded from the resource file!");
+        EXPECT_LE(entries.size(), 2u);
     }
 
     FakeFontTexture textures;

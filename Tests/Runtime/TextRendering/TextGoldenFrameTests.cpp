@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
+#include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -89,6 +90,12 @@ public:
         EnsureSceneGraphStarted();
         m_PreviousScreen = GetScreenManager();
         SetScreenManager(&m_Screen);
+        // The frame samples with the renderer's default texture limits, whatever earlier tests'
+        // quality levels left; they go back after.
+        m_TextureLimit = GetMasterTextureLimit();
+        GetGlobalAnisoLimits(m_MinimumAniso, m_MaximumAniso);
+        SetMasterTextureLimit(0, false);
+        SetAnisotropicFilteringMode(1, true);
         SetFontTextureAccess(&GetTexture2DFontTextureAccess());
         m_Texture = static_cast<Texture2D*>(
             ClassRegistry::Produce(Texture2D::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
@@ -112,10 +119,16 @@ public:
             DestroyObjectHighLevel(gameObject);
         TextRenderingPrivate::FlushGenerators();
         DestroyObjectHighLevel(m_Material);
+        // The engine's UI shader was built over this frame's real device: later tests build their own.
+        if (Shader* shader = GetBuiltinUIDefaultShader())
+            DeleteObjectImmediately(shader);
+        ForgetBuiltinUIDefaultShader();
         DestroyFont(m_Font);
         DeleteObjectImmediately(m_Texture);
         SetFontTextureAccess(nullptr);
         SetScreenManager(m_PreviousScreen);
+        SetMasterTextureLimit(m_TextureLimit, false);
+        SetGlobalAnisoLimits(m_MinimumAniso, m_MaximumAniso);
     }
 
     // A pixel-correct, centred screen text at the viewport point.
@@ -180,6 +193,9 @@ private:
     FixedScreen m_Screen;
     RealDeviceEngineSetup m_Engine;
     ScreenManager* m_PreviousScreen = nullptr;
+    int32_t m_TextureLimit = 0;
+    int32_t m_MinimumAniso = 1;
+    int32_t m_MaximumAniso = 1;
     Texture2D* m_Texture = nullptr;
     Font* m_Font = nullptr;
     Material* m_Material = nullptr;

@@ -1,5 +1,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Collector.h"
+#include "Platform/Corvane/GCHandles.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -7,7 +9,9 @@
 #include "ScriptAPI/Logging/Logger.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Rendering/Gizmos.h"
+#include "Tests/Support/CorvaneTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScopedScriptLogOutput.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +59,18 @@ protected:
         ScriptMathTest::SetUp();
         RecordingOutput::s_Received.clear();
         m_Logger = Logger::New(corvane::NewObject(corvane::ClassOf<RecordingOutput>()));
+        // The fixture lives in C++ memory, which the collector does not scan.
+        m_LoggerHandle = corvane::NewGCHandle(m_Logger);
+    }
+    void TearDown() override
+    {
+        corvane::FreeGCHandle(m_LoggerHandle);
+        ScriptMathTest::TearDown();
     }
     static corvane::String* LoggerText(const char* text) { return corvane::String::New(text); }
 
     Logger* m_Logger = nullptr;
+    corvane::GCHandle m_LoggerHandle = 0;
 };
 
 TEST_F(LoggerTest, ANewLoggerIsEnabledAndPassesUpToPlainMessages)
@@ -152,6 +164,28 @@ TEST_F(LoggerTest, ChangingTheSharedLoggerAffectsLaterDebugCalls)
     const auto entries = recorder.Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].message, "passed");
+}
+
+TEST_F(LoggerTest, AScopedOutputTakesTheDebugLogAndGivesTheEngineLoggerBackAlive)
+{
+    const corvane::GCHandle engineLogger =
+        corvane::NewGCHandle(KestrumEngine::Debug::get_logger(), corvane::GCHandleKind::kWeak);
+    {
+        kestrum::test::ScopedScriptLogOutput output(corvane::NewObject(corvane::ClassOf<RecordingOutput>()));
+        KestrumEngine::Debug::LogWarning(LoggerText("to the output"));
+        // Nothing but the scoped output holds the engine's logger now.
+        kestrum::test::ClearStaleStack();
+        corvane::Collect();
+        EXPECT_NE(corvane::GetGCHandleTarget(engineLogger), nullptr) << "collected while replaced";
+    }
+    EXPECT_EQ(KestrumEngine::Debug::get_logger(), corvane::GetGCHandleTarget(engineLogger));
+    corvane::FreeGCHandle(engineLogger);
+    kestrum::test::LogEntryRecorder recorder;
+    KestrumEngine::Debug::LogWarning(LoggerText("back"));
+    const auto entries = recorder.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "back");
+    EXPECT_EQ(RecordingOutput::s_Received, std::vector<std::string>{"2|to the output"});
 }
 
 TEST_F(LoggerTest, DebugDrawingReachesTheInertNativesAndLogsNothing)

@@ -90,6 +90,10 @@ void HeroViewFixture::TearDown()
     }
     m_Objects.clear();
     s_Prefabs.clear();
+    // The roster's handlers on the coin, stat and reset events would otherwise stay until the
+    // collector finalizes it, and answer the next tests' events.
+    if (m_Progress != nullptr)
+        m_Progress->get_Heroes()->Release();
     HeroRoster::HeroUnlocked = nullptr;
     HeroCatalog::instance = nullptr;
     HeroCatalog::definitionIndex = nullptr;

@@ -1,7 +1,9 @@
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Progress/ClaimCounters.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -36,6 +38,12 @@ protected:
     }
     void TearDown() override
     {
+        // The progress's tap model and hero roster listen to class-level events that outlive the test.
+        if (m_Progress != nullptr)
+        {
+            m_Progress->get_TapModel()->Release();
+            m_Progress->get_Heroes()->Release();
+        }
         ClaimCounter::Changed = nullptr;
         PlayerProgress::ResetDone = nullptr;
         m_GameData.reset();

@@ -183,10 +183,15 @@ TEST(JobQueueConcurrency, RandomGraphRunsEveryJobOnceAfterItsDependency)
     }
 }
 
-// Waits, without running jobs itself, until a worker has run the job; false after the time limit.
+// A job a wake-up was lost for waits in the queue for good, since sleeping workers wake only on a
+// signal; a busy or sanitized machine only delays a worker. So a limit far beyond any scheduling
+// delay tells the two apart without racing the clock.
+constexpr std::chrono::seconds kLostWakeUpLimit(60);
+
+// Waits, without running jobs itself, until a worker has run the job; false after the limit.
 bool WorkerRanTheJob(const std::atomic<bool>& ran)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + kLostWakeUpLimit;
     while (!ran.load(std::memory_order_acquire))
     {
         if (std::chrono::steady_clock::now() > limit)
@@ -235,18 +240,29 @@ struct Rendezvous
 {
     int expected = 0;
     std::atomic<int> started{0};
-    std::atomic<int> metEveryone{0};
+    // Set when the scheduler stops waiting, so that the jobs end and their fences can be synced.
+    std::atomic<bool> released{false};
 };
 
 void MeetTheOthers(void* data)
 {
     Rendezvous* rendezvous = static_cast<Rendezvous*>(data);
     rendezvous->started.fetch_add(1);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (rendezvous->started.load() < rendezvous->expected && std::chrono::steady_clock::now() < limit)
+    while (rendezvous->started.load() < rendezvous->expected && !rendezvous->released.load())
         Thread::Sleep(0);
-    if (rendezvous->started.load() >= rendezvous->expected)
-        rendezvous->metEveryone.fetch_add(1);
+}
+
+// Waits, without running jobs itself, until every job of the round has started on a worker.
+bool EveryJobStartedOnAWorker(const Rendezvous& rendezvous)
+{
+    const auto limit = std::chrono::steady_clock::now() + kLostWakeUpLimit;
+    while (rendezvous.started.load() < rendezvous.expected)
+    {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        Thread::Sleep(0.0001);
+    }
+    return true;
 }
 
 TEST(JobQueueConcurrency, SingleJobsScheduledOneAfterAnotherEachFindAWorkerWhileTheEarlierOnesRun)
@@ -264,12 +280,11 @@ TEST(JobQueueConcurrency, SingleJobsScheduledOneAfterAnotherEachFindAWorkerWhile
                                          round % 2 == 0 ? kJobDeferred : kJobReleaseImmediately);
             // Not synced at once: a waiting thread runs queued jobs itself, as the scheduler of a
             // transfer does not.
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (rendezvous.started.load() < kJobs && std::chrono::steady_clock::now() < limit)
-                Thread::Sleep(0.0001);
+            const bool everyJobStarted = EveryJobStartedOnAWorker(rendezvous);
+            rendezvous.released.store(true);
             for (JobFence& fence : fences)
                 queue.SyncFence(fence);
-            ASSERT_EQ(rendezvous.metEveryone.load(), kJobs) << "round " << round << ": a job waited for a worker";
+            ASSERT_TRUE(everyJobStarted) << "round " << round << ": a job waited for a worker";
             // Every moment of the workers' watch and of their way to sleep.
             Busy(std::chrono::microseconds(round % 50));
         }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -260,7 +261,9 @@ void SecondGraphicsInitialize()
     g_CallbackTrace += 1000;
 }
 
-TEST_F(ClassRegistryTest, ADuplicateDeclarationIsLoggedOnceAndTheSecondCallbacksWin)
+using ClassRegistryDeathTest = ClassRegistryTest;
+
+TEST_F(ClassRegistryDeathTest, ADuplicateDeclarationIsLoggedOnceAndTheSecondCallbacksWin)
 {
     ConsoleCapture console;
     // A free class ID; the declarations run only through the callback passes below.
@@ -269,10 +272,17 @@ TEST_F(ClassRegistryTest, ADuplicateDeclarationIsLoggedOnceAndTheSecondCallbacks
     ClassRegistry::DeclareClass(326, &SecondRegistration, &SecondPostInitialize, &SecondGraphicsInitialize, nullptr);
     EXPECT_EQ(console.Count("ClassID: 326 is already registered. ClassID's have to be unique"), 1);
 
-    g_CallbackTrace = 0;
-    ClassRegistry::CallPostInitializeCallbacks();
-    ClassRegistry::CallGraphicsInitializeCallbacks();
-    EXPECT_EQ(g_CallbackTrace, 1100);
+    // The passes run every declared class's callbacks again, and those hook the engine's classes
+    // into its services once per process: they run in a process of their own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            g_CallbackTrace = 0;
+            ClassRegistry::CallPostInitializeCallbacks();
+            ClassRegistry::CallGraphicsInitializeCallbacks();
+            std::exit(g_CallbackTrace == 1100 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
     // Declaring the slot empty again leaves nothing behind for other tests.
     ClassRegistry::DeclareClass(326, nullptr, nullptr, nullptr, nullptr);
 

@@ -6,6 +6,7 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Tests/Support/CullingTestScene.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScopedLightManager.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ protected:
     }
 
     ScopedJobQueue m_Queue;
+    kestrum::test::ScopedLightManager m_LightList;
     CullingTestScene m_Scene;
     CullingParameters m_Parameters;
 };

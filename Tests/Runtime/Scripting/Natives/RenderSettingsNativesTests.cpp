@@ -119,6 +119,13 @@ TEST_F(RenderSettingsNativesTest, AnUnresolvableOrNullSkyboxReadsBackAsNull)
 
 TEST_F(RenderSettingsNativesTest, TheMasterTextureLimitAppliesOnlyAChange)
 {
+    // Applying the quality level changes every loaded texture of the process: the filtering mode
+    // (read back from the limits it sets) and the mip limit go back at the end.
+    int32_t minimumAniso = 0;
+    int32_t maximumAniso = 0;
+    GetGlobalAnisoLimits(minimumAniso, maximumAniso);
+    const int32_t anisoMode = maximumAniso == 1 ? 0 : (minimumAniso > 1 ? 2 : 1);
+    const int32_t textureLimit = GetMasterTextureLimit();
     ManagerInSlot<QualitySettings> quality(kQualitySettingsSlot);
     const auto setLimit = RegisteredNative<void (*)(int32_t)>("KestrumEngine.QualitySettings::set_masterTextureLimit");
     setLimit(2);
@@ -129,7 +136,8 @@ TEST_F(RenderSettingsNativesTest, TheMasterTextureLimitAppliesOnlyAChange)
     EXPECT_EQ(GetMasterTextureLimit(), 5);
     setLimit(1);
     EXPECT_EQ(GetMasterTextureLimit(), 1);
-    SetMasterTextureLimit(0, false);
+    SetAnisotropicFilteringMode(anisoMode);
+    SetMasterTextureLimit(textureLimit, true);
 }
 
 TEST_F(RenderSettingsNativesTest, TheActiveColorSpaceIsGammaWithoutSRGBSupport)

@@ -6,12 +6,11 @@
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Logging/LogOutput.h"
-#include "ScriptAPI/Logging/Logger.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
+#include "Tests/Support/ScopedScriptLogOutput.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
 
@@ -124,14 +123,14 @@ TEST_F(ScriptUtilitiesOverEngineObjectsTest, AHandlerThatRaisesIsLoggedAndTheOth
     Kestrum::GameObject& target = MakeObject("Target");
     AddScript(target, Greeter::CorvaneStaticClass());
     AddScript(target, Greeter::CorvaneStaticClass());
-    // Read first: the first read runs the class initialiser, which would replace the recorder.
-    KestrumEngine::Logger* engineLogger = KestrumEngine::Debug::get_logger();
-    KestrumEngine::Debug::s_Logger =
-        KestrumEngine::Logger::New(corvane::NewObject(corvane::ClassOf<ScriptUtilityFixtures::ExceptionRecorder>()));
-    ScriptUtilityFixtures::ExceptionRecorder::s_Logged.clear();
-    OnHello() = [] { corvane::Raise(nullptr); };
-    const bool handled = EventHandlerDispatch::ExecuteOn<IGreeter>(Twin(target), nullptr, &Greet);
-    KestrumEngine::Debug::s_Logger = engineLogger;
+    bool handled = false;
+    {
+        kestrum::test::ScopedScriptLogOutput recorder(
+            corvane::NewObject(corvane::ClassOf<ScriptUtilityFixtures::ExceptionRecorder>()));
+        ScriptUtilityFixtures::ExceptionRecorder::s_Logged.clear();
+        OnHello() = [] { corvane::Raise(nullptr); };
+        handled = EventHandlerDispatch::ExecuteOn<IGreeter>(Twin(target), nullptr, &Greet);
+    }
     EXPECT_TRUE(handled);
     EXPECT_THAT(Calls(), ElementsAre("Target.Greeter.Hello(null)", "Target.Greeter.Hello(null)"));
     EXPECT_THAT(ScriptUtilityFixtures::ExceptionRecorder::s_Logged, ElementsAre("NullReferenceException"));

@@ -6,11 +6,10 @@
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Logging/LogOutput.h"
-#include "ScriptAPI/Logging/Logger.h"
 #include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
 #include "Tests/Support/CorvaneTestSupport.h"
+#include "Tests/Support/ScopedScriptLogOutput.h"
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/FloatTween.h"
@@ -21,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <optional>
 
 // UI event dispatch, pointer records and the selection over real engine objects carrying small
 // receiver scripts. Each received event is recorded as "<object>.<class>.<operation>".
@@ -130,15 +130,12 @@ protected:
         RegisterAllInternalCalls();
         Received().clear();
         DuringReceive() = nullptr;
-        // Read first: the first read runs the class initialiser, which would replace the recorder.
-        m_EngineLogger = KestrumEngine::Debug::get_logger();
-        KestrumEngine::Debug::s_Logger =
-            KestrumEngine::Logger::New(corvane::NewObject(corvane::ClassOf<LogRecorder>()));
+        m_LogOutput.emplace(corvane::NewObject(corvane::ClassOf<LogRecorder>()));
         LogRecorder::s_Logged.clear();
     }
     void TearDown() override
     {
-        KestrumEngine::Debug::s_Logger = m_EngineLogger;
+        m_LogOutput.reset();
         DuringReceive() = nullptr;
         ObjectServiceTest::TearDown();
     }
@@ -153,7 +150,7 @@ protected:
         return EventHandlerDispatch::ExecuteOn<T>(Twin(target), record, kind);
     }
 
-    KestrumEngine::Logger* m_EngineLogger = nullptr;
+    std::optional<kestrum::test::ScopedScriptLogOutput> m_LogOutput;
 };
 
 TEST_F(UIEventDispatchOverEngineObjectsTest, OnlyEnabledReceiversOnActiveObjectsGetTheEventAndAThrowStopsNoOne)

@@ -84,6 +84,10 @@ protected:
     {
         kestrum::test::EnsureSceneGraphStarted();
         kestrum::test::EnsureStoredObjectClassesRegistered();
+        // Unreferenced objects earlier tests of the program left (script assets made for their
+        // behaviours, say) go first, so that the counts below are this test's own.
+        ConsoleCapture console;
+        UnloadUnusedAssets(0);
     }
     void TearDown() override
     {
