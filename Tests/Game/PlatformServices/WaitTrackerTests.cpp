@@ -1,9 +1,8 @@
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Screens/BusyOverlay.h"
-#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -35,9 +34,8 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        corvane::ScriptRuntimeAddInternalCall("KestrumEngine.Time::get_realtimeSinceStartup()",
-                                              reinterpret_cast<const void*>(&ReadWaitClock));
-        KestrumEngine::ForgetBoundInternalCalls();
+        // The test's clock for this test only: the engine's comes back after it.
+        m_Clock.Add<float()>("KestrumEngine.Time::get_realtimeSinceStartup", &ReadWaitClock);
         s_WaitClock = 0.0f;
         WaitTracker::Clear();
         m_Overlay = GameObject::New(Wait("Busy"))->AddComponent<BusyOverlay>();
@@ -52,6 +50,7 @@ protected:
     int32_t Spinners() const { return m_Overlay->spinnerCount; }
 
     BusyOverlay* m_Overlay = nullptr;
+    kestrum::test::FakeNatives m_Clock;
 };
 
 TEST_F(WaitTrackerTest, EndingOneOfTwoWaitsLogsItsTimeAndTheCountAndKeepsTheSpinnerForTheOther)
