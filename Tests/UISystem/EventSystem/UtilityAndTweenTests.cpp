@@ -1,7 +1,6 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/RecordMarshalling.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/UISystem/EventSystem/UITestLog.h"
