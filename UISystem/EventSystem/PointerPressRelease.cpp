@@ -80,7 +80,13 @@ void PointerPressRelease::Release(PointerEventRecord* pointerEvent, GameObject* 
 void PointerPressRelease::TouchPressRelease(PointerModuleBase& module, PointerEventRecord* pointerEvent, bool pressed,
                                             bool released)
 {
-    GameObject* current = pointerEvent->get_pointerCurrentRaycast().get_gameObject();
+    TouchPressRelease(module, pointerEvent, pointerEvent->get_pointerCurrentRaycast().get_gameObject(), pressed,
+                      released);
+}
+
+void PointerPressRelease::TouchPressRelease(PointerModuleBase& module, PointerEventRecord* pointerEvent,
+                                            GameObject* current, bool pressed, bool released)
+{
     if (pressed)
         Press(module, pointerEvent, current, HoverOnPress::kFollowPress);
     if (!released)

@@ -30,9 +30,13 @@ public:
     // The end of a press: pointer up, then click when released over the pressed object, else a
     // drop when it was dragging, then the drag end.
     static void Release(PointerEventRecord* pointerEvent, KestrumEngine::GameObject* current);
-    // A touch's press and release of this frame; a released touch also leaves every object it hovers.
+    // A touch's press and release of this frame on the object it is over; a released touch also
+    // leaves every object it hovers.
     static void TouchPressRelease(PointerModuleBase& module, PointerEventRecord* pointerEvent, bool pressed,
                                   bool released);
+    // The same on the given object, which a module that filters presses may have replaced by null.
+    static void TouchPressRelease(PointerModuleBase& module, PointerEventRecord* pointerEvent,
+                                  KestrumEngine::GameObject* current, bool pressed, bool released);
 
     // Every touch of this frame but the indirect ones, through the module's own press and release
     // handling; a released touch's record goes. True when there were touches. The count is read

@@ -98,8 +98,18 @@ void StandaloneInputModule::Process()
         if (!used)
             SendSubmitAndCancel();
     }
-    if (!ProcessTouches() && Input::get_mousePresent())
+    if (!ProcessTouches() && ShouldProcessMouse())
         ProcessMouse(0);
+}
+
+bool StandaloneInputModule::ShouldProcessMouse()
+{
+    return Input::get_mousePresent();
+}
+
+GameObject* StandaloneInputModule::PressTarget(PointerEventRecord* pointerEvent)
+{
+    return pointerEvent->get_pointerCurrentRaycast().get_gameObject();
 }
 
 bool StandaloneInputModule::SendSelectedUpdate()
@@ -171,7 +181,7 @@ bool StandaloneInputModule::ProcessTouches()
 
 void StandaloneInputModule::ProcessTouchPressRelease(PointerEventRecord* pointerEvent, bool pressed, bool released)
 {
-    PointerPressRelease::TouchPressRelease(*this, pointerEvent, pressed, released);
+    PointerPressRelease::TouchPressRelease(*this, pointerEvent, PressTarget(pointerEvent), pressed, released);
 }
 
 void StandaloneInputModule::ProcessMouse(int32_t id)
@@ -203,11 +213,12 @@ void StandaloneInputModule::ProcessMouseButton(ButtonFrameRecord* data)
 {
     PointerEventRecord* pointerEvent = data->buttonData;
     GameObject* current = pointerEvent->get_pointerCurrentRaycast().get_gameObject();
+    GameObject* target = PressTarget(pointerEvent);
     if (data->PressedThisFrame())
-        PointerPressRelease::Press(*this, pointerEvent, current, PointerPressRelease::HoverOnPress::kLeaveHover);
+        PointerPressRelease::Press(*this, pointerEvent, target, PointerPressRelease::HoverOnPress::kLeaveHover);
     if (!data->ReleasedThisFrame())
         return;
-    PointerPressRelease::Release(pointerEvent, current);
+    PointerPressRelease::Release(pointerEvent, target);
     // The hover may have stayed on the pressed object during the press; it follows the mouse now.
     if (Object::op_Inequality(current, pointerEvent->get_enteredObject()))
     {
@@ -264,4 +275,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(WantsActivation), CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate), CORVANE_METHOD(Process),
     CORVANE_METHOD(SendSelectedUpdate), CORVANE_METHOD(SendNavigationMove), CORVANE_METHOD(SendSubmitAndCancel),
     CORVANE_METHOD(ReadMoveAxes), CORVANE_METHOD(ProcessTouches), CORVANE_METHOD(ProcessTouchPressRelease),
-    CORVANE_METHOD(ProcessMouse), CORVANE_METHOD(ProcessMouseButton), CORVANE_METHOD(ToString))
+    CORVANE_METHOD(ProcessMouse), CORVANE_METHOD(ProcessMouseButton), CORVANE_METHOD(PressTarget),
+    CORVANE_METHOD(ShouldProcessMouse), CORVANE_METHOD(ToString))

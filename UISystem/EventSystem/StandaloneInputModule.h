@@ -10,6 +10,10 @@ namespace corvane
 class String;
 }
 class ButtonFrameRecord;
+namespace KestrumEngine
+{
+class GameObject;
+}
 
 // The input module the UI runs on: each frame the selected object gets its update, then
 // navigation moves, submit and cancel from the input manager's axes and buttons, then every touch
@@ -62,6 +66,11 @@ class StandaloneInputModule : public PointerModuleBase
     virtual void ProcessTouchPressRelease(PointerEventRecord* pointerEvent, bool pressed, bool released);
     virtual void ProcessMouse(int32_t id);
     virtual void ProcessMouseButton(ButtonFrameRecord* data);
+    // The object a press or release of the pointer goes to: what the pointer is over. Hover,
+    // drags under way and scrolling always follow what the pointer is over.
+    virtual KestrumEngine::GameObject* PressTarget(PointerEventRecord* pointerEvent);
+    // Whether the mouse is processed in a frame without touches: when one is present.
+    virtual bool ShouldProcessMouse();
 
     // The module's name and every pointer record.
     corvane::String* ToString();
