@@ -22,6 +22,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Services/Random.h"
