@@ -8,7 +8,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
-void IdFlagGate::OnEnable()
+void IdFlagGate::Start()
 {
     EventSubscription::Disconnect(IdFlagsModel::IdAdded, idHandler);
     idHandler = EventSubscription::HandlerOf(corvane::ClassOf<IdAddedEvent>(), this, "OnIdAdded", 1);
@@ -17,7 +17,7 @@ void IdFlagGate::OnEnable()
     Refresh();
 }
 
-void IdFlagGate::OnDisable()
+void IdFlagGate::OnDestroy()
 {
     EventSubscription::Disconnect(IdFlagsModel::IdAdded, idHandler);
 }
@@ -43,5 +43,5 @@ void IdFlagGate::Hide()
 
 CORVANE_DEFINE_CLASS(IdFlagGate, GameAssembly, "", "IdFlagGate", corvane::kClassPublic,
                      CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(idHandler, corvane::kFieldPrivate),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh),
+                     CORVANE_METHOD(Start), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Refresh),
                      CORVANE_METHOD(OnIdAdded), CORVANE_METHOD(Hide))

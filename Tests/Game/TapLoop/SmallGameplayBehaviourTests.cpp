@@ -86,7 +86,6 @@ protected:
     }
     void TearDown() override
     {
-        m_GateObject->SetActive(false);
         IdFlagsModel::IdAdded = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
@@ -104,7 +103,12 @@ TEST_F(IdFlagGateTest, TheTargetShowsOnceTheFirstMilestoneIsRecordedAndStaysShow
 {
     if (m_Progress->get_IdFlags()->Contains(IdFlagGate::kMilestoneId))
         GTEST_SKIP() << "a new progress records the milestone by itself";
+    const auto listeners = [] {
+        return IdFlagsModel::IdAdded == nullptr ? 0 : IdFlagsModel::IdAdded->GetInvocationList()->get_Length();
+    };
+    const int32_t before = listeners();
     m_GateObject->SetActive(true);
+    m_Loop->RunFrame();
     EXPECT_FALSE(m_Target->get_activeSelf()) << "hidden until the milestone";
     m_Progress->get_IdFlags()->Add(3);
     EXPECT_FALSE(m_Target->get_activeSelf()) << "another id checks again, but the milestone is missing";
@@ -115,9 +119,13 @@ TEST_F(IdFlagGateTest, TheTargetShowsOnceTheFirstMilestoneIsRecordedAndStaysShow
     m_Gate->Hide();
     EXPECT_FALSE(m_Target->get_activeSelf());
 
-    m_GateObject->SetActive(false);
-    m_GateObject->SetActive(true);
+    GameObject* second = NewNamed("Second gate");
+    second->AddComponent<IdFlagGate>()->target = m_Target->get_transform();
+    m_Loop->RunFrame();
     EXPECT_TRUE(m_Target->get_activeSelf()) << "a progress that holds the milestone shows the target at set-up";
+    KestrumEngine::Object::DestroyImmediate(second);
+    KestrumEngine::Object::DestroyImmediate(m_GateObject);
+    EXPECT_EQ(listeners(), before) << "both gates let go of the event";
 }
 
 class PanelToggleTest : public SmallBehaviourTest
