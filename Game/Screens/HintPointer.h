@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/GenericList.h"
 
 namespace corvane
 {
@@ -21,6 +22,11 @@ public:
     bool square = false;
     corvane::String* text = nullptr;
     float size = 0.0f;
+    // The pointer's second style flag, further elements pointed at with the target, and whether a
+    // panel holds the text.
+    bool secondFlag = false;
+    System::Collections::Generic::List<KestrumEngine::RectTransform*>* furtherTargets = nullptr;
+    bool panel = false;
 };
 
 // Points the player at a UI element. The request waits as the pending one until the hint overlay
@@ -33,6 +39,13 @@ public:
     static void Show(KestrumEngine::RectTransform* target, bool square, corvane::String* text, float size);
     static void Hide() { pending = nullptr; }
     static HintRequest* get_Pending() { return pending; }
+
+    // The same with every style flag, further targets (or null) and the text's panel.
+    static void Show(KestrumEngine::RectTransform* target, bool square, bool secondFlag, corvane::String* text,
+                     System::Collections::Generic::List<KestrumEngine::RectTransform*>* furtherTargets, bool panel,
+                     float size);
+    // Whether a hint is asked for now.
+    static bool get_Exists() { return pending != nullptr; }
 
     static inline HintRequest* pending = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericLinkedList.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Objects/Object.h"
 
 class SceneScreen;
 class ScreenArgs;
@@ -57,4 +58,11 @@ public:
     static inline Requests* pendingRequests = nullptr;
     static inline OpenScreens* openScreens = nullptr;
     static inline bool subscribed = false;
+
+    // Whether a scene object of the class is loaded now (the guided steps wait on screens so).
+    template<class T>
+    static bool IsSceneObjectOfTypeLoaded()
+    {
+        return KestrumEngine::Object::op_Implicit(KestrumEngine::Object::FindObjectOfType<T>());
+    }
 };
