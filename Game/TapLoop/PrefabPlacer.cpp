@@ -23,7 +23,8 @@ GameObject* PrefabPlacer::Spawn(KestrumEngine::Component* prefab, KestrumEngine:
 GameObject* PrefabPlacer::Spawn(KestrumEngine::Component* prefab, KestrumEngine::Transform* parent, float x, float y,
                                 float z, float angle)
 {
-    auto* copy = static_cast<GameObject*>(KestrumEngine::Object::Instantiate(corvane::Required(prefab).get_gameObject()));
+    auto* copy =
+        static_cast<GameObject*>(KestrumEngine::Object::Instantiate(corvane::Required(prefab).get_gameObject()));
     KestrumEngine::Transform* placed = copy->get_transform();
     placed->SetParent(parent, false);
     placed->set_localPosition(KestrumEngine::Vector3(x, y, z));
