@@ -8,6 +8,7 @@
 #include "Platform/Corvane/String.h"
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 namespace savedata::test
@@ -126,30 +127,37 @@ MemoryPlayerPrefs& MemoryPlayerPrefs::Get()
     return prefs;
 }
 
+namespace
+{
+struct MemoryPrefsNative
+{
+    const char* name;
+    const void* function;
+};
+
+// Named with their signatures, which the wrappers look up before the engine's plain names.
+const MemoryPrefsNative kMemoryPrefsNatives[] = {
+    {"KestrumEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)", reinterpret_cast<const void*>(&TrySetInt)},
+    {"KestrumEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)",
+     reinterpret_cast<const void*>(&TrySetFloat)},
+    {"KestrumEngine.PlayerPrefs::TrySetSetString(System.String,System.String)",
+     reinterpret_cast<const void*>(&TrySetString)},
+    {"KestrumEngine.PlayerPrefs::GetInt(System.String,System.Int32)", reinterpret_cast<const void*>(&GetInt)},
+    {"KestrumEngine.PlayerPrefs::GetFloat(System.String,System.Single)", reinterpret_cast<const void*>(&GetFloat)},
+    {"KestrumEngine.PlayerPrefs::GetString(System.String,System.String)", reinterpret_cast<const void*>(&GetString)},
+    {"KestrumEngine.PlayerPrefs::HasKey(System.String)", reinterpret_cast<const void*>(&HasKey)},
+    {"KestrumEngine.PlayerPrefs::DeleteKey(System.String)", reinterpret_cast<const void*>(&DeleteKey)},
+    {"KestrumEngine.PlayerPrefs::DeleteAll()", reinterpret_cast<const void*>(&DeleteAll)},
+    {"KestrumEngine.PlayerPrefs::Save()", reinterpret_cast<const void*>(&Save)},
+    {"KestrumEngine.PlayerPrefs::BeginUpdate()", reinterpret_cast<const void*>(&BeginUpdate)},
+    {"KestrumEngine.PlayerPrefs::EndUpdate()", reinterpret_cast<const void*>(&EndUpdate)},
+};
+}
+
 void MemoryPlayerPrefs::Install()
 {
-    using corvane::ScriptRuntimeAddInternalCall;
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)",
-                                 reinterpret_cast<const void*>(&TrySetInt));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)",
-                                 reinterpret_cast<const void*>(&TrySetFloat));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::TrySetSetString(System.String,System.String)",
-                                 reinterpret_cast<const void*>(&TrySetString));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::GetInt(System.String,System.Int32)",
-                                 reinterpret_cast<const void*>(&GetInt));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::GetFloat(System.String,System.Single)",
-                                 reinterpret_cast<const void*>(&GetFloat));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::GetString(System.String,System.String)",
-                                 reinterpret_cast<const void*>(&GetString));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::HasKey(System.String)",
-                                 reinterpret_cast<const void*>(&HasKey));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::DeleteKey(System.String)",
-                                 reinterpret_cast<const void*>(&DeleteKey));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::DeleteAll()", reinterpret_cast<const void*>(&DeleteAll));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::Save()", reinterpret_cast<const void*>(&Save));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::BeginUpdate()",
-                                 reinterpret_cast<const void*>(&BeginUpdate));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::EndUpdate()", reinterpret_cast<const void*>(&EndUpdate));
+    for (const MemoryPrefsNative& native : kMemoryPrefsNatives)
+        corvane::ScriptRuntimeAddInternalCall(native.name, native.function);
     values.clear();
     calls.clear();
     refuseWrites = false;
@@ -157,6 +165,17 @@ void MemoryPlayerPrefs::Install()
     openUpdates = 0;
     closedUpdates = 0;
     writesOutsideUpdates = 0;
+}
+
+void MemoryPlayerPrefs::Uninstall()
+{
+    for (const MemoryPrefsNative& native : kMemoryPrefsNatives)
+    {
+        const std::string engineName(native.name, strchr(native.name, '('));
+        corvane::ScriptRuntimeAddInternalCall(native.name, corvane::LookupInternalCall(engineName.c_str()));
+    }
+    values.clear();
+    calls.clear();
 }
 
 RecordingBackend* RecordingBackend::New()

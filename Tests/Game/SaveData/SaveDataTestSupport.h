@@ -28,6 +28,8 @@ public:
     // Puts the natives in place of the engine's (before any wrapper resolves them) and empties
     // the store and the call record.
     void Install();
+    // Gives the names back to the engine's natives and empties the store, for the tests after.
+    void Uninstall();
 
     std::map<std::string, Value> values;
     std::vector<std::string> calls;

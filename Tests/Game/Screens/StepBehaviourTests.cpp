@@ -82,8 +82,10 @@ class UnwokenStep : public StepBehaviour
 
 public:
     void Awake() {}
-    StepKind get_Kind() override { return StepKind::EntryGuide; }
+    // A kind no step class owns (every named kind has its class, which registers it for good).
+    StepKind get_Kind() override { return kUnownedKind; }
     corvane::Enumerator Run() override { co_return; }
+    static constexpr StepKind kUnownedKind = static_cast<StepKind>(3);
 };
 
 // Notes every finished kind.
@@ -319,7 +321,7 @@ TEST_F(StepBehaviourTest, AStepOfAnUnregisteredKindIsLoggedAndStillStarts)
     UnwokenStep* step = host->AddComponent<UnwokenStep>();
     EXPECT_TRUE(step->TryStart());
     EXPECT_EQ(ErrorsContaining(StepBehaviour::kUnregisteredThird), 1);
-    EXPECT_TRUE(m_Progress->get_StepCounts()->IsCompleted(StepKind::EntryGuide));
+    EXPECT_TRUE(m_Progress->get_StepCounts()->IsCompleted(UnwokenStep::kUnownedKind));
     KestrumEngine::Object::DestroyImmediate(host);
 }
 

@@ -55,8 +55,7 @@ protected:
     {
         ProgressWipe::set_Wiped(false);
         AnalyticsEvents::progressWipedReported = false;
-        Prefs().values.clear();
-        Prefs().calls.clear();
+        Prefs().Uninstall();
         GameFixture::TearDown();
     }
     static corvane::String* FirstValueKey()
