@@ -10,9 +10,12 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Reminders/GameEventNotice.h"
 #include "Game/Creatures/Reminders/NotificationPlanner.h"
+#include "Game/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/PlatformServices/LocalNotifications.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/SceneFlow/Countdown.h"
+#include "Game/Screens/KeyedCountsModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Clock.h"
@@ -278,6 +281,28 @@ TEST_F(NotificationPlannerTest, ComeBackRemindersFallOnTheThirdAndSeventhDayInDa
     EXPECT_EQ(notices[0].fireSeconds, PlatformSeconds(Local(14, 8, 30))) << "00:30 local moves to 08:30";
     EXPECT_EQ(notices[1].body, NotificationPlanner::kSevenDaysKey);
     EXPECT_EQ(notices[1].fireSeconds, PlatformSeconds(Local(18, 8, 30)));
+}
+
+TEST_F(NotificationPlannerTest, TheFreeRewardIsAnnouncedOnceUnlockedSoonWhenReadyElseWhenItsWaitEnds)
+{
+    NotificationPlanner::ScheduleFreeReward(m_Progress);
+    EXPECT_THAT(Scheduled(), IsEmpty()) << "not unlocked yet";
+    m_Progress->get_KeyedCounts()->Set(FreeRewardModel::kUnlockKey, 1);
+    FreeRewardModel* reward = m_Progress->get_FreeReward();
+    reward->set_Countdown(Countdown::New(0, 0, 13, 0));
+    NotificationPlanner::ScheduleFreeReward(m_Progress);
+    std::vector<ScheduledNotice> notices = Scheduled();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].body, NotificationPlanner::kFreeRewardReadyKey);
+    EXPECT_EQ(notices[0].fireSeconds, PlatformSeconds(Local(10, 12, 5))) << "five minutes on, not shifted";
+
+    ASSERT_TRUE(reward->get_Countdown()->Start());
+    NotificationServiceStandIn::Get().Reset();
+    NotificationPlanner::ScheduleFreeReward(m_Progress);
+    notices = Scheduled();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].body, NotificationPlanner::kFreeRewardWaitingKey);
+    EXPECT_EQ(notices[0].fireSeconds, PlatformSeconds(Local(11, 8, 0))) << "01:00 moves into the daytime";
 }
 
 TEST_F(NotificationPlannerTest, TheGameEventsStartNoticeComesBeforeItsEndNotice)
