@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -65,8 +64,6 @@ TEST(SaveDataKillTest, AStoreKilledAtAnyInstantReadsAsOneCompleteEarlierState)
     kestrum::test::TemporaryFolder folder;
     kestrum::test::ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
     kestrum::test::ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.savekill"};
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     std::mt19937 random(20261219);
     std::uniform_int_distribution<int> waitMilliseconds(5, 120);
     int32_t lastReported = 0;
@@ -75,26 +72,16 @@ TEST(SaveDataKillTest, AStoreKilledAtAnyInstantReadsAsOneCompleteEarlierState)
         SCOPED_TRACE(round);
         int report[2];
         ASSERT_EQ(pipe(report), 0);
-        const pid_t child = fork();
+        const pid_t child =
+            StartTestChild("SaveDataKillChild.DISABLED_WritesGenerationsUntilKilled", kReportFdVariable, report);
         ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            close(report[0]);
-            setenv(kReportFdVariable, std::to_string(report[1]).c_str(), 1);
-            execl(self, self, "--gtest_also_run_disabled_tests",
-                  "--gtest_filter=SaveDataKillChild.DISABLED_WritesGenerationsUntilKilled",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
         close(report[1]);
         // Kill only once the child is writing, at a random instant after its first report.
         int32_t generation = 0;
         ASSERT_EQ(read(report[0], &generation, sizeof(generation)), static_cast<ssize_t>(sizeof(generation)))
             << "the writer never saved";
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        KillTestChild(child);
         lastReported = generation;
         // The reports of saves that returned before the kill are still in the pipe.
         while (read(report[0], &generation, sizeof(generation)) == static_cast<ssize_t>(sizeof(generation)))
@@ -151,8 +138,6 @@ TEST_F(SaveDataTimerKillTest, TheTimerNeverWritesOutHalfOfAListBeingRewritten)
     kestrum::test::TemporaryFolder folder;
     kestrum::test::ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
     kestrum::test::ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.timerkill"};
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     std::vector<std::string> elementKeys;
     for (int i = 0; i < kListLength; ++i)
         elementKeys.push_back(Utf8(KeyValueStore::ArrayElementKey(Text(kListKey), i)));
@@ -163,23 +148,14 @@ TEST_F(SaveDataTimerKillTest, TheTimerNeverWritesOutHalfOfAListBeingRewritten)
         SCOPED_TRACE(trial);
         ASSERT_TRUE(ReloadUserDefaults());
         std::remove(GetUserDefaultsPath().c_str());
-        const pid_t child = fork();
+        const pid_t child = StartTestChild("SaveDataKillChild.DISABLED_RewritesAListUntilKilled");
         ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            execl(self, self, "--gtest_also_run_disabled_tests",
-                  "--gtest_filter=SaveDataKillChild.DISABLED_RewritesAListUntilKilled", static_cast<char*>(nullptr));
-            _exit(127);
-        }
         // Kill at a random instant after the timer's first write.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (ReadUserDefaultsFile(GetUserDefaultsPath()).entries.empty() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+        EXPECT_TRUE(WIFSIGNALED(KillTestChild(child))) << "the writer stopped by itself";
 
         const UserDefaultsFileContents contents = ReadUserDefaultsFile(GetUserDefaultsPath());
         ASSERT_EQ(contents.state, UserDefaultsFileState::kRead);

@@ -6,19 +6,18 @@
 #include "Game/Scenes/Session/RemoteProgress.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
+#include "Tests/Game/SaveData/SaveDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 // A player killed while its progress is wiped finds, on the next start, the preferences from before
@@ -77,8 +76,6 @@ TEST(ProgressWipeKillTest, AKilledWipeLeavesTheOldOrTheNewPreferencesNeverErased
     kestrum::test::TemporaryFolder folder;
     kestrum::test::ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
     kestrum::test::ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.wipekill"};
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     std::mt19937 random(20261229);
     std::uniform_int_distribution<int> waitMilliseconds(0, 60);
     const std::string recordMarker = std::string("{}") + ProgressWipe::kRecordKey;
@@ -89,24 +86,15 @@ TEST(ProgressWipeKillTest, AKilledWipeLeavesTheOldOrTheNewPreferencesNeverErased
         SCOPED_TRACE(round);
         int report[2];
         ASSERT_EQ(pipe(report), 0);
-        const pid_t child = fork();
+        const pid_t child = savedata::test::StartTestChild("ProgressWipeKillChild.DISABLED_WipesPlayersUntilKilled",
+                                                           kWipeReportFdVariable, report);
         ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            close(report[0]);
-            setenv(kWipeReportFdVariable, std::to_string(report[1]).c_str(), 1);
-            execl(self, self, "--gtest_also_run_disabled_tests",
-                  "--gtest_filter=ProgressWipeKillChild.DISABLED_WipesPlayersUntilKilled", static_cast<char*>(nullptr));
-            _exit(127);
-        }
         close(report[1]);
         int32_t wiped = 0;
         ASSERT_EQ(read(report[0], &wiped, sizeof(wiped)), static_cast<ssize_t>(sizeof(wiped)))
             << "the wiper never finished a wipe";
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        savedata::test::KillTestChild(child);
         close(report[0]);
 
         ASSERT_TRUE(ReloadUserDefaults());
