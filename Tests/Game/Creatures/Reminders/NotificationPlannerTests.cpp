@@ -23,6 +23,7 @@
 #include "Platform/Corvane/System/TimeSpan.h"
 #include "Platform/Services/NotificationServiceStandIn.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "Tests/Platform/Corvane/System/FixedZoneTest.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -30,8 +31,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,11 +93,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        const char* zone = getenv("TZ");
-        m_HadZone = zone != nullptr;
-        m_Zone = m_HadZone ? zone : "";
-        setenv("TZ", "XST-2", 1);
-        tzset();
+        m_Zone.emplace(kestrum::test::ScopedTimeZone::kTwoHoursEast);
         corvane::SetClockForTests(DateTime::Create(2026, 3, 10, 10, 0, 0, 0, DateTime::kUtc).get_Ticks());
         NotificationServiceStandIn::Get().Reset();
         NotificationsClearReceivedLocal();
@@ -129,11 +125,7 @@ protected:
         NotificationServiceStandIn::Get().Reset();
         NotificationsClearReceivedLocal();
         corvane::ClearClockForTests();
-        if (m_HadZone)
-            setenv("TZ", m_Zone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        m_Zone.reset();
         GameFixture::TearDown();
     }
     void OwnEarningHero()
@@ -152,8 +144,7 @@ protected:
     PlayerProgress* m_Progress = nullptr;
 
 private:
-    bool m_HadZone = false;
-    std::string m_Zone;
+    std::optional<kestrum::test::ScopedTimeZone> m_Zone;
 };
 
 TEST_F(NotificationPlannerTest, DatesOutsideTheDaytimeMoveToEightOClockKeepingTheirMinutes)

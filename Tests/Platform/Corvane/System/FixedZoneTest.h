@@ -5,10 +5,42 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace kestrum::test
 {
+// Puts the host in the time zone (a TZ text) while it lives, and the zone before it back after.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        const char* previous = getenv("TZ");
+        m_HadZone = previous != nullptr;
+        m_Zone = m_HadZone ? previous : "";
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_HadZone)
+            setenv("TZ", m_Zone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+    // Two hours east of UTC.
+    static constexpr char kTwoHoursEast[] = "XST-2";
+
+private:
+    bool m_HadZone = false;
+    std::string m_Zone;
+};
+
 // Runs with the host in a fixed zone two hours east of UTC and the clock set by hand; both are
 // put back after.
 class FixedZoneTest : public CorvaneTest
@@ -17,24 +49,15 @@ protected:
     void SetUp() override
     {
         CorvaneTest::SetUp();
-        const char* previous = getenv("TZ");
-        m_HadZone = previous != nullptr;
-        m_Zone = m_HadZone ? previous : "";
-        setenv("TZ", "XST-2", 1);
-        tzset();
+        m_Zone.emplace(ScopedTimeZone::kTwoHoursEast);
     }
     void TearDown() override
     {
         corvane::ClearClockForTests();
-        if (m_HadZone)
-            setenv("TZ", m_Zone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        m_Zone.reset();
     }
 
 private:
-    bool m_HadZone = false;
-    std::string m_Zone;
+    std::optional<ScopedTimeZone> m_Zone;
 };
 }
