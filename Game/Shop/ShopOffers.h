@@ -3,7 +3,10 @@
 #include "Platform/Corvane/DeclarationKit.h"
 
 class CoinPackDef;
+class CurrencyAmount;
 class CurrencyOfferDef;
+class PurchaseFlowDone;
+class WalletDone;
 namespace KestrumEngine
 {
 class Sprite;
@@ -19,6 +22,18 @@ class CoinPackOffer : public corvane::Object
     corvane::String* get_BadgeKey();
     bool IsAvailable();
 
+    corvane::String* GetPriceText();
+    corvane::String* GetTitle();
+    bool IsPurchasable();
+    // The store purchase; a success credits the total whether or not anyone still listens.
+    void Buy(corvane::String* source, PurchaseFlowDone* callback);
+    // Credits the total to the pack's kind and counts it as purchased.
+    void Grant();
+
+    static constexpr char kGrantReason[] = "coin pack";
+    static constexpr char kEmptyPackBefore[] = "The coin pack ";
+    static constexpr char kEmptyPackAfter[] = " has no positive total; nothing is credited";
+
     CoinPackDef* Def = nullptr;
     int32_t BaseAmount = 0;
     bool BonusActive = false;
@@ -31,6 +46,16 @@ class CoinPackOffer : public corvane::Object
 class CurrencyOffer : public corvane::Object
 {
     CORVANE_CLASS(CurrencyOffer, corvane::Object)
+
+    corvane::String* GetTitle();
+    // The sale's change in percent ("-25%"), 0 when not on sale.
+    corvane::String* GetDiscountText();
+    corvane::String* GetPriceText();
+    CurrencyAmount* GetPriceAmount();
+    bool CanAfford();
+    bool IsAvailable() { return true; }
+    // Pays the price in the shop currency (nothing for a free offer), then credits the amount.
+    void Buy(WalletDone* callback);
 
     CurrencyOfferDef* Def = nullptr;
     bool Discounted = false;

@@ -2,8 +2,12 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/Delegate.h"
 
 class CurrencyAmount;
+class PurchaseFlowDone;
+class TimeWarpDef;
+class WalletDone;
 namespace KestrumEngine
 {
 class Sprite;
@@ -44,6 +48,20 @@ class CoinPackDef : public corvane::Object
 class BoostProductDef : public corvane::Object
 {
     CORVANE_CLASS(BoostProductDef, corvane::Object)
+
+    // The store's price text, or the fallback text for a product the store does not know.
+    corvane::String* GetPriceText();
+    // The price of one day of a 30-day period, to the cent, with the currency's symbol; empty for a
+    // currency outside the known ones.
+    corvane::String* GetDailyPriceText();
+    corvane::String* GetTitle();
+    bool IsPurchasable();
+    bool IsActive();
+    // Purchasable and not running already.
+    bool CanBuy() { return IsPurchasable() && !IsActive(); }
+    bool IsEffectUsable();
+    // The state of the boost follows from the store's receipts, not from this purchase.
+    void Buy(corvane::String* source, PurchaseFlowDone* callback);
 
     corvane::String* ProductId = nullptr;
     int32_t Id = 0;
@@ -87,6 +105,20 @@ class TimeWarpDef : public corvane::Object
     corvane::String* GetTitle();
     // The coins the heroes' production earns over the days.
     double GetCoinValue();
+    // 0 while free.
+    int32_t GetPrice() { return IsFree ? 0 : Price; }
+    corvane::String* GetPriceText();
+    CurrencyAmount* GetPriceAmount();
+    bool CanAfford();
+    // Bought fewer than five times.
+    bool IsAvailable();
+    // Pays (unless free), then credits the days' coins, at least the minimum; false at once when
+    // there is nothing to credit or the warp was bought five times.
+    void Buy(WalletDone* callback, double minimumCoins);
+
+    static constexpr int32_t kBoughtCounter = 5;
+    // Raised after a time warp was paid and credited.
+    static inline class TimeWarpPurchased* Purchased = nullptr;
 
     KestrumEngine::Sprite* get_Icon() { return Icon; }
     int32_t get_SortOrder() { return SortOrder; }
@@ -101,6 +133,13 @@ class TimeWarpDef : public corvane::Object
     int32_t SortOrder = 0;
     // Set at run time by the catalog's sorted view; never stored.
     bool IsFree = false;
+};
+
+// Takes (the time warp bought).
+class TimeWarpPurchased : public System::MulticastDelegate
+{
+    CORVANE_CLASS(TimeWarpPurchased, System::MulticastDelegate)
+    void Invoke(TimeWarpDef* warp);
 };
 
 // A levelled upgrade sold for the shop currency: one price per level.

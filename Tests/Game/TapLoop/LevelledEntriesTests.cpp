@@ -313,7 +313,7 @@ TEST_F(LevelledEntriesTest, PurchaseBackedEntriesFollowAChangeOfPurchasesAndAPro
     EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 1) << "synced when the purchase began";
     purchases->SetProductActive(kGoldProduct, false);
     EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 0) << "and when it ended";
-    purchases->activeProducts->Add(kGoldProduct);
+    purchases->SetActiveUntil(kGoldProduct, System::DateTime::get_MaxValue()); // unannounced
     ASSERT_NE(PlayerProgress::ResetDone, nullptr);
     PlayerProgress::ResetDone->Invoke();
     EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 1) << "synced after a reset";
