@@ -279,5 +279,4 @@ CORVANE_DEFINE_CLASS(PurchaseStateModel, GameAssembly, "", "PurchaseStateModel",
                      CORVANE_STATIC_FIELD(PurchasesChanged, corvane::kFieldPublic), CORVANE_METHOD(IsProductActive),
                      CORVANE_METHOD(IsActive), CORVANE_METHOD(GetExpiry), CORVANE_METHOD(IsEffectUsable),
                      CORVANE_METHOD(Refresh), CORVANE_METHOD(Tick), CORVANE_METHOD(OnManagerInitialised),
-                     CORVANE_METHOD(OnPurchasesChanged), CORVANE_METHOD(LoadProduct),
-                     CORVANE_METHOD(SetProductActive))
+                     CORVANE_METHOD(OnPurchasesChanged), CORVANE_METHOD(LoadProduct), CORVANE_METHOD(SetProductActive))

@@ -19,8 +19,8 @@ struct CurrencySymbol
 };
 
 constexpr CurrencySymbol kSymbols[] = {
-    {"USD", "$", ""}, {"CAD", "$", ""}, {"AUD", "$", ""}, {"EUR", "\u20ac", ""}, {"GBP", "\u00a3", ""},
-    {"SEK", "", " kr"},
+    {"USD", "$", ""},      {"CAD", "$", ""},      {"AUD", "$", ""},
+    {"EUR", "\u20ac", ""}, {"GBP", "\u00a3", ""}, {"SEK", "", " kr"},
 };
 
 // n / d rounded to the nearest integer, halves to the even one (n, d > 0).

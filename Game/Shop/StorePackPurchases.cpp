@@ -41,8 +41,8 @@ namespace
 {
 PurchaseFlowDone* FlowDoneCalling(corvane::Object* target, const char* method)
 {
-    return static_cast<PurchaseFlowDone*>(System::MulticastDelegate::New(
-        corvane::ClassOf<PurchaseFlowDone>(), target, *target->GetClass().FindMethod(method, 2)));
+    return static_cast<PurchaseFlowDone*>(System::MulticastDelegate::New(corvane::ClassOf<PurchaseFlowDone>(), target,
+                                                                         *target->GetClass().FindMethod(method, 2)));
 }
 }
 
@@ -73,8 +73,8 @@ void CoinPackOffer::Grant()
 {
     if (TotalAmount <= 0)
     {
-        const std::string text = kEmptyPackBefore + (Def->ProductId != nullptr ? Def->ProductId->ToUtf8() : "") +
-                                 kEmptyPackAfter;
+        const std::string text =
+            kEmptyPackBefore + (Def->ProductId != nullptr ? Def->ProductId->ToUtf8() : "") + kEmptyPackAfter;
         GameLog::Error(corvane::String::New(text.c_str()));
         return;
     }

@@ -8,13 +8,13 @@
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
-#include "Game/Shop/ShopCatalog.h"
-#include "Game/Shop/ShopOffers.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Shop/ShopCatalog.h"
+#include "Game/Shop/ShopOffers.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -311,7 +311,8 @@ void Wallet::OfferPurchase(CurrencyAmount* shortfall, WalletDone* done)
     // The shop's pack that covers the shortfall most cheaply goes to the store, which asks the
     // player to confirm; without packs the spend fails.
     ShopCatalog* catalog = ShopCatalog::get_Instance();
-    CoinPackOffer* offer = catalog != nullptr ? ShopCatalog::PickPackOffer(catalog->CoinPacks, shortfall->amount) : nullptr;
+    CoinPackOffer* offer =
+        catalog != nullptr ? ShopCatalog::PickPackOffer(catalog->CoinPacks, shortfall->amount) : nullptr;
     if (offer == nullptr)
     {
         LogError(kNoPurchaseScreenMessage);

@@ -89,7 +89,8 @@ void PurchaseFlow::OnResult(PurchaseResult* result)
     if (Finished != nullptr)
         Finished->Invoke(record);
     Product* product = result != nullptr ? result->m_Product : nullptr;
-    corvane::String* id = success && product != nullptr ? product->get_definition()->get_id() : corvane::String::Empty();
+    corvane::String* id =
+        success && product != nullptr ? product->get_definition()->get_id() : corvane::String::Empty();
     PurchaseFlowDone* done = callback;
     callback = nullptr;
     Answer(done, success, id);

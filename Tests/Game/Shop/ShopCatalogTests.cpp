@@ -79,7 +79,7 @@ TEST_F(ShopCatalogTest, AKindSixOfferOnSaleNeverDropsToNothingButAFreeOneStaysFr
     {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " price " << c.price);
         m_Progress->get_SaleState()->SetActiveSale(c.sale);
-        CurrencyOffer* offer = CurrencyRow(c.kind, 100, c.price)->ToOffer();
+        CurrencyOffer* offer = OfferRow(c.kind, 100, c.price)->ToOffer();
         EXPECT_EQ(offer->Discounted, c.discounted);
         EXPECT_EQ(offer->Price, c.expected);
         EXPECT_EQ(offer->BasePrice, c.price);
@@ -166,7 +166,7 @@ TEST_F(ShopCatalogTest, BoostZeroIsNeverFoundAndTheFirstRowOfAnIdWins)
 
 TEST_F(ShopCatalogTest, CurrencyOffersAndUpgradesComeSorted)
 {
-    m_Catalog->CurrencyOffers = Rows({CurrencyRow(1, 300, 3), CurrencyRow(2, 100, 1), CurrencyRow(3, 200, 2)});
+    m_Catalog->CurrencyOffers = Rows({OfferRow(1, 300, 3), OfferRow(2, 100, 1), OfferRow(3, 200, 2)});
     ShopCatalog::PricedOfferList* offers = m_Catalog->GetCurrencyOffers();
     ASSERT_EQ(offers->get_Count(), 3);
     EXPECT_EQ(offers->get_Item(0)->Def->Amount, 100);
