@@ -22,6 +22,7 @@ class PurchaseStateModel : public FeatureModel
     void Delete() override {}
 
     bool IsProductActive(int32_t product);
+    bool IsActive(int32_t id) { return IsProductActive(id); }
     // Raises PurchasesChanged when the product's state changes.
     void SetProductActive(int32_t product, bool active);
 
