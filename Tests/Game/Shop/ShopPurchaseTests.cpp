@@ -94,11 +94,11 @@ protected:
 TEST_F(ShopPurchaseTest, TheManagerIsReadyWithTheStoresProducts)
 {
     ASSERT_TRUE(PurchaseManager::IsInitialised());
-    EXPECT_TRUE(PurchaseManager::IsProductAvailable(Text("gems.small")));
-    EXPECT_FALSE(PurchaseManager::IsProductAvailable(Text("gems.unknown")));
-    EXPECT_EQ(ShopPriceTexts::StorePrice(Text("gems.small"))->ToUtf8().empty(), false);
-    EXPECT_EQ(ShopPriceTexts::StorePrice(Text("gems.unknown"))->ToUtf8(),
-              Localization::Get(Text(ShopPriceTexts::kFallbackKey))->ToUtf8());
+    EXPECT_TRUE(PurchaseManager::IsProductAvailable(ShopText("gems.small")));
+    EXPECT_FALSE(PurchaseManager::IsProductAvailable(ShopText("gems.unknown")));
+    EXPECT_EQ(ShopPriceTexts::StorePrice(ShopText("gems.small"))->ToUtf8().empty(), false);
+    EXPECT_EQ(ShopPriceTexts::StorePrice(ShopText("gems.unknown"))->ToUtf8(),
+              Localization::Get(ShopText(ShopPriceTexts::kFallbackKey))->ToUtf8());
 }
 
 TEST_F(ShopPurchaseTest, ABoughtPackIsCreditedOnceMarksTheBuyerAndCountsKindsZeroAndFour)
@@ -122,7 +122,7 @@ TEST_F(ShopPurchaseTest, ABoughtPackIsCreditedOnceMarksTheBuyerAndCountsKindsZer
         const double before = Balance(c.kind);
         CoinPackOffer* offer = Pack(c.product, c.kind, 150, 0)->ToOffer();
 
-        offer->Buy(Text("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
+        offer->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
         EXPECT_TRUE(PurchaseFlow::IsPending());
         EXPECT_TRUE(Answers::s_Flow.empty()) << "the store answers on a later frame";
         m_Store->Pump();
@@ -146,7 +146,7 @@ TEST_F(ShopPurchaseTest, AFailedOrCancelledPurchaseCreditsNothingAndTheFlowIsFre
         SCOPED_TRACE(static_cast<int>(outcome));
         Answers::Clear();
         m_Store->Script({outcome});
-        Pack("gems.small", 0, 150, 0)->ToOffer()->Buy(Text("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
+        Pack("gems.small", 0, 150, 0)->ToOffer()->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
         m_Store->Pump();
         EXPECT_EQ(Answers::s_Flow, (std::vector<Flow>{{false, ""}}));
         EXPECT_EQ(Balance(0), 0);
@@ -158,13 +158,13 @@ TEST_F(ShopPurchaseTest, AFailedOrCancelledPurchaseCreditsNothingAndTheFlowIsFre
 
 TEST_F(ShopPurchaseTest, AnUnknownProductOrASecondBuyWhileOneRunsIsRefusedAtOnce)
 {
-    Pack("gems.unknown", 0, 150, 0)->ToOffer()->Buy(Text("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
+    Pack("gems.unknown", 0, 150, 0)->ToOffer()->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
     EXPECT_EQ(Answers::s_Flow, (std::vector<Flow>{{false, ""}}));
     EXPECT_EQ(ErrorsContaining(PurchaseFlow::kUnavailableError), 1);
 
     Answers::Clear();
-    Pack("gems.small", 0, 150, 0)->ToOffer()->Buy(Text("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
-    Pack("gems.mist", 4, 20, 0)->ToOffer()->Buy(Text("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
+    Pack("gems.small", 0, 150, 0)->ToOffer()->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
+    Pack("gems.mist", 4, 20, 0)->ToOffer()->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
     EXPECT_EQ(Answers::s_Flow, (std::vector<Flow>{{false, ""}})) << "the second hears at once";
     EXPECT_EQ(ErrorsContaining(PurchaseFlow::kPendingError), 1);
     m_Store->Pump();
@@ -176,7 +176,7 @@ TEST_F(ShopPurchaseTest, AnUnknownProductOrASecondBuyWhileOneRunsIsRefusedAtOnce
 TEST_F(ShopPurchaseTest, APackIsCreditedWhenNobodyListensAnyMore)
 {
     // The shop screen closed while the store was busy: its callback is gone, the credit is not.
-    Pack("gems.small", 0, 150, 0)->ToOffer()->Buy(Text("shop"), nullptr);
+    Pack("gems.small", 0, 150, 0)->ToOffer()->Buy(ShopText("shop"), nullptr);
     CollectEverything();
     m_Store->Pump();
     EXPECT_EQ(Balance(0), 150);
@@ -184,7 +184,7 @@ TEST_F(ShopPurchaseTest, APackIsCreditedWhenNobodyListensAnyMore)
 
 TEST_F(ShopPurchaseTest, APackWithoutAPositiveTotalGrantsNothingAndNamesTheProduct)
 {
-    Pack("gems.small", 0, 0, 0)->ToOffer()->Buy(Text("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
+    Pack("gems.small", 0, 0, 0)->ToOffer()->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
     m_Store->Pump();
     EXPECT_EQ(Balance(0), 0);
     EXPECT_EQ(ErrorsContaining("gems.small has no positive total"), 1);
@@ -205,8 +205,8 @@ TEST_F(ShopPurchaseTest, CurrencyOffersPayInTheShopCurrencyAndAFreeOneNeverTouch
     {
         SCOPED_TRACE(c.price);
         Answers::Clear();
-        m_Progress->get_Wallet()->SpendNow(CurrencyAmount::New(0, Balance(0)), Text("t"), Text("t"));
-        m_Progress->get_Wallet()->SpendNow(CurrencyAmount::New(1, Balance(1)), Text("t"), Text("t"));
+        m_Progress->get_Wallet()->SpendNow(CurrencyAmount::New(0, Balance(0)), ShopText("t"), ShopText("t"));
+        m_Progress->get_Wallet()->SpendNow(CurrencyAmount::New(1, Balance(1)), ShopText("t"), ShopText("t"));
         Fund(0, c.funds);
         OfferRow(1, 5, c.price)->ToOffer()->Buy(Probe<WalletDone>("OnWallet", 1));
         EXPECT_EQ(Answers::s_Wallet, std::vector<bool>{c.bought});
@@ -301,8 +301,8 @@ TEST(ShopPriceTextsTest, TheDailyPriceIsAThirtiethToTheCentHalfToEvenWithTheCurr
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.price);
-        const System::Decimal price = System::Decimal::Parse(Text(c.price));
-        EXPECT_EQ(ShopPriceTexts::DailyPrice(price, c.code != nullptr ? Text(c.code) : nullptr)->ToUtf8(), c.text);
+        const System::Decimal price = System::Decimal::Parse(ShopText(c.price));
+        EXPECT_EQ(ShopPriceTexts::DailyPrice(price, c.code != nullptr ? ShopText(c.code) : nullptr)->ToUtf8(), c.text);
     }
 }
 }

@@ -73,7 +73,7 @@ class ShopFreeFlagProbe : public corvane::Object
     }
 };
 
-corvane::String* Text(const char* text)
+corvane::String* ShopText(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -221,17 +221,17 @@ void ShopStoreTest::SetUp()
     for (const char* id : {"gems.small", "gems.mist", "gems.spark", "boost.1"})
     {
         m_Store->Offer(id, "2.99", "EUR");
-        builder->AddProduct(Text(id), ProductKind::Consumable);
+        builder->AddProduct(ShopText(id), ProductKind::Consumable);
     }
     PurchaseLogRecorder* log = nullptr;
     PurchasingEntry::Initialize(PurchaseManager::get_Instance(), builder, PurchaseLogRecorder::NewLogger(&log),
-                                Text(m_Folder.Path().c_str()), TransactionReporter::New());
+                                ShopText(m_Folder.Path().c_str()), TransactionReporter::New());
     m_Store->Pump();
 }
 
 void ShopStoreTest::Fund(int32_t kind, double amount)
 {
-    m_Progress->get_Wallet()->Add(CurrencyAmount::New(kind, amount), Text("test"));
+    m_Progress->get_Wallet()->Add(CurrencyAmount::New(kind, amount), ShopText("test"));
 }
 }
 

@@ -30,7 +30,7 @@ CurrencyOfferDef* OfferRow(int32_t kind, int32_t amount, int32_t price);
 TimeWarpDef* Warp(int32_t id, int32_t sortOrder, int32_t days, int32_t price = 10);
 BoostProductDef* Boost(const char* productId, int32_t id, bool enabled = true, double value = 0.5);
 UpgradeOfferDef* Upgrade(int32_t id, int32_t sortOrder, std::initializer_list<int32_t> prices);
-corvane::String* Text(const char* text);
+corvane::String* ShopText(const char* text);
 std::vector<std::string> ProductIds(ShopCatalog::PackOfferList* offers);
 // An array of the rows.
 template<class T>
