@@ -23,8 +23,8 @@ class TimeWarpListView : public KestrumEngine::CorvaneBehaviour
     // Makes the slots still missing for the catalog's warps, at most three.
     void Build();
     void Refresh();
-    void OnPurchased(corvane::Object* ignored) { Refresh(); }
-    void OnFreeFlagChanged(bool ignored) { Refresh(); }
+    void OnPurchased(corvane::Object*) { Refresh(); }
+    void OnFreeFlagChanged(bool) { Refresh(); }
 
     static constexpr int32_t MaxItems = 3;
     static constexpr char FirstItemName[] = "TimeWarpFirstSlot";
