@@ -36,13 +36,13 @@ void ShopListPanel::OnEnable()
     if (FollowsPurchases())
     {
         finishedHandler = System::MulticastDelegate::New(corvane::ClassOf<PurchaseRecordHandler>(), this,
-                                                         *GetClass().FindMethod("OnRecord", 1));
+                                                         *corvane::ClassOf<ShopListPanel>().FindMethod("OnRecord", 1));
         EventSubscription::Connect(PurchaseFlow::Finished, finishedHandler);
     }
     if (FollowsPurchaseState())
     {
         stateHandler = System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this,
-                                                      *GetClass().FindMethod("Refresh", 0));
+                                                      *corvane::ClassOf<ShopListPanel>().FindMethod("Refresh", 0));
         EventSubscription::Connect(PurchaseStateModel::PurchasesChanged, stateHandler);
     }
 }
@@ -63,7 +63,9 @@ void ShopListPanel::Rebuild()
 
 void ShopListPanel::Build()
 {
-    shownMax = std::min(CountOf(TakeOffers()), Cap());
+    // The offers first: the currency list's cap is its offer count.
+    const int32_t count = CountOf(TakeOffers());
+    shownMax = std::min(count, Cap());
     if (rows == nullptr)
         rows = RowList::New();
     if (!Object::op_Implicit(rowPrefab))

@@ -55,7 +55,8 @@ void CoinPackRow::OnBuy()
     if (Object::op_Implicit(buyButton))
         buyButton->set_interactable(false);
     offer->Buy(source, static_cast<PurchaseFlowDone*>(System::MulticastDelegate::New(
-                           corvane::ClassOf<PurchaseFlowDone>(), this, *GetClass().FindMethod("OnStoreBought", 2))));
+                           corvane::ClassOf<PurchaseFlowDone>(), this,
+                           *corvane::ClassOf<ShopOfferRow>().FindMethod("OnStoreBought", 2))));
 }
 
 void CurrencyOfferRow::Bind(CurrencyOffer* bound)
@@ -74,8 +75,8 @@ void CurrencyOfferRow::OnBuy()
     if (buying || offer == nullptr)
         return;
     buying = true;
-    offer->Buy(static_cast<WalletDone*>(
-        System::MulticastDelegate::New(corvane::ClassOf<WalletDone>(), this, *GetClass().FindMethod("OnBought", 1))));
+    offer->Buy(static_cast<WalletDone*>(System::MulticastDelegate::New(
+        corvane::ClassOf<WalletDone>(), this, *corvane::ClassOf<ShopOfferRow>().FindMethod("OnBought", 1))));
 }
 
 CORVANE_DEFINE_CLASS(ShopOfferRow, GameAssembly, "", "ShopOfferRow", corvane::kClassPublic,
