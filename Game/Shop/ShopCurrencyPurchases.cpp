@@ -40,14 +40,14 @@ WalletDone* WalletDoneCalling(corvane::Object* target, const char* method)
                                                                    *target->GetClass().FindMethod(method, 1)));
 }
 
-corvane::String* Text(const std::string& text)
+corvane::String* ShopString(const std::string& text)
 {
     return corvane::String::New(text.c_str());
 }
 
 corvane::String* DecimalText(int32_t value)
 {
-    return Text(std::to_string(value));
+    return ShopString(std::to_string(value));
 }
 
 Wallet* PlayerWallet()
@@ -143,9 +143,9 @@ void CurrencyOffer::Buy(WalletDone* callback)
     const std::string reasonB = kOfferReason + kindName->ToUtf8();
     auto* pending = static_cast<PendingOfferPurchase*>(corvane::NewObject(corvane::ClassOf<PendingOfferPurchase>()));
     pending->offer = this;
-    pending->reason = Text(reasonB + kReasonSeparator + std::to_string(Def->Amount));
+    pending->reason = ShopString(reasonB + kReasonSeparator + std::to_string(Def->Amount));
     pending->callback = callback;
-    PayThen(Price, pending->reason, Text(reasonB), WalletDoneCalling(pending, "OnPaid"));
+    PayThen(Price, pending->reason, ShopString(reasonB), WalletDoneCalling(pending, "OnPaid"));
 }
 
 void TimeWarpPurchased::Invoke(TimeWarpDef* warp)
@@ -188,7 +188,7 @@ void TimeWarpDef::Buy(WalletDone* callback, double minimumCoins)
     pending->counter = counter;
     pending->coins = coins;
     pending->callback = callback;
-    PayThen(IsFree ? 0 : Price, Text(kWarpReason + std::to_string(Days)), corvane::String::New(kWarpPlace),
+    PayThen(IsFree ? 0 : Price, ShopString(kWarpReason + std::to_string(Days)), corvane::String::New(kWarpPlace),
             WalletDoneCalling(pending, "OnPaid"));
 }
 

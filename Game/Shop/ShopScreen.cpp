@@ -14,6 +14,7 @@
 #include "Game/Services/ScrollSnap.h"
 #include "Game/Shop/ShopCatalog.h"
 #include "Game/Shop/ShopRows.h"
+#include "Game/Shop/ShopViewUtil.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -29,12 +30,6 @@ using KestrumEngine::Vector2;
 
 namespace
 {
-void SetActiveIfAlive(KestrumEngine::GameObject* object, bool active)
-{
-    if (Object::op_Implicit(object) && object->get_activeSelf() != active)
-        object->SetActive(active);
-}
-
 void PlaceAt(KestrumEngine::RectTransform* content, float y)
 {
     content->set_anchoredPosition(Vector2(content->get_anchoredPosition().x, y));
@@ -214,8 +209,8 @@ void ShopScreen::ApplyState(bool boostActive, bool effectUsable, bool neverVisit
 {
     if (alwaysShown != nullptr)
         for (KestrumEngine::GameObject* object : *alwaysShown)
-            SetActiveIfAlive(object, true);
-    SetActiveIfAlive(boostBanner, boostActive);
+            ShopViewUtil::SetActive(object, true);
+    ShopViewUtil::SetActive(boostBanner, boostActive);
     ShopCatalog* catalog = ShopCatalog::get_Instance();
     BoostProductDef* boost = catalog != nullptr ? catalog->FindBoost(CoinPackDef::kPackBoostId) : nullptr;
     if (boostActive && Object::op_Implicit(boostText) && boost != nullptr)
@@ -224,9 +219,9 @@ void ShopScreen::ApplyState(bool boostActive, bool effectUsable, bool neverVisit
         (*arguments)[0] = TimeFormat::FormatPercent(static_cast<float>(boost->Value));
         boostText->set_text(Localization::Format(corvane::String::New(kBannerKey), arguments));
     }
-    SetActiveIfAlive(effectOffA, !effectUsable);
-    SetActiveIfAlive(newMarker, effectUsable && neverVisited);
-    SetActiveIfAlive(effectOffB, !effectUsable);
+    ShopViewUtil::SetActive(effectOffA, !effectUsable);
+    ShopViewUtil::SetActive(newMarker, effectUsable && neverVisited);
+    ShopViewUtil::SetActive(effectOffB, !effectUsable);
 }
 
 CORVANE_DEFINE_CLASS(ShopSection, GameAssembly, "", "ShopSection", corvane::kClassPublic | corvane::kClassSerializable,
