@@ -40,17 +40,19 @@ void ScrollSnap::Update()
         return;
     if (!gliding)
     {
-        // A released content that has nearly stopped is taken to its nearest page.
+        // A released content that has nearly stopped between pages is taken to the nearest one.
         const float speed = std::fabs(scroll->get_currentSpeed().x);
-        if (speed > 0.0f && speed < kSettleSpeed)
-            GoToPage(GetCurrentPage(), true);
+        const int32_t nearest = GetCurrentPage();
+        if (!scroll->dragActive && speed < kSettleSpeed &&
+            std::fabs(scroll->get_horizontalPosition() - PositionOf(nearest)) > kOnPage)
+            GoToPage(nearest, true);
         return;
     }
     const float target = PositionOf(targetPage);
     const float current = scroll->get_horizontalPosition();
     const float step = std::min(1.0f, KestrumEngine::Time::get_deltaTime() * kGlideRate);
     scroll->StopMotion();
-    if (std::fabs(target - current) < 0.001f)
+    if (std::fabs(target - current) < kOnPage)
     {
         scroll->set_horizontalPosition(target);
         gliding = false;

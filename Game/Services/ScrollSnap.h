@@ -22,6 +22,8 @@ class ScrollSnap : public KestrumEngine::CorvaneBehaviour
     static constexpr float kGlideRate = 12.0f;
     // Below this scroll speed a free content settles on its nearest page.
     static constexpr float kSettleSpeed = 50.0f;
+    // How near a page's position counts as on it.
+    static constexpr float kOnPage = 0.001f;
 
     ScrollRect* scroll = nullptr;
     int32_t pageCount = 1;

@@ -20,10 +20,18 @@ bool ShopVisited()
 {
     return Game::get_Progress()->get_KeyedCounts()->GetOrDefault(ShopScreen::kVisitedCounter) > 0;
 }
+
+// A button enabled with its scene may wake before the game session has started.
+bool GameRuns()
+{
+    return Game::progress != nullptr;
+}
 }
 
 void ShopBadgeButton::OnEnable()
 {
+    if (!GameRuns())
+        return;
     RefreshBadge();
     // Once the page was visited the badge never comes back: nothing to listen for any more.
     if (ShopVisited())
@@ -31,6 +39,12 @@ void ShopBadgeButton::OnEnable()
     visitedHandler = System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this,
                                                     *GetClass().FindMethod("RefreshBadge", 0));
     EventSubscription::Connect(ShopScreen::ThirdPageVisited, visitedHandler);
+}
+
+void ShopBadgeButton::Start()
+{
+    if (visitedHandler == nullptr)
+        OnEnable();
 }
 
 void ShopBadgeButton::OnDisable()
@@ -41,7 +55,7 @@ void ShopBadgeButton::OnDisable()
 
 void ShopBadgeButton::RefreshBadge()
 {
-    if (!Object::op_Implicit(badge))
+    if (!Object::op_Implicit(badge) || !GameRuns())
         return;
     const bool shown =
         !ShopVisited() && Game::get_Progress()->get_PurchaseState()->IsEffectUsable(CoinPackDef::kPackBoostId);
@@ -72,8 +86,8 @@ bool ShopLinkCommand::Execute(corvane::Array<corvane::String*>* arguments)
 CORVANE_DEFINE_CLASS(ShopBadgeButton, GameAssembly, "", "ShopBadgeButton", corvane::kClassPublic,
                      CORVANE_FIELD(source, corvane::kFieldPublic), CORVANE_FIELD(badge, corvane::kFieldPublic),
                      CORVANE_FIELD(visitedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(RefreshBadge),
-                     CORVANE_METHOD(OpenShop))
+                     CORVANE_METHOD(Start), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+                     CORVANE_METHOD(RefreshBadge), CORVANE_METHOD(OpenShop))
 CORVANE_DEFINE_CLASS(ShopLinkCommand, GameAssembly, "", "ShopLinkCommand", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(Instance),
                      CORVANE_METHOD(Execute))

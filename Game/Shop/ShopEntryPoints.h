@@ -14,6 +14,8 @@ class ShopBadgeButton : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(ShopBadgeButton, KestrumEngine::CorvaneBehaviour)
 
+    // A button that woke before the game session started catches up once it starts.
+    void Start();
     void OnEnable();
     void OnDisable();
     void RefreshBadge();
