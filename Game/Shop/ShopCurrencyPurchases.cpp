@@ -8,6 +8,7 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Shop/ShopOffers.h"
 #include "Game/Shop/ShopRows.h"
 #include "Game/TapLoop/Currency.h"
@@ -34,10 +35,10 @@ void Answer(WalletDone* done, bool result)
         done->Invoke(result);
 }
 
-WalletDone* WalletDoneCalling(corvane::Object* target, const char* method)
+template<class Owner>
+WalletDone* WalletDoneCalling(Owner* target, const char* method)
 {
-    return static_cast<WalletDone*>(System::MulticastDelegate::New(corvane::ClassOf<WalletDone>(), target,
-                                                                   *target->GetClass().FindMethod(method, 1)));
+    return static_cast<WalletDone*>(EventSubscription::HandlerOf(corvane::ClassOf<WalletDone>(), target, method, 1));
 }
 
 corvane::String* ShopString(const std::string& text)
