@@ -11,7 +11,9 @@
 #include "Game/Services/EventSubscription.h"
 #include "Game/Shop/ShopCatalog.h"
 #include "Game/Shop/ShopOfferRows.h"
+#include "Game/Shop/ShopRows.h"
 #include "Game/Shop/ShopScreen.h"
+#include "Game/Stats/UpgradeItem.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -154,6 +156,37 @@ void CurrencyOfferList::AfterRefresh()
     balanceText->set_text(Localization::GetWithArgs(balanceTextKey, arguments));
 }
 
+void UpgradeOfferList::OnEnable()
+{
+    ShopListPanel::OnEnable();
+    levelHandler = EventSubscription::HandlerOf(corvane::ClassOf<UpgradeItemEvent>(), this, "OnLevelChanged", 1);
+    EventSubscription::Connect(UpgradeItem::LevelChanged, levelHandler);
+}
+
+void UpgradeOfferList::OnDisable()
+{
+    ShopListPanel::OnDisable();
+    EventSubscription::Disconnect(UpgradeItem::LevelChanged, levelHandler);
+}
+
+corvane::Object* UpgradeOfferList::TakeOffers()
+{
+    if (Catalog() == nullptr)
+        return nullptr;
+    return secondSet ? Catalog()->GetUpgradeOffersB() : Catalog()->GetUpgradeOffersA();
+}
+
+int32_t UpgradeOfferList::CountOf(corvane::Object* offers)
+{
+    return offers != nullptr ? static_cast<ShopCatalog::UpgradeList*>(offers)->get_Count() : 0;
+}
+
+void UpgradeOfferList::BindRow(ShopOfferRow* row, corvane::Object* offers, int32_t index)
+{
+    if (auto* upgradeRow = dynamic_cast<UpgradeOfferRow*>(row))
+        upgradeRow->Bind(static_cast<ShopCatalog::UpgradeList*>(offers)->get_Item(index));
+}
+
 CORVANE_DEFINE_CLASS(ShopListPanel, GameAssembly, "", "ShopListPanel", corvane::kClassPublic,
                      CORVANE_FIELD(container, corvane::kFieldPublic), CORVANE_FIELD(rowPrefab, corvane::kFieldPublic),
                      CORVANE_FIELD(rows, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
@@ -168,3 +201,7 @@ CORVANE_DEFINE_CLASS(CurrencyOfferList, GameAssembly, "", "CurrencyOfferList", c
                      CORVANE_FIELD(locked, corvane::kFieldPublic), CORVANE_FIELD(balanceTextKey, corvane::kFieldPublic),
                      CORVANE_FIELD(balanceText, corvane::kFieldPublic),
                      CORVANE_FIELD(offerCount, corvane::kFieldPrivate | corvane::kFieldNotSerialized))
+CORVANE_DEFINE_CLASS(UpgradeOfferList, GameAssembly, "", "UpgradeOfferList", corvane::kClassPublic,
+                     CORVANE_FIELD(secondSet, corvane::kFieldPublic),
+                     CORVANE_FIELD(levelHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnLevelChanged))

@@ -87,3 +87,23 @@ protected:
     void AfterRefresh() override;
     bool FollowsPurchases() override { return false; }
 };
+
+// The levelled upgrades of the first or, with secondSet, the second group.
+class UpgradeOfferList : public ShopListPanel
+{
+    CORVANE_CLASS(UpgradeOfferList, ShopListPanel)
+    static constexpr int32_t kMaxRows = 10;
+
+    void OnEnable();
+    void OnDisable();
+    void OnLevelChanged(corvane::Object*) { Refresh(); }
+
+    bool secondSet = false;
+    System::MulticastDelegate* levelHandler = nullptr;
+
+protected:
+    corvane::Object* TakeOffers() override;
+    int32_t CountOf(corvane::Object* offers) override;
+    int32_t Cap() override { return kMaxRows; }
+    void BindRow(ShopOfferRow* row, corvane::Object* offers, int32_t index) override;
+};

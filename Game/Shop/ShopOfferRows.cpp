@@ -18,7 +18,7 @@ void ShopOfferRow::Show(KestrumEngine::Sprite* sprite, corvane::String* title, c
 {
     if (Object::op_Implicit(icon) && Object::op_Implicit(sprite))
         icon->set_sprite(sprite);
-    if (Object::op_Implicit(titleLabel))
+    if (Object::op_Implicit(titleLabel) && title != nullptr)
         titleLabel->set_text(title);
     if (Object::op_Implicit(priceLabel))
         priceLabel->set_text(price);
@@ -79,6 +79,26 @@ void CurrencyOfferRow::OnBuy()
         corvane::ClassOf<WalletDone>(), this, *corvane::ClassOf<ShopOfferRow>().FindMethod("OnBought", 1))));
 }
 
+void UpgradeOfferRow::Bind(UpgradeOfferDef* bound)
+{
+    offer = bound;
+    Show(offer->get_Icon(), nullptr, offer->GetPriceText(), CanBuy());
+}
+
+bool UpgradeOfferRow::CanBuy()
+{
+    return offer != nullptr && offer->IsAvailable() && offer->CanAfford();
+}
+
+void UpgradeOfferRow::OnBuy()
+{
+    if (buying || !CanBuy())
+        return;
+    buying = true;
+    offer->Buy(static_cast<WalletDone*>(System::MulticastDelegate::New(
+        corvane::ClassOf<WalletDone>(), this, *corvane::ClassOf<ShopOfferRow>().FindMethod("OnBought", 1))));
+}
+
 CORVANE_DEFINE_CLASS(ShopOfferRow, GameAssembly, "", "ShopOfferRow", corvane::kClassPublic,
                      CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(titleLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(priceLabel, corvane::kFieldPublic), CORVANE_FIELD(buyButton, corvane::kFieldPublic),
@@ -89,4 +109,6 @@ CORVANE_DEFINE_CLASS(CoinPackRow, GameAssembly, "", "CoinPackRow", corvane::kCla
                      CORVANE_FIELD(offer, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(source, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(Bind))
 CORVANE_DEFINE_CLASS(CurrencyOfferRow, GameAssembly, "", "CurrencyOfferRow", corvane::kClassPublic,
+                     CORVANE_FIELD(offer, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(Bind))
+CORVANE_DEFINE_CLASS(UpgradeOfferRow, GameAssembly, "", "UpgradeOfferRow", corvane::kClassPublic,
                      CORVANE_FIELD(offer, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(Bind))

@@ -4,6 +4,7 @@
 
 class CoinPackOffer;
 class CurrencyOffer;
+class UpgradeOfferDef;
 class Selectable;
 class Text;
 namespace KestrumEngine
@@ -62,6 +63,20 @@ class CurrencyOfferRow : public ShopOfferRow
     void OnBuy() override;
 
     CurrencyOffer* offer = nullptr;
+
+protected:
+    bool CanBuy() override;
+};
+
+// A levelled upgrade row, paid in the shop currency.
+class UpgradeOfferRow : public ShopOfferRow
+{
+    CORVANE_CLASS(UpgradeOfferRow, ShopOfferRow)
+
+    void Bind(UpgradeOfferDef* offer);
+    void OnBuy() override;
+
+    UpgradeOfferDef* offer = nullptr;
 
 protected:
     bool CanBuy() override;

@@ -150,6 +150,22 @@ class UpgradeOfferDef : public corvane::Object
     KestrumEngine::Sprite* get_Icon() { return Icon; }
     int32_t get_SortOrder() { return SortOrder; }
 
+    // The price of the next level: the first price before the upgrade is held, 0 once it is at
+    // its maximum; an offer without prices is logged and costs 0.
+    int32_t GetPrice();
+    corvane::String* GetPriceText();
+    CurrencyAmount* GetPriceAmount();
+    bool CanAfford();
+    // Not at the maximum level, and priced at all.
+    bool IsAvailable();
+    // Pays the price (nothing when it is 0), then raises the upgrade one level.
+    void Buy(WalletDone* callback);
+
+    static constexpr char kNoPricesBefore[] = "The shop upgrade ";
+    static constexpr char kNoPricesAfter[] = " has no prices; it cannot be bought";
+    static constexpr char kNoItemBefore[] = "The shop upgrade ";
+    static constexpr char kNoItemAfter[] = " has no item of the player to raise";
+
     corvane::Array<int32_t>* Prices = nullptr;
     KestrumEngine::Sprite* Icon = nullptr;
     // The upgrade's item definition index and the key of its level.

@@ -10,6 +10,7 @@
 #include "Game/Shop/ShopOfferRows.h"
 #include "Game/Shop/ShopOffers.h"
 #include "Game/Shop/ShopRows.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -135,5 +136,27 @@ TEST_F(ShopListPanelTest, ARowBuysOnceAtATimeAndIsBoundAgainAfterwards)
     m_Store->Pump();
     EXPECT_FALSE(row->buying);
     EXPECT_EQ(Balance(0), 10) << "one purchase";
+}
+
+TEST_F(ShopListPanelTest, FifteenUpgradesBindTenRowsInSortOrderAndTheSecondSetIsItsOwn)
+{
+    auto* upgrades = corvane::Array<UpgradeOfferDef*>::New(15);
+    for (int32_t i = 0; i < 15; ++i)
+        (*upgrades)[static_cast<size_t>(i)] = Upgrade(i, 15 - i, {i + 1});
+    m_Catalog->UpgradeOffers = upgrades;
+    m_Catalog->UpgradeOffersAlt = Rows({Upgrade(40, 0, {99})});
+    auto* panel = NewPanel<UpgradeOfferList, UpgradeOfferRow>();
+    panel->get_gameObject()->SetActive(true);
+    EXPECT_EQ(panel->rows->get_Count(), 10);
+    std::vector<int32_t> shown;
+    for (int32_t i = 0; i < panel->rows->get_Count(); ++i)
+        shown.push_back(static_cast<UpgradeOfferRow*>(panel->rows->get_Item(i))->offer->Id);
+    EXPECT_EQ(shown, (std::vector<int32_t>{14, 13, 12, 11, 10, 9, 8, 7, 6, 5})) << "the lowest sort orders";
+
+    auto* second = NewPanel<UpgradeOfferList, UpgradeOfferRow>();
+    second->secondSet = true;
+    second->get_gameObject()->SetActive(true);
+    ASSERT_EQ(second->rows->get_Count(), 1);
+    EXPECT_EQ(static_cast<UpgradeOfferRow*>(second->rows->get_Item(0))->offer->Id, 40);
 }
 }

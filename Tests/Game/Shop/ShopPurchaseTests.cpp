@@ -15,6 +15,9 @@
 #include "Game/Shop/ShopOffers.h"
 #include "Game/Shop/ShopPriceTexts.h"
 #include "Game/Shop/ShopRows.h"
+#include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/UpgradeItem.h"
+#include "Game/TapLoop/ItemDefinition.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Game/Shop/ShopTestSupport.h"
 #include "Tests/Support/FakeStore.h"
@@ -304,5 +307,83 @@ TEST(ShopPriceTextsTest, TheDailyPriceIsAThirtiethToTheCentHalfToEvenWithTheCurr
         const System::Decimal price = System::Decimal::Parse(ShopText(c.price));
         EXPECT_EQ(ShopPriceTexts::DailyPrice(price, c.code != nullptr ? ShopText(c.code) : nullptr)->ToUtf8(), c.text);
     }
+}
+}
+
+namespace shop_upgrade_tests
+{
+using namespace kestrum::test::shop;
+using shop_purchase_tests::Probe;
+using Answers = ShopPurchaseProbes::ShopPurchaseAnswers;
+
+// The player's items 0 and 1, both at most level 3.
+class ShopUpgradeTest : public ShopStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        ShopStoreTest::SetUp();
+        Answers::Clear();
+        auto* definitions = corvane::Array<ItemDefinition*>::New(2);
+        for (size_t i = 0; i < 2; ++i)
+        {
+            (*definitions)[i] = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+            (*definitions)[i]->maxLevel = 3;
+        }
+        m_Progress->get_OwnedItems()->SetDefinitions(definitions);
+    }
+    void TearDown() override
+    {
+        Answers::Clear();
+        ShopStoreTest::TearDown();
+    }
+    UpgradeItem* Item(int32_t id) { return m_Progress->get_OwnedItems()->GetItem(id); }
+};
+
+TEST_F(ShopUpgradeTest, AnUpgradeCostsItsLevelsPriceAndNothingAtItsMaximum)
+{
+    UpgradeOfferDef* offer = Upgrade(0, 0, {10, 20, 30});
+    struct Case
+    {
+        int32_t level;
+        int32_t price;
+        bool available;
+    };
+    for (const Case& c : {Case{0, 10, true}, Case{1, 20, true}, Case{2, 30, true}, Case{3, 0, false}})
+    {
+        SCOPED_TRACE(c.level);
+        Item(0)->level = c.level;
+        EXPECT_EQ(offer->GetPrice(), c.price);
+        EXPECT_EQ(offer->IsAvailable(), c.available);
+    }
+    EXPECT_EQ(Upgrade(7, 0, {15})->GetPrice(), 15) << "no item of the player yet: the first price";
+    Item(1)->level = 2;
+    EXPECT_EQ(Upgrade(1, 0, {5})->GetPrice(), 5) << "a level beyond the prices takes the last";
+}
+
+TEST_F(ShopUpgradeTest, AnUpgradeWithoutPricesIsUnavailableAndNeverBought)
+{
+    UpgradeOfferDef* offer = Upgrade(0, 0, {});
+    Fund(0, 100);
+    EXPECT_FALSE(offer->IsAvailable());
+    EXPECT_EQ(offer->GetPrice(), 0);
+    EXPECT_GE(ErrorsContaining(UpgradeOfferDef::kNoPricesAfter), 1);
+    offer->Buy(Probe<WalletDone>("OnWallet", 1));
+    EXPECT_EQ(Answers::s_Wallet, std::vector<bool>{false});
+    EXPECT_EQ(Item(0)->get_Level(), 0);
+    EXPECT_EQ(Balance(0), 100);
+    offer->Prices = nullptr;
+    EXPECT_FALSE(offer->IsAvailable());
+}
+
+TEST_F(ShopUpgradeTest, BuyingPaysTheLevelsPriceAndRaisesTheItemUntilItsMaximum)
+{
+    UpgradeOfferDef* offer = Upgrade(0, 0, {10, 20, 30});
+    Fund(0, 100);
+    for (int i = 0; i < 4; ++i)
+        offer->Buy(Probe<WalletDone>("OnWallet", 1));
+    EXPECT_EQ(Answers::s_Wallet, (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(Item(0)->get_Level(), 3);
+    EXPECT_EQ(Balance(0), 40);
 }
 }
