@@ -2,6 +2,7 @@
 
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Platform/Corvane/System/DateTime.h"
+#include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 
 class PlayerProgress;

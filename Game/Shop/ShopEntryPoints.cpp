@@ -75,6 +75,11 @@ ShopLinkCommand* ShopLinkCommand::Instance()
     return instance;
 }
 
+corvane::String* ShopLinkCommand::Name()
+{
+    return corvane::String::New(kName);
+}
+
 bool ShopLinkCommand::Execute(corvane::Array<corvane::String*>* arguments)
 {
     corvane::String* section =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 namespace KestrumEngine
@@ -32,7 +33,7 @@ class ShopLinkCommand : public corvane::Object
     CORVANE_CLASS(ShopLinkCommand, corvane::Object)
 
     static ShopLinkCommand* Instance();
-    corvane::String* Name() { return corvane::String::New(kName); }
+    corvane::String* Name();
     // The section is the second argument, when there is one; always true.
     static bool Execute(corvane::Array<corvane::String*>* arguments);
 

@@ -10,6 +10,7 @@ class Text;
 namespace KestrumEngine
 {
 class GameObject;
+class Sprite;
 namespace UI
 {
 class Image;

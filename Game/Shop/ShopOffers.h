@@ -7,6 +7,10 @@ class CurrencyAmount;
 class CurrencyOfferDef;
 class PurchaseFlowDone;
 class WalletDone;
+namespace corvane
+{
+class String;
+}
 namespace KestrumEngine
 {
 class Sprite;

@@ -2,9 +2,12 @@
 
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Shop/CounterGatedChild.h"
 #include "Game/Shop/StageLabel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Game/Shop/ShopTestSupport.h"
 #include "UISystem/Text/Text.h"
 
@@ -34,5 +37,34 @@ TEST_F(StageLabelTest, WithoutFlagSevenTheLabelIsEmptyAndItsObjectHidden)
     m_Progress->get_IdFlags()->Add(StageLabel::kShownFlag);
     stageLabel->Refresh();
     EXPECT_NE(stageLabel->label->get_text()->ToUtf8(), "") << "the stage's label once the flag is there";
+}
+}
+
+namespace counter_gated_child_tests
+{
+using namespace kestrum::test::shop;
+using KestrumEngine::GameObject;
+
+class CounterGatedChildTest : public ShopTest
+{
+};
+
+TEST_F(CounterGatedChildTest, TheChildMovesUnderTheHolderLastAndShowsOnlyOnceCounterZeroStarted)
+{
+    for (int32_t count : {0, 1})
+    {
+        SCOPED_TRACE(count);
+        m_Progress->get_KeyedCounts()->Set(0, count);
+        GameObject* holder = GameObject::New(ShopText("Holder"));
+        GameObject* child = GameObject::New(ShopText("Child"));
+        child->get_transform()->SetParent(holder->get_transform(), false); // first, before its sibling
+        GameObject::New(ShopText("Sibling"))->get_transform()->SetParent(holder->get_transform(), false);
+        auto* gate = holder->AddComponent<CounterGatedChild>();
+        gate->child = child->get_transform();
+        m_Loop->RunFrame();
+        EXPECT_EQ(child->get_transform()->get_parent(), holder->get_transform());
+        EXPECT_EQ(holder->get_transform()->GetChild(1), child->get_transform()) << "last among the children";
+        EXPECT_EQ(child->get_activeSelf(), count > 0);
+    }
 }
 }
