@@ -59,6 +59,8 @@ protected:
     {
         GameFixture::SetUp();
         EntryListener::s_Events.clear();
+        // A reset is raised here: only this test's models may hear it, not those earlier tests left.
+        PlayerProgress::ResetDone = nullptr;
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
             m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{101}});
