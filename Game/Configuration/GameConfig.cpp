@@ -9,6 +9,7 @@
 #include "Game/Scenes/Views/GainSettings.h"
 #include "Game/Screens/Decorations/DecorationSets.h"
 #include "Game/Screens/RenderSettingsSnapshot.h"
+#include "Game/Shop/ShopCatalog.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -53,6 +54,7 @@ GameConfig* GameConfig::Load()
     ReplaceWithCopy(copy->difficultyTable);
     ReplaceWithCopy(copy->gainSettings);
     ReplaceWithCopy(copy->enemySettings);
+    ReplaceWithCopy(copy->shopCatalog);
     return copy;
 }
 
@@ -83,5 +85,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(difficultyTable, corvane::kFieldPublic), CORVANE_FIELD(gainSettings, corvane::kFieldPublic),
     CORVANE_FIELD(enemySettings, corvane::kFieldPublic), CORVANE_FIELD(decorationGroups, corvane::kFieldPublic),
     CORVANE_FIELD(guideOverlayPrefab, corvane::kFieldPublic), CORVANE_FIELD(renderSettings, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
-    CORVANE_METHOD(GetClientVersion))
+    CORVANE_FIELD(shopCatalog, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion),
+    CORVANE_METHOD(get_LookupTable))

@@ -16,6 +16,7 @@ class GameObject;
 }
 class HeroCatalog;
 class PresentationConfig;
+class ShopCatalog;
 
 // The gameplay settings of the configuration that the progression reads.
 class GameplaySettings : public KestrumEngine::ScriptableObject
@@ -63,6 +64,10 @@ class GameConfig : public KestrumEngine::ScriptableObject
     KestrumEngine::GameObject* guideOverlayPrefab = nullptr;
     // The ambient light and fog the battle scene starts with; none keeps the scene's own.
     RenderSettingsSnapshot* renderSettings = nullptr;
+    // Everything the shop sells; the other parts of the game look offers up in it.
+    ShopCatalog* shopCatalog = nullptr;
+
+    ShopCatalog* get_LookupTable() { return shopCatalog; }
 
     // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.

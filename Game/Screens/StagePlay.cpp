@@ -11,6 +11,7 @@
 #include "Game/Screens/SceneContext.h"
 #include "Game/Screens/SpecialSequencePlay.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/Screens/StageWarp/WarpStageChange.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -163,7 +164,11 @@ StagePlay* StagePlay::CreateForStage(corvane::Object* handover, StageRef* stage,
 {
     const int32_t group = corvane::Required(stage).get_Group();
     if (group == kMainGroup)
+    {
+        if (WarpStageChange* warp = WarpStageChange::ForStage(stage, mode))
+            return warp;
         return CreateStagePlay(handover, stage, mode);
+    }
     if (group == kSpecialGroup)
     {
         // Only a scene that sets up a special sequence plays one, and only as its special stages.

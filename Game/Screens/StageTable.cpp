@@ -66,14 +66,23 @@ StageRow* StageTable::GetEntry(StageRef* stage)
 
 int32_t StageTable::NextMilestone(int32_t value, bool useA)
 {
+    const int32_t marked = NextMarkedStage(value, useA);
+    if (marked != kNoMarkedStage)
+        return marked;
+    corvane::Array<int32_t>* list = useA ? secondList : thirdList;
+    const int32_t count = GameDataLookup::RowCount(list);
+    return GameDataLookup::RowOrRaise(list, count > 0 ? count - 1 : 0);
+}
+
+int32_t StageTable::NextMarkedStage(int32_t stage, bool useA)
+{
     corvane::Array<int32_t>* list = useA ? secondList : thirdList;
     for (int32_t i = 0; i < GameDataLookup::RowCount(list); ++i)
     {
-        if (list->UncheckedAt(static_cast<size_t>(i)) >= value)
+        if (list->UncheckedAt(static_cast<size_t>(i)) >= stage)
             return list->UncheckedAt(static_cast<size_t>(i));
     }
-    const int32_t count = GameDataLookup::RowCount(list);
-    return GameDataLookup::RowOrRaise(list, count > 0 ? count - 1 : 0);
+    return kNoMarkedStage;
 }
 
 int32_t StageTable::PreviousMilestone(int32_t value, bool useA)

@@ -4,6 +4,8 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+#include <cstdint>
+
 class EncounterDefinition;
 class HeroDefinition;
 class StageRef;
@@ -95,6 +97,9 @@ class StageTable : public KestrumEngine::ScriptableObject
     // entry at most the value, 1 when none is.
     int32_t NextMilestone(int32_t value, bool useA);
     int32_t PreviousMilestone(int32_t value, bool useA);
+    // The first entry at least the stage in the milestone list of NextMilestone, or kNoMarkedStage
+    // when none is: a walk over the marked stages of a range ends past the last of them.
+    int32_t NextMarkedStage(int32_t stage, bool useA);
     // The first checkpoint at least the value, the last one when none is; and its position.
     int32_t FindCheckpoint(int32_t value);
     int32_t FindCheckpointIndex(int32_t value);
@@ -108,6 +113,7 @@ class StageTable : public KestrumEngine::ScriptableObject
     // logged and left out; a stage without a row has no enemies.
     static StageEncounters* GetEncounters(StageRef* stage);
 
+    static constexpr int32_t kNoMarkedStage = INT32_MAX;
     static constexpr char kUnknownEncounterMessage[] = "A stage names an encounter the encounter table does not have: ";
 
     // The same queries under the names the shop and hero code use.

@@ -1,5 +1,7 @@
 #include "Game/Screens/TimeFormat.h"
 
+#include "Game/Presentation/Localization.h"
+
 #include "Game/GameAssembly.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
@@ -75,17 +77,21 @@ std::string Formatted(double value, const char* format)
     return corvane::FormatNumber(corvane::NumberValue::Of(value), format);
 }
 
-corvane::String* PercentText(float x, bool wholeStep)
+corvane::String* PercentOf(double a, bool wholeStep, bool shortStep)
 {
-    const double a = static_cast<double>(x) * 100.0;
     std::string text;
-    if (a >= TimeFormat::kShortPercentFrom)
+    if (shortStep && a >= TimeFormat::kShortPercentFrom)
         text = NumberFormat::FormatShort(corvane::String::New(TimeFormat::kShortFormat), a)->ToUtf8();
     else if (wholeStep && System::Math::Abs(a) >= 1.0)
         text = Formatted(System::Math::Round(a), TimeFormat::kWholeFormat);
     else
         text = Formatted(a, wholeStep ? TimeFormat::kFractionFormat : TimeFormat::kPlainFormat);
     return corvane::String::New((text + TimeFormat::kPercentSuffix).c_str());
+}
+
+corvane::String* PercentText(float x, bool wholeStep)
+{
+    return PercentOf(static_cast<double>(x) * 100.0, wholeStep, true);
 }
 }
 
@@ -97,6 +103,22 @@ corvane::String* TimeFormat::FormatPercent(float x)
 corvane::String* TimeFormat::FormatPercentPlain(float x)
 {
     return PercentText(x, false);
+}
+
+corvane::String* TimeFormat::FormatBonusPercent(float x)
+{
+    return PercentOf((static_cast<double>(x) - 1.0) * 100.0, true, false);
+}
+
+corvane::String* TimeFormat::GetKindKey(int32_t kind)
+{
+    static constexpr const char* kKeys[] = {kKindKey0, kKindKey1, kKindKeyOther, kKindKey3, kKindKey4};
+    return corvane::String::New(kind >= 0 && kind < 5 ? kKeys[kind] : kKindKeyOther);
+}
+
+corvane::String* TimeFormat::GetKindLabel(int32_t kind)
+{
+    return Localization::Get(GetKindKey(kind));
 }
 
 corvane::String* TimeFormat::FormatMultiplier(float x)
@@ -129,4 +151,5 @@ corvane::String* TimeFormat::FormatClock(System::TimeSpan span)
 CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration),
                      CORVANE_METHOD(FormatDurationTo), CORVANE_METHOD(FormatPercent),
                      CORVANE_METHOD(FormatPercentPlain), CORVANE_METHOD(FormatMultiplier), CORVANE_METHOD(FormatClock),
+                     CORVANE_METHOD(FormatBonusPercent), CORVANE_METHOD(GetKindKey), CORVANE_METHOD(GetKindLabel),
                      CORVANE_METHOD(Style))

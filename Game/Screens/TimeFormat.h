@@ -22,6 +22,12 @@ class TimeFormat : public corvane::Object
     static corvane::String* FormatPercent(float x);
     // The same without the whole-number step: up to one decimal below ten million percent.
     static corvane::String* FormatPercentPlain(float x);
+    // The bonus of a multiplier, (x - 1) as a percentage: whole numbers rounded half to even from 1
+    // percent on, up to two decimals below.
+    static corvane::String* FormatBonusPercent(float x);
+    // The label key of a small kind (0, 1, 3, 4; 2 and every other value share one), and its text.
+    static corvane::String* GetKindKey(int32_t kind);
+    static corvane::String* GetKindLabel(int32_t kind);
     // A multiplier: the times sign and x with up to two decimals.
     static corvane::String* FormatMultiplier(float x);
     // The text as it is for a style of 0 or less without the flag, else in the labels' bold markup
@@ -39,4 +45,9 @@ class TimeFormat : public corvane::Object
     static constexpr char kPlainFormat[] = "0.#";
     static constexpr char kMultiplierFormat[] = "0.##";
     static constexpr double kShortPercentFrom = 10000000.0;
+    static constexpr char kKindKey0[] = "kind.first";
+    static constexpr char kKindKey1[] = "kind.second";
+    static constexpr char kKindKey3[] = "kind.third";
+    static constexpr char kKindKey4[] = "kind.fourth";
+    static constexpr char kKindKeyOther[] = "kind.other";
 };

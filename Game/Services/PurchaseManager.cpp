@@ -2,6 +2,10 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/Product.h"
+#include "Game/Purchasing/Core/ProductCatalog.h"
+#include "Game/Purchasing/Core/ProductDefinition.h"
+#include "Game/Purchasing/Core/PurchasingEntry.h"
+#include "Game/Purchasing/Core/StoreRecords.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -37,7 +41,61 @@ PurchaseManager* PurchaseManager::get_Instance()
 
 bool PurchaseManager::IsInitialised()
 {
-    return false;
+    return s_Instance != nullptr && s_Instance->Control() != nullptr;
+}
+
+IPurchaseControl* PurchaseManager::Control()
+{
+    return dynamic_cast<IPurchaseControl*>(m_Control);
+}
+
+void PurchaseManager::Initialise(PurchaseCatalogBuilder* builder)
+{
+    PurchasingEntry::Initialize(get_Instance(), builder);
+}
+
+bool PurchaseManager::IsProductAvailable(corvane::String* productId)
+{
+    Product* product = get_Instance()->GetProduct(productId);
+    return product != nullptr && product->get_purchasable();
+}
+
+void PurchaseManager::OnSetupFailed(SetupFailureKind)
+{
+    GameLog::Error(corvane::String::New(kSetupFailedMessage));
+}
+
+PurchaseHandling PurchaseManager::HandlePurchase(PurchaseEvent* event)
+{
+    Product* product = event != nullptr ? event->get_purchasedProduct() : nullptr;
+    if (product != nullptr && m_PendingProduct != nullptr &&
+        corvane::String::op_Equality(product->get_definition()->get_id(), m_PendingProduct->get_definition()->get_id()))
+        Finish(true, product);
+    if (PurchasesChanged != nullptr)
+        PurchasesChanged->Invoke();
+    return PurchaseHandling::Complete;
+}
+
+void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind)
+{
+    if (m_PendingProduct != nullptr)
+        Finish(false, product);
+}
+
+void PurchaseManager::OnReady(IPurchaseControl* control, IExtensionSource*)
+{
+    m_Control = dynamic_cast<corvane::Object*>(control);
+    if (Initialised != nullptr)
+        Initialised->Invoke();
+}
+
+void PurchaseManager::Finish(bool success, Product* product)
+{
+    PurchaseCompleted* callback = m_PendingCallback;
+    m_PendingProduct = nullptr;
+    m_PendingCallback = nullptr;
+    if (callback != nullptr)
+        callback->Invoke(PurchaseResult::New(success, product));
 }
 
 bool PurchaseManager::CanRestore()
@@ -56,23 +114,32 @@ System::DateTime PurchaseManager::GetSubscriptionExpiry(corvane::String*)
     return System::DateTime::get_MinValue();
 }
 
-Product* PurchaseManager::GetProduct(corvane::String*)
+Product* PurchaseManager::GetProduct(corvane::String* productId)
 {
     // Products come from the initialised store; without one no id names a product.
-    return nullptr;
+    IPurchaseControl* control = Control();
+    if (control == nullptr || corvane::String::IsNullOrEmpty(productId) || control->get_Catalog() == nullptr)
+        return nullptr;
+    return control->get_Catalog()->WithId(productId);
 }
 
 void PurchaseManager::Buy(corvane::String* productId, PurchaseCompleted* callback)
 {
+    const std::string name = productId != nullptr ? productId->ToUtf8() : std::string();
     Product* product = GetProduct(productId);
-    if (product == nullptr)
+    if (product == nullptr || m_PendingProduct != nullptr)
     {
-        const std::string message = "Purchase of '" + (productId != nullptr ? productId->ToUtf8() : std::string()) +
-                                    "' failed: the store is not initialised";
+        const std::string message = product == nullptr
+                                        ? "Purchase of '" + name + "' failed: the store does not know the product"
+                                        : kBusyMessage + name;
         GameLog::Warning(corvane::String::New(message.c_str(), message.size()));
+        if (callback != nullptr)
+            callback->Invoke(PurchaseResult::New(false, product));
+        return;
     }
-    if (callback != nullptr)
-        callback->Invoke(PurchaseResult::New(false, product));
+    m_PendingProduct = product;
+    m_PendingCallback = callback;
+    Control()->BuyProduct(product);
 }
 
 CORVANE_DEFINE_CLASS(PurchaseResult, GameAssembly, "", "PurchaseResult", corvane::kClassPublic | corvane::kClassSealed,
@@ -86,4 +153,7 @@ CORVANE_DEFINE_CLASS(PurchaseManager, GameAssembly, "", "PurchaseManager",
                      corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_STATIC_FIELD(Initialised, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(PurchasesChanged, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate))
+                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Control, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_PendingProduct, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_PendingCallback, corvane::kFieldPrivate))

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Game/Purchasing/Core/PurchaseInterfaces.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/Delegate.h"
 
 class Product;
+class PurchaseCatalogBuilder;
 namespace System
 {
 class Action;
@@ -35,10 +37,11 @@ class RestoreCompleted : public System::MulticastDelegate
     void Invoke(bool succeeded);
 };
 
-// The game's purchase glue. This host has no store to initialise it with, so the manager stays
-// not initialised: it knows no product, every buy ends with a failed result and nothing can be
-// restored; nothing is ever claimed bought.
-class PurchaseManager : public corvane::Object
+// The game's purchase glue: the game's listener of the purchasing layer. Until a store is set up
+// through Initialise and reports ready, the manager is not initialised: it knows no product, every
+// buy ends with a failed result and nothing can be restored. One buy runs at a time; its result
+// comes only from the store, so nothing is ever claimed bought that the store did not sell.
+class PurchaseManager : public corvane::Object, public IPurchaseListener
 {
     CORVANE_CLASS(PurchaseManager, corvane::Object)
 
@@ -56,12 +59,38 @@ class PurchaseManager : public corvane::Object
     // The product of the id; null when not initialised, for an empty id or an unknown one.
     Product* GetProduct(corvane::String* productId);
     bool HasProduct(corvane::String* productId) { return GetProduct(productId) != nullptr; }
-    // Ends with the callback (when there is one) and the result of the request.
+    // Ends with the callback (when there is one) and the result of the request. A buy asked for
+    // while another one waits for the store fails at once.
     void Buy(corvane::String* productId, PurchaseCompleted* callback);
+    // Known to the store and purchasable there; false for an unknown product.
+    static bool IsProductAvailable(corvane::String* productId);
+
+    // Starts purchasing with the store the builder's modules registered and its products.
+    static void Initialise(PurchaseCatalogBuilder* builder);
+
+    // IPurchaseListener
+    void OnSetupFailed(SetupFailureKind kind) override;
+    PurchaseHandling HandlePurchase(PurchaseEvent* event) override;
+    void OnPurchaseFailed(Product* product, PurchaseFailureKind kind) override;
+    void OnReady(IPurchaseControl* control, IExtensionSource* extensions) override;
+
+    static constexpr char kSetupFailedMessage[] = "The store could not be set up; purchases stay unavailable";
+    static constexpr char kBusyMessage[] = "A purchase is still waiting for the store; this one is refused: ";
 
     // Raised once the store is initialised and when the owned purchases change.
     static inline System::Action* Initialised = nullptr;
     static inline System::Action* PurchasesChanged = nullptr;
 
     static inline PurchaseManager* s_Instance = nullptr;
+
+    // The purchasing layer's control once it is ready (an IPurchaseControl).
+    corvane::Object* m_Control = nullptr;
+    // The buy waiting for the store: its product and its callback.
+    Product* m_PendingProduct = nullptr;
+    PurchaseCompleted* m_PendingCallback = nullptr;
+
+private:
+    IPurchaseControl* Control();
+    // Ends the waiting buy with the result.
+    void Finish(bool success, Product* product);
 };

@@ -12,6 +12,9 @@ class UrlOpener : public corvane::Object
 {
     CORVANE_CLASS(UrlOpener, corvane::Object)
 
-    // Asks the system to open the URL (the engine hands it to the shell's opener).
+    // Asks the system to open the URL (the engine hands it to the shell's opener); anything but an
+    // http or https address is refused with a logged error.
     static void Open(corvane::String* url);
+
+    static constexpr char kRefusedMessage[] = "Only web addresses are opened; refused: ";
 };

@@ -90,6 +90,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(curveStartLevel, corvane::kFieldPublic), CORVANE_FIELD(curveExponent, corvane::kFieldPublic),
     CORVANE_FIELD(levelSearchFactor, corvane::kFieldPublic), CORVANE_FIELD(tierRatios, corvane::kFieldPublic),
     CORVANE_FIELD(tierRewards, corvane::kFieldPublic), CORVANE_FIELD(tieredEncounterHealth, corvane::kFieldPublic),
-    CORVANE_FIELD(autoAdvancePowerFactor, corvane::kFieldPublic), CORVANE_METHOD(GetValueAt), CORVANE_METHOD(GetListAt),
+    CORVANE_FIELD(autoAdvancePowerFactor, corvane::kFieldPublic), CORVANE_FIELD(warpMinimumSkip, corvane::kFieldPublic),
+    CORVANE_FIELD(warpSkipMargin, corvane::kFieldPublic), CORVANE_METHOD(GetValueAt), CORVANE_METHOD(GetListAt),
     CORVANE_METHOD(GetRowObject), CORVANE_METHOD(GetValueByName), CORVANE_METHOD(GetFirstGrowthFactor),
     CORVANE_METHOD(ToNearestInts))

@@ -62,6 +62,10 @@ class TuningTable : public KestrumEngine::ScriptableObject
     double tieredEncounterHealth = 0.0;
     // How many times the stage enemy's health the player's damage must reach to sweep a stage.
     double autoAdvancePowerFactor = 1.0;
+    // A stage warp is offered only across at least this many stages, and ends this many stages
+    // short of the stage the roster could reach.
+    int32_t warpMinimumSkip = 0;
+    int32_t warpSkipMargin = 0;
 
     // The value of row index; an index outside the rows raises the index exception, a missing row
     // array or row the null-reference exception.

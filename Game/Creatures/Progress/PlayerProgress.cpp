@@ -35,6 +35,7 @@
 #include "Game/Screens/ProgressionValuesModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/StepCountsModel.h"
+#include "Game/Shop/SaleState.h"
 #include "Game/Stats/DailyAdAllowance.h"
 #include "Game/Stats/EventTallyModel.h"
 #include "Game/Stats/ItemCollection.h"
@@ -158,6 +159,13 @@ void PlayerProgress::AttachModels()
 #define PLAYER_PROGRESS_FIELD_ITEM(Getter, Model, field) CORVANE_FIELD(field, corvane::kFieldPrivate),
 #define PLAYER_PROGRESS_METHOD_ITEMS(Getter, Model, field) CORVANE_METHOD(get_##Getter), CORVANE_METHOD(set_##Getter),
 
+SaleState* PlayerProgress::get_SaleState()
+{
+    if (saleState == nullptr)
+        saleState = SaleState::New();
+    return saleState;
+}
+
 CORVANE_DEFINE_CLASS(ProgressLoaded, GameAssembly, "", "ProgressLoaded", corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(PlayerProgress*)>("Invoke"))
 CORVANE_DEFINE_CLASS(FocusChangedHandler, GameAssembly, "", "FocusChangedHandler",
@@ -172,8 +180,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(passive, corvane::kFieldPrivate),
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_FIELD_ITEM) CORVANE_FIELD(gameplayLocks, corvane::kFieldPrivate),
     CORVANE_FIELD(startGiftGranted, corvane::kFieldPrivate), CORVANE_FIELD(creationVersion, corvane::kFieldPrivate),
-    CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Loaded, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ModelsActivated, corvane::kFieldPublic),
+    CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_FIELD(saleState, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(Loaded, corvane::kFieldPublic), CORVANE_STATIC_FIELD(ModelsActivated, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(FocusChanged, corvane::kFieldPublic), CORVANE_STATIC_FIELD(ResetDone, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(Restarted, corvane::kFieldPublic),
     corvane::LiteralField("StartGiftAmount", StartGiftAmount, corvane::kFieldPublic),

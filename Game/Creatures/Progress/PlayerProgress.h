@@ -47,6 +47,7 @@ class TaskBoardModel;
 class PlayerStatistics;
 class Wallet;
 class ZoneBestTimes;
+class SaleState;
 namespace System
 {
 class Action;
@@ -249,6 +250,10 @@ class PlayerProgress : public corvane::Object
     bool startGiftGranted = false;
     DataVersion* creationVersion = nullptr;
     GameClockTick* tickHandler = nullptr;
+
+    // The sale running now, made on first use.
+    SaleState* get_SaleState();
+    SaleState* saleState = nullptr;
 
 private:
     void Build();

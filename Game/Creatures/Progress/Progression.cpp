@@ -190,6 +190,11 @@ int32_t Progression::FindLevelForAmount(int32_t fromLevel, double amount)
     return std::min(level - 1, count - 1);
 }
 
+double Progression::TenthRoundedUp(double x)
+{
+    return std::ceil(x / 10.0);
+}
+
 uint8_t Progression::TapStrengthClassOf(double ratio)
 {
     if (ratio > 0.1)
@@ -233,4 +238,4 @@ CORVANE_DEFINE_CLASS(Progression, GameAssembly, "", "Progression", corvane::kCla
                      CORVANE_STATIC_FIELD(levelValues, corvane::kFieldPrivate), CORVANE_METHOD(GetLevelValue),
                      CORVANE_METHOD(GetBossValue), CORVANE_METHOD(GetEnemyHealth), CORVANE_METHOD(GetCoinReward),
                      CORVANE_METHOD(GetStartingCoins), CORVANE_METHOD(GetRepeatedGrowth),
-                     CORVANE_METHOD(FindLevelForAmount), CORVANE_METHOD(GetCurveValue))
+                     CORVANE_METHOD(FindLevelForAmount), CORVANE_METHOD(GetCurveValue), CORVANE_METHOD(TenthRoundedUp))

@@ -55,6 +55,8 @@ class Progression : public corvane::Object
     // p null means the running game's progress.
     static double GetElapsedTimeCap(PlayerProgress* p);
     static float GetCurveValue(int32_t level);
+    // ceil(x / 10).
+    static double TenthRoundedUp(double x);
 
     static constexpr int32_t kFirstBossCoinsRow = 9;
     static constexpr int32_t kElapsedTimeCapRow = 44;

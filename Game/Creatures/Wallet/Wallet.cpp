@@ -7,11 +7,14 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/GameAssembly.h"
+#include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Shop/ShopCatalog.h"
+#include "Game/Shop/ShopOffers.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -78,6 +81,16 @@ class PendingExchange : public corvane::Object
 
     Wallet* wallet = nullptr;
     CurrencyExchange* exchange = nullptr;
+    WalletDone* done = nullptr;
+};
+
+// A shortfall offered as a coin pack: the wallet hears whether it was bought.
+class PendingPackOffer : public corvane::Object
+{
+    CORVANE_CLASS(PendingPackOffer, corvane::Object)
+
+    void OnBought(bool bought, corvane::String*) { Answer(done, bought); }
+
     WalletDone* done = nullptr;
 };
 
@@ -295,10 +308,22 @@ void Wallet::OfferPurchase(CurrencyAmount* shortfall, WalletDone* done)
         Answer(done, false);
         return;
     }
-    // The purchase screen and the store offers are not part of this build: the shortfall cannot
-    // be bought, and the spend fails.
-    LogError(kNoPurchaseScreenMessage);
-    Answer(done, false);
+    // The shop's pack that covers the shortfall most cheaply goes to the store, which asks the
+    // player to confirm; without packs the spend fails.
+    ShopCatalog* catalog = ShopCatalog::get_Instance();
+    CoinPackOffer* offer =
+        catalog != nullptr ? ShopCatalog::PickPackOffer(catalog->CoinPacks, shortfall->amount) : nullptr;
+    if (offer == nullptr)
+    {
+        LogError(kNoPurchaseScreenMessage);
+        Answer(done, false);
+        return;
+    }
+    auto* pending = static_cast<PendingPackOffer*>(corvane::NewObject(corvane::ClassOf<PendingPackOffer>()));
+    pending->done = done;
+    offer->Buy(corvane::String::New(kShortfallSource),
+               static_cast<PurchaseFlowDone*>(System::MulticastDelegate::New(
+                   corvane::ClassOf<PurchaseFlowDone>(), pending, *pending->GetClass().FindMethod("OnBought", 2))));
 }
 
 void Wallet::Exchange(CurrencyExchange* exchange, WalletDone* done)
@@ -382,6 +407,8 @@ CORVANE_DEFINE_CLASS(PendingSpend, GameAssembly, "", "PendingSpend", corvane::kC
                      CORVANE_FIELD(holder, corvane::kFieldPrivate), CORVANE_FIELD(amount, corvane::kFieldPrivate),
                      CORVANE_FIELD(context1, corvane::kFieldPrivate), CORVANE_FIELD(context2, corvane::kFieldPrivate),
                      CORVANE_FIELD(done, corvane::kFieldPrivate), CORVANE_METHOD(OnPurchased))
+CORVANE_DEFINE_CLASS(PendingPackOffer, GameAssembly, "", "PendingPackOffer", corvane::kClassNotPublic,
+                     CORVANE_FIELD(done, corvane::kFieldPrivate), CORVANE_METHOD(OnBought))
 CORVANE_DEFINE_CLASS(PendingExchange, GameAssembly, "", "PendingExchange", corvane::kClassNotPublic,
                      CORVANE_FIELD(wallet, corvane::kFieldPrivate), CORVANE_FIELD(exchange, corvane::kFieldPrivate),
                      CORVANE_FIELD(done, corvane::kFieldPrivate), CORVANE_METHOD(OnSpent))

@@ -106,7 +106,9 @@ class Wallet : public FeatureModel
     static constexpr char kDuplicateKindBefore[] = "The wallet already holds a currency of kind ";
     static constexpr char kDuplicateKindAfter[] = "; the second one is not registered";
     static constexpr char kNoDefinitionMessage[] = "A wallet account has no usable currency definition";
-    static constexpr char kNoPurchaseScreenMessage[] = "No purchase screen is available to cover the shortfall";
+    static constexpr char kNoPurchaseScreenMessage[] = "No coin pack is available to cover the shortfall";
+    // Where the purchase flow notes the pack was bought from.
+    static constexpr char kShortfallSource[] = "shortfall";
 
     CurrencyBalances* balances = nullptr;
     HolderMap* byKind = nullptr;

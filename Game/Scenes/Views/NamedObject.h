@@ -2,6 +2,11 @@
 
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+namespace KestrumEngine
+{
+class GameObject;
+}
+
 // The engine has a native class of the same name, so the game's is kept in a namespace of its own
 // (its script name is NamedObject all the same).
 namespace Views
@@ -13,6 +18,9 @@ class NamedObject : public KestrumEngine::CorvaneBehaviour
 
     void OnEnable();
     void OnDisable();
+    // Tags the object under the name: an active object is switched off while its tag is added or
+    // found and named, so that it registers under the new name when it is switched on again.
+    static NamedObject* Attach(KestrumEngine::GameObject* object, corvane::String* name);
 
     corvane::String* objectName = nullptr;
 };

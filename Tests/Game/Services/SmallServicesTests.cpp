@@ -58,4 +58,17 @@ TEST_F(SmallServicesTest, OpenHandsTheUrlToTheShellsOpener)
     EXPECT_THAT(shell::GetOpenedUrls(), ::testing::ElementsAre("https://example.org/help?topic=1"));
     shell::ClearOpenedUrls();
 }
+
+TEST_F(SmallServicesTest, OnlyWebAddressesAreOpened)
+{
+    std::vector<std::string> opened;
+    shell::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "tel:123", "", "https://", "httpx://a"})
+        UrlOpener::Open(corvane::String::New(url));
+    UrlOpener::Open(nullptr);
+    UrlOpener::Open(corvane::String::New("HTTP://example.org/"));
+    shell::SetUrlOpener(nullptr);
+    EXPECT_THAT(opened, ::testing::ElementsAre("HTTP://example.org/"));
+    shell::ClearOpenedUrls();
+}
 }

@@ -59,6 +59,8 @@ protected:
     {
         GameFixture::SetUp();
         EntryListener::s_Events.clear();
+        // A reset is raised here: only this test's models may hear it, not those earlier tests left.
+        PlayerProgress::ResetDone = nullptr;
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
             m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{101}});
@@ -313,7 +315,7 @@ TEST_F(LevelledEntriesTest, PurchaseBackedEntriesFollowAChangeOfPurchasesAndAPro
     EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 1) << "synced when the purchase began";
     purchases->SetProductActive(kGoldProduct, false);
     EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 0) << "and when it ended";
-    purchases->activeProducts->Add(kGoldProduct);
+    purchases->SetActiveUntil(kGoldProduct, System::DateTime::get_MaxValue()); // unannounced
     ASSERT_NE(PlayerProgress::ResetDone, nullptr);
     PlayerProgress::ResetDone->Invoke();
     EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 1) << "synced after a reset";

@@ -265,7 +265,8 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     EXPECT_EQ(progress->get_Wallet()->get_Balances(), progress->get_CurrencyBalances());
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
     EXPECT_FALSE(progress->get_StartGiftGranted());
-    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "Wallet"));
+    EXPECT_THAT(ClassNames(progress->tickModels),
+                ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "PurchaseStateModel", "Wallet"));
     EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "TaskBoardModel"));
 }
 
@@ -276,7 +277,8 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
     AddTestModel(progress, "neither");
     AddTestModel<TickingModel>(progress, "ticks");
     EXPECT_THAT(ClassNames(progress->tickModels),
-                ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "Wallet", "CapableModel", "TickingModel"));
+                ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "PurchaseStateModel", "Wallet", "CapableModel",
+                            "TickingModel"));
     EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "TaskBoardModel", "CapableModel"));
 
     Calls().clear();

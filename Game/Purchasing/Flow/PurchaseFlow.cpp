@@ -1,0 +1,112 @@
+#include "Game/Purchasing/Flow/PurchaseFlow.h"
+
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/GameAssembly.h"
+#include "Game/Purchasing/Core/Product.h"
+#include "Game/Purchasing/Core/ProductDefinition.h"
+#include "Game/Scenes/Progress/KeyedValuesModel.h"
+#include "Game/Services/GameLog.h"
+#include "Game/Services/PurchaseManager.h"
+#include "Platform/Corvane/String.h"
+
+#include <string>
+
+namespace
+{
+// Set once the player bought anything with real money.
+constexpr auto kBuyerKey = static_cast<KeyedValueKey>(0);
+
+void Answer(PurchaseFlowDone* callback, bool success, corvane::String* message)
+{
+    if (callback != nullptr)
+        callback->Invoke(success, message);
+}
+
+void LogRefusal(const char* reason, corvane::String* productId)
+{
+    const std::string text = reason + (productId != nullptr ? productId->ToUtf8() : std::string());
+    GameLog::Error(corvane::String::New(text.c_str()));
+}
+}
+
+void PurchaseFlowDone::Invoke(bool success, corvane::String* message)
+{
+    void* arguments[] = {&success, message};
+    MulticastDelegate::Invoke(arguments);
+}
+
+PurchaseRecord* PurchaseRecord::New(corvane::String* productId, corvane::String* source)
+{
+    auto* record = static_cast<PurchaseRecord*>(corvane::NewObject(corvane::ClassOf<PurchaseRecord>()));
+    record->productId = productId;
+    record->source = source;
+    return record;
+}
+
+void PurchaseRecordHandler::Invoke(PurchaseRecord* record)
+{
+    void* arguments[] = {record};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void PurchaseFlow::Buy(corvane::String* productId, corvane::String* source, PurchaseFlowDone* callback)
+{
+    // A second request while one runs is refused, and its caller still hears of it: a caller
+    // waiting with a busy overlay must never wait for good.
+    if (current != nullptr)
+    {
+        LogRefusal(kPendingError, productId);
+        Answer(callback, false, corvane::String::Empty());
+        return;
+    }
+    if (!PurchaseManager::IsProductAvailable(productId))
+    {
+        LogRefusal(kUnavailableError, productId);
+        Answer(callback, false, corvane::String::Empty());
+        return;
+    }
+    auto* flow = static_cast<PurchaseFlow*>(corvane::NewObject(corvane::ClassOf<PurchaseFlow>()));
+    flow->record = PurchaseRecord::New(productId, source);
+    flow->callback = callback;
+    current = flow;
+    PurchaseManager::get_Instance()->Buy(
+        productId, static_cast<PurchaseCompleted*>(System::MulticastDelegate::New(
+                       corvane::ClassOf<PurchaseCompleted>(), flow, *flow->GetClass().FindMethod("OnResult", 1))));
+}
+
+void PurchaseFlow::OnResult(PurchaseResult* result)
+{
+    if (current == this)
+        current = nullptr;
+    const bool success = result != nullptr && result->m_Success;
+    if (success)
+    {
+        Game::get_Progress()->get_KeyedValues()->Set(kBuyerKey, 1);
+        if (Succeeded != nullptr)
+            Succeeded->Invoke(record);
+    }
+    if (Finished != nullptr)
+        Finished->Invoke(record);
+    Product* product = result != nullptr ? result->m_Product : nullptr;
+    corvane::String* id =
+        success && product != nullptr ? product->get_definition()->get_id() : corvane::String::Empty();
+    PurchaseFlowDone* done = callback;
+    callback = nullptr;
+    Answer(done, success, id);
+}
+
+CORVANE_DEFINE_CLASS(PurchaseFlowDone, GameAssembly, "", "PurchaseFlowDone",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(bool, corvane::String*)>("Invoke"))
+CORVANE_DEFINE_CLASS(PurchaseRecord, GameAssembly, "", "PurchaseRecord", corvane::kClassPublic,
+                     CORVANE_FIELD(productId, corvane::kFieldPublic), CORVANE_FIELD(source, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(PurchaseRecordHandler, GameAssembly, "", "PurchaseRecordHandler",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(PurchaseRecord*)>("Invoke"))
+CORVANE_DEFINE_CLASS(PurchaseFlow, GameAssembly, "", "PurchaseFlow", corvane::kClassPublic,
+                     CORVANE_STATIC_FIELD(Succeeded, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Finished, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(current, corvane::kFieldPrivate),
+                     CORVANE_FIELD(record, corvane::kFieldPrivate), CORVANE_FIELD(callback, corvane::kFieldPrivate),
+                     CORVANE_METHOD(OnResult))

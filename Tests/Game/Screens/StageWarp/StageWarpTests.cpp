@@ -1,0 +1,179 @@
+#include "Tests/Game/Screens/StageWarp/StageWarpFixture.h"
+
+#include "Game/Creatures/Progress/Progression.h"
+#include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
+#include "Game/Screens/StageTable.h"
+#include "Game/Screens/StageWarp/StageWarp.h"
+#include "Game/Screens/StageWarp/StageWarpView.h"
+#include "Platform/Corvane/System/Action.h"
+#include "Tests/Support/EventListeners.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+namespace stage_warp_tests
+{
+// Notes the warps the static events announce and the calls of a warp's callbacks.
+class WarpNotes : public corvane::Object
+{
+    CORVANE_CLASS(WarpNotes, corvane::Object)
+
+public:
+    static void OnStarted(StageWarp* warp) { s_Started.push_back(warp); }
+    static void OnFinished(StageWarp* warp) { s_Finished.push_back(warp); }
+    static void OnDone() { ++s_Done; }
+    static void Clear()
+    {
+        s_Started.clear();
+        s_Finished.clear();
+        s_Done = 0;
+    }
+    static inline std::vector<StageWarp*> s_Started;
+    static inline std::vector<StageWarp*> s_Finished;
+    static inline int s_Done = 0;
+};
+
+template<class Event>
+Event* NoteHandler(const char* method, int arguments)
+{
+    return static_cast<Event*>(System::MulticastDelegate::New(
+        corvane::ClassOf<Event>(), nullptr, *corvane::ClassOf<WarpNotes>().FindMethod(method, arguments)));
+}
+
+class StageWarpTest : public kestrum::test::StageWarpFixture
+{
+protected:
+    void SetUp() override
+    {
+        StageWarpFixture::SetUp();
+        WarpNotes::Clear();
+        StageWarp::Started = NoteHandler<StageWarpEvent>("OnStarted", 1);
+        StageWarp::Finished = NoteHandler<StageWarpEvent>("OnFinished", 1);
+    }
+    void TearDown() override
+    {
+        WarpNotes::Clear();
+        StageWarpFixture::TearDown();
+    }
+};
+
+TEST_F(StageWarpTest, TheOfferNeedsArmedWarpsAndAGapOfTheMinimumSkip)
+{
+    const struct
+    {
+        const char* name;
+        int32_t from;
+        int32_t reachable;
+        int32_t minimumSkip;
+        int32_t margin;
+        bool enabled;
+        bool available;
+        int32_t to;
+        int32_t skipped;
+        int32_t skippable;
+    } rows[] = {
+        {"disarmed, whatever the damage", 5, 40, 10, 2, false, false, 38, 33, 33},
+        {"a gap of exactly the minimum", 5, 15, 10, 2, true, true, 13, 8, 8},
+        {"a gap one short of the minimum", 5, 14, 10, 2, true, false, 14, 9, 0},
+        {"a margin beyond the gap", 5, 15, 0, 20, true, true, -5, 0, 0},
+        {"no margin", 5, 15, 10, 0, true, true, 15, 10, 10},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ReachStage(row.reachable);
+        SetWarpSettings(row.minimumSkip, row.margin);
+        StageWarp::SetEnabled(row.enabled);
+        StageWarp* warp = StageWarp::New(row.from);
+        EXPECT_EQ(warp->get_Available(), row.available);
+        EXPECT_EQ(warp->get_FromStage(), row.from);
+        EXPECT_EQ(warp->get_ToStage(), row.to);
+        EXPECT_EQ(warp->get_StagesSkipped(), row.skipped);
+        EXPECT_EQ(warp->get_Reward(), nullptr);
+        EXPECT_EQ(StageWarp::GetSkippableStages(row.from), row.skippable);
+    }
+}
+
+TEST_F(StageWarpTest, TheRewardCountsTensBonusStepsAndTheMarkedStagesOfTheRange)
+{
+    const struct
+    {
+        const char* name;
+        int32_t from;
+        int32_t to;
+        float stat;
+        std::initializer_list<int32_t> marked;
+        int32_t bonus;
+        int32_t markedCount;
+    } rows[] = {
+        {"ten stages, neutral stat", 5, 15, 1.0f, {3, 7, 15, 20}, 2, 2},
+        {"eleven stages", 5, 16, 1.0f, {}, 3, 0},
+        {"one stage, one bonus step", 5, 6, 3.0f, {1, 2}, 3, 0},
+        {"the last marked stage inside the range", 5, 30, 5.0f, {6, 8}, 10, 2},
+        {"a stat just short of a bonus step, marked stages at both ends", 5, 25, 2.9f, {5, 25}, 3, 2},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SetStat(StageWarp::kBonusStat, row.stat);
+        SetMarkedStages(row.marked);
+        StageWarp::Enable();
+        StageWarp::SetRunning(true);
+        StageWarp* warp = StageWarp::New(row.from);
+        warp->set_ToStage(row.to);
+        WarpNotes::Clear();
+        warp->ComputeReward();
+
+        StageWarpReward* reward = warp->get_Reward();
+        ASSERT_NE(reward, nullptr);
+        const double levelPart = std::ceil(Progression::GetLevelValue(row.to) / 10.0);
+        const double bossPart = std::ceil(Progression::GetBossValue(row.to) / 10.0);
+        EXPECT_EQ(reward->coins, (9.0 * levelPart + bossPart) * 3.059999942779541);
+        EXPECT_EQ(reward->bonusCount, row.bonus);
+        EXPECT_EQ(reward->markedStages, row.markedCount);
+        EXPECT_FALSE(StageWarp::IsEnabled());
+        EXPECT_FALSE(StageWarp::IsRunning());
+        EXPECT_EQ(WarpNotes::s_Finished, std::vector<StageWarp*>{warp});
+    }
+}
+
+TEST_F(StageWarpTest, TheNextMarkedStageIsPastEveryStageWhenNoneFollows)
+{
+    SetMarkedStages({3, 7});
+    StageTable* table = m_Installed->data->stageTable;
+    EXPECT_EQ(table->NextMarkedStage(1, false), 3);
+    EXPECT_EQ(table->NextMarkedStage(7, false), 7);
+    EXPECT_EQ(table->NextMarkedStage(8, false), StageTable::kNoMarkedStage);
+    EXPECT_EQ(table->NextMilestone(8, false), 7) << "the milestone query keeps answering the last entry";
+    EXPECT_EQ(Progression::TenthRoundedUp(41.0), 5.0);
+    EXPECT_EQ(Progression::TenthRoundedUp(40.0), 4.0);
+}
+
+TEST_F(StageWarpTest, AStartWithoutACounterViewIsLoggedAndFinishesAtOnce)
+{
+    ASSERT_EQ(StageWarpView::get_Instance(), nullptr);
+    ReachStage(20);
+    SetWarpSettings(5, 2);
+    StageWarp::Enable();
+    StageWarp* warp = StageWarp::New(5);
+    ASSERT_TRUE(warp->get_Available());
+    warp->Start(nullptr, NoteHandler<System::Action>("OnDone", 0));
+
+    EXPECT_EQ(ErrorsContaining(StageWarp::kNoViewMessage), 1);
+    EXPECT_NE(warp->get_Reward(), nullptr);
+    EXPECT_EQ(WarpNotes::s_Done, 1);
+    EXPECT_TRUE(WarpNotes::s_Started.empty()) << "no count was started";
+    EXPECT_EQ(WarpNotes::s_Finished.size(), 1u);
+    EXPECT_FALSE(StageWarp::IsRunning());
+    EXPECT_FALSE(StageWarp::IsEnabled());
+    warp->Finish();
+    EXPECT_EQ(WarpNotes::s_Done, 1) << "the done callback runs once";
+}
+}
+
+CORVANE_DEFINE_CLASS(stage_warp_tests::WarpNotes, GameAssembly, "Tests", "StageWarpTestNotes", corvane::kClassPublic,
+                     CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnFinished), CORVANE_METHOD(OnDone))

@@ -1,0 +1,93 @@
+// The shop sample (Game/ShopSample.json) in the headless player: the main scene's shop button opens
+// the shop screen, whose pages are swiped between and settle on a page; the time-warp page after
+// two swipes is drawn the same on both device kinds.
+
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace shop_scene_tests
+{
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::PixelOf;
+using kestrum::test::game_runs::RunForFrame;
+using kestrum::test::sample_runs::BuildSample;
+
+const char kDescription[] = "Game/ShopSample.json";
+
+// Taps the shop button, then swipes the pages left the given number of times, each swipe followed
+// by time for the pages to settle.
+std::string OpenAndSwipe(int swipes)
+{
+    std::string events = "refresh 20\ntouch-down 1 512 384\nrefresh 2\ntouch-up 1 512 384\nrefresh 30\n";
+    for (int swipe = 0; swipe < swipes; ++swipe)
+    {
+        events += "touch-down 1 800 600\nrefresh 1\n";
+        for (int step = 1; step <= 6; ++step)
+            events += "touch-move 1 " + std::to_string(800 - 50 * step) + " 600\nrefresh 1\n";
+        events += "touch-up 1 500 600\nrefresh 120\n";
+    }
+    return events + "refresh 80\nterminate\n";
+}
+
+TEST(ShopSceneTest, TwoSwipesSettleOnTheTimeWarpPageOnBothDeviceKinds)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, kDescription);
+    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder save;
+        const std::string name = std::string("shop-time-warps-") + device.name;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(save, data, OpenAndSwipe(2), 190, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(frame.width, 1024) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        // The backdrop, the time-warp page and its first slot: the page sits exactly in the view.
+        EXPECT_EQ(PixelOf(frame, 20, 400), (std::vector<int>{22, 25, 40}));
+        EXPECT_EQ(PixelOf(frame, 80, 600), (std::vector<int>{33, 48, 68}));
+        EXPECT_EQ(PixelOf(frame, 110, 250), (std::vector<int>{45, 76, 107}));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+TEST(ShopSceneTest, TheShopOpensOnItsFirstPageAndOneSwipeSettlesOnTheNext)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, kDescription);
+    const auto& device = kestrum::test::game_runs::kDeviceKinds[0];
+    struct
+    {
+        int swipes;
+        int frames;
+        std::vector<int> page;
+    } cases[] = {{0, 40, {40, 35, 66}}, {1, 120, {35, 56, 51}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.swipes);
+        TemporaryFolder save;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(save, data, OpenAndSwipe(c.swipes), c.frames, device,
+                                           "shop-swipes-" + std::to_string(c.swipes), frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(frame.width, 1024) << run.output;
+        EXPECT_EQ(PixelOf(frame, 80, 600), c.page) << "the page's colour, edge to edge";
+        EXPECT_EQ(PixelOf(frame, 940, 600), c.page);
+    }
+}
+}
