@@ -38,40 +38,67 @@ void AppendWord(std::vector<uint8_t>& bytes, uint32_t word)
     std::memcpy(bytes.data() + at, &word, 4);
 }
 
-// A program image: magic, type, reserved words, no keywords, the code, and no channel bindings,
-// parameter blocks or resources (the device finds the program's inputs and uniforms by name).
-std::vector<uint8_t> MakeProgramImage(const char* code, uint32_t programType)
+// A string of a program image: its length, its bytes, padding to a whole word.
+void AppendString(std::vector<uint8_t>& image, const char* text)
+{
+    const size_t length = std::strlen(text);
+    AppendWord(image, static_cast<uint32_t>(length));
+    image.insert(image.end(), text, text + length);
+    image.resize((image.size() + 3) & ~size_t(3), 0);
+}
+
+// A program image: magic, type, reserved words, its keyword (none for null), the code, and no
+// channel bindings, parameter blocks or resources (the device finds the program's inputs and
+// uniforms by name).
+std::vector<uint8_t> MakeProgramImage(const char* code, uint32_t programType, const char* keyword = nullptr)
 {
     std::vector<uint8_t> image;
     AppendWord(image, kGpuProgramImageMagic);
     AppendWord(image, programType);
     for (int reserved = 0; reserved < 3; ++reserved)
         AppendWord(image, 0);
-    AppendWord(image, 0);
-    const size_t length = std::strlen(code);
-    AppendWord(image, static_cast<uint32_t>(length));
-    image.insert(image.end(), code, code + length);
-    image.resize((image.size() + 3) & ~size_t(3), 0);
+    AppendWord(image, keyword != nullptr ? 1 : 0);
+    if (keyword != nullptr)
+        AppendString(image, keyword);
+    AppendString(image, code);
     for (int emptyList = 0; emptyList < 4; ++emptyList)
         AppendWord(image, 0);
     return image;
 }
 
+// The program text with the keyword defined: after a leading version line, which must come first.
+std::string WithKeywordDefined(const std::string& program, const char* keyword)
+{
+    const std::string define = std::string("#define ") + keyword + " 1\n";
+    if (program.rfind("#version", 0) != 0)
+        return define + program;
+    const size_t lineEnd = program.find('\n');
+    if (lineEnd == std::string::npos)
+        return program + "\n" + define;
+    return program.substr(0, lineEnd + 1) + define + program.substr(lineEnd + 1);
+}
 }
 
 // The compiled-program blob (its table: count, then offset and size of each entry). Entry 0 is the
 // vertex program, whose text holds both stages; entry 1 the fragment program, empty for the same
-// reason.
+// reason; entries 2 and 3 the same for the variant keyword's program.
 bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& source)
 {
     const uint32_t type =
         source.programKind == EngineShaderSource::kGLSLES300 ? kGLSLES300ProgramType : kGLSLES100ProgramType;
     const std::string program =
         std::string(source.programPrefix != nullptr ? source.programPrefix : "") + source.programText;
-    const std::vector<uint8_t> images[] = {MakeProgramImage(program.c_str(), type), MakeProgramImage("", type)};
+    std::vector<std::vector<uint8_t>> images = {MakeProgramImage(program.c_str(), type), MakeProgramImage("", type)};
+    if (source.variantKeyword != nullptr)
+    {
+        const char* keyword = source.variantKeyword;
+        images.push_back(MakeProgramImage(WithKeywordDefined(program, keyword).c_str(), type, keyword));
+        images.push_back(MakeProgramImage("", type, keyword));
+    }
     std::vector<uint8_t> blob;
-    AppendWord(blob, 2);
-    uint32_t offset = 4 + 8 * 2;
+    const auto count = static_cast<uint32_t>(images.size());
+    AppendWord(blob, count);
+    uint32_t offset = 4 + 8 * count;
     for (const std::vector<uint8_t>& image : images)
     {
         AppendWord(blob, offset);

@@ -5,7 +5,9 @@ class Shader;
 // A shader the engine carries in its own code: its name, the GLSL text of its program (vertex and
 // fragment stage in one text, split by VERTEX and FRAGMENT) and its shader text, whose passes name
 // the program by entry 0 (vertex) and 1 (fragment) of the compiled-program blob. The program is
-// GLSL ES 1.00 unless it says GLSL ES 3.00 (for devices of OpenGL ES 3 and later).
+// GLSL ES 1.00 unless it says GLSL ES 3.00 (for devices of OpenGL ES 3 and later). With a variant
+// keyword, entries 2 and 3 are the same program with that keyword defined, for the shader text's
+// sub programs of that keyword.
 struct EngineShaderSource
 {
     enum ProgramKind
@@ -21,6 +23,7 @@ struct EngineShaderSource
     // Text several shaders share: put before the program text and after the shader text.
     const char* programPrefix = nullptr;
     const char* shaderSuffix = nullptr;
+    const char* variantKeyword = nullptr;
 };
 
 // Gives the shader the compiled-program blob of the source's program, as a loaded shader gets it

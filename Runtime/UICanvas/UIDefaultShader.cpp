@@ -37,9 +37,12 @@ void main() {
         highp vec2 inside = step(_ClipRect.xy, canvasPosition) * step(canvasPosition, _ClipRect.zw);
         result.a *= inside.x * inside.y;
     }
-    // A mask's shape writes stencil bits only where it is visible.
+    // A mask's shape writes stencil bits only where it is visible. Only the alpha-clip variant
+    // holds the discard: the rasterizer shades every program that may discard more slowly.
+#ifdef UI_ALPHACLIP
     if (_UseUIAlphaClip > 0.5 && result.a < 0.001)
         discard;
+#endif
     gl_FragColor = result;
 }
 #endif
@@ -78,8 +81,14 @@ SubShader {
     ColorMask [_ColorMask]
     Pass {
         Name "Default"
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
+        Program "vp" {
+            SubProgram "gles gles3 " { GpuProgramIndex 0 }
+            SubProgram "gles gles3 " { Keywords { "UI_ALPHACLIP" } GpuProgramIndex 2 }
+        }
+        Program "fp" {
+            SubProgram "gles gles3 " { GpuProgramIndex 1 }
+            SubProgram "gles gles3 " { Keywords { "UI_ALPHACLIP" } GpuProgramIndex 3 }
+        }
     }
 }
 Fallback Off
@@ -87,7 +96,9 @@ Fallback Off
 )shader";
 // clang-format on
 
-const EngineShaderSource kUIDefaultShaderSource = {"UI/Default", kUIDefaultProgramText, kUIDefaultShaderText};
+const EngineShaderSource kUIDefaultShaderSource = {
+    "UI/Default", kUIDefaultProgramText, kUIDefaultShaderText, EngineShaderSource::kGLSLES100, nullptr,
+    nullptr,      "UI_ALPHACLIP"};
 
 Shader* GetBuiltinUIDefaultShader()
 {

@@ -127,8 +127,8 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> left;
         std::vector<int> middle;
     } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {117, 199, 80}, {162, 226, 118}},
-                 {"battle-after-taps", ToTheStage() + Taps(10), {219, 45, 40}, {107, 175, 72}, {162, 226, 118}},
-                 {"battle-boss", ToTheStage() + Taps(18), {219, 45, 40}, {107, 175, 72}, {117, 199, 80}}};
+                 {"battle-after-taps", ToTheStage() + Taps(10), {219, 45, 40}, {108, 175, 72}, {162, 226, 118}},
+                 {"battle-boss", ToTheStage() + Taps(18), {219, 45, 40}, {108, 175, 72}, {117, 199, 80}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -32,23 +34,56 @@ std::string SamplesSeenFrom(const std::string& folder)
     return climb.substr(0, climb.size() - 1) + KESTRUM_SAMPLES_DIR;
 }
 
+// The text of an asset entry of the game's description that names no file, as the game has it.
+std::string GameAsset(const std::string& path)
+{
+    const std::string game = kestrum::test::ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/Game.json");
+    const size_t key = game.find("\"" + path + "\": {");
+    if (key == std::string::npos)
+        return "null";
+    const size_t start = game.find('{', key);
+    int depth = 0;
+    for (size_t at = start; at < game.size(); ++at)
+    {
+        depth += game[at] == '{' ? 1 : game[at] == '}' ? -1 : 0;
+        if (depth == 0)
+            return game.substr(start, at - start + 1);
+    }
+    return "null";
+}
+
+// The meadow's scene and the assets it draws, with the file names seen from the samples.
 std::string Description(const std::string& samples)
 {
+    const std::string art = samples + "/Art/";
+    const std::string shaders = samples + "/Game/Shaders/";
     return R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], "qualityLevel": "Good",
   "scenes": ["Assets/Scenes/Screen.scene", {"name": "MeadowLocation", "file": ")" +
            samples + R"(/Game/Locations/MeadowLocation.json"}],
   "objects": [],
   "assets": {
+    "Textures/MeadowSky": {"class": "Texture2D", "image": ")" +
+           art + R"(MeadowSky.svg", "m_TextureSettings": {"m_FilterMode": 1}},
+    "Sprites/MeadowSun": )" +
+           GameAsset("Sprites/MeadowSun") + R"(,
+    "Sprites/MeadowCloud": )" +
+           GameAsset("Sprites/MeadowCloud") + R"(,
+    "Sprites/MeadowSmallCloud": )" +
+           GameAsset("Sprites/MeadowSmallCloud") + R"(,
+    "Meshes/MeadowBands": )" +
+           GameAsset("Meshes/MeadowBands") + R"(,
+    "Shaders/BackdropBands": {"class": "Shader", "file": ")" +
+           shaders + R"(BackdropBands.shader", "program": ")" + shaders + R"(BackdropBands.glsl"},
+    "Materials/BackdropBands": )" +
+           GameAsset("Materials/BackdropBands") + R"(,
     "Textures/MeadowLocation": {"class": "Texture2D", "image": ")" +
-           samples + R"(/Art/MeadowLocation.svg",
-                                "m_TextureSettings": {"m_FilterMode": 1}},
-    "Sprites/MeadowLocation": {"class": "Sprite", "texture": {"asset": "Textures/MeadowLocation"},
-                               "rect": [0, 0, 1024, 768], "pivot": [0.5, 0.5], "pixelsPerUnit": 100,
-                               "border": [0, 0, 0, 0]},
+           art + R"(MeadowLocation.svg", "m_TextureSettings": {"m_FilterMode": 1}},
+    "Sprites/MeadowLocation": )" +
+           GameAsset("Sprites/MeadowLocation") + R"(,
     "Shaders/Backdrop": {"class": "Shader", "file": ")" +
-           samples + R"(/Game/Shaders/Backdrop.shader", "program": ")" + samples +
-           R"(/Game/Shaders/Backdrop.glsl"},
-    "Materials/Backdrop": {"class": "Material", "shader": "Backdrop/Opaque"}},
+           shaders + R"(Backdrop.shader", "program": ")" + shaders + R"(Backdrop.glsl"},
+    "Materials/Backdrop": )" +
+           GameAsset("Materials/Backdrop") + R"(},
   "gameConfig": ")" +
            samples + R"(/GameConfig/GameConfig.json"})";
 }
@@ -107,6 +142,16 @@ TEST(LocationSceneTest, TheMeadowLocationFillsTheConfiguredViewportOnBothDeviceL
         // soil at the viewport's foot.
         EXPECT_EQ(PixelOf(frame, 512, 700), (std::vector<int>{26, 26, 31}));
         EXPECT_EQ(PixelOf(frame, 512, 476), (std::vector<int>{90, 61, 38}));
+        // The drawn band of hills meets the sky above it and the field below it without a seam:
+        // the rows on either side of each edge differ as little as neighbouring rows of a gradient.
+        for (int32_t lowerRow : {154, 370})
+        {
+            SCOPED_TRACE(lowerRow);
+            const std::vector<int> above = PixelOf(frame, 20, lowerRow - 1);
+            const std::vector<int> below = PixelOf(frame, 20, lowerRow);
+            for (size_t channel = 0; channel < 3; ++channel)
+                EXPECT_LE(std::abs(above[channel] - below[channel]), 1) << channel;
+        }
         EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + c.golden + ".png", c.golden,
                                   GoldenRule::kFiltered));
     }

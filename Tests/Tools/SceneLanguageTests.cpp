@@ -502,7 +502,7 @@ const char kArt[] = R"({"scenes": ["a"], "assets": {
     "Resources/Fonts/Bold": {"class": "Font", "dejavu": "DejaVuSans-Bold.ttf", "m_FontSize": 24},
     "Meshes/Cube": {"class": "Mesh", "shape": "cube"},
     "Meshes/Triangle": {"class": "Mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 2, 0]], "uv": [[0, 0], [1, 0], [0, 1]],
-                        "triangles": [0, 1, 2]}},
+                        "colors": [[1, 0, 0, 1], [0, 1, 0, 0.5], [0, 0, 1, 0]], "triangles": [0, 1, 2]}},
   "objects": [{"name": "Tile", "components": [{"class": "SpriteRenderer",
                                                "m_Sprite": {"asset": "Resources/Sprites/Tile"}}]},
               {"name": "Box", "components": [{"class": "MeshFilter", "m_Mesh": {"asset": "Meshes/Cube"}},
@@ -544,6 +544,23 @@ std::string MeshText(const char* path)
                     bounds.m_Extent.x, bounds.m_Extent.y, bounds.m_Extent.z});
 }
 
+// A mesh filter's vertex colours, four numbers a vertex; empty without the channel.
+std::string MeshColorText(const char* path)
+{
+    Kestrum::GameObject* gameObject = FindGameObjectByPath(path);
+    const MeshFilter* filter = gameObject != nullptr ? gameObject->QueryComponent<MeshFilter>() : nullptr;
+    const auto* mesh =
+        filter != nullptr ? dynamic_cast<const Mesh*>(InstanceIDToObject(filter->GetSharedMeshInstanceID())) : nullptr;
+    if (mesh == nullptr || !mesh->GetSharedMeshData().m_VertexData.HasChannel(kShaderChannelColor))
+        return "";
+    std::vector<ColorRGBAf> colors(mesh->GetSharedMeshData().m_VertexData.GetVertexCount());
+    mesh->GetColors(colors.data());
+    std::string text;
+    for (const ColorRGBAf& color : colors)
+        text += (text.empty() ? "" : " ") + Numbers({color.r, color.g, color.b, color.a});
+    return text;
+}
+
 // What the loaded meshes fail to hold, one line each.
 std::string CheckMeshes()
 {
@@ -554,6 +571,11 @@ std::string CheckMeshes()
         failures += "the cube: expected 24 36 0 0 0.5 0.5 0.5, read " + cube + "\n";
     if (triangle != "3 3 0.5 1 0.5 1 0")
         failures += "the vertex list: expected 3 3 0.5 1 0.5 1 0, read " + triangle + "\n";
+    const std::string colors = MeshColorText("/Wedge");
+    if (colors != "1 0 0 1 0 1 0 0.5 0 0 1 0")
+        failures += "the vertex colours: expected 1 0 0 1 0 1 0 0.5 0 0 1 0, read " + colors + "\n";
+    if (!MeshColorText("/Box").empty())
+        failures += "the cube: has vertex colours\n";
     return failures;
 }
 
@@ -688,6 +710,13 @@ TEST(SceneLanguageTest, AbsentOutsideOrOversizedArtIsRefusedWithItsPath)
         {"a triangle past the vertices", "other.png", "",
          R"({"class": "Mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 3]})",
          "assets.T.triangles: must hold indices from 0 to 2"},
+        {"fewer colours than vertices", "other.png", "",
+         R"({"class": "Mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "colors": [[1, 1, 1, 1]],
+             "triangles": [0, 1, 2]})",
+         "assets.T: \"uv\", \"normals\" and \"colors\" need one entry per vertex"},
+        {"a colour of three numbers", "other.png", "",
+         R"({"class": "Mesh", "vertices": [[0, 0, 0]], "colors": [[1, 1, 1]], "triangles": []})",
+         "assets.T.colors[0]: must be a list of 4 numbers"},
         {"an unknown shape", "other.png", "", R"({"class": "Mesh", "shape": "torus"})",
          "assets.T.shape: must be \"quad\" or \"cube\""},
         {"a font without its file", "other.png", "", R"({"class": "Font"})",

@@ -46,7 +46,7 @@ constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 const char* const kAssetKeys[] = {"class",      "script",   "image", "width",         "height",    "mipmaps",
                                   "texture",    "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",
                                   "shape",      "vertices", "uv",    "normals",       "triangles", "shader",
-                                  "properties", "file",     "wav",   "program",       nullptr};
+                                  "properties", "file",     "wav",   "program",       "colors",    nullptr};
 
 struct MadeAsset
 {

@@ -1,5 +1,6 @@
 #include "Tools/kestrum-datagen/DescribedMeshes.h"
 
+#include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
@@ -17,6 +18,7 @@ struct Geometry
     std::vector<Vector3f> vertices;
     std::vector<float> uvs;
     std::vector<Vector3f> normals;
+    std::vector<ColorRGBAf> colors;
     std::vector<int32_t> triangles;
 };
 
@@ -82,18 +84,23 @@ bool FromLists(const Json& entry, const std::string& path, DescriptionFaults& fa
 {
     std::vector<float> positions;
     std::vector<float> normals;
+    std::vector<float> colors;
     if (!Tuples(entry, "vertices", 3, positions, path, faults) ||
         (entry.HasMember("uv") && !Tuples(entry, "uv", 2, geometry.uvs, path, faults)) ||
-        (entry.HasMember("normals") && !Tuples(entry, "normals", 3, normals, path, faults)))
+        (entry.HasMember("normals") && !Tuples(entry, "normals", 3, normals, path, faults)) ||
+        (entry.HasMember("colors") && !Tuples(entry, "colors", 4, colors, path, faults)))
         return false;
     const size_t count = positions.size() / 3;
     for (size_t i = 0; i < count; ++i)
         geometry.vertices.emplace_back(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
     for (size_t i = 0; i + 2 < normals.size(); i += 3)
         geometry.normals.emplace_back(normals[i], normals[i + 1], normals[i + 2]);
+    for (size_t i = 0; i + 3 < colors.size(); i += 4)
+        geometry.colors.emplace_back(colors[i], colors[i + 1], colors[i + 2], colors[i + 3]);
     if ((!geometry.uvs.empty() && geometry.uvs.size() / 2 != count) ||
-        (!geometry.normals.empty() && geometry.normals.size() != count))
-        return faults.Add(path, "\"uv\" and \"normals\" need one entry per vertex");
+        (!geometry.normals.empty() && geometry.normals.size() != count) ||
+        (!geometry.colors.empty() && geometry.colors.size() != count))
+        return faults.Add(path, "\"uv\", \"normals\" and \"colors\" need one entry per vertex");
     if (!entry.HasMember("triangles") || !entry["triangles"].IsArray())
         return faults.Add(JsonMemberPath(path, "triangles"), "must be a list of vertex indices, three a triangle");
     for (const Json& index : entry["triangles"].GetArray())
@@ -132,6 +139,8 @@ bool FillDescribedMesh(Mesh& mesh, const Json& entry, const std::string& path, D
         mesh.SetNormals(geometry.normals.data(), count);
     if (!geometry.uvs.empty())
         mesh.SetUVs(0, geometry.uvs.data(), 2, count);
+    if (!geometry.colors.empty())
+        mesh.SetColors(geometry.colors.data(), count);
     if (!mesh.SetTriangles(geometry.triangles.data(), static_cast<uint32_t>(geometry.triangles.size()), 0,
                            kPrimitiveTriangles))
         return faults.Add(path, "its triangles could not be set");

@@ -4,8 +4,13 @@
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderProgram.h"
+#include "Runtime/Shaders/ShaderSubProgram.h"
+#include "Runtime/Shaders/ShaderSubShader.h"
 #include "Runtime/UICanvas/CanvasDefaultMaterial.h"
 #include "Runtime/UICanvas/CanvasPassSupport.h"
 #include "Runtime/UICanvas/UIDefaultShader.h"
@@ -81,6 +86,35 @@ TEST_F(CanvasDefaultMaterialTest, ThePassComparesDepthAsThePassOfTheCanvasesAsks
     EXPECT_EQ(blend.renderTargetWriteMask, 15);
     EXPECT_NE(blend.sourceBlend, blend.destinationBlend);
 }
+// A mask's material asks for the alpha-clip keyword and gets the program that may discard (the
+// mask scenes' golden frames show it clipping); every other material gets the one without it,
+// which the rasterizer shades faster.
+TEST_F(CanvasDefaultMaterialTest, OnlyTheAlphaClipKeywordSelectsTheAlphaClipVariant)
+{
+    Shader* shader = GetBuiltinUIDefaultShader();
+    ASSERT_NE(shader, nullptr);
+    ASSERT_NE(shader->GetRuntimeShader(), nullptr);
+    Vellumor::Pass* pass = shader->GetRuntimeShader()->GetSubShader(0).GetPass(0);
+    ShaderKeywordMask alphaClip;
+    alphaClip.Enable(GetShaderKeywordIndex("UI_ALPHACLIP"));
+    for (const int32_t stage : {kShaderStageVertex, kShaderStageFragment})
+    {
+        SCOPED_TRACE(stage);
+        Vellumor::Program* program = pass->state.GetProgram(stage);
+        ASSERT_NE(program, nullptr);
+        EXPECT_EQ(program->GetSubProgramCount(), 2);
+        ShaderKeywordMask chosen;
+        Vellumor::VariantStatus status{};
+        Vellumor::SubProgram* plain = program->FindVariant(ShaderKeywordMask(), chosen, status);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(chosen, ShaderKeywordMask());
+        Vellumor::SubProgram* clipping = program->FindVariant(alphaClip, chosen, status);
+        ASSERT_NE(clipping, nullptr);
+        EXPECT_EQ(chosen, alphaClip);
+        EXPECT_NE(clipping, plain);
+    }
+}
+
 TEST_F(CanvasDefaultMaterialTest, TheGamesOwnUIDefaultShaderIsPreferred)
 {
     auto* mapper = static_cast<ScriptMapper*>(
