@@ -3,13 +3,11 @@
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 
 // Script twins of native records that have no instance ID (tracked references): the script object
-// holds the record's address in its first field, right after the object header, and the record
-// keeps a weak handle on its twin so that it hands out the same script object while that lives.
+// holds the record's address in its first field (GetNativeRecord), and the record keeps a weak
+// handle on its twin so that it hands out the same script object while that lives.
 
-// The twin held by the handle when it is still alive, else a new object of the class whose address
-// field is the record and whose weak handle is stored in the handle. Null record: null.
+// The twin held by the handle when it is still alive, else a new object of the class holding the
+// record, whose weak handle is stored in the handle. Null record: null.
 ScriptingObjectPtr GetTrackedReferenceWrapper(void* record, ScriptingGCHandle& handle, ScriptingClassPtr klass);
-// The record a twin stands for; null for a null twin or one whose record is gone.
-void* GetTrackedReferencePtr(ScriptingObjectPtr twin);
 // The record is going away: a live twin forgets its address, and the handle is freed and zeroed.
 void ReleaseTrackedReference(ScriptingGCHandle& handle);
