@@ -3,7 +3,10 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Tests/Support/ManagerTestSupport.h"
 
 namespace legacy_animation_fixture
 {
@@ -33,12 +36,33 @@ void LegacyAnimationTest::SetUp()
 {
     SceneGraphTest::SetUp();
     InstallLegacyAnimation();
+    m_PreviousTime = GetManagerInSlotIfAny(kTimeManagerSlot);
+    m_Time = static_cast<TimeManager*>(
+        ClassRegistry::Produce(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    m_Time->Reset();
+    m_Time->SetClock(&kestrum::test::ManualClock::Read);
+    kestrum::test::ManualClock::now = 0.0;
+    m_Time->ResetTime();
+    SetManagerInSlot(kTimeManagerSlot, m_Time);
 }
 
 void LegacyAnimationTest::TearDown()
 {
     SceneGraphTest::TearDown();
     m_Roots.clear();
+    SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
+    DeleteObjectImmediately(m_Time);
+}
+
+void LegacyAnimationTest::AdvanceClock(double seconds)
+{
+    kestrum::test::ManualClock::now += seconds;
+    m_Time->Update();
+}
+
+double LegacyAnimationTest::Now() const
+{
+    return m_Time->GetCurTime();
 }
 
 TestClips::~TestClips()

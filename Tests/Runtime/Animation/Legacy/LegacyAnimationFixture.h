@@ -5,6 +5,8 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
+class TimeManager;
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,7 +63,12 @@ protected:
     Kestrum::GameObject& NewRoot(const char* name);
     // A child game object under the parent.
     Kestrum::GameObject& NewChild(Kestrum::GameObject& parent, const char* name);
+    // Moves the engine's clock on by the seconds, as a frame does.
+    void AdvanceClock(double seconds);
+    double Now() const;
 
     TestClips m_Clips;
+    TimeManager* m_Time = nullptr;
+    Object* m_PreviousTime = nullptr;
 };
 }
