@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationModule.h"
 
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
+#include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
@@ -34,6 +35,8 @@ void InitializeAnimationModule()
     if (GetZerezerAnimation() != nullptr)
         return;
     SetZerezerAnimation(KS_NEW_ALIGNED(HalvornAnimation, MemoryLabel::Animation, 16)());
+    // Behaviours sit below the animation module and cannot register their binding themselves.
+    RegisterBehaviourEnabledBinding();
 }
 
 void CleanupAnimationModule()

@@ -14,7 +14,7 @@ public:
 
 // One entry in each of the module record's three lists.
 void RegisterAnimationModule(ModuleCallbacks& callbacks);
-// Creates the module object and installs the skinned meshes' pose hook; the clean-up undoes both.
+// Creates the module object (and registers the behaviours' binding); the clean-up frees it.
 void InitializeAnimationModule();
 void CleanupAnimationModule();
 // The module object, null outside its life.

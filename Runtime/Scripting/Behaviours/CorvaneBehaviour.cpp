@@ -2,7 +2,6 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Metadata.h"
-#include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
@@ -100,12 +99,6 @@ CorvaneBehaviour::~CorvaneBehaviour()
     ReleaseScriptCache();
 }
 
-namespace
-{
-// Registered for behaviours with the animation module.
-CorvaneBehaviourPropertyBinding s_EnabledBinding;
-}
-
 void CorvaneBehaviour::InitializeClass()
 {
     RegisterGenericMessageHandler(kClassID, &CorvaneBehaviour::HandleMessage, &CorvaneBehaviour::CanHandleMessage);
@@ -113,9 +106,6 @@ void CorvaneBehaviour::InitializeClass()
     RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
     RegisterRenamedField("CorvaneBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     SetLoadedBehaviourScriptSetup(&CorvaneBehaviour::SetupScript);
-    if (IAnimation* animation = GetZerezerAnimation())
-        animation->RegisterAnimationBinding(kClassID, CorvaneBehaviourPropertyBinding::kCustomBindingType,
-                                            &s_EnabledBinding);
 }
 
 void CorvaneBehaviour::CleanupClass()
@@ -714,30 +704,4 @@ void CorvaneBehaviourPropertyBinding::SetValue(CorvaneBehaviour& behaviour, floa
 bool CorvaneBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool referenceCurve) const
 {
     return !referenceCurve && strcmp(attribute, "m_Enabled") == 0;
-}
-
-float CorvaneBehaviourPropertyBinding::GetFloatValue(const BoundCurve& bind) const
-{
-    return GetValue(*static_cast<const CorvaneBehaviour*>(bind.targetObject));
-}
-
-void CorvaneBehaviourPropertyBinding::SetFloatValue(const BoundCurve& bind, float value) const
-{
-    SetValue(*static_cast<CorvaneBehaviour*>(bind.targetObject), value);
-}
-
-bool CorvaneBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool pptrCurve,
-                                                      GenericBinding& outBinding) const
-{
-    outBinding.attribute = Crc32Finish(Crc32Update(Crc32Init(), attribute, strlen(attribute)));
-    return GenerateBinding(attribute, pptrCurve);
-}
-
-int32_t CorvaneBehaviourPropertyBinding::BindValue(Object&, const GenericBinding& inputBinding, BoundCurve& bound) const
-{
-    static const uint32_t kEnabledHash = Crc32Finish(Crc32Update(Crc32Init(), "m_Enabled", 9));
-    if (inputBinding.isPPtrCurve != 0 || inputBinding.attribute != kEnabledHash)
-        return -1;
-    bound.attribute = inputBinding.attribute;
-    return kBindFloatToBool;
 }

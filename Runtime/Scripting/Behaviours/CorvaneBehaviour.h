@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Runtime/Animation/AnimationBinding.h"
-
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
@@ -173,13 +171,10 @@ private:
     AudioCustomFilter* m_AudioCustomFilter = nullptr;
 };
 
-// Lets animation curves drive a behaviour's enabled state through "m_Enabled" (custom binding
-// type 24 of behaviours).
-class CorvaneBehaviourPropertyBinding final : public IAnimationBinding
+// Lets animation curves drive a behaviour's enabled state through "m_Enabled".
+class CorvaneBehaviourPropertyBinding
 {
 public:
-    static constexpr int32_t kCustomBindingType = 24;
-
     // 1 when enabled, else 0.
     float GetValue(const CorvaneBehaviour& behaviour) const;
     // Enabled when the value is further than 0.001 from zero.
@@ -187,15 +182,6 @@ public:
     // Only "m_Enabled" on a curve that is not a reference curve.
     bool GenerateBinding(const char* attribute, bool referenceCurve) const;
     int32_t GetValueType() const { return kScriptingBooleanClassID; }
-
-    float GetFloatValue(const BoundCurve& bind) const override;
-    void SetFloatValue(const BoundCurve& bind, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int32_t) const override {}
-    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const char* attribute, bool pptrCurve, GenericBinding& outBinding) const override;
-    int32_t BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
-    AnimationBindingList GetAllAnimatableProperties(Object&) const override { return {}; }
-    AnimationBindingList GetAnimatableProperty(Object&) const override { return {}; }
 };
 
 // The script object a stored reference names, for the script-field readers: null for 0 or a

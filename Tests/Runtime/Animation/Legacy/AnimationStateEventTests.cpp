@@ -2,7 +2,10 @@
 // handlers that stop, freeze or remove the state they were fired from.
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
+#include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
@@ -190,5 +193,24 @@ TEST_F(AnimationStateEventTest, AHandlerThatRemovesTheClipOrStopsEverythingLeave
         EXPECT_EQ(m_Animation->GetStates().size() + removed, before);
         EXPECT_FALSE(m_Animation->IsPlaying());
     }
+}
+
+TEST_F(AnimationStateEventTest, ABehavioursEnabledStateBindsThroughTheBehaviourBinding)
+{
+    RegisterBehaviourEnabledBinding();
+    CorvaneBehaviour& receiver = AttachScript(CursorReceiver::CorvaneStaticClass());
+    Transform& transform = *receiver.GetGameObjectPtr()->QueryTransform();
+    const int32_t script = receiver.GetScriptInstanceID();
+
+    const GenericBinding enabled = MakeGenericBinding("", 114, script, "m_Enabled", false);
+    EXPECT_EQ(enabled.customType, BehaviourEnabledBinding::kCustomBindingType);
+    BoundCurve enabledValue;
+    ASSERT_EQ(ResolveBinding(enabled, transform, enabledValue), kBindFloatToBool);
+    SetBoundFloat(enabledValue, 0.0f);
+    EXPECT_FALSE(receiver.GetEnabled());
+    EXPECT_EQ(GetBoundFloat(enabledValue), 0.0f);
+
+    EXPECT_EQ(ResolveBinding(MakeGenericBinding("", 114, 0, "m_Enabled", false), transform, enabledValue), -1)
+        << "no script: no behaviour";
 }
 }
