@@ -2,6 +2,7 @@
 // handlers that stop, freeze or remove the state they were fired from.
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -55,6 +56,11 @@ class CursorReceiver : public EngineApiFixture::CorvaneBehaviour
         Fired().push_back("Stops");
         s_Animation->Stop();
     }
+    void Disables()
+    {
+        Fired().push_back("Disables");
+        s_Animation->SetEnabled(false);
+    }
 
     static inline AnimationState* s_State = nullptr;
     static inline Animation* s_Animation = nullptr;
@@ -65,7 +71,7 @@ using animation_state_event_tests::CursorReceiver;
 CORVANE_DEFINE_CLASS(CursorReceiver, ScriptingTestClasses::ScriptingTestsAssembly, "AnimationStateEventTests",
                      "CursorReceiver", corvane::kClassPublic, CORVANE_METHOD(A), CORVANE_METHOD(B),
                      CORVANE_METHOD(Start), CORVANE_METHOD(Middle), CORVANE_METHOD(End), CORVANE_METHOD(Freeze),
-                     CORVANE_METHOD(Turn), CORVANE_METHOD(RemovesClip), CORVANE_METHOD(Stops))
+                     CORVANE_METHOD(Turn), CORVANE_METHOD(RemovesClip), CORVANE_METHOD(Stops), CORVANE_METHOD(Disables))
 
 namespace animation_state_event_tests
 {
@@ -212,5 +218,29 @@ TEST_F(AnimationStateEventTest, ABehavioursEnabledStateBindsThroughTheBehaviourB
 
     EXPECT_EQ(ResolveBinding(MakeGenericBinding("", 114, 0, "m_Enabled", false), transform, enabledValue), -1)
         << "no script: no behaviour";
+}
+
+TEST_F(AnimationStateEventTest, AComponentThatDisablesItselfInItsUpdateLeavesTheListAndTheOthersStillRun)
+{
+    TestClock clock;
+    clock.Advance(0.0);
+    AnimationState& first = Played(AnimationState::kLoop, {{0.1f, "Disables"}});
+    Animation& disabling = *m_Animation;
+    AnimationState& second = Played(AnimationState::kLoop, {{0.1f, "A"}});
+    Animation& other = *m_Animation;
+    CursorReceiver::s_Animation = &disabling;
+    const double start = clock.Now();
+    first.SetTime(0.0f);
+    second.SetTime(0.0f);
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        clock.Advance(0.05);
+        GetAnimationManager()->Update();
+    }
+    EXPECT_THAT(Fired(), ElementsAre("Disables", "A")) << "each fired once; the disabled component was not run again";
+    EXPECT_FALSE(disabling.GetManagerNode().IsInList());
+    EXPECT_TRUE(other.GetManagerNode().IsInList());
+    EXPECT_GT(second.GetTime(), first.GetTime());
+    EXPECT_GT(clock.Now(), start);
 }
 }

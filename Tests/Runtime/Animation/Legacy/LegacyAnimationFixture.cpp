@@ -32,13 +32,11 @@ void InstallLegacyAnimation()
     AnimationClip::SetDidModifyClipCallback(&Animation::OnClipChanged);
 }
 
-void LegacyAnimationTest::SetUp()
+TestClock::TestClock()
+    : m_Time(static_cast<TimeManager*>(
+          ClassRegistry::Produce(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault))),
+      m_Previous(GetManagerInSlotIfAny(kTimeManagerSlot))
 {
-    SceneGraphTest::SetUp();
-    InstallLegacyAnimation();
-    m_PreviousTime = GetManagerInSlotIfAny(kTimeManagerSlot);
-    m_Time = static_cast<TimeManager*>(
-        ClassRegistry::Produce(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     m_Time->Reset();
     m_Time->SetClock(&kestrum::test::ManualClock::Read);
     kestrum::test::ManualClock::now = 0.0;
@@ -46,23 +44,35 @@ void LegacyAnimationTest::SetUp()
     SetManagerInSlot(kTimeManagerSlot, m_Time);
 }
 
-void LegacyAnimationTest::TearDown()
+TestClock::~TestClock()
 {
-    SceneGraphTest::TearDown();
-    m_Roots.clear();
-    SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
+    SetManagerInSlot(kTimeManagerSlot, m_Previous);
     DeleteObjectImmediately(m_Time);
 }
 
-void LegacyAnimationTest::AdvanceClock(double seconds)
+void TestClock::Advance(double seconds)
 {
     kestrum::test::ManualClock::now += seconds;
     m_Time->Update();
 }
 
-double LegacyAnimationTest::Now() const
+double TestClock::Now() const
 {
     return m_Time->GetCurTime();
+}
+
+void LegacyAnimationTest::SetUp()
+{
+    SceneGraphTest::SetUp();
+    InstallLegacyAnimation();
+    m_Clock = std::make_unique<TestClock>();
+}
+
+void LegacyAnimationTest::TearDown()
+{
+    SceneGraphTest::TearDown();
+    m_Roots.clear();
+    m_Clock.reset();
 }
 
 TestClips::~TestClips()

@@ -7,6 +7,7 @@
 
 class TimeManager;
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,23 @@ Animation& AddAnimation(Kestrum::GameObject& gameObject, const std::vector<Anima
 // The animation class's manager and clip hook, as the player's start-up installs them.
 void InstallLegacyAnimation();
 
+// A time manager on a clock the test moves, in the manager slot while it lives.
+class TestClock
+{
+public:
+    TestClock();
+    ~TestClock();
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+    // Moves the engine's clock on by the seconds, as a frame does.
+    void Advance(double seconds);
+    double Now() const;
+
+private:
+    TimeManager* m_Time;
+    Object* m_Previous;
+};
+
 // Legacy animation over a live scene graph; the game objects made here are destroyed after each
 // test, then the clips.
 class LegacyAnimationTest : public kestrum::test::SceneGraphTest
@@ -63,12 +81,10 @@ protected:
     Kestrum::GameObject& NewRoot(const char* name);
     // A child game object under the parent.
     Kestrum::GameObject& NewChild(Kestrum::GameObject& parent, const char* name);
-    // Moves the engine's clock on by the seconds, as a frame does.
-    void AdvanceClock(double seconds);
-    double Now() const;
+    void AdvanceClock(double seconds) { m_Clock->Advance(seconds); }
+    double Now() const { return m_Clock->Now(); }
 
     TestClips m_Clips;
-    TimeManager* m_Time = nullptr;
-    Object* m_PreviousTime = nullptr;
+    std::unique_ptr<TestClock> m_Clock;
 };
 }
