@@ -1,7 +1,7 @@
 // The legacy animation sample in the headless player: a flat-coloured square whose Animation loops
 // a 2 s position clip from the data folder. At frames 31 and 61 it stands where the clip's closed
-// form puts it for the state's time, drawn the same in every run; a tap makes the scene's behaviour
-// cross-fade to the second clip, whose pose holds alone 30 frames later.
+// form puts it for the state's time, on both device kinds, drawn the same in every run; a tap
+// makes the scene's behaviour cross-fade to the second clip, whose pose holds alone 30 frames later.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -84,35 +84,36 @@ void ExpectSquareAt(const RGBA8Image& frame, float x, float y, const std::string
     EXPECT_EQ(PixelOf(frame, column, row - 66), kBackground) << name;
 }
 
-TEST(LegacyAnimationScene, TheLoopedClipPutsTheSquareAtItsClosedFormPositionAtFramesThirtyOneAndSixtyOne)
+TEST(LegacyAnimationScene,
+     TheLoopedClipPutsTheSquareAtItsClosedFormPositionAtFramesThirtyOneAndSixtyOneOnBothDeviceKinds)
 {
     TemporaryFolder folder;
     const std::string data = BuildLegacyAnimationSample(folder);
-    const DeviceKind& device = kDeviceKinds[0];
-    for (const int frames : {31, 61})
-    {
-        const std::string name = "legacy-animation-frame" + std::to_string(frames) + "-" + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", frames, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("could not be played"), std::string::npos) << run.output;
-        const Report report = ReportOfFrame(run.output, frames);
-        ASSERT_TRUE(report.found) << run.output;
-        EXPECT_EQ(report.clip, "Slide");
-        EXPECT_GT(report.time, 0.0f);
-        EXPECT_NEAR(report.x, LoopedLine(-2.0f, 2.0f, report.time), 0.001f) << name;
-        EXPECT_FLOAT_EQ(report.y, 0.0f);
-        ASSERT_FALSE(frame.pixels.empty());
-        ExpectSquareAt(frame, report.x, report.y, name);
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kExact));
+    for (const DeviceKind& device : kDeviceKinds)
+        for (const int frames : {31, 61})
+        {
+            const std::string name = "legacy-animation-frame" + std::to_string(frames) + "-" + device.name;
+            RGBA8Image frame;
+            const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", frames, device, name, frame);
+            if (HasNoDevice(run))
+                GTEST_SKIP() << "no OpenGL ES context on this machine";
+            EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("could not be played"), std::string::npos) << run.output;
+            const Report report = ReportOfFrame(run.output, frames);
+            ASSERT_TRUE(report.found) << run.output;
+            EXPECT_EQ(report.clip, "Slide");
+            EXPECT_GT(report.time, 0.0f);
+            EXPECT_NEAR(report.x, LoopedLine(-2.0f, 2.0f, report.time), 0.001f) << name;
+            EXPECT_FLOAT_EQ(report.y, 0.0f);
+            ASSERT_FALSE(frame.pixels.empty());
+            ExpectSquareAt(frame, report.x, report.y, name);
+            EXPECT_TRUE(
+                MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kExact));
 
-        RGBA8Image again;
-        RunForFrame(folder, data, "refresh 400\nterminate\n", frames, device, name + "-again", again);
-        EXPECT_TRUE(again.pixels == frame.pixels) << name << ": a second run draws other pixels";
-    }
+            RGBA8Image again;
+            RunForFrame(folder, data, "refresh 400\nterminate\n", frames, device, name + "-again", again);
+            EXPECT_TRUE(again.pixels == frame.pixels) << name << ": a second run draws other pixels";
+        }
 }
 
 TEST(LegacyAnimationScene, ATapCrossFadesToTheSecondClipWhosePoseHoldsAloneThirtyFramesLater)
