@@ -9,8 +9,6 @@
 class Animation;
 class AnimationClip;
 class Transform;
-template<class T>
-class AnimationCurveTpl;
 
 // One clip as one legacy animation component plays it: its own time, speed, weight, layer, wrap and
 // blend mode, the fade towards a target weight, the event cursor and the optional mixing transforms.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Runtime/Animation/AnimationBinding.h"
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
 #include <map>
