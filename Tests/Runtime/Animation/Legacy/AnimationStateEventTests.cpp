@@ -5,6 +5,7 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
@@ -218,6 +219,14 @@ TEST_F(AnimationStateEventTest, ABehavioursEnabledStateBindsThroughTheBehaviourB
 
     EXPECT_EQ(ResolveBinding(MakeGenericBinding("", 114, 0, "m_Enabled", false), transform, enabledValue), -1)
         << "no script: no behaviour";
+
+    // A second behaviour of the same script: the first in component order is the one bound.
+    Kestrum::Component* second =
+        AddComponent(*receiver.GetGameObjectPtr(), 114, &CursorReceiver::CorvaneStaticClass(), nullptr);
+    ASSERT_NE(second, nullptr);
+    BoundCurve firstWins;
+    ASSERT_EQ(ResolveBinding(enabled, transform, firstWins), kBindFloatToBool);
+    EXPECT_EQ(firstWins.targetObject, &receiver);
 }
 
 TEST_F(AnimationStateEventTest, AComponentThatDisablesItselfInItsUpdateLeavesTheListAndTheOthersStillRun)
