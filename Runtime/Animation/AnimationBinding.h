@@ -5,11 +5,19 @@
 #include <cstdint>
 #include <vector>
 
-// A curve bound to a property of one object: the property's attribute hash and the target.
+class IAnimationBinding;
+
+// A curve bound to a property of one object: the property's attribute hash and the target; once
+// resolved by the binding registry also where the value lives and how it is written (kind 0:
+// unbound; 1 to 4 transform channels; 5 float field; 6 one-byte bool field; 7 active state of a game
+// object; 9 object-reference field of a script; any other value the custom binding's type).
 struct BoundCurve
 {
     uint32_t attribute = 0;
     Object* targetObject = nullptr;
+    void* targetPtr = nullptr;
+    int32_t kind = 0;
+    IAnimationBinding* customBinding = nullptr;
 };
 
 // A property named by its attribute hash before it is bound.

@@ -1,5 +1,6 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/DirectorPlayer.h"
@@ -192,6 +193,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Animator>(),
     Built<Motion>(),
     Built<AnimationClip>(),
+    Built<Animation>({&Animation::InitializeClass, nullptr, &Animation::CleanupClass}),
     Built<ParticleSystem>({&ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass}),
     Built<ParticleSystemRenderer>({&ParticleSystemRenderer::InitializeClass, nullptr, nullptr}),
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
@@ -212,7 +214,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {89, "Cubemap", 28, false},
     {91, "AnimatorController", 93, false},
     {93, "RuntimeAnimatorController", 130, true},
-    {111, "Animation", 8, false},
     {117, "Texture3D", 27, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},

@@ -1,5 +1,6 @@
 #include "Runtime/Player/BuildModuleList.h"
 
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -7,6 +8,7 @@
 
 void RegisterAllModules(ModuleCallbacks& callbacks)
 {
+    RegisterAnimationModule(callbacks);
     RegisterAudioModuleCallbacks(callbacks);
     RegisterParticlesModuleCallbacks(callbacks);
     RegisterPhysics2DModuleCallbacks(callbacks);

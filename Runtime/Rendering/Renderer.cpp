@@ -338,3 +338,16 @@ void Renderer::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(Renderer)
+
+Material* Renderer::GetMaterialForModification(int32_t index)
+{
+    if (index < 0)
+        return nullptr;
+    Material* stored = index < GetMaterialCount()
+                           ? static_cast<Material*>(ResolvePPtrInstanceID(GetMaterial(index), Material::kClassID))
+                           : nullptr;
+    Material* own = Material::GetInstantiatedMaterial(stored, *this);
+    if (own != nullptr && (own != stored || index >= GetMaterialCount()))
+        SetMaterial(own->GetInstanceID(), index);
+    return own;
+}

@@ -119,6 +119,11 @@ public:
     LODGroup* GetLODGroup() const { return m_LODGroup; }
     void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
 
+    // The renderer's own copy of the material at the index, made on first use and stored in its
+    // list (past the end the list grows); null when there is no material to copy or for a negative
+    // index.
+    Material* GetMaterialForModification(int32_t index);
+
 private:
     void RecomputeSortingKey();
     void RefreshSortingLayerValue();

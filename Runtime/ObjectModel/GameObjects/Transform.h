@@ -235,6 +235,13 @@ private:
     void BreakFatherCycle();
     static uint32_t ComputeDeepWorldMatrix(Transform& transform, Matrix4x4f& matrix);
     static uint32_t FinalizeTransformType(uint32_t bits, const Transform& transform);
+
+public:
+    // Where animation writes the local values in place; it announces them afterwards with
+    // SendTransformChanged.
+    Vector3f* GetAnimatedLocalPosition() { return &m_LocalPosition; }
+    Quaternionf* GetAnimatedLocalRotation() { return &m_LocalRotation; }
+    Vector3f* GetAnimatedLocalScale() { return &m_LocalScale; }
 };
 
 // Looks a transform up by a path of game-object names starting at an active game object (a leading

@@ -78,6 +78,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetAdvertisingViewNatives,
     &GetAndroidBridgeNatives,
     &GetAnimationClipNatives,
+    &GetAnimationNatives,
     &GetEventNatives,
     &GetGUIStyleNatives,
     &GetGUIUtilityNatives,

@@ -69,6 +69,7 @@ InternalCallFamily GetDeviceNatives();
 InternalCallFamily GetAdvertisingViewNatives();
 InternalCallFamily GetAndroidBridgeNatives();
 InternalCallFamily GetAnimationClipNatives();
+InternalCallFamily GetAnimationNatives();
 InternalCallFamily GetEventNatives();
 InternalCallFamily GetGUIStyleNatives();
 InternalCallFamily GetGUIUtilityNatives();

@@ -41,17 +41,6 @@ Material* StoredMaterial(const Renderer& renderer, int32_t index)
     return static_cast<Material*>(ResolvePPtrInstanceID(renderer.GetMaterial(index), Material::kClassID));
 }
 
-// The renderer's own material at the index: a stored one it does not own yet (or a missing one)
-// is replaced by a renderer-owned copy; past the list a new one is made and the list grows.
-Material* OwnMaterial(Renderer& renderer, int32_t index)
-{
-    Material* stored = index < renderer.GetMaterialCount() ? StoredMaterial(renderer, index) : nullptr;
-    Material* own = Material::GetInstantiatedMaterial(stored, renderer);
-    if (own != nullptr && (own != stored || index >= renderer.GetMaterialCount()))
-        renderer.SetMaterial(own->GetInstanceID(), index);
-    return own;
-}
-
 ScriptingArrayPtr NewMaterialArray(int32_t length)
 {
     return ScriptingArrayNew(GetScriptingManager().GetScriptingClassForClassID(Material::kClassID), length);
@@ -115,7 +104,7 @@ void Renderer_set_receiveShadows(ScriptingObjectPtr self, bool receive)
 
 ScriptingObjectPtr Renderer_get_material(ScriptingObjectPtr self)
 {
-    return GetScriptingWrapper(OwnMaterial(SelfRenderer(self), 0));
+    return GetScriptingWrapper(SelfRenderer(self).GetMaterialForModification(0));
 }
 
 // Replaces the first material; a longer list keeps its other materials.
@@ -139,7 +128,7 @@ ScriptingArrayPtr Renderer_get_materials(ScriptingObjectPtr self)
     const int32_t count = renderer.GetMaterialCount();
     ScriptingArrayPtr result = NewMaterialArray(count);
     for (int32_t i = 0; i < count; ++i)
-        ScriptingArraySetReference(result, size_t(i), GetScriptingWrapper(OwnMaterial(renderer, i)));
+        ScriptingArraySetReference(result, size_t(i), GetScriptingWrapper(renderer.GetMaterialForModification(i)));
     return result;
 }
 

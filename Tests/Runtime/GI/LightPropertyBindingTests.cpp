@@ -100,6 +100,9 @@ TEST_F(LightPropertyBindingTest, AnUnknownNameKeepsItsHashButBindsNothing)
 
 TEST(LightPropertyBindingRegistrationTest, RegisteredForLightsOnlyWithAnAnimationModule)
 {
+    // The engine's own module, when one was started, gets its binding back at the end.
+    IAnimation* installed = GetZerezerAnimation();
+    SetZerezerAnimation(nullptr);
     RegisterLightPropertyBinding();
     CleanupLightPropertyBinding();
 
@@ -113,5 +116,7 @@ TEST(LightPropertyBindingRegistrationTest, RegisteredForLightsOnlyWithAnAnimatio
     GenericBinding generic;
     EXPECT_TRUE(animation.registered->GenerateBinding("m_Intensity", false, generic));
     CleanupLightPropertyBinding();
+    SetZerezerAnimation(installed);
+    RegisterLightPropertyBinding();
 }
 }

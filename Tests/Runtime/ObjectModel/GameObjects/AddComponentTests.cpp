@@ -33,7 +33,7 @@ using Strings = std::vector<std::string>;
 enum : int32_t
 {
     kTransform = 4,
-    kAnimation = 111,
+    kNetworkView = 148,
     kMeshRenderer = 23,
     kMeshFilter = 33,
     kCollider = 56,
@@ -133,9 +133,9 @@ TEST_F(AddComponentTest, NativeRulesCreateRequiredComponentsFirstOrRefuseWithThe
          "Can't add component because 'GameObject' is not derived from Component."},
         {"not produced",
          {kTransform},
-         kAnimation,
+         kNetworkView,
          {kTransform},
-         "Can't add component because the component 'Animation' can't be produced."},
+         "Can't add component because the component 'NetworkView' can't be produced."},
     };
     for (const Case& c : cases)
     {

@@ -290,6 +290,9 @@ TEST_F(RendererAnimationBindingTest, TheSpriteBindingShowsTheAnimatedSprite)
 
 TEST_F(RendererAnimationBindingTest, BindingsAreRegisteredOnlyWithAnAnimationModule)
 {
+    // The engine's own module, when one was started, gets its bindings back at the end.
+    IAnimation* installed = GetZerezerAnimation();
+    SetZerezerAnimation(nullptr);
     UnregisterRendererAnimationBindings();
     UnregisterSpriteRendererAnimationBinding();
     RegisterRendererAnimationBindings();
@@ -313,4 +316,7 @@ TEST_F(RendererAnimationBindingTest, BindingsAreRegisteredOnlyWithAnAnimationMod
     EXPECT_NE(dynamic_cast<SpriteRendererAnimationBinding*>(std::get<2>(module.registrations[2])), nullptr);
     UnregisterRendererAnimationBindings();
     UnregisterSpriteRendererAnimationBinding();
+    SetZerezerAnimation(installed);
+    RegisterRendererAnimationBindings();
+    RegisterSpriteRendererAnimationBinding();
 }

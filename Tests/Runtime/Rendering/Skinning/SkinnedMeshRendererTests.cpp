@@ -296,6 +296,9 @@ TEST_F(SkinnedMeshRendererTest, AnimationDrivesWeightsThroughBlendShapeCurves)
     mesh.GetBlendShapeData().channels[1].nameHash = NameHash("Blink");
     m_Renderer->SetMesh(&mesh);
 
+    // The engine's own module, when one was started, gets its binding back at the end.
+    IAnimation* installed = GetZerezerAnimation();
+    CleanupSkinnedMeshBlendShapeBinding();
     RecordingAnimation animation;
     SetZerezerAnimation(&animation);
     RegisterSkinnedMeshBlendShapeBinding();
@@ -322,6 +325,8 @@ TEST_F(SkinnedMeshRendererTest, AnimationDrivesWeightsThroughBlendShapeCurves)
     m_Renderer->SetMesh(nullptr);
     EXPECT_EQ(-1, binding.BindValue(*m_Renderer, generic, bound)) << "no mesh";
     CleanupSkinnedMeshBlendShapeBinding();
+    SetZerezerAnimation(installed);
+    RegisterSkinnedMeshBlendShapeBinding();
 }
 }
 
