@@ -193,8 +193,10 @@ void ShapeModule::GetBounds(Vector3f& low, Vector3f& high, const Vector3f& shape
     case kConeVolume:
     case kConeVolumeShell:
     {
+        // Inside the volume, points near the axis travel straight out to the full length.
         const float reach = R + length * sinA;
-        low = Vector3f(-reach, -reach, 0.0f), high = Vector3f(reach, reach, length * cosA);
+        const float depth = type == kConeVolume ? length : length * cosA;
+        low = Vector3f(-reach, -reach, 0.0f), high = Vector3f(reach, reach, depth);
         break;
     }
     case kCircle:
