@@ -2,6 +2,7 @@
 // 0.03 s (longer while catching up), the module pass, integration and death, the bounds, and the
 // main-thread finish.
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
@@ -21,6 +22,8 @@ constexpr float kShortestStep = 1e-5f;
 constexpr int32_t kScaleChangedMask = 0x8;
 // The particle size margin of the bounds: a little more than half a unit quad's diagonal.
 constexpr float kSizeMargin = 0.71f;
+// More sub-steps than this in one update end it: ten thousand seconds of catch-up at most.
+constexpr int32_t kMostStepsPerUpdate = 10000;
 
 double CurrentTime()
 {
@@ -167,8 +170,16 @@ void ParticleSystem::AdvanceTime(ParticleBuffer& particles, size_t fromIndex, bo
     if (state.loopTime == 0.0f)
         ConsumeStartDelay(state.delayLeft, state.unsimulatedTime);
     float step = baseStep;
-    while (state.unsimulatedTime >= step)
+    for (int32_t taken = 0; state.unsimulatedTime >= step; ++taken)
     {
+        // Extreme settings (a long life against a short cycle, a huge speed) would step for
+        // minutes, or for ever once the step no longer changes the time owed: the rest is dropped.
+        if (taken == kMostStepsPerUpdate)
+        {
+            state.unsimulatedTime = 0.0f;
+            state.stepsCapped = 1;
+            break;
+        }
         // A long pause is caught up with longer steps, never longer than one cycle.
         const float owed = state.unsimulatedTime;
         if (owed > 10.0f)
@@ -374,6 +385,7 @@ void ParticleSystem::FinishUpdate()
 {
     m_State->updateScheduled = 0;
     MergePending();
+    ReportCappedSteps();
     Kestrum::GameObject* host = GetGameObjectPtr();
     if (host == nullptr)
         return;
@@ -387,6 +399,20 @@ void ParticleSystem::FinishUpdate()
         if (Transform* transform = host->GetTransform())
             transform->SendTransformChanged(kScaleChangedMask);
     }
+}
+
+void ParticleSystem::ReportCappedSteps()
+{
+    static bool s_Reported = false;
+    if (!m_State->stepsCapped)
+        return;
+    m_State->stepsCapped = 0;
+    if (s_Reported)
+        return;
+    s_Reported = true;
+    WarningString("A particle system needed more than 10000 simulation steps in one update; the rest of its time "
+                  "was skipped. Its duration, start lifetime or speed is likely too large.",
+                  GetInstanceID());
 }
 
 float ParticleSystem::SystemRandomValue() const

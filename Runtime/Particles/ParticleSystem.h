@@ -176,6 +176,8 @@ private:
     void UpdateEmitterMatrices();
     // The emitter matrices from the transform now, and the world bounds handed to the renderer.
     void HandBoundsToRenderer();
+    // The one warning of a run about an update that hit the sub-step cap (main thread).
+    void ReportCappedSteps();
     // What the step reads of the renderer, copied from it now (main thread).
     void RefreshRendererSettings();
     // The system-level draw: the first float of a generator seeded with "randomSeed".

@@ -75,6 +75,8 @@ struct ParticleSystemRuntimeState
     // Particles or emission were changed from outside since the last new cycle.
     uint8_t externallyModified = 0;
     uint8_t scalingModeChanged = 0;
+    // The last step hit the cap of sub-steps per update; the finish reports it.
+    uint8_t stepsCapped = 0;
     uint8_t culled = 0;
     // The next update draws the start delay.
     uint8_t needsInit = 1;

@@ -107,6 +107,22 @@ TEST_F(ParticleStepTest, ALongFrameIsCaughtUpWithLongerStepsBoundedByTheDuration
     }
 }
 
+TEST_F(ParticleStepTest, AnUpdateWhoseStepsWouldNeverEndStopsAtTheCapAndSaysSoOnce)
+{
+    LogRecorder log;
+    ParticleSystem& system = NewSystem();
+    // A step of 0.1 s no longer changes 1e30 s owed: without the cap this update never returns.
+    system.GetReadOnlyState().speed = 1e30f;
+    system.GetReadOnlyState().lengthInSec = 0.1f;
+    system.Play();
+    Step(system, 0.25f);
+    EXPECT_EQ(system.GetState().unsimulatedTime, 0.0f);
+    EXPECT_LE(system.GetParticleCount(), static_cast<size_t>(system.GetMaxParticles()));
+    Step(system, 0.25f);
+    EXPECT_LE(log.Count("needed more than 10000 simulation steps"), 1) << "once per run";
+    EXPECT_FALSE(system.GetState().stepsCapped) << "the finish took the report";
+}
+
 TEST_F(ParticleStepTest, TheStartDelayConsumesTimeBeforeAnyEmission)
 {
     ParticleSystem& system = NewSystem();
