@@ -14,16 +14,22 @@ void KeepScalarPositive(MinMaxCurve& curve)
     curve.SetScalar(curve.GetScalar() > 0.0f ? curve.GetScalar() : 0.0f);
     curve.BuildSplitCubics();
 }
+
+// The minimum speed moves below the maximum.
+void KeepMinimumBelow(Vector2f& range)
+{
+    range.x = std::min(range.x, range.y - kSmallestSpeedRange);
+}
 }
 
 void ColorBySpeedModule::CheckConsistency()
 {
-    range.x = std::min(range.x, range.y - kSmallestSpeedRange);
+    KeepMinimumBelow(range);
 }
 
 void SizeBySpeedModule::CheckConsistency()
 {
-    range.x = std::min(range.x, range.y - kSmallestSpeedRange);
+    KeepMinimumBelow(range);
 }
 
 void RotationBySpeedModule::CheckConsistency()

@@ -1,7 +1,8 @@
 #pragma once
 
 // The settings of the modules that shape particles over their lives: colour, size, rotation,
-// velocity, forces, the velocity limit and the sub-emitter slots. What they do to particles each
+// velocity, forces, the velocity limit and the sub-emitter slots. Each by-speed module stores its
+// over-lifetime counterpart's settings, then the speed range. What they do to particles each
 // step joins the simulation's module pass; here are their records, defaults and consistency rules.
 
 #include "Runtime/CoreServices/Math/Vector2.h"
@@ -21,10 +22,10 @@ public:
 };
 
 // Colour by the particle's speed, mapped from range (min, max) to gradient time 0..1.
-class ColorBySpeedModule : public ParticleSystemModule
+class ColorBySpeedModule : public ColorModule
 {
 public:
-    ColorBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
+    ColorBySpeedModule() : range(0.0f, 1.0f) {}
 
     // The minimum speed stays at least 0.001 below the maximum, so the mapping stays finite.
     void CheckConsistency();
@@ -33,7 +34,6 @@ public:
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    MinMaxGradient gradient;
     Vector2f range;
 };
 
@@ -51,10 +51,10 @@ public:
 };
 
 // Size by the particle's speed, mapped from range (min, max) to curve time 0..1.
-class SizeBySpeedModule : public ParticleSystemModule
+class SizeBySpeedModule : public SizeModule
 {
 public:
-    SizeBySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
+    SizeBySpeedModule() : range(0.0f, 1.0f) {}
 
     // The minimum speed stays at least 0.001 below the maximum.
     void CheckConsistency();
@@ -63,7 +63,6 @@ public:
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    MinMaxCurve curve;
     Vector2f range;
 };
 

@@ -194,8 +194,7 @@ void ColorModule::Transfer(TransferFunction& transfer)
 template<class TransferFunction>
 void ColorBySpeedModule::Transfer(TransferFunction& transfer)
 {
-    ParticleSystemModule::Transfer(transfer);
-    transfer.Transfer(gradient, "gradient");
+    ColorModule::Transfer(transfer);
     transfer.Transfer(range, "range", kMetaFlowStyle);
 }
 
@@ -209,8 +208,7 @@ void SizeModule::Transfer(TransferFunction& transfer)
 template<class TransferFunction>
 void SizeBySpeedModule::Transfer(TransferFunction& transfer)
 {
-    ParticleSystemModule::Transfer(transfer);
-    transfer.Transfer(curve, "curve");
+    SizeModule::Transfer(transfer);
     transfer.Transfer(range, "range", kMetaFlowStyle);
 }
 
