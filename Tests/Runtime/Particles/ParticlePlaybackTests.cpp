@@ -81,6 +81,16 @@ TEST_F(ParticlePlaybackTest, ARestartingSimulateKeepsTheLastLifetimeOfParticlesA
     }
 }
 
+TEST_F(ParticlePlaybackTest, ARestartingSimulateWaitsOutTheStartDelayOnce)
+{
+    // Three seconds after a start delay of two: one second of emission at ten per second.
+    ParticleSystem& system = NewEmitter(10.0f, 10.0f);
+    system.GetReadOnlyState().moveWithTransform = 0;
+    SetConstant(system.GetReadOnlyState().startDelay, 2.0f);
+    system.Simulate(true, 3.0f);
+    EXPECT_NEAR(static_cast<double>(system.GetParticleCount()), 10.0, 1.0);
+}
+
 TEST_F(ParticlePlaybackTest, ThePrewarmWindowCoversTheLongestLifetimeAndItsSubEmitterChain)
 {
     ParticleSystem& system = NewEmitter(10.0f, 5.0f);
