@@ -28,9 +28,12 @@ void ParticleSystemUpdateStep(benchmark::State& state)
     system->GetInitialModule().SetMaxNumParticles(count);
     system->GetInitialModule().startLifetime.SetScalar(kLifetime);
     system->Emit(count);
+    // Without a game object nothing plays it: the step is run as a playing system's.
+    system->GetState().playing = 1;
+    system->SetEmissionEnabled(false);
     for (auto _ : state)
     {
-        system->UpdateStep(kStep);
+        system->UpdateStep(system->GetMainBuffer(), false, false, 0, kStep);
         benchmark::DoNotOptimize(system->GetMainBuffer().position.data());
     }
     state.SetItemsProcessed(state.iterations() * count);

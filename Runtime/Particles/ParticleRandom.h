@@ -28,7 +28,17 @@ private:
     }
 };
 
+// The first float of a generator seeded with the particle's seed plus the quantity's constant
+// (wrapping at 32 bits): the same particle gets the same value in every step and on every path.
+inline float ParticleFloat01(uint32_t particleSeed, uint32_t quantityOffset)
+{
+    ParticleRandom random(particleSeed + quantityOffset);
+    return random.Float01();
+}
+
 // What each module adds to a particle's seed for its own draws.
+constexpr uint32_t kStartSpeedSeedOffset = static_cast<uint32_t>(-1767223837);
+constexpr uint32_t kRotationDirectionSeedOffset = 0xFF2BB1A4u;
 constexpr uint32_t kColorOverLifetimeSeedOffset = 0x591BC05Cu;
 constexpr uint32_t kColorBySpeedSeedOffset = 0x40EB95E4u;
 constexpr uint32_t kVelocityLimitSeedOffset = 0x13371337u;

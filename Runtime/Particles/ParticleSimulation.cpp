@@ -1,208 +1,422 @@
-// The least simulation of a system: the cycle clock, emission by rate at the emitter, ageing,
-// motion and death. Runs on the system's job between the frame's preparation and finish.
+// How a system advances in time: the main-thread preparation, the step in sub-steps of at most
+// 0.03 s (longer while catching up), the module pass, integration and death, the bounds, and the
+// main-thread finish.
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Particles/ParticleRandom.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/Particles/ParticleMatrixMath.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Rendering/Culling/CullingGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-// The emitter reserves room in steps of this many particles.
-constexpr size_t kReserveStep = 64;
-// Lifetimes at or below this are stored as this inverse.
-constexpr float kShortestLifetime = 1e-5f;
-constexpr float kShortestLifetimeInverse = 100000.0f;
-// Seed offsets of the initial module's draws.
-constexpr uint32_t kLifetimeSeedOffset = 0x1A2B3C4Du;
-constexpr uint32_t kDirectionSeedOffset = 0x00C0FFEEu;
+constexpr float kLongestSubStep = 0.03f;
+constexpr float kShortestStep = 1e-5f;
+// The transform-changed bit that tells listeners the scale's meaning changed.
+constexpr int32_t kScaleChangedMask = 0x8;
+// The particle size margin of the bounds: a little more than half a unit quad's diagonal.
+constexpr float kSizeMargin = 0.71f;
+// More sub-steps than this in one update end it: ten thousand seconds of catch-up at most.
+constexpr int32_t kMostStepsPerUpdate = 10000;
 
-// The box of every particle's quad in simulation space: the positions widened by the largest
-// size, and by the longest stretch for stretched quads.
-AABB ComputeParticleBounds(const ParticleBuffer& buffer, const ParticleRenderSettings& settings)
+double CurrentTime()
 {
-    const size_t count = buffer.GetParticleCount();
-    if (count == 0)
-        return AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    Vector3f low = buffer.position[0], high = buffer.position[0];
-    float reach = 0.0f;
-    for (size_t i = 0; i < count; ++i)
-    {
-        const Vector3f& p = buffer.position[i];
-        low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-        high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
-        float particleReach = buffer.size[i];
-        if (settings.renderMode == kParticleRenderStretched)
-            particleReach += settings.lengthScale * buffer.size[i] +
-                             settings.velocityScale * Magnitude(buffer.velocity[i] + buffer.animatedVelocity[i]);
-        else if (settings.renderMode == kParticleRenderMeshParticles)
-            particleReach = buffer.size[i] * (settings.maxMeshExtent + Magnitude(settings.pivot));
-        reach = std::max(reach, particleReach + buffer.size[i] * Magnitude(settings.pivot));
-    }
-    const Vector3f margin(reach, reach, reach);
-    return AABB((low + high) * 0.5f, (high - low) * 0.5f + margin);
+    const TimeManager* time = GetTimeManagerIfAny();
+    return time != nullptr ? time->GetCurTime() : 0.0;
 }
+
+float FixedStep()
+{
+    const TimeManager* time = GetTimeManagerIfAny();
+    const float step = time != nullptr ? time->GetFixedTimestep() : 0.0f;
+    return step > 0.0f ? step : TimeManager::kDefaultFixedTimestep;
+}
+
+void AdvanceRotations(ParticleBuffer& particles, size_t i, float dt)
+{
+    particles.rotation[i] += particles.rotationalSpeed[i] * dt;
+    if (particles.has3DRotation)
+    {
+        particles.rotationX[i] += particles.rotationalSpeedX[i] * dt;
+        particles.rotationY[i] += particles.rotationalSpeedY[i] * dt;
+    }
+}
+}
+
+float ParticleSystem::StepLength(bool fixedStep, float scaledDeltaTime)
+{
+    if (fixedStep)
+        return FixedStep();
+    if (scaledDeltaTime <= kLongestSubStep)
+        return scaledDeltaTime;
+    return scaledDeltaTime / std::ceil(scaledDeltaTime / kLongestSubStep);
+}
+
+void ParticleSystem::ComputeEmitterMatrices(int32_t scalingMode, Transform& transform, Matrix4x4f& localToWorld,
+                                            Vector3f& shapeScale, Vector3f& emitterScale)
+{
+    if (scalingMode == 0)
+    {
+        localToWorld = transform.GetLocalToWorldMatrix();
+        shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
+        emitterScale = Vector3f(Magnitude(MatrixColumn(localToWorld, 0)), Magnitude(MatrixColumn(localToWorld, 1)),
+                                Magnitude(MatrixColumn(localToWorld, 2)));
+        return;
+    }
+    localToWorld = transform.GetLocalToWorldMatrixNoScale();
+    if (scalingMode == 1)
+    {
+        emitterScale = transform.GetLocalScale();
+        shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
+        for (int row = 0; row < 3; ++row)
+        {
+            localToWorld.Get(row, 0) *= emitterScale.x;
+            localToWorld.Get(row, 1) *= emitterScale.y;
+            localToWorld.Get(row, 2) *= emitterScale.z;
+        }
+        return;
+    }
+    emitterScale = Vector3f(1.0f, 1.0f, 1.0f);
+    shapeScale = transform.GetWorldScaleLossy();
+}
+
+void ParticleSystem::UpdateEmitterMatrices()
+{
+    Kestrum::GameObject* host = GetGameObjectPtr();
+    Transform* transform = host != nullptr ? host->GetTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    // The mesh-renderer shapes would take their renderer's transform; no mesh is resolved for
+    // shapes in this build, so the system's own transform stands.
+    ComputeEmitterMatrices(m_ReadOnly->scalingMode, *transform, m_State->localToWorld, m_State->shapeScale,
+                           m_State->emitterScale);
+    Matrix4x4f::InvertAffine(m_State->localToWorld, m_State->worldToLocal);
 }
 
 void ParticleSystem::PrepareForUpdate(float deltaTime)
 {
     m_FrameDeltaTime = deltaTime;
+    m_State->previousPosition = MatrixTranslation(m_State->localToWorld);
+    UpdateEmitterMatrices();
+    MergePending();
     m_State->gravity = m_Render.initial->GetGravity();
     if (m_ReadOnly->moveWithTransform)
-        if (Kestrum::GameObject* host = GetGameObjectPtr(); host != nullptr && host->GetTransform() != nullptr)
-            m_State->gravity = host->GetTransform()->InverseTransformDirection(m_State->gravity);
-    if (m_State->needsInit)
+        m_State->gravity = MultiplyVector3x3(m_State->worldToLocal, m_State->gravity);
+    RefreshRendererSettings();
+}
+
+void ParticleSystem::RefreshRendererSettings()
+{
+    ParticleSystemRenderer* renderer = nullptr;
+    if (Kestrum::GameObject* host = GetGameObjectPtr())
+        renderer = host->QueryComponent<ParticleSystemRenderer>();
+    m_HasRenderer = renderer != nullptr;
+    m_RendererSettings = m_HasRenderer ? renderer->GetSettings() : ParticleRenderSettings();
+}
+
+void ParticleSystem::UpdateStep(ParticleBuffer& particles, bool fixedStep, bool procedural, int64_t rayBudget,
+                                float deltaTime)
+{
+    ParticleSystemRuntimeState& state = *m_State;
+    state.raycastBudgetLeft = rayBudget;
+    if (state.needsInit)
     {
-        ParticleRandom random(m_Render.initial->GetSeed());
-        m_State->delayLeft = std::max(m_ReadOnly->startDelay.Evaluate(0.0f, random.Float01()), 0.0f);
-        m_State->needsInit = 0;
+        state.previousPosition = MatrixTranslation(state.localToWorld);
+        if (state.cullTime == 0.0)
+            state.delayLeft = m_ReadOnly->startDelay.Evaluate(0.0f, SystemRandomValue());
+        state.needsInit = 0;
+    }
+    if (deltaTime > 1e-4f && state.playing)
+        state.emitterVelocity = m_ReadOnly->moveWithTransform
+                                    ? Vector3f(0.0f, 0.0f, 0.0f)
+                                    : (MatrixTranslation(state.localToWorld) - state.previousPosition) / deltaTime;
+    PrepareChannels();
+
+    const float scaledDt = std::max(m_ReadOnly->speed, 0.0f) * deltaTime;
+    const float baseStep = StepLength(fixedStep, scaledDt);
+    if (!(baseStep >= kShortestStep))
+        return;
+    if (state.playing)
+    {
+        state.unsimulatedTime += scaledDt;
+        if (m_Emission.type == EmissionModule::kOverDistance && !state.stopEmitting)
+        {
+            const float length = m_ReadOnly->lengthInSec;
+            const float from = state.loopTime;
+            const float to = m_ReadOnly->looping ? std::fmod(state.loopTime + state.unsimulatedTime, length)
+                                                 : std::min(state.loopTime + state.unsimulatedTime, length);
+            uint32_t continuous = 0;
+            const uint32_t count =
+                CountEmission(state.emissionAccumulator, continuous, state.emitterVelocity, from, to, scaledDt);
+            EmitParticles(particles, continuous, count, to, scaledDt, 0.0f);
+        }
+        AdvanceTime(particles, 0, procedural, baseStep);
+        if (procedural)
+            RebuildFromBatches(particles);
+    }
+    UpdateBounds(particles);
+}
+
+void ParticleSystem::AdvanceTime(ParticleBuffer& particles, size_t fromIndex, bool procedural, float baseStep)
+{
+    ParticleSystemRuntimeState& state = *m_State;
+    const float length = m_ReadOnly->lengthInSec;
+    if (state.loopTime == 0.0f)
+        ConsumeStartDelay(state.delayLeft, state.unsimulatedTime);
+    float step = baseStep;
+    for (int32_t taken = 0; state.unsimulatedTime >= step; ++taken)
+    {
+        // Extreme settings (a long life against a short cycle, a huge speed) would step for
+        // minutes, or for ever once the step no longer changes the time owed: the rest is dropped.
+        if (taken == kMostStepsPerUpdate)
+        {
+            state.unsimulatedTime = 0.0f;
+            state.stepsCapped = 1;
+            break;
+        }
+        // A long pause is caught up with longer steps, never longer than one cycle.
+        const float owed = state.unsimulatedTime;
+        if (owed > 10.0f)
+            step = step > 1.0f ? step : std::min(length, 1.0f);
+        else if (owed > 5.0f)
+            step = step > 0.2f ? step : std::min(length, 0.2f);
+        else
+            step = baseStep;
+
+        const float from = state.loopTime;
+        AdvanceLoopTime(step);
+        const float to = state.loopTime;
+        const float remainingSteps = std::max(state.unsimulatedTime / step - 1.0f, 0.0f);
+        if (to >= length && !m_ReadOnly->looping)
+        {
+            state.stopped = 1;
+            state.stopEmitting = 1;
+            state.stopTime = CurrentTime();
+        }
+        if (procedural)
+            for (EmissionBatch& batch : state.emissionBatches)
+                batch.age += step;
+        else
+            SubStep(particles, fromIndex, step);
+        if (m_Emission.type != EmissionModule::kOverDistance && !state.stopEmitting)
+        {
+            uint32_t continuous = 0;
+            const uint32_t count =
+                CountEmission(state.emissionAccumulator, continuous, state.emitterVelocity, from, to, step);
+            if (procedural)
+                RecordBatch(continuous, count, to, step);
+            else
+                EmitParticles(particles, continuous, count, to, step, remainingSteps);
+        }
+        state.unsimulatedTime -= step;
+        MergePending();
     }
 }
 
-void ParticleSystem::UpdateStep(float deltaTime)
+void ParticleSystem::AdvanceLoopTime(float step)
 {
-    const float dt = deltaTime * std::max(m_ReadOnly->speed, 0.0f);
-    ParticleBuffer& buffer = *m_Render.buffer;
-    const size_t count = buffer.GetParticleCount();
-    const Vector3f gravityStep = m_State->gravity * dt;
-    const bool falls = SqrMagnitude(gravityStep) > 1e-8f;
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (falls)
-            buffer.velocity[i] = buffer.velocity[i] + gravityStep;
-        buffer.agePercent[i] += dt * buffer.invStartLifetime[i] * 100.0f;
-        const Vector3f v = buffer.velocity[i] + buffer.animatedVelocity[i];
-        buffer.position[i] = buffer.position[i] + v * dt;
-        buffer.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-    }
-    KillDeadParticles();
-
-    if (!m_State->playing || m_State->stopEmitting)
-        return;
-    float emitTime = dt;
-    if (m_State->delayLeft > 0.0f)
-    {
-        const float waited = std::min(m_State->delayLeft, emitTime);
-        m_State->delayLeft -= waited;
-        emitTime -= waited;
-    }
-    if (emitTime <= 0.0f)
-        return;
-    const float length = std::max(m_ReadOnly->lengthInSec, 1e-4f);
+    ParticleSystemRuntimeState& state = *m_State;
+    state.loopTime += step;
     if (!m_ReadOnly->looping)
-        emitTime = std::min(emitTime, std::max(length - m_State->loopTime, 0.0f));
-    const float from = m_State->loopTime;
-    float to = from + emitTime;
-    const bool wrapped = m_ReadOnly->looping && to >= length;
-    if (wrapped)
-        to = std::fmod(to, length);
-    if (m_Emission.GetEnabled())
+        state.loopTime = std::min(state.loopTime, m_ReadOnly->lengthInSec);
+    else if (state.loopTime > m_ReadOnly->lengthInSec)
     {
-        // The emitter's own velocity is not tracked yet: emission over distance sees it still.
-        uint32_t total = 0, continuous = 0;
-        m_Emission.CalculateEmission(m_State->emissionAccumulator, total, continuous, m_Emission.GetRandom(), 0.0f,
-                                     from, to, dt, length);
-        EmitParticles(total);
+        state.loopTime -= m_ReadOnly->lengthInSec;
+        ++state.loopCount;
     }
-    m_State->loopTime = to;
-    if (wrapped)
-        ++m_State->loopCount;
-    else if (!m_ReadOnly->looping && to >= length)
+}
+
+void ParticleSystem::SubStep(ParticleBuffer& particles, size_t fromIndex, float step)
+{
+    UpdateModules(particles, fromIndex, particles.GetParticleCount(), step);
+    Integrate(particles, fromIndex, step);
+    // The sub-emitters' births and the collision step follow integration here.
+}
+
+void ParticleSystem::UpdateModules(ParticleBuffer& particles, size_t from, size_t to, float dt)
+{
+    if (from == to)
+        return;
+    const bool clearRotationalSpeed = m_Render.rotation->GetEnabled() || m_Render.rotationBySpeed->GetEnabled();
+    m_Render.initial->Update(*m_State, particles, from, to, clearRotationalSpeed, dt);
+    // The lifetime modules add their share after the initial module, in this order: rotation,
+    // velocity, inherit velocity, force, external forces, velocity limit, rotation by speed.
+}
+
+void ParticleSystem::Integrate(ParticleBuffer& particles, size_t from, float dt)
+{
+    size_t count = particles.GetParticleCount();
+    const float ageStep = dt * 100.0f;
+    for (size_t i = from; i < count;)
     {
-        m_State->stopped = 1;
-        m_State->stopEmitting = 1;
+        particles.agePercent[i] += ageStep * particles.invStartLifetime[i];
+        if (particles.agePercent[i] > 100.0f)
+            KillParticle(particles, i, count);
+        else
+            ++i;
     }
+    particles.Resize(count);
+    for (size_t i = from; i < count; ++i)
+        particles.position[i] = particles.position[i] + (particles.velocity[i] + particles.animatedVelocity[i]) * dt;
+    if (particles.hasRotationalSpeed)
+        for (size_t i = from; i < count; ++i)
+            AdvanceRotations(particles, i, dt);
+}
+
+void ParticleSystem::KillParticle(ParticleBuffer& particles, size_t index, size_t& count)
+{
+    // The death sub-emitters fire at the particle here, before it is overwritten.
+    particles.CopyParticle(index, count - 1);
+    --count;
+}
+
+void ParticleSystem::UpdateBounds(ParticleBuffer& particles)
+{
+    ParticleSystemRuntimeState& state = *m_State;
+    const InitialModule& initial = *m_Render.initial;
+    Vector3f low(0.0f, 0.0f, 0.0f), high(0.0f, 0.0f, 0.0f);
+    const bool stretched = m_HasRenderer && m_RendererSettings.renderMode == kParticleRenderStretched;
+    if (!stretched && state.procedural && !state.externallyModified)
+    {
+        const float lifetime = initial.startLifetime.FindValueRange().second;
+        const ValueRange speed = initial.startSpeed.FindValueRange();
+        const float shortest = lifetime * speed.first, longest = lifetime * speed.second;
+        low = MinEach(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, std::min(shortest, longest)));
+        high = MaxEach(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, std::max(shortest, longest)));
+        if (m_Shape.GetEnabled())
+            m_Shape.GetBounds(low, high, state.shapeScale, shortest, longest);
+        const Vector3f fall = state.gravity * (lifetime * lifetime * 0.5f);
+        high = high + MaxEach(fall, Vector3f(0.0f, 0.0f, 0.0f));
+        low = low + MinEach(fall, Vector3f(0.0f, 0.0f, 0.0f));
+        // The velocity and force modules widen this box by their displacement here.
+    }
+    else if (particles.GetParticleCount() != 0)
+    {
+        low = high = particles.position[0];
+        for (size_t i = 0; i < particles.GetParticleCount(); ++i)
+        {
+            low = MinEach(low, particles.position[i]);
+            high = MaxEach(high, particles.position[i]);
+        }
+        if (stretched)
+            for (size_t i = 0; i < particles.GetParticleCount(); ++i)
+            {
+                const Vector3f v = particles.velocity[i] + particles.animatedVelocity[i];
+                const float squared = SqrMagnitude(v);
+                if (!(squared > 1e-5f))
+                    continue;
+                const float stretch = m_RendererSettings.velocityScale +
+                                      m_RendererSettings.lengthScale * particles.size[i] / std::sqrt(squared);
+                const Vector3f tail = particles.position[i] - v * stretch;
+                low = MinEach(low, tail);
+                high = MaxEach(high, tail);
+            }
+    }
+    float margin = kSizeMargin * initial.startSize.FindValueRange().second;
+    if (m_Render.size->GetEnabled())
+        margin *= m_Render.size->curve.FindValueRange().second;
+    if (m_Render.sizeBySpeed->GetEnabled())
+        margin *= m_Render.sizeBySpeed->curve.FindValueRange().second;
+    margin = std::max(margin, state.maxScriptSize);
+    if (m_HasRenderer && m_RendererSettings.renderMode == kParticleRenderMeshParticles &&
+        m_RendererSettings.maxMeshExtent != 0.0f)
+        margin *= m_RendererSettings.maxMeshExtent;
+    if (m_HasRenderer)
+    {
+        const Vector3f& pivot = m_RendererSettings.pivot;
+        margin += std::max({std::fabs(pivot.x), std::fabs(pivot.y), std::fabs(pivot.z)});
+    }
+    const Vector3f grow(margin, margin, margin);
+    state.boundsMin = low - grow;
+    state.boundsMax = high + grow;
+}
+
+AABB ParticleSystem::GetWorldBounds() const
+{
+    const AABB box((m_State->boundsMin + m_State->boundsMax) * 0.5f, (m_State->boundsMax - m_State->boundsMin) * 0.5f);
+    return m_ReadOnly->moveWithTransform ? TransformAABB(box, m_State->localToWorld) : box;
+}
+
+void ParticleSystem::PrepareChannels()
+{
+    ParticleBuffer* buffers[] = {m_Render.buffer, &m_PendingBuffer};
+    const RotationModule& rotation = *m_Render.rotation;
+    const RotationBySpeedModule& rotationBySpeed = *m_Render.rotationBySpeed;
+    const bool rotates = rotation.GetEnabled() || rotationBySpeed.GetEnabled();
+    const bool separateAxes = (rotation.GetEnabled() && rotation.separateAxes) ||
+                              (rotationBySpeed.GetEnabled() && rotationBySpeed.separateAxes);
+    const int16_t inheritState = m_InheritVelocity->curve.GetState();
+    const bool inheritsAtBirth = m_InheritVelocity->GetEnabled() && m_InheritVelocity->mode == 0 &&
+                                 (inheritState == kMinMaxCurve || inheritState == kMinMaxRandomBetweenTwoCurves);
+    for (ParticleBuffer* particles : buffers)
+    {
+        if (m_HasRenderer && m_RendererSettings.renderMode == kParticleRenderMeshParticles &&
+            !particles->hasAxisOfRotation)
+            particles->EnableAxisOfRotation();
+        if (((m_Render.initial->GetEnabled() && m_Render.initial->rotation3D) || (rotates && separateAxes)) &&
+            !particles->has3DRotation)
+            particles->Enable3DRotation();
+        if (rotates && !particles->hasRotationalSpeed)
+            particles->EnableRotationalSpeed();
+        if (inheritsAtBirth && !particles->hasEmitterVelocityAtBirth)
+            particles->EnableEmitterVelocityAtBirth();
+    }
+}
+
+void ParticleSystem::MergePending()
+{
+    const size_t pending = m_PendingBuffer.GetParticleCount();
+    if (pending == 0)
+        return;
+    ParticleBuffer& main = *m_Render.buffer;
+    const size_t at = main.GetParticleCount();
+    main.Resize(at + pending);
+    main.CopyRange(m_PendingBuffer, at, main.hasAxisOfRotation != 0, main.emitAccumulatorCount > 0);
+    m_PendingBuffer.Resize(0);
 }
 
 void ParticleSystem::FinishUpdate()
 {
     m_State->updateScheduled = 0;
-    if (Kestrum::GameObject* host = GetGameObjectPtr())
-        if (auto* renderer = host->QueryComponent<ParticleSystemRenderer>())
-            renderer->SetLocalAABB(ComputeParticleBounds(*m_Render.buffer, renderer->GetSettings()));
-}
-
-void ParticleSystem::EmitParticles(size_t requested)
-{
-    ParticleBuffer& buffer = *m_Render.buffer;
-    const size_t first = buffer.GetParticleCount();
-    const size_t limit = static_cast<size_t>(std::max(GetMaxParticles(), 0));
-    const size_t count = std::min(requested, limit > first ? limit - first : 0);
-    if (count == 0)
+    MergePending();
+    ReportCappedSteps();
+    Kestrum::GameObject* host = GetGameObjectPtr();
+    if (host == nullptr)
         return;
-    if (buffer.position.capacity() < first + count)
-        buffer.Reserve((first + count + kReserveStep - 1) / kReserveStep * kReserveStep);
-    buffer.Resize(first + count);
-
-    const InitialModule& initial = *m_Render.initial;
-    Vector3f origin(0.0f, 0.0f, 0.0f);
-    if (!m_ReadOnly->moveWithTransform)
-        if (Kestrum::GameObject* host = GetGameObjectPtr(); host != nullptr && host->GetTransform() != nullptr)
-            origin = host->GetTransform()->GetPosition();
-    const float cycle = m_State->loopTime / std::max(m_ReadOnly->lengthInSec, 1e-4f);
-    ParticleRandom seeds(initial.GetSeed() + static_cast<uint32_t>(first) + static_cast<uint32_t>(m_State->loopCount));
-    for (size_t i = first; i < first + count; ++i)
+    // The renderer keeps the box in simulation space and places it in the world itself.
+    if (auto* renderer = host->QueryComponent<ParticleSystemRenderer>())
+        renderer->SetLocalAABB(
+            AABB((m_State->boundsMin + m_State->boundsMax) * 0.5f, (m_State->boundsMax - m_State->boundsMin) * 0.5f));
+    if (m_State->scalingModeChanged)
     {
-        const uint32_t seed = seeds.Next();
-        ParticleRandom random(seed + kLifetimeSeedOffset);
-        const float lifetime = initial.startLifetime.Evaluate(cycle, random.Float01());
-        const float speed = initial.startSpeed.Evaluate(cycle, random.Float01());
-        const float size = initial.startSize.Evaluate(cycle, random.Float01());
-        // Upwards within a cone of about 25 degrees, as the emitter's default shape sends them.
-        ParticleRandom direction(seed + kDirectionSeedOffset);
-        const float angle = direction.Float01() * 6.2831853f;
-        const float spread = direction.Float01() * 0.45f;
-        const Vector3f heading(std::cos(angle) * spread, 1.0f, std::sin(angle) * spread);
-        buffer.position[i] = origin;
-        buffer.velocity[i] = heading * (speed / std::sqrt(1.0f + spread * spread));
-        buffer.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-        buffer.rotation[i] = 0.0f;
-        buffer.size[i] = size;
-        buffer.color[i] = initial.startColor.Evaluate(cycle, random.Byte());
-        buffer.randomSeed[i] = seed;
-        buffer.agePercent[i] = 0.0f;
-        buffer.invStartLifetime[i] = lifetime <= kShortestLifetime ? kShortestLifetimeInverse : 1.0f / lifetime;
-    }
-    const auto fillZero = [first, count](dynamic_array<float>& channel) {
-        for (size_t i = first; i < first + count; ++i)
-            channel[i] = 0.0f;
-    };
-    if (buffer.has3DRotation)
-        fillZero(buffer.rotationX), fillZero(buffer.rotationY);
-    if (buffer.hasRotationalSpeed)
-    {
-        fillZero(buffer.rotationalSpeed);
-        if (buffer.has3DRotation)
-            fillZero(buffer.rotationalSpeedX), fillZero(buffer.rotationalSpeedY);
-    }
-    for (int32_t k = 0; k < buffer.emitAccumulatorCount; ++k)
-        fillZero(buffer.emitAccumulators[k]);
-    for (size_t i = first; i < first + count; ++i)
-    {
-        if (buffer.hasAxisOfRotation)
-            buffer.axisOfRotation[i] = Vector3f(0.0f, 1.0f, 0.0f);
-        if (buffer.hasEmitterVelocityAtBirth)
-            buffer.emitterVelocityAtBirth[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        m_State->scalingModeChanged = 0;
+        if (Transform* transform = host->GetTransform())
+            transform->SendTransformChanged(kScaleChangedMask);
     }
 }
 
-void ParticleSystem::KillDeadParticles()
+void ParticleSystem::ReportCappedSteps()
 {
-    // The last live particle fills each hole, and the slot is looked at again; one resize at the end.
-    ParticleBuffer& buffer = *m_Render.buffer;
-    size_t count = buffer.GetParticleCount();
-    size_t i = 0;
-    while (i < count)
-    {
-        if (buffer.agePercent[i] > 100.0f)
-            buffer.CopyParticle(i, --count);
-        else
-            ++i;
-    }
-    if (count != buffer.GetParticleCount())
-        buffer.Resize(count);
+    static bool s_Reported = false;
+    if (!m_State->stepsCapped)
+        return;
+    m_State->stepsCapped = 0;
+    if (s_Reported)
+        return;
+    s_Reported = true;
+    WarningString("A particle system needed more than 10000 simulation steps in one update; the rest of its time "
+                  "was skipped. Its duration, start lifetime or speed is likely too large.",
+                  GetInstanceID());
+}
+
+float ParticleSystem::SystemRandomValue() const
+{
+    ParticleRandom random(m_ReadOnly->randomSeed);
+    return random.Float01();
 }

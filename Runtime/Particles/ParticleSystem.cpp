@@ -39,6 +39,7 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
       m_ReadOnly(nullptr),
       m_State(nullptr),
       m_FrameDeltaTime(1.0f),
+      m_HasRenderer(false),
       m_ActiveIndex(-1)
 {
     m_State = KS_NEW(ParticleSystemRuntimeState, MemoryLabel::Particles)();
@@ -80,16 +81,17 @@ int32_t ParticleSystem::GetDynamicClassID() const
 void ParticleSystem::AwakeFromLoad(int32_t mode)
 {
     Super::AwakeFromLoad(mode);
-    m_Render.initial->Awake(*m_ReadOnly);
+    m_Render.initial->ResetSeed(*m_ReadOnly);
     m_Emission.ResetSeed(*m_ReadOnly);
     m_Shape.Awake(*m_ReadOnly);
     m_Collision->Awake(*m_ReadOnly);
     if (!IsActive() || mode == kAwakeModulesOnly)
         return;
+    UpdateEmitterMatrices();
     m_State->maxScriptSize = 0.0f;
     m_State->externallyModified = 0;
     if (IsPlayModeActive() && mode != kAwakeNeverPlays && m_ReadOnly->playOnAwake)
-        Play();
+        Play(true);
     if (GetParticleCount() != 0 || m_State->playing)
         AddToActiveList(*this);
 }
@@ -137,67 +139,9 @@ void ParticleSystem::Deactivate(int32_t reason)
     m_State->stopped = 1;
     m_State->stopEmitting = 1;
     m_State->stopTime = Now();
-    Clear(false);
+    Clear(false, false);
     RemoveFromActiveList(*this);
     Super::Deactivate(reason);
-}
-
-void ParticleSystem::Play()
-{
-    SyncJobs(false);
-    if (!IsActive())
-        return;
-    m_State->stopEmitting = 0;
-    m_State->playing = 1;
-    m_State->needsInit = 1;
-    // A stopped system starts a new cycle; it stays marked stopped, so a later play restarts it too.
-    if (m_State->stopped)
-    {
-        m_State->loopTime = 0.0f;
-        m_State->loopCount = 0;
-        m_State->externallyModified = 0;
-        m_State->unsimulatedTime = 0.0f;
-        m_State->emissionAccumulator[0] = m_State->emissionAccumulator[1] = 0.0f;
-        m_Emission.ResetSeed(*m_ReadOnly);
-    }
-    AddToActiveList(*this);
-}
-
-void ParticleSystem::Stop()
-{
-    SyncJobs(false);
-    m_State->stopped = 1;
-    m_State->stopEmitting = 1;
-    m_State->stopTime = Now();
-}
-
-void ParticleSystem::Clear(bool keepPlaying)
-{
-    SyncJobs(false);
-    m_Render.buffer->Resize(0);
-    m_PendingBuffer.Resize(0);
-    m_State->stopTime = 0.0;
-    if (m_State->stopEmitting && !keepPlaying)
-    {
-        m_State->playing = 0;
-        RemoveFromActiveList(*this);
-    }
-}
-
-void ParticleSystem::Emit(int32_t count)
-{
-    SyncJobs(false);
-    if (count < 1)
-        return;
-    if (IsActive())
-    {
-        m_State->playing = 1;
-        m_State->stopEmitting = 1;
-        m_State->stopTime = Now();
-        AddToActiveList(*this);
-    }
-    m_State->externallyModified = 1;
-    EmitParticles(static_cast<size_t>(count));
 }
 
 void ParticleSystem::SetEmissionEnabled(bool enabled)

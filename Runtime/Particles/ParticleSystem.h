@@ -4,11 +4,16 @@
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleRenderData.h"
+#include "Runtime/Particles/ParticleRenderSettings.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 
+#include "Runtime/CoreServices/Math/AABB.h"
+
 #include <cstddef>
 #include <cstdint>
+
+class Transform;
 
 // How the collision step's ray casts are rationed between the systems of a frame.
 struct ParticleRaycastBookkeeping
@@ -44,15 +49,45 @@ public:
     // Leaving the active hierarchy (or being removed) ends playback, empties and unlists the system.
     void Deactivate(int32_t reason) override;
 
-    // Nothing unless the game object is active in the hierarchy; a stopped system starts a new cycle.
-    void Play();
+    // Playback (ParticlePlayback.cpp). Nothing unless the game object is active in the hierarchy;
+    // a stopped system starts a new cycle, prewarmed when allowed and the settings ask for it.
+    void Play(bool allowPrewarm = true);
     // Stops emitting and keeps the live particles; the system still counts as playing until they die.
     void Stop();
-    // Removes every live particle; a stopping system ends playing unless keepPlaying.
-    void Clear(bool keepPlaying);
+    // Removes every live particle; a stopping system ends playing unless keepPlaying. finishNow
+    // hands the emptied bounds to the renderer at once.
+    void Clear(bool finishNow, bool keepPlaying);
     // Adds count particles at once (below 1: nothing), up to the maximum; on an active game object
     // the system plays without emitting further.
     void Emit(int32_t count);
+    // Plays without emitting further, keeping what is alive.
+    void StartOneShot();
+    // Runs time seconds of simulation on fixed steps now, from a new cycle when restart, and leaves
+    // the system paused there: the next Play continues from the simulated time.
+    void Simulate(bool restart, float time);
+    // The preparation, step and finish of one update on the calling thread.
+    void SimulateNow(bool fixedStep, bool procedural, int64_t rayBudget, float time);
+    // A looping system with prewarm starts as if it had run a whole cycle.
+    void Prewarm();
+    // The window of time to simulate that leaves a system time seconds into its run (the longest
+    // life before it, the rest skipped by counting emission alone); false when there is nothing to
+    // simulate or the step vanishes at that magnitude.
+    bool ComputePrewarmWindow(float& span, float time);
+    // The longest chain of sub-emitter lifetimes below this system, starting from base seconds.
+    float LongestSubEmitterLifetime(float base);
+    // The settings let the system skip its simulation while unseen and catch up in closed form.
+    bool IsProcedural() const;
+    bool IsProceduralNow();
+    // Suspends an unseen procedural system; becoming visible catches up with the time it missed.
+    void Cull();
+    void OnBecameInvisible();
+    void OnBecameVisible();
+    // Script access to the particles: remaining lifetimes above the start lifetime are clamped in
+    // the caller's records, particles past their life are killed.
+    void SetParticles(ScriptParticle* records, size_t count);
+    size_t GetParticles(ScriptParticle* records, size_t count);
+    // The delay eats the first part of time; time keeps what is left.
+    static void ConsumeStartDelay(float& delay, float& time);
 
     bool IsPlaying() const { return m_State->playing != 0; }
     const ParticleSystemRuntimeState& GetState() const { return *m_State; }
@@ -74,6 +109,10 @@ public:
     CollisionModule& GetCollisionModule() { return *m_Collision; }
     UVModule& GetUVModule() { return *m_Render.uv; }
     InheritVelocityModule& GetInheritVelocityModule() { return *m_InheritVelocity; }
+    SubModule& GetSubModule() { return *m_Sub; }
+    RotationModule& GetRotationModule() { return *m_Render.rotation; }
+    VelocityModule& GetVelocityModule() { return *m_Velocity; }
+    ForceModule& GetForceModule() { return *m_Force; }
     // What a render job needs, with a reference of its own (released with ReleaseParticleRenderData).
     ParticleRenderData RetainRenderData() const { return RetainParticleRenderData(m_Render); }
 
@@ -99,15 +138,50 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    // The simulation (ParticleSimulation.cpp): the main-thread preparation, the job's step and the
-    // main-thread finish of one frame.
+    // The simulation (ParticleSimulation.cpp): the main-thread preparation, the step (on the
+    // system's job, or on the calling thread when simulating) and the main-thread finish.
     void PrepareForUpdate(float deltaTime);
-    void UpdateStep(float deltaTime);
+    void UpdateStep(ParticleBuffer& particles, bool fixedStep, bool procedural, int64_t rayBudget, float deltaTime);
     void FinishUpdate();
+    // Sub-steps of at most 0.03 s in equal pieces, or the fixed step.
+    static float StepLength(bool fixedStep, float scaledDeltaTime);
+    // The emitter matrix of the transform for the scaling mode, its shape scale and emitter scale.
+    static void ComputeEmitterMatrices(int32_t scalingMode, Transform& transform, Matrix4x4f& localToWorld,
+                                       Vector3f& shapeScale, Vector3f& emitterScale);
+    // The bounds of the last step, in world space.
+    AABB GetWorldBounds() const;
 
 private:
-    void EmitParticles(size_t count);
-    void KillDeadParticles();
+    // The step's parts (ParticleSimulation.cpp, ParticleBirth.cpp).
+    void AdvanceTime(ParticleBuffer& particles, size_t fromIndex, bool procedural, float baseStep);
+    void AdvanceLoopTime(float step);
+    void SubStep(ParticleBuffer& particles, size_t fromIndex, float step);
+    void UpdateModules(ParticleBuffer& particles, size_t from, size_t to, float dt);
+    void Integrate(ParticleBuffer& particles, size_t from, float dt);
+    uint32_t CountEmission(float accumulator[2], uint32_t& continuousCount, const Vector3f& emitterVelocity,
+                           float fromLoopTime, float toLoopTime, float step);
+    void EmitParticles(ParticleBuffer& particles, uint32_t continuousCount, uint32_t count, float loopTime, float step,
+                       float remainingSteps);
+    size_t ReserveAndGrow(ParticleBuffer& particles, size_t count);
+    void BirthParticles(ParticleBuffer& particles, const Matrix4x4f& emission, size_t first, float step, float loopTime,
+                        float remainingSteps, uint32_t continuousCount);
+    void ApplyStartSpeed(ParticleBuffer& particles, size_t first, float loopTime);
+    void KillParticle(ParticleBuffer& particles, size_t index, size_t& count);
+    void UpdateBounds(ParticleBuffer& particles);
+    void PrepareChannels();
+    void MergePending();
+    void RecordBatch(uint32_t continuousCount, uint32_t count, float emissionTime, float step);
+    void RebuildFromBatches(ParticleBuffer& particles);
+    // The emitter matrices from the transform now, into the runtime state.
+    void UpdateEmitterMatrices();
+    // The emitter matrices from the transform now, and the world bounds handed to the renderer.
+    void HandBoundsToRenderer();
+    // The one warning of a run about an update that hit the sub-step cap (main thread).
+    void ReportCappedSteps();
+    // What the step reads of the renderer, copied from it now (main thread).
+    void RefreshRendererSettings();
+    // The system-level draw: the first float of a generator seeded with "randomSeed".
+    float SystemRandomValue() const;
 
     ParticleRenderData m_Render;
     ParticleBuffer m_PendingBuffer;
@@ -123,6 +197,9 @@ private:
     CollisionModule* m_Collision;
     SubModule* m_Sub;
     float m_FrameDeltaTime;
+    // What the step needs of the renderer, copied on the main thread before it runs.
+    ParticleRenderSettings m_RendererSettings;
+    bool m_HasRenderer;
     ParticleRaycastBookkeeping m_Raycasts;
     int32_t m_ActiveIndex;
 };

@@ -81,9 +81,10 @@ void InitialModule::CheckConsistency()
     randomizeRotationDirection = ClampValue(randomizeRotationDirection, 0.0f, 1.0f);
 }
 
-void InitialModule::Awake(const ParticleSystemReadOnlyState& readOnly)
+void InitialModule::ResetSeed(const ParticleSystemReadOnlyState& readOnly)
 {
     seed = SeedFrom(readOnly);
+    random = ParticleRandom(seed);
 }
 
 EmissionModule::EmissionModule()
@@ -233,5 +234,11 @@ void ShapeModule::CheckConsistency()
 
 void ShapeModule::Awake(const ParticleSystemReadOnlyState& readOnly)
 {
+    ResetSeed(readOnly);
+}
+
+void ShapeModule::ResetSeed(const ParticleSystemReadOnlyState& readOnly)
+{
     seed = SeedFrom(readOnly);
+    random = ParticleRandom(seed);
 }

@@ -12,13 +12,16 @@
 
 class Mesh;
 class MeshRenderer;
+class ParticleBuffer;
 class ParticleSystem;
 class SkinnedMeshRenderer;
 class Transform;
+struct EmissionBatch;
+struct Matrix4x4f;
 struct ParticleSystemReadOnlyState;
+struct ParticleSystemRuntimeState;
 
-// What every module of a particle system has: its "enabled" flag. The modules whose settings are
-// not read by this build's simulation carry that flag alone.
+// What every module of a particle system has: its "enabled" flag.
 class ParticleSystemModule
 {
 public:
@@ -46,13 +49,29 @@ public:
     InitialModule();
 
     // Seeds the module's own generator from "randomSeed", or from NextRandomSeed when that is 0.
-    void Awake(const ParticleSystemReadOnlyState& readOnly);
+    void ResetSeed(const ParticleSystemReadOnlyState& readOnly);
+    ParticleRandom& GetRandom() { return random; }
     int32_t GetMaxNumParticles() const { return maxNumParticles; }
     void SetMaxNumParticles(int32_t value) { maxNumParticles = value < 0 ? 0 : value; }
     uint32_t GetSeed() const { return seed; }
     // The world's gravity times the modifier: nothing asked for a modifier of 0, and without a
     // physics module (0, -9.81, 0) with a warning once per run. Main thread only (it may log).
     Vector3f GetGravity() const;
+    // Start values for every particle from fromIndex to the buffer's end, born at the cycle's time
+    // seconds at the emission matrix's origin, heading along its forward axis. Five draws of the
+    // generator per particle: colour, size, lifetime, rotation, then the particle's seed.
+    void Start(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+               ParticleBuffer& particles, const Matrix4x4f& emission, size_t fromIndex, float time);
+    // Appends the particles of one fast-forwarded batch that are still alive, aged by the time since
+    // their birth; a dropped particle costs four draws, a kept one five.
+    void StartBatch(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                    ParticleBuffer& particles, const EmissionBatch& batch);
+    // Gravity over dt into the velocities of [from, to), the animated velocity cleared, and the
+    // rotational speeds cleared for the rotation modules to rebuild when clearRotationalSpeed.
+    void Update(const ParticleSystemRuntimeState& state, ParticleBuffer& particles, size_t from, size_t to,
+                bool clearRotationalSpeed, float dt) const;
+    // +1 or -1: the share randomizeRotationDirection of particles turns the other way.
+    static float RotationDirectionSign(uint32_t particleSeed, float randomizeRotationDirection);
     // Lifetime scalar within [0.05, 100000], size scalar and the particle limit at least 0, the
     // share of reversed rotations within [0, 1].
     void CheckConsistency();
@@ -77,8 +96,12 @@ public:
     bool rotation3D;
 
 private:
+    void WriteStartValues(const ParticleSystemRuntimeState& state, ParticleBuffer& particles, size_t i, float t,
+                          const Vector3f& origin, const Vector3f& heading);
+
     int32_t maxNumParticles;
     uint32_t seed;
+    ParticleRandom random;
 };
 
 // One burst of the emission module: at time seconds into the cycle, between min and max particles.
@@ -143,6 +166,7 @@ public:
     CollisionModule();
 
     void Awake(const ParticleSystemReadOnlyState& readOnly);
+    void ResetSeed(const ParticleSystemReadOnlyState& readOnly) { Awake(readOnly); }
     // Dampen and energy loss within [0, 1], bounce within [0, 2], the radius scale at least 0.01.
     void CheckConsistency();
 
@@ -170,8 +194,6 @@ public:
     bool interiorCollisions;
     uint32_t seed;
 };
-
-class ParticleBuffer;
 
 // Texture sheet animation: each particle runs through the tiles of a tilesX x tilesY sheet in row
 // order (animationType 0) or along one row (1), "cycles" times over its life. The position it
@@ -228,6 +250,17 @@ public:
     ShapeModule();
 
     void Awake(const ParticleSystemReadOnlyState& readOnly);
+    void ResetSeed(const ParticleSystemReadOnlyState& readOnly);
+    ParticleRandom& GetRandom() { return random; }
+    // Places every particle from fromIndex to the buffer's end in the shape and turns its velocity
+    // into the shape's direction, keeping its speed. Mesh shapes leave particles as they are while
+    // no mesh is resolved.
+    void Start(const ParticleSystemRuntimeState& state, ParticleBuffer& particles, const Matrix4x4f& emission,
+               size_t fromIndex, bool computeAxis);
+    // Replaces the box with the one the shape and a travel of (shortest, longest) along its
+    // directions can reach, scaled by shapeScale.
+    void GetBounds(Vector3f& boundsMin, Vector3f& boundsMax, const Vector3f& shapeScale, float shortest,
+                   float longest) const;
     // Type within [0, 14], radius at least 0.01, angle within [0, 90], arc within [0, 360], the
     // lengths at least 0, placement within [0, 2].
     void CheckConsistency();
@@ -257,6 +290,12 @@ public:
     bool useMeshColors;
     bool randomDirection;
     uint32_t seed;
+
+private:
+    // The shape's own offset and direction of one particle, before the random direction.
+    void DrawPlacement(Vector3f& offset, Vector3f& direction);
+
+    ParticleRandom random;
 };
 
 // Hands the emitter's velocity to its particles: the velocity at each particle's birth (mode 0) or
@@ -274,28 +313,8 @@ public:
     MinMaxCurve curve;
 };
 
-#define KESTRUM_FLAG_ONLY_PARTICLE_MODULE(Name)                                                                        \
-    class Name : public ParticleSystemModule                                                                           \
-    {                                                                                                                  \
-    public:                                                                                                            \
-        Name() : ParticleSystemModule(false) {}                                                                        \
-        static const char* GetTypeString() { return #Name; }                                                           \
-    };
-
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(SizeModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(RotationModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ColorModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(VelocityModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ForceModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ExternalForcesModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ClampVelocityModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(SizeBySpeedModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(RotationBySpeedModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(ColorBySpeedModule)
-KESTRUM_FLAG_ONLY_PARTICLE_MODULE(SubModule)
-
-#undef KESTRUM_FLAG_ONLY_PARTICLE_MODULE
-
 // A seed for a module whose "randomSeed" is 0: a process-wide counter that starts at 4919 and
 // hands out the next value on every call (the first call gives 4920).
 uint32_t NextRandomSeed();
+
+#include "Runtime/Particles/ParticleLifetimeModules.h"

@@ -148,6 +148,20 @@ AABB ParticleSystemRenderer::ComputeWorldAABB() const
     return TransformAABB(m_LocalAABB, m_LocalToWorld);
 }
 
+void ParticleSystemRenderer::BecameVisible()
+{
+    Super::BecameVisible();
+    if (ParticleSystem* system = GetParticleSystem())
+        system->OnBecameVisible();
+}
+
+void ParticleSystemRenderer::BecameInvisible()
+{
+    Super::BecameInvisible();
+    if (ParticleSystem* system = GetParticleSystem())
+        system->OnBecameInvisible();
+}
+
 void ParticleSystemRenderer::UpdateTransformInfo()
 {
     Transform* transform = GetTransformForRendering();

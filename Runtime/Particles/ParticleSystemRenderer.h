@@ -63,6 +63,9 @@ public:
     // Without a particle system on the game object the renderer leaves the per-frame update.
     void UpdateRenderer() override;
     void UpdateTransformInfo() override;
+    // The system suspends itself while unseen and catches up when seen again.
+    void BecameVisible() override;
+    void BecameInvisible() override;
     // Particles are drawn only with the vertex channels of the pass applied for them (below): the
     // vertex declaration follows what the shader reads.
     void Render(int) override {}

@@ -24,3 +24,9 @@ void ParticleSystemReadOnlyState::CheckConsistency()
     startDelay.BuildSplitCubics();
     speed = speed > 0.0f ? speed : 0.0f;
 }
+
+ParticleSystemRuntimeState::ParticleSystemRuntimeState()
+{
+    localToWorld.SetIdentity();
+    worldToLocal.SetIdentity();
+}

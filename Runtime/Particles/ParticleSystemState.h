@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 
@@ -33,9 +35,27 @@ struct ParticleSystemReadOnlyState
     int32_t scalingMode;
 };
 
+// What one step of a procedural fast-forward emitted: its particles are rebuilt in closed form
+// from these numbers instead of being simulated.
+struct EmissionBatch
+{
+    // The loop time at the end of the emitting step, and the time passed since.
+    float emissionTime;
+    float age;
+    // The emission carry at the step's start, and the seconds between two rate-spread births.
+    float offset;
+    float interval;
+    int32_t count;
+    // How many of count were spread over the step by the rate (the rest are bursts at its end).
+    uint64_t continuousCount;
+    uint32_t reserved;
+};
+
 // The playback state of a system.
 struct ParticleSystemRuntimeState
 {
+    ParticleSystemRuntimeState();
+
     // Scaled time the job accumulated and has not stepped yet.
     float unsimulatedTime = 0.0f;
     float delayLeft = 0.0f;
@@ -55,6 +75,8 @@ struct ParticleSystemRuntimeState
     // Particles or emission were changed from outside since the last new cycle.
     uint8_t externallyModified = 0;
     uint8_t scalingModeChanged = 0;
+    // The last step hit the cap of sub-steps per update; the finish reports it.
+    uint8_t stepsCapped = 0;
     uint8_t culled = 0;
     // The next update draws the start delay.
     uint8_t needsInit = 1;
@@ -62,10 +84,24 @@ struct ParticleSystemRuntimeState
     double stopTime = 0.0;
     int32_t loopCount = 0;
     float maxScriptSize = 0.0f;
+    // The emitter matrix (simulation space to world for the shape and emission) and its inverse.
+    Matrix4x4f localToWorld;
+    Matrix4x4f worldToLocal;
+    Vector3f previousPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    // World units per second; zero while particles move with the emitter.
+    Vector3f emitterVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    // The scale the shape applies to its offsets, and the emitter's own.
+    Vector3f shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
+    Vector3f emitterScale = Vector3f(1.0f, 1.0f, 1.0f);
+    // The particles' box in simulation space.
+    Vector3f boundsMin = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
     // Time within the current cycle.
     float loopTime = 0.0f;
-    // This frame's gravity acceleration in simulation space (the initial module's).
+    // This frame's gravity acceleration in simulation space, read on the main thread (the
+    // physics module may only be asked there).
     Vector3f gravity = Vector3f(0.0f, 0.0f, 0.0f);
+    dynamic_array<EmissionBatch> emissionBatches;
     // The fraction of a particle the emission rate has owed since the last whole one.
     float emissionAccumulator[2] = {0.0f, 0.0f};
 };

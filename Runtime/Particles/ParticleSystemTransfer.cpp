@@ -185,6 +185,108 @@ void CollisionModule::Transfer(TransferFunction& transfer)
 }
 
 template<class TransferFunction>
+void ColorModule::Transfer(TransferFunction& transfer)
+{
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(gradient, "gradient");
+}
+
+template<class TransferFunction>
+void ColorBySpeedModule::Transfer(TransferFunction& transfer)
+{
+    ColorModule::Transfer(transfer);
+    transfer.Transfer(range, "range", kMetaFlowStyle);
+}
+
+template<class TransferFunction>
+void SizeModule::Transfer(TransferFunction& transfer)
+{
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(curve, "curve");
+}
+
+template<class TransferFunction>
+void SizeBySpeedModule::Transfer(TransferFunction& transfer)
+{
+    SizeModule::Transfer(transfer);
+    transfer.Transfer(range, "range", kMetaFlowStyle);
+}
+
+template<class TransferFunction>
+void RotationModule::Transfer(TransferFunction& transfer)
+{
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(curve, "curve");
+    transfer.Transfer(separateAxes, "separateAxes");
+    transfer.Align();
+}
+
+template<class TransferFunction>
+void RotationBySpeedModule::Transfer(TransferFunction& transfer)
+{
+    RotationModule::Transfer(transfer);
+    transfer.Transfer(range, "range", kMetaFlowStyle);
+}
+
+template<class TransferFunction>
+void VelocityModule::Transfer(TransferFunction& transfer)
+{
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Align();
+}
+
+template<class TransferFunction>
+void ForceModule::Transfer(TransferFunction& transfer)
+{
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Transfer(randomizePerFrame, "randomizePerFrame");
+    transfer.Align();
+}
+
+template<class TransferFunction>
+void ExternalForcesModule::Transfer(TransferFunction& transfer)
+{
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(multiplier, "multiplier");
+}
+
+template<class TransferFunction>
+void ClampVelocityModule::Transfer(TransferFunction& transfer)
+{
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
+    transfer.Transfer(magnitude, "magnitude");
+    transfer.Transfer(separateAxis, "separateAxis");
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Align();
+    transfer.Transfer(dampen, "dampen");
+}
+
+template<class TransferFunction>
+void SubModule::Transfer(TransferFunction& transfer)
+{
+    static constexpr const char* kSlotNames[kSlotCount] = {"subEmitterBirth",     "subEmitterBirth1",
+                                                           "subEmitterCollision", "subEmitterCollision1",
+                                                           "subEmitterDeath",     "subEmitterDeath1"};
+    if constexpr (!TransferFunction::kIsRemapper)
+        ParticleSystemModule::Transfer(transfer);
+    for (int i = 0; i < kSlotCount; ++i)
+        transfer.Transfer(slots[i], kSlotNames[i]);
+}
+
+template<class TransferFunction>
 void ParticleSystemReadOnlyState::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(lengthInSec, "lengthInSec");

@@ -70,7 +70,8 @@ bool IsHostActive(const ParticleSystem& system)
 void UpdateJob(void* userData)
 {
     ParticleSystem& system = *static_cast<ParticleSystem*>(userData);
-    system.UpdateStep(system.GetFrameDeltaTime());
+    system.UpdateStep(system.GetMainBuffer(), false, false, system.GetRaycasts().raycastBudget,
+                      system.GetFrameDeltaTime());
 }
 
 bool CompareParticleCount(const JobDescription& a, const JobDescription& b)

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     system.GetState().playing = 1;
     system.GetState().stopEmitting = 0;
     for (int step = 0; step < 4; ++step)
-        system.UpdateStep(0.25f);
+        system.UpdateStep(system.GetMainBuffer(), false, false, 0, 0.25f);
     Require(system.GetParticleCount() <= 2000);
     return 0;
 }

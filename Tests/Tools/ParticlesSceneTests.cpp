@@ -194,3 +194,42 @@ TEST(ParticlesScene, StoredSystemSettingsGiveEachSystemItsColourRateAndBursts)
     }
 }
 }
+
+namespace particles_scene_tests
+{
+// Lit pixels within the rectangle [left, right) x [top, bottom) (rows down).
+size_t CountLitPixelsIn(const RGBA8Image& frame, int32_t left, int32_t right, int32_t top, int32_t bottom)
+{
+    size_t lit = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+        {
+            const size_t i = (static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4;
+            lit += frame.pixels[i] > 80 && frame.pixels[i + 1] > 60 ? 1 : 0;
+        }
+    return lit;
+}
+
+TEST(ParticlesScene, EachShapeEmitsInItsOwnPlaceAndThePrewarmedConeIsFullFromTheStart)
+{
+    const std::vector<SampleFrame> frames =
+        FramesSixtyOnEachDevice("particle-shapes-scene.json", "particle-shapes-", true);
+    if (frames.empty())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    for (const SampleFrame& sample : frames)
+    {
+        const RGBA8Image& frame = sample.frame;
+        // Top row: sphere, hemisphere, box and arc around x = 200, 408, 616 and 824.
+        for (const int32_t centre : {200, 408, 616, 824})
+            EXPECT_GT(CountLitPixelsIn(frame, centre - 90, centre + 90, 200, 400), 400u)
+                << sample.name << " " << centre;
+        // Between the top-row shapes nothing is drawn.
+        EXPECT_EQ(CountLitPixelsIn(frame, 300, 310, 150, 250), 0u) << sample.name;
+        // Bottom row: the edge's upward sheet on the left; the prewarmed cone has a whole life of
+        // particles in the air at frame 60 (one second), above its emitter too.
+        EXPECT_GT(CountLitPixelsIn(frame, 230, 450, 420, 560), 400u) << sample.name;
+        EXPECT_GT(CountLitPixelsIn(frame, 640, 720, 420, 560), 300u) << sample.name;
+        EXPECT_TRUE(sample.again.pixels == frame.pixels) << sample.name << ": a second run draws other pixels";
+    }
+}
+}

@@ -58,7 +58,7 @@ bool Internal_Stop(ScriptingObjectPtr self)
 
 bool Internal_Clear(ScriptingObjectPtr self)
 {
-    Receiver(self)->Clear(false);
+    Receiver(self)->Clear(true, false);
     return false;
 }
 

@@ -56,7 +56,7 @@ TEST_F(InitialModuleGravityTest, ParticlesOfASteppingSystemFallByTheModifiedGrav
     system.Emit(1);
     const Vector3f start = system.GetMainBuffer().velocity[0];
     system.PrepareForUpdate(0.1f);
-    system.UpdateStep(0.1f);
+    system.UpdateStep(system.GetMainBuffer(), false, false, 0, 0.1f);
     const Vector3f after = system.GetMainBuffer().velocity[0];
     EXPECT_FLOAT_EQ(after.y - start.y, -9.81f * 0.5f * 0.1f);
     EXPECT_EQ(after.x, start.x);

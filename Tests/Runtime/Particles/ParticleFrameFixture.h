@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace particle_frame_update_tests
 {
 struct ManualClock
@@ -71,7 +73,8 @@ protected:
 
     size_t CountDeviceCalls(RecordingGfxDevice::CallKind kind) const { return m_Device.CountCalls(kind); }
 
-    kestrum::test::ScopedJobQueue m_Jobs{3};
+    // Three processors; a test may replace the queue to run on another number of workers.
+    std::optional<kestrum::test::ScopedJobQueue> m_Jobs{std::in_place, 3};
     RecordingGfxDevice m_Device;
     TimeManager* m_Time = nullptr;
 };

@@ -61,7 +61,7 @@ TEST_F(ParticleFrameUpdateTest, APlayingSystemEmitsAgesAndMovesItsParticlesOnIts
     EXPECT_LE(system.GetParticleCount(), 11u);
     const ParticleBuffer& buffer = system.GetMainBuffer();
     EXPECT_GT(buffer.agePercent[0], 0.0f);
-    EXPECT_GT(buffer.position[0].y, 0.0f) << "born moving up at the start speed";
+    EXPECT_GT(buffer.position[0].z, 0.0f) << "born moving along the emitter's forward axis at the start speed";
     EXPECT_EQ(system.GetState().updateScheduled, 0) << "the finish ran";
 }
 

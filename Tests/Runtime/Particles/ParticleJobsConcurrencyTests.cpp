@@ -5,7 +5,9 @@
 #include "Tests/Runtime/Particles/ParticleFrameFixture.h"
 
 #include <atomic>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace particle_frame_update_tests
 {
@@ -61,6 +63,70 @@ TEST_F(ParticleFrameUpdateTest, EveryListedSystemIsSteppedOnceByTheWorkersOfAFra
         const ParticleBuffer& buffer = ParticleSystem::GetActiveSystem(i)->GetMainBuffer();
         for (size_t p = 0; p < buffer.GetParticleCount(); ++p)
             ASSERT_FLOAT_EQ(buffer.agePercent[p], step * buffer.invStartLifetime[p] * 100.0f) << i;
+    }
+}
+
+// Every channel a frame writes, byte for byte.
+std::vector<uint8_t> ParticleBytes(const ParticleBuffer& buffer)
+{
+    std::vector<uint8_t> bytes;
+    const auto append = [&bytes](const auto& channel) {
+        const uint8_t* data = reinterpret_cast<const uint8_t*>(channel.data());
+        bytes.insert(bytes.end(), data, data + channel.size() * sizeof(channel[0]));
+    };
+    append(buffer.position);
+    append(buffer.velocity);
+    append(buffer.rotation);
+    append(buffer.size);
+    append(buffer.color);
+    append(buffer.randomSeed);
+    append(buffer.agePercent);
+    append(buffer.invStartLifetime);
+    return bytes;
+}
+
+TEST_F(ParticleFrameUpdateTest, FramesGiveTheSameParticlesByteForByteWithZeroOneThreeAndSevenWorkers)
+{
+    std::vector<std::vector<uint8_t>> reference;
+    for (const int processors : {1, 2, 4, 8})
+    {
+        SCOPED_TRACE(processors - 1);
+        m_Jobs.reset();
+        m_Jobs.emplace(processors);
+        std::vector<ParticleSystem*> systems;
+        for (int i = 0; i < 12; ++i)
+        {
+            ParticleSystem& system = NewSystem();
+            system.GetReadOnlyState().randomSeed = 100 + i;
+            system.GetReadOnlyState().moveWithTransform = i % 2;
+            system.GetShapeModule().type = i % 13;
+            system.GetInitialModule().gravityModifier = 0.5f;
+            system.GetEmissionModule().rate.SetScalar(50.0f + 10.0f * i);
+            system.GetEmissionModule().rate.BuildSplitCubics();
+            system.GetEmissionModule().ResetSeed(system.GetReadOnlyState());
+            system.GetInitialModule().ResetSeed(system.GetReadOnlyState());
+            system.GetShapeModule().ResetSeed(system.GetReadOnlyState());
+            system.Play();
+            systems.push_back(&system);
+        }
+        kestrum::test::LogRecorder quiet;
+        for (const double frame : {0.1, 0.03, 0.031, 0.1, 0.05})
+        {
+            Advance(frame);
+            RunFrame();
+        }
+        for (size_t i = 0; i < systems.size(); ++i)
+        {
+            const std::vector<uint8_t> bytes = ParticleBytes(systems[i]->GetMainBuffer());
+            ASSERT_FALSE(bytes.empty());
+            if (reference.size() <= i)
+                reference.push_back(bytes);
+            else
+                EXPECT_EQ(bytes, reference[i]) << "system " << i;
+        }
+        for (ParticleSystem* system : systems)
+            kestrum::test::DestroyHierarchy(system->GetGameObjectPtr());
+        m_Roots.clear();
     }
 }
 }

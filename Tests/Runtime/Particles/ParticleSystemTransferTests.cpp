@@ -149,6 +149,85 @@ TEST_F(ParticleSystemTransferTest, EveryStoredSettingRoundTrips)
     });
 }
 
+TEST_F(ParticleSystemTransferTest, TheLifetimeModulesSettingsRoundTripAndTheirSpeedRangesStayOpen)
+{
+    ParticleSystem& source = NewSystem();
+    ParticleSystem& child = NewSystem();
+    ParticleRenderData modules = source.RetainRenderData();
+    modules.color->SetEnabled(true);
+    modules.color->gradient.maxColor = ColorRGBA32(1, 2, 3, 4);
+    modules.colorBySpeed->range = Vector2f(5.0f, 5.0f); // no room: the minimum moves below
+    modules.size->SetEnabled(true);
+    modules.size->curve.SetScalar(0.25f);
+    modules.sizeBySpeed->range = Vector2f(2.0f, 1.0f);
+    modules.sizeBySpeed->curve.SetState(kMinMaxCurve);
+    modules.rotation->separateAxes = true;
+    modules.rotation->y.SetScalar(4.0f);
+    modules.rotationBySpeed->range = Vector2f(3.0f, 2.0f); // no room: the maximum moves above
+    modules.rotationBySpeed->curve.SetScalar(-1.0f);
+    VelocityModule& velocity = source.GetVelocityModule();
+    velocity.SetEnabled(true);
+    velocity.z.SetScalar(6.0f);
+    velocity.inWorldSpace = true;
+    ForceModule& force = source.GetForceModule();
+    force.x.SetScalar(-2.0f);
+    force.randomizePerFrame = true;
+    SubModule& sub = source.GetSubModule();
+    sub.SetEnabled(true);
+    sub.slots[4] = PPtr<ParticleSystem>(child.GetInstanceID());
+    ReleaseParticleRenderData(modules);
+
+    ForEachReader(source, [&child](ParticleSystem& read) {
+        ParticleRenderData modules = read.RetainRenderData();
+        EXPECT_TRUE(modules.color->GetEnabled());
+        EXPECT_EQ(modules.color->gradient.maxColor.a, 4);
+        EXPECT_NEAR(modules.colorBySpeed->range.x, 4.999f, 1e-5f);
+        EXPECT_TRUE(modules.size->GetEnabled());
+        EXPECT_EQ(modules.size->curve.GetScalar(), 0.25f);
+        EXPECT_NEAR(modules.sizeBySpeed->range.x, 0.999f, 1e-5f);
+        EXPECT_EQ(modules.sizeBySpeed->curve.GetState(), kMinMaxCurve);
+        EXPECT_TRUE(modules.rotation->separateAxes);
+        EXPECT_EQ(modules.rotation->y.GetScalar(), 4.0f);
+        EXPECT_NEAR(modules.rotationBySpeed->range.y, 3.001f, 1e-5f);
+        EXPECT_EQ(modules.rotationBySpeed->curve.GetScalar(), -1.0f);
+        ReleaseParticleRenderData(modules);
+        EXPECT_TRUE(read.GetVelocityModule().GetEnabled());
+        EXPECT_EQ(read.GetVelocityModule().z.GetScalar(), 6.0f);
+        EXPECT_TRUE(read.GetVelocityModule().inWorldSpace);
+        EXPECT_EQ(read.GetForceModule().x.GetScalar(), -2.0f);
+        EXPECT_TRUE(read.GetForceModule().randomizePerFrame);
+        EXPECT_TRUE(read.GetSubModule().GetEnabled());
+        EXPECT_EQ(read.GetSubModule().slots[4].Deref(), &child);
+        EXPECT_EQ(read.GetSubModule().CountEmitters(SubModule::kDeath), 1);
+        EXPECT_EQ(read.GetSubModule().CountEmitters(SubModule::kBirth), 0);
+    });
+}
+
+TEST_F(ParticleSystemTransferTest, TheVelocityLimitKeepsItsDampenAndLimitsInRange)
+{
+    const TypeTree tree = TreeOf(NewSystem());
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator node(&tree, i);
+        if (node.GetNode().depth == 1 && std::string(node.Name()) == "ClampVelocityModule")
+            for (TypeTreeIterator field = node.FirstChild(); !field.IsNull(); field = field.NextSibling())
+                fields.push_back(field.Name());
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"enabled", "x", "y", "z", "magnitude", "separateAxis", "inWorldSpace",
+                                                "dampen"}));
+
+    ClampVelocityModule limit;
+    limit.dampen = 3.0f;
+    limit.magnitude.SetScalar(-1.0f);
+    limit.y.SetScalar(std::numeric_limits<float>::quiet_NaN());
+    limit.CheckConsistency();
+    EXPECT_EQ(limit.dampen, 1.0f);
+    EXPECT_EQ(limit.magnitude.GetScalar(), 0.0f);
+    EXPECT_EQ(limit.y.GetScalar(), 0.0f);
+    EXPECT_EQ(limit.x.GetScalar(), 1.0f);
+}
+
 TEST_F(ParticleSystemTransferTest, TheTreeHoldsTheMainSettingsThenSeventeenModuleNodesInOrder)
 {
     const TypeTree tree = TreeOf(NewSystem());

@@ -36,7 +36,7 @@ protected:
         {
             ::ParticleSystem& system = NativeOf(node->AddComponent<ScriptSystem>());
             system.Stop();
-            system.Clear(false);
+            system.Clear(true, false);
         }
         return node;
     }
