@@ -6,6 +6,7 @@
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
+#include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Screens/StageWarp/StageWarp.h"
@@ -19,9 +20,18 @@
 
 namespace kestrum::test
 {
+void StageWarpNotes::Clear()
+{
+    s_Started.clear();
+    s_Finished.clear();
+    s_Counted.clear();
+    s_Done = 0;
+}
+
 void StageWarpFixture::SetUp()
 {
     ScreenFixture::SetUp();
+    StageWarpNotes::Clear();
     StageWarp::Reset();
     m_Installed = std::make_unique<InstalledGameData>(kStages);
     m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
@@ -40,6 +50,7 @@ void StageWarpFixture::SetUp()
 
 void StageWarpFixture::TearDown()
 {
+    StageWarpNotes::Clear();
     StageWarp::Reset();
     StageWarp::Started = nullptr;
     StageWarp::Finished = nullptr;
@@ -75,4 +86,14 @@ void StageWarpFixture::SetMarkedStages(std::initializer_list<int32_t> stages)
     std::copy(stages.begin(), stages.end(), list->begin());
     m_Installed->data->stageTable->thirdList = list;
 }
+
+void StageWarpFixture::ListenToWarps()
+{
+    StageWarp::Started = NoteHandler<StageWarpEvent>("OnStarted", 1);
+    StageWarp::Finished = NoteHandler<StageWarpEvent>("OnFinished", 1);
 }
+}
+
+CORVANE_DEFINE_CLASS(kestrum::test::StageWarpNotes, GameAssembly, "Tests", "StageWarpNotes", corvane::kClassPublic,
+                     CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnFinished), CORVANE_METHOD(OnCounted),
+                     CORVANE_METHOD(OnDone))

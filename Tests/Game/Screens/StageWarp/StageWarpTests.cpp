@@ -17,32 +17,8 @@
 
 namespace stage_warp_tests
 {
-// Notes the warps the static events announce and the calls of a warp's callbacks.
-class WarpNotes : public corvane::Object
-{
-    CORVANE_CLASS(WarpNotes, corvane::Object)
-
-public:
-    static void OnStarted(StageWarp* warp) { s_Started.push_back(warp); }
-    static void OnFinished(StageWarp* warp) { s_Finished.push_back(warp); }
-    static void OnDone() { ++s_Done; }
-    static void Clear()
-    {
-        s_Started.clear();
-        s_Finished.clear();
-        s_Done = 0;
-    }
-    static inline std::vector<StageWarp*> s_Started;
-    static inline std::vector<StageWarp*> s_Finished;
-    static inline int s_Done = 0;
-};
-
-template<class Event>
-Event* NoteHandler(const char* method, int arguments)
-{
-    return static_cast<Event*>(System::MulticastDelegate::New(
-        corvane::ClassOf<Event>(), nullptr, *corvane::ClassOf<WarpNotes>().FindMethod(method, arguments)));
-}
+using kestrum::test::NoteHandler;
+using WarpNotes = kestrum::test::StageWarpNotes;
 
 class StageWarpTest : public kestrum::test::StageWarpFixture
 {
@@ -50,14 +26,7 @@ protected:
     void SetUp() override
     {
         StageWarpFixture::SetUp();
-        WarpNotes::Clear();
-        StageWarp::Started = NoteHandler<StageWarpEvent>("OnStarted", 1);
-        StageWarp::Finished = NoteHandler<StageWarpEvent>("OnFinished", 1);
-    }
-    void TearDown() override
-    {
-        WarpNotes::Clear();
-        StageWarpFixture::TearDown();
+        ListenToWarps();
     }
 };
 
@@ -174,6 +143,3 @@ TEST_F(StageWarpTest, AStartWithoutACounterViewIsLoggedAndFinishesAtOnce)
     EXPECT_EQ(WarpNotes::s_Done, 1) << "the done callback runs once";
 }
 }
-
-CORVANE_DEFINE_CLASS(stage_warp_tests::WarpNotes, GameAssembly, "Tests", "StageWarpTestNotes", corvane::kClassPublic,
-                     CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnFinished), CORVANE_METHOD(OnDone))
