@@ -90,6 +90,7 @@ TEST_F(StageWarpViewTest, TheCounterReportsEachNewStageOncePerFrameAndStopsAtThe
         {"linear, halves to even", {{0, 0, 1, 1}, {1, 1, 1, 1}}, 0.25f, {12, 15, 18, 20}, 4},
         {"overshooting: clamped at the target", {{0, 0, 0, 0}, {0.5f, 1.5f, 0, 0}, {1, 1, 0, 0}}, 0.25f, {18, 20}, 2},
         {"a frame that jumps several stages", {{0, 0, 1, 1}, {1, 1, 1, 1}}, 0.6f, {16, 20}, 2},
+        {"a curve without keys counts linearly", {}, 0.5f, {15, 20}, 2},
     };
     for (const auto& row : rows)
     {
