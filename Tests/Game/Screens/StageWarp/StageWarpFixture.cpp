@@ -4,6 +4,7 @@
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
+#include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
@@ -26,6 +27,17 @@ void StageWarpNotes::Clear()
     s_Finished.clear();
     s_Counted.clear();
     s_Done = 0;
+}
+
+void ReleaseProgressModels(PlayerProgress* progress)
+{
+    for (FeatureModel* model : *progress->models)
+    {
+        if (!model->get_Initialised())
+            continue;
+        model->Release();
+        model->set_Initialised(false);
+    }
 }
 
 void StageWarpFixture::SetUp()
@@ -57,6 +69,7 @@ void StageWarpFixture::TearDown()
     HeroCatalog::instance = nullptr;
     HeroCatalog::definitionIndex = nullptr;
     m_Progress->get_TapModel()->Release();
+    ReleaseProgressModels(m_Progress);
     InstalledGameData::Run(nullptr);
     m_Installed.reset();
     ScreenFixture::TearDown();

@@ -34,6 +34,10 @@ public:
     static inline int s_Done = 0;
 };
 
+// Lets go of every game event the progress's models joined, as the progress's collection would:
+// a progress a test leaves behind hears nothing of the tests after it.
+void ReleaseProgressModels(PlayerProgress* progress);
+
 // A delegate of the event class that calls the notes' method.
 template<class Event>
 Event* NoteHandler(const char* method, int arguments)

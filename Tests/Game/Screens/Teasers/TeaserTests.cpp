@@ -14,6 +14,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Game/Screens/StageWarp/StageWarpFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 
@@ -64,6 +65,7 @@ protected:
         TeaserView::Clicked = nullptr;
         GameConfig::instance = nullptr;
         m_Progress->get_TapModel()->Release();
+        kestrum::test::ReleaseProgressModels(m_Progress);
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
         ScreenFixture::TearDown();

@@ -8,6 +8,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Game/Screens/StageWarp/StageWarpFixture.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
@@ -62,6 +63,7 @@ protected:
     void TearDown() override
     {
         m_Progress->get_TapModel()->Release();
+        kestrum::test::ReleaseProgressModels(m_Progress);
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
         ScreenFixture::TearDown();

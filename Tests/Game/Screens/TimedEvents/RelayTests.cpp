@@ -5,6 +5,7 @@
 #include "Game/Screens/Relays/TriggerRelay.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Game/Screens/StageWarp/StageWarpFixture.h"
 #include "Tests/Support/GameDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 
@@ -38,6 +39,7 @@ TEST_F(RelayTest, TheFirstKeyedCountOpensTheCondition)
     EXPECT_TRUE(condition->IsMet(progress));
     EXPECT_TRUE(condition->QueryA());
     EXPECT_TRUE(condition->QueryB());
+    kestrum::test::ReleaseProgressModels(progress);
 }
 
 TEST_F(RelayTest, TheRelaySelectsANamedStateAndAnUnknownNameChangesNothing)

@@ -6,6 +6,8 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Clock.h"
+#include "Tests/Game/Screens/StageWarp/StageWarpFixture.h"
+#include "Tests/Support/EventListeners.h"
 #include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +144,7 @@ TEST_F(TimedEventEntryTest, TheLastServerTimeIsStoredAndNeverMovesBackwards)
     model->Delete();
     EXPECT_EQ(LastServerTimeModel::get_Value(), System::DateTime::get_MinValue());
     EXPECT_EQ(Stored(), System::DateTime::get_MinValue());
-    model->Release();
-    EXPECT_EQ(ServerClock::Synced, nullptr) << "released, the model no longer listens";
+    kestrum::test::ReleaseProgressModels(progress);
+    EXPECT_FALSE(kestrum::test::HasListener(ServerClock::Synced, model)) << "released, the model no longer listens";
 }
 }
