@@ -6,17 +6,18 @@
 #include "UISystem/Graphics/VertexHelper.h"
 
 #include <algorithm>
+#include <vector>
 
 void HoleMask::SetHoles(Frames* frames, int32_t n)
 {
-    holes.clear();
+    holes = Holes::New();
     const int32_t count = frames != nullptr ? std::min(n, frames->get_Count()) : 0;
     for (int32_t i = 0; i < count; ++i)
     {
         KestrumEngine::RectTransform* frame = frames->get_Item(i);
         const KestrumEngine::Vector3 position = frame->get_localPosition();
         const KestrumEngine::Vector2 size = frame->get_sizeDelta();
-        holes.emplace_back(position.x - size.x * 0.5f, position.y - size.y * 0.5f, size.x, size.y);
+        holes->Add(KestrumEngine::Rect(position.x - size.x * 0.5f, position.y - size.y * 0.5f, size.x, size.y));
     }
     SetVerticesDirty();
 }
@@ -28,7 +29,13 @@ void HoleMask::OnPopulateMesh(VertexHelper* vertices)
     const KestrumEngine::Rect area = GetPixelAdjustedRect();
     std::vector<float> xs{area.get_xMin(), area.get_xMax()};
     std::vector<float> ys{area.get_yMin(), area.get_yMax()};
-    for (const KestrumEngine::Rect& hole : holes)
+    std::vector<KestrumEngine::Rect> cut;
+    if (holes != nullptr)
+    {
+        for (const KestrumEngine::Rect& hole : *holes)
+            cut.push_back(hole);
+    }
+    for (const KestrumEngine::Rect& hole : cut)
     {
         for (float x : {hole.get_xMin(), hole.get_xMax()})
             xs.push_back(std::clamp(x, area.get_xMin(), area.get_xMax()));
@@ -47,7 +54,7 @@ void HoleMask::OnPopulateMesh(VertexHelper* vertices)
         {
             const float cx = (xs[i] + xs[i + 1]) * 0.5f;
             const float cy = (ys[j] + ys[j + 1]) * 0.5f;
-            const bool dimmed = std::none_of(holes.begin(), holes.end(), [&](const KestrumEngine::Rect& hole) {
+            const bool dimmed = std::none_of(cut.begin(), cut.end(), [&](const KestrumEngine::Rect& hole) {
                 return cx > hole.get_xMin() && cx < hole.get_xMax() && cy > hole.get_yMin() && cy < hole.get_yMax();
             });
             if (!dimmed)
@@ -63,4 +70,6 @@ void HoleMask::OnPopulateMesh(VertexHelper* vertices)
     }
 }
 
-CORVANE_DEFINE_CLASS(HoleMask, GameAssembly, "", "HoleMask", corvane::kClassPublic, CORVANE_METHOD(SetHoles))
+CORVANE_DEFINE_CLASS(HoleMask, GameAssembly, "", "HoleMask", corvane::kClassPublic,
+                     CORVANE_FIELD(holes, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_METHOD(SetHoles))

@@ -4,8 +4,6 @@
 #include "ScriptAPI/Math/Rect.h"
 #include "UISystem/Graphics/Graphic.h"
 
-#include <vector>
-
 namespace KestrumEngine
 {
 class RectTransform;
@@ -19,13 +17,14 @@ class HoleMask : public Graphic
 
 public:
     using Frames = System::Collections::Generic::List<KestrumEngine::RectTransform*>;
+    using Holes = System::Collections::Generic::List<KestrumEngine::Rect>;
 
     // The holes of the first n frames (no more than there are): each frame's local position less
     // half its size, with its size.
     void SetHoles(Frames* frames, int32_t n);
-    const std::vector<KestrumEngine::Rect>& get_Holes() const { return holes; }
+    // The holes left uncovered; none before the first SetHoles.
+    Holes* get_Holes() { return holes; }
     void OnPopulateMesh(VertexHelper* vertices) override;
 
-private:
-    std::vector<KestrumEngine::Rect> holes;
+    Holes* holes = nullptr;
 };

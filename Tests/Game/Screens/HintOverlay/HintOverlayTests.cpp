@@ -97,8 +97,8 @@ TEST_F(HintOverlayTest, RequestsWhileLoadingLoadTheSceneOnceAndTheLastIsShownAtS
     EXPECT_FALSE(Active(overlay->firstPanel));
     EXPECT_TRUE(Active(overlay->secondPanel)) << "the text position picks the second panel";
     EXPECT_EQ(overlay->secondLabel->get_text()->ToUtf8(), "second");
-    ASSERT_EQ(overlay->mask->get_Holes().size(), 1u);
-    EXPECT_FLOAT_EQ(overlay->mask->get_Holes()[0].get_width(), 60.0f);
+    ASSERT_EQ(overlay->mask->get_Holes()->get_Count(), 1);
+    EXPECT_FLOAT_EQ(overlay->mask->get_Holes()->get_Item(0).get_width(), 60.0f);
 }
 
 TEST_F(HintOverlayTest, ThreeTargetsCloneAThirdFrameAndAnEmptyTextShowsNoPanel)
@@ -120,7 +120,7 @@ TEST_F(HintOverlayTest, ThreeTargetsCloneAThirdFrameAndAnEmptyTextShowsNoPanel)
     EXPECT_EQ(overlay->frames->get_Item(2)->get_parent(), overlay->frames->get_Item(1)->get_parent());
     EXPECT_EQ(overlay->frames->get_Item(2)->get_sizeDelta(), Vector2(70, 70)) << "square: the larger side";
     EXPECT_EQ(overlay->frames->get_Item(1)->get_sizeDelta(), Vector2(30, 10));
-    EXPECT_EQ(overlay->mask->get_Holes().size(), 3u);
+    EXPECT_EQ(overlay->mask->get_Holes()->get_Count(), 3);
     EXPECT_FALSE(Active(overlay->firstPanel));
     EXPECT_FALSE(Active(overlay->secondPanel));
 
