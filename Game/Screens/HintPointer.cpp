@@ -1,6 +1,7 @@
 #include "Game/Screens/HintPointer.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Screens/HintOverlay/HintOverlay.h"
 #include "ScriptAPI/UI/RectTransform.h"
 
 void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, corvane::String* text, float size)
@@ -10,7 +11,7 @@ void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, corvan
     request->square = square;
     request->text = text;
     request->size = size;
-    pending = request;
+    HintOverlay::Request(request);
 }
 
 void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, bool secondFlag, corvane::String* text,
@@ -28,5 +29,35 @@ CORVANE_DEFINE_CLASS(HintRequest, GameAssembly, "", "HintRequest", corvane::kCla
                      CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(size, corvane::kFieldPublic),
                      CORVANE_FIELD(secondFlag, corvane::kFieldPublic),
                      CORVANE_FIELD(furtherTargets, corvane::kFieldPublic), CORVANE_FIELD(panel, corvane::kFieldPublic))
+void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, bool effect, corvane::String* text,
+                       corvane::Array<HintExtraTarget*>* extraTargets, bool textPosition, float margin)
+{
+    auto* request = static_cast<HintRequest*>(corvane::NewObject(corvane::ClassOf<HintRequest>()));
+    request->target = target;
+    request->square = square;
+    request->effect = effect;
+    request->text = text;
+    request->extraTargets = extraTargets;
+    request->textPosition = textPosition;
+    request->margin = margin;
+    HintOverlay::Request(request);
+}
+
+void HintPointer::Hide()
+{
+    pending = nullptr;
+    if (HintOverlay::IsLoaded())
+        HintOverlay::instance->SetVisible(false);
+}
+
+CORVANE_DEFINE_CLASS(HintExtraTarget, GameAssembly, "", "HintExtraTarget", corvane::kClassPublic,
+                     CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(margin, corvane::kFieldPublic),
+                     CORVANE_FIELD(square, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(HintRequest, GameAssembly, "", "HintRequest", corvane::kClassPublic,
+                     CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(square, corvane::kFieldPublic),
+                     CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(size, corvane::kFieldPublic),
+                     CORVANE_FIELD(margin, corvane::kFieldPublic), CORVANE_FIELD(effect, corvane::kFieldPublic),
+                     CORVANE_FIELD(extraTargets, corvane::kFieldPublic),
+                     CORVANE_FIELD(textPosition, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(HintPointer, GameAssembly, "", "HintPointer", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(pending, corvane::kFieldPublic), CORVANE_METHOD(get_Exists))

@@ -35,6 +35,7 @@
 #include "Game/Screens/ProgressionValuesModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/StepCountsModel.h"
+#include "Game/Screens/TimedEvents/LastServerTimeModel.h"
 #include "Game/Shop/SaleState.h"
 #include "Game/Stats/DailyAdAllowance.h"
 #include "Game/Stats/EventTallyModel.h"
@@ -136,6 +137,7 @@ void PlayerProgress::Build()
     localClock = Add(FeatureModel::Create<LocalClockModel>(localStore, passive));
     firstEvents = Add(FirstEventsModel::New(progress, passive));
     dailyAdAllowance = Add(FeatureModel::Create<DailyAdAllowance>(progress, passive));
+    lastServerTime = Add(FeatureModel::Create<LastServerTimeModel>(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }

@@ -26,6 +26,7 @@ class ItemCollection;
 class KeyValueStore;
 class KeyedCountsModel;
 class KeyedValuesModel;
+class LastServerTimeModel;
 class LevelledEntriesModel;
 class LocalClockModel;
 class LockingSequenceModel;
@@ -108,7 +109,8 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(OfflineState, OfflineEarnings, offlineState)                                                                     \
     X(LocalClock, LocalClockModel, localClock)                                                                         \
     X(FirstEvents, FirstEventsModel, firstEvents)                                                                      \
-    X(DailyAdAllowance, DailyAdAllowance, dailyAdAllowance)
+    X(DailyAdAllowance, DailyAdAllowance, dailyAdAllowance)                                                            \
+    X(LastServerTime, LastServerTimeModel, lastServerTime)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,

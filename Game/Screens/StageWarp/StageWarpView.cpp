@@ -62,7 +62,8 @@ void StageWarpView::Update()
     elapsed += KestrumEngine::Time::get_deltaTime();
     // A clip of no length is over at once.
     const float t = duration > 0.0f ? elapsed / duration : 1.0f;
-    const float shape = curve != nullptr ? curve->Evaluate(t) : t;
+    // A curve without keys would hold the count at its start for ever: it counts linearly.
+    const float shape = curve != nullptr && curve->get_length() > 0 ? curve->Evaluate(t) : t;
     int32_t value = KestrumEngine::Mathf::RoundToInt(
         KestrumEngine::Mathf::Lerp(static_cast<float>(fromStage), static_cast<float>(toStage), shape));
     if (KestrumEngine::Object::op_Implicit(counterLabel))

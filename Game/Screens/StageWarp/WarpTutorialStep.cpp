@@ -19,7 +19,6 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -50,6 +49,11 @@ void HighlightWarpButton(WarpButton& button, bool value)
     if (KestrumEngine::Object::op_Implicit(button.element))
         button.element->SetHighlight(value);
 }
+}
+
+corvane::IteratorBlock* WarpTutorialStep::DialogLine(const char* speakerKey, const char* lineKey)
+{
+    return MessageScreen::ShowAndWait(corvane::String::New(speakerKey), corvane::String::New(lineKey));
 }
 
 void WarpTutorialStep::OnDestroy()
@@ -123,7 +127,8 @@ corvane::Enumerator WarpTutorialStep::Run()
     InputFocus::Release();
     MarkDone(kKind);
     co_yield KestrumEngine::WaitForSeconds::New(kDialogDelaySeconds);
-    co_yield StartCoroutine(MessageScreen::ShowAndWait(corvane::String::Empty(), corvane::String::New(kArmedKey)));
+    for (corvane::IteratorBlock* line = DialogLine(kNoSpeaker, kArmedKey); line->MoveNext();)
+        co_yield line->get_Current();
 
     StageWarpView* view = StageWarpView::get_Instance();
     if (!KestrumEngine::Object::op_Implicit(view) || !view->get_IsRunning())
@@ -143,9 +148,10 @@ corvane::Enumerator WarpTutorialStep::Run()
     EventSubscription::Disconnect(StageWarp::Finished, finishedHandler);
 
     HighlightWarpButton(warpButton, false);
-    co_yield StartCoroutine(MessageScreen::ShowAndWait(corvane::String::Empty(), corvane::String::New(kRunningKey)));
-    co_yield StartCoroutine(
-        MessageScreen::ShowAndWait(corvane::String::New(kSpeakerKey), corvane::String::New(kDoneKey)));
+    for (corvane::IteratorBlock* line = DialogLine(kNoSpeaker, kRunningKey); line->MoveNext();)
+        co_yield line->get_Current();
+    for (corvane::IteratorBlock* line = DialogLine(kSpeakerKey, kDoneKey); line->MoveNext();)
+        co_yield line->get_Current();
 }
 
 CORVANE_DEFINE_CLASS(WarpTutorialStep, GameAssembly, "", "WarpTutorialStep", corvane::kClassPublic,

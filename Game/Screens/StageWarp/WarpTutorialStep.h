@@ -37,12 +37,16 @@ public:
     static constexpr char kRunningKey[] = "warp.tutorial.running";
     static constexpr char kDoneKey[] = "warp.tutorial.done";
     static constexpr char kSpeakerKey[] = "warp.tutorial.speaker";
+    static constexpr char kNoSpeaker[] = "";
 
     WarpButton* button = nullptr;
     bool warpStarted = false;
     bool warpFinished = false;
 
 private:
+    // A dialog line shown until dismissed, driven inside the body: the body waits for it as for a
+    // coroutine of its own.
+    static corvane::IteratorBlock* DialogLine(const char* speakerKey, const char* lineKey);
     void Disconnect();
     System::MulticastDelegate* startedHandler = nullptr;
     System::MulticastDelegate* finishedHandler = nullptr;

@@ -57,6 +57,7 @@
 #include "Game/Screens/ProgressionValuesModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/StepCountsModel.h"
+#include "Game/Screens/TimedEvents/LastServerTimeModel.h"
 #include "Game/Stats/EventTallyModel.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/LocalClockModel.h"
@@ -245,6 +246,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"LocalClockModel", m_LocalStore},
         {"FirstEventsModel", m_ProgressStore},
         {"DailyAdAllowance", m_ProgressStore},
+        {"LastServerTimeModel", m_ProgressStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
     std::vector<FeatureModel*> byGetter;

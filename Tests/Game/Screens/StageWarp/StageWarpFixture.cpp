@@ -4,8 +4,10 @@
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
+#include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
+#include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Screens/StageWarp/StageWarp.h"
@@ -19,9 +21,29 @@
 
 namespace kestrum::test
 {
+void StageWarpNotes::Clear()
+{
+    s_Started.clear();
+    s_Finished.clear();
+    s_Counted.clear();
+    s_Done = 0;
+}
+
+void ReleaseProgressModels(PlayerProgress* progress)
+{
+    for (FeatureModel* model : *progress->models)
+    {
+        if (!model->get_Initialised())
+            continue;
+        model->Release();
+        model->set_Initialised(false);
+    }
+}
+
 void StageWarpFixture::SetUp()
 {
     ScreenFixture::SetUp();
+    StageWarpNotes::Clear();
     StageWarp::Reset();
     m_Installed = std::make_unique<InstalledGameData>(kStages);
     m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
@@ -40,12 +62,14 @@ void StageWarpFixture::SetUp()
 
 void StageWarpFixture::TearDown()
 {
+    StageWarpNotes::Clear();
     StageWarp::Reset();
     StageWarp::Started = nullptr;
     StageWarp::Finished = nullptr;
     HeroCatalog::instance = nullptr;
     HeroCatalog::definitionIndex = nullptr;
     m_Progress->get_TapModel()->Release();
+    ReleaseProgressModels(m_Progress);
     InstalledGameData::Run(nullptr);
     m_Installed.reset();
     ScreenFixture::TearDown();
@@ -75,4 +99,14 @@ void StageWarpFixture::SetMarkedStages(std::initializer_list<int32_t> stages)
     std::copy(stages.begin(), stages.end(), list->begin());
     m_Installed->data->stageTable->thirdList = list;
 }
+
+void StageWarpFixture::ListenToWarps()
+{
+    StageWarp::Started = NoteHandler<StageWarpEvent>("OnStarted", 1);
+    StageWarp::Finished = NoteHandler<StageWarpEvent>("OnFinished", 1);
 }
+}
+
+CORVANE_DEFINE_CLASS(kestrum::test::StageWarpNotes, GameAssembly, "Tests", "StageWarpNotes", corvane::kClassPublic,
+                     CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnFinished), CORVANE_METHOD(OnCounted),
+                     CORVANE_METHOD(OnDone))

@@ -1,11 +1,14 @@
 #include "Tests/Game/Screens/StageWarp/StageWarpFixture.h"
 
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Screens/StageWarp/StageWarp.h"
 #include "Game/Screens/StageWarp/StageWarpView.h"
+#include "Game/Screens/StageWarp/WarpStageChange.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Tests/Support/EventListeners.h"
 
@@ -17,32 +20,8 @@
 
 namespace stage_warp_tests
 {
-// Notes the warps the static events announce and the calls of a warp's callbacks.
-class WarpNotes : public corvane::Object
-{
-    CORVANE_CLASS(WarpNotes, corvane::Object)
-
-public:
-    static void OnStarted(StageWarp* warp) { s_Started.push_back(warp); }
-    static void OnFinished(StageWarp* warp) { s_Finished.push_back(warp); }
-    static void OnDone() { ++s_Done; }
-    static void Clear()
-    {
-        s_Started.clear();
-        s_Finished.clear();
-        s_Done = 0;
-    }
-    static inline std::vector<StageWarp*> s_Started;
-    static inline std::vector<StageWarp*> s_Finished;
-    static inline int s_Done = 0;
-};
-
-template<class Event>
-Event* NoteHandler(const char* method, int arguments)
-{
-    return static_cast<Event*>(System::MulticastDelegate::New(
-        corvane::ClassOf<Event>(), nullptr, *corvane::ClassOf<WarpNotes>().FindMethod(method, arguments)));
-}
+using kestrum::test::NoteHandler;
+using WarpNotes = kestrum::test::StageWarpNotes;
 
 class StageWarpTest : public kestrum::test::StageWarpFixture
 {
@@ -50,14 +29,7 @@ protected:
     void SetUp() override
     {
         StageWarpFixture::SetUp();
-        WarpNotes::Clear();
-        StageWarp::Started = NoteHandler<StageWarpEvent>("OnStarted", 1);
-        StageWarp::Finished = NoteHandler<StageWarpEvent>("OnFinished", 1);
-    }
-    void TearDown() override
-    {
-        WarpNotes::Clear();
-        StageWarpFixture::TearDown();
+        ListenToWarps();
     }
 };
 
@@ -173,7 +145,57 @@ TEST_F(StageWarpTest, AStartWithoutACounterViewIsLoggedAndFinishesAtOnce)
     warp->Finish();
     EXPECT_EQ(WarpNotes::s_Done, 1) << "the done callback runs once";
 }
+
+// Notes the plays whose state changed.
+std::vector<StagePlay*> s_ChangedPlays;
+class WarpPlayNotes : public corvane::Object
+{
+    CORVANE_CLASS(WarpPlayNotes, corvane::Object)
+
+public:
+    static void OnStateChanged(StagePlay* play, int32_t) { s_ChangedPlays.push_back(play); }
+};
+
+TEST_F(StageWarpTest, TheFactoryWarpsOnlyArmedWarpModesAndTheChangeCountsItsStageOn)
+{
+    ReachStage(30);
+    SetWarpSettings(5, 2);
+    StageRef* target = StageRef::New(0, 5);
+    EXPECT_EQ(WarpStageChange::ForStage(target, 1), nullptr) << "disarmed";
+    StageWarp::Enable();
+    EXPECT_EQ(WarpStageChange::ForStage(target, 0), nullptr) << "a mode that does not warp";
+    EXPECT_EQ(dynamic_cast<WarpStageChange*>(StagePlay::CreateForStage(nullptr, target, 3)) != nullptr, true);
+    WarpStageChange* change = WarpStageChange::ForStage(target, 1);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->Stage->get_Group(), 0);
+    EXPECT_EQ(change->Stage->get_Number(), 5);
+    EXPECT_EQ(change->Mode, WarpStageChange::kWarpMode);
+    EXPECT_EQ(change->State, 0);
+    EXPECT_EQ(change->Extra, 1);
+    EXPECT_EQ(change->Tag, nullptr);
+    EXPECT_TRUE(change->WantsNextPlay());
+    EXPECT_TRUE(change->GetValue(false));
+    EXPECT_FALSE(change->ContinuesAfterStage());
+
+    s_ChangedPlays.clear();
+    StagePlay::StateChanged = static_cast<StagePlayStateChanged*>(
+        System::MulticastDelegate::New(corvane::ClassOf<StagePlayStateChanged>(), nullptr,
+                                       *corvane::ClassOf<WarpPlayNotes>().FindMethod("OnStateChanged", 2)));
+    change->AdvanceStage(17);
+    change->AdvanceStage(42);
+    EXPECT_EQ(change->Stage->get_Number(), 7) << "one stage per count, whatever the counted value";
+    // No counter view: the warp finishes at once and the change completes.
+    EXPECT_TRUE(change->Run());
+    EXPECT_TRUE(change->Run());
+    EXPECT_EQ(WarpNotes::s_Finished.size(), 1u) << "the warp runs once";
+    EXPECT_EQ(s_ChangedPlays, std::vector<StagePlay*>{change});
+    StagePlay::StateChanged = nullptr;
+    StagePlay* next = change->CreateFollowUp();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Stage->get_Number(), 28);
+    EXPECT_EQ(dynamic_cast<WarpStageChange*>(next), nullptr) << "the follow-up is a plain change";
+}
 }
 
-CORVANE_DEFINE_CLASS(stage_warp_tests::WarpNotes, GameAssembly, "Tests", "StageWarpTestNotes", corvane::kClassPublic,
-                     CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnFinished), CORVANE_METHOD(OnDone))
+CORVANE_DEFINE_CLASS(stage_warp_tests::WarpPlayNotes, GameAssembly, "Tests", "StageWarpPlayNotes",
+                     corvane::kClassPublic, CORVANE_METHOD(OnStateChanged))

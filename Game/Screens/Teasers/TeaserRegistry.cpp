@@ -1,0 +1,92 @@
+#include "Game/Screens/Teasers/TeaserRegistry.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/Screens/Teasers/TeaserConfig.h"
+#include "Game/Screens/Teasers/TeaserItem.h"
+#include "Game/Screens/Teasers/TeaserView.h"
+#include "Game/Screens/Teasers/TimeWarpTeaser.h"
+#include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Services/Random.h"
+
+void TeaserRegistry::EnsureBuilt()
+{
+    if (items != nullptr)
+        return;
+    items = Items::New();
+    kinds = corvane::Array<int32_t>::New(5);
+    for (int32_t kind = 0; kind < kinds->get_Length(); ++kind)
+        (*kinds)[kind] = kind;
+    // The time warps' is the one built-in item of this build; the other kinds wait for theirs.
+    Register(TimeWarpTeaserItem::New());
+    for (int32_t kind : *kinds)
+    {
+        if (!items->ContainsKey(kind))
+            items->Add(kind, DefaultTeaserItem::New(kind));
+    }
+}
+
+void TeaserRegistry::Register(TeaserItem* item)
+{
+    if (items == nullptr)
+        EnsureBuilt();
+    if (item == nullptr || items->ContainsKey(item->get_Kind()))
+        return;
+    items->Add(item->get_Kind(), item);
+}
+
+TeaserItem* TeaserRegistry::Get(int32_t kind)
+{
+    EnsureBuilt();
+    TeaserItem* item = nullptr;
+    items->TryGetValue(kind, &item);
+    return item;
+}
+
+TeaserItem* TeaserRegistry::Pick(TeaserConfig* config)
+{
+    if (!KestrumEngine::Object::op_Implicit(config))
+        return nullptr;
+    EnsureBuilt();
+    auto* kept = System::Collections::Generic::List<int32_t>::New();
+    for (int32_t kind : *kinds)
+    {
+        TeaserItem* item = Get(kind);
+        if (item != nullptr && item->IsAvailable() && config->Allows(kind))
+            kept->Add(kind);
+    }
+    if (kept->get_Count() == 0)
+        return nullptr;
+    return Get(kept->get_Item(KestrumEngine::Random::Range(0, kept->get_Count())));
+}
+
+TeaserView* TeaserRegistry::Find(TeaserConfig* config, TeaserItem*& item)
+{
+    item = Pick(config);
+    return item != nullptr ? config->GetPrefab(item->get_Kind()) : nullptr;
+}
+
+TeaserView* TeaserRegistry::FindPrefab(TeaserConfig* config)
+{
+    TeaserItem* item = nullptr;
+    return Find(config, item);
+}
+
+TeaserView* TeaserRegistry::Spawn(TeaserConfig* config, KestrumEngine::Transform* parent)
+{
+    TeaserItem* item = nullptr;
+    TeaserView* prefab = Find(config, item);
+    if (prefab == nullptr || item == nullptr)
+        return nullptr;
+    KestrumEngine::GameObject* copy = KestrumEngine::Object::Instantiate(prefab->get_gameObject());
+    auto* view = copy->GetComponent<TeaserView>();
+    view->get_transform()->SetParent(parent, false);
+    view->Setup(item);
+    return view;
+}
+
+CORVANE_DEFINE_CLASS(TeaserRegistry, GameAssembly, "", "TeaserRegistry", corvane::kClassPublic | corvane::kClassSealed,
+                     CORVANE_STATIC_FIELD(kinds, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(items, corvane::kFieldPrivate), CORVANE_METHOD(Register),
+                     CORVANE_METHOD(Pick), CORVANE_METHOD(HasAny), CORVANE_METHOD(Spawn))

@@ -1,0 +1,118 @@
+#include "Game/Screens/Teasers/TimeWarpTeaser.h"
+
+#include "Game/Configuration/GameConfig.h"
+#include "Game/GameAssembly.h"
+#include "Game/Screens/ScreenArgs.h"
+#include "Game/Screens/TimeWarps/TimeWarpScreen.h"
+#include "Game/Screens/TimeWarps/TimeWarpSlot.h"
+#include "Game/Services/EventSubscription.h"
+#include "Game/Shop/ShopCatalog.h"
+#include "Game/Shop/ShopRows.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "ScriptAPI/Objects/Component.h"
+#include "ScriptAPI/Services/Random.h"
+#include "UISystem/Graphics/Image.h"
+#include "UISystem/Text/Text.h"
+
+namespace
+{
+ShopCatalog::TimeWarpList* TimeWarpsOfTheGame()
+{
+    ShopCatalog* catalog = corvane::Required(GameConfig::get_Instance()).get_LookupTable();
+    return KestrumEngine::Object::op_Implicit(catalog) ? catalog->GetTimeWarps() : nullptr;
+}
+}
+
+TimeWarpTeaserItem* TimeWarpTeaserItem::New()
+{
+    auto* item = static_cast<TimeWarpTeaserItem*>(corvane::NewObject(corvane::ClassOf<TimeWarpTeaserItem>()));
+    item->kind = static_cast<int32_t>(TeaserKind::TimeWarp);
+    return item;
+}
+
+bool TimeWarpTeaserItem::IsAvailable()
+{
+    ShopCatalog::TimeWarpList* warps = TimeWarpsOfTheGame();
+    if (warps == nullptr)
+        return false;
+    for (TimeWarpDef* warp : *warps)
+    {
+        if (warp != nullptr && TimeWarpSlot::IsUsable(warp))
+            return true;
+    }
+    return false;
+}
+
+corvane::Object* TimeWarpTeaserItem::SecondQuery()
+{
+    return PickEntry();
+}
+
+TimeWarpDef* TimeWarpTeaserItem::PickEntry()
+{
+    ShopCatalog::TimeWarpList* warps = TimeWarpsOfTheGame();
+    if (warps == nullptr)
+        return nullptr;
+    auto* usable = ShopCatalog::TimeWarpList::New();
+    for (TimeWarpDef* warp : *warps)
+    {
+        if (warp != nullptr && TimeWarpSlot::IsUsable(warp))
+            usable->Add(warp);
+    }
+    if (usable->get_Count() == 0)
+        return nullptr;
+    return usable->get_Item(KestrumEngine::Random::Range(0, usable->get_Count()));
+}
+
+void TimeWarpTeaserView::Setup(TeaserItem* shown)
+{
+    TeaserView::Setup(shown);
+    entry = shown != nullptr ? dynamic_cast<TimeWarpDef*>(shown->SecondQuery()) : nullptr;
+    if (entry == nullptr)
+    {
+        SetVisible(false);
+        return;
+    }
+    if (KestrumEngine::Object::op_Implicit(icon))
+        icon->set_sprite(entry->get_Icon());
+    if (KestrumEngine::Object::op_Implicit(nameLabel))
+        nameLabel->set_text(entry->GetTitle());
+    if (KestrumEngine::Object::op_Implicit(countLabel))
+        countLabel->set_text(TimeWarpSlot::CountText(entry));
+    SetPressable(true);
+    SetVisible(true);
+}
+
+void TimeWarpTeaserView::OnClick()
+{
+    if (entry == nullptr)
+        return;
+    TimeWarpScreenController* controller = TimeWarpScreenController::New(entry);
+    controller->onClosed = static_cast<ScreenClosedCallback*>(
+        EventSubscription::HandlerOf(corvane::ClassOf<ScreenClosedCallback>(), this, "OnScreenClosed", 1));
+    TimeWarpScreenController::Open(controller);
+}
+
+void TimeWarpTeaserView::OnScreenClosed(bool result)
+{
+    if (result)
+    {
+        SetPressable(false);
+        SetVisible(false);
+    }
+    RaiseClicked(this, result ? 1 : 0);
+}
+
+void TimeWarpTeaserView::SetPressable(bool pressable)
+{
+    if (KestrumEngine::Object::op_Implicit(pressBehaviour))
+        pressBehaviour->set_enabled(pressable);
+}
+
+CORVANE_DEFINE_CLASS(TimeWarpTeaserItem, GameAssembly, "", "TimeWarpTeaserItem", corvane::kClassPublic,
+                     CORVANE_METHOD(IsAvailable), CORVANE_METHOD(PickEntry))
+CORVANE_DEFINE_CLASS(TimeWarpTeaserView, GameAssembly, "", "TimeWarpTeaserView", corvane::kClassPublic,
+                     CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(nameLabel, corvane::kFieldPublic),
+                     CORVANE_FIELD(countLabel, corvane::kFieldPublic),
+                     CORVANE_FIELD(pressBehaviour, corvane::kFieldPublic), CORVANE_FIELD(entry, corvane::kFieldPrivate),
+                     CORVANE_METHOD(Setup), CORVANE_METHOD(OnClick), CORVANE_METHOD(OnScreenClosed))

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Game/Screens/Teasers/TeaserItem.h"
+#include "Game/Screens/Teasers/TeaserView.h"
+
+class Text;
+class TimeWarpDef;
+namespace KestrumEngine
+{
+class Behaviour;
+namespace UI
+{
+class Image;
+}
+}
+
+// The time warps' teaser: available while some time warp can still be used; it shows one of the
+// usable ones, picked at random.
+class TimeWarpTeaserItem : public TeaserItem
+{
+    CORVANE_CLASS(TimeWarpTeaserItem, TeaserItem)
+
+public:
+    static TimeWarpTeaserItem* New();
+    bool IsAvailable() override;
+    corvane::Object* SecondQuery() override;
+    TimeWarpDef* PickEntry();
+};
+
+// The view of the time warps' teaser: one usable warp, and its screen when pressed.
+class TimeWarpTeaserView : public TeaserView
+{
+    CORVANE_CLASS(TimeWarpTeaserView, TeaserView)
+
+public:
+    void Setup(TeaserItem* shown) override;
+    void OnClick();
+    // A used warp hides the teaser; either way the press is reported with the result.
+    void OnScreenClosed(bool result);
+
+    KestrumEngine::UI::Image* icon = nullptr;
+    ::Text* nameLabel = nullptr;
+    ::Text* countLabel = nullptr;
+    KestrumEngine::Behaviour* pressBehaviour = nullptr;
+    TimeWarpDef* entry = nullptr;
+
+private:
+    void SetPressable(bool pressable);
+};
