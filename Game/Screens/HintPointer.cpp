@@ -14,21 +14,6 @@ void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, corvan
     HintOverlay::Request(request);
 }
 
-void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, bool secondFlag, corvane::String* text,
-                       System::Collections::Generic::List<KestrumEngine::RectTransform*>* furtherTargets, bool panel,
-                       float size)
-{
-    Show(target, square, text, size);
-    pending->secondFlag = secondFlag;
-    pending->furtherTargets = furtherTargets;
-    pending->panel = panel;
-}
-
-CORVANE_DEFINE_CLASS(HintRequest, GameAssembly, "", "HintRequest", corvane::kClassPublic,
-                     CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(square, corvane::kFieldPublic),
-                     CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(size, corvane::kFieldPublic),
-                     CORVANE_FIELD(secondFlag, corvane::kFieldPublic),
-                     CORVANE_FIELD(furtherTargets, corvane::kFieldPublic), CORVANE_FIELD(panel, corvane::kFieldPublic))
 void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, bool effect, corvane::String* text,
                        corvane::Array<HintExtraTarget*>* extraTargets, bool textPosition, float margin)
 {

@@ -2,7 +2,6 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
-#include "Platform/Corvane/System/GenericList.h"
 
 namespace corvane
 {
@@ -36,11 +35,6 @@ public:
     corvane::String* text = nullptr;
     // The size of the pointer the guided steps ask for.
     float size = 0.0f;
-    // The pointer's second style flag, further elements pointed at with the target, and whether a
-    // panel holds the text.
-    bool secondFlag = false;
-    System::Collections::Generic::List<KestrumEngine::RectTransform*>* furtherTargets = nullptr;
-    bool panel = false;
     float margin = 0.0f;
     bool effect = false;
     corvane::Array<HintExtraTarget*>* extraTargets = nullptr;
@@ -61,10 +55,6 @@ public:
     static void Hide();
     static HintRequest* get_Pending() { return pending; }
 
-    // The same with every style flag, further targets (or null) and the text's panel.
-    static void Show(KestrumEngine::RectTransform* target, bool square, bool secondFlag, corvane::String* text,
-                     System::Collections::Generic::List<KestrumEngine::RectTransform*>* furtherTargets, bool panel,
-                     float size);
     // Whether a hint is asked for now.
     static bool get_Exists() { return pending != nullptr; }
 
