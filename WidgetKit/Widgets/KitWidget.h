@@ -70,7 +70,7 @@ class KitWidget : public KitRect
     corvane::Array<KestrumEngine::Vector3>* WorldCornerPoints();
     corvane::Array<KestrumEngine::Vector3>* get_cornersWorld() override { return WorldCornerPoints(); }
     // Left, bottom, right and top of the drawn part in local pixels.
-    KestrumEngine::Vector4 DrawRect();
+    virtual KestrumEngine::Vector4 DrawRect();
     // Marks the widget changed while it is enabled on an active object.
     virtual void NoteChange(bool alphaChanged);
     virtual void SnapToPixels();
