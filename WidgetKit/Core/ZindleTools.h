@@ -11,6 +11,8 @@
 namespace KestrumEngine
 {
 class Behaviour;
+class BoxCollider;
+class BoxCollider2D;
 class Camera;
 class GameObject;
 class Object;
@@ -59,6 +61,18 @@ class ZindleTools : public corvane::Object
     // Sorted by depth (stable), then numbered from 0 with equal depths kept equal.
     static void RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets);
     static void RenumberWidgetDepths(KestrumEngine::GameObject* object);
+
+    // Trigger colliders that follow a widget, so the event camera can pick it.
+    // Sizes the object's box collider (3D, else 2D); without any collider adds a trigger box of
+    // the kind the layer's event camera picks with and lets it follow the widget's size. An object
+    // with another kind of 3D collider is left alone.
+    static void EnsureWidgetCollider(KestrumEngine::GameObject* object, bool includeInactive = false);
+    // To the widget's drawn part (its rectangle when the whole of it is drawn); without a widget,
+    // to the bounds of the widgets below.
+    static void FitWidgetCollider(KestrumEngine::BoxCollider* box, bool includeInactive);
+    // To the widget's rectangle; without a widget, to the bounds of the widgets below.
+    static void FitWidgetCollider(KestrumEngine::BoxCollider2D* box, bool includeInactive);
+    static void FitWidgetCollider(KestrumEngine::GameObject* object, bool includeInactive = false);
 
     // Files in the persistent data folder, under plain file names only.
     static bool get_canUseFiles();
