@@ -18,6 +18,8 @@ class GameObject;
 class Object;
 class Transform;
 }
+class KitAtlas;
+class KitSprite;
 class KitWidget;
 
 // The widget kit's static tools: cameras, activation and camera geometry; small files in the
@@ -47,10 +49,36 @@ class ZindleTools : public corvane::Object
     static void ActivateTree(KestrumEngine::Transform* transform, bool compatibilityMode);
     static void ActivateTree(KestrumEngine::Transform* transform) { ActivateTree(transform, false); }
     static void DeactivateTree(KestrumEngine::Transform* transform);
-    static void SetTreeActive(KestrumEngine::GameObject* object, bool state);
+    // Activating also puts the widgets below back into their panels.
+    static void SetTreeActive(KestrumEngine::GameObject* object, bool state, bool compatibilityMode = true);
+    static void ReattachWidgets(KestrumEngine::Transform* transform);
     // At the end of the frame while the game runs, at once otherwise.
     static void DestroyEditorAware(KestrumEngine::Object* object);
     static void SetChildrenActive(KestrumEngine::GameObject* object, bool state);
+
+    // Objects and hierarchy.
+    // A new object (or a copy of the prefab) under the parent at its origin, in the parent's layer.
+    static KestrumEngine::GameObject* CreateChild(KestrumEngine::GameObject* parent);
+    static KestrumEngine::GameObject* CreateChild(KestrumEngine::GameObject* parent,
+                                                  KestrumEngine::GameObject* prefab);
+    // A child named after the component type, carrying one (ZindleToolsChildren.h).
+    template<class T>
+    static T* CreateChildWith(KestrumEngine::GameObject* parent);
+    // A 100 x 100 widget child in front of the parent's widgets (ZindleToolsChildren.h).
+    template<class T>
+    static T* AddWidgetChild(KestrumEngine::GameObject* parent);
+    // A sprite child showing the atlas's sprite, sliced when the sprite has a border.
+    static KitSprite* AddAtlasSprite(KestrumEngine::GameObject* object, KitAtlas* atlas, corvane::String* spriteName);
+    static bool IsInHierarchyOf(KestrumEngine::GameObject* parent, KestrumEngine::GameObject* child);
+    static KestrumEngine::GameObject* TopmostObject(KestrumEngine::GameObject* object);
+    // Every object below the transform, not its own.
+    static void SetLayerBelow(KestrumEngine::Transform* transform, int32_t layer);
+    static void SetLayerRecursive(KestrumEngine::GameObject* object, int32_t layer);
+    // At once outside play mode; while playing, an object leaves its parent and goes at the end of
+    // the frame. A transform stands for its object.
+    static void DestroyObject(KestrumEngine::Object* object);
+    static void BroadcastToAll(corvane::String* methodName);
+    static void BroadcastToAll(corvane::String* methodName, corvane::Object* argument);
 
     // Depths.
     // The pick depth of the object's own widget; else the lowest of the enabled widgets below it
@@ -58,9 +86,20 @@ class ZindleTools : public corvane::Object
     static int32_t LowestPickDepth(KestrumEngine::GameObject* object);
     // One above the highest draw depth of the widgets in the object and below it; 0 without any.
     static int32_t NextWidgetDepth(KestrumEngine::GameObject* object);
+    // The same, leaving out the widgets below the object that carry a collider.
+    static int32_t NextWidgetDepth(KestrumEngine::GameObject* object, bool ignoreChildrenWithColliders);
+    // 0 for none; 1 after moving every panel in and below the object's panel; 2 after moving the
+    // widgets in and below the object that belong to the panel above; 0 without either panel.
+    static int32_t ShiftDepth(KestrumEngine::GameObject* object, int32_t amount);
+    static void RaiseToFront(KestrumEngine::GameObject* object);
+    static void SendToBack(KestrumEngine::GameObject* object);
     // Sorted by depth (stable), then numbered from 0 with equal depths kept equal.
     static void RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets);
     static void RenumberWidgetDepths(KestrumEngine::GameObject* object);
+    // Every active widget, every active panel, and both.
+    static void RenumberWidgetDepths();
+    static void RenumberPanelDepths();
+    static void RenumberDepths();
 
     // Trigger colliders that follow a widget, so the event camera can pick it.
     // Sizes the object's box collider (3D, else 2D); without any collider adds a trigger box of
