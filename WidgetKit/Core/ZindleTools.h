@@ -10,6 +10,9 @@
 
 namespace KestrumEngine
 {
+class AudioClip;
+class AudioListener;
+class AudioSource;
 class Behaviour;
 class BoxCollider;
 class BoxCollider2D;
@@ -113,6 +116,22 @@ class ZindleTools : public corvane::Object
     static void FitWidgetCollider(KestrumEngine::BoxCollider2D* box, bool includeInactive);
     static void FitWidgetCollider(KestrumEngine::GameObject* object, bool includeInactive = false);
 
+    // UI sound: one-shot clips through the scene's listener, under a persisted master volume.
+    // Read from the preferences on first use; 1 when never set.
+    static float get_masterVolume();
+    // A change is stored and written to the preferences.
+    static void set_masterVolume(float value);
+    // The source that plays the clip, or none: a repeat of the last clip within 0.1 s of game
+    // time, a volume not above 0.01 or no listener that can play plays nothing.
+    static KestrumEngine::AudioSource* PlayUiSound(KestrumEngine::AudioClip* clip, float volume = 1.0f,
+                                                   float pitch = 1.0f);
+    static inline KestrumEngine::AudioListener* uiListener = nullptr;
+    static inline KestrumEngine::AudioClip* lastSoundClip = nullptr;
+    static inline float lastSoundTime = 0.0f;
+    static inline float masterVolumeValue = 1.0f;
+    // False until the preference has been read.
+    static inline bool masterVolumeLoaded = false;
+
     // Files in the persistent data folder, under plain file names only.
     static bool get_canUseFiles();
     // The engine's platform numbers 3 and 5 have no file access.
@@ -128,6 +147,7 @@ class ZindleTools : public corvane::Object
     static corvane::String* HierarchyPath(KestrumEngine::GameObject* object);
 
 private:
+    static KestrumEngine::AudioListener* FindOrAddListener();
     static corvane::Array<KestrumEngine::Vector3>* SharedPoints();
     static inline corvane::Array<KestrumEngine::Vector3>* s_Points = nullptr;
     static inline KestrumEngine::Vector2 s_ScreenSize{0.0f, 0.0f};
