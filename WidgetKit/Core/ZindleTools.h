@@ -145,6 +145,26 @@ class ZindleTools : public corvane::Object
     static KestrumEngine::Color PremultiplyAlpha(KestrumEngine::Color colour);
     // The object's name after each ancestor's name and a separator; empty for none.
     static corvane::String* HierarchyPath(KestrumEngine::GameObject* object);
+    // Widgets snap to pixels; other objects without a root round their position and scale; then
+    // every child the same way.
+    static void SnapTreeToPixels(KestrumEngine::Transform* transform);
+    // Every rect in and below the object learns that its parent moved.
+    static void NotifyParentChanged(KestrumEngine::GameObject* object);
+    // The type name without the kit's short prefixes, for labels.
+    static corvane::String* ShortTypeName(KestrumEngine::Object* object);
+    // The type name's last part, then the member's name after a separator.
+    static corvane::String* MemberLabel(KestrumEngine::Object* object, corvane::String* memberName);
+    // Edits are undoable and saved only in an editing host; the player records nothing.
+    static void RecordUndo(KestrumEngine::Object*, corvane::String*) {}
+    static void MarkDirty(KestrumEngine::Object*) {}
+    // The text engine's colour and symbol operations, for older callers.
+    static corvane::String* EncodeColor(KestrumEngine::Color colour);
+    static KestrumEngine::Color ParseColor(corvane::String* text, int32_t offset);
+    static corvane::String* StripSymbols(corvane::String* text);
+
+    // The engine's copy buffer, read and written as a text editor pastes and copies.
+    static corvane::String* get_clipboardText();
+    static void set_clipboardText(corvane::String* value);
 
 private:
     static KestrumEngine::AudioListener* FindOrAddListener();
