@@ -22,6 +22,7 @@ class Object;
 class Transform;
 }
 class KitAtlas;
+class KitPanel;
 class KitSprite;
 class KitWidget;
 
@@ -82,6 +83,14 @@ class ZindleTools : public corvane::Object
     static void DestroyObject(KestrumEngine::Object* object);
     static void BroadcastToAll(corvane::String* methodName);
     static void BroadcastToAll(corvane::String* methodName, corvane::Object* argument);
+    // The panel of a UI root for the layer (-1: the UI layer): the root above the transform or the
+    // first one of the layer, made with its event camera and panel when there is none or when its
+    // camera is of the other kind (2D against 3D). A given transform's topmost object is placed
+    // under that panel, or gets a panel of its own when the panel lies inside it.
+    static KitPanel* CreateUiRoot(KestrumEngine::Transform* transform, bool advanced3D, int32_t layer);
+    static KitPanel* CreateUiRoot(bool advanced3D, int32_t layer = -1) { return CreateUiRoot(nullptr, advanced3D, layer); }
+    // Wakes, starts and lays out the widgets and panels of the hierarchy at once, parents first.
+    static void RunLifecycleNow(KestrumEngine::GameObject* object);
 
     // Depths.
     // The pick depth of the object's own widget; else the lowest of the enabled widgets below it
