@@ -58,6 +58,8 @@ TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
+        if (*shot.environment != '\0')
+            EXPECT_NE(run.output.find("Creating OpenGL ES 2"), std::string::npos) << run.output;
         for (const char* unwanted : {"rror", "xception", "could not be loaded"})
             EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
         RGBA8Image frame;
