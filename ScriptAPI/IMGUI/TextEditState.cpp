@@ -23,7 +23,7 @@ void TextEditState::set_text(corvane::String* value)
 
 void TextEditState::Paste()
 {
-    set_text(KS_INTERNAL_CALL("KestrumEngine.GUIUtility::get_systemCopyBuffer()", corvane::String*())());
+    set_text(KS_INTERNAL_CALL("KestrumEngine.GUIUtility::get_systemCopyBuffer()", corvane::String * ())());
 }
 
 void TextEditState::Copy()

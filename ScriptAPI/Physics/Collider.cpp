@@ -65,7 +65,8 @@ void BoxCollider::set_center(Vector3 value)
 Vector3 BoxCollider::get_size()
 {
     Vector3 size{};
-    KS_INTERNAL_CALL("KestrumEngine.BoxCollider::INTERNAL_get_size(KestrumEngine.Vector3&)", void(BoxCollider*, Vector3*))
+    KS_INTERNAL_CALL("KestrumEngine.BoxCollider::INTERNAL_get_size(KestrumEngine.Vector3&)",
+                     void(BoxCollider*, Vector3*))
     (this, &size);
     return size;
 }
@@ -92,8 +93,7 @@ void SphereCollider::set_radius(float value)
 
 CORVANE_DEFINE_CLASS(Collider, KestrumEngineAssembly, "KestrumEngine", "Collider", corvane::kClassPublic,
                      CORVANE_METHOD(get_enabled), CORVANE_METHOD(set_enabled), CORVANE_METHOD(get_attachedRigidbody),
-                     CORVANE_METHOD(get_isTrigger), CORVANE_METHOD(set_isTrigger),
-                     CORVANE_METHOD(ClosestPointOnBounds),
+                     CORVANE_METHOD(get_isTrigger), CORVANE_METHOD(set_isTrigger), CORVANE_METHOD(ClosestPointOnBounds),
                      CORVANE_METHOD(INTERNAL_CALL_ClosestPointOnBounds))
 CORVANE_DEFINE_CLASS(BoxCollider, KestrumEngineAssembly, "KestrumEngine", "BoxCollider",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_center),

@@ -52,9 +52,10 @@ TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
         SCOPED_TRACE(shot.name);
         const std::string events = WriteEventScript(folder, std::string(shot.name) + ".txt", DragScript(shot.release));
         const std::string path = folder.Path() + "/" + shot.name + ".png";
-        const ProgramRun run = RunPlayer(data, "-headless -frames " + std::to_string(shot.frames) + " -events '" +
-                                                   events + "' -screenshot '" + path + "'",
-                                       shot.environment);
+        const ProgramRun run = RunPlayer(data,
+                                         "-headless -frames " + std::to_string(shot.frames) + " -events '" + events +
+                                             "' -screenshot '" + path + "'",
+                                         shot.environment);
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -63,8 +63,7 @@ class ZindleTools : public corvane::Object
     // Objects and hierarchy.
     // A new object (or a copy of the prefab) under the parent at its origin, in the parent's layer.
     static KestrumEngine::GameObject* CreateChild(KestrumEngine::GameObject* parent);
-    static KestrumEngine::GameObject* CreateChild(KestrumEngine::GameObject* parent,
-                                                  KestrumEngine::GameObject* prefab);
+    static KestrumEngine::GameObject* CreateChild(KestrumEngine::GameObject* parent, KestrumEngine::GameObject* prefab);
     // A child named after the component type, carrying one (ZindleToolsChildren.h).
     template<class T>
     static T* CreateChildWith(KestrumEngine::GameObject* parent);
@@ -88,7 +87,10 @@ class ZindleTools : public corvane::Object
     // camera is of the other kind (2D against 3D). A given transform's topmost object is placed
     // under that panel, or gets a panel of its own when the panel lies inside it.
     static KitPanel* CreateUiRoot(KestrumEngine::Transform* transform, bool advanced3D, int32_t layer);
-    static KitPanel* CreateUiRoot(bool advanced3D, int32_t layer = -1) { return CreateUiRoot(nullptr, advanced3D, layer); }
+    static KitPanel* CreateUiRoot(bool advanced3D, int32_t layer = -1)
+    {
+        return CreateUiRoot(nullptr, advanced3D, layer);
+    }
     // Wakes, starts and lays out the widgets and panels of the hierarchy at once, parents first.
     static void RunLifecycleNow(KestrumEngine::GameObject* object);
 

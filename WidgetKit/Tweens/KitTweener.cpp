@@ -227,7 +227,8 @@ void KitTweener::NotifyFinished()
 
 CORVANE_DEFINE_CLASS(KitTweener, WidgetKitAssembly, "", "KitTweener", corvane::kClassPublic | corvane::kClassAbstract,
                      CORVANE_FIELD(easing, corvane::kFieldPublic), CORVANE_FIELD(repeatMode, corvane::kFieldPublic),
-                     CORVANE_FIELD(shapeCurve, corvane::kFieldPublic), CORVANE_FIELD(unscaledTime, corvane::kFieldPublic),
+                     CORVANE_FIELD(shapeCurve, corvane::kFieldPublic),
+                     CORVANE_FIELD(unscaledTime, corvane::kFieldPublic),
                      CORVANE_FIELD(startDelay, corvane::kFieldPublic), CORVANE_FIELD(length, corvane::kFieldPublic),
                      CORVANE_FIELD(sharperEasing, corvane::kFieldPublic), CORVANE_FIELD(groupId, corvane::kFieldPublic),
                      CORVANE_FIELD(finishedCallbacks, corvane::kFieldPublic),

@@ -47,8 +47,9 @@ bool KitCenterOnChild::FindScrollView()
         return false;
     }
     hostScrollView->centering = this;
-    auto* handler = static_cast<System::Action*>(System::MulticastDelegate::New(
-        corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<KitCenterOnChild>().FindMethod("HandleDragFinished", 0)));
+    auto* handler = static_cast<System::Action*>(
+        System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this,
+                                       *corvane::ClassOf<KitCenterOnChild>().FindMethod("HandleDragFinished", 0)));
     KitCentringHookInto(hostScrollView->onDragComplete, handler);
     for (KitProgressBar* bar : {hostScrollView->horizontalBar, hostScrollView->verticalBar})
     {

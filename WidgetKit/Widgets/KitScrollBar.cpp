@@ -104,11 +104,9 @@ constexpr const char* kValueObsolete = "Use 'value' instead";
 
 using corvane::Attribute;
 
-CORVANE_DEFINE_CLASS(KitScrollBar, WidgetKitAssembly, "", "KitScrollBar", corvane::kClassPublic,
-                     CORVANE_FIELD(barLength, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyScroll, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyBarAxis, corvane::kFieldPublic),
-                     CORVANE_METHOD(get_scrollValue)
-                         .With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)),
-                     CORVANE_METHOD(set_scrollValue)
-                         .With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)))
+CORVANE_DEFINE_CLASS(
+    KitScrollBar, WidgetKitAssembly, "", "KitScrollBar", corvane::kClassPublic,
+    CORVANE_FIELD(barLength, corvane::kFieldPublic), CORVANE_FIELD(legacyScroll, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyBarAxis, corvane::kFieldPublic),
+    CORVANE_METHOD(get_scrollValue).With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)),
+    CORVANE_METHOD(set_scrollValue).With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)))

@@ -1,7 +1,7 @@
 #include "WidgetKit/Widgets/KitSlider.h"
 
-#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider.h"
@@ -149,18 +149,13 @@ constexpr const char* kInvertedObsolete = "Use 'fillDirection' instead";
 
 using kit_slider_obsolete::Attribute;
 
-CORVANE_DEFINE_CLASS(KitSlider, WidgetKitAssembly, "", "KitSlider", corvane::kClassPublic,
-                     CORVANE_FIELD(legacyFillObject, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyValue, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyAxis, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyReversed, corvane::kFieldPublic), CORVANE_METHOD(OnTrackPressed),
-                     CORVANE_METHOD(OnTrackDragged), CORVANE_METHOD(OnHandlePressed), CORVANE_METHOD(OnHandleDragged),
-                     CORVANE_METHOD(HandleKey), CORVANE_METHOD(OnKeyPress),
-                     CORVANE_METHOD(get_sliderValue)
-                         .With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kValueObsolete)),
-                     CORVANE_METHOD(set_sliderValue)
-                         .With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kValueObsolete)),
-                     CORVANE_METHOD(get_inverted)
-                         .With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)),
-                     CORVANE_METHOD(set_inverted)
-                         .With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)))
+CORVANE_DEFINE_CLASS(
+    KitSlider, WidgetKitAssembly, "", "KitSlider", corvane::kClassPublic,
+    CORVANE_FIELD(legacyFillObject, corvane::kFieldPublic), CORVANE_FIELD(legacyValue, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyAxis, corvane::kFieldPublic), CORVANE_FIELD(legacyReversed, corvane::kFieldPublic),
+    CORVANE_METHOD(OnTrackPressed), CORVANE_METHOD(OnTrackDragged), CORVANE_METHOD(OnHandlePressed),
+    CORVANE_METHOD(OnHandleDragged), CORVANE_METHOD(HandleKey), CORVANE_METHOD(OnKeyPress),
+    CORVANE_METHOD(get_sliderValue).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kValueObsolete)),
+    CORVANE_METHOD(set_sliderValue).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kValueObsolete)),
+    CORVANE_METHOD(get_inverted).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)),
+    CORVANE_METHOD(set_inverted).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)))

@@ -222,7 +222,8 @@ Vector4 KitSprite::DrawRect()
         y0 += sy * static_cast<float>(flipY ? top : bottom);
         y1 -= sy * static_cast<float>(flipY ? bottom : top);
     }
-    const Vector4 border = KitAlive(sourceAtlas) ? get_borderInsets() * get_pixelScale() : Vector4(0.0f, 0.0f, 0.0f, 0.0f);
+    const Vector4 border =
+        KitAlive(sourceAtlas) ? get_borderInsets() * get_pixelScale() : Vector4(0.0f, 0.0f, 0.0f, 0.0f);
     const float bw = border.x + border.z;
     const float bh = border.y + border.w;
     return {Mathf::Lerp(x0, x1 - bw, drawFraction.x), Mathf::Lerp(y0, y1 - bh, drawFraction.y),

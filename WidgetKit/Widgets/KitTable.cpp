@@ -214,8 +214,7 @@ CORVANE_DEFINE_CLASS(KitTable, WidgetKitAssembly, "", "KitTable", corvane::kClas
                      CORVANE_FIELD(skipInactive, corvane::kFieldPublic),
                      CORVANE_FIELD(stayInPanel, corvane::kFieldPublic), CORVANE_FIELD(spacing, corvane::kFieldPublic),
                      CORVANE_FIELD(onLaidOut, corvane::kFieldPublic), CORVANE_FIELD(customOrder, corvane::kFieldPublic),
-                     CORVANE_FIELD(hostPanel, corvane::kFieldPublic),
-                     CORVANE_FIELD(initialised, corvane::kFieldPublic),
+                     CORVANE_FIELD(hostPanel, corvane::kFieldPublic), CORVANE_FIELD(initialised, corvane::kFieldPublic),
                      CORVANE_FIELD(layoutPending, corvane::kFieldPublic), CORVANE_METHOD(CollectChildren),
                      CORVANE_METHOD(Prepare), CORVANE_METHOD(LayOut), CORVANE_METHOD(Start, corvane::kMethodPrivate),
                      CORVANE_METHOD(Update, corvane::kMethodPrivate))

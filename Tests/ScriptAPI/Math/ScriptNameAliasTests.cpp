@@ -52,9 +52,10 @@ TEST_F(ScriptNameAliasTest, OtherNamesAnswerAsTheOperationsTheyStandFor)
     Ray ray(Vector3(1.0f, 2.0f, 3.0f), Vector3(0.0f, 0.0f, 2.0f));
     ExpectSameVector(ray.PointAt(2.5f), ray.GetPoint(2.5f));
 
-    Matrix4x4 trs = Matrix4x4::TRS(Vector3(1.0f, 2.0f, 3.0f), Quaternion::Euler(0.0f, 90.0f, 0.0f),
-                                   Vector3(2.0f, 2.0f, 2.0f));
-    ExpectSameVector(trs.MultiplyPointAffine(Vector3(1.0f, 0.0f, 0.0f)), trs.MultiplyPoint3x4(Vector3(1.0f, 0.0f, 0.0f)));
+    Matrix4x4 trs =
+        Matrix4x4::TRS(Vector3(1.0f, 2.0f, 3.0f), Quaternion::Euler(0.0f, 90.0f, 0.0f), Vector3(2.0f, 2.0f, 2.0f));
+    ExpectSameVector(trs.MultiplyPointAffine(Vector3(1.0f, 0.0f, 0.0f)),
+                     trs.MultiplyPoint3x4(Vector3(1.0f, 0.0f, 0.0f)));
 
     Quaternion turn = Quaternion::Euler(10.0f, 200.0f, 30.0f);
     ExpectSameVector(turn.get_eulerDegrees(), turn.get_eulerAngles());

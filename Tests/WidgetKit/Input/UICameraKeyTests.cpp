@@ -57,8 +57,8 @@ protected:
     template<class D>
     static D* Query(ScriptedKeys* keys, const char* method)
     {
-        return static_cast<D*>(System::MulticastDelegate::New(
-            corvane::ClassOf<D>(), keys, *corvane::ClassOf<ScriptedKeys>().FindMethod(method, 1)));
+        return static_cast<D*>(System::MulticastDelegate::New(corvane::ClassOf<D>(), keys,
+                                                              *corvane::ClassOf<ScriptedKeys>().FindMethod(method, 1)));
     }
     static void ClearKeys()
     {
@@ -91,7 +91,13 @@ TEST_F(UICameraKeyTest, KeysAndSticksReachTheSelection)
         {"escape without the mouse", false, false, {27}, {}, 0.0f, 0.0f, {"A:key(27)"}},
         {"the second cancel key still sends escape", false, false, {331}, {}, 0.0f, 0.0f, {"A:key(27)"}},
         {"escape with the mouse deselects and sends no key", true, false, {27}, {}, 0.0f, 0.0f, {"A:select(false)"}},
-        {"submit down and up in one frame press and click", false, false, {13}, {13}, 0.0f, 0.0f,
+        {"submit down and up in one frame press and click",
+         false,
+         false,
+         {13},
+         {13},
+         0.0f,
+         0.0f,
          {"A:press(true)", "A:press(false)", "A:click()"}},
         {"a stick below the threshold does nothing", false, false, {}, {}, 0.7f, 0.0f, {}},
         {"a vertical stick step blocks the horizontal one", false, false, {}, {}, 0.9f, -0.9f, {"A:key(273)"}},

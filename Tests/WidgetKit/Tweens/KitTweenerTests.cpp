@@ -254,10 +254,10 @@ TEST_F(KitTweenerTest, ACallbackRemovedDuringACompletionIsNeitherRunLaterNorAdde
 
 namespace kit_tweener_shape_tests
 {
-using kit_tweener_tests::Finisher;
-using kit_tweener_tests::NotingTween;
 using KestrumEngine::AnimationCurve;
 using KestrumEngine::Keyframe;
+using kit_tweener_tests::Finisher;
+using kit_tweener_tests::NotingTween;
 
 TEST_F(KitTweenerTest, TheShapeCurveBendsTheEasedProgressAndStartsStraight)
 {
