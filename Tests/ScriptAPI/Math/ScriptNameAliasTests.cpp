@@ -37,13 +37,11 @@ TEST_F(ScriptNameAliasTest, OtherNamesAnswerAsTheOperationsTheyStandFor)
         EXPECT_EQ(Mathf::Saturate(f), Mathf::Clamp01(f));
     }
 
-    Bounds grown;
-    Bounds encapsulated;
+    Bounds grown(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+    Bounds encapsulated = grown;
     grown.GrowToInclude(Vector3(2.0f, -1.0f, 4.0f));
     encapsulated.Encapsulate(Vector3(2.0f, -1.0f, 4.0f));
-    Bounds other;
-    other.set_center(Vector3(-3.0f, 0.0f, 0.0f));
-    other.set_extents(Vector3(1.0f, 1.0f, 1.0f));
+    const Bounds other(Vector3(-3.0f, 0.0f, 0.0f), Vector3(2.0f, 2.0f, 2.0f));
     grown.GrowToInclude(other);
     encapsulated.Encapsulate(other);
     ExpectSameVector(grown.get_min(), encapsulated.get_min());

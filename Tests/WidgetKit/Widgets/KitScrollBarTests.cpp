@@ -1,8 +1,7 @@
-#include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Widgets/KitScrollBar.h"
@@ -263,16 +262,6 @@ namespace kit_scroll_bar_key_tests
 {
 using KestrumEngine::Vector3;
 
-std::string KitBarObsoleteText(const corvane::Class& type, const char* name, int parameters)
-{
-    const corvane::Method* method = type.FindMethod(name, parameters);
-    if (method == nullptr)
-        return "missing";
-    auto* mark = static_cast<System::ObsoleteAttribute*>(
-        corvane::GetCustomAttribute(method->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
-    return mark != nullptr && mark->get_Message() != nullptr ? mark->get_Message()->ToUtf8() : "none";
-}
-
 TEST_F(KitScrollBarTest, TheEventCamerasKeyEventStepsASelectedSlider)
 {
     NewEventCamera("Camera", 0.0f);
@@ -305,8 +294,9 @@ TEST_F(KitScrollBarTest, TheOldValueAndDirectionNamesForwardAndCarryTheirTexts)
     EXPECT_FLOAT_EQ(bar->get_scrollValue(), 0.6f);
 
     const corvane::Class& sliderClass = corvane::ClassOf<KitSlider>();
-    EXPECT_EQ(KitBarObsoleteText(sliderClass, "set_sliderValue", 1), "Use 'value' instead");
-    EXPECT_EQ(KitBarObsoleteText(sliderClass, "get_inverted", 0), "Use 'fillDirection' instead");
-    EXPECT_EQ(KitBarObsoleteText(corvane::ClassOf<KitScrollBar>(), "get_scrollValue", 0), "Use 'value' instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(sliderClass, "set_sliderValue", 1), "Use 'value' instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(sliderClass, "get_inverted", 0), "Use 'fillDirection' instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(corvane::ClassOf<KitScrollBar>(), "get_scrollValue", 0),
+              "Use 'value' instead");
 }
 }

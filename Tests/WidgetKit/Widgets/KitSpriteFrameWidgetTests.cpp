@@ -1,11 +1,10 @@
 // What the sprite widget makes of its frame: trim and odd sizes in the drawn part, the minimum and
 // snapped sizes, frame assignment; the button's sprite per state and the frame assigner.
 
-#include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitButton.h"
@@ -184,12 +183,8 @@ TEST_F(KitSpriteFrameWidgetTest, AnOlderSpriteWithoutItsCentreFlagDrawsNoCentre)
     EXPECT_FALSE(sprite->get_fillCenter());
     sprite->set_fillCenter(true);
     EXPECT_EQ(sprite->centerType, 1);
-    const corvane::Method* method = corvane::ClassOf<KitSprite>().FindMethod("set_fillCenter", 1);
-    ASSERT_NE(method, nullptr);
-    auto* mark = static_cast<System::ObsoleteAttribute*>(
-        corvane::GetCustomAttribute(method->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
-    ASSERT_NE(mark, nullptr);
-    EXPECT_EQ(mark->get_Message()->ToUtf8(), "Use 'centerType' instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(corvane::ClassOf<KitSprite>(), "set_fillCenter", 1),
+              "Use 'centerType' instead");
 }
 
 TEST_F(KitSpriteFrameWidgetTest, AButtonShowsItsStateSpritesAndKeepsTheShownOneForEmptyNames)
