@@ -60,7 +60,9 @@ TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
         if (*shot.environment != '\0')
+        {
             EXPECT_NE(run.output.find("Creating OpenGL ES 2"), std::string::npos) << run.output;
+        }
         for (const char* unwanted : {"rror", "xception", "could not be loaded"})
             EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
         RGBA8Image frame;
@@ -76,8 +78,10 @@ TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
         EXPECT_NE(pixel(512, 400), clear) << "rows fill the middle of the window";
         EXPECT_EQ(pixel(512, 620), clear) << "nothing is drawn below the window";
         if (shot.release)
+        {
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + shot.name + ".png", shot.name,
                                       GoldenRule::kFiltered));
+        }
     }
 }
 }
