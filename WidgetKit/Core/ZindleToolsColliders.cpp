@@ -15,6 +15,16 @@ using KestrumEngine::Vector2;
 using KestrumEngine::Vector3;
 using KestrumEngine::Vector4;
 
+namespace
+{
+// Without a widget of its own, a collider covers the widgets below its object.
+KestrumEngine::Bounds BoundsBelow(KestrumEngine::Component* collider, bool includeInactive)
+{
+    KestrumEngine::Transform* transform = collider->get_transform();
+    return KitMath::LocalWidgetBounds(transform, transform, includeInactive);
+}
+}
+
 void ZindleTools::EnsureWidgetCollider(GameObject* object, bool includeInactive)
 {
     if (!KitAlive(object))
@@ -58,8 +68,7 @@ void ZindleTools::FitWidgetCollider(BoxCollider* box, bool includeInactive)
     KitWidget* widget = box->GetComponent<KitWidget>();
     if (!KitAlive(widget))
     {
-        KestrumEngine::Transform* transform = box->get_transform();
-        const KestrumEngine::Bounds bounds = KitMath::LocalWidgetBounds(transform, transform, includeInactive);
+        const KestrumEngine::Bounds bounds = BoundsBelow(box, includeInactive);
         const Vector3 size = bounds.get_size();
         box->set_center(bounds.get_center());
         box->set_size(Vector3(size.x, size.y, 0.0f));
@@ -88,8 +97,7 @@ void ZindleTools::FitWidgetCollider(BoxCollider2D* box, bool includeInactive)
     KitWidget* widget = box->GetComponent<KitWidget>();
     if (!KitAlive(widget))
     {
-        KestrumEngine::Transform* transform = box->get_transform();
-        const KestrumEngine::Bounds bounds = KitMath::LocalWidgetBounds(transform, transform, includeInactive);
+        const KestrumEngine::Bounds bounds = BoundsBelow(box, includeInactive);
         const Vector3 centre = bounds.get_center();
         const Vector3 size = bounds.get_size();
         box->set_offset(Vector2(centre.x, centre.y));

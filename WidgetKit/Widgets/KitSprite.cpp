@@ -161,28 +161,25 @@ int32_t KitSpriteEvenUp(int32_t pixels)
 }
 }
 
-int32_t KitSprite::get_minimumWidth()
+int32_t KitSprite::BorderedMinimum(int32_t basic, bool vertical)
 {
-    const int32_t basic = KitBasicSprite::get_minimumWidth();
     if (!KitSpriteUsesBorders(get_drawMode()))
         return basic;
     const Vector4 border = get_borderInsets() * get_pixelScale();
-    int32_t minimum = Mathf::RoundToInt(border.x + border.z);
+    int32_t minimum = Mathf::RoundToInt(vertical ? border.y + border.w : border.x + border.z);
     if (KitSpriteFrame* frame = GetSpriteData(); frame != nullptr)
-        minimum += frame->trimLeft + frame->trimRight;
+        minimum += vertical ? frame->trimTop + frame->trimBottom : frame->trimLeft + frame->trimRight;
     return Mathf::Max(basic, KitSpriteEvenUp(minimum));
+}
+
+int32_t KitSprite::get_minimumWidth()
+{
+    return BorderedMinimum(KitBasicSprite::get_minimumWidth(), false);
 }
 
 int32_t KitSprite::get_minimumHeight()
 {
-    const int32_t basic = KitBasicSprite::get_minimumHeight();
-    if (!KitSpriteUsesBorders(get_drawMode()))
-        return basic;
-    const Vector4 border = get_borderInsets() * get_pixelScale();
-    int32_t minimum = Mathf::RoundToInt(border.y + border.w);
-    if (KitSpriteFrame* frame = GetSpriteData(); frame != nullptr)
-        minimum += frame->trimTop + frame->trimBottom;
-    return Mathf::Max(basic, KitSpriteEvenUp(minimum));
+    return BorderedMinimum(KitBasicSprite::get_minimumHeight(), true);
 }
 
 Vector4 KitSprite::DrawRect()

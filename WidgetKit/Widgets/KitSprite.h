@@ -57,4 +57,8 @@ class KitSprite : public KitBasicSprite
     bool legacySolidCentre = true;
     KitSpriteData* spriteCache = nullptr;
     bool spriteChosen = false;
+
+private:
+    // The larger of the basic minimum and the borders and trim along the axis, rounded up to even.
+    int32_t BorderedMinimum(int32_t basic, bool vertical);
 };
