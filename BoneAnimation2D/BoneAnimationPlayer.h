@@ -155,7 +155,8 @@ public:
     void AddClip(KestrumEngine::AnimationClip* clip, corvane::String* name, int32_t firstFrame, int32_t lastFrame,
                  bool addLoopFrame);
     void RemoveClip(KestrumEngine::AnimationClip* clip);
-    // After set-up, as the component starts: clip 0 when the animation component plays by itself.
+    // As the component starts: set-up when nothing ran it yet and there is a rig, then the
+    // playback start, clip 0 when the animation component plays by itself.
     void Start();
     void StartPlayback();
 

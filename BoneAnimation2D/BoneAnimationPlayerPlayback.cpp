@@ -132,8 +132,12 @@ void BoneAnimationPlayer::SetUpClipStates()
     }
 }
 
+// A player given a rig sets up as it starts, unless its owner already did; one without bones
+// only names clips.
 void BoneAnimationPlayer::Start()
 {
+    if (ownTransform == nullptr && bones != nullptr)
+        SetUp();
     StartPlayback();
 }
 
