@@ -7,13 +7,16 @@
 #include "BoneAnimation2D/BoneClipState.h"
 #include "BoneAnimation2D/BoneFrameKey.h"
 #include "BoneAnimation2D/BoneNode.h"
+#include "BoneAnimation2D/BoneTrack.h"
 #include "BoneAnimation2D/ClipData.h"
+#include "BoneAnimation2D/CurveKeyList.h"
 #include "BoneAnimation2D/FrameKeyEvent.h"
 #include "BoneAnimation2D/PlayerClip.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "ScriptAPI/Animation/Animation.h"
@@ -154,27 +157,12 @@ protected:
             System::MulticastDelegate::New(corvane::ClassOf<UserTriggerHandler>(), nullptr,
                                            *corvane::ClassOf<PlaybackTriggerNotes>().FindMethod("OnTrigger", 1))));
     }
-    // The engine's update at that many seconds after the first; the first brings the playing
-    // states onto the test's time line at 0 (playing measures from the engine's clock).
-    void UpdateAt(double seconds)
-    {
-        if (!m_Started)
-        {
-            m_Animation->UpdateAnimation(0.0);
-            for (const char* name : {"idle", "overlay", "walk"})
-                if (::AnimationState* state = m_Animation->GetState(name))
-                    state->SetTime(0.0f);
-            // What that first update passed on its way is not the test's.
-            PlaybackTriggerNotes::s_Heard.clear();
-            m_Started = true;
-        }
-        m_Animation->UpdateAnimation(seconds);
-    }
+    // The engine's update that many seconds after the engine time the clips started playing at.
+    void UpdateAt(double seconds) { m_Animation->UpdateAnimation(GetAnimationTime() + seconds); }
 
     BoneAnimationPlayer* m_Player = nullptr;
     ::Animation* m_Animation = nullptr;
     std::vector<AnimationClip*> m_EngineClips;
-    bool m_Started = false;
 };
 
 TEST_F(BoneClipPlaybackTest, SetUpConfiguresOneStatePerClipAndLogsTheClipWithoutOne)
@@ -272,7 +260,6 @@ TEST_F(BoneClipPlaybackTest, StartPlaysTheFirstClipOnlyWhenTheComponentPlaysByIt
         KestrumEngine::Object::DestroyImmediate(m_Root);
         m_Root = nullptr;
         m_Player = nullptr;
-        m_Started = false;
     }
 }
 
@@ -379,6 +366,73 @@ TEST_F(BoneClipPlaybackTest, BrokenEventsAreOneErrorLineEachAndApplyNothing)
         EXPECT_EQ(ErrorsContaining(row.error), before + 1);
         EXPECT_TRUE((*m_Player->bones)[0]->keyVisible) << "nothing applied";
     }
+}
+
+// A texture key writing new corners and a quarter of the atlas into bone 1's quad.
+void KeyQuarterTexture(FrameKeyEvent* keyed, int32_t bone)
+{
+    BoneFrameKey* key = keyed->GetOrAddKey(bone);
+    key->AddKind(BoneFrameKey::kTexture);
+    key->corners = corvane::Array<KestrumEngine::Vector3>::New(BoneFrameKey::kCornerCount);
+    (*key->corners)[0] = {0.0f, 2.0f, 0.0f};
+    (*key->corners)[1] = {0.0f, 0.0f, 0.0f};
+    (*key->corners)[2] = {2.0f, 0.0f, 0.0f};
+    (*key->corners)[3] = {2.0f, 2.0f, 0.0f};
+    key->uvRect = KestrumEngine::Rect{0.5f, 0.5f, 0.5f, 0.5f};
+}
+
+TEST_F(BoneClipPlaybackTest, PlaybackAppliesEachKeyedFrameToTheArraysAndSubmeshesWhenItIsPassed)
+{
+    MakePlayer({{"idle", 10.0f, 0, 40.0f}});
+    KeyQuarterTexture(AddKeyedFrame(0, 3), 1);
+    AddKeyedFrame(0, 5)->AddHide(0);
+    AddKeyedFrame(0, 8)->AddMaterial(1, 1);
+    SetUpPlayer();
+    m_Player->Play(0);
+    const struct
+    {
+        double seconds;
+        float bone1TopLeftY;
+        float bone1FirstU;
+        std::vector<std::string> submeshes;
+    } rows[] = {
+        {0.2, 1.0f, 0.0f, {"B 2", "A 1 0"}}, // frame 2: as authored, deepest first
+        {0.4, 2.0f, 0.5f, {"B 2", "A 1 0"}}, // frame 4: bone 1's texture
+        {0.6, 2.0f, 0.5f, {"B 2", "A 1"}},   // frame 6: bone 0 hidden
+        {0.9, 2.0f, 0.5f, {"B 2 1"}},        // frame 9: bone 1 on material B
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.seconds);
+        UpdateAt(row.seconds);
+        EXPECT_FLOAT_EQ((*m_Player->vertices)[4].y, row.bone1TopLeftY);
+        EXPECT_FLOAT_EQ((*m_Player->uvs)[4].x, row.bone1FirstU);
+        EXPECT_EQ(SubmeshesOf(m_Player), row.submeshes);
+    }
+    EXPECT_EQ((*m_Player->appliedKeys)[1]->materialIndex, 1) << "the material key is bone 1's last applied";
+}
+
+TEST_F(BoneClipPlaybackTest, ThePlayingClipKeysItsColourUntilItStops)
+{
+    MakePlayer({{"idle", 10.0f, 0, 40.0f}});
+    ClipData* coloured = ClipData::New(Text("idle"));
+    coloured->AddTrack(0);
+    const float red[] = {1.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 5; ++i)
+        (*coloured->tracks->get_Item(0)->GetColorCurves())[i]->AddPoint(0.0f, red[i], 0.0f, 0.0f);
+    PlayerClip* record = PlayerClip::New(coloured);
+    record->frameRate = 10.0f;
+    (*m_Player->clips)[0] = record;
+    SetUpPlayer();
+    m_Player->Play(0);
+    UpdateAt(0.1);
+    m_Player->UpdateColors();
+    EXPECT_EQ(m_Player->dominantClip, 0);
+    EXPECT_EQ((*m_Player->colors)[0], (KestrumEngine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ((*m_Player->colors)[4], (KestrumEngine::Color{1.0f, 1.0f, 1.0f, 1.0f})) << "bone 1 has no track";
+    m_Player->Stop();
+    m_Player->UpdateColors();
+    EXPECT_EQ((*m_Player->colors)[0], (KestrumEngine::Color{1.0f, 1.0f, 1.0f, 1.0f})) << "no clip plays: the base";
 }
 
 TEST_F(BoneClipPlaybackTest, TheDominantClipIsTheHighestPlayingLayerAtItsWrappedFrame)
