@@ -16,6 +16,8 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Physics/Collider.h"
+#include "ScriptAPI/Physics/Collision.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "ScriptAPI/Rendering/SkinnedMeshRenderer.h"
@@ -43,63 +45,9 @@ BoneAnimationPlayer::HandlerList* BoneAnimationPlayer::Listeners()
     return userTriggerListeners;
 }
 
-int32_t BoneAnimationPlayer::GetClipIndex(corvane::String* name)
-{
-    return Clips()->IndexOf(name);
-}
-
 void BoneAnimationPlayer::AddClipName(corvane::String* name)
 {
     Clips()->Add(name);
-}
-
-int32_t BoneAnimationPlayer::GetClipCount()
-{
-    return Clips()->get_Count();
-}
-
-corvane::String* BoneAnimationPlayer::GetClipName(int32_t index)
-{
-    return IsClipIndexValid(index, true) ? Clips()->get_Item(index) : corvane::String::New("");
-}
-
-bool BoneAnimationPlayer::IsClipIndexValid(int32_t index)
-{
-    if (IsClipIndexValid(index, true))
-        return true;
-    KestrumEngine::Debug::LogError(
-        corvane::String::New(("Bone animation player: clip index " + std::to_string(index) +
-                              " is not below the clip count " + std::to_string(GetClipCount()) + "; nothing done")
-                                 .c_str()));
-    return false;
-}
-
-bool BoneAnimationPlayer::IsClipIndexValid(int32_t index, bool)
-{
-    return index >= 0 && index < GetClipCount();
-}
-
-// A clip the player does not have plays nothing.
-void BoneAnimationPlayer::Play(corvane::String* name)
-{
-    Playing()->Clear();
-    if (HasClip(name))
-        Playing()->Add(name);
-}
-
-void BoneAnimationPlayer::CrossFade(corvane::String* name, float)
-{
-    Play(name);
-}
-
-void BoneAnimationPlayer::Stop(corvane::String* name)
-{
-    Playing()->Remove(name);
-}
-
-bool BoneAnimationPlayer::IsPlaying(corvane::String* name)
-{
-    return Playing()->Contains(name);
 }
 
 void BoneAnimationPlayer::AddUserTriggerListener(UserTriggerHandler* handler)
@@ -147,7 +95,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(GetClipName),
     CORVANE_METHOD_NAMED("IsClipIndexValid",
                          static_cast<bool (BoneAnimationPlayer::*)(int32_t)>(&BoneAnimationPlayer::IsClipIndexValid)),
-    CORVANE_METHOD(Play), CORVANE_METHOD(CrossFade), CORVANE_METHOD(Stop), CORVANE_METHOD(IsPlaying),
+    CORVANE_METHOD_NAMED("Play", static_cast<bool (BoneAnimationPlayer::*)(PlayerText*)>(&BoneAnimationPlayer::Play)),
+    CORVANE_METHOD_NAMED(
+        "CrossFade", static_cast<void (BoneAnimationPlayer::*)(PlayerText*, float)>(&BoneAnimationPlayer::CrossFade)),
+    CORVANE_METHOD_NAMED("Stop", static_cast<void (BoneAnimationPlayer::*)(PlayerText*)>(&BoneAnimationPlayer::Stop)),
+    CORVANE_METHOD_NAMED("IsPlaying",
+                         static_cast<bool (BoneAnimationPlayer::*)(PlayerText*)>(&BoneAnimationPlayer::IsPlaying)),
     CORVANE_METHOD(get_playAutomatically), CORVANE_METHOD(set_playAutomatically),
     CORVANE_METHOD(AddUserTriggerListener), CORVANE_METHOD(RemoveUserTriggerListener), CORVANE_METHOD(RaiseUserTrigger),
     CORVANE_METHOD(GetBoneIndex), CORVANE_METHOD(GetDataBoneIndex), CORVANE_METHOD(GetBoneTransform),
@@ -208,7 +161,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(AddBoneTriggerListener), CORVANE_METHOD(RemoveBoneTriggerListener),
     CORVANE_METHOD(AddBoneCollisionListener), CORVANE_METHOD(RemoveBoneCollisionListener),
     CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(OnBoneCollision), CORVANE_METHOD(ApplyColliderKey),
-    CORVANE_FIELD(clips, corvane::kFieldPublic),
+    CORVANE_FIELD(clips, corvane::kFieldPublic), CORVANE_FIELD(animation, corvane::kFieldPublic),
+    CORVANE_FIELD(clipStates, corvane::kFieldPrivate), CORVANE_FIELD(dominantClip, corvane::kFieldPrivate),
+    CORVANE_FIELD(dominantFrame, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(StartPlayback),
+    CORVANE_METHOD(OnFrameKeyEvent), CORVANE_METHOD(ApplyFrameKeyEvent), CORVANE_METHOD(FindDominantClip),
+    CORVANE_METHOD(GetEnumerator),
     CORVANE_METHOD_NAMED("ApplyBoneColor",
                          static_cast<void (BoneAnimationPlayer::*)(int32_t, int32_t, float, KestrumEngine::Color,
                                                                    float)>(&BoneAnimationPlayer::ApplyBoneColor)))

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Rect.h"
@@ -11,6 +12,8 @@
 
 namespace KestrumEngine
 {
+class AnimationClip;
+class AnimationState;
 class Collider;
 class Collision;
 class Material;
@@ -31,8 +34,11 @@ class UserTriggerHandler;
 // The component on the root of a 2D character. It draws every bone as one quad of a single
 // skinned mesh, each quad skinned to its bone's sprite transform, grouped into submeshes by
 // material and ordered back to front by depth, and applies the clips' frame keys to the bones.
-// Clips are known by name; fading is not modelled, so a cross-fade starts the clip at once.
+// Its clips play on the legacy animation component of the same object, one state per clip at the
+// clip's frame rate; the animation events of the keyed frames reach OnFrameKeyEvent.
 // User-trigger listeners are kept once each and hear the clips' user triggers.
+class BoneClipState;
+class BoneClipStateEnumerator;
 class BoneColliderShape;
 class BoneCollisionEvent;
 class BoneCollisionHandler;
@@ -70,6 +76,7 @@ public:
     int32_t GetClipIndex(corvane::String* name);
     bool HasClip(corvane::String* name) { return GetClipIndex(name) != -1; }
     void AddClipName(corvane::String* name);
+    // The animation component's clip count when there is one.
     int32_t GetClipCount();
     // The empty text outside the clips.
     corvane::String* GetClipName(int32_t index);
@@ -77,13 +84,93 @@ public:
     bool IsClipIndexValid(int32_t index);
     bool IsClipIndexValid(int32_t index, bool quiet);
 
-    // Stops every other clip.
-    void Play(corvane::String* name);
-    void CrossFade(corvane::String* name, float fadeLength);
+    // The clip's state; null, with an error line, for a name no clip has or an invalid index.
+    BoneClipState* GetClipState(corvane::String* name);
+    BoneClipState* GetClipState(int32_t index);
+    BoneClipStateEnumerator* GetEnumerator();
+
+    // Playback forwards to the animation component by clip name; the index forms check the index
+    // first (an error line, nothing done, false or null). A player without an animation component
+    // keeps the names it was asked to play, a play stopping every other clip.
+    static constexpr float kDefaultFadeLength = 0.3f;
+    using PlayMode = KestrumEngine::PlayMode;
+    using QueueMode = KestrumEngine::QueueMode;
+    KestrumEngine::AnimationClip* get_clip();
+    void set_clip(KestrumEngine::AnimationClip* value);
+    bool get_playAutomatically();
+    void set_playAutomatically(bool value);
+    int32_t get_wrapMode();
+    void set_wrapMode(int32_t value);
+    bool get_isPlaying();
+    bool get_animatePhysics();
+    void set_animatePhysics(bool value);
+    int32_t get_cullingType();
+    void set_cullingType(int32_t value);
+    bool Play();
+    bool Play(PlayMode mode);
+    bool Play(corvane::String* name);
+    bool Play(corvane::String* name, PlayMode mode);
+    bool Play(int32_t index);
+    bool Play(int32_t index, PlayMode mode);
+    void Stop();
     void Stop(corvane::String* name);
+    void Stop(int32_t index);
+    void Rewind();
+    void Rewind(corvane::String* name);
+    void Rewind(int32_t index);
+    void Sample();
     bool IsPlaying(corvane::String* name);
-    bool get_playAutomatically() { return playAutomatically; }
-    void set_playAutomatically(bool value) { playAutomatically = value; }
+    bool IsPlaying(int32_t index);
+    void CrossFade(corvane::String* name);
+    void CrossFade(corvane::String* name, float fadeLength);
+    void CrossFade(corvane::String* name, float fadeLength, PlayMode mode);
+    void CrossFade(int32_t index);
+    void CrossFade(int32_t index, float fadeLength);
+    void CrossFade(int32_t index, float fadeLength, PlayMode mode);
+    void Blend(corvane::String* name);
+    void Blend(corvane::String* name, float targetWeight);
+    void Blend(corvane::String* name, float targetWeight, float fadeLength);
+    void Blend(int32_t index);
+    void Blend(int32_t index, float targetWeight);
+    void Blend(int32_t index, float targetWeight, float fadeLength);
+    // The queued copy's state, playing at the speed of the clip's own state; null passed on.
+    KestrumEngine::AnimationState* CrossFadeQueued(corvane::String* name);
+    KestrumEngine::AnimationState* CrossFadeQueued(corvane::String* name, float fadeLength);
+    KestrumEngine::AnimationState* CrossFadeQueued(corvane::String* name, float fadeLength, QueueMode queue);
+    KestrumEngine::AnimationState* CrossFadeQueued(corvane::String* name, float fadeLength, QueueMode queue,
+                                                   PlayMode mode);
+    KestrumEngine::AnimationState* CrossFadeQueued(int32_t index);
+    KestrumEngine::AnimationState* CrossFadeQueued(int32_t index, float fadeLength);
+    KestrumEngine::AnimationState* CrossFadeQueued(int32_t index, float fadeLength, QueueMode queue);
+    KestrumEngine::AnimationState* CrossFadeQueued(int32_t index, float fadeLength, QueueMode queue, PlayMode mode);
+    KestrumEngine::AnimationState* PlayQueued(corvane::String* name);
+    KestrumEngine::AnimationState* PlayQueued(corvane::String* name, QueueMode queue);
+    KestrumEngine::AnimationState* PlayQueued(corvane::String* name, QueueMode queue, PlayMode mode);
+    // The two shorter index forms pass the empty name for an index outside the clips, silently.
+    KestrumEngine::AnimationState* PlayQueued(int32_t index);
+    KestrumEngine::AnimationState* PlayQueued(int32_t index, QueueMode queue);
+    KestrumEngine::AnimationState* PlayQueued(int32_t index, QueueMode queue, PlayMode mode);
+    void SyncLayer(int32_t layer);
+    void AddClip(KestrumEngine::AnimationClip* clip, corvane::String* name);
+    void AddClip(KestrumEngine::AnimationClip* clip, corvane::String* name, int32_t firstFrame, int32_t lastFrame,
+                 bool addLoopFrame);
+    void RemoveClip(KestrumEngine::AnimationClip* clip);
+    // As the component starts: set-up when nothing ran it yet and there is a rig, then the
+    // playback start, clip 0 when the animation component plays by itself.
+    void Start();
+    void StartPlayback();
+
+    // Applies the first frame-key event of the clip at that frame as the animation would.
+    void ApplyFrame(corvane::String* clipName, int32_t frame);
+    void ApplyFrame(int32_t clipIndex, int32_t frame);
+    // The receiver of the animation events placed in the clips: the parameter is the index of
+    // the frame-key event to apply. An index outside the events is one error line.
+    void OnFrameKeyEvent(int32_t eventIndex);
+    // Each key reaches its bone unless a clip of a higher layer keyed the bone and still plays.
+    void ApplyFrameKeyEvent(FrameKeyEvent* frameKeyEvent);
+    // The playing clip of the highest layer (ties: the earlier clip) and its frame by its wrap
+    // mode; -1 and -1 when none plays.
+    void FindDominantClip();
 
     // Appends the handler unless the list already holds an equal one.
     void AddUserTriggerListener(UserTriggerHandler* handler);
@@ -195,6 +282,7 @@ public:
 
     // Made by the authoring tool and kept with the player.
     KestrumEngine::SkinnedMeshRenderer* skinnedRenderer = nullptr;
+    KestrumEngine::Animation* animation = nullptr;
     KestrumEngine::Mesh* mesh = nullptr;
     Vector3Array* vertices = nullptr;
     Vector2Array* uvs = nullptr;
@@ -206,6 +294,8 @@ public:
     MaterialArray* submeshMaterials = nullptr;
     // The clips' colour curves per bone, built at set-up.
     corvane::Array<PlayerClip*>* clips = nullptr;
+    // Parallel to the clips, built at set-up; null for a clip the animation lacks.
+    corvane::Array<BoneClipState*>* clipStates = nullptr;
     // The keys of every keyed frame of every clip.
     corvane::Array<FrameKeyEvent*>* frameKeyEvents = nullptr;
     corvane::Array<TextureAtlas*>* atlases = nullptr;
@@ -231,9 +321,22 @@ public:
     // What a colour of weight 0 shows.
     KestrumEngine::Color blendBaseColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool colorUpdatesEnabled = true;
+    // What FindDominantClip found.
+    int32_t dominantClip = -1;
+    float dominantFrame = -1.0f;
 
 private:
     NameList* Clips();
+    bool HasAnimation();
+    // The clips' names: the clip records', or those added by name when there are none.
+    int32_t RecordCount();
+    corvane::String* RecordName(int32_t index);
+    // The clip's name for an index form; false after the error line.
+    bool ClipNameForIndex(int32_t index, corvane::String*& name);
+    KestrumEngine::AnimationState* AtClipSpeed(KestrumEngine::AnimationState* queued, corvane::String* name);
+    void SetUpClipStates();
+    void ApplyUserTrigger(FrameKeyEvent* frameKeyEvent, BoneFrameKey* key, KestrumEngine::AnimationState* state,
+                          corvane::String* clipName);
     NameList* Playing();
     HandlerList* Listeners();
     BoneNode* FindBone(corvane::String* name, const char* action);
@@ -247,7 +350,7 @@ private:
     bool ShowsSwapsOf(int32_t clipIndex);
     bool FindClipForSwap(corvane::String* clipName, int32_t& clipIndex);
     void SetUpColors();
-    // Without a dominant clip: requested colours and flashes only.
+    // With the dominant clip and frame last found.
     void ApplyBoneColor(int32_t dataBone, KestrumEngine::Color color, float weight);
     void StopFlashOf(int32_t dataBone);
     void EnsureDrawLists();

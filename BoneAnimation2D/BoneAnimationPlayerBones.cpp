@@ -1,6 +1,7 @@
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
 #include "BoneAnimation2D/BoneColorUpdater.h"
 #include "BoneAnimation2D/BoneContactEvents.h"
+#include "BoneAnimation2D/BoneDataErrors.h"
 #include "BoneAnimation2D/BoneFrameKey.h"
 #include "BoneAnimation2D/BoneNode.h"
 #include "BoneAnimation2D/PlayerClip.h"
@@ -16,11 +17,6 @@
 
 namespace
 {
-void LogPlayerError(const std::string& message)
-{
-    KestrumEngine::Debug::LogError(corvane::String::New(("Bone animation player: " + message).c_str()));
-}
-
 template<class T>
 bool HoldsFourPerBone(corvane::Array<T>* values, int32_t boneCount)
 {
@@ -33,15 +29,15 @@ bool BoneAnimationPlayer::IsRigConsistent()
 {
     if (bones == nullptr || materials == nullptr || skinnedRenderer == nullptr)
     {
-        LogPlayerError("the rig has no bones, materials or skinned renderer; the character is not drawn");
+        LogBonePlayerError("the rig has no bones, materials or skinned renderer; the character is not drawn");
         return false;
     }
     const int32_t boneCount = bones->get_Length();
     if (!HoldsFourPerBone(vertices, boneCount) || !HoldsFourPerBone(uvs, boneCount) ||
         !HoldsFourPerBone(colors, boneCount))
     {
-        LogPlayerError("the vertex, UV and colour arrays must hold four entries for each of the " +
-                       std::to_string(boneCount) + " bones; the character is not drawn");
+        LogBonePlayerError("the vertex, UV and colour arrays must hold four entries for each of the " +
+                           std::to_string(boneCount) + " bones; the character is not drawn");
         return false;
     }
     std::vector<bool> dataBoneTaken(static_cast<size_t>(boneCount), false);
@@ -53,9 +49,9 @@ bool BoneAnimationPlayer::IsRigConsistent()
         if (!complete || bone->materialIndex < -1 || bone->materialIndex >= materials->get_Length() ||
             bone->dataBoneIndex < 0 || bone->dataBoneIndex >= boneCount || dataBoneTaken[bone->dataBoneIndex])
         {
-            LogPlayerError("bone " + std::to_string(i) +
-                           " is missing or incomplete, or names a material or data bone the rig does not have or "
-                           "another bone has; the character is not drawn");
+            LogBonePlayerError("bone " + std::to_string(i) +
+                               " is missing or incomplete, or names a material or data bone the rig does not have or "
+                               "another bone has; the character is not drawn");
             return false;
         }
         dataBoneTaken[bone->dataBoneIndex] = true;
@@ -86,9 +82,7 @@ void BoneAnimationPlayer::SetUp()
         userTriggerEvent = UserTriggerEvent::New();
     boneTriggerEvent = BoneTriggerEvent::New();
     boneCollisionEvent = BoneCollisionEvent::New();
-    for (int32_t k = 0; clips != nullptr && k < clips->get_Length(); ++k)
-        if ((*clips)[k] != nullptr)
-            (*clips)[k]->BuildCurves();
+    SetUpClipStates();
     rigReady = true;
     SetUpColors();
     EnsureDrawLists();
@@ -99,7 +93,7 @@ void BoneAnimationPlayer::SetUp()
 
 void BoneAnimationPlayer::LogBoneError(const char* action, corvane::String* name)
 {
-    LogPlayerError(std::string(action) + ": no bone is named \"" + (name != nullptr ? name->ToUtf8() : "") + "\"");
+    LogBonePlayerError(std::string(action) + ": no bone is named \"" + (name != nullptr ? name->ToUtf8() : "") + "\"");
 }
 
 BoneNode* BoneAnimationPlayer::FindBone(corvane::String* name, const char* action)
@@ -186,8 +180,8 @@ bool BoneAnimationPlayer::ApplyBoneKey(BoneFrameKey* key)
         return false;
     if (key->boneIndex < 0 || key->boneIndex >= bones->get_Length())
     {
-        LogPlayerError("a frame key names bone " + std::to_string(key->boneIndex) + " of " +
-                       std::to_string(bones->get_Length()) + "; not applied");
+        LogBonePlayerError("a frame key names bone " + std::to_string(key->boneIndex) + " of " +
+                           std::to_string(bones->get_Length()) + "; not applied");
         return false;
     }
     BoneNode* bone = (*bones)[key->boneIndex];
@@ -202,14 +196,14 @@ bool BoneAnimationPlayer::ApplyBoneKey(BoneFrameKey* key)
     const bool setsCorners = setsTexture || key->HasKind(BoneFrameKey::kCorners);
     if (setsMaterial && (key->materialIndex < 0 || key->materialIndex >= materials->get_Length()))
     {
-        LogPlayerError("a frame key of bone " + bone->name->ToUtf8() + " names material " +
-                       std::to_string(key->materialIndex) + " of " + std::to_string(materials->get_Length()) +
-                       "; not applied");
+        LogBonePlayerError("a frame key of bone " + bone->name->ToUtf8() + " names material " +
+                           std::to_string(key->materialIndex) + " of " + std::to_string(materials->get_Length()) +
+                           "; not applied");
         return false;
     }
     if (setsCorners && (key->corners == nullptr || key->corners->get_Length() != BoneFrameKey::kCornerCount))
     {
-        LogPlayerError("a frame key of bone " + bone->name->ToUtf8() + " has no four corners; not applied");
+        LogBonePlayerError("a frame key of bone " + bone->name->ToUtf8() + " has no four corners; not applied");
         return false;
     }
     bool changed = false;

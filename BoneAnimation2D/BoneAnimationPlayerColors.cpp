@@ -42,7 +42,7 @@ void BoneAnimationPlayer::OnDisable()
 
 void BoneAnimationPlayer::ApplyBoneColor(int32_t dataBone, Color color, float weight)
 {
-    ApplyBoneColor(-1, dataBone, -1.0f, color, weight);
+    ApplyBoneColor(dominantClip, dataBone, dominantFrame, color, weight);
 }
 
 void BoneAnimationPlayer::ApplyBoneColor(int32_t clipIndex, int32_t dataBone, float frame, Color color, float weight)
@@ -70,8 +70,10 @@ void BoneAnimationPlayer::ApplyBoneColor(int32_t clipIndex, int32_t dataBone, fl
 void BoneAnimationPlayer::SetBoneColor(corvane::String* boneName, Color color, float weight)
 {
     const int32_t dataBone = GetDataBoneIndex(boneName);
-    if (dataBone != -1 && rigReady)
-        ApplyBoneColor(dataBone, color, weight);
+    if (dataBone == -1 || !rigReady)
+        return;
+    FindDominantClip();
+    ApplyBoneColor(dataBone, color, weight);
 }
 
 // A flash over a running one saves what the bone showed before the first.
@@ -141,6 +143,7 @@ void BoneAnimationPlayer::UpdateColors()
 {
     if (!colorUpdatesEnabled || !rigReady)
         return;
+    FindDominantClip();
     const float step = KestrumEngine::Time::get_deltaTime();
     for (int32_t i = 0; i < colorFlashes->get_Length(); ++i)
     {

@@ -11,3 +11,8 @@ void LogBadDataIndex(const char* what, int32_t index, int32_t count)
                                 " is outside 0.." + std::to_string(count - 1) + "; nothing changed";
     KestrumEngine::Debug::LogError(corvane::String::New(message.c_str()));
 }
+
+void LogBonePlayerError(const std::string& message)
+{
+    KestrumEngine::Debug::LogError(corvane::String::New(("Bone animation player: " + message).c_str()));
+}

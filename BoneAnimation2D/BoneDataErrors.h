@@ -2,6 +2,8 @@
 
 #include "Platform/Corvane/System/GenericList.h"
 
+#include <string>
+
 // Indices read from stored data are checked before every list access: a bad one is one logged
 // error naming what it should have indexed, and the caller changes nothing.
 void LogBadDataIndex(const char* what, int32_t index, int32_t count);
@@ -15,3 +17,6 @@ bool IsIndexOf(System::Collections::Generic::List<T>* list, int32_t index, const
     LogBadDataIndex(what, index, count);
     return false;
 }
+
+// One error line of the bone animation player.
+void LogBonePlayerError(const std::string& message);

@@ -100,22 +100,21 @@ BoneKeyOwner* BoneKeyOwner::New(int32_t boneIndex)
     return made;
 }
 
-CORVANE_DEFINE_CLASS(BoneQuadTriangles, BoneAnimation2DAssembly, "", "BoneQuadTriangles", corvane::kClassPublic,
+CORVANE_DEFINE_CLASS(BoneQuadTriangles, BoneAnimation2DAssembly, "", "BoneQuadTriangles",
+                     corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(quadIndex, corvane::kFieldPublic), CORVANE_FIELD(indices, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(BoneNode, BoneAnimation2DAssembly, "", "BoneNode", corvane::kClassPublic,
-                     CORVANE_FIELD(runtimeIndex, corvane::kFieldPublic),
-                     CORVANE_FIELD(dataBoneIndex, corvane::kFieldPublic), CORVANE_FIELD(name, corvane::kFieldPublic),
-                     CORVANE_FIELD(triangles, corvane::kFieldPublic), CORVANE_FIELD(boneObject, corvane::kFieldPublic),
-                     CORVANE_FIELD(boneTransform, corvane::kFieldPublic),
-                     CORVANE_FIELD(spriteTransform, corvane::kFieldPublic),
-                     CORVANE_FIELD(player, corvane::kFieldPublic), CORVANE_FIELD(colliderRelay, corvane::kFieldPublic),
-                     CORVANE_FIELD(defaultColor, corvane::kFieldPublic), CORVANE_FIELD(visible, corvane::kFieldPublic),
-                     CORVANE_FIELD(keyVisible, corvane::kFieldPublic),
-                     CORVANE_FIELD(materialIndex, corvane::kFieldPublic), CORVANE_FIELD(depth, corvane::kFieldPublic),
-                     CORVANE_METHOD(EnsureColliderRelay), CORVANE_METHOD(AddBoxCollider),
-                     CORVANE_METHOD(AddSphereCollider), CORVANE_METHOD(BindColliderRelay), CORVANE_METHOD(EnableBox),
-                     CORVANE_METHOD(DisableBox), CORVANE_METHOD(EnableSphere), CORVANE_METHOD(DisableSphere),
-                     CORVANE_METHOD(SetTrigger), CORVANE_METHOD(SetLayer))
+CORVANE_DEFINE_CLASS(
+    BoneNode, BoneAnimation2DAssembly, "", "BoneNode", corvane::kClassPublic | corvane::kClassSerializable,
+    CORVANE_FIELD(runtimeIndex, corvane::kFieldPublic), CORVANE_FIELD(dataBoneIndex, corvane::kFieldPublic),
+    CORVANE_FIELD(name, corvane::kFieldPublic), CORVANE_FIELD(triangles, corvane::kFieldPublic),
+    CORVANE_FIELD(boneObject, corvane::kFieldPublic), CORVANE_FIELD(boneTransform, corvane::kFieldPublic),
+    CORVANE_FIELD(spriteTransform, corvane::kFieldPublic), CORVANE_FIELD(player, corvane::kFieldPublic),
+    CORVANE_FIELD(colliderRelay, corvane::kFieldPublic), CORVANE_FIELD(defaultColor, corvane::kFieldPublic),
+    CORVANE_FIELD(visible, corvane::kFieldPublic), CORVANE_FIELD(keyVisible, corvane::kFieldPublic),
+    CORVANE_FIELD(materialIndex, corvane::kFieldPublic), CORVANE_FIELD(depth, corvane::kFieldPublic),
+    CORVANE_METHOD(EnsureColliderRelay), CORVANE_METHOD(AddBoxCollider), CORVANE_METHOD(AddSphereCollider),
+    CORVANE_METHOD(BindColliderRelay), CORVANE_METHOD(EnableBox), CORVANE_METHOD(DisableBox),
+    CORVANE_METHOD(EnableSphere), CORVANE_METHOD(DisableSphere), CORVANE_METHOD(SetTrigger), CORVANE_METHOD(SetLayer))
 CORVANE_DEFINE_CLASS(BoneKeyOwner, BoneAnimation2DAssembly, "", "BoneKeyOwner", corvane::kClassPublic,
                      CORVANE_FIELD(boneIndex, corvane::kFieldPublic), CORVANE_FIELD(clipName, corvane::kFieldPublic),
                      CORVANE_FIELD(layer, corvane::kFieldPublic))

@@ -77,13 +77,14 @@ KeyedBoneColor PlayerClip::GetBoneColor(int32_t dataBoneIndex, float frame)
     return bone->EvaluateColor(frame);
 }
 
-CORVANE_DEFINE_CLASS(PlayerClipBone, BoneAnimation2DAssembly, "", "PlayerClipBone", corvane::kClassPublic,
-                     CORVANE_FIELD(curves, corvane::kFieldPublic), CORVANE_FIELD(dataBoneIndex, corvane::kFieldPublic),
-                     CORVANE_FIELD(mixing, corvane::kFieldPublic), CORVANE_FIELD(hasColor, corvane::kFieldPublic),
-                     CORVANE_FIELD(keyLists, corvane::kFieldPublic), CORVANE_METHOD(BuildCurves))
-CORVANE_DEFINE_CLASS(PlayerClip, BoneAnimation2DAssembly, "", "PlayerClip", corvane::kClassPublic,
-                     CORVANE_FIELD(name, corvane::kFieldPublic), CORVANE_FIELD(frameRate, corvane::kFieldPublic),
-                     CORVANE_FIELD(clipSetting, corvane::kFieldPublic), CORVANE_FIELD(mixing, corvane::kFieldPublic),
-                     CORVANE_FIELD(blendMode, corvane::kFieldPublic), CORVANE_FIELD(layer, corvane::kFieldPublic),
-                     CORVANE_FIELD(weight, corvane::kFieldPublic), CORVANE_FIELD(bones, corvane::kFieldPublic),
+CORVANE_DEFINE_CLASS(PlayerClipBone, BoneAnimation2DAssembly, "", "PlayerClipBone",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(curves, corvane::kFieldPrivate),
+                     CORVANE_FIELD(dataBoneIndex, corvane::kFieldPublic), CORVANE_FIELD(mixing, corvane::kFieldPublic),
+                     CORVANE_FIELD(hasColor, corvane::kFieldPublic), CORVANE_FIELD(keyLists, corvane::kFieldPublic),
                      CORVANE_METHOD(BuildCurves))
+CORVANE_DEFINE_CLASS(PlayerClip, BoneAnimation2DAssembly, "", "PlayerClip",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(name, corvane::kFieldPublic),
+                     CORVANE_FIELD(frameRate, corvane::kFieldPublic), CORVANE_FIELD(clipSetting, corvane::kFieldPublic),
+                     CORVANE_FIELD(mixing, corvane::kFieldPublic), CORVANE_FIELD(blendMode, corvane::kFieldPublic),
+                     CORVANE_FIELD(layer, corvane::kFieldPublic), CORVANE_FIELD(weight, corvane::kFieldPublic),
+                     CORVANE_FIELD(bones, corvane::kFieldPublic), CORVANE_METHOD(BuildCurves))

@@ -7,6 +7,23 @@
 
 namespace KestrumEngine
 {
+class AnimationClip;
+class Transform;
+
+// What a play stops: the states of the clip's layer, or every state.
+enum class PlayMode : int32_t
+{
+    StopSameLayer = 0,
+    StopAll = 4
+};
+
+// When a queued clip starts: once the others have ended, or at once.
+enum class QueueMode : int32_t
+{
+    CompleteOthers = 0,
+    PlayNow = 2
+};
+
 // One clip as a legacy animation component plays it; null once the component dropped it.
 class AnimationState : public TrackedNativeReference
 {
@@ -15,6 +32,28 @@ class AnimationState : public TrackedNativeReference
     float get_weight();
     float get_time();
     corvane::String* get_name();
+
+    // The rest of the state's members, each the engine's.
+    void set_enabled(bool value);
+    void set_weight(float value);
+    int32_t get_wrapMode();
+    void set_wrapMode(int32_t value);
+    void set_time(float value);
+    float get_normalizedTime();
+    void set_normalizedTime(float value);
+    float get_speed();
+    void set_speed(float value);
+    float get_normalizedSpeed();
+    void set_normalizedSpeed(float value);
+    float get_length();
+    int32_t get_layer();
+    void set_layer(int32_t value);
+    AnimationClip* get_clip();
+    void AddMixingTransform(Transform* mix, bool recursive);
+    void RemoveMixingTransform(Transform* mix);
+    void set_name(corvane::String* value);
+    int32_t get_blendMode();
+    void set_blendMode(int32_t value);
 };
 
 // The legacy animation component. Play modes: 0 stops the states of the same layer, 4 all states;
@@ -30,5 +69,36 @@ class Animation : public Behaviour
     bool IsPlaying(corvane::String* name);
     // Null for a name without a state.
     AnimationState* GetState(corvane::String* name);
+
+    // The name of a queued copy of a state is the state's name followed by this.
+    static constexpr char kQueuedCloneSuffix[] = " - Queued Clone";
+
+    // The rest of the component's playback, each the engine's. Queue modes: 0 after the others
+    // end, 2 at once; the queued forms give the queued copy's state.
+    AnimationClip* get_clip();
+    void set_clip(AnimationClip* value);
+    bool get_playAutomatically();
+    void set_playAutomatically(bool value);
+    int32_t get_wrapMode();
+    void set_wrapMode(int32_t value);
+    bool get_animatePhysics();
+    void set_animatePhysics(bool value);
+    int32_t get_cullingType();
+    void set_cullingType(int32_t value);
+    // The default clip.
+    bool Play(int32_t mode);
+    void Stop();
+    void Stop(corvane::String* name);
+    void Rewind();
+    void Rewind(corvane::String* name);
+    void Sample();
+    void Blend(corvane::String* name, float targetWeight, float fadeLength);
+    AnimationState* CrossFadeQueued(corvane::String* name, float fadeLength, int32_t queueMode, int32_t playMode);
+    AnimationState* PlayQueued(corvane::String* name, int32_t queueMode, int32_t playMode);
+    void AddClip(AnimationClip* clip, corvane::String* newName, int32_t firstFrame, int32_t lastFrame,
+                 bool addLoopFrame);
+    void RemoveClip(AnimationClip* clip);
+    int32_t GetClipCount();
+    void SyncLayer(int32_t layer);
 };
 }
