@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,4 +18,5 @@ CORVANE_DEFINE_CLASS(ItemDefinition, GameAssembly, "", "ItemDefinition",
                      CORVANE_FIELD(buyPrice, corvane::kFieldPublic), CORVANE_FIELD(baseValue, corvane::kFieldPublic),
                      CORVANE_FIELD(growth, corvane::kFieldPublic), CORVANE_FIELD(maxLevel, corvane::kFieldPublic),
                      CORVANE_FIELD(nameKey, corvane::kFieldPublic),
-                     CORVANE_FIELD(descriptionKey, corvane::kFieldPublic), CORVANE_METHOD(ValueAt))
+                     CORVANE_FIELD(descriptionKey, corvane::kFieldPublic), CORVANE_FIELD(icon, corvane::kFieldPublic),
+                     CORVANE_METHOD(ValueAt))

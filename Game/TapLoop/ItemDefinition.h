@@ -3,6 +3,11 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
 
+namespace KestrumEngine
+{
+class Sprite;
+}
+
 // What an upgradable item is: its category, the stat it improves, its first price and how its
 // value grows with its level.
 class ItemDefinition : public corvane::Object
@@ -20,4 +25,6 @@ class ItemDefinition : public corvane::Object
     int32_t maxLevel = 0;
     corvane::String* nameKey = nullptr;
     corvane::String* descriptionKey = nullptr;
+    // What its card shows.
+    KestrumEngine::Sprite* icon = nullptr;
 };

@@ -8,7 +8,9 @@
 // - the coin tier popup (Game/CoinTierPopupSample.json): a rise of the coins from tier 0 to 2 shows
 //   its last step, 1K silver coins to one gold coin; its confirm button ends the tier-up;
 // - the error popup (Game/ErrorPopupSample.json): an error raised at start comes up in the popup's
-//   own scene with its message; its close button closes it and releases the input block.
+//   own scene with its message; its close button closes it and releases the input block;
+// - the grant screen (Game/GrantScreenSample.json): 20 of the store currency beside the offer line
+//   this host's store-less purchasing gives; its confirm button grants the amount once.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -68,6 +70,7 @@ const char kShopClicked[] = "TapCounter Tap Counter: tap ";
 const char kChallengeClosed[] = "ChallengeScreenProbe: screen closed";
 const char kTierUpDone[] = "CoinTierProbe: tier-up done";
 const char kPopupClosed[] = "ErrorPopupProbe: closed, input blocks 0";
+const char kGranted[] = "GrantScreenProbe: store currency 20";
 // The sample's first scene holds the local notifications: the launch registers once.
 const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
 const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
@@ -100,6 +103,12 @@ const Sample kSamples[] = {
      {{10, 10, {8, 10, 16}}, {300, 300, {76, 30, 30}}, {440, 478, {63, 158, 86}}},
      {{"on-close", 512, 478, {{kLocalRegistration, 1}, {kRemoteRegistration, 1}, {kPopupClosed, 1}}},
       {"beside-the-panel", 100, 100, {{kLocalRegistration, 1}, {kRemoteRegistration, 1}, {kPopupClosed, 0}}}}},
+    {"Game/GrantScreenSample.json",
+     "grant-screen",
+     "GrantScreenProbe: screen open",
+     // The clear, the panel and the confirm button.
+     {{10, 10, {18, 23, 36}}, {300, 300, {45, 56, 91}}, {430, 498, {63, 158, 86}}},
+     {{"on-confirm", 430, 498, {{kGranted, 1}}}, {"beside-the-panel", 100, 100, {{kGranted, 0}}}}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)
