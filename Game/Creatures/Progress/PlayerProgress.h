@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+class BoostOfferModel;
 class ChallengeModel;
 class ClaimCounters;
 class CollectionStore;
@@ -108,7 +109,8 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(OfflineState, OfflineEarnings, offlineState)                                                                     \
     X(LocalClock, LocalClockModel, localClock)                                                                         \
     X(FirstEvents, FirstEventsModel, firstEvents)                                                                      \
-    X(DailyAdAllowance, DailyAdAllowance, dailyAdAllowance)
+    X(DailyAdAllowance, DailyAdAllowance, dailyAdAllowance)                                                            \
+    X(BoostOffer, BoostOfferModel, boostOffer)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,
