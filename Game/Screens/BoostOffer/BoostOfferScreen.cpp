@@ -69,7 +69,10 @@ void BoostOfferScreen::OnEnable()
 {
     openInstance = this;
     unloadUnusedAssets = false;
-    CloseIfNotReady();
+    // Before its start the screen is not registered with the loader yet: a close then would never
+    // reach the opener. The start makes the same check.
+    if (started)
+        CloseIfNotReady();
     if (cardHandler == nullptr)
     {
         cardHandler = EventSubscription::HandlerOf(corvane::ClassOf<BoostCardEvent>(), this, "OnCardChosen", 1);
@@ -93,6 +96,7 @@ void BoostOfferScreen::OnDisable()
 
 void BoostOfferScreen::OnStart()
 {
+    started = true;
     CloseIfNotReady();
     BoostOfferModel& offer = Offer();
     offer.PrepareOption(offer.get_ChoiceA());
@@ -256,8 +260,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(remainingCounter, corvane::kFieldPublic), CORVANE_FIELD(priceText, corvane::kFieldPublic),
     CORVANE_FIELD(adHint, corvane::kFieldPublic), CORVANE_FIELD(doubleEffectPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(effectParent, corvane::kFieldPublic), CORVANE_FIELD(price, corvane::kFieldPrivate),
-    CORVANE_FIELD(cardHandler, corvane::kFieldPrivate), CORVANE_FIELD(restartHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(openInstance, corvane::kFieldPrivate),
+    CORVANE_FIELD(started, corvane::kFieldPrivate), CORVANE_FIELD(cardHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(restartHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(openInstance, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(firstFrame, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(adCallback, corvane::kFieldPrivate),
     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(CloseIfNotReady),
     CORVANE_METHOD(OnCardChosen), CORVANE_METHOD(BuyDouble), CORVANE_METHOD(OnPurchaseResult), CORVANE_METHOD(WatchAd),

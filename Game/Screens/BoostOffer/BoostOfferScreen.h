@@ -80,6 +80,7 @@ public:
     KestrumEngine::GameObject* doubleEffectPrefab = nullptr;
     KestrumEngine::Transform* effectParent = nullptr;
     int32_t price = kPrice;
+    bool started = false;
     System::MulticastDelegate* cardHandler = nullptr;
     System::MulticastDelegate* restartHandler = nullptr;
 };

@@ -12,7 +12,7 @@
 
 CORVANE_DEFINE_CLASS(boost_offer_tests::BoostNotes, GameAssembly, "Tests", "BoostOfferTestNotes", corvane::kClassPublic,
                      CORVANE_METHOD(OnReady), CORVANE_METHOD(OnEnded), CORVANE_METHOD(OnRestarted),
-                     CORVANE_METHOD(OnChosen))
+                     CORVANE_METHOD(OnChosen), CORVANE_METHOD(OnScreenClosed))
 
 namespace boost_offer_tests
 {

@@ -11,8 +11,8 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
-#include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 #include <deque>
 #include <memory>
@@ -41,6 +41,7 @@ public:
     static void OnReady() { ++s_Ready; }
     static void OnEnded() { ++s_Ended; }
     static void OnRestarted() { ++s_Restarted; }
+    static void OnScreenClosed(bool result) { s_Closed.push_back(result); }
     static void OnChosen(BoostChosenArgs* args)
     {
         s_Chosen.push_back({args->chosenId, args->activeDoubled, args->doubledByAd});
@@ -49,6 +50,7 @@ public:
     {
         s_Ready = s_Ended = s_Restarted = 0;
         s_Chosen.clear();
+        s_Closed.clear();
     }
     template<class Event>
     static Event* Handler(const char* method, int arguments)
@@ -67,6 +69,7 @@ public:
     static inline int s_Ended = 0;
     static inline int s_Restarted = 0;
     static inline std::vector<Chosen> s_Chosen;
+    static inline std::vector<bool> s_Closed;
 };
 
 struct BoostRowSpec
@@ -82,12 +85,12 @@ struct BoostRowSpec
 
 // A running game whose value table gives a first cooldown of 30 s and a regular one of 100 s, with
 // the boost rows a test lays down and a progress whose highest stage is 12 (past the requirement).
-class BoostOfferFixture : public kestrum::test::GameFixture
+class BoostOfferFixture : public kestrum::test::ScreenFixture
 {
 protected:
     void SetUp() override
     {
-        GameFixture::SetUp();
+        ScreenFixture::SetUp();
         s_BoostDraws.clear();
         BoostNotes::Clear();
         BoostOfferModel::OfferReady = BoostNotes::Handler<System::Action>("OnReady", 0);
@@ -121,7 +124,7 @@ protected:
         m_Progress = nullptr;
         m_Model = nullptr;
         m_Installed.reset();
-        GameFixture::TearDown();
+        ScreenFixture::TearDown();
     }
 
     void SetRows(const std::vector<BoostRowSpec>& specs)
