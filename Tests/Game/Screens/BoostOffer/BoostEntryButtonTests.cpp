@@ -31,10 +31,7 @@ protected:
             KestrumEngine::Animator::StringToHash(corvane::String::New(BoostEntryButton::kReadyParameter)));
         return parameter != nullptr && parameter->boolValue;
     }
-    kestrum::test::NotingScreen* OpenWelcomeBack()
-    {
-        return OpenAndArrive(WelcomeBackScreen::kSceneName, nullptr);
-    }
+    kestrum::test::NotingScreen* OpenWelcomeBack() { return OpenAndArrive(WelcomeBackScreen::kSceneName, nullptr); }
     static void RaiseRestarted()
     {
         if (BoostOfferModel::OfferRestarted != nullptr)
