@@ -106,11 +106,10 @@ void TotalDamageCounter::OnDamageChanged(bool withAnimation)
         return;
     corvane::String* delta = NumberFormat::FormatShort(Text_(kShortFormat), difference);
     if (difference > 0.0 && withAnimation)
-    {
         delta = corvane::String::Concat(Text_(kGainPrefix), delta);
-        // The increase animation starts the count from its event.
-        corvane::Required(animator).SetTrigger(Text_(kIncreaseTrigger));
-    }
+    // The increase animation starts the count from its event; without one the count starts now.
+    if (difference > 0.0 && withAnimation && animator != nullptr)
+        animator->SetTrigger(Text_(kIncreaseTrigger));
     else
         StartCountUp();
     if (deltaText != nullptr)
