@@ -7,6 +7,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/BoostOffer/BoostOfferModel.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Stats/HeroKindEntry.h"
 #include "Game/Stats/StatEntry.h"
@@ -77,7 +78,14 @@ float PlayerStats::GetStat(int32_t statId)
             continue;
         value = definition->additive ? value + modifier->get_Value() : value * modifier->get_Value();
     }
-    return value * globalFactor * secondFactor;
+    return value * globalFactor * secondFactor * BoostOfferFactor(statId);
+}
+
+float PlayerStats::BoostOfferFactor(int32_t statId)
+{
+    PlayerProgress* progress = get_Progress();
+    BoostOfferModel* offer = progress != nullptr ? progress->get_BoostOffer() : nullptr;
+    return offer != nullptr ? offer->GetStatFactor(statId) : 1.0f;
 }
 
 float PlayerStats::GetValue(int32_t statId, int32_t mode)

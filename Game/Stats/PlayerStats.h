@@ -50,8 +50,10 @@ public:
     StatEntry* GetEntry(int32_t statId);
     float GetEntryValue(int32_t statId);
     // The base value, then every active modifier of the stat in registration order (added or
-    // multiplied, as its definition says), times the two global factors.
+    // multiplied, as its definition says), times the two global factors and the active boost's.
     float GetStat(int32_t statId);
+    // The boost offer's factor of the stat: 1 without an owner or a boost of that stat.
+    float BoostOfferFactor(int32_t statId);
     float GetStat8() { return GetStat(8); }
     // The stat as a lookup mode reads it: kBaseMode the entry's combined value, kShownMode (the
     // value texts show) GetStat; another mode is a warning and reads as kShownMode.

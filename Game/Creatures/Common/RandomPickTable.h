@@ -41,6 +41,14 @@ class RandomPickRow : public corvane::Object
     float pickValue = 0.0f;
     corvane::String* icon = nullptr;
     int16_t displayFlags = 0;
+    // As a row of the boost offer: the player stat it boosts, and its kind (0 a timed stat boost,
+    // 2 and 3 instant rewards).
+    int32_t statId = 0;
+    int32_t kind = 0;
+
+    // The two style flags of the boost offer's cards are bits 0 and 1 of the display flags.
+    bool get_FirstStyleFlag() { return (displayFlags & 1) != 0; }
+    bool get_SecondStyleFlag() { return (displayFlags & 2) != 0; }
 
     static constexpr char kDurationKey[] = "offer.duration";
     static constexpr char kPermanentKey[] = "offer.lasting";

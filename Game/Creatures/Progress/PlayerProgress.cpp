@@ -26,6 +26,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Screens/BoostOffer/BoostOfferModel.h"
 #include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/DateTimersModel.h"
 #include "Game/Screens/FirstEventsModel.h"
@@ -138,6 +139,7 @@ void PlayerProgress::Build()
     firstEvents = Add(FirstEventsModel::New(progress, passive));
     dailyAdAllowance = Add(FeatureModel::Create<DailyAdAllowance>(progress, passive));
     lastServerTime = Add(FeatureModel::Create<LastServerTimeModel>(progress, passive));
+    boostOffer = Add(BoostOfferModel::New(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+class BoostOfferModel;
 class ChallengeModel;
 class ClaimCounters;
 class CollectionStore;
@@ -111,6 +112,7 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(FirstEvents, FirstEventsModel, firstEvents)                                                                      \
     X(DailyAdAllowance, DailyAdAllowance, dailyAdAllowance)                                                            \
     X(LastServerTime, LastServerTimeModel, lastServerTime)
+    X(BoostOffer, BoostOfferModel, boostOffer)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,

@@ -38,7 +38,9 @@ void CoinOfferEffect::Preview(PlayerProgress* progress, bool boosted)
     record->stageDivisor = 1;
     auto* grant = static_cast<CoinGrant*>(corvane::NewObject(corvane::ClassOf<CoinGrant>()));
     grant->record = record;
-    grant->stageNumber = owner.get_StageProgress()->GetCurrent()->get_Number() + std::max(0, ahead);
+    StageProgressModel* stages = owner.get_StageProgress();
+    const int32_t from = fromHighestStage ? stages->get_HighestStage() : stages->GetCurrent()->get_Number();
+    grant->stageNumber = from + std::max(0, ahead);
     grant->multiplier = (boosted ? 2.0f : 1.0f) * owner.get_Stats()->GetStat(kCoinStat);
     preview = grant;
 }
@@ -50,7 +52,7 @@ void CoinOfferEffect::Activate(PlayerProgress*)
         GameLog::Error(corvane::String::New(kNoPreviewMessage));
         return;
     }
-    RewardPresenter::PresentGrant(preview, corvane::String::New(kReason), nullptr);
+    RewardPresenter::PresentGrant(preview, reason != nullptr ? reason : corvane::String::New(kReason), nullptr);
 }
 
 corvane::String* CoinOfferEffect::GetText(bool, int32_t style)
@@ -69,5 +71,6 @@ corvane::String* CoinOfferEffect::GetText(bool, int32_t style)
 CORVANE_DEFINE_CLASS(CoinOfferEffect, GameAssembly, "", "CoinOfferEffect", corvane::kClassPublic,
                      corvane::Implements<OfferEffectHandler>(), CORVANE_FIELD(effectId, corvane::kFieldPrivate),
                      CORVANE_FIELD(entry, corvane::kFieldPrivate), CORVANE_FIELD(preview, corvane::kFieldPrivate),
-                     CORVANE_METHOD(GetId), CORVANE_METHOD(Preview), CORVANE_METHOD(Activate), CORVANE_METHOD(GetText),
-                     CORVANE_METHOD(IsAvailable))
+                     CORVANE_FIELD(fromHighestStage, corvane::kFieldPrivate),
+                     CORVANE_FIELD(reason, corvane::kFieldPrivate), CORVANE_METHOD(GetId), CORVANE_METHOD(Preview),
+                     CORVANE_METHOD(Activate), CORVANE_METHOD(GetText), CORVANE_METHOD(IsAvailable))

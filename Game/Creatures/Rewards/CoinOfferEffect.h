@@ -31,4 +31,8 @@ class CoinOfferEffect : public corvane::Object
     int32_t effectId = 0;
     RandomPickRow* entry = nullptr;
     CoinGrant* preview = nullptr;
+    // Counts the stages ahead from the highest stage reached instead of the current one.
+    bool fromHighestStage = false;
+    // The source the grant names; null names the hero offer.
+    corvane::String* reason = nullptr;
 };

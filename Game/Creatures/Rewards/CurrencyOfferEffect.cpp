@@ -50,7 +50,7 @@ void CurrencyOfferEffect::Activate(PlayerProgress* progress)
     record->definitionKey = currency != nullptr ? currency->Key : nullptr;
     auto* grant = static_cast<CoinGrant*>(corvane::NewObject(corvane::ClassOf<CoinGrant>()));
     grant->record = record;
-    RewardPresenter::PresentGrant(grant, corvane::String::New(kReason), nullptr);
+    RewardPresenter::PresentGrant(grant, reason != nullptr ? reason : corvane::String::New(kReason), nullptr);
 }
 
 corvane::String* CurrencyOfferEffect::GetText(bool, int32_t style)
@@ -72,5 +72,6 @@ bool CurrencyOfferEffect::IsAvailable()
 CORVANE_DEFINE_CLASS(CurrencyOfferEffect, GameAssembly, "", "CurrencyOfferEffect", corvane::kClassPublic,
                      corvane::Implements<OfferEffectHandler>(), CORVANE_FIELD(effectId, corvane::kFieldPrivate),
                      CORVANE_FIELD(entry, corvane::kFieldPrivate), CORVANE_FIELD(previewed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(count, corvane::kFieldPrivate), CORVANE_METHOD(GetId), CORVANE_METHOD(Preview),
-                     CORVANE_METHOD(Activate), CORVANE_METHOD(GetText), CORVANE_METHOD(IsAvailable))
+                     CORVANE_FIELD(count, corvane::kFieldPrivate), CORVANE_FIELD(reason, corvane::kFieldPrivate),
+                     CORVANE_METHOD(GetId), CORVANE_METHOD(Preview), CORVANE_METHOD(Activate), CORVANE_METHOD(GetText),
+                     CORVANE_METHOD(IsAvailable))

@@ -30,4 +30,6 @@ class CurrencyOfferEffect : public corvane::Object
     RandomPickRow* entry = nullptr;
     bool previewed = false;
     int32_t count = 0;
+    // The source the grant names; null names the hero offer.
+    corvane::String* reason = nullptr;
 };

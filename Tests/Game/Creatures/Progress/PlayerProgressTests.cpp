@@ -49,6 +49,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Screens/BoostOffer/BoostOfferModel.h"
 #include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/DateTimersModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
@@ -247,6 +248,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"FirstEventsModel", m_ProgressStore},
         {"DailyAdAllowance", m_ProgressStore},
         {"LastServerTimeModel", m_ProgressStore},
+        {"BoostOfferModel", m_ProgressStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
     std::vector<FeatureModel*> byGetter;
@@ -267,8 +269,8 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     EXPECT_EQ(progress->get_Wallet()->get_Balances(), progress->get_CurrencyBalances());
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
     EXPECT_FALSE(progress->get_StartGiftGranted());
-    EXPECT_THAT(ClassNames(progress->tickModels),
-                ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "PurchaseStateModel", "Wallet"));
+    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "TaskBoardModel",
+                                                              "PurchaseStateModel", "Wallet", "BoostOfferModel"));
     EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "TaskBoardModel"));
 }
 
@@ -279,8 +281,8 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
     AddTestModel(progress, "neither");
     AddTestModel<TickingModel>(progress, "ticks");
     EXPECT_THAT(ClassNames(progress->tickModels),
-                ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "PurchaseStateModel", "Wallet", "CapableModel",
-                            "TickingModel"));
+                ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "PurchaseStateModel", "Wallet",
+                            "BoostOfferModel", "CapableModel", "TickingModel"));
     EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "TaskBoardModel", "CapableModel"));
 
     Calls().clear();
