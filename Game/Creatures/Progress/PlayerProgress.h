@@ -111,7 +111,7 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(LocalClock, LocalClockModel, localClock)                                                                         \
     X(FirstEvents, FirstEventsModel, firstEvents)                                                                      \
     X(DailyAdAllowance, DailyAdAllowance, dailyAdAllowance)                                                            \
-    X(LastServerTime, LastServerTimeModel, lastServerTime)
+    X(LastServerTime, LastServerTimeModel, lastServerTime)                                                             \
     X(BoostOffer, BoostOfferModel, boostOffer)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
