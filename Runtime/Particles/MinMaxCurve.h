@@ -39,6 +39,10 @@ public:
     int16_t GetState() const { return minMaxState; }
     void SetState(int16_t state) { minMaxState = state; }
     bool HasFastForm() const { return fastForm; }
+    // The fast forms, valid while HasFastForm; the min form is the max one unless the state
+    // picks between two.
+    const SplitCubicCurve& GetMaxForm() const { return maxForm; }
+    const SplitCubicCurve& GetMinForm() const { return minForm; }
     AnimationCurve& GetMaxCurve() { return maxCurve; }
     AnimationCurve& GetMinCurve() { return minCurve; }
     const AnimationCurve& GetMaxCurve() const { return maxCurve; }
