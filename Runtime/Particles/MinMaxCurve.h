@@ -73,5 +73,11 @@ private:
     AnimationCurve minCurve;
 };
 
+// All three in the constant state: one value for every particle.
+inline bool AllCurvesConstant(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
+{
+    return x.GetState() == kMinMaxScalar && y.GetState() == kMinMaxScalar && z.GetState() == kMinMaxScalar;
+}
+
 // Widens the range by every value the curve takes between its first and last key.
 void FindCurveValueRange(const AnimationCurve& curve, ValueRange& range);

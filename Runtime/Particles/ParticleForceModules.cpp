@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
+constexpr float kWindPi = 3.14159265358979f;
 // Closer to a spherical source's centre than this, a particle has no direction to be pulled in.
 constexpr float kSmallestWindDistance = 0.00001f;
 
@@ -25,11 +25,6 @@ ModuleSpaceMatrices ForceSpace(bool inWorldSpace, const ParticleSystemReadOnlySt
                                const ParticleSystemRuntimeState& state)
 {
     return SelectModuleSpaceMatrices(!readOnly.moveWithTransform, inWorldSpace, state.localToWorld, state.worldToLocal);
-}
-
-bool AllConstant(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
-{
-    return x.GetState() == kMinMaxScalar && y.GetState() == kMinMaxScalar && z.GetState() == kMinMaxScalar;
 }
 
 // Squared distance from the point to the box (centre, half extents) is below radius squared.
@@ -67,7 +62,7 @@ void ForceModule::Update(const ParticleSystemReadOnlyState& readOnly, const Part
                          ParticleBuffer& particles, size_t from, size_t to, float dt)
 {
     const ModuleSpaceMatrices space = ForceSpace(inWorldSpace, readOnly, state);
-    if (AllConstant(x, y, z))
+    if (AllCurvesConstant(x, y, z))
     {
         Vector3f force(x.GetScalar(), y.GetScalar(), z.GetScalar());
         if (space.needed)
@@ -156,7 +151,7 @@ void ExternalForcesModule::UpdateWindSources(const ParticleSystemReadOnlyState&,
         source.direction = MatrixColumn(localToWorld, 2);
         source.mode = zone.GetMode();
         source.radius = zone.GetRadius();
-        const float a = now * kPi * zone.GetPulseFrequency();
+        const float a = now * kWindPi * zone.GetPulseFrequency();
         source.strength =
             zone.GetStrength() *
             (1.0f + zone.GetPulseMagnitude() * (std::cos(a) + std::cos(a * 0.375f) + std::cos(a * 0.05f)) * 0.333f);

@@ -15,11 +15,6 @@ constexpr uint32_t kVelocitySeedOffset = static_cast<uint32_t>(-520366028);
 // Below this total speed a particle has no direction to keep: the limit brings it to rest.
 constexpr float kSmallestSpeed = 0.00001f;
 
-bool AllConstant(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
-{
-    return x.GetState() == kMinMaxScalar && y.GetState() == kMinMaxScalar && z.GetState() == kMinMaxScalar;
-}
-
 // The excess of speed above limit shrinks to keep of it; a speed within the limit stays.
 float DampenSpeed(float speed, float limit, float keep)
 {
@@ -32,7 +27,7 @@ void VelocityModule::Update(const ParticleSystemReadOnlyState& readOnly, const P
 {
     const ModuleSpaceMatrices space =
         SelectModuleSpaceMatrices(!readOnly.moveWithTransform, inWorldSpace, state.localToWorld, state.worldToLocal);
-    if (AllConstant(x, y, z))
+    if (AllCurvesConstant(x, y, z))
     {
         const Vector3f value(x.GetScalar(), y.GetScalar(), z.GetScalar());
         const Vector3f added = space.needed ? MultiplyVector3x3(space.toSimulation, value) : value;
