@@ -7,6 +7,8 @@
 #include "Runtime/Particles/ParticleSystemModules.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <utility>
 
@@ -62,6 +64,13 @@ inline void SetCurveShape(MinMaxCurve& curve, std::initializer_list<std::pair<fl
     curve.SetScalar(1.0f);
     SetCurveKeys(curve.GetMaxCurve(), keys);
     curve.BuildSplitCubics();
+}
+
+inline void ExpectVectorNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 inline ParticleSystemRuntimeState IdentityRuntimeState()

@@ -16,13 +16,6 @@ namespace particle_force_module_tests
 {
 using namespace lifetime_module_fixtures;
 
-void ExpectVectorNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 TEST(ForceOverLifetime, AConstantForceAcceleratesEveryParticleAndTurnsWithALocalEmitter)
 {
     const struct

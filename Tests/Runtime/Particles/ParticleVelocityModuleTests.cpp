@@ -13,13 +13,6 @@ namespace particle_velocity_module_tests
 {
 using namespace lifetime_module_fixtures;
 
-void ExpectVectorNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 TEST(VelocityLimit, TheExcessDecaysByDampenPerThirtiethOfASecond)
 {
     const struct
