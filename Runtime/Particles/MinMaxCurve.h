@@ -39,6 +39,10 @@ public:
     int16_t GetState() const { return minMaxState; }
     void SetState(int16_t state) { minMaxState = state; }
     bool HasFastForm() const { return fastForm; }
+    // The fast forms, valid while HasFastForm; the min form is the max one unless the state
+    // picks between two.
+    const SplitCubicCurve& GetMaxForm() const { return maxForm; }
+    const SplitCubicCurve& GetMinForm() const { return minForm; }
     AnimationCurve& GetMaxCurve() { return maxCurve; }
     AnimationCurve& GetMinCurve() { return minCurve; }
     const AnimationCurve& GetMaxCurve() const { return maxCurve; }
@@ -68,6 +72,12 @@ private:
     AnimationCurve maxCurve;
     AnimationCurve minCurve;
 };
+
+// All three in the constant state: one value for every particle.
+inline bool AllCurvesConstant(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
+{
+    return x.GetState() == kMinMaxScalar && y.GetState() == kMinMaxScalar && z.GetState() == kMinMaxScalar;
+}
 
 // Widens the range by every value the curve takes between its first and last key.
 void FindCurveValueRange(const AnimationCurve& curve, ValueRange& range);

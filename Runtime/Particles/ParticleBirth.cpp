@@ -176,5 +176,11 @@ void ParticleSystem::RebuildFromBatches(ParticleBuffer& particles)
         }
         ++b;
     }
-    // The rotation, velocity and force modules add their closed forms over all particles here.
+    // What the lifetime modules did since each particle's birth, over all particles at once.
+    if (m_Render.rotation->GetEnabled())
+        m_Render.rotation->Integrate(particles, m_Render.initial->randomizeRotationDirection);
+    if (m_Velocity->GetEnabled())
+        m_Velocity->UpdateClosedForm(*m_ReadOnly, *m_State, particles);
+    if (m_Force->GetEnabled())
+        m_Force->ApplyClosedForm(*m_ReadOnly, *m_State, particles);
 }

@@ -407,6 +407,15 @@ void EvaluateParticleRenderModules(const ParticleRenderData& modules, const Part
     const size_t count = std::min(values.count, particles.GetParticleCount());
     std::copy(particles.color.begin(), particles.color.begin() + count, values.colors);
     std::copy(particles.size.begin(), particles.size.begin() + count, values.sizes);
+    // Over lifetime first, then by speed.
+    if (modules.color != nullptr && modules.color->GetEnabled())
+        modules.color->Process(particles, values.colors, 0, count);
+    if (modules.colorBySpeed != nullptr && modules.colorBySpeed->GetEnabled())
+        modules.colorBySpeed->Process(particles, values.colors, 0, count);
+    if (modules.size != nullptr && modules.size->GetEnabled())
+        modules.size->Update(particles, values.sizes, 0, count);
+    if (modules.sizeBySpeed != nullptr && modules.sizeBySpeed->GetEnabled())
+        modules.sizeBySpeed->Update(particles, values.sizes, 0, count);
     if (values.sheetPositions != nullptr)
     {
         if (modules.uv != nullptr && modules.uv->GetEnabled())

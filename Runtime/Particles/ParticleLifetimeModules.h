@@ -6,13 +6,23 @@
 // step joins the simulation's module pass; here are their records, defaults and consistency rules.
 
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
+
+#include <cstddef>
+
+class ParticleBuffer;
+struct ParticleSystemReadOnlyState;
+struct ParticleSystemRuntimeState;
 
 // Colour over the particle's life, multiplied into its start colour.
 class ColorModule : public ParticleSystemModule
 {
 public:
     ColorModule() : ParticleSystemModule(false) {}
+
+    // Multiplies colors[i] of the particles [from, to) by the gradient at each one's age.
+    void Process(const ParticleBuffer& particles, ColorRGBA32* colors, size_t from, size_t to) const;
 
     static const char* GetTypeString() { return "ColorModule"; }
     template<class TransferFunction>
@@ -26,6 +36,9 @@ class ColorBySpeedModule : public ColorModule
 {
 public:
     ColorBySpeedModule() : range(0.0f, 1.0f) {}
+
+    // The same by each particle's speed within range.
+    void Process(const ParticleBuffer& particles, ColorRGBA32* colors, size_t from, size_t to) const;
 
     // The minimum speed stays at least 0.001 below the maximum, so the mapping stays finite.
     void CheckConsistency();
@@ -43,6 +56,10 @@ class SizeModule : public ParticleSystemModule
 public:
     SizeModule() : ParticleSystemModule(false) {}
 
+    // Multiplies sizes[i] of the particles [from, to) by the curve at each one's age, never
+    // below 0.
+    void Update(const ParticleBuffer& particles, float* sizes, size_t from, size_t to) const;
+
     static const char* GetTypeString() { return "SizeModule"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -55,6 +72,9 @@ class SizeBySpeedModule : public SizeModule
 {
 public:
     SizeBySpeedModule() : range(0.0f, 1.0f) {}
+
+    // The same by each particle's speed within range.
+    void Update(const ParticleBuffer& particles, float* sizes, size_t from, size_t to) const;
 
     // The minimum speed stays at least 0.001 below the maximum.
     void CheckConsistency();
@@ -73,6 +93,12 @@ class RotationModule : public ParticleSystemModule
 public:
     RotationModule() : ParticleSystemModule(false), separateAxes(false) {}
 
+    // Adds this step's angular velocity at each particle's age to the rotational speeds of
+    // [from, to), turned by the particle's direction sign.
+    void Update(ParticleBuffer& particles, size_t from, size_t to, float randomizeRotationDirection) const;
+    // Procedural systems: the rotation gathered from birth to the current age of every particle.
+    void Integrate(ParticleBuffer& particles, float randomizeRotationDirection) const;
+
     static const char* GetTypeString() { return "RotationModule"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -88,6 +114,9 @@ class RotationBySpeedModule : public RotationModule
 {
 public:
     RotationBySpeedModule() : range(0.0f, 1.0f) {}
+
+    // The same by each particle's speed within range.
+    void Update(ParticleBuffer& particles, size_t from, size_t to, float randomizeRotationDirection) const;
 
     // The maximum speed stays at least 0.001 above the minimum.
     void CheckConsistency();
@@ -105,6 +134,17 @@ class VelocityModule : public ParticleSystemModule
 public:
     VelocityModule() : ParticleSystemModule(false), inWorldSpace(false) {}
 
+    // This step's curve velocity into the animated velocities of [from, to).
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleBuffer& particles, size_t from, size_t to) const;
+    // Procedural systems: every particle's displacement since birth into its position and the
+    // current curve velocity into its animated velocity.
+    void UpdateClosedForm(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                          ParticleBuffer& particles) const;
+    // The box of displacements within lifetime seconds; world-space values are placed by the
+    // world-to-local matrix.
+    void GetDisplacementBounds(Vector3f& low, Vector3f& high, const Matrix4x4f& worldToLocal, float lifetime) const;
+
     static const char* GetTypeString() { return "VelocityModule"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -121,6 +161,16 @@ class ForceModule : public ParticleSystemModule
 {
 public:
     ForceModule() : ParticleSystemModule(false), inWorldSpace(false), randomizePerFrame(false) {}
+
+    // The force at each particle's age over dt into the velocities of [from, to).
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleBuffer& particles, size_t from, size_t to, float dt);
+    // Procedural systems: the velocity and displacement gathered since birth, every particle.
+    void ApplyClosedForm(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                         ParticleBuffer& particles) const;
+    // The box of displacements within lifetime seconds; world-space forces are placed by the
+    // world-to-local matrix.
+    void CalculateBounds(Vector3f& low, Vector3f& high, const Matrix4x4f& worldToLocal, float lifetime) const;
 
     static const char* GetTypeString() { return "ForceModule"; }
     template<class TransferFunction>
@@ -140,6 +190,14 @@ class ExternalForcesModule : public ParticleSystemModule
 public:
     ExternalForcesModule() : ParticleSystemModule(false), multiplier(1.0f) {}
 
+    // The frame's records of the scene's wind zones, taken on the main thread before the update.
+    static void PrepareWindSources(const ParticleSystemReadOnlyState& readOnly, ParticleSystemRuntimeState& state);
+    static void UpdateWindSources(const ParticleSystemReadOnlyState& readOnly, ParticleSystemRuntimeState& state);
+    static void ReleaseWindSources(ParticleSystemRuntimeState& state);
+    // Each wind source's push over dt into the velocities of [from, to).
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleBuffer& particles, size_t from, size_t to, float dt) const;
+
     static const char* GetTypeString() { return "ExternalForcesModule"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -153,6 +211,10 @@ class ClampVelocityModule : public ParticleSystemModule
 {
 public:
     ClampVelocityModule() : ParticleSystemModule(false), inWorldSpace(false), separateAxis(false), dampen(1.0f) {}
+
+    // Brings the speeds of [from, to) above their limits down by dampen's share per 1/30 s.
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleBuffer& particles, size_t from, size_t to, float dt) const;
 
     // Dampen within [0, 1]; each limit's scalar at least 0.
     void CheckConsistency();

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
 
 #include <algorithm>
+#include <cmath>
 
 // The few matrix and vector forms the simulation needs on column-major affine matrices.
 
@@ -50,4 +51,51 @@ inline Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
     return length > 1e-5f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+// Module values given in one space and particles simulated in another: the matrix that carries
+// module vectors into simulation space (local-to-world when the simulation is in the world), and
+// its counterpart back into module space. Both identity and needed false when the spaces agree.
+struct ModuleSpaceMatrices
+{
+    bool needed;
+    Matrix4x4f toModule;
+    Matrix4x4f toSimulation;
+};
+
+inline ModuleSpaceMatrices SelectModuleSpaceMatrices(bool simulationInWorld, bool moduleInWorld,
+                                                     const Matrix4x4f& localToWorld, const Matrix4x4f& worldToLocal)
+{
+    ModuleSpaceMatrices result;
+    result.needed = simulationInWorld != moduleInWorld;
+    if (!result.needed)
+    {
+        result.toModule.SetIdentity();
+        result.toSimulation.SetIdentity();
+    }
+    else if (simulationInWorld)
+    {
+        result.toSimulation = localToWorld;
+        result.toModule = worldToLocal;
+    }
+    else
+    {
+        result.toSimulation = worldToLocal;
+        result.toModule = localToWorld;
+    }
+    return result;
+}
+
+// The box (low, high) becomes the axis-aligned box around its image under the matrix's upper
+// 3x3 (directions and displacements: no translation).
+inline void TransformBoxDirections(Vector3f& low, Vector3f& high, const Matrix4x4f& m)
+{
+    const Vector3f center = MultiplyVector3x3(m, (low + high) * 0.5f);
+    const Vector3f half = (high - low) * 0.5f;
+    const Vector3f extent(
+        std::fabs(m.Get(0, 0)) * half.x + std::fabs(m.Get(0, 1)) * half.y + std::fabs(m.Get(0, 2)) * half.z,
+        std::fabs(m.Get(1, 0)) * half.x + std::fabs(m.Get(1, 1)) * half.y + std::fabs(m.Get(1, 2)) * half.z,
+        std::fabs(m.Get(2, 0)) * half.x + std::fabs(m.Get(2, 1)) * half.y + std::fabs(m.Get(2, 2)) * half.z);
+    low = center - extent;
+    high = center + extent;
 }

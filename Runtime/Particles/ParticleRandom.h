@@ -36,6 +36,23 @@ inline float ParticleFloat01(uint32_t particleSeed, uint32_t quantityOffset)
     return random.Float01();
 }
 
+// The first three floats of a generator seeded with the particle's seed plus the quantity's
+// constant: one factor per axis, x first.
+struct AxisFactors
+{
+    float x, y, z;
+};
+
+inline AxisFactors DrawAxisFactors(uint32_t particleSeed, uint32_t quantityOffset)
+{
+    ParticleRandom random(particleSeed + quantityOffset);
+    AxisFactors factors;
+    factors.x = random.Float01();
+    factors.y = random.Float01();
+    factors.z = random.Float01();
+    return factors;
+}
+
 // What each module adds to a particle's seed for its own draws.
 constexpr uint32_t kStartSpeedSeedOffset = static_cast<uint32_t>(-1767223837);
 constexpr uint32_t kRotationDirectionSeedOffset = 0xFF2BB1A4u;

@@ -109,6 +109,12 @@ void ParticleSystem::PrepareForUpdate(float deltaTime)
     if (m_ReadOnly->moveWithTransform)
         m_State->gravity = MultiplyVector3x3(m_State->worldToLocal, m_State->gravity);
     RefreshRendererSettings();
+    // The wind zones are scene objects: their records are taken here, before the job reads them.
+    if (m_ExternalForces->GetEnabled())
+    {
+        ExternalForcesModule::PrepareWindSources(*m_ReadOnly, *m_State);
+        ExternalForcesModule::UpdateWindSources(*m_ReadOnly, *m_State);
+    }
 }
 
 void ParticleSystem::RefreshRendererSettings()
@@ -244,9 +250,22 @@ void ParticleSystem::UpdateModules(ParticleBuffer& particles, size_t from, size_
     if (from == to)
         return;
     const bool clearRotationalSpeed = m_Render.rotation->GetEnabled() || m_Render.rotationBySpeed->GetEnabled();
-    m_Render.initial->Update(*m_State, particles, from, to, clearRotationalSpeed, dt);
-    // The lifetime modules add their share after the initial module, in this order: rotation,
-    // velocity, inherit velocity, force, external forces, velocity limit, rotation by speed.
+    const InitialModule& initial = *m_Render.initial;
+    initial.Update(*m_State, particles, from, to, clearRotationalSpeed, dt);
+    if (m_Render.rotation->GetEnabled())
+        m_Render.rotation->Update(particles, from, to, initial.randomizeRotationDirection);
+    if (m_Velocity->GetEnabled())
+        m_Velocity->Update(*m_ReadOnly, *m_State, particles, from, to);
+    if (m_InheritVelocity->GetEnabled())
+        m_InheritVelocity->Update(*m_ReadOnly, *m_State, particles, from, to);
+    if (m_Force->GetEnabled())
+        m_Force->Update(*m_ReadOnly, *m_State, particles, from, to, dt);
+    if (m_ExternalForces->GetEnabled())
+        m_ExternalForces->Update(*m_ReadOnly, *m_State, particles, from, to, dt);
+    if (m_ClampVelocity->GetEnabled())
+        m_ClampVelocity->Update(*m_ReadOnly, *m_State, particles, from, to, dt);
+    if (m_Render.rotationBySpeed->GetEnabled())
+        m_Render.rotationBySpeed->Update(particles, from, to, initial.randomizeRotationDirection);
 }
 
 void ParticleSystem::Integrate(ParticleBuffer& particles, size_t from, float dt)
@@ -294,7 +313,7 @@ void ParticleSystem::UpdateBounds(ParticleBuffer& particles)
         const Vector3f fall = state.gravity * (lifetime * lifetime * 0.5f);
         high = high + MaxEach(fall, Vector3f(0.0f, 0.0f, 0.0f));
         low = low + MinEach(fall, Vector3f(0.0f, 0.0f, 0.0f));
-        // The velocity and force modules widen this box by their displacement here.
+        WidenByModuleDisplacements(low, high, lifetime);
     }
     else if (particles.GetParticleCount() != 0)
     {
@@ -335,6 +354,23 @@ void ParticleSystem::UpdateBounds(ParticleBuffer& particles)
     const Vector3f grow(margin, margin, margin);
     state.boundsMin = low - grow;
     state.boundsMax = high + grow;
+}
+
+void ParticleSystem::WidenByModuleDisplacements(Vector3f& low, Vector3f& high, float lifetime) const
+{
+    Vector3f moduleLow, moduleHigh;
+    if (m_Velocity->GetEnabled())
+    {
+        m_Velocity->GetDisplacementBounds(moduleLow, moduleHigh, m_State->worldToLocal, lifetime);
+        low = low + moduleLow;
+        high = high + moduleHigh;
+    }
+    if (m_Force->GetEnabled())
+    {
+        m_Force->CalculateBounds(moduleLow, moduleHigh, m_State->worldToLocal, lifetime);
+        low = low + moduleLow;
+        high = high + moduleHigh;
+    }
 }
 
 AABB ParticleSystem::GetWorldBounds() const
@@ -385,6 +421,7 @@ void ParticleSystem::FinishUpdate()
 {
     m_State->updateScheduled = 0;
     MergePending();
+    ExternalForcesModule::ReleaseWindSources(*m_State);
     ReportCappedSteps();
     Kestrum::GameObject* host = GetGameObjectPtr();
     if (host == nullptr)

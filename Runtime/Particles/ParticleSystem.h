@@ -113,6 +113,13 @@ public:
     RotationModule& GetRotationModule() { return *m_Render.rotation; }
     VelocityModule& GetVelocityModule() { return *m_Velocity; }
     ForceModule& GetForceModule() { return *m_Force; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForces; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocity; }
+    ColorModule& GetColorModule() { return *m_Render.color; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_Render.colorBySpeed; }
+    SizeModule& GetSizeModule() { return *m_Render.size; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_Render.sizeBySpeed; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_Render.rotationBySpeed; }
     // What a render job needs, with a reference of its own (released with ReleaseParticleRenderData).
     ParticleRenderData RetainRenderData() const { return RetainParticleRenderData(m_Render); }
 
@@ -168,6 +175,9 @@ private:
     void ApplyStartSpeed(ParticleBuffer& particles, size_t first, float loopTime);
     void KillParticle(ParticleBuffer& particles, size_t index, size_t& count);
     void UpdateBounds(ParticleBuffer& particles);
+    // The procedural box grown by what the velocity and force modules can move a particle within
+    // lifetime seconds.
+    void WidenByModuleDisplacements(Vector3f& low, Vector3f& high, float lifetime) const;
     void PrepareChannels();
     void MergePending();
     void RecordBatch(uint32_t continuousCount, uint32_t count, float emissionTime, float step);

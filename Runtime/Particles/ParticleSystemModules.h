@@ -305,6 +305,11 @@ class InheritVelocityModule : public ParticleSystemModule
 public:
     InheritVelocityModule() : ParticleSystemModule(false), mode(0) {}
 
+    // The emitter's velocity times the curve into the animated velocities of [from, to); nothing
+    // while particles move with the emitter, or in mode 0 with a constant curve (applied at birth).
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleBuffer& particles, size_t from, size_t to) const;
+
     static const char* GetTypeString() { return "InheritVelocityModule"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -51,6 +51,18 @@ struct EmissionBatch
     uint32_t reserved;
 };
 
+// One wind zone as the external forces see it for one frame.
+struct ParticleWindSource
+{
+    Vector3f position;
+    // The zone's forward axis, scale included.
+    Vector3f direction;
+    int32_t mode;
+    float radius;
+    // The main strength with this frame's pulse.
+    float strength;
+};
+
 // The playback state of a system.
 struct ParticleSystemRuntimeState
 {
@@ -104,4 +116,6 @@ struct ParticleSystemRuntimeState
     dynamic_array<EmissionBatch> emissionBatches;
     // The fraction of a particle the emission rate has owed since the last whole one.
     float emissionAccumulator[2] = {0.0f, 0.0f};
+    // The scene's wind sources, taken for this frame's update and released when it finishes.
+    dynamic_array<ParticleWindSource> windSources;
 };

@@ -233,3 +233,50 @@ TEST(ParticlesScene, EachShapeEmitsInItsOwnPlaceAndThePrewarmedConeIsFullFromThe
     }
 }
 }
+
+namespace particles_scene_tests
+{
+// Pixels within [left, right) x [top, bottom) (rows down) where the channel (0 red, 1 green,
+// 2 blue) is bright and clearly above the other two.
+size_t CountTintedPixelsIn(const RGBA8Image& frame, int32_t left, int32_t right, int32_t top, int32_t bottom,
+                           int channel)
+{
+    size_t tinted = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+        {
+            const uint8_t* pixel = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
+            const int others = std::max(pixel[(channel + 1) % 3], pixel[(channel + 2) % 3]);
+            tinted += pixel[channel] > 80 && pixel[channel] > others + 30 ? 1 : 0;
+        }
+    return tinted;
+}
+
+TEST(ParticlesScene, TheLifetimeModulesTintScaleSteerAndLimitTheirSystemsParticles)
+{
+    const std::vector<SampleFrame> frames =
+        FramesSixtyOnEachDevice("particle-lifetime-scene.json", "particle-lifetime-", true);
+    if (frames.empty())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    for (const SampleFrame& sample : frames)
+    {
+        const RGBA8Image& frame = sample.frame;
+        // Top left: white particles tinted yellow at birth and red as they fade (no blue at all).
+        EXPECT_GT(CountTintedPixelsIn(frame, 150, 350, 140, 360, 0), 300u) << sample.name;
+        EXPECT_EQ(CountTintedPixelsIn(frame, 150, 350, 140, 360, 2), 0u) << sample.name;
+        // Top middle: green quads grown large near the end of their lives, at the top.
+        EXPECT_GT(CountTintedPixelsIn(frame, 440, 560, 130, 260, 1), 3000u) << sample.name;
+        // Top right: blue particles rising and pushed left by the force, away from their emitter.
+        EXPECT_GT(CountTintedPixelsIn(frame, 540, 640, 150, 240, 2), 100u) << sample.name;
+        // Bottom left: launched at 12 units a second but limited to 1.5, they stay near the
+        // emitter and never reach the band below the top row.
+        EXPECT_GT(CountLitPixelsIn(frame, 150, 350, 440, 600), 300u) << sample.name;
+        EXPECT_EQ(CountLitPixelsIn(frame, 150, 350, 370, 440), 0u) << sample.name;
+        // Bottom right: fast particles blue and small near the emitter, slowed ones red and large.
+        EXPECT_GT(CountTintedPixelsIn(frame, 560, 740, 360, 420, 0), 1000u) << sample.name;
+        EXPECT_GT(CountTintedPixelsIn(frame, 600, 680, 480, 600, 2), 50u) << sample.name;
+        EXPECT_EQ(CountTintedPixelsIn(frame, 600, 680, 480, 600, 0), 0u) << sample.name;
+        EXPECT_TRUE(sample.again.pixels == frame.pixels) << sample.name << ": a second run draws other pixels";
+    }
+}
+}

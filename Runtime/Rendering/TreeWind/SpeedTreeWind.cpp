@@ -19,24 +19,24 @@ Vector3f NormalizeOrZero(const Vector3f& v)
 
 void SpeedTreeWind::SetDirectionAndStrength(const Vector4f& directionAndStrength)
 {
-    const Vector3f direction(directionAndStrength.x, directionAndStrength.y, directionAndStrength.z);
-    if (DiffersFrom(direction, targetDirection))
+    const Vector3f target(directionAndStrength.x, directionAndStrength.y, directionAndStrength.z);
+    if (DiffersFrom(target, directionKey2))
     {
-        targetDirection = direction;
-        startDirection = currentDirection;
-        directionStartTime = time;
-        midDirection = NormalizeOrZero((currentDirection + direction) / 2.0f);
+        directionKey2 = target;
+        directionKey0 = direction;
+        directionStart = lastTime;
+        directionKey1 = NormalizeOrZero((direction + target) / 2.0f);
         // 0 for the same direction, 1 for the opposite one.
-        const float change = 1.0f - (Dot(currentDirection, direction) + 1.0f) / 2.0f;
-        directionEndTime = time + directionResponse * change + directionResponse * 0.5f * (1.0f - change);
+        const float change = 1.0f - (Dot(direction, target) + 1.0f) / 2.0f;
+        directionEnd = lastTime + directionResponse * change + directionResponse * 0.5f * (1.0f - change);
     }
-    const float strength = directionAndStrength.w;
-    if (strength != targetStrength)
+    const float targetStrength = directionAndStrength.w;
+    if (targetStrength != strengthTarget)
     {
-        strengthStartTime = time;
-        const float change = std::fabs(strength - currentStrength);
-        strengthEndTime = time + strengthResponse * change + strengthResponse * 0.5f * (1.0f - change);
-        startStrength = currentStrength;
-        targetStrength = strength;
+        strengthStart = lastTime;
+        const float change = std::fabs(targetStrength - strength);
+        strengthEnd = lastTime + strengthResponse * change + strengthResponse * 0.5f * (1.0f - change);
+        strengthPrevious = strength;
+        strengthTarget = targetStrength;
     }
 }

@@ -82,14 +82,14 @@ Vector4f DirectionAndStrength(const Vector3f& wind, const SpeedTreeWind& current
     const float length = Magnitude(wind);
     if (length > kMinimumWindLength)
         return Vector4f(wind.x / length, wind.y / length, wind.z / length, length);
-    const Vector3f& keep = current.targetDirection;
+    const Vector3f& keep = current.directionKey2;
     return Vector4f(keep.x, keep.y, keep.z, 0.0f);
 }
 
 void Retarget(SpeedTreeWind& wind, const Vector3f& windVector, float time)
 {
     wind.SetDirectionAndStrength(DirectionAndStrength(windVector, wind));
-    wind.Advance(true, time);
+    wind.Advance(time);
 }
 }
 

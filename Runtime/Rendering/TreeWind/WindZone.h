@@ -29,6 +29,11 @@ public:
     float GetRadius() const { return m_Radius; }
     float GetStrength() const { return m_Strength; }
     void SetStrength(float strength) { m_Strength = strength; }
+    // How far the strength swings around its main value, and how fast.
+    float GetPulseMagnitude() const { return m_PulseMagnitude; }
+    void SetPulseMagnitude(float magnitude) { m_PulseMagnitude = magnitude; }
+    float GetPulseFrequency() const { return m_PulseFrequency; }
+    void SetPulseFrequency(float frequency) { m_PulseFrequency = frequency; }
 
 private:
     ListNode<WindZone> m_Node;
@@ -36,6 +41,8 @@ private:
     Mode m_Mode;
     float m_Radius;
     float m_Strength;
+    float m_PulseMagnitude = 0.0f;
+    float m_PulseFrequency = 0.0f;
 };
 
 // Every wind zone that exists, in the order they were made.

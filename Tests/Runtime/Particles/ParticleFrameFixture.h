@@ -73,6 +73,9 @@ protected:
 
     size_t CountDeviceCalls(RecordingGfxDevice::CallKind kind) const { return m_Device.CountCalls(kind); }
 
+    // Twelve playing systems run five frames with 0, 1, 3 and 7 workers (ParticleJobsConcurrencyTests).
+    void ExpectSameFramesOnEveryWorkerCount(void (*configure)(ParticleSystem&, int));
+
     // Three processors; a test may replace the queue to run on another number of workers.
     std::optional<kestrum::test::ScopedJobQueue> m_Jobs{std::in_place, 3};
     RecordingGfxDevice m_Device;

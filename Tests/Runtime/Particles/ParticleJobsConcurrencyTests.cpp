@@ -2,6 +2,7 @@
 // many systems updated by several workers.
 
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/Rendering/TreeWind/WindZone.h"
 #include "Tests/Runtime/Particles/ParticleFrameFixture.h"
 
 #include <atomic>
@@ -76,7 +77,9 @@ std::vector<uint8_t> ParticleBytes(const ParticleBuffer& buffer)
     };
     append(buffer.position);
     append(buffer.velocity);
+    append(buffer.animatedVelocity);
     append(buffer.rotation);
+    append(buffer.rotationalSpeed);
     append(buffer.size);
     append(buffer.color);
     append(buffer.randomSeed);
@@ -85,7 +88,9 @@ std::vector<uint8_t> ParticleBytes(const ParticleBuffer& buffer)
     return bytes;
 }
 
-TEST_F(ParticleFrameUpdateTest, FramesGiveTheSameParticlesByteForByteWithZeroOneThreeAndSevenWorkers)
+// Twelve playing systems, set up by configure (after the common settings), run five frames with
+// 0, 1, 3 and 7 workers: every system's buffer is the same each time.
+void ParticleFrameUpdateTest::ExpectSameFramesOnEveryWorkerCount(void (*configure)(ParticleSystem&, int))
 {
     std::vector<std::vector<uint8_t>> reference;
     for (const int processors : {1, 2, 4, 8})
@@ -103,6 +108,7 @@ TEST_F(ParticleFrameUpdateTest, FramesGiveTheSameParticlesByteForByteWithZeroOne
             system.GetInitialModule().gravityModifier = 0.5f;
             system.GetEmissionModule().rate.SetScalar(50.0f + 10.0f * i);
             system.GetEmissionModule().rate.BuildSplitCubics();
+            configure(system, i);
             system.GetEmissionModule().ResetSeed(system.GetReadOnlyState());
             system.GetInitialModule().ResetSeed(system.GetReadOnlyState());
             system.GetShapeModule().ResetSeed(system.GetReadOnlyState());
@@ -128,5 +134,46 @@ TEST_F(ParticleFrameUpdateTest, FramesGiveTheSameParticlesByteForByteWithZeroOne
             kestrum::test::DestroyHierarchy(system->GetGameObjectPtr());
         m_Roots.clear();
     }
+}
+
+TEST_F(ParticleFrameUpdateTest, FramesGiveTheSameParticlesByteForByteWithZeroOneThreeAndSevenWorkers)
+{
+    ExpectSameFramesOnEveryWorkerCount([](ParticleSystem&, int) {});
+}
+
+void SetRandomBetween(MinMaxCurve& curve, float low, float high)
+{
+    curve.SetState(kMinMaxRandomBetweenTwoConstants);
+    curve.GetMinCurve().GetKeys()[0].value = low;
+    curve.GetMaxCurve().GetKeys()[0].value = high;
+    curve.BuildSplitCubics();
+}
+
+TEST_F(ParticleFrameUpdateTest, TheLifetimeModulesGiveTheSameParticlesOnEveryWorkerCount)
+{
+    // Per-frame random forces draw from each system's own generator, and the wind zone's records
+    // are taken before the jobs run: neither may depend on which worker steps which system.
+    Kestrum::GameObject* windHost = kestrum::test::NewGameObject("ConcurrencyWind", true);
+    m_Roots.push_back(windHost);
+    WindZone wind(*windHost, WindZone::kSpherical, 50.0f, 3.0f);
+    ExpectSameFramesOnEveryWorkerCount([](ParticleSystem& system, int i) {
+        ForceModule& force = system.GetForceModule();
+        force.SetEnabled(true);
+        force.randomizePerFrame = i % 3 == 0;
+        SetRandomBetween(force.x, -4.0f, 4.0f), SetRandomBetween(force.y, 0.0f, 2.0f);
+        SetRandomBetween(force.z, -1.0f, 1.0f);
+        system.GetVelocityModule().SetEnabled(true);
+        SetRandomBetween(system.GetVelocityModule().z, 0.0f, 3.0f);
+        system.GetClampVelocityModule().SetEnabled(i % 2 == 0);
+        system.GetClampVelocityModule().dampen = 0.3f;
+        SetRandomBetween(system.GetClampVelocityModule().magnitude, 2.0f, 5.0f);
+        system.GetInheritVelocityModule().SetEnabled(true);
+        system.GetInheritVelocityModule().mode = 1;
+        system.GetExternalForcesModule().SetEnabled(true);
+        system.GetRotationModule().SetEnabled(true);
+        system.GetRotationModule().separateAxes = i % 4 == 1;
+        SetRandomBetween(system.GetRotationModule().curve, -2.0f, 2.0f);
+        system.GetRotationBySpeedModule().SetEnabled(i % 2 == 1);
+    });
 }
 }

@@ -51,23 +51,23 @@ const AABB kUnitBoxAtOrigin(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
 TEST_F(SpeedTreeWindManagerTest, WithoutZonesADirtyWindKeepsItsTargetDirectionWithStrengthZero)
 {
     SpeedTreeWind treeWind;
-    treeWind.targetDirection = Vector3f(0, 0, 1);
-    treeWind.targetStrength = 0.75f;
+    treeWind.directionKey2 = Vector3f(0, 0, 1);
+    treeWind.strengthTarget = 0.75f;
     m_Manager.AddTreeWind(treeWind);
     SpeedTreeLocalWind* localWind = m_Manager.CreateLocalWind(kUnitBoxAtOrigin);
     ASSERT_NE(localWind, nullptr);
-    localWind->wind.targetDirection = Vector3f(0, 1, 0);
-    localWind->wind.targetStrength = 0.5f;
+    localWind->wind.directionKey2 = Vector3f(0, 1, 0);
+    localWind->wind.strengthTarget = 0.5f;
 
     UpdateSpeedTreeWinds(m_Manager, 3.0f);
 
-    EXPECT_EQ(treeWind.targetDirection.z, 1.0f);
-    EXPECT_EQ(treeWind.targetStrength, 0.0f);
-    EXPECT_EQ(localWind->wind.targetDirection.y, 1.0f);
-    EXPECT_EQ(localWind->wind.targetStrength, 0.0f);
+    EXPECT_EQ(treeWind.directionKey2.z, 1.0f);
+    EXPECT_EQ(treeWind.strengthTarget, 0.0f);
+    EXPECT_EQ(localWind->wind.directionKey2.y, 1.0f);
+    EXPECT_EQ(localWind->wind.strengthTarget, 0.0f);
     EXPECT_FALSE(m_Manager.treeWinds[0].dirty);
     EXPECT_FALSE(localWind->dirty);
-    EXPECT_DOUBLE_EQ(treeWind.time, 3.0);
+    EXPECT_DOUBLE_EQ(treeWind.lastTime, 3.0);
     EXPECT_EQ(m_Manager.lastUpdateTime, 3.0f);
 }
 
@@ -77,16 +77,16 @@ TEST_F(SpeedTreeWindManagerTest, AWindThatIsNotDirtyOnlyMovesItsTime)
     SpeedTreeWind treeWind;
     m_Manager.AddTreeWind(treeWind);
     UpdateSpeedTreeWinds(m_Manager, 1.0f);
-    ASSERT_EQ(treeWind.targetStrength, 2.0f);
+    ASSERT_EQ(treeWind.strengthTarget, 2.0f);
 
     m_Zones.back()->SetStrength(5.0f);
     UpdateSpeedTreeWinds(m_Manager, 2.0f);
-    EXPECT_EQ(treeWind.targetStrength, 2.0f);
-    EXPECT_DOUBLE_EQ(treeWind.time, 2.0);
+    EXPECT_EQ(treeWind.strengthTarget, 2.0f);
+    EXPECT_DOUBLE_EQ(treeWind.lastTime, 2.0);
 
     ASSERT_TRUE(m_Manager.SetTreeWindDirty(treeWind));
     UpdateSpeedTreeWinds(m_Manager, 3.0f);
-    EXPECT_EQ(treeWind.targetStrength, 5.0f);
+    EXPECT_EQ(treeWind.strengthTarget, 5.0f);
 }
 
 TEST_F(SpeedTreeWindManagerTest, DirectionalZonesBlowAlongTheirForwardAxis)
@@ -99,9 +99,9 @@ TEST_F(SpeedTreeWindManagerTest, DirectionalZonesBlowAlongTheirForwardAxis)
 
     UpdateSpeedTreeWinds(m_Manager, 1.0f);
 
-    EXPECT_NEAR(treeWind.targetDirection.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(treeWind.targetDirection.z, 0.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(treeWind.targetStrength, 1.5f);
+    EXPECT_NEAR(treeWind.directionKey2.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(treeWind.directionKey2.z, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(treeWind.strengthTarget, 1.5f);
 }
 
 TEST_F(SpeedTreeWindManagerTest, SphericalZonesReachOnlyTheBoxesWithinTheirRadius)
@@ -147,9 +147,9 @@ TEST_F(SpeedTreeWindManagerTest, LocalWindsAddTheSphericalZonesToTheGlobalWind)
     UpdateSpeedTreeWinds(m_Manager, 1.0f);
 
     // The tree wind feels only the directional zone, the local wind both along +z.
-    EXPECT_FLOAT_EQ(treeWind.targetStrength, 1.0f);
-    EXPECT_FLOAT_EQ(localWind->wind.targetStrength, 4.0f);
-    EXPECT_FLOAT_EQ(localWind->wind.targetDirection.z, 1.0f);
+    EXPECT_FLOAT_EQ(treeWind.strengthTarget, 1.0f);
+    EXPECT_FLOAT_EQ(localWind->wind.strengthTarget, 4.0f);
+    EXPECT_FLOAT_EQ(localWind->wind.directionKey2.z, 1.0f);
 }
 
 TEST_F(SpeedTreeWindManagerTest, TheGlobalWindIsComputedOncePerUpdateTime)

@@ -11,8 +11,8 @@ SpeedTreeWind WindAtRest(float strength)
     SpeedTreeWind wind;
     wind.strengthResponse = 2.0f;
     wind.directionResponse = 4.0f;
-    wind.currentStrength = wind.targetStrength = wind.startStrength = strength;
-    wind.time = 10.0;
+    wind.strength = wind.strengthTarget = wind.strengthPrevious = strength;
+    wind.lastTime = 10.0;
     return wind;
 }
 }
@@ -22,7 +22,7 @@ TEST(SpeedTreeWindTest, TransitionsLastBetweenHalfAndAllOfTheResponseTime)
     struct Case
     {
         const char* name;
-        float currentStrength;
+        float strength;
         Vector4f target;
         double strengthEnd;
         double directionEnd;
@@ -38,13 +38,13 @@ TEST(SpeedTreeWindTest, TransitionsLastBetweenHalfAndAllOfTheResponseTime)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SpeedTreeWind wind = WindAtRest(c.currentStrength);
+        SpeedTreeWind wind = WindAtRest(c.strength);
         wind.SetDirectionAndStrength(c.target);
-        EXPECT_DOUBLE_EQ(wind.strengthEndTime, c.strengthEnd);
-        EXPECT_DOUBLE_EQ(wind.directionEndTime, c.directionEnd);
-        EXPECT_EQ(wind.targetStrength, c.target.w);
-        EXPECT_EQ(wind.targetDirection.x, c.target.x);
-        EXPECT_EQ(wind.targetDirection.z, c.target.z);
+        EXPECT_DOUBLE_EQ(wind.strengthEnd, c.strengthEnd);
+        EXPECT_DOUBLE_EQ(wind.directionEnd, c.directionEnd);
+        EXPECT_EQ(wind.strengthTarget, c.target.w);
+        EXPECT_EQ(wind.directionKey2.x, c.target.x);
+        EXPECT_EQ(wind.directionKey2.z, c.target.z);
     }
 }
 
@@ -52,24 +52,24 @@ TEST(SpeedTreeWindTest, SettingTheSameTargetTwiceKeepsTheFirstTransition)
 {
     SpeedTreeWind wind = WindAtRest(0.0f);
     wind.SetDirectionAndStrength(Vector4f(0, 0, 1, 0.5f));
-    wind.Advance(true, 11.0);
+    wind.Advance(11.0);
     wind.SetDirectionAndStrength(Vector4f(0, 0, 1, 0.5f));
-    EXPECT_DOUBLE_EQ(wind.strengthStartTime, 10.0);
-    EXPECT_DOUBLE_EQ(wind.strengthEndTime, 11.5);
-    EXPECT_DOUBLE_EQ(wind.directionStartTime, 10.0);
-    EXPECT_DOUBLE_EQ(wind.directionEndTime, 13.0);
-    EXPECT_FLOAT_EQ(wind.startStrength, 0.0f);
+    EXPECT_DOUBLE_EQ(wind.strengthStart, 10.0);
+    EXPECT_DOUBLE_EQ(wind.strengthEnd, 11.5);
+    EXPECT_DOUBLE_EQ(wind.directionStart, 10.0);
+    EXPECT_DOUBLE_EQ(wind.directionEnd, 13.0);
+    EXPECT_FLOAT_EQ(wind.strengthPrevious, 0.0f);
 }
 
 TEST(SpeedTreeWindTest, AReversalMeetsNoHalfWayDirection)
 {
     SpeedTreeWind wind = WindAtRest(1.0f);
     wind.SetDirectionAndStrength(Vector4f(-1, 0, 0, 1.0f));
-    EXPECT_EQ(wind.midDirection.x, 0.0f);
-    EXPECT_EQ(wind.midDirection.y, 0.0f);
-    EXPECT_EQ(wind.midDirection.z, 0.0f);
-    wind.Advance(true, 14.0);
-    EXPECT_FLOAT_EQ(wind.currentDirection.x, -1.0f);
+    EXPECT_EQ(wind.directionKey1.x, 0.0f);
+    EXPECT_EQ(wind.directionKey1.y, 0.0f);
+    EXPECT_EQ(wind.directionKey1.z, 0.0f);
+    wind.Advance(14.0);
+    EXPECT_FLOAT_EQ(wind.direction.x, -1.0f);
 }
 
 TEST(SpeedTreeWindTest, AdvanceMovesAlongTheTransitionsAndStopsAtTheTargets)
@@ -77,25 +77,30 @@ TEST(SpeedTreeWindTest, AdvanceMovesAlongTheTransitionsAndStopsAtTheTargets)
     SpeedTreeWind wind = WindAtRest(0.0f);
     wind.SetDirectionAndStrength(Vector4f(0, 0, 1, 1.0f));
 
-    wind.Advance(true, 11.0);
-    EXPECT_FLOAT_EQ(wind.currentStrength, 0.5f);
-    EXPECT_NEAR(Magnitude(wind.currentDirection), 1.0f, 1e-6f);
-    EXPECT_GT(wind.currentDirection.z, 0.0f);
-    EXPECT_GT(wind.currentDirection.x, 0.0f);
+    wind.Advance(11.0);
+    EXPECT_FLOAT_EQ(wind.strength, 0.5f);
+    EXPECT_NEAR(Magnitude(wind.direction), 1.0f, 1e-6f);
+    EXPECT_GT(wind.direction.z, 0.0f);
+    EXPECT_GT(wind.direction.x, 0.0f);
 
-    wind.Advance(true, 20.0);
-    EXPECT_FLOAT_EQ(wind.currentStrength, 1.0f);
-    EXPECT_NEAR(wind.currentDirection.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(wind.currentDirection.z, 1.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(wind.GetWindVector().z, 1.0f);
+    wind.Advance(20.0);
+    EXPECT_FLOAT_EQ(wind.strength, 1.0f);
+    EXPECT_NEAR(wind.direction.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(wind.direction.z, 1.0f, 1e-6f);
+    // With a unit scale and magnitude the wind vector is the direction, written as unit and length.
+    wind.params[3] = wind.params[336] = 1.0f;
+    wind.Advance(21.0);
+    EXPECT_NEAR(wind.ComputeWindVector().z, 1.0f, 1e-6f);
+    EXPECT_NEAR(wind.outputs[22], 1.0f, 1e-6f);
+    EXPECT_NEAR(wind.outputs[23], 1.0f, 1e-6f);
 }
 
-TEST(SpeedTreeWindTest, AdvanceWithoutSimulatingOnlyMovesTheTime)
+TEST(SpeedTreeWindTest, SettingTheTimeOnlyMovesTheTime)
 {
     SpeedTreeWind wind = WindAtRest(0.0f);
     wind.SetDirectionAndStrength(Vector4f(0, 0, 1, 1.0f));
-    wind.Advance(false, 20.0);
-    EXPECT_DOUBLE_EQ(wind.time, 20.0);
-    EXPECT_EQ(wind.currentStrength, 0.0f);
-    EXPECT_EQ(wind.currentDirection.x, 1.0f);
+    wind.SetTime(20.0);
+    EXPECT_DOUBLE_EQ(wind.lastTime, 20.0);
+    EXPECT_EQ(wind.strength, 0.0f);
+    EXPECT_EQ(wind.direction.x, 1.0f);
 }
