@@ -8,9 +8,12 @@
 #include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Game/TapLoop/StageWarpRequest.h"
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapModel.h"
+#include "Game/TapLoop/WarpRequestEvent.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 
@@ -67,6 +70,8 @@ void StageRunStarter::Start()
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
     timedOutHandler = StageRunStarterParts::HandlerOf<EncounterEvent>(this, "OnTimedOut");
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
+    warpHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "OnWarpRequested", 0);
+    EventSubscription::Connect(WarpRequestEvent::Requested, warpHandler);
     // A fresh battle: whatever a battle before left (its play, its locations) goes first.
     ActiveContent* content = ActiveContent::get_Instance();
     content->Reset();
@@ -158,8 +163,14 @@ void StageRunStarter::OnDestroy()
     EventSubscription::Disconnect(TapModel::TapDamage, tapHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
+    EventSubscription::Disconnect(WarpRequestEvent::Requested, warpHandler);
     if (ActiveContent::instance != nullptr)
         ActiveContent::instance->ReleaseCurrent();
+}
+
+void StageRunStarter::OnWarpRequested()
+{
+    StageWarpRequest::Answer();
 }
 
 CORVANE_DEFINE_CLASS(StageRunStarter, GameAssembly, "", "StageRunStarter", corvane::kClassPublic,
@@ -171,4 +182,5 @@ CORVANE_DEFINE_CLASS(StageRunStarter, GameAssembly, "", "StageRunStarter", corva
                      CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
                      CORVANE_METHOD(Update), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnTapDamage),
-                     CORVANE_METHOD(OnDefeated), CORVANE_METHOD(OnTimedOut))
+                     CORVANE_METHOD(OnDefeated), CORVANE_METHOD(OnTimedOut),
+                     CORVANE_FIELD(warpHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnWarpRequested))

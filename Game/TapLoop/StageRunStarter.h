@@ -51,4 +51,9 @@ private:
     System::MulticastDelegate* tapHandler = nullptr;
     System::MulticastDelegate* defeatedHandler = nullptr;
     System::MulticastDelegate* timedOutHandler = nullptr;
+
+public:
+    // The player asked for a stage warp: the stage ends and the warp to the next one is asked for.
+    void OnWarpRequested();
+    System::MulticastDelegate* warpHandler = nullptr;
 };

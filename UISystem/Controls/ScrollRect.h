@@ -90,10 +90,11 @@ class ScrollRect : public UIComponentBase, public CanvasRebuildElement, public I
     void SetAxisPosition(float value, int32_t axis);
     virtual void MoveContentTo(KestrumEngine::Vector2 position);
 
-    void ReceivePotentialDrag(PointerEventRecord* eventData);
-    void ReceiveDragBegin(PointerEventRecord* eventData);
-    void ReceiveDrag(PointerEventRecord* eventData);
-    void ReceiveDragEnd(PointerEventRecord* eventData);
+    // Virtual so that a scroll view nested in another can hand a drag to its ancestors.
+    virtual void ReceivePotentialDrag(PointerEventRecord* eventData);
+    virtual void ReceiveDragBegin(PointerEventRecord* eventData);
+    virtual void ReceiveDrag(PointerEventRecord* eventData);
+    virtual void ReceiveDragEnd(PointerEventRecord* eventData);
     void ReceiveScroll(PointerEventRecord* eventData);
     // Momentum and spring-back after a drag, speed measuring during one, and the change event.
     void LateUpdate();

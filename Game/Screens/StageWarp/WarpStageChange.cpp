@@ -1,13 +1,18 @@
 #include "Game/Screens/StageWarp/WarpStageChange.h"
 
 #include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/RunStagePlay.h"
 #include "Game/Screens/StageWarp/StageWarp.h"
 #include "Game/Services/EventSubscription.h"
+#include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 
 WarpStageChange* WarpStageChange::New(StageWarp* warp)
@@ -69,8 +74,14 @@ void WarpStageChange::AdvanceStage(int32_t)
     Stage = StageRef::New(Stage->get_Group(), Stage->get_Number() + 1);
 }
 
+// The count is over: the reward's coins go to the wallet (once: the warp finishes once), then the
+// change completes.
 void WarpStageChange::Complete()
 {
+    StageWarpReward* reward = warp->get_Reward();
+    PlayerProgress* progress = Game::get_Progress();
+    if (reward != nullptr && reward->coins > 0.0 && progress != nullptr)
+        progress->get_Wallet()->get_Coins()->Add(corvane::String::New(kRewardReason), reward->coins);
     RaiseStateChanged();
 }
 

@@ -6,7 +6,7 @@ class StageWarp;
 
 // The stage change that warps: it stays in the current stage's location, plays the warp counter
 // and moves its stage on by one for each stage counted; when the count is done it completes like
-// any stage change, and the play that follows is a plain one at the warp's last stage.
+// any stage change once the reward's coins are credited, and the play that follows is a plain one at the warp's last stage.
 class WarpStageChange : public StagePlay
 {
     CORVANE_CLASS(WarpStageChange, StagePlay)
@@ -39,6 +39,8 @@ public:
     static constexpr int32_t kWarpMode = 3;
     static constexpr int32_t kCompletedState = 0;
     static constexpr int32_t kFollowUpFlag = 1;
+    // Why the wallet's coins grew.
+    static constexpr char kRewardReason[] = "stageWarp";
 
     StageWarp* warp = nullptr;
     bool begun = false;
