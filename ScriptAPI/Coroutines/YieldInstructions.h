@@ -33,4 +33,8 @@ class WaitForFixedUpdate : public CoroutineYield
     CORVANE_CLASS(WaitForFixedUpdate, CoroutineYield)
     static WaitForFixedUpdate* New();
 };
+
+// Other names script code uses for the same instructions.
+using SecondsDelay = WaitForSeconds;
+using EndOfFrameWait = WaitForEndOfFrame;
 }

@@ -2,12 +2,36 @@
 
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 
 #include <string>
 
 namespace KestrumEngine
 {
+TextEditState* TextEditState::New()
+{
+    auto* state = static_cast<TextEditState*>(corvane::NewObject(CorvaneStaticClass()));
+    state->text = corvane::String::Empty();
+    return state;
+}
+
+void TextEditState::set_text(corvane::String* value)
+{
+    text = value != nullptr ? value : corvane::String::Empty();
+}
+
+void TextEditState::Paste()
+{
+    set_text(KS_INTERNAL_CALL("KestrumEngine.GUIUtility::get_systemCopyBuffer()", corvane::String * ())());
+}
+
+void TextEditState::Copy()
+{
+    KS_INTERNAL_CALL("KestrumEngine.GUIUtility::set_systemCopyBuffer(System.String)", void(corvane::String*))
+    (text != nullptr ? text : corvane::String::Empty());
+}
+
 corvane::String* TextEditState::ReplaceNewlines(corvane::String* text)
 {
     if (text == nullptr)
@@ -29,5 +53,7 @@ corvane::String* TextEditState::ReplaceNewlines(corvane::String* text)
 }
 
 CORVANE_DEFINE_CLASS(TextEditState, KestrumEngineAssembly, "KestrumEngine", "TextEditState", corvane::kClassPublic,
-                     CORVANE_METHOD(ReplaceNewlines))
+                     CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(hasFocus, corvane::kFieldPublic),
+                     CORVANE_METHOD(ReplaceNewlines), CORVANE_METHOD(get_text), CORVANE_METHOD(set_text),
+                     CORVANE_METHOD(OnFocus), CORVANE_METHOD(Paste), CORVANE_METHOD(Copy))
 }

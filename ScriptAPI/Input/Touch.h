@@ -29,6 +29,7 @@ struct Touch
     float azimuthAngle;
 
     int32_t get_touchId() { return touchId; }
+    int32_t get_fingerId() { return touchId; }
     Vector2 get_position() { return position; }
     Vector2 get_positionDelta() { return positionDelta; }
     int32_t get_tapCount() { return tapCount; }

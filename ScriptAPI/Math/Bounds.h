@@ -31,6 +31,8 @@ struct Bounds
     void SetCorners(Vector3 min, Vector3 max);
     void GrowToInclude(Vector3 point);
     void GrowToInclude(Bounds box);
+    void Encapsulate(Vector3 point) { GrowToInclude(point); }
+    void Encapsulate(Bounds box) { GrowToInclude(box); }
     // Touching boxes intersect.
     bool Intersects(Bounds box) const;
 
@@ -58,6 +60,7 @@ struct Ray
     Vector3 get_origin() const { return m_Origin; }
     Vector3 get_direction() const { return m_Direction; }
     Vector3 PointAt(float distance) const { return m_Origin + m_Direction * distance; }
+    Vector3 GetPoint(float distance) const { return PointAt(distance); }
     corvane::String* ToString() const;
 };
 }

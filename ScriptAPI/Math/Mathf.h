@@ -57,6 +57,7 @@ class Mathf : public corvane::Object
     static float Clamp(float value, float min, float max);
     static int32_t Clamp(int32_t value, int32_t min, int32_t max);
     static float Saturate(float f) { return f < 0.0f ? 0.0f : (f < 1.0f ? f : 1.0f); }
+    static float Clamp01(float f) { return Saturate(f); }
     static float Lerp(float a, float b, float t) { return (b - a) * Saturate(t) + a; }
     static float InverseLerp(float a, float b, float value);
     static bool NearlyEqual(float a, float b);

@@ -28,6 +28,7 @@ struct Matrix4x4
     Vector4 GetColumn(int32_t column) const;
     // The upper 3x4 part applied to the point; the bottom row is ignored.
     Vector3 MultiplyPointAffine(Vector3 point) const;
+    Vector3 MultiplyPoint3x4(Vector3 point) const { return MultiplyPointAffine(point); }
     Vector3 MultiplyDirection(Vector3 direction) const;
 
     static Matrix4x4 get_identity();

@@ -21,6 +21,7 @@ struct Quaternion
 
     // Degrees, each in [0, 360) apart from values just below 0.
     Vector3 get_eulerDegrees() const;
+    Vector3 get_eulerAngles() const { return get_eulerDegrees(); }
 
     static Quaternion get_identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }

@@ -31,6 +31,7 @@ struct Vector3
     Vector3 get_normalized() const { return Normalize(*this); }
     float get_magnitude() const { return Magnitude(*this); }
     float get_squaredMagnitude() const { return SquaredMagnitude(*this); }
+    float get_sqrMagnitude() const { return get_squaredMagnitude(); }
 
     static Vector3 Lerp(Vector3 a, Vector3 b, float t);
     // Exactly target once it is within maxDistance; else maxDistance closer to it.

@@ -21,6 +21,11 @@ Rigidbody* Collider::get_attachedRigidbody()
     return KS_INTERNAL_CALL("KestrumEngine.Collider::get_attachedRigidbody()", Rigidbody * (Collider*))(this);
 }
 
+bool Collider::get_isTrigger()
+{
+    return KS_INTERNAL_CALL("KestrumEngine.Collider::get_isTrigger()", bool(Collider*))(this);
+}
+
 void Collider::set_isTrigger(bool value)
 {
     KS_INTERNAL_CALL("KestrumEngine.Collider::set_isTrigger(System.Boolean)", void(Collider*, bool))(this, value);
@@ -57,6 +62,15 @@ void BoxCollider::set_center(Vector3 value)
     (this, &value);
 }
 
+Vector3 BoxCollider::get_size()
+{
+    Vector3 size{};
+    KS_INTERNAL_CALL("KestrumEngine.BoxCollider::INTERNAL_get_size(KestrumEngine.Vector3&)",
+                     void(BoxCollider*, Vector3*))
+    (this, &size);
+    return size;
+}
+
 void BoxCollider::set_size(Vector3 value)
 {
     KS_INTERNAL_CALL("KestrumEngine.BoxCollider::INTERNAL_set_size(KestrumEngine.Vector3&)",
@@ -79,11 +93,11 @@ void SphereCollider::set_radius(float value)
 
 CORVANE_DEFINE_CLASS(Collider, KestrumEngineAssembly, "KestrumEngine", "Collider", corvane::kClassPublic,
                      CORVANE_METHOD(get_enabled), CORVANE_METHOD(set_enabled), CORVANE_METHOD(get_attachedRigidbody),
-                     CORVANE_METHOD(set_isTrigger), CORVANE_METHOD(ClosestPointOnBounds),
+                     CORVANE_METHOD(get_isTrigger), CORVANE_METHOD(set_isTrigger), CORVANE_METHOD(ClosestPointOnBounds),
                      CORVANE_METHOD(INTERNAL_CALL_ClosestPointOnBounds))
 CORVANE_DEFINE_CLASS(BoxCollider, KestrumEngineAssembly, "KestrumEngine", "BoxCollider",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_center),
-                     CORVANE_METHOD(set_center), CORVANE_METHOD(set_size))
+                     CORVANE_METHOD(set_center), CORVANE_METHOD(get_size), CORVANE_METHOD(set_size))
 CORVANE_DEFINE_CLASS(SphereCollider, KestrumEngineAssembly, "KestrumEngine", "SphereCollider",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(set_center),
                      CORVANE_METHOD(set_radius))

@@ -15,6 +15,7 @@ class Collider : public Component
     void set_enabled(bool value);
     // Null when the collider belongs to no rigid body.
     Rigidbody* get_attachedRigidbody();
+    bool get_isTrigger();
     void set_isTrigger(bool value);
     // The point of the collider's bounds closest to the position.
     Vector3 ClosestPointOnBounds(Vector3 position);
@@ -27,6 +28,7 @@ class BoxCollider : public Collider
     // The box's centre in the collider's local space, filled in by the engine.
     Vector3 get_center();
     void set_center(Vector3 value);
+    Vector3 get_size();
     void set_size(Vector3 value);
 };
 

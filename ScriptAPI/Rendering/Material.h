@@ -43,6 +43,10 @@ class Material : public Object
     void set_baseTexture(Texture* texture);
     void set_baseTextureOffset(Vector2 offset);
     void set_baseTextureScale(Vector2 scale);
+    Texture* get_mainTexture() { return get_baseTexture(); }
+    void set_mainTexture(Texture* texture) { set_baseTexture(texture); }
+    void set_mainTextureOffset(Vector2 offset) { set_baseTextureOffset(offset); }
+    void set_mainTextureScale(Vector2 scale) { set_baseTextureScale(scale); }
 
     void SetColor(int32_t nameID, Color color);
     void SetColor(corvane::String* propertyName, Color color);

@@ -61,6 +61,7 @@ class Canvas : public Behaviour
     // Called by the engine by name: the handlers in the order they were added, or nothing.
     static void SendWillRenderCanvases();
     static void RefreshAllCanvases() { SendWillRenderCanvases(); }
+    static void ForceUpdateCanvases() { RefreshAllCanvases(); }
 
     static WillRenderCanvases* s_WillRenderCanvases;
 };

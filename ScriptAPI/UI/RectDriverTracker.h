@@ -17,4 +17,5 @@ struct RectDriverTracker
     void Add(Object* driver, Transform* rectTransform, int32_t drivenProperties);
     void Clear();
 };
+using RectDriveTracker = RectDriverTracker;
 }

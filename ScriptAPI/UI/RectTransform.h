@@ -72,6 +72,7 @@ class RectTransform : public Transform
     void GetCornersWorld(corvane::Array<Vector3>* corners);
     // Anchors the rectangle to one parent edge, inset from it, with the size along that axis.
     void SetEdgeInsetAndSize(Edge edge, float inset, float size);
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) { SetEdgeInsetAndSize(edge, inset, size); }
     // The size along the axis whatever the anchors' distance in the parent.
     void SetAxisSize(Axis axis, float size);
 

@@ -64,9 +64,10 @@ TEST(BattleRewardSceneTest, TheDefeatedEnemysCoinsAreCollectedIntoTheWalletStore
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     const std::string shot = folder.Path() + "/collected.png";
-    // The script ends soon after the defeat; the player then runs its remaining frames at 60 a
-    // second, well past the idle delay of the coins.
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 700 -screenshot '" + shot + "'");
+    // The script ends soon after the defeat (its 316 refreshes are 158 frames, the game draws every
+    // second refresh); the player then runs its remaining frames, well past the idle delay of the
+    // coins.
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 450 -screenshot '" + shot + "'");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -58,12 +58,13 @@ std::vector<std::string> FlowLines(const std::string& output)
 
 // The first stage has three enemies at the location's spawn points, then its boss in the holder at
 // the boss point; after the boss the second stage's enemies come. Each tap's damage comes off the
-// enemy it hit, exactly.
+// enemy it hit, exactly. The script's 396 refreshes are 198 frames (the game draws every second
+// refresh); the run ends soon after.
 TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNextStageComes)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 700");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 250");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

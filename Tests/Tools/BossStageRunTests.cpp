@@ -50,7 +50,8 @@ std::vector<std::string> PlayLines(const std::string& output)
     return lines;
 }
 
-// A hundred taps fell the boss of 91 health well inside its time.
+// A hundred taps fell the boss of 91 health well inside its time. The script's 946 refreshes are 473
+// frames (the game draws every second refresh); the run ends soon after.
 TEST(BossStageRunTest, ABossStageIsItsBossFromTheStartAndItsDefeatLeadsToTheNextStage)
 {
     TemporaryFolder folder;
@@ -59,7 +60,7 @@ TEST(BossStageRunTest, ABossStageIsItsBossFromTheStartAndItsDefeatLeadsToTheNext
     std::string events = ToTheStage();
     for (int ten = 0; ten < 10; ++ten)
         events += TenTaps();
-    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 1200") + kVirtualClock);
+    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 540") + kVirtualClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -35,13 +35,14 @@ std::vector<std::string> PlayAndBossLines(const std::string& output)
 }
 
 // Eighteen taps fell the first stage's three enemies and two more hit the boss; then half a minute
-// passes (the first boss allows 30 seconds) and the boss leaves for the repeat run of stage 1.
+// passes (the first boss allows 30 seconds) and the boss leaves for the repeat run of stage 1. The
+// script's 2356 refreshes are 1178 frames (the game draws every second refresh); the run ends soon after.
 TEST(BossTimeLimitRunTest, ABossTappedTooSlowlyLeavesWhenItsTimeIsUpAndTheRepeatRunFollows)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     const std::string events = ToTheStage() + TenTaps() + TenTaps() + "refresh 1900\n" + TenTaps();
-    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 2400") + kVirtualClock);
+    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 1200") + kVirtualClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

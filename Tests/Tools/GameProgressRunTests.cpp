@@ -43,13 +43,6 @@ std::string DemoTaps()
     return ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/demo-taps.txt");
 }
 
-// Scripted refreshes run as fast as the player draws, not at the display's pace: the frames of the
-// run that follow the script come sooner.
-std::string Unpaced(const std::string& events)
-{
-    return events + "refresh 1200\n";
-}
-
 std::string Clock(long long start)
 {
     return " -startTime " + std::to_string(start);
@@ -157,7 +150,7 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, Unpaced(DemoTaps()), "-frames 600");
+    const ProgramRun run = RunGame(folder, data, DemoTaps(), "-frames 600");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -198,7 +191,7 @@ TEST(GameProgressRunTest, TheSameDataInputAndClockGiveTheSameFramesAndSaveFiles)
         TemporaryFolder player;
         const std::string shot = player.Path() + "/battle.png";
         const ProgramRun run =
-            RunGame(player, data, Unpaced(DemoTaps()), "-frames 150 -screenshot '" + shot + "'" + Clock(kStartTime));
+            RunGame(player, data, DemoTaps(), "-frames 150 -screenshot '" + shot + "'" + Clock(kStartTime));
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -220,8 +213,8 @@ TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOnceTheDefeatsC
 
     // The demo played to its end and quit: what a restart must find.
     TemporaryFolder quitting;
-    const ProgramRun quit = RunGame(quitting, data, Unpaced(DemoTaps()),
-                                    "-frames " + std::to_string(kFramesPastTheDemo) + Clock(kStartTime));
+    const ProgramRun quit =
+        RunGame(quitting, data, DemoTaps(), "-frames " + std::to_string(kFramesPastTheDemo) + Clock(kStartTime));
     if (HasNoDevice(quit))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(quit.exitStatus, 0) << quit.output;
@@ -254,7 +247,7 @@ TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOnceTheDefeatsC
     for (const auto& restart : restarts)
     {
         SCOPED_TRACE(restart.name);
-        const ProgramRun again = RunGame(*restart.folder, data, Unpaced(""), "-frames 90" + Clock(kStartTime + 600));
+        const ProgramRun again = RunGame(*restart.folder, data, std::string(), "-frames 90" + Clock(kStartTime + 600));
         ASSERT_EQ(again.exitStatus, 0) << again.output;
         EXPECT_EQ(again.output.find("Exception"), std::string::npos) << again.output;
         EXPECT_EQ(SavedProgress(SavedPreferences(*restart.folder)), earned);
@@ -270,7 +263,7 @@ TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     const ProgramRun first =
-        RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo) + Clock(kStartTime));
+        RunGame(folder, data, DemoTaps(), "-frames " + std::to_string(kFramesPastTheDemo) + Clock(kStartTime));
     if (HasNoDevice(first))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(first.exitStatus, 0) << first.output;
@@ -282,7 +275,7 @@ TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)
 
     // The collect button pressed twice: the second press falls in the screen's closing half second.
     const ProgramRun back =
-        RunGame(folder, data, Unpaced("refresh 200\n" + std::string(kTapOnCollect) + "refresh 6\n" + kTapOnCollect),
+        RunGame(folder, data, "refresh 200\n" + std::string(kTapOnCollect) + "refresh 6\n" + kTapOnCollect,
                 "-frames 200" + Clock(kStartTime + kTwoHours));
     ASSERT_EQ(back.exitStatus, 0) << back.output;
     EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
@@ -297,7 +290,7 @@ TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)
     EXPECT_EQ(SavedValue(saved, "{}offlineEarnings.pending"), "0");
 
     // Back again ten minutes later, with the same tap: nothing is offered or collected twice.
-    const ProgramRun again = RunGame(folder, data, Unpaced("refresh 200\n" + std::string(kTapOnCollect)),
+    const ProgramRun again = RunGame(folder, data, "refresh 200\n" + std::string(kTapOnCollect),
                                      "-frames 200" + Clock(kStartTime + kTwoHours + 600));
     ASSERT_EQ(again.exitStatus, 0) << again.output;
     EXPECT_EQ(CountOccurrences(again.output, "Offline earnings on offer: "), 0u) << again.output;
@@ -346,8 +339,7 @@ TEST(GameProgressRunTest, ASceneTheGameNamesButTheDataLacksIsLoggedByNameAndTheG
         TemporaryFolder folder;
         const std::string data = BuildGameWithout(folder, c.entry);
         // The demo's way into the battle: one press of the play button.
-        const ProgramRun run =
-            RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
+        const ProgramRun run = RunGame(folder, data, DemoTaps(), "-frames " + std::to_string(kFramesPastTheDemo));
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -363,15 +355,14 @@ TEST(GameProgressRunTest, SaveDataOfANewerVersionIsReportedAndLeftUntouched)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun first =
-        RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
+    const ProgramRun first = RunGame(folder, data, DemoTaps(), "-frames " + std::to_string(kFramesPastTheDemo));
     if (HasNoDevice(first))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(first.exitStatus, 0) << first.output;
     ReplaceSavedValue(folder, "saveDataVersion", "99.0");
     const std::string newer = SavedPreferences(folder);
 
-    const ProgramRun run = RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
+    const ProgramRun run = RunGame(folder, data, DemoTaps(), "-frames " + std::to_string(kFramesPastTheDemo));
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "The save data was written by a newer version of the game (99.0) than "

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace kestrum::test::game_runs
@@ -27,10 +29,37 @@ std::string BuildGame(const TemporaryFolder& folder)
     return BuildDataFolder(folder, std::string(KESTRUM_SAMPLES_DIR) + "/Game/Game.json");
 }
 
+namespace
+{
+// Three refreshes a frame and the script's own events stay within the player's bound on a
+// script (an hour of refreshes).
+constexpr long kMaxUnpacedFrames = 60 * 60 * 60 / 4;
+
+// The frame limit the player's arguments give ("-frames N"); 0 when they give none.
+long FrameLimitOf(const std::string& arguments)
+{
+    const std::string option = "-frames ";
+    const size_t at = arguments.find(option);
+    return at == std::string::npos ? 0 : std::strtol(arguments.c_str() + at + option.size(), nullptr, 10);
+}
+
+// Once its script is done the player refreshes at the display's pace (60 a second of wall time)
+// until its frame limit, while scripted refreshes follow each other as fast as it draws. A
+// scripted run's clocks count refreshes, not wall time, so the frames are the same either way:
+// the script goes on refreshing to the limit (three refreshes a frame, where the game draws every
+// second one), and the player drops what is left when it stops. A longer run ends at the
+// display's pace.
+std::string RefreshedToTheLimit(const std::string& events, const std::string& arguments)
+{
+    const long frames = std::min(FrameLimitOf(arguments), kMaxUnpacedFrames);
+    return frames > 0 ? events + "refresh " + std::to_string(3 * frames) + "\n" : events;
+}
+}
+
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment)
 {
-    WriteWholeFile(folder.Path() + "/events.txt", events);
+    WriteWholeFile(folder.Path() + "/events.txt", RefreshedToTheLimit(events, arguments));
     return RunPlayer(data, "-headless -events '" + folder.Path() + "/events.txt' " + arguments,
                      environment + "XDG_CONFIG_HOME='" + folder.Path() + "/config'");
 }

@@ -47,7 +47,9 @@ inline constexpr DeviceKind kDeviceKinds[] = {{"es3", "", "GLES:     3"},
 // answered as it is, for the caller to skip.
 ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,
                        const DeviceKind& device, const std::string& name, RGBA8Image& frame);
-// Environment assignments ("NAME=value ...") go before the program.
+// Environment assignments ("NAME=value ...") go before the program. With a frame limit in the
+// arguments ("-frames N") the events are followed by refreshes up to the limit, so that the run
+// draws the same frames without waiting for the display's pace after its script.
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());
 std::string SavedPreferences(const TemporaryFolder& folder);

@@ -1,7 +1,7 @@
 // The kit's scroll view in the player (Samples/UI/kit-scroll-view.json): twenty sprite rows in a
 // soft-clipped panel, each forwarding its drags to the view, and a vertical scroll bar. A touch
 // drags the list down past its top; after the release the content springs back inside the panel
-// and the bar's thumb is back at the top at half the track.
+// and the bar's thumb is back at the top at half the track, on both device levels.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -43,17 +43,26 @@ TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
         // The first row's inner fill sits 4 points below the top of the 400-point window once it
         // has settled (the soft edge); while held past the top it is far lower.
         bool firstRowAtTop;
-    } shots[] = {{"kit-scroll-view-dragged", false, 40, false}, {"kit-scroll-view", true, 130, true}};
+        const char* environment;
+    } shots[] = {{"kit-scroll-view-dragged", false, 40, false, ""},
+                 {"kit-scroll-view", true, 130, true, ""},
+                 {"kit-scroll-view-es2", true, 130, true, "MESA_GLES_VERSION_OVERRIDE=2.0"}};
     for (const auto& shot : shots)
     {
         SCOPED_TRACE(shot.name);
         const std::string events = WriteEventScript(folder, std::string(shot.name) + ".txt", DragScript(shot.release));
         const std::string path = folder.Path() + "/" + shot.name + ".png";
-        const ProgramRun run = RunPlayer(data, "-headless -frames " + std::to_string(shot.frames) + " -events '" +
-                                                   events + "' -screenshot '" + path + "'");
+        const ProgramRun run = RunPlayer(data,
+                                         "-headless -frames " + std::to_string(shot.frames) + " -events '" + events +
+                                             "' -screenshot '" + path + "'",
+                                         shot.environment);
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
+        if (*shot.environment != '\0')
+        {
+            EXPECT_NE(run.output.find("Creating OpenGL ES 2"), std::string::npos) << run.output;
+        }
         for (const char* unwanted : {"rror", "xception", "could not be loaded"})
             EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
         RGBA8Image frame;
@@ -69,8 +78,10 @@ TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
         EXPECT_NE(pixel(512, 400), clear) << "rows fill the middle of the window";
         EXPECT_EQ(pixel(512, 620), clear) << "nothing is drawn below the window";
         if (shot.release)
+        {
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + shot.name + ".png", shot.name,
                                       GoldenRule::kFiltered));
+        }
     }
 }
 }

@@ -77,10 +77,16 @@ class KitMath : public corvane::Object
     // The number of spring steps a time step makes.
     static int32_t SpringSteps(float deltaTime);
 
-    // The bounds of every widget under content, in the space of relativeTo; inactive widgets only
-    // when asked. No widget gives an empty box at the origin.
+    // The bounds of the enabled widgets under content, in the space of relativeTo; inactive objects
+    // only when asked, the content's own widget alone without its children when asked. A clipping
+    // panel below the content counts as its clip area, a disabled one as nothing. No widget gives
+    // an empty box at the origin.
     static KestrumEngine::Bounds LocalWidgetBounds(KestrumEngine::Transform* relativeTo,
-                                                   KestrumEngine::Transform* content, bool includeInactive);
+                                                   KestrumEngine::Transform* content, bool includeInactive,
+                                                   bool includeChildren = true);
+    // The world bounds of the enabled widgets on the transform and below it; an empty box at the
+    // transform's position without widgets.
+    static KestrumEngine::Bounds WorldWidgetBounds(KestrumEngine::Transform* transform);
     static KestrumEngine::Bounds LocalWidgetBounds(KestrumEngine::Transform* transform, bool includeInactive = false)
     {
         return LocalWidgetBounds(transform, transform, includeInactive);

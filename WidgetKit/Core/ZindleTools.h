@@ -10,12 +10,20 @@
 
 namespace KestrumEngine
 {
+class AudioClip;
+class AudioListener;
+class AudioSource;
 class Behaviour;
+class BoxCollider;
+class BoxCollider2D;
 class Camera;
 class GameObject;
 class Object;
 class Transform;
 }
+class KitAtlas;
+class KitPanel;
+class KitSprite;
 class KitWidget;
 
 // The widget kit's static tools: cameras, activation and camera geometry; small files in the
@@ -45,10 +53,46 @@ class ZindleTools : public corvane::Object
     static void ActivateTree(KestrumEngine::Transform* transform, bool compatibilityMode);
     static void ActivateTree(KestrumEngine::Transform* transform) { ActivateTree(transform, false); }
     static void DeactivateTree(KestrumEngine::Transform* transform);
-    static void SetTreeActive(KestrumEngine::GameObject* object, bool state);
+    // Activating also puts the widgets below back into their panels.
+    static void SetTreeActive(KestrumEngine::GameObject* object, bool state, bool compatibilityMode = true);
+    static void ReattachWidgets(KestrumEngine::Transform* transform);
     // At the end of the frame while the game runs, at once otherwise.
     static void DestroyEditorAware(KestrumEngine::Object* object);
     static void SetChildrenActive(KestrumEngine::GameObject* object, bool state);
+
+    // Objects and hierarchy.
+    // A new object (or a copy of the prefab) under the parent at its origin, in the parent's layer.
+    static KestrumEngine::GameObject* CreateChild(KestrumEngine::GameObject* parent);
+    static KestrumEngine::GameObject* CreateChild(KestrumEngine::GameObject* parent, KestrumEngine::GameObject* prefab);
+    // A child named after the component type, carrying one (ZindleToolsChildren.h).
+    template<class T>
+    static T* CreateChildWith(KestrumEngine::GameObject* parent);
+    // A 100 x 100 widget child in front of the parent's widgets (ZindleToolsChildren.h).
+    template<class T>
+    static T* AddWidgetChild(KestrumEngine::GameObject* parent);
+    // A sprite child showing the atlas's sprite, sliced when the sprite has a border.
+    static KitSprite* AddAtlasSprite(KestrumEngine::GameObject* object, KitAtlas* atlas, corvane::String* spriteName);
+    static bool IsInHierarchyOf(KestrumEngine::GameObject* parent, KestrumEngine::GameObject* child);
+    static KestrumEngine::GameObject* TopmostObject(KestrumEngine::GameObject* object);
+    // Every object below the transform, not its own.
+    static void SetLayerBelow(KestrumEngine::Transform* transform, int32_t layer);
+    static void SetLayerRecursive(KestrumEngine::GameObject* object, int32_t layer);
+    // At once outside play mode; while playing, an object leaves its parent and goes at the end of
+    // the frame. A transform stands for its object.
+    static void DestroyObject(KestrumEngine::Object* object);
+    static void BroadcastToAll(corvane::String* methodName);
+    static void BroadcastToAll(corvane::String* methodName, corvane::Object* argument);
+    // The panel of a UI root for the layer (-1: the UI layer): the root above the transform or the
+    // first one of the layer, made with its event camera and panel when there is none or when its
+    // camera is of the other kind (2D against 3D). A given transform's topmost object is placed
+    // under that panel, or gets a panel of its own when the panel lies inside it.
+    static KitPanel* CreateUiRoot(KestrumEngine::Transform* transform, bool advanced3D, int32_t layer);
+    static KitPanel* CreateUiRoot(bool advanced3D, int32_t layer = -1)
+    {
+        return CreateUiRoot(nullptr, advanced3D, layer);
+    }
+    // Wakes, starts and lays out the widgets and panels of the hierarchy at once, parents first.
+    static void RunLifecycleNow(KestrumEngine::GameObject* object);
 
     // Depths.
     // The pick depth of the object's own widget; else the lowest of the enabled widgets below it
@@ -56,9 +100,48 @@ class ZindleTools : public corvane::Object
     static int32_t LowestPickDepth(KestrumEngine::GameObject* object);
     // One above the highest draw depth of the widgets in the object and below it; 0 without any.
     static int32_t NextWidgetDepth(KestrumEngine::GameObject* object);
+    // The same, leaving out the widgets below the object that carry a collider.
+    static int32_t NextWidgetDepth(KestrumEngine::GameObject* object, bool ignoreChildrenWithColliders);
+    // 0 for none; 1 after moving every panel in and below the object's panel; 2 after moving the
+    // widgets in and below the object that belong to the panel above; 0 without either panel.
+    static int32_t ShiftDepth(KestrumEngine::GameObject* object, int32_t amount);
+    static void RaiseToFront(KestrumEngine::GameObject* object);
+    static void SendToBack(KestrumEngine::GameObject* object);
     // Sorted by depth (stable), then numbered from 0 with equal depths kept equal.
     static void RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets);
     static void RenumberWidgetDepths(KestrumEngine::GameObject* object);
+    // Every active widget, every active panel, and both.
+    static void RenumberWidgetDepths();
+    static void RenumberPanelDepths();
+    static void RenumberDepths();
+
+    // Trigger colliders that follow a widget, so the event camera can pick it.
+    // Sizes the object's box collider (3D, else 2D); without any collider adds a trigger box of
+    // the kind the layer's event camera picks with and lets it follow the widget's size. An object
+    // with another kind of 3D collider is left alone.
+    static void EnsureWidgetCollider(KestrumEngine::GameObject* object, bool includeInactive = false);
+    // To the widget's drawn part (its rectangle when the whole of it is drawn); without a widget,
+    // to the bounds of the widgets below.
+    static void FitWidgetCollider(KestrumEngine::BoxCollider* box, bool includeInactive);
+    // To the widget's rectangle; without a widget, to the bounds of the widgets below.
+    static void FitWidgetCollider(KestrumEngine::BoxCollider2D* box, bool includeInactive);
+    static void FitWidgetCollider(KestrumEngine::GameObject* object, bool includeInactive = false);
+
+    // UI sound: one-shot clips through the scene's listener, under a persisted master volume.
+    // Read from the preferences on first use; 1 when never set.
+    static float get_masterVolume();
+    // A change is stored and written to the preferences.
+    static void set_masterVolume(float value);
+    // The source that plays the clip, or none: a repeat of the last clip within 0.1 s of game
+    // time, a volume not above 0.01 or no listener that can play plays nothing.
+    static KestrumEngine::AudioSource* PlayUiSound(KestrumEngine::AudioClip* clip, float volume = 1.0f,
+                                                   float pitch = 1.0f);
+    static inline KestrumEngine::AudioListener* uiListener = nullptr;
+    static inline KestrumEngine::AudioClip* lastSoundClip = nullptr;
+    static inline float lastSoundTime = 0.0f;
+    static inline float masterVolumeValue = 1.0f;
+    // False until the preference has been read.
+    static inline bool masterVolumeLoaded = false;
 
     // Files in the persistent data folder, under plain file names only.
     static bool get_canUseFiles();
@@ -73,8 +156,29 @@ class ZindleTools : public corvane::Object
     static KestrumEngine::Color PremultiplyAlpha(KestrumEngine::Color colour);
     // The object's name after each ancestor's name and a separator; empty for none.
     static corvane::String* HierarchyPath(KestrumEngine::GameObject* object);
+    // Widgets snap to pixels; other objects without a root round their position and scale; then
+    // every child the same way.
+    static void SnapTreeToPixels(KestrumEngine::Transform* transform);
+    // Every rect in and below the object learns that its parent moved.
+    static void NotifyParentChanged(KestrumEngine::GameObject* object);
+    // The type name without the kit's short prefixes, for labels.
+    static corvane::String* ShortTypeName(KestrumEngine::Object* object);
+    // The type name's last part, then the member's name after a separator.
+    static corvane::String* MemberLabel(KestrumEngine::Object* object, corvane::String* memberName);
+    // Edits are undoable and saved only in an editing host; the player records nothing.
+    static void RecordUndo(KestrumEngine::Object*, corvane::String*) {}
+    static void MarkDirty(KestrumEngine::Object*) {}
+    // The text engine's colour and symbol operations, for older callers.
+    static corvane::String* EncodeColor(KestrumEngine::Color colour);
+    static KestrumEngine::Color ParseColor(corvane::String* text, int32_t offset);
+    static corvane::String* StripSymbols(corvane::String* text);
+
+    // The engine's copy buffer, read and written as a text editor pastes and copies.
+    static corvane::String* get_clipboardText();
+    static void set_clipboardText(corvane::String* value);
 
 private:
+    static KestrumEngine::AudioListener* FindOrAddListener();
     static corvane::Array<KestrumEngine::Vector3>* SharedPoints();
     static inline corvane::Array<KestrumEngine::Vector3>* s_Points = nullptr;
     static inline KestrumEngine::Vector2 s_ScreenSize{0.0f, 0.0f};

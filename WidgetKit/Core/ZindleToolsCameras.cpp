@@ -9,6 +9,7 @@
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Camera;
 using KestrumEngine::Transform;
@@ -169,14 +170,25 @@ void ZindleTools::DeactivateTree(Transform* transform)
         transform->get_gameObject()->SetActive(false);
 }
 
-void ZindleTools::SetTreeActive(KestrumEngine::GameObject* object, bool state)
+void ZindleTools::SetTreeActive(KestrumEngine::GameObject* object, bool state, bool compatibilityMode)
 {
     if (!KitAlive(object))
         return;
-    if (state)
-        ActivateTree(object->get_transform());
-    else
+    if (!state)
+    {
         DeactivateTree(object->get_transform());
+        return;
+    }
+    ActivateTree(object->get_transform(), compatibilityMode);
+    ReattachWidgets(object->get_transform());
+}
+
+void ZindleTools::ReattachWidgets(KestrumEngine::Transform* transform)
+{
+    if (!KitAlive(transform))
+        return;
+    for (KitWidget* widget : *transform->GetComponentsInChildren<KitWidget>(true))
+        widget->AttachToPanel();
 }
 
 void ZindleTools::DestroyEditorAware(KestrumEngine::Object* object)

@@ -1,5 +1,10 @@
+#include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Physics/Collider.h"
+#include "ScriptAPI/Physics/Collider2D.h"
+#include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/Widgets/KitWidget.h"
 
 #include <climits>
@@ -33,32 +38,122 @@ int32_t ZindleTools::NextWidgetDepth(KestrumEngine::GameObject* object)
     return widgets->GetLength() == 0 ? 0 : highest + 1;
 }
 
-void ZindleTools::RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets)
+namespace
 {
-    if (widgets == nullptr || widgets->GetLength() == 0)
+// Sorted by depth (a stable insertion sort in place: the items stay in collector-visible memory),
+// then numbered from 0 with equal depths kept equal.
+template<class T, class Get, class Set>
+void RenumberByDepth(corvane::Array<T*>* items, Get depthOf, Set setDepth)
+{
+    if (items == nullptr || items->GetLength() == 0)
         return;
-    // A stable insertion sort in place: the widgets stay in collector-visible memory.
-    KitWidget** items = widgets->Data();
-    const size_t count = widgets->GetLength();
+    T** data = items->Data();
+    const size_t count = items->GetLength();
     for (size_t i = 1; i < count; ++i)
     {
-        KitWidget* moving = items[i];
+        T* moving = data[i];
         size_t j = i;
-        for (; j > 0 && items[j - 1]->depth > moving->depth; --j)
-            items[j] = items[j - 1];
-        items[j] = moving;
+        for (; j > 0 && depthOf(data[j - 1]) > depthOf(moving); --j)
+            data[j] = data[j - 1];
+        data[j] = moving;
     }
-    int32_t previousOld = items[0]->depth;
+    int32_t previousOld = depthOf(data[0]);
     int32_t next = 0;
-    items[0]->set_depth(0);
+    setDepth(data[0], 0);
     for (size_t i = 1; i < count; ++i)
     {
-        const int32_t old = items[i]->depth;
+        const int32_t old = depthOf(data[i]);
         if (old != previousOld)
             ++next;
         previousOld = old;
-        items[i]->set_depth(next);
+        setDepth(data[i], next);
     }
+}
+
+constexpr int32_t kFrontStep = 1000;
+}
+
+void ZindleTools::RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets)
+{
+    RenumberByDepth(
+        widgets, [](KitWidget* w) { return w->depth; }, [](KitWidget* w, int32_t depth) { w->set_depth(depth); });
+}
+
+void ZindleTools::RenumberWidgetDepths()
+{
+    RenumberWidgetDepths(KestrumEngine::FindActiveObjectsOfType<KitWidget>());
+}
+
+void ZindleTools::RenumberPanelDepths()
+{
+    RenumberByDepth(
+        KestrumEngine::FindActiveObjectsOfType<KitPanel>(), [](KitPanel* p) { return p->get_panelDepth(); },
+        [](KitPanel* p, int32_t depth) { p->set_panelDepth(depth); });
+}
+
+void ZindleTools::RenumberDepths()
+{
+    RenumberWidgetDepths();
+    RenumberPanelDepths();
+}
+
+int32_t ZindleTools::NextWidgetDepth(KestrumEngine::GameObject* object, bool ignoreChildrenWithColliders)
+{
+    if (!ignoreChildrenWithColliders)
+        return NextWidgetDepth(object);
+    if (!KitAlive(object))
+        return 0;
+    int32_t highest = INT_MIN;
+    bool any = false;
+    for (KitWidget* widget : *object->GetComponentsInChildren<KitWidget>(false))
+    {
+        KestrumEngine::GameObject* owner = widget->get_gameObject();
+        if (owner != object && (KitAlive(owner->GetComponent<KestrumEngine::Collider>()) ||
+                                KitAlive(owner->GetComponent<KestrumEngine::Collider2D>())))
+            continue;
+        any = true;
+        highest = widget->depth > highest ? widget->depth : highest;
+    }
+    return any ? highest + 1 : 0;
+}
+
+int32_t ZindleTools::ShiftDepth(KestrumEngine::GameObject* object, int32_t amount)
+{
+    if (!KitAlive(object))
+        return 0;
+    if (KitAlive(object->GetComponent<KitPanel>()))
+    {
+        for (KitPanel* panel : *object->GetComponentsInChildren<KitPanel>(true))
+            panel->set_panelDepth(panel->get_panelDepth() + amount);
+        return 1;
+    }
+    KitPanel* above = KestrumEngine::FindComponentUpwards<KitPanel>(object);
+    if (!KitAlive(above))
+        return 0;
+    for (KitWidget* widget : *object->GetComponentsInChildren<KitWidget>(true))
+    {
+        if (widget->panel == above)
+            widget->set_depth(widget->depth + amount);
+    }
+    return 2;
+}
+
+void ZindleTools::RaiseToFront(KestrumEngine::GameObject* object)
+{
+    const int32_t shifted = ShiftDepth(object, kFrontStep);
+    if (shifted == 1)
+        RenumberPanelDepths();
+    else if (shifted == 2)
+        RenumberWidgetDepths();
+}
+
+void ZindleTools::SendToBack(KestrumEngine::GameObject* object)
+{
+    const int32_t shifted = ShiftDepth(object, -kFrontStep);
+    if (shifted == 1)
+        RenumberPanelDepths();
+    else if (shifted == 2)
+        RenumberWidgetDepths();
 }
 
 void ZindleTools::RenumberWidgetDepths(KestrumEngine::GameObject* object)

@@ -341,6 +341,8 @@ void UICamera::RunKeyUpkeep()
         textInputFocused = false;
         selection = nullptr;
     }
+    if ((keyboardInput || controllerInput) && get_selectionTarget() != nullptr)
+        PollKeysAndController();
     if (!mouseInput || !KitAlive(hoverTarget))
         return;
     if (scrollAxis != nullptr && scrollAxis->GetLength() > 0)

@@ -83,6 +83,7 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
     static constexpr const char* kDragEndEvent = "OnDragEnd";
     static constexpr const char* kDropEvent = "OnDropHere";
     static constexpr const char* kTooltipEvent = "OnTooltipToggle";
+    static constexpr const char* kKeyEvent = "OnKeyPress";
     // Broadcast through the UI roots when the screen size changes.
     static constexpr const char* kScreenSizeMessage = "OnScreenSizeChange";
 
@@ -244,6 +245,12 @@ private:
     static bool PickOrderedHits(bool physicsHits);
     static void PickAtPointer(KestrumEngine::Vector2 position);
     void RunKeyUpkeep();
+    // Submit keys press and click the selection; direction, tab and cancel keys send it key events.
+    void PollKeysAndController();
+    static int32_t KeyDirection(int32_t up, int32_t down);
+    static int32_t KeyDirection(int32_t up1, int32_t up2, int32_t down1, int32_t down2);
+    static int32_t AxisDirection(corvane::String* axis);
+    static void SendKey(KestrumEngine::GameObject* selected, int32_t key);
 
     static inline CameraList* s_EventCameras = nullptr;
     static inline corvane::Array<PointerState*>* s_MousePointers = nullptr;

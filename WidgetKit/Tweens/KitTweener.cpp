@@ -1,9 +1,16 @@
 #include "WidgetKit/Tweens/KitTweener.h"
 
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Math/Mathf.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Time.h"
+#include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
+using KestrumEngine::AnimationCurve;
+using KestrumEngine::Keyframe;
 using KestrumEngine::Mathf;
 using KestrumEngine::Time;
 
@@ -26,6 +33,14 @@ float KitTweener::get_rate()
     return rate;
 }
 
+AnimationCurve* KitTweener::NewStraightCurve()
+{
+    auto* keys = corvane::Array<Keyframe>::New(2);
+    (*keys)[0] = Keyframe{0.0f, 0.0f, 0.0f, 1.0f};
+    (*keys)[1] = Keyframe{1.0f, 1.0f, 1.0f, 0.0f};
+    return AnimationCurve::New(keys);
+}
+
 void KitTweener::ResetForBegin(float duration)
 {
     started = false;
@@ -34,6 +49,9 @@ void KitTweener::ResetForBegin(float duration)
     // Always forward, whatever the direction the tween last played in.
     rate = Mathf::Abs(get_rate());
     repeatMode = 0;
+    shapeCurve = NewStraightCurve();
+    legacyReceiver = nullptr;
+    legacyFinishMessage = nullptr;
 }
 
 void KitTweener::set_progress(float value)
@@ -107,6 +125,8 @@ void KitTweener::Sample(float value, bool finished)
     case 5: v = 1.0f - BounceCurve(1.0f - v); break;
     default: break;
     }
+    if (shapeCurve != nullptr)
+        v = shapeCurve->Evaluate(v);
     ApplyProgress(v, finished);
 }
 
@@ -200,15 +220,20 @@ void KitTweener::NotifyFinished()
         }
         finishingCopy = nullptr;
     }
+    if (KitAlive(legacyReceiver) && legacyFinishMessage != nullptr && legacyFinishMessage->GetLength() > 0)
+        legacyReceiver->SendMessage(legacyFinishMessage, this, KestrumEngine::SendMessageOptions::DontRequireReceiver);
     finishing = nullptr;
 }
 
 CORVANE_DEFINE_CLASS(KitTweener, WidgetKitAssembly, "", "KitTweener", corvane::kClassPublic | corvane::kClassAbstract,
                      CORVANE_FIELD(easing, corvane::kFieldPublic), CORVANE_FIELD(repeatMode, corvane::kFieldPublic),
+                     CORVANE_FIELD(shapeCurve, corvane::kFieldPublic),
                      CORVANE_FIELD(unscaledTime, corvane::kFieldPublic),
                      CORVANE_FIELD(startDelay, corvane::kFieldPublic), CORVANE_FIELD(length, corvane::kFieldPublic),
                      CORVANE_FIELD(sharperEasing, corvane::kFieldPublic), CORVANE_FIELD(groupId, corvane::kFieldPublic),
                      CORVANE_FIELD(finishedCallbacks, corvane::kFieldPublic),
+                     CORVANE_FIELD(legacyReceiver, corvane::kFieldPublic),
+                     CORVANE_FIELD(legacyFinishMessage, corvane::kFieldPublic),
                      CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
                      CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(PlayForward),
                      CORVANE_METHOD(PlayBackward))

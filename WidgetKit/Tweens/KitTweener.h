@@ -7,6 +7,7 @@
 
 namespace KestrumEngine
 {
+class AnimationCurve;
 class GameObject;
 }
 
@@ -33,6 +34,8 @@ class KitTweener : public KestrumEngine::CorvaneBehaviour
     // Clamps, eases and applies a progress value.
     void Sample(float value, bool finished);
     static float BounceCurve(float x);
+    // The straight rise from (0, 0) to (1, 1) a new tween shapes its progress with.
+    static KestrumEngine::AnimationCurve* NewStraightCurve();
 
     // The completion callbacks. A removal during a completion also keeps the entry from being
     // run later in it or added back after it.
@@ -65,12 +68,17 @@ class KitTweener : public KestrumEngine::CorvaneBehaviour
     int32_t easing = 0;
     // 0 once, 1 loop, 2 ping-pong.
     int32_t repeatMode = 0;
+    // Applied after the easing when present.
+    KestrumEngine::AnimationCurve* shapeCurve = NewStraightCurve();
     bool unscaledTime = true;
     float startDelay = 0.0f;
     float length = 1.0f;
     bool sharperEasing = false;
     int32_t groupId = 0;
     EventDelegate::List* finishedCallbacks = EventDelegate::List::New();
+    // The older form of a completion callback: a message sent to an object with the tween.
+    KestrumEngine::GameObject* legacyReceiver = nullptr;
+    corvane::String* legacyFinishMessage = nullptr;
     bool started = false;
     float startTime = 0.0f;
     float cachedLength = 0.0f;

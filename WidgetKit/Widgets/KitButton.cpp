@@ -7,6 +7,7 @@
 #include "WidgetKit/Core/KitMainThread.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitSprite.h"
 
 using KestrumEngine::GameObject;
 
@@ -89,6 +90,58 @@ void KitButton::OnDragOut(GameObject* dragged)
         KitButtonColor::OnDragOut(dragged);
 }
 
+void KitButton::InitTint()
+{
+    KitButtonColor::InitTint();
+    cachedAtlasSprite = KitAlive(tintWidget) ? dynamic_cast<KitSprite*>(tintWidget) : nullptr;
+    if (KitAlive(cachedAtlasSprite))
+        normalSpriteName = cachedAtlasSprite->get_shownSpriteName();
+}
+
+void KitButton::EnterState(KitButtonState next, bool instant)
+{
+    KitButtonColor::EnterState(next, instant);
+    if (!KitAlive(cachedAtlasSprite))
+        return;
+    switch (next)
+    {
+    case KitButtonState::Idle: SwapSpriteName(normalSpriteName); break;
+    case KitButtonState::Hovered:
+        SwapSpriteName(corvane::String::IsNullOrEmpty(hoverSpriteName) ? normalSpriteName : hoverSpriteName);
+        break;
+    case KitButtonState::Held: SwapSpriteName(pressSpriteName); break;
+    case KitButtonState::Blocked: SwapSpriteName(disabledSpriteName); break;
+    }
+}
+
+corvane::String* KitButton::get_normalSpriteName()
+{
+    if (!tintReady)
+        InitTint();
+    return normalSpriteName;
+}
+
+void KitButton::set_normalSpriteName(corvane::String* value)
+{
+    if (!tintReady)
+        InitTint();
+    const bool showsResting = KitAlive(cachedAtlasSprite) && !corvane::String::IsNullOrEmpty(normalSpriteName) &&
+                              corvane::String::op_Equality(cachedAtlasSprite->get_shownSpriteName(), normalSpriteName);
+    normalSpriteName = value;
+    if (showsResting || state == KitButtonState::Idle)
+        SwapSpriteName(value);
+}
+
+void KitButton::SwapSpriteName(corvane::String* name)
+{
+    if (!KitAlive(cachedAtlasSprite) || corvane::String::IsNullOrEmpty(name) ||
+        corvane::String::op_Equality(name, cachedAtlasSprite->get_shownSpriteName()))
+        return;
+    cachedAtlasSprite->set_shownSpriteName(name);
+    if (snapAfterSwap)
+        cachedAtlasSprite->SnapToPixels();
+}
+
 void KitButton::OnPointerClick()
 {
     AssertKitMainThread();
@@ -100,5 +153,10 @@ void KitButton::OnPointerClick()
 
 CORVANE_DEFINE_CLASS(KitButton, WidgetKitAssembly, "", "KitButton", corvane::kClassPublic,
                      CORVANE_FIELD(highlightOnDrag, corvane::kFieldPublic),
-                     CORVANE_FIELD(onClick, corvane::kFieldPublic),
+                     CORVANE_FIELD(hoverSpriteName, corvane::kFieldPublic),
+                     CORVANE_FIELD(pressSpriteName, corvane::kFieldPublic),
+                     CORVANE_FIELD(disabledSpriteName, corvane::kFieldPublic),
+                     CORVANE_FIELD(snapAfterSwap, corvane::kFieldPublic), CORVANE_FIELD(onClick, corvane::kFieldPublic),
+                     CORVANE_FIELD(cachedAtlasSprite, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(normalSpriteName, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(OnPointerClick))

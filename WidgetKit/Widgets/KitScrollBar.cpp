@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitScrollBar.h"
 
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -96,7 +97,16 @@ void KitScrollBar::Refresh()
     }
 }
 
-CORVANE_DEFINE_CLASS(KitScrollBar, WidgetKitAssembly, "", "KitScrollBar", corvane::kClassPublic,
-                     CORVANE_FIELD(barLength, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyScroll, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyBarAxis, corvane::kFieldPublic))
+namespace kit_scroll_bar_obsolete
+{
+constexpr const char* kValueObsolete = "Use 'value' instead";
+}
+
+using corvane::Attribute;
+
+CORVANE_DEFINE_CLASS(
+    KitScrollBar, WidgetKitAssembly, "", "KitScrollBar", corvane::kClassPublic,
+    CORVANE_FIELD(barLength, corvane::kFieldPublic), CORVANE_FIELD(legacyScroll, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyBarAxis, corvane::kFieldPublic),
+    CORVANE_METHOD(get_scrollValue).With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)),
+    CORVANE_METHOD(set_scrollValue).With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)))

@@ -11,6 +11,9 @@ class KitScrollBar : public KitSlider
     float get_barLength() { return barLength; }
     // Clamped; a change marks the visuals and, on a live bar, reports and redraws.
     void set_barLength(float value);
+    // Obsolete form, kept with its message.
+    float get_scrollValue() { return get_value(); }
+    void set_scrollValue(float value) { set_value(value); }
 
     void UpgradeLegacy() override;
     void AfterStart() override;

@@ -17,6 +17,7 @@ namespace System
 {
 class Action;
 }
+class KitCenterOnChild;
 class KitPanel;
 class KitProgressBar;
 
@@ -117,6 +118,8 @@ class KitScrollView : public KestrumEngine::CorvaneBehaviour
     System::Action* onDragComplete = nullptr;
     System::Action* onCoast = nullptr;
     System::Action* onSettled = nullptr;
+    // Set by a centring component on the items, which then decides where a released view rests.
+    KitCenterOnChild* centering = nullptr;
     // Old serialized forms, converted at wake-up.
     KestrumEngine::Vector3 legacyAxisScale{1.0f, 0.0f, 0.0f};
     KestrumEngine::Vector2 legacyResetOffset{0.0f, 0.0f};

@@ -6,8 +6,10 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/UnscaledClock.h"
+#include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Widgets/KitCenterOnChild.h"
 #include "WidgetKit/Widgets/KitProgressBar.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPanel.h"
@@ -79,6 +81,12 @@ void KitScrollView::HandlePress(bool pressed)
             dragSlack = Vector2(0.0f, 0.0f);
             Run(onDragBegin);
         }
+        return;
+    }
+    // A centring component decides where the released view comes to rest.
+    if (KitAlive(centering))
+    {
+        centering->RecenterNow();
         return;
     }
     if (KeepsInsidePanel())
@@ -191,7 +199,20 @@ void KitScrollView::Coast(float deltaTime)
         wheelImpulse = 0.0f;
     ShiftWorld(KitMath::SpringDecay(velocity, kHeldDamping, deltaTime));
     if (KeepsInsidePanel())
-        ClampToPanel(false, AllowsHorizontal(), AllowsVertical());
+    {
+        if (!KitAlive(centering) || !ZindleTools::GetActive(centering))
+            ClampToPanel(false, AllowsHorizontal(), AllowsVertical());
+        else if (centering->pageFlipDistance != 0.0f)
+        {
+            // A flipping view stops where the flip put it.
+            velocity = Vector3(0.0f, 0.0f, 0.0f);
+            wheelImpulse = 0.0f;
+        }
+        else
+        {
+            centering->RecenterNow();
+        }
+    }
     Run(onCoast);
 }
 

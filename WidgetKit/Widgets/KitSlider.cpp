@@ -1,6 +1,7 @@
 #include "WidgetKit/Widgets/KitSlider.h"
 
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider.h"
@@ -139,10 +140,22 @@ void KitSlider::HandleKey(int32_t key)
         set_value(rawValue - step);
 }
 
-CORVANE_DEFINE_CLASS(KitSlider, WidgetKitAssembly, "", "KitSlider", corvane::kClassPublic,
-                     CORVANE_FIELD(legacyFillObject, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyValue, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyAxis, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyReversed, corvane::kFieldPublic), CORVANE_METHOD(OnTrackPressed),
-                     CORVANE_METHOD(OnTrackDragged), CORVANE_METHOD(OnHandlePressed), CORVANE_METHOD(OnHandleDragged),
-                     CORVANE_METHOD(HandleKey))
+namespace kit_slider_obsolete
+{
+using corvane::Attribute;
+constexpr const char* kValueObsolete = "Use 'value' instead";
+constexpr const char* kInvertedObsolete = "Use 'fillDirection' instead";
+}
+
+using kit_slider_obsolete::Attribute;
+
+CORVANE_DEFINE_CLASS(
+    KitSlider, WidgetKitAssembly, "", "KitSlider", corvane::kClassPublic,
+    CORVANE_FIELD(legacyFillObject, corvane::kFieldPublic), CORVANE_FIELD(legacyValue, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyAxis, corvane::kFieldPublic), CORVANE_FIELD(legacyReversed, corvane::kFieldPublic),
+    CORVANE_METHOD(OnTrackPressed), CORVANE_METHOD(OnTrackDragged), CORVANE_METHOD(OnHandlePressed),
+    CORVANE_METHOD(OnHandleDragged), CORVANE_METHOD(HandleKey), CORVANE_METHOD(OnKeyPress),
+    CORVANE_METHOD(get_sliderValue).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kValueObsolete)),
+    CORVANE_METHOD(set_sliderValue).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kValueObsolete)),
+    CORVANE_METHOD(get_inverted).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)),
+    CORVANE_METHOD(set_inverted).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)))

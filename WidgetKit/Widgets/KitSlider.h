@@ -33,6 +33,14 @@ class KitSlider : public KitProgressBar
     void OnHandlePressed(KestrumEngine::GameObject* object, bool pressed);
     void OnHandleDragged(KestrumEngine::GameObject* object, KestrumEngine::Vector2 delta);
     void HandleKey(int32_t key);
+    // The event camera's key event, sent while the slider's object is selected.
+    void OnKeyPress(int32_t key) { HandleKey(key); }
+
+    // Obsolete forms, kept with their messages.
+    float get_sliderValue() { return get_value(); }
+    void set_sliderValue(float value) { set_value(value); }
+    bool get_inverted() { return RunsBackward(); }
+    void set_inverted(bool) {}
 
     // Old serialized forms, converted at start.
     KestrumEngine::Transform* legacyFillObject = nullptr;

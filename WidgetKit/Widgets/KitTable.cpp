@@ -1,6 +1,7 @@
 #include "WidgetKit/Widgets/KitTable.h"
 
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/GenericDelegates.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Math/Bounds.h"
@@ -80,7 +81,12 @@ KitTable::Children* KitTable::CollectChildren()
     case Ordering::ByName: children->Sort(CompareByName); break;
     case Ordering::ByX: children->Sort(CompareByX); break;
     case Ordering::ByYDescending: children->Sort(CompareByYDescending); break;
-    default: OrderChildren(children); break;
+    default:
+        if (customOrder != nullptr)
+            children->Sort([this](Transform* a, Transform* b) { return customOrder->Invoke(a, b); });
+        else
+            OrderChildren(children);
+        break;
     }
     return children;
 }
@@ -207,8 +213,8 @@ CORVANE_DEFINE_CLASS(KitTable, WidgetKitAssembly, "", "KitTable", corvane::kClas
                      CORVANE_FIELD(cellAnchor, corvane::kFieldPublic),
                      CORVANE_FIELD(skipInactive, corvane::kFieldPublic),
                      CORVANE_FIELD(stayInPanel, corvane::kFieldPublic), CORVANE_FIELD(spacing, corvane::kFieldPublic),
-                     CORVANE_FIELD(onLaidOut, corvane::kFieldPublic), CORVANE_FIELD(hostPanel, corvane::kFieldPublic),
-                     CORVANE_FIELD(initialised, corvane::kFieldPublic),
+                     CORVANE_FIELD(onLaidOut, corvane::kFieldPublic), CORVANE_FIELD(customOrder, corvane::kFieldPublic),
+                     CORVANE_FIELD(hostPanel, corvane::kFieldPublic), CORVANE_FIELD(initialised, corvane::kFieldPublic),
                      CORVANE_FIELD(layoutPending, corvane::kFieldPublic), CORVANE_METHOD(CollectChildren),
                      CORVANE_METHOD(Prepare), CORVANE_METHOD(LayOut), CORVANE_METHOD(Start, corvane::kMethodPrivate),
                      CORVANE_METHOD(Update, corvane::kMethodPrivate))

@@ -13,6 +13,8 @@ class Transform;
 namespace System
 {
 class Action;
+template<class T>
+class Comparison;
 }
 class KitPanel;
 
@@ -58,6 +60,8 @@ class KitTable : public KestrumEngine::CorvaneBehaviour
     // Added on each side of a cell.
     KestrumEngine::Vector2 spacing{0.0f, 0.0f};
     System::Action* onLaidOut = nullptr;
+    // The order of the custom ordering; without it the children go by OrderChildren.
+    System::Comparison<KestrumEngine::Transform*>* customOrder = nullptr;
     KitPanel* hostPanel = nullptr;
     bool initialised = false;
     bool layoutPending = false;

@@ -5,7 +5,10 @@
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Physics/Collider.h"
+#include "ScriptAPI/Physics/Collider2D.h"
 #include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -35,6 +38,8 @@ void KitWidget::SetPivotRaw(int32_t value)
     if (value == pivot)
         return;
     pivot = value;
+    if (fitCollider)
+        FitColliderNow();
     NoteChange(false);
 }
 
@@ -75,6 +80,8 @@ void KitWidget::ApplySize(int32_t newWidth, int32_t newHeight)
     else if (aspectLock == 1)
         height = KitMath::RoundHalfEven(static_cast<float>(width) / aspect);
     sizeMoved = true;
+    if (fitCollider)
+        FitColliderNow();
     NoteChange(false);
 }
 
@@ -167,6 +174,8 @@ void KitWidget::set_drawFraction(Vector4 value)
     if (value == drawFraction)
         return;
     drawFraction = value;
+    if (fitCollider)
+        FitColliderNow();
     NoteChange(false);
 }
 
@@ -250,6 +259,20 @@ void KitWidget::UpgradeFromScale()
     const Vector3 scale = get_transformCache()->get_localScale();
     width = Mathf::Abs(Mathf::RoundToInt(scale.x));
     height = Mathf::Abs(Mathf::RoundToInt(scale.y));
+    ZindleTools::FitWidgetCollider(get_gameObject(), true);
+}
+
+bool KitWidget::HasBoxShape()
+{
+    if (auto* collider = GetComponent<KestrumEngine::Collider>(); KitAlive(collider))
+        return dynamic_cast<KestrumEngine::BoxCollider*>(collider) != nullptr;
+    return KitAlive(GetComponent<KestrumEngine::BoxCollider2D>());
+}
+
+void KitWidget::FitColliderNow()
+{
+    if (get_enabled() && get_gameObject()->get_activeInHierarchy())
+        ZindleTools::FitWidgetCollider(get_gameObject(), false);
 }
 
 void KitWidget::SnapToPixels()

@@ -53,8 +53,12 @@ class KitWidget : public KitRect
     // Places the rectangle (in the parent's space) by whole pixels, keeping centred axes even,
     // and moves live anchors onto its edges.
     void PlaceRect(float x, float y, float rectWidth, float rectHeight);
-    // Old widgets were sized by their scale: the scale becomes the size.
+    // Old widgets were sized by their scale: the scale becomes the size, and the collider follows.
     virtual void UpgradeFromScale();
+    // Whether the object's collider is a box (3D, else 2D).
+    bool HasBoxShape();
+    // Resizes the object's box collider to the widget while it is enabled on an active object.
+    void FitColliderNow();
     int32_t get_depth() { return depth; }
     void set_depth(int32_t value);
     // The depth the event camera orders hits by: the draw depth plus 1000 per panel depth.
@@ -70,7 +74,7 @@ class KitWidget : public KitRect
     corvane::Array<KestrumEngine::Vector3>* WorldCornerPoints();
     corvane::Array<KestrumEngine::Vector3>* get_cornersWorld() override { return WorldCornerPoints(); }
     // Left, bottom, right and top of the drawn part in local pixels.
-    KestrumEngine::Vector4 DrawRect();
+    virtual KestrumEngine::Vector4 DrawRect();
     // Marks the widget changed while it is enabled on an active object.
     virtual void NoteChange(bool alphaChanged);
     virtual void SnapToPixels();

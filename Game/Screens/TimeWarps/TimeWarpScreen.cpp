@@ -2,6 +2,7 @@
 
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/CoinTypes.h"
@@ -9,6 +10,7 @@
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeWarps/TimeWarpSlot.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Shop/ShopRows.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/Array.h"
@@ -86,6 +88,15 @@ void TimeWarpScreen::RefreshUses()
     usesLabel->set_text(Localization::Format(corvane::String::New(kUsesKey), arguments));
 }
 
+void TimeWarpScreen::OnUseClicked()
+{
+    if (value <= 0.0 || controller == nullptr || controller->entry == nullptr)
+        return;
+    auto* done =
+        static_cast<WalletDone*>(EventSubscription::HandlerOf(corvane::ClassOf<WalletDone>(), this, "OnUsed", 1));
+    controller->entry->Buy(done, value);
+}
+
 void TimeWarpScreen::OnUsed(bool success)
 {
     if (!success)
@@ -139,6 +150,6 @@ CORVANE_DEFINE_CLASS(TimeWarpScreen, GameAssembly, "", "TimeWarpScreen", corvane
                      CORVANE_FIELD(exhaustedMarker, corvane::kFieldPublic),
                      CORVANE_FIELD(usesLabel, corvane::kFieldPublic), CORVANE_FIELD(controller, corvane::kFieldPrivate),
                      CORVANE_FIELD(value, corvane::kFieldPrivate), CORVANE_FIELD(exhausted, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(SetArgs), CORVANE_METHOD(OnUsed),
-                     CORVANE_METHOD(CloseOrExhaust), CORVANE_METHOD(CloseNowAnimated), CORVANE_METHOD(RefreshAnchor),
-                     CORVANE_METHOD(ApplyExhaustedMarker))
+                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(SetArgs), CORVANE_METHOD(OnUseClicked),
+                     CORVANE_METHOD(OnUsed), CORVANE_METHOD(CloseOrExhaust), CORVANE_METHOD(CloseNowAnimated),
+                     CORVANE_METHOD(RefreshAnchor), CORVANE_METHOD(ApplyExhaustedMarker))

@@ -40,6 +40,8 @@ public:
     void SetArgs(ScreenArgs* args) override;
     void Fill();
     void RefreshUses();
+    // Uses the warp for the coins shown; nothing while they are 0 or no warp is shown.
+    void OnUseClicked();
     // The answer of a use: a successful one plays the use animation and shows the uses left.
     void OnUsed(bool success);
     void CloseOrExhaust();

@@ -16,7 +16,9 @@ AtomicPair::Value AtomicPair::Load() const
 bool AtomicPair::CompareExchange(Value& expected, Value desired)
 {
     const unsigned __int128 wanted = Pack(expected);
+    SanitizerRelease();
     const unsigned __int128 found = __sync_val_compare_and_swap(&m_Bits, wanted, Pack(desired));
+    SanitizerAcquire();
     if (found == wanted)
         return true;
     expected = Unpack(found);

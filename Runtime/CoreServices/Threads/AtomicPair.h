@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 // A {pointer, tag} pair written as one 16-byte unit with the processor's 16-byte compare-and-swap
 // (cmpxchg16b; the build passes -mcx16) and read a half at a time. The tag changes with every
@@ -22,8 +25,18 @@ public:
     // Stores {null, 0}.
     void Clear() { Store(nullptr, 0); }
     // One half (acquire).
-    void* LoadPointer() const { return reinterpret_cast<void*>(__atomic_load_n(&Words()[0], __ATOMIC_ACQUIRE)); }
-    uint64_t LoadTag() const { return __atomic_load_n(&Words()[1], __ATOMIC_ACQUIRE); }
+    void* LoadPointer() const
+    {
+        void* pointer = reinterpret_cast<void*>(__atomic_load_n(&Words()[0], __ATOMIC_ACQUIRE));
+        SanitizerAcquire();
+        return pointer;
+    }
+    uint64_t LoadTag() const
+    {
+        const uint64_t tag = __atomic_load_n(&Words()[1], __ATOMIC_ACQUIRE);
+        SanitizerAcquire();
+        return tag;
+    }
     // Both halves (acquire), read one after the other: confirm with a compare-and-swap.
     Value Load() const;
     void Store(void* pointer, uint64_t tag);
@@ -38,8 +51,28 @@ public:
     bool CompareExchange(Value& expected, Value desired);
 
 private:
+    // The thread sanitizer orders atomic accesses by their address, so it would not see that a
+    // half read at the tag's address acquires what a 16-byte exchange of the whole pair released:
+    // a thread that waits for a tag would seem to race with the thread that set it. Each exchange
+    // releases, and each read acquires, the pair's own address (nothing in other builds).
+    void SanitizerAcquire() const
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(&m_Bits);
+#endif
+    }
+    void SanitizerRelease() const
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(&m_Bits);
+#endif
+    }
+
     // The pointer is the low word, the tag the high one.
-    const uint64_t* Words() const { return reinterpret_cast<const uint64_t*>(&m_Bits); }
+    const uint64_t* Words() const
+    {
+        return reinterpret_cast<const uint64_t*>(&m_Bits);
+    }
     static unsigned __int128 Pack(Value value)
     {
         return (static_cast<unsigned __int128>(value.tag) << 64) | reinterpret_cast<uintptr_t>(value.pointer);

@@ -30,6 +30,11 @@ void ColliderSetIsTrigger(ScriptingObjectPtr self, int32_t isTrigger)
     RequireNativeObject<Collider>(self)->SetIsTrigger(isTrigger != 0);
 }
 
+bool ColliderGetIsTrigger(ScriptingObjectPtr self)
+{
+    return RequireNativeObject<Collider>(self)->GetIsTrigger();
+}
+
 void ColliderClosestPointOnBounds(ScriptingObjectPtr self, const Vector3f* position, Vector3f* result)
 {
     float squaredDistance = 0.0f;
@@ -44,6 +49,11 @@ void BoxColliderGetCenter(ScriptingObjectPtr self, Vector3f* result)
 void BoxColliderSetCenter(ScriptingObjectPtr self, const Vector3f* center)
 {
     RequireNativeObject<BoxCollider>(self)->SetCenter(*center);
+}
+
+void BoxColliderGetSize(ScriptingObjectPtr self, Vector3f* result)
+{
+    *result = RequireNativeObject<BoxCollider>(self)->GetSize();
 }
 
 void BoxColliderSetSize(ScriptingObjectPtr self, const Vector3f* size)
@@ -75,11 +85,13 @@ const InternalCallEntry kColliderNatives[] = {
     {"KestrumEngine.Collider::get_enabled", reinterpret_cast<const void*>(&ColliderGetEnabled)},
     {"KestrumEngine.Collider::set_enabled", reinterpret_cast<const void*>(&ColliderSetEnabled)},
     {"KestrumEngine.Collider::get_attachedRigidbody", reinterpret_cast<const void*>(&ColliderGetAttachedRigidbody)},
+    {"KestrumEngine.Collider::get_isTrigger", reinterpret_cast<const void*>(&ColliderGetIsTrigger)},
     {"KestrumEngine.Collider::set_isTrigger", reinterpret_cast<const void*>(&ColliderSetIsTrigger)},
     {"KestrumEngine.Collider::INTERNAL_CALL_ClosestPointOnBounds",
      reinterpret_cast<const void*>(&ColliderClosestPointOnBounds)},
     {"KestrumEngine.BoxCollider::INTERNAL_get_center", reinterpret_cast<const void*>(&BoxColliderGetCenter)},
     {"KestrumEngine.BoxCollider::INTERNAL_set_center", reinterpret_cast<const void*>(&BoxColliderSetCenter)},
+    {"KestrumEngine.BoxCollider::INTERNAL_get_size", reinterpret_cast<const void*>(&BoxColliderGetSize)},
     {"KestrumEngine.BoxCollider::INTERNAL_set_size", reinterpret_cast<const void*>(&BoxColliderSetSize)},
     {"KestrumEngine.SphereCollider::INTERNAL_set_center", reinterpret_cast<const void*>(&SphereColliderSetCenter)},
     {"KestrumEngine.SphereCollider::set_radius", reinterpret_cast<const void*>(&SphereColliderSetRadius)},

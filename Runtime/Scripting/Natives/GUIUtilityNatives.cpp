@@ -1,6 +1,8 @@
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
@@ -75,6 +77,17 @@ float GUISettings_Internal_GetCursorFlashSpeed()
     return kGUICursorFlashSpeed;
 }
 
+// The copy buffer the text editor pastes from and copies to.
+ScriptingStringPtr GUIUtility_get_systemCopyBuffer()
+{
+    return ScriptingStringNew(GetClipboardText());
+}
+
+void GUIUtility_set_systemCopyBuffer(ScriptingStringPtr text)
+{
+    SetClipboardText(text == nullptr ? std::string() : ScriptingStringToStdString(text));
+}
+
 #define KS_GUIUTILITY_NATIVE(type, name)                                                                               \
     {                                                                                                                  \
         "KestrumEngine." #type "::" #name, reinterpret_cast<const void*>(&type##_##name)                               \
@@ -89,6 +102,8 @@ const InternalCallEntry kGUIUtilityNatives[] = {
     KS_GUIUTILITY_NATIVE(GUIUtility, Internal_GetGUIDepth),
     KS_GUIUTILITY_NATIVE(GUIUtility, Internal_GetPixelsPerPoint),
     KS_GUIUTILITY_NATIVE(GUIUtility, Internal_ExitGUI),
+    KS_GUIUTILITY_NATIVE(GUIUtility, get_systemCopyBuffer),
+    KS_GUIUTILITY_NATIVE(GUIUtility, set_systemCopyBuffer),
     KS_GUIUTILITY_NATIVE(GUIClip, INTERNAL_CALL_Push),
     KS_GUIUTILITY_NATIVE(GUIClip, Pop),
     KS_GUIUTILITY_NATIVE(GUI, set_changed),

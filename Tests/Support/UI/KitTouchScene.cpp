@@ -79,6 +79,8 @@ void KitTouchScene::ClearEventCameraState()
     UICamera::eventsSuspended = false;
     UICamera::notifyDepth = 0;
     UICamera::textInputFocused = false;
+    UICamera::nextAxisRepeatTime = 0.0f;
+    UICamera::activeKey = 0;
     UICamera::touchesSeenLastFrame = true;
 }
 

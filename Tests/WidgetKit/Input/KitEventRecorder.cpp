@@ -73,5 +73,6 @@ CORVANE_DEFINE_CLASS(kit_input_tests::KitEventRecorder, GameAssembly, "Tests.Kit
                      CORVANE_METHOD(OnPointerDoubleClick), CORVANE_METHOD(OnPointerHover),
                      CORVANE_METHOD(OnSelectionChange), CORVANE_METHOD(OnDragStart), CORVANE_METHOD(OnDragMove),
                      CORVANE_METHOD(OnDragOver), CORVANE_METHOD(OnDragOut), CORVANE_METHOD(OnDragEnd),
-                     CORVANE_METHOD(OnDropHere), CORVANE_METHOD(OnTooltipToggle), CORVANE_METHOD(OnClickListener),
-                     CORVANE_METHOD(OnSelectionListener), CORVANE_METHOD(OnNest), CORVANE_METHOD(OnFail))
+                     CORVANE_METHOD(OnDropHere), CORVANE_METHOD(OnTooltipToggle), CORVANE_METHOD(OnKeyPress),
+                     CORVANE_METHOD(OnClickListener), CORVANE_METHOD(OnSelectionListener), CORVANE_METHOD(OnNest),
+                     CORVANE_METHOD(OnFail))

@@ -31,6 +31,7 @@ class KitEventRecorder : public KestrumEngine::CorvaneBehaviour
     void OnDragEnd() { Note("dragend", ""); }
     void OnDropHere(KestrumEngine::GameObject* dragged);
     void OnTooltipToggle(bool shown) { Note("tooltip", shown ? "true" : "false"); }
+    void OnKeyPress(int32_t key) { Note("key", std::to_string(key)); }
     // A click handler that tests may make throw.
     void OnClickListener(KestrumEngine::GameObject* clicked);
     void OnSelectionListener(KestrumEngine::GameObject* object, bool selected);

@@ -1,7 +1,10 @@
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/UI/KitSceneTest.h"
+#include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/Tweens/KitTweener.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +47,8 @@ class Finisher : public KestrumEngine::CorvaneBehaviour
         calls.push_back("RemoveItself");
         tween->RemoveFinishedCallback(victim);
     }
+    // The older completion message, sent with the tween.
+    void TweenDone(KitTweener* done) { calls.push_back(done == tween ? "TweenDone(tween)" : "TweenDone(other)"); }
     static inline std::vector<std::string> calls;
     static inline KitTweener* tween = nullptr;
     static inline EventDelegate* victim = nullptr;
@@ -53,7 +58,7 @@ class Finisher : public KestrumEngine::CorvaneBehaviour
 CORVANE_DEFINE_CLASS(kit_tweener_tests::NotingTween, GameAssembly, "Tests.Kit", "NotingTween", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(kit_tweener_tests::Finisher, GameAssembly, "Tests.Kit", "Finisher", corvane::kClassPublic,
                      CORVANE_METHOD(Always), CORVANE_METHOD(Once), CORVANE_METHOD(RemoveVictim),
-                     CORVANE_METHOD(RemoveItself))
+                     CORVANE_METHOD(RemoveItself), CORVANE_METHOD(TweenDone))
 
 namespace
 {
@@ -244,5 +249,70 @@ TEST_F(KitTweenerTest, ACallbackRemovedDuringACompletionIsNeitherRunLaterNorAdde
         m_Loop->RunFrame();
         EXPECT_EQ(Finisher::calls, c.second) << c.removesItself << ": the removed entry stayed out";
     }
+}
+}
+
+namespace kit_tweener_shape_tests
+{
+using KestrumEngine::AnimationCurve;
+using KestrumEngine::Keyframe;
+using kit_tweener_tests::Finisher;
+using kit_tweener_tests::NotingTween;
+
+TEST_F(KitTweenerTest, TheShapeCurveBendsTheEasedProgressAndStartsStraight)
+{
+    NotingTween* tween = NewTween(1.0f, 0);
+    tween->set_enabled(false);
+    ASSERT_NE(tween->shapeCurve, nullptr);
+    for (float v : {0.0f, 0.25f, 0.6f, 1.0f})
+        EXPECT_NEAR(tween->shapeCurve->Evaluate(v), v, 1e-6f) << "a new tween's curve is the straight rise";
+    // A flat curve at 0.8 overrides whatever the easing made of the progress.
+    tween->shapeCurve = AnimationCurve::Linear(0.0f, 0.8f, 1.0f, 0.8f);
+    tween->easing = 1;
+    tween->Sample(0.5f, false);
+    tween->shapeCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    tween->Sample(0.5f, false);
+    tween->shapeCurve = nullptr;
+    tween->Sample(0.5f, false);
+    ASSERT_EQ(NotingTween::applied.size(), 3u);
+    EXPECT_NEAR(NotingTween::applied[0].value, 0.8f, 1e-6f);
+    EXPECT_NEAR(NotingTween::applied[1].value, 1.0f - 0.29289f, 1e-5f) << "the curve reads the eased value";
+    EXPECT_NEAR(NotingTween::applied[2].value, 0.29289f, 1e-5f) << "without a curve only the easing shapes";
+}
+
+TEST_F(KitTweenerTest, TheOlderFinishMessageReachesItsReceiverAfterTheCallbacks)
+{
+    NotingTween* tween = NewTween(0.25f, 0);
+    auto* finisher = tween->get_gameObject()->AddComponent<Finisher>();
+    Finisher::tween = tween;
+    tween->AddFinishedCallback(EventDelegate::New(finisher, corvane::String::New("Always")));
+    tween->legacyReceiver = finisher->get_gameObject();
+    tween->legacyFinishMessage = corvane::String::New("TweenDone");
+    m_Loop->RunFrame();
+    EXPECT_THAT(Finisher::calls, ElementsAre("Always", "TweenDone(tween)"));
+
+    Finisher::calls.clear();
+    tween->legacyFinishMessage = corvane::String::New("");
+    tween->ResetToBeginning();
+    tween->PlayForward();
+    m_Loop->RunFrame();
+    EXPECT_THAT(Finisher::calls, ElementsAre("Always")) << "an empty message name sends nothing";
+}
+
+TEST_F(KitTweenerTest, StartingFromCodeResetsTheCurveAndTheOlderReceiver)
+{
+    NotingTween* tween = NewTween(2.0f, 2);
+    tween->set_enabled(false);
+    tween->shapeCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    tween->legacyReceiver = tween->get_gameObject();
+    tween->legacyFinishMessage = corvane::String::New("TweenDone");
+    tween->easing = 3;
+    NotingTween* begun = KitTweener::Begin<NotingTween>(tween->get_gameObject(), 0.5f);
+    ASSERT_EQ(begun, tween);
+    EXPECT_NEAR(begun->shapeCurve->Evaluate(0.3f), 0.3f, 1e-6f);
+    EXPECT_EQ(begun->legacyReceiver, nullptr);
+    EXPECT_EQ(begun->legacyFinishMessage, nullptr);
+    EXPECT_EQ(begun->repeatMode, 0);
+    EXPECT_EQ(begun->easing, 3) << "the easing is the designer's";
 }
 }

@@ -1,11 +1,15 @@
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Widgets/KitScrollBar.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -251,5 +255,48 @@ TEST_F(KitScrollBarTest, DraggingTheHandleKeepsTheOffsetItWasGrabbedAt)
     UICamera::lastPointerPosition = Vector2(200.0f, 240.0f);
     slider->OnTrackDragged(nullptr, Vector2(0.0f, 0.0f));
     EXPECT_NEAR(slider->get_value(), 0.2f, 1e-5f) << "the controller scheme ignores the pointer";
+}
+}
+
+namespace kit_scroll_bar_key_tests
+{
+using KestrumEngine::Vector3;
+
+TEST_F(KitScrollBarTest, TheEventCamerasKeyEventStepsASelectedSlider)
+{
+    NewEventCamera("Camera", 0.0f);
+    auto* slider = NewBar<KitSlider>(KitBarFill::FromLeft);
+    slider->stepCount = 5;
+    slider->rawValue = 0.5f;
+    int32_t key = KitSlider::kRightArrow;
+    UICamera::Notify(slider->get_gameObject(), UICamera::kKeyEvent, corvane::Box(corvane::ClassOf<int32_t>(), &key));
+    EXPECT_FLOAT_EQ(slider->rawValue, 0.75f);
+    slider->set_enabled(false);
+    UICamera::Notify(slider->get_gameObject(), UICamera::kKeyEvent, corvane::Box(corvane::ClassOf<int32_t>(), &key));
+    EXPECT_FLOAT_EQ(slider->rawValue, 0.75f) << "a disabled slider ignores keys";
+}
+
+TEST_F(KitScrollBarTest, TheOldValueAndDirectionNamesForwardAndCarryTheirTexts)
+{
+    auto* slider = NewBar<KitSlider>(KitBarFill::FromTop);
+    slider->set_sliderValue(0.3f);
+    EXPECT_FLOAT_EQ(slider->get_value(), 0.3f);
+    EXPECT_FLOAT_EQ(slider->get_sliderValue(), 0.3f);
+    EXPECT_TRUE(slider->get_inverted());
+    slider->set_inverted(false);
+    EXPECT_EQ(slider->direction, KitBarFill::FromTop) << "the old direction setter changes nothing";
+    slider->direction = KitBarFill::FromBottom;
+    EXPECT_FALSE(slider->get_inverted());
+
+    auto* bar = NewBar<KitScrollBar>(KitBarFill::FromLeft);
+    bar->set_scrollValue(0.6f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.6f);
+    EXPECT_FLOAT_EQ(bar->get_scrollValue(), 0.6f);
+
+    const corvane::Class& sliderClass = corvane::ClassOf<KitSlider>();
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(sliderClass, "set_sliderValue", 1), "Use 'value' instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(sliderClass, "get_inverted", 0), "Use 'fillDirection' instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(corvane::ClassOf<KitScrollBar>(), "get_scrollValue", 0),
+              "Use 'value' instead");
 }
 }

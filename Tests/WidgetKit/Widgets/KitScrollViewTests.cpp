@@ -5,6 +5,8 @@
 #include "ScriptAPI/Physics/Collider.h"
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Input/UICameraCallbacks.h"
+#include "WidgetKit/Widgets/KitCenterOnChild.h"
 #include "WidgetKit/Widgets/KitDragScrollView.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPanel.h"
@@ -297,5 +299,105 @@ TEST_F(KitScrollViewTest, ADragPastTheEndSpringsBackInsideAfterTheRelease)
     EXPECT_EQ(ScrollNotices::dragsCompleted, 1);
     EXPECT_NEAR(Position().y, top, 0.5f) << "sprung back to the top";
     EXPECT_EQ(ScrollNotices::settled, 1);
+}
+}
+
+namespace kit_scroll_view_centring_tests
+{
+// Notes which item a centring reported.
+class CentringNotices : public corvane::Object
+{
+    CORVANE_CLASS(CentringNotices, corvane::Object)
+    static void OnCentered(KestrumEngine::GameObject* item) { centred.push_back(item); }
+    static inline std::vector<KestrumEngine::GameObject*> centred;
+};
+}
+
+CORVANE_DEFINE_CLASS(kit_scroll_view_centring_tests::CentringNotices, GameAssembly, "Tests.Kit", "CentringNotices",
+                     corvane::kClassPublic, CORVANE_METHOD(OnCentered))
+
+namespace kit_scroll_view_centring_tests
+{
+using KestrumEngine::Vector3;
+using kit_scroll_view_tests::KitScrollViewTest;
+using kit_scroll_view_tests::Notice;
+using kit_scroll_view_tests::ScrollNotices;
+
+// Items 100 apart whose middle one lies 40 left of the window's centre: the window's centre
+// falls at 140 along the items 0, 100 and 200.
+class KitScrollViewCentringTest : public KitScrollViewTest
+{
+protected:
+    KitCenterOnChild* NewCentring(KitScrollView* view)
+    {
+        CentringNotices::centred.clear();
+        m_Items = NewHost("Items");
+        m_Items->get_transform()->set_parent(m_Panel->get_transform());
+        m_Items->get_transform()->set_localPosition(Vector3(-140.0f, 0.0f, 0.0f));
+        for (float x : {0.0f, 100.0f, 200.0f})
+        {
+            KitTestQuad* item = NewContent(80, 80);
+            item->get_transform()->set_parent(m_Items->get_transform());
+            item->get_transform()->set_localPosition(Vector3(x, 0.0f, 0.0f));
+        }
+        auto* centring = m_Items->AddComponent<KitCenterOnChild>();
+        centring->onCentered = static_cast<ObjectCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<ObjectCallback>(), nullptr,
+                                           *corvane::ClassOf<CentringNotices>().FindMethod("OnCentered", 1)));
+        view->onDragComplete = Notice("OnDragComplete");
+        return centring;
+    }
+    using KitTestQuad = kestrum::test::KitTestQuad;
+    KestrumEngine::GameObject* m_Items = nullptr;
+};
+
+TEST_F(KitScrollViewCentringTest, TheItemNearestTheCentreIsSprungToIt)
+{
+    KitScrollView* view = NewView(KitClipMode::SoftEdges);
+    KitCenterOnChild* centring = NewCentring(view);
+    m_Loop->RunFrame();
+    EXPECT_EQ(view->centering, centring) << "the centring registers itself with the view";
+    KestrumEngine::GameObject* middle = m_Items->get_transform()->GetChild(1)->get_gameObject();
+    ASSERT_FALSE(CentringNotices::centred.empty());
+    EXPECT_EQ(CentringNotices::centred.back(), middle);
+    EXPECT_EQ(centring->get_centredChild(), middle);
+    auto* spring = m_Panel->get_gameObject()->GetComponent<KitSpringPanel>();
+    ASSERT_TRUE(KitAlive(spring));
+    EXPECT_EQ(spring->strength, 8.0f);
+    EXPECT_NEAR(spring->target.x, 200.0f, 1e-3f) << "40 to the right brings the middle item to the centre";
+    EXPECT_NEAR(spring->target.y, 240.0f, 1e-3f) << "a horizontal view gets no vertical offset";
+}
+
+TEST_F(KitScrollViewCentringTest, MomentumMovesThePickingPointAndAReleaseNeitherClampsNorCompletes)
+{
+    KitScrollView* view = NewView(KitClipMode::SoftEdges);
+    KitCenterOnChild* centring = NewCentring(view);
+    m_Loop->RunFrame();
+    CentringNotices::centred.clear();
+    // A fling to the left: the view will travel on, so the item after the middle one comes to rest.
+    view->velocity = Vector3(-30.0f, 0.0f, 0.0f);
+    centring->RecenterNow();
+    ASSERT_EQ(CentringNotices::centred.size(), 1u);
+    EXPECT_EQ(CentringNotices::centred[0], m_Items->get_transform()->GetChild(2)->get_gameObject());
+
+    CentringNotices::centred.clear();
+    view->velocity = Vector3(0.0f, 0.0f, 0.0f);
+    view->held = true;
+    view->dragBegun = true;
+    view->Shift(Vector3(300.0f, 0.0f, 0.0f));
+    const Vector3 before = m_Panel->get_transform()->get_localPosition();
+    view->HandlePress(false);
+    EXPECT_EQ(ScrollNotices::dragsCompleted, 0) << "the centring decides, not the view";
+    EXPECT_EQ(m_Panel->get_transform()->get_localPosition(), before) << "no clamp";
+    EXPECT_EQ(CentringNotices::centred.size(), 1u) << "the release recentres";
+}
+
+TEST_F(KitScrollViewCentringTest, WithoutAScrollViewAboveTheCentringWarnsAndSwitchesOff)
+{
+    auto* centring = NewHost("Lonely")->AddComponent<KitCenterOnChild>();
+    const int before = LogCount();
+    m_Loop->RunFrame();
+    EXPECT_EQ(LogCount() - before, 1);
+    EXPECT_FALSE(centring->get_enabled());
 }
 }

@@ -1,3 +1,6 @@
+#include "Game/GameAssembly.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/GenericDelegates.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitSceneTest.h"
@@ -107,5 +110,61 @@ TEST_F(KitTableTest, OnlyARequestLaysOutAgain)
     m_Loop->RunFrame();
     EXPECT_FLOAT_EQ(At(0).x, 0.0f);
     EXPECT_FALSE(table->get_enabled());
+}
+}
+
+namespace kit_table_order_tests
+{
+// A script ordering of the table's children: by name, last first.
+class KitTableReverseNames : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(KitTableReverseNames, KestrumEngine::CorvaneBehaviour)
+    int32_t Compare(KestrumEngine::Transform* a, KestrumEngine::Transform* b)
+    {
+        return corvane::String::Compare(b->get_name(), a->get_name());
+    }
+};
+}
+
+CORVANE_DEFINE_CLASS(kit_table_order_tests::KitTableReverseNames, GameAssembly, "Tests.Kit", "KitTableReverseNames",
+                     corvane::kClassPublic, CORVANE_METHOD(Compare))
+
+namespace kit_table_order_tests
+{
+TEST_F(KitTableTest, TheOrderingsPutTheCellsInNameOrPositionOrderOrTheCustomOne)
+{
+    // Cells of widths 10, 20 and 30 named b, c and a; each row gives the widths left to right.
+    const struct
+    {
+        KitTable::Ordering ordering;
+        bool custom;
+        std::vector<float> xs;
+    } cases[] = {
+        {KitTable::Ordering::ChildOrder, false, {0.0f, 10.0f, 30.0f}},
+        {KitTable::Ordering::ByName, false, {30.0f, 40.0f, 0.0f}},
+        {KitTable::Ordering::Custom, false, {30.0f, 40.0f, 0.0f}},
+        {KitTable::Ordering::Custom, true, {20.0f, 0.0f, 30.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "ordering " << static_cast<int>(c.ordering) << (c.custom ? " custom" : ""));
+        m_Cells.clear();
+        KitTable* table = NewTable({10, 20, 30});
+        const char* names[] = {"b", "c", "a"};
+        for (size_t i = 0; i < 3; ++i)
+            m_Cells[i]->get_gameObject()->set_name(corvane::String::New(names[i]));
+        table->ordering = c.ordering;
+        if (c.custom)
+        {
+            auto* order = table->get_gameObject()->AddComponent<KitTableReverseNames>();
+            table->customOrder = static_cast<System::Comparison<KestrumEngine::Transform*>*>(
+                System::MulticastDelegate::New(corvane::ClassOf<System::Comparison<KestrumEngine::Transform*>>(), order,
+                                               *corvane::ClassOf<KitTableReverseNames>().FindMethod("Compare", 2)));
+        }
+        table->get_gameObject()->SetActive(true);
+        m_Loop->RunFrame();
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(At(i).x, c.xs[i]) << "cell " << names[i];
+    }
 }
 }

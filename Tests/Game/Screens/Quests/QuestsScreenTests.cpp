@@ -233,6 +233,9 @@ TEST_F(QuestsScreenTest, AnArgumentOfAnotherKindIsForgottenAndShowsNothingNew)
     m_Screen->SetArgs(kestrum::test::TaggedArgs::New("other"));
     EXPECT_EQ(m_Screen->args, nullptr);
     m_Progress->get_QuestLog()->AddOrReplace(shown, 0);
+    // The log lets go only of the entries it holds: the one taken out stops listening here, or it
+    // would go on hearing the game's events (stage changes) in the tests after this one.
+    replacement->Unsubscribe();
     m_Screen->SetArgs(nullptr);
     EXPECT_EQ(Row(0)->get_Quest(), replacement) << "no refresh from an argument of another kind";
     m_Screen->SetArgs(QuestsScreenArgs::New());

@@ -159,4 +159,27 @@ TEST_F(TimeWarpSlotTest, PressedTheSlotOpensTheScreenForItsWarpWhichRefusesForei
     screen->ApplyExhaustedMarker();
     EXPECT_TRUE(screen->exhaustedMarker->get_activeSelf());
 }
+
+TEST_F(TimeWarpSlotTest, TheScreensUseButtonSpendsOneUseForTheShownCoinsAndDoesNothingAtAValueOfZero)
+{
+    kestrum::test::InstalledCoinTypes coins({0, 3});
+    TimeWarpDef* warp = Warp(9, 0, true);
+    TimeWarpScreenController::Open(TimeWarpScreenController::New(warp));
+    auto* screen = DestroyedAtTearDown(GameObject::New(Str("Time Warp Screen")))->AddComponent<TimeWarpScreen>();
+    screen->unloadUnusedAssets = false;
+    screen->keepSceneLoaded = true;
+    screen->usesLabel = DestroyedAtTearDown(GameObject::New(Str("Uses")))->AddComponent<::Text>();
+    Frame();
+    ClaimCounter* uses = m_Progress->get_ClaimCounters()->Get(9);
+
+    screen->value = 0.0;
+    screen->OnUseClicked();
+    EXPECT_EQ(uses->count, 0) << "nothing to credit, nothing used";
+
+    screen->value = 1000.0;
+    screen->OnUseClicked();
+    EXPECT_EQ(uses->count, 1);
+    EXPECT_EQ(uses->get_Remaining(), 4);
+    EXPECT_EQ(screen->usesLabel->get_text()->ToUtf8(), TimeWarpScreen::kUsesKey) << "the uses left shown again";
+}
 }
