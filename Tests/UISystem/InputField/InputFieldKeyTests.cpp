@@ -1,7 +1,9 @@
-// The input field's keys and focus on a desktop platform: a table of key events with the
+// The input field's keys and focus: on a desktop platform a table of key events with the
 // platform's control key, the clipboard (never a password), and a focused field taking the
-// queued key events of a frame until Escape ends the edit with the old text back.
+// queued key events of a frame until Escape ends the edit with the old text back; on the phone
+// the on-screen keyboard's text taken in each late update, cut, cancelled, ended or undone.
 
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "ScriptAPI/IMGUI/Event.h"
@@ -194,5 +196,100 @@ TEST_F(InputFieldKeyTest, AFocusedFieldTakesTheFramesKeysAndEscapeRestoresTheTex
     EXPECT_EQ(Utf8(field->get_text()), "!");
     EXPECT_EQ(Heard(), (Lines{"changed !", "end !"}));
     EXPECT_FALSE(field->get_isFocused());
+}
+}
+
+namespace
+{
+// The phone: the on-screen keyboard edits, the field takes its text in each late update.
+class InputFieldPhoneTest : public InputFieldKeyTest
+{
+protected:
+    static constexpr int32_t kPhonePlatform = 8;
+
+    void SetUp() override
+    {
+        InputFieldKeyTest::SetUp();
+        m_Phone = std::make_unique<RuntimePlatformOverride>(kPhonePlatform);
+        auto* events = KestrumEngine::GameObject::New(Str("Events"))->AddComponent<EventSystem>();
+        EventSystem::set_current(events);
+    }
+    void TearDown() override
+    {
+        m_Phone.reset();
+        KeyboardDelegate::Destroy();
+        InputFieldKeyTest::TearDown();
+    }
+    // Selected and, a frame later, editing on an open keyboard.
+    InputField* Focused(const char* text, int32_t limit = 0, InputLineType line = InputLineType::SingleLine)
+    {
+        InputField* field = NewField("Field");
+        field->set_characterLimit(limit);
+        field->set_lineType(line);
+        field->set_text(Str(text));
+        Heard();
+        field->ActivateInputField();
+        field->LateUpdate();
+        return field;
+    }
+    static KeyboardDelegate& Keyboard() { return KeyboardDelegate::Instance(); }
+
+    std::unique_ptr<RuntimePlatformOverride> m_Phone;
+};
+
+TEST_F(InputFieldPhoneTest, TheKeyboardOpensWithTheCaretAtTheEndAndItsTextIsCutToTheLimit)
+{
+    InputField* field = Focused("old", 5);
+    ASSERT_TRUE(field->get_isFocused());
+    EXPECT_TRUE(Keyboard().active());
+    EXPECT_EQ(Keyboard().getText(), "old");
+    EXPECT_EQ(field->get_caretPosition(), 3);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+
+    Keyboard().setText("abcdefg");
+    field->LateUpdate();
+    EXPECT_EQ(Utf8(field->get_text()), "abcde");
+    EXPECT_EQ(Keyboard().getText(), "abcde") << "the keyboard gets the cut text back";
+    EXPECT_EQ(field->get_caretPosition(), 5);
+    EXPECT_EQ(Heard(), Lines{"changed abcde"});
+
+    Keyboard().textInputDone();
+    field->LateUpdate();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(Heard(), Lines{"end abcde"});
+}
+
+TEST_F(InputFieldPhoneTest, ACancelRestoresTheTextBeforeTheEditAndThenEndsWithIt)
+{
+    InputField* field = Focused("old");
+    Keyboard().setText("typed");
+    field->LateUpdate();
+    Keyboard().textInputCancel();
+    field->LateUpdate();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_TRUE(field->get_wasCanceled());
+    EXPECT_EQ(Utf8(field->get_text()), "old");
+    EXPECT_EQ(Heard(), (Lines{"changed typed", "changed old", "end old"}));
+}
+
+TEST_F(InputFieldPhoneTest, ALineBreakEndsASubmittingEditAndAReadOnlyFieldUndoesTheKeyboard)
+{
+    InputField* field = Focused("ab", 0, InputLineType::MultiLineSubmit);
+    Keyboard().setText("abc\n");
+    field->LateUpdate();
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(Utf8(field->get_text()), "ab");
+    EXPECT_EQ(Heard(), Lines{"end ab"});
+    KestrumEngine::Object::DestroyImmediate(field->get_gameObject());
+    KeyboardDelegate::Destroy();
+
+    InputField* locked = Focused("fixed");
+    locked->set_readOnly(true);
+    Keyboard().setText("changed");
+    locked->LateUpdate();
+    EXPECT_EQ(Utf8(locked->get_text()), "fixed");
+    EXPECT_EQ(Keyboard().getText(), "fixed");
+    EXPECT_TRUE(locked->get_isFocused());
+    EXPECT_TRUE(Heard().empty());
 }
 }
