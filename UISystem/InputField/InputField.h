@@ -131,6 +131,10 @@ class InputField : public Selectable
     void HandleDeselect(BaseEventRecord* eventData) override;
     void ReceivePointerClick(PointerEventRecord* eventData);
     void ReceiveSubmit(BaseEventRecord* eventData);
+    // A press on a focused field puts both caret positions at the character under the pointer.
+    void HandlePointerDown(PointerEventRecord* eventData) override;
+    // The character before which a point of the label's rect lies, by the label's own layout.
+    int32_t CharacterIndexAt(KestrumEngine::Vector2 localPoint);
     // A focused field stays highlighted while it keeps the focus.
     void DoStateTransition(SelectionState state, bool instant) override;
 
@@ -211,6 +215,9 @@ private:
     // The keyboard's text taken in: validated, cut to the limit; false when a line break ends the edit.
     bool TakeKeyboardText(corvane::String* typed);
     bool ControlHeld(int32_t modifiers);
+    // Active, interactable, the left button, a label and no keyboard open.
+    bool MayDrag(PointerEventRecord* eventData);
+    int32_t LabelLineAt(float y, KestrumEngine::TextGenerator* layout, float pixelsPerUnit);
 
     int32_t m_CaretPosition = 0;
     int32_t m_CaretSelectPosition = 0;

@@ -8,8 +8,12 @@
 #include "Runtime/Player/GUIEventManager.h"
 #include "ScriptAPI/IMGUI/Event.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Text/TextGenerator.h"
 #include "Tests/UISystem/InputField/InputFieldTestSupport.h"
 #include "UISystem/EventSystem/EventSystem.h"
+#include "UISystem/EventSystem/PointerEventRecord.h"
+#include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -291,5 +295,54 @@ TEST_F(InputFieldPhoneTest, ALineBreakEndsASubmittingEditAndAReadOnlyFieldUndoes
     EXPECT_EQ(Keyboard().getText(), "fixed");
     EXPECT_TRUE(locked->get_isFocused());
     EXPECT_TRUE(Heard().empty());
+}
+}
+
+namespace
+{
+TEST_F(InputFieldKeyTest, APressOnAFocusedFieldPutsTheCaretAtTheNearerEdgeOfTheCharacterUnderIt)
+{
+    auto* events = KestrumEngine::GameObject::New(Str("Events"))->AddComponent<EventSystem>();
+    EventSystem::set_current(events);
+    InputField* field = NewField("Field");
+    field->set_text(Str("hello world"));
+    Text* label = field->get_textComponent();
+    RunPass();
+    KestrumEngine::TextGenerator* layout = label->get_cachedTextGenerator();
+    ASSERT_GT(layout->get_characterCount(), 5);
+    const float pixelsPerUnit = label->get_pixelsPerUnit();
+    const KestrumEngine::UICharInfo fifth = layout->get_characters()->get_Item(4);
+    const float left = fifth.cursorPos.x / pixelsPerUnit;
+    const float width = fifth.charWidth / pixelsPerUnit;
+    // On an overlay canvas a screen point is the world point.
+    const auto press = [&](float localX) {
+        const KestrumEngine::Vector3 world =
+            label->get_transform()->TransformPoint(KestrumEngine::Vector3(localX, 0.0f, 0.0f));
+        PointerEventRecord* record = PointerEventRecord::New(events);
+        record->set_button(PointerButton::Left);
+        record->set_position(KestrumEngine::Vector2(world.x, world.y));
+        field->HandlePointerDown(record);
+        return record->get_used();
+    };
+
+    // Unfocused, a press selects the field, which takes the focus next late update.
+    EXPECT_TRUE(press(left + 0.2f * width));
+    EXPECT_EQ(events->get_selectedObject(), field->get_gameObject());
+    field->LateUpdate();
+    ASSERT_TRUE(field->get_isFocused());
+    EXPECT_EQ(field->get_selectionFocusPosition(), 0) << "all selected";
+
+    const struct
+    {
+        float x;
+        int32_t caret;
+    } rows[] = {{left + 0.2f * width, 4}, {left + 0.8f * width, 5}, {-1000.0f, 0}, {1000.0f, 11}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.caret);
+        press(row.x);
+        EXPECT_EQ(field->get_selectionAnchorPosition(), row.caret);
+        EXPECT_EQ(field->get_selectionFocusPosition(), row.caret);
+    }
 }
 }
