@@ -7,6 +7,9 @@
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "UISystem/Controls/Toggle.h"
+#include "UISystem/Dropdown/DropdownItem.h"
+#include "UISystem/EventSystem/EventReceivers.h"
+#include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Text/Text.h"
@@ -21,6 +24,7 @@ Dropdown::Dropdown()
 {
     m_Options = DropdownOptionList::New();
     m_OnValueChanged = DropdownValueEvent::New();
+    m_Items = ItemList::New();
 }
 
 DropdownOption* Dropdown::EmptyOption()
@@ -140,11 +144,14 @@ void Dropdown::OnSelectItem(Toggle* toggle)
     if (index < 0 || index >= get_options()->get_Count())
         return;
     set_value(index);
+    Hide();
 }
 
 void Dropdown::Awake()
 {
     Selectable::Awake();
+    m_AlphaTweenRunner = TweenCoroutineDriver<FloatTween>::New();
+    m_AlphaTweenRunner->Init(this);
     if (Exists(m_CaptionImage))
         m_CaptionImage->set_enabled(m_CaptionImage->get_sprite() != nullptr);
     if (Exists(m_Template))
@@ -160,6 +167,7 @@ using KestrumEngine::SerializeField;
 CORVANE_DEFINE_CLASS(
     Dropdown, UISystemAssembly, "KestrumEngine.UI", "Dropdown", corvane::kClassPublic,
     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Dropdown", 35)),
+    corvane::Implements<IPointerClickReceiver, ISubmitReceiver, ICancelReceiver>(),
     CORVANE_FIELD(m_Template, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_CaptionText, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_CaptionImage, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
@@ -168,13 +176,23 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(m_Value, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_Options, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_OnValueChanged, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
-    CORVANE_STATIC_FIELD(s_NoOptions, corvane::kFieldPrivate), CORVANE_METHOD(get_template),
-    CORVANE_METHOD(set_template), CORVANE_METHOD(get_captionText), CORVANE_METHOD(set_captionText),
-    CORVANE_METHOD(get_captionImage), CORVANE_METHOD(set_captionImage), CORVANE_METHOD(get_itemText),
-    CORVANE_METHOD(set_itemText), CORVANE_METHOD(get_itemImage), CORVANE_METHOD(set_itemImage),
-    CORVANE_METHOD(get_options), CORVANE_METHOD(set_options), CORVANE_METHOD(get_onValueChanged),
-    CORVANE_METHOD(set_onValueChanged), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value),
-    CORVANE_METHOD_NAMED("AddOptions", &Dropdown::AddOptions),
+    CORVANE_FIELD(m_Dropdown, corvane::kFieldPrivate), CORVANE_FIELD(m_Blocker, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_Items, corvane::kFieldPrivate), CORVANE_FIELD(m_AlphaTweenRunner, corvane::kFieldPrivate),
+    CORVANE_FIELD(validTemplate, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_NoOptions, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_template), CORVANE_METHOD(set_template), CORVANE_METHOD(get_captionText),
+    CORVANE_METHOD(set_captionText), CORVANE_METHOD(get_captionImage), CORVANE_METHOD(set_captionImage),
+    CORVANE_METHOD(get_itemText), CORVANE_METHOD(set_itemText), CORVANE_METHOD(get_itemImage),
+    CORVANE_METHOD(set_itemImage), CORVANE_METHOD(get_options), CORVANE_METHOD(set_options),
+    CORVANE_METHOD(get_onValueChanged), CORVANE_METHOD(set_onValueChanged), CORVANE_METHOD(get_value),
+    CORVANE_METHOD(set_value), CORVANE_METHOD_NAMED("AddOptions", &Dropdown::AddOptions),
     CORVANE_METHOD_NAMED("AddOptions", &Dropdown::AddTextOptions),
     CORVANE_METHOD_NAMED("AddOptions", &Dropdown::AddImageOptions), CORVANE_METHOD(ClearOptions),
-    CORVANE_METHOD(RefreshShownValue), CORVANE_METHOD(OnSelectItem), CORVANE_METHOD(Awake))
+    CORVANE_METHOD(RefreshShownValue), CORVANE_METHOD(OnSelectItem), CORVANE_METHOD(Show), CORVANE_METHOD(Hide),
+    CORVANE_METHOD(ReceivePointerClick), CORVANE_METHOD(ReceiveSubmit), CORVANE_METHOD(ReceiveCancel),
+    CORVANE_METHOD(CreateBlocker), CORVANE_METHOD(DestroyBlocker), CORVANE_METHOD(CreateDropdownList),
+    CORVANE_METHOD(DestroyDropdownList), CORVANE_METHOD(CreateItem), CORVANE_METHOD(DestroyItem),
+    CORVANE_METHOD(SetAlpha), CORVANE_METHOD(Awake))
+CORVANE_DEFINE_CLASS(DropdownItemChoice, UISystemAssembly, "KestrumEngine.UI", "DropdownItemChoice",
+                     corvane::kClassNestedPrivate | corvane::kClassSealed, corvane::NestedIn<Dropdown>(),
+                     CORVANE_FIELD(m_Owner, corvane::kFieldPublic), CORVANE_FIELD(m_Toggle, corvane::kFieldPublic),
+                     CORVANE_METHOD(OnSwitched))

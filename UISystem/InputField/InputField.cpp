@@ -9,6 +9,7 @@
 #include "ScriptAPI/Input/TouchScreenKeyboard.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "ScriptAPI/Text/Font.h"
+#include "UISystem/EventSystem/EventReceivers.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Graphics/SetIfChanged.h"
 #include "UISystem/InputField/InputCharacterRules.h"
@@ -314,6 +315,8 @@ CORVANE_DEFINE_ENUM(InputCharacterValidation, UISystemAssembly, "KestrumEngine.U
                     corvane::kClassPublic, CORVANE_ENUM_VALUE(None), CORVANE_ENUM_VALUE(Integer),
                     CORVANE_ENUM_VALUE(Decimal), CORVANE_ENUM_VALUE(Alphanumeric), CORVANE_ENUM_VALUE(Name),
                     CORVANE_ENUM_VALUE(EmailAddress))
+CORVANE_DEFINE_ENUM(InputEditResult, UISystemAssembly, "KestrumEngine.UI", "InputEditResult", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(Continue), CORVANE_ENUM_VALUE(Finish))
 CORVANE_DEFINE_CLASS(InputTextEvent, UISystemAssembly, "KestrumEngine.UI", "InputTextEvent",
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_METHOD_NAMED(".ctor", &InputTextEvent::Construct))
@@ -323,6 +326,7 @@ CORVANE_DEFINE_CLASS(ValidateInputCharacter, UISystemAssembly, "KestrumEngine.UI
 CORVANE_DEFINE_CLASS(
     InputField, UISystemAssembly, "KestrumEngine.UI", "InputField", corvane::kClassPublic,
     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Input Field", 31)),
+    corvane::Implements<ISelectedUpdateReceiver, IPointerClickReceiver, ISubmitReceiver>(),
     CORVANE_FIELD(m_TextComponent, corvane::kFieldFamily)
         .With(Attribute<FormerlySerializedAsAttribute>("text"), Attribute<SerializeField>()),
     CORVANE_FIELD(m_Placeholder, corvane::kFieldFamily).With(Attribute<SerializeField>()),
@@ -357,14 +361,16 @@ CORVANE_DEFINE_CLASS(
         .With(Attribute<FormerlySerializedAsAttribute>("mValue"), Attribute<SerializeField>()),
     CORVANE_FIELD(m_CaretBlinkRate, corvane::kFieldFamily).With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_CaretWidth, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-    CORVANE_FIELD(m_ReadOnly, corvane::kFieldFamily).With(Attribute<SerializeField>()), CORVANE_METHOD(get_text),
-    CORVANE_METHOD(set_text), CORVANE_METHOD(get_isFocused), CORVANE_METHOD(get_caretBlinkRate),
-    CORVANE_METHOD(set_caretBlinkRate), CORVANE_METHOD(get_caretWidth), CORVANE_METHOD(set_caretWidth),
-    CORVANE_METHOD(get_textComponent), CORVANE_METHOD(set_textComponent), CORVANE_METHOD(get_placeholder),
-    CORVANE_METHOD(set_placeholder), CORVANE_METHOD(get_caretColor), CORVANE_METHOD(set_caretColor),
-    CORVANE_METHOD(get_customCaretColor), CORVANE_METHOD(set_customCaretColor), CORVANE_METHOD(get_selectionColor),
-    CORVANE_METHOD(set_selectionColor), CORVANE_METHOD(get_onEndEdit), CORVANE_METHOD(set_onEndEdit),
-    CORVANE_METHOD(get_onValueChanged), CORVANE_METHOD(set_onValueChanged),
+    CORVANE_FIELD(m_ReadOnly, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_Keyboard, corvane::kFieldFamily), CORVANE_FIELD(m_TextBeforeEdit, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_ProcessingEvent, corvane::kFieldPrivate), CORVANE_METHOD(get_text), CORVANE_METHOD(set_text),
+    CORVANE_METHOD(get_isFocused), CORVANE_METHOD(get_caretBlinkRate), CORVANE_METHOD(set_caretBlinkRate),
+    CORVANE_METHOD(get_caretWidth), CORVANE_METHOD(set_caretWidth), CORVANE_METHOD(get_textComponent),
+    CORVANE_METHOD(set_textComponent), CORVANE_METHOD(get_placeholder), CORVANE_METHOD(set_placeholder),
+    CORVANE_METHOD(get_caretColor), CORVANE_METHOD(set_caretColor), CORVANE_METHOD(get_customCaretColor),
+    CORVANE_METHOD(set_customCaretColor), CORVANE_METHOD(get_selectionColor), CORVANE_METHOD(set_selectionColor),
+    CORVANE_METHOD(get_onEndEdit), CORVANE_METHOD(set_onEndEdit), CORVANE_METHOD(get_onValueChanged),
+    CORVANE_METHOD(set_onValueChanged),
     CORVANE_METHOD(get_onValueChange).With(Attribute<System::ObsoleteAttribute>(kRenamedEvent)),
     CORVANE_METHOD(set_onValueChange).With(Attribute<System::ObsoleteAttribute>(kRenamedEvent)),
     CORVANE_METHOD(get_onValidateInput), CORVANE_METHOD(set_onValidateInput), CORVANE_METHOD(get_contentType),
@@ -381,4 +387,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(SelectAll), CORVANE_METHOD(OnFocus), CORVANE_METHOD(ForceLabelUpdate),
     CORVANE_METHOD_NAMED("Append", static_cast<AppendText>(&InputField::Append)),
     CORVANE_METHOD_NAMED("Append", static_cast<AppendCharacter>(&InputField::Append)),
-    CORVANE_METHOD(GetSelectedString), CORVANE_METHOD(OnEnable))
+    CORVANE_METHOD(GetSelectedString), CORVANE_METHOD(KeyPressed), CORVANE_METHOD(ProcessEvent),
+    CORVANE_METHOD(get_clipboard), CORVANE_METHOD(set_clipboard), CORVANE_METHOD(ReceiveSelectedUpdate),
+    CORVANE_METHOD(ActivateInputField), CORVANE_METHOD(DeactivateInputField), CORVANE_METHOD(LateUpdate),
+    CORVANE_METHOD(ReceivePointerClick), CORVANE_METHOD(ReceiveSubmit), CORVANE_METHOD(OnEnable),
+    CORVANE_METHOD(OnDisable))

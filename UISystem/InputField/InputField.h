@@ -7,10 +7,13 @@
 #include <string_view>
 #include <utility>
 
+class BaseEventRecord;
 class Graphic;
+class PointerEventRecord;
 class Text;
 namespace KestrumEngine
 {
+class Event;
 class TextGenerator;
 class TouchScreenKeyboard;
 }
@@ -110,8 +113,34 @@ class InputField : public Selectable
     // placeholder only while there is no text.
     void UpdateLabel();
 
+    // Keys of one event: edits, moves, the clipboard; Return on a single line and Escape finish.
+    InputEditResult KeyPressed(KestrumEngine::Event* evt);
+    void ProcessEvent(KestrumEngine::Event* evt) { KeyPressed(evt); }
+    // The system copy buffer.
+    static corvane::String* get_clipboard();
+    static void set_clipboard(corvane::String* value);
+    // Every frame while selected: the queued key events and select-all commands, while focused.
+    void ReceiveSelectedUpdate(BaseEventRecord* eventData);
+
+    // Focus comes in the next late update, if the field can take it.
+    void ActivateInputField();
+    // Ends the edit: a cancelled one gets its old text back; end-edit is raised with the text.
+    void DeactivateInputField();
+    void LateUpdate();
+    void HandleSelect(BaseEventRecord* eventData) override;
+    void HandleDeselect(BaseEventRecord* eventData) override;
+    void ReceivePointerClick(PointerEventRecord* eventData);
+    void ReceiveSubmit(BaseEventRecord* eventData);
+    // A press on a focused field puts both caret positions at the character under the pointer.
+    void HandlePointerDown(PointerEventRecord* eventData) override;
+    // The character before which a point of the label's rect lies, by the label's own layout.
+    int32_t CharacterIndexAt(KestrumEngine::Vector2 localPoint);
+    // A focused field stays highlighted while it keeps the focus.
+    void DoStateTransition(SelectionState state, bool instant) override;
+
     // Shows the stored text in the label from its start.
     void OnEnable() override;
+    void OnDisable() override;
 
     // The character range of the display text the label shows.
     int32_t DrawStart() const { return m_DrawStart; }
@@ -157,6 +186,11 @@ protected:
     KestrumEngine::TouchScreenKeyboard* m_Keyboard = nullptr;
     bool m_AllowInput = false;
     bool m_WasCanceled = false;
+    bool m_ShouldActivateNextUpdate = false;
+    bool m_HasDoneFocusTransition = false;
+    corvane::String* m_TextBeforeEdit = nullptr;
+    // The event the queued input is taken into, made on first use.
+    KestrumEngine::Event* m_ProcessingEvent = nullptr;
 
 private:
     void ApplyContentType();
@@ -177,6 +211,13 @@ private:
     int32_t LineUpPosition(int32_t index, bool toFirst);
     int32_t LineDownPosition(int32_t index, bool toLast);
     void AdjustVisibleRange(int32_t caret);
+    void ActivateNow();
+    // The keyboard's text taken in: validated, cut to the limit; false when a line break ends the edit.
+    bool TakeKeyboardText(corvane::String* typed);
+    bool ControlHeld(int32_t modifiers);
+    // Active, interactable, the left button, a label and no keyboard open.
+    bool MayDrag(PointerEventRecord* eventData);
+    int32_t LabelLineAt(float y, KestrumEngine::TextGenerator* layout, float pixelsPerUnit);
 
     int32_t m_CaretPosition = 0;
     int32_t m_CaretSelectPosition = 0;

@@ -54,6 +54,14 @@ enum class InputCharacterValidation : int32_t
 };
 CORVANE_DECLARE_ENUM(InputCharacterValidation)
 
+// What a key does to an edit: it goes on, or it ends.
+enum class InputEditResult : int32_t
+{
+    Continue = 0,
+    Finish = 1,
+};
+CORVANE_DECLARE_ENUM(InputEditResult)
+
 // The listeners of an input field's text: every change, and the end of an edit.
 class InputTextEvent : public KestrumEngine::ScriptEvent<corvane::String*>
 {

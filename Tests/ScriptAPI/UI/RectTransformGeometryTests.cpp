@@ -125,6 +125,10 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
+        // The twins here stand over fake engine halves, which no real subscriber of the driven-rect
+        // event may get: the UI layout pass, once used by an earlier test, stays subscribed.
+        s_EarlierDrivenHandlers = RectTransform::s_ReapplyDrivenProperties;
+        RectTransform::s_ReapplyDrivenProperties = nullptr;
         s_Engine.clear();
         Observer::s_Driven.clear();
         m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_get_anchorMin",
@@ -160,6 +164,12 @@ protected:
         m_Fakes.Add<int32_t(Transform*)>("KestrumEngine.Transform::get_childCount", &GetChildCount);
         m_Fakes.Add<Transform*(Transform*, int32_t)>("KestrumEngine.Transform::GetChild", &GetChild);
     }
+    void TearDown() override
+    {
+        RectTransform::s_ReapplyDrivenProperties = s_EarlierDrivenHandlers;
+        s_EarlierDrivenHandlers = nullptr;
+        ScriptMathTest::TearDown();
+    }
 
     // A live twin of the class; the engine values start as a new rect transform's.
     template<class T>
@@ -179,6 +189,8 @@ protected:
 
     // The engine's halves of the rect transforms, over the values kept here.
     kestrum::test::FakeNatives m_Fakes;
+    // Kept in global data, where the collector sees it.
+    static inline KestrumEngine::ReapplyDrivenProperties* s_EarlierDrivenHandlers = nullptr;
 };
 
 TEST_F(RectTransformGeometryTest, OffsetsAreTheCornersFromTheAnchorsAndSettingOneMovesOnlyThatCorner)
