@@ -43,10 +43,10 @@ typedef rapidjson::Value Json;
 constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
-const char* const kAssetKeys[] = {"class",      "script",   "image", "width",         "height",    "mipmaps",
-                                  "texture",    "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",
-                                  "shape",      "vertices", "uv",    "normals",       "triangles", "shader",
-                                  "properties", "file",     "wav",   "program",       "colors",    nullptr};
+const char* const kAssetKeys[] = {"class",   "script",  "image",         "width",  "height",     "mipmaps", "texture",
+                                  "rect",    "pivot",   "pixelsPerUnit", "border", "dejavu",     "shape",   "vertices",
+                                  "uv",      "normals", "triangles",     "shader", "properties", "file",    "wav",
+                                  "program", "colors",  "meshType",      nullptr};
 
 struct MadeAsset
 {
@@ -80,6 +80,20 @@ int32_t WholeNumber(const Json& entry, const char* key, int32_t fallback, const 
     if (!entry[key].IsInt() || entry[key].GetInt() <= 0)
         return faults.Add(JsonMemberPath(path, key), "must be a whole number above 0"), fallback;
     return entry[key].GetInt();
+}
+
+// A sprite's "meshType": "fullRect" (the default) draws its whole rectangle, "tight" a mesh traced
+// around the art's visible pixels, so its transparent margins cost no drawing.
+int32_t SpriteMeshType(const Json& entry, const std::string& path, DescriptionFaults& faults)
+{
+    if (!entry.HasMember("meshType"))
+        return Sprite::kMeshFullRect;
+    const Json& value = entry["meshType"];
+    if (value.IsString() && std::strcmp(value.GetString(), "tight") == 0)
+        return Sprite::kMeshTight;
+    if (!value.IsString() || std::strcmp(value.GetString(), "fullRect") != 0)
+        faults.Add(JsonMemberPath(path, "meshType"), "must be \"fullRect\" or \"tight\"");
+    return Sprite::kMeshFullRect;
 }
 }
 
@@ -173,6 +187,7 @@ public:
         Numbers(entry, "rect", rect, 4, path, faults);
         Numbers(entry, "pivot", pivot, 2, path, faults);
         Numbers(entry, "border", border, 4, path, faults);
+        const int32_t meshType = SpriteMeshType(entry, path, faults);
         if (entry.HasMember("pixelsPerUnit"))
         {
             const Json& value = entry["pixelsPerUnit"];
@@ -190,8 +205,8 @@ public:
             return;
         }
         sprite.Initialize(texture, Rectf(rect[0], rect[1], rect[2], rect[3]), Vector2f(pivot[0], pivot[1]),
-                          pixelsPerUnit, 0, Sprite::kMeshFullRect, Vector4f(border[0], border[1], border[2], border[3]),
-                          false, nullptr);
+                          pixelsPerUnit, 0, meshType, Vector4f(border[0], border[1], border[2], border[3]), false,
+                          nullptr);
     }
 
 private:
