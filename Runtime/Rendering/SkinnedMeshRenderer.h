@@ -115,6 +115,11 @@ public:
     // Draws one subset with the skinned vertices in place of the mesh's first stream.
     void Render(int32_t subsetIndex, const ShaderChannelAssignments& channels);
     void Render(int subsetIndex) override;
+    // The render loops' draw: the pass's channels pick the mesh streams the skinned ones join.
+    void RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels) override
+    {
+        Render(subsetIndex, channels);
+    }
     // Seen by a camera: skinned before its next draw and every frame while seen.
     void BecameVisible() override;
     void BecameInvisible() override;

@@ -200,7 +200,9 @@ protected:
         return object;
     }
 
-    RGBA8Image DrawFrame()
+    // Directly, or as the render loops draw any renderer: through the base's draw with the pass's
+    // channels.
+    RGBA8Image DrawFrame(bool asTheRenderLoopsDraw = false)
     {
         m_Real->BeginClearedFrame(kSkinFrameSide);
         Matrix4x4f identity;
@@ -209,7 +211,10 @@ protected:
         m_Real->Device().SetWorldMatrix(identity);
         BoundProgram program(m_Real->Device(), kFlatOrange);
         EXPECT_TRUE(program.IsSupported());
-        m_Renderer->Render(0, program.Inputs());
+        if (asTheRenderLoopsDraw)
+            static_cast<BaseRenderer&>(*m_Renderer).RenderWithChannels(0, program.Inputs());
+        else
+            m_Renderer->Render(0, program.Inputs());
         m_Real->Device().EndFrame();
         return CropBottomLeft(m_Real->ReadFrame(), kSkinFrameSide);
     }
@@ -218,6 +223,24 @@ protected:
     {
         m_Real->RecordDriver(name);
         EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + name + ".png", name, GoldenRule::kExact));
+    }
+
+    // Bone 0 stays; bone 1 turns by 90 degrees about z, so the right half of the bar points up.
+    // Gives the bones' world matrices.
+    void BendTheBar(Matrix4x4f (&boneMatrices)[2])
+    {
+        m_Mesh.emplace();
+        FillBar(*m_Mesh->object);
+        Kestrum::GameObject* still = NewRoot("Bone0");
+        Kestrum::GameObject* turned = NewRoot("Bone1");
+        TransformOf(*turned).SetLocalRotation(Quaternionf(0, 0, 0.70710678f, 0.70710678f));
+        dynamic_array<PPtr<Transform>> bones(MemoryLabel::DynamicArray);
+        bones.push_back(PPtr<Transform>(TransformOf(*still).GetInstanceID()));
+        bones.push_back(PPtr<Transform>(TransformOf(*turned).GetInstanceID()));
+        m_Renderer->SetBones(bones);
+        m_Renderer->SetMesh(m_Mesh->object);
+        boneMatrices[0] = TransformOf(*still).GetLocalToWorldMatrix();
+        boneMatrices[1] = TransformOf(*turned).GetLocalToWorldMatrix();
     }
 
     // CPU skinning runs as device jobs on the job queue.
@@ -230,21 +253,8 @@ protected:
 
 TEST_F(SkinnedMeshGoldenFrameTest, ABarOfTwoBonesBentByNinetyDegrees)
 {
-    m_Mesh.emplace();
-    FillBar(*m_Mesh->object);
-    // Bone 0 stays; bone 1 turns by 90 degrees about z, so the right half of the bar points up.
-    Kestrum::GameObject* still = NewRoot("Bone0");
-    Kestrum::GameObject* turned = NewRoot("Bone1");
-    TransformOf(*turned).SetLocalRotation(Quaternionf(0, 0, 0.70710678f, 0.70710678f));
-    dynamic_array<PPtr<Transform>> bones(MemoryLabel::DynamicArray);
-    bones.push_back(PPtr<Transform>(TransformOf(*still).GetInstanceID()));
-    bones.push_back(PPtr<Transform>(TransformOf(*turned).GetInstanceID()));
-    m_Renderer->SetBones(bones);
-    m_Renderer->SetMesh(m_Mesh->object);
-
     Matrix4x4f boneMatrices[2];
-    boneMatrices[0] = TransformOf(*still).GetLocalToWorldMatrix();
-    boneMatrices[1] = TransformOf(*turned).GetLocalToWorldMatrix();
+    BendTheBar(boneMatrices);
     for (int32_t bonesPerVertex : {4, 2, 1})
     {
         const std::string name = "skinned-bar-" + std::to_string(bonesPerVertex) + "-bones-es3";
@@ -269,5 +279,17 @@ TEST_F(SkinnedMeshGoldenFrameTest, AQuadMovedHalfWayByABlendShape)
     expected[3] = expected[3] + Vector3f(0.2f, 0.2f, 0.0f);
     ExpectSamePositions(expected, DeformedPositions(*m_Renderer), "blend shape at 50");
     CheckGolden(DrawFrame(), "skinned-quad-blend-shape-es3");
+}
+
+// The render loops reach every renderer through the base's draw with the pass's channels; a skinned
+// renderer drawn there must read the pass's streams as its own draw does, or it draws nothing.
+TEST_F(SkinnedMeshGoldenFrameTest, TheRenderLoopsDrawOfTheBentBarMatchesItsOwnDraw)
+{
+    Matrix4x4f boneMatrices[2];
+    BendTheBar(boneMatrices);
+    m_Renderer->SetQuality(4);
+    ASSERT_TRUE(m_Renderer->SkinNow());
+    const std::string name = "skinned-bar-4-bones-es3";
+    CheckGolden(DrawFrame(true), name);
 }
 }
