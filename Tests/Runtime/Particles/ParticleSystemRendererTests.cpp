@@ -89,6 +89,25 @@ protected:
         return *mesh;
     }
 
+    // The renderer's mesh particles as its render job builds them, with the draw info and indices.
+    std::vector<uint8_t> BuildMeshVertices(ParticleSystemRenderer& renderer, const Vector3f& pivot,
+                                           MeshParticleDrawInfo& info, std::vector<uint16_t>& indices)
+    {
+        renderer.RebuildMeshCache();
+        MeshParticleDrawInfo::Build(renderer, info, *renderer.GetParticleSystem());
+        const ParticleBuffer& buffer = renderer.GetParticleSystem()->GetMainBuffer();
+        ParticleRenderParams params;
+        ParticleRenderValues values;
+        values.Allocate(buffer.GetParticleCount(), false);
+        EvaluateParticleRenderModules(ParticleRenderData(), buffer, values);
+        std::vector<uint8_t> vertices(size_t(info.GetVertexTotal()) * info.stride);
+        indices.assign(info.GetIndexTotal(), 0);
+        BuildMeshParticles(params, info, buffer, values, pivot, vertices.data(), indices.data());
+        values.Free();
+        info.ReleaseMeshData();
+        return vertices;
+    }
+
     void TearDown() override
     {
         ParticleFrameUpdateTest::TearDown();
@@ -363,19 +382,10 @@ TEST_F(ParticleRendererTest, AMeshParticleIsTheMeshMovedByThePivotScaledAndTinte
     buffer.size[0] = buffer.size[1] = 2.0f;
     buffer.color[0] = buffer.color[1] = ColorRGBA32(255, 255, 255, 128);
     renderer.GetMeshReference(0).SetInstanceID(mesh.GetInstanceID());
-    renderer.RebuildMeshCache();
     MeshParticleDrawInfo info;
-    MeshParticleDrawInfo::Build(renderer, info, *renderer.GetParticleSystem());
+    std::vector<uint16_t> indices;
+    const std::vector<uint8_t> vertices = BuildMeshVertices(renderer, Vector3f(0, 1, 0), info, indices);
     ASSERT_EQ(info.stride, 16u);
-    ParticleRenderParams params;
-    ParticleRenderValues values;
-    values.Allocate(2, false);
-    EvaluateParticleRenderModules(ParticleRenderData(), buffer, values);
-    std::vector<uint8_t> vertices(6 * info.stride);
-    std::vector<uint16_t> indices(6);
-    BuildMeshParticles(params, info, buffer, values, Vector3f(0, 1, 0), vertices.data(), indices.data());
-    values.Free();
-    info.ReleaseMeshData();
     EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2, 3, 4, 5})) << "each copy's indices follow the last";
     const struct
     {
@@ -439,19 +449,10 @@ TEST_F(ParticleRendererTest, ATurnedMeshParticleKeepsItsCornersWithinItsSizeArou
             buffer.axisOfRotation[0] = c.axis;
         }
         renderer.GetMeshReference(0).SetInstanceID(box->GetInstanceID());
-        renderer.RebuildMeshCache();
         MeshParticleDrawInfo info;
-        MeshParticleDrawInfo::Build(renderer, info, *renderer.GetParticleSystem());
+        std::vector<uint16_t> indices;
+        const std::vector<uint8_t> vertices = BuildMeshVertices(renderer, Vector3f(0, 0, 0), info, indices);
         ASSERT_EQ(info.GetVertexTotal(), 8u) << c.name;
-        ParticleRenderParams params;
-        ParticleRenderValues values;
-        values.Allocate(1, false);
-        EvaluateParticleRenderModules(ParticleRenderData(), buffer, values);
-        std::vector<uint8_t> vertices(8 * info.stride);
-        std::vector<uint16_t> indices(6);
-        BuildMeshParticles(params, info, buffer, values, Vector3f(0, 0, 0), vertices.data(), indices.data());
-        values.Free();
-        info.ReleaseMeshData();
         for (uint32_t v = 0; v < 8; ++v)
         {
             Vector3f position;
