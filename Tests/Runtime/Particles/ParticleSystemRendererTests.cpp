@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -86,6 +87,25 @@ protected:
         EXPECT_TRUE(mesh->SetIndices(triangles.data(), static_cast<uint32_t>(triangles.size()), 0, kPrimitiveTriangles,
                                      true, false));
         return *mesh;
+    }
+
+    // The renderer's mesh particles as its render job builds them, with the draw info and indices.
+    std::vector<uint8_t> BuildMeshVertices(ParticleSystemRenderer& renderer, const Vector3f& pivot,
+                                           MeshParticleDrawInfo& info, std::vector<uint16_t>& indices)
+    {
+        renderer.RebuildMeshCache();
+        MeshParticleDrawInfo::Build(renderer, info, *renderer.GetParticleSystem());
+        const ParticleBuffer& buffer = renderer.GetParticleSystem()->GetMainBuffer();
+        ParticleRenderParams params;
+        ParticleRenderValues values;
+        values.Allocate(buffer.GetParticleCount(), false);
+        EvaluateParticleRenderModules(ParticleRenderData(), buffer, values);
+        std::vector<uint8_t> vertices(size_t(info.GetVertexTotal()) * info.stride);
+        indices.assign(info.GetIndexTotal(), 0);
+        BuildMeshParticles(params, info, buffer, values, pivot, vertices.data(), indices.data());
+        values.Free();
+        info.ReleaseMeshData();
+        return vertices;
     }
 
     void TearDown() override
@@ -362,19 +382,10 @@ TEST_F(ParticleRendererTest, AMeshParticleIsTheMeshMovedByThePivotScaledAndTinte
     buffer.size[0] = buffer.size[1] = 2.0f;
     buffer.color[0] = buffer.color[1] = ColorRGBA32(255, 255, 255, 128);
     renderer.GetMeshReference(0).SetInstanceID(mesh.GetInstanceID());
-    renderer.RebuildMeshCache();
     MeshParticleDrawInfo info;
-    MeshParticleDrawInfo::Build(renderer, info, *renderer.GetParticleSystem());
+    std::vector<uint16_t> indices;
+    const std::vector<uint8_t> vertices = BuildMeshVertices(renderer, Vector3f(0, 1, 0), info, indices);
     ASSERT_EQ(info.stride, 16u);
-    ParticleRenderParams params;
-    ParticleRenderValues values;
-    values.Allocate(2, false);
-    EvaluateParticleRenderModules(ParticleRenderData(), buffer, values);
-    std::vector<uint8_t> vertices(6 * info.stride);
-    std::vector<uint16_t> indices(6);
-    BuildMeshParticles(params, info, buffer, values, Vector3f(0, 1, 0), vertices.data(), indices.data());
-    values.Free();
-    info.ReleaseMeshData();
     EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2, 3, 4, 5})) << "each copy's indices follow the last";
     const struct
     {
@@ -392,6 +403,66 @@ TEST_F(ParticleRendererTest, AMeshParticleIsTheMeshMovedByThePivotScaledAndTinte
         EXPECT_EQ(color.g, 128);
         EXPECT_EQ(color.b, 0);
         EXPECT_EQ(color.a, 128);
+    }
+}
+
+// A turned particle's mesh stays a rigid copy around the particle: every corner of a unit box of
+// size 2 lies sqrt(3) from its position, whatever the rotation and its axis.
+TEST_F(ParticleRendererTest, ATurnedMeshParticleKeepsItsCornersWithinItsSizeAroundItsPosition)
+{
+    std::vector<Vector3f> corners;
+    for (int c = 0; c < 8; ++c)
+        corners.emplace_back(c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f);
+    std::vector<uint16_t> triangles{0, 1, 2, 4, 5, 6};
+    auto* box =
+        static_cast<Mesh*>(ClassRegistry::Produce(Mesh::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    m_Meshes.push_back(box);
+    box->SetVertices(corners.data(), 8);
+    ASSERT_TRUE(box->SetIndices(triangles.data(), 6, 0, kPrimitiveTriangles, true, false));
+    const struct
+    {
+        const char* name;
+        float rotation;
+        bool threeAxes;
+        Vector3f axis;
+    } cases[] = {
+        {"about the default axis", 1.0f, false, {0, 1, 0}}, {"about a slanted axis", 2.5f, false, {1, 2, 3}},
+        {"about a zero axis", 1.0f, false, {0, 0, 0}},      {"on three axes", 1.0f, true, {0, 0, 0}},
+        {"many turns", 400.0f, false, {0, 0, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        ParticleSystemRenderer& renderer = NewRenderedSystem(1);
+        ParticleBuffer& buffer = renderer.GetParticleSystem()->GetMainBuffer();
+        buffer.position[0] = Vector3f(3, -2, 5);
+        buffer.size[0] = 2.0f;
+        buffer.rotation[0] = c.rotation;
+        if (c.threeAxes)
+        {
+            buffer.Enable3DRotation();
+            buffer.rotationX[0] = 0.7f;
+            buffer.rotationY[0] = -1.3f;
+        }
+        else
+        {
+            buffer.EnableAxisOfRotation();
+            buffer.axisOfRotation[0] = c.axis;
+        }
+        renderer.GetMeshReference(0).SetInstanceID(box->GetInstanceID());
+        MeshParticleDrawInfo info;
+        std::vector<uint16_t> indices;
+        const std::vector<uint8_t> vertices = BuildMeshVertices(renderer, Vector3f(0, 0, 0), info, indices);
+        ASSERT_EQ(info.GetVertexTotal(), 8u) << c.name;
+        for (uint32_t v = 0; v < 8; ++v)
+        {
+            Vector3f position;
+            std::memcpy(&position, &vertices[v * info.stride], sizeof(position));
+            EXPECT_NEAR(Magnitude(position - buffer.position[0]), std::sqrt(3.0f), 1e-4f) << c.name << ": " << v;
+        }
+        Vector3f first, opposite;
+        std::memcpy(&first, &vertices[0], sizeof(first));
+        std::memcpy(&opposite, &vertices[7 * info.stride], sizeof(opposite));
+        EXPECT_NEAR(Magnitude(opposite - first), 2.0f * std::sqrt(3.0f), 1e-4f) << c.name << ": the diagonal";
     }
 }
 
