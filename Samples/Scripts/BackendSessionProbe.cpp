@@ -59,6 +59,8 @@ void BackendSessionProbe::OnServerTime(bool success, System::DateTime time)
     if (success)
         ServerClock::SetServerTime(time);
     Say(std::string("server time ") + (success ? "synced" : "not read"));
+    timeAnswered = true;
+    QuitWhenBothAnswered();
 }
 
 void BackendSessionProbe::OnPage(PlayerListGroup* group, BackendResponse*)
@@ -71,8 +73,15 @@ void BackendSessionProbe::OnPage(PlayerListGroup* group, BackendResponse*)
 void BackendSessionProbe::OnPairs(PlayerListGroup*, BackendResponse* response)
 {
     Say("pairs answered " + std::to_string(response->StatusCode));
-    // The last answer the sample waits for: the run ends here, however long the network took.
-    KestrumEngine::Application::Quit();
+    pairsAnswered = true;
+    QuitWhenBothAnswered();
+}
+
+void BackendSessionProbe::QuitWhenBothAnswered()
+{
+    // The last answers the sample waits for: the run ends here, however long the network took.
+    if (timeAnswered && pairsAnswered)
+        KestrumEngine::Application::Quit();
 }
 
 void BackendSessionProbe::OnSessionError(corvane::String*, BackendResponse*, bool fatal)

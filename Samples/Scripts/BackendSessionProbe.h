@@ -24,9 +24,14 @@ class BackendSessionProbe : public KestrumEngine::CorvaneBehaviour
     void OnPage(PlayerListGroup* group, BackendResponse* response);
     void OnPairs(PlayerListGroup* group, BackendResponse* response);
     void OnSessionError(corvane::String* message, BackendResponse* response, bool fatal);
+    // Ends the run once both the server time and the social list's pairs have answered: the two
+    // requests run side by side and either may come back last.
+    void QuitWhenBothAnswered();
 
     // The identity the login sends; the social token the page request carries.
     corvane::String* identity = nullptr;
     corvane::String* socialToken = nullptr;
+    bool timeAnswered = false;
+    bool pairsAnswered = false;
 };
 }

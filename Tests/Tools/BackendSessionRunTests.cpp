@@ -68,7 +68,7 @@ TEST(BackendSessionRunTest, TheSampleLogsInSyncsItsClockReadsAListAndEndsAnExpir
     const std::vector<ReceivedRequest> seen = backend.Requests();
     ASSERT_EQ(seen.size(), 4u) << "login, time, page and pairs; the early account request sent nothing";
     EXPECT_EQ(seen[0].form.at(BackendProtocol::kLoginNonceField).size(), 16u);
-    for (const std::string secret :
+    for (const std::string& secret :
          {std::string(kSigningValue), std::string("acc-1"), std::string("sample-social-token")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " reached the log";
 }
