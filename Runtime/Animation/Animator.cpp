@@ -7,7 +7,7 @@
 #include <cstring>
 
 Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
-    : DirectorPlayer(label, mode),
+    : GraphPlayer(label, mode),
       m_Parameters(MemoryLabel::Animation),
       m_Layers(MemoryLabel::Animation)
 {

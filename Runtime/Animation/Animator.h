@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Animation/AnimatorStateInfo.h"
-#include "Runtime/Animation/DirectorPlayer.h"
+#include "Runtime/Animation/Playables/GraphPlayer.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
@@ -42,10 +42,10 @@ struct AnimatorParameter
 // The state machine animator. Until controllers drive it, it keeps what script code asks of it: a
 // parameter table by name hash (a parameter is made by its first setter and keeps that type) and
 // the state each layer was last told to play. It evaluates nothing; nothing consumes its triggers.
-class Animator : public DirectorPlayer
+class Animator : public GraphPlayer
 {
 public:
-    typedef DirectorPlayer Super;
+    typedef GraphPlayer Super;
     static constexpr int32_t kClassID = 95;
     static constexpr char kClassName[] = "Animator";
 

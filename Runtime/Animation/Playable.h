@@ -1,29 +1,13 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/Animation/Playables/PlayableConnections.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 
+#include <atomic>
 #include <cstdint>
 
-class Playable;
-
-// The ports of one playable: inputs with their weight and source, outputs with their target.
-struct PlayableConnections
-{
-    struct Input
-    {
-        float weight;
-        Playable* source;
-    };
-    struct Output
-    {
-        uint32_t reserved;
-        Playable* target;
-    };
-
-    dynamic_array<Input> inputs{MemoryLabel::DynamicArray};
-    dynamic_array<Output> outputs{MemoryLabel::DynamicArray};
-};
+struct DirectorFrameData;
+class GraphPlayer;
 
 enum PlayState : int32_t
 {
@@ -33,11 +17,17 @@ enum PlayState : int32_t
 
 // One node of a playable tree: numbered inputs, each with a weight and a source node, and numbered
 // outputs, each naming the node that consumes it. A node made for script code keeps its script
-// twin alive through a GC handle, so that ports hand back the very objects that were connected.
+// twin alive through a GC handle, so that ports hand back the very objects that were connected, and
+// calls the twin's frame, time and state callbacks when its class defines them.
 class Playable
 {
 public:
-    // A playing node with no inputs and one unconnected output; the script object may be null.
+    // The output target that stands for a binding to a player; script code sees it as no playable.
+    static Playable* PlayerMarker() { return reinterpret_cast<Playable*>(uintptr_t{2}); }
+
+    // A playing node with no inputs and one unconnected output. A node with a script object joins
+    // the scheduler's live playables and ends through the scheduler's ReleasePlayable; one without
+    // belongs to the engine code that made it.
     explicit Playable(ScriptingObjectPtr scriptObject);
     virtual ~Playable();
     Playable(const Playable&) = delete;
@@ -47,23 +37,31 @@ public:
     // and deletes it. Null does nothing. Main thread.
     static void Destroy(Playable* playable);
 
+    // True when no script callback runs in this node, so that it may be prepared on a worker.
+    virtual bool IsJobSafe() const { return m_ScriptCallbackIndex == -1; }
+    // The script class's "PrepareFrame", when it has one.
+    virtual void PrepareFrame(const DirectorFrameData& frameData);
     // The base keeps no time of its own: it answers 0 and hands a new time on to its inputs.
     virtual void SetTime(double time);
     virtual double GetTime() const { return 0.0; }
     // Stored here and handed on to the inputs.
     virtual void SetPlayState(int32_t state);
     virtual int32_t GetPlayState() const { return m_PlayState; }
+    // Hands both words on to every input; the base does nothing with them itself.
+    virtual void ForwardToInputs(void* first, void* second);
+    // The script class's "ProcessFrame", with the graph's user object, when it has one.
+    virtual void ProcessFrame(int32_t outputPort, const DirectorFrameData& frameData, GraphPlayer* player);
+    virtual void ReleaseScriptHandle();
     // Port -1 appends an input of weight 1; an existing port takes the new source and keeps its
-    // weight; a port beyond the inputs is refused.
+    // weight; any other port is refused.
     virtual bool SetInput(Playable* source, int port);
-    // Port -1 means port 0. Refused, with a logged error, for a port beyond the outputs or an
+    // Port -1 means port 0. Refused, with a logged error, for a port that names no output or an
     // output already connected.
     virtual bool SetOutput(Playable* target, int port);
 
-    void ReleaseScriptHandle();
-
     // The target takes the source on its input port, then the source the target on its output
-    // port; true when both agree. A failing first half skips the second; nothing is rolled back.
+    // port; true when both agree. A failing first half skips the second; nothing is rolled back. A
+    // connection that would make a node its own input, directly or further down, is refused.
     static bool Connect(Playable* source, Playable* target, int sourceOutputPort, int targetInputPort);
     // Clears the input's source (and the source's output 0); the entry and its weight remain.
     static void Disconnect(Playable* playable, int inputPort);
@@ -73,30 +71,41 @@ public:
     static void SetInputWeight(Playable* playable, int port, float weight);
     // The input's weight; -1 for a port that names no input.
     static float GetInputWeight(const Playable* playable, int port);
-    // The script twin; null for null and for engine-made nodes.
+    // The script twin; null for null, the player marker, engine-made nodes and released nodes.
     static ScriptingObjectPtr GetScriptObject(const Playable* playable);
 
-    size_t GetInputCount() const { return m_Connections.inputs.size(); }
-    size_t GetOutputCount() const { return m_Connections.outputs.size(); }
-    Playable* GetInput(size_t port) const { return m_Connections.inputs[port].source; }
-    Playable* GetOutput(size_t port) const { return m_Connections.outputs[port].target; }
+    size_t GetInputCount() const { return m_Connections->inputs.size(); }
+    size_t GetOutputCount() const { return m_Connections->outputs.size(); }
+    Playable* GetInput(size_t port) const { return m_Connections->inputs[port].source; }
+    float GetInputWeightAt(size_t port) const { return m_Connections->inputs[port].weight; }
+    Playable* GetOutput(size_t port) const { return m_Connections->outputs[port].target; }
+    int32_t GetConnectionsClass() const { return m_Connections->sizeClass; }
+    size_t GetConnectionsCapacity() const { return m_Connections->inputs.capacity(); }
     // One more at every SetInput and SetOutput, successful or not.
     uint64_t GetVersion() const { return m_Version; }
+    // The 1-based entry of the scheduler's script-callback table, or -1.
+    int16_t GetScriptCallbackIndex() const { return m_ScriptCallbackIndex; }
+
+    // Marks the node for release; false when it was marked already, so it is ended only once.
+    bool MarkReleaseRequested() { return !m_ReleaseRequested.exchange(true); }
+    bool IsReleaseRequested() const { return m_ReleaseRequested.load(); }
 
 private:
     void AddUnconnectedOutput();
     // Clears every input, on any live node, whose source is this node.
     void UnlinkFromConsumers();
 
-    // Every live node, so that a destroyed one can be taken out of the inputs that name it even
-    // after its own outputs were cleared.
+    // Every node in existence, so that a destroyed one can be taken out of the inputs that name it
+    // even after its own outputs were cleared.
     static Playable* s_FirstLive;
     Playable* m_PreviousLive;
     Playable* m_NextLive;
 
     ScriptingObjectPtr m_ScriptObject;
     int32_t m_PlayState;
-    PlayableConnections m_Connections;
+    PlayableConnections* m_Connections;
+    int16_t m_ScriptCallbackIndex;
     ScriptingGCHandle m_ScriptHandle;
     uint64_t m_Version;
+    std::atomic<bool> m_ReleaseRequested{false};
 };

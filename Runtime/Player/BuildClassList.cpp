@@ -3,7 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/DirectorPlayer.h"
+#include "Runtime/Animation/Playables/GraphPlayer.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -189,7 +189,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<AudioClip>(),
     Built<AudioSource>({&AudioSource::InitializeClass, nullptr, nullptr}),
     Built<AudioListener>({&AudioListener::InitializeClass, nullptr, nullptr}),
-    Built<DirectorPlayer>(),
+    Built<GraphPlayer>(),
     Built<Animator>(),
     Built<Motion>(),
     Built<AnimationClip>(),

@@ -1,4 +1,5 @@
 #include "Runtime/Animation/Playable.h"
+#include "Runtime/Animation/Playables/PlayableScheduler.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -7,7 +8,6 @@
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
-#include <atomic>
 #include <cstdint>
 
 // The script API's Playable: a script object that owns one node of the engine's playable graph by
@@ -15,8 +15,6 @@
 namespace
 {
 constexpr size_t kPlayableAlignment = 16;
-
-std::atomic<int32_t> s_LastUniqueId{0};
 
 Playable* PlayableOf(ScriptingObjectPtr self)
 {
@@ -82,7 +80,7 @@ void Playable_InstantiateEnginePlayable(ScriptingObjectPtr self)
     if (self == nullptr)
         RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
     // A node made before is not leaked.
-    Playable::Destroy(PlayableOrNull(self));
+    GetPlayableScheduler().ReleasePlayable(PlayableOrNull(self));
     SetNativeRecord(self, KS_NEW_ALIGNED(Playable, MemoryLabel::Director, kPlayableAlignment)(self));
 }
 
@@ -90,9 +88,10 @@ void Playable_ReleaseEnginePlayable(ScriptingObjectPtr self)
 {
     if (self == nullptr)
         RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
+    // Gone for script code at once; the scheduler destroys it at its next phase start.
     Playable* playable = PlayableOrNull(self);
     SetNativeRecord(self, nullptr);
-    Playable::Destroy(playable);
+    GetPlayableScheduler().ReleasePlayable(playable);
 }
 
 intptr_t Playable_GetUniqueIDInternal(ScriptingObjectPtr self)
@@ -102,7 +101,7 @@ intptr_t Playable_GetUniqueIDInternal(ScriptingObjectPtr self)
 
 int32_t Playable_GenerateUniqueId()
 {
-    return s_LastUniqueId.fetch_add(1, std::memory_order_relaxed) + 1;
+    return GenerateUniqueId();
 }
 
 bool Playable_SetInputWeightInternal(ScriptingObjectPtr self, int32_t index, float weight)

@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/Animation/Playable.h"
+#include "Runtime/Animation/Playables/PlayableScheduler.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
@@ -39,6 +40,8 @@ protected:
         for (ScriptingObjectPtr playable : m_Playables)
             PlayableNative<SelfFunction>("ReleaseEnginePlayable")(playable);
         m_Playables.clear();
+        // Released nodes are destroyed where a phase would start.
+        GetPlayableScheduler().ProcessPlayableRequests();
         ObjectNativesTest::TearDown();
     }
 
