@@ -31,9 +31,7 @@ void GraphPlayer::GetProcessCallbacks(dynamic_array<ProcessCallback>& callbacks)
     callbacks.push_back({&GraphPlayer::ProcessGraphs, PlayableGraphRun::kDefaultPreparePhase});
 }
 
-void GraphPlayer::OnGraphTopologyChanged(DirectorFrameData&, Playable*, int32_t)
-{
-}
+void GraphPlayer::OnGraphTopologyChanged(DirectorFrameData&, Playable*, int32_t) {}
 
 void GraphPlayer::SetTime(double time)
 {
@@ -81,7 +79,7 @@ void GraphPlayer::ProcessGraphs(dynamic_array<PlayableJobRecord>& records)
     {
         const PlayableJobRecord record = records[i];
         PlayableVisitor visitor = PlayableVisitor::Processing();
-        PlayableTraverser(visitor, record.graph->GetFrameData(), record.root, nullptr, record.player,
-                          record.outputPort, 1.0f);
+        PlayableTraverser(visitor, record.graph->GetFrameData(), record.root, nullptr, record.player, record.outputPort,
+                          1.0f);
     }
 }

@@ -32,8 +32,7 @@ PlayableConnectionsPool::~PlayableConnectionsPool()
 
 PlayableConnections* PlayableConnectionsPool::Allocate(int32_t sizeClass)
 {
-    PlayableConnections* record =
-        KS_NEW_ALIGNED(PlayableConnections, MemoryLabel::Director, kRecordAlignment)();
+    PlayableConnections* record = KS_NEW_ALIGNED(PlayableConnections, MemoryLabel::Director, kRecordAlignment)();
     const size_t capacity = PlayableConnections::CapacityOfClass(sizeClass);
     record->inputs.reserve(capacity);
     record->outputs.reserve(capacity);

@@ -88,13 +88,10 @@ float DeltaOfMode(DirectorTimeMode mode, const PlayableTimeDeltas& deltas)
 {
     switch (mode)
     {
-        case kDirectorTimeModeGameTime:
-        case kDirectorTimeModePlayerTime:
-            return deltas.frameDelta;
-        case kDirectorTimeModeUnscaledTime:
-            return deltas.unscaledDelta;
-        default:
-            return 0.0f;
+    case kDirectorTimeModeGameTime:
+    case kDirectorTimeModePlayerTime: return deltas.frameDelta;
+    case kDirectorTimeModeUnscaledTime: return deltas.unscaledDelta;
+    default: return 0.0f;
     }
 }
 }
@@ -255,7 +252,8 @@ void PlayableScheduler::AdvanceFixedTime()
     if (m_FixedGraphs.empty())
         return;
     const TimeManager* time = GetTimeManagerIfAny();
-    AdvanceFixedTimeBy(time != nullptr ? time->GetFixedTimestep() : 0.0f, time != nullptr ? time->GetTimeScale() : 1.0f);
+    AdvanceFixedTimeBy(time != nullptr ? time->GetFixedTimestep() : 0.0f,
+                       time != nullptr ? time->GetTimeScale() : 1.0f);
 }
 
 void PlayableScheduler::AdvanceFixedTimeBy(float fixedTimestep, float timeScale)
@@ -395,7 +393,8 @@ void PlayableScheduler::ReleasePlayable(Playable* playable)
 
 void PlayableScheduler::ProcessPlayableRequests()
 {
-    DrainRequests(m_AddRequests, [this](void* playable) { m_LivePlayables.push_back(static_cast<Playable*>(playable)); });
+    DrainRequests(m_AddRequests,
+                  [this](void* playable) { m_LivePlayables.push_back(static_cast<Playable*>(playable)); });
     dynamic_array<Playable*> released(MemoryLabel::TempAlloc);
     DrainRequests(m_ReleaseRequests, [&](void* playable) { released.push_back(static_cast<Playable*>(playable)); });
     if (released.empty())

@@ -38,7 +38,7 @@ void UnbindAllPlayers()
 
 struct HookSlot
 {
-    PlayerLoopHooks::Step PlayerLoopHooks::* slot;
+    PlayerLoopHooks::Step PlayerLoopHooks::*slot;
     PlayerLoopHooks::Step step;
 };
 

@@ -14,8 +14,7 @@ void CallPrepareFrame(const DirectorFrameData& frameData, Playable* node, Playab
     node->PrepareFrame(frameData);
 }
 
-void CallProcessFrame(const DirectorFrameData& frameData, Playable* node, Playable*, GraphPlayer* player,
-                      int32_t port)
+void CallProcessFrame(const DirectorFrameData& frameData, Playable* node, Playable*, GraphPlayer* player, int32_t port)
 {
     node->ProcessFrame(port, frameData, player);
 }
