@@ -413,6 +413,9 @@ void PlayableScheduler::UnbindGraphsWithReleasedRoots()
     for (size_t i = 0; i < m_Graphs.size(); ++i)
     {
         PlayableGraphRun* graph = m_Graphs[i];
+        // A destroyed graph's players may be gone already; it is freed at the next phase start.
+        if (graph->IsDestroyed())
+            continue;
         bool releasedRoot = false;
         for (size_t binding = 0; binding < graph->GetBindingCount(); ++binding)
             releasedRoot = releasedRoot || graph->GetRoot(binding)->IsReleaseRequested();
