@@ -4,7 +4,10 @@
 #include "PlayableTestNodes.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/Animation/Playables/PlayableScheduler.h"
+#include "Runtime/Animation/Playables/PlayableSchedulerHooks.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,57 @@ TEST_F(PlayableSchedulerTest, PlayingAgainReplacesTheGraphAndANullRootOnlyKeepsT
     EXPECT_EQ(player->GetTime(), 0.0) << "no graph";
     player->SetTime(2.0);
     EXPECT_EQ(player->GetTime(), 0.0);
+}
+
+TEST_F(PlayableSchedulerTest, ARootThatAlreadyFeedsAPlayableIsBoundAndRegisteredAllTheSame)
+{
+    RecordingPlayable* root = Node("root");
+    ASSERT_TRUE(Playable::Connect(root, Node("consumer"), 0, -1));
+    RecordingPlayer* player = Player("player", 2, {2});
+    kestrum::test::LogEntryRecorder recorder;
+    player->Play(root, nullptr);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Entries().front().message,
+              "Cannot connect output 0, it is already connected, the tree topology will be invalid. Disconnect it "
+              "first");
+    EXPECT_EQ(player->GetGraph()->GetBindingCount(), 1u);
+    EXPECT_EQ(GetPlayableScheduler().GetPrepareRecordCount(2), 1u);
+}
+
+TEST_F(PlayableSchedulerTest, UnbindingAllReachesEveryPlayerOfAListedGraph)
+{
+    RecordingPlayer* frame = Playing("frame", 2, {});
+    RecordingPlayer* fixed = Playing("fixed", 0, {});
+    RecordingPlayer* manual = Player("manual", 2, {});
+    manual->SetTimeModeForNextPlay(kDirectorTimeModeManual);
+    manual->Play(Node("manual"), nullptr);
+    GetPlayableScheduler().UnbindAll();
+    EXPECT_EQ(frame->GetUnbindCount(), 1);
+    EXPECT_EQ(fixed->GetUnbindCount(), 1);
+    EXPECT_EQ(manual->GetUnbindCount(), 0) << "a manual graph is in no list";
+}
+
+TEST_F(PlayableSchedulerTest, AFullEventListIsReportedAndTheOtherListsStillServeTheScheduler)
+{
+    CallbackArray<>& full = GetEngineCallbackRegistry().sceneObjectsDestroyed;
+    UninstallDirectorHooks();
+    static void (*const kFiller)() = [] {};
+    const uint32_t added = CallbackArray<>::kMaxCallback - full.GetCount();
+    for (uint32_t i = 0; i < added; ++i)
+        full.Register(kFiller);
+    kestrum::test::LogEntryRecorder recorder;
+    InstallDirectorHooks();
+    for (uint32_t i = 0; i < added; ++i)
+        full.Unregister(kFiller);
+    ASSERT_EQ(recorder.Count(), 1);
+    EXPECT_EQ(recorder.Entries().front().message, "Callback registration failed. Increase kMaxCallback.");
+    EXPECT_NE(GetPlayerLoopHooks().directorPhase3, nullptr);
+
+    // The reset still comes through the other list; the full one never got it.
+    const uint32_t before = full.GetCount();
+    UninstallDirectorHooks();
+    EXPECT_EQ(full.GetCount(), before) << "nothing of the scheduler's was on the full list";
+    InstallDirectorHooks();
 }
 }
 }
