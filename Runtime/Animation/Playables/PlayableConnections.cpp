@@ -10,6 +10,18 @@ namespace
 {
 constexpr size_t kRecordAlignment = 16;
 
+// A record that doubled in place goes back with its class's capacity, so that every record of a class
+// is alike and the large arrays are not kept.
+template<class Entry>
+void ResetCapacity(dynamic_array<Entry>& entries, size_t capacity)
+{
+    entries.clear();
+    if (entries.capacity() <= capacity)
+        return;
+    entries.shrink_to_fit();
+    entries.reserve(capacity);
+}
+
 template<class Entry>
 void CopyEntries(dynamic_array<Entry>& to, const dynamic_array<Entry>& from)
 {
@@ -68,6 +80,9 @@ void PlayableConnectionsPool::Release(PlayableConnections* record)
 {
     if (record == nullptr)
         return;
+    const size_t capacity = PlayableConnections::CapacityOfClass(record->sizeClass);
+    ResetCapacity(record->inputs, capacity);
+    ResetCapacity(record->outputs, capacity);
     m_InUse[record->sizeClass].fetch_sub(1);
     m_Free[record->sizeClass]->Push(&record->node);
 }

@@ -234,6 +234,11 @@ TEST(PlayableConnectionsPoolTest, GrowingKeepsThePortsAndTheLargestClassDoublesI
     EXPECT_EQ(largest->inputs.capacity(), 128u);
     pool.Release(record);
     pool.Release(largest);
+    // Back on the free stack with its class's capacity.
+    PlayableConnections* again = pool.Acquire(PlayableConnections::kLargestClass);
+    EXPECT_EQ(again, largest);
+    EXPECT_EQ(again->inputs.capacity(), 64u);
+    pool.Release(again);
 }
 }
 }
