@@ -26,9 +26,15 @@ ScriptFrameData ScriptFrameData::From(const DirectorFrameData& frameData)
 
 namespace
 {
-void InvokeOn(ScriptingInvocation& invocation, ScriptingObjectPtr object)
+// Nothing without a method; a raised exception is logged by the invocation.
+template<class AddArguments>
+void InvokeIfDefined(ScriptingMethodPtr method, ScriptingObjectPtr object, AddArguments&& addArguments)
 {
+    if (method.method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
     invocation.object = object;
+    addArguments(invocation.arguments);
     ScriptingExceptionPtr exception = nullptr;
     invocation.Invoke(&exception);
 }
@@ -36,39 +42,25 @@ void InvokeOn(ScriptingInvocation& invocation, ScriptingObjectPtr object)
 
 void InvokePrepareFrame(ScriptingMethodPtr method, ScriptingObjectPtr object, const DirectorFrameData& frameData)
 {
-    if (method.method == nullptr)
-        return;
     ScriptFrameData data = ScriptFrameData::From(frameData);
-    ScriptingInvocation invocation(method);
-    invocation.arguments.AddStruct(&data);
-    InvokeOn(invocation, object);
+    InvokeIfDefined(method, object, [&](ScriptingArguments& arguments) { arguments.AddStruct(&data); });
 }
 
 void InvokeProcessFrame(ScriptingMethodPtr method, ScriptingObjectPtr object, const DirectorFrameData& frameData)
 {
-    if (method.method == nullptr)
-        return;
     ScriptFrameData data = ScriptFrameData::From(frameData);
-    ScriptingInvocation invocation(method);
-    invocation.arguments.AddStruct(&data);
-    invocation.arguments.AddObject(frameData.userObject);
-    InvokeOn(invocation, object);
+    InvokeIfDefined(method, object, [&](ScriptingArguments& arguments) {
+        arguments.AddStruct(&data);
+        arguments.AddObject(frameData.userObject);
+    });
 }
 
 void InvokeOnSetTime(ScriptingMethodPtr method, ScriptingObjectPtr object, float time)
 {
-    if (method.method == nullptr)
-        return;
-    ScriptingInvocation invocation(method);
-    invocation.arguments.AddFloat(time);
-    InvokeOn(invocation, object);
+    InvokeIfDefined(method, object, [&](ScriptingArguments& arguments) { arguments.AddFloat(time); });
 }
 
 void InvokeOnSetPlayState(ScriptingMethodPtr method, ScriptingObjectPtr object, int32_t state)
 {
-    if (method.method == nullptr)
-        return;
-    ScriptingInvocation invocation(method);
-    invocation.arguments.AddEnum(state);
-    InvokeOn(invocation, object);
+    InvokeIfDefined(method, object, [&](ScriptingArguments& arguments) { arguments.AddEnum(state); });
 }
