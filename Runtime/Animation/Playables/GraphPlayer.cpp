@@ -51,7 +51,9 @@ void GraphPlayer::Play(Playable* root, ScriptingObjectPtr userObject)
     m_Graph->SetTimeMode(static_cast<DirectorTimeMode>(GetTimeMode()));
     ConfigureGraph();
     m_Graph->Bind(root, this, -1, userObject);
-    m_Graph->Register();
+    // The bind's prepare runs script callbacks, which may have stopped this player again.
+    if (m_Graph != nullptr)
+        m_Graph->Register();
 }
 
 void GraphPlayer::Stop()

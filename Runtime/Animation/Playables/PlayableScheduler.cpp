@@ -286,8 +286,9 @@ void PlayableScheduler::RequestUnregister(PlayableGraphRun* graph)
 
 void PlayableScheduler::RegisterGraph(PlayableGraphRun* graph)
 {
-    // A graph asked for twice is listed once.
-    if (Contains(m_FrameGraphs, graph) || Contains(m_FixedGraphs, graph))
+    // A graph asked for twice is listed once; one destroyed since it asked (its player may be gone
+    // with it) is not listed at all.
+    if (graph->IsDestroyed() || Contains(m_FrameGraphs, graph) || Contains(m_FixedGraphs, graph))
         return;
     const int32_t phase = graph->GetPreparePhase();
     (phase != 0 ? m_FrameGraphs : m_FixedGraphs).push_back(graph);

@@ -139,6 +139,22 @@ TEST_F(PlayableSchedulerTest, AGraphRegisteredDuringAPhaseIsPreparedFirstInItsNe
                               "phase2 late f0 t0 p0"}));
 }
 
+TEST_F(PlayableSchedulerTest, APlayerThatPlaysAndGoesWithinOnePhaseIsNeverListed)
+{
+    RecordingPlayer* early = Playing("early", 2, {2});
+    RecordingPlayer* brief = Player("brief", 2, {2});
+    RecordingPlayable* briefRoot = Node("brief");
+    early->onNextProcess = [&] {
+        brief->Play(briefRoot, nullptr);
+        DestroyPlayer(brief);
+    };
+    GetPlayableScheduler().ExecutePhase(2);
+    m_Log.clear();
+    GetPlayableScheduler().ExecutePhase(2);
+    EXPECT_EQ(m_Log, (CallLog{"prepare early f0 t0 p0", "phase2 early f0 t0 p0"}));
+    EXPECT_EQ(GetPlayableScheduler().GetFrameGraphCount(), 1u);
+}
+
 TEST_F(PlayableSchedulerTest, ADestroyedPlayerLeavesEveryListAtOnceEvenMidPhase)
 {
     for (int32_t phase : {0, 2})
