@@ -52,7 +52,7 @@ bool IsBoneKept(const HumanoidOptions& options, int bone)
     }
 }
 
-float Length3(float4 v)
+float HumanoidLength(float4 v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
@@ -135,7 +135,7 @@ HumanoidFixture::HumanoidFixture(const HumanoidOptions& options) : m_Allocator(m
         for (size_t child = node + 1; child < source.nodes.size(); ++child)
             if (source.nodes[child].m_ParentId == static_cast<int32_t>(node))
             {
-                length = Length3(offsets[child]);
+                length = HumanoidLength(offsets[child]);
                 break;
             }
         source.nodes[node].m_AxesId = static_cast<int32_t>(source.axes.size());
