@@ -191,11 +191,16 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t 
     AxesToRotation(skeleton, localPose, float4{m.x, 0.0f, 0.9f * m.z, 0.0f}, middle);
     SkeletonPoseComputeGlobalChain(skeleton, localPose, globalPose, end, middle);
 
-    const float4 A = Position(globalPose, top), B = Position(globalPose, middle), C = Position(globalPose, end);
-    const float a = HumanVectorLength(B - A), b = HumanVectorLength(C - B), c = HumanVectorLength(C - A),
-                t = HumanVectorLength(goal - A);
-    if (a > kIKEpsilon && b > kIKEpsilon)
+    // The polynomial acos is off by up to a milliradian; a second pass from the bend reached
+    // measures what is left, where the polynomial's errors at two close arguments cancel.
+    const float4 A = Position(globalPose, top);
+    const float t = HumanVectorLength(goal - A);
+    for (int pass = 0; pass < 2; ++pass)
     {
+        const float4 B = Position(globalPose, middle), C = Position(globalPose, end);
+        const float a = HumanVectorLength(B - A), b = HumanVectorLength(C - B), c = HumanVectorLength(C - A);
+        if (!(a > kIKEpsilon && b > kIKEpsilon))
+            break;
         const float current = IKAcos((a * a + b * b - c * c) / (2.0f * a * b));
         const float wanted = IKAcos((a * a + b * b - t * t) / (2.0f * a * b));
         // The bend axis: the normal of the limb plane, or, for a straight limb, the joint's own
@@ -208,9 +213,10 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t 
             axis = HumanCross(C - B, HumanCross(RotateVector(frame, float4{0.0f, 0.0f, 1.0f, 0.0f}), C - B));
         }
         const float axisLength = HumanVectorLength(axis);
-        if (axisLength > kIKEpsilon * b * b)
-            TurnGlobal(skeleton, localPose, globalPose, middle,
-                       AxisAngleRotation(axis * (1.0f / axisLength), current - wanted), end);
+        if (!(axisLength > kIKEpsilon * b * b))
+            break;
+        TurnGlobal(skeleton, localPose, globalPose, middle,
+                   AxisAngleRotation(axis * (1.0f / axisLength), current - wanted), end);
     }
     const float4 reach = Position(globalPose, end) - A;
     if (HumanVectorLength(reach) > kIKEpsilon && HumanVectorLength(goal - A) > kIKEpsilon)
