@@ -37,25 +37,15 @@ void ApplyAvatarEdit(HumanoidFixture& humanoid, uint8_t what, uint16_t which, in
     halvorn::Skeleton& skeleton = humanoid.MutableSkeleton();
     switch (what % kEditCount)
     {
-    case kEditHumanBone:
-        human.m_HumanBoneIndex[which % halvorn::kHumanBoneCount] = value;
-        break;
+    case kEditHumanBone: human.m_HumanBoneIndex[which % halvorn::kHumanBoneCount] = value; break;
     case kEditHandBone:
         (which & 1 ? *human.m_RightHand : *human.m_LeftHand).m_HandBoneIndex[(which >> 1) % halvorn::kHandBoneCount] =
             value;
         break;
-    case kEditParent:
-        skeleton.m_Node[which % skeleton.m_Count].m_ParentId = value;
-        break;
-    case kEditAxes:
-        skeleton.m_Node[which % skeleton.m_Count].m_AxesId = value;
-        break;
-    case kEditRootMotionBone:
-        avatar.m_RootMotionBoneIndex = value;
-        break;
-    case kEditHumanMap:
-        avatar.m_HumanSkeletonIndexArray[which % avatar.m_HumanSkeletonIndexCount] = value;
-        break;
+    case kEditParent: skeleton.m_Node[which % skeleton.m_Count].m_ParentId = value; break;
+    case kEditAxes: skeleton.m_Node[which % skeleton.m_Count].m_AxesId = value; break;
+    case kEditRootMotionBone: avatar.m_RootMotionBoneIndex = value; break;
+    case kEditHumanMap: avatar.m_HumanSkeletonIndexArray[which % avatar.m_HumanSkeletonIndexCount] = value; break;
     case kEditReverseMap:
         avatar.m_HumanSkeletonReverseIndexArray[which % avatar.m_HumanSkeletonReverseIndexCount] = value;
         break;

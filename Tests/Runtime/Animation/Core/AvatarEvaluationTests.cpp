@@ -322,3 +322,55 @@ TEST(AvatarSteps, AWalkAdvancesByItsRootMotionAndZeroLengthFramesChangeNothing)
     EXPECT_NEAR(steady->memory->m_AvatarX.q.y, std::sin(0.1f), 2e-3f);
     ExpectNearXform(paused->memory->m_AvatarX, steady->memory->m_AvatarX, 1e-4f);
 }
+
+TEST(AvatarSteps, SolvingTheAvatarsIKKeepsTheFeetAndClearsTheWeights)
+{
+    HumanoidFixture humanoid;
+    Avatar avatar(&humanoid.Avatar());
+    AvatarStepDriver driver(avatar, true);
+    driver.Frame(0.1f, StandStill);
+    HumanPose& pose = *driver.output->m_HumanPoseOutput;
+    pose.m_GoalArray[0].m_X = MakeXform({-0.12f, 0.1f, 0.05f, 0.0f}, AxisAngle(0, 1, 0, 0.2f));
+    pose.m_GoalArray[0].m_WeightT = 1.0f;
+    pose.m_LookAtWeight = {0.0f, 0.5f, 0.5f, 0.0f};
+    // The hints come from the pose before the solve, with the body transform at the root.
+    SkeletonPose& before = humanoid.NewPose();
+    CopySkeletonPose(*driver.workspace->m_BodySkeletonPoseWs, before);
+    before.m_X[0] = pose.m_RootX;
+    SkeletonPose& beforeGlobal = humanoid.NewPose();
+    SkeletonPoseComputeGlobal(humanoid.Skeleton(), before, beforeGlobal);
+    SolveAvatarIK(driver.Constant(), *driver.input, *driver.output, *driver.memory, *driver.workspace, true);
+    ExpectNearXform(driver.memory->m_LeftFootX, pose.m_GoalArray[0].m_X, 0.0f);
+    ExpectNearXform(driver.memory->m_RightFootX, pose.m_GoalArray[1].m_X, 0.0f);
+    EXPECT_EQ(pose.m_GoalArray[0].m_WeightT, 0.0f);
+    ExpectNear4(pose.m_LookAtWeight, {0, 0, 0, 0}, 0.0f);
+    ExpectNear4(pose.m_GoalArray[3].m_HintT, beforeGlobal.m_X[static_cast<uint32_t>(humanoid.Node(kRightLowerArm))].t,
+                1e-6f);
+    ExpectNear4(pose.m_GoalArray[0].m_HintT, ComputeGoalHintPosition(humanoid.Human(), beforeGlobal, 0), 1e-6f);
+    SkeletonPose& global = humanoid.NewPose();
+    SkeletonPoseComputeGlobal(humanoid.Skeleton(), *driver.workspace->m_BodySkeletonPoseWs, global);
+    // The left foot reached its goal's ankle.
+    ExpectNear4(global.m_X[static_cast<uint32_t>(humanoid.Node(kLeftFoot))].t, pose.m_GoalArray[0].m_X.t, 1e-4f);
+}
+
+TEST(AvatarSteps, SlowFootTurnsAreHeldAndFastOnesFollow)
+{
+    HumanoidFixture humanoid;
+    Avatar avatar(&humanoid.Avatar());
+    for (float angularSpeed : {0.05f, 100.0f})
+    {
+        SCOPED_TRACE(angularSpeed);
+        AvatarStepDriver driver(avatar, true);
+        driver.input->m_StabilizeFeet = true;
+        driver.input->m_DeltaTime = 0.1f;
+        driver.memory->m_FirstEval = false;
+        driver.memory->m_LeftFootX = MakeXform({-0.1f, 0.0f, 0.0f, 0.0f}, kIdentityQuaternion);
+        driver.output->m_MotionOutput->m_LeftFootSpeedQ = angularSpeed;
+        HumanGoal& goal = driver.output->m_HumanPoseOutput->m_GoalArray[0];
+        const float4 turn = AxisAngle(0.0f, 1.0f, 0.0f, 0.3f);
+        goal.m_X = MakeXform({-0.1f, 0.0f, 0.0f, 0.0f}, turn);
+        StabilizeFootGoal(1, driver.Constant(), *driver.input, *driver.memory, *driver.workspace, *driver.output);
+        ExpectSameRotation(goal.m_X.q, angularSpeed < 1.0f ? kIdentityQuaternion : turn, 2e-3f);
+        ExpectSameRotation(driver.memory->m_LeftFootX.q, goal.m_X.q, 0.0f);
+    }
+}

@@ -304,3 +304,33 @@ TEST(HumanRetargeting, TheSkeletonPoseMeetsTheBodyTransformAndTheGoalsGoToTheWor
             .m_Length;
     ExpectNear4(working.m_GoalArray[0].m_X.t, placed.t - RotateVector(placed.q, {footLength, 0, 0, 0}), 1e-5f);
 }
+
+TEST(HumanIKGoals, AFullyWeightedGoalRotationTurnsTheEndBonesFrameOntoIt)
+{
+    for (bool tilted : {false, true})
+    {
+        SCOPED_TRACE(tilted);
+        PosedHumanoid body(HumanoidOptions{.tiltedAxes = tilted}, 0.4f);
+        const float4 wanted = NormalizeQuaternion(AxisAngle(0.3f, 0.8f, 0.1f, 1.1f));
+        body.pose.m_GoalArray[2].m_X.q = wanted;
+        body.pose.m_GoalArray[2].m_WeightR = 1.0f;
+        SolveHumanIK(body.humanoid.Human(), body.pose, body.local, body.global, body.scratch);
+        ExpectPoseFinite(body.local);
+        body.Refresh();
+        const float4 post = NodePostRotation(body.humanoid.Skeleton(), body.Node(kLeftHand));
+        ExpectSameRotation(NormalizeQuaternion(QuaternionProduct(body.GlobalQ(kLeftHand), post)), wanted, 1e-4f);
+    }
+}
+
+TEST(HumanIKGoals, TranslationFreedomsMoveABoneAlongItsReferenceFrame)
+{
+    PosedHumanoid body(HumanoidOptions{.scale = 2.0f});
+    body.humanoid.Human().m_HasTDoF = true;
+    HumanPose pose = body.pose;
+    pose.m_TDoFArray[0] = {0.01f, 0.02f, -0.03f, 0.0f}; // the spine, against the hips
+    const float4 before = body.local.m_X[static_cast<uint32_t>(body.Node(kSpine))].t;
+    ApplyHumanTDoF(body.humanoid.Human(), pose, body.local, body.global);
+    // The hips' frame is the identity here, so the move is the values times the human scale.
+    ExpectNear4(body.local.m_X[static_cast<uint32_t>(body.Node(kSpine))].t, before + float4{0.02f, 0.04f, -0.06f, 0.0f},
+                1e-6f);
+}
