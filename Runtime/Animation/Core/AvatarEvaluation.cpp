@@ -134,29 +134,7 @@ xform MatrixToXform(const float4x4& m)
         axisY = {0, 1, 0, 0};
     }
     const float4 axisZ = HumanCross(axisX, axisY);
-    // The conversion by the largest diagonal term.
-    const float xx = axisX.x, yy = axisY.y, zz = axisZ.z;
-    float4 q;
-    if (xx + yy + zz > 0.0f)
-    {
-        const float s = std::sqrt(1.0f + xx + yy + zz) * 2.0f;
-        q = {(axisY.z - axisZ.y) / s, (axisZ.x - axisX.z) / s, (axisX.y - axisY.x) / s, 0.25f * s};
-    }
-    else if (xx > yy && xx > zz)
-    {
-        const float s = std::sqrt(1.0f + xx - yy - zz) * 2.0f;
-        q = {0.25f * s, (axisY.x + axisX.y) / s, (axisZ.x + axisX.z) / s, (axisY.z - axisZ.y) / s};
-    }
-    else if (yy > zz)
-    {
-        const float s = std::sqrt(1.0f + yy - xx - zz) * 2.0f;
-        q = {(axisY.x + axisX.y) / s, 0.25f * s, (axisZ.y + axisY.z) / s, (axisZ.x - axisX.z) / s};
-    }
-    else
-    {
-        const float s = std::sqrt(1.0f + zz - xx - yy) * 2.0f;
-        q = {(axisZ.x + axisX.z) / s, (axisZ.y + axisY.z) / s, 0.25f * s, (axisX.y - axisY.x) / s};
-    }
+    const float4 q = ColumnsToQuaternion(axisX, axisY, axisZ);
     x.q = NormalizeQuaternion(q);
     auto project = [](float4 column, float4 axis) { return column.x * axis.x + column.y * axis.y + column.z * axis.z; };
     x.s = {project(m.m_Col[0], axisX), project(m.m_Col[1], axisY), project(m.m_Col[2], axisZ), 1.0f};

@@ -24,43 +24,10 @@ float4 BodyMid(const HumanConstant& human, const SkeletonPose& pose, int a, int 
     return (BodyBonePosition(human, pose, a) + BodyBonePosition(human, pose, b)) * 0.5f;
 }
 
-float4 BodyCross(float4 a, float4 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
-
 float4 BodyNormalize3(float4 v)
 {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    const float length = HumanVectorLength(v);
     return length > 0.0f ? float4{v.x / length, v.y / length, v.z / length, 0.0f} : float4{0, 0, 0, 0};
-}
-
-// The trace-based conversion of the rotation part of three columns.
-float4 BodyMatrixToQuaternion(float4 x, float4 y, float4 z)
-{
-    const float trace = x.x + y.y + z.z;
-    float4 q;
-    if (trace > 0.0f)
-    {
-        const float s = std::sqrt(trace + 1.0f) * 2.0f;
-        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
-    }
-    else if (x.x > y.y && x.x > z.z)
-    {
-        const float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2.0f;
-        q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
-    }
-    else if (y.y > z.z)
-    {
-        const float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2.0f;
-        q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
-    }
-    else
-    {
-        const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2.0f;
-        q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
-    }
-    return q;
 }
 
 void FoldMuscleInto(float* muscles, int to, int from, float share)
@@ -68,6 +35,38 @@ void FoldMuscleInto(float* muscles, int to, int from, float share)
     muscles[to] += share * muscles[from];
     muscles[from] = 0.0f;
 }
+}
+
+float4 HumanCross(float4 a, float4 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
+
+float HumanVectorLength(float4 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+float4 ColumnsToQuaternion(float4 x, float4 y, float4 z)
+{
+    const float trace = x.x + y.y + z.z;
+    if (trace > 0.0f)
+    {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        return {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
+    }
+    if (x.x > y.y && x.x > z.z)
+    {
+        const float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2.0f;
+        return {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+    }
+    if (y.y > z.z)
+    {
+        const float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2.0f;
+        return {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
+    }
+    const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2.0f;
+    return {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
 }
 
 const GoalLimb& GetGoalLimb(int goal)
@@ -114,8 +113,8 @@ float4 ComputeBodyRotation(const HumanConstant& human, const SkeletonPose& pose)
         BodyNormalize3((P(kLeftUpperArm) + P(kRightUpperArm)) * 0.5f - (P(kLeftUpperLeg) + P(kRightUpperLeg)) * 0.5f);
     const float4 right =
         BodyNormalize3((P(kRightUpperLeg) - P(kLeftUpperLeg)) + (P(kRightUpperArm) - P(kLeftUpperArm)));
-    const float4 k = BodyCross(right, up);
-    const float4 r = NormalizeQuaternion(BodyMatrixToQuaternion(BodyCross(up, k), up, k));
+    const float4 k = HumanCross(right, up);
+    const float4 r = NormalizeQuaternion(ColumnsToQuaternion(HumanCross(up, k), up, k));
     return QuaternionProduct(r, ConjugateQuaternion(human.m_RootX.q));
 }
 

@@ -30,6 +30,12 @@ void WriteBoneMuscles(const HumanConstant& human, const HumanPose& pose, Skeleto
 void WriteFingerMuscles(const HandConstant& hand, const Skeleton& skeleton, const HandPose& handPose,
                         SkeletonPose& localPose);
 
+// Vector helpers of the body measures, retargeting and IK (x, y, z only; w of results 0).
+float4 HumanCross(float4 a, float4 b);
+float HumanVectorLength(float4 v);
+// The rotation of the 3x3 matrix with columns x, y, z by the trace-based conversion, not normalised.
+float4 ColumnsToQuaternion(float4 x, float4 y, float4 z);
+
 // Limb of each goal: top, middle and end bone.
 struct GoalLimb
 {

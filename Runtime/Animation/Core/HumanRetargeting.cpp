@@ -100,16 +100,6 @@ int32_t ParentNode(const Skeleton& skeleton, int32_t node)
 }
 }
 
-float4 HumanCross(float4 a, float4 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
-
-float HumanVectorLength(float4 v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
 float4 HumanShortestArc(float4 from, float4 to)
 {
     const float4 axis = HumanCross(from, to);

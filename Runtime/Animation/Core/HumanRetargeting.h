@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Animation/Core/HumanConstant.h"
+#include "Runtime/Animation/Core/HumanBody.h"
 
 // Turning a human pose into a local skeleton pose of an avatar, and spreading the twist of the
 // forearms, hands, shins and feet onto their parents. Everything works in place on the caller's
@@ -39,6 +39,4 @@ const SkeletonAxes* NodeAxes(const Skeleton& skeleton, int32_t node);
 // The post-rotation of a node's axes, identity without axes.
 float4 NodePostRotation(const Skeleton& skeleton, int32_t node);
 float4 HumanShortestArc(float4 from, float4 to);
-float4 HumanCross(float4 a, float4 b);
-float HumanVectorLength(float4 v);
 }

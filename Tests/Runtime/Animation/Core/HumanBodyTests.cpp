@@ -184,9 +184,15 @@ TEST(HumanMuscleWriteOut, TheHipsAndLeftOutBonesAreNeverWritten)
     ExpectNear4(local.m_X[0].q, marker, 0.0f);
     // Every human bone but the hips was written.
     for (int bone = 1; bone < kHumanBoneCount; ++bone)
-        if (humanoid.Node(static_cast<HumanBone>(bone)) >= 0)
-            EXPECT_NE(local.m_X[static_cast<uint32_t>(humanoid.Node(static_cast<HumanBone>(bone)))].q.w, marker.w)
-                << GetBoneName(bone);
+    {
+        const int32_t node = humanoid.Node(static_cast<HumanBone>(bone));
+        if (node >= 0)
+        {
+            EXPECT_NE(local.m_X[static_cast<uint32_t>(node)].q.w, marker.w) << GetBoneName(bone);
+        }
+    }
+    // The left-out chest has no node; the spine's children were written through their own nodes.
+    EXPECT_EQ(humanoid.Node(kChest), -1);
 }
 
 TEST(HumanMuscleWriteOut, OnlyTheProximalPhalangeSpreads)
