@@ -334,3 +334,27 @@ TEST(HumanIKGoals, TranslationFreedomsMoveABoneAlongItsReferenceFrame)
     ExpectNear4(body.local.m_X[static_cast<uint32_t>(body.Node(kSpine))].t, before + float4{0.02f, 0.04f, -0.06f, 0.0f},
                 1e-6f);
 }
+
+TEST(HumanRetargeting, ASecondPoseGivesTheGoalsAndTheMusclesWrittenLast)
+{
+    PosedHumanoid body;
+    HumanPose first = body.pose, second = body.pose;
+    for (int m = 0; m < kMuscleCount; ++m)
+    {
+        first.m_DoFArray[m] = 0.2f;
+        second.m_DoFArray[m] = -0.3f * std::sin(static_cast<float>(m));
+    }
+    second.m_GoalArray[3].m_X = MakeXform({0.4f, 1.3f, 0.2f, 0.0f}, AxisAngle(1, 0, 0, 0.4f));
+    HumanPose working;
+    InitHumanPose(working);
+    HumanPoseToSkeletonPose(body.humanoid.Human(), first, &second, kIdentityXform, working, body.local, body.global);
+    ExpectNearXform(working.m_GoalArray[3].m_X, second.m_GoalArray[3].m_X, 1e-6f);
+    EXPECT_EQ(working.m_DoFArray[5], second.m_DoFArray[5]);
+    for (int bone = 1; bone < kHumanBoneCount; ++bone)
+    {
+        const int32_t* muscles = GetBoneMuscles(bone);
+        auto value = [&](int32_t muscle) { return muscle >= 0 ? second.m_DoFArray[muscle] : 0.0f; };
+        ExpectNear4(RotationToAxes(body.humanoid.Skeleton(), body.local, body.Node(HumanBone(bone))),
+                    {value(muscles[2]), value(muscles[1]), value(muscles[0]), 0.0f}, 1e-5f);
+    }
+}
