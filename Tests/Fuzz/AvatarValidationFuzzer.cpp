@@ -146,5 +146,6 @@ void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
     seed("bad parent", 0, {{kEditParent, 7, 30}});
     seed("bad map entry", 0, {{kEditHumanMap, 0, 400}});
     seed("short pose", 0, {{kEditPoseCount, 0, 4}});
+    seed("a foot on the root node", 0, {{kEditHumanBone, halvorn::kLeftFoot, 0}});
     seed("feet swapped onto the hands", 4, {{kEditHumanBone, halvorn::kLeftFoot, 17}, {kEditAxes, 3, -1}});
 }

@@ -304,8 +304,8 @@ void SetGoalRotation(const HumanConstant& human, float4 target, int goal, Skelet
     const GoalLimb& limb = GetGoalLimb(goal);
     const int32_t end = BoneNode(human, limb.end);
     const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(end)].m_ParentId;
-    Entry(localPose, end).q =
-        NormalizeQuaternion(QuaternionProduct(ConjugateQuaternion(Entry(globalPose, parent).q), target));
+    const float4 parentRotation = parent >= 0 ? Entry(globalPose, parent).q : kIdentityQuaternion;
+    Entry(localPose, end).q = NormalizeQuaternion(QuaternionProduct(ConjugateQuaternion(parentRotation), target));
     TransferTwistToParent(human, localPose, scratchPose, limb.middle, limb.end, 1, 0.05f);
 }
 
