@@ -269,7 +269,7 @@ void StabilizeFootGoal(int side, const AvatarConstant& avatar, const AvatarInput
         goal.m_X = foot;
     }
     const float sigma = leftGoal ? -1.0f : 1.0f;
-    float4 sideways = RotateVector(goal.m_X.q, float4{sigma * human->m_Scale * human->m_FeetSpacing, 0.0f, 0.0f, 0.0f});
+    float4 sideways = RotateVector(goal.m_X.q, float4{0.0f, 0.0f, sigma * human->m_Scale * human->m_FeetSpacing, 0.0f});
     sideways.y = 0.0f;
     goal.m_X.t = goal.m_X.t + sideways * memory.m_AvatarX.s;
 }

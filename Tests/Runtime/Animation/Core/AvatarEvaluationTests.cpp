@@ -179,7 +179,8 @@ TEST(AvatarSteps, FeetGoalsAreHeldByTheSpeedLimitAndSpacedSideways)
         driver.input->m_StabilizeFeet = c.limit;
         driver.input->m_DeltaTime = c.dt;
         driver.memory->m_FirstEval = c.first;
-        const float4 turn = AxisAngle(0.0f, 1.0f, 0.0f, 0.5f);
+        // Tilted too, so the sideways move has a height to drop.
+        const float4 turn = QuaternionProduct(AxisAngle(0.0f, 1.0f, 0.0f, 0.5f), AxisAngle(1.0f, 0.0f, 0.0f, 0.4f));
         driver.memory->m_LeftFootX = MakeXform({-0.1f, 0.0f, 0.0f, 0.0f}, turn);
         driver.memory->m_RightFootX = MakeXform({0.1f, 0.0f, 0.0f, 0.0f}, turn);
         driver.output->m_MotionOutput->m_LeftFootSpeedT = c.footSpeed;
@@ -192,7 +193,7 @@ TEST(AvatarSteps, FeetGoalsAreHeldByTheSpeedLimitAndSpacedSideways)
         StabilizeFootGoal(1, driver.Constant(), *driver.input, *driver.memory, *driver.workspace, *driver.output);
         StabilizeFootGoal(0, driver.Constant(), *driver.input, *driver.memory, *driver.workspace, *driver.output);
 
-        float4 sideways = RotateVector(turn, {0.1f, 0.0f, 0.0f, 0.0f});
+        float4 sideways = RotateVector(turn, {0.0f, 0.0f, 0.1f, 0.0f});
         sideways.y = 0.0f;
         const float4 leftBase = c.held ? float4{-0.1f, 0.0f, 0.0f, 0.0f} : leftGoal.t;
         const float4 rightBase = c.held ? float4{0.1f, 0.0f, 0.0f, 0.0f} : rightGoal.t;
