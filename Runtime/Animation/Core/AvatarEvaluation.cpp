@@ -56,6 +56,16 @@ float4 RotationFromVector(float4 v)
     return NormalizeQuaternion(float4{halfTangent(v.x), halfTangent(v.y), halfTangent(v.z), 1.0f});
 }
 
+// The share of its wanted speed a foot may move at: the allowed speed counts as 0 up to the
+// minimum and double beyond the fast speed.
+float AllowedFootShare(float allowed, float minimum, float fast, float wanted)
+{
+    allowed = allowed > minimum ? allowed : 0.0f;
+    if (allowed > fast)
+        allowed *= 2.0f;
+    return std::min(allowed, wanted) / wanted;
+}
+
 void ClearIKWeights(HumanPose& pose)
 {
     for (HumanGoal& goal : pose.m_GoalArray)
@@ -246,22 +256,14 @@ void StabilizeFootGoal(int side, const AvatarConstant& avatar, const AvatarInput
         const float G = HumanVectorLength(C);
         float4 J = NormalizeQuaternion(QuaternionProduct(ConjugateQuaternion(foot.q), goal.m_X.q));
         if (G > 0.0f)
-        {
-            float N = HumanVectorLength(bodyDisplacement) / dt + linearSpeed;
-            N = N > kMinFootSpeed ? N : 0.0f;
-            if (N > kFastFootSpeed)
-                N *= 2.0f;
-            C = C * (std::min(N, G / dt) / (G / dt));
-        }
+            C = C * AllowedFootShare(HumanVectorLength(bodyDisplacement) / dt + linearSpeed, kMinFootSpeed,
+                                     kFastFootSpeed, G / dt);
         float4 Lj = RotationVector(J);
         const float P = HumanVectorLength(Lj);
         if (P > 0.0f)
         {
-            float M = HumanVectorLength(bodyRotation) / dt + angularSpeed;
-            M = M > kMinFootAngularSpeed ? M : 0.0f;
-            if (M > kFastFootAngularSpeed)
-                M *= 2.0f;
-            Lj = Lj * (std::min(M, P / dt) / (P / dt));
+            Lj = Lj * AllowedFootShare(HumanVectorLength(bodyRotation) / dt + angularSpeed, kMinFootAngularSpeed,
+                                       kFastFootAngularSpeed, P / dt);
             J = RotationFromVector(Lj);
         }
         foot.t = foot.t + RotateVector(foot.q, foot.s * C);
