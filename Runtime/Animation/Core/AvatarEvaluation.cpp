@@ -20,12 +20,12 @@ constexpr float kFastFootSpeed = 1.0f;
 constexpr float kMinFootAngularSpeed = 0.17453292f;
 constexpr float kFastFootAngularSpeed = 1.7453293f;
 
-float4 InverseApply(const xform& x, float4 p)
+float4 ApplyInverseToPoint(const xform& x, float4 p)
 {
     return RotateVector(ConjugateQuaternion(x.q), p - x.t) / x.s;
 }
 
-float4 Apply(const xform& x, float4 p)
+float4 ApplyToPoint(const xform& x, float4 p)
 {
     return x.t + RotateVector(x.q, x.s * p);
 }
@@ -37,7 +37,7 @@ float4 RotationVector(float4 q)
     return {2.0f * std::atan(q.x / w), 2.0f * std::atan(q.y / w), 2.0f * std::atan(q.z / w), 0.0f};
 }
 
-float WrapAngle(float a)
+float WrapFootAngle(float a)
 {
     a = std::fmod(a + kStepPi, 2.0f * kStepPi);
     if (a < 0.0f)
@@ -49,7 +49,7 @@ float WrapAngle(float a)
 float4 RotationFromVector(float4 v)
 {
     auto halfTangent = [](float component) {
-        const float h = std::clamp(WrapAngle(component * 0.5f), -kStepPi * 0.5f, kStepPi * 0.5f);
+        const float h = std::clamp(WrapFootAngle(component * 0.5f), -kStepPi * 0.5f, kStepPi * 0.5f);
         const float c = FastCos(h);
         return c != 0.0f ? FastSin(h) / c : std::copysign(1e6f, h);
     };
@@ -165,8 +165,8 @@ void ComputeAvatarX(const AvatarConstant& avatar, const AvatarInput& input, Avat
     float left = 0.0f, right = 0.0f;
     if (dt != 0.0f)
     {
-        left = HumanVectorLength(InverseApply(motion.m_LeftFootX, Apply(delta, g0))) / dt;
-        right = HumanVectorLength(InverseApply(motion.m_RightFootX, Apply(delta, g1))) / dt;
+        left = HumanVectorLength(ApplyInverseToPoint(motion.m_LeftFootX, ApplyToPoint(delta, g0))) / dt;
+        right = HumanVectorLength(ApplyInverseToPoint(motion.m_RightFootX, ApplyToPoint(delta, g1))) / dt;
     }
     if (!memory.m_FirstEval)
     {

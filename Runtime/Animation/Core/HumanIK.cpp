@@ -15,7 +15,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 // Below this length a limb segment has no direction to bend about.
 constexpr float kIKEpsilon = 1e-6f;
 
-float Clamp01(float v)
+float ClampIKWeight(float v)
 {
     return std::fmin(std::fmax(v, 0.0f), 1.0f);
 }
@@ -46,12 +46,12 @@ float4 NlerpAligned(float4 from, float4 to, float weight)
     return NormalizeQuaternion(Lerp(from, AlignQuaternion(to, from), weight));
 }
 
-float4 Position(const SkeletonPose& pose, int32_t node)
+float4 IKPosition(const SkeletonPose& pose, int32_t node)
 {
     return pose.m_X[static_cast<uint32_t>(node)].t;
 }
 
-xform& Entry(SkeletonPose& pose, int32_t node)
+xform& IKEntry(SkeletonPose& pose, int32_t node)
 {
     return pose.m_X[static_cast<uint32_t>(node)];
 }
@@ -61,7 +61,7 @@ xform& Entry(SkeletonPose& pose, int32_t node)
 void TurnGlobal(const Skeleton& skeleton, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t node,
                 float4 rotation, int32_t below)
 {
-    Entry(globalPose, node).q = NormalizeQuaternion(QuaternionProduct(rotation, Entry(globalPose, node).q));
+    IKEntry(globalPose, node).q = NormalizeQuaternion(QuaternionProduct(rotation, IKEntry(globalPose, node).q));
     SkeletonPoseComputeLocalChain(skeleton, globalPose, localPose, node, node);
     SkeletonPoseComputeGlobalChain(skeleton, localPose, globalPose, below, node);
 }
@@ -80,15 +80,15 @@ struct LookAtFrame
 LookAtFrame ComputeLookAtFrame(const HumanConstant& human, const SkeletonPose& localPose, SkeletonPose& globalPose)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
-    const int32_t head = BoneNode(human, kHead);
+    const int32_t head = HumanBoneNode(human, kHead);
     RefreshToRoot(skeleton, localPose, globalPose, head);
-    const xform& headX = Entry(globalPose, head);
+    const xform& headX = IKEntry(globalPose, head);
     LookAtFrame look = {headX.t, NormalizeQuaternion(QuaternionProduct(headX.q, NodePostRotation(skeleton, head)))};
-    const int32_t left = BoneNode(human, kLeftEye), right = BoneNode(human, kRightEye);
+    const int32_t left = HumanBoneNode(human, kLeftEye), right = HumanBoneNode(human, kRightEye);
     if (left >= 0 && right >= 0)
     {
         const SkeletonPose& defaults = *human.m_SkeletonPose;
-        const float4 eyes = (Position(defaults, left) + Position(defaults, right)) * 0.5f;
+        const float4 eyes = (IKPosition(defaults, left) + IKPosition(defaults, right)) * 0.5f;
         look.reference = headX.t + RotateVector(headX.q, headX.s * eyes);
     }
     return look;
@@ -105,8 +105,8 @@ void AimBone(const HumanConstant& human, SkeletonPose& localPose, SkeletonPose& 
     const Skeleton& skeleton = *human.m_Skeleton;
     const LookAtFrame look = ComputeLookAtFrame(human, localPose, globalPose);
     RefreshToRoot(skeleton, localPose, globalPose, node);
-    const float4 arc = AimRotation(Position(globalPose, node), look.reference, look.frame, kLookAxis, target, weight);
-    Entry(globalPose, node).q = NormalizeQuaternion(QuaternionProduct(arc, Entry(globalPose, node).q));
+    const float4 arc = AimRotation(IKPosition(globalPose, node), look.reference, look.frame, kLookAxis, target, weight);
+    IKEntry(globalPose, node).q = NormalizeQuaternion(QuaternionProduct(arc, IKEntry(globalPose, node).q));
     SkeletonPoseComputeLocalChain(skeleton, globalPose, localPose, node, node);
 }
 
@@ -136,7 +136,8 @@ float4 ClampLookAtTarget(const LookAtFrame& look, float4 target, float clamp)
 void SolveLookAt(const HumanConstant& human, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose)
 {
     const float4 w = pose.m_LookAtWeight;
-    const float clamp = Clamp01(w.x), body = Clamp01(w.y), head = Clamp01(w.z), eyes = Clamp01(w.w);
+    const float clamp = ClampIKWeight(w.x), body = ClampIKWeight(w.y), head = ClampIKWeight(w.z),
+                eyes = ClampIKWeight(w.w);
     if (!(body > 0.0f || head > 0.0f || eyes > 0.0f))
         return;
     const float4 target =
@@ -144,47 +145,46 @@ void SolveLookAt(const HumanConstant& human, const HumanPose& pose, SkeletonPose
     const bool chest = HasHumanBone(human, kChest);
     if (body > 0.0f)
     {
-        AimBone(human, localPose, globalPose, BoneNode(human, kSpine), target, chest ? body * 0.5f : body);
-        AimBone(human, localPose, globalPose, BoneNode(human, kChest), target, body);
+        AimBone(human, localPose, globalPose, HumanBoneNode(human, kSpine), target, chest ? body * 0.5f : body);
+        AimBone(human, localPose, globalPose, HumanBoneNode(human, kChest), target, body);
     }
     if (head > 0.0f)
     {
-        AimBone(human, localPose, globalPose, BoneNode(human, kNeck), target, head * 0.5f);
+        AimBone(human, localPose, globalPose, HumanBoneNode(human, kNeck), target, head * 0.5f);
         for (int i = 0; i < 3; ++i)
-            AimBone(human, localPose, globalPose, BoneNode(human, kHead), target, head * head);
+            AimBone(human, localPose, globalPose, HumanBoneNode(human, kHead), target, head * head);
     }
     if (eyes > 0.0f)
         for (HumanBone eye : {kLeftEye, kRightEye})
-            AimBone(human, localPose, globalPose, BoneNode(human, eye), target, eyes);
-    RefreshToRoot(*human.m_Skeleton, localPose, globalPose, BoneNode(human, kHead));
+            AimBone(human, localPose, globalPose, HumanBoneNode(human, eye), target, eyes);
+    RefreshToRoot(*human.m_Skeleton, localPose, globalPose, HumanBoneNode(human, kHead));
 }
 }
 
-void StretchLimb(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, float4 target, float stretch,
-                 SkeletonPose& localPose, SkeletonPose& globalPose)
+void StretchLimb([[maybe_unused]] const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, float4 target,
+                 float stretch, SkeletonPose& localPose, SkeletonPose& globalPose)
 {
-    (void)skeleton;
     if (!(stretch > 0.0f))
         return;
-    const float a = HumanVectorLength(Position(globalPose, middle) - Position(globalPose, top));
-    const float b = HumanVectorLength(Position(globalPose, end) - Position(globalPose, middle));
-    const float d = HumanVectorLength(target - Position(globalPose, top));
+    const float a = HumanVectorLength(IKPosition(globalPose, middle) - IKPosition(globalPose, top));
+    const float b = HumanVectorLength(IKPosition(globalPose, end) - IKPosition(globalPose, middle));
+    const float d = HumanVectorLength(target - IKPosition(globalPose, top));
     if (!(a + b > kIKEpsilon))
         return;
     const float r = d / (a + b);
     if (!(r > 1.0f - stretch))
         return;
-    const float k = Clamp01((r - (1.0f - stretch)) / (2.0f * stretch));
+    const float k = ClampIKWeight((r - (1.0f - stretch)) / (2.0f * stretch));
     const float factor = 1.0f + stretch * k * k;
-    Entry(localPose, middle).t = Entry(localPose, middle).t * factor;
-    Entry(localPose, end).t = Entry(localPose, end).t * factor;
+    IKEntry(localPose, middle).t = IKEntry(localPose, middle).t * factor;
+    IKEntry(localPose, end).t = IKEntry(localPose, end).t * factor;
 }
 
 void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, float4 goal,
                  SkeletonPose& localPose, SkeletonPose& globalPose, float weight)
 {
-    const float4 topBefore = Entry(localPose, top).q;
-    const float4 middleBefore = Entry(localPose, middle).q;
+    const float4 topBefore = IKEntry(localPose, top).q;
+    const float4 middleBefore = IKEntry(localPose, middle).q;
 
     // Start from a bend without swing, so the solved bend stays in the joint's own plane.
     const float4 m = RotationToAxes(skeleton, localPose, middle);
@@ -193,11 +193,11 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t 
 
     // The polynomial acos is off by up to a milliradian; a second pass from the bend reached
     // measures what is left, where the polynomial's errors at two close arguments cancel.
-    const float4 A = Position(globalPose, top);
+    const float4 A = IKPosition(globalPose, top);
     const float t = HumanVectorLength(goal - A);
     for (int pass = 0; pass < 2; ++pass)
     {
-        const float4 B = Position(globalPose, middle), C = Position(globalPose, end);
+        const float4 B = IKPosition(globalPose, middle), C = IKPosition(globalPose, end);
         const float a = HumanVectorLength(B - A), b = HumanVectorLength(C - B), c = HumanVectorLength(C - A);
         if (!(a > kIKEpsilon && b > kIKEpsilon))
             break;
@@ -208,8 +208,8 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t 
         float4 axis = HumanCross(C - B, A - B);
         if (!(HumanVectorLength(axis) > kIKEpsilon * a * b))
         {
-            const float4 frame =
-                NormalizeQuaternion(QuaternionProduct(Entry(globalPose, middle).q, NodePostRotation(skeleton, middle)));
+            const float4 frame = NormalizeQuaternion(
+                QuaternionProduct(IKEntry(globalPose, middle).q, NodePostRotation(skeleton, middle)));
             axis = HumanCross(C - B, HumanCross(RotateVector(frame, float4{0.0f, 0.0f, 1.0f, 0.0f}), C - B));
         }
         const float axisLength = HumanVectorLength(axis);
@@ -218,17 +218,17 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t 
         TurnGlobal(skeleton, localPose, globalPose, middle,
                    AxisAngleRotation(axis * (1.0f / axisLength), current - wanted), end);
     }
-    const float4 reach = Position(globalPose, end) - A;
+    const float4 reach = IKPosition(globalPose, end) - A;
     if (HumanVectorLength(reach) > kIKEpsilon && HumanVectorLength(goal - A) > kIKEpsilon)
         TurnGlobal(skeleton, localPose, globalPose, top, HumanShortestArc(reach, goal - A), end);
 
     if (weight < 1.0f)
     {
-        const float w = Clamp01(weight);
+        const float w = ClampIKWeight(weight);
         // The top bone follows faster at small weights, so a partly weighted limb still swings.
         const float topWeight = 1.0f - (1.0f - w) * (1.0f - w);
-        Entry(localPose, middle).q = NlerpAligned(middleBefore, Entry(localPose, middle).q, w);
-        Entry(localPose, top).q = NlerpAligned(topBefore, Entry(localPose, top).q, topWeight);
+        IKEntry(localPose, middle).q = NlerpAligned(middleBefore, IKEntry(localPose, middle).q, w);
+        IKEntry(localPose, top).q = NlerpAligned(topBefore, IKEntry(localPose, top).q, topWeight);
         SkeletonPoseComputeGlobalChain(skeleton, localPose, globalPose, end, top);
     }
 }
@@ -236,7 +236,7 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t 
 void ApplyLimbHint(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, float4 hint,
                    SkeletonPose& localPose, SkeletonPose& globalPose, float weight, float threshold)
 {
-    const float4 A = Position(globalPose, top), B = Position(globalPose, middle), C = Position(globalPose, end);
+    const float4 A = IKPosition(globalPose, top), B = IKPosition(globalPose, middle), C = IKPosition(globalPose, end);
     const float L = HumanVectorLength(C - A);
     if (!(L > 0.0f))
         return;
@@ -269,7 +269,7 @@ void TransferTwistToParent(const HumanConstant& human, SkeletonPose& localPose, 
                            int middleBone, int endBone, int passes, float thresholdDegrees)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
-    const int32_t middle = BoneNode(human, middleBone), end = BoneNode(human, endBone);
+    const int32_t middle = HumanBoneNode(human, middleBone), end = HumanBoneNode(human, endBone);
     if (middle < 0 || end < 0)
         return;
     const float4 post = NodePostRotation(skeleton, middle);
@@ -277,8 +277,8 @@ void TransferTwistToParent(const HumanConstant& human, SkeletonPose& localPose, 
     for (int pass = 0; pass < passes; ++pass)
     {
         SkeletonPoseComputeGlobalRotationChain(skeleton, localPose, scratchPose, end, -1);
-        const float4 endGlobal = Entry(scratchPose, end).q;
-        const float4 frame = NormalizeQuaternion(QuaternionProduct(Entry(scratchPose, middle).q, post));
+        const float4 endGlobal = IKEntry(scratchPose, end).q;
+        const float4 frame = NormalizeQuaternion(QuaternionProduct(IKEntry(scratchPose, middle).q, post));
         // The end bone's rotation in the middle bone's axes frame, reduced to its turn about x.
         float4 relative = QuaternionProduct(ConjugateQuaternion(frame), endGlobal);
         if (relative.w < 0.0f)
@@ -288,11 +288,11 @@ void TransferTwistToParent(const HumanConstant& human, SkeletonPose& localPose, 
         if (degrees < thresholdDegrees || degrees > previous)
             return;
         previous = degrees;
-        Entry(scratchPose, middle).q =
+        IKEntry(scratchPose, middle).q =
             NormalizeQuaternion(QuaternionProduct(QuaternionProduct(frame, twist), ConjugateQuaternion(post)));
         SkeletonPoseComputeLocalRotationChain(skeleton, scratchPose, localPose, middle, middle);
         SkeletonPoseComputeGlobalRotationChain(skeleton, localPose, scratchPose, end, middle);
-        Entry(scratchPose, end).q = endGlobal;
+        IKEntry(scratchPose, end).q = endGlobal;
         SkeletonPoseComputeLocalRotationChain(skeleton, scratchPose, localPose, end, end);
     }
 }
@@ -302,10 +302,10 @@ void SetGoalRotation(const HumanConstant& human, float4 target, int goal, Skelet
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     const GoalLimb& limb = GetGoalLimb(goal);
-    const int32_t end = BoneNode(human, limb.end);
+    const int32_t end = HumanBoneNode(human, limb.end);
     const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(end)].m_ParentId;
-    const float4 parentRotation = parent >= 0 ? Entry(globalPose, parent).q : kIdentityQuaternion;
-    Entry(localPose, end).q = NormalizeQuaternion(QuaternionProduct(ConjugateQuaternion(parentRotation), target));
+    const float4 parentRotation = parent >= 0 ? IKEntry(globalPose, parent).q : kIdentityQuaternion;
+    IKEntry(localPose, end).q = NormalizeQuaternion(QuaternionProduct(ConjugateQuaternion(parentRotation), target));
     TransferTwistToParent(human, localPose, scratchPose, limb.middle, limb.end, 1, 0.05f);
 }
 
@@ -318,13 +318,13 @@ void SolveHumanIK(const HumanConstant& human, const HumanPose& pose, SkeletonPos
     {
         const HumanGoal& goal = pose.m_GoalArray[g];
         const GoalLimb& limb = GetGoalLimb(g);
-        const int32_t top = BoneNode(human, limb.top), middle = BoneNode(human, limb.middle),
-                      end = BoneNode(human, limb.end);
-        const float p = Clamp01(goal.m_WeightT);
+        const int32_t top = HumanBoneNode(human, limb.top), middle = HumanBoneNode(human, limb.middle),
+                      end = HumanBoneNode(human, limb.end);
+        const float p = ClampIKWeight(goal.m_WeightT);
         if (p > 0.0f)
         {
             RefreshToRoot(skeleton, localPose, globalPose, end);
-            const float4 endPosition = Position(globalPose, end);
+            const float4 endPosition = IKPosition(globalPose, end);
             const float4 target = endPosition + (goal.m_X.t - endPosition) * p;
             const float stretch = p * (g < 2 ? human.m_LegStretch : human.m_ArmStretch);
             StretchLimb(skeleton, top, middle, end, target, stretch, localPose, globalPose);
@@ -341,13 +341,13 @@ void SolveHumanIK(const HumanConstant& human, const HumanPose& pose, SkeletonPos
     for (int g = 0; g < kGoalCount; ++g)
     {
         const HumanGoal& goal = pose.m_GoalArray[g];
-        const float o = Clamp01(goal.m_WeightR);
+        const float o = ClampIKWeight(goal.m_WeightR);
         if (!(o > 0.0f))
             continue;
-        const int32_t end = BoneNode(human, GetGoalLimb(g).end);
+        const int32_t end = HumanBoneNode(human, GetGoalLimb(g).end);
         RefreshToRoot(skeleton, localPose, globalPose, end);
         const float4 post = NodePostRotation(skeleton, end);
-        const float4 current = NormalizeQuaternion(QuaternionProduct(Entry(globalPose, end).q, post));
+        const float4 current = NormalizeQuaternion(QuaternionProduct(IKEntry(globalPose, end).q, post));
         const float4 blended = NlerpAligned(current, goal.m_X.q, o);
         SetGoalRotation(human, QuaternionProduct(blended, ConjugateQuaternion(post)), g, localPose, globalPose,
                         scratchPose);

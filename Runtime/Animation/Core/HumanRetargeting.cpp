@@ -187,8 +187,8 @@ void DistributeTwist(const HumanConstant& human, SkeletonPose& localPose, Skelet
                      int childBone, float factor)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
-    const int32_t parent = BoneNode(human, parentBone);
-    const int32_t child = BoneNode(human, childBone);
+    const int32_t parent = HumanBoneNode(human, parentBone);
+    const int32_t child = HumanBoneNode(human, childBone);
     if (parent < 0 || child < 0)
         return;
     const int32_t above = ParentNode(skeleton, parent);
@@ -221,8 +221,8 @@ void ApplyHumanTDoF(const HumanConstant& human, const HumanPose& pose, SkeletonP
     const Skeleton& skeleton = *human.m_Skeleton;
     for (int k = 0; k < kTDoFCount; ++k)
     {
-        const int32_t moved = BoneNode(human, kRetargetTDoFBones[k][0]);
-        const int32_t reference = BoneNode(human, kRetargetTDoFBones[k][1]);
+        const int32_t moved = HumanBoneNode(human, kRetargetTDoFBones[k][0]);
+        const int32_t reference = HumanBoneNode(human, kRetargetTDoFBones[k][1]);
         if (moved < 0 || reference < 0)
             continue;
         const int32_t above = ParentNode(skeleton, reference);
@@ -260,7 +260,7 @@ void HumanPoseToSkeletonPose(const HumanConstant& human, const HumanPose& pose, 
         if (g >= 2)
             continue;
         // A foot goal names the ankle's sole; the ankle lies a foot length back along the goal.
-        const int32_t foot = BoneNode(human, GetGoalLimb(g).end);
+        const int32_t foot = HumanBoneNode(human, GetGoalLimb(g).end);
         const SkeletonAxes* axes = foot >= 0 ? NodeAxes(skeleton, foot) : nullptr;
         const float length = axes != nullptr ? axes->m_Length : 0.0f;
         const float goalScale = avatarX.s.x * goal.s.x;
@@ -272,7 +272,7 @@ void HumanPoseToSkeletonPose(const HumanConstant& human, const HumanPose& pose, 
     WriteMusclesToSkeleton(human, workingPose, localPose);
     SkeletonPoseComputeGlobal(skeleton, localPose, globalPose);
 
-    const int32_t hips = BoneNode(human, kHips);
+    const int32_t hips = HumanBoneNode(human, kHips);
     if (hips >= 0)
     {
         const xform body = ComputeBodyXform(human, globalPose);

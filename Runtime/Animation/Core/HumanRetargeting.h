@@ -30,7 +30,7 @@ void HumanPoseToSkeletonPose(const HumanConstant& human, const HumanPose& pose, 
                              SkeletonPose& globalPose);
 
 // Shared by the retargeting and IK steps.
-inline int32_t BoneNode(const HumanConstant& human, int bone)
+inline int32_t HumanBoneNode(const HumanConstant& human, int bone)
 {
     return human.m_HumanBoneIndex[bone];
 }
