@@ -25,7 +25,7 @@ void ExpectPoseFinite(const SkeletonPose& pose)
         ASSERT_TRUE(IsFinite4(pose.m_X[i].t) && IsFinite4(pose.m_X[i].q) && IsFinite4(pose.m_X[i].s)) << i;
 }
 
-float Distance(float4 a, float4 b)
+float PointDistance(float4 a, float4 b)
 {
     return HumanVectorLength(a - b);
 }
@@ -115,8 +115,8 @@ TEST(HumanLimbStretch, StretchesOnlyBeyondTheMargin)
     {
         SCOPED_TRACE(c.reach);
         PosedHumanoid body;
-        const float length = Distance(body.At(kLeftUpperArm), body.At(kLeftLowerArm)) +
-                             Distance(body.At(kLeftLowerArm), body.At(kLeftHand));
+        const float length = PointDistance(body.At(kLeftUpperArm), body.At(kLeftLowerArm)) +
+                             PointDistance(body.At(kLeftLowerArm), body.At(kLeftHand));
         const float4 target = body.At(kLeftUpperArm) + float4{0.0f, -length * c.reach, 0.0f, 0.0f};
         const float4 middleBefore = body.local.m_X[static_cast<uint32_t>(body.Node(kLeftLowerArm))].t;
         const float4 endBefore = body.local.m_X[static_cast<uint32_t>(body.Node(kLeftHand))].t;
@@ -156,7 +156,7 @@ TEST(HumanLimbIK, TheEndReachesEveryReachableGoalAndNothingBecomesNaN)
         body.Refresh();
         if (c.reachable)
         {
-            EXPECT_LE(Distance(body.At(kLeftHand), goal), 1e-4f);
+            EXPECT_LE(PointDistance(body.At(kLeftHand), goal), 1e-4f);
         }
         else if (HumanVectorLength(c.offset) > 0.0f)
         {
@@ -173,7 +173,7 @@ TEST(HumanLimbIK, PartWeightsMoveTheEndPartWay)
     PosedHumanoid reference(HumanoidOptions{}, 0.5f);
     const float4 start = reference.At(kRightFoot);
     const float4 goal = reference.At(kRightUpperLeg) + float4{0.1f, -0.6f, 0.3f, 0.0f};
-    float previous = Distance(start, goal);
+    float previous = PointDistance(start, goal);
     for (float weight : {0.25f, 0.5f, 0.75f, 1.0f})
     {
         SCOPED_TRACE(weight);
@@ -182,7 +182,7 @@ TEST(HumanLimbIK, PartWeightsMoveTheEndPartWay)
                     body.Node(kRightFoot), goal, body.local, body.global, weight);
         ExpectPoseFinite(body.local);
         body.Refresh();
-        const float remaining = Distance(body.At(kRightFoot), goal);
+        const float remaining = PointDistance(body.At(kRightFoot), goal);
         EXPECT_LT(remaining, previous);
         previous = remaining;
     }
@@ -208,7 +208,7 @@ TEST(HumanLimbHint, ABentLimbTurnsTowardsItsHintAndAStraightOneIgnoresIt)
     body.Refresh();
     // The end stays; the knee now lies in the plane of the limb axis and the hint, on the hint's side.
     ExpectNear4(body.At(kLeftFoot), C, 1e-5f);
-    const float4 n = (C - A) * (1.0f / Distance(C, A));
+    const float4 n = (C - A) * (1.0f / PointDistance(C, A));
     auto across = [&](float4 p) {
         const float4 v = p - A;
         const float along = v.x * n.x + v.y * n.y + v.z * n.z;
