@@ -375,3 +375,68 @@ TEST(AvatarSteps, SlowFootTurnsAreHeldAndFastOnesFollow)
         ExpectSameRotation(driver.memory->m_LeftFootX.q, goal.m_X.q, 0.0f);
     }
 }
+
+// An avatar skeleton with a node of its own between its root and the human's: the write-out places
+// the hips so that the world pose is the retargeted one, in both output forms.
+TEST(AvatarSteps, TheSkeletonOutputKeepsTheWorldPoseBelowAnExtraParentNode)
+{
+    HumanoidFixture humanoid;
+    const Skeleton& human = humanoid.Skeleton();
+    SkeletonSource source;
+    source.nodes.push_back({-1, -1});
+    source.ids.push_back(9999);
+    for (uint32_t node = 0; node < human.m_Count; ++node)
+    {
+        // Human node k is avatar node k + 1, with the same ID; the human's root hangs from the new root.
+        source.nodes.push_back({human.m_Node[node].m_ParentId + 1, -1});
+        source.ids.push_back(human.m_ID[node]);
+    }
+    AnimationBlob<Skeleton> skeleton = BuildSkeleton(source);
+    memory::HalvornAllocator allocator(MemoryLabel::Animation);
+    SkeletonPose* pose = CreateSkeletonPose(skeleton.Get(), allocator);
+    pose->m_X[1] = MakeXform({0.0f, 0.5f, 0.2f, 0.0f}, AxisAngle(0.0f, 0.0f, 1.0f, 0.3f));
+    for (uint32_t node = 1; node < human.m_Count; ++node)
+        pose->m_X[node + 1] = humanoid.DefaultPose().m_X[node];
+    AvatarConstant* constant =
+        CreateAvatarConstant(&skeleton.Get(), pose, pose, &humanoid.Human(), nullptr, -1, kIdentityXform, allocator);
+    ASSERT_EQ(constant->m_HumanSkeletonIndexArray[0], 1);
+    {
+        Avatar avatar(constant);
+        ASSERT_TRUE(avatar.IsHumanAvatar());
+        AvatarStepDriver transforms(avatar, true);
+        AvatarStepDriver matrices(avatar, false);
+        auto graph = [](AvatarOutput& output) {
+            HumanPose& humanPose = *output.m_HumanPoseOutput;
+            for (int m = 0; m < kMuscleCount; ++m)
+                humanPose.m_DoFArray[m] = 0.3f * std::cos(static_cast<float>(m));
+            humanPose.m_RootX = MakeXform({0.1f, 0.95f, 0.0f, 0.0f}, AxisAngle(0.0f, 1.0f, 0.0f, 0.5f));
+        };
+        for (AvatarStepDriver* driver : {&transforms, &matrices})
+        {
+            driver->memory->m_AvatarX = MakeXform({1.0f, 0.0f, -2.0f, 0.0f}, AxisAngle(0.0f, 1.0f, 0.0f, 1.0f));
+            driver->Frame(0.0f, graph);
+        }
+        // The retargeted hips in the world, from the workspace's human pose.
+        const SkeletonPose& retargeted = *transforms.workspace->m_BodySkeletonPoseWs;
+        const xform hipsWorld = ComposeXform(retargeted.m_X[0], retargeted.m_X[1]);
+
+        SkeletonPose* world = CreateSkeletonPose(skeleton.Get(), allocator);
+        SkeletonPoseComputeGlobal(skeleton.Get(), *transforms.output->m_SkeletonPoseOutput, *world);
+        ExpectNearXform(world->m_X[0], transforms.memory->m_AvatarX, 1e-6f);
+        ExpectNear4(world->m_X[2].t, hipsWorld.t, 1e-5f);
+        ExpectSameRotation(world->m_X[2].q, hipsWorld.q, 1e-5f);
+        // The extra node keeps its own pose.
+        ExpectNearXform(transforms.output->m_SkeletonPoseOutput->m_X[1], pose->m_X[1], 1e-6f);
+        for (uint32_t node = 0; node < world->m_Count; ++node)
+        {
+            SCOPED_TRACE(node);
+            const float4x4 expected = XformToMatrix(transforms.output->m_SkeletonPoseOutput->m_X[node]);
+            for (int col = 0; col < 4; ++col)
+                ExpectNear4(matrices.output->m_SkeletonMatrixPoseOutput->m_X[node].m_Col[col], expected.m_Col[col],
+                            1e-4f);
+        }
+        DestroySkeletonPose(world, allocator);
+    }
+    DestroyAvatarConstant(constant, allocator);
+    DestroySkeletonPose(pose, allocator);
+}
