@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Runtime/Animation/Core/AvatarConstant.h"
+#include "Runtime/Animation/Core/MuscleClip.h"
+
+class BlobWriter;
+
+// The per-instance records an animator evaluates an avatar with: the frame's settings, what carries
+// over between frames, scratch poses, and what is handed back. Create functions take the allocator
+// last and return null when it cannot serve them; Destroy functions ignore null.
+namespace halvorn
+{
+struct ValueArray;
+struct ValueArrayMask;
+
+struct AvatarInput
+{
+    float m_DeltaTime;
+    // -1 none, 0 the root, 1 the body, 2..5 the goals: the part target matching brings to its target.
+    int32_t m_TargetIndex;
+    // The normalized time of layer 0's state at which target matching is complete.
+    float m_TargetTime;
+    float m_FeetPivotFactor;
+    bool m_StabilizeFeet;
+    bool m_LeaveOutSecondPose;
+    bool m_NoVelocityFromDeltas;
+    bool m_FeetIK;
+};
+
+struct AvatarMemory
+{
+    // The body transform in the world.
+    xform m_AvatarX;
+    xform m_LeftFootX;
+    xform m_RightFootX;
+    float4 m_Pivot;
+    float m_PivotWeight;
+    bool m_FirstEval;
+    bool m_SkeletonPoseOutputReady;
+};
+
+struct AvatarWorkspace
+{
+    // Poses of the human's skeleton: 0 the local result, 1 and 2 global scratch.
+    SkeletonPose* m_BodySkeletonPoseWs;
+    SkeletonPose* m_BodySkeletonPoseWsA;
+    SkeletonPose* m_BodySkeletonPoseWsB;
+    // This frame's body transform.
+    xform m_AvatarX;
+    // The IK step recomputes the goal hints.
+    bool m_IKHints;
+    // The IK and skeleton write steps run.
+    bool m_WriteBack;
+    // This frame's output pose is still to be written to the scene.
+    bool m_OutputPending;
+};
+
+struct AvatarOutput
+{
+    ValueArray* m_Values;
+    ValueArrayMask* m_ValueMask;
+    // Local transforms of the avatar skeleton, or its matrices; at most one of the two exists.
+    SkeletonPose* m_SkeletonPoseOutput;
+    SkeletonMatrixPose* m_SkeletonMatrixPoseOutput;
+    MotionOutput* m_MotionOutput;
+    // The retarget step's source.
+    HumanPose* m_HumanPoseBaseOutput;
+    // The pose the graph writes and the feet and IK steps work on.
+    HumanPose* m_HumanPoseOutput;
+};
+
+AvatarInput* CreateAvatarInput(memory::Allocator& allocator);
+void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator);
+AvatarMemory* CreateAvatarMemory(const AvatarConstant& constant, memory::Allocator& allocator);
+void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator);
+// Writes the memory as one record of plain fields (no offset pointers), so that its flattened copy
+// can be placed at any address as it is.
+void FlattenAvatarMemory(BlobWriter& writer, const AvatarMemory& memory);
+// The three poses only when the avatar has a skeleton and a human whose skeleton has nodes.
+AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& constant, memory::Allocator& allocator);
+void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& allocator);
+// The values and their mask stay null: they are shaped by a bound controller's value description.
+AvatarOutput* CreateAvatarOutput(const AvatarConstant& constant, bool transformsWanted, bool motionWanted,
+                                 memory::Allocator& allocator);
+void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator);
+
+// Identity transforms, zero speeds and weights.
+MotionOutput* CreateMotionOutput(memory::Allocator& allocator);
+void DestroyMotionOutput(MotionOutput* output, memory::Allocator& allocator);
+}
