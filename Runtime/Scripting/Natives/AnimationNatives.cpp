@@ -1,4 +1,5 @@
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationScriptClasses.h"
 #include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -7,7 +8,6 @@
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/Scripts/ScriptingManager.h"
 
 #include <string>
 
@@ -36,10 +36,11 @@ ScriptingObjectPtr StateWrapper(AnimationState* state)
 {
     if (state == nullptr)
         return nullptr;
+    const AnimationScriptClasses* classes = GetAnimationScriptClasses();
+    if (classes == nullptr || classes->animationState == nullptr)
+        return nullptr;
     uint32_t handle = state->GetScriptHandle();
-    ScriptingObjectPtr twin = GetTrackedReferenceWrapper(
-        state, handle,
-        GetScriptingManager().FindClassInLoadedAssemblies("KestrumEngine", "KestrumEngine", "AnimationState"));
+    ScriptingObjectPtr twin = GetTrackedReferenceWrapper(state, handle, classes->animationState);
     state->SetScriptHandle(handle);
     return twin;
 }
