@@ -1,9 +1,10 @@
 // The script event record the engine fills when a clip's event fires, and the animation module's
 // script classes as the engine assembly has them.
 
-#include "Platform/Corvane/String.h"
-#include "Runtime/Animation/AnimationScriptClasses.h"
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/String.h"
+#include "Runtime/Animation/AnimationEventScripting.h"
+#include "Runtime/Animation/AnimationScriptClasses.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "ScriptAPI/Animation/AnimationEvent.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace animation_event_record_tests
@@ -44,14 +47,25 @@ TEST_F(AnimationEventRecordTest, ANewEventHasEmptyTextsAndNoSender)
     EXPECT_EQ(event->sourceClipInfo.clipInstanceID, 0);
 }
 
-TEST_F(AnimationEventRecordTest, TheFieldsAreDeclaredInTheOrderTheEngineFillsThem)
+TEST_F(AnimationEventRecordTest, TheFieldsLieWhereTheEngineFillsThem)
 {
-    std::vector<std::string> names;
+    const std::vector<std::pair<std::string, size_t>> expected = {
+        {"time", offsetof(ScriptAnimationEvent, time)},
+        {"functionName", offsetof(ScriptAnimationEvent, functionName)},
+        {"stringParameter", offsetof(ScriptAnimationEvent, stringParameter)},
+        {"m_ObjectReferenceParameter", offsetof(ScriptAnimationEvent, objectReferenceParameter)},
+        {"floatParameter", offsetof(ScriptAnimationEvent, floatParameter)},
+        {"intParameter", offsetof(ScriptAnimationEvent, intParameter)},
+        {"messageOptions", offsetof(ScriptAnimationEvent, messageOptions)},
+        {"source", offsetof(ScriptAnimationEvent, source)},
+        {"sendingState", offsetof(ScriptAnimationEvent, sendingState)},
+        {"sourceStateInfo", offsetof(ScriptAnimationEvent, sourceStateInfo)},
+        {"sourceClipInfo", offsetof(ScriptAnimationEvent, sourceClipInfo)},
+    };
+    std::vector<std::pair<std::string, size_t>> declared;
     for (const corvane::Field& field : corvane::ClassOf<AnimationEvent>().GetFields())
-        names.push_back(field.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"time", "functionName", "stringParameter", "m_ObjectReferenceParameter",
-                                               "floatParameter", "intParameter", "messageOptions", "source",
-                                               "sendingState", "sourceStateInfo", "sourceClipInfo"}));
+        declared.emplace_back(field.name, field.offset);
+    EXPECT_EQ(declared, expected);
 }
 
 TEST_F(AnimationEventRecordTest, TheAnimationModuleFindsEachOfItsScriptClassesWithoutAnError)
