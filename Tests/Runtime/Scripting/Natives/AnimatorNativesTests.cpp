@@ -103,9 +103,10 @@ TEST_F(AnimatorNativesTest, EveryCallOnAMissingOrDestroyedAnimatorRaisesTheNullR
     Animator& animator = NewAnimator();
     ScriptingObjectPtr destroyed = Wrap(animator);
     DestroyObjectHighLevel(&animator);
-    for (const auto& [name, call] : calls)
+    for (const auto& entry : calls)
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(entry.first);
+        const auto& call = entry.second;
         EXPECT_EQ(CatchScriptException([&] { call(nullptr); }).className, "System.NullReferenceException");
         EXPECT_EQ(CatchScriptException([&] { call(destroyed); }).className, "System.NullReferenceException");
     }
