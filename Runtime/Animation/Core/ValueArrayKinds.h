@@ -61,13 +61,12 @@ Record* CreateValueKindRecord(const uint32_t (&counts)[kValueKindCount], memory:
     bool failed = false;
     ForEachValueKind(*record, [&](int kind, uint32_t& count, auto& values) {
         using Element = ValueKindElement<decltype(values)>;
-        uint64_t bytes = 0;
-        if (failed || counts[kind] == 0 || __builtin_mul_overflow(uint64_t(counts[kind]), sizeof(Element), &bytes))
-        {
-            failed = failed || counts[kind] != 0;
+        if (failed || counts[kind] == 0)
             return;
-        }
-        void* elements = allocator.Allocate(bytes, alignof(Element));
+        uint64_t bytes = 0;
+        void* elements = __builtin_mul_overflow(uint64_t(counts[kind]), sizeof(Element), &bytes)
+                             ? nullptr
+                             : allocator.Allocate(bytes, alignof(Element));
         if (elements == nullptr)
         {
             failed = true;

@@ -10,21 +10,13 @@ namespace halvorn
 {
 namespace valueops
 {
-// The typed array and count a value type lives in, for the by-map copies.
-template<class Record>
-bool ValueSlotOf(Record& values, uint32_t type, uint32_t index, auto&& use)
+// Element i of one array to element j of another of the same kind, when both lie inside them.
+template<class T>
+void CopyElement(const OffsetPtr<T>& from, uint32_t fromCount, uint32_t i, const OffsetPtr<T>& to, uint32_t toCount,
+                 uint32_t j)
 {
-    switch (type)
-    {
-    case kBoolValueType:
-    case kTriggerValueType: return index < values.m_BoolCount && (use(values.m_BoolValues[index]), true);
-    case kIntValueType: return index < values.m_IntCount && (use(values.m_IntValues[index]), true);
-    case kFloatValueType: return index < values.m_FloatCount && (use(values.m_FloatValues[index]), true);
-    case kPositionValueType: return index < values.m_PositionCount && (use(values.m_PositionValues[index]), true);
-    case kQuaternionValueType: return index < values.m_QuaternionCount && (use(values.m_QuaternionValues[index]), true);
-    case kScaleValueType: return index < values.m_ScaleCount && (use(values.m_ScaleValues[index]), true);
-    default: return false;
-    }
+    if (i < fromCount && j < toCount)
+        to[j] = from[i];
 }
 
 void CopyMappedValue(const ValueConstant& from, const ValueArray& source, const ValueConstant& to,
@@ -32,12 +24,24 @@ void CopyMappedValue(const ValueConstant& from, const ValueArray& source, const 
 {
     if (from.m_Type != to.m_Type)
         return;
-    ValueSlotOf(source, from.m_Type, from.m_Index, [&](const auto& value) {
-        ValueSlotOf(destination, to.m_Type, to.m_Index, [&](auto& target) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(target)>, std::decay_t<decltype(value)>>)
-                target = value;
-        });
-    });
+    const uint32_t i = from.m_Index, j = to.m_Index;
+    const ValueArray& s = source;
+    ValueArray& d = destination;
+    switch (from.m_Type)
+    {
+    case kBoolValueType:
+    case kTriggerValueType: CopyElement(s.m_BoolValues, s.m_BoolCount, i, d.m_BoolValues, d.m_BoolCount, j); break;
+    case kIntValueType: CopyElement(s.m_IntValues, s.m_IntCount, i, d.m_IntValues, d.m_IntCount, j); break;
+    case kFloatValueType: CopyElement(s.m_FloatValues, s.m_FloatCount, i, d.m_FloatValues, d.m_FloatCount, j); break;
+    case kPositionValueType:
+        CopyElement(s.m_PositionValues, s.m_PositionCount, i, d.m_PositionValues, d.m_PositionCount, j);
+        break;
+    case kQuaternionValueType:
+        CopyElement(s.m_QuaternionValues, s.m_QuaternionCount, i, d.m_QuaternionValues, d.m_QuaternionCount, j);
+        break;
+    case kScaleValueType: CopyElement(s.m_ScaleValues, s.m_ScaleCount, i, d.m_ScaleValues, d.m_ScaleCount, j); break;
+    default: break;
+    }
 }
 
 // The linear kinds (floats, positions, scales) share their arithmetic; T is float or float4.
