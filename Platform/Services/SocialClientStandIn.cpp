@@ -111,6 +111,11 @@ void SocialClientStandIn::LogPurchase(float amount, const std::string& currency,
         m_Calls.push_back(JoinParameters("purchase " + std::string(amountText) + " " + currency, parameters));
 }
 
+void SocialClientStandIn::LogAction(const std::string& text)
+{
+    m_Calls.push_back("action " + text);
+}
+
 void SocialClientStandIn::Pump()
 {
     if (m_LogoutPumpsLeft > 0 && --m_LogoutPumpsLeft == 0)
