@@ -2,8 +2,8 @@
 #include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Analytics/ExchangeRates.h"
 #include "Game/Backend/BackendSessionState.h"
+#include "Game/Backend/ProfileUpload.h"
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/AccountRecord.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/NativeServices.h"
@@ -98,13 +98,13 @@ void SendRichPurchase(PurchaseRecord* record)
 
 void SendPurchaseTimes()
 {
-    auto* dates = AccountRecord::DataMap::New();
+    auto* dates = ProfileUpload::Fields::New();
     const System::DateTime now = System::DateTime::get_Now();
     AppBootstrap* startup = AppBootstrap::get_Instance();
     const System::DateTime server = startup != nullptr ? startup->get_ServerTime() : System::DateTime::get_MinValue();
     dates->Add(Text(AnalyticsDispatcher::kLocalTimeKey), corvane::Box(corvane::ClassOf<System::DateTime>(), &now));
     dates->Add(Text(AnalyticsDispatcher::kServerTimeKey), corvane::Box(corvane::ClassOf<System::DateTime>(), &server));
-    AccountRecord::get_Instance()->SendUpdate(dates, nullptr);
+    ProfileUpload::Upload(dates);
 }
 }
 

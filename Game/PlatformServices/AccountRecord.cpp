@@ -2,7 +2,6 @@
 
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
-#include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
@@ -405,23 +404,18 @@ void AccountRecord::SendData(DataMap* data, BackendResponseCallback* callback)
     BackendClient::PostAuthorized(ServiceUrl(Key(BackendProtocol::kDataPath)), fields, callback);
 }
 
-void AccountRecord::SendUpdate(DataMap* dates, BackendResponseCallback* callback)
+void AccountRecord::UploadProfile(DataMap* fields, BackendResponseCallback* callback)
 {
-    if (!HasAccountId() || corvane::String::IsNullOrEmpty(BackendSessionState::AdvertisingId))
+    auto* texts = DataMap::New();
+    for (auto entry : corvane::Required(fields))
     {
-        GameLog::Info(Key(kUpdateSkipped));
-        return;
+        corvane::Object* value = entry.value;
+        if (value != nullptr && &value->GetClass() == &corvane::ClassOf<System::DateTime>())
+            texts->set_Item(entry.key, static_cast<System::DateTime*>(corvane::Unbox(value))->ToString(Key("o")));
+        else
+            texts->set_Item(entry.key, value != nullptr ? System::Convert::ToString(value) : corvane::String::Empty());
     }
-    auto* fields = DataMap::New();
-    for (auto entry : corvane::Required(dates))
-    {
-        corvane::Object* boxed = &corvane::Required(entry.value);
-        if (&boxed->GetClass() != &corvane::ClassOf<System::DateTime>())
-            corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException",
-                                    "An account update holds dates only");
-        fields->Add(entry.key, static_cast<System::DateTime*>(corvane::Unbox(boxed))->ToString(Key("o")));
-    }
-    BackendClient::PostAuthorized(ServiceUrl(Key(BackendProtocol::kAccountUpdatePath)), fields, callback);
+    BackendClient::PostAuthorized(ServiceUrl(Key(BackendProtocol::kAccountUpdatePath)), texts, callback);
 }
 
 int32_t AccountRecord::GetResultCode(BackendResponse* response)
@@ -481,4 +475,4 @@ CORVANE_DEFINE_CLASS(AccountRecord, GameAssembly, "", "AccountRecord", corvane::
                      CORVANE_METHOD(LoginWithLink), CORVANE_METHOD(OnLoginResponse), CORVANE_METHOD(Link),
                      CORVANE_METHOD(OnLinkResponse), CORVANE_METHOD(Unlink), CORVANE_METHOD(OnUnlinkResponse),
                      CORVANE_METHOD(SendDeviceModel), CORVANE_METHOD(SendData), CORVANE_METHOD(Logout),
-                     CORVANE_METHOD(SendUpdate))
+                     CORVANE_METHOD(UploadProfile))

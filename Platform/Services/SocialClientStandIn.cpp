@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace services
 {
@@ -49,18 +50,34 @@ void SocialClientStandIn::Initialise(std::function<void()> completion)
 void SocialClientStandIn::LogIn(const std::vector<std::string>& permissions,
                                 std::function<void(const Result&)> completion)
 {
-    std::string call = "login";
+    AnswerLogin("login", permissions, std::move(completion));
+}
+
+void SocialClientStandIn::LogInForPublishing(const std::vector<std::string>& permissions,
+                                             std::function<void(const Result&)> completion)
+{
+    AnswerLogin("login-publish", permissions, std::move(completion));
+}
+
+void SocialClientStandIn::AnswerLogin(std::string call, const std::vector<std::string>& permissions,
+                                      std::function<void(const Result&)> completion)
+{
     for (const std::string& permission : permissions)
         call += " " + permission;
     m_Calls.push_back(call);
     if (m_Script.login == LoginOutcome::kNeverAnswers)
         return;
-    Deliver(m_Script.latency, [this, completion] {
+    Deliver(m_Script.latency, [this, permissions, completion] {
         Result result;
         switch (m_Script.login)
         {
         case LoginOutcome::kSucceeds:
             m_Token = m_Script.loginToken;
+            // A granted request adds what it asked for to the token.
+            for (const std::string& permission : permissions)
+                if (std::find(m_Token->permissions.begin(), m_Token->permissions.end(), permission) ==
+                    m_Token->permissions.end())
+                    m_Token->permissions.push_back(permission);
             result.rawReply = "{\"user_id\":\"" + m_Script.loginToken.userId + "\"}";
             break;
         case LoginOutcome::kCancelled: result.cancelled = true; break;

@@ -65,6 +65,8 @@ public:
 
     void Initialise(std::function<void()> completion);
     void LogIn(const std::vector<std::string>& permissions, std::function<void(const Result&)> completion);
+    // The same login, for permissions to publish ("login-publish <permissions>").
+    void LogInForPublishing(const std::vector<std::string>& permissions, std::function<void(const Result&)> completion);
     void LogOut();
     void GraphRequest(const std::string& path, const std::map<std::string, std::string>& form,
                       std::function<void(const Result&)> completion);
@@ -78,12 +80,14 @@ public:
 
     // Delivers the answers whose latency has passed; the script side calls it once a frame.
     void Pump();
-    // Every call, in order ("init", "login <permissions>", "logout", "graph <path> <form>",
+    // Every call, in order ("init", "login <permissions>", "login-publish <permissions>", "logout", "graph <path> <form>",
     // "app-event <name> <parameters>", "purchase <amount> <currency> <parameters>", "action <text>").
     const std::vector<std::string>& Calls() const { return m_Calls; }
 
 private:
     void Deliver(int latency, std::function<void()> answer);
+    void AnswerLogin(std::string call, const std::vector<std::string>& permissions,
+                     std::function<void(const Result&)> completion);
 
     struct Pending
     {

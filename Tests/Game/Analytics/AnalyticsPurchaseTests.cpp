@@ -1,6 +1,7 @@
 #include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Analytics/ExchangeRates.h"
 #include "Game/Backend/BackendSessionState.h"
+#include "Game/Backend/ProfileUpload.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
@@ -265,10 +266,11 @@ TEST_F(AnalyticsPurchaseTest, TheUpdateIsSkippedWithoutAnAccountOrADeviceIdentif
         AccountRecord::get_Instance()->accountId = row.account ? Text(row.account) : nullptr;
         BackendSessionState::AdvertisingId = row.device ? Text(row.device) : nullptr;
         const int before = UpdateRequests();
-        const int skipped = EntriesContaining(AccountRecord::kUpdateSkipped);
+        const int skipped = EntriesContaining(ProfileUpload::kNoAccount) + EntriesContaining(ProfileUpload::kNoDevice);
         AnalyticsDispatcher::ReportPurchase(Record("coins_100", "1", "USD"));
         EXPECT_EQ(UpdateRequests() - before, row.sent);
-        EXPECT_EQ(EntriesContaining(AccountRecord::kUpdateSkipped) - skipped, 1 - row.sent);
+        EXPECT_EQ(EntriesContaining(ProfileUpload::kNoAccount) + EntriesContaining(ProfileUpload::kNoDevice) - skipped,
+                  1 - row.sent);
     }
 }
 
