@@ -11,6 +11,7 @@
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Services/NativeServices.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -213,6 +214,9 @@ void AnalyticsBootstrap::Start()
         return;
     GameLog::Info(corvane::String::New(kStartLine));
     services::ProductAnalyticsStandIn::Get().Initialise(clientKey->ToUtf8());
+    corvane::String* nativeId = NativeServices::get_Instance()->GetIdentifier();
+    services::ProductAnalyticsStandIn::Get().IdentifyAndSet(kNativeIdKey,
+                                                            nativeId != nullptr ? nativeId->ToUtf8() : "");
     if (Initialised != nullptr)
         Initialised->Invoke();
 }

@@ -130,6 +130,8 @@ class AnalyticsBootstrap : public KestrumEngine::CorvaneBehaviour
 
     void Start();
     static constexpr char kStartLine[] = "Analytics: client started";
+    // The native side's identifier, set on the client as the player's property.
+    static constexpr char kNativeIdKey[] = "native_id";
 
     corvane::String* unused = nullptr;
     corvane::String* clientKey = nullptr;

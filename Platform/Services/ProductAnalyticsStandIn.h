@@ -23,6 +23,12 @@ public:
     // replacing the earlier one. Before the client started it keeps nothing and answers false.
     bool SetUserProperties(const std::string& bagJson, const std::vector<std::pair<std::string, std::string>>& members);
 
+    // The identify call: one user property set on the player at once.
+    void IdentifyAndSet(const std::string& name, const std::string& value)
+    {
+        if (IsInitialised())
+            m_UserProperties[name] = value;
+    }
     // A purchase's revenue: the product, how many and the price of one in the reference currency.
     void LogRevenue(const std::string& productId, int quantity, double price);
     struct Revenue
