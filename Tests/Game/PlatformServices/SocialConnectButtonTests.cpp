@@ -6,7 +6,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/SocialClientStandIn.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "Tests/Support/GameFixture.h"
+#include "Tests/Game/PlatformServices/SocialTestSupport.h"
 #include "WidgetKit/Input/KitEventListener.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Widgets/KitButton.h"
@@ -23,24 +23,14 @@ namespace
 {
 using KestrumEngine::GameObject;
 
-class SocialConnectButtonTest : public kestrum::test::GameFixture
+class SocialConnectButtonTest : public kestrum::test::SocialFixture
 {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
-        WaitTracker::Clear();
-    }
     void TearDown() override
     {
         if (m_Host != nullptr)
             KestrumEngine::Object::DestroyImmediate(m_Host);
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
-        WaitTracker::Clear();
-        GameFixture::TearDown();
+        SocialFixture::TearDown();
     }
     static corvane::String* Str(const char* text) { return corvane::String::New(text); }
     static SocialButtonLook* Look(const char* sprite)
@@ -79,17 +69,7 @@ protected:
     {
         return "social-out social-out " + Localization::Get(Str("settings.social.connect"))->ToUtf8();
     }
-    void StartLoggedIn()
-    {
-        SocialClientStandIn::Script script;
-        script.restored = SocialClientStandIn::Token{"tok-1", "user-1", {"profile"}};
-        script.graphReplies["me"] = R"({"id":"user-1"})";
-        script.logoutLatency = 3;
-        SocialClientStandIn::Get().SetScript(script);
-        SocialLogin::Init();
-        ASSERT_TRUE(RunFramesUntil([] { return !WaitTracker::get_IsAnyWaiting(); }, 30));
-        ASSERT_TRUE(SocialLogin::IsLoggedIn());
-    }
+    void StartLoggedIn() { StartRestored("user-1", SocialClientStandIn::LoginOutcome::kFails, 3); }
     static bool Called(const std::string& call)
     {
         const auto& calls = SocialClientStandIn::Get().Calls();

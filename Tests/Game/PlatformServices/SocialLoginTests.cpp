@@ -10,7 +10,7 @@
 #include "Platform/Services/SocialClientStandIn.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Time.h"
-#include "Tests/Support/GameFixture.h"
+#include "Tests/Game/PlatformServices/SocialTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +21,9 @@ using services::SocialClientStandIn;
 
 namespace
 {
-class SocialLoginTest : public kestrum::test::GameFixture
+class SocialLoginTest : public kestrum::test::SocialFixture
 {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
-        WaitTracker::Clear();
-        BackendSessionState::Reset();
-    }
-    void TearDown() override
-    {
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
-        WaitTracker::Clear();
-        GameFixture::TearDown();
-    }
     static corvane::String* Str(const char* text) { return corvane::String::New(text); }
     static bool Waiting(const char* name) { return WaitTracker::IsWaiting(Str(name)); }
     bool RunUntilIdle(int frames = 30)

@@ -8,7 +8,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/SocialClientStandIn.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "Tests/Support/GameFixture.h"
+#include "Tests/Game/PlatformServices/SocialTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,24 +35,13 @@ namespace
 {
 using SocialPermissionProbe::Answers;
 
-class SocialPermissionsTest : public kestrum::test::GameFixture
+class SocialPermissionsTest : public kestrum::test::SocialFixture
 {
 protected:
     void SetUp() override
     {
-        GameFixture::SetUp();
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
-        WaitTracker::Clear();
-        BackendSessionState::Reset();
+        SocialFixture::SetUp();
         Answers::s_Heard.clear();
-    }
-    void TearDown() override
-    {
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
-        WaitTracker::Clear();
-        GameFixture::TearDown();
     }
     static corvane::String* Str(const char* text) { return corvane::String::New(text); }
     static SocialLoginResult* Completion()
@@ -62,16 +51,7 @@ protected:
     }
     void StartLoggedIn(SocialClientStandIn::LoginOutcome outcome, int logoutLatency = 0)
     {
-        SocialClientStandIn::Script script;
-        script.restored = SocialClientStandIn::Token{"tok-secret-7", "user-7", {"profile"}};
-        script.graphReplies["me"] = R"({"id":"user-7"})";
-        script.login = outcome;
-        script.loginToken = SocialClientStandIn::Token{"tok-secret-8", "user-7", {"profile"}};
-        script.logoutLatency = logoutLatency;
-        SocialClientStandIn::Get().SetScript(script);
-        SocialLogin::Init();
-        ASSERT_TRUE(RunFramesUntil([] { return !WaitTracker::get_IsAnyWaiting(); }, 30));
-        ASSERT_TRUE(SocialLogin::IsLoggedIn());
+        StartRestored("user-7", outcome, logoutLatency);
     }
     static std::string Granted()
     {
@@ -103,8 +83,7 @@ TEST_F(SocialPermissionsTest, APermissionRequestStoresWhatWasGrantedAndAnswersOn
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
+        ResetSocial();
         Answers::s_Heard.clear();
         StartLoggedIn(row.outcome);
         const int errors = ErrorsContaining(SocialLogin::kPermissionsError);
