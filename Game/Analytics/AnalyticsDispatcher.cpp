@@ -11,6 +11,7 @@
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Services/NativeServices.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -119,6 +120,7 @@ void AnalyticsDispatcher::SetUserProperties(PropertyBag* properties)
 void AnalyticsDispatcher::Init()
 {
     GameLog::Info(corvane::String::New(kInitLine));
+    IdentifyUser(0, -1, -1, -1, nullptr);
     EventSubscription::Connect(AnalyticsBootstrap::Initialised,
                                StaticHandler(corvane::ClassOf<System::Action>(), "OnClientInitialised", 0));
     EventSubscription::Connect(SocialLogin::Initialised,
@@ -212,6 +214,9 @@ void AnalyticsBootstrap::Start()
         return;
     GameLog::Info(corvane::String::New(kStartLine));
     services::ProductAnalyticsStandIn::Get().Initialise(clientKey->ToUtf8());
+    corvane::String* nativeId = NativeServices::get_Instance()->GetIdentifier();
+    services::ProductAnalyticsStandIn::Get().IdentifyAndSet(kNativeIdKey,
+                                                            nativeId != nullptr ? nativeId->ToUtf8() : "");
     if (Initialised != nullptr)
         Initialised->Invoke();
 }
@@ -223,7 +228,10 @@ CORVANE_DEFINE_CLASS(AnalyticsDispatcher, GameAssembly, "", "AnalyticsDispatcher
                      CORVANE_METHOD(ReportSessionStart), CORVANE_METHOD(OnSyncStarted), CORVANE_METHOD(OnSyncFinished),
                      CORVANE_METHOD(OnGameplayReset), CORVANE_METHOD(SetUserProperty),
                      CORVANE_STATIC_FIELD(listener, corvane::kFieldPublic), CORVANE_METHOD(Init),
-                     CORVANE_METHOD(LogEvent), CORVANE_METHOD(OnClientInitialised), CORVANE_METHOD(OnSocialInitialised),
+                     CORVANE_METHOD_NAMED("LogEvent",
+                                          static_cast<void (*)(corvane::String*, EventParameters*)>(&LogEvent)),
+                     CORVANE_METHOD_NAMED("LogEvent", static_cast<void (*)(corvane::String*)>(&LogEvent)),
+                     CORVANE_METHOD(OnClientInitialised), CORVANE_METHOD(OnSocialInitialised),
                      CORVANE_METHOD(OnProfileLoaded), CORVANE_METHOD(OnFriendsReceived))
 CORVANE_DEFINE_CLASS(AnalyticsListener, GameAssembly, "", "AnalyticsListener",
                      corvane::kClassPublic | corvane::kClassSealed,

@@ -16,6 +16,8 @@ void BackendSessionState::Reset()
     SocialProfileText = corvane::String::Empty();
     ProfileDateText = corvane::String::Empty();
     ProfileCategory = 0;
+    EmailText = corvane::String::Empty();
+    BirthYear = BirthMonth = BirthDay = -1;
     profile = BackendProfile::New(corvane::String::New(kLocalIdentifier), nullptr);
 }
 
@@ -106,4 +108,8 @@ CORVANE_DEFINE_CLASS(BackendSessionState, GameAssembly, "", "BackendSessionState
                      CORVANE_STATIC_FIELD(GrantedPermissions, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(groups, corvane::kFieldPrivate), CORVANE_METHOD(Reset),
                      CORVANE_METHOD(GetProfileCategoryText), CORVANE_METHOD(HasGrantedPermission),
-                     CORVANE_METHOD(StoreGroup), CORVANE_METHOD(RemoveGroup), CORVANE_METHOD(CurrentKind))
+                     CORVANE_METHOD(StoreGroup), CORVANE_METHOD(RemoveGroup), CORVANE_METHOD(CurrentKind),
+                     CORVANE_STATIC_FIELD(EmailText, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(BirthYear, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(BirthMonth, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(BirthDay, corvane::kFieldPublic))

@@ -55,5 +55,11 @@ class BackendSessionState : public corvane::Object
     static inline Texts* GrantedPermissions = nullptr;
     static inline Groups* groups = nullptr;
 
+    // The social profile's e-mail and birth date (each part -1 until known).
+    static inline corvane::String* EmailText = nullptr;
+    static inline int32_t BirthYear = -1;
+    static inline int32_t BirthMonth = -1;
+    static inline int32_t BirthDay = -1;
+
     static Groups* get_Groups();
 };

@@ -404,6 +404,20 @@ void AccountRecord::SendData(DataMap* data, BackendResponseCallback* callback)
     BackendClient::PostAuthorized(ServiceUrl(Key(BackendProtocol::kDataPath)), fields, callback);
 }
 
+void AccountRecord::UploadProfile(DataMap* fields, BackendResponseCallback* callback)
+{
+    auto* texts = DataMap::New();
+    for (auto entry : corvane::Required(fields))
+    {
+        corvane::Object* value = entry.value;
+        if (value != nullptr && &value->GetClass() == &corvane::ClassOf<System::DateTime>())
+            texts->set_Item(entry.key, static_cast<System::DateTime*>(corvane::Unbox(value))->ToString(Key("o")));
+        else
+            texts->set_Item(entry.key, value != nullptr ? System::Convert::ToString(value) : corvane::String::Empty());
+    }
+    BackendClient::PostAuthorized(ServiceUrl(Key(BackendProtocol::kAccountUpdatePath)), texts, callback);
+}
+
 int32_t AccountRecord::GetResultCode(BackendResponse* response)
 {
     try
@@ -460,4 +474,5 @@ CORVANE_DEFINE_CLASS(AccountRecord, GameAssembly, "", "AccountRecord", corvane::
                      CORVANE_METHOD(MakeNonce), CORVANE_METHOD(Sign), CORVANE_METHOD(Login),
                      CORVANE_METHOD(LoginWithLink), CORVANE_METHOD(OnLoginResponse), CORVANE_METHOD(Link),
                      CORVANE_METHOD(OnLinkResponse), CORVANE_METHOD(Unlink), CORVANE_METHOD(OnUnlinkResponse),
-                     CORVANE_METHOD(SendDeviceModel), CORVANE_METHOD(SendData), CORVANE_METHOD(Logout))
+                     CORVANE_METHOD(SendDeviceModel), CORVANE_METHOD(SendData), CORVANE_METHOD(Logout),
+                     CORVANE_METHOD(UploadProfile))

@@ -65,6 +65,9 @@ class AccountRecord : public corvane::Object
     void OnUnlinkResponse(BackendResponse* response);
     static void SendDeviceModel(BackendResponseCallback* callback);
     void SendData(DataMap* data, BackendResponseCallback* callback);
+    // Posts profile fields for the account, each as text (dates in the round-trip form, a null
+    // value as the empty text).
+    void UploadProfile(DataMap* fields, BackendResponseCallback* callback);
     // Forgets the account identifier and login time; nothing is sent or saved.
     void Logout();
 

@@ -71,7 +71,8 @@ void SocialCallGuard::OnTimeout()
         return;
     spent = true;
     const std::string warning =
-        static_cast<SocialCall>(call) == SocialCall::Init || static_cast<SocialCall>(call) == SocialCall::Login
+        static_cast<SocialCall>(call) == SocialCall::Init || static_cast<SocialCall>(call) == SocialCall::Login ||
+                static_cast<SocialCall>(call) == SocialCall::Permissions
             ? std::string(kTimeoutWarning) + displayName->ToUtf8()
             : std::string(kGraphTimeoutBefore) + (path != nullptr ? path->ToUtf8() : "") + kGraphTimeoutAfter;
     GameLog::Warning(corvane::String::New(warning.c_str()));
@@ -87,6 +88,7 @@ void SocialCallGuard::Dispatch(SocialResult* result)
     case SocialCall::Me: SocialLogin::OnMeResult(result); break;
     case SocialCall::Profile: SocialLogin::OnProfileResult(result); break;
     case SocialCall::Login: SocialLogin::OnLoginResult(result); break;
+    case SocialCall::Permissions: SocialLogin::OnPermissionsResult(result, completion); break;
     }
 }
 
@@ -100,9 +102,11 @@ CORVANE_DEFINE_CLASS(SocialResult, GameAssembly, "", "SocialResult", corvane::kC
                      CORVANE_FIELD(error, corvane::kFieldPublic), CORVANE_FIELD(rawReply, corvane::kFieldPublic),
                      CORVANE_FIELD(members, corvane::kFieldPublic), CORVANE_FIELD(cancelled, corvane::kFieldPublic))
 CORVANE_DEFINE_ENUM(SocialCall, GameAssembly, "", "SocialCall", corvane::kClassPublic, CORVANE_ENUM_VALUE(Init),
-                    CORVANE_ENUM_VALUE(Me), CORVANE_ENUM_VALUE(Profile), CORVANE_ENUM_VALUE(Login))
+                    CORVANE_ENUM_VALUE(Me), CORVANE_ENUM_VALUE(Profile), CORVANE_ENUM_VALUE(Login),
+                    CORVANE_ENUM_VALUE(Permissions))
 CORVANE_DEFINE_CLASS(SocialCallGuard, GameAssembly, "", "SocialCallGuard", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(s_Live, corvane::kFieldPrivate), CORVANE_FIELD(call, corvane::kFieldPrivate),
                      CORVANE_FIELD(displayName, corvane::kFieldPrivate), CORVANE_FIELD(path, corvane::kFieldPrivate),
                      CORVANE_FIELD(spent, corvane::kFieldPrivate), CORVANE_FIELD(answered, corvane::kFieldPrivate),
-                     CORVANE_FIELD(timedOut, corvane::kFieldPrivate), CORVANE_METHOD(OnTimeout))
+                     CORVANE_FIELD(timedOut, corvane::kFieldPrivate), CORVANE_METHOD(OnTimeout),
+                     CORVANE_FIELD(completion, corvane::kFieldPrivate))

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+class SocialLoginResult;
 namespace services
 {
 class SocialClientStandIn;
@@ -33,6 +34,7 @@ enum class SocialCall : int32_t
     Me = 1,
     Profile = 2,
     Login = 3,
+    Permissions = 4,
 };
 CORVANE_DECLARE_ENUM(SocialCall)
 
@@ -64,6 +66,8 @@ class SocialCallGuard : public corvane::Object
     bool spent = false;
     bool answered = false;
     bool timedOut = false;
+    // The caller's completion of a permission request.
+    SocialLoginResult* completion = nullptr;
 
 private:
     void Dispatch(SocialResult* result);

@@ -8,6 +8,7 @@
 #include "Game/PlatformServices/ErrorPopup.h"
 #include "Game/PlatformServices/SocialCallGuard.h"
 #include "Game/PlatformServices/WaitTracker.h"
+#include "Game/Screens/BusyOverlay.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppBootstrap.h"
@@ -257,6 +258,7 @@ void SocialLogin::Logout(bool keepClientSession)
     if (!Client().IsLoggedIn())
         return;
     Log("SocialLogin: logging out");
+    BusyOverlay::Push(BusyOverlay::kShowSpinner);
     if (!keepClientSession)
         Client().LogOut();
     EnsureClientPump();
@@ -268,6 +270,7 @@ corvane::Enumerator SocialLogin::FinishLogout(bool keepClientSession)
     while (Client().IsLoggedIn() && !keepClientSession)
         co_yield nullptr;
     ClearLoginState();
+    BusyOverlay::Pop(BusyOverlay::kShowSpinner);
     BackendSessionState::RemoveGroup(static_cast<int32_t>(PlayerListKind::Social));
     RaiseFlag(LoggedOut, true);
     if (LoginStateChanged != nullptr)
@@ -313,6 +316,72 @@ void SocialLogin::LogResult(SocialResult* result, corvane::String* context, bool
         GameLog::Warning(Of(text));
 }
 
+void SocialLogin::RequestPermission(corvane::String* permission, SocialLoginResult* completion)
+{
+    auto* permissions = Texts::New();
+    permissions->Add(permission);
+    RequestPermissions(permissions, false, completion);
+}
+
+void SocialLogin::RequestPermissions(Texts* permissions, bool publish, SocialLoginResult* completion)
+{
+    std::vector<std::string> asked;
+    for (corvane::String* permission : corvane::Required(permissions))
+        asked.push_back(Utf8(permission));
+    EnsureClientPump();
+    SocialCallGuard* guard = SocialCallGuard::Start(SocialCall::Permissions, SocialText(kPermissionsName), nullptr);
+    guard->completion = completion;
+    if (publish)
+        Client().LogInForPublishing(asked, AnswerTo(guard));
+    else
+        Client().LogIn(asked, AnswerTo(guard));
+}
+
+void SocialLogin::OnPermissionsResult(SocialResult* result, SocialLoginResult* completion)
+{
+    bool granted = false;
+    if (corvane::Required(result).HasError())
+    {
+        // A time-out was told to the player already.
+        if (Utf8(result->error) != SocialCallGuard::kTimeoutText)
+            GameLog::Error(Of(std::string(kPermissionsError) + Utf8(result->error)));
+    }
+    else if (!result->cancelled && Client().CurrentToken().has_value())
+    {
+        StorePermissions();
+        granted = true;
+    }
+    if (completion != nullptr)
+        completion->Invoke(granted);
+}
+
+corvane::String* SocialLogin::GetResultError(SocialResult* result)
+{
+    if (!corvane::Required(result).HasError() || result->members == nullptr)
+        return nullptr;
+    corvane::Object* error = nullptr;
+    result->members->TryGetValue(SocialText("error"), &error);
+    auto* details = BackendJson::AsOrNull<Members>(error);
+    corvane::Object* message = nullptr;
+    if (details == nullptr || !details->TryGetValue(SocialText("message"), &message) || message == nullptr)
+        return nullptr;
+    return System::Convert::ToString(message);
+}
+
+void SocialLogin::LogState(corvane::String* context)
+{
+    std::string text = "SocialLogin state [" + Utf8(context) + "]: initialised " + YesNo(Client().IsInitialised()) +
+                       ", logged in " + YesNo(Client().IsLoggedIn());
+    if (const auto& token = Client().CurrentToken())
+    {
+        std::string permissions;
+        for (const std::string& permission : token->permissions)
+            permissions += (permissions.empty() ? "" : ",") + permission;
+        text += ", user " + token->userId + ", permissions " + permissions;
+    }
+    Log(text);
+}
+
 void SocialLogin::Reset()
 {
     loggedIn = initialised = friendsLoaded = profileUploadPending = false;
@@ -345,6 +414,8 @@ CORVANE_DEFINE_CLASS(SocialLogin, GameAssembly, "", "SocialLogin", corvane::kCla
                      CORVANE_STATIC_FIELD(loggedIn, corvane::kFieldPrivate), CORVANE_METHOD(IsLoggedIn),
                      CORVANE_STATIC_FIELD(accessToken, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(pumpRunner, corvane::kFieldPrivate), CORVANE_METHOD(GetAccessToken),
-                     CORVANE_METHOD(Init), CORVANE_METHOD(Login), CORVANE_METHOD(Logout), CORVANE_METHOD(QueryProfile),
+                     CORVANE_METHOD(Init), CORVANE_METHOD(Login), CORVANE_METHOD(Logout),
+                     CORVANE_METHOD(RequestPermission), CORVANE_METHOD(RequestPermissions),
+                     CORVANE_METHOD(GetResultError), CORVANE_METHOD(LogState), CORVANE_METHOD(QueryProfile),
                      CORVANE_METHOD(FetchFriends), CORVANE_METHOD(OnSocialTokenSent), CORVANE_METHOD(OnFriendsResult),
                      CORVANE_METHOD(WaitForInit), CORVANE_METHOD(WaitWhileBusy))

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "Platform/Corvane/System/GenericList.h"
 
 class BackendResponse;
 class CoroutineRunner;
@@ -68,6 +69,16 @@ class SocialLogin : public corvane::Object
     // Keeping the client's session clears the game's login at once; otherwise the client logs out
     // and the game's login is cleared once it reports no user.
     static void Logout(bool keepClientSession);
+    using Texts = System::Collections::Generic::List<corvane::String*>;
+    // Asks the player for further permissions (to publish, or to read); the completion hears
+    // whether they were granted.
+    static void RequestPermission(corvane::String* permission, SocialLoginResult* completion);
+    static void RequestPermissions(Texts* permissions, bool publish, SocialLoginResult* completion);
+    static void OnPermissionsResult(SocialResult* result, SocialLoginResult* completion);
+    // The message of the reply's error member; null without an error or without the members.
+    static corvane::String* GetResultError(SocialResult* result);
+    // The client's state and the token's user, times and permissions (never the token itself).
+    static void LogState(corvane::String* context);
     static void QueryProfile(corvane::String* fieldSelection);
     static void OnProfileResult(SocialResult* result);
     static void ApplyProfile(Members* members);
@@ -95,6 +106,8 @@ class SocialLogin : public corvane::Object
     static constexpr char kLoginName[] = "Social network login";
     static constexpr char kMeName[] = "Social network user";
     static constexpr char kProfileName[] = "Social network profile";
+    static constexpr char kPermissionsName[] = "Social network permissions";
+    static constexpr char kPermissionsError[] = "SocialLogin: the permissions were not granted: ";
     static constexpr char kMePath[] = "me";
     static constexpr char kFieldsKey[] = "fields";
     static constexpr char kAlreadyInitialised[] = "SocialLogin.AlreadyInitialised";

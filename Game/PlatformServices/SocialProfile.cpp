@@ -4,6 +4,7 @@
 #include "Game/Backend/BackendText.h"
 #include "Game/Backend/PlayerListService.h"
 #include "Game/Backend/PlayerLists.h"
+#include "Game/Backend/ProfileUpload.h"
 #include "Game/PlatformServices/SocialCallGuard.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/PlatformServices/WaitTracker.h"
@@ -104,6 +105,9 @@ void SocialLogin::ApplyProfile(Members* members)
         own->DisplayName = name;
     if (corvane::String* spare = Member<corvane::String>(members, kSpareMember))
         own->SpareText = spare;
+    // The e-mail member is named like the permission that grants it.
+    if (corvane::String* email = Member<corvane::String>(members, kReadPermissions[2]))
+        BackendSessionState::EmailText = email;
     if (corvane::String* url = Member<corvane::String>(members, kPictureUrlMember))
         own->PictureUrl = url;
     if (corvane::String* gender = Member<corvane::String>(members, kGenderMember))
@@ -117,8 +121,16 @@ void SocialLogin::ApplyProfile(Members* members)
     {
         BackendSessionState::ProfileDateText = birthday;
         System::DateTime date{};
-        if (!System::DateTime::TryParse(birthday, date))
+        if (System::DateTime::TryParse(birthday, date))
+        {
+            BackendSessionState::BirthYear = date.get_Year();
+            BackendSessionState::BirthMonth = date.get_Month();
+            BackendSessionState::BirthDay = date.get_Day();
+        }
+        else
+        {
             GameLog::Error(Of(std::string(kBirthdayError) + Utf8(birthday)));
+        }
     }
     if (auto* picture = Member<Members>(members, kPictureMember))
     {
@@ -126,7 +138,11 @@ void SocialLogin::ApplyProfile(Members* members)
         if (!corvane::String::IsNullOrEmpty(nested))
             own->PictureUrl = nested;
     }
-    profileUploadPending = false;
+    if (profileUploadPending)
+    {
+        ProfileUpload::Send();
+        profileUploadPending = false;
+    }
 }
 
 void SocialLogin::FetchFriends()

@@ -1,14 +1,18 @@
 #include "Game/Services/PurchaseManager.h"
+#include "Game/Analytics/AnalyticsDispatcher.h"
 
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/Product.h"
 #include "Game/Purchasing/Core/ProductCatalog.h"
 #include "Game/Purchasing/Core/ProductDefinition.h"
+#include "Game/Purchasing/Core/ProductMetadata.h"
 #include "Game/Purchasing/Core/PurchasingEntry.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
+#include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/EnumServices.h"
 
 #include <string>
 
@@ -37,6 +41,25 @@ PurchaseManager* PurchaseManager::get_Instance()
     if (s_Instance == nullptr)
         s_Instance = static_cast<PurchaseManager*>(corvane::NewObject(corvane::ClassOf<PurchaseManager>()));
     return s_Instance;
+}
+
+namespace
+{
+// The analytics hear of each purchase the player completed, with what it cost.
+void ReportCompletedPurchase(Product* product)
+{
+    corvane::String* id = product->get_definition()->get_id();
+    PurchaseRecord* record = PurchaseRecord::New(id, nullptr);
+    if (ProductMetadata* metadata = product->get_metadata())
+    {
+        record->price = metadata->get_localizedPrice();
+        if (metadata->get_isoCurrencyCode() != nullptr)
+            record->currencyCode = metadata->get_isoCurrencyCode();
+    }
+    record->isSubscription = product->get_definition()->get_type() == ProductKind::Subscription;
+    AnalyticsDispatcher::LogPurchaseSucceeded(id);
+    AnalyticsDispatcher::ReportPurchase(record);
+}
 }
 
 bool PurchaseManager::IsInitialised()
@@ -70,14 +93,20 @@ PurchaseHandling PurchaseManager::HandlePurchase(PurchaseEvent* event)
     Product* product = event != nullptr ? event->get_purchasedProduct() : nullptr;
     if (product != nullptr && m_PendingProduct != nullptr &&
         corvane::String::op_Equality(product->get_definition()->get_id(), m_PendingProduct->get_definition()->get_id()))
+    {
+        ReportCompletedPurchase(product);
         Finish(true, product);
+    }
     if (PurchasesChanged != nullptr)
         PurchasesChanged->Invoke();
     return PurchaseHandling::Complete;
 }
 
-void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind)
+void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind kind)
 {
+    if (product != nullptr && product->get_definition() != nullptr)
+        AnalyticsDispatcher::LogPurchaseFailed(product->get_definition()->get_id(),
+                                               System::EnumServices::ToString(kind));
     if (m_PendingProduct != nullptr)
         Finish(false, product);
 }

@@ -1,6 +1,8 @@
 #include "Platform/Services/SocialClientStandIn.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 namespace services
 {
@@ -8,6 +10,13 @@ namespace
 {
 constexpr char kNotLoggedIn[] = "The user is not logged in";
 constexpr char kLoginFailed[] = "The login was refused";
+
+std::string JoinParameters(std::string call, const std::map<std::string, std::string>& parameters)
+{
+    for (const auto& [key, value] : parameters)
+        call += " " + key + "=" + value;
+    return call;
+}
 }
 
 SocialClientStandIn& SocialClientStandIn::Get()
@@ -41,18 +50,34 @@ void SocialClientStandIn::Initialise(std::function<void()> completion)
 void SocialClientStandIn::LogIn(const std::vector<std::string>& permissions,
                                 std::function<void(const Result&)> completion)
 {
-    std::string call = "login";
+    AnswerLogin("login", permissions, std::move(completion));
+}
+
+void SocialClientStandIn::LogInForPublishing(const std::vector<std::string>& permissions,
+                                             std::function<void(const Result&)> completion)
+{
+    AnswerLogin("login-publish", permissions, std::move(completion));
+}
+
+void SocialClientStandIn::AnswerLogin(std::string call, const std::vector<std::string>& permissions,
+                                      std::function<void(const Result&)> completion)
+{
     for (const std::string& permission : permissions)
         call += " " + permission;
     m_Calls.push_back(call);
     if (m_Script.login == LoginOutcome::kNeverAnswers)
         return;
-    Deliver(m_Script.latency, [this, completion] {
+    Deliver(m_Script.latency, [this, permissions, completion] {
         Result result;
         switch (m_Script.login)
         {
         case LoginOutcome::kSucceeds:
             m_Token = m_Script.loginToken;
+            // A granted request adds what it asked for to the token.
+            for (const std::string& permission : permissions)
+                if (std::find(m_Token->permissions.begin(), m_Token->permissions.end(), permission) ==
+                    m_Token->permissions.end())
+                    m_Token->permissions.push_back(permission);
             result.rawReply = "{\"user_id\":\"" + m_Script.loginToken.userId + "\"}";
             break;
         case LoginOutcome::kCancelled: result.cancelled = true; break;
@@ -74,10 +99,7 @@ void SocialClientStandIn::LogOut()
 void SocialClientStandIn::GraphRequest(const std::string& path, const std::map<std::string, std::string>& form,
                                        std::function<void(const Result&)> completion)
 {
-    std::string call = "graph " + path;
-    for (const auto& [key, value] : form)
-        call += " " + key + "=" + value;
-    m_Calls.push_back(call);
+    m_Calls.push_back(JoinParameters("graph " + path, form));
     if (std::find(m_Script.silentPaths.begin(), m_Script.silentPaths.end(), path) != m_Script.silentPaths.end())
         return;
     Deliver(m_Script.latency, [this, path, completion] {
@@ -89,6 +111,26 @@ void SocialClientStandIn::GraphRequest(const std::string& path, const std::map<s
             result.rawReply = reply->second;
         completion(result);
     });
+}
+
+void SocialClientStandIn::LogAppEvent(const std::string& name, const std::map<std::string, std::string>& parameters)
+{
+    if (m_Initialised)
+        m_Calls.push_back(JoinParameters("app-event " + name, parameters));
+}
+
+void SocialClientStandIn::LogPurchase(float amount, const std::string& currency,
+                                      const std::map<std::string, std::string>& parameters)
+{
+    char amountText[32];
+    std::snprintf(amountText, sizeof amountText, "%g", static_cast<double>(amount));
+    if (m_Initialised)
+        m_Calls.push_back(JoinParameters("purchase " + std::string(amountText) + " " + currency, parameters));
+}
+
+void SocialClientStandIn::LogAction(const std::string& text)
+{
+    m_Calls.push_back("action " + text);
 }
 
 void SocialClientStandIn::Pump()

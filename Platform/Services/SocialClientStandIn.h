@@ -65,17 +65,29 @@ public:
 
     void Initialise(std::function<void()> completion);
     void LogIn(const std::vector<std::string>& permissions, std::function<void(const Result&)> completion);
+    // The same login, for permissions to publish ("login-publish <permissions>").
+    void LogInForPublishing(const std::vector<std::string>& permissions, std::function<void(const Result&)> completion);
     void LogOut();
     void GraphRequest(const std::string& path, const std::map<std::string, std::string>& form,
                       std::function<void(const Result&)> completion);
 
+    // The network's app events and purchase logging; dropped while the client is not initialised.
+    void LogAppEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
+    void LogPurchase(float amount, const std::string& currency, const std::map<std::string, std::string>& parameters);
+
+    // A note of what the player did with the network's button ("action <text>").
+    void LogAction(const std::string& text);
+
     // Delivers the answers whose latency has passed; the script side calls it once a frame.
     void Pump();
-    // Every call, in order ("init", "login <permissions>", "logout", "graph <path> <form>").
+    // Every call, in order ("init", "login <permissions>", "login-publish <permissions>", "logout", "graph <path> <form>",
+    // "app-event <name> <parameters>", "purchase <amount> <currency> <parameters>", "action <text>").
     const std::vector<std::string>& Calls() const { return m_Calls; }
 
 private:
     void Deliver(int latency, std::function<void()> answer);
+    void AnswerLogin(std::string call, const std::vector<std::string>& permissions,
+                     std::function<void(const Result&)> completion);
 
     struct Pending
     {

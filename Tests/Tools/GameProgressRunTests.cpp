@@ -6,6 +6,7 @@
 // The coins, the stage and the heroes are read from the saved wallet, stage and hero records and
 // compared between runs, never with fixed figures: what a run earns grows as the battle does.
 
+#include "Game/Stats/GameStartup.h"
 #include "Runtime/CoreServices/Hashing/ComputeSHA1Hex.h"
 #include "Tests/Tools/GameRuns.h"
 
@@ -56,6 +57,23 @@ std::string Sha1Of(const std::string& bytes)
 // The saved lines of the coins, the stage reached and the heroes, in the file's order. The list of
 // active-hero entries is left out: the battle looks up an empty entry for every hero kind, and such
 // entries are written with the roster's next save (a quit's), not at once; a hero made active is.
+// The save file without the device identifier, which each new installation draws at random.
+std::string WithoutDeviceIdentifier(const std::string& saved)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < saved.size())
+    {
+        size_t end = saved.find('\n', start);
+        end = end == std::string::npos ? saved.size() : end + 1;
+        const std::string line = saved.substr(start, end - start);
+        if (line.find(GameStartup::kKeptDeviceIdKey) == std::string::npos)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 std::string SavedProgress(const std::string& saved)
 {
     static const char* const kPrefixes[] = {"{}walletCoins.",
@@ -200,7 +218,8 @@ TEST(GameProgressRunTest, TheSameDataInputAndClockGiveTheSameFramesAndSaveFiles)
         ASSERT_FALSE(frame.empty());
         ASSERT_NE(saved.find("\n{}walletCoins="), std::string::npos) << saved;
         frameHashes[i] = Sha1Of(frame);
-        saveHashes[i] = Sha1Of(saved);
+        EXPECT_NE(saved.find(GameStartup::kKeptDeviceIdKey), std::string::npos) << saved;
+        saveHashes[i] = Sha1Of(WithoutDeviceIdentifier(saved));
     }
     EXPECT_EQ(frameHashes[0], frameHashes[1]) << "the battle's last frame";
     EXPECT_EQ(saveHashes[0], saveHashes[1]) << "the save file";

@@ -100,6 +100,7 @@ TEST_F(AnalyticsDispatcherTest, AnEmptyClientKeyLeavesTheClientUnstartedAndNothi
     bootstrap->clientKey = Str("key-2");
     bootstrap->Start();
     EXPECT_TRUE(ProductAnalyticsStandIn::Get().IsInitialised());
+    EXPECT_EQ(Property(AnalyticsBootstrap::kNativeIdKey), "") << "this host's native side has no identifier";
 }
 }
 

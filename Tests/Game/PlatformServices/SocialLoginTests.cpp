@@ -10,34 +10,20 @@
 #include "Platform/Services/SocialClientStandIn.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Time.h"
-#include "Tests/Support/GameFixture.h"
+#include "Tests/Game/PlatformServices/SocialTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using services::SocialClientStandIn;
 
 namespace
 {
-class SocialLoginTest : public kestrum::test::GameFixture
+class SocialLoginTest : public kestrum::test::SocialFixture
 {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
-        WaitTracker::Clear();
-        BackendSessionState::Reset();
-    }
-    void TearDown() override
-    {
-        SocialLogin::Reset();
-        SocialClientStandIn::Get().Reset();
-        WaitTracker::Clear();
-        GameFixture::TearDown();
-    }
     static corvane::String* Str(const char* text) { return corvane::String::New(text); }
     static bool Waiting(const char* name) { return WaitTracker::IsWaiting(Str(name)); }
     bool RunUntilIdle(int frames = 30)
@@ -205,15 +191,33 @@ TEST_F(SocialLoginTest, ProfileRepliesFillTheSessionsProfile)
         const char* pictureUrl;
         int32_t gender;
         int birthdayErrors;
+        const char* email;
+        int32_t birth[3];
     } rows[] = {
         {"short name and nested picture",
-         R"({"id":"user-1","short_name":"Ann","name":"Ann Lee","picture_url":"http://a/flat","picture":{"data":{"url":"http://a/nested"}},"gender":"female","birthday":"03/04/1990"})",
-         "Ann", "http://a/nested", 2, 0},
+         R"({"id":"user-1","short_name":"Ann","name":"Ann Lee","picture_url":"http://a/flat","picture":{"data":{"url":"http://a/nested"}},"gender":"female","birthday":"03/04/1990","email":"ann@example.test"})",
+         "Ann",
+         "http://a/nested",
+         2,
+         0,
+         "ann@example.test",
+         {1990, 3, 4}},
         {"name only, an empty nested picture",
-         R"({"id":"user-1","name":"Bo","picture_url":"http://a/flat","picture":{"data":{"url":""}}})", "Bo",
-         "http://a/flat", 0, 0},
+         R"({"id":"user-1","name":"Bo","picture_url":"http://a/flat","picture":{"data":{"url":""}}})",
+         "Bo",
+         "http://a/flat",
+         0,
+         0,
+         "",
+         {-1, -1, -1}},
         {"an unknown gender and a birthday that is no date",
-         R"({"id":"user-1","gender":"other","birthday":"not a date"})", "", "", 0, 1},
+         R"({"id":"user-1","gender":"other","birthday":"not a date"})",
+         "",
+         "",
+         0,
+         1,
+         "",
+         {-1, -1, -1}},
     };
     for (const auto& row : rows)
     {
@@ -226,6 +230,10 @@ TEST_F(SocialLoginTest, ProfileRepliesFillTheSessionsProfile)
         EXPECT_EQ(own->PictureUrl != nullptr ? own->PictureUrl->ToUtf8() : "<null>", row.pictureUrl);
         EXPECT_EQ(BackendSessionState::ProfileCategory, row.gender);
         EXPECT_EQ(ErrorsContaining(SocialLogin::kBirthdayError) - errorsBefore, row.birthdayErrors);
+        EXPECT_EQ(BackendSessionState::EmailText->ToUtf8(), row.email);
+        EXPECT_EQ((std::vector<int32_t>{BackendSessionState::BirthYear, BackendSessionState::BirthMonth,
+                                        BackendSessionState::BirthDay}),
+                  (std::vector<int32_t>{row.birth[0], row.birth[1], row.birth[2]}));
     }
 }
 

@@ -1,6 +1,7 @@
 // The shop's purchases against the fake store: real-money packs and boosts through the purchase
 // flow, the shop-currency offers and time warps through the wallet, and the shortfall's pack.
 
+#include "Game/Backend/BackendSessionState.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -19,6 +20,8 @@
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/ItemDefinition.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Services/AttributionTrackerStandIns.h"
+#include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "Tests/Game/Shop/ShopTestSupport.h"
 #include "Tests/Support/FakeStore.h"
 
@@ -140,6 +143,43 @@ TEST_F(ShopPurchaseTest, ABoughtPackIsCreditedOnceMarksTheBuyerAndCountsKindsZer
         m_Store->Pump();
         EXPECT_EQ(Balance(c.kind), before + 150) << "once";
     }
+}
+
+TEST_F(ShopPurchaseTest, TheAnalyticsHearOfABoughtPackWithItsPriceAndOfADeclinedOneWithItsReason)
+{
+    auto& analytics = services::ProductAnalyticsStandIn::Get();
+    auto& tracker = services::MeasurementTrackerStandIn::Get();
+    analytics.Reset();
+    tracker.Reset();
+    analytics.Initialise("key-1");
+    BackendSessionState::AdvertisingTrackingEnabled = true;
+
+    Pack("gems.small", 0, 150, 0)->ToOffer()->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
+    m_Store->Pump();
+    m_Store->Script({Outcome::Decline});
+    Pack("gems.mist", 4, 150, 0)->ToOffer()->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
+    m_Store->Pump();
+
+    ASSERT_EQ(tracker.Events().size(), 1u) << "only the bought pack";
+    EXPECT_EQ(tracker.Events()[0].currency, "EUR");
+    EXPECT_DOUBLE_EQ(tracker.Events()[0].revenue, 2.99);
+    EXPECT_EQ(tracker.Events()[0].items[0].name, "gems.small");
+    std::vector<std::string> events;
+    for (const auto& [name, properties] : analytics.Events())
+        events.push_back(name + " " + properties);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], R"(purchase {"product_id":"gems.small","status":"success"})");
+    // The reachability is this host's.
+    EXPECT_EQ(events[1].rfind(R"(purchase {"product_id":"gems.mist","status":"failure","reason":"PaymentDeclined",)"
+                              R"("reachability":")",
+                              0),
+              0u)
+        << events[1];
+
+    BackendSessionState::AdvertisingTrackingEnabled = false;
+    analytics.Reset();
+    tracker.Reset();
+    services::RichEventTrackerStandIn::Get().Reset();
 }
 
 TEST_F(ShopPurchaseTest, AFailedOrCancelledPurchaseCreditsNothingAndTheFlowIsFreeAgain)
