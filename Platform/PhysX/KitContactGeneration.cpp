@@ -1,6 +1,7 @@
 #include "Platform/PhysX/KitContactGeneration.h"
 
 #include "Platform/PhysX/KitClosestPoints.h"
+#include "Platform/PhysX/KitMeshContacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,6 +301,11 @@ bool BoxBox(const Transform& pose0, const Vec3& h0, const Transform& pose1, cons
     return manifold.pointCount > 0;
 }
 
+bool IsMesh(GeometryType type)
+{
+    return type == GeometryType::eTRIANGLEMESH || type == GeometryType::eCONVEXMESH;
+}
+
 int Order(GeometryType type)
 {
     switch (type)
@@ -358,6 +364,16 @@ bool GenerateContacts(const GeometryHolder& geometry0, const Transform& pose0, c
                       const Transform& pose1, float margin, Manifold& manifold)
 {
     manifold.pointCount = 0;
+    if (IsMesh(geometry0.getType()))
+        return !IsMesh(geometry1.getType()) &&
+               GenerateMeshContacts(geometry0, pose0, geometry1, pose1, margin, manifold);
+    if (IsMesh(geometry1.getType()))
+    {
+        if (!GenerateMeshContacts(geometry1, pose1, geometry0, pose0, margin, manifold))
+            return false;
+        manifold.normal = -manifold.normal;
+        return true;
+    }
     const int order0 = Order(geometry0.getType()), order1 = Order(geometry1.getType());
     if (order0 < 0 || order1 < 0)
         return false;

@@ -225,4 +225,25 @@ TEST_F(MeshColliderTest, TurningTheBodyNonKinematicDropsTheConcaveShapeAndLogsWh
     ASSERT_NE(collider.GetShape(), nullptr);
     EXPECT_EQ(collider.GetShape()->getGeometryType(), kit3d::GeometryType::eTRIANGLEMESH);
 }
+
+TEST_F(MeshColliderTest, ABoxFallingOntoAConcaveMeshFloorComesToRestOnIt)
+{
+    Produced<Mesh> floorMesh;
+    const Vector3f corners[] = {Vector3f(-5, 0, -5), Vector3f(5, 0, -5), Vector3f(5, 0, 5), Vector3f(-5, 0, 5)};
+    floorMesh->SetVertices(corners, 4);
+    const uint16_t indices[] = {0, 2, 1, 0, 3, 2};
+    ASSERT_TRUE(floorMesh->SetIndices(indices, 6, 0, kPrimitiveTriangles, true, false));
+    Kestrum::GameObject& floor = MakeRoot("Floor", Vector3f(0, 0, 0));
+    MeshCollider& floorCollider = Add<MeshCollider>(floor);
+    floorCollider.SetSharedMesh(floorMesh->GetInstanceID());
+    ASSERT_NE(floorCollider.GetShape(), nullptr);
+
+    Kestrum::GameObject& crate = MakeRoot("Crate", Vector3f(0, 1.5f, 0));
+    AddBox(crate);
+    Rigidbody& body = Add<Rigidbody>(crate);
+    for (int step = 0; step < 150; ++step)
+        m_Manager->FixedUpdate();
+    EXPECT_NEAR(body.GetPosition().y, 0.5f, 0.05f);
+    EXPECT_LT(Magnitude(body.GetVelocity()), 0.1f);
+}
 }
