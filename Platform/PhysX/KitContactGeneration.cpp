@@ -26,37 +26,6 @@ bool SphereSphere(const Vec3& c0, float r0, const Vec3& c1, float r1, float marg
     return true;
 }
 
-// A point against a box: the box-to-point normal and the signed distance (negative inside).
-void PointBox(const Vec3& point, const Transform& boxPose, const Vec3& h, Vec3& normal, float& distance)
-{
-    const Vec3 local = boxPose.transformInv(point);
-    const Vec3 closest = ClosestPointOnBox(local, h);
-    const Vec3 offset = local - closest;
-    const float outside = offset.magnitude();
-    if (outside > kTiny)
-    {
-        normal = boxPose.rotate(offset / outside);
-        distance = outside;
-        return;
-    }
-    // Inside: out through the nearest face.
-    int axis = 0;
-    float depth = kMaxFloat;
-    for (int i = 0; i < 3; ++i)
-    {
-        const float faceDepth = h[i] - std::fabs(local[i]);
-        if (faceDepth < depth)
-        {
-            depth = faceDepth;
-            axis = i;
-        }
-    }
-    Vec3 localNormal;
-    localNormal[axis] = local[axis] >= 0.0f ? 1.0f : -1.0f;
-    normal = boxPose.rotate(localNormal);
-    distance = -depth;
-}
-
 // A segment swept by a radius against a box (a sphere is a segment of one point): contacts at
 // both ends and where the segment comes closest. The normal points from the box to the segment.
 bool SweptSegmentBox(const Vec3& p0, const Vec3& p1, float radius, const Transform& boxPose, const Vec3& h,

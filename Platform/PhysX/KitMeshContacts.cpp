@@ -114,8 +114,7 @@ void BoxCornersAgainstFace(const Vec3 (&corners)[8], float depthLimit, const Vec
         if (height > margin || height < -depthLimit)
             continue;
         const Vec3 foot = corner - normal * height;
-        if (ClosestPointOnTriangle(foot, a, b, c) != foot &&
-            (ClosestPointOnTriangle(foot, a, b, c) - foot).magnitudeSquared() > 1e-10f)
+        if ((ClosestPointOnTriangle(foot, a, b, c) - foot).magnitudeSquared() > 1e-10f)
             continue;
         candidates.push_back({corner - normal * (height * 0.5f), normal, height});
     }
@@ -187,26 +186,11 @@ bool GenerateMeshContacts(const GeometryHolder& mesh, const Transform& meshPose,
         const Vec3& h = other.box().halfExtents;
         for (const Vec3& vertex : world.vertices)
         {
-            const Vec3 local = otherPose.transformInv(vertex);
-            const Vec3 closest = ClosestPointOnBox(local, h);
-            const float outside = (local - closest).magnitude();
-            if (outside > margin)
-                continue;
-            int axis = 0;
-            float depth = kMaxFloat;
-            for (int i = 0; i < 3; ++i)
-            {
-                const float faceDepth = h[i] - std::fabs(local[i]);
-                if (faceDepth < depth)
-                {
-                    depth = faceDepth;
-                    axis = i;
-                }
-            }
-            Vec3 localNormal;
-            localNormal[axis] = local[axis] >= 0.0f ? 1.0f : -1.0f;
-            const float separation = outside > kMeshContactTiny ? outside : -depth;
-            candidates.push_back({vertex, -otherPose.rotate(localNormal), separation});
+            Vec3 boxNormal;
+            float distance;
+            PointBox(vertex, otherPose, h, boxNormal, distance);
+            if (distance <= margin)
+                candidates.push_back({vertex, -boxNormal, distance});
         }
     }
     return FillMeshManifold(candidates, manifold);
