@@ -135,8 +135,17 @@ bool FillMeshManifold(std::vector<MeshContactCandidate>& candidates, Manifold& m
               [](const MeshContactCandidate& x, const MeshContactCandidate& y) { return x.separation < y.separation; });
     manifold.normal = candidates.front().normal;
     for (const MeshContactCandidate& candidate : candidates)
-        if (candidate.normal.dot(manifold.normal) > kSameNormal)
+    {
+        if (candidate.normal.dot(manifold.normal) <= kSameNormal)
+            continue;
+        // Faces sharing an edge or a corner find the same point once each: keep it once.
+        const bool known =
+            std::any_of(manifold.points, manifold.points + manifold.pointCount, [&](const ManifoldPoint& point) {
+                return (point.position - candidate.position).magnitudeSquared() < 1e-8f;
+            });
+        if (!known)
             manifold.add(candidate.position, candidate.separation);
+    }
     return manifold.pointCount > 0;
 }
 }

@@ -73,6 +73,8 @@ TEST_F(KitMeshContactTest, PrimitivesRestOnAMeshFloorAndAHullOnABoxWithTheNormal
         {"the floor under the box, the other way round", &unitBox, Transform(Vec3(1, 0.49f, 1)), &floor, atOrigin, 4,
          Vec3(0, -1, 0), -0.01f},
         {"a ball on the mesh floor", &floor, atOrigin, &ball, Transform(Vec3(2, 0.48f, 0)), 1, Vec3(0, 1, 0), -0.02f},
+        {"a ball over the edge two triangles share touches once", &floor, atOrigin, &ball, Transform(Vec3(0, 0.48f, 0)),
+         1, Vec3(0, 1, 0), -0.02f},
         {"a lying capsule touches at both ends", &floor, atOrigin, &pill, Transform(Vec3(0, 0.24f, 0)), 2,
          Vec3(0, 1, 0), -0.01f},
         {"a hull on a box floor", &hull, Transform(Vec3(0, 0.49f, 0)), &boxFloor, Transform(Vec3(0, -0.5f, 0)), 4,
