@@ -108,5 +108,19 @@ TEST_F(KitMeshContactTest, ShapesAwayFromTheMeshOrOtherMeshesGiveNoContacts)
     EXPECT_FALSE(GenerateContacts(floor, atOrigin, hull, Transform(Vec3(0, 0.49f, 0)), 0.02f, manifold))
         << "mesh against mesh is not generated";
 }
+
+// A body of one convex shape weighs as the hull's volume tells: a unit cube spreads its mass as a
+// box does.
+TEST_F(KitMeshContactTest, ABodyOfAHullTakesItsInertiaFromTheHull)
+{
+    MeshContactShapes shapes;
+    RigidDynamic* body = AddDynamic(shapes.cubeGeometry, Transform(Vec3(0, 5, 0)), 6.0f);
+    const Vec3 inertia = body->getMassSpaceInertiaTensor();
+    EXPECT_NEAR(inertia.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(inertia.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(inertia.z, 1.0f, 1e-4f);
+    body->release();
+    m_Actors.clear();
+}
 }
 }
