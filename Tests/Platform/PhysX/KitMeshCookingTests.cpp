@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -33,7 +34,8 @@ public:
     {
         const uint32_t left = static_cast<uint32_t>(m_Bytes.size()) - m_Read;
         count = std::min(count, left);
-        std::memcpy(destination, m_Bytes.data() + m_Read, count);
+        if (count > 0)
+            std::memcpy(destination, m_Bytes.data() + m_Read, count);
         m_Read += count;
         return count;
     }
