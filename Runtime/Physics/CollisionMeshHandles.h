@@ -10,12 +10,17 @@ inline CollisionMesh* ToCollisionMesh(kit3d::Base* mesh)
     return reinterpret_cast<CollisionMesh*>(mesh);
 }
 
+inline kit3d::Base* ToKitMesh(CollisionMesh* mesh)
+{
+    return reinterpret_cast<kit3d::Base*>(mesh);
+}
+
 inline kit3d::ConvexMesh* ToKitConvexMesh(CollisionMesh* mesh)
 {
-    return static_cast<kit3d::ConvexMesh*>(reinterpret_cast<kit3d::Base*>(mesh));
+    return static_cast<kit3d::ConvexMesh*>(ToKitMesh(mesh));
 }
 
 inline kit3d::TriangleMesh* ToKitTriangleMesh(CollisionMesh* mesh)
 {
-    return static_cast<kit3d::TriangleMesh*>(reinterpret_cast<kit3d::Base*>(mesh));
+    return static_cast<kit3d::TriangleMesh*>(ToKitMesh(mesh));
 }

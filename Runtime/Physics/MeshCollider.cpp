@@ -118,13 +118,12 @@ MeshCollider::KitMeshChoice MeshCollider::GetKitMesh()
             return choice;
         }
         const CollisionMeshKind kind = m_Convex ? CollisionMeshKind::kConvexMesh : CollisionMeshKind::kTriangleMesh;
-        choice.mesh = reinterpret_cast<kit3d::Base*>(
-            physics->CreateCollisionMesh(*mesh, kind, scale, static_cast<int32_t>(scaleBits)));
+        choice.mesh = ToKitMesh(physics->CreateCollisionMesh(*mesh, kind, scale, static_cast<int32_t>(scaleBits)));
         choice.isPrivate = true;
         return choice;
     }
     CollisionMesh* shared = m_Convex ? mesh->GetConvexCollisionMesh() : mesh->GetTriangleCollisionMesh();
-    choice.mesh = reinterpret_cast<kit3d::Base*>(shared);
+    choice.mesh = ToKitMesh(shared);
     choice.scale = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
     return choice;
 }
