@@ -1,11 +1,14 @@
 #include "Platform/PhysX/KitClosestPoints.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit3d
 {
 namespace
 {
+constexpr float kPointBoxTiny = 1e-9f;
+
 float Clamp01(float value)
 {
     return std::min(std::max(value, 0.0f), 1.0f);
@@ -121,5 +124,35 @@ void CapsuleSegment(const Transform& pose, float halfHeight, Vec3& p0, Vec3& p1)
     const Vec3 axis = pose.q.getBasisVector0() * halfHeight;
     p0 = pose.p - axis;
     p1 = pose.p + axis;
+}
+
+void PointBox(const Vec3& point, const Transform& boxPose, const Vec3& h, Vec3& normal, float& distance)
+{
+    const Vec3 local = boxPose.transformInv(point);
+    const Vec3 closest = ClosestPointOnBox(local, h);
+    const Vec3 offset = local - closest;
+    const float outside = offset.magnitude();
+    if (outside > kPointBoxTiny)
+    {
+        normal = boxPose.rotate(offset / outside);
+        distance = outside;
+        return;
+    }
+    // Inside: out through the nearest face.
+    int axis = 0;
+    float depth = kMaxFloat;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float faceDepth = h[i] - std::fabs(local[i]);
+        if (faceDepth < depth)
+        {
+            depth = faceDepth;
+            axis = i;
+        }
+    }
+    Vec3 localNormal;
+    localNormal[axis] = local[axis] >= 0.0f ? 1.0f : -1.0f;
+    normal = boxPose.rotate(localNormal);
+    distance = -depth;
 }
 }

@@ -18,6 +18,10 @@ Vec3 ClosestPointOnBox(const Vec3& p, const Vec3& h);
 // the squared distance there. The distance along a segment is convex, so a narrowing search finds it.
 float ClosestSegmentBoxParameter(const Vec3& a, const Vec3& b, const Vec3& h, float& distanceSquared);
 
+// A point against a box at its pose: the box-to-point normal and the signed distance (negative
+// inside, out through the nearest face).
+void PointBox(const Vec3& point, const Transform& boxPose, const Vec3& h, Vec3& normal, float& distance);
+
 // The capsule's segment ends in world space.
 void CapsuleSegment(const Transform& pose, float halfHeight, Vec3& p0, Vec3& p1);
 }

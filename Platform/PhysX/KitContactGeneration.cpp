@@ -1,6 +1,7 @@
 #include "Platform/PhysX/KitContactGeneration.h"
 
 #include "Platform/PhysX/KitClosestPoints.h"
+#include "Platform/PhysX/KitMeshContacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,37 +24,6 @@ bool SphereSphere(const Vec3& c0, float r0, const Vec3& c1, float r1, float marg
     manifold.normal = distance > kTiny ? d / distance : Vec3(0.0f, 1.0f, 0.0f);
     manifold.add(c0 + manifold.normal * (r0 + separation * 0.5f), separation);
     return true;
-}
-
-// A point against a box: the box-to-point normal and the signed distance (negative inside).
-void PointBox(const Vec3& point, const Transform& boxPose, const Vec3& h, Vec3& normal, float& distance)
-{
-    const Vec3 local = boxPose.transformInv(point);
-    const Vec3 closest = ClosestPointOnBox(local, h);
-    const Vec3 offset = local - closest;
-    const float outside = offset.magnitude();
-    if (outside > kTiny)
-    {
-        normal = boxPose.rotate(offset / outside);
-        distance = outside;
-        return;
-    }
-    // Inside: out through the nearest face.
-    int axis = 0;
-    float depth = kMaxFloat;
-    for (int i = 0; i < 3; ++i)
-    {
-        const float faceDepth = h[i] - std::fabs(local[i]);
-        if (faceDepth < depth)
-        {
-            depth = faceDepth;
-            axis = i;
-        }
-    }
-    Vec3 localNormal;
-    localNormal[axis] = local[axis] >= 0.0f ? 1.0f : -1.0f;
-    normal = boxPose.rotate(localNormal);
-    distance = -depth;
 }
 
 // A segment swept by a radius against a box (a sphere is a segment of one point): contacts at
@@ -300,6 +270,11 @@ bool BoxBox(const Transform& pose0, const Vec3& h0, const Transform& pose1, cons
     return manifold.pointCount > 0;
 }
 
+bool IsMesh(GeometryType type)
+{
+    return type == GeometryType::eTRIANGLEMESH || type == GeometryType::eCONVEXMESH;
+}
+
 int Order(GeometryType type)
 {
     switch (type)
@@ -358,6 +333,16 @@ bool GenerateContacts(const GeometryHolder& geometry0, const Transform& pose0, c
                       const Transform& pose1, float margin, Manifold& manifold)
 {
     manifold.pointCount = 0;
+    if (IsMesh(geometry0.getType()))
+        return !IsMesh(geometry1.getType()) &&
+               GenerateMeshContacts(geometry0, pose0, geometry1, pose1, margin, manifold);
+    if (IsMesh(geometry1.getType()))
+    {
+        if (!GenerateMeshContacts(geometry1, pose1, geometry0, pose0, margin, manifold))
+            return false;
+        manifold.normal = -manifold.normal;
+        return true;
+    }
     const int order0 = Order(geometry0.getType()), order1 = Order(geometry1.getType());
     if (order0 < 0 || order1 < 0)
         return false;

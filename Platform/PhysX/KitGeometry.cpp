@@ -9,6 +9,8 @@ bool IsGeometryValid(const Geometry& geometry)
     case GeometryType::eSPHERE: return static_cast<const SphereGeometry&>(geometry).isValid();
     case GeometryType::eCAPSULE: return static_cast<const CapsuleGeometry&>(geometry).isValid();
     case GeometryType::eBOX: return static_cast<const BoxGeometry&>(geometry).isValid();
+    case GeometryType::eCONVEXMESH: return static_cast<const ConvexMeshGeometry&>(geometry).isValid();
+    case GeometryType::eTRIANGLEMESH: return static_cast<const TriangleMeshGeometry&>(geometry).isValid();
     default: return false;
     }
 }
@@ -22,6 +24,8 @@ bool GeometryHolder::storeAny(const Geometry& geometry)
     case GeometryType::eSPHERE: m_Sphere = static_cast<const SphereGeometry&>(geometry); return true;
     case GeometryType::eCAPSULE: m_Capsule = static_cast<const CapsuleGeometry&>(geometry); return true;
     case GeometryType::eBOX: m_Box = static_cast<const BoxGeometry&>(geometry); return true;
+    case GeometryType::eCONVEXMESH: m_ConvexMesh = static_cast<const ConvexMeshGeometry&>(geometry); return true;
+    case GeometryType::eTRIANGLEMESH: m_TriangleMesh = static_cast<const TriangleMeshGeometry&>(geometry); return true;
     default: return false;
     }
 }

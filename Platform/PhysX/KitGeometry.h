@@ -55,6 +55,35 @@ struct BoxGeometry : Geometry
     Vec3 halfExtents;
 };
 
+class ConvexMesh;
+class TriangleMesh;
+
+// A mesh's scale in the shape's frame: per-axis scale along the rotated axes.
+struct MeshScale
+{
+    Vec3 scale = Vec3(1.0f, 1.0f, 1.0f);
+    Quat rotation;
+    bool isValid() const { return scale.isFinite() && scale.x != 0.0f && scale.y != 0.0f && scale.z != 0.0f; }
+};
+
+// Shapes of cooked meshes; the shape does not own the mesh, which its host keeps alive.
+struct ConvexMeshGeometry : Geometry
+{
+    constexpr ConvexMeshGeometry() : Geometry(GeometryType::eCONVEXMESH) {}
+    bool isValid() const { return convexMesh != nullptr && scale.isValid(); }
+    MeshScale scale;
+    ConvexMesh* convexMesh = nullptr;
+};
+
+struct TriangleMeshGeometry : Geometry
+{
+    constexpr TriangleMeshGeometry() : Geometry(GeometryType::eTRIANGLEMESH) {}
+    bool isValid() const { return triangleMesh != nullptr && scale.isValid(); }
+    MeshScale scale;
+    uint8_t meshFlags = 0;
+    TriangleMesh* triangleMesh = nullptr;
+};
+
 // Any one of the geometries a shape can hold.
 class GeometryHolder
 {
@@ -67,6 +96,8 @@ public:
     const SphereGeometry& sphere() const { return m_Sphere; }
     const CapsuleGeometry& capsule() const { return m_Capsule; }
     const BoxGeometry& box() const { return m_Box; }
+    const ConvexMeshGeometry& convexMesh() const { return m_ConvexMesh; }
+    const TriangleMeshGeometry& triangleMesh() const { return m_TriangleMesh; }
     // False for a geometry kind the kit cannot hold or a record with bad values.
     bool storeAny(const Geometry& geometry);
 
@@ -77,6 +108,8 @@ private:
         SphereGeometry m_Sphere;
         CapsuleGeometry m_Capsule;
         BoxGeometry m_Box;
+        ConvexMeshGeometry m_ConvexMesh;
+        TriangleMeshGeometry m_TriangleMesh;
     };
 };
 

@@ -1,6 +1,7 @@
 #include "Platform/PhysX/KitGeometryQuery.h"
 
 #include "Platform/PhysX/KitClosestPoints.h"
+#include "Platform/PhysX/KitMeshQuery.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,12 +15,22 @@ struct LocalHit
 {
     float distance;
     Vec3 normal;
+    // Meshes only: the cooked triangle and the barycentric coordinates within it.
+    uint32_t faceIndex = 0xFFFFFFFFu;
+    float u = 0.0f, v = 0.0f;
 };
+
+bool FromMeshHit(bool found, const MeshRayHit& meshHit, LocalHit& hit)
+{
+    if (found)
+        hit = LocalHit{meshHit.distance, meshHit.normal, meshHit.faceIndex, meshHit.u, meshHit.v};
+    return found;
+}
 
 // A ray that starts inside a solid: distance 0, the normal against the ray.
 LocalHit StartInside(const Vec3& direction)
 {
-    return LocalHit{0.0f, -direction};
+    return LocalHit{0.0f, -direction, 0xFFFFFFFFu, 0.0f, 0.0f};
 }
 
 bool RaySphere(const Vec3& origin, const Vec3& direction, const Vec3& centre, float radius, float maxDistance,
@@ -150,6 +161,20 @@ bool RaycastLocal(const Vec3& origin, const Vec3& direction, const Geometry& geo
         const CapsuleGeometry& capsule = static_cast<const CapsuleGeometry&>(geometry);
         return RayCapsule(origin, direction, capsule.radius, capsule.halfHeight, maxDistance, hit);
     }
+    case GeometryType::eTRIANGLEMESH:
+    {
+        MeshRayHit meshHit;
+        const bool found = RaycastTriangleMesh(static_cast<const TriangleMeshGeometry&>(geometry), origin, direction,
+                                               maxDistance, meshHit);
+        return FromMeshHit(found, meshHit, hit);
+    }
+    case GeometryType::eCONVEXMESH:
+    {
+        MeshRayHit meshHit;
+        const bool found = RaycastConvexMesh(static_cast<const ConvexMeshGeometry&>(geometry), origin, direction,
+                                             maxDistance, meshHit);
+        return FromMeshHit(found, meshHit, hit);
+    }
     default: return false;
     }
 }
@@ -225,7 +250,10 @@ uint32_t GeometryQuery::raycast(const Vec3& origin, const Vec3& unitDirection, c
     hit.distance = local.distance;
     hit.position = origin + unitDirection * local.distance;
     hit.normal = pose.rotate(local.normal);
-    hit.flags = static_cast<uint16_t>(hitFlags & (ePOSITION | eNORMAL | eDISTANCE));
+    hit.faceIndex = local.faceIndex;
+    hit.u = local.u;
+    hit.v = local.v;
+    hit.flags = static_cast<uint16_t>(hitFlags & (ePOSITION | eNORMAL | eDISTANCE | eUV));
     return 1;
 }
 
@@ -285,6 +313,12 @@ Bounds3 GeometryQuery::getWorldBounds(const Geometry& geometry, const Transform&
         extents = pose.q.getBasisVector0().abs() * h.x + pose.q.getBasisVector1().abs() * h.y +
                   pose.q.getBasisVector2().abs() * h.z;
         break;
+    }
+    case GeometryType::eTRIANGLEMESH:
+    case GeometryType::eCONVEXMESH:
+    {
+        const Bounds3 bounds = MeshWorldBounds(geometry, pose);
+        return Bounds3::CentreExtents(bounds.getCenter(), bounds.getExtents() * inflation);
     }
     default: return Bounds3::CentreExtents(pose.p, Vec3::Zero());
     }

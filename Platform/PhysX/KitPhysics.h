@@ -9,8 +9,16 @@
 // around it (extensions, cooking, vehicles).
 namespace kit3d
 {
+class ConvexMesh;
+class HeightField;
+class InputStream;
 class Material;
+class OutputStream;
 class RigidDynamic;
+class TriangleMesh;
+struct ConvexMeshDesc;
+struct HeightFieldDesc;
+struct TriangleMeshDesc;
 class RigidStatic;
 class Scene;
 struct SceneDesc;
@@ -37,6 +45,10 @@ public:
     RigidStatic* createRigidStatic(const Transform& pose);
     RigidDynamic* createRigidDynamic(const Transform& pose);
     Material* createMaterial(float staticFriction, float dynamicFriction, float restitution);
+    // Meshes from cooked streams (KitMeshes.h); the caller releases them.
+    ConvexMesh* createConvexMesh(InputStream& stream);
+    TriangleMesh* createTriangleMesh(InputStream& stream);
+    HeightField* createHeightField(const HeightFieldDesc& description);
     uint32_t getNbMaterials() const { return static_cast<uint32_t>(m_Materials.size()); }
     uint32_t getMaterials(Material** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
     uint32_t getNbScenes() const { return static_cast<uint32_t>(m_Scenes.size()); }
@@ -88,6 +100,9 @@ public:
     explicit Cooking(const CookingParams& params) : m_Params(params) {}
     const CookingParams& getParams() const { return m_Params; }
     void setParams(const CookingParams& params) { m_Params = params; }
+    // Cooks into the stream (KitMeshes.h); false, reported, when the description cannot be cooked.
+    bool cookConvexMesh(const ConvexMeshDesc& description, OutputStream& stream) const;
+    bool cookTriangleMesh(const TriangleMeshDesc& description, OutputStream& stream) const;
     void release();
 
 private:

@@ -1,8 +1,10 @@
 #include "Platform/PhysX/KitRigidBodyExt.h"
 
 #include "Platform/PhysX/KitActor.h"
+#include "Platform/PhysX/KitMeshes.h"
 #include "Platform/PhysX/KitShape.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace kit3d
@@ -16,6 +18,33 @@ struct MassProperties
     Mat33 inertia = Mat33::Diagonal(Vec3::Zero());
     Vec3 centre;
 };
+
+// A hull's volume (as tetrahedra from the origin to its faces) and the inertia of its bounding box:
+// close for the hulls meshes are usually cooked into, centred on their origin.
+bool ConvexMassProperties(const ConvexMeshGeometry& geometry, float& mass, Vec3& inertia)
+{
+    const ConvexMesh& hull = *geometry.convexMesh;
+    const Vec3& scale = geometry.scale.scale;
+    float volume = 0.0f;
+    Bounds3 bounds = Bounds3::Empty();
+    for (uint32_t f = 0; f < hull.getNbPolygons(); ++f)
+    {
+        const uint16_t* face = hull.getIndexBuffer() + 3 * f;
+        const Vec3 a = hull.getVertices()[face[0]].multiply(scale);
+        const Vec3 b = hull.getVertices()[face[1]].multiply(scale);
+        const Vec3 c = hull.getVertices()[face[2]].multiply(scale);
+        volume += a.dot(b.cross(c)) / 6.0f;
+        bounds.include(a);
+        bounds.include(b);
+        bounds.include(c);
+    }
+    mass = std::fabs(volume);
+    if (!(mass > 0.0f) || bounds.isEmpty())
+        return false;
+    const Vec3 h = bounds.getExtents();
+    inertia = Vec3(h.y * h.y + h.z * h.z, h.x * h.x + h.z * h.z, h.x * h.x + h.y * h.y) * (mass / 3.0f);
+    return true;
+}
 
 // Mass (at density 1) and principal inertia of a geometry in its own frame.
 bool LocalMassProperties(const GeometryHolder& geometry, float& mass, Vec3& inertia)
@@ -50,6 +79,7 @@ bool LocalMassProperties(const GeometryHolder& geometry, float& mass, Vec3& iner
         inertia = Vec3(axial, transverse, transverse);
         return true;
     }
+    case GeometryType::eCONVEXMESH: return ConvexMassProperties(geometry.convexMesh(), mass, inertia);
     default: return false;
     }
 }

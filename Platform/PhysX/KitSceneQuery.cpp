@@ -116,7 +116,6 @@ bool Scene::raycast(const Vec3& origin, const Vec3& unitDirection, float distanc
                 continue;
             hit.actor = const_cast<RigidActor*>(&actor);
             hit.shape = shape;
-            hit.faceIndex = 0xFFFFFFFFu;
             if (filterCallback != nullptr && (filterData.flags & ePOSTFILTER) != 0)
             {
                 type = filterCallback->postFilter(filterData.data, hit);

@@ -14,6 +14,15 @@ uint32_t NextShapeId()
     static std::atomic<uint32_t> s_NextId{1};
     return s_NextId.fetch_add(1, std::memory_order_relaxed);
 }
+
+template<class Kind>
+bool CopyIfOfKind(GeometryType held, const Kind& stored, Kind& geometry)
+{
+    if (held != Kind().getType())
+        return false;
+    geometry = stored;
+    return true;
+}
 }
 
 Shape::Shape(RigidActor& actor, const GeometryHolder& geometry, Material* material, uint8_t flags)
@@ -27,26 +36,27 @@ Shape::Shape(RigidActor& actor, const GeometryHolder& geometry, Material* materi
 
 bool Shape::getBoxGeometry(BoxGeometry& geometry) const
 {
-    if (getGeometryType() != GeometryType::eBOX)
-        return false;
-    geometry = m_Geometry.box();
-    return true;
+    return CopyIfOfKind(getGeometryType(), m_Geometry.box(), geometry);
 }
 
 bool Shape::getSphereGeometry(SphereGeometry& geometry) const
 {
-    if (getGeometryType() != GeometryType::eSPHERE)
-        return false;
-    geometry = m_Geometry.sphere();
-    return true;
+    return CopyIfOfKind(getGeometryType(), m_Geometry.sphere(), geometry);
 }
 
 bool Shape::getCapsuleGeometry(CapsuleGeometry& geometry) const
 {
-    if (getGeometryType() != GeometryType::eCAPSULE)
-        return false;
-    geometry = m_Geometry.capsule();
-    return true;
+    return CopyIfOfKind(getGeometryType(), m_Geometry.capsule(), geometry);
+}
+
+bool Shape::getConvexMeshGeometry(ConvexMeshGeometry& geometry) const
+{
+    return CopyIfOfKind(getGeometryType(), m_Geometry.convexMesh(), geometry);
+}
+
+bool Shape::getTriangleMeshGeometry(TriangleMeshGeometry& geometry) const
+{
+    return CopyIfOfKind(getGeometryType(), m_Geometry.triangleMesh(), geometry);
 }
 
 void Shape::setGeometry(const Geometry& geometry)

@@ -30,6 +30,8 @@ public:
     bool getBoxGeometry(BoxGeometry& geometry) const;
     bool getSphereGeometry(SphereGeometry& geometry) const;
     bool getCapsuleGeometry(CapsuleGeometry& geometry) const;
+    bool getConvexMeshGeometry(ConvexMeshGeometry& geometry) const;
+    bool getTriangleMeshGeometry(TriangleMeshGeometry& geometry) const;
     // Only a valid geometry of the shape's own kind is taken.
     void setGeometry(const Geometry& geometry);
 

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Particles/ParticleSystemState.h"
+#include "Runtime/Physics/IPhysics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,10 +62,12 @@ Vector3f InitialModule::GetGravity() const
 {
     if (gravityModifier == 0.0f)
         return Vector3f(0.0f, 0.0f, 0.0f);
-    // The physics module does not offer its gravity setting to other modules yet: the default
-    // gravity stands for it, and its absence is reported once.
+    // Without the physics module the default gravity stands for its setting, and its absence is
+    // reported once.
+    if (IPhysics* physics = GetPhysicsModule())
+        return physics->GetGravity() * gravityModifier;
     static bool s_ReportedMissingPhysics = false;
-    if (GetPhysicsModule() == nullptr && !s_ReportedMissingPhysics)
+    if (!s_ReportedMissingPhysics)
     {
         s_ReportedMissingPhysics = true;
         WarningString("The ParticleSystem uses a gravityModifier, but the Physics Module is stripped, so using a "

@@ -125,17 +125,3 @@ private:
 
 template<>
 inline constexpr bool kIsAbstractClass<Collider> = true;
-
-// A mesh collider. Collision meshes are not built, so it keeps its settings and owns no shape.
-class MeshCollider : public Collider
-{
-public:
-    typedef Collider Super;
-    static constexpr int32_t kClassID = 64;
-    static constexpr char kClassName[] = "MeshCollider";
-
-    MeshCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
-    int32_t GetDynamicClassID() const override { return kClassID; }
-    void Create(const Rigidbody*) override {}
-    void ScaleChanged() override {}
-};

@@ -10,6 +10,26 @@ namespace Kestrum
 class GameObject;
 }
 
+// One short segment of a batch (the particle system's world collision fills them).
+struct BatchSegment
+{
+    int32_t reserved0;
+    Vector3f start;
+    Vector3f end;
+    int32_t reserved1;
+};
+
+// The closest hit of one segment of a batch.
+struct BatchHit
+{
+    int32_t segmentIndex;
+    Vector3f point;
+    Vector3f normal;
+    int32_t colliderInstanceID;
+    // The rigidbody the collider is attached to, else the collider.
+    int32_t bodyInstanceID;
+};
+
 // The 3D ray queries other engine modules use (camera picking, visibility tests), found through
 // GetPhysXRaycast; null while physics is not running.
 class IRaycast
@@ -27,4 +47,10 @@ public:
                             dynamic_array<RaycastHit>& hits, float maxDistance) = 0;
     // The game object of the hit collider's rigidbody, else of the collider; null without one.
     virtual Kestrum::GameObject* GetHitGameObject(const RaycastHit& hit) const = 0;
+    // Tests each segment against at most maxColliders colliders near the batch (height fields kept
+    // first) and writes one record per segment that hits, into room for one per segment; answers
+    // the records written.
+    virtual int32_t BatchIntersect(const dynamic_array<BatchSegment>& segments, BatchHit* hits, uint32_t layerMask,
+                                   bool includeDynamic, int32_t maxColliders, QueryTriggerInteraction interaction,
+                                   bool acceptZeroDistance) = 0;
 };

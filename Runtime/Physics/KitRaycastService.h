@@ -11,4 +11,7 @@ public:
     void RaycastAll(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction,
                     dynamic_array<RaycastHit>& hits, float maxDistance) override;
     Kestrum::GameObject* GetHitGameObject(const RaycastHit& hit) const override;
+    int32_t BatchIntersect(const dynamic_array<BatchSegment>& segments, BatchHit* hits, uint32_t layerMask,
+                           bool includeDynamic, int32_t maxColliders, QueryTriggerInteraction interaction,
+                           bool acceptZeroDistance) override;
 };

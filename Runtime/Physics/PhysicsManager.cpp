@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 constexpr float kDefaultBounceThreshold = 2.0f;
 constexpr int32_t kDefaultSolverIterations = 6;
 constexpr int32_t kMinimumSolverIterations = 1;

@@ -12,6 +12,7 @@
 
 class Collider;
 class Rigidbody;
+struct MeshColliderMessage;
 struct MessageIdentifier;
 struct RigidbodyInterpolationEntry;
 
@@ -60,6 +61,11 @@ public:
     void ForgetColliderTriggerPairs(const Collider& collider);
     void ForgetRigidbodyTriggerPairs(const Rigidbody& body);
     void ClearTriggerPairs();
+    // A mesh collider's reason for having no shape, logged as an error at the start of the next
+    // fixed step (once however often it is deferred until then).
+    void DeferMeshColliderMessage(MeshColliderMessage& message);
+    // Logs the deferred messages, each with its collider's place and mesh, and forgets them.
+    void LogDeferredColliderMessages();
 
     // The hooks' work.
     void FixedUpdate();
@@ -79,6 +85,9 @@ public:
                  float maxDistance);
     const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction,
                                                 float maxDistance);
+
+    // The gravity of fresh settings.
+    static constexpr Vector3f kDefaultGravity = Vector3f(0.0f, -9.81f, 0.0f);
 
     // Settings.
     const Vector3f& GetGravity() const { return m_Gravity; }
@@ -123,6 +132,7 @@ private:
     bool m_RigidbodyRegistered = false;
     List<RigidbodyInterpolationEntry> m_InterpolatedBodies;
     List<Rigidbody> m_DepthLists[kDepthListCount];
+    List<MeshColliderMessage> m_DeferredColliderMessages;
     PhysicsQuery m_Query;
 
     dynamic_array<TriggerReport> m_TriggerReports{MemoryLabel::Physics};

@@ -43,10 +43,13 @@ bool StepScene(kit3d::Scene& scene, CompletionTask& completion, float dt)
 void PhysicsManager::FixedUpdate()
 {
     const TimeManager* time = GetTimeManagerIfAny();
-    kit3d::Scene* scene = GetPhysicsScene();
-    if (time == nullptr || scene == nullptr)
+    if (time == nullptr)
         return;
     const float dt = time->GetFixedTimestep();
+    LogDeferredColliderMessages();
+    kit3d::Scene* scene = GetPhysicsScene();
+    if (scene == nullptr)
+        return;
     for (auto& node : m_InterpolatedBodies)
     {
         RigidbodyInterpolationEntry& entry = *node.GetData();

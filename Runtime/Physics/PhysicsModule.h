@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Physics/IPhysics.h"
+
 namespace kit3d
 {
 class Cooking;
@@ -8,6 +10,37 @@ class Scene;
 }
 
 class PhysicsManager;
+struct ModuleCallbacks;
+
+// The engine's physics module: what other modules ask of 3D physics, over the physics classes and
+// the kit. It is made at engine start-up, before the kit starts, so every operation that needs the
+// kit answers null (or does nothing) while the kit is not there.
+class PhysicsModule : public IPhysics
+{
+public:
+    void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) override;
+    void GetRigidbodyState(Rigidbody& body, RigidbodyState& state) override;
+    Vector3f GetRigidbodyVelocity(Rigidbody& body) override;
+    Vector3f GetGravity() override;
+    void SetCapsuleHeight(Collider& capsuleCollider, float height) override;
+    ScriptingObjectPtr ConvertContactToScripting(const CollisionReport& report) override;
+    int32_t GetColliderMaterial(Collider& collider) override;
+    int32_t GetMeshColliderMesh(MeshCollider& collider) override;
+    CollisionMesh* CreateCollisionMesh(Mesh& mesh, CollisionMeshKind kind, const Matrix4x4f& transform,
+                                       int32_t transformFlags) override;
+    void BakeCollisionMesh(Mesh& mesh, bool convex, int32_t targetPlatform, dynamic_array<uint8_t>& bytes) override;
+    void ReleaseKitObject(kit3d::Base* object) override;
+    kit3d::HeightField* CreateHeightField(const kit3d::HeightFieldDesc& description) override;
+    void ReleaseTriangleMesh(CollisionMesh* mesh) override;
+    void ReleaseConvexMesh(CollisionMesh* mesh) override;
+    CollisionMesh* CreateMeshFromBakedData(bool convex, const void* data, size_t size) override;
+    void FreeBakedData(uint8_t* data) override;
+};
+
+// Engine start-up makes the module and registers it (GetPhysicsModule); clean-up frees it.
+void RegisterPhysicsModuleCallbacks(ModuleCallbacks& callbacks);
+void CreatePhysicsModule();
+void DestroyPhysicsModule();
 
 // The 3D physics kit's process-wide objects: foundation, physics object, cooking and the main
 // scene, made once at engine start-up and released at shutdown. Without them (the kit could not

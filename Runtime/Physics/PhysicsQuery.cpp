@@ -1,6 +1,7 @@
 #include "Runtime/Physics/PhysicsQuery.h"
 
 #include "Platform/PhysX/KitActor.h"
+#include "Platform/PhysX/KitMeshes.h"
 #include "Platform/PhysX/KitScene.h"
 #include "Platform/PhysX/KitShape.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
@@ -17,8 +18,9 @@ namespace
 {
 constexpr uint16_t kRayHitFlags = kit3d::ePOSITION | kit3d::eNORMAL | kit3d::eDISTANCE | kit3d::eUV;
 constexpr uint16_t kRayQueryFlags = kit3d::eSTATIC | kit3d::eDYNAMIC | kit3d::ePREFILTER | kit3d::ePOSTFILTER;
+}
 
-bool HitsTriggers(QueryTriggerInteraction interaction)
+bool QueryHitsTriggers(QueryTriggerInteraction interaction)
 {
     switch (interaction)
     {
@@ -33,6 +35,8 @@ bool HitsTriggers(QueryTriggerInteraction interaction)
     }
 }
 
+namespace
+{
 // Infinity goes to the kit as the largest float.
 float KitDistance(float maxDistance)
 {
@@ -88,8 +92,11 @@ RaycastHit ConvertRaycastHit(const kit3d::RaycastHit& hit)
     result.point = FromKit(hit.position);
     result.normal = FromKit(hit.normal);
     result.distance = hit.distance;
-    // Only mesh shapes have triangles; the kit holds none here, so every face is unnamed.
+    // A mesh collider's hit names the source triangle; other shapes name none.
     result.faceID = 0xFFFFFFFFu;
+    kit3d::TriangleMeshGeometry triangles;
+    if (hit.shape->getTriangleMeshGeometry(triangles) && hit.faceIndex < triangles.triangleMesh->getNbTriangles())
+        result.faceID = triangles.triangleMesh->getTrianglesRemap()[hit.faceIndex];
     result.barycentricCoordinate = Vector2f(0.0f, 0.0f);
     return result;
 }
@@ -119,7 +126,7 @@ bool PhysicsQuery::Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, 
     if (scene == nullptr)
         return false;
     QueryScope scope(m_Running);
-    CastFilter filter(kit3d::QueryHitType::eBLOCK, layerMask, HitsTriggers(interaction));
+    CastFilter filter(kit3d::QueryHitType::eBLOCK, layerMask, QueryHitsTriggers(interaction));
     kit3d::RaycastBuffer buffer;
     buffer.block.faceIndex = 0xFFFFFFFFu;
     buffer.block.distance = FLT_MAX;
@@ -140,7 +147,7 @@ const dynamic_array<RaycastHit>& PhysicsQuery::RaycastAll(const Ray& ray, uint32
     if (scene == nullptr)
         return m_Results;
     QueryScope scope(m_Running);
-    CastFilter filter(kit3d::QueryHitType::eTOUCH, layerMask, HitsTriggers(interaction));
+    CastFilter filter(kit3d::QueryHitType::eTOUCH, layerMask, QueryHitsTriggers(interaction));
     RaycastCallback callback(m_TouchBuffer.data(), kTouchBufferSize, m_Results);
     scene->raycast(ToKit(ray.origin), ToKit(ray.direction), KitDistance(maxDistance), callback, kRayHitFlags,
                    kit3d::QueryFilterData(kit3d::FilterData(), kRayQueryFlags), &filter);

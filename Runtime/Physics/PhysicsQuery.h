@@ -5,6 +5,10 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/Physics/RaycastHit.h"
 
+// Whether a query's trigger interaction lets trigger colliders count (kUseGlobal and any unknown
+// value: the settings).
+bool QueryHitsTriggers(QueryTriggerInteraction interaction);
+
 // Decides which kit shapes count for a query: trigger shapes only when asked, never shapes of
 // bodies that detect no collisions, only the layers of the mask; a hit at distance 0 (the ray
 // started inside) is dropped.

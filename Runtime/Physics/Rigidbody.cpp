@@ -12,8 +12,10 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -406,7 +408,18 @@ void Rigidbody::SetUseGravity(bool useGravity)
 
 bool Rigidbody::HasConcaveMeshCollider() const
 {
-    // Mesh colliders hold no shape in this build, so no shape on the actor is a concave mesh.
+    if (m_Actor == nullptr)
+        return false;
+    dynamic_array<kit3d::Shape*> shapes(MemoryLabel::TempAlloc);
+    GetShapes(*m_Actor, shapes);
+    for (const kit3d::Shape* shape : shapes)
+    {
+        const auto* collider = static_cast<const Collider*>(shape->userData);
+        if (collider != nullptr &&
+            ClassRegistry::IsDerivedFrom(collider->GetDynamicClassID(), MeshCollider::kClassID) &&
+            !static_cast<const MeshCollider*>(collider)->GetConvex())
+            return true;
+    }
     return false;
 }
 

@@ -32,6 +32,7 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -155,7 +156,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Rigidbody>({&Rigidbody::InitializeClass}),
     Built<PhysicsManager>({&InitializePhysics, nullptr, &CleanupPhysics}),
     Built<Collider>({&Collider::InitializeClass}),
-    Built<MeshCollider>(),
+    Built<MeshCollider>({&MeshCollider::InitializeClass}),
     Built<BoxCollider>(),
     Built<SphereCollider>(),
     Built<CapsuleCollider>(),

@@ -22,6 +22,12 @@ public:
                     dynamic_array<RaycastHit>& hits, float maxDistance) override;
     // hitGameObject when set, else the game object of the hit's collider.
     Kestrum::GameObject* GetHitGameObject(const RaycastHit& hit) const override;
+    // No scripted batches: nothing is hit.
+    int32_t BatchIntersect(const dynamic_array<BatchSegment>&, BatchHit*, uint32_t, bool, int32_t,
+                           QueryTriggerInteraction, bool) override
+    {
+        return 0;
+    }
 
     std::vector<RaycastHit> hits;
     Kestrum::GameObject* hitGameObject = nullptr;

@@ -1,8 +1,10 @@
-// The initial module's gravity: nothing for a modifier of 0, the default gravity with one warning
-// when no physics module is present, and particles of a stepping system falling by it.
+// The initial module's gravity: nothing for a modifier of 0, the physics settings' gravity, the
+// default gravity with one warning when no physics module is present, and particles of a stepping
+// system falling by it.
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Physics/IPhysics.h"
 #include "Tests/Runtime/Particles/IdleParticleSystems.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +29,9 @@ TEST_F(InitialModuleGravityTest, AModifierOfZeroAsksNothingAndLogsNothing)
 
 TEST_F(InitialModuleGravityTest, WithoutPhysicsTheDefaultGravityIsScaledAndTheWarningComesOncePerRun)
 {
-    if (GetPhysicsModule() != nullptr)
-        GTEST_SKIP() << "a physics module is present in this program";
+    // The engine's own module stands aside for this test.
+    IPhysics* const registered = GetPhysicsModule();
+    SetPhysicsModule(nullptr);
     LogRecorder log;
     InitialModule initial;
     initial.gravityModifier = 2.0f;
@@ -44,6 +47,17 @@ TEST_F(InitialModuleGravityTest, WithoutPhysicsTheDefaultGravityIsScaledAndTheWa
         EXPECT_NE(entry.mode & kLogModeWarning, 0);
     log.Clear();
     initial.GetGravity();
+    EXPECT_EQ(log.Count(kMissingPhysics), 0);
+    SetPhysicsModule(registered);
+}
+
+TEST_F(InitialModuleGravityTest, WithPhysicsTheSettingsGravityIsScaledAndNothingIsLogged)
+{
+    ASSERT_NE(GetPhysicsModule(), nullptr) << "engine start-up registers the physics module";
+    LogRecorder log;
+    InitialModule initial;
+    initial.gravityModifier = 2.0f;
+    EXPECT_EQ(initial.GetGravity(), GetPhysicsModule()->GetGravity() * 2.0f);
     EXPECT_EQ(log.Count(kMissingPhysics), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Tests/Runtime/Physics/PhysicsModuleDouble.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
@@ -19,7 +20,7 @@ using namespace kestrum::test;
 namespace
 {
 // Cooks numbered collision meshes (from 1) and records every call as a short text.
-class CookingPhysics : public IPhysics
+class CookingPhysics : public PhysicsModuleDouble
 {
 public:
     CollisionMesh* CreateMeshFromBakedData(bool, const void*, size_t) override { return nullptr; }
@@ -39,9 +40,6 @@ public:
     }
     void ReleaseTriangleMesh(CollisionMesh* mesh) override { calls.push_back("release triangle " + Number(mesh)); }
     void ReleaseConvexMesh(CollisionMesh* mesh) override { calls.push_back("release convex " + Number(mesh)); }
-    // Not used by these tests.
-    void SetCapsuleHeight(Collider&, float) override {}
-    Vector3f GetRigidbodyVelocity(Rigidbody&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
     static std::string Number(CollisionMesh* mesh) { return std::to_string(reinterpret_cast<uintptr_t>(mesh)); }
 
     Mesh* expectedMesh = nullptr;
@@ -59,13 +57,12 @@ protected:
         m_Produced = std::make_unique<Produced<Mesh>>();
         m_Mesh = m_Produced->object;
         m_Physics.expectedMesh = m_Mesh;
-        SetPhysicsModule(&m_Physics);
     }
-    void TearDown() override { SetPhysicsModule(nullptr); }
 
+    // Made first and gone last: the mesh gives its collision meshes back to it.
+    CookingPhysics m_Physics;
     std::unique_ptr<Produced<Mesh>> m_Produced;
     Mesh* m_Mesh = nullptr;
-    CookingPhysics m_Physics;
 };
 
 TEST_F(MeshCollisionCacheTest, LoadBakesWhatTheUsageFlagsAskForTriangleMeshFirst)

@@ -25,6 +25,11 @@ public:
     }
     void RaycastAll(const Ray&, uint32_t, QueryTriggerInteraction, dynamic_array<RaycastHit>&, float) override {}
     Kestrum::GameObject* GetHitGameObject(const RaycastHit&) const override { return nullptr; }
+    int32_t BatchIntersect(const dynamic_array<BatchSegment>&, BatchHit*, uint32_t, bool, int32_t,
+                           QueryTriggerInteraction, bool) override
+    {
+        return 0;
+    }
 
     std::vector<bool> hits;
     std::vector<Ray> rays;

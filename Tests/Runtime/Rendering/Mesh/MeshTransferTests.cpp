@@ -5,6 +5,7 @@
 #include "Runtime/Rendering/Mesh/CompressedMesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Serialization/TypeTrees/TypeTreeQueries.h"
+#include "Tests/Runtime/Physics/PhysicsModuleDouble.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
@@ -281,7 +282,7 @@ TEST_F(MeshTransferTest, TheDeviceColourOrderMarkOutlivesEveryTransfer)
 }
 
 // Records what the mesh asks of the physics module; collision meshes are numbered from 1.
-class RecordingPhysics : public IPhysics
+class RecordingPhysics : public PhysicsModuleDouble
 {
 public:
     CollisionMesh* CreateMeshFromBakedData(bool convex, const void* data, size_t size) override
@@ -298,9 +299,6 @@ public:
     }
     void ReleaseTriangleMesh(CollisionMesh* mesh) override { released.push_back({false, Number(mesh)}); }
     void ReleaseConvexMesh(CollisionMesh* mesh) override { released.push_back({true, Number(mesh)}); }
-    // Not used by these tests.
-    void SetCapsuleHeight(Collider&, float) override {}
-    Vector3f GetRigidbodyVelocity(Rigidbody&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
     static uintptr_t Number(CollisionMesh* mesh) { return reinterpret_cast<uintptr_t>(mesh); }
 
     std::vector<std::pair<bool, Bytes>> created;
@@ -330,42 +328,45 @@ TEST_F(MeshTransferTest, BakedCollisionMeshesGoToThePhysicsModule)
     const Bytes withBoth = WithBakedArrays(stream, {1, 2, 3}, {4, 5});
 
     // Without a physics module the arrays are read and dropped.
+    IPhysics* const registered = GetPhysicsModule();
+    SetPhysicsModule(nullptr);
     {
         Produced<Mesh> mesh;
         EXPECT_EQ(ReadStreamed<StreamedReader>(*mesh, withBoth), withBoth.size());
         EXPECT_EQ(mesh->GetConvexCollisionMesh(), nullptr);
     }
 
-    RecordingPhysics physics;
-    SetPhysicsModule(&physics);
     {
-        Produced<Mesh> mesh;
-        EXPECT_EQ(ReadStreamed<StreamedReader>(*mesh, withBoth), withBoth.size());
-        ASSERT_EQ(physics.created.size(), 2u);
-        EXPECT_EQ(physics.created[0], std::make_pair(true, Bytes{1, 2, 3}));
-        EXPECT_EQ(physics.created[1], std::make_pair(false, Bytes{4, 5}));
-        EXPECT_EQ(RecordingPhysics::Number(mesh->GetConvexCollisionMesh()), 1u);
-        EXPECT_EQ(RecordingPhysics::Number(mesh->GetTriangleCollisionMesh()), 2u);
+        RecordingPhysics physics;
+        {
+            Produced<Mesh> mesh;
+            EXPECT_EQ(ReadStreamed<StreamedReader>(*mesh, withBoth), withBoth.size());
+            ASSERT_EQ(physics.created.size(), 2u);
+            EXPECT_EQ(physics.created[0], std::make_pair(true, Bytes{1, 2, 3}));
+            EXPECT_EQ(physics.created[1], std::make_pair(false, Bytes{4, 5}));
+            EXPECT_EQ(RecordingPhysics::Number(mesh->GetConvexCollisionMesh()), 1u);
+            EXPECT_EQ(RecordingPhysics::Number(mesh->GetTriangleCollisionMesh()), 2u);
 
-        // Empty arrays keep what the mesh has.
-        ReadStreamed<StreamedReader>(*mesh, stream);
-        EXPECT_EQ(RecordingPhysics::Number(mesh->GetConvexCollisionMesh()), 1u);
-        EXPECT_TRUE(physics.released.empty());
+            // Empty arrays keep what the mesh has.
+            ReadStreamed<StreamedReader>(*mesh, stream);
+            EXPECT_EQ(RecordingPhysics::Number(mesh->GetConvexCollisionMesh()), 1u);
+            EXPECT_TRUE(physics.released.empty());
 
-        // A new convex mesh replaces the old one, which is given back.
-        ReadStreamed<StreamedReader>(*mesh, WithBakedArrays(stream, {9}, {}));
-        EXPECT_EQ(RecordingPhysics::Number(mesh->GetConvexCollisionMesh()), 3u);
-        ASSERT_EQ(physics.released.size(), 1u);
-        EXPECT_EQ(physics.released[0], std::make_pair(true, uintptr_t(1)));
+            // A new convex mesh replaces the old one, which is given back.
+            ReadStreamed<StreamedReader>(*mesh, WithBakedArrays(stream, {9}, {}));
+            EXPECT_EQ(RecordingPhysics::Number(mesh->GetConvexCollisionMesh()), 3u);
+            ASSERT_EQ(physics.released.size(), 1u);
+            EXPECT_EQ(physics.released[0], std::make_pair(true, uintptr_t(1)));
 
-        // The arrays are always written empty.
-        EXPECT_EQ(StreamedDataOf(*mesh), stream);
+            // The arrays are always written empty.
+            EXPECT_EQ(StreamedDataOf(*mesh), stream);
+        }
+        // A destroyed mesh gives back its triangle mesh, then its convex mesh.
+        ASSERT_EQ(physics.released.size(), 3u);
+        EXPECT_EQ(physics.released[1], std::make_pair(false, uintptr_t(2)));
+        EXPECT_EQ(physics.released[2], std::make_pair(true, uintptr_t(3)));
     }
-    // A destroyed mesh gives back its triangle mesh, then its convex mesh.
-    ASSERT_EQ(physics.released.size(), 3u);
-    EXPECT_EQ(physics.released[1], std::make_pair(false, uintptr_t(2)));
-    EXPECT_EQ(physics.released[2], std::make_pair(true, uintptr_t(3)));
-    SetPhysicsModule(nullptr);
+    SetPhysicsModule(registered);
 }
 
 // A sub-mesh as version 1 stored it.
