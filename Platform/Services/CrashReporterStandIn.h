@@ -42,6 +42,15 @@ public:
     // Back to the state before the start, with nothing recorded (tests, a new session of the host).
     void Reset();
 
+    // A named event with text attributes; ignored while the client is not initialised.
+    struct CustomEvent
+    {
+        std::string name;
+        std::map<std::string, std::string> attributes;
+    };
+    bool RecordCustomEvent(const CustomEvent& event);
+    std::vector<CustomEvent> CustomEvents() const;
+
 private:
     mutable std::mutex m_Mutex;
     bool m_Started = false;
@@ -49,5 +58,6 @@ private:
     std::map<std::string, std::string> m_CustomKeys;
     std::string m_UserId;
     std::vector<ExceptionReport> m_ExceptionReports;
+    std::vector<CustomEvent> m_CustomEvents;
 };
 }
