@@ -52,6 +52,9 @@ class KitRect : public FloatReceiver
     virtual bool AcceptsAnchors() { return true; }
     // The subclasses combine their own alpha with their parents'; the base keeps the last value.
     virtual float ComputeEffectiveAlpha(int32_t) { return effectiveAlpha; }
+    // A rect of no colour of its own keeps the value as the alpha it reports; widgets and panels
+    // take it as theirs.
+    void set_alpha(float value) override { effectiveAlpha = value; }
     // World corners; the base has no extent and answers its position four times.
     virtual corvane::Array<KestrumEngine::Vector3>* get_cornersWorld();
     virtual void MarkStale(bool includeChildren);
