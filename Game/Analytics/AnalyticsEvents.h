@@ -1,14 +1,32 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/DateTime.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
 
+#include <initializer_list>
+
+class StageRef;
 class WipeRecord;
 
-// The game's analytics events. No analytics service takes them yet: each kind of event says so
-// once in the log, and nothing else is sent.
+// When an event was last sent and how many sends of it were held back since.
+class ThrottleEntry : public corvane::Object
+{
+    CORVANE_CLASS(ThrottleEntry, corvane::Object)
+
+    System::DateTime lastSent = System::DateTime::get_MinValue();
+    int32_t suppressedCount = 0;
+};
+
+// The game's analytics events: happenings of the game turned into events with text parameters,
+// each sent through a per-name rate limit to the analytics dispatcher, and the product analytics'
+// user properties kept up to date from the player's state.
 class AnalyticsEvents : public corvane::Object
 {
     CORVANE_CLASS(AnalyticsEvents, corvane::Object)
+
+    using Parameters = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+    using ThrottleTable = System::Collections::Generic::Dictionary<corvane::String*, ThrottleEntry*>;
 
     // A tip was closed.
     static void TipClosed(corvane::String* tipId);
@@ -22,4 +40,66 @@ class AnalyticsEvents : public corvane::Object
     static void ProgressWiped(WipeRecord* record);
     static constexpr char kProgressWiped[] = "progressWiped";
     static inline bool progressWipedReported = false;
+
+    // Empties the rate limits and attaches the builders to their notifications (once); Disable
+    // detaches them.
+    static void Enable();
+    static void Disable();
+    static void Subscribe();
+    static void Unsubscribe();
+
+    // Sends unless an event of the name went out less than the interval (seconds) ago; a held
+    // back send is counted, and the count travels with the next send of the name. A clock that
+    // went back more than a second always sends.
+    static void Send(corvane::String* name, Parameters* parameters, double minimumInterval);
+    // log10 of the amount above 1, else 0.
+    static double SafeLog10(double amount);
+    // The device identifier's MD5 in Base64 with '-' and '_' for '+' and '/'.
+    static corvane::String* HashedDeviceId();
+    static corvane::String* HashedId(corvane::String* deviceId);
+
+    // The user properties of the ids, one bag, sent also when it is empty.
+    static void RefreshProperties(std::initializer_list<int32_t> ids);
+    static void RefreshProperty(int32_t id) { RefreshProperties({id}); }
+    static void RefreshAllProperties();
+
+    // The player's state every event carries: the stage, heroes, damage, tap, two balances and
+    // the first keyed count.
+    static void AddStandardParameters(Parameters* parameters);
+    static void AddStageParameters(Parameters* parameters, StageRef* stage);
+
+    // Builders. Each handler runs its builder guarded: a builder that fails (no running game, a
+    // missing model) loses its event, logged, and never breaks the notification that called it.
+    static void OnHighestStageReached();
+    static void HandleHighestStageReached();
+
+    static constexpr char kEnabledLine[] = "Analytics events: enabled";
+    static constexpr char kDisabledLine[] = "Analytics events: disabled";
+    static constexpr char kSuppressedBefore[] = "Analytics event ";
+    static constexpr char kSuppressedMiddle[] = " held back (";
+    static constexpr char kSuppressedAfter[] = " so far): sent at most once every ";
+    static constexpr char kBuilderFailed[] = "Building an analytics event";
+
+    static constexpr char kStageRecordEvent[] = "stage_record";
+    static constexpr char kSuppressedKey[] = "suppressed";
+    static constexpr char kStageGroupKey[] = "stage_group";
+    static constexpr char kStageNumberKey[] = "stage";
+    static constexpr char kHeroCountKey[] = "heroes";
+    static constexpr char kHeroDamageKey[] = "hero_damage_log";
+    static constexpr char kTapKey[] = "tap_log";
+    static constexpr char kCurrency1Key[] = "currency1";
+    static constexpr char kCurrency0Key[] = "currency0";
+    static constexpr char kCount0Key[] = "count0";
+    static constexpr char kDeviceKey[] = "device";
+    static constexpr char kKeyedValueKey[] = "keyed_value0";
+    static constexpr char kCurrency0PropertyKey[] = "currency0_balance";
+    static constexpr char kHighestStageKey[] = "highest_stage";
+    static constexpr char kCurrentStageKey[] = "current_stage";
+    static constexpr char kCount21Key[] = "count21";
+
+    static constexpr double kStageRecordInterval = 5.0;
+
+    static inline bool subscribed = false;
+    static inline ThrottleTable* throttle = nullptr;
+    static inline int32_t lastReportedHighestStage = 0;
 };
