@@ -11,6 +11,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Services/GameLog.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Convert.h"
@@ -134,6 +135,11 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
         case 7:
             set(kCurrentStageKey, EventNumber(Game::get_Progress()->get_StageProgress()->GetCurrent()->get_Number()));
             break;
+        case 12:
+            set(kActiveEntriesPropertyKey,
+                EventNumber(corvane::Required(Game::get_Progress()->get_LevelledEntries()).TakenCount()));
+            break;
+        case 13: set(kSlotLimitKey, EventNumber(Game::get_Progress()->get_LevelledEntries()->get_Slots())); break;
         case 11: set(kCount0Key, EventNumber(KeyedCount0(Game::get_Progress()))); break;
         case 14: set(kHeroCountKey, EventNumber(Game::get_Progress()->get_Heroes()->get_OwnedCount())); break;
         case 15:

@@ -6,10 +6,16 @@
 #include "Game/Creatures/Progress/ProgressWipe.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Services/GameLog.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/LevelledEntry.h"
+#include "Game/TapLoop/LevelledEntryTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/EnumServices.h"
+#include "Platform/Corvane/System/NumberParsing.h"
 #include "ScriptAPI/Logging/Debug.h"
 
 namespace
@@ -18,6 +24,13 @@ System::Action* BuilderHandler(const char* method)
 {
     return static_cast<System::Action*>(System::MulticastDelegate::New(
         corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<AnalyticsEvents>().FindMethod(method, 0)));
+}
+
+LevelledEntryEvent* EntryHandler()
+{
+    return static_cast<LevelledEntryEvent*>(
+        System::MulticastDelegate::New(corvane::ClassOf<LevelledEntryEvent>(), nullptr,
+                                       *corvane::ClassOf<AnalyticsEvents>().FindMethod("HandleEntryLevelBought", 1)));
 }
 
 template<class Builder>
@@ -70,6 +83,8 @@ void AnalyticsEvents::Subscribe()
     subscribed = true;
     StageProgressModel::HighestStageChanged = static_cast<System::Action*>(System::MulticastDelegate::Combine(
         StageProgressModel::HighestStageChanged, BuilderHandler("HandleHighestStageReached")));
+    LevelledEntriesModel::EntryLevelled = static_cast<LevelledEntryEvent*>(
+        System::MulticastDelegate::Combine(LevelledEntriesModel::EntryLevelled, EntryHandler()));
 }
 
 void AnalyticsEvents::Unsubscribe()
@@ -79,6 +94,8 @@ void AnalyticsEvents::Unsubscribe()
     subscribed = false;
     StageProgressModel::HighestStageChanged = static_cast<System::Action*>(System::MulticastDelegate::Remove(
         StageProgressModel::HighestStageChanged, BuilderHandler("HandleHighestStageReached")));
+    LevelledEntriesModel::EntryLevelled = static_cast<LevelledEntryEvent*>(
+        System::MulticastDelegate::Remove(LevelledEntriesModel::EntryLevelled, EntryHandler()));
 }
 
 void AnalyticsEvents::HandleHighestStageReached()
@@ -100,6 +117,51 @@ void AnalyticsEvents::OnHighestStageReached()
     Send(corvane::String::New(kStageRecordEvent), parameters, kStageRecordInterval);
 }
 
+void AnalyticsEvents::HandleEntryLevelBought(LevelledEntry* entry)
+{
+    RunGuarded([entry] { OnEntryLevelBought(entry); });
+}
+
+void AnalyticsEvents::OnEntryLevelBought(LevelledEntry* entry)
+{
+    if (entry != aggregatedEntry)
+        FlushEntryPurchases();
+    aggregatedEntry = entry;
+    ++aggregatedCount;
+    aggregatedTotal += corvane::Required(entry).CurrentCost();
+}
+
+void AnalyticsEvents::OnEntriesScreenClosed()
+{
+    RunGuarded([] { FlushEntryPurchases(); });
+}
+
+void AnalyticsEvents::FlushEntryPurchases()
+{
+    LevelledEntry* entry = aggregatedEntry;
+    if (entry == nullptr)
+        return;
+    // The sum is spent whatever happens to its event below.
+    const int32_t count = aggregatedCount;
+    const double total = aggregatedTotal;
+    aggregatedEntry = nullptr;
+    aggregatedCount = 0;
+    aggregatedTotal = 0.0;
+    RefreshProperties({12, 13});
+    auto* parameters = Parameters::New();
+    auto put = [&](const char* key, corvane::String* value) { parameters->Add(corvane::String::New(key), value); };
+    put(kLevelKey, System::Int32::ToString(entry->level));
+    put(kPurchasesKey, System::Int32::ToString(count));
+    put(kPurchaseTotalKey, System::Double::ToString(total));
+    if (entry->definition != nullptr)
+        put(kEntryKindKey, System::EnumServices::ToString(entry->definition->id));
+    put(kActiveEntriesKey,
+        System::Int32::ToString(corvane::Required(Game::get_Progress()->get_LevelledEntries()).TakenCount()));
+    put(kCount0Key,
+        System::Int32::ToString(corvane::Required(Game::get_Progress()->get_KeyedCounts()).GetOrDefault(0)));
+    Send(corvane::String::New(kEntryPurchasesEvent), parameters, kEntryPurchasesInterval);
+}
+
 CORVANE_DEFINE_CLASS(ThrottleEntry, GameAssembly, "", "ThrottleEntry", corvane::kClassPublic,
                      CORVANE_FIELD(lastSent, corvane::kFieldPublic),
                      CORVANE_FIELD(suppressedCount, corvane::kFieldPublic))
@@ -107,4 +169,5 @@ CORVANE_DEFINE_CLASS(AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corva
                      CORVANE_STATIC_FIELD(tipClosedReported, corvane::kFieldPrivate), CORVANE_METHOD(TipClosed),
                      CORVANE_STATIC_FIELD(progressWipedReported, corvane::kFieldPrivate), CORVANE_METHOD(ProgressWiped),
                      CORVANE_STATIC_FIELD(throttle, corvane::kFieldPrivate), CORVANE_METHOD(Enable),
-                     CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached))
+                     CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
+                     CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed))

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class LevelledEntry;
 class StageRef;
 class WipeRecord;
 
@@ -72,6 +73,12 @@ class AnalyticsEvents : public corvane::Object
     // missing model) loses its event, logged, and never breaks the notification that called it.
     static void OnHighestStageReached();
     static void HandleHighestStageReached();
+    // Level purchases of one entry in a row are summed into one event, sent when another entry is
+    // bought or the entries screen closes.
+    static void OnEntryLevelBought(LevelledEntry* entry);
+    static void HandleEntryLevelBought(LevelledEntry* entry);
+    static void OnEntriesScreenClosed();
+    static void FlushEntryPurchases();
 
     static constexpr char kEnabledLine[] = "Analytics events: enabled";
     static constexpr char kDisabledLine[] = "Analytics events: disabled";
@@ -97,9 +104,22 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kCurrentStageKey[] = "current_stage";
     static constexpr char kCount21Key[] = "count21";
 
+    static constexpr char kEntryPurchasesEvent[] = "entry_levels_bought";
+    static constexpr char kLevelKey[] = "level";
+    static constexpr char kPurchasesKey[] = "purchases";
+    static constexpr char kPurchaseTotalKey[] = "purchase_total";
+    static constexpr char kEntryKindKey[] = "entry_kind";
+    static constexpr char kActiveEntriesKey[] = "active_entries";
+    static constexpr char kActiveEntriesPropertyKey[] = "active_entries_count";
+    static constexpr char kSlotLimitKey[] = "slot_limit";
+
     static constexpr double kStageRecordInterval = 5.0;
+    static constexpr double kEntryPurchasesInterval = 0.1;
 
     static inline bool subscribed = false;
     static inline ThrottleTable* throttle = nullptr;
     static inline int32_t lastReportedHighestStage = 0;
+    static inline LevelledEntry* aggregatedEntry = nullptr;
+    static inline int32_t aggregatedCount = 0;
+    static inline double aggregatedTotal = 0.0;
 };

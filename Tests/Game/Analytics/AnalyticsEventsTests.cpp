@@ -5,6 +5,9 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/LevelledEntry.h"
+#include "Game/TapLoop/LevelledEntryTable.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -46,6 +49,9 @@ protected:
         AnalyticsEvents::Unsubscribe();
         AnalyticsEvents::throttle = nullptr;
         AnalyticsEvents::lastReportedHighestStage = 0;
+        AnalyticsEvents::aggregatedEntry = nullptr;
+        AnalyticsEvents::aggregatedCount = 0;
+        AnalyticsEvents::aggregatedTotal = 0.0;
         if (m_Progress != nullptr)
         {
             m_Progress->get_TapModel()->Release();
@@ -190,5 +196,54 @@ TEST_F(AnalyticsEventsTest, ABuilderWithoutARunningGameLosesItsEventAndLeavesThe
     EXPECT_TRUE(Sent(AnalyticsEvents::kStageRecordEvent).empty());
     AnalyticsEvents::Disable();
     EXPECT_EQ(StageProgressModel::HighestStageChanged, nullptr);
+}
+}
+
+namespace analytics_events_tests
+{
+TEST_F(AnalyticsEventsTest, LevelPurchasesOfOneEntryAreSummedUntilAnotherEntryOrTheScreensClose)
+{
+    StartProgress();
+    AnalyticsEvents::Enable();
+    LevelledEntriesModel* model = m_Progress->get_LevelledEntries();
+    model->EnsureEntries();
+    LevelledEntry* first = model->GetEntry(0);
+    LevelledEntry* second = model->GetEntry(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* definition =
+        static_cast<LevelledEntryDefinition*>(corvane::NewObject(corvane::ClassOf<LevelledEntryDefinition>()));
+    definition->id = LevelledEntryId::FrostSigil;
+    definition->baseCost = 10.0;
+    definition->costExponent = 1.5;
+    definition->costAddend = 1.0;
+    definition->maximumLevel = 50;
+    first->definition = definition;
+    // price(n) = ceil(price(n - 1) ^ 1.5 + 1) from 10: 33, 191.
+    EXPECT_EQ(first->Cost(0), 10.0);
+    EXPECT_EQ(first->Cost(1), 33.0);
+    EXPECT_EQ(first->Cost(2), 191.0);
+
+    auto buy = [](LevelledEntry* entry) {
+        ++entry->level;
+        LevelledEntriesModel::EntryLevelled->Invoke(entry);
+    };
+    buy(first);
+    EXPECT_TRUE(Sent(AnalyticsEvents::kEntryPurchasesEvent).empty()) << "the first purchase never sends alone";
+    buy(first);
+    buy(second);
+    std::vector<std::string> sent = Sent(AnalyticsEvents::kEntryPurchasesEvent);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind(
+                  "{\"level\":\"2\",\"purchases\":\"2\",\"purchase_total\":\"224\",\"entry_kind\":\"FrostSigil\"", 0),
+              0u)
+        << sent[0];
+    corvane::SetClockForTests(kStart + 10000000LL);
+    AnalyticsEvents::OnEntriesScreenClosed();
+    sent = Sent(AnalyticsEvents::kEntryPurchasesEvent);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].find("\"purchases\":\"1\""), std::string::npos) << sent[1];
+    AnalyticsEvents::OnEntriesScreenClosed();
+    EXPECT_EQ(Sent(AnalyticsEvents::kEntryPurchasesEvent).size(), 2u) << "nothing summed, nothing sent";
 }
 }
