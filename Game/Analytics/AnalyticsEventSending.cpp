@@ -10,6 +10,7 @@
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/PlayerStatistics.h"
 #include "Game/Services/GameLog.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/TapModel.h"
@@ -140,6 +141,9 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
                 EventNumber(corvane::Required(Game::get_Progress()->get_LevelledEntries()).TakenCount()));
             break;
         case 13: set(kSlotLimitKey, EventNumber(Game::get_Progress()->get_LevelledEntries()->get_Slots())); break;
+        case 5:
+            set(kTimedStateKey, EventNumber(corvane::Required(Game::get_Progress()->get_TimedState()).PurchasedKind0));
+            break;
         case 11: set(kCount0Key, EventNumber(KeyedCount0(Game::get_Progress()))); break;
         case 14: set(kHeroCountKey, EventNumber(Game::get_Progress()->get_Heroes()->get_OwnedCount())); break;
         case 15:

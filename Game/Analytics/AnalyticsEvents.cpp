@@ -5,6 +5,8 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/ProgressWipe.h"
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Services/GameLog.h"
@@ -26,11 +28,17 @@ System::Action* BuilderHandler(const char* method)
         corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<AnalyticsEvents>().FindMethod(method, 0)));
 }
 
+// A handler of one argument over the named static method.
+template<class D>
+D* HandlerOn(const char* method)
+{
+    return static_cast<D*>(System::MulticastDelegate::New(corvane::ClassOf<D>(), nullptr,
+                                                          *corvane::ClassOf<AnalyticsEvents>().FindMethod(method, 1)));
+}
+
 LevelledEntryEvent* EntryHandler()
 {
-    return static_cast<LevelledEntryEvent*>(
-        System::MulticastDelegate::New(corvane::ClassOf<LevelledEntryEvent>(), nullptr,
-                                       *corvane::ClassOf<AnalyticsEvents>().FindMethod("HandleEntryLevelBought", 1)));
+    return HandlerOn<LevelledEntryEvent>("HandleEntryLevelBought");
 }
 
 template<class Builder>
@@ -85,6 +93,10 @@ void AnalyticsEvents::Subscribe()
         StageProgressModel::HighestStageChanged, BuilderHandler("HandleHighestStageReached")));
     LevelledEntriesModel::EntryLevelled = static_cast<LevelledEntryEvent*>(
         System::MulticastDelegate::Combine(LevelledEntriesModel::EntryLevelled, EntryHandler()));
+    CurrencyAccount::Spent = static_cast<CurrencySpentHandler*>(System::MulticastDelegate::Combine(
+        CurrencyAccount::Spent, HandlerOn<CurrencySpentHandler>("HandleCurrencySpent")));
+    CurrencyAccount::Added = static_cast<CurrencyAddedHandler*>(System::MulticastDelegate::Combine(
+        CurrencyAccount::Added, HandlerOn<CurrencyAddedHandler>("HandleCurrencyAdded")));
 }
 
 void AnalyticsEvents::Unsubscribe()
@@ -96,6 +108,10 @@ void AnalyticsEvents::Unsubscribe()
         StageProgressModel::HighestStageChanged, BuilderHandler("HandleHighestStageReached")));
     LevelledEntriesModel::EntryLevelled = static_cast<LevelledEntryEvent*>(
         System::MulticastDelegate::Remove(LevelledEntriesModel::EntryLevelled, EntryHandler()));
+    CurrencyAccount::Spent = static_cast<CurrencySpentHandler*>(System::MulticastDelegate::Remove(
+        CurrencyAccount::Spent, HandlerOn<CurrencySpentHandler>("HandleCurrencySpent")));
+    CurrencyAccount::Added = static_cast<CurrencyAddedHandler*>(System::MulticastDelegate::Remove(
+        CurrencyAccount::Added, HandlerOn<CurrencyAddedHandler>("HandleCurrencyAdded")));
 }
 
 void AnalyticsEvents::HandleHighestStageReached()
@@ -129,6 +145,16 @@ void AnalyticsEvents::OnEntryLevelBought(LevelledEntry* entry)
     aggregatedEntry = entry;
     ++aggregatedCount;
     aggregatedTotal += corvane::Required(entry).CurrentCost();
+}
+
+void AnalyticsEvents::HandleCurrencySpent(CurrencySpentEvent* spent)
+{
+    RunGuarded([spent] { OnCurrencySpent(spent); });
+}
+
+void AnalyticsEvents::HandleCurrencyAdded(CurrencyAddedEvent* added)
+{
+    RunGuarded([added] { OnCurrencyAdded(added); });
 }
 
 void AnalyticsEvents::OnEntriesScreenClosed()
@@ -170,4 +196,5 @@ CORVANE_DEFINE_CLASS(AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corva
                      CORVANE_STATIC_FIELD(progressWipedReported, corvane::kFieldPrivate), CORVANE_METHOD(ProgressWiped),
                      CORVANE_STATIC_FIELD(throttle, corvane::kFieldPrivate), CORVANE_METHOD(Enable),
                      CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
-                     CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed))
+                     CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed),
+                     CORVANE_METHOD(HandleCurrencySpent), CORVANE_METHOD(HandleCurrencyAdded))

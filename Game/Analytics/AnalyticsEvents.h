@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+class CurrencyAddedEvent;
+class CurrencySpentEvent;
 class LevelledEntry;
 class StageRef;
 class WipeRecord;
@@ -79,6 +81,11 @@ class AnalyticsEvents : public corvane::Object
     static void HandleEntryLevelBought(LevelledEntry* entry);
     static void OnEntriesScreenClosed();
     static void FlushEntryPurchases();
+    // Spends and adds of the secondary currencies of kinds 0 and 6, above 0 only.
+    static void OnCurrencySpent(CurrencySpentEvent* spent);
+    static void OnCurrencyAdded(CurrencyAddedEvent* added);
+    static void HandleCurrencySpent(CurrencySpentEvent* spent);
+    static void HandleCurrencyAdded(CurrencyAddedEvent* added);
 
     static constexpr char kEnabledLine[] = "Analytics events: enabled";
     static constexpr char kDisabledLine[] = "Analytics events: disabled";
@@ -112,6 +119,21 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kActiveEntriesKey[] = "active_entries";
     static constexpr char kActiveEntriesPropertyKey[] = "active_entries_count";
     static constexpr char kSlotLimitKey[] = "slot_limit";
+
+    static constexpr char kCurrency0SpentEvent[] = "currency0_spent";
+    static constexpr char kCurrency0AddedEvent[] = "currency0_added";
+    static constexpr char kCurrency6SpentEvent[] = "currency6_spent";
+    static constexpr char kCurrency6AddedEvent[] = "currency6_added";
+    static constexpr char kCurrencyKindKey[] = "currency_kind";
+    static constexpr char kChangeAmountKey[] = "amount";
+    static constexpr char kSpendBeforeKey[] = "spend_before";
+    static constexpr char kSpendAfterKey[] = "spend_after";
+    static constexpr char kFirstTextKey[] = "purpose";
+    static constexpr char kSecondTextKey[] = "context";
+    static constexpr char kAddBeforeKey[] = "add_before";
+    static constexpr char kAddAfterKey[] = "add_after";
+    static constexpr char kAddReasonKey[] = "reason";
+    static constexpr char kTimedStateKey[] = "timed_state";
 
     static constexpr double kStageRecordInterval = 5.0;
     static constexpr double kEntryPurchasesInterval = 0.1;

@@ -4,6 +4,9 @@
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/LevelledEntry.h"
@@ -245,5 +248,58 @@ TEST_F(AnalyticsEventsTest, LevelPurchasesOfOneEntryAreSummedUntilAnotherEntryOr
     EXPECT_NE(sent[1].find("\"purchases\":\"1\""), std::string::npos) << sent[1];
     AnalyticsEvents::OnEntriesScreenClosed();
     EXPECT_EQ(Sent(AnalyticsEvents::kEntryPurchasesEvent).size(), 2u) << "nothing summed, nothing sent";
+}
+}
+
+namespace analytics_events_tests
+{
+TEST_F(AnalyticsEventsTest, OnlySpendsAndAddsAboveZeroOfKindsZeroAndSixAreReported)
+{
+    StartProgress();
+    AnalyticsEvents::Enable();
+    const struct
+    {
+        int32_t kind;
+        double amount;
+        const char* spentEvent;
+        const char* addedEvent;
+    } cases[] = {
+        {0, 3.0, AnalyticsEvents::kCurrency0SpentEvent, AnalyticsEvents::kCurrency0AddedEvent},
+        {6, 2.0, AnalyticsEvents::kCurrency6SpentEvent, AnalyticsEvents::kCurrency6AddedEvent},
+        {0, 0.0, nullptr, nullptr},
+        {1, 3.0, nullptr, nullptr},
+        {5, 3.0, nullptr, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + " by " + std::to_string(c.amount));
+        ProductAnalyticsStandIn::Get().Reset();
+        ProductAnalyticsStandIn::Get().Initialise("events-tests");
+        CurrencyAccount* account = CurrencyAccount::New(m_Progress->get_CurrencyBalances(), c.kind, EventsText("gems"));
+        AnalyticsEvents::OnCurrencySpent(
+            CurrencySpentEvent::New(account, c.amount, EventsText("shop"), EventsText("hat"), 10.0, 10.0 - c.amount));
+        AnalyticsEvents::OnCurrencyAdded(
+            CurrencyAddedEvent::New(account, c.amount, EventsText("quest"), 1.0, 1.0 + c.amount));
+        const auto& events = ProductAnalyticsStandIn::Get().Events();
+        if (c.spentEvent == nullptr)
+        {
+            EXPECT_TRUE(events.empty());
+            continue;
+        }
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].first, c.spentEvent);
+        EXPECT_EQ(events[1].first, c.addedEvent);
+        EXPECT_NE(events[0].second.find("\"spend_before\":\"10\""), std::string::npos) << events[0].second;
+        EXPECT_NE(events[0].second.find("\"purpose\":\"shop\",\"context\":\"hat\""), std::string::npos)
+            << events[0].second;
+        EXPECT_NE(events[1].second.find("\"reason\":\"quest\""), std::string::npos) << events[1].second;
+        EXPECT_NE(events[1].second.find("\"stage_group\":\"Main\""), std::string::npos) << events[1].second;
+    }
+    // Through the account's own notification.
+    ProductAnalyticsStandIn::Get().Reset();
+    ProductAnalyticsStandIn::Get().Initialise("events-tests");
+    m_Progress->get_Wallet()->get_CurrencyKind0()->Add(EventsText("gift"), 4.0);
+    ASSERT_EQ(ProductAnalyticsStandIn::Get().Events().size(), 1u);
+    EXPECT_EQ(ProductAnalyticsStandIn::Get().Events()[0].first, AnalyticsEvents::kCurrency0AddedEvent);
 }
 }
