@@ -55,6 +55,17 @@ void AnswerAdRequest(AdResultCallback* callback, AdResult result)
         callback->Invoke(static_cast<int32_t>(result));
 }
 
+// A request answered without a show: a warning when the device is offline, else a message.
+void LogRefusal(const char* kind, corvane::String* placement, AdResult refusal)
+{
+    const std::string line = std::string(kind) + " for " + ManagerUtf8(placement) +
+                             " not shown: " + ManagerUtf8(AdAnalytics::ResultName(refusal));
+    if (refusal == AdResult::NoInternet)
+        GameLog::Warning(ManagerText("Ads: " + line));
+    else
+        AdManagerSay(line);
+}
+
 // The rewarded refusals that come before the show, in the order they are checked; Completed
 // stands for none.
 AdResult RewardedRefusal(AdManager* manager)
@@ -280,12 +291,7 @@ void AdManager::ShowRewarded(AdResultCallback* callback, corvane::String* placem
         refusal = AdResult::Capped;
     if (refusal != AdResult::Completed)
     {
-        const std::string line = "rewarded video for " + ManagerUtf8(placement) +
-                                 " not shown: " + ManagerUtf8(AdAnalytics::ResultName(refusal));
-        if (refusal == AdResult::NoInternet)
-            GameLog::Warning(ManagerText("Ads: " + line));
-        else
-            AdManagerSay(line);
+        LogRefusal("rewarded video", placement, refusal);
         AdAnalytics::SendRewardedResult(config->name, refusal, state->totalViews);
         AnswerAdRequest(callback, refusal);
         return;
@@ -303,12 +309,7 @@ void AdManager::ShowInterstitial(AdResultCallback* callback, corvane::String* pl
     const AdResult refusal = InterstitialRefusal(manager, clientPlacement);
     if (refusal != AdResult::Completed)
     {
-        const std::string line = "interstitial for " + ManagerUtf8(clientPlacement) +
-                                 " not shown: " + ManagerUtf8(AdAnalytics::ResultName(refusal));
-        if (refusal == AdResult::NoInternet)
-            GameLog::Warning(ManagerText("Ads: " + line));
-        else
-            AdManagerSay(line);
+        LogRefusal("interstitial", clientPlacement, refusal);
         AdAnalytics::SendInterstitialResult(clientPlacement, refusal);
         AnswerAdRequest(callback, refusal);
         return;
