@@ -93,6 +93,10 @@ void AnalyticsEvents::Subscribe()
         StageProgressModel::HighestStageChanged, BuilderHandler("HandleHighestStageReached")));
     LevelledEntriesModel::EntryLevelled = static_cast<LevelledEntryEvent*>(
         System::MulticastDelegate::Combine(LevelledEntriesModel::EntryLevelled, EntryHandler()));
+    LevelledEntriesModel::EntryTaken = static_cast<LevelledEntryEvent*>(System::MulticastDelegate::Combine(
+        LevelledEntriesModel::EntryTaken, HandlerOn<LevelledEntryEvent>("HandleEntrySlotted")));
+    LevelledEntriesModel::SlotUnlocked = static_cast<System::Action*>(System::MulticastDelegate::Combine(
+        LevelledEntriesModel::SlotUnlocked, BuilderHandler("HandleSlotLimitChanged")));
     CurrencyAccount::Spent = static_cast<CurrencySpentHandler*>(System::MulticastDelegate::Combine(
         CurrencyAccount::Spent, HandlerOn<CurrencySpentHandler>("HandleCurrencySpent")));
     CurrencyAccount::Added = static_cast<CurrencyAddedHandler*>(System::MulticastDelegate::Combine(
@@ -108,6 +112,10 @@ void AnalyticsEvents::Unsubscribe()
         StageProgressModel::HighestStageChanged, BuilderHandler("HandleHighestStageReached")));
     LevelledEntriesModel::EntryLevelled = static_cast<LevelledEntryEvent*>(
         System::MulticastDelegate::Remove(LevelledEntriesModel::EntryLevelled, EntryHandler()));
+    LevelledEntriesModel::EntryTaken = static_cast<LevelledEntryEvent*>(System::MulticastDelegate::Remove(
+        LevelledEntriesModel::EntryTaken, HandlerOn<LevelledEntryEvent>("HandleEntrySlotted")));
+    LevelledEntriesModel::SlotUnlocked = static_cast<System::Action*>(System::MulticastDelegate::Remove(
+        LevelledEntriesModel::SlotUnlocked, BuilderHandler("HandleSlotLimitChanged")));
     CurrencyAccount::Spent = static_cast<CurrencySpentHandler*>(System::MulticastDelegate::Remove(
         CurrencyAccount::Spent, HandlerOn<CurrencySpentHandler>("HandleCurrencySpent")));
     CurrencyAccount::Added = static_cast<CurrencyAddedHandler*>(System::MulticastDelegate::Remove(
@@ -162,6 +170,22 @@ void AnalyticsEvents::OnEntriesScreenClosed()
     RunGuarded([] { FlushEntryPurchases(); });
 }
 
+namespace
+{
+// What every entry event ends with: the entry's kind when it has a definition, the active entries
+// and the first keyed count.
+void AddEntryTail(AnalyticsEvents::Parameters* parameters, LevelledEntry* entry)
+{
+    auto put = [&](const char* key, corvane::String* value) { parameters->Add(corvane::String::New(key), value); };
+    if (entry != nullptr && entry->definition != nullptr)
+        put(AnalyticsEvents::kEntryKindKey, System::EnumServices::ToString(entry->definition->id));
+    put(AnalyticsEvents::kActiveEntriesKey,
+        System::Int32::ToString(corvane::Required(Game::get_Progress()->get_LevelledEntries()).TakenCount()));
+    put(AnalyticsEvents::kCount0Key,
+        System::Int32::ToString(corvane::Required(Game::get_Progress()->get_KeyedCounts()).GetOrDefault(0)));
+}
+}
+
 void AnalyticsEvents::FlushEntryPurchases()
 {
     LevelledEntry* entry = aggregatedEntry;
@@ -175,17 +199,40 @@ void AnalyticsEvents::FlushEntryPurchases()
     aggregatedTotal = 0.0;
     RefreshProperties({12, 13});
     auto* parameters = Parameters::New();
-    auto put = [&](const char* key, corvane::String* value) { parameters->Add(corvane::String::New(key), value); };
-    put(kLevelKey, System::Int32::ToString(entry->level));
-    put(kPurchasesKey, System::Int32::ToString(count));
-    put(kPurchaseTotalKey, System::Double::ToString(total));
-    if (entry->definition != nullptr)
-        put(kEntryKindKey, System::EnumServices::ToString(entry->definition->id));
-    put(kActiveEntriesKey,
-        System::Int32::ToString(corvane::Required(Game::get_Progress()->get_LevelledEntries()).TakenCount()));
-    put(kCount0Key,
-        System::Int32::ToString(corvane::Required(Game::get_Progress()->get_KeyedCounts()).GetOrDefault(0)));
+    parameters->Add(corvane::String::New(kLevelKey), System::Int32::ToString(entry->level));
+    parameters->Add(corvane::String::New(kPurchasesKey), System::Int32::ToString(count));
+    parameters->Add(corvane::String::New(kPurchaseTotalKey), System::Double::ToString(total));
+    AddEntryTail(parameters, entry);
     Send(corvane::String::New(kEntryPurchasesEvent), parameters, kEntryPurchasesInterval);
+}
+
+void AnalyticsEvents::HandleEntrySlotted(LevelledEntry* entry)
+{
+    RunGuarded([entry] { OnEntrySlotted(entry); });
+}
+
+void AnalyticsEvents::HandleSlotLimitChanged()
+{
+    RunGuarded([] { OnSlotLimitChanged(); });
+}
+
+void AnalyticsEvents::OnEntrySlotted(LevelledEntry* entry)
+{
+    RefreshProperties({12, 13});
+    auto* parameters = Parameters::New();
+    AddEntryTail(parameters, entry);
+    Send(corvane::String::New(kEntrySlottedEvent), parameters, 0.0);
+}
+
+void AnalyticsEvents::OnSlotLimitChanged()
+{
+    RefreshProperties({12, 13});
+    auto* parameters = Parameters::New();
+    parameters->Add(
+        corvane::String::New(kSlotLimitKey),
+        System::Int32::ToString(corvane::Required(Game::get_Progress()->get_LevelledEntries()).get_Slots()));
+    AddEntryTail(parameters, nullptr);
+    Send(corvane::String::New(kSlotLimitEvent), parameters, 0.0);
 }
 
 CORVANE_DEFINE_CLASS(ThrottleEntry, GameAssembly, "", "ThrottleEntry", corvane::kClassPublic,
@@ -197,4 +244,5 @@ CORVANE_DEFINE_CLASS(AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corva
                      CORVANE_STATIC_FIELD(throttle, corvane::kFieldPrivate), CORVANE_METHOD(Enable),
                      CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
                      CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed),
-                     CORVANE_METHOD(HandleCurrencySpent), CORVANE_METHOD(HandleCurrencyAdded))
+                     CORVANE_METHOD(HandleCurrencySpent), CORVANE_METHOD(HandleCurrencyAdded),
+                     CORVANE_METHOD(HandleEntrySlotted), CORVANE_METHOD(HandleSlotLimitChanged))

@@ -81,6 +81,11 @@ class AnalyticsEvents : public corvane::Object
     static void HandleEntryLevelBought(LevelledEntry* entry);
     static void OnEntriesScreenClosed();
     static void FlushEntryPurchases();
+    // An entry put into a slot; one more slot unlocked.
+    static void OnEntrySlotted(LevelledEntry* entry);
+    static void OnSlotLimitChanged();
+    static void HandleEntrySlotted(LevelledEntry* entry);
+    static void HandleSlotLimitChanged();
     // Spends and adds of the secondary currencies of kinds 0 and 6, above 0 only.
     static void OnCurrencySpent(CurrencySpentEvent* spent);
     static void OnCurrencyAdded(CurrencyAddedEvent* added);
@@ -112,6 +117,8 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kCount21Key[] = "count21";
 
     static constexpr char kEntryPurchasesEvent[] = "entry_levels_bought";
+    static constexpr char kEntrySlottedEvent[] = "entry_slotted";
+    static constexpr char kSlotLimitEvent[] = "slot_limit_changed";
     static constexpr char kLevelKey[] = "level";
     static constexpr char kPurchasesKey[] = "purchases";
     static constexpr char kPurchaseTotalKey[] = "purchase_total";

@@ -303,3 +303,23 @@ TEST_F(AnalyticsEventsTest, OnlySpendsAndAddsAboveZeroOfKindsZeroAndSixAreReport
     EXPECT_EQ(ProductAnalyticsStandIn::Get().Events()[0].first, AnalyticsEvents::kCurrency0AddedEvent);
 }
 }
+
+namespace analytics_events_tests
+{
+TEST_F(AnalyticsEventsTest, ASlottedEntryAndANewSlotLimitAreReportedAtOnceWithTheActiveEntries)
+{
+    StartProgress();
+    AnalyticsEvents::Enable();
+    LevelledEntriesModel* model = m_Progress->get_LevelledEntries();
+    model->EnsureEntries();
+    model->set_Slots(3);
+    LevelledEntriesModel::SlotUnlocked->Invoke();
+    LevelledEntriesModel::EntryTaken->Invoke(model->GetEntry(0));
+    LevelledEntriesModel::EntryTaken->Invoke(model->GetEntry(0));
+    const std::vector<std::string> limits = Sent(AnalyticsEvents::kSlotLimitEvent);
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(limits[0], "{\"slot_limit\":\"3\",\"active_entries\":\"0\",\"count0\":\"0\"}");
+    EXPECT_EQ(Sent(AnalyticsEvents::kEntrySlottedEvent).size(), 2u) << "no interval: both are sent";
+    EXPECT_EQ(ProductAnalyticsStandIn::Get().UserProperties().at(AnalyticsEvents::kSlotLimitKey), "3");
+}
+}
