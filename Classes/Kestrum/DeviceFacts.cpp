@@ -106,8 +106,26 @@ const char* const* GetFallbackFontNames()
     return kNames;
 }
 
+namespace
+{
+// -1: no value set for tests.
+std::atomic<int32_t> s_ReachabilityForTests{-1};
+}
+
+void SetInternetReachabilityForTests(InternetReachability reachability)
+{
+    s_ReachabilityForTests = reachability;
+}
+
+void ClearInternetReachabilityForTests()
+{
+    s_ReachabilityForTests = -1;
+}
+
 InternetReachability GetInternetReachability()
 {
+    if (const int32_t forTests = s_ReachabilityForTests; forTests >= 0)
+        return static_cast<InternetReachability>(forTests);
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0)
         return kNotReachable;

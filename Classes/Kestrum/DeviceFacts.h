@@ -32,6 +32,10 @@ enum InternetReachability : int32_t
     kReachableViaLocalAreaNetwork = 2,
 };
 InternetReachability GetInternetReachability();
+// From now on GetInternetReachability answers the value, whatever the interfaces say, until cleared:
+// tests of code that checks reachability set it rather than depend on the host's network.
+void SetInternetReachabilityForTests(InternetReachability reachability);
+void ClearInternetReachabilityForTests();
 
 // "<system name> <system version>".
 std::string GetOperatingSystemString();

@@ -2,7 +2,13 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
-#include "Platform/Corvane/System/GenericHashSet.h"
+#include "Platform/Corvane/System/GenericList.h"
+#include "Platform/Corvane/System/TimeSpan.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+class AdPlacementConfig;
+class AdPlacementState;
+class KeyValueStore;
 
 // The outcome of one advertisement request; only Completed means a rewarded video was watched to
 // the end.
@@ -28,35 +34,94 @@ class AdResultCallback : public System::MulticastDelegate
     void Invoke(int32_t result);
 };
 
-// The game's one owner of advertising, as far as the screens ask it: whether a rewarded video can
-// be shown for a placement, showing one with exactly one result per request, and the reward a
-// completed video leaves pending for its placement until claimed. This host has no ad-mediation
-// client: nothing reports a video available, so every request ends without a reward; the
-// availability and reward reports below are where a client's events arrive.
-class AdManager : public corvane::Object
+// The game's one owner of advertising, a behaviour that lives for the whole run. It starts the
+// ad-mediation client, brings up rewarded videos and interstitials (retrying a failed start every
+// 10 seconds), and keeps their readiness from the client's reports. Screens ask it whether an ad
+// can be shown for a placement and ask it to show one; every request calls back exactly once with
+// an AdResult. Around a show it checks reachability, the ad type, the client's capping and, for
+// rewarded videos, the placement's own view limits; it mutes the music while the ad runs, keeps a
+// named wait (the busy indicator) and gives up after 25 seconds when the ad never opens. A reward
+// the client grants stays pending for its placement, also across runs, until the game claims it.
+class AdManager : public KestrumEngine::CorvaneBehaviour
 {
-    CORVANE_CLASS(AdManager, corvane::Object)
+    CORVANE_CLASS(AdManager, KestrumEngine::CorvaneBehaviour)
 
 public:
-    using PlacementSet = System::Collections::Generic::HashSet<corvane::String*>;
+    using Configs = System::Collections::Generic::List<AdPlacementConfig*>;
+    using States = System::Collections::Generic::List<AdPlacementState*>;
 
-    static bool IsAdAvailable(corvane::String* placement);
-    static bool HasViewsLeft(corvane::String* placement);
-    static bool IsRewardPending(corvane::String* placement);
-    // Clears a pending reward; true when one was pending.
-    static bool ClaimReward(corvane::String* placement);
-    // Calls back once: without a client the request cannot be shown.
-    static void ShowRewarded(AdResultCallback* callback, corvane::String* placement);
+    void Awake();
+    void Start();
+    void Update();
+    void OnApplicationPause(bool paused);
+    void Init();
 
-    // The client's reports.
-    static void OnRewardedAvailability(bool available);
-    static void OnRewardGranted(corvane::String* placement);
-    // Forgets every report (a new run).
+    // The running manager; null when none runs.
+    static AdManager* get_Instance();
+    // Forgets the manager and the client's handlers (a new run).
     static void Reset();
 
-    static constexpr char kNoVideoMessage[] = "No rewarded video can be shown for ";
+    static bool IsAdAvailable(corvane::String* placement);
+    static bool IsRewardedAvailable(corvane::String* placement);
+    static bool IsInterstitialAvailable(corvane::String* placement);
+    static void ShowAd(AdResultCallback* callback, corvane::String* placement);
+    static void ShowRewarded(AdResultCallback* callback, corvane::String* placement);
+    static void ShowInterstitial(AdResultCallback* callback, corvane::String* placement);
+    static bool IsRewardPending(corvane::String* placement);
+    // Clears a pending reward and saves; true when one was pending.
+    static bool ClaimReward(corvane::String* placement);
+    static float get_ShowTimeout() { return kShowTimeoutSeconds; }
+    static void SetAuxiliaryFlag(corvane::String* placement, bool value);
+    static bool GetAuxiliaryFlag(corvane::String* placement);
 
-    static inline bool rewardedAvailable = false;
-    static inline bool availabilityReported = false;
-    static inline PlacementSet* pendingRewards = nullptr;
+    // The placements' view limits, kept in the settings store.
+    static void LoadStates();
+    static void SaveStates();
+    static void ResetStates();
+    static int32_t GetViewsLeft(corvane::String* placement);
+    static bool HasViewsLeft(corvane::String* placement);
+    static int32_t GetViewCount(corvane::String* placement);
+    static System::TimeSpan GetTimeUntilNextView(corvane::String* placement);
+    static void RecordView(corvane::String* placement);
+
+    // The client's reports that hold for the whole run.
+    static void OnRewardedAvailability(bool available);
+    static void OnInterstitialReady();
+
+    AdPlacementConfig* FindConfig(corvane::String* placement);
+    AdPlacementState* FindState(corvane::String* placement);
+    // The client's placement of a rewarded request: the configured one, or the default.
+    static corvane::String* RewardedClientPlacement(AdPlacementConfig* config);
+    static corvane::String* InterstitialClientPlacement(corvane::String* placement);
+    static KeyValueStore* SettingsStore();
+
+    static constexpr float kShowTimeoutSeconds = 25.0f;
+    static constexpr float kInitRetrySeconds = 10.0f;
+    static constexpr float kLateRewardSeconds = 1.0f;
+    static constexpr char kDefaultRewardedPlacement[] = "DefaultRewardedVideo";
+    static constexpr char kDefaultInterstitialPlacement[] = "DefaultInterstitial";
+    static constexpr char kStatesKey[] = "AdPlacementStates";
+    static constexpr char kLoadContext[] = "Reading the ad placement states";
+    static constexpr char kAvailabilityMessage[] = "OnRewardedAdAvailability";
+    static constexpr char kInterstitialReadyMessage[] = "OnInterstitialAdReady";
+    static constexpr char kRewardedWait[] = "Rewarded ad";
+    static constexpr char kInterstitialWait[] = "Interstitial ad";
+    static constexpr char kNoManager[] = "No ad manager runs; the ad request for ";
+    static constexpr char kNoManagerAfter[] = " is not shown";
+    static constexpr char kNoStateWarning[] = "No ad placement state for ";
+    static constexpr char kNoConfigError[] = "No ad placement is configured as ";
+    static constexpr char kViewNotRecorded[] = "; the view is not recorded";
+
+    static inline AdManager* s_Instance = nullptr;
+
+    corvane::String* appKey = nullptr;
+    Configs* placements = nullptr;
+    States* states = nullptr;
+    bool interstitialReady = false;
+    bool interstitialSeenReady = false;
+    bool interstitialInitialised = false;
+    bool rewardedAvailable = false;
+    bool rewardedAvailabilityReported = false;
+    bool rewardedInitialised = false;
+    int32_t rewardedCloses = 0;
 };

@@ -353,9 +353,18 @@ bool GameAudio::IsMuted(bool music)
 
 void GameAudio::SetMuted(bool muted, bool music)
 {
+    SetSourceMuted(muted, music);
+    KeyValueStore* store = Settings();
+    if (store == nullptr)
+        return;
+    store->Set<int32_t>(Text(music ? kMusicOffKey : kEffectOffKey), muted ? 1 : 0);
+    store->Save();
+}
+
+void GameAudio::SetSourceMuted(bool muted, bool music)
+{
     if (!get_IsInitialized())
         Initialize();
-    KeyValueStore* store = Settings();
     if (music)
     {
         if (Object::op_Implicit(s_Instance->musicSource))
@@ -369,10 +378,6 @@ void GameAudio::SetMuted(bool muted, bool music)
             if (AudioSource* source = s_Instance->extraSources->get_Item(i); Object::op_Implicit(source))
                 source->set_mute(muted);
     }
-    if (store == nullptr)
-        return;
-    store->Set<int32_t>(Text(music ? kMusicOffKey : kEffectOffKey), muted ? 1 : 0);
-    store->Save();
 }
 
 float GameAudio::GetVolume(bool music)
@@ -413,7 +418,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(effectVolume, corvane::kFieldPrivate), CORVANE_FIELD(musicVolume, corvane::kFieldPrivate),
     CORVANE_METHOD(get_IsInitialized), CORVANE_METHOD(Initialize), CORVANE_METHOD(Reinitialize),
     CORVANE_METHOD(PlaySound), CORVANE_METHOD(Play), CORVANE_METHOD(StopSound), CORVANE_METHOD(StopChannel),
-    CORVANE_METHOD(IsMuted), CORVANE_METHOD(SetMuted), CORVANE_METHOD(GetVolume), CORVANE_METHOD(SetVolume),
-    CORVANE_METHOD(get_SoundOn), CORVANE_METHOD(set_SoundOn), CORVANE_METHOD(get_Recording),
+    CORVANE_METHOD(IsMuted), CORVANE_METHOD(SetMuted), CORVANE_METHOD(SetSourceMuted), CORVANE_METHOD(GetVolume),
+    CORVANE_METHOD(SetVolume), CORVANE_METHOD(get_SoundOn), CORVANE_METHOD(set_SoundOn), CORVANE_METHOD(get_Recording),
     CORVANE_METHOD(GetOrCreateSource), CORVANE_METHOD(RemoveSource), CORVANE_METHOD(FindSource),
     CORVANE_METHOD(ChannelSourceName), CORVANE_METHOD(RemoveAndDestroySource))

@@ -44,6 +44,9 @@ public:
     static void StopChannel(int32_t channel);
     static bool IsMuted(bool music);
     static void SetMuted(bool muted, bool music);
+    // The same mute on the sources only, the stored switch left as the player set it: for a mute
+    // that must not outlast the process (an ad that is playing).
+    static void SetSourceMuted(bool muted, bool music);
     static float GetVolume(bool music);
     static void SetVolume(bool music, float volume);
     // The player's sound switch.

@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Services/CrashReporterStandIn.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -93,6 +94,15 @@ void GameLog::SetCrashKey(corvane::String* key, corvane::String* value)
 void GameLog::SetCrashUserId(corvane::String* userId)
 {
     CrashReporter().SetUserId(Utf8(userId));
+}
+
+void GameLog::CrashEvent(corvane::String* name, Attributes* attributes)
+{
+    services::CrashReporterStandIn::CustomEvent event{Utf8(name), {}};
+    if (attributes != nullptr)
+        for (auto entry : *attributes)
+            event.attributes[Utf8(entry.key)] = Utf8(entry.value);
+    CrashReporter().RecordCustomEvent(event);
 }
 
 CORVANE_DEFINE_CLASS(GameLog, GameAssembly, "", "GameLog", corvane::kClassPublic | corvane::kClassSealed)

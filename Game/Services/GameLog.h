@@ -10,6 +10,11 @@ class String;
 namespace System
 {
 class Exception;
+namespace Collections::Generic
+{
+template<class K, class V>
+class Dictionary;
+}
 }
 
 // The game's log: every line goes to the engine log and, once the crash-reporting client has
@@ -38,4 +43,9 @@ class GameLog : public corvane::Object
 
     static constexpr char kWarningPrefix[] = "WARNING: ";
     static constexpr char kErrorPrefix[] = "ERROR: ";
+
+    using Attributes = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+    // A named event of the crash reports with its attributes (null: none); nothing before the
+    // client is initialised.
+    static void CrashEvent(corvane::String* name, Attributes* attributes);
 };

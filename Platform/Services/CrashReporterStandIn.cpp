@@ -104,5 +104,21 @@ void CrashReporterStandIn::Reset()
     m_UserId.clear();
     m_ExceptionReports.clear();
     m_Purchases.clear();
+    m_CustomEvents.clear();
+}
+
+bool CrashReporterStandIn::RecordCustomEvent(const CustomEvent& event)
+{
+    std::lock_guard lock(m_Mutex);
+    if (!m_Started)
+        return false;
+    m_CustomEvents.push_back(event);
+    return true;
+}
+
+std::vector<CrashReporterStandIn::CustomEvent> CrashReporterStandIn::CustomEvents() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_CustomEvents;
 }
 }

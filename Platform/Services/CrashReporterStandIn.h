@@ -56,6 +56,15 @@ public:
     // Back to the state before the start, with nothing recorded (tests, a new session of the host).
     void Reset();
 
+    // A named event with text attributes; ignored while the client is not initialised.
+    struct CustomEvent
+    {
+        std::string name;
+        std::map<std::string, std::string> attributes;
+    };
+    bool RecordCustomEvent(const CustomEvent& event);
+    std::vector<CustomEvent> CustomEvents() const;
+
 private:
     mutable std::mutex m_Mutex;
     bool m_Started = false;
@@ -64,5 +73,6 @@ private:
     std::string m_UserId;
     std::vector<ExceptionReport> m_ExceptionReports;
     std::vector<PurchaseEvent> m_Purchases;
+    std::vector<CustomEvent> m_CustomEvents;
 };
 }

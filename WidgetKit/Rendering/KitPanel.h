@@ -108,6 +108,8 @@ class KitPanel : public KitRect
     KestrumEngine::Vector3 get_drawCallNudge();
     float get_panelAlpha() { return panelAlpha; }
     void set_panelAlpha(float value);
+    // The panel's alpha.
+    void set_alpha(float value) override { set_panelAlpha(value); }
     void RefreshPanelMatrix();
     bool IsInView(KestrumEngine::Vector3 worldPoint);
     bool IsInView(corvane::Array<KestrumEngine::Vector3>* worldCorners);

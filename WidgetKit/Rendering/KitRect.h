@@ -2,7 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Math/Vector3.h"
-#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "WidgetKit/Core/FloatReceiver.h"
 #include "WidgetKit/Core/KitGrowableList.h"
 #include "WidgetKit/Rendering/KitAnchorLink.h"
 
@@ -31,9 +31,9 @@ enum class KitAnchorRefresh : int32_t
 // (own object and transform, parent rect, link camera), the child rect list and the anchor
 // update from the engine's messages. Anchor targets are updated before their dependants in a
 // frame, whatever order the engine updates them in.
-class KitRect : public KestrumEngine::CorvaneBehaviour
+class KitRect : public FloatReceiver
 {
-    CORVANE_CLASS(KitRect, KestrumEngine::CorvaneBehaviour)
+    CORVANE_CLASS(KitRect, FloatReceiver)
 
     using Refresh = KitAnchorRefresh;
 
@@ -52,6 +52,9 @@ class KitRect : public KestrumEngine::CorvaneBehaviour
     virtual bool AcceptsAnchors() { return true; }
     // The subclasses combine their own alpha with their parents'; the base keeps the last value.
     virtual float ComputeEffectiveAlpha(int32_t) { return effectiveAlpha; }
+    // A rect of no colour of its own keeps the value as the alpha it reports; widgets and panels
+    // take it as theirs.
+    void set_alpha(float value) override { effectiveAlpha = value; }
     // World corners; the base has no extent and answers its position four times.
     virtual corvane::Array<KestrumEngine::Vector3>* get_cornersWorld();
     virtual void MarkStale(bool includeChildren);

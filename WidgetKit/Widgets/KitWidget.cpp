@@ -33,6 +33,13 @@ void KitWidget::set_color(KestrumEngine::Color value)
     NoteChange(alphaChanged);
 }
 
+void KitWidget::set_alpha(float value)
+{
+    KestrumEngine::Color tinted = color;
+    tinted.a = value;
+    set_color(tinted);
+}
+
 void KitWidget::SetPivotRaw(int32_t value)
 {
     if (value == pivot)

@@ -36,6 +36,8 @@ class KitWidget : public KitRect
     KestrumEngine::Color get_color() { return color; }
     // A different colour marks the widget changed, noting whether its alpha changed.
     void set_color(KestrumEngine::Color value);
+    // The colour's alpha, the rest of the colour kept.
+    void set_alpha(float value) override;
     int32_t get_pivot() { return pivot; }
     // Changes the pivot without moving the content: the rectangle moves around the new pivot.
     void SetPivotRaw(int32_t value);

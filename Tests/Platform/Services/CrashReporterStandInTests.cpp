@@ -57,3 +57,19 @@ TEST_F(CrashReporterStandInTest, AStartedClientKeepsEverythingInOrderUntilReset)
     EXPECT_EQ(client.UserId(), "");
 }
 }
+
+namespace
+{
+TEST_F(CrashReporterStandInTest, CustomEventsAreKeptWithTheirAttributesOnlyOnceStarted)
+{
+    CrashReporterStandIn& client = CrashReporterStandIn::Get();
+    EXPECT_FALSE(client.RecordCustomEvent({"early", {}}));
+    client.Start();
+    EXPECT_TRUE(client.RecordCustomEvent({"Rewarded ad", {{"Result", "Completed"}}}));
+    ASSERT_EQ(client.CustomEvents().size(), 1u);
+    EXPECT_EQ(client.CustomEvents()[0].name, "Rewarded ad");
+    EXPECT_THAT(client.CustomEvents()[0].attributes, ElementsAre(Pair("Result", "Completed")));
+    client.Reset();
+    EXPECT_THAT(client.CustomEvents(), IsEmpty());
+}
+}

@@ -1,8 +1,11 @@
 #include "Game/Ads/AdManager.h"
+#include "Game/Ads/AdPlacement.h"
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
 #include "Game/Screens/BoostOffer/BoostChoiceCard.h"
 #include "Game/Screens/BoostOffer/BoostOfferScreen.h"
 #include "Game/Screens/ScreenArgs.h"
@@ -10,6 +13,7 @@
 #include "Game/Stats/DailyAdAllowance.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Game/Ads/AdTestRig.h"
 #include "Tests/Game/Screens/BoostOffer/BoostOfferTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Text/Text.h"
@@ -30,12 +34,19 @@ protected:
     {
         BoostOfferFixture::SetUp();
         AdManager::Reset();
+        if (StoreRegistry::Find(StoreRegistry::SettingsStoreName()) == nullptr)
+            StoreRegistry::Register(StoreRegistry::SettingsStoreName(), m_LocalStore);
+        // The offer's placement, with views enough for every case; no ad client answers here.
+        m_AdManager = kestrum::test::StartAdManager(
+            *m_Loop, "", {AdPlacementConfig::New(corvane::String::New(BoostOfferModel::kFeatureKey), 10, 60, 1, 10)});
         InputFocus::set_Locked(false);
         BoostOfferScreen::openInstance = nullptr;
         BoostOfferScreen::adCallback = nullptr;
     }
     void TearDown() override
     {
+        if (AdManager::get_Instance() != nullptr)
+            KestrumEngine::Object::DestroyImmediate(m_AdManager->get_gameObject());
         AdManager::Reset();
         InputFocus::set_Locked(false);
         BoostChoiceCard::CardChosen = nullptr;
@@ -85,6 +96,8 @@ protected:
         allowance->lastUse = uses > 0 ? System::DateTime::get_UtcNow() : System::DateTime::get_MinValue();
     }
     static std::string Localized(const char* key) { return Localization::Get(corvane::String::New(key))->ToUtf8(); }
+
+    AdManager* m_AdManager = nullptr;
 };
 
 TEST_F(BoostOfferScreenTest, OpeningWhileTheOfferIsNotReadyClosesAtOnceWithFalse)
@@ -137,8 +150,8 @@ TEST_F(BoostOfferScreenTest, TheAdButtonFollowsTheAllowanceAndTheAdsAndOnlyAWatc
         if (left == 0)
             EXPECT_EQ(screen->remainingCounter->get_text()->ToUtf8(), Localized(BoostOfferScreen::kNoViewsLeftKey));
 
-        // The watch: with no ad client here the request ends at once, so the result is delivered
-        // as the client would.
+        // The watch: the manager has no app key, so the request ends at once as not initialised;
+        // the result is then delivered as the client would.
         screen->WatchAd();
         EXPECT_FALSE(InputFocus::get_Locked()) << "unlocked after the request's own answer";
         BoostOfferScreen::OnAdFinished(c.result);
@@ -170,8 +183,11 @@ TEST_F(BoostOfferScreenTest, APendingRewardDoublesWithoutAVideoAndAFailedPurchas
     EXPECT_FALSE(m_Model->get_IsDoubled()) << "no premium currency and no purchase screen";
     EXPECT_FALSE(InputFocus::get_Locked());
 
+    // A reward the client granted in an earlier run, kept in the settings store.
     AdManager::OnRewardedAvailability(true);
-    AdManager::OnRewardGranted(corvane::String::New(BoostOfferModel::kFeatureKey));
+    m_AdManager->FindState(corvane::String::New(BoostOfferModel::kFeatureKey))->rewardPending = true;
+    AdManager::SaveStates();
+    AdManager::LoadStates();
     screen->WatchAd();
     EXPECT_TRUE(m_Model->get_IsDoubled());
     EXPECT_TRUE(m_Model->get_DoubledByAd());

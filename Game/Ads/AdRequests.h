@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+
+class AdManager;
+class AdPlacementConfig;
+class AdPlacementState;
+class AdResultCallback;
+class AdAvailabilityHandler;
+class AdTextHandler;
+enum class AdResult : int32_t;
+namespace System
+{
+class Action;
+}
+
+// Brings up one ad type: an initialisation attempt with the app key and the player's user id at
+// that time, again every 10 seconds after a failure (the first failure alone is a warning) until
+// the client reports success.
+class AdTypeStarter : public corvane::Object
+{
+    CORVANE_CLASS(AdTypeStarter, corvane::Object)
+
+    // Subscribes the type's success and failure handlers and makes the first attempt.
+    static AdTypeStarter* Begin(AdManager* manager, int32_t type, corvane::String* appKey);
+    void Attempt();
+    void OnSucceeded();
+    void OnFailed(corvane::String* error);
+
+    AdManager* manager = nullptr;
+    int32_t type = 0;
+    corvane::String* appKey = nullptr;
+    bool attemptLogged = false;
+    bool failureLogged = false;
+    System::Action* succeeded = nullptr;
+    AdTextHandler* failed = nullptr;
+};
+
+// One rewarded request from the show to its one result: its handlers of the client's events, the
+// flags they set, and the music mute it restores.
+class RewardedAdRequest : public corvane::Object
+{
+    CORVANE_CLASS(RewardedAdRequest, corvane::Object)
+
+    static RewardedAdRequest* Show(AdManager* manager, AdResultCallback* callback, AdPlacementConfig* config,
+                                   AdPlacementState* state, corvane::String* clientPlacement);
+    void OnOpened();
+    void OnRewardGranted(corvane::String* information);
+    void OnClosed();
+    void OnLateRewardWaitOver();
+    void OnShowFailed(corvane::String* error);
+    void OnTimeout();
+    void Finish(AdResult result);
+
+    AdManager* manager = nullptr;
+    AdResultCallback* callback = nullptr;
+    AdPlacementConfig* config = nullptr;
+    AdPlacementState* state = nullptr;
+    corvane::String* clientPlacement = nullptr;
+    // Opened: the time-out no longer acts.
+    bool started = false;
+    bool finished = false;
+    bool rewardGranted = false;
+    bool musicWasMuted = false;
+    System::Action* opened = nullptr;
+    System::Action* closed = nullptr;
+    AdTextHandler* granted = nullptr;
+    AdTextHandler* showFailed = nullptr;
+};
+
+// One interstitial request from the show to its one result.
+class InterstitialAdRequest : public corvane::Object
+{
+    CORVANE_CLASS(InterstitialAdRequest, corvane::Object)
+
+    static InterstitialAdRequest* Show(AdManager* manager, AdResultCallback* callback, corvane::String* placement);
+    void OnShown();
+    void OnClosed();
+    void OnShowFailed(corvane::String* error);
+    void OnTimeout();
+    void Finish(AdResult result);
+
+    AdManager* manager = nullptr;
+    AdResultCallback* callback = nullptr;
+    corvane::String* placement = nullptr;
+    bool shown = false;
+    bool finished = false;
+    bool musicWasMuted = false;
+    System::Action* shownHandler = nullptr;
+    System::Action* closed = nullptr;
+    AdTextHandler* showFailed = nullptr;
+};

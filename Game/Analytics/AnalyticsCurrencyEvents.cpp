@@ -1,0 +1,101 @@
+#include "Game/Analytics/AnalyticsEvents.h"
+#include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/CurrencyAmount.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Scenes/Progress/CurrencyAccountEvents.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/PlayerStatistics.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Convert.h"
+#include "Platform/Corvane/System/EnumServices.h"
+#include "Platform/Corvane/System/NumberParsing.h"
+
+namespace
+{
+using Parameters = AnalyticsEvents::Parameters;
+
+void PutCurrency(Parameters* parameters, const char* key, corvane::String* value)
+{
+    parameters->Add(corvane::String::New(key), value != nullptr ? value : corvane::String::Empty());
+}
+
+corvane::String* CurrencyNumber(double value)
+{
+    return System::Double::ToString(value);
+}
+
+// The event name of the account's kind, or null for a kind that is not reported.
+const char* CurrencyEventName(CurrencyAccount* account, bool spent)
+{
+    switch (static_cast<CurrencyKind>(corvane::Required(account).kind))
+    {
+    case CurrencyKind::EffectBurn:
+        return spent ? AnalyticsEvents::kCurrency0SpentEvent : AnalyticsEvents::kCurrency0AddedEvent;
+    case CurrencyKind::EffectShock:
+        return spent ? AnalyticsEvents::kCurrency6SpentEvent : AnalyticsEvents::kCurrency6AddedEvent;
+    default: return nullptr;
+    }
+}
+
+// Stage group and number, the kind-0 balance and the first keyed count, after the change's own.
+void AddCurrencyTail(Parameters* parameters)
+{
+    PlayerProgress* progress = Game::get_Progress();
+    AnalyticsEvents::AddStageParameters(
+        parameters, StageRef::New(0, corvane::Required(progress->get_StageProgress()).GetCurrent()->get_Number()));
+    PutCurrency(parameters, AnalyticsEvents::kCurrency0Key,
+                CurrencyNumber(corvane::Required(progress->get_Wallet()).get_CurrencyKind0()->get_Balance()));
+    PutCurrency(parameters, AnalyticsEvents::kCount0Key,
+                System::Int32::ToString(corvane::Required(progress->get_KeyedCounts()).GetOrDefault(0)));
+}
+
+void SendCurrencyChange(const char* name, Parameters* parameters)
+{
+    AddCurrencyTail(parameters);
+    AnalyticsEvents::Send(corvane::String::New(name), parameters, 0.0);
+}
+
+corvane::String* TimedState()
+{
+    return CurrencyNumber(corvane::Required(Game::get_Progress()->get_TimedState()).PurchasedKind0);
+}
+}
+
+void AnalyticsEvents::OnCurrencySpent(CurrencySpentEvent* spent)
+{
+    const char* name = CurrencyEventName(corvane::Required(spent).account, true);
+    if (name == nullptr || !(spent->amount > 0.0))
+        return;
+    RefreshProperty(4);
+    auto* parameters = Parameters::New();
+    PutCurrency(parameters, kCurrencyKindKey,
+                System::EnumServices::ToString(static_cast<CurrencyKind>(spent->account->kind)));
+    PutCurrency(parameters, kChangeAmountKey, CurrencyNumber(spent->amount));
+    PutCurrency(parameters, kSpendBeforeKey, CurrencyNumber(spent->previousBalance));
+    PutCurrency(parameters, kSpendAfterKey, CurrencyNumber(spent->newBalance));
+    PutCurrency(parameters, kFirstTextKey, System::Convert::ToString(spent->purpose));
+    PutCurrency(parameters, kSecondTextKey, System::Convert::ToString(spent->context));
+    PutCurrency(parameters, kTimedStateKey, TimedState());
+    SendCurrencyChange(name, parameters);
+}
+
+void AnalyticsEvents::OnCurrencyAdded(CurrencyAddedEvent* added)
+{
+    const char* name = CurrencyEventName(corvane::Required(added).account, false);
+    if (name == nullptr || !(added->amount > 0.0))
+        return;
+    RefreshProperty(4);
+    auto* parameters = Parameters::New();
+    PutCurrency(parameters, kCurrencyKindKey,
+                System::EnumServices::ToString(static_cast<CurrencyKind>(added->account->kind)));
+    PutCurrency(parameters, kChangeAmountKey, CurrencyNumber(added->amount));
+    PutCurrency(parameters, kAddBeforeKey, CurrencyNumber(added->previousBalance));
+    PutCurrency(parameters, kAddAfterKey, CurrencyNumber(added->newBalance));
+    PutCurrency(parameters, kAddReasonKey, System::Convert::ToString(added->source));
+    PutCurrency(parameters, kTimedStateKey, TimedState());
+    SendCurrencyChange(name, parameters);
+}
