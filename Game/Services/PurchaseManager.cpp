@@ -4,7 +4,11 @@
 #include "Game/Purchasing/Core/Product.h"
 #include "Game/Purchasing/Core/ProductCatalog.h"
 #include "Game/Purchasing/Core/ProductDefinition.h"
+#include "Game/Purchasing/Core/PurchaseCatalogBuilder.h"
 #include "Game/Purchasing/Core/PurchasingEntry.h"
+#include "Game/Purchasing/Stores/StandardStoreModule.h"
+#include "Game/Shop/ShopCatalog.h"
+#include "Game/Shop/ShopRows.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
@@ -52,6 +56,30 @@ IPurchaseControl* PurchaseManager::Control()
 void PurchaseManager::Initialise(PurchaseCatalogBuilder* builder)
 {
     PurchasingEntry::Initialize(get_Instance(), builder);
+}
+
+void PurchaseManager::StartPurchasing()
+{
+    if (s_PurchasingStarted)
+        return;
+    s_PurchasingStarted = true;
+    StandardStoreModule* module = StandardStoreModule::GetShared();
+    module->set_useFakeStoreUIMode(FallbackStoreUiMode::None);
+    PurchaseCatalogBuilder* builder = PurchaseCatalogBuilder::Create(module, corvane::Array<StoreModuleBase*>::New(0));
+    builder->StoreConfigure<WindowsStoreConfiguration>()->set_useMockBillingSystem(false);
+    if (ShopCatalog* catalog = ShopCatalog::get_Instance())
+    {
+        for (ShopCatalog::PackArray* packs : {catalog->CoinPacks, catalog->CoinPacksAlt})
+            if (packs != nullptr)
+                for (CoinPackDef* pack : *packs)
+                    if (pack != nullptr && !corvane::String::IsNullOrEmpty(pack->ProductId))
+                        builder->AddProduct(pack->ProductId, ProductKind::Consumable);
+        if (catalog->Boosts != nullptr)
+            for (BoostProductDef* boost : *catalog->Boosts)
+                if (boost != nullptr && !corvane::String::IsNullOrEmpty(boost->ProductId))
+                    builder->AddProduct(boost->ProductId, ProductKind::Subscription);
+    }
+    Initialise(builder);
 }
 
 bool PurchaseManager::IsProductAvailable(corvane::String* productId)
@@ -154,6 +182,7 @@ CORVANE_DEFINE_CLASS(PurchaseManager, GameAssembly, "", "PurchaseManager",
                      CORVANE_STATIC_FIELD(Initialised, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(PurchasesChanged, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(s_PurchasingStarted, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_Control, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_PendingProduct, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_PendingCallback, corvane::kFieldPrivate))
