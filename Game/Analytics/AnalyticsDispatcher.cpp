@@ -119,6 +119,7 @@ void AnalyticsDispatcher::SetUserProperties(PropertyBag* properties)
 void AnalyticsDispatcher::Init()
 {
     GameLog::Info(corvane::String::New(kInitLine));
+    IdentifyUser(0, -1, -1, -1, nullptr);
     EventSubscription::Connect(AnalyticsBootstrap::Initialised,
                                StaticHandler(corvane::ClassOf<System::Action>(), "OnClientInitialised", 0));
     EventSubscription::Connect(SocialLogin::Initialised,
@@ -223,7 +224,10 @@ CORVANE_DEFINE_CLASS(AnalyticsDispatcher, GameAssembly, "", "AnalyticsDispatcher
                      CORVANE_METHOD(ReportSessionStart), CORVANE_METHOD(OnSyncStarted), CORVANE_METHOD(OnSyncFinished),
                      CORVANE_METHOD(OnGameplayReset), CORVANE_METHOD(SetUserProperty),
                      CORVANE_STATIC_FIELD(listener, corvane::kFieldPublic), CORVANE_METHOD(Init),
-                     CORVANE_METHOD(LogEvent), CORVANE_METHOD(OnClientInitialised), CORVANE_METHOD(OnSocialInitialised),
+                     CORVANE_METHOD_NAMED("LogEvent",
+                                          static_cast<void (*)(corvane::String*, EventParameters*)>(&LogEvent)),
+                     CORVANE_METHOD_NAMED("LogEvent", static_cast<void (*)(corvane::String*)>(&LogEvent)),
+                     CORVANE_METHOD(OnClientInitialised), CORVANE_METHOD(OnSocialInitialised),
                      CORVANE_METHOD(OnProfileLoaded), CORVANE_METHOD(OnFriendsReceived))
 CORVANE_DEFINE_CLASS(AnalyticsListener, GameAssembly, "", "AnalyticsListener",
                      corvane::kClassPublic | corvane::kClassSealed,

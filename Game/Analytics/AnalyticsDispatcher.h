@@ -7,6 +7,7 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 enum class CloudSyncState : int32_t;
+class PurchaseRecord;
 namespace System
 {
 class Action;
@@ -62,6 +63,7 @@ class AnalyticsDispatcher : public corvane::Object
     static bool IsTrackingBlocked();
     // Blocked: neither the listener nor the client hears of it. A null dictionary raises.
     static void LogEvent(corvane::String* name, EventParameters* parameters);
+    static void LogEvent(corvane::String* name);
     // The bag goes to the product-analytics client at once, an empty one too; a null bag raises.
     static void SetUserProperties(PropertyBag* properties);
     static constexpr char kPropertiesNotKept[] =
@@ -74,6 +76,44 @@ class AnalyticsDispatcher : public corvane::Object
     static void OnFriendsReceived(bool ok);
     // Every occurrence of the application identifier's prefix is removed.
     static corvane::String* StripProductPrefix(corvane::String* productId);
+
+    // A completed purchase to every client that measures purchases, in a fixed order; its revenue
+    // reaches the product-analytics client once the rate into the reference currency is known.
+    static void ReportPurchase(PurchaseRecord* record);
+    static void LogPurchaseSucceeded(corvane::String* productId);
+    static void LogPurchaseFailed(corvane::String* productId, corvane::String* reason);
+    static void LogAchievementUnlocked(corvane::String* achievementId);
+    static void LogMilestone(corvane::String* milestoneId);
+    // A user id, when given, becomes the crash reporter's user identifier.
+    static void IdentifyUser(int32_t genderCode, int32_t year, int32_t month, int32_t day, corvane::String* userId);
+
+    static constexpr char kPurchaseEvent[] = "purchase";
+    static constexpr char kProductKey[] = "product_id";
+    static constexpr char kStatusKey[] = "status";
+    static constexpr char kSuccessStatus[] = "success";
+    static constexpr char kFailureStatus[] = "failure";
+    static constexpr char kReasonKey[] = "reason";
+    static constexpr char kReachabilityKey[] = "reachability";
+    static constexpr const char* kReachabilityNames[] = {"not_reachable", "carrier_network", "local_network"};
+    static constexpr char kPurchaseSucceededCrumb[] = "Purchase succeeded: ";
+    static constexpr char kPurchaseFailedCrumb[] = "Purchase failed: ";
+    static constexpr char kAchievementEvent[] = "achievement_unlocked";
+    static constexpr char kAchievementKey[] = "achievement_id";
+    static constexpr char kSocialAchievementEvent[] = "social_achievement_unlocked";
+    static constexpr char kMilestoneEvent[] = "milestone_reached";
+    static constexpr char kMilestoneKey[] = "milestone_id";
+    static constexpr char kSocialMilestoneEvent[] = "social_milestone_reached";
+    static constexpr char kSocialContentKey[] = "content_id";
+    static constexpr char kSocialProductKey[] = "product";
+    // The social client takes product texts of at most this many characters.
+    static constexpr int32_t kSocialProductLength = 39;
+    static constexpr char kCurrencyKey[] = "currency";
+    static constexpr char kPriceKey[] = "price";
+    static constexpr char kPurchaseKindKey[] = "kind";
+    static constexpr char kPurchaseKind[] = "in_app_purchase";
+    static constexpr char kLocalTimeKey[] = "local_time";
+    static constexpr char kServerTimeKey[] = "server_time";
+    static constexpr char kIdentifyLine[] = "Analytics: device ";
 
     static constexpr char kInitLine[] = "Analytics: dispatcher started";
     static constexpr char kFriendCountKey[] = "friend_count";

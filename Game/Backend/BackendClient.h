@@ -10,6 +10,7 @@
 #include <utility>
 
 class AppSettingsData;
+class ExchangeRateHandler;
 
 // Told that the session with the backend broke: the translated message, the answer and whether
 // the game cannot go on without a new login.
@@ -98,6 +99,9 @@ class BackendClient : public corvane::Object
 
     static inline IBackendTransport* transport = nullptr;
     static inline BackendSessionError* SessionError = nullptr;
+
+    // Asks for the rate from one currency to another (see ExchangeRateRequest).
+    static void GetExchangeRate(corvane::String* from, corvane::String* to, ExchangeRateHandler* handler);
 
 private:
     using Items = System::Collections::Generic::List<corvane::Object*>;

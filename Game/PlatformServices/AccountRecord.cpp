@@ -2,6 +2,7 @@
 
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendJson.h"
+#include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/BackendText.h"
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
@@ -404,6 +405,25 @@ void AccountRecord::SendData(DataMap* data, BackendResponseCallback* callback)
     BackendClient::PostAuthorized(ServiceUrl(Key(BackendProtocol::kDataPath)), fields, callback);
 }
 
+void AccountRecord::SendUpdate(DataMap* dates, BackendResponseCallback* callback)
+{
+    if (!HasAccountId() || corvane::String::IsNullOrEmpty(BackendSessionState::AdvertisingId))
+    {
+        GameLog::Info(Key(kUpdateSkipped));
+        return;
+    }
+    auto* fields = DataMap::New();
+    for (auto entry : corvane::Required(dates))
+    {
+        corvane::Object* boxed = &corvane::Required(entry.value);
+        if (&boxed->GetClass() != &corvane::ClassOf<System::DateTime>())
+            corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException",
+                                    "An account update holds dates only");
+        fields->Add(entry.key, static_cast<System::DateTime*>(corvane::Unbox(boxed))->ToString(Key("o")));
+    }
+    BackendClient::PostAuthorized(ServiceUrl(Key(BackendProtocol::kAccountUpdatePath)), fields, callback);
+}
+
 int32_t AccountRecord::GetResultCode(BackendResponse* response)
 {
     try
@@ -460,4 +480,5 @@ CORVANE_DEFINE_CLASS(AccountRecord, GameAssembly, "", "AccountRecord", corvane::
                      CORVANE_METHOD(MakeNonce), CORVANE_METHOD(Sign), CORVANE_METHOD(Login),
                      CORVANE_METHOD(LoginWithLink), CORVANE_METHOD(OnLoginResponse), CORVANE_METHOD(Link),
                      CORVANE_METHOD(OnLinkResponse), CORVANE_METHOD(Unlink), CORVANE_METHOD(OnUnlinkResponse),
-                     CORVANE_METHOD(SendDeviceModel), CORVANE_METHOD(SendData), CORVANE_METHOD(Logout))
+                     CORVANE_METHOD(SendDeviceModel), CORVANE_METHOD(SendData), CORVANE_METHOD(Logout),
+                     CORVANE_METHOD(SendUpdate))

@@ -65,6 +65,10 @@ class AccountRecord : public corvane::Object
     void OnUnlinkResponse(BackendResponse* response);
     static void SendDeviceModel(BackendResponseCallback* callback);
     void SendData(DataMap* data, BackendResponseCallback* callback);
+    // Sends the account's times (boxed dates by key, each as round-trip text); skipped, with a
+    // line in the log, while there is no account or no device identifier.
+    void SendUpdate(DataMap* dates, BackendResponseCallback* callback);
+    static constexpr char kUpdateSkipped[] = "AccountRecord: no account or device identifier; the update is not sent";
     // Forgets the account identifier and login time; nothing is sent or saved.
     void Logout();
 

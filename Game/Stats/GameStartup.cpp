@@ -1,5 +1,6 @@
 #include "Game/Stats/GameStartup.h"
 
+#include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/CurrentDataVersion.h"
@@ -13,6 +14,8 @@
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Guid.h"
+#include "ScriptAPI/Services/PlayerPrefs.h"
 
 #include <iterator>
 
@@ -44,10 +47,15 @@ void LogAdvertisingValues()
 
 void GameStartup::Run()
 {
-    BackendSessionState::AdvertisingId = AdvertisingInfo::GetId();
+    BackendSessionState::AdvertisingId = DeviceIdentifier();
     BackendSessionState::AdvertisingTrackingEnabled = AdvertisingInfo::IsTrackingEnabled();
     BackendSessionState::AdvertisingIdBlank = AdvertisingInfo::IsIdBlank();
     LogAdvertisingValues();
+    if (!s_AnalyticsStarted)
+    {
+        s_AnalyticsStarted = true;
+        AnalyticsDispatcher::Init();
+    }
 
     // A second start in one process (the first scene loaded again) finds its stores in place.
     if (StoreRegistry::Find(StoreRegistry::GameStoreName()) == nullptr)
@@ -66,6 +74,19 @@ void GameStartup::Run()
     }
 }
 
+corvane::String* GameStartup::DeviceIdentifier()
+{
+    if (!AdvertisingInfo::IsIdBlank())
+        return AdvertisingInfo::GetId();
+    corvane::String* key = Text(kKeptDeviceIdKey);
+    corvane::String* kept = KestrumEngine::PlayerPrefs::GetString(key, corvane::String::Empty());
+    if (!corvane::String::IsNullOrEmpty(kept))
+        return kept;
+    kept = System::Guid::NewGuid().ToString();
+    KestrumEngine::PlayerPrefs::SetString(key, kept);
+    return kept;
+}
+
 void GameStartup::OnSessionError(corvane::String* message, BackendResponse*, bool fatal)
 {
     corvane::String* line = corvane::String::Concat(Text(kSessionErrorMessage), message);
@@ -78,5 +99,6 @@ void GameStartup::OnSessionError(corvane::String* message, BackendResponse*, boo
 }
 
 CORVANE_DEFINE_CLASS(GameStartup, GameAssembly, "", "GameStartup", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(s_SessionErrorHandler, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
+                     CORVANE_STATIC_FIELD(s_SessionErrorHandler, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(s_AnalyticsStarted, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
                      CORVANE_METHOD(Run), CORVANE_METHOD(OnSessionError))

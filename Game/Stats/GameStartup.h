@@ -20,12 +20,19 @@ class GameStartup : public KestrumEngine::CorvaneBehaviour
     void Run();
     // Logged, and shown to the player.
     static void OnSessionError(corvane::String* message, BackendResponse* response, bool fatal);
+    // The device's identifier for the backend: the advertising identifier, or, when the device
+    // gives none, a random one made once and kept in the preferences.
+    static corvane::String* DeviceIdentifier();
 
     static constexpr char kAdvertisingIdLabel[] = "Advertising id: ";
     static constexpr char kTrackingLabel[] = ", tracking enabled: ";
     static constexpr char kBlankLabel[] = ", blank id: ";
     static constexpr char kStoresKeptMessage[] = "The default stores are registered already; they are kept";
     static constexpr char kSessionErrorMessage[] = "The backend ended the session: ";
+    static constexpr char kKeptDeviceIdKey[] = "device_identifier";
+
+    // The analytics dispatcher is wired once per process.
+    static inline bool s_AnalyticsStarted = false;
 
     // One handler for the process, whichever start-up added it.
     static inline System::MulticastDelegate* s_SessionErrorHandler = nullptr;

@@ -71,4 +71,12 @@ constexpr char kPictureUrlKey[] = "picture";
 // The value posted for the signed-in account, and its path.
 constexpr char kAccountValuePath[] = "account/value";
 constexpr char kValueField[] = "value";
+
+// The rate that converts an amount of one currency into another, and the account's update of its
+// times.
+constexpr char kExchangeRatePath[] = "exchange-rate";
+constexpr char kRateFromKey[] = "from";
+constexpr char kRateToKey[] = "to";
+constexpr char kRateKey[] = "rate";
+constexpr char kAccountUpdatePath[] = "account/update";
 }

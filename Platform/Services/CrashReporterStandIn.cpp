@@ -80,6 +80,21 @@ std::vector<CrashReporterStandIn::ExceptionReport> CrashReporterStandIn::Excepti
     return m_ExceptionReports;
 }
 
+bool CrashReporterStandIn::LogPurchase(const PurchaseEvent& purchase)
+{
+    std::lock_guard lock(m_Mutex);
+    if (!m_Started)
+        return false;
+    m_Purchases.push_back(purchase);
+    return true;
+}
+
+std::vector<CrashReporterStandIn::PurchaseEvent> CrashReporterStandIn::Purchases() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Purchases;
+}
+
 void CrashReporterStandIn::Reset()
 {
     std::lock_guard lock(m_Mutex);
@@ -88,5 +103,6 @@ void CrashReporterStandIn::Reset()
     m_CustomKeys.clear();
     m_UserId.clear();
     m_ExceptionReports.clear();
+    m_Purchases.clear();
 }
 }

@@ -19,6 +19,12 @@ void ProductAnalyticsStandIn::LogEvent(const std::string& name, const std::strin
         m_Events.emplace_back(name, propertiesJson);
 }
 
+void ProductAnalyticsStandIn::LogRevenue(const std::string& productId, int quantity, double price)
+{
+    if (IsInitialised())
+        m_Revenues.push_back({productId, quantity, price});
+}
+
 bool ProductAnalyticsStandIn::SetUserProperties(const std::string& bagJson,
                                                 const std::vector<std::pair<std::string, std::string>>& members)
 {

@@ -23,7 +23,17 @@ public:
     // replacing the earlier one. Before the client started it keeps nothing and answers false.
     bool SetUserProperties(const std::string& bagJson, const std::vector<std::pair<std::string, std::string>>& members);
 
+    // A purchase's revenue: the product, how many and the price of one in the reference currency.
+    void LogRevenue(const std::string& productId, int quantity, double price);
+    struct Revenue
+    {
+        std::string productId;
+        int quantity = 0;
+        double price = 0;
+    };
+
     const std::vector<std::pair<std::string, std::string>>& Events() const { return m_Events; }
+    const std::vector<Revenue>& Revenues() const { return m_Revenues; }
     const std::map<std::string, std::string>& UserProperties() const { return m_UserProperties; }
     // Every bag it was given, as JSON, in order.
     const std::vector<std::string>& UserPropertyCalls() const { return m_UserPropertyCalls; }
@@ -34,5 +44,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_Events;
     std::map<std::string, std::string> m_UserProperties;
     std::vector<std::string> m_UserPropertyCalls;
+    std::vector<Revenue> m_Revenues;
 };
 }

@@ -1,6 +1,7 @@
 #include "Platform/Services/SocialClientStandIn.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace services
 {
@@ -8,6 +9,13 @@ namespace
 {
 constexpr char kNotLoggedIn[] = "The user is not logged in";
 constexpr char kLoginFailed[] = "The login was refused";
+
+std::string JoinParameters(std::string call, const std::map<std::string, std::string>& parameters)
+{
+    for (const auto& [key, value] : parameters)
+        call += " " + key + "=" + value;
+    return call;
+}
 }
 
 SocialClientStandIn& SocialClientStandIn::Get()
@@ -74,10 +82,7 @@ void SocialClientStandIn::LogOut()
 void SocialClientStandIn::GraphRequest(const std::string& path, const std::map<std::string, std::string>& form,
                                        std::function<void(const Result&)> completion)
 {
-    std::string call = "graph " + path;
-    for (const auto& [key, value] : form)
-        call += " " + key + "=" + value;
-    m_Calls.push_back(call);
+    m_Calls.push_back(JoinParameters("graph " + path, form));
     if (std::find(m_Script.silentPaths.begin(), m_Script.silentPaths.end(), path) != m_Script.silentPaths.end())
         return;
     Deliver(m_Script.latency, [this, path, completion] {
@@ -89,6 +94,26 @@ void SocialClientStandIn::GraphRequest(const std::string& path, const std::map<s
             result.rawReply = reply->second;
         completion(result);
     });
+}
+
+void SocialClientStandIn::LogAppEvent(const std::string& name, const std::map<std::string, std::string>& parameters)
+{
+    if (m_Initialised)
+        m_Calls.push_back(JoinParameters("app-event " + name, parameters));
+}
+
+void SocialClientStandIn::LogPurchase(float amount, const std::string& currency,
+                                      const std::map<std::string, std::string>& parameters)
+{
+    char amountText[32];
+    std::snprintf(amountText, sizeof amountText, "%g", static_cast<double>(amount));
+    if (m_Initialised)
+        m_Calls.push_back(JoinParameters("purchase " + std::string(amountText) + " " + currency, parameters));
+}
+
+void SocialClientStandIn::LogAction(const std::string& text)
+{
+    m_Calls.push_back("action " + text);
 }
 
 void SocialClientStandIn::Pump()

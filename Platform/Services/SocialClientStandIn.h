@@ -69,9 +69,17 @@ public:
     void GraphRequest(const std::string& path, const std::map<std::string, std::string>& form,
                       std::function<void(const Result&)> completion);
 
+    // The network's app events and purchase logging; dropped while the client is not initialised.
+    void LogAppEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
+    void LogPurchase(float amount, const std::string& currency, const std::map<std::string, std::string>& parameters);
+
+    // A note of what the player did with the network's button ("action <text>").
+    void LogAction(const std::string& text);
+
     // Delivers the answers whose latency has passed; the script side calls it once a frame.
     void Pump();
-    // Every call, in order ("init", "login <permissions>", "logout", "graph <path> <form>").
+    // Every call, in order ("init", "login <permissions>", "logout", "graph <path> <form>",
+    // "app-event <name> <parameters>", "purchase <amount> <currency> <parameters>", "action <text>").
     const std::vector<std::string>& Calls() const { return m_Calls; }
 
 private:

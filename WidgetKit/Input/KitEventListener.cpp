@@ -34,7 +34,24 @@ void KitEventListener::OnDragMove(KestrumEngine::Vector2 delta)
         handler->Invoke(get_gameObject(), delta);
 }
 
+void KitEventListener::AddTo(ObjectCallback*& list, ObjectCallback* callback)
+{
+    list = static_cast<ObjectCallback*>(System::MulticastDelegate::Combine(list, callback));
+}
+
+void KitEventListener::RemoveFrom(ObjectCallback*& list, ObjectCallback* callback)
+{
+    list = static_cast<ObjectCallback*>(System::MulticastDelegate::Remove(list, callback));
+}
+
+void KitEventListener::OnPointerClick()
+{
+    if (ObjectCallback* handler = clickHandler)
+        handler->Invoke(get_gameObject());
+}
+
 CORVANE_DEFINE_CLASS(KitEventListener, WidgetKitAssembly, "", "KitEventListener", corvane::kClassPublic,
                      CORVANE_FIELD(pressHandler, corvane::kFieldPublic),
                      CORVANE_FIELD(dragHandler, corvane::kFieldPublic), CORVANE_METHOD(OnPointerPress),
-                     CORVANE_METHOD(OnDragMove))
+                     CORVANE_METHOD(OnDragMove), CORVANE_FIELD(clickHandler, corvane::kFieldPublic),
+                     CORVANE_METHOD(OnPointerClick))

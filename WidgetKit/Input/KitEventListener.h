@@ -26,4 +26,10 @@ class KitEventListener : public KestrumEngine::CorvaneBehaviour
 
     ObjectFlagCallback* pressHandler = nullptr;
     ObjectVectorCallback* dragHandler = nullptr;
+
+    // Clicks on the object (a press and release the event camera counts as one).
+    static void AddTo(ObjectCallback*& list, ObjectCallback* callback);
+    static void RemoveFrom(ObjectCallback*& list, ObjectCallback* callback);
+    void OnPointerClick();
+    ObjectCallback* clickHandler = nullptr;
 };

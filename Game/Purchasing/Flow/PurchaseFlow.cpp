@@ -39,8 +39,10 @@ void PurchaseFlowDone::Invoke(bool success, corvane::String* message)
 PurchaseRecord* PurchaseRecord::New(corvane::String* productId, corvane::String* source)
 {
     auto* record = static_cast<PurchaseRecord*>(corvane::NewObject(corvane::ClassOf<PurchaseRecord>()));
-    record->productId = productId;
+    record->productId = productId != nullptr ? productId : corvane::String::Empty();
     record->source = source;
+    record->currencyCode = corvane::String::Empty();
+    record->extraText = corvane::String::Empty();
     return record;
 }
 
@@ -100,7 +102,10 @@ CORVANE_DEFINE_CLASS(PurchaseFlowDone, GameAssembly, "", "PurchaseFlowDone",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(bool, corvane::String*)>("Invoke"))
 CORVANE_DEFINE_CLASS(PurchaseRecord, GameAssembly, "", "PurchaseRecord", corvane::kClassPublic,
-                     CORVANE_FIELD(productId, corvane::kFieldPublic), CORVANE_FIELD(source, corvane::kFieldPublic))
+                     CORVANE_FIELD(productId, corvane::kFieldPublic), CORVANE_FIELD(source, corvane::kFieldPublic),
+                     CORVANE_FIELD(price, corvane::kFieldPublic), CORVANE_FIELD(currencyCode, corvane::kFieldPublic),
+                     CORVANE_FIELD(extraText, corvane::kFieldPublic),
+                     CORVANE_FIELD(isSubscription, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(PurchaseRecordHandler, GameAssembly, "", "PurchaseRecordHandler",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(PurchaseRecord*)>("Invoke"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/Decimal.h"
 #include "Platform/Corvane/System/Delegate.h"
 
 class PurchaseResult;
@@ -12,7 +13,8 @@ class PurchaseFlowDone : public System::MulticastDelegate
     void Invoke(bool success, corvane::String* message);
 };
 
-// One real-money purchase as the game sees it: the product and where it was started from.
+// One real-money purchase as the game sees it: the product, where it was started from and, once
+// the store completed it, what it cost (the texts start empty).
 class PurchaseRecord : public corvane::Object
 {
     CORVANE_CLASS(PurchaseRecord, corvane::Object)
@@ -20,6 +22,11 @@ class PurchaseRecord : public corvane::Object
 
     corvane::String* productId = nullptr;
     corvane::String* source = nullptr;
+    // The store's localized price and its ISO currency code.
+    System::Decimal price{};
+    corvane::String* currencyCode = nullptr;
+    corvane::String* extraText = nullptr;
+    bool isSubscription = false;
 };
 
 // Takes (the purchase record).

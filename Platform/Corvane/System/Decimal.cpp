@@ -5,6 +5,7 @@
 #include "Platform/Corvane/String.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace System
 {
@@ -144,6 +145,12 @@ bool Decimal::operator==(const Decimal& other) const
         theirs *= 10;
     }
     return mine == theirs;
+}
+
+double Decimal::ToDouble() const
+{
+    // The invariant text read back by the C library rounds correctly to the nearest double.
+    return std::strtod(ToUtf8().c_str(), nullptr);
 }
 
 std::string Decimal::ToUtf8() const

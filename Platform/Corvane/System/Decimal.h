@@ -37,6 +37,8 @@ struct Decimal
     // The invariant text: '.' as the separator, the scale's digits kept ("1.50"), '-' when negative.
     std::string ToUtf8() const;
     corvane::String* ToString() const;
+    // The nearest double (System.Decimal.ToDouble).
+    double ToDouble() const;
 
     uint32_t flags = 0;
     uint32_t hi = 0;

@@ -1,12 +1,15 @@
+#include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/BackendProfile.h"
 #include "Game/Backend/CurrentDataVersion.h"
+#include "Game/PlatformServices/SocialLogin.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Scenes/Session/GameSession.h"
 #include "Game/Services/AdvertisingInfo.h"
 #include "Game/Stats/GameStartup.h"
+#include "Platform/Corvane/System/Guid.h"
 #include "Tests/Game/SaveData/SaveDataTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
@@ -33,6 +36,9 @@ protected:
         BackendClient::SessionError = nullptr;
         GameStartup::s_SessionErrorHandler = nullptr;
         BackendSessionState::AdvertisingId = nullptr;
+        AnalyticsBootstrap::Initialised = nullptr;
+        SocialLogin::Reset();
+        GameStartup::s_AnalyticsStarted = false;
         StoreRegistry::Clear();
         SaveDataTest::TearDown();
     }
@@ -48,16 +54,31 @@ TEST_F(GameStartupTest, StoresTheAdvertisingValuesAndLogsThemInOneLine)
 {
     kestrum::test::LogEntryRecorder log;
     Run();
-    EXPECT_EQ(Utf8(BackendSessionState::AdvertisingId), Utf8(AdvertisingInfo::GetId()));
+    // This host has no advertising identifier: a random one kept in the preferences, no tracking,
+    // a blank id.
+    ASSERT_TRUE(AdvertisingInfo::IsIdBlank());
+    const std::string kept = Utf8(BackendSessionState::AdvertisingId);
+    System::Guid parsed;
+    EXPECT_TRUE(System::Guid::TryParse(BackendSessionState::AdvertisingId, parsed)) << kept;
+    EXPECT_NE(kept, AdvertisingInfo::kFallbackId);
+    EXPECT_EQ(std::get<std::string>(MemoryPlayerPrefs::Get().values.at(GameStartup::kKeptDeviceIdKey)), kept);
     EXPECT_EQ(BackendSessionState::AdvertisingTrackingEnabled, AdvertisingInfo::IsTrackingEnabled());
     EXPECT_EQ(BackendSessionState::AdvertisingIdBlank, AdvertisingInfo::IsIdBlank());
-    // This host has no advertising identifier: the fallback, no tracking, a blank id.
-    const std::string line = std::string(GameStartup::kAdvertisingIdLabel) + AdvertisingInfo::kFallbackId +
-                             GameStartup::kTrackingLabel + "False" + GameStartup::kBlankLabel + "True";
+    const std::string line = std::string(GameStartup::kAdvertisingIdLabel) + kept + GameStartup::kTrackingLabel +
+                             "False" + GameStartup::kBlankLabel + "True";
     int lines = 0;
     for (const auto& entry : log.Entries())
         lines += entry.message == line ? 1 : 0;
     EXPECT_EQ(lines, 1);
+
+    Run();
+    EXPECT_EQ(Utf8(BackendSessionState::AdvertisingId), kept) << "made once, then kept";
+    int dispatcherStarts = 0;
+    for (const auto& entry : log.Entries())
+        dispatcherStarts += entry.message == AnalyticsDispatcher::kInitLine ? 1 : 0;
+    EXPECT_EQ(dispatcherStarts, 1) << "the analytics dispatcher is wired once per process";
+    EXPECT_NE(AnalyticsBootstrap::Initialised, nullptr);
+    EXPECT_NE(SocialLogin::Initialised, nullptr);
 }
 
 TEST_F(GameStartupTest, RegistersTheDefaultStoresAndStampsTheCurrentVersion)
