@@ -1,18 +1,22 @@
 #include "Game/Services/PurchaseManager.h"
 
+#include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/Product.h"
 #include "Game/Purchasing/Core/ProductCatalog.h"
 #include "Game/Purchasing/Core/ProductDefinition.h"
+#include "Game/Purchasing/Core/ProductMetadata.h"
 #include "Game/Purchasing/Core/PurchaseCatalogBuilder.h"
 #include "Game/Purchasing/Core/PurchasingEntry.h"
+#include "Game/Purchasing/Core/StoreRecords.h"
+#include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
+#include "Game/Services/GameLog.h"
 #include "Game/Shop/ShopCatalog.h"
 #include "Game/Shop/ShopRows.h"
-#include "Game/Purchasing/Core/StoreRecords.h"
-#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/EnumServices.h"
 
 #include <string>
 
@@ -96,6 +100,8 @@ void PurchaseManager::OnSetupFailed(SetupFailureKind)
 PurchaseHandling PurchaseManager::HandlePurchase(PurchaseEvent* event)
 {
     Product* product = event != nullptr ? event->get_purchasedProduct() : nullptr;
+    if (product != nullptr)
+        ReportCompleted(product);
     if (product != nullptr && m_PendingProduct != nullptr &&
         corvane::String::op_Equality(product->get_definition()->get_id(), m_PendingProduct->get_definition()->get_id()))
         Finish(true, product);
@@ -104,8 +110,26 @@ PurchaseHandling PurchaseManager::HandlePurchase(PurchaseEvent* event)
     return PurchaseHandling::Complete;
 }
 
-void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind)
+void PurchaseManager::ReportCompleted(Product* product)
 {
+    ProductDefinition* definition = product->get_definition();
+    PurchaseRecord* record = PurchaseRecord::New(definition->get_id(), corvane::String::Empty());
+    if (ProductMetadata* metadata = product->get_metadata())
+    {
+        record->price = metadata->get_localizedPrice();
+        record->currencyCode = metadata->get_isoCurrencyCode();
+    }
+    record->extraText = corvane::String::Empty();
+    record->isSubscription = definition->get_type() == ProductKind::Subscription;
+    AnalyticsDispatcher::ReportPurchase(record);
+    AnalyticsDispatcher::LogPurchaseSucceeded(definition->get_id());
+}
+
+void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind kind)
+{
+    if (product != nullptr)
+        AnalyticsDispatcher::LogPurchaseFailed(product->get_definition()->get_id(),
+                                               System::EnumServices::ToString(kind));
     if (m_PendingProduct != nullptr)
         Finish(false, product);
 }

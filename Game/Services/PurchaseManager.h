@@ -97,4 +97,6 @@ private:
     IPurchaseControl* Control();
     // Ends the waiting buy with the result.
     void Finish(bool success, Product* product);
+    // The purchase to the analytics: its record (price, currency, kind) and its success event.
+    static void ReportCompleted(Product* product);
 };

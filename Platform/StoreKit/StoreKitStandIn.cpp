@@ -364,9 +364,7 @@ void StoreKitStandIn::CompletePayment(const std::string& productIdentifier, cons
             transaction.state = TransactionState::Failed;
             transaction.error = {outcome.errorCode, "The payment failed"};
             break;
-        case PaymentOutcome::Kind::Defer:
-            transaction.state = TransactionState::Deferred;
-            break;
+        case PaymentOutcome::Kind::Defer: transaction.state = TransactionState::Deferred; break;
         }
         m_Queue.push_back(transaction);
         SavePendingLocked();

@@ -28,7 +28,7 @@ namespace
 {
 constexpr int kFirstRetryDelay = 2;
 constexpr int kLongestRetryDelay = 60;
-constexpr char kProductsArgument[] = "-store-products";
+constexpr char kProductsEnvironment[] = "KESTRUM_STORE_PRODUCTS";
 constexpr char kProductTableName[] = "StoreProducts.json";
 constexpr char kAccountEnvironment[] = "KESTRUM_STORE_ACCOUNT";
 
@@ -115,8 +115,8 @@ std::string FormattedPrice(const storekit::Product& product)
 {
     if (!IsDecimalText(product.price))
         return std::string();
-    static const std::map<std::string, std::string> kSymbols = {{"USD", "$"}, {"EUR", "\u20AC"}, {"GBP", "\u00A3"},
-                                                                {"JPY", "\u00A5"}};
+    static const std::map<std::string, std::string> kSymbols = {
+        {"USD", "$"}, {"EUR", "\u20AC"}, {"GBP", "\u00A3"}, {"JPY", "\u00A5"}};
     const auto symbol = kSymbols.find(product.currencyCode);
     if (symbol != kSymbols.end())
         return symbol->second + product.price;
@@ -135,7 +135,7 @@ public:
     }
 
     // The platform store of a player run keeps its files in the app's data folder; its products
-    // come from the file the command line names, else from the data folder's product table.
+    // come from the file the environment names, else from the data folder's product table.
     KestrumPurchasing()
     {
         storekit::StoreKitStandIn& store = storekit::StoreKitStandIn::Get();
@@ -146,12 +146,10 @@ public:
             return;
         const char* account = std::getenv(kAccountEnvironment);
         store.SetContainer(container->ToUtf8(), account != nullptr ? account : "");
-        std::string fixture = corvane::GetDataFolder().empty() ? std::string()
-                                                               : corvane::GetDataFolder() + "/" + kProductTableName;
-        const std::vector<std::string>& arguments = corvane::GetCommandLineArguments();
-        for (size_t i = 0; i + 1 < arguments.size(); ++i)
-            if (arguments[i] == kProductsArgument)
-                fixture = arguments[i + 1];
+        const char* named = std::getenv(kProductsEnvironment);
+        std::string fixture = named != nullptr                   ? std::string(named)
+                              : corvane::GetDataFolder().empty() ? std::string()
+                                                                 : corvane::GetDataFolder() + "/" + kProductTableName;
         if (!fixture.empty() && !store.LoadProductFixture(fixture))
             NativeLog("No product table at %s: product requests will fail", fixture.c_str());
     }
@@ -278,9 +276,7 @@ public:
             switch (transaction.state)
             {
             case storekit::TransactionState::Purchased:
-            case storekit::TransactionState::Restored:
-                Succeeded(transaction);
-                break;
+            case storekit::TransactionState::Restored: Succeeded(transaction); break;
             case storekit::TransactionState::Failed:
                 NativeLog("PurchaseFailed: %ld", transaction.error.code);
                 SendFailure(transaction.productIdentifier, FailureReasonOf(transaction.error.code));
@@ -290,8 +286,7 @@ public:
                 NativeLog("PurchaseDeferred");
                 Send("onProductPurchaseDeferred", transaction.productIdentifier, "", "");
                 break;
-            case storekit::TransactionState::Purchasing:
-                break;
+            case storekit::TransactionState::Purchasing: break;
             }
     }
 
@@ -322,14 +317,10 @@ private:
     {
         switch (code)
         {
-        case storekit::kErrorPaymentCancelled:
-            return "UserCancelled";
-        case storekit::kErrorPaymentInvalid:
-            return "PaymentDeclined";
-        case storekit::kErrorPaymentNotAllowed:
-            return "PurchasingUnavailable";
-        default:
-            return "Unknown";
+        case storekit::kErrorPaymentCancelled: return "UserCancelled";
+        case storekit::kErrorPaymentInvalid: return "PaymentDeclined";
+        case storekit::kErrorPaymentNotAllowed: return "PurchasingUnavailable";
+        default: return "Unknown";
         }
     }
 

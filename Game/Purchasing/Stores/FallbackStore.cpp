@@ -55,9 +55,7 @@ void FallbackStore::Purchase(ProductDefinition* definition, corvane::String*)
                                   System::Guid::NewGuid().ToString());
 }
 
-void FallbackStore::FinishTransaction(ProductDefinition*, corvane::String*)
-{
-}
+void FallbackStore::FinishTransaction(ProductDefinition*, corvane::String*) {}
 
 CORVANE_DEFINE_ENUM(FallbackStoreUiMode, GameAssembly, "", "FallbackStoreUiMode", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(None), CORVANE_ENUM_VALUE(ConfirmOrCancel), CORVANE_ENUM_VALUE(ChooseOutcome))

@@ -112,8 +112,8 @@ void PlatformStoreImpl::OnProductPurchaseDeferred(corvane::String* storeSpecific
     if (m_DeferredListener == nullptr)
         return;
     ProductCatalog* catalog = Events()->get_Catalog();
-    Product* product = catalog != nullptr && storeSpecificId != nullptr ? catalog->WithStoreSpecificId(storeSpecificId)
-                                                                        : nullptr;
+    Product* product =
+        catalog != nullptr && storeSpecificId != nullptr ? catalog->WithStoreSpecificId(storeSpecificId) : nullptr;
     if (product != nullptr)
         m_DeferredListener->Invoke(product);
 }
@@ -145,7 +145,8 @@ void PlatformStoreImpl::OnAppReceiptRefreshFailed()
 void PlatformStoreImpl::OnNativeMessage(corvane::String* subject, corvane::String* payload, corvane::String* receipt,
                                         corvane::String* transactionId)
 {
-    PurchasingUtility::QueueForMainThread(QueuedStoreMessage::New(subject, payload, receipt, transactionId)->AsAction());
+    PurchasingUtility::QueueForMainThread(
+        QueuedStoreMessage::New(subject, payload, receipt, transactionId)->AsAction());
 }
 
 void PlatformStoreImpl::DispatchStoreMessage(corvane::String* subject, corvane::String* payload,
@@ -164,33 +165,15 @@ void PlatformStoreImpl::DispatchStoreMessage(corvane::String* subject, corvane::
         return;
     switch (index)
     {
-    case kSetupFailure:
-        OnSetupFailure(payload);
-        break;
-    case kProductsRetrieved:
-        OnProductsRetrieved(payload);
-        break;
-    case kPurchaseSucceeded:
-        OnPurchaseSucceeded(payload, receipt, transactionId);
-        break;
-    case kPurchaseFailed:
-        OnPurchaseFailed(payload);
-        break;
-    case kPurchaseDeferred:
-        OnProductPurchaseDeferred(payload);
-        break;
-    case kRestoredSuccess:
-        OnTransactionsRestoredSuccess();
-        break;
-    case kRestoredFail:
-        OnTransactionsRestoredFail();
-        break;
-    case kReceiptRefreshed:
-        OnAppReceiptRefreshed(payload);
-        break;
-    case kReceiptRefreshFailed:
-        OnAppReceiptRefreshFailed();
-        break;
+    case kSetupFailure: OnSetupFailure(payload); break;
+    case kProductsRetrieved: OnProductsRetrieved(payload); break;
+    case kPurchaseSucceeded: OnPurchaseSucceeded(payload, receipt, transactionId); break;
+    case kPurchaseFailed: OnPurchaseFailed(payload); break;
+    case kPurchaseDeferred: OnProductPurchaseDeferred(payload); break;
+    case kRestoredSuccess: OnTransactionsRestoredSuccess(); break;
+    case kRestoredFail: OnTransactionsRestoredFail(); break;
+    case kReceiptRefreshed: OnAppReceiptRefreshed(payload); break;
+    case kReceiptRefreshFailed: OnAppReceiptRefreshFailed(); break;
     }
 }
 
@@ -213,7 +196,8 @@ System::Action* QueuedStoreMessage::AsAction()
 
 void QueuedStoreMessage::Deliver()
 {
-    corvane::Required(PlatformStoreImpl::s_Current).DispatchStoreMessage(m_Subject, m_Payload, m_Receipt, m_TransactionId);
+    corvane::Required(PlatformStoreImpl::s_Current)
+        .DispatchStoreMessage(m_Subject, m_Payload, m_Receipt, m_TransactionId);
 }
 
 CORVANE_DEFINE_CLASS(RestoreResultCallback, GameAssembly, "", "RestoreResultCallback",
@@ -224,17 +208,14 @@ CORVANE_DEFINE_CLASS(ReceiptRefreshedHandler, GameAssembly, "", "ReceiptRefreshe
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(corvane::String*)>("Invoke"))
 CORVANE_DEFINE_INTERFACE(IAppStoreExtensions, GameAssembly, "", "IAppStoreExtensions", corvane::kClassPublic)
-CORVANE_DEFINE_CLASS(PlatformStoreImpl, GameAssembly, "", "PlatformStoreImpl", corvane::kClassPublic,
-                     corvane::Implements<IAppStoreExtensions>(),
-                     CORVANE_FIELD(m_DeferredListener, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_RefreshFailed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_RefreshSucceeded, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_RestoreCallback, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Binding, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_Utility, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_Current, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_NativeCallback, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_Subjects, corvane::kFieldPrivate), CORVANE_METHOD(OnNativeMessage))
+CORVANE_DEFINE_CLASS(
+    PlatformStoreImpl, GameAssembly, "", "PlatformStoreImpl", corvane::kClassPublic,
+    corvane::Implements<IAppStoreExtensions>(), CORVANE_FIELD(m_DeferredListener, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_RefreshFailed, corvane::kFieldPrivate), CORVANE_FIELD(m_RefreshSucceeded, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_RestoreCallback, corvane::kFieldPrivate), CORVANE_FIELD(m_Binding, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(s_Utility, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_Current, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(s_NativeCallback, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(s_Subjects, corvane::kFieldPrivate), CORVANE_METHOD(OnNativeMessage))
 CORVANE_DEFINE_CLASS(QueuedStoreMessage, GameAssembly, "", "QueuedStoreMessage",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(m_Subject, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_Payload, corvane::kFieldPrivate), CORVANE_FIELD(m_Receipt, corvane::kFieldPrivate),

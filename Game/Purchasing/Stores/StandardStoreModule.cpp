@@ -65,8 +65,8 @@ StandardStoreModule* StandardStoreModule::GetShared(AndroidStoreKind kind)
     auto* utility = carrier->AddComponent<PurchasingUtility>();
     if (kind == AndroidStoreKind::NotSpecified)
     {
-        auto* selection = KestrumEngine::Resources::Load<KestrumEngine::TextAsset>(
-            corvane::String::New(kSelectionAssetName));
+        auto* selection =
+            KestrumEngine::Resources::Load<KestrumEngine::TextAsset>(corvane::String::New(kSelectionAssetName));
         kind = selection != nullptr ? ReadSelection(selection->get_text()) : AndroidStoreKind::GooglePlay;
     }
     s_Instance = New(utility, StoreBackendFactory::New(), PurchasingUtility::get_platform(), kind);
@@ -87,8 +87,8 @@ StandardStoreModule* StandardStoreModule::New(PurchasingUtility* utility, StoreB
 AndroidStoreKind StandardStoreModule::ReadSelection(corvane::String* json)
 {
     auto* members = KestrumEngine::StrictCast<ValueMap>(StoreJson::Deserialize(json));
-    auto* name = KestrumEngine::StrictCast<corvane::String>(corvane::Required(members).get_Item(
-        corvane::String::New(kSelectionKey)));
+    auto* name = KestrumEngine::StrictCast<corvane::String>(
+        corvane::Required(members).get_Item(corvane::String::New(kSelectionKey)));
     const auto kind = System::EnumServices::Parse<AndroidStoreKind>(name, true);
     return kind == AndroidStoreKind::NotSpecified ? AndroidStoreKind::GooglePlay : kind;
 }
@@ -112,19 +112,14 @@ StoreEntry* StandardStoreModule::CreatePlatformStore()
     switch (m_Platform)
     {
     case 8:
-    case 31:
-        return CreateAppStore(kAppStoreName);
-    case 1:
-        return CreateAppStore(kMacStoreName);
-    case 11:
-        RaiseNotImplemented("The Android stores are not available on this host");
+    case 31: return CreateAppStore(kAppStoreName);
+    case 1: return CreateAppStore(kMacStoreName);
+    case 11: RaiseNotImplemented("The Android stores are not available on this host");
     case 18:
     case 19:
     case 20:
-    case 23:
-        RaiseNotImplemented("The Windows store is not available on this host");
-    default:
-        break;
+    case 23: RaiseNotImplemented("The Windows store is not available on this host");
+    default: break;
     }
     GameLog::Warning(corvane::String::New(kFallbackNotice));
     FallbackStore* store = FallbackStore::New();
@@ -152,7 +147,8 @@ CORVANE_DEFINE_CLASS(StoreEntry, GameAssembly, "", "StoreEntry", corvane::kClass
                      CORVANE_FIELD(m_Name, corvane::kFieldPublic), CORVANE_FIELD(m_Store, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(StandardStoreModule, GameAssembly, "", "StandardStoreModule", corvane::kClassPublic,
                      CORVANE_FIELD(m_AndroidStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Provider, corvane::kFieldPrivate), CORVANE_FIELD(m_Platform, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Provider, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Platform, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_Utility, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_StoreEntry, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_UiMode, corvane::kFieldPrivate),

@@ -190,8 +190,8 @@ Function DynamicStoreBinding::Resolve(size_t index)
         if (name == m_Library->entries[i].name)
             entry = &m_Library->entries[i];
     if (entry == nullptr)
-        RaiseLookupFailure("TypeLoadException", "Unable to find an entry point named '" + name + "' in '" +
-                                                    kLibraryName + "'.");
+        RaiseLookupFailure("TypeLoadException",
+                           "Unable to find an entry point named '" + name + "' in '" + kLibraryName + "'.");
     if (entry->address == nullptr)
         RaiseLookupFailure("MissingMethodException", "Unable to find method for p/invoke: '" + name + "'");
     m_Found[index] = entry->address;
@@ -247,10 +247,9 @@ corvane::Object* StoreBackendFactory::GetAppStoreBinding(int32_t platform)
     return DynamicStoreBinding::New();
 }
 
-CORVANE_DEFINE_CLASS(StoreBridgeCallback, GameAssembly, "", "StoreBridgeCallback",
-                     corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(corvane::String*, corvane::String*, corvane::String*,
-                                                  corvane::String*)>("Invoke"))
+CORVANE_DEFINE_CLASS(
+    StoreBridgeCallback, GameAssembly, "", "StoreBridgeCallback", corvane::kClassPublic | corvane::kClassSealed,
+    corvane::AbstractMethod<void(corvane::String*, corvane::String*, corvane::String*, corvane::String*)>("Invoke"))
 CORVANE_DEFINE_CLASS(StaticStoreBinding, GameAssembly, "", "StaticStoreBinding",
                      corvane::kClassPublic | corvane::kClassSealed)
 CORVANE_DEFINE_CLASS(DynamicStoreBinding, GameAssembly, "", "DynamicStoreBinding",

@@ -14,8 +14,8 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/StoreKit/StoreKitStandIn.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "Tests/Support/GameFixture.h"
 #include "Tests/Support/FakeStore.h"
+#include "Tests/Support/GameFixture.h"
 #include "Tests/Support/PurchaseListenerRecorder.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -87,9 +87,7 @@ corvane::String* Text(const char* text)
     return corvane::String::New(text);
 }
 
-void QuietNativeLog(const char*)
-{
-}
+void QuietNativeLog(const char*) {}
 
 // The game's purchasing over the App Store implementation, as one launch of the game wires it: the
 // module on platform code 8, the native half and the platform store with a container, an account
@@ -125,17 +123,19 @@ protected:
     void Launch(const std::string& container, PurchaseHandling answer = PurchaseHandling::Complete)
     {
         Store().SetContainer(container, m_Account.Path());
-        Store().SetProducts({{"gems.small", "Small pouch", "A few gems", "0.99", "USD", storekit::ProductType::Consumable},
-                             {"no.ads", "No ads", "Never again", "2.49", "USD", storekit::ProductType::NonConsumable}});
-        StandardStoreModule* module = StandardStoreModule::New(m_Utility, StoreBackendFactory::New(), 8,
-                                                               AndroidStoreKind::GooglePlay);
+        Store().SetProducts(
+            {{"gems.small", "Small pouch", "A few gems", "0.99", "USD", storekit::ProductType::Consumable},
+             {"no.ads", "No ads", "Never again", "2.49", "USD", storekit::ProductType::NonConsumable}});
+        StandardStoreModule* module =
+            StandardStoreModule::New(m_Utility, StoreBackendFactory::New(), 8, AndroidStoreKind::GooglePlay);
         m_Builder = PurchaseCatalogBuilder::Create(module, corvane::Array<StoreModuleBase*>::New(0));
         m_Builder->AddProduct(Text("gems.small"), ProductKind::Consumable)
             ->AddProduct(Text("no.ads"), ProductKind::NonConsumable);
         m_Listener = PurchaseListenerRecorder::New();
         m_Listener->m_Answer = answer;
         m_Logger = PurchaseLogRecorder::NewLogger(&m_PurchaseLog);
-        PurchasingEntry::Initialize(m_Listener, m_Builder, m_Logger, Text(container.c_str()), TransactionReporter::New());
+        PurchasingEntry::Initialize(m_Listener, m_Builder, m_Logger, Text(container.c_str()),
+                                    TransactionReporter::New());
         Settle();
     }
     // Frames run until the store has nothing more to say.
@@ -200,9 +200,10 @@ TEST_F(PlatformStoreTest, CancelledAndDeclinedPaymentsReachTheGameAsFailuresByKi
                             {storekit::PaymentOutcome::Kind::Fail, storekit::kErrorPaymentInvalid}});
     Buy("gems.small");
     Buy("gems.small");
-    EXPECT_THAT(m_Listener->Take(),
-                ElementsAre("failed gems.small " + std::to_string(static_cast<int>(PurchaseFailureKind::UserCancelled)),
-                            "failed gems.small " + std::to_string(static_cast<int>(PurchaseFailureKind::PaymentDeclined))));
+    EXPECT_THAT(
+        m_Listener->Take(),
+        ElementsAre("failed gems.small " + std::to_string(static_cast<int>(PurchaseFailureKind::UserCancelled)),
+                    "failed gems.small " + std::to_string(static_cast<int>(PurchaseFailureKind::PaymentDeclined))));
     EXPECT_EQ(ReceiptFile(m_Container.Path()), "");
 }
 
@@ -307,7 +308,8 @@ TEST_F(PlatformStoreDispatchTest, TheCallbackIsSetBeforeTheCatalogueGoesDownAndT
     DeliverProducts();
     DeliverProducts();
     EXPECT_THAT(m_Listener->Take(), ElementsAre("ready"));
-    EXPECT_EQ(std::count(RecordingAppStoreBinding::s_Calls.begin(), RecordingAppStoreBinding::s_Calls.end(), "observe"), 2);
+    EXPECT_EQ(std::count(RecordingAppStoreBinding::s_Calls.begin(), RecordingAppStoreBinding::s_Calls.end(), "observe"),
+              2);
 }
 
 TEST_F(PlatformStoreDispatchTest, FinishingSendsTheDefinitionOrNullAndTheIdUnchanged)
@@ -326,8 +328,8 @@ TEST_F(PlatformStoreDispatchTest, RestoreResultsGoToTheLatestCallbackAndOnlyWhen
     m_Store->RestoreTransactions(m_Binding->Calling<RestoreResultCallback>("OnSecondRestored"));
     Dispatch("onTransactionsRestoredFail", "No network");
     Dispatch("onTransactionsRestoredSuccess");
-    EXPECT_THAT(RecordingAppStoreBinding::s_Calls,
-                ElementsAre("callback", testing::StartsWith("retrieve"), "restore", "restore", "second no", "second yes"));
+    EXPECT_THAT(RecordingAppStoreBinding::s_Calls, ElementsAre("callback", testing::StartsWith("retrieve"), "restore",
+                                                               "restore", "second no", "second yes"));
 }
 
 TEST_F(PlatformStoreDispatchTest, SubjectsMatchExactlyAndDeferralsNameOnlyKnownProducts)

@@ -67,8 +67,9 @@ protected:
     static storekit::StoreKitStandIn& Store() { return storekit::StoreKitStandIn::Get(); }
     static void OfferProducts()
     {
-        Store().SetProducts({{"gems.small", "Small pouch", "A few gems", "0.99", "USD", storekit::ProductType::Consumable},
-                             {"no.ads", "No ads", "", "2.49", "EUR", storekit::ProductType::NonConsumable}});
+        Store().SetProducts(
+            {{"gems.small", "Small pouch", "A few gems", "0.99", "USD", storekit::ProductType::Consumable},
+             {"no.ads", "No ads", "", "2.49", "EUR", storekit::ProductType::NonConsumable}});
     }
     void Advance(double seconds)
     {
@@ -79,9 +80,8 @@ protected:
     void RetrieveOffered()
     {
         OfferProducts();
-        kestrumPurchasingRetrieveProducts(
-            R"([{"id":"small","storeSpecificId":"gems.small","type":"Consumable"},)"
-            R"({"id":"noads","storeSpecificId":"no.ads","type":"NonConsumable"}])");
+        kestrumPurchasingRetrieveProducts(R"([{"id":"small","storeSpecificId":"gems.small","type":"Consumable"},)"
+                                          R"({"id":"noads","storeSpecificId":"no.ads","type":"NonConsumable"}])");
         Store().WaitIdle();
         EXPECT_THAT(Subjects(TakeMessages()), ElementsAre("OnProductsRetrieved"));
     }
@@ -122,7 +122,8 @@ protected:
     // A purchase of the product, answered by the store.
     Message Buy(const char* storeSpecificId)
     {
-        kestrumPurchasingPurchase((std::string(R"({"storeSpecificId":")") + storeSpecificId + "\"}").c_str(), "payload");
+        kestrumPurchasingPurchase((std::string(R"({"storeSpecificId":")") + storeSpecificId + "\"}").c_str(),
+                                  "payload");
         Store().WaitIdle();
         std::vector<Message> messages = TakeMessages();
         EXPECT_EQ(messages.size(), 1u);
@@ -149,11 +150,12 @@ TEST_F(StoreBridgeNativeTest, ProductsComeBackOnTheStoresThreadWithTheirMetadata
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(s_CallbackThread, std::this_thread::get_id()) << "the store answers on its own thread";
     EXPECT_EQ(messages[0][0], "OnProductsRetrieved");
-    EXPECT_EQ(messages[0][1], R"([{"storeSpecificId":"gems.small","metadata":{"localizedPrice":0.99,)"
-                              R"("isoCurrencyCode":"USD","localizedPriceString":"$0.99","localizedTitle":"Small pouch",)"
-                              R"("localizedDescription":"A few gems"}},{"storeSpecificId":"no.ads","metadata":)"
-                              R"({"localizedPrice":2.49,"isoCurrencyCode":"EUR","localizedPriceString":"€2.49",)"
-                              R"("localizedTitle":"No ads","localizedDescription":""}}])");
+    EXPECT_EQ(messages[0][1],
+              R"([{"storeSpecificId":"gems.small","metadata":{"localizedPrice":0.99,)"
+              R"("isoCurrencyCode":"USD","localizedPriceString":"$0.99","localizedTitle":"Small pouch",)"
+              R"("localizedDescription":"A few gems"}},{"storeSpecificId":"no.ads","metadata":)"
+              R"({"localizedPrice":2.49,"isoCurrencyCode":"EUR","localizedPriceString":"€2.49",)"
+              R"("localizedTitle":"No ads","localizedDescription":""}}])");
     EXPECT_EQ(messages[0][2], "") << "no purchase yet, so no receipt file";
     EXPECT_EQ(messages[0][3], "");
 }
@@ -202,7 +204,8 @@ TEST_F(StoreBridgeNativeTest, APurchaseBeforeAnyProductResponseIsUnavailable)
     kestrumPurchasingPurchase(R"({"id":"small","storeSpecificId":"gems.small","type":"Consumable"})", nullptr);
     const std::vector<Message> messages = TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (Message{"OnPurchaseFailed", R"({"productId":"gems.small","reason":"ItemUnavailable"})", "", ""}));
+    EXPECT_EQ(messages[0],
+              (Message{"OnPurchaseFailed", R"({"productId":"gems.small","reason":"ItemUnavailable"})", "", ""}));
 }
 
 TEST_F(StoreBridgeNativeTest, PaymentErrorCodesMapToFailureReasonsAndFailedTransactionsAreFinished)
@@ -212,7 +215,8 @@ TEST_F(StoreBridgeNativeTest, PaymentErrorCodesMapToFailureReasonsAndFailedTrans
     {
         long code;
         const char* reason;
-    } cases[] = {{2, "UserCancelled"}, {3, "PaymentDeclined"}, {4, "PurchasingUnavailable"}, {0, "Unknown"}, {17, "Unknown"}};
+    } cases[] = {
+        {2, "UserCancelled"}, {3, "PaymentDeclined"}, {4, "PurchasingUnavailable"}, {0, "Unknown"}, {17, "Unknown"}};
     kestrumPurchasingAddTransactionObserver();
     for (const auto& c : cases)
     {
@@ -260,7 +264,8 @@ TEST_F(StoreBridgeNativeTest, ATransactionWithoutAnIdGetsAFreshUuidThatFinishesI
     Store().ScriptPayments({{storekit::PaymentOutcome::Kind::PurchaseWithoutIdentifier}});
     const Message bought = Buy("gems.small");
     EXPECT_EQ(LogLinesWith("KestrumIAP:Missing transaction Identifier!"), 1);
-    EXPECT_TRUE(std::regex_match(bought[3], std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+    EXPECT_TRUE(
+        std::regex_match(bought[3], std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
         << bought[3];
     kestrumPurchasingFinishTransaction(nullptr, bought[3].c_str());
     EXPECT_TRUE(Store().QueuedTransactions().empty());

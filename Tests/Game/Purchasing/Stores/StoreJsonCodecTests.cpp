@@ -68,8 +68,8 @@ TEST_F(StoreJsonCodecTest, ProductMessagesDecodeToRecordsOrRaiseTheirErrors)
             {
                 ProductMetadata* metadata = record->get_metadata();
                 shown += Shown(record->get_storeSpecificId()) + "|" + Shown(metadata->get_localizedTitle()) + "|" +
-                         Shown(metadata->get_isoCurrencyCode()) + "|" + metadata->get_localizedPrice().ToUtf8() +
-                         "|" + Shown(record->get_receipt()) + "|" + Shown(record->get_transactionId()) + ";";
+                         Shown(metadata->get_isoCurrencyCode()) + "|" + metadata->get_localizedPrice().ToUtf8() + "|" +
+                         Shown(record->get_receipt()) + "|" + Shown(record->get_transactionId()) + ";";
             }
         });
         EXPECT_EQ(raised.empty() ? shown : raised, c.expected);

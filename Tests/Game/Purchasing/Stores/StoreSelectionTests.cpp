@@ -119,12 +119,9 @@ TEST_F(StoreSelectionTest, TheSelectionTextNamesAKindInAnyCase)
         const char* json;
         const char* expected;
     } cases[] = {
-        {R"({"androidStore":"ThirdAndroidStore"})", "2"},
-        {R"({"androidStore":"secondandroidstore"})", "1"},
-        {R"({"androidStore":"NotSpecified"})", "0"},
-        {R"({"androidStore":"Elsewhere"})", "ArgumentException"},
-        {R"({"androidStore":2})", "InvalidCastException"},
-        {R"({})", "KeyNotFoundException"},
+        {R"({"androidStore":"ThirdAndroidStore"})", "2"},  {R"({"androidStore":"secondandroidstore"})", "1"},
+        {R"({"androidStore":"NotSpecified"})", "0"},       {R"({"androidStore":"Elsewhere"})", "ArgumentException"},
+        {R"({"androidStore":2})", "InvalidCastException"}, {R"({})", "KeyNotFoundException"},
         {R"(["GooglePlay"])", "InvalidCastException"},
     };
     for (const auto& c : cases)
@@ -167,7 +164,8 @@ TEST_F(StoreSelectionTest, TheDynamicBindingRaisesTheFixedTextOfEachEntryItCanno
     for (const auto& [name, call] : calls)
     {
         SCOPED_TRACE(name);
-        EXPECT_EQ(RaisedExceptionText(call), std::string("MissingMethodException: Unable to find method for p/invoke: '") + name + "'");
+        EXPECT_EQ(RaisedExceptionText(call),
+                  std::string("MissingMethodException: Unable to find method for p/invoke: '") + name + "'");
     }
     library.entries[6].address = DynamicStoreBinding::CompiledInLibrary().entries[6].address;
     EXPECT_EQ(RaisedExceptionText([&] { binding->get_AppReceipt(); }), "") << "looked up again after the failure";
@@ -201,9 +199,8 @@ public:
         for (StoreProductRecord* record : *records)
         {
             ProductMetadata* metadata = record->get_metadata();
-            s_Lines.push_back(record->get_storeSpecificId()->ToUtf8() + "|" +
-                              metadata->get_localizedTitle()->ToUtf8() + "|" +
-                              metadata->get_localizedPriceString()->ToUtf8() + "|" +
+            s_Lines.push_back(record->get_storeSpecificId()->ToUtf8() + "|" + metadata->get_localizedTitle()->ToUtf8() +
+                              "|" + metadata->get_localizedPriceString()->ToUtf8() + "|" +
                               metadata->get_localizedPrice().ToUtf8());
         }
     }
@@ -237,14 +234,15 @@ TEST_F(StoreSelectionTest, TheFallbackStoreInventsProductsAndGrantsPurchasesAtOn
     definitions->Add(ProductDefinition::New(Text("vip"), ProductKind::Subscription));
     store->RetrieveProducts(definitions);
     EXPECT_THAT(FallbackEventsRecorder::s_Lines,
-                testing::ElementsAre("store.gems|Fake title for gems|$0.01|0.01", "noads|Fake title for noads|$0.01|0.01",
-                                     "vip|Fake title for vip|$0.01|0.01"));
+                testing::ElementsAre("store.gems|Fake title for gems|$0.01|0.01",
+                                     "noads|Fake title for noads|$0.01|0.01", "vip|Fake title for vip|$0.01|0.01"));
     FallbackEventsRecorder::s_Lines.clear();
     store->Purchase(definitions->get_Item(0), nullptr);
     store->Purchase(definitions->get_Item(1), nullptr);
     store->Purchase(definitions->get_Item(1), nullptr);
     ASSERT_EQ(FallbackEventsRecorder::s_Lines.size(), 3u);
-    const std::regex guid("bought noads ThisIsFakeReceiptData [0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    const std::regex guid(
+        "bought noads ThisIsFakeReceiptData [0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
     EXPECT_TRUE(std::regex_match(FallbackEventsRecorder::s_Lines[1], guid)) << FallbackEventsRecorder::s_Lines[1];
     EXPECT_NE(FallbackEventsRecorder::s_Lines[1], FallbackEventsRecorder::s_Lines[2]) << "a fresh id each time";
     ASSERT_EQ(store->get_PurchasedIds()->get_Count(), 2) << "consumables are not kept";
