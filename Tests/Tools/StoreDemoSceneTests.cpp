@@ -31,8 +31,8 @@ std::string Tap(int x, int y)
 }
 
 // Opens the dropdown, chooses the sword (its third option) and taps Buy.
-const std::string kBuySword = "refresh 30\n" + Tap(512, 204) + "refresh 10\n" + Tap(512, 362) + "refresh 40\n" +
-                              Tap(362, 344) + "refresh 30\n";
+const std::string kBuySword =
+    "refresh 30\n" + Tap(512, 204) + "refresh 10\n" + Tap(512, 362) + "refresh 40\n" + Tap(362, 344) + "refresh 30\n";
 
 std::string StoreEnvironment(const std::string& account, const std::string& container)
 {

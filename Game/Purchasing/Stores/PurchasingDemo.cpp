@@ -132,8 +132,7 @@ void PurchasingDemo::OnReady(IPurchaseControl* control, IExtensionSource* extens
             Calling<KestrumEngine::ScriptEventCallback<int32_t>>(this, "OnDropdownChanged", 1));
     }
     if (KestrumEngine::Object::op_Implicit(m_BuyButton))
-        m_BuyButton->get_onClick()->AddListener(
-            Calling<KestrumEngine::ScriptEventCallback<>>(this, "OnBuyClicked", 0));
+        m_BuyButton->get_onClick()->AddListener(Calling<KestrumEngine::ScriptEventCallback<>>(this, "OnBuyClicked", 0));
     if (KestrumEngine::Object::op_Implicit(m_RestoreButton))
         m_RestoreButton->get_onClick()->AddListener(
             Calling<KestrumEngine::ScriptEventCallback<>>(this, "OnRestoreClicked", 0));
@@ -190,12 +189,8 @@ void PurchasingDemo::OnSetupFailed(SetupFailureKind kind)
     Log("Billing failed to initialize!");
     switch (kind)
     {
-    case SetupFailureKind::PurchasingUnavailable:
-        Log("Billing disabled!");
-        break;
-    case SetupFailureKind::NoPurchasableProducts:
-        Log("No products available for purchase!");
-        break;
+    case SetupFailureKind::PurchasingUnavailable: Log("Billing disabled!"); break;
+    case SetupFailureKind::NoPurchasableProducts: Log("No products available for purchase!"); break;
     case SetupFailureKind::AppNotKnown:
         GameLog::Error(corvane::String::New("Is your App correctly uploaded on the relevant publisher console?"));
         break;
@@ -254,15 +249,12 @@ void PurchasingDemo::RefreshHistory()
         m_ReceiptFlags->set_text(Literal(flags));
 }
 
-CORVANE_DEFINE_CLASS(PurchasingDemo, GameAssembly, "", "PurchasingDemo", corvane::kClassPublic,
-                     CORVANE_FIELD(m_Controller, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_AppStoreExtensions, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_SelectedItemIndex, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_PurchaseInProgress, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Dropdown, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_BuyButton, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_RestoreButton, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_ProductIds, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_ReceiptFlags, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
-                     CORVANE_METHOD(Update), CORVANE_METHOD(OnDeferred), CORVANE_METHOD(OnRestored),
-                     CORVANE_METHOD(OnDropdownChanged), CORVANE_METHOD(OnBuyClicked), CORVANE_METHOD(OnRestoreClicked))
+CORVANE_DEFINE_CLASS(
+    PurchasingDemo, GameAssembly, "", "PurchasingDemo", corvane::kClassPublic,
+    CORVANE_FIELD(m_Controller, corvane::kFieldPrivate), CORVANE_FIELD(m_AppStoreExtensions, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_SelectedItemIndex, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_PurchaseInProgress, corvane::kFieldPrivate), CORVANE_FIELD(m_Dropdown, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_BuyButton, corvane::kFieldPrivate), CORVANE_FIELD(m_RestoreButton, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_ProductIds, corvane::kFieldPrivate), CORVANE_FIELD(m_ReceiptFlags, corvane::kFieldPrivate),
+    CORVANE_METHOD(Awake), CORVANE_METHOD(Update), CORVANE_METHOD(OnDeferred), CORVANE_METHOD(OnRestored),
+    CORVANE_METHOD(OnDropdownChanged), CORVANE_METHOD(OnBuyClicked), CORVANE_METHOD(OnRestoreClicked))
