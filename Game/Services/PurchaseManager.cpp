@@ -10,6 +10,7 @@
 #include "Game/Purchasing/Core/PurchasingEntry.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
+#include "Game/Purchasing/Stores/AppReceipt.h"
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Shop/ShopCatalog.h"
@@ -161,9 +162,14 @@ void PurchaseManager::RestorePurchases(RestoreCompleted* callback)
         callback->Invoke(false);
 }
 
-System::DateTime PurchaseManager::GetSubscriptionExpiry(corvane::String*)
+System::DateTime PurchaseManager::GetSubscriptionExpiry(corvane::String* storeProductId)
 {
-    return System::DateTime::get_MinValue();
+    IPurchaseControl* control = s_Instance != nullptr ? s_Instance->Control() : nullptr;
+    if (control == nullptr || control->get_Catalog() == nullptr || corvane::String::IsNullOrEmpty(storeProductId))
+        return System::DateTime::get_MinValue();
+    Product* product = control->get_Catalog()->WithStoreSpecificId(storeProductId);
+    return product != nullptr ? AppReceipt::SubscriptionExpiry(product->get_receipt(), storeProductId)
+                              : System::DateTime::get_MinValue();
 }
 
 Product* PurchaseManager::GetProduct(corvane::String* productId)

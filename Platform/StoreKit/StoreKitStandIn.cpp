@@ -72,6 +72,13 @@ std::optional<ProductType> TypeNamed(const std::string& name)
     return std::nullopt;
 }
 
+// Purchase times are the wall clock's, as the store's are.
+int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string MemberText(const rapidjson::Value& object, const char* key)
 {
     const auto found = object.FindMember(key);
@@ -350,12 +357,13 @@ void StoreKitStandIn::CompletePayment(const std::string& productIdentifier, cons
             if (outcome.kind == PaymentOutcome::Kind::Purchase)
                 transaction.identifier = identifier;
             const ProductType type = FindProductLocked(productIdentifier).value_or(Product{}).type;
+            const int64_t expiry = type == ProductType::Subscription ? NowSeconds() + kSubscriptionPeriodSeconds : 0;
             Transaction kept = transaction;
             kept.identifier = identifier;
-            AppendReceiptLocked(kept, type);
+            AppendReceiptLocked(kept, type, expiry);
             if (type != ProductType::Consumable)
             {
-                m_Owned[productIdentifier] = type;
+                m_Owned[productIdentifier] = {type, expiry};
                 SaveAccountLocked();
             }
             break;
@@ -417,14 +425,14 @@ void StoreKitStandIn::RestoreCompletedTransactions()
             error = m_RestoreError;
             m_RestoreError.reset();
             if (!error)
-                for (const auto& [identifier, type] : m_Owned)
+                for (const auto& [identifier, owned] : m_Owned)
                 {
                     Transaction transaction;
                     transaction.identifier = NewTransactionIdentifierLocked();
                     transaction.productIdentifier = identifier;
                     transaction.state = TransactionState::Restored;
                     transaction.serial = m_NextSerial++;
-                    AppendReceiptLocked(transaction, type);
+                    AppendReceiptLocked(transaction, owned.type, owned.expiry);
                     m_Queue.push_back(transaction);
                     restored.push_back(transaction);
                 }
@@ -457,7 +465,7 @@ std::vector<std::string> StoreKitStandIn::OwnedProducts()
     return owned;
 }
 
-void StoreKitStandIn::AppendReceiptLocked(const Transaction& transaction, ProductType type)
+void StoreKitStandIn::AppendReceiptLocked(const Transaction& transaction, ProductType type, int64_t expiry)
 {
     if (m_Container.empty())
         return;
@@ -466,10 +474,9 @@ void StoreKitStandIn::AppendReceiptLocked(const Transaction& transaction, Produc
     std::string receipt = ReadWholeFile(path, &found);
     if (!found || receipt.rfind(kReceiptHeader, 0) != 0)
         receipt = std::string(kReceiptHeader) + "\n";
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     receipt += transaction.identifier + "\t" + transaction.productIdentifier + "\t" +
-               std::to_string(static_cast<int>(type)) + "\t" + std::to_string(seconds) + "\n";
+               std::to_string(static_cast<int>(type)) + "\t" + std::to_string(NowSeconds()) +
+               (type == ProductType::Subscription ? "\t" + std::to_string(expiry) : std::string()) + "\n";
     if (!WriteFileAtomically(path, receipt, kReceiptFileMode))
         std::fprintf(stderr, "StoreKit: the receipt could not be written to %s\n", path.c_str());
 }
@@ -492,8 +499,9 @@ void StoreKitStandIn::SaveAccountLocked()
     if (m_AccountDirectory.empty())
         return;
     std::string text;
-    for (const auto& [identifier, type] : m_Owned)
-        text += identifier + "\t" + std::to_string(static_cast<int>(type)) + "\n";
+    for (const auto& [identifier, owned] : m_Owned)
+        text += identifier + "\t" + std::to_string(static_cast<int>(owned.type)) + "\t" + std::to_string(owned.expiry) +
+                "\n";
     const std::string path = m_AccountDirectory + "/" + kAccountFileName;
     if (!WriteFileAtomically(path, text, kPrivateFileMode))
         std::fprintf(stderr, "StoreKit: the account could not be written to %s\n", path.c_str());
@@ -520,8 +528,9 @@ void StoreKitStandIn::LoadLocked()
     for (std::string line; std::getline(account, line);)
     {
         const std::vector<std::string> fields = Fields(line);
-        if (fields.size() == 2 && !fields[0].empty() && (fields[1] == "1" || fields[1] == "2"))
-            m_Owned[fields[0]] = static_cast<ProductType>(fields[1][0] - '0');
+        if (fields.size() >= 2 && !fields[0].empty() && (fields[1] == "1" || fields[1] == "2"))
+            m_Owned[fields[0]] = {static_cast<ProductType>(fields[1][0] - '0'),
+                                  fields.size() > 2 ? std::strtoll(fields[2].c_str(), nullptr, 10) : 0};
     }
 }
 

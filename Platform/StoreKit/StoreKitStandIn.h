@@ -157,7 +157,11 @@ public:
     static constexpr char kReceiptFileName[] = "StoreReceipt";
     static constexpr char kPendingFileName[] = "StorePendingTransactions";
     static constexpr char kAccountFileName[] = "StoreAccount";
+    // The receipt: this header line, then one line per completed purchase or restore, fields apart
+    // by tabs: transaction id, product id, type (0-2), purchase time in Unix seconds and, for a
+    // subscription, its expiry in Unix seconds.
     static constexpr char kReceiptHeader[] = "KestrumReceipt 1";
+    static constexpr int64_t kSubscriptionPeriodSeconds = 30 * 24 * 60 * 60;
 
 private:
     struct Scheduled
@@ -178,7 +182,7 @@ private:
     void LoadLocked();
     void SavePendingLocked();
     void SaveAccountLocked();
-    void AppendReceiptLocked(const Transaction& transaction, ProductType type);
+    void AppendReceiptLocked(const Transaction& transaction, ProductType type, int64_t expiry);
 
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake;
@@ -202,8 +206,13 @@ private:
     uint64_t m_NextSerial = 1;
     std::string m_Container;
     std::string m_AccountDirectory;
-    // Owned product ids of the account with their types.
-    std::map<std::string, ProductType> m_Owned;
+    // What the account owns: product id to type and, for a subscription, its expiry.
+    struct Owned
+    {
+        ProductType type = ProductType::NonConsumable;
+        int64_t expiry = 0;
+    };
+    std::map<std::string, Owned> m_Owned;
 };
 
 // The file written whole: temporary file beside it (with the mode), fsync, rename, fsync of the

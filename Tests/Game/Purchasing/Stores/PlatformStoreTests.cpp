@@ -7,6 +7,7 @@
 #include "Game/Purchasing/Core/PurchaseAnalyticsReporter.h"
 #include "Game/Purchasing/Core/PurchaseCatalogBuilder.h"
 #include "Game/Purchasing/Core/PurchasingEntry.h"
+#include "Game/Purchasing/Stores/AppReceipt.h"
 #include "Game/Purchasing/Stores/PlatformStoreImpl.h"
 #include "Game/Purchasing/Stores/PurchasingUtility.h"
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
@@ -125,12 +126,14 @@ protected:
         Store().SetContainer(container, m_Account.Path());
         Store().SetProducts(
             {{"gems.small", "Small pouch", "A few gems", "0.99", "USD", storekit::ProductType::Consumable},
-             {"no.ads", "No ads", "Never again", "2.49", "USD", storekit::ProductType::NonConsumable}});
+             {"no.ads", "No ads", "Never again", "2.49", "USD", storekit::ProductType::NonConsumable},
+             {"vip", "VIP", "A month of perks", "4.99", "USD", storekit::ProductType::Subscription}});
         StandardStoreModule* module =
             StandardStoreModule::New(m_Utility, StoreBackendFactory::New(), 8, AndroidStoreKind::GooglePlay);
         m_Builder = PurchaseCatalogBuilder::Create(module, corvane::Array<StoreModuleBase*>::New(0));
         m_Builder->AddProduct(Text("gems.small"), ProductKind::Consumable)
-            ->AddProduct(Text("no.ads"), ProductKind::NonConsumable);
+            ->AddProduct(Text("no.ads"), ProductKind::NonConsumable)
+            ->AddProduct(Text("vip"), ProductKind::Subscription);
         m_Listener = PurchaseListenerRecorder::New();
         m_Listener->m_Answer = answer;
         m_Logger = PurchaseLogRecorder::NewLogger(&m_PurchaseLog);
@@ -244,6 +247,28 @@ TEST_F(PlatformStoreTest, ARestoreOnAFreshContainerBringsBackTheNonConsumables)
     EXPECT_THAT(calls[0], testing::StartsWith("purchase no.ads "));
     EXPECT_THAT(RecordingAppStoreBinding::s_Calls, ElementsAre("restored yes"));
     EXPECT_THAT(ReceiptFile(freshContainer.Path()), testing::HasSubstr("\tno.ads\t1\t"));
+}
+
+TEST_F(PlatformStoreTest, ASubscriptionsExpiryIsReadFromTheAppReceiptAMonthAfterItsPurchase)
+{
+    Launch(m_Container.Path());
+    const System::DateTime before = System::DateTime::get_UtcNow();
+    Buy("vip");
+    Buy("no.ads");
+    ProductCatalog* catalog = m_Listener->Control()->get_Catalog();
+    const System::DateTime expiry =
+        AppReceipt::SubscriptionExpiry(catalog->WithId(Text("vip"))->get_receipt(), Text("vip"));
+    const double days = (expiry - before).get_TotalDays();
+    EXPECT_GT(days, 29.99);
+    EXPECT_LT(days, 30.01);
+    EXPECT_EQ(AppReceipt::SubscriptionExpiry(catalog->WithId(Text("no.ads"))->get_receipt(), Text("no.ads")),
+              System::DateTime::get_MinValue())
+        << "not a subscription";
+    for (const char* envelope : {"", "{}", R"({"Payload":"not base64!"})", R"({"Payload":"aGVsbG8="})", "[1]"})
+    {
+        SCOPED_TRACE(envelope);
+        EXPECT_EQ(AppReceipt::SubscriptionExpiry(Text(envelope), Text("vip")), System::DateTime::get_MinValue());
+    }
 }
 
 TEST_F(PlatformStoreTest, AMalformedMessageRaisesInDispatchAndTheMessagesAfterItAreStillDelivered)
