@@ -391,7 +391,8 @@ TEST_F(PlatformStoreDispatchTest, MessagesQueuedOffTheMainThreadRunInTheNextUpda
     DeliverProducts();
     m_Listener->Take();
     std::thread storeThread([] {
-        for (const char* id : {"t-1", "t-2", "t-3"})
+        // The last one repeats a transaction the game has taken: refused by the transaction log.
+        for (const char* id : {"t-1", "t-2", "t-3", "t-1"})
             NativePurchaseCallback("OnPurchaseSucceeded", "gems", "", id);
     });
     storeThread.join();
