@@ -118,6 +118,7 @@ protected:
     void ShutDown()
     {
         Store().Reset();
+        StaticStoreBinding::New()->SetCallback(nullptr);
         ResetKestrumPurchasing();
         m_Loop->RunFrame();
     }
@@ -388,6 +389,8 @@ TEST_F(PlatformStoreDispatchTest, MessagesQueuedOffTheMainThreadRunInTheNextUpda
     KestrumEngine::GameObject* host = KestrumEngine::GameObject::New(Text("Purchasing"));
     host->AddComponent<PurchasingUtility>();
     m_Loop->RunFrame();
+    // The native-callable entry hears the store's callback as the static binding passes it on.
+    StaticStoreBinding::New()->SetCallback(PlatformStoreImpl::s_NativeCallback);
     DeliverProducts();
     m_Listener->Take();
     std::thread storeThread([] {
@@ -399,6 +402,8 @@ TEST_F(PlatformStoreDispatchTest, MessagesQueuedOffTheMainThreadRunInTheNextUpda
     EXPECT_THAT(m_Listener->Take(), IsEmpty());
     m_Loop->RunFrame();
     EXPECT_THAT(m_Listener->Take(), ElementsAre("purchase gems t-1", "purchase gems t-2", "purchase gems t-3"));
+    StaticStoreBinding::New()->SetCallback(nullptr);
+    ResetKestrumPurchasing();
     KestrumEngine::Object::DestroyImmediate(host);
 }
 }
