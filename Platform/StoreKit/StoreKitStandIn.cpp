@@ -1,7 +1,5 @@
 #include "Platform/StoreKit/StoreKitStandIn.h"
 
-#include <rapidjson/document.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -61,17 +59,6 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-std::optional<ProductType> TypeNamed(const std::string& name)
-{
-    if (name == "consumable")
-        return ProductType::Consumable;
-    if (name == "nonConsumable")
-        return ProductType::NonConsumable;
-    if (name == "subscription")
-        return ProductType::Subscription;
-    return std::nullopt;
-}
-
 // Purchase times are the wall clock's, as the store's are.
 int64_t NowSeconds()
 {
@@ -79,11 +66,6 @@ int64_t NowSeconds()
         .count();
 }
 
-std::string MemberText(const rapidjson::Value& object, const char* key)
-{
-    const auto found = object.FindMember(key);
-    return found != object.MemberEnd() && found->value.IsString() ? found->value.GetString() : std::string();
-}
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode)
@@ -134,36 +116,6 @@ void StoreKitStandIn::SetContainer(const std::string& containerDirectory, const 
     m_Queue.clear();
     m_Owned.clear();
     LoadLocked();
-}
-
-bool StoreKitStandIn::LoadProductFixture(const std::string& path)
-{
-    bool found = false;
-    const std::string text = ReadWholeFile(path, &found);
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    std::vector<Product> products;
-    const bool usable = found && !document.HasParseError() && document.IsArray();
-    if (usable)
-    {
-        for (const rapidjson::Value& item : document.GetArray())
-        {
-            if (!item.IsObject() || MemberText(item, "identifier").empty())
-                continue;
-            Product product;
-            product.identifier = MemberText(item, "identifier");
-            product.title = MemberText(item, "title");
-            product.description = MemberText(item, "description");
-            product.price = MemberText(item, "price");
-            product.currencyCode = MemberText(item, "currencyCode");
-            product.type = TypeNamed(MemberText(item, "type")).value_or(ProductType::Consumable);
-            products.push_back(product);
-        }
-    }
-    std::lock_guard<std::mutex> hold(m_Lock);
-    m_Products = std::move(products);
-    m_HasProducts = usable;
-    return usable;
 }
 
 void StoreKitStandIn::SetProducts(std::vector<Product> products)

@@ -91,10 +91,8 @@ protected:
     ~PaymentQueueObserver() = default;
 };
 
-// The platform store on this host. Products come from a JSON fixture (an array of objects with
-// "identifier", "title", "description", "price" as decimal text, "currencyCode" and "type" one of
-// "consumable", "nonConsumable", "subscription"); without one every product request fails, so no
-// product is ever invented. Every answer comes on one worker thread, as the store answers on a
+// The platform store on this host. Products are the table it is given; without one every product
+// request fails, so no product is ever invented. Every answer comes on one worker thread, as the store answers on a
 // queue of its own; delayed work waits on the stand-in's clock (real time unless a test sets one).
 //
 // Purchases really keep: every completed purchase is appended to the app receipt in the app
@@ -114,8 +112,6 @@ public:
     // The app container (receipt, pending transactions) and the account folder; reads what an
     // earlier run left there. An empty account folder keeps the account in the container.
     void SetContainer(const std::string& containerDirectory, const std::string& accountDirectory = std::string());
-    // False (and no products) when the file cannot be read or is not such an array.
-    bool LoadProductFixture(const std::string& path);
     void SetProducts(std::vector<Product> products);
     // The next product requests fail with the error.
     void FailNextProductRequests(int count, StoreError error);

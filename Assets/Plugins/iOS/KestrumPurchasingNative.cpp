@@ -1,13 +1,11 @@
 #include "Assets/Plugins/iOS/KestrumPurchasingNative.h"
 
+#include "Assets/Plugins/iOS/StoreProductTable.h"
+
 #include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/StoreKit/StoreKitStandIn.h"
 #include "ScriptAPI/Application/Application.h"
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -56,12 +54,6 @@ __attribute__((format(printf, 1, 2))) void NativeLog(const char* format, ...)
 std::string TextOf(const char* text)
 {
     return text != nullptr ? std::string(text) : std::string();
-}
-
-std::string StoreSpecificIdOf(const rapidjson::Value& definition)
-{
-    const auto found = definition.IsObject() ? definition.FindMember("storeSpecificId") : definition.MemberEnd();
-    return found != definition.MemberEnd() && found->value.IsString() ? found->value.GetString() : std::string();
 }
 
 std::string Base64(const std::string& bytes)
@@ -150,7 +142,12 @@ public:
         std::string fixture = named != nullptr                   ? std::string(named)
                               : corvane::GetDataFolder().empty() ? std::string()
                                                                  : corvane::GetDataFolder() + "/" + kProductTableName;
-        if (!fixture.empty() && !store.LoadProductFixture(fixture))
+        std::vector<storekit::Product> products;
+        if (fixture.empty())
+            return;
+        if (ReadStoreProductTable(fixture, products))
+            store.SetProducts(products);
+        else
             NativeLog("No product table at %s: product requests will fail", fixture.c_str());
     }
 
@@ -162,18 +159,10 @@ public:
 
     void RetrieveProducts(const std::string& json)
     {
-        rapidjson::Document document;
-        document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
         std::set<std::string> identifiers;
-        if (!document.HasParseError() && document.IsArray())
-            for (const rapidjson::Value& definition : document.GetArray())
-            {
-                const std::string identifier = StoreSpecificIdOf(definition);
-                if (!identifier.empty())
-                    identifiers.insert(identifier);
-            }
-        else
-            NativeLog("Unable to read the products JSON");
+        for (const std::string& identifier : StoreSpecificIdsOf(json))
+            if (!identifier.empty())
+                identifiers.insert(identifier);
         {
             std::lock_guard<std::mutex> hold(m_Lock);
             m_ProductIds = identifiers;
@@ -184,9 +173,8 @@ public:
 
     void Purchase(const std::string& json)
     {
-        rapidjson::Document document;
-        document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-        const std::string identifier = document.HasParseError() ? std::string() : StoreSpecificIdOf(document);
+        const std::vector<std::string> identifiers = StoreSpecificIdsOf(json);
+        const std::string identifier = identifiers.size() == 1 ? identifiers[0] : std::string();
         bool known = false;
         {
             std::lock_guard<std::mutex> hold(m_Lock);
@@ -353,9 +341,7 @@ private:
     void ProductsReceived(const std::vector<storekit::Product>& products)
     {
         NativeLog("Received %lu products", static_cast<unsigned long>(products.size()));
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        writer.StartArray();
+        std::string json = "[";
         for (const storekit::Product& product : products)
         {
             if (product.identifier.empty())
@@ -367,46 +353,31 @@ private:
                 std::lock_guard<std::mutex> hold(m_Lock);
                 m_ValidProducts[product.identifier] = product;
             }
-            WriteProduct(writer, product);
+            json += (json.size() > 1 ? "," : "") + ProductJson(product);
         }
-        writer.EndArray();
-        Send("OnProductsRetrieved", buffer.GetString(), AppReceipt(), "");
+        Send("OnProductsRetrieved", json + "]", AppReceipt(), "");
     }
 
-    static void WriteProduct(rapidjson::Writer<rapidjson::StringBuffer>& writer, const storekit::Product& product)
+    static std::string ProductJson(const storekit::Product& product)
     {
-        writer.StartObject();
-        writer.Key("storeSpecificId");
-        writer.String(product.identifier.c_str());
-        writer.Key("metadata");
-        writer.StartObject();
+        std::string metadata;
         if (IsDecimalText(product.price))
-        {
-            writer.Key("localizedPrice");
-            writer.RawValue(product.price.c_str(), product.price.size(), rapidjson::kNumberType);
-        }
+            metadata += "\"localizedPrice\":" + product.price + ",";
         if (!product.currencyCode.empty())
-        {
-            writer.Key("isoCurrencyCode");
-            writer.String(product.currencyCode.c_str());
-        }
+            metadata += "\"isoCurrencyCode\":" + JsonString(product.currencyCode) + ",";
         const std::string price = FormattedPrice(product);
         if (price.empty())
             NativeLog("Unable to format a localized price");
-        writer.Key("localizedPriceString");
-        writer.String(price.c_str());
         if (product.title.empty())
             NativeLog("No localized title for: %s. Have your products been disapproved in itunes connect?",
                       product.identifier.c_str());
-        writer.Key("localizedTitle");
-        writer.String(product.title.c_str());
         if (product.description.empty())
             NativeLog("No localized description for: %s. Have your products been disapproved in itunes connect?",
                       product.identifier.c_str());
-        writer.Key("localizedDescription");
-        writer.String(product.description.c_str());
-        writer.EndObject();
-        writer.EndObject();
+        metadata += "\"localizedPriceString\":" + JsonString(price) +
+                    ",\"localizedTitle\":" + JsonString(product.title) +
+                    ",\"localizedDescription\":" + JsonString(product.description);
+        return "{\"storeSpecificId\":" + JsonString(product.identifier) + ",\"metadata\":{" + metadata + "}}";
     }
 
     void Succeeded(const storekit::Transaction& transaction)
@@ -426,15 +397,8 @@ private:
 
     void SendFailure(const std::string& productId, const char* reason)
     {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        writer.StartObject();
-        writer.Key("productId");
-        writer.String(productId.c_str());
-        writer.Key("reason");
-        writer.String(reason);
-        writer.EndObject();
-        Send("OnPurchaseFailed", buffer.GetString(), "", "");
+        Send("OnPurchaseFailed", "{\"productId\":" + JsonString(productId) + ",\"reason\":" + JsonString(reason) + "}",
+             "", "");
     }
 
     void Send(const char* subject, const std::string& payload, const std::string& receipt, const std::string& id)
