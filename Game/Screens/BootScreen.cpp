@@ -23,6 +23,7 @@
 #include "Game/Screens/StickerRewards.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Services/PurchaseManager.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Coroutines/AsyncOperation.h"
@@ -91,6 +92,7 @@ corvane::Enumerator BootScreen::StartupSequence()
     co_yield GiftNoticeStep();
 
     Game::SignInGameCenter();
+    PurchaseManager::StartPurchasing();
     startTime = KestrumEngine::Time::get_realtimeSinceStartup();
     co_yield KestrumEngine::WaitForEndOfFrame::New();
 

@@ -1,15 +1,20 @@
 #include "Game/Services/PurchaseManager.h"
-#include "Game/Analytics/AnalyticsDispatcher.h"
 
+#include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/Product.h"
 #include "Game/Purchasing/Core/ProductCatalog.h"
 #include "Game/Purchasing/Core/ProductDefinition.h"
 #include "Game/Purchasing/Core/ProductMetadata.h"
+#include "Game/Purchasing/Core/PurchaseCatalogBuilder.h"
 #include "Game/Purchasing/Core/PurchasingEntry.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
+#include "Game/Purchasing/Stores/AppReceipt.h"
+#include "Game/Purchasing/Stores/StandardStoreModule.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Shop/ShopCatalog.h"
+#include "Game/Shop/ShopRows.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -43,25 +48,6 @@ PurchaseManager* PurchaseManager::get_Instance()
     return s_Instance;
 }
 
-namespace
-{
-// The analytics hear of each purchase the player completed, with what it cost.
-void ReportCompletedPurchase(Product* product)
-{
-    corvane::String* id = product->get_definition()->get_id();
-    PurchaseRecord* record = PurchaseRecord::New(id, nullptr);
-    if (ProductMetadata* metadata = product->get_metadata())
-    {
-        record->price = metadata->get_localizedPrice();
-        if (metadata->get_isoCurrencyCode() != nullptr)
-            record->currencyCode = metadata->get_isoCurrencyCode();
-    }
-    record->isSubscription = product->get_definition()->get_type() == ProductKind::Subscription;
-    AnalyticsDispatcher::LogPurchaseSucceeded(id);
-    AnalyticsDispatcher::ReportPurchase(record);
-}
-}
-
 bool PurchaseManager::IsInitialised()
 {
     return s_Instance != nullptr && s_Instance->Control() != nullptr;
@@ -75,6 +61,30 @@ IPurchaseControl* PurchaseManager::Control()
 void PurchaseManager::Initialise(PurchaseCatalogBuilder* builder)
 {
     PurchasingEntry::Initialize(get_Instance(), builder);
+}
+
+void PurchaseManager::StartPurchasing()
+{
+    if (s_PurchasingStarted)
+        return;
+    s_PurchasingStarted = true;
+    StandardStoreModule* module = StandardStoreModule::GetShared();
+    module->set_useFakeStoreUIMode(FallbackStoreUiMode::None);
+    PurchaseCatalogBuilder* builder = PurchaseCatalogBuilder::Create(module, corvane::Array<StoreModuleBase*>::New(0));
+    builder->StoreConfigure<WindowsStoreConfiguration>()->set_useMockBillingSystem(false);
+    if (ShopCatalog* catalog = ShopCatalog::get_Instance())
+    {
+        for (ShopCatalog::PackArray* packs : {catalog->CoinPacks, catalog->CoinPacksAlt})
+            if (packs != nullptr)
+                for (CoinPackDef* pack : *packs)
+                    if (pack != nullptr && !corvane::String::IsNullOrEmpty(pack->ProductId))
+                        builder->AddProduct(pack->ProductId, ProductKind::Consumable);
+        if (catalog->Boosts != nullptr)
+            for (BoostProductDef* boost : *catalog->Boosts)
+                if (boost != nullptr && !corvane::String::IsNullOrEmpty(boost->ProductId))
+                    builder->AddProduct(boost->ProductId, ProductKind::Subscription);
+    }
+    Initialise(builder);
 }
 
 bool PurchaseManager::IsProductAvailable(corvane::String* productId)
@@ -91,15 +101,30 @@ void PurchaseManager::OnSetupFailed(SetupFailureKind)
 PurchaseHandling PurchaseManager::HandlePurchase(PurchaseEvent* event)
 {
     Product* product = event != nullptr ? event->get_purchasedProduct() : nullptr;
+    if (product != nullptr)
+        ReportCompleted(product);
     if (product != nullptr && m_PendingProduct != nullptr &&
         corvane::String::op_Equality(product->get_definition()->get_id(), m_PendingProduct->get_definition()->get_id()))
-    {
-        ReportCompletedPurchase(product);
         Finish(true, product);
-    }
     if (PurchasesChanged != nullptr)
         PurchasesChanged->Invoke();
     return PurchaseHandling::Complete;
+}
+
+void PurchaseManager::ReportCompleted(Product* product)
+{
+    ProductDefinition* definition = product->get_definition();
+    PurchaseRecord* record = PurchaseRecord::New(definition->get_id(), corvane::String::Empty());
+    if (ProductMetadata* metadata = product->get_metadata())
+    {
+        record->price = metadata->get_localizedPrice();
+        if (metadata->get_isoCurrencyCode() != nullptr)
+            record->currencyCode = metadata->get_isoCurrencyCode();
+    }
+    record->extraText = corvane::String::Empty();
+    record->isSubscription = definition->get_type() == ProductKind::Subscription;
+    AnalyticsDispatcher::ReportPurchase(record);
+    AnalyticsDispatcher::LogPurchaseSucceeded(definition->get_id());
 }
 
 void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind kind)
@@ -138,9 +163,14 @@ void PurchaseManager::RestorePurchases(RestoreCompleted* callback)
         callback->Invoke(false);
 }
 
-System::DateTime PurchaseManager::GetSubscriptionExpiry(corvane::String*)
+System::DateTime PurchaseManager::GetSubscriptionExpiry(corvane::String* storeProductId)
 {
-    return System::DateTime::get_MinValue();
+    IPurchaseControl* control = s_Instance != nullptr ? s_Instance->Control() : nullptr;
+    if (control == nullptr || control->get_Catalog() == nullptr || corvane::String::IsNullOrEmpty(storeProductId))
+        return System::DateTime::get_MinValue();
+    Product* product = control->get_Catalog()->WithStoreSpecificId(storeProductId);
+    return product != nullptr ? AppReceipt::SubscriptionExpiry(product->get_receipt(), storeProductId)
+                              : System::DateTime::get_MinValue();
 }
 
 Product* PurchaseManager::GetProduct(corvane::String* productId)
@@ -183,6 +213,7 @@ CORVANE_DEFINE_CLASS(PurchaseManager, GameAssembly, "", "PurchaseManager",
                      CORVANE_STATIC_FIELD(Initialised, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(PurchasesChanged, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(s_PurchasingStarted, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_Control, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_PendingProduct, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_PendingCallback, corvane::kFieldPrivate))

@@ -67,6 +67,9 @@ class PurchaseManager : public corvane::Object, public IPurchaseListener
 
     // Starts purchasing with the store the builder's modules registered and its products.
     static void Initialise(PurchaseCatalogBuilder* builder);
+    // Once per process: the shared store module (no fallback dialog, real billing), the shop's
+    // packs as consumables and its boosts as subscriptions, then Initialise.
+    static void StartPurchasing();
 
     // IPurchaseListener
     void OnSetupFailed(SetupFailureKind kind) override;
@@ -82,6 +85,7 @@ class PurchaseManager : public corvane::Object, public IPurchaseListener
     static inline System::Action* PurchasesChanged = nullptr;
 
     static inline PurchaseManager* s_Instance = nullptr;
+    static inline bool s_PurchasingStarted = false;
 
     // The purchasing layer's control once it is ready (an IPurchaseControl).
     corvane::Object* m_Control = nullptr;
@@ -93,4 +97,6 @@ private:
     IPurchaseControl* Control();
     // Ends the waiting buy with the result.
     void Finish(bool success, Product* product);
+    // The purchase to the analytics: its record (price, currency, kind) and its success event.
+    static void ReportCompleted(Product* product);
 };

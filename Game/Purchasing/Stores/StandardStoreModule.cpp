@@ -1,0 +1,155 @@
+#include "Game/Purchasing/Stores/StandardStoreModule.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/Purchasing/Core/StoreJson.h"
+#include "Game/Purchasing/Core/StoreModuleBinder.h"
+#include "Game/Purchasing/Stores/PurchasingUtility.h"
+#include "Game/Purchasing/Stores/StoreBindings.h"
+#include "Game/Services/GameLog.h"
+#include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/EnumServices.h"
+#include "Platform/Corvane/System/TypeObject.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Resources/Resources.h"
+
+namespace
+{
+using ValueMap = System::Collections::Generic::Dictionary<corvane::String*, corvane::Object*>;
+
+constexpr int32_t kHideInHierarchyAndInspector = 3;
+
+[[noreturn]] void RaiseNotImplemented(const char* what)
+{
+    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "NotImplementedException", what);
+}
+}
+
+WindowsStoreConfiguration* WindowsStoreConfiguration::New()
+{
+    return static_cast<WindowsStoreConfiguration*>(corvane::NewObject(corvane::ClassOf<WindowsStoreConfiguration>()));
+}
+
+NullAppStoreExtensions* NullAppStoreExtensions::New()
+{
+    return static_cast<NullAppStoreExtensions*>(corvane::NewObject(corvane::ClassOf<NullAppStoreExtensions>()));
+}
+
+void NullAppStoreExtensions::RestoreTransactions(RestoreResultCallback* callback)
+{
+    if (callback != nullptr)
+        callback->Invoke(true);
+}
+
+StoreEntry* StoreEntry::New(corvane::String* name, corvane::Object* store)
+{
+    auto* entry = static_cast<StoreEntry*>(corvane::NewObject(corvane::ClassOf<StoreEntry>()));
+    entry->m_Name = name;
+    entry->m_Store = store;
+    return entry;
+}
+
+StandardStoreModule* StandardStoreModule::GetShared()
+{
+    return GetShared(AndroidStoreKind::NotSpecified);
+}
+
+StandardStoreModule* StandardStoreModule::GetShared(AndroidStoreKind kind)
+{
+    if (s_Instance != nullptr)
+        return s_Instance;
+    KestrumEngine::GameObject* carrier = KestrumEngine::GameObject::New(corvane::String::New(kObjectName));
+    KestrumEngine::Object::DontDestroyOnLoad(carrier);
+    carrier->set_hideFlags(static_cast<KestrumEngine::HideFlags>(kHideInHierarchyAndInspector));
+    auto* utility = carrier->AddComponent<PurchasingUtility>();
+    if (kind == AndroidStoreKind::NotSpecified)
+    {
+        auto* selection =
+            KestrumEngine::Resources::Load<KestrumEngine::TextAsset>(corvane::String::New(kSelectionAssetName));
+        kind = selection != nullptr ? ReadSelection(selection->get_text()) : AndroidStoreKind::GooglePlay;
+    }
+    s_Instance = New(utility, StoreBackendFactory::New(), PurchasingUtility::get_platform(), kind);
+    return s_Instance;
+}
+
+StandardStoreModule* StandardStoreModule::New(PurchasingUtility* utility, StoreBackendFactory* provider,
+                                              int32_t platform, AndroidStoreKind kind)
+{
+    auto* module = static_cast<StandardStoreModule*>(corvane::NewObject(corvane::ClassOf<StandardStoreModule>()));
+    module->m_Utility = utility;
+    module->m_Provider = provider;
+    module->m_Platform = platform;
+    module->m_AndroidStore = kind;
+    return module;
+}
+
+AndroidStoreKind StandardStoreModule::ReadSelection(corvane::String* json)
+{
+    auto* members = KestrumEngine::StrictCast<ValueMap>(StoreJson::Deserialize(json));
+    auto* name = KestrumEngine::StrictCast<corvane::String>(
+        corvane::Required(members).get_Item(corvane::String::New(kSelectionKey)));
+    const auto kind = System::EnumServices::Parse<AndroidStoreKind>(name, true);
+    return kind == AndroidStoreKind::NotSpecified ? AndroidStoreKind::GooglePlay : kind;
+}
+
+void StandardStoreModule::Configure()
+{
+    StoreModuleBinder& binder = corvane::Required(get_Binder());
+    binder.RegisterExtension(System::Type::From(corvane::ClassOf<IAppStoreExtensions>()),
+                             NullAppStoreExtensions::New());
+    binder.RegisterConfiguration(System::Type::From(corvane::ClassOf<WindowsStoreConfiguration>()),
+                                 WindowsStoreConfiguration::New());
+    if (m_StoreEntry == nullptr)
+        m_StoreEntry = CreatePlatformStore();
+    if (dynamic_cast<IAppStoreExtensions*>(m_StoreEntry->m_Store) != nullptr)
+        binder.RegisterExtension(System::Type::From(corvane::ClassOf<IAppStoreExtensions>()), m_StoreEntry->m_Store);
+    RegisterStore(m_StoreEntry->m_Name, m_StoreEntry->m_Store);
+}
+
+StoreEntry* StandardStoreModule::CreatePlatformStore()
+{
+    switch (m_Platform)
+    {
+    case 8:
+    case 31: return CreateAppStore(kAppStoreName);
+    case 1: return CreateAppStore(kMacStoreName);
+    case 11: RaiseNotImplemented("The Android stores are not available on this host");
+    case 18:
+    case 19:
+    case 20:
+    case 23: RaiseNotImplemented("The Windows store is not available on this host");
+    default: break;
+    }
+    GameLog::Warning(corvane::String::New(kFallbackNotice));
+    FallbackStore* store = FallbackStore::New();
+    store->m_UiMode = m_UiMode;
+    return StoreEntry::New(corvane::String::New(kFallbackStoreName), store);
+}
+
+StoreEntry* StandardStoreModule::CreateAppStore(const char* storeName)
+{
+    PlatformStoreImpl* store = PlatformStoreImpl::New(m_Utility);
+    store->AttachNativeStore(m_Provider->GetAppStoreBinding(m_Platform));
+    GameLog::Info(corvane::String::New((std::string("Purchasing through the store ") + storeName).c_str()));
+    return StoreEntry::New(corvane::String::New(storeName), store);
+}
+
+CORVANE_DEFINE_ENUM(AndroidStoreKind, GameAssembly, "", "AndroidStoreKind", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(GooglePlay), CORVANE_ENUM_VALUE(SecondAndroidStore),
+                    CORVANE_ENUM_VALUE(ThirdAndroidStore), CORVANE_ENUM_VALUE(NotSpecified))
+CORVANE_DEFINE_CLASS(WindowsStoreConfiguration, GameAssembly, "", "WindowsStoreConfiguration",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     CORVANE_FIELD(m_UseMockBilling, corvane::kFieldPrivate))
+CORVANE_DEFINE_CLASS(NullAppStoreExtensions, GameAssembly, "", "NullAppStoreExtensions",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::Implements<IAppStoreExtensions>())
+CORVANE_DEFINE_CLASS(StoreEntry, GameAssembly, "", "StoreEntry", corvane::kClassPublic | corvane::kClassSealed,
+                     CORVANE_FIELD(m_Name, corvane::kFieldPublic), CORVANE_FIELD(m_Store, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(StandardStoreModule, GameAssembly, "", "StandardStoreModule", corvane::kClassPublic,
+                     CORVANE_FIELD(m_AndroidStore, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Provider, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Platform, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Utility, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_StoreEntry, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_UiMode, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate))
