@@ -310,18 +310,18 @@ HeightField* Physics::createHeightField(const HeightFieldDesc& description)
 void ConvexMesh::release()
 {
     RecordCall("ConvexMesh::release");
-    KitDelete(this);
+    releaseReference();
 }
 
 void TriangleMesh::release()
 {
     RecordCall("TriangleMesh::release");
-    KitDelete(this);
+    releaseReference();
 }
 
 void HeightField::release()
 {
     RecordCall("HeightField::release");
-    KitDelete(this);
+    releaseReference();
 }
 }

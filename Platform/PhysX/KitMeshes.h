@@ -69,12 +69,25 @@ struct TriangleMeshDesc
     float convexEdgeThreshold = 0.001f;
 };
 
-// What the host may release without knowing the kind.
+// What the host may release without knowing the kind. A mesh is shared by the host and by every
+// shape whose geometry names it: release gives back the host's reference, and the mesh goes once
+// the last shape using it has gone too, so a host may release a mesh that shapes still collide with.
 class Base
 {
 public:
     virtual ~Base() = default;
     virtual void release() = 0;
+
+    uint32_t getReferenceCount() const { return m_ReferenceCount; }
+    void acquireReference() { ++m_ReferenceCount; }
+    void releaseReference()
+    {
+        if (--m_ReferenceCount == 0)
+            KitDelete(this);
+    }
+
+private:
+    uint32_t m_ReferenceCount = 1;
 };
 
 // A convex hull: its vertices and its outward-wound triangular faces.

@@ -2,6 +2,7 @@
 
 #include "Platform/PhysX/KitActor.h"
 #include "Platform/PhysX/KitFoundation.h"
+#include "Platform/PhysX/KitMeshes.h"
 
 #include <atomic>
 
@@ -13,6 +14,29 @@ uint32_t NextShapeId()
 {
     static std::atomic<uint32_t> s_NextId{1};
     return s_NextId.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The mesh a geometry collides with, if it names one.
+Base* MeshOf(const GeometryHolder& geometry)
+{
+    switch (geometry.getType())
+    {
+    case GeometryType::eCONVEXMESH: return geometry.convexMesh().convexMesh;
+    case GeometryType::eTRIANGLEMESH: return geometry.triangleMesh().triangleMesh;
+    default: return nullptr;
+    }
+}
+
+void AcquireMeshOf(const GeometryHolder& geometry)
+{
+    if (Base* mesh = MeshOf(geometry))
+        mesh->acquireReference();
+}
+
+void ReleaseMeshOf(const GeometryHolder& geometry)
+{
+    if (Base* mesh = MeshOf(geometry))
+        mesh->releaseReference();
 }
 
 template<class Kind>
@@ -32,6 +56,12 @@ Shape::Shape(RigidActor& actor, const GeometryHolder& geometry, Material* materi
       m_Flags(flags),
       m_Id(NextShapeId())
 {
+    AcquireMeshOf(m_Geometry);
+}
+
+Shape::~Shape()
+{
+    ReleaseMeshOf(m_Geometry);
 }
 
 bool Shape::getBoxGeometry(BoxGeometry& geometry) const
@@ -72,6 +102,8 @@ void Shape::setGeometry(const Geometry& geometry)
         KIT_REPORT(eINVALID_PARAMETER, "Shape::setGeometry: invalid geometry");
         return;
     }
+    AcquireMeshOf(holder);
+    ReleaseMeshOf(m_Geometry);
     m_Geometry = holder;
 }
 

@@ -23,6 +23,9 @@ class Shape
 {
 public:
     Shape(RigidActor& actor, const GeometryHolder& geometry, Material* material, uint8_t flags);
+    ~Shape();
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
 
     GeometryType getGeometryType() const { return m_Geometry.getType(); }
     const GeometryHolder& getGeometry() const { return m_Geometry; }

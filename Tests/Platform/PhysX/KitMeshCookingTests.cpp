@@ -161,6 +161,44 @@ TEST_F(KitMeshCookingTest, ATriangleCookDropsDegenerateTrianglesRemapsTheRestAnd
     }
 }
 
+// The host gives a mesh back when its source changes, while colliders may still hold shapes over
+// it: the mesh lives on until the last such shape has gone.
+TEST_F(KitMeshCookingTest, AMeshTheHostReleasedLivesOnUntilTheLastShapeOverItGoes)
+{
+    const std::vector<Vec3> points = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1)};
+    const std::vector<uint16_t> indices = {0, 2, 1};
+    const auto cook = [&] {
+        ByteStream stream;
+        EXPECT_TRUE(m_Cooking.cookTriangleMesh(Triangles(points, indices), stream));
+        return m_Physics->createTriangleMesh(stream);
+    };
+    TriangleMesh* first = cook();
+    TriangleMesh* second = cook();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    RigidStatic* actor = m_Physics->createRigidStatic(Transform(Vec3(0, 0, 0)));
+    ASSERT_NE(actor, nullptr);
+    TriangleMeshGeometry geometry;
+    geometry.triangleMesh = first;
+    Shape* shape = actor->createShape(geometry, &m_Material, 1, eSIMULATION_SHAPE);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(first->getReferenceCount(), 2u);
+
+    const int liveWithBoth = m_Allocator.liveBlocks();
+    first->release();
+    EXPECT_EQ(m_Allocator.liveBlocks(), liveWithBoth) << "a mesh a shape uses was freed";
+    EXPECT_EQ(first->getNbTriangles(), 1u);
+
+    // Taking the second mesh lets the first go; the second stays the host's as well.
+    geometry.triangleMesh = second;
+    shape->setGeometry(geometry);
+    EXPECT_LT(m_Allocator.liveBlocks(), liveWithBoth);
+    EXPECT_EQ(second->getReferenceCount(), 2u);
+    actor->release();
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+    second->release();
+}
+
 TEST_F(KitMeshCookingTest, TriangleCooksWithBadPointsOrIndicesAreRefused)
 {
     const float infinity = std::numeric_limits<float>::infinity();
