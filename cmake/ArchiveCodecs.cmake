@@ -6,6 +6,8 @@ find_path(KESTRUM_LZMA_SDK_DIR LzmaDec.c PATHS /usr/include/lzma NO_DEFAULT_PATH
 
 # Headers are included as <lzma/LzmaDec.h>; the SDK's own files find their siblings by quotes.
 add_library(kestrum_lzma_decoder STATIC ${KESTRUM_LZMA_SDK_DIR}/LzmaDec.c)
+# The archive fuzz target decodes untrusted blocks through it.
+kestrum_fuzz_coverage(kestrum_lzma_decoder)
 
 # The encoder serves only to make test fixtures. Single-threaded match finder; the SDK leaves one
 # variable set but unused, one self-assignment and one misleading indentation, which are its code,

@@ -69,3 +69,15 @@ function(kestrum_link_all target)
 endfunction()
 
 find_package(Threads REQUIRED)
+
+# kestrum_fuzz_coverage(<target>...)
+# Instruments the targets' code for the fuzzers' coverage in a libFuzzer build: the code the fuzz
+# targets run. A target that compiles nothing in this build is left alone.
+function(kestrum_fuzz_coverage)
+  foreach(target IN LISTS ARGN)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      target_compile_options(${target} PRIVATE ${KESTRUM_FUZZ_COVERAGE_OPTIONS})
+    endif()
+  endforeach()
+endfunction()

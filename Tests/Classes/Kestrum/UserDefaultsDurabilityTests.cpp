@@ -118,15 +118,18 @@ constexpr char kWriterVariable[] = "KESTRUM_DEFAULTS_WRITER";
 constexpr int kKeysPerWriter = 1000;
 
 // The writer, run only as a child of the test below: it writes generation after generation to
-// keys of its own and makes each one durable.
+// keys of its own and makes each one durable. A generation is one update: on a loaded machine its
+// keys take longer to set than the write timer's delay, and the timer would write half of one.
 TEST(UserDefaultsWriterChild, DISABLED_WritesItsOwnKeysUntilKilled)
 {
     const char* name = getenv(kWriterVariable);
     ASSERT_NE(name, nullptr);
     for (int64_t generation = 1;; ++generation)
     {
+        HoldUserDefaultsWriteOut();
         for (int i = 0; i < kKeysPerWriter; ++i)
             SetUserDefault(std::string(name) + std::to_string(i), UserDefaultValue::Integer('q', generation));
+        ReleaseUserDefaultsWriteOut();
         SynchronizeUserDefaults();
     }
 }
