@@ -204,7 +204,10 @@ void InputField::DoStateTransition(SelectionState state, bool instant)
 
 void InputField::OnDisable()
 {
+    // Deactivating the object stops its coroutines: a reference kept would block their next start.
     m_BlinkCoroutine = nullptr;
+    m_DragCoroutine = nullptr;
+    m_UpdateDrag = false;
     DeactivateInputField();
     if (Exists(m_TextComponent))
         ListenToLabel(false);

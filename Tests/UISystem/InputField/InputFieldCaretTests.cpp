@@ -238,6 +238,11 @@ TEST_F(InputFieldCaretTest, ASingleLineOverflowScrollsToTheCaretAndTheCaretStays
     const std::vector<CaretQuad> atEnd = Quads(field);
     ASSERT_EQ(atEnd.size(), 1u);
     EXPECT_LE(atEnd[0].left, field->get_textComponent()->get_rectTransform()->get_rect().get_xMax());
+    EXPECT_TRUE(field->IsSelectionVisible());
+    // The anchor scrolled out of the label.
+    field->set_selectionAnchorPosition(0);
+    EXPECT_FALSE(field->IsSelectionVisible());
+    field->set_selectionAnchorPosition(26);
 
     field->MoveTextStart(false);
     RunPass();
@@ -409,6 +414,29 @@ TEST_F(InputFieldCaretTest, ADragOutsideTheLabelKeepsSelectingAndScrollsUntilItE
     EXPECT_EQ(lines->get_selectionFocusPosition(), 0);
     EXPECT_EQ(lines->get_selectionAnchorPosition(), 10);
     lines->ReceiveDragEnd(above);
+}
+
+TEST_F(InputFieldCaretTest, ADragOutsideCutShortByDeactivatingTheFieldCanStartAgain)
+{
+    InputField* field = FocusedField("abcdefghijklmnopqrstuvwxyz", Vector2(60, 30));
+    Select(field, 0, 0);
+    const KestrumEngine::Rect rect = field->get_textComponent()->get_rectTransform()->get_rect();
+    PointerEventRecord* outside = PointerAt(field, Vector2(rect.get_xMax() + 20.0f, 0.0f));
+    field->ReceiveDragBegin(outside);
+    field->ReceiveDrag(outside);
+    // Deactivated mid-drag, its coroutines stop.
+    field->get_gameObject()->SetActive(false);
+    field->get_gameObject()->SetActive(true);
+    field->ActivateInputField();
+    field->LateUpdate();
+    ASSERT_TRUE(field->get_isFocused());
+    Select(field, 0, 0);
+    field->ReceiveDragBegin(outside);
+    field->ReceiveDrag(outside);
+    const int32_t first = field->get_selectionFocusPosition();
+    m_Loop->RunFrames(2);
+    EXPECT_EQ(field->get_selectionFocusPosition(), first + 2) << "the new drag scrolls";
+    field->ReceiveDragEnd(outside);
 }
 
 TEST_F(InputFieldCaretTest, TheSupersededScreenToLocalMapsAnOverlayPointIntoTheLabel)
