@@ -182,6 +182,11 @@ TEST_F(InputFieldCaretTest, TheCaretIsAQuadOfItsWidthAtTheLeftEdgeOfTheCaretsCha
     }
     EXPECT_GT(CursorX(field, 5), CursorX(field, 1));
     EXPECT_GT(CursorX(field, 11), CursorX(field, 5));
+    // An empty field shows its caret at the start.
+    field->set_text(CaretText(""));
+    RunPass();
+    ASSERT_EQ(Quads(field).size(), 1u);
+    EXPECT_FLOAT_EQ(Quads(field)[0].right - Quads(field)[0].left, 3.0f);
 
     // Unfocused, nothing is drawn.
     field->DeactivateInputField();
