@@ -270,7 +270,7 @@ private:
     void ShowCaret();
     void StartCaretBlink();
     static corvane::Enumerator CaretBlink(InputField* field);
-    // The dirty-vertices listeners given to the label, made on first use.
+    // Gives the label (or takes back) the two listeners to its vertices changing.
     void ListenToLabel(bool listen);
     void UpdateCaretGeometry();
     void CreateCaretObject();

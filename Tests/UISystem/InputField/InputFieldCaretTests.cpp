@@ -227,8 +227,11 @@ TEST_F(InputFieldCaretTest, ASelectionDrawsOneQuadPerLineInTheSelectionColour)
         // A line the selection leaves at its end is highlighted from its start.
         for (size_t i = 1; i < quads.size(); ++i)
             EXPECT_FLOAT_EQ(quads[i].left, CursorX(field, (firstLine + static_cast<int32_t>(i)) * 4)) << i;
+        // A selection ending inside a line ends at its last character's right edge.
         if (last % 4 != 3)
+        {
             EXPECT_FLOAT_EQ(quads.back().right, RightEdge(field, last));
+        }
     }
 }
 
