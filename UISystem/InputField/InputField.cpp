@@ -120,12 +120,14 @@ void InputField::set_text(corvane::String* value)
 
 void InputField::set_caretBlinkRate(float value)
 {
-    SetIfChanged::SetStruct(m_CaretBlinkRate, value);
+    if (SetIfChanged::SetStruct(m_CaretBlinkRate, value) && get_isFocused())
+        StartCaretBlink();
 }
 
 void InputField::set_caretWidth(int32_t value)
 {
-    SetIfChanged::SetStruct(m_CaretWidth, value);
+    if (SetIfChanged::SetStruct(m_CaretWidth, value))
+        MarkCaretGeometryDirty();
 }
 
 void InputField::set_textComponent(Text* value)
@@ -147,17 +149,22 @@ KestrumEngine::Color InputField::get_caretColor()
 
 void InputField::set_caretColor(KestrumEngine::Color value)
 {
-    SetIfChanged::SetColor(m_CaretColor, value);
+    if (SetIfChanged::SetColor(m_CaretColor, value))
+        MarkCaretGeometryDirty();
 }
 
 void InputField::set_customCaretColor(bool value)
 {
+    if (m_CustomCaretColor == value)
+        return;
     m_CustomCaretColor = value;
+    MarkCaretGeometryDirty();
 }
 
 void InputField::set_selectionColor(KestrumEngine::Color value)
 {
-    SetIfChanged::SetColor(m_SelectionColor, value);
+    if (SetIfChanged::SetColor(m_SelectionColor, value))
+        MarkCaretGeometryDirty();
 }
 
 void InputField::set_onEndEdit(InputTextEvent* value)
@@ -299,6 +306,8 @@ using KestrumEngine::Serialization::FormerlySerializedAsAttribute;
 using AppendText = void (InputField::*)(corvane::String*);
 using AppendCharacter = void (InputField::*)(char16_t);
 constexpr const char* kRenamedEvent = "onValueChange has been renamed to onValueChanged";
+constexpr const char* kScreenToLocalSuperseded = "This function is no longer used. Please use "
+                                                 "RectTransformUtility.ScreenPointToLocalPointInRectangle() instead.";
 }
 
 CORVANE_DEFINE_ENUM(InputContentType, UISystemAssembly, "KestrumEngine.UI", "InputContentType", corvane::kClassPublic,
@@ -326,7 +335,8 @@ CORVANE_DEFINE_CLASS(ValidateInputCharacter, UISystemAssembly, "KestrumEngine.UI
 CORVANE_DEFINE_CLASS(
     InputField, UISystemAssembly, "KestrumEngine.UI", "InputField", corvane::kClassPublic,
     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Input Field", 31)),
-    corvane::Implements<ISelectedUpdateReceiver, IPointerClickReceiver, ISubmitReceiver>(),
+    corvane::Implements<ISelectedUpdateReceiver, IPointerClickReceiver, ISubmitReceiver, IDragBeginReceiver,
+                        IDragReceiver, IDragEndReceiver>(),
     CORVANE_FIELD(m_TextComponent, corvane::kFieldFamily)
         .With(Attribute<FormerlySerializedAsAttribute>("text"), Attribute<SerializeField>()),
     CORVANE_FIELD(m_Placeholder, corvane::kFieldFamily).With(Attribute<SerializeField>()),
@@ -363,14 +373,16 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(m_CaretWidth, corvane::kFieldFamily).With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_ReadOnly, corvane::kFieldFamily).With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_Keyboard, corvane::kFieldFamily), CORVANE_FIELD(m_TextBeforeEdit, corvane::kFieldPrivate),
-    CORVANE_FIELD(m_ProcessingEvent, corvane::kFieldPrivate), CORVANE_METHOD(get_text), CORVANE_METHOD(set_text),
-    CORVANE_METHOD(get_isFocused), CORVANE_METHOD(get_caretBlinkRate), CORVANE_METHOD(set_caretBlinkRate),
-    CORVANE_METHOD(get_caretWidth), CORVANE_METHOD(set_caretWidth), CORVANE_METHOD(get_textComponent),
-    CORVANE_METHOD(set_textComponent), CORVANE_METHOD(get_placeholder), CORVANE_METHOD(set_placeholder),
-    CORVANE_METHOD(get_caretColor), CORVANE_METHOD(set_caretColor), CORVANE_METHOD(get_customCaretColor),
-    CORVANE_METHOD(set_customCaretColor), CORVANE_METHOD(get_selectionColor), CORVANE_METHOD(set_selectionColor),
-    CORVANE_METHOD(get_onEndEdit), CORVANE_METHOD(set_onEndEdit), CORVANE_METHOD(get_onValueChanged),
-    CORVANE_METHOD(set_onValueChanged),
+    CORVANE_FIELD(m_ProcessingEvent, corvane::kFieldPrivate), CORVANE_FIELD(m_CaretRectTrans, corvane::kFieldFamily),
+    CORVANE_FIELD(m_CachedInputRenderer, corvane::kFieldPrivate), CORVANE_FIELD(m_Mesh, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_BlinkCoroutine, corvane::kFieldPrivate), CORVANE_FIELD(m_DragCoroutine, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_text), CORVANE_METHOD(set_text), CORVANE_METHOD(get_isFocused),
+    CORVANE_METHOD(get_caretBlinkRate), CORVANE_METHOD(set_caretBlinkRate), CORVANE_METHOD(get_caretWidth),
+    CORVANE_METHOD(set_caretWidth), CORVANE_METHOD(get_textComponent), CORVANE_METHOD(set_textComponent),
+    CORVANE_METHOD(get_placeholder), CORVANE_METHOD(set_placeholder), CORVANE_METHOD(get_caretColor),
+    CORVANE_METHOD(set_caretColor), CORVANE_METHOD(get_customCaretColor), CORVANE_METHOD(set_customCaretColor),
+    CORVANE_METHOD(get_selectionColor), CORVANE_METHOD(set_selectionColor), CORVANE_METHOD(get_onEndEdit),
+    CORVANE_METHOD(set_onEndEdit), CORVANE_METHOD(get_onValueChanged), CORVANE_METHOD(set_onValueChanged),
     CORVANE_METHOD(get_onValueChange).With(Attribute<System::ObsoleteAttribute>(kRenamedEvent)),
     CORVANE_METHOD(set_onValueChange).With(Attribute<System::ObsoleteAttribute>(kRenamedEvent)),
     CORVANE_METHOD(get_onValidateInput), CORVANE_METHOD(set_onValidateInput), CORVANE_METHOD(get_contentType),
@@ -390,5 +402,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(GetSelectedString), CORVANE_METHOD(KeyPressed), CORVANE_METHOD(ProcessEvent),
     CORVANE_METHOD(get_clipboard), CORVANE_METHOD(set_clipboard), CORVANE_METHOD(ReceiveSelectedUpdate),
     CORVANE_METHOD(ActivateInputField), CORVANE_METHOD(DeactivateInputField), CORVANE_METHOD(LateUpdate),
-    CORVANE_METHOD(ReceivePointerClick), CORVANE_METHOD(ReceiveSubmit), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable))
+    CORVANE_METHOD(ReceivePointerClick), CORVANE_METHOD(ReceiveSubmit), CORVANE_METHOD(ReceiveDragBegin),
+    CORVANE_METHOD(ReceiveDrag), CORVANE_METHOD(ReceiveDragEnd),
+    CORVANE_METHOD(ScreenToLocal).With(Attribute<System::ObsoleteAttribute>(kScreenToLocalSuperseded)),
+    CORVANE_METHOD(MarkCaretGeometryDirty), CORVANE_METHOD(UpdateLabel), CORVANE_METHOD(get_mesh),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Platform/Corvane/IteratorBlock.h"
 #include "ScriptAPI/Math/Color.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/InputField/InputFieldTypes.h"
+#include "UISystem/Rebuild/CanvasRebuildElement.h"
 
 #include <string_view>
 #include <utility>
@@ -13,15 +15,21 @@ class PointerEventRecord;
 class Text;
 namespace KestrumEngine
 {
+class CanvasRenderer;
+class Coroutine;
 class Event;
+class Mesh;
+class RectTransform;
 class TextGenerator;
 class TouchScreenKeyboard;
 }
+class VertexHelper;
 
 // A single-line or multi-line text entry control. It owns the text, runs every entered character
 // through its validation, keeps the caret and selection as two character indices and feeds the
-// shown part of the text (masked for passwords) into its label.
-class InputField : public Selectable
+// shown part of the text (masked for passwords) into its label. Caret and selection are drawn
+// by a caret object of its own beside the label, rebuilt late in the canvas rebuild pass.
+class InputField : public Selectable, public CanvasRebuildElement
 {
     CORVANE_CLASS(InputField, Selectable)
 
@@ -137,6 +145,32 @@ class InputField : public Selectable
     int32_t CharacterIndexAt(KestrumEngine::Vector2 localPoint);
     // A focused field stays highlighted while it keeps the focus.
     void DoStateTransition(SelectionState state, bool instant) override;
+    // A drag with the left button moves the selection's moving end to the character under the
+    // pointer; outside the label it keeps moving it, a line or a character at a time.
+    void ReceiveDragBegin(PointerEventRecord* eventData);
+    void ReceiveDrag(PointerEventRecord* eventData);
+    void ReceiveDragEnd(PointerEventRecord* eventData);
+    // A screen point in the label's plane, in the label's space; superseded by the rect transform
+    // utility's conversion.
+    KestrumEngine::Vector2 ScreenToLocal(KestrumEngine::Vector2 screen);
+
+    // Queues the caret and selection for the late render stage of the rebuild pass.
+    void MarkCaretGeometryDirty();
+    // The rebuild element: the caret and selection are drawn in the late render stage.
+    void RunStage(CanvasRebuildStage stage) override;
+    KestrumEngine::Transform* get_transform() override { return Component::get_transform(); }
+    void LayoutFinished() override {}
+    void GraphicsFinished() override {}
+    bool IsGone() override { return IsDestroyed(); }
+    // Both caret positions inside the shown range.
+    bool IsSelectionVisible();
+    // Whether the caret shows in the current blink phase.
+    bool IsCaretVisible() const { return m_CaretVisible; }
+    // The caret object's parts, made by the first geometry update.
+    KestrumEngine::RectTransform* CaretRect() { return m_CaretRectTrans; }
+    KestrumEngine::CanvasRenderer* CaretRenderer() { return m_CachedInputRenderer; }
+    // The caret and selection mesh, made on first use and again after it was destroyed.
+    KestrumEngine::Mesh* get_mesh();
 
     // Shows the stored text in the label from its start.
     void OnEnable() override;
@@ -171,6 +205,9 @@ class InputField : public Selectable
     bool m_ReadOnly = false;
     // The laid-out display text; engine side given back by its owner's disposal.
     KestrumEngine::TextGenerator* m_InputTextCache = nullptr;
+    KestrumEngine::RectTransform* m_CaretRectTrans = nullptr;
+    KestrumEngine::CanvasRenderer* m_CachedInputRenderer = nullptr;
+    KestrumEngine::Mesh* m_Mesh = nullptr;
 
 protected:
     // The positions with the composition text counted in, clamped into the text.
@@ -191,6 +228,12 @@ protected:
     corvane::String* m_TextBeforeEdit = nullptr;
     // The event the queued input is taken into, made on first use.
     KestrumEngine::Event* m_ProcessingEvent = nullptr;
+    bool m_UpdateDrag = false;
+    bool m_DragPositionOutOfBounds = false;
+    bool m_CaretVisible = false;
+    KestrumEngine::Coroutine* m_BlinkCoroutine = nullptr;
+    float m_BlinkStartTime = 0.0f;
+    KestrumEngine::Coroutine* m_DragCoroutine = nullptr;
 
 private:
     void ApplyContentType();
@@ -205,9 +248,11 @@ private:
     void ReplaceText(std::u16string_view text);
     int32_t NextWordStart();
     int32_t PreviousWordStart();
-    int32_t LineOf(int32_t index);
+    // The line of a character and the index a line ends at (its last character, or the visible
+    // count on the last line), in a laid-out text.
+    static int32_t LineOf(KestrumEngine::TextGenerator* layout, int32_t index);
     int32_t LineStart(int32_t line);
-    int32_t LineEnd(int32_t line);
+    static int32_t LineEnd(KestrumEngine::TextGenerator* layout, int32_t line);
     int32_t LineUpPosition(int32_t index, bool toFirst);
     int32_t LineDownPosition(int32_t index, bool toLast);
     void AdjustVisibleRange(int32_t caret);
@@ -218,6 +263,22 @@ private:
     // Active, interactable, the left button, a label and no keyboard open.
     bool MayDrag(PointerEventRecord* eventData);
     int32_t LabelLineAt(float y, KestrumEngine::TextGenerator* layout, float pixelsPerUnit);
+    // The pointer of the record in the label's rect.
+    KestrumEngine::Vector2 PointerInLabel(PointerEventRecord* eventData);
+    static corvane::Enumerator ScrollWhileDraggingOutside(InputField* field, PointerEventRecord* eventData);
+    // The blink restarts in its visible phase.
+    void ShowCaret();
+    void StartCaretBlink();
+    static corvane::Enumerator CaretBlink(InputField* field);
+    // Gives the label (or takes back) the two listeners to its vertices changing.
+    void ListenToLabel(bool listen);
+    void UpdateCaretGeometry();
+    void CreateCaretObject();
+    // The caret object's rect transform follows the label's.
+    void MatchCaretRectToLabel();
+    void FillCaretMesh(KestrumEngine::Mesh* mesh);
+    void AddCaretQuad(VertexHelper* vertices, KestrumEngine::Vector2 snap);
+    void AddSelectionQuads(VertexHelper* vertices, KestrumEngine::Vector2 snap);
 
     int32_t m_CaretPosition = 0;
     int32_t m_CaretSelectPosition = 0;

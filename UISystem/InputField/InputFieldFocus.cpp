@@ -7,10 +7,13 @@
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Input/TouchScreenKeyboard.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Rendering/Mesh.h"
+#include "ScriptAPI/UI/CanvasRenderer.h"
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/InputField/InputField.h"
+#include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 #include "UISystem/Text/Text.h"
 
 #include <string>
@@ -61,6 +64,7 @@ void InputField::ActivateNow()
     m_AllowInput = true;
     m_TextBeforeEdit = m_Text;
     m_WasCanceled = false;
+    ShowCaret();
     UpdateLabel();
 }
 
@@ -85,6 +89,7 @@ void InputField::DeactivateInputField()
         SendOnSubmit();
         KestrumEngine::Input::set_imeCompositionMode(KestrumEngine::IMECompositionMode::Auto);
     }
+    MarkCaretGeometryDirty();
 }
 
 bool InputField::TakeKeyboardText(corvane::String* typed)
@@ -134,6 +139,7 @@ void InputField::LateUpdate()
     }
     if (!TouchScreenKeyboard::get_isSupported() || !get_isFocused())
         return;
+    MatchCaretRectToLabel();
     if (m_Keyboard == nullptr || !m_Keyboard->get_active())
     {
         if (m_Keyboard != nullptr)
@@ -198,6 +204,18 @@ void InputField::DoStateTransition(SelectionState state, bool instant)
 
 void InputField::OnDisable()
 {
+    // Deactivating the object stops its coroutines: a reference kept would block their next start.
+    m_BlinkCoroutine = nullptr;
+    m_DragCoroutine = nullptr;
+    m_UpdateDrag = false;
     DeactivateInputField();
+    if (Exists(m_TextComponent))
+        ListenToLabel(false);
+    CanvasRebuildRegistry::Dequeue(this);
+    if (Exists(m_CachedInputRenderer))
+        m_CachedInputRenderer->Clear();
+    if (Exists(m_Mesh))
+        KestrumEngine::Object::DestroyImmediate(m_Mesh);
+    m_Mesh = nullptr;
     Selectable::OnDisable();
 }

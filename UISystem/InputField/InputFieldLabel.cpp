@@ -2,6 +2,8 @@
 
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Text/TextGenerator.h"
+#include "ScriptAPI/Textures/Texture2D.h"
+#include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "UISystem/Graphics/Graphic.h"
 #include "UISystem/Graphics/LiveObject.h"
@@ -27,7 +29,28 @@ void InputField::OnEnable()
         m_Text = corvane::String::Empty();
     m_DrawStart = 0;
     m_DrawEnd = m_Text->GetLength();
-    UpdateLabel();
+    if (Exists(m_CachedInputRenderer))
+        m_CachedInputRenderer->SetMaterial(Graphic::get_defaultGraphicMaterial(),
+                                           KestrumEngine::Texture2D::get_whiteTexture());
+    if (Exists(m_TextComponent))
+    {
+        ListenToLabel(true);
+        UpdateLabel();
+    }
+}
+
+void InputField::ListenToLabel(bool listen)
+{
+    // A new label layout moves the caret, and a label changed from outside shows the field's text again.
+    for (const char* method : {"MarkCaretGeometryDirty", "UpdateLabel"})
+    {
+        auto* listener = static_cast<Graphic::DirtyCallback*>(System::MulticastDelegate::New(
+            corvane::ClassOf<Graphic::DirtyCallback>(), this, *corvane::ClassOf<InputField>().FindMethod(method, 0)));
+        if (listen)
+            m_TextComponent->RegisterDirtyVerticesCallback(listener);
+        else
+            m_TextComponent->UnregisterDirtyVerticesCallback(listener);
+    }
 }
 
 void InputField::UpdateLabel()
@@ -60,14 +83,16 @@ void InputField::UpdateLabel()
         const auto start = static_cast<size_t>(std::clamp(m_DrawStart, 0, static_cast<int32_t>(display.size())));
         const auto end = std::max(start, std::min(static_cast<size_t>(std::max(m_DrawEnd, 0)), display.size()));
         display = display.substr(start, end - start);
+        ShowCaret();
     }
     m_TextComponent->set_text(corvane::String::NewUtf16(display.data(), display.size()));
+    MarkCaretGeometryDirty();
     m_PreventFontCallback = false;
 }
 
-int32_t InputField::LineOf(int32_t index)
+int32_t InputField::LineOf(TextGenerator* layout, int32_t index)
 {
-    auto* lines = get_cachedInputTextGenerator()->get_lines();
+    auto* lines = layout->get_lines();
     const int32_t count = lines->get_Count();
     for (int32_t line = 0; line < count - 1; ++line)
         if (lines->get_Item(line + 1).startCharIdx > index)
@@ -83,14 +108,13 @@ int32_t InputField::LineStart(int32_t line)
     return lines->get_Item(std::clamp(line, 0, lines->get_Count() - 1)).startCharIdx;
 }
 
-int32_t InputField::LineEnd(int32_t line)
+int32_t InputField::LineEnd(TextGenerator* layout, int32_t line)
 {
-    TextGenerator* generator = get_cachedInputTextGenerator();
-    auto* lines = generator->get_lines();
+    auto* lines = layout->get_lines();
     line = std::max(line, 0);
     if (line + 1 < lines->get_Count())
         return lines->get_Item(line + 1).startCharIdx - 1;
-    return generator->get_visibleCharacterCount();
+    return layout->get_visibleCharacterCount();
 }
 
 int32_t InputField::LineUpPosition(int32_t index, bool toFirst)
@@ -100,7 +124,7 @@ int32_t InputField::LineUpPosition(int32_t index, bool toFirst)
     if (index > generator->get_visibleCharacterCount() || index >= characters->get_Count())
         return 0;
     const float x = characters->get_Item(index).cursorPos.x;
-    const int32_t line = LineOf(index);
+    const int32_t line = LineOf(generator, index);
     if (line <= 0)
         return toFirst ? 0 : index;
     const int32_t lineStart = LineStart(line);
@@ -117,10 +141,10 @@ int32_t InputField::LineDownPosition(int32_t index, bool toLast)
     if (index >= generator->get_visibleCharacterCount() || index >= characters->get_Count())
         return m_Text->GetLength();
     const float x = characters->get_Item(index).cursorPos.x;
-    const int32_t line = LineOf(index);
+    const int32_t line = LineOf(generator, index);
     if (line + 1 >= generator->get_lines()->get_Count())
         return toLast ? m_Text->GetLength() : index;
-    const int32_t end = LineEnd(line + 1);
+    const int32_t end = LineEnd(generator, line + 1);
     for (int32_t i = LineStart(line + 1); i < end && i < characters->get_Count(); ++i)
         if (characters->get_Item(i).cursorPos.x >= x)
             return i;
@@ -139,11 +163,11 @@ void InputField::AdjustVisibleRange(int32_t caret)
     auto bottomOf = [&](int32_t line) { return top(line) - static_cast<float>(lines->get_Item(line).height); };
     if (get_multiLine())
     {
-        const int32_t caretLine = LineOf(caret);
+        const int32_t caretLine = LineOf(generator, caret);
         if (caret > m_DrawEnd)
         {
             // Scrolled down: the caret's line is the last shown, with as many above as fit.
-            m_DrawEnd = LineEnd(caretLine);
+            m_DrawEnd = LineEnd(generator, caretLine);
             const float bottom = bottomOf(caretLine);
             int32_t first = caretLine;
             while (first > 0 && top(first - 1) - bottom <= extents.y)
@@ -153,7 +177,7 @@ void InputField::AdjustVisibleRange(int32_t caret)
         }
         if (caret < m_DrawStart)
             m_DrawStart = LineStart(caretLine);
-        int32_t first = LineOf(m_DrawStart);
+        int32_t first = LineOf(generator, m_DrawStart);
         int32_t last = first;
         const float firstTop = top(first);
         float bottom = bottomOf(last);
@@ -164,7 +188,7 @@ void InputField::AdjustVisibleRange(int32_t caret)
                 break;
             ++last;
         }
-        m_DrawEnd = LineEnd(last);
+        m_DrawEnd = LineEnd(generator, last);
         while (first > 0 && top(first - 1) - bottom <= extents.y)
             --first;
         m_DrawStart = LineStart(first);

@@ -83,7 +83,7 @@ int32_t InputField::CharacterIndexAt(Vector2 localPoint)
     auto* lines = layout->get_lines();
     auto* characters = layout->get_characters();
     const int32_t start = lines->get_Item(line).startCharIdx;
-    const int32_t end = line + 1 < lineCount ? lines->get_Item(line + 1).startCharIdx - 1 : visible;
+    const int32_t end = LineEnd(layout, line);
     for (int32_t i = start; i < end && i < visible; ++i)
     {
         const KestrumEngine::UICharInfo character = characters->get_Item(i);

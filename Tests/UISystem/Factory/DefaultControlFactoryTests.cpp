@@ -58,8 +58,10 @@ void ExpectLayer(GameObject* gameObject, int32_t layer)
 {
     EXPECT_EQ(gameObject->get_layer(), layer) << gameObject->get_name()->ToUtf8();
     if (gameObject->GetComponent<Graphic>() != nullptr)
+    {
         EXPECT_NE(gameObject->GetComponent<KestrumEngine::CanvasRenderer>(), nullptr)
             << gameObject->get_name()->ToUtf8();
+    }
     KestrumEngine::Transform* transform = gameObject->get_transform();
     for (int32_t i = 0; i < transform->get_childCount(); ++i)
         ExpectLayer(transform->GetChild(i)->get_gameObject(), layer);
