@@ -106,6 +106,8 @@ public:
     void set_animatePhysics(bool value);
     int32_t get_cullingType();
     void set_cullingType(int32_t value);
+    KestrumEngine::Bounds get_localBounds();
+    void set_localBounds(KestrumEngine::Bounds value);
     bool Play();
     bool Play(PlayMode mode);
     bool Play(corvane::String* name);
