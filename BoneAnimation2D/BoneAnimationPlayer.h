@@ -180,6 +180,11 @@ public:
     void RemoveUserTriggerListener(UserTriggerHandler* handler);
     // Hands the trigger of the playing clip, with its tag, to every listener.
     void RaiseUserTrigger(corvane::String* tag);
+    // The reused event records, made at set-up and overwritten by every dispatch: a listener
+    // copies what it keeps.
+    UserTriggerEvent* get_userTriggerEvent() { return userTriggerEvent; }
+    BoneTriggerEvent* get_boneTriggerEvent() { return boneTriggerEvent; }
+    BoneCollisionEvent* get_boneCollisionEvent() { return boneCollisionEvent; }
 
     // Contacts of the bone colliders, handed to the listeners (each kept once) in list order.
     void AddBoneTriggerListener(BoneTriggerHandler* handler);

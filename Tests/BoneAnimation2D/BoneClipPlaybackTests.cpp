@@ -565,8 +565,9 @@ TEST_F(BoneClipPlaybackTest, ScriptCodeFindsEveryPlaybackFormByItsSignatureAndRe
         EXPECT_NE(playerClass.FindMethod(row.name, row.parameters.data(), static_cast<int>(row.parameters.size())),
                   nullptr);
     }
-    for (const char* getter : {"get_clip", "get_wrapMode", "get_isPlaying", "get_animatePhysics", "get_cullingType",
-                               "get_localBounds", "GetEnumerator", "IsSetUp"})
+    for (const char* getter :
+         {"get_clip", "get_wrapMode", "get_isPlaying", "get_animatePhysics", "get_cullingType", "get_localBounds",
+          "GetEnumerator", "IsSetUp", "get_userTriggerEvent", "get_boneTriggerEvent", "get_boneCollisionEvent"})
         EXPECT_NE(playerClass.FindMethod(getter, 0), nullptr) << getter;
 
     // Playing "walk" by its index, then reading its clip state in seconds, all through the table.
