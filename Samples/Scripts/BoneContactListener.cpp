@@ -60,10 +60,16 @@ void BoneContactListener::OnDestroy()
 void BoneContactListener::OnBoneTrigger(BoneTriggerEvent* contact)
 {
     if (contact->eventType == BoneTriggerEvent::kStay)
+    {
         ++staysHeard;
-    else
-        LogBoneContact(contact->boneName, contact->eventType == BoneTriggerEvent::kEnter ? "entered" : "left",
-                       contact->otherCollider, contact->tag);
+        return;
+    }
+    LogBoneContact(contact->boneName, contact->eventType == BoneTriggerEvent::kEnter ? "entered" : "left",
+                   contact->otherCollider, contact->tag);
+    // An entry shows as a flash of the bone from its own colour to the hit colour and back.
+    if (contact->eventType == BoneTriggerEvent::kEnter)
+        player->FlashBoneColor(contact->boneName, KestrumEngine::Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, hitColor, 1.0f,
+                               flashSeconds, 1, true);
 }
 
 void BoneContactListener::OnBoneCollision(BoneCollisionEvent* contact)
@@ -78,7 +84,8 @@ void BoneContactListener::OnBoneCollision(BoneCollisionEvent* contact)
 
 CORVANE_DEFINE_CLASS(Showcase::BoneContactListener, SamplesAssembly, "Showcase", "BoneContactListener",
                      corvane::kClassPublic, CORVANE_FIELD(player, corvane::kFieldPublic),
-                     CORVANE_FIELD(staysHeard, corvane::kFieldPublic),
+                     CORVANE_FIELD(staysHeard, corvane::kFieldPublic), CORVANE_FIELD(hitColor, corvane::kFieldPublic),
+                     CORVANE_FIELD(flashSeconds, corvane::kFieldPublic),
                      CORVANE_FIELD(m_TriggerHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_CollisionHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
                      CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(OnBoneCollision))

@@ -3,6 +3,7 @@
 // of tag "fist". The physics step reports the trigger to the arm's collider relay and the player
 // hands it to the scene's listener: no touch after six player frames (a thirtieth of a second
 // each), one entry by frame 12, the arm gone again by frame 32, the second swing's entry by 45.
+// The listener flashes the arm's colour at each entry.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace bone_contact_scene_tests
 {
@@ -46,7 +48,9 @@ TEST(BoneContactScene, TheKeyedArmTriggerIsHeardEnteringAndLeavingTheTarget)
     }
 }
 
-// At frame 12 the arm lies over the target, which is drawn behind it.
+// At frame 12 the arm lies over the target, which is drawn behind it, and the listener's flash of
+// the entry is under way: the arm is darker than its own teal (60, 180, 168) and not yet the full
+// hit colour's (60, 54, 50).
 TEST(BoneContactScene, TheArmReachesOverTheTargetInThePlayersFrame)
 {
     TemporaryFolder folder;
@@ -61,6 +65,10 @@ TEST(BoneContactScene, TheArmReachesOverTheTargetInThePlayersFrame)
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
         if (frame.pixels.empty())
             continue;
+        const std::vector<int> arm = PixelOf(frame, 760, 480);
+        EXPECT_EQ(arm[0], 60) << name;
+        EXPECT_GT(arm[1], 54) << name;
+        EXPECT_LT(arm[1], 180) << name;
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kExact));
     }
