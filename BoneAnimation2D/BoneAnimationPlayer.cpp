@@ -1,6 +1,7 @@
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
 
 #include "BoneAnimation2D/BoneAnimation2DAssembly.h"
+#include "BoneAnimation2D/BoneClipState.h"
 #include "BoneAnimation2D/BoneColorFlash.h"
 #include "BoneAnimation2D/BoneContactEvents.h"
 #include "BoneAnimation2D/BoneData.h"
@@ -14,6 +15,7 @@
 #include "BoneAnimation2D/TextureAtlas.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/AnimationClip.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider.h"
@@ -74,8 +76,16 @@ void BoneAnimationPlayer::RaiseUserTrigger(corvane::String* tag)
 
 using KestrumEngine::Quaternion;
 using PlayerText = corvane::String;
+using KestrumEngine::AnimationClip;
+using KestrumEngine::AnimationState;
 using KestrumEngine::Transform;
 using KestrumEngine::Vector3;
+using PlayerMode = KestrumEngine::PlayMode;
+using PlayerQueue = KestrumEngine::QueueMode;
+
+// Overloads are told apart by their member types.
+template<class Signature>
+using PlayerMember = Signature BoneAnimationPlayer::*;
 
 CORVANE_DEFINE_CLASS(
     BoneAnimationPlayer, BoneAnimation2DAssembly, "", "BoneAnimationPlayer", corvane::kClassPublic,
@@ -168,4 +178,83 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(GetEnumerator),
     CORVANE_METHOD_NAMED("ApplyBoneColor",
                          static_cast<void (BoneAnimationPlayer::*)(int32_t, int32_t, float, KestrumEngine::Color,
-                                                                   float)>(&BoneAnimationPlayer::ApplyBoneColor)))
+                                                                   float)>(&BoneAnimationPlayer::ApplyBoneColor)),
+    CORVANE_METHOD(IsSetUp), CORVANE_METHOD(AddClipName), CORVANE_METHOD(get_userTriggerEvent),
+    CORVANE_METHOD(get_boneTriggerEvent), CORVANE_METHOD(get_boneCollisionEvent),
+    CORVANE_METHOD_NAMED("IsClipIndexValid",
+                         static_cast<PlayerMember<bool(int32_t, bool)>>(&BoneAnimationPlayer::IsClipIndexValid)),
+    CORVANE_METHOD_NAMED("GetClipState",
+                         static_cast<PlayerMember<BoneClipState*(PlayerText*)>>(&BoneAnimationPlayer::GetClipState)),
+    CORVANE_METHOD_NAMED("GetClipState",
+                         static_cast<PlayerMember<BoneClipState*(int32_t)>>(&BoneAnimationPlayer::GetClipState)),
+    CORVANE_METHOD(get_clip), CORVANE_METHOD(set_clip), CORVANE_METHOD(get_wrapMode), CORVANE_METHOD(set_wrapMode),
+    CORVANE_METHOD(get_isPlaying), CORVANE_METHOD(get_animatePhysics), CORVANE_METHOD(set_animatePhysics),
+    CORVANE_METHOD(get_cullingType), CORVANE_METHOD(set_cullingType), CORVANE_METHOD(get_localBounds),
+    CORVANE_METHOD(set_localBounds),
+    CORVANE_METHOD_NAMED("Play", static_cast<PlayerMember<bool()>>(&BoneAnimationPlayer::Play)),
+    CORVANE_METHOD_NAMED("Play", static_cast<PlayerMember<bool(PlayerMode)>>(&BoneAnimationPlayer::Play)),
+    CORVANE_METHOD_NAMED("Play", static_cast<PlayerMember<bool(PlayerText*, PlayerMode)>>(&BoneAnimationPlayer::Play)),
+    CORVANE_METHOD_NAMED("Play", static_cast<PlayerMember<bool(int32_t)>>(&BoneAnimationPlayer::Play)),
+    CORVANE_METHOD_NAMED("Play", static_cast<PlayerMember<bool(int32_t, PlayerMode)>>(&BoneAnimationPlayer::Play)),
+    CORVANE_METHOD_NAMED("Stop", static_cast<PlayerMember<void()>>(&BoneAnimationPlayer::Stop)),
+    CORVANE_METHOD_NAMED("Stop", static_cast<PlayerMember<void(int32_t)>>(&BoneAnimationPlayer::Stop)),
+    CORVANE_METHOD_NAMED("Rewind", static_cast<PlayerMember<void()>>(&BoneAnimationPlayer::Rewind)),
+    CORVANE_METHOD_NAMED("Rewind", static_cast<PlayerMember<void(PlayerText*)>>(&BoneAnimationPlayer::Rewind)),
+    CORVANE_METHOD_NAMED("Rewind", static_cast<PlayerMember<void(int32_t)>>(&BoneAnimationPlayer::Rewind)),
+    CORVANE_METHOD(Sample),
+    CORVANE_METHOD_NAMED("IsPlaying", static_cast<PlayerMember<bool(int32_t)>>(&BoneAnimationPlayer::IsPlaying)),
+    CORVANE_METHOD_NAMED("CrossFade", static_cast<PlayerMember<void(PlayerText*)>>(&BoneAnimationPlayer::CrossFade)),
+    CORVANE_METHOD_NAMED(
+        "CrossFade", static_cast<PlayerMember<void(PlayerText*, float, PlayerMode)>>(&BoneAnimationPlayer::CrossFade)),
+    CORVANE_METHOD_NAMED("CrossFade", static_cast<PlayerMember<void(int32_t)>>(&BoneAnimationPlayer::CrossFade)),
+    CORVANE_METHOD_NAMED("CrossFade", static_cast<PlayerMember<void(int32_t, float)>>(&BoneAnimationPlayer::CrossFade)),
+    CORVANE_METHOD_NAMED("CrossFade",
+                         static_cast<PlayerMember<void(int32_t, float, PlayerMode)>>(&BoneAnimationPlayer::CrossFade)),
+    CORVANE_METHOD_NAMED("Blend", static_cast<PlayerMember<void(PlayerText*)>>(&BoneAnimationPlayer::Blend)),
+    CORVANE_METHOD_NAMED("Blend", static_cast<PlayerMember<void(PlayerText*, float)>>(&BoneAnimationPlayer::Blend)),
+    CORVANE_METHOD_NAMED("Blend",
+                         static_cast<PlayerMember<void(PlayerText*, float, float)>>(&BoneAnimationPlayer::Blend)),
+    CORVANE_METHOD_NAMED("Blend", static_cast<PlayerMember<void(int32_t)>>(&BoneAnimationPlayer::Blend)),
+    CORVANE_METHOD_NAMED("Blend", static_cast<PlayerMember<void(int32_t, float)>>(&BoneAnimationPlayer::Blend)),
+    CORVANE_METHOD_NAMED("Blend", static_cast<PlayerMember<void(int32_t, float, float)>>(&BoneAnimationPlayer::Blend)),
+    CORVANE_METHOD_NAMED("CrossFadeQueued", static_cast<PlayerMember<AnimationState*(PlayerText*)>>(
+                                                &BoneAnimationPlayer::CrossFadeQueued)),
+    CORVANE_METHOD_NAMED("CrossFadeQueued", static_cast<PlayerMember<AnimationState*(PlayerText*, float)>>(
+                                                &BoneAnimationPlayer::CrossFadeQueued)),
+    CORVANE_METHOD_NAMED("CrossFadeQueued", static_cast<PlayerMember<AnimationState*(PlayerText*, float, PlayerQueue)>>(
+                                                &BoneAnimationPlayer::CrossFadeQueued)),
+    CORVANE_METHOD_NAMED("CrossFadeQueued",
+                         static_cast<PlayerMember<AnimationState*(PlayerText*, float, PlayerQueue, PlayerMode)>>(
+                             &BoneAnimationPlayer::CrossFadeQueued)),
+    CORVANE_METHOD_NAMED("CrossFadeQueued",
+                         static_cast<PlayerMember<AnimationState*(int32_t)>>(&BoneAnimationPlayer::CrossFadeQueued)),
+    CORVANE_METHOD_NAMED("CrossFadeQueued", static_cast<PlayerMember<AnimationState*(int32_t, float)>>(
+                                                &BoneAnimationPlayer::CrossFadeQueued)),
+    CORVANE_METHOD_NAMED("CrossFadeQueued", static_cast<PlayerMember<AnimationState*(int32_t, float, PlayerQueue)>>(
+                                                &BoneAnimationPlayer::CrossFadeQueued)),
+    CORVANE_METHOD_NAMED("CrossFadeQueued",
+                         static_cast<PlayerMember<AnimationState*(int32_t, float, PlayerQueue, PlayerMode)>>(
+                             &BoneAnimationPlayer::CrossFadeQueued)),
+    CORVANE_METHOD_NAMED("PlayQueued",
+                         static_cast<PlayerMember<AnimationState*(PlayerText*)>>(&BoneAnimationPlayer::PlayQueued)),
+    CORVANE_METHOD_NAMED("PlayQueued", static_cast<PlayerMember<AnimationState*(PlayerText*, PlayerQueue)>>(
+                                           &BoneAnimationPlayer::PlayQueued)),
+    CORVANE_METHOD_NAMED("PlayQueued", static_cast<PlayerMember<AnimationState*(PlayerText*, PlayerQueue, PlayerMode)>>(
+                                           &BoneAnimationPlayer::PlayQueued)),
+    CORVANE_METHOD_NAMED("PlayQueued",
+                         static_cast<PlayerMember<AnimationState*(int32_t)>>(&BoneAnimationPlayer::PlayQueued)),
+    CORVANE_METHOD_NAMED("PlayQueued", static_cast<PlayerMember<AnimationState*(int32_t, PlayerQueue)>>(
+                                           &BoneAnimationPlayer::PlayQueued)),
+    CORVANE_METHOD_NAMED("PlayQueued", static_cast<PlayerMember<AnimationState*(int32_t, PlayerQueue, PlayerMode)>>(
+                                           &BoneAnimationPlayer::PlayQueued)),
+    CORVANE_METHOD(SyncLayer),
+    CORVANE_METHOD_NAMED("AddClip",
+                         static_cast<PlayerMember<void(AnimationClip*, PlayerText*)>>(&BoneAnimationPlayer::AddClip)),
+    CORVANE_METHOD_NAMED("AddClip",
+                         static_cast<PlayerMember<void(AnimationClip*, PlayerText*, int32_t, int32_t, bool)>>(
+                             &BoneAnimationPlayer::AddClip)),
+    CORVANE_METHOD(RemoveClip),
+    CORVANE_METHOD_NAMED("ApplyFrame",
+                         static_cast<PlayerMember<void(PlayerText*, int32_t)>>(&BoneAnimationPlayer::ApplyFrame)),
+    CORVANE_METHOD_NAMED("ApplyFrame",
+                         static_cast<PlayerMember<void(int32_t, int32_t)>>(&BoneAnimationPlayer::ApplyFrame)))

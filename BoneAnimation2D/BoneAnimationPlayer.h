@@ -106,6 +106,8 @@ public:
     void set_animatePhysics(bool value);
     int32_t get_cullingType();
     void set_cullingType(int32_t value);
+    KestrumEngine::Bounds get_localBounds();
+    void set_localBounds(KestrumEngine::Bounds value);
     bool Play();
     bool Play(PlayMode mode);
     bool Play(corvane::String* name);
@@ -178,6 +180,11 @@ public:
     void RemoveUserTriggerListener(UserTriggerHandler* handler);
     // Hands the trigger of the playing clip, with its tag, to every listener.
     void RaiseUserTrigger(corvane::String* tag);
+    // The reused event records, made at set-up and overwritten by every dispatch: a listener
+    // copies what it keeps.
+    UserTriggerEvent* get_userTriggerEvent() { return userTriggerEvent; }
+    BoneTriggerEvent* get_boneTriggerEvent() { return boneTriggerEvent; }
+    BoneCollisionEvent* get_boneCollisionEvent() { return boneCollisionEvent; }
 
     // Contacts of the bone colliders, handed to the listeners (each kept once) in list order.
     void AddBoneTriggerListener(BoneTriggerHandler* handler);

@@ -208,6 +208,17 @@ void BoneAnimationPlayer::set_cullingType(int32_t value)
         animation->set_cullingType(value);
 }
 
+KestrumEngine::Bounds BoneAnimationPlayer::get_localBounds()
+{
+    return HasAnimation() ? animation->get_localBounds() : KestrumEngine::Bounds{};
+}
+
+void BoneAnimationPlayer::set_localBounds(KestrumEngine::Bounds value)
+{
+    if (HasAnimation())
+        animation->set_localBounds(value);
+}
+
 bool BoneAnimationPlayer::Play()
 {
     return Play(PlayMode::StopSameLayer);

@@ -198,11 +198,23 @@ BoneClipState* BoneClipStateEnumerator::get_Current()
     return (*states)[position];
 }
 
-CORVANE_DEFINE_CLASS(BoneClipState, BoneAnimation2DAssembly, "", "BoneClipState", corvane::kClassPublic,
-                     CORVANE_FIELD(state, corvane::kFieldPrivate), CORVANE_FIELD(frameRate, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_time), CORVANE_METHOD(set_time), CORVANE_METHOD(get_frame),
-                     CORVANE_METHOD(set_frame), CORVANE_METHOD(get_speed), CORVANE_METHOD(set_speed),
-                     CORVANE_METHOD(get_length), CORVANE_METHOD(get_frameCount))
+CORVANE_DEFINE_CLASS(
+    BoneClipState, BoneAnimation2DAssembly, "", "BoneClipState", corvane::kClassPublic,
+    CORVANE_FIELD(state, corvane::kFieldPrivate), CORVANE_FIELD(frameRate, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_time), CORVANE_METHOD(set_time), CORVANE_METHOD(get_frame), CORVANE_METHOD(set_frame),
+    CORVANE_METHOD(get_speed), CORVANE_METHOD(set_speed), CORVANE_METHOD(get_length), CORVANE_METHOD(get_frameCount),
+    CORVANE_METHOD(get_enabled), CORVANE_METHOD(set_enabled), CORVANE_METHOD(get_weight), CORVANE_METHOD(set_weight),
+    CORVANE_METHOD(get_wrapMode), CORVANE_METHOD(set_wrapMode), CORVANE_METHOD(get_normalizedTime),
+    CORVANE_METHOD(set_normalizedTime), CORVANE_METHOD(get_normalizedSpeed), CORVANE_METHOD(set_normalizedSpeed),
+    CORVANE_METHOD(get_layer), CORVANE_METHOD(set_layer), CORVANE_METHOD(get_name), CORVANE_METHOD(set_name),
+    CORVANE_METHOD(get_blendMode), CORVANE_METHOD(set_blendMode), CORVANE_METHOD(get_clip),
+    CORVANE_METHOD(get_frameTime), CORVANE_METHOD(set_frameTime), CORVANE_METHOD(get_rawSpeed),
+    CORVANE_METHOD(set_rawSpeed),
+    CORVANE_METHOD_NAMED("AddMixingTransform", static_cast<void (BoneClipState::*)(KestrumEngine::Transform*)>(
+                                                   &BoneClipState::AddMixingTransform)),
+    CORVANE_METHOD_NAMED("AddMixingTransform", static_cast<void (BoneClipState::*)(KestrumEngine::Transform*, bool)>(
+                                                   &BoneClipState::AddMixingTransform)),
+    CORVANE_METHOD(RemoveMixingTransform))
 CORVANE_DEFINE_CLASS(BoneClipStateEnumerator, BoneAnimation2DAssembly, "", "BoneClipStateEnumerator",
                      corvane::kClassPublic, CORVANE_FIELD(states, corvane::kFieldPrivate),
                      CORVANE_FIELD(position, corvane::kFieldPrivate), CORVANE_METHOD(MoveNext), CORVANE_METHOD(Reset),

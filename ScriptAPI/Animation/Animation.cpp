@@ -57,17 +57,45 @@ AnimationState* Animation::GetState(corvane::String* name)
 
 using LegacyPlayByName = bool (Animation::*)(corvane::String*);
 using LegacyPlayWithMode = bool (Animation::*)(corvane::String*, int32_t);
+using LegacyPlayDefault = bool (Animation::*)(int32_t);
 using LegacyCrossFadeByName = void (Animation::*)(corvane::String*, float);
 using LegacyCrossFadeWithMode = void (Animation::*)(corvane::String*, float, int32_t);
+using LegacyStopAll = void (Animation::*)();
+using LegacyStopByName = void (Animation::*)(corvane::String*);
 
+CORVANE_DEFINE_ENUM(PlayMode, KestrumEngineAssembly, "KestrumEngine", "PlayMode", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(StopSameLayer), CORVANE_ENUM_VALUE(StopAll))
+CORVANE_DEFINE_ENUM(QueueMode, KestrumEngineAssembly, "KestrumEngine", "QueueMode", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(CompleteOthers), CORVANE_ENUM_VALUE(PlayNow))
 CORVANE_DEFINE_CLASS(AnimationState, KestrumEngineAssembly, "KestrumEngine", "AnimationState",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_enabled),
-                     CORVANE_METHOD(get_weight), CORVANE_METHOD(get_time), CORVANE_METHOD(get_name))
+                     CORVANE_METHOD(get_weight), CORVANE_METHOD(get_time), CORVANE_METHOD(get_name),
+                     CORVANE_METHOD(set_enabled), CORVANE_METHOD(set_weight), CORVANE_METHOD(get_wrapMode),
+                     CORVANE_METHOD(set_wrapMode), CORVANE_METHOD(set_time), CORVANE_METHOD(get_normalizedTime),
+                     CORVANE_METHOD(set_normalizedTime), CORVANE_METHOD(get_speed), CORVANE_METHOD(set_speed),
+                     CORVANE_METHOD(get_normalizedSpeed), CORVANE_METHOD(set_normalizedSpeed),
+                     CORVANE_METHOD(get_length), CORVANE_METHOD(get_layer), CORVANE_METHOD(set_layer),
+                     CORVANE_METHOD(get_clip), CORVANE_METHOD(AddMixingTransform),
+                     CORVANE_METHOD(RemoveMixingTransform), CORVANE_METHOD(set_name), CORVANE_METHOD(get_blendMode),
+                     CORVANE_METHOD(set_blendMode))
 CORVANE_DEFINE_CLASS(Animation, KestrumEngineAssembly, "KestrumEngine", "Animation",
                      corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_METHOD_NAMED("Play", static_cast<LegacyPlayByName>(&Animation::Play)),
                      CORVANE_METHOD_NAMED("Play", static_cast<LegacyPlayWithMode>(&Animation::Play)),
                      CORVANE_METHOD_NAMED("CrossFade", static_cast<LegacyCrossFadeByName>(&Animation::CrossFade)),
                      CORVANE_METHOD_NAMED("CrossFade", static_cast<LegacyCrossFadeWithMode>(&Animation::CrossFade)),
-                     CORVANE_METHOD(get_isPlaying), CORVANE_METHOD(IsPlaying), CORVANE_METHOD(GetState))
+                     CORVANE_METHOD(get_isPlaying), CORVANE_METHOD(IsPlaying), CORVANE_METHOD(GetState),
+                     CORVANE_METHOD(get_clip), CORVANE_METHOD(set_clip), CORVANE_METHOD(get_playAutomatically),
+                     CORVANE_METHOD(set_playAutomatically), CORVANE_METHOD(get_wrapMode), CORVANE_METHOD(set_wrapMode),
+                     CORVANE_METHOD(get_animatePhysics), CORVANE_METHOD(set_animatePhysics),
+                     CORVANE_METHOD(get_cullingType), CORVANE_METHOD(set_cullingType),
+                     CORVANE_METHOD_NAMED("Play", static_cast<LegacyPlayDefault>(&Animation::Play)),
+                     CORVANE_METHOD_NAMED("Stop", static_cast<LegacyStopAll>(&Animation::Stop)),
+                     CORVANE_METHOD_NAMED("Stop", static_cast<LegacyStopByName>(&Animation::Stop)),
+                     CORVANE_METHOD_NAMED("Rewind", static_cast<LegacyStopAll>(&Animation::Rewind)),
+                     CORVANE_METHOD_NAMED("Rewind", static_cast<LegacyStopByName>(&Animation::Rewind)),
+                     CORVANE_METHOD(Sample), CORVANE_METHOD(Blend), CORVANE_METHOD(CrossFadeQueued),
+                     CORVANE_METHOD(PlayQueued), CORVANE_METHOD(AddClip), CORVANE_METHOD(RemoveClip),
+                     CORVANE_METHOD(GetClipCount), CORVANE_METHOD(SyncLayer), CORVANE_METHOD(get_localBounds),
+                     CORVANE_METHOD(set_localBounds))
 }

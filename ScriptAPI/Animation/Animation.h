@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/TrackedNativeReference.h"
 
@@ -16,6 +17,7 @@ enum class PlayMode : int32_t
     StopSameLayer = 0,
     StopAll = 4
 };
+CORVANE_DECLARE_ENUM(PlayMode)
 
 // When a queued clip starts: once the others have ended, or at once.
 enum class QueueMode : int32_t
@@ -23,6 +25,7 @@ enum class QueueMode : int32_t
     CompleteOthers = 0,
     PlayNow = 2
 };
+CORVANE_DECLARE_ENUM(QueueMode)
 
 // One clip as a legacy animation component plays it; null once the component dropped it.
 class AnimationState : public TrackedNativeReference
@@ -100,5 +103,9 @@ class Animation : public Behaviour
     void RemoveClip(AnimationClip* clip);
     int32_t GetClipCount();
     void SyncLayer(int32_t layer);
+    // The engine keeps no bounds of its own for the component: it reads zero bounds and takes a
+    // set without storing it.
+    Bounds get_localBounds();
+    void set_localBounds(Bounds value);
 };
 }

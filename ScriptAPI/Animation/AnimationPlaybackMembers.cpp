@@ -232,4 +232,20 @@ void Animation::SyncLayer(int32_t layer)
 {
     KS_INTERNAL_CALL("KestrumEngine.Animation::INTERNAL_CALL_SyncLayer", void(Animation*, int32_t))(this, layer);
 }
+
+Bounds Animation::get_localBounds()
+{
+    Bounds bounds;
+    KS_INTERNAL_CALL("KestrumEngine.Animation::INTERNAL_get_localBounds(KestrumEngine.Bounds&)",
+                     void(Animation*, Bounds*))
+    (this, &bounds);
+    return bounds;
+}
+
+void Animation::set_localBounds(Bounds value)
+{
+    KS_INTERNAL_CALL("KestrumEngine.Animation::INTERNAL_set_localBounds(KestrumEngine.Bounds&)",
+                     void(Animation*, Bounds*))
+    (this, &value);
+}
 }

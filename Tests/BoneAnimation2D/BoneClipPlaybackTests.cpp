@@ -13,6 +13,7 @@
 #include "BoneAnimation2D/FrameKeyEvent.h"
 #include "BoneAnimation2D/PlayerClip.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
+#include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "ScriptAPI/Animation/Animation.h"
+#include "ScriptAPI/Animation/AnimationClip.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "Tests/Support/BoneRigTestSupport.h"
@@ -477,3 +479,126 @@ TEST_F(BoneClipPlaybackTest, TheDominantClipIsTheHighestPlayingLayerAtItsWrapped
 using bone_clip_playback_tests::PlaybackTriggerNotes;
 CORVANE_DEFINE_CLASS(PlaybackTriggerNotes, BoneAnimation2DAssembly, "BoneClipPlaybackTests", "PlaybackTriggerNotes",
                      corvane::kClassPublic, CORVANE_METHOD(OnTrigger))
+
+namespace bone_clip_playback_tests
+{
+// Script code calls the player and its clip states through their class tables: every playback
+// form, by name and by index, is there under its signature and reaches the member.
+TEST_F(BoneClipPlaybackTest, ScriptCodeFindsEveryPlaybackFormByItsSignatureAndReachesIt)
+{
+    MakePlayer({{"idle", 15.0f, 0, 60.0f}, {"walk", 12.0f, 0, 24.0f}});
+    SetUpPlayer();
+    const corvane::Class* text = &corvane::ClassOf<corvane::String>();
+    const corvane::Class* number = &corvane::ClassOf<int32_t>();
+    const corvane::Class* single = &corvane::ClassOf<float>();
+    const corvane::Class* flag = &corvane::ClassOf<bool>();
+    const corvane::Class* play = &corvane::ClassOf<PlayMode>();
+    const corvane::Class* queue = &corvane::ClassOf<QueueMode>();
+    const corvane::Class* clip = &corvane::ClassOf<KestrumEngine::AnimationClip>();
+    const corvane::Class* bounds = &corvane::ClassOf<KestrumEngine::Bounds>();
+    const struct
+    {
+        const char* name;
+        std::vector<const corvane::Class*> parameters;
+    } rows[] = {
+        {"Play", {}},
+        {"Play", {play}},
+        {"Play", {text}},
+        {"Play", {text, play}},
+        {"Play", {number}},
+        {"Play", {number, play}},
+        {"Stop", {}},
+        {"Stop", {text}},
+        {"Stop", {number}},
+        {"Rewind", {}},
+        {"Rewind", {text}},
+        {"Rewind", {number}},
+        {"Sample", {}},
+        {"IsPlaying", {text}},
+        {"IsPlaying", {number}},
+        {"CrossFade", {text}},
+        {"CrossFade", {text, single}},
+        {"CrossFade", {text, single, play}},
+        {"CrossFade", {number}},
+        {"CrossFade", {number, single}},
+        {"CrossFade", {number, single, play}},
+        {"Blend", {text}},
+        {"Blend", {text, single}},
+        {"Blend", {text, single, single}},
+        {"Blend", {number}},
+        {"Blend", {number, single}},
+        {"Blend", {number, single, single}},
+        {"CrossFadeQueued", {text}},
+        {"CrossFadeQueued", {text, single}},
+        {"CrossFadeQueued", {text, single, queue}},
+        {"CrossFadeQueued", {text, single, queue, play}},
+        {"CrossFadeQueued", {number}},
+        {"CrossFadeQueued", {number, single}},
+        {"CrossFadeQueued", {number, single, queue}},
+        {"CrossFadeQueued", {number, single, queue, play}},
+        {"PlayQueued", {text}},
+        {"PlayQueued", {text, queue}},
+        {"PlayQueued", {text, queue, play}},
+        {"PlayQueued", {number}},
+        {"PlayQueued", {number, queue}},
+        {"PlayQueued", {number, queue, play}},
+        {"SyncLayer", {number}},
+        {"AddClip", {clip, text}},
+        {"AddClip", {clip, text, number, number, flag}},
+        {"RemoveClip", {clip}},
+        {"GetClipState", {text}},
+        {"GetClipState", {number}},
+        {"IsClipIndexValid", {number}},
+        {"IsClipIndexValid", {number, flag}},
+        {"ApplyFrame", {text, number}},
+        {"ApplyFrame", {number, number}},
+        {"set_clip", {clip}},
+        {"set_wrapMode", {number}},
+        {"set_animatePhysics", {flag}},
+        {"set_cullingType", {number}},
+        {"set_localBounds", {bounds}},
+    };
+    const corvane::Class& playerClass = corvane::ClassOf<BoneAnimationPlayer>();
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name + std::string("/") + std::to_string(row.parameters.size()));
+        EXPECT_NE(playerClass.FindMethod(row.name, row.parameters.data(), static_cast<int>(row.parameters.size())),
+                  nullptr);
+    }
+    for (const char* getter :
+         {"get_clip", "get_wrapMode", "get_isPlaying", "get_animatePhysics", "get_cullingType", "get_localBounds",
+          "GetEnumerator", "IsSetUp", "get_userTriggerEvent", "get_boneTriggerEvent", "get_boneCollisionEvent"})
+        EXPECT_NE(playerClass.FindMethod(getter, 0), nullptr) << getter;
+
+    // Playing "walk" by its index, then reading its clip state in seconds, all through the table.
+    int32_t walkIndex = 1;
+    void* byIndex[] = {&walkIndex};
+    bool played = false;
+    corvane::InvokeMethod(*playerClass.FindMethod("Play", &number, 1), m_Player, byIndex, &played);
+    EXPECT_TRUE(played);
+    EXPECT_TRUE(m_Player->IsPlaying(Text("walk")));
+    void* byName[] = {Text("walk")};
+    BoneClipState* state = nullptr;
+    corvane::InvokeMethod(*playerClass.FindMethod("GetClipState", &text, 1), m_Player, byName, &state);
+    ASSERT_EQ(state, (*m_Player->clipStates)[1]);
+    const corvane::Class& stateClass = corvane::ClassOf<BoneClipState>();
+    float frameTime = 24.0f;
+    void* frames[] = {&frameTime};
+    corvane::InvokeMethod(*stateClass.FindMethod("set_frameTime", 1), state, frames, nullptr);
+    float seconds = 0.0f;
+    corvane::InvokeMethod(*stateClass.FindMethod("get_time", 0), state, nullptr, &seconds);
+    EXPECT_FLOAT_EQ(seconds, 2.0f) << "frame 24 of a 12 fps clip";
+    for (const char* member : {"get_enabled", "set_weight", "get_rawSpeed", "get_clip", "RemoveMixingTransform"})
+        EXPECT_NE(stateClass.FindMethod(member, -1), nullptr) << member;
+
+    KestrumEngine::Bounds seen{{1.0f, 1.0f, 1.0f}, {2.0f, 2.0f, 2.0f}};
+    void* setBounds[] = {&seen};
+    corvane::InvokeMethod(*playerClass.FindMethod("set_localBounds", 1), m_Player, setBounds, nullptr);
+    corvane::InvokeMethod(*playerClass.FindMethod("get_localBounds", 0), m_Player, nullptr, &seen);
+    const KestrumEngine::Vector3 centre = seen.get_center(), extents = seen.get_extents();
+    EXPECT_EQ((std::vector<float>{centre.x, centre.y, centre.z, extents.x, extents.y, extents.z}),
+              std::vector<float>(6, 0.0f))
+        << "the animation component keeps no bounds of its own";
+    EXPECT_EQ(ErrorsContaining(""), 0);
+}
+}
