@@ -1,5 +1,7 @@
 #include "Runtime/Animation/AnimationEventDispatch.h"
 
+#include "Runtime/Animation/AnimationEventScripting.h"
+#include "Runtime/Animation/AnimationScriptClasses.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
@@ -60,6 +62,13 @@ bool AddEventArgument(ScriptingInvocation& invocation, ScriptingMethodPtr method
     case kTypeInt32: invocation.arguments.AddInt(event.intParameter); return true;
     case kTypeString: invocation.arguments.AddString(event.data.c_str()); return true;
     default: break;
+    }
+    const AnimationScriptClasses* animationClasses = GetAnimationScriptClasses();
+    if (animationClasses != nullptr && animationClasses->animationEvent != nullptr &&
+        parameterClass == animationClasses->animationEvent)
+    {
+        invocation.arguments.AddObject(NewScriptAnimationEvent(event));
+        return true;
     }
     const CoreScriptingClasses* core = GetCoreScriptingClasses();
     if (core != nullptr && core->object != nullptr && ScriptingClassHasParent(parameterClass, core->object) &&

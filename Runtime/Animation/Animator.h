@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimatorStateInfo.h"
 #include "Runtime/Animation/Playables/GraphPlayer.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 
 #include <cstdint>
 #include <set>
@@ -110,4 +111,30 @@ private:
     dynamic_array<LayerState> m_Layers;
     float m_Speed = 1.0f;
     std::set<std::string> m_ReportedParameters;
+
+public:
+    // The stored settings, as a new animator has them until its data is read.
+    PPtr<Object> GetAvatar() const { return m_Avatar; }
+    // The controller asset, or null when none is set or it no longer exists.
+    Object* GetRuntimeAnimatorController() const { return m_Controller.Deref(); }
+    void SetRuntimeAnimatorController(PPtr<Object> controller) { m_Controller = controller; }
+    int32_t GetCullingMode() const { return m_CullingMode; }
+    int32_t GetUpdateMode() const { return m_UpdateMode; }
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    bool GetLinearVelocityBlending() const { return m_LinearVelocityBlending; }
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
+    int32_t GetRecorderMode() const { return m_RecorderMode; }
+
+private:
+    // The avatar and controller assets are referenced by instance ID until their classes load them.
+    PPtr<Object> m_Avatar;
+    PPtr<Object> m_Controller;
+    int32_t m_CullingMode = 0;
+    int32_t m_UpdateMode = 0;
+    bool m_ApplyRootMotion = false;
+    bool m_LinearVelocityBlending = false;
+    bool m_HasTransformHierarchy = true;
+    bool m_AllowConstantClipSamplingOptimization = true;
+    int32_t m_RecorderMode = 0;
 };

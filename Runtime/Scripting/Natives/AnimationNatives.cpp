@@ -1,13 +1,12 @@
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationEventScripting.h"
 #include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
-#include "Runtime/Scripting/Bridge/TrackedReferenceWrapper.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
-#include "Runtime/Scripting/Scripts/ScriptingManager.h"
 
 #include <string>
 
@@ -30,18 +29,6 @@ AnimationState* StateReceiver(ScriptingObjectPtr self)
 std::string Text(ScriptingStringPtr text)
 {
     return ScriptStringArg(text).ToUTF8();
-}
-
-ScriptingObjectPtr StateWrapper(AnimationState* state)
-{
-    if (state == nullptr)
-        return nullptr;
-    uint32_t handle = state->GetScriptHandle();
-    ScriptingObjectPtr twin = GetTrackedReferenceWrapper(
-        state, handle,
-        GetScriptingManager().FindClassInLoadedAssemblies("KestrumEngine", "KestrumEngine", "AnimationState"));
-    state->SetScriptHandle(handle);
-    return twin;
 }
 
 // Animation.
@@ -130,12 +117,12 @@ void Blend(ScriptingObjectPtr self, ScriptingStringPtr name, float targetWeight,
 ScriptingObjectPtr CrossFadeQueued(ScriptingObjectPtr self, ScriptingStringPtr name, float fadeLength,
                                    int32_t queueMode, int32_t playMode)
 {
-    return StateWrapper(Receiver(self)->QueueCrossFade(Text(name), queueMode, playMode, fadeLength));
+    return GetAnimationStateScriptObject(Receiver(self)->QueueCrossFade(Text(name), queueMode, playMode, fadeLength));
 }
 
 ScriptingObjectPtr PlayQueued(ScriptingObjectPtr self, ScriptingStringPtr name, int32_t queueMode, int32_t playMode)
 {
-    return StateWrapper(Receiver(self)->QueueCrossFade(Text(name), queueMode, playMode, 0.0f));
+    return GetAnimationStateScriptObject(Receiver(self)->QueueCrossFade(Text(name), queueMode, playMode, 0.0f));
 }
 
 void AddClip(ScriptingObjectPtr self, ScriptingObjectPtr clip, ScriptingStringPtr newName, int32_t firstFrame,
@@ -168,7 +155,7 @@ void INTERNAL_CALL_SyncLayer(ScriptingObjectPtr self, int32_t layer)
 
 ScriptingObjectPtr GetState(ScriptingObjectPtr self, ScriptingStringPtr name)
 {
-    return StateWrapper(Receiver(self)->GetState(Text(name)));
+    return GetAnimationStateScriptObject(Receiver(self)->GetState(Text(name)));
 }
 
 ScriptingObjectPtr GetStateAtIndex(ScriptingObjectPtr self, int32_t index)
@@ -176,7 +163,7 @@ ScriptingObjectPtr GetStateAtIndex(ScriptingObjectPtr self, int32_t index)
     Animation::States& states = Receiver(self)->GetStates();
     if (index < 0 || index >= static_cast<int32_t>(states.size()))
         RaiseKestrumException("Animation State out of bounds!");
-    return StateWrapper(states[static_cast<size_t>(index)]);
+    return GetAnimationStateScriptObject(states[static_cast<size_t>(index)]);
 }
 
 int32_t GetStateCount(ScriptingObjectPtr self)

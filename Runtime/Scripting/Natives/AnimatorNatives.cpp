@@ -2,6 +2,7 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 #include <string>
 
@@ -41,9 +42,7 @@ bool get_isInitialized(ScriptingObjectPtr self)
 
 ScriptingObjectPtr get_runtimeAnimatorController(ScriptingObjectPtr self)
 {
-    // The animator references no controller asset until controllers are loaded.
-    Receiver(self);
-    return nullptr;
+    return GetScriptingWrapper(Receiver(self)->GetRuntimeAnimatorController());
 }
 
 float get_speed(ScriptingObjectPtr self)

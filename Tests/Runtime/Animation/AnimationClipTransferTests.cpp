@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Core/MuscleClip.h"
 #include "Runtime/Animation/Core/ValueArray.h"
 #include "Runtime/Animation/Core/ValueNames.h"
+#include "Tests/Support/Animation/StoredClipStream.h"
 #include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RecordingIDFunctor.h"
@@ -20,84 +21,13 @@
 #include <vector>
 
 using namespace kestrum::test;
+using namespace stored_clip_stream;
 
 namespace animation_clip_transfer_tests
 {
-// Layout of a stored clip named "" with empty curve vectors and no events.
-constexpr size_t kSampleRateOffset = 36;
-constexpr size_t kMuscleClipSizeOffset = 68;
-constexpr size_t kBlobOffset = 72;
-constexpr size_t kHumanPoseBytes = 1012;
-constexpr size_t kClipOffset = kBlobOffset + kHumanPoseBytes + 3 * 48 + 16;
-constexpr size_t kEmptyClipBytes = 36;
-constexpr size_t kStartTimeOffset = kClipOffset + kEmptyClipBytes;
-constexpr size_t kIndexArrayOffset = kStartTimeOffset + 24;
-constexpr size_t kFlagsOffset = kIndexArrayOffset + 4 + 155 * 4 + 8;
-constexpr size_t kEmptyStoredClipBytes = kFlagsOffset + 12 + 12;
-
 class AnimationClipTransferTest : public SerializedFileTestBase
 {
 };
-
-void PutInt(Bytes& bytes, size_t at, uint32_t value)
-{
-    std::memcpy(&bytes[at], &value, 4);
-}
-uint32_t GetInt(const Bytes& bytes, size_t at)
-{
-    uint32_t value;
-    std::memcpy(&value, &bytes[at], 4);
-    return value;
-}
-float GetFloat(const Bytes& bytes, size_t at)
-{
-    float value;
-    std::memcpy(&value, &bytes[at], 4);
-    return value;
-}
-void AppendInt(Bytes& bytes, uint32_t value)
-{
-    const size_t at = bytes.size();
-    bytes.resize(at + 4);
-    PutInt(bytes, at, value);
-}
-void AppendFloat(Bytes& bytes, float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    AppendInt(bytes, bits);
-}
-
-struct StoredValue
-{
-    uint32_t id;
-    uint32_t typeID;
-    uint32_t type;
-    uint32_t index;
-};
-
-// The stream of an empty clip whose muscle clip has one constant per value of the table.
-Bytes ClipWithConstantValues(const std::vector<StoredValue>& values)
-{
-    Produced<AnimationClip> clip;
-    Bytes bytes = StreamedDataOf(*clip);
-    Bytes section;
-    for (int i = 0; i < 2; ++i)
-        AppendInt(section, 0); // streamed: no data, no curves
-    for (int i = 0; i < 5; ++i)
-        AppendInt(section, 0); // dense: nothing
-    AppendInt(section, static_cast<uint32_t>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        AppendFloat(section, 0.5f + float(i));
-    AppendInt(section, static_cast<uint32_t>(values.size()));
-    for (const StoredValue& value : values)
-        for (uint32_t field : {value.id, value.typeID, value.type, value.index})
-            AppendInt(section, field);
-    bytes.erase(bytes.begin() + kClipOffset, bytes.begin() + kClipOffset + kEmptyClipBytes);
-    bytes.insert(bytes.begin() + kClipOffset, section.begin(), section.end());
-    PutInt(bytes, kMuscleClipSizeOffset, 4096);
-    return bytes;
-}
 
 TEST_F(AnimationClipTransferTest, WriterGivesAClipWithoutMuscleClipTheDefaultBlob)
 {

@@ -5,8 +5,11 @@
 #include "Platform/Corvane/String.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEventDispatch.h"
+#include "Runtime/Animation/AnimationScriptClasses.h"
+#include "Runtime/Animation/AnimatorStateInfo.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -39,6 +42,24 @@ void Called(const std::string& call)
     Calls().push_back(call);
 }
 
+// Stands in for the engine assembly's event record: the same fields after the header.
+class EventRecordStandIn : public corvane::Object
+{
+    CORVANE_CLASS(EventRecordStandIn, corvane::Object)
+public:
+    float time;
+    corvane::String* functionName;
+    corvane::String* stringParameter;
+    corvane::Object* objectReferenceParameter;
+    float floatParameter;
+    int32_t intParameter;
+    int32_t messageOptions;
+    int32_t source;
+    corvane::Object* sendingState;
+    ::AnimatorStateInfo sourceStateInfo;
+    ::AnimatorClipInfo sourceClipInfo;
+};
+
 // Handlers of every parameter kind events can call, and some that misbehave.
 class EventReceiver : public EngineApiFixture::CorvaneBehaviour
 {
@@ -53,6 +74,15 @@ class EventReceiver : public EngineApiFixture::CorvaneBehaviour
         Called(gameObject != nullptr ? "game object" : "game object null");
     }
     void TakesTwo(int32_t, int32_t) { Called("two"); }
+    void TakesRecord(EventRecordStandIn* record)
+    {
+        Called(record->functionName->ToUtf8() + " " + record->stringParameter->ToUtf8() + " at " +
+               std::to_string(record->time) + " int " + std::to_string(record->intParameter) + " options " +
+               std::to_string(record->messageOptions) + " source " + std::to_string(record->source) + " state " +
+               std::to_string(record->sourceStateInfo.fullPathHash) + " clip " +
+               std::to_string(record->sourceClipInfo.clipInstanceID) +
+               (record->objectReferenceParameter != nullptr ? " with object" : ""));
+    }
     void Throws()
     {
         Called("throws");
@@ -80,6 +110,8 @@ class StringReceiver : public EngineApiFixture::CorvaneBehaviour
 };
 
 using ScriptingTestClasses::ScriptingTestsAssembly;
+CORVANE_DEFINE_CLASS(EventRecordStandIn, ScriptingTestsAssembly, "KestrumEngine", "AnimationEvent",
+                     corvane::kClassPublic | corvane::kClassSealed)
 CORVANE_DEFINE_ENUM(Mood, ScriptingTestsAssembly, "AnimationEventTests", "Mood", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(Calm), CORVANE_ENUM_VALUE(Angry))
 }
@@ -89,8 +121,8 @@ using animation_event_tests::StringReceiver;
 CORVANE_DEFINE_CLASS(EventReceiver, ScriptingTestClasses::ScriptingTestsAssembly, "AnimationEventTests",
                      "EventReceiver", corvane::kClassPublic, CORVANE_METHOD(Step), CORVANE_METHOD(At),
                      CORVANE_METHOD(TakesInt), CORVANE_METHOD(TakesString), CORVANE_METHOD(TakesMood),
-                     CORVANE_METHOD(TakesGameObject), CORVANE_METHOD(TakesTwo), CORVANE_METHOD(Throws),
-                     CORVANE_METHOD(ChecksDestroy), CORVANE_METHOD(Clears),
+                     CORVANE_METHOD(TakesGameObject), CORVANE_METHOD(TakesTwo), CORVANE_METHOD(TakesRecord),
+                     CORVANE_METHOD(Throws), CORVANE_METHOD(ChecksDestroy), CORVANE_METHOD(Clears),
                      BehaviourTestScripts::EnumeratorMethod<&Self::Steps>("Steps"))
 CORVANE_DEFINE_CLASS(StringReceiver, ScriptingTestClasses::ScriptingTestsAssembly, "AnimationEventTests",
                      "StringReceiver", corvane::kClassPublic, CORVANE_METHOD(TakesInt))
@@ -200,6 +232,36 @@ TEST_F(AnimationEventTest, TheParameterDecidesTheArgument)
         EXPECT_TRUE(Dispatch(event, behaviour));
         EXPECT_THAT(Calls(), ElementsAre(test.received));
     }
+}
+
+// The stand-in is the engine assembly's event record for the animation module's class table.
+ScriptingClassPtr FindEventRecordStandIn(const char*, const char* namespaceName, const char* className)
+{
+    return std::string(namespaceName) == "KestrumEngine" && std::string(className) == "AnimationEvent"
+               ? &EventRecordStandIn::CorvaneStaticClass()
+               : nullptr;
+}
+
+TEST_F(AnimationEventTest, AnEventRecordParameterReceivesTheEventAndItsSender)
+{
+    CorvaneBehaviour& behaviour = AttachScript(EventReceiver::CorvaneStaticClass());
+    FreeAnimationScriptClasses();
+    SetScriptClassLookup(&FindEventRecordStandIn);
+    AnimationEvent event = Event("TakesRecord", 0.75f);
+    event.data = "left";
+    event.intParameter = 4;
+    event.messageOptions = 1;
+    event.objectReferenceParameter = PPtr<Object>(behaviour.GetGameObjectPtr()->GetInstanceID());
+    EXPECT_TRUE(Dispatch(event, behaviour));
+    AnimatorStateInfo state{};
+    state.fullPathHash = 91;
+    const AnimatorClipInfo clip{17, 0.5f};
+    event.objectReferenceParameter = PPtr<Object>();
+    EXPECT_TRUE(DispatchAnimationEvent(event, behaviour, nullptr, &state, &clip));
+    EXPECT_THAT(Calls(), ElementsAre("TakesRecord left at 0.750000 int 4 options 1 source 0 state 0 clip 0 with object",
+                                     "TakesRecord left at 0.750000 int 4 options 1 source 2 state 91 clip 17"));
+    FreeAnimationScriptClasses();
+    SetScriptClassLookup(nullptr);
 }
 
 TEST_F(AnimationEventTest, AnUnsupportedSignatureIsReportedAndNotCalled)
