@@ -306,22 +306,30 @@ bool ValidateParameters(const ControllerConstant& constant)
 {
     const ValueArrayConstant* description = constant.m_Values.Get();
     KS_ERROR_RETURN_IF(description == nullptr, false, "Controller m_Values is missing");
-    KS_ERROR_RETURN_IF(!ControllerValuesPresent(description->m_Count, description->m_ValueArray.Get()) ||
-                           !ValidateValueArrayConstant(*description),
-                       false, "Controller m_Values does not number its parameters in order");
+    KS_ERROR_RETURN_IF(!ControllerValuesPresent(description->m_Count, description->m_ValueArray.Get()), false,
+                       "Controller m_Values lacks its entries");
     const ValueArray* defaults = constant.m_DefaultValues.Get();
     KS_ERROR_RETURN_IF(defaults == nullptr, false, "Controller m_DefaultValues is missing");
     for (uint32_t i = 0; i < description->m_Count; ++i)
     {
         const ValueConstant& value = description->m_ValueArray[i];
-        const uint32_t slots = value.m_Type == kBoolValueType || value.m_Type == kTriggerValueType
-                                   ? defaults->m_BoolCount
+        const bool isBool = value.m_Type == kBoolValueType || value.m_Type == kTriggerValueType;
+        const uint32_t slots = isBool                            ? defaults->m_BoolCount
                                : value.m_Type == kIntValueType   ? defaults->m_IntCount
                                : value.m_Type == kFloatValueType ? defaults->m_FloatCount
                                                                  : 0;
         KS_ERROR_RETURN_IF(value.m_Index >= slots, false,
                            "Controller m_DefaultValues lacks slot %u of parameter %u (type %u)", value.m_Index, i,
                            value.m_Type);
+        // Bools and triggers share the bool slots; two parameters on one slot would change each other.
+        for (uint32_t k = 0; k < i; ++k)
+        {
+            const ValueConstant& earlier = description->m_ValueArray[k];
+            const bool earlierIsBool = earlier.m_Type == kBoolValueType || earlier.m_Type == kTriggerValueType;
+            const bool sameStorage = isBool ? earlierIsBool : earlier.m_Type == value.m_Type;
+            KS_ERROR_RETURN_IF(sameStorage && earlier.m_Index == value.m_Index, false,
+                               "Controller m_Values gives parameters %u and %u one slot", k, i);
+        }
     }
     return true;
 }
