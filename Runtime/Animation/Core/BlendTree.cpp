@@ -113,6 +113,25 @@ bool IsBlendOrigin(const BlendVector2& p)
 {
     return p.x == 0.0f && p.y == 0.0f;
 }
+
+// A child's weight: start, lowered to the smallest limit its neighbours set, and 0 as soon as one
+// limit falls below 0 (or reaches it, when zeroCuts). limit(j, h) gives false for no limit.
+template<class Limit>
+float LimitByNeighbours(const Blend2dDataConstant& data, uint32_t child, float start, bool zeroCuts, Limit limit)
+{
+    const MotionNeighborList& neighbours = data.m_ChildNeighborListArray[child];
+    float weight = start;
+    for (uint32_t k = 0; k < neighbours.m_NeighborCount; ++k)
+    {
+        float h = 0.0f;
+        if (!limit(neighbours.m_NeighborArray[k], h))
+            continue;
+        if (h < 0.0f || (zeroCuts && h == 0.0f))
+            return 0.0f;
+        weight = std::min(weight, h);
+    }
+    return weight;
+}
 }
 
 void ComputeSimpleDirectionalWeights(const Blend2dDataConstant& data, float* weights, float x, float y)
@@ -222,11 +241,8 @@ void ComputeFreeformDirectionalWeights(const Blend2dDataConstant& data, BlendVec
     float sum = 0.0f;
     for (uint32_t i = 0; i < n; ++i)
     {
-        float weight = -0.31830987f * std::fabs(angleMagnitudes[i].x) + 1.0f;
-        const MotionNeighborList& neighbours = data.m_ChildNeighborListArray[i];
-        for (uint32_t k = 0; k < neighbours.m_NeighborCount; ++k)
-        {
-            const uint32_t j = neighbours.m_NeighborArray[k];
+        const float start = -0.31830987f * std::fabs(angleMagnitudes[i].x) + 1.0f;
+        const float weight = LimitByNeighbours(data, i, start, true, [&](uint32_t j, float& h) {
             const BlendVector2 v = data.m_ChildPairVectorArray[j * n + i];
             const float inverseAverage = data.m_ChildPairAvgMagInvArray[j * n + i];
             float across = v.x, along = angleMagnitudes[i].x;
@@ -238,15 +254,10 @@ void ComputeFreeformDirectionalWeights(const Blend2dDataConstant& data, BlendVec
                 along = v.x;
             const float denominator = v.y * v.y + across * across;
             if (denominator == 0.0f)
-                continue;
-            const float h = 1.0f - (v.y * (angleMagnitudes[i].y * inverseAverage) + across * along) / denominator;
-            if (h <= 0.0f)
-            {
-                weight = 0.0f;
-                break;
-            }
-            weight = std::min(weight, h);
-        }
+                return false;
+            h = 1.0f - (v.y * (angleMagnitudes[i].y * inverseAverage) + across * along) / denominator;
+            return true;
+        });
         weights[i] = weight;
         sum += weight;
     }
@@ -262,22 +273,13 @@ void ComputeFreeformCartesianWeights(const Blend2dDataConstant& data, float* wei
     for (uint32_t i = 0; i < n; ++i)
     {
         const float dx = x - p[i].x, dy = y - p[i].y;
-        float weight = 1.0f;
-        const MotionNeighborList& neighbours = data.m_ChildNeighborListArray[i];
-        for (uint32_t k = 0; k < neighbours.m_NeighborCount; ++k)
-        {
-            const uint32_t j = neighbours.m_NeighborArray[k];
+        const float weight = LimitByNeighbours(data, i, 1.0f, false, [&](uint32_t j, float& h) {
             if (j == i)
-                continue;
+                return false;
             const BlendVector2 v = data.m_ChildPairVectorArray[j * n + i];
-            const float h = 1.0f - (dx * v.x + dy * v.y) * data.m_ChildPairAvgMagInvArray[j * n + i];
-            if (h < 0.0f)
-            {
-                weight = 0.0f;
-                break;
-            }
-            weight = std::min(weight, h);
-        }
+            h = 1.0f - (dx * v.x + dy * v.y) * data.m_ChildPairAvgMagInvArray[j * n + i];
+            return true;
+        });
         weights[i] = weight;
         sum += weight;
     }
