@@ -428,4 +428,42 @@ TEST(StateBehaviourRangeTest, KeysAreFoundByStateAndLayerAndMissingOnesGiveNothi
     EXPECT_FALSE(SendStateMachineMessage(target, 6, 0, kOnStateMachineEnter));
     EXPECT_TRUE(IsBehaviourSenderValid(target));
 }
+
+TEST_F(StateMachineRunTest, ACrossFadeMovesByTheSourceDurationOrBySecondsAndWeighsBothSlots)
+{
+    const struct
+    {
+        const char* what;
+        bool fixed;
+        uint32_t sourceClip;
+        float transitionTime;
+    } cases[] = {// 0.1 s of a 1 s source is 0.1 of it: a fifth of a 0.5 cross-fade.
+                 {"normalized over one second", false, 0, 0.2f},
+                 // Of a 3 s source 0.1 s is a thirtieth.
+                 {"normalized over three seconds", false, 1, 0.2f / 3.0f},
+                 {"fixed seconds", true, 1, 0.2f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TransitionSpec fade = When(1, "Go", 0.5f);
+        fade.fixedDuration = c.fixed;
+        StateMachineSpec machine{{StateSpec{"A", {SingleClipTree(c.sourceClip)}, {fade}}, ClipState("B")}};
+        ControllerRun run({{{"Go", kBoolValueType}}, {machine}, {LayerSpec{0}}}, Clips());
+        run.SetBool("Go", true);
+        run.Frame(0.1f);
+        // The frame it fires it only starts.
+        EXPECT_EQ(run.Memory(0).m_TransitionTime, 0.0f);
+        EXPECT_EQ(run.Output(0).m_NextMessageSet, kStateMessagesEnter);
+        ASSERT_NE(run.Leaf(0, 0, kNextStateSlot, 0), nullptr);
+        EXPECT_EQ(run.Leaf(0, 0, kNextStateSlot, 0)->GetMessageSet(), kStateMessagesEnter);
+        run.SetBool("Go", false);
+        run.Frame(0.1f);
+        const float w = c.transitionTime;
+        EXPECT_NEAR(run.Memory(0).m_TransitionTime, w, 1e-5f);
+        EXPECT_NEAR(Playable::GetInputWeight(run.Mixer(0, 0), kCurrentStateSlot), 1.0f - w, 1e-5f);
+        EXPECT_NEAR(Playable::GetInputWeight(run.Mixer(0, 0), kNextStateSlot), w, 1e-5f);
+        EXPECT_EQ(run.Output(0).m_NextMessageSet, kStateMessagesUpdate);
+        EXPECT_EQ(run.Memory(0).m_MotionSetAutoWeightArray[0], 1.0f);
+    }
+}
 }
