@@ -10,11 +10,14 @@
 
 using namespace halvorn;
 
-ControllerRun::ControllerRun(const ControllerSpec& spec, std::vector<AnimationClip*> clips)
+ControllerRun::ControllerRun(const ControllerSpec& spec, std::vector<AnimationClip*> clips,
+                             const std::function<void(ControllerConstant&)>& adjust)
     : m_Controller(spec),
       m_Clips(std::move(clips)),
       m_Allocator(MemoryLabel::Animation)
 {
+    if (adjust)
+        adjust(m_Controller.Get());
     const ControllerConstant& constant = m_Controller.Get();
     m_Memory = CreateControllerMemory(constant, m_Allocator);
     m_Workspace = CreateControllerWorkspace(constant, m_Allocator);

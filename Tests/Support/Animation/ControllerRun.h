@@ -5,6 +5,7 @@
 #include "Tests/Support/Animation/ControllerBuilder.h"
 #include "Tests/Support/Animation/StatePlayableDoubles.h"
 
+#include <functional>
 #include <vector>
 
 class AnimationClip;
@@ -15,7 +16,9 @@ struct BehaviourMessageTarget;
 class ControllerRun
 {
 public:
-    explicit ControllerRun(const ControllerSpec& spec, std::vector<AnimationClip*> clips = {});
+    // adjust, when given, changes the built constant before the instance records are made from it.
+    explicit ControllerRun(const ControllerSpec& spec, std::vector<AnimationClip*> clips = {},
+                           const std::function<void(halvorn::ControllerConstant&)>& adjust = {});
     ~ControllerRun();
     ControllerRun(const ControllerRun&) = delete;
     ControllerRun& operator=(const ControllerRun&) = delete;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <random>
 
 namespace state_machine_evaluation_tests
 {
@@ -465,5 +467,111 @@ TEST_F(StateMachineRunTest, ACrossFadeMovesByTheSourceDurationOrBySecondsAndWeig
         EXPECT_EQ(run.Output(0).m_NextMessageSet, kStateMessagesUpdate);
         EXPECT_EQ(run.Memory(0).m_MotionSetAutoWeightArray[0], 1.0f);
     }
+}
+}
+
+namespace state_machine_evaluation_tests
+{
+// Every index field of a controller, so that a test can set one to anything.
+std::vector<uint32_t*> ControllerIndexFields(ControllerConstant& c)
+{
+    std::vector<uint32_t*> fields;
+    for (uint32_t l = 0; l < c.m_LayerCount; ++l)
+    {
+        fields.push_back(&c.m_LayerArray[l]->m_StateMachineIndex);
+        fields.push_back(&c.m_LayerArray[l]->m_StateMachineMotionSetIndex);
+    }
+    for (uint32_t v = 0; v < c.m_Values->m_Count; ++v)
+        fields.push_back(&c.m_Values->m_ValueArray[v].m_Index);
+    for (uint32_t m = 0; m < c.m_StateMachineCount; ++m)
+    {
+        StateMachineConstant& machine = *c.m_StateMachineArray[m];
+        fields.push_back(&machine.m_DefaultState);
+        auto addTransitions = [&](uint32_t count, OffsetPtr<OffsetPtr<TransitionConstant>>& list) {
+            for (uint32_t t = 0; t < count; ++t)
+                fields.push_back(&list[t]->m_DestinationState);
+        };
+        addTransitions(machine.m_AnyStateTransitionConstantCount, machine.m_AnyStateTransitionConstantArray);
+        for (uint32_t s = 0; s < machine.m_SelectorStateConstantCount; ++s)
+        {
+            SelectorStateConstant& selector = *machine.m_SelectorStateConstantArray[s];
+            for (uint32_t t = 0; t < selector.m_TransitionConstantCount; ++t)
+                fields.push_back(&selector.m_TransitionConstantArray[t]->m_Destination);
+        }
+        for (uint32_t s = 0; s < machine.m_StateConstantCount; ++s)
+        {
+            StateConstant& state = *machine.m_StateConstantArray[s];
+            addTransitions(state.m_TransitionConstantCount, state.m_TransitionConstantArray);
+            for (uint32_t i = 0; i < state.m_BlendTreeConstantIndexCount; ++i)
+                fields.push_back(reinterpret_cast<uint32_t*>(&state.m_BlendTreeConstantIndexArray[i]));
+            for (uint32_t t = 0; t < state.m_BlendTreeCount; ++t)
+            {
+                BlendTreeConstant& tree = *state.m_BlendTreeConstantArray[t];
+                for (uint32_t n = 0; n < tree.m_NodeCount; ++n)
+                {
+                    BlendTreeNodeConstant& node = *tree.m_NodeArray[n];
+                    fields.push_back(&node.m_ClipID);
+                    for (uint32_t k = 0; k < node.m_ChildCount; ++k)
+                        fields.push_back(&node.m_ChildIndices[k]);
+                }
+            }
+        }
+    }
+    return fields;
+}
+
+TEST_F(StateMachineRunTest, ControllersWithAnyIndexChangedAreRefusedOrRunSafely)
+{
+    BlendNodeSpec root;
+    root.x = "Speed";
+    root.children = {1, 2};
+    root.thresholds = {0, 1};
+    BlendNodeSpec slow, fast;
+    slow.clip = 0;
+    fast.clip = 1;
+    StateSpec move{"Move", {{root, slow, fast}, SingleClipTree(1)}, {When(SelectorDestination(0), "Jump", 0.25f)}};
+    StateMachineSpec machine{{StateSpec{"Idle", {SingleClipTree(0)}, {When(1, "Go", 0.25f)}}, move},
+                             {When(0, "Reset", 0.25f)},
+                             {SelectorSpec{"Base.Sub", true, {{1, {{kConditionIf, "Jump"}}}, {0, {}}}}},
+                             0,
+                             2};
+    const ControllerSpec spec{{{"Speed", kFloatValueType, 0.5f},
+                               {"Jump", kTriggerValueType},
+                               {"Go", kBoolValueType},
+                               {"Reset", kBoolValueType}},
+                              {machine},
+                              {LayerSpec{0}, LayerSpec{0, 1, 1.0f, true}}};
+    const uint32_t kValues[] = {0, 1, 2, 3, 5, 30000, 30001, 30002, 0x7fffffffu, 0xffffffffu};
+    std::mt19937 random(11);
+    int refused = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        const uint32_t value = kValues[random() % std::size(kValues)];
+        size_t fieldIndex = 0;
+        bool valid = false;
+        kestrum::test::LogEntryRecorder log;
+        ControllerRun run(spec, Clips(), [&](ControllerConstant& constant) {
+            std::vector<uint32_t*> fields = ControllerIndexFields(constant);
+            fieldIndex = random() % fields.size();
+            *fields[fieldIndex] = value;
+            valid = ValidateControllerConstant(constant, 2);
+        });
+        SCOPED_TRACE(testing::Message() << "field " << fieldIndex << " = " << value);
+        if (!valid)
+        {
+            ++refused;
+            EXPECT_EQ(log.Count(), 1);
+            continue;
+        }
+        // What passes runs through jumps, transitions and selectors without reading past anything.
+        for (const char* flag : {"Go", "Jump", "Reset", "Go"})
+        {
+            run.SetBool(flag, true);
+            for (int frame = 0; frame < 3; ++frame)
+                run.Frame(0.2f);
+        }
+        EXPECT_LT(run.Memory(0).m_CurrentStateIndex, 2u);
+    }
+    EXPECT_GT(refused, 0);
 }
 }
