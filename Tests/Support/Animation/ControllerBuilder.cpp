@@ -21,6 +21,23 @@ std::vector<BlendNodeSpec> SingleClipTree(uint32_t clip)
     return {leaf};
 }
 
+std::vector<BlendNodeSpec> Blend1dTree(const char* parameter, std::vector<float> thresholds,
+                                       std::vector<uint32_t> clips)
+{
+    BlendNodeSpec root;
+    root.x = parameter;
+    root.thresholds = std::move(thresholds);
+    std::vector<BlendNodeSpec> nodes{root};
+    for (uint32_t clip : clips)
+    {
+        nodes[0].children.push_back(static_cast<uint32_t>(nodes.size()));
+        BlendNodeSpec leaf;
+        leaf.clip = clip;
+        nodes.push_back(leaf);
+    }
+    return nodes;
+}
+
 struct BuiltController::Arena
 {
     memory::ChainedAllocator allocator{memory::kConstantBlobBlockSize};

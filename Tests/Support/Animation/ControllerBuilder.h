@@ -57,6 +57,9 @@ struct BlendNodeSpec
 
 // A one-leaf tree that plays clip.
 std::vector<BlendNodeSpec> SingleClipTree(uint32_t clip);
+// A 1D root over the parameter with one leaf per threshold, playing the clips in order.
+std::vector<BlendNodeSpec> Blend1dTree(const char* parameter, std::vector<float> thresholds,
+                                       std::vector<uint32_t> clips);
 
 struct StateSpec
 {

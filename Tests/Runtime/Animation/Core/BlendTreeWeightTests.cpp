@@ -102,11 +102,7 @@ void ExpectWeights(const std::vector<float>& actual, const std::vector<float>& e
 
 TEST(BlendTreeWeightTest, OneDimensionalThresholdsShareTheParameterOutAmongNeighbours)
 {
-    BlendNodeSpec root;
-    root.x = "X";
-    root.children = {1, 2, 3, 4};
-    root.thresholds = {0, 1, 1, 2};
-    BlendTreeRig rig({{"X", kFloatValueType}}, {root, BlendLeaf(0), BlendLeaf(1), BlendLeaf(2), BlendLeaf(3)});
+    BlendTreeRig rig({{"X", kFloatValueType}}, Blend1dTree("X", {0, 1, 1, 2}, {0, 1, 2, 3}));
     const struct
     {
         float x;
@@ -241,11 +237,7 @@ TEST_F(BlendTreeDurationTest, DurationWeighsLeafLengthsAndStretchesAPartialWeigh
 
 TEST(BlendTreeWeightTest, ANodeWhoseParameterIsMissingGivesItsChildrenNothing)
 {
-    BlendNodeSpec root;
-    root.x = "Missing";
-    root.children = {1, 2};
-    root.thresholds = {0, 1};
-    BlendTreeRig rig({{"X", kFloatValueType}}, {root, BlendLeaf(0), BlendLeaf(1)});
+    BlendTreeRig rig({{"X", kFloatValueType}}, Blend1dTree("Missing", {0, 1}, {0, 1}));
     ExpectWeights(rig.Evaluate({0.5f}), {0, 0});
     EXPECT_EQ(rig.Output().m_Duration, 1.0f);
 }

@@ -76,14 +76,7 @@ TEST(ControllerConstantTest, StatesAreFoundByFullPathPathOrNameAndTreesByMotionS
 // A valid controller with two layers on one machine, selectors and a 1D tree, and a way to break it.
 ControllerSpec ValidControllerSpec()
 {
-    BlendNodeSpec root;
-    root.x = "Speed";
-    root.children = {1, 2};
-    root.thresholds = {0, 1};
-    BlendNodeSpec slow, fast;
-    slow.clip = 0;
-    fast.clip = 1;
-    StateSpec move{"Move", {{root, slow, fast}}};
+    StateSpec move{"Move", {Blend1dTree("Speed", {0, 1}, {0, 1})}};
     move.transitions = {TransitionSpec{SelectorDestination(0), {{kConditionIf, "Jump"}}}};
     StateMachineSpec machine{{StateSpec{"Idle", {SingleClipTree(0)}, {TransitionSpec{1}}}, move},
                              {TransitionSpec{0, {{kConditionIf, "Reset"}}}},

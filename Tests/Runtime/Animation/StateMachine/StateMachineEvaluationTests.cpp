@@ -522,14 +522,9 @@ std::vector<uint32_t*> ControllerIndexFields(ControllerConstant& c)
 
 TEST_F(StateMachineRunTest, ControllersWithAnyIndexChangedAreRefusedOrRunSafely)
 {
-    BlendNodeSpec root;
-    root.x = "Speed";
-    root.children = {1, 2};
-    root.thresholds = {0, 1};
-    BlendNodeSpec slow, fast;
-    slow.clip = 0;
-    fast.clip = 1;
-    StateSpec move{"Move", {{root, slow, fast}, SingleClipTree(1)}, {When(SelectorDestination(0), "Jump", 0.25f)}};
+    StateSpec move{"Move",
+                   {Blend1dTree("Speed", {0, 1}, {0, 1}), SingleClipTree(1)},
+                   {When(SelectorDestination(0), "Jump", 0.25f)}};
     StateMachineSpec machine{{StateSpec{"Idle", {SingleClipTree(0)}, {When(1, "Go", 0.25f)}}, move},
                              {When(0, "Reset", 0.25f)},
                              {SelectorSpec{"Base.Sub", true, {{1, {{kConditionIf, "Jump"}}}, {0, {}}}}},
