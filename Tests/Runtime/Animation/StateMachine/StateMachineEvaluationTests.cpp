@@ -468,10 +468,22 @@ TEST_F(StateMachineRunTest, ACrossFadeMovesByTheSourceDurationOrBySecondsAndWeig
         EXPECT_EQ(run.Memory(0).m_MotionSetAutoWeightArray[0], 1.0f);
     }
 }
+
+TEST_F(StateMachineRunTest, ACrossFadeOutOfAStoppedStateStandsStill)
+{
+    StateSpec stopped = ClipState("A", {When(1, "Go", 0.5f)});
+    stopped.speed = 0.0f;
+    ControllerRun run({{{"Go", kBoolValueType}}, {StateMachineSpec{{stopped, ClipState("B")}}}, {LayerSpec{0}}},
+                      Clips());
+    run.SetBool("Go", true);
+    for (int frame = 0; frame < 4; ++frame)
+        run.Frame(0.1f);
+    EXPECT_TRUE(std::isinf(run.Memory(0).m_CurrentStateDuration));
+    EXPECT_TRUE(run.Memory(0).m_InTransition);
+    EXPECT_EQ(run.Memory(0).m_TransitionTime, 0.0f);
+    EXPECT_EQ(run.Memory(0).m_CurrentStatePreviousTime, 0.0f);
 }
 
-namespace state_machine_evaluation_tests
-{
 // Every index field of a controller, so that a test can set one to anything.
 std::vector<uint32_t*> ControllerIndexFields(ControllerConstant& c)
 {
