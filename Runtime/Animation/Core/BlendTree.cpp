@@ -10,12 +10,15 @@
 
 namespace halvorn
 {
+float GetClipMuscleLength(const AnimationClip* clip)
+{
+    const ClipMuscleConstant* muscleClip = clip != nullptr ? clip->GetMuscleClip() : nullptr;
+    return muscleClip != nullptr ? muscleClip->m_StopTime - muscleClip->m_StartTime : 0.0f;
+}
+
 float GetControllerClipLength(const ControllerClipList& clips, uint32_t index)
 {
-    if (index >= clips.count || clips.clips[index] == nullptr)
-        return 0.0f;
-    const ClipMuscleConstant* muscleClip = clips.clips[index]->GetMuscleClip();
-    return muscleClip != nullptr ? muscleClip->m_StopTime - muscleClip->m_StartTime : 0.0f;
+    return index < clips.count ? GetClipMuscleLength(clips.clips[index]) : 0.0f;
 }
 
 BlendTreeInput* CreateBlendTreeInput(memory::Allocator& allocator)

@@ -18,8 +18,10 @@ struct ControllerClipList
     uint32_t count = 0;
 };
 
-// The length of a clip of the list in seconds: its muscle clip's stop minus start time, 0 for a
-// missing entry or a clip without a muscle clip.
+// A clip's length in seconds: its muscle clip's stop minus start time, 0 for null or a clip without
+// a muscle clip.
+float GetClipMuscleLength(const AnimationClip* clip);
+// The length of entry index of the list; 0 past its end.
 float GetControllerClipLength(const ControllerClipList& clips, uint32_t index);
 
 struct BlendTreeInput

@@ -1,7 +1,6 @@
 #include "Runtime/Animation/StateMachine/StatePlayables.h"
 
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/Core/MuscleClip.h"
 #include "Runtime/Animation/StateMachine/StatePlayableAllocator.h"
 
 #include <algorithm>
@@ -257,12 +256,6 @@ StateTimeSlot TimeSlotOf(StateMachineMemory& memory, bool current)
     return {memory.m_NextStatePreviousTime, memory.m_NextStateDuration, memory.m_NextStateSpeedModifier};
 }
 
-float ClipLengthOf(const AnimationClip& clip)
-{
-    const ClipMuscleConstant* muscleClip = clip.GetMuscleClip();
-    return muscleClip != nullptr ? muscleClip->m_StopTime - muscleClip->m_StartTime : 0.0f;
-}
-
 // The normalized time the state reaches this frame; moves the slot's time back to where the
 // frame starts when a start time is handed over.
 float AdvanceNormalizedTime(const StateMachineInput& input, StateMachineMemory& memory, StateTimeSlot slot,
@@ -327,7 +320,7 @@ void AdvanceState(const ValueArrayConstant& description, const StateConstant& st
                 const float weight = statePlayable->GetInputWeightAt(k);
                 if (clip->GetMessageSet() == kStateMessagesNone && weight > 0.0f)
                     clip->SetMessageSet(dueMessages, weight);
-                const float length = ClipLengthOf(*clip->GetClip());
+                const float length = GetClipMuscleLength(clip->GetClip());
                 StateClipSettings& settings = clip->GetStateSettings();
                 settings.localTime = time * length;
                 settings.previousLocalTime = slot.time * length;
