@@ -75,6 +75,8 @@ public:
     // state the layer plays already and starts another state at 0. Nothing while the animator is
     // not active and enabled.
     void Play(int32_t stateHash, int32_t layer, float normalizedTime);
+    // The graph player's Play stays callable beside the state form.
+    using GraphPlayer::Play;
     // The layer's state (its hash in the three name hashes, its time); all zero before any Play.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int32_t layer) const;
     // False: without a controller no layer has states.

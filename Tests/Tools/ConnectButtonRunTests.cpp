@@ -109,10 +109,16 @@ TEST(ConnectButtonRun, TheStartUpLoginLinksOnceAndATapOnTheButtonLogsOut)
         EXPECT_EQ(RequestsTo(backend, service + BackendProtocol::kLoginPath), 1u);
         EXPECT_EQ(RequestsTo(backend, service + BackendProtocol::kLinkPath), 1u);
         for (const ReceivedRequest& request : backend.Requests())
+        {
             if (request.path == service + BackendProtocol::kLoginPath)
+            {
                 EXPECT_EQ(request.form.at(BackendProtocol::kLoginNonceField).size(), 16u) << "a signed login";
+            }
+        }
         if (shot.logoutLine != nullptr)
+        {
             EXPECT_EQ(CountOccurrences(log, shot.logoutLine), 1u) << log;
+        }
         for (const char* secret : {kSigningValue, "sample-social-token"})
             EXPECT_EQ(log.find(secret), std::string::npos) << secret << " reached the log";
         for (const char* unwanted : {"rror", "xception"})

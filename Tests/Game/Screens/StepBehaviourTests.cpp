@@ -190,7 +190,9 @@ TEST_F(StepBehaviourTest, EachEndingOfTheBodyLeavesItsOwnRecord)
                   c.finished ? std::vector<StepKind>{StepKind::Tutorial} : std::vector<StepKind>{});
         EXPECT_EQ(m_Step->abortedCalls, c.abortedCalls);
         if (c.line != nullptr)
+        {
             EXPECT_EQ(EntriesContaining(c.line), linesBefore + 1);
+        }
     }
 }
 

@@ -156,7 +156,9 @@ TEST_F(ItemCardTest, TheCardShowsTheOneControlThatFitsTheLevelAndTheCoins)
         EXPECT_EQ(Shown(m_Card->levelLabel), c.level > 0);
         EXPECT_EQ(Shown(m_Card->upgradeButton), c.upgrade);
         if (c.upgrade)
+        {
             EXPECT_EQ(m_Card->upgradeButton->get_interactable(), c.upgradeInteractable);
+        }
         EXPECT_EQ(m_Card->ownedMarker->get_activeSelf(), c.owned);
         EXPECT_FALSE(Shown(m_Card->lockedMarker)) << "the items model holds every owned item";
         EXPECT_TRUE(m_Card->buyButton->get_interactable());

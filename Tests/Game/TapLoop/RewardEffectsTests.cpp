@@ -204,7 +204,9 @@ TEST_F(RewardEffectsTest, CoinsAreSplitIntoPickupsThatAddUpToTheAmount)
             const std::vector<double> amounts = NewPickupAmounts();
             seen.insert(amounts.size());
             if (!amounts.empty())
+            {
                 EXPECT_EQ(Sum(amounts), c.amount) << amounts.size() << " pickups";
+            }
         }
         EXPECT_EQ(seen, c.counts) << "every split the draw allows was seen";
     }
@@ -276,7 +278,9 @@ TEST_F(RewardEffectsTest, AFloatingAmountCreditsOnceAfterItsDelayAndAnnouncesItU
             Frame();
             credits.push_back(CreditCounter::s_Credits);
             if (frame == 1)
+            {
                 EXPECT_EQ(Coins(), total + c.coins) << "credited once the 0.5 s delay passed";
+            }
         }
         EXPECT_EQ(credits, c.creditsPerFrame) << "frames are 0.25 s; the announcements 0.1 s apart";
         total += c.coins;

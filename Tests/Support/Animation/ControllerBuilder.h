@@ -24,7 +24,7 @@ struct ConditionSpec
 struct TransitionSpec
 {
     uint32_t destination;
-    std::vector<ConditionSpec> conditions;
+    std::vector<ConditionSpec> conditions = {};
     float duration = 0.0f;
     float offset = 0.0f;
     float exitTime = 0.0f;
@@ -40,14 +40,14 @@ struct BlendNodeSpec
     uint32_t type = halvorn::kBlend1d;
     const char* x = nullptr;
     const char* y = nullptr;
-    std::vector<uint32_t> children;
-    std::vector<float> thresholds;
-    std::vector<halvorn::BlendVector2> positions;
+    std::vector<uint32_t> children = {};
+    std::vector<float> thresholds = {};
+    std::vector<halvorn::BlendVector2> positions = {};
     // Per 2D pair (i, j) at j * n + i; left empty, the cartesian ones are made from the positions
     // (v = p[j] - p[i], k = 1 / |v|^2, every other child a neighbour, magnitudes |p|).
-    std::vector<halvorn::BlendVector2> pairVectors;
-    std::vector<float> pairAverageMagnitudeInverses;
-    std::vector<const char*> directParameters;
+    std::vector<halvorn::BlendVector2> pairVectors = {};
+    std::vector<float> pairAverageMagnitudeInverses = {};
+    std::vector<const char*> directParameters = {};
     bool normalized = false;
     uint32_t clip = halvorn::kNoClip;
     float duration = 1.0f;
@@ -65,8 +65,8 @@ struct StateSpec
 {
     const char* name;
     // One tree per motion set, or none for a set without motion.
-    std::vector<std::vector<BlendNodeSpec>> motionSetTrees;
-    std::vector<TransitionSpec> transitions;
+    std::vector<std::vector<BlendNodeSpec>> motionSetTrees = {};
+    std::vector<TransitionSpec> transitions = {};
     float speed = 1.0f;
     float cycleOffset = 0.0f;
     bool loop = true;
@@ -82,21 +82,21 @@ struct StateSpec
 struct SelectorTransitionSpec
 {
     uint32_t destination;
-    std::vector<ConditionSpec> conditions;
+    std::vector<ConditionSpec> conditions = {};
 };
 
 struct SelectorSpec
 {
     const char* path;
     bool isEntry;
-    std::vector<SelectorTransitionSpec> transitions;
+    std::vector<SelectorTransitionSpec> transitions = {};
 };
 
 struct StateMachineSpec
 {
-    std::vector<StateSpec> states;
-    std::vector<TransitionSpec> anyStateTransitions;
-    std::vector<SelectorSpec> selectors;
+    std::vector<StateSpec> states = {};
+    std::vector<TransitionSpec> anyStateTransitions = {};
+    std::vector<SelectorSpec> selectors = {};
     uint32_t defaultState = 0;
     uint32_t motionSetCount = 1;
 };
@@ -118,9 +118,9 @@ struct ParameterSpec
 
 struct ControllerSpec
 {
-    std::vector<ParameterSpec> parameters;
-    std::vector<StateMachineSpec> stateMachines;
-    std::vector<LayerSpec> layers;
+    std::vector<ParameterSpec> parameters = {};
+    std::vector<StateMachineSpec> stateMachines = {};
+    std::vector<LayerSpec> layers = {};
 };
 
 // The laid-out constant, freed with its owner.

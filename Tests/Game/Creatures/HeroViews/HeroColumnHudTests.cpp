@@ -168,10 +168,14 @@ TEST_F(HeroColumnHudTest, TheChargeIndicatorAndTimerFollowTheBoostPhase)
         EXPECT_TRUE(hud->RefreshModifier());
         EXPECT_EQ(hud->chargeObject->get_activeSelf(), c.chargeShown);
         if (c.chargeShown)
+        {
             EXPECT_NEAR(hud->chargeGroup->get_alpha(), c.alpha, 1e-6f);
+        }
         EXPECT_EQ(hud->timerObject->get_activeSelf(), c.timerShown);
         if (c.timerShown)
+        {
             EXPECT_EQ(hud->timerText->get_text()->ToUtf8(), c.timer);
+        }
     }
 }
 }

@@ -196,7 +196,9 @@ TEST_F(HeroListItemTest, EachHeroStateShowsItsParts)
                   m_Heroes[0]->GetStageFor(m_Progress->get_Heroes()->GetHero(m_Heroes[0]->id)));
         EXPECT_EQ(Shown(item->nameText), "Aldric the Bold");
         if (c.level == 0)
+        {
             EXPECT_EQ(Shown(item->unlockText), "Unlocks as hero 2");
+        }
         if (c.levelUp || c.tierUp)
         {
             HeroState* hero = m_Progress->get_Heroes()->GetHero(m_Heroes[0]->id);

@@ -110,7 +110,9 @@ TEST_F(HeroProgressPanelTest, TheBarRunsFromThePreviousMilestoneToTheNextOrShows
         HeroProgressPanel* panel = NewPanel(false);
         panel->Refresh();
         if (c.end != 0)
+        {
             EXPECT_EQ(panel->barStartLevel, c.start);
+        }
         EXPECT_EQ(panel->barEndLevel, c.end);
         EXPECT_NEAR(panel->progressBar->get_Value(), c.fill, 1e-6f);
         EXPECT_EQ(Shown(panel->progressText), c.label);

@@ -148,7 +148,9 @@ TEST_F(BoostOfferScreenTest, TheAdButtonFollowsTheAllowanceAndTheAdsAndOnlyAWatc
         EXPECT_EQ(screen->adLabel->get_text()->ToUtf8(), Localized(c.label));
         EXPECT_EQ(screen->remainingCounter->get_gameObject()->get_activeSelf(), left <= 3);
         if (left == 0)
+        {
             EXPECT_EQ(screen->remainingCounter->get_text()->ToUtf8(), Localized(BoostOfferScreen::kNoViewsLeftKey));
+        }
 
         // The watch: the manager has no app key, so the request ends at once as not initialised;
         // the result is then delivered as the client would.
