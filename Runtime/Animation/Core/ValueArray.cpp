@@ -17,7 +17,9 @@ bool ValidateValueArrayConstant(const ValueArrayConstant& constant)
     for (uint32_t i = 0; i < constant.m_Count; ++i)
     {
         const ValueConstant& value = constant.m_ValueArray[i];
-        uint32_t& next = nextIndexOfType[value.m_Type];
+        // Triggers are kept among the bools, so the two kinds count their indices together.
+        const uint32_t storedAs = value.m_Type == kTriggerValueType ? kBoolValueType : value.m_Type;
+        uint32_t& next = nextIndexOfType[storedAs];
         if (value.m_Index != next)
             return false;
         ++next;

@@ -231,7 +231,9 @@ TEST_F(BlendTreeDurationTest, DurationWeighsLeafLengthsAndStretchesAPartialWeigh
         rig.Evaluate({c.a, c.b});
         EXPECT_FLOAT_EQ(rig.Output().m_Duration, c.duration);
         if (c.a > 0.0f)
+        {
             EXPECT_FLOAT_EQ(rig.Output().m_Entries[0].m_TimeScale, c.timeScale);
+        }
     }
 }
 

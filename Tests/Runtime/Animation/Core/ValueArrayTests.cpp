@@ -139,6 +139,20 @@ TEST(ValueArrayConstants, AreMadeCopiedAndSearched)
     DestroyValueArrayWeight(nullptr, allocator);
 }
 
+// Bools and triggers share the bool values, so one index may not name both.
+TEST(ValueArrayConstants, BoolsAndTriggersAreNumberedInOneSequence)
+{
+    memory::HalvornAllocator allocator(MemoryLabel::Animation);
+    ValueArrayConstant* constant = CreateValueArrayConstant(kBoolValueType, 3, allocator);
+    ASSERT_NE(constant, nullptr);
+    constant->m_ValueArray[1].m_Type = kTriggerValueType;
+    EXPECT_TRUE(ValidateValueArrayConstant(*constant)) << "bool 0, trigger 1, bool 2";
+    constant->m_ValueArray[1].m_Index = 0;
+    constant->m_ValueArray[2].m_Index = 1;
+    EXPECT_FALSE(ValidateValueArrayConstant(*constant)) << "a trigger on the bool slot 0";
+    DestroyValueArrayConstant(constant, allocator);
+}
+
 TEST(ValueArrayMasks, FillCopyAndInvertEveryPart)
 {
     ValueArrayFixture fixture({3, 1, 1, 6, 7, 8});
