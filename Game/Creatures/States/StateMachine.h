@@ -94,5 +94,3 @@ public:
     MachineState* current = nullptr;
 };
 
-// The name other screens use for the same machine.
-using StateSwitcher = StateMachine;
