@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+
+class VoxelCollisionCache;
 
 // What a ray found in one cell of space for one main direction of travel: the plane it hit and
 // who owns it.
@@ -16,22 +18,25 @@ struct CachedCollisionPlane
     int32_t bodyOrColliderInstanceID;
 };
 
-// Planes earlier rays hit, keyed by the cell of the ray's start (cells of v x 4v x v) and the
-// axis and sign its direction mostly follows. Particles of lower collision quality are served
-// from here instead of casting a ray of their own.
+// The collision module's planes from earlier rays, over the voxel-keyed cache: particles of lower
+// collision quality are served from here instead of casting a ray of their own. A copy of a
+// module starts with an empty cache, which only costs re-queries.
 class CollisionPlaneCache
 {
 public:
     // Past this many entries the cache starts again empty: a long-lived system moving through
-    // the world would otherwise grow it without bound, and an emptied cache only costs re-queries.
+    // the world would otherwise grow it without bound.
     static constexpr size_t kMostEntries = 65536;
 
-    static uint64_t Key(const Vector3f& start, const Vector3f& direction, float cellSize);
+    CollisionPlaneCache();
+    ~CollisionPlaneCache();
+    CollisionPlaneCache(const CollisionPlaneCache&);
+    CollisionPlaneCache& operator=(const CollisionPlaneCache&);
+
     void Insert(const Vector3f& start, const Vector3f& direction, const CachedCollisionPlane& plane, float cellSize);
     bool Find(const Vector3f& start, const Vector3f& direction, float cellSize, CachedCollisionPlane& plane) const;
-    size_t GetSize() const { return m_Entries.size(); }
-    void Clear() { m_Entries.clear(); }
+    size_t GetSize() const;
 
 private:
-    std::unordered_map<uint64_t, CachedCollisionPlane> m_Entries;
+    std::unique_ptr<VoxelCollisionCache> m_Cache;
 };
