@@ -92,8 +92,10 @@ void ParticleSystem::UpdateEmitterMatrices()
     Transform* transform = host != nullptr ? host->GetTransform() : nullptr;
     if (transform == nullptr)
         return;
-    // The mesh-renderer shapes would take their renderer's transform; no mesh is resolved for
-    // shapes in this build, so the system's own transform stands.
+    // The renderer shapes emit from their renderer's place.
+    if (m_Shape.GetEnabled())
+        if (Transform* rendererTransform = ParticleMeshShape::RendererTransform(m_Shape))
+            transform = rendererTransform;
     ComputeEmitterMatrices(m_ReadOnly->scalingMode, *transform, m_State->localToWorld, m_State->shapeScale,
                            m_State->emitterScale);
     Matrix4x4f::InvertAffine(m_State->localToWorld, m_State->worldToLocal);
@@ -102,6 +104,9 @@ void ParticleSystem::UpdateEmitterMatrices()
 void ParticleSystem::PrepareForUpdate(float deltaTime)
 {
     m_FrameDeltaTime = deltaTime;
+    // The mesh shapes' mesh is resolved and its data taken here, before a job reads it.
+    if (m_Shape.GetEnabled())
+        m_MeshShape.AcquireMeshData(m_Shape);
     m_State->previousPosition = MatrixTranslation(m_State->localToWorld);
     UpdateEmitterMatrices();
     MergePending();
@@ -449,6 +454,7 @@ void ParticleSystem::FinishUpdate()
     DeliverQueuedSubEmissions();
     ReleaseSubEmitterRecords();
     CollisionModule::FreePlaneList(*m_State);
+    m_MeshShape.ReleaseMeshData();
     MergePending();
     ExternalForcesModule::ReleaseWindSources(*m_State);
     ReportCappedSteps();

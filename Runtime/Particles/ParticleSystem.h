@@ -3,6 +3,7 @@
 #include "Runtime/ObjectModel/GameObjects/Component.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/ParticleBuffer.h"
+#include "Runtime/Particles/ParticleMeshShape.h"
 #include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleRenderSettings.h"
 #include "Runtime/Particles/ParticleSubEmitters.h"
@@ -179,6 +180,13 @@ public:
     void DeliverQueuedSubEmissions();
     SubEmitterFrame& GetSubEmitterFrame() { return m_SubEmitters; }
 
+    // The mesh shapes' emitting mesh, its table and the data the frame's update reads.
+    ParticleMeshShape& GetMeshShape() { return m_MeshShape; }
+    // The emitting mesh changed: its table is built again once no job reads it.
+    void OnEmittingMeshModified();
+    // The emitting mesh is being destroyed.
+    void OnEmittingMeshDeleted();
+
 private:
     // The collision response kills particles through KillParticle, death sub-emitters included.
     friend class CollisionModule;
@@ -226,6 +234,7 @@ private:
     ParticleSystemReadOnlyState* m_ReadOnly;
     ParticleSystemRuntimeState* m_State;
     ShapeModule m_Shape;
+    ParticleMeshShape m_MeshShape;
     EmissionModule m_Emission;
     VelocityModule* m_Velocity;
     InheritVelocityModule* m_InheritVelocity;

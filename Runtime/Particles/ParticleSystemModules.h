@@ -14,6 +14,7 @@
 class Mesh;
 class MeshRenderer;
 class ParticleBuffer;
+class ParticleMeshShape;
 class ParticleSystem;
 class SkinnedMeshRenderer;
 class Transform;
@@ -310,6 +311,8 @@ public:
     bool useMeshColors;
     bool randomDirection;
     uint32_t seed;
+    // What the mesh shapes emit from, kept by the system (null: nothing to emit from).
+    const ParticleMeshShape* meshSource = nullptr;
 
 private:
     // The shape's own offset and direction of one particle, before the random direction.
