@@ -3,8 +3,10 @@
 
 #include "Runtime/Particles/ParticleMeshShape.h"
 
+#include "Runtime/CoreServices/Math/BoneInfluence.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Particles/ParticleMatrixMath.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
 #include "Runtime/Particles/ParticleVertexReads.h"
@@ -195,7 +197,7 @@ void ParticleMeshShape::ClearMesh()
     Drop();
 }
 
-void ParticleMeshShape::AcquireMeshData(ShapeModule& shape)
+void ParticleMeshShape::AcquireMeshData(ShapeModule& shape, const Matrix4x4f& worldToLocal)
 {
     if (m_Data != nullptr)
         return;
@@ -208,12 +210,38 @@ void ParticleMeshShape::AcquireMeshData(ShapeModule& shape)
     }
     if (m_Mesh == nullptr)
         ResolveMesh(shape);
-    if (m_Mesh != nullptr)
-        m_Data = m_Mesh->AcquireSharedMeshData();
+    if (m_Mesh == nullptr)
+        return;
+    m_Data = m_Mesh->AcquireSharedMeshData();
+    TakeSkinning(shape, worldToLocal);
+}
+
+void ParticleMeshShape::TakeSkinning(const ShapeModule& shape, const Matrix4x4f& worldToLocal)
+{
+    m_BoneMatrices.clear();
+    m_Skin = nullptr;
+    m_BonesPerVertex = 0;
+    SkinnedMeshRenderer* renderer =
+        shape.type == ShapeModule::kSkinnedMeshRenderer ? shape.skinnedMeshRenderer.Deref() : nullptr;
+    if (renderer == nullptr || renderer->GetCachedMesh() != m_Mesh)
+        return;
+    const size_t bones = std::min(m_Data->m_BindPoses.size(), renderer->GetBones().size());
+    if (bones == 0)
+        return;
+    m_BoneMatrices.resize_uninitialized(bones);
+    if (!renderer->GetSkinMatrices(worldToLocal, m_BoneMatrices.data(), static_cast<int32_t>(bones)))
+        return m_BoneMatrices.clear();
+    m_BonesPerVertex = renderer->GetBonesPerVertex();
+    m_Skin = m_Data->GetSkinData(m_BonesPerVertex);
+    if (m_Skin == nullptr)
+        m_BoneMatrices.clear();
 }
 
 void ParticleMeshShape::ReleaseMeshData()
 {
+    m_BoneMatrices.clear();
+    m_Skin = nullptr;
+    m_BonesPerVertex = 0;
     if (m_Data != nullptr)
         m_Data->Release(MemoryLabel::VertexData);
     m_Data = nullptr;
@@ -227,10 +255,51 @@ ParticleMeshShape::Vertex ParticleMeshShape::FetchVertex(uint16_t index, bool us
         return vertex;
     vertex.position = ReadVertexVector3(data, kShaderChannelVertex, index);
     vertex.normal = ReadVertexVector3(data, kShaderChannelNormal, index);
+    Matrix4x4f skin;
+    if (SkinMatrix(index, skin))
+    {
+        // The normal is not renormalised: the blend of several bones may shorten it.
+        vertex.position = MultiplyPoint3x4(skin, vertex.position);
+        vertex.normal = MultiplyVector3x3(skin, vertex.normal);
+    }
     vertex.hasColor = useColors && data.HasChannel(kShaderChannelColor);
     if (vertex.hasColor)
         vertex.color = ReadVertexColor(data, index);
     return vertex;
+}
+
+bool ParticleMeshShape::SkinMatrix(uint16_t index, Matrix4x4f& matrix) const
+{
+    if (m_Skin == nullptr || index >= m_Data->m_Skin.size())
+        return false;
+    const int32_t count = m_BonesPerVertex == 4 || m_BonesPerVertex == 2 ? m_BonesPerVertex : 1;
+    float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    int32_t bones[4] = {0, 0, 0, 0};
+    if (count == 4)
+    {
+        const BoneInfluence& influence = static_cast<const BoneInfluence*>(m_Skin)[index];
+        std::copy(influence.weight, influence.weight + 4, weights);
+        std::copy(influence.boneIndex, influence.boneIndex + 4, bones);
+    }
+    else if (count == 2)
+    {
+        const BoneInfluence2& influence = static_cast<const BoneInfluence2*>(m_Skin)[index];
+        std::copy(influence.weight, influence.weight + 2, weights);
+        std::copy(influence.boneIndex, influence.boneIndex + 2, bones);
+    }
+    else
+        bones[0] = static_cast<const int32_t*>(m_Skin)[index];
+    std::fill(matrix.m_Data, matrix.m_Data + 16, 0.0f);
+    for (int32_t k = 0; k < count; ++k)
+    {
+        // A bone the renderer does not have adds nothing.
+        if (bones[k] < 0 || static_cast<size_t>(bones[k]) >= m_BoneMatrices.size())
+            continue;
+        const Matrix4x4f& bone = m_BoneMatrices[static_cast<size_t>(bones[k])];
+        for (int e = 0; e < 16; ++e)
+            matrix.m_Data[e] += weights[k] * bone.m_Data[e];
+    }
+    return true;
 }
 
 void ParticleMeshShape::Place(int32_t placementMode, bool useColors, ParticleRandom& random, Vector3f& position,

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 
 #include <cstdint>
@@ -45,8 +46,9 @@ public:
     void BuildTriangleTable(const ShapeModule& shape);
     // The mesh is gone (or about to be); it is looked up again at the next acquire.
     void ClearMesh();
-    // Once per frame before the jobs: resolves a cleared mesh and takes a reference to its data.
-    void AcquireMeshData(ShapeModule& shape);
+    // Once per frame before the jobs: resolves a cleared mesh and takes a reference to its data;
+    // a skinned renderer's mesh also takes its bones' pose, relative to worldToLocal.
+    void AcquireMeshData(ShapeModule& shape, const Matrix4x4f& worldToLocal);
     void ReleaseMeshData();
 
     bool CanPlace() const { return m_Data != nullptr && !m_Table.empty(); }
@@ -72,6 +74,9 @@ private:
         bool hasColor;
     };
     Vertex FetchVertex(uint16_t index, bool useColors) const;
+    // The weighted sum of the vertex's bone matrices; false without skinning.
+    bool SkinMatrix(uint16_t index, Matrix4x4f& matrix) const;
+    void TakeSkinning(const ShapeModule& shape, const Matrix4x4f& worldToLocal);
 
     Mesh* m_Mesh = nullptr;
     // The renderer that draws the mesh, for the submesh tints (renderer shapes only).
@@ -80,6 +85,11 @@ private:
     dynamic_array<MeshShapeTriangle> m_Table;
     float m_TotalArea = 0.0f;
     SharedMeshData* m_Data = nullptr;
+    // The acquired pose of a skinned mesh: one matrix per bone and the mesh's weights for the
+    // renderer's bones per vertex (1, 2 or 4); none without bones.
+    dynamic_array<Matrix4x4f> m_BoneMatrices;
+    const void* m_Skin = nullptr;
+    int32_t m_BonesPerVertex = 0;
     ListNode<Object> m_UserNode;
 };
 

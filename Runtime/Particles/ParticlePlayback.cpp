@@ -154,9 +154,9 @@ void ParticleSystem::Emit(int32_t count)
     ParticleSystemRuntimeState& state = *m_State;
     const Matrix4x4f localToWorld = state.localToWorld, worldToLocal = state.worldToLocal;
     const Vector3f shapeScale = state.shapeScale, emitterScale = state.emitterScale;
-    if (m_Shape.GetEnabled())
-        m_MeshShape.AcquireMeshData(m_Shape);
     UpdateEmitterMatrices();
+    if (m_Shape.GetEnabled())
+        m_MeshShape.AcquireMeshData(m_Shape, state.worldToLocal);
     EmitParticles(particles, 0, static_cast<uint32_t>(count), state.loopTime, 0.0f, 0.0f);
     m_MeshShape.ReleaseMeshData();
     state.localToWorld = localToWorld;

@@ -104,11 +104,11 @@ void ParticleSystem::UpdateEmitterMatrices()
 void ParticleSystem::PrepareForUpdate(float deltaTime)
 {
     m_FrameDeltaTime = deltaTime;
-    // The mesh shapes' mesh is resolved and its data taken here, before a job reads it.
-    if (m_Shape.GetEnabled())
-        m_MeshShape.AcquireMeshData(m_Shape);
     m_State->previousPosition = MatrixTranslation(m_State->localToWorld);
     UpdateEmitterMatrices();
+    // The mesh shapes' mesh is resolved and its data taken here, before a job reads it.
+    if (m_Shape.GetEnabled())
+        m_MeshShape.AcquireMeshData(m_Shape, m_State->worldToLocal);
     MergePending();
     m_State->gravity = m_Render.initial->GetGravity();
     if (m_ReadOnly->moveWithTransform)

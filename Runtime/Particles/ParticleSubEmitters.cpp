@@ -267,7 +267,7 @@ void ParticleSystem::EmitSubEmission(const SubEmission& emission, bool intoPendi
     ParticleBuffer& particles = intoPending ? m_PendingBuffer : *m_Render.buffer;
     // Births here run on the main thread; a mesh shape's data stays taken until the next finish.
     if (m_Shape.GetEnabled())
-        m_MeshShape.AcquireMeshData(m_Shape);
+        m_MeshShape.AcquireMeshData(m_Shape, m_State->worldToLocal);
     const size_t first = ReserveAndGrow(particles, static_cast<size_t>(emission.count));
     const float accumulator[2] = {emission.interval, emission.carry};
     BirthParticles(particles, matrix, first, emission.step, time, 0.0f, static_cast<uint32_t>(emission.continuousCount),

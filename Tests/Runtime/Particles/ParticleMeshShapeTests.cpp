@@ -134,7 +134,7 @@ TEST_F(ParticleMeshShapeTest, EachPlacementModeLandsOnTheMeshAndTakesItsNumberOf
     ParticleSystem& system = NewMeshSystem(mesh);
     ParticleMeshShape& meshShape = system.GetMeshShape();
     meshShape.ResolveMesh(system.GetShapeModule());
-    meshShape.AcquireMeshData(system.GetShapeModule());
+    meshShape.AcquireMeshData(system.GetShapeModule(), system.GetState().worldToLocal);
     ASSERT_TRUE(meshShape.CanPlace());
     const struct
     {
@@ -185,7 +185,7 @@ TEST_F(ParticleMeshShapeTest, OnlyZeroAreaTrianglesAreChosenWhenAllAreZero)
     ParticleSystem& system = NewMeshSystem(mesh);
     ParticleMeshShape& meshShape = system.GetMeshShape();
     meshShape.ResolveMesh(system.GetShapeModule());
-    meshShape.AcquireMeshData(system.GetShapeModule());
+    meshShape.AcquireMeshData(system.GetShapeModule(), system.GetState().worldToLocal);
     ASSERT_TRUE(meshShape.CanPlace());
     ParticleRandom random(5);
     Vector3f position, normal;
@@ -251,5 +251,63 @@ TEST(ParticleMeshTint, EachChannelIsScaledByTheMeshChannelPlusOneOver256)
     for (const auto& row : cases)
         EXPECT_EQ(TintByMeshColor(ColorRGBA32(row.particle, 0, 0, 0), ColorRGBA32(row.mesh, 0, 0, 0)).r, row.tinted)
             << int(row.particle) << " " << int(row.mesh);
+}
+}
+
+#include "Runtime/CoreServices/Math/BoneInfluence.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/SkinnedMeshRenderer.h"
+
+namespace particle_mesh_shape_tests
+{
+TEST_F(ParticleMeshShapeTest, ASkinnedRenderersMeshEmitsWhereItsBonesPoseIt)
+{
+    // Every vertex hangs three quarters on bone 0 (5 up) and a quarter on bone 1 (1 up).
+    Mesh& mesh = NewMesh({Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(0, 2, 0)}, {{kPrimitiveTriangles, {0, 1, 2}}});
+    BoneInfluence influence{{0.75f, 0.25f, 0.0f, 0.0f}, {0, 1, 0, 0}};
+    const std::vector<BoneInfluence> skin(3, influence);
+    ASSERT_TRUE(mesh.SetBoneWeights(skin.data(), 3));
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetIdentity();
+    bindPoses[1].SetIdentity();
+    mesh.SetBindposes(bindPoses, 2);
+    dynamic_array<PPtr<Transform>> bones(MemoryLabel::DynamicArray);
+    for (const float height : {5.0f, 1.0f})
+    {
+        Kestrum::GameObject* bone = kestrum::test::NewGameObject("EmitterBone");
+        m_Roots.push_back(bone);
+        bone->GetTransform()->SetPosition(Vector3f(0.0f, height, 0.0f));
+        bones.push_back(PPtr<Transform>(bone->GetTransform()->GetInstanceID()));
+    }
+    Kestrum::GameObject* body = kestrum::test::NewGameObject("SkinnedBody");
+    m_Roots.push_back(body);
+    auto* renderer = kestrum::test::AddNewComponent<SkinnedMeshRenderer>(*body);
+    renderer->SetBones(bones);
+    renderer->SetMesh(&mesh);
+
+    const struct
+    {
+        int32_t bonesPerVertex;
+        float lift;
+    } cases[] = {{1, 5.0f}, {2, 4.0f}, {4, 4.0f}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.bonesPerVertex);
+        renderer->SetQuality(row.bonesPerVertex);
+        ParticleSystem& system = NewQuietSystem();
+        ShapeModule& shape = system.GetShapeModule();
+        shape.SetEnabled(true);
+        shape.type = ShapeModule::kSkinnedMeshRenderer;
+        shape.placementMode = 0;
+        shape.skinnedMeshRenderer.SetInstanceID(renderer->GetInstanceID());
+        system.Emit(12);
+        const ParticleBuffer& particles = system.GetMainBuffer();
+        ASSERT_EQ(particles.GetParticleCount(), 12u);
+        for (size_t i = 0; i < 12; ++i)
+        {
+            const float y = particles.position[i].y - row.lift;
+            EXPECT_TRUE(std::fabs(y) < 1e-4f || std::fabs(y - 2.0f) < 1e-4f) << particles.position[i].y;
+        }
+    }
 }
 }
