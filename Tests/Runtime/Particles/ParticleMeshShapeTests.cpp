@@ -2,11 +2,14 @@
 // three placement modes put particles and how many draws each takes, the tints, and following the
 // mesh through its changes and its deletion.
 
+#include "Runtime/CoreServices/Math/BoneInfluence.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Particles/ParticleMeshShape.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/Particles/QuietParticleSystems.h"
 #include "Tests/Support/MeshFixtures.h"
 
@@ -253,10 +256,6 @@ TEST(ParticleMeshTint, EachChannelIsScaledByTheMeshChannelPlusOneOver256)
             << int(row.particle) << " " << int(row.mesh);
 }
 }
-
-#include "Runtime/CoreServices/Math/BoneInfluence.h"
-#include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Rendering/SkinnedMeshRenderer.h"
 
 namespace particle_mesh_shape_tests
 {
