@@ -7,9 +7,12 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Particles/ParticleMeshShape.h"
+#include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Runtime/Particles/QuietParticleSystems.h"
 #include "Tests/Support/MeshFixtures.h"
 
@@ -25,8 +28,9 @@ protected:
     void TearDown() override
     {
         for (Mesh* mesh : m_Meshes)
-            if (mesh != nullptr)
-                DeleteObjectImmediately(mesh);
+            DeleteObjectImmediately(mesh);
+        for (Material* material : m_Materials)
+            DeleteObjectImmediately(material);
         QuietParticleSystemTest::TearDown();
     }
 
@@ -66,6 +70,7 @@ protected:
     }
 
     std::vector<Mesh*> m_Meshes;
+    std::vector<Material*> m_Materials;
 };
 
 TEST_F(ParticleMeshShapeTest, TheUsedSubmeshesMakeTheTableAndALineOrPointSubmeshDropsTheMesh)
@@ -308,5 +313,53 @@ TEST_F(ParticleMeshShapeTest, ASkinnedRenderersMeshEmitsWhereItsBonesPoseIt)
             EXPECT_TRUE(std::fabs(y) < 1e-4f || std::fabs(y - 2.0f) < 1e-4f) << particles.position[i].y;
         }
     }
+}
+}
+
+namespace particle_mesh_shape_tests
+{
+// A mesh renderer drawing two submeshes, the first with a material of "_TintColor" only, the
+// second with one of "_Color": the table takes each submesh's tint, and particles leave from the
+// renderer's place, not the system's.
+TEST_F(ParticleMeshShapeTest, AMeshRenderersMaterialsTintTheirSubmeshesAndItsTransformPlacesTheParticles)
+{
+    Mesh& mesh = NewMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(3, 0, 1),
+                          Vector3f(0, 3, 1)},
+                         {{kPrimitiveTriangles, {0, 1, 2}}, {kPrimitiveTriangles, {3, 4, 5}}});
+    const auto newMaterial = [this](const char* property, const ColorRGBAf& color) {
+        auto* material = static_cast<Material*>(
+            ClassRegistry::Produce(Material::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+        m_Materials.push_back(material);
+        material->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister(property)), color);
+        return material;
+    };
+    Material* tinted = newMaterial("_TintColor", ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    Material* coloured = newMaterial("_Color", ColorRGBAf(1.0f, 0.0f, 0.0f, 0.5f));
+    Kestrum::GameObject* drawn = kestrum::test::NewGameObject("DrawnMesh");
+    m_Roots.push_back(drawn);
+    drawn->GetTransform()->SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    auto* renderer = kestrum::test::AddNewComponent<MeshRenderer>(*drawn);
+    renderer->SetMeshInstanceID(mesh.GetInstanceID());
+    renderer->SetMaterial(tinted->GetInstanceID(), 0);
+    renderer->SetMaterial(coloured->GetInstanceID(), 1);
+
+    ParticleSystem& system = NewQuietSystem();
+    system.GetReadOnlyState().moveWithTransform = 0; // world-space particles show where they were born
+    ShapeModule& shape = system.GetShapeModule();
+    shape.SetEnabled(true);
+    shape.type = ShapeModule::kMeshRenderer;
+    shape.meshRenderer.SetInstanceID(renderer->GetInstanceID());
+    ParticleMeshShape& meshShape = system.GetMeshShape();
+    meshShape.ResolveMesh(shape);
+    ASSERT_EQ(meshShape.GetTable().size(), 2u);
+    EXPECT_EQ(meshShape.GetTable()[0].color, ColorRGBA32(255, 0, 0, 128)) << "the larger, second submesh: _Color";
+    EXPECT_EQ(meshShape.GetTable()[1].color, ColorRGBA32(0, 255, 0, 255)) << "the first: _TintColor";
+    shape.useMeshColors = false;
+    meshShape.BuildTriangleTable(shape);
+    EXPECT_EQ(meshShape.GetTable()[0].color, ColorRGBA32(255, 255, 255, 255));
+
+    system.Emit(10);
+    for (size_t i = 0; i < system.GetParticleCount(); ++i)
+        EXPECT_GE(system.GetMainBuffer().position[i].x, 10.0f - 1e-4f) << "at the renderer's place";
 }
 }
