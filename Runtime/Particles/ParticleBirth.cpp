@@ -55,11 +55,12 @@ void ParticleSystem::EmitParticles(ParticleBuffer& particles, uint32_t continuou
         return;
     const size_t first = ReserveAndGrow(particles, count);
     BirthParticles(particles, EmissionMatrix(*m_ReadOnly, *m_State), first, step, loopTime, remainingSteps,
-                   continuousCount);
+                   continuousCount, m_State->emissionAccumulator, m_State->emitterVelocity);
 }
 
 void ParticleSystem::BirthParticles(ParticleBuffer& particles, const Matrix4x4f& emission, size_t first, float step,
-                                    float loopTime, float remainingSteps, uint32_t continuousCount)
+                                    float loopTime, float remainingSteps, uint32_t continuousCount,
+                                    const float accumulator[2], const Vector3f& emitterVelocity)
 {
     ParticleSystemRuntimeState& state = *m_State;
     m_Render.initial->Start(*m_ReadOnly, state, particles, emission, first, loopTime);
@@ -69,7 +70,6 @@ void ParticleSystem::BirthParticles(ParticleBuffer& particles, const Matrix4x4f&
 
     // Each particle spread by the rate was born a fraction t of the step ago (the carry's reciprocal
     // of the step's amount, then its remainder); bursts are born at the step's end.
-    const float* accumulator = state.emissionAccumulator;
     size_t count = particles.GetParticleCount();
     for (size_t i = first; i < count;)
     {
@@ -80,7 +80,7 @@ void ParticleSystem::BirthParticles(ParticleBuffer& particles, const Matrix4x4f&
         const float advance = t * step;
         UpdateModules(particles, i, i + 1, advance);
         // The emitter matrix is the frame's end: move the particle back to where the emitter was.
-        particles.position[i] = particles.position[i] - state.emitterVelocity * ((t + remainingSteps) * step);
+        particles.position[i] = particles.position[i] - emitterVelocity * ((t + remainingSteps) * step);
         particles.agePercent[i] += advance * 100.0f * particles.invStartLifetime[i];
         if (particles.agePercent[i] > 100.0f)
         {

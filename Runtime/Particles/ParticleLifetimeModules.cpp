@@ -46,12 +46,3 @@ void ClampVelocityModule::CheckConsistency()
     KeepScalarPositive(z);
     KeepScalarPositive(magnitude);
 }
-
-int32_t SubModule::CountEmitters(Kind kind) const
-{
-    int32_t count = 0;
-    for (int slot = 2 * kind; slot < 2 * kind + 2; ++slot)
-        if (slots[slot].Deref() != nullptr)
-            ++count;
-    return count;
-}

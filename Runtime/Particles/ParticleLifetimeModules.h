@@ -247,8 +247,18 @@ public:
 
     SubModule() : ParticleSystemModule(false) {}
 
-    // The systems of one kind's slots that are set and exist.
+    // The systems of one kind's slots that are set and exist, in index order (none for a kind
+    // outside birth, collision and death); the count.
+    int32_t GetEmitters(Kind kind, ParticleSystem* out[2]) const;
+    int32_t GetBirthEmitters(ParticleSystem* out[2]) const { return GetEmitters(kBirth, out); }
+    int32_t GetCollisionEmitters(ParticleSystem* out[2]) const { return GetEmitters(kCollision, out); }
+    int32_t GetDeathEmitters(ParticleSystem* out[2]) const { return GetEmitters(kDeath, out); }
+    // The systems of all six slots that are set and exist, in slot order; the count.
+    int32_t GetSubEmitters(ParticleSystem* out[kSlotCount]) const;
     int32_t CountEmitters(Kind kind) const;
+    // Each birth record emits at the particles [from, to) whose age, less its start delay, lies
+    // within its duration, carrying the rate per particle in the record's accumulator channel.
+    static void UpdateBirth(ParticleSystem& system, ParticleBuffer& particles, size_t from, size_t to, float dt);
 
     static const char* GetTypeString() { return "SubModule"; }
     static constexpr bool kMightContainReferences = true;

@@ -10,7 +10,7 @@
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
-#include "Runtime/Rendering/Images/HalfConversion.h"
+#include "Runtime/Particles/ParticleVertexReads.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
@@ -31,58 +31,6 @@ constexpr int32_t kMeshParticleWarningMode = 512;
 uint32_t VertexCountOf(const MeshParticleDrawInfo::MeshRecord& mesh)
 {
     return mesh.data != nullptr ? mesh.data->m_VertexData.GetVertexCount() : 0;
-}
-
-// Component c of a channel of vertex v as a float; 0 past the channel's components.
-float ReadComponent(const VertexData& data, const ChannelInfo& info, int32_t channel, uint32_t v, int c)
-{
-    if (c >= info.dimension)
-        return 0.0f;
-    const uint8_t* at = data.MakeStrideIterator(channel, v).pointer + c * GetChannelFormatSize(info.format);
-    switch (info.format)
-    {
-    case kChannelFormatFloat:
-    {
-        float value;
-        std::memcpy(&value, at, sizeof(value));
-        return value;
-    }
-    case kChannelFormatFloat16:
-    {
-        uint16_t half;
-        std::memcpy(&half, at, sizeof(half));
-        return HalfToFloat(half);
-    }
-    case kChannelFormatColor: return float(*at) / 255.0f;
-    case kChannelFormatByte: return float(static_cast<int8_t>(*at)) / 127.0f;
-    default: return 0.0f;
-    }
-}
-
-Vector3f ReadVector3(const VertexData& data, int32_t channel, uint32_t v)
-{
-    const ChannelInfo& info = data.GetChannel(channel);
-    if (!info.IsValid())
-        return Vector3f(0, 0, 0);
-    return Vector3f(ReadComponent(data, info, channel, v, 0), ReadComponent(data, info, channel, v, 1),
-                    ReadComponent(data, info, channel, v, 2));
-}
-
-ColorRGBA32 ReadColor(const VertexData& data, uint32_t v)
-{
-    const ChannelInfo& info = data.GetChannel(kShaderChannelColor);
-    if (!info.IsValid())
-        return ColorRGBA32(255, 255, 255, 255);
-    if (info.format == kChannelFormatColor && info.dimension == 4)
-    {
-        const uint8_t* at = data.MakeStrideIterator(kShaderChannelColor, v).pointer;
-        return ColorRGBA32(at[0], at[1], at[2], at[3]);
-    }
-    uint8_t bytes[4];
-    for (int c = 0; c < 4; ++c)
-        bytes[c] = static_cast<uint8_t>(
-            std::clamp(ReadComponent(data, info, kShaderChannelColor, v, c) * 255.0f + 0.5f, 0.0f, 255.0f));
-    return ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
 // Euler angles applied z first, then x, then y.
@@ -279,7 +227,7 @@ void BuildMeshParticles(const ParticleRenderParams& params, const MeshParticleDr
         }
         for (uint32_t v = 0; v < vertexCount; ++v)
         {
-            const Vector3f position = ReadVector3(data, kShaderChannelVertex, v) + offset;
+            const Vector3f position = ReadVertexVector3(data, kShaderChannelVertex, v) + offset;
             float out[4] = {0, 0, 0, 0};
             const Vector3f world(placed.Get(0, 0) * position.x + placed.Get(0, 1) * position.y +
                                      placed.Get(0, 2) * position.z + placed.Get(0, 3),
@@ -296,11 +244,11 @@ void BuildMeshParticles(const ParticleRenderParams& params, const MeshParticleDr
             };
             if (normals)
             {
-                const Vector3f n = turn(ReadVector3(data, kShaderChannelNormal, v));
+                const Vector3f n = turn(ReadVertexVector3(data, kShaderChannelNormal, v));
                 std::memcpy(vertices, &n, sizeof(n));
                 vertices += sizeof(n);
             }
-            const ColorRGBA32 color = ModulateMeshParticleColor(ReadColor(data, v), particleColor);
+            const ColorRGBA32 color = ModulateMeshParticleColor(ReadVertexColor(data, v), particleColor);
             std::memcpy(vertices, &color, sizeof(color));
             vertices += sizeof(color);
             for (int k = 0; k < info.texcoordCount; ++k)
@@ -308,7 +256,7 @@ void BuildMeshParticles(const ParticleRenderParams& params, const MeshParticleDr
                 const int32_t channel = kShaderChannelTexCoord0 + k;
                 const ChannelInfo& uv = data.GetChannel(channel);
                 for (int c = 0; c < 4; ++c)
-                    out[c] = uv.IsValid() ? ReadComponent(data, uv, channel, v, c) : 0.0f;
+                    out[c] = uv.IsValid() ? ReadVertexComponent(data, uv, channel, v, c) : 0.0f;
                 if (params.hasSheet)
                 {
                     out[0] = sheetScaleU * out[0] + sheetOffsetU;
@@ -321,8 +269,9 @@ void BuildMeshParticles(const ParticleRenderParams& params, const MeshParticleDr
             if (tangents)
             {
                 const ChannelInfo& tangent = data.GetChannel(kShaderChannelTangent);
-                const Vector3f t = turn(ReadVector3(data, kShaderChannelTangent, v));
-                const float w = tangent.IsValid() ? ReadComponent(data, tangent, kShaderChannelTangent, v, 3) : 0.0f;
+                const Vector3f t = turn(ReadVertexVector3(data, kShaderChannelTangent, v));
+                const float w =
+                    tangent.IsValid() ? ReadVertexComponent(data, tangent, kShaderChannelTangent, v, 3) : 0.0f;
                 const float values4[4] = {t.x, t.y, t.z, w};
                 WriteFloats(vertices, values4, 4);
             }

@@ -155,7 +155,10 @@ void ParticleSystem::Emit(int32_t count)
     const Matrix4x4f localToWorld = state.localToWorld, worldToLocal = state.worldToLocal;
     const Vector3f shapeScale = state.shapeScale, emitterScale = state.emitterScale;
     UpdateEmitterMatrices();
+    if (m_Shape.GetEnabled())
+        m_MeshShape.AcquireMeshData(m_Shape, state.worldToLocal);
     EmitParticles(particles, 0, static_cast<uint32_t>(count), state.loopTime, 0.0f, 0.0f);
+    m_MeshShape.ReleaseMeshData();
     state.localToWorld = localToWorld;
     state.worldToLocal = worldToLocal;
     state.shapeScale = shapeScale;

@@ -25,7 +25,7 @@ constexpr float kSizeMargin = 0.71f;
 // More sub-steps than this in one update end it: ten thousand seconds of catch-up at most.
 constexpr int32_t kMostStepsPerUpdate = 10000;
 
-double CurrentTime()
+double StepClockTime()
 {
     const TimeManager* time = GetTimeManagerIfAny();
     return time != nullptr ? time->GetCurTime() : 0.0;
@@ -92,8 +92,10 @@ void ParticleSystem::UpdateEmitterMatrices()
     Transform* transform = host != nullptr ? host->GetTransform() : nullptr;
     if (transform == nullptr)
         return;
-    // The mesh-renderer shapes would take their renderer's transform; no mesh is resolved for
-    // shapes in this build, so the system's own transform stands.
+    // The renderer shapes emit from their renderer's place.
+    if (m_Shape.GetEnabled())
+        if (Transform* rendererTransform = ParticleMeshShape::RendererTransform(m_Shape))
+            transform = rendererTransform;
     ComputeEmitterMatrices(m_ReadOnly->scalingMode, *transform, m_State->localToWorld, m_State->shapeScale,
                            m_State->emitterScale);
     Matrix4x4f::InvertAffine(m_State->localToWorld, m_State->worldToLocal);
@@ -104,6 +106,9 @@ void ParticleSystem::PrepareForUpdate(float deltaTime)
     m_FrameDeltaTime = deltaTime;
     m_State->previousPosition = MatrixTranslation(m_State->localToWorld);
     UpdateEmitterMatrices();
+    // The mesh shapes' mesh is resolved and its data taken here, before a job reads it.
+    if (m_Shape.GetEnabled())
+        m_MeshShape.AcquireMeshData(m_Shape, m_State->worldToLocal);
     MergePending();
     m_State->gravity = m_Render.initial->GetGravity();
     if (m_ReadOnly->moveWithTransform)
@@ -114,6 +119,19 @@ void ParticleSystem::PrepareForUpdate(float deltaTime)
     {
         ExternalForcesModule::PrepareWindSources(*m_ReadOnly, *m_State);
         ExternalForcesModule::UpdateWindSources(*m_ReadOnly, *m_State);
+    }
+    if (m_Collision->GetEnabled())
+    {
+        CollisionModule::BuildPlaneList(*m_Collision, *m_ReadOnly, *m_State);
+        CollisionModule::MovePlanesToLocalSpace(*m_Collision, *m_ReadOnly, *m_State);
+    }
+    // The sub-systems are other scene objects: the job sees only these records of them.
+    if (m_Sub->GetEnabled())
+    {
+        const int32_t records = BuildSubEmitterRecords();
+        m_SubEmitters.queueCapacity =
+            SubEmitterFrame::QueueCapacity(records, records != 0 ? EstimateStepEmissions(false, deltaTime) : 0);
+        m_SubEmitters.queue.reserve(m_SubEmitters.queueCapacity);
     }
 }
 
@@ -203,13 +221,16 @@ void ParticleSystem::AdvanceTime(ParticleBuffer& particles, size_t fromIndex, bo
         {
             state.stopped = 1;
             state.stopEmitting = 1;
-            state.stopTime = CurrentTime();
+            state.stopTime = StepClockTime();
         }
         if (procedural)
             for (EmissionBatch& batch : state.emissionBatches)
                 batch.age += step;
         else
+        {
+            AgeQueuedSubEmissions(step);
             SubStep(particles, fromIndex, step);
+        }
         if (m_Emission.type != EmissionModule::kOverDistance && !state.stopEmitting)
         {
             uint32_t continuous = 0;
@@ -242,7 +263,10 @@ void ParticleSystem::SubStep(ParticleBuffer& particles, size_t fromIndex, float 
 {
     UpdateModules(particles, fromIndex, particles.GetParticleCount(), step);
     Integrate(particles, fromIndex, step);
-    // The sub-emitters' births and the collision step follow integration here.
+    if (m_Sub->GetEnabled() && !m_SubEmitters.records[SubModule::kBirth].empty())
+        SubModule::UpdateBirth(*this, particles, fromIndex, particles.GetParticleCount(), step);
+    if (m_Collision->GetEnabled())
+        m_Collision->Update(*this, particles, fromIndex, step);
 }
 
 void ParticleSystem::UpdateModules(ParticleBuffer& particles, size_t from, size_t to, float dt)
@@ -290,7 +314,14 @@ void ParticleSystem::Integrate(ParticleBuffer& particles, size_t from, float dt)
 
 void ParticleSystem::KillParticle(ParticleBuffer& particles, size_t index, size_t& count)
 {
-    // The death sub-emitters fire at the particle here, before it is overwritten.
+    // The death sub-emitters fire at the particle before the last one takes its place.
+    std::vector<SubEmitterInfo>& deaths = m_SubEmitters.records[SubModule::kDeath];
+    for (size_t i = 0; i < deaths.size(); ++i)
+    {
+        float accumulator[2] = {0.0f, 0.0f};
+        TriggerSubEmission(accumulator, deaths[i], particles, SubModule::kDeath, static_cast<int32_t>(i), index,
+                           kSubEmitterEventTime, kSubEmitterEventTime, 1.0f);
+    }
     particles.CopyParticle(index, count - 1);
     --count;
 }
@@ -420,6 +451,10 @@ void ParticleSystem::MergePending()
 void ParticleSystem::FinishUpdate()
 {
     m_State->updateScheduled = 0;
+    DeliverQueuedSubEmissions();
+    ReleaseSubEmitterRecords();
+    CollisionModule::FreePlaneList(*m_State);
+    m_MeshShape.ReleaseMeshData();
     MergePending();
     ExternalForcesModule::ReleaseWindSources(*m_State);
     ReportCappedSteps();

@@ -38,6 +38,7 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode),
       m_ReadOnly(nullptr),
       m_State(nullptr),
+      m_MeshShape(*this),
       m_FrameDeltaTime(1.0f),
       m_HasRenderer(false),
       m_ActiveIndex(-1)
@@ -52,6 +53,7 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
     m_Collision = NewModule<CollisionModule>();
     m_Sub = NewModule<SubModule>();
     m_Render = CreateParticleRenderData();
+    m_Shape.meshSource = &m_MeshShape;
 }
 
 ParticleSystem::~ParticleSystem()
@@ -84,6 +86,7 @@ void ParticleSystem::AwakeFromLoad(int32_t mode)
     m_Render.initial->ResetSeed(*m_ReadOnly);
     m_Emission.ResetSeed(*m_ReadOnly);
     m_Shape.Awake(*m_ReadOnly);
+    m_MeshShape.ResolveMesh(m_Shape);
     m_Collision->Awake(*m_ReadOnly);
     if (!IsActive() || mode == kAwakeModulesOnly)
         return;
@@ -116,6 +119,7 @@ void ParticleSystem::ResetWithContext()
     *m_ReadOnly = ParticleSystemReadOnlyState();
     *m_Render.initial = InitialModule();
     m_Shape = ShapeModule();
+    m_Shape.meshSource = &m_MeshShape;
     m_Emission = EmissionModule();
     *m_Render.size = SizeModule();
     *m_Render.rotation = RotationModule();
@@ -149,6 +153,19 @@ void ParticleSystem::SetEmissionEnabled(bool enabled)
     SyncJobs(false);
     m_State->externallyModified = 1;
     m_Emission.SetEnabled(enabled);
+}
+
+void ParticleSystem::OnEmittingMeshModified()
+{
+    SyncJobs(false);
+    m_MeshShape.BuildTriangleTable(m_Shape);
+}
+
+void ParticleSystem::OnEmittingMeshDeleted()
+{
+    SyncJobs(false);
+    m_MeshShape.ReleaseMeshData();
+    m_MeshShape.ClearMesh();
 }
 
 void ParticleSystem::GetTextureSheetTiles(int32_t& tilesX, int32_t& tilesY) const

@@ -3,8 +3,10 @@
 #include "Runtime/ObjectModel/GameObjects/Component.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/ParticleBuffer.h"
+#include "Runtime/Particles/ParticleMeshShape.h"
 #include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleRenderSettings.h"
+#include "Runtime/Particles/ParticleSubEmitters.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 
@@ -158,7 +160,37 @@ public:
     // The bounds of the last step, in world space.
     AABB GetWorldBounds() const;
 
+    // Sub-emitters (ParticleSubEmitters.cpp). The records of this frame, one per sub-system that
+    // exists, taken on the main thread; the total.
+    int32_t BuildSubEmitterRecords();
+    // Hands the advanced generators back to the sub-systems and drops the records and the queue.
+    void ReleaseSubEmitterRecords();
+    // An upper estimate of what one update of dt seconds emits, for sizing the queue of births.
+    int32_t EstimateStepEmissions(bool fixedStep, float dt);
+    // The sub-emitter's births at the given particle over the window (time - step, time]; queued
+    // while the update runs on a job, made in the sub-system's pending buffer otherwise.
+    void TriggerSubEmission(float accumulator[2], SubEmitterInfo& record, ParticleBuffer& particles, int32_t kind,
+                            int32_t index, size_t particle, float time, float step, float length);
+    // The particle's position and motion in world space.
+    void GetParticleWorldState(const ParticleBuffer& particles, size_t index, Vector3f& position,
+                               Vector3f& velocity) const;
+    // Births into this system at a parent's particle; into the pending buffer or the main one.
+    void EmitSubEmission(const SubEmission& emission, bool intoPending);
+    // The queued births go to the sub-systems the slots name now (main thread).
+    void DeliverQueuedSubEmissions();
+    SubEmitterFrame& GetSubEmitterFrame() { return m_SubEmitters; }
+
+    // The mesh shapes' emitting mesh, its table and the data the frame's update reads.
+    ParticleMeshShape& GetMeshShape() { return m_MeshShape; }
+    // The emitting mesh changed: its table is built again once no job reads it.
+    void OnEmittingMeshModified();
+    // The emitting mesh is being destroyed.
+    void OnEmittingMeshDeleted();
+
 private:
+    // The collision response kills particles through KillParticle, death sub-emitters included.
+    friend class CollisionModule;
+
     // The step's parts (ParticleSimulation.cpp, ParticleBirth.cpp).
     void AdvanceTime(ParticleBuffer& particles, size_t fromIndex, bool procedural, float baseStep);
     void AdvanceLoopTime(float step);
@@ -170,8 +202,11 @@ private:
     void EmitParticles(ParticleBuffer& particles, uint32_t continuousCount, uint32_t count, float loopTime, float step,
                        float remainingSteps);
     size_t ReserveAndGrow(ParticleBuffer& particles, size_t count);
+    // accumulator is the emission carry the rate-spread births are spaced by; emitterVelocity sets
+    // each birth back along the emitter's motion.
     void BirthParticles(ParticleBuffer& particles, const Matrix4x4f& emission, size_t first, float step, float loopTime,
-                        float remainingSteps, uint32_t continuousCount);
+                        float remainingSteps, uint32_t continuousCount, const float accumulator[2],
+                        const Vector3f& emitterVelocity);
     void ApplyStartSpeed(ParticleBuffer& particles, size_t first, float loopTime);
     void KillParticle(ParticleBuffer& particles, size_t index, size_t& count);
     void UpdateBounds(ParticleBuffer& particles);
@@ -180,6 +215,7 @@ private:
     void WidenByModuleDisplacements(Vector3f& low, Vector3f& high, float lifetime) const;
     void PrepareChannels();
     void MergePending();
+    void AgeQueuedSubEmissions(float step);
     void RecordBatch(uint32_t continuousCount, uint32_t count, float emissionTime, float step);
     void RebuildFromBatches(ParticleBuffer& particles);
     // The emitter matrices from the transform now, into the runtime state.
@@ -198,6 +234,7 @@ private:
     ParticleSystemReadOnlyState* m_ReadOnly;
     ParticleSystemRuntimeState* m_State;
     ShapeModule m_Shape;
+    ParticleMeshShape m_MeshShape;
     EmissionModule m_Emission;
     VelocityModule* m_Velocity;
     InheritVelocityModule* m_InheritVelocity;
@@ -211,5 +248,6 @@ private:
     ParticleRenderSettings m_RendererSettings;
     bool m_HasRenderer;
     ParticleRaycastBookkeeping m_Raycasts;
+    SubEmitterFrame m_SubEmitters;
     int32_t m_ActiveIndex;
 };

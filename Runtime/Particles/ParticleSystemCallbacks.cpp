@@ -10,6 +10,7 @@
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
 
 namespace
 {
@@ -62,6 +63,16 @@ void OnTransformChanged(Object* receiver, int32_t, MessageData* data)
     }
 }
 
+void OnEmittingMeshModified(Object* receiver, int32_t, MessageData*)
+{
+    static_cast<ParticleSystem&>(*receiver).OnEmittingMeshModified();
+}
+
+void OnEmittingMeshDeleted(Object* receiver, int32_t, MessageData*)
+{
+    static_cast<ParticleSystem&>(*receiver).OnEmittingMeshDeleted();
+}
+
 void UpdateOnceAfterSceneLoad()
 {
     ParticleSystem::BeginUpdateAll();
@@ -81,6 +92,9 @@ void RegisterParticleSystemCallbacks()
 {
     RegisterMessageHandler(ParticleSystem::kClassID, kOnTransformChanged, &OnTransformChanged,
                            kIntegerMessageParameter);
+    // A mesh shape's mesh tells its users of changes and of its deletion.
+    RegisterMessageHandler(ParticleSystem::kClassID, kOnDidModifyMesh, &OnEmittingMeshModified, kNoMessageParameter);
+    RegisterMessageHandler(ParticleSystem::kClassID, kOnDidModifyMeshDelete, &OnEmittingMeshDeleted, Mesh::kClassID);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.particlesBeginUpdate = &ParticleSystem::BeginUpdateAll;
     hooks.particlesEndUpdate = &ParticleSystem::EndUpdateAll;

@@ -199,6 +199,7 @@ void CollisionModule::CheckConsistency()
 void CollisionModule::Awake(const ParticleSystemReadOnlyState& readOnly)
 {
     seed = SeedFrom(readOnly);
+    random = ParticleRandom(seed);
 }
 
 ShapeModule::ShapeModule()

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Particles/CollisionPlaneCache.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/ParticleRandom.h"
@@ -13,6 +14,7 @@
 class Mesh;
 class MeshRenderer;
 class ParticleBuffer;
+class ParticleMeshShape;
 class ParticleSystem;
 class SkinnedMeshRenderer;
 class Transform;
@@ -163,10 +165,25 @@ class CollisionModule : public ParticleSystemModule
 public:
     static constexpr int kMaxPlanes = 6;
 
+    static constexpr int32_t kPlanes = 0;
+    static constexpr int32_t kWorld = 1;
+
     CollisionModule();
 
     void Awake(const ParticleSystemReadOnlyState& readOnly);
     void ResetSeed(const ParticleSystemReadOnlyState& readOnly) { Awake(readOnly); }
+
+    // The frame's planes from the slots that name a transform (main thread, planes type only),
+    // then moved into the emitter's space when the particles live there; freed after the jobs.
+    static void BuildPlaneList(const CollisionModule& module, const ParticleSystemReadOnlyState& readOnly,
+                               ParticleSystemRuntimeState& state);
+    static void MovePlanesToLocalSpace(const CollisionModule& module, const ParticleSystemReadOnlyState& readOnly,
+                                       ParticleSystemRuntimeState& state);
+    static void FreePlaneList(ParticleSystemRuntimeState& state);
+    // Collides the particles [from, count) of the step just integrated (ParticleCollision.cpp):
+    // contacts with the planes or from the physics scene's ray queries, then the response, the
+    // collision sub-emitters, kills and the recorded events.
+    void Update(ParticleSystem& system, ParticleBuffer& particles, size_t from, float dt);
     // Dampen and energy loss within [0, 1], bounce within [0, 2], the radius scale at least 0.01.
     void CheckConsistency();
 
@@ -193,6 +210,10 @@ public:
     bool collidesWithDynamic;
     bool interiorCollisions;
     uint32_t seed;
+    // The bounce, energy loss and dampen of each contact are drawn from here.
+    ParticleRandom random;
+    // Planes earlier rays found, for the particles of lower quality that cast none this step.
+    CollisionPlaneCache planeCache;
 };
 
 // Texture sheet animation: each particle runs through the tiles of a tilesX x tilesY sheet in row
@@ -290,6 +311,8 @@ public:
     bool useMeshColors;
     bool randomDirection;
     uint32_t seed;
+    // What the mesh shapes emit from, kept by the system (null: nothing to emit from).
+    const ParticleMeshShape* meshSource = nullptr;
 
 private:
     // The shape's own offset and direction of one particle, before the random direction.

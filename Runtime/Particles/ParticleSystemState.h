@@ -63,6 +63,13 @@ struct ParticleWindSource
     float strength;
 };
 
+// A plane the particles collide with, n.x + distance = 0 with a unit normal.
+struct ParticleCollisionPlane
+{
+    Vector3f normal;
+    float distance;
+};
+
 // The playback state of a system.
 struct ParticleSystemRuntimeState
 {
@@ -118,4 +125,6 @@ struct ParticleSystemRuntimeState
     float emissionAccumulator[2] = {0.0f, 0.0f};
     // The scene's wind sources, taken for this frame's update and released when it finishes.
     dynamic_array<ParticleWindSource> windSources;
+    // The collision planes of this frame's update, in slot order.
+    dynamic_array<ParticleCollisionPlane> collisionPlanes;
 };

@@ -2,6 +2,7 @@
 
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleMatrixMath.h"
+#include "Runtime/Particles/ParticleMeshShape.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 
@@ -148,14 +149,23 @@ void ShapeModule::DrawPlacement(Vector3f& p, Vector3f& d)
 void ShapeModule::Start(const ParticleSystemRuntimeState& state, ParticleBuffer& particles, const Matrix4x4f& emission,
                         size_t fromIndex, bool computeAxis)
 {
-    // Mesh shapes place nothing until a mesh is resolved for the frame (this build resolves none).
-    if (IsMeshType(type))
+    // Mesh shapes place nothing while no mesh with triangles is resolved and acquired.
+    const bool onMesh = IsMeshType(type);
+    if (onMesh && (meshSource == nullptr || !meshSource->CanPlace()))
         return;
     const bool directionChosenInCone = type == kCone || type == kConeShell;
     for (size_t i = fromIndex; i < particles.GetParticleCount(); ++i)
     {
         Vector3f p(0.0f, 0.0f, 0.0f), d(0.0f, 0.0f, 0.0f);
-        DrawPlacement(p, d);
+        if (onMesh)
+        {
+            ColorRGBA32 tint;
+            meshSource->Place(placementMode, useMeshColors, random, p, d, tint);
+            p = p + d * meshNormalOffset;
+            particles.color[i] = TintByMeshColor(particles.color[i], tint);
+        }
+        else
+            DrawPlacement(p, d);
         if (randomDirection && !directionChosenInCone)
             d = SphereDirection(random);
         d = NormalizeOrZero(d);
@@ -203,8 +213,13 @@ void ShapeModule::GetBounds(Vector3f& low, Vector3f& high, const Vector3f& shape
     case kCircleEdge: low = Vector3f(-R, -R, -0.1f), high = Vector3f(R, R, 0.1f); break;
     case kSingleSidedEdge: low = Vector3f(-R, -0.1f, -0.1f), high = Vector3f(R, 0.1f, 0.1f); break;
     default:
-        // The mesh shapes' box comes from their resolved mesh: none in this build.
+        // The mesh shapes' box is their resolved mesh's (or renderer's), empty without one.
         low = high = Vector3f(0.0f, 0.0f, 0.0f);
+        if (meshSource != nullptr)
+        {
+            const AABB& box = meshSource->GetBounds();
+            low = box.m_Center - box.m_Extent, high = box.m_Center + box.m_Extent;
+        }
         break;
     }
     low = ScaleEach(low, shapeScale);

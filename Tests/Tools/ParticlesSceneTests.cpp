@@ -280,3 +280,27 @@ TEST(ParticlesScene, TheLifetimeModulesTintScaleSteerAndLimitTheirSystemsParticl
     }
 }
 }
+
+namespace particles_scene_tests
+{
+TEST(ParticlesScene, RocketsBurstIntoSparksWhereTheyDieAndHailBouncesOffTheLedge)
+{
+    const std::vector<SampleFrame> frames =
+        FramesSixtyOnEachDevice("particle-subemitter-scene.json", "particle-subemitters-", true);
+    if (frames.empty())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    for (const SampleFrame& sample : frames)
+    {
+        const RGBA8Image& frame = sample.frame;
+        // Left: the rockets die about 5 units above their emitter, where the yellow sparks of their
+        // death sub-emitter spread; no spark is born at the sub-system's own place, the centre.
+        EXPECT_GT(CountLitPixelsIn(frame, 200, 420, 300, 520), 300u) << sample.name;
+        EXPECT_EQ(CountLitPixelsIn(frame, 480, 545, 350, 420), 0u) << sample.name;
+        // Right: the hail falls on the ledge's top (y = -2.75, row 498) and bounces; nothing passes
+        // through to the band below it.
+        EXPECT_GT(CountLitPixelsIn(frame, 640, 820, 400, 495), 300u) << sample.name;
+        EXPECT_EQ(CountLitPixelsIn(frame, 640, 820, 520, 600), 0u) << sample.name;
+        EXPECT_TRUE(sample.again.pixels == frame.pixels) << sample.name << ": a second run draws other pixels";
+    }
+}
+}
