@@ -213,8 +213,12 @@ void PurchaseManager::Buy(corvane::String* productId, PurchaseCompleted* callbac
                                         ? "Purchase of '" + name + "' failed: the store does not know the product"
                                         : kBusyMessage + name;
         GameLog::Warning(corvane::String::New(message.c_str(), message.size()));
+        PurchaseResult* refused = PurchaseResult::New(false, product);
+        refused->m_FailureKind =
+            product == nullptr ? PurchaseFailureKind::ProductNotAvailable : PurchaseFailureKind::Unknown;
+        refused->m_AnswersOwnRequest = true;
         if (callback != nullptr)
-            callback->Invoke(PurchaseResult::New(false, product));
+            callback->Invoke(refused);
         return;
     }
     m_PendingProduct = product;
