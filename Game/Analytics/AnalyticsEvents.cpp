@@ -2,6 +2,8 @@
 
 #include "Game/Analytics/AnalyticsBuilderGuard.h"
 #include "Game/Analytics/AnalyticsDispatcher.h"
+#include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/ProgressWipe.h"
@@ -91,6 +93,8 @@ void WireBuilders(bool attach)
     Wire(TaskBoardModel::EntryAdded, "HandleQuestAvailable", 1, attach);
     Wire(TaskEntry::Completed, "HandleQuestCompleted", 1, attach);
     Wire(TaskEntry::Claimed, "HandleQuestClaimed", 2, attach);
+    Wire(HeroState::TierCompleted, "HandleHeroChanged", 2, attach);
+    Wire(Encounter::Started, "IgnoreNotification", 1, attach);
 }
 }
 
@@ -242,5 +246,6 @@ CORVANE_DEFINE_CLASS(AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corva
                      CORVANE_METHOD(HandleEntryReset), CORVANE_METHOD(HandleChallengeStarted),
                      CORVANE_METHOD(HandleChallengeExpired), CORVANE_METHOD(HandleChallengeCompleted),
                      CORVANE_METHOD(HandleQuestAvailable), CORVANE_METHOD(HandleQuestCompleted),
-                     CORVANE_METHOD(HandleQuestClaimed), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
+                     CORVANE_METHOD(HandleQuestClaimed), CORVANE_METHOD(HandleHeroChanged),
+                     CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate))

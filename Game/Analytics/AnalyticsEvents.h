@@ -9,6 +9,8 @@
 class AnalyticsListener;
 class Challenge;
 class CurrencyAddedEvent;
+class Encounter;
+class HeroState;
 class CurrencySpentEvent;
 class LevelledEntry;
 class PurchaseRecord;
@@ -149,6 +151,11 @@ class AnalyticsEvents : public corvane::Object
     static void HandleQuestAvailable(TaskEntry* quest);
     static void HandleQuestCompleted(TaskEntry* quest);
     static void HandleQuestClaimed(TaskEntry* quest, RewardItem* reward);
+    // A hero completed a tier; the flag tells whether its highest level rose with it.
+    static void OnHeroChanged(HeroState* hero, bool flag);
+    static void HandleHeroChanged(HeroState* hero, bool flag);
+    // Encounters are not reported.
+    static void IgnoreNotification(Encounter* encounter);
     // The four counts of a loaded saved progress, sent at once.
     static void LogSavedProgressSummary(const SavedProgressSummary& summary);
 
@@ -233,6 +240,10 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kQuestCompletedEvent[] = "quest_completed";
     static constexpr char kQuestClaimedEvent[] = "quest_claimed";
     static constexpr char kQuestKindKey[] = "quest_kind";
+    static constexpr char kHeroChangedEvent[] = "hero_changed";
+    static constexpr char kHeroKey[] = "hero";
+    static constexpr char kHeroLevelKey[] = "hero_level";
+    static constexpr char kHeroFlagKey[] = "hero_flag";
     static constexpr char kSavedProgressEvent[] = "saved_progress";
     static constexpr const char* kSavedProgressKeys[] = {"saved_count1", "saved_count2", "saved_count3",
                                                          "saved_count4"};

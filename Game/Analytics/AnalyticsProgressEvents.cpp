@@ -1,11 +1,14 @@
 #include "Game/Analytics/AnalyticsBuilderGuard.h"
 #include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Analytics/AnalyticsEvents.h"
+#include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Tasks/TaskEntry.h"
 #include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/SceneFlow/Countdown.h"
+#include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/Challenge.h"
@@ -165,6 +168,27 @@ void AnalyticsEvents::OnQuestClaimed(TaskEntry* quest, RewardItem*)
 {
     SendQuestEvent(kQuestClaimedEvent, quest);
 }
+
+void AnalyticsEvents::HandleHeroChanged(HeroState* hero, bool flag)
+{
+    RunAnalyticsBuilder([hero, flag] { OnHeroChanged(hero, flag); });
+}
+
+void AnalyticsEvents::OnHeroChanged(HeroState* hero, bool flag)
+{
+    HeroDefinition& definition = corvane::Required(corvane::Required(hero).get_Definition());
+    RefreshProperty(14);
+    auto* parameters = Parameters::New();
+    PutProgress(parameters, kHeroKey, definition.id);
+    // A level without an upgrade row of its own counts as row 0.
+    StatBonusRow* row = hero->GetCurrentUpgradeRow();
+    PutProgress(parameters, kHeroLevelKey, ProgressNumber(row != nullptr ? row->key : 0));
+    PutProgress(parameters, kHeroFlagKey, FlagText(flag));
+    AddStandardParameters(parameters);
+    Send(corvane::String::New(kHeroChangedEvent), parameters, 5.0);
+}
+
+void AnalyticsEvents::IgnoreNotification(Encounter*) {}
 
 void AnalyticsEvents::LogSavedProgressSummary(const SavedProgressSummary& summary)
 {

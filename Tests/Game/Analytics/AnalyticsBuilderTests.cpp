@@ -3,6 +3,8 @@
 
 #include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Analytics/AnalyticsEvents.h"
+#include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
 #include "Game/Creatures/Tasks/TaskEntry.h"
 #include "Game/Creatures/Tasks/TaskTable.h"
@@ -13,6 +15,7 @@
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
+#include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Services/PurchaseManager.h"
 #include "Game/Stats/ItemCollection.h"
@@ -297,5 +300,26 @@ TEST_F(AnalyticsBuilderTest, TheSavedProgressSummaryGoesAtOnceWithItsFourCounts)
     ASSERT_EQ(sent.size(), 2u) << "no rate limit";
     EXPECT_EQ(sent[0], R"({"saved_count1":"3","saved_count2":"0","saved_count3":"-1","saved_count4":"12"})");
     EXPECT_GE(EntriesContaining(AnalyticsEvents::kSavedProgressLine), 2);
+}
+}
+
+namespace analytics_events_tests
+{
+TEST_F(AnalyticsBuilderTest, AHeroOfTheRosterIsReportedWithItsRowAndTheFlag)
+{
+    StartProgress();
+    EnableBuilders();
+    m_Installed->SetHeroTiers({10, 25, 50}, {4.0, 10.0}, 3.0);
+    m_Installed->SetHeroRow(0, 100.0, 1.25f, 10.0, 2.0, {1, 2});
+    (*m_Installed->bonusTable->rows)[1]->key = 41;
+    (*m_Installed->bonusTable->rows)[2]->key = 42;
+    HeroState* hero = HeroState::New(kestrum::test::NewHeroDefinition("Aldric"), 12);
+    HeroState::TierCompleted->Invoke(hero, true);
+    // Level 12 is past the first milestone (10): the second upgrade row of the hero's list (key 42).
+    EXPECT_EQ(Only(AnalyticsEvents::kHeroChangedEvent),
+              std::string(R"({"hero":"Aldric","hero_level":"42","hero_flag":"True",)") + kFreshStandard + "}");
+    EXPECT_EQ(ProductAnalyticsStandIn::Get().UserProperties().count(AnalyticsEvents::kHeroCountKey), 1u);
+    HeroState::TierCompleted->Invoke(HeroState::New(1), false);
+    EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 1) << "a hero without a definition loses its event";
 }
 }
