@@ -64,6 +64,11 @@ int32_t KeyedCount0(PlayerProgress* progress)
 }
 }
 
+void AnalyticsEvents::PutParameter(Parameters* parameters, const char* key, corvane::String* value)
+{
+    parameters->Add(EventText(key), value != nullptr ? value : corvane::String::Empty());
+}
+
 corvane::String* AnalyticsEvents::FlagText(bool value)
 {
     return EventText(value ? "True" : "False");

@@ -73,6 +73,8 @@ class AnalyticsEvents : public corvane::Object
     // back send is counted, and the count travels with the next send of the name. A clock that
     // went back more than a second always sends.
     static void Send(corvane::String* name, Parameters* parameters, double minimumInterval);
+    // Adds the pair (a null value as the empty text); a key given twice raises.
+    static void PutParameter(Parameters* parameters, const char* key, corvane::String* value);
     // A boolean's standard text.
     static corvane::String* FlagText(bool value);
     // log10 of the amount above 1, else 0.

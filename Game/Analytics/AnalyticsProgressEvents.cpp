@@ -28,11 +28,6 @@ namespace
 {
 using Parameters = AnalyticsEvents::Parameters;
 
-void PutProgress(Parameters* parameters, const char* key, corvane::String* value)
-{
-    parameters->Add(corvane::String::New(key), value != nullptr ? value : corvane::String::Empty());
-}
-
 corvane::String* ProgressNumber(int32_t value)
 {
     return System::Int32::ToString(value);
@@ -48,20 +43,21 @@ StageProgressModel& Stages()
 void AddChallengeParameters(Parameters* parameters, Challenge* challenge, bool withGap)
 {
     const int32_t current = Stages().GetCurrent()->get_Number();
-    PutProgress(parameters, AnalyticsEvents::kChallengeKey, corvane::Required(challenge).contentId);
+    AnalyticsEvents::PutParameter(parameters, AnalyticsEvents::kChallengeKey, corvane::Required(challenge).contentId);
     if (withGap)
-        PutProgress(parameters, AnalyticsEvents::kStageGapKey,
-                    ProgressNumber(std::max(0, challenge->get_TargetStage() - current)));
-    PutProgress(parameters, AnalyticsEvents::kCurrentStageKey, ProgressNumber(current));
-    PutProgress(parameters, AnalyticsEvents::kBehindKey, ProgressNumber(Stages().get_HighestStage() - current));
+        AnalyticsEvents::PutParameter(parameters, AnalyticsEvents::kStageGapKey,
+                                      ProgressNumber(std::max(0, challenge->get_TargetStage() - current)));
+    AnalyticsEvents::PutParameter(parameters, AnalyticsEvents::kCurrentStageKey, ProgressNumber(current));
+    AnalyticsEvents::PutParameter(parameters, AnalyticsEvents::kBehindKey,
+                                  ProgressNumber(Stages().get_HighestStage() - current));
 }
 
 void SendQuestEvent(const char* name, TaskEntry* quest)
 {
     QuestDefinition& definition = corvane::Required(corvane::Required(quest).get_Definition());
     auto* parameters = Parameters::New();
-    PutProgress(parameters, AnalyticsEvents::kQuestKindKey,
-                System::EnumServices::ToString(static_cast<QuestId>(definition.Type)));
+    AnalyticsEvents::PutParameter(parameters, AnalyticsEvents::kQuestKindKey,
+                                  System::EnumServices::ToString(static_cast<QuestId>(definition.Type)));
     AnalyticsEvents::AddStandardParameters(parameters);
     AnalyticsEvents::Send(corvane::String::New(name), parameters, 0.0);
 }
@@ -76,9 +72,10 @@ void AnalyticsEvents::OnItemLevelChanged(UpgradeItem* item)
 {
     const int32_t level = corvane::Required(item).get_Level();
     auto* parameters = Parameters::New();
-    PutProgress(parameters, kItemKey, System::EnumServices::ToString(static_cast<UpgradeItemId>(item->get_Id())));
+    AnalyticsEvents::PutParameter(parameters, kItemKey,
+                                  System::EnumServices::ToString(static_cast<UpgradeItemId>(item->get_Id())));
     if (level != 1)
-        PutProgress(parameters, kLevelKey, ProgressNumber(level));
+        AnalyticsEvents::PutParameter(parameters, kLevelKey, ProgressNumber(level));
     AddStandardParameters(parameters);
     Send(corvane::String::New(level == 1 ? kItemAcquiredEvent : kItemUpgradedEvent), parameters, 5.0);
 }
@@ -93,8 +90,8 @@ void AnalyticsEvents::OnEntryReset(LevelledEntry* entry)
     LevelledEntry& reset = corvane::Required(entry);
     RefreshProperties({12, 13});
     auto* parameters = Parameters::New();
-    PutProgress(parameters, kResetLevelKey, ProgressNumber(reset.level));
-    PutProgress(parameters, kEntryValueKey, System::Double::ToString(reset.ResetPrice()));
+    AnalyticsEvents::PutParameter(parameters, kResetLevelKey, ProgressNumber(reset.level));
+    AnalyticsEvents::PutParameter(parameters, kEntryValueKey, System::Double::ToString(reset.ResetPrice()));
     AddEntryParameters(parameters, entry);
     Send(corvane::String::New(kEntryResetEvent), parameters, 0.0);
 }
@@ -135,7 +132,8 @@ void AnalyticsEvents::LogChallengeCompleted(Challenge* challenge)
     Countdown* timer = challenge->get_Timer();
     // Whole seconds left, halves to even; a timer that ran out (or none) leaves 0.
     const double left = timer != nullptr ? timer->GetRemaining().get_TotalSeconds() : 0.0;
-    PutProgress(parameters, kRemainingKey, ProgressNumber(static_cast<int32_t>(std::nearbyint(std::max(0.0, left)))));
+    AnalyticsEvents::PutParameter(parameters, kRemainingKey,
+                                  ProgressNumber(static_cast<int32_t>(std::nearbyint(std::max(0.0, left)))));
     Send(corvane::String::New(kChallengeCompletedEvent), parameters, 5.0);
 }
 
@@ -179,11 +177,11 @@ void AnalyticsEvents::OnHeroChanged(HeroState* hero, bool flag)
     HeroDefinition& definition = corvane::Required(corvane::Required(hero).get_Definition());
     RefreshProperty(14);
     auto* parameters = Parameters::New();
-    PutProgress(parameters, kHeroKey, definition.id);
+    AnalyticsEvents::PutParameter(parameters, kHeroKey, definition.id);
     // A level without an upgrade row of its own counts as row 0.
     StatBonusRow* row = hero->GetCurrentUpgradeRow();
-    PutProgress(parameters, kHeroLevelKey, ProgressNumber(row != nullptr ? row->key : 0));
-    PutProgress(parameters, kHeroFlagKey, FlagText(flag));
+    AnalyticsEvents::PutParameter(parameters, kHeroLevelKey, ProgressNumber(row != nullptr ? row->key : 0));
+    AnalyticsEvents::PutParameter(parameters, kHeroFlagKey, FlagText(flag));
     AddStandardParameters(parameters);
     Send(corvane::String::New(kHeroChangedEvent), parameters, 5.0);
 }
@@ -195,7 +193,7 @@ void AnalyticsEvents::LogSavedProgressSummary(const SavedProgressSummary& summar
     auto* parameters = Parameters::New();
     const int32_t counts[] = {summary.first, summary.second, summary.third, summary.fourth};
     for (size_t i = 0; i < std::size(counts); ++i)
-        PutProgress(parameters, kSavedProgressKeys[i], ProgressNumber(counts[i]));
+        AnalyticsEvents::PutParameter(parameters, kSavedProgressKeys[i], ProgressNumber(counts[i]));
     KestrumEngine::Debug::Log(
         corvane::String::Concat(corvane::String::New(kSavedProgressLine), corvane::String::New(kSavedProgressEvent)));
     AnalyticsDispatcher::LogEvent(corvane::String::New(kSavedProgressEvent), parameters);

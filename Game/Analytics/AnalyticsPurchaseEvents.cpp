@@ -46,16 +46,15 @@ void AnalyticsEvents::LogItemGranted(corvane::String* id, corvane::String* sourc
     RefreshProperties({3, 5});
     PlayerProgress* progress = Game::get_Progress();
     auto* parameters = Parameters::New();
-    auto put = [&](const char* key, corvane::String* value) {
-        parameters->Add(corvane::String::New(key), value != nullptr ? value : corvane::String::Empty());
-    };
-    put(kGrantIdKey, id);
-    put(kSourceKey, source);
-    put(kFromResultKey, FlagText(fromResult));
+    PutParameter(parameters, kGrantIdKey, id);
+    PutParameter(parameters, kSourceKey, source);
+    PutParameter(parameters, kFromResultKey, FlagText(fromResult));
     AddStageParameters(parameters,
                        StageRef::New(0, corvane::Required(progress->get_StageProgress()).GetCurrent()->get_Number()));
-    put(kCurrency0Key,
+    PutParameter(
+        parameters, kCurrency0Key,
         System::Double::ToString(corvane::Required(progress->get_Wallet()).get_CurrencyKind0()->get_Balance()));
-    put(kCount0Key, System::Int32::ToString(corvane::Required(progress->get_KeyedCounts()).GetOrDefault(0)));
+    PutParameter(parameters, kCount0Key,
+                 System::Int32::ToString(corvane::Required(progress->get_KeyedCounts()).GetOrDefault(0)));
     Send(corvane::String::New(kItemGrantedEvent), parameters, 5.0);
 }

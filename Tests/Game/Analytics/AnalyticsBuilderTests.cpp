@@ -246,12 +246,7 @@ TEST_F(AnalyticsBuilderTest, AResetEntryIsReportedWithItsLevelAndValueAndTheActi
     model->EnsureEntries();
     LevelledEntry* entry = model->GetEntry(0);
     ASSERT_NE(entry, nullptr);
-    auto* definition =
-        static_cast<LevelledEntryDefinition*>(corvane::NewObject(corvane::ClassOf<LevelledEntryDefinition>()));
-    definition->id = LevelledEntryId::FrostSigil;
-    definition->baseCost = 10.0;
-    definition->costExponent = 1.5;
-    definition->costAddend = 1.0;
+    LevelledEntryDefinition* definition = FrostSigilDefinition();
     definition->resetFactor = 0.5;
     entry->definition = definition;
     // Levels 2 and 3 cost 191 and 2641; half of their sum is the value.

@@ -76,6 +76,17 @@ protected:
         AnalyticsEvents::Enable();
         AnalyticsDispatcher::listener = nullptr;
     }
+    // An entry definition priced from 10 with price(n) = ceil(price(n - 1) ^ 1.5 + 1): 33, 191, 2641.
+    static LevelledEntryDefinition* FrostSigilDefinition()
+    {
+        auto* definition =
+            static_cast<LevelledEntryDefinition*>(corvane::NewObject(corvane::ClassOf<LevelledEntryDefinition>()));
+        definition->id = LevelledEntryId::FrostSigil;
+        definition->baseCost = 10.0;
+        definition->costExponent = 1.5;
+        definition->costAddend = 1.0;
+        return definition;
+    }
     void StartProgress()
     {
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();

@@ -151,12 +151,7 @@ TEST_F(AnalyticsEventsTest, LevelPurchasesOfOneEntryAreSummedUntilAnotherEntryOr
     LevelledEntry* second = model->GetEntry(1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    auto* definition =
-        static_cast<LevelledEntryDefinition*>(corvane::NewObject(corvane::ClassOf<LevelledEntryDefinition>()));
-    definition->id = LevelledEntryId::FrostSigil;
-    definition->baseCost = 10.0;
-    definition->costExponent = 1.5;
-    definition->costAddend = 1.0;
+    LevelledEntryDefinition* definition = FrostSigilDefinition();
     definition->maximumLevel = 50;
     first->definition = definition;
     // price(n) = ceil(price(n - 1) ^ 1.5 + 1) from 10: 33, 191.
