@@ -199,7 +199,8 @@ TEST_F(AnalyticsBuilderTest, ChallengeEventsTellHowFarThePlayerIsFromTheTargetAn
         AnalyticsEvents::throttle = nullptr;
         Challenge* done = Challenge::New(EventsText("peak"));
         done->timer = Countdown::New(0, Challenge::kMinutes, 0, 0);
-        done->timer->set_StartTime(System::DateTime(kStart - static_cast<int64_t>(t.secondsRun * 10000000.0)));
+        done->timer->set_StartTime(System::DateTime::FromTicks(kStart - static_cast<int64_t>(t.secondsRun * 10000000.0),
+                                                               System::DateTime::kUtc));
         Challenge::Completed->Invoke(done);
         EXPECT_EQ(Only(AnalyticsEvents::kChallengeCompletedEvent),
                   std::string(R"({"challenge":"peak","current_stage":"9","behind":"3","remaining":")") + t.remaining +
