@@ -18,11 +18,6 @@ namespace
 {
 using Parameters = AnalyticsEvents::Parameters;
 
-void PutCurrency(Parameters* parameters, const char* key, corvane::String* value)
-{
-    parameters->Add(corvane::String::New(key), value != nullptr ? value : corvane::String::Empty());
-}
-
 corvane::String* CurrencyNumber(double value)
 {
     return System::Double::ToString(value);
@@ -47,10 +42,12 @@ void AddCurrencyTail(Parameters* parameters)
     PlayerProgress* progress = Game::get_Progress();
     AnalyticsEvents::AddStageParameters(
         parameters, StageRef::New(0, corvane::Required(progress->get_StageProgress()).GetCurrent()->get_Number()));
-    PutCurrency(parameters, AnalyticsEvents::kCurrency0Key,
-                CurrencyNumber(corvane::Required(progress->get_Wallet()).get_CurrencyKind0()->get_Balance()));
-    PutCurrency(parameters, AnalyticsEvents::kCount0Key,
-                System::Int32::ToString(corvane::Required(progress->get_KeyedCounts()).GetOrDefault(0)));
+    AnalyticsEvents::PutParameter(
+        parameters, AnalyticsEvents::kCurrency0Key,
+        CurrencyNumber(corvane::Required(progress->get_Wallet()).get_CurrencyKind0()->get_Balance()));
+    AnalyticsEvents::PutParameter(
+        parameters, AnalyticsEvents::kCount0Key,
+        System::Int32::ToString(corvane::Required(progress->get_KeyedCounts()).GetOrDefault(0)));
 }
 
 void SendCurrencyChange(const char* name, Parameters* parameters)
@@ -72,14 +69,14 @@ void AnalyticsEvents::OnCurrencySpent(CurrencySpentEvent* spent)
         return;
     RefreshProperty(4);
     auto* parameters = Parameters::New();
-    PutCurrency(parameters, kCurrencyKindKey,
-                System::EnumServices::ToString(static_cast<CurrencyKind>(spent->account->kind)));
-    PutCurrency(parameters, kChangeAmountKey, CurrencyNumber(spent->amount));
-    PutCurrency(parameters, kSpendBeforeKey, CurrencyNumber(spent->previousBalance));
-    PutCurrency(parameters, kSpendAfterKey, CurrencyNumber(spent->newBalance));
-    PutCurrency(parameters, kFirstTextKey, System::Convert::ToString(spent->purpose));
-    PutCurrency(parameters, kSecondTextKey, System::Convert::ToString(spent->context));
-    PutCurrency(parameters, kTimedStateKey, TimedState());
+    AnalyticsEvents::PutParameter(parameters, kCurrencyKindKey,
+                                  System::EnumServices::ToString(static_cast<CurrencyKind>(spent->account->kind)));
+    AnalyticsEvents::PutParameter(parameters, kChangeAmountKey, CurrencyNumber(spent->amount));
+    AnalyticsEvents::PutParameter(parameters, kSpendBeforeKey, CurrencyNumber(spent->previousBalance));
+    AnalyticsEvents::PutParameter(parameters, kSpendAfterKey, CurrencyNumber(spent->newBalance));
+    AnalyticsEvents::PutParameter(parameters, kFirstTextKey, System::Convert::ToString(spent->purpose));
+    AnalyticsEvents::PutParameter(parameters, kSecondTextKey, System::Convert::ToString(spent->context));
+    AnalyticsEvents::PutParameter(parameters, kTimedStateKey, TimedState());
     SendCurrencyChange(name, parameters);
 }
 
@@ -90,12 +87,12 @@ void AnalyticsEvents::OnCurrencyAdded(CurrencyAddedEvent* added)
         return;
     RefreshProperty(4);
     auto* parameters = Parameters::New();
-    PutCurrency(parameters, kCurrencyKindKey,
-                System::EnumServices::ToString(static_cast<CurrencyKind>(added->account->kind)));
-    PutCurrency(parameters, kChangeAmountKey, CurrencyNumber(added->amount));
-    PutCurrency(parameters, kAddBeforeKey, CurrencyNumber(added->previousBalance));
-    PutCurrency(parameters, kAddAfterKey, CurrencyNumber(added->newBalance));
-    PutCurrency(parameters, kAddReasonKey, System::Convert::ToString(added->source));
-    PutCurrency(parameters, kTimedStateKey, TimedState());
+    AnalyticsEvents::PutParameter(parameters, kCurrencyKindKey,
+                                  System::EnumServices::ToString(static_cast<CurrencyKind>(added->account->kind)));
+    AnalyticsEvents::PutParameter(parameters, kChangeAmountKey, CurrencyNumber(added->amount));
+    AnalyticsEvents::PutParameter(parameters, kAddBeforeKey, CurrencyNumber(added->previousBalance));
+    AnalyticsEvents::PutParameter(parameters, kAddAfterKey, CurrencyNumber(added->newBalance));
+    AnalyticsEvents::PutParameter(parameters, kAddReasonKey, System::Convert::ToString(added->source));
+    AnalyticsEvents::PutParameter(parameters, kTimedStateKey, TimedState());
     SendCurrencyChange(name, parameters);
 }

@@ -6,11 +6,14 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/PlatformServices/BuildConstants.h"
+#include "Game/PlatformServices/LocalNotifications.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/PlayerStatistics.h"
+#include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Services/GameLog.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/TapModel.h"
@@ -59,6 +62,16 @@ int32_t KeyedCount0(PlayerProgress* progress)
 {
     return corvane::Required(progress->get_KeyedCounts()).GetOrDefault(0);
 }
+}
+
+void AnalyticsEvents::PutParameter(Parameters* parameters, const char* key, corvane::String* value)
+{
+    parameters->Add(EventText(key), value != nullptr ? value : corvane::String::Empty());
+}
+
+corvane::String* AnalyticsEvents::FlagText(bool value)
+{
+    return EventText(value ? "True" : "False");
 }
 
 double AnalyticsEvents::SafeLog10(double amount)
@@ -121,6 +134,8 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
         auto set = [&](const char* key, corvane::String* value) { bag->set_Item(EventText(key), value); };
         switch (id)
         {
+        case 0: set(kSavedVersionKey, SavedVersionText()); break;
+        case 1: set(kApplicationKey, EventText(BuildConstants::kClientVersion)); break;
         case 2: set(kDeviceKey, HashedDeviceId()); break;
         case 3:
             set(kKeyedValueKey, EventNumber(corvane::Required(Game::get_Progress()->get_KeyedValues())
@@ -145,11 +160,15 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
             set(kTimedStateKey, EventNumber(corvane::Required(Game::get_Progress()->get_TimedState()).PurchasedKind0));
             break;
         case 11: set(kCount0Key, EventNumber(KeyedCount0(Game::get_Progress()))); break;
+        case 10: set(kNotificationsKey, FlagText(LocalNotifications::get_Enabled())); break;
         case 14: set(kHeroCountKey, EventNumber(Game::get_Progress()->get_Heroes()->get_OwnedCount())); break;
         case 15:
             set(kCount21Key, EventNumber(corvane::Required(Game::get_Progress()->get_KeyedCounts()).GetOrDefault(21)));
             break;
-        // 8 and 9 carry nothing; the other ids are not kept by this build.
+        case 16:
+            set(kSubscriptionKey, FlagText(corvane::Required(Game::get_Progress()->get_PurchaseState()).IsActive(1)));
+            break;
+        // 8 and 9 carry nothing, nor does an id outside 0 to 16.
         default: break;
         }
     }

@@ -1,15 +1,26 @@
 #include "Game/Analytics/AnalyticsEvents.h"
 
+#include "Game/Analytics/AnalyticsBuilderGuard.h"
 #include "Game/Analytics/AnalyticsDispatcher.h"
+#include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/ProgressWipe.h"
+#include "Game/Creatures/Rewards/RewardItem.h"
+#include "Game/Creatures/Tasks/TaskBoardModel.h"
+#include "Game/Creatures/Tasks/TaskEntry.h"
 #include "Game/GameAssembly.h"
+#include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Services/PurchaseManager.h"
+#include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/UpgradeItem.h"
+#include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/LevelledEntry.h"
 #include "Game/TapLoop/LevelledEntryTable.h"
@@ -18,42 +29,8 @@
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/NumberParsing.h"
+#include "Platform/Services/AttributionTrackerStandIns.h"
 #include "ScriptAPI/Logging/Debug.h"
-
-namespace
-{
-System::Action* BuilderHandler(const char* method)
-{
-    return static_cast<System::Action*>(System::MulticastDelegate::New(
-        corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<AnalyticsEvents>().FindMethod(method, 0)));
-}
-
-// A handler of one argument over the named static method.
-template<class D>
-D* HandlerOn(const char* method)
-{
-    return static_cast<D*>(System::MulticastDelegate::New(corvane::ClassOf<D>(), nullptr,
-                                                          *corvane::ClassOf<AnalyticsEvents>().FindMethod(method, 1)));
-}
-
-LevelledEntryEvent* EntryHandler()
-{
-    return HandlerOn<LevelledEntryEvent>("HandleEntryLevelBought");
-}
-
-template<class Builder>
-void RunGuarded(Builder builder)
-{
-    try
-    {
-        builder();
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        GameLog::LogException(corvane::String::New(AnalyticsEvents::kBuilderFailed), thrown.GetException());
-    }
-}
-}
 
 void AnalyticsEvents::TipClosed(corvane::String*)
 {
@@ -74,6 +51,7 @@ void AnalyticsEvents::ProgressWiped(WipeRecord*)
 void AnalyticsEvents::Enable()
 {
     KestrumEngine::Debug::Log(corvane::String::New(kEnabledLine));
+    AnalyticsDispatcher::listener = SnapshotHandler();
     throttle = ThrottleTable::New();
     Subscribe();
 }
@@ -81,7 +59,43 @@ void AnalyticsEvents::Enable()
 void AnalyticsEvents::Disable()
 {
     KestrumEngine::Debug::Log(corvane::String::New(kDisabledLine));
+    AnalyticsDispatcher::listener = EmptyHandler();
     Unsubscribe();
+}
+
+namespace
+{
+// Attaches (or detaches) the handler, a static method of the given arity, to the notification.
+template<class D>
+void Wire(D*& notification, const char* method, int32_t arity, bool attach)
+{
+    auto* handler = System::MulticastDelegate::New(corvane::ClassOf<D>(), nullptr,
+                                                   *corvane::ClassOf<AnalyticsEvents>().FindMethod(method, arity));
+    notification = static_cast<D*>(attach ? System::MulticastDelegate::Combine(notification, handler)
+                                          : System::MulticastDelegate::Remove(notification, handler));
+}
+
+void WireBuilders(bool attach)
+{
+    Wire(StageProgressModel::HighestStageChanged, "HandleHighestStageReached", 0, attach);
+    Wire(LevelledEntriesModel::EntryLevelled, "HandleEntryLevelBought", 1, attach);
+    Wire(LevelledEntriesModel::EntryTaken, "HandleEntrySlotted", 1, attach);
+    Wire(LevelledEntriesModel::EntryReset, "HandleEntryReset", 1, attach);
+    Wire(LevelledEntriesModel::SlotUnlocked, "HandleSlotLimitChanged", 0, attach);
+    Wire(CurrencyAccount::Spent, "HandleCurrencySpent", 1, attach);
+    Wire(CurrencyAccount::Added, "HandleCurrencyAdded", 1, attach);
+    Wire(PurchaseManager::ResultReported, "HandlePurchaseResult", 1, attach);
+    Wire(PurchaseFlow::Succeeded, "HandleItemGranted", 1, attach);
+    Wire(ItemCollection::ItemChanged, "HandleItemLevelChanged", 1, attach);
+    Wire(Challenge::Started, "HandleChallengeStarted", 1, attach);
+    Wire(Challenge::Failed, "HandleChallengeExpired", 1, attach);
+    Wire(Challenge::Completed, "HandleChallengeCompleted", 1, attach);
+    Wire(TaskBoardModel::EntryAdded, "HandleQuestAvailable", 1, attach);
+    Wire(TaskEntry::Completed, "HandleQuestCompleted", 1, attach);
+    Wire(TaskEntry::Claimed, "HandleQuestClaimed", 2, attach);
+    Wire(HeroState::TierCompleted, "HandleHeroChanged", 2, attach);
+    Wire(Encounter::Started, "IgnoreNotification", 1, attach);
+}
 }
 
 void AnalyticsEvents::Subscribe()
@@ -89,18 +103,7 @@ void AnalyticsEvents::Subscribe()
     if (subscribed)
         return;
     subscribed = true;
-    StageProgressModel::HighestStageChanged = static_cast<System::Action*>(System::MulticastDelegate::Combine(
-        StageProgressModel::HighestStageChanged, BuilderHandler("HandleHighestStageReached")));
-    LevelledEntriesModel::EntryLevelled = static_cast<LevelledEntryEvent*>(
-        System::MulticastDelegate::Combine(LevelledEntriesModel::EntryLevelled, EntryHandler()));
-    LevelledEntriesModel::EntryTaken = static_cast<LevelledEntryEvent*>(System::MulticastDelegate::Combine(
-        LevelledEntriesModel::EntryTaken, HandlerOn<LevelledEntryEvent>("HandleEntrySlotted")));
-    LevelledEntriesModel::SlotUnlocked = static_cast<System::Action*>(System::MulticastDelegate::Combine(
-        LevelledEntriesModel::SlotUnlocked, BuilderHandler("HandleSlotLimitChanged")));
-    CurrencyAccount::Spent = static_cast<CurrencySpentHandler*>(System::MulticastDelegate::Combine(
-        CurrencyAccount::Spent, HandlerOn<CurrencySpentHandler>("HandleCurrencySpent")));
-    CurrencyAccount::Added = static_cast<CurrencyAddedHandler*>(System::MulticastDelegate::Combine(
-        CurrencyAccount::Added, HandlerOn<CurrencyAddedHandler>("HandleCurrencyAdded")));
+    WireBuilders(true);
 }
 
 void AnalyticsEvents::Unsubscribe()
@@ -108,23 +111,12 @@ void AnalyticsEvents::Unsubscribe()
     if (!subscribed)
         return;
     subscribed = false;
-    StageProgressModel::HighestStageChanged = static_cast<System::Action*>(System::MulticastDelegate::Remove(
-        StageProgressModel::HighestStageChanged, BuilderHandler("HandleHighestStageReached")));
-    LevelledEntriesModel::EntryLevelled = static_cast<LevelledEntryEvent*>(
-        System::MulticastDelegate::Remove(LevelledEntriesModel::EntryLevelled, EntryHandler()));
-    LevelledEntriesModel::EntryTaken = static_cast<LevelledEntryEvent*>(System::MulticastDelegate::Remove(
-        LevelledEntriesModel::EntryTaken, HandlerOn<LevelledEntryEvent>("HandleEntrySlotted")));
-    LevelledEntriesModel::SlotUnlocked = static_cast<System::Action*>(System::MulticastDelegate::Remove(
-        LevelledEntriesModel::SlotUnlocked, BuilderHandler("HandleSlotLimitChanged")));
-    CurrencyAccount::Spent = static_cast<CurrencySpentHandler*>(System::MulticastDelegate::Remove(
-        CurrencyAccount::Spent, HandlerOn<CurrencySpentHandler>("HandleCurrencySpent")));
-    CurrencyAccount::Added = static_cast<CurrencyAddedHandler*>(System::MulticastDelegate::Remove(
-        CurrencyAccount::Added, HandlerOn<CurrencyAddedHandler>("HandleCurrencyAdded")));
+    WireBuilders(false);
 }
 
 void AnalyticsEvents::HandleHighestStageReached()
 {
-    RunGuarded([] { OnHighestStageReached(); });
+    RunAnalyticsBuilder([] { OnHighestStageReached(); });
 }
 
 void AnalyticsEvents::OnHighestStageReached()
@@ -139,11 +131,19 @@ void AnalyticsEvents::OnHighestStageReached()
     auto* parameters = Parameters::New();
     AddStandardParameters(parameters);
     Send(corvane::String::New(kStageRecordEvent), parameters, kStageRecordInterval);
+    auto& tracker = services::MeasurementTrackerStandIn::Get();
+    if (tracker.IsInitialised())
+    {
+        services::MeasurementTrackerStandIn::Event reached;
+        reached.name = kLevelReachedMeasure;
+        reached.level = highest;
+        tracker.Measure(reached);
+    }
 }
 
 void AnalyticsEvents::HandleEntryLevelBought(LevelledEntry* entry)
 {
-    RunGuarded([entry] { OnEntryLevelBought(entry); });
+    RunAnalyticsBuilder([entry] { OnEntryLevelBought(entry); });
 }
 
 void AnalyticsEvents::OnEntryLevelBought(LevelledEntry* entry)
@@ -157,24 +157,20 @@ void AnalyticsEvents::OnEntryLevelBought(LevelledEntry* entry)
 
 void AnalyticsEvents::HandleCurrencySpent(CurrencySpentEvent* spent)
 {
-    RunGuarded([spent] { OnCurrencySpent(spent); });
+    RunAnalyticsBuilder([spent] { OnCurrencySpent(spent); });
 }
 
 void AnalyticsEvents::HandleCurrencyAdded(CurrencyAddedEvent* added)
 {
-    RunGuarded([added] { OnCurrencyAdded(added); });
+    RunAnalyticsBuilder([added] { OnCurrencyAdded(added); });
 }
 
 void AnalyticsEvents::OnEntriesScreenClosed()
 {
-    RunGuarded([] { FlushEntryPurchases(); });
+    RunAnalyticsBuilder([] { FlushEntryPurchases(); });
 }
 
-namespace
-{
-// What every entry event ends with: the entry's kind when it has a definition, the active entries
-// and the first keyed count.
-void AddEntryTail(AnalyticsEvents::Parameters* parameters, LevelledEntry* entry)
+void AnalyticsEvents::AddEntryParameters(Parameters* parameters, LevelledEntry* entry)
 {
     auto put = [&](const char* key, corvane::String* value) { parameters->Add(corvane::String::New(key), value); };
     if (entry != nullptr && entry->definition != nullptr)
@@ -183,7 +179,6 @@ void AddEntryTail(AnalyticsEvents::Parameters* parameters, LevelledEntry* entry)
         System::Int32::ToString(corvane::Required(Game::get_Progress()->get_LevelledEntries()).TakenCount()));
     put(AnalyticsEvents::kCount0Key,
         System::Int32::ToString(corvane::Required(Game::get_Progress()->get_KeyedCounts()).GetOrDefault(0)));
-}
 }
 
 void AnalyticsEvents::FlushEntryPurchases()
@@ -202,25 +197,25 @@ void AnalyticsEvents::FlushEntryPurchases()
     parameters->Add(corvane::String::New(kLevelKey), System::Int32::ToString(entry->level));
     parameters->Add(corvane::String::New(kPurchasesKey), System::Int32::ToString(count));
     parameters->Add(corvane::String::New(kPurchaseTotalKey), System::Double::ToString(total));
-    AddEntryTail(parameters, entry);
+    AddEntryParameters(parameters, entry);
     Send(corvane::String::New(kEntryPurchasesEvent), parameters, kEntryPurchasesInterval);
 }
 
 void AnalyticsEvents::HandleEntrySlotted(LevelledEntry* entry)
 {
-    RunGuarded([entry] { OnEntrySlotted(entry); });
+    RunAnalyticsBuilder([entry] { OnEntrySlotted(entry); });
 }
 
 void AnalyticsEvents::HandleSlotLimitChanged()
 {
-    RunGuarded([] { OnSlotLimitChanged(); });
+    RunAnalyticsBuilder([] { OnSlotLimitChanged(); });
 }
 
 void AnalyticsEvents::OnEntrySlotted(LevelledEntry* entry)
 {
     RefreshProperties({12, 13});
     auto* parameters = Parameters::New();
-    AddEntryTail(parameters, entry);
+    AddEntryParameters(parameters, entry);
     Send(corvane::String::New(kEntrySlottedEvent), parameters, 0.0);
 }
 
@@ -231,7 +226,7 @@ void AnalyticsEvents::OnSlotLimitChanged()
     parameters->Add(
         corvane::String::New(kSlotLimitKey),
         System::Int32::ToString(corvane::Required(Game::get_Progress()->get_LevelledEntries()).get_Slots()));
-    AddEntryTail(parameters, nullptr);
+    AddEntryParameters(parameters, nullptr);
     Send(corvane::String::New(kSlotLimitEvent), parameters, 0.0);
 }
 
@@ -245,4 +240,12 @@ CORVANE_DEFINE_CLASS(AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corva
                      CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
                      CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed),
                      CORVANE_METHOD(HandleCurrencySpent), CORVANE_METHOD(HandleCurrencyAdded),
-                     CORVANE_METHOD(HandleEntrySlotted), CORVANE_METHOD(HandleSlotLimitChanged))
+                     CORVANE_METHOD(HandleEntrySlotted), CORVANE_METHOD(HandleSlotLimitChanged),
+                     CORVANE_METHOD(AddSnapshot), CORVANE_METHOD(IgnoreEvent), CORVANE_METHOD(HandlePurchaseResult),
+                     CORVANE_METHOD(HandleItemGranted), CORVANE_METHOD(HandleItemLevelChanged),
+                     CORVANE_METHOD(HandleEntryReset), CORVANE_METHOD(HandleChallengeStarted),
+                     CORVANE_METHOD(HandleChallengeExpired), CORVANE_METHOD(HandleChallengeCompleted),
+                     CORVANE_METHOD(HandleQuestAvailable), CORVANE_METHOD(HandleQuestCompleted),
+                     CORVANE_METHOD(HandleQuestClaimed), CORVANE_METHOD(HandleHeroChanged),
+                     CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate))

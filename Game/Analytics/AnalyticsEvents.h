@@ -6,11 +6,29 @@
 
 #include <initializer_list>
 
+class AnalyticsListener;
+class Challenge;
 class CurrencyAddedEvent;
+class Encounter;
+class HeroState;
 class CurrencySpentEvent;
 class LevelledEntry;
+class PurchaseRecord;
+class PurchaseResult;
 class StageRef;
+class TaskEntry;
+class RewardItem;
+class UpgradeItem;
 class WipeRecord;
+
+// The four counts a loaded saved progress is summarised by.
+struct SavedProgressSummary
+{
+    int32_t first = 0;
+    int32_t second = 0;
+    int32_t third = 0;
+    int32_t fourth = 0;
+};
 
 // When an event was last sent and how many sends of it were held back since.
 class ThrottleEntry : public corvane::Object
@@ -55,6 +73,10 @@ class AnalyticsEvents : public corvane::Object
     // back send is counted, and the count travels with the next send of the name. A clock that
     // went back more than a second always sends.
     static void Send(corvane::String* name, Parameters* parameters, double minimumInterval);
+    // Adds the pair (a null value as the empty text); a key given twice raises.
+    static void PutParameter(Parameters* parameters, const char* key, corvane::String* value);
+    // A boolean's standard text.
+    static corvane::String* FlagText(bool value);
     // log10 of the amount above 1, else 0.
     static double SafeLog10(double amount);
     // The device identifier's MD5 in Base64 with '-' and '_' for '+' and '/'.
@@ -70,6 +92,9 @@ class AnalyticsEvents : public corvane::Object
     // the first keyed count.
     static void AddStandardParameters(Parameters* parameters);
     static void AddStageParameters(Parameters* parameters, StageRef* stage);
+    // What every entry event ends with: the entry's kind when it has a definition, the active
+    // entries and the first keyed count.
+    static void AddEntryParameters(Parameters* parameters, LevelledEntry* entry);
 
     // Builders. Each handler runs its builder guarded: a builder that fails (no running game, a
     // missing model) loses its event, logged, and never breaks the notification that called it.
@@ -92,6 +117,50 @@ class AnalyticsEvents : public corvane::Object
     static void HandleCurrencySpent(CurrencySpentEvent* spent);
     static void HandleCurrencyAdded(CurrencyAddedEvent* added);
 
+    // While enabled every event that passes the dispatcher carries the saved version, the
+    // application's version, keyed value 0 and the highest stage; disabled, nothing is added.
+    static void AddSnapshot(Parameters* parameters);
+    static void AddSnapshotValues(Parameters* parameters);
+    static void IgnoreEvent(Parameters* parameters);
+    static AnalyticsListener* SnapshotHandler();
+    static AnalyticsListener* EmptyHandler();
+    static corvane::String* SavedVersionText();
+
+    // A purchase the store completed unasked (restored, interrupted): a grant from the result. The
+    // player's own buys are reported by the shop's grant, with where they were bought.
+    static void OnPurchaseResult(PurchaseResult* result);
+    static void OnItemGranted(PurchaseRecord* grant);
+    static void LogItemGranted(corvane::String* id, corvane::String* source, bool fromResult);
+    static void HandlePurchaseResult(PurchaseResult* result);
+    static void HandleItemGranted(PurchaseRecord* grant);
+
+    // The first level of an owned item is its acquisition, a later one an upgrade.
+    static void OnItemLevelChanged(UpgradeItem* item);
+    static void HandleItemLevelChanged(UpgradeItem* item);
+    static void OnEntryReset(LevelledEntry* entry);
+    static void HandleEntryReset(LevelledEntry* entry);
+    // A timed challenge's start, expiry and completion, with how far the player is from its stage.
+    static void LogChallengeStarted(Challenge* challenge);
+    static void LogChallengeExpired(Challenge* challenge);
+    static void LogChallengeCompleted(Challenge* challenge);
+    static void HandleChallengeStarted(Challenge* challenge);
+    static void HandleChallengeExpired(Challenge* challenge);
+    static void HandleChallengeCompleted(Challenge* challenge);
+    // Quests added to the board, completed and claimed, by their kind.
+    static void OnQuestAvailable(TaskEntry* quest);
+    static void OnQuestCompleted(TaskEntry* quest);
+    static void OnQuestClaimed(TaskEntry* quest, RewardItem* reward);
+    static void HandleQuestAvailable(TaskEntry* quest);
+    static void HandleQuestCompleted(TaskEntry* quest);
+    static void HandleQuestClaimed(TaskEntry* quest, RewardItem* reward);
+    // A hero completed a tier; the flag tells whether its highest level rose with it.
+    static void OnHeroChanged(HeroState* hero, bool flag);
+    static void HandleHeroChanged(HeroState* hero, bool flag);
+    // Encounters are not reported.
+    static void IgnoreNotification(Encounter* encounter);
+    // The four counts of a loaded saved progress, sent at once.
+    static void LogSavedProgressSummary(const SavedProgressSummary& summary);
+
     static constexpr char kEnabledLine[] = "Analytics events: enabled";
     static constexpr char kDisabledLine[] = "Analytics events: disabled";
     static constexpr char kSuppressedBefore[] = "Analytics event ";
@@ -100,6 +169,8 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kBuilderFailed[] = "Building an analytics event";
 
     static constexpr char kStageRecordEvent[] = "stage_record";
+    // What the first attribution tracker measures for a new highest stage.
+    static constexpr char kLevelReachedMeasure[] = "level_achieved";
     static constexpr char kSuppressedKey[] = "suppressed";
     static constexpr char kStageGroupKey[] = "stage_group";
     static constexpr char kStageNumberKey[] = "stage";
@@ -142,6 +213,44 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kAddReasonKey[] = "reason";
     static constexpr char kTimedStateKey[] = "timed_state";
 
+    static constexpr char kSavedVersionKey[] = "saved_version";
+    static constexpr char kApplicationKey[] = "app_version";
+    static constexpr char kNotificationsKey[] = "notifications";
+    static constexpr char kSubscriptionKey[] = "subscription";
+
+    static constexpr char kItemGrantedEvent[] = "item_granted";
+    static constexpr char kGrantIdKey[] = "grant_id";
+    static constexpr char kSourceKey[] = "source";
+    static constexpr char kFromResultKey[] = "from_result";
+    static constexpr char kPurchaseSource[] = "store";
+    static constexpr char kNoRecordError[] = "A completed purchase result without its purchase record";
+
+    static constexpr char kItemAcquiredEvent[] = "item_acquired";
+    static constexpr char kItemUpgradedEvent[] = "item_upgraded";
+    static constexpr char kItemKey[] = "item";
+    static constexpr char kEntryResetEvent[] = "entry_reset";
+    static constexpr char kResetLevelKey[] = "reset_level";
+    static constexpr char kEntryValueKey[] = "entry_value";
+    static constexpr char kChallengeStartedEvent[] = "challenge_started";
+    static constexpr char kChallengeExpiredEvent[] = "challenge_expired";
+    static constexpr char kChallengeCompletedEvent[] = "challenge_completed";
+    static constexpr char kChallengeKey[] = "challenge";
+    static constexpr char kStageGapKey[] = "stage_gap";
+    static constexpr char kBehindKey[] = "behind";
+    static constexpr char kRemainingKey[] = "remaining";
+    static constexpr char kQuestAvailableEvent[] = "quest_available";
+    static constexpr char kQuestCompletedEvent[] = "quest_completed";
+    static constexpr char kQuestClaimedEvent[] = "quest_claimed";
+    static constexpr char kQuestKindKey[] = "quest_kind";
+    static constexpr char kHeroChangedEvent[] = "hero_changed";
+    static constexpr char kHeroKey[] = "hero";
+    static constexpr char kHeroLevelKey[] = "hero_level";
+    static constexpr char kHeroFlagKey[] = "hero_flag";
+    static constexpr char kSavedProgressEvent[] = "saved_progress";
+    static constexpr const char* kSavedProgressKeys[] = {"saved_count1", "saved_count2", "saved_count3",
+                                                         "saved_count4"};
+    static constexpr char kSavedProgressLine[] = "Analytics event sent: ";
+
     static constexpr double kStageRecordInterval = 5.0;
     static constexpr double kEntryPurchasesInterval = 0.1;
 
@@ -151,4 +260,6 @@ class AnalyticsEvents : public corvane::Object
     static inline LevelledEntry* aggregatedEntry = nullptr;
     static inline int32_t aggregatedCount = 0;
     static inline double aggregatedTotal = 0.0;
+    static inline AnalyticsListener* snapshotHandler = nullptr;
+    static inline AnalyticsListener* emptyHandler = nullptr;
 };

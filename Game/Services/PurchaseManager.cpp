@@ -102,16 +102,18 @@ PurchaseHandling PurchaseManager::HandlePurchase(PurchaseEvent* event)
 {
     Product* product = event != nullptr ? event->get_purchasedProduct() : nullptr;
     if (product != nullptr)
-        ReportCompleted(product);
-    if (product != nullptr && m_PendingProduct != nullptr &&
-        corvane::String::op_Equality(product->get_definition()->get_id(), m_PendingProduct->get_definition()->get_id()))
-        Finish(true, product);
+    {
+        PurchaseResult* result = PurchaseResult::New(true, product);
+        result->m_Record = ReportCompleted(product);
+        result->m_AnswersOwnRequest = IsPending(product);
+        Report(result);
+    }
     if (PurchasesChanged != nullptr)
         PurchasesChanged->Invoke();
     return PurchaseHandling::Complete;
 }
 
-void PurchaseManager::ReportCompleted(Product* product)
+PurchaseRecord* PurchaseManager::ReportCompleted(Product* product)
 {
     ProductDefinition* definition = product->get_definition();
     PurchaseRecord* record = PurchaseRecord::New(definition->get_id(), corvane::String::Empty());
@@ -125,6 +127,7 @@ void PurchaseManager::ReportCompleted(Product* product)
     record->isSubscription = definition->get_type() == ProductKind::Subscription;
     AnalyticsDispatcher::ReportPurchase(record);
     AnalyticsDispatcher::LogPurchaseSucceeded(definition->get_id());
+    return record;
 }
 
 void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind kind)
@@ -132,8 +135,11 @@ void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind kin
     if (product != nullptr && product->get_definition() != nullptr)
         AnalyticsDispatcher::LogPurchaseFailed(product->get_definition()->get_id(),
                                                System::EnumServices::ToString(kind));
-    if (m_PendingProduct != nullptr)
-        Finish(false, product);
+    PurchaseResult* result = PurchaseResult::New(false, product);
+    result->m_FailureKind = kind;
+    // The store fails only what was asked of it; a failure while a buy waits answers that buy.
+    result->m_AnswersOwnRequest = m_PendingProduct != nullptr;
+    Report(result);
 }
 
 void PurchaseManager::OnReady(IPurchaseControl* control, IExtensionSource*)
@@ -143,13 +149,28 @@ void PurchaseManager::OnReady(IPurchaseControl* control, IExtensionSource*)
         Initialised->Invoke();
 }
 
-void PurchaseManager::Finish(bool success, Product* product)
+bool PurchaseManager::IsPending(Product* product)
+{
+    return product != nullptr && m_PendingProduct != nullptr &&
+           corvane::String::op_Equality(product->get_definition()->get_id(),
+                                        m_PendingProduct->get_definition()->get_id());
+}
+
+void PurchaseManager::Finish(PurchaseResult* result)
 {
     PurchaseCompleted* callback = m_PendingCallback;
     m_PendingProduct = nullptr;
     m_PendingCallback = nullptr;
     if (callback != nullptr)
-        callback->Invoke(PurchaseResult::New(success, product));
+        callback->Invoke(result);
+}
+
+void PurchaseManager::Report(PurchaseResult* result)
+{
+    if (result->m_AnswersOwnRequest)
+        Finish(result);
+    if (ResultReported != nullptr)
+        ResultReported->Invoke(result);
 }
 
 bool PurchaseManager::CanRestore()
@@ -192,8 +213,12 @@ void PurchaseManager::Buy(corvane::String* productId, PurchaseCompleted* callbac
                                         ? "Purchase of '" + name + "' failed: the store does not know the product"
                                         : kBusyMessage + name;
         GameLog::Warning(corvane::String::New(message.c_str(), message.size()));
+        PurchaseResult* refused = PurchaseResult::New(false, product);
+        refused->m_FailureKind =
+            product == nullptr ? PurchaseFailureKind::ProductNotAvailable : PurchaseFailureKind::Unknown;
+        refused->m_AnswersOwnRequest = true;
         if (callback != nullptr)
-            callback->Invoke(PurchaseResult::New(false, product));
+            callback->Invoke(refused);
         return;
     }
     m_PendingProduct = product;
@@ -202,7 +227,10 @@ void PurchaseManager::Buy(corvane::String* productId, PurchaseCompleted* callbac
 }
 
 CORVANE_DEFINE_CLASS(PurchaseResult, GameAssembly, "", "PurchaseResult", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_FIELD(m_Success, corvane::kFieldPublic), CORVANE_FIELD(m_Product, corvane::kFieldPublic))
+                     CORVANE_FIELD(m_Success, corvane::kFieldPublic), CORVANE_FIELD(m_Product, corvane::kFieldPublic),
+                     CORVANE_FIELD(m_FailureKind, corvane::kFieldPublic),
+                     CORVANE_FIELD(m_Record, corvane::kFieldPublic),
+                     CORVANE_FIELD(m_AnswersOwnRequest, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(PurchaseCompleted, GameAssembly, "", "PurchaseCompleted",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(PurchaseResult*)>("Invoke"))
@@ -212,6 +240,7 @@ CORVANE_DEFINE_CLASS(PurchaseManager, GameAssembly, "", "PurchaseManager",
                      corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_STATIC_FIELD(Initialised, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(PurchasesChanged, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(ResultReported, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_PurchasingStarted, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_Control, corvane::kFieldPrivate),

@@ -7,13 +7,16 @@
 
 class Product;
 class PurchaseCatalogBuilder;
+class PurchaseRecord;
 namespace System
 {
 class Action;
 }
 
-// What a buy request ends with: whether it succeeded, and the product it was for (null when the
-// product is unknown).
+// What a purchase ends with: whether it succeeded, and the product it was for (null when the
+// product is unknown); a failure's reason; a completed purchase's record; and whether it answers
+// the player's own buy request (false for purchases the store delivers unasked, such as restored
+// or interrupted ones).
 class PurchaseResult : public corvane::Object
 {
     CORVANE_CLASS(PurchaseResult, corvane::Object)
@@ -21,6 +24,9 @@ class PurchaseResult : public corvane::Object
 
     bool m_Success = false;
     Product* m_Product = nullptr;
+    PurchaseFailureKind m_FailureKind{};
+    PurchaseRecord* m_Record = nullptr;
+    bool m_AnswersOwnRequest = false;
 };
 
 // Takes (PurchaseResult).
@@ -83,6 +89,8 @@ class PurchaseManager : public corvane::Object, public IPurchaseListener
     // Raised once the store is initialised and when the owned purchases change.
     static inline System::Action* Initialised = nullptr;
     static inline System::Action* PurchasesChanged = nullptr;
+    // Raised for every purchase the store completes or fails, asked for by the player or not.
+    static inline PurchaseCompleted* ResultReported = nullptr;
 
     static inline PurchaseManager* s_Instance = nullptr;
     static inline bool s_PurchasingStarted = false;
@@ -95,8 +103,12 @@ class PurchaseManager : public corvane::Object, public IPurchaseListener
 
 private:
     IPurchaseControl* Control();
+    // Whether the product is the one the waiting buy asked for.
+    bool IsPending(Product* product);
     // Ends the waiting buy with the result.
-    void Finish(bool success, Product* product);
+    void Finish(PurchaseResult* result);
+    // The result to the game: the waiting buy's callback when it answers it, then ResultReported.
+    void Report(PurchaseResult* result);
     // The purchase to the analytics: its record (price, currency, kind) and its success event.
-    static void ReportCompleted(Product* product);
+    static PurchaseRecord* ReportCompleted(Product* product);
 };

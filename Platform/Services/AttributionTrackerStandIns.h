@@ -26,16 +26,26 @@ public:
         double revenue = 0;
         std::string currency;
         std::vector<Item> items;
+        // A level event's level; 0 for the others.
+        int level = 0;
     };
 
     static MeasurementTrackerStandIn& Get();
 
     void Measure(const Event& event) { m_Events.push_back(event); }
     const std::vector<Event>& Events() const { return m_Events; }
-    void Reset() { m_Events.clear(); }
+    void Reset()
+    {
+        m_Events.clear();
+        m_Initialised = false;
+    }
+    // Whether the tracker was started; events that wait for a started tracker ask this.
+    void SetInitialised(bool initialised) { m_Initialised = initialised; }
+    bool IsInitialised() const { return m_Initialised; }
 
 private:
     std::vector<Event> m_Events;
+    bool m_Initialised = false;
 };
 
 // The second tracker keeps a currency code and takes rich events with a text dictionary.

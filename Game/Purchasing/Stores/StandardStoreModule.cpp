@@ -1,5 +1,7 @@
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
 
+#include "Game/Purchasing/Stores/FallbackStoreDialog.h"
+
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/StoreJson.h"
 #include "Game/Purchasing/Core/StoreModuleBinder.h"
@@ -122,7 +124,9 @@ StoreEntry* StandardStoreModule::CreatePlatformStore()
     default: break;
     }
     GameLog::Warning(corvane::String::New(kFallbackNotice));
-    FallbackStore* store = FallbackStore::New();
+    // A dialog mode asks the person at the device; without one everything is granted at once.
+    FallbackStore* store =
+        m_UiMode != FallbackStoreUiMode::None ? FallbackStoreDialog::New(m_UiMode) : FallbackStore::New();
     store->m_UiMode = m_UiMode;
     return StoreEntry::New(corvane::String::New(kFallbackStoreName), store);
 }

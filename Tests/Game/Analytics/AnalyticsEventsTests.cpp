@@ -16,6 +16,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
+#include "Tests/Game/Analytics/AnalyticsEventsFixture.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -27,70 +28,6 @@
 namespace analytics_events_tests
 {
 using services::ProductAnalyticsStandIn;
-
-corvane::String* EventsText(const char* text)
-{
-    return corvane::String::New(text);
-}
-
-class AnalyticsEventsTest : public kestrum::test::GameFixture
-{
-protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        ProductAnalyticsStandIn::Get().Reset();
-        ProductAnalyticsStandIn::Get().Initialise("events-tests");
-        AnalyticsDispatcher::listener = nullptr;
-        BackendSessionState::AdvertisingTrackingEnabled = true;
-        AnalyticsEvents::throttle = nullptr;
-        AnalyticsEvents::lastReportedHighestStage = 0;
-        corvane::SetClockForTests(kStart);
-    }
-    void TearDown() override
-    {
-        AnalyticsEvents::Unsubscribe();
-        AnalyticsEvents::throttle = nullptr;
-        AnalyticsEvents::lastReportedHighestStage = 0;
-        AnalyticsEvents::aggregatedEntry = nullptr;
-        AnalyticsEvents::aggregatedCount = 0;
-        AnalyticsEvents::aggregatedTotal = 0.0;
-        if (m_Progress != nullptr)
-        {
-            m_Progress->get_TapModel()->Release();
-            Game::set_Progress(nullptr);
-        }
-        corvane::ClearClockForTests();
-        BackendSessionState::AdvertisingTrackingEnabled = false;
-        ProductAnalyticsStandIn::Get().Reset();
-        GameFixture::TearDown();
-    }
-    void StartProgress()
-    {
-        m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
-        m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
-        kestrum::test::InstalledGameData::Run(m_Progress);
-    }
-    void ReachStage(int32_t stage, bool highest)
-    {
-        StageProgressModel* stages = m_Progress->get_StageProgress();
-        stages->SetStage(StageRef::New(stage), 0, false);
-        if (highest)
-            stages->SetHighestToCurrent();
-    }
-    static std::vector<std::string> Sent(const std::string& name)
-    {
-        std::vector<std::string> sent;
-        for (const auto& [event, json] : ProductAnalyticsStandIn::Get().Events())
-            if (event == name)
-                sent.push_back(json);
-        return sent;
-    }
-
-    static constexpr int64_t kStart = 638000000000000000;
-    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
-    PlayerProgress* m_Progress = nullptr;
-};
 
 TEST_F(AnalyticsEventsTest, SendsOfOneNameWithinTheIntervalAreHeldBackAndCountedIntoTheNextSend)
 {
@@ -214,12 +151,7 @@ TEST_F(AnalyticsEventsTest, LevelPurchasesOfOneEntryAreSummedUntilAnotherEntryOr
     LevelledEntry* second = model->GetEntry(1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    auto* definition =
-        static_cast<LevelledEntryDefinition*>(corvane::NewObject(corvane::ClassOf<LevelledEntryDefinition>()));
-    definition->id = LevelledEntryId::FrostSigil;
-    definition->baseCost = 10.0;
-    definition->costExponent = 1.5;
-    definition->costAddend = 1.0;
+    LevelledEntryDefinition* definition = FrostSigilDefinition();
     definition->maximumLevel = 50;
     first->definition = definition;
     // price(n) = ceil(price(n - 1) ^ 1.5 + 1) from 10: 33, 191.
@@ -309,7 +241,7 @@ namespace analytics_events_tests
 TEST_F(AnalyticsEventsTest, ASlottedEntryAndANewSlotLimitAreReportedAtOnceWithTheActiveEntries)
 {
     StartProgress();
-    AnalyticsEvents::Enable();
+    EnableBuilders();
     LevelledEntriesModel* model = m_Progress->get_LevelledEntries();
     model->EnsureEntries();
     model->set_Slots(3);
