@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
@@ -13,4 +14,5 @@ void RegisterAllModules(ModuleCallbacks& callbacks)
     RegisterParticlesModuleCallbacks(callbacks);
     RegisterPhysics2DModuleCallbacks(callbacks);
     RegisterTextRenderingModuleCallbacks(callbacks);
+    RegisterIMGUIModuleCallbacks(callbacks);
 }

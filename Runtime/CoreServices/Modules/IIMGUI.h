@@ -2,6 +2,11 @@
 
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 
+#include <cstdint>
+
+class BehaviourListNode;
+struct ControlIDList;
+
 // What the engine asks of the immediate-mode GUI module through its slot.
 class IIMGUI
 {
@@ -9,4 +14,23 @@ public:
     virtual ~IIMGUI() = default;
     // The script API's GUI style class; null when the script API has none.
     virtual ScriptingClassPtr GetGUIStyleClass() = 0;
+
+    // Runs one behaviour's OnGUI on the display with the behaviour's control IDs; true when the
+    // event is used afterwards. A module without GUI passes runs nothing.
+    virtual bool DoBehaviourGUI(int32_t displayIndex, ControlIDList& idList, int32_t layoutType, int32_t skinMode,
+                                ScriptingMethodPtr onGUI, ScriptingObjectPtr instance, int32_t instanceID)
+    {
+        (void)displayIndex, (void)idList, (void)layoutType, (void)skinMode, (void)onGUI, (void)instance,
+            (void)instanceID;
+        return false;
+    }
+    // Appends the behaviour's node to the list of behaviours whose OnGUI runs, leaving any list it
+    // was in.
+    virtual void AddToGUIList(BehaviourListNode& node) { (void)node; }
+    // The displays (bit n = display n) the class's OnGUI draws on; display 0 alone by default.
+    virtual uint32_t GetGUITargetDisplays(ScriptingClassPtr klass)
+    {
+        (void)klass;
+        return 1;
+    }
 };

@@ -82,6 +82,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetEventNatives,
     &GetGUIStyleNatives,
     &GetGUIUtilityNatives,
+    &GetGUIControlNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -73,3 +73,4 @@ InternalCallFamily GetAnimationNatives();
 InternalCallFamily GetEventNatives();
 InternalCallFamily GetGUIStyleNatives();
 InternalCallFamily GetGUIUtilityNatives();
+InternalCallFamily GetGUIControlNatives();

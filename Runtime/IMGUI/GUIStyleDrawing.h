@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Rect.h"
+
+#include <cstdint>
+
+struct DisplayGUIState;
+struct GUIContentData;
+struct GUIStyle;
+namespace TextRenderingPrivate
+{
+class Font;
+struct TextMeshCacheEntry;
+}
+
+// Drawing with a style in the repaint pass: the state's background stretched by the border, then
+// image and text laid out inside the padding. Coordinates are GUI points, y down.
+
+// The style's font, else the default font, else the built-in font; null (logged) without any.
+TextRenderingPrivate::Font* ResolveGUIStyleFont(const GUIStyle& style);
+// The process-wide font a style without its own uses (instance ID, 0 for none).
+void SetGUIStyleDefaultFont(int32_t fontInstanceID);
+int32_t GetGUIStyleDefaultFont();
+
+// The cached text of the content laid out for the rect; null without text module or font, or for
+// a wrapping style that shows the image only.
+const TextRenderingPrivate::TextMeshCacheEntry* GetStyleTextGenerator(const GUIStyle& style,
+                                                                      const DisplayGUIState& state, const Rectf& rect,
+                                                                      const GUIContentData& content, ColorRGBAf color);
+
+void DrawGUIStyle(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect, const GUIContentData& content,
+                  bool isHover, bool isActive, bool on, bool hasKeyboardFocus);
+// The hover, active and focus flags from the control's ID, the hot and keyboard controls and the
+// event's mouse position.
+void DrawGUIStyleWithControlID(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect,
+                               const GUIContentData& content, int32_t controlID, bool on);
+
+// x <= px < x + width, the same for y.
+bool GUIRectContains(const Rectf& rect, float x, float y);

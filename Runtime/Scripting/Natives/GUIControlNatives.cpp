@@ -1,0 +1,111 @@
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Rect.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
+#include "Runtime/IMGUI/GUIContentData.h"
+#include "Runtime/IMGUI/GUIControls.h"
+#include "Runtime/IMGUI/GUIDispatcher.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIStyleRecords.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+#include "Runtime/Scripting/Natives/NativeFamilies.h"
+
+// The script API's drawing calls: the native label and button, the style draw calls, the default
+// font and the cursor flash time. Style pointers from script code are checked against the live
+// records before use.
+namespace
+{
+// What script code hands the style's draw call by reference.
+struct GUIDrawArguments
+{
+    void* target;
+    Rectf position;
+    int32_t isHover;
+    int32_t isActive;
+    int32_t isOn;
+    int32_t hasKeyboardFocus;
+};
+
+GUIStyle& CheckedStylePointer(void* pointer)
+{
+    if (pointer == nullptr)
+        RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
+    if (!IsLiveGUIStyleRecord(pointer))
+        RaiseArgumentExceptionFormat("%s", "The style was freed or is not a style");
+    return *static_cast<GUIStyle*>(pointer);
+}
+
+void GUI_INTERNAL_CALL_DoLabel(const Rectf* rect, ScriptingObjectPtr content, void* style)
+{
+    GUIStyle& checked = CheckedStylePointer(style);
+    DoGUILabel(GetCurrentDisplayGUIState(), *rect, ConvertGUIContent(content), checked);
+}
+
+bool GUI_INTERNAL_CALL_DoButton(const Rectf* rect, ScriptingObjectPtr content, void* style)
+{
+    GUIStyle& checked = CheckedStylePointer(style);
+    return DoGUIButton(GetCurrentDisplayGUIState(), *rect, ConvertGUIContent(content), checked);
+}
+
+void GUIStyle_Internal_Draw(ScriptingObjectPtr content, const GUIDrawArguments* arguments)
+{
+    GUIStyle& style = CheckedStylePointer(arguments->target);
+    DrawGUIStyle(style, GetCurrentDisplayGUIState(), arguments->position, ConvertGUIContent(content),
+                 arguments->isHover != 0, arguments->isActive != 0, arguments->isOn != 0,
+                 arguments->hasKeyboardFocus != 0);
+}
+
+void GUIStyle_INTERNAL_CALL_Internal_Draw2(void* style, const Rectf* rect, ScriptingObjectPtr content,
+                                           int32_t controlID, bool on)
+{
+    GUIStyle& checked = CheckedStylePointer(style);
+    DrawGUIStyleWithControlID(checked, GetCurrentDisplayGUIState(), *rect, ConvertGUIContent(content), controlID, on);
+}
+
+void GUIStyle_INTERNAL_CALL_Internal_DrawPrefixLabel(void* style, const Rectf* rect, ScriptingObjectPtr content,
+                                                     int32_t controlID, bool on)
+{
+    GUIStyle& checked = CheckedStylePointer(style);
+    DrawGUIStyleWithControlID(checked, GetCurrentDisplayGUIState(), *rect, ConvertPrefixLabelContent(content),
+                              controlID, on);
+}
+
+void GUIStyle_SetDefaultFont(ScriptingObjectPtr font)
+{
+    SetGUIStyleDefaultFont(font != nullptr ? ScriptingObjectGetInstanceID(font) : 0);
+}
+
+float GUIStyle_Internal_GetCursorFlashOffset()
+{
+    const GUIDispatcher* dispatcher = GetGUIDispatcher();
+    return dispatcher != nullptr ? dispatcher->GetCursorFlashBaseTime(GetCurrentDisplayGUIState().displayIndex) : 0.0f;
+}
+
+void GUIUtility_set_textFieldInput(bool value)
+{
+    GetInputManager().textFieldInput = value;
+}
+
+#define KS_GUICONTROL_NATIVE(type, name)                                                                               \
+    {                                                                                                                  \
+        "KestrumEngine." #type "::" #name, reinterpret_cast<const void*>(&type##_##name)                               \
+    }
+const InternalCallEntry kGUIControlNatives[] = {
+    KS_GUICONTROL_NATIVE(GUI, INTERNAL_CALL_DoLabel),
+    KS_GUICONTROL_NATIVE(GUI, INTERNAL_CALL_DoButton),
+    KS_GUICONTROL_NATIVE(GUIStyle, Internal_Draw),
+    KS_GUICONTROL_NATIVE(GUIStyle, INTERNAL_CALL_Internal_Draw2),
+    KS_GUICONTROL_NATIVE(GUIStyle, INTERNAL_CALL_Internal_DrawPrefixLabel),
+    KS_GUICONTROL_NATIVE(GUIStyle, SetDefaultFont),
+    KS_GUICONTROL_NATIVE(GUIStyle, Internal_GetCursorFlashOffset),
+    KS_GUICONTROL_NATIVE(GUIUtility, set_textFieldInput),
+};
+#undef KS_GUICONTROL_NATIVE
+}
+
+InternalCallFamily GetGUIControlNatives()
+{
+    return MakeInternalCallFamily(kGUIControlNatives);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/Object.h"
+#include "ScriptAPI/Math/Rect.h"
+
+namespace corvane
+{
+class String;
+}
+
+namespace KestrumEngine
+{
+class GUIContent;
+class GUIStyle;
+
+// Immediate-mode controls, called from a behaviour's OnGUI: a label draws its content, a button
+// also reports the tap that lands on it.
+class GUI : public corvane::Object
+{
+    CORVANE_CLASS(GUI, corvane::Object)
+
+    static void Label(Rect position, corvane::String* text, GUIStyle* style);
+    static void Label(Rect position, GUIContent* content, GUIStyle* style);
+    // True once a press and release inside it completes (or space while it has keyboard focus).
+    static bool Button(Rect position, corvane::String* text, GUIStyle* style);
+    static bool Button(Rect position, GUIContent* content, GUIStyle* style);
+
+private:
+    static void DoLabel(Rect position, GUIContent* content, void* style);
+    static bool DoButton(Rect position, GUIContent* content, void* style);
+};
+
+// The GUI code's bookkeeping seen from script: whether an OnGUI is running.
+class GUIUtility : public corvane::Object
+{
+    CORVANE_CLASS(GUIUtility, corvane::Object)
+
+    // Raises System.ArgumentException outside OnGUI.
+    static void CheckOnGUI();
+    static int32_t Internal_GetGUIDepth();
+};
+}
