@@ -217,6 +217,8 @@ void GUIDispatcher::RunRepaintPass(int32_t displayIndex)
 void GUIDispatcher::RunGUIPass(InputEvent& event)
 {
     const int32_t display = event.displayIndex;
+    // The states may have been destroyed since the module made them; they are made again.
+    CreateDisplayStates();
     DisplayGUIState* state = GetDisplayGUIState(display);
     if (state == nullptr)
         return;

@@ -34,12 +34,6 @@ namespace
 {
 constexpr uint32_t kGUITextChannels =
     (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
-// Text follows the anchor's column.
-constexpr int32_t kAlignByAnchor = 3;
-constexpr float kGUITabSize = 16.0f;
-constexpr int32_t kImagePositionLeft = 0;
-constexpr int32_t kImageOnly = 2;
-constexpr int32_t kTextOnly = 3;
 
 int32_t s_DefaultFont = 0;
 
@@ -127,13 +121,13 @@ void DrawContent(const GUIStyle& style, const DisplayGUIState& state, const Rect
     }
     const TextMeshCacheEntry* generator = nullptr;
     Vector2f textSize(0.0f, 0.0f);
-    if (style.m_ImagePosition != kImageOnly && content.text.length > 0)
+    if (style.m_ImagePosition != kGUIImageOnly && content.text.length > 0)
     {
         generator = GetStyleTextGenerator(style, state, rect, content, textColor);
         if (generator != nullptr)
             textSize = Vector2f(generator->rect.width, generator->rect.height);
     }
-    Texture* image = style.m_ImagePosition != kTextOnly ? ObjectOfID<Texture>(content.image) : nullptr;
+    Texture* image = style.m_ImagePosition != kGUITextOnly ? GUIContentImage(content) : nullptr;
     const Vector2f imageSize = image != nullptr ? Vector2f(static_cast<float>(image->GetDataWidth()),
                                                            static_cast<float>(image->GetDataHeight()))
                                                 : Vector2f(0.0f, 0.0f);
@@ -162,6 +156,11 @@ void DrawContent(const GUIStyle& style, const DisplayGUIState& state, const Rect
     if (clipped)
         SetGUIClipRect(state.clipStack.GetVisibleRect());
 }
+}
+
+Texture* GUIContentImage(const GUIContentData& content)
+{
+    return ObjectOfID<Texture>(content.image);
 }
 
 bool GUIRectContains(const Rectf& rect, float x, float y)
@@ -200,11 +199,11 @@ const TextMeshCacheEntry* GetStyleTextGenerator(const GUIStyle& style, const Dis
     float wrapWidth = 0.0f;
     if (style.m_WordWrap)
     {
-        if (style.m_ImagePosition == kImageOnly)
+        if (style.m_ImagePosition == kGUIImageOnly)
             return nullptr;
         wrapWidth = StyleContentRect(style, rect).width;
-        Texture* image = ObjectOfID<Texture>(content.image);
-        if (style.m_ImagePosition == kImagePositionLeft && image != nullptr && image->GetDataWidth() > 0 &&
+        Texture* image = GUIContentImage(content);
+        if (style.m_ImagePosition == kGUIImageLeft && image != nullptr && image->GetDataWidth() > 0 &&
             image->GetDataHeight() > 0)
         {
             const float width = static_cast<float>(image->GetDataWidth());
@@ -217,7 +216,7 @@ const TextMeshCacheEntry* GetStyleTextGenerator(const GUIStyle& style, const Dis
     Font* font = ResolveGUIStyleFont(style);
     if (font == nullptr)
         return nullptr;
-    return &text->GetGenerator(content.text.data, content.text.length, font, style.m_Alignment, kAlignByAnchor,
+    return &text->GetGenerator(content.text.data, content.text.length, font, style.m_Alignment, kGUITextAlignByAnchor,
                                style.m_RichText, true, ToColor32(color), style.m_FontSize, wrapWidth, kGUITabSize, 1.0f,
                                state.pixelsPerPoint, style.m_FontStyle);
 }

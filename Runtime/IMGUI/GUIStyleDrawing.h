@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class Texture;
 struct DisplayGUIState;
 struct GUIContentData;
 struct GUIStyle;
@@ -16,6 +17,21 @@ struct TextMeshCacheEntry;
 
 // Drawing with a style in the repaint pass: the state's background stretched by the border, then
 // image and text laid out inside the padding. Coordinates are GUI points, y down.
+
+// Where a style puts the image: left of the text, above it, alone, or no image at all.
+enum GUIImagePosition : int32_t
+{
+    kGUIImageLeft = 0,
+    kGUIImageAbove = 1,
+    kGUIImageOnly = 2,
+    kGUITextOnly = 3,
+};
+// GUI text follows the anchor's column and puts tabs 16 apart.
+constexpr int32_t kGUITextAlignByAnchor = 3;
+constexpr float kGUITabSize = 16.0f;
+
+// The content's image texture; null for none or an ID that is no texture.
+Texture* GUIContentImage(const GUIContentData& content);
 
 // The style's font, else the default font, else the built-in font; null (logged) without any.
 TextRenderingPrivate::Font* ResolveGUIStyleFont(const GUIStyle& style);

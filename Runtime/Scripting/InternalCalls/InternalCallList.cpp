@@ -83,6 +83,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetGUIStyleNatives,
     &GetGUIUtilityNatives,
     &GetGUIControlNatives,
+    &GetGUIStyleMeasureNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

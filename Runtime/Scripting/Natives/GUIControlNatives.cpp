@@ -6,10 +6,9 @@
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
-#include "Runtime/IMGUI/GUIStyleRecords.h"
 #include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+#include "Runtime/Scripting/Natives/GUIStylePointer.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
 // The script API's drawing calls: the native label and button, the style draw calls, the default
@@ -28,30 +27,21 @@ struct GUIDrawArguments
     int32_t hasKeyboardFocus;
 };
 
-GUIStyle& CheckedStylePointer(void* pointer)
-{
-    if (pointer == nullptr)
-        RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
-    if (!IsLiveGUIStyleRecord(pointer))
-        RaiseArgumentExceptionFormat("%s", "The style was freed or is not a style");
-    return *static_cast<GUIStyle*>(pointer);
-}
-
 void GUI_INTERNAL_CALL_DoLabel(const Rectf* rect, ScriptingObjectPtr content, void* style)
 {
-    GUIStyle& checked = CheckedStylePointer(style);
+    GUIStyle& checked = CheckedGUIStylePointer(style);
     DoGUILabel(GetCurrentDisplayGUIState(), *rect, ConvertGUIContent(content), checked);
 }
 
 bool GUI_INTERNAL_CALL_DoButton(const Rectf* rect, ScriptingObjectPtr content, void* style)
 {
-    GUIStyle& checked = CheckedStylePointer(style);
+    GUIStyle& checked = CheckedGUIStylePointer(style);
     return DoGUIButton(GetCurrentDisplayGUIState(), *rect, ConvertGUIContent(content), checked);
 }
 
 void GUIStyle_Internal_Draw(ScriptingObjectPtr content, const GUIDrawArguments* arguments)
 {
-    GUIStyle& style = CheckedStylePointer(arguments->target);
+    GUIStyle& style = CheckedGUIStylePointer(arguments->target);
     DrawGUIStyle(style, GetCurrentDisplayGUIState(), arguments->position, ConvertGUIContent(content),
                  arguments->isHover != 0, arguments->isActive != 0, arguments->isOn != 0,
                  arguments->hasKeyboardFocus != 0);
@@ -60,14 +50,14 @@ void GUIStyle_Internal_Draw(ScriptingObjectPtr content, const GUIDrawArguments* 
 void GUIStyle_INTERNAL_CALL_Internal_Draw2(void* style, const Rectf* rect, ScriptingObjectPtr content,
                                            int32_t controlID, bool on)
 {
-    GUIStyle& checked = CheckedStylePointer(style);
+    GUIStyle& checked = CheckedGUIStylePointer(style);
     DrawGUIStyleWithControlID(checked, GetCurrentDisplayGUIState(), *rect, ConvertGUIContent(content), controlID, on);
 }
 
 void GUIStyle_INTERNAL_CALL_Internal_DrawPrefixLabel(void* style, const Rectf* rect, ScriptingObjectPtr content,
                                                      int32_t controlID, bool on)
 {
-    GUIStyle& checked = CheckedStylePointer(style);
+    GUIStyle& checked = CheckedGUIStylePointer(style);
     DrawGUIStyleWithControlID(checked, GetCurrentDisplayGUIState(), *rect, ConvertPrefixLabelContent(content),
                               controlID, on);
 }

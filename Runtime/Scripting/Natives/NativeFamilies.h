@@ -74,3 +74,4 @@ InternalCallFamily GetEventNatives();
 InternalCallFamily GetGUIStyleNatives();
 InternalCallFamily GetGUIUtilityNatives();
 InternalCallFamily GetGUIControlNatives();
+InternalCallFamily GetGUIStyleMeasureNatives();

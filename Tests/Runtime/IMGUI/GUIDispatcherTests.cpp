@@ -104,6 +104,7 @@ protected:
         BehaviourTest::SetUp();
         m_MadeModule = GetIMGUIModule() == nullptr;
         InitializeIMGUIModule();
+        FreshDispatcher();
         GetGUIEventManager().Clear();
         GUICalls().clear();
         GUIAction() = nullptr;
@@ -117,6 +118,14 @@ protected:
         BehaviourTest::TearDown();
         if (m_MadeModule)
             CleanupIMGUIModule();
+        else
+            FreshDispatcher();
+    }
+    // No focus, last events or layout list carried over from other tests.
+    static void FreshDispatcher()
+    {
+        DestroyGUIDispatcher();
+        CreateGUIDispatcher();
     }
 
     CorvaneBehaviour& AttachGUI(const corvane::Class& klass, bool useLayout)
