@@ -8,6 +8,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIScriptMethods.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -139,6 +140,11 @@ GUIDispatcher::GUIDispatcher()
 
 GUIDispatcher::~GUIDispatcher()
 {
+    for (SavedKeyboardRecord& saved : m_Saved)
+    {
+        if (saved.windowList != nullptr)
+            KS_DELETE(saved.windowList, MemoryLabel::Utility);
+    }
     ClearLayout();
     m_Behaviours.clear();
     if (m_LayoutPool != nullptr)
@@ -232,10 +238,16 @@ void GUIDispatcher::RunGUIPass(InputEvent& event)
     SavedKeyboardRecord& saved = m_Saved[display];
     state->keyboardControl = saved.keyboardControl;
     state->keyboardFocus = saved.keyboardFocus != 0;
+    state->windowList = saved.windowList;
+    saved.windowList = nullptr;
     state->pixelsPerPoint = 1.0f;
     auto storeKeyboard = [&]() {
         saved.keyboardControl = state->keyboardControl;
         saved.keyboardFocus = state->keyboardFocus ? 1 : 0;
+        saved.windowList = state->windowList;
+        state->windowList = nullptr;
+        if (saved.windowList != nullptr)
+            saved.windowList->ReleaseHandles();
     };
 
     Behaviour* dialog = GetUserAuthorizationDialog();
@@ -271,11 +283,13 @@ void GUIDispatcher::RunGUIPass(InputEvent& event)
         if (m_Behaviours.IsSparse())
             m_Behaviours.Compact();
     }
+    const bool hasModal = HasModalWindow(*state);
     ClearLayout();
 
     if (!layoutCallers.empty())
     {
         current.type = kGUIEventLayout;
+        BeginWindows(*state, true, !hasModal);
         for (int32_t callerID : layoutCallers)
         {
             const GUILayoutNode probe{0, callerID};
@@ -286,6 +300,9 @@ void GUIDispatcher::RunGUIPass(InputEvent& event)
             if (GUILayoutNode* node = NewLayoutNode(state->depth, callerID))
                 m_Layout.push_back(node);
         }
+        state->clipStack.Begin(current);
+        EndWindows(*state);
+        state->clipStack.End(current);
         std::stable_sort(m_Layout.begin(), m_Layout.end(),
                          [](const GUILayoutNode* a, const GUILayoutNode* b) { return a->depth < b->depth; });
         current.type = incomingType;
@@ -294,8 +311,21 @@ void GUIDispatcher::RunGUIPass(InputEvent& event)
     if (incomingType != kGUIEventRepaint)
     {
         state->mouseOverGUI = m_MouseOverGUI;
+        bool windowsHadEvent = false;
         for (size_t i = 0; i < m_Layout.size() && !used; ++i)
+        {
+            // The windows take the event before the first behaviour drawn above them.
+            const bool windowsNow =
+                !windowsHadEvent && (hasModal || i + 1 == m_Layout.size() || m_Layout[i]->depth >= 1);
+            if (windowsNow)
+            {
+                BeginWindows(*state, true, !hasModal);
+                windowsHadEvent = true;
+            }
             used = CallLayoutNode(*m_Layout[i], display);
+            if (windowsNow)
+                EndWindows(*state);
+        }
         if (incomingType == kGUIEventMouseDown && !used)
             state->keyboardControl = 0;
         if ((incomingType == kGUIEventMouseDown || incomingType == kGUIEventMouseUp) && used)
@@ -305,18 +335,41 @@ void GUIDispatcher::RunGUIPass(InputEvent& event)
     {
         state->mouseOverGUI = false;
         m_MouseOverGUI = false;
-        // Back to front: the deepest GUI draws first, so the one in front covers it.
+        BeginWindows(*state, true, !hasModal);
+        // Back to front: the deepest GUI draws first, so the one in front covers it; the windows
+        // draw right after the last behaviour below them.
+        bool windowsDrawn = false;
         for (size_t i = m_Layout.size(); i-- > 0;)
+        {
             CallLayoutNode(*m_Layout[i], display);
+            if (!windowsDrawn && (i == 0 || m_Layout[i - 1]->depth < 1))
+            {
+                state->clipStack.Begin(current);
+                EndWindows(*state);
+                state->clipStack.End(current);
+                windowsDrawn = true;
+            }
+        }
+        if (hasModal)
+        {
+            state->clipStack.Begin(current);
+            DrawModalWindow(*state);
+            state->clipStack.End(current);
+        }
     }
 
     if (tabDirection != 0 && !used && !m_Layout.empty())
     {
         dynamic_array<ControlIDList*> lists(MemoryLabel::TempAlloc);
-        for (GUILayoutNode* node : m_Layout)
+        if (GUIWindow* focused = FocusedWindow(*state))
+            lists.push_back(&focused->idList);
+        else
         {
-            if (CorvaneBehaviour* behaviour = CorvaneBehaviour::FindLivingWithInstance(node->behaviourID))
-                lists.push_back(&behaviour->GetControlIDList());
+            for (GUILayoutNode* node : m_Layout)
+            {
+                if (CorvaneBehaviour* behaviour = CorvaneBehaviour::FindLivingWithInstance(node->behaviourID))
+                    lists.push_back(&behaviour->GetControlIDList());
+            }
         }
         state->keyboardControl =
             NextTabControl(std::span<ControlIDList* const>(lists.data(), lists.size()), tabDirection > 0);

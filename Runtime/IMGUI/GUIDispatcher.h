@@ -9,6 +9,7 @@
 class CorvaneBehaviour;
 class MemoryPool;
 struct ControlIDList;
+struct GUIWindowList;
 
 // One behaviour of the pass's ordered layout list, ordered by the GUI depth it left behind.
 struct GUILayoutNode
@@ -23,6 +24,8 @@ struct SavedKeyboardRecord
 {
     int32_t keyboardControl = 0;
     int32_t keyboardFocus = 1;
+    // Owned here between passes, by the display state during one.
+    GUIWindowList* windowList = nullptr;
 };
 
 // Runs the OnGUI methods of the behaviours that have one: once per queued input event and once

@@ -84,6 +84,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetGUIUtilityNatives,
     &GetGUIControlNatives,
     &GetGUIStyleMeasureNatives,
+    &GetGUIWindowNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

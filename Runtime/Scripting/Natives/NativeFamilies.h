@@ -75,3 +75,4 @@ InternalCallFamily GetGUIStyleNatives();
 InternalCallFamily GetGUIUtilityNatives();
 InternalCallFamily GetGUIControlNatives();
 InternalCallFamily GetGUIStyleMeasureNatives();
+InternalCallFamily GetGUIWindowNatives();
