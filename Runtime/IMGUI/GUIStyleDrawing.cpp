@@ -46,41 +46,32 @@ T* ObjectOfID(int32_t instanceID)
     return static_cast<T*>(object);
 }
 
-ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b)
-{
-    return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
-}
-
-ColorRGBA32 ToColor32(const ColorRGBAf& color)
-{
-    auto channel = [](float value) {
-        return static_cast<uint8_t>(std::floor(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f));
-    };
-    return ColorRGBA32(channel(color.r), channel(color.g), channel(color.b), channel(color.a));
-}
-
 float Snap(float value)
 {
     return std::floor(value + 0.5f);
 }
+}
 
-void DrawBackground(const GUIStyle& style, const DisplayGUIState& state, const Rectf& rect,
-                    const GUIStyleState& styleState)
+void DrawGUIStyleBackground(const GUIStyle& style, const DisplayGUIState& state, const Rectf& rect,
+                            const GUIStyleState& styleState)
 {
     SetGUIClipRect(state.clipStack.GetVisibleRect());
     Texture* background = ObjectOfID<Texture>(styleState.m_Background);
     if (background == nullptr)
         return;
-    ColorRGBAf color = Multiply(state.color, state.backgroundColor);
+    ColorRGBAf color = MultiplyGUIColors(state.color, state.backgroundColor);
     if (!state.enabled)
         color.a *= 0.5f;
     const RectOffset& overflow = style.m_Overflow;
     const Rectf grown(rect.x - overflow.left, rect.y - overflow.top, rect.width + overflow.left + overflow.right,
                       rect.height + overflow.top + overflow.bottom);
     const RectOffset& border = style.m_Border;
-    DrawGUITexture(grown, background, border.left, border.right, border.top, border.bottom, ToColor32(color), nullptr);
+    DrawGUITexture(grown, background, border.left, border.right, border.top, border.bottom,
+                   ColorRGBAfToColorRGBA32(color), nullptr);
 }
 
+namespace
+{
 // The generated text's mesh placed at the text rect, drawn with the font's material.
 void DrawText(const TextMeshCacheEntry& entry, const Font* font, const Rectf& textRect)
 {
@@ -109,11 +100,13 @@ void DrawText(const TextMeshCacheEntry& entry, const Font* font, const Rectf& te
     device->SetViewMatrix(savedView);
 }
 
-void DrawContent(const GUIStyle& style, const DisplayGUIState& state, const Rectf& rect, const GUIContentData& content,
-                 const GUIStyleState& styleState)
+}
+
+void DrawGUIStyleContent(const GUIStyle& style, const DisplayGUIState& state, const Rectf& rect,
+                         const GUIContentData& content, const GUIStyleState& styleState)
 {
-    ColorRGBAf tint = Multiply(state.color, state.contentColor);
-    ColorRGBAf textColor = Multiply(styleState.m_TextColor, tint);
+    ColorRGBAf tint = MultiplyGUIColors(state.color, state.contentColor);
+    ColorRGBAf textColor = MultiplyGUIColors(styleState.m_TextColor, tint);
     if (!state.enabled)
     {
         tint.a *= 0.5f;
@@ -152,10 +145,9 @@ void DrawContent(const GUIStyle& style, const DisplayGUIState& state, const Rect
     if (generator != nullptr && placement.textRect.width != 0.0f)
         DrawText(*generator, ResolveGUIStyleFont(style), placement.textRect);
     if (image != nullptr && placement.imageRect.width != 0.0f)
-        DrawGUITexture(placement.imageRect, image, ToColor32(tint), nullptr);
+        DrawGUITexture(placement.imageRect, image, ColorRGBAfToColorRGBA32(tint), nullptr);
     if (clipped)
         SetGUIClipRect(state.clipStack.GetVisibleRect());
-}
 }
 
 Texture* GUIContentImage(const GUIContentData& content)
@@ -217,8 +209,8 @@ const TextMeshCacheEntry* GetStyleTextGenerator(const GUIStyle& style, const Dis
     if (font == nullptr)
         return nullptr;
     return &text->GetGenerator(content.text.data, content.text.length, font, style.m_Alignment, kGUITextAlignByAnchor,
-                               style.m_RichText, true, ToColor32(color), style.m_FontSize, wrapWidth, kGUITabSize, 1.0f,
-                               state.pixelsPerPoint, style.m_FontStyle);
+                               style.m_RichText, true, ColorRGBAfToColorRGBA32(color), style.m_FontSize, wrapWidth,
+                               kGUITabSize, 1.0f, state.pixelsPerPoint, style.m_FontStyle);
 }
 
 void DrawGUIStyle(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect, const GUIContentData& content,
@@ -236,8 +228,8 @@ void DrawGUIStyle(const GUIStyle& style, DisplayGUIState& state, const Rectf& re
     const int32_t slot =
         SelectStyleStateSlot(style, state.enabled, isHover && hoverAllowed, isActive, on, hasKeyboardFocus);
     const GUIStyleState& styleState = GetStyleState(style, slot);
-    DrawBackground(style, state, snapped, styleState);
-    DrawContent(style, state, snapped, content, styleState);
+    DrawGUIStyleBackground(style, state, snapped, styleState);
+    DrawGUIStyleContent(style, state, snapped, content, styleState);
 }
 
 void DrawGUIStyleWithControlID(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect,

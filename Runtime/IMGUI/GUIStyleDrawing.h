@@ -9,6 +9,7 @@ class Texture;
 struct DisplayGUIState;
 struct GUIContentData;
 struct GUIStyle;
+struct GUIStyleState;
 namespace TextRenderingPrivate
 {
 class Font;
@@ -30,6 +31,12 @@ enum GUIImagePosition : int32_t
 constexpr int32_t kGUITextAlignByAnchor = 3;
 constexpr float kGUITabSize = 16.0f;
 
+// Channel by channel, as tints combine.
+inline ColorRGBAf MultiplyGUIColors(const ColorRGBAf& a, const ColorRGBAf& b)
+{
+    return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
+
 // The content's image texture; null for none or an ID that is no texture.
 Texture* GUIContentImage(const GUIContentData& content);
 
@@ -45,6 +52,12 @@ const TextRenderingPrivate::TextMeshCacheEntry* GetStyleTextGenerator(const GUIS
                                                                       const DisplayGUIState& state, const Rectf& rect,
                                                                       const GUIContentData& content, ColorRGBAf color);
 
+// The state's background stretched over the rect grown by the overflow.
+void DrawGUIStyleBackground(const GUIStyle& style, const DisplayGUIState& state, const Rectf& rect,
+                            const GUIStyleState& styleState);
+// Image and text inside the padding, cut to the content rect when the style clips and they overflow.
+void DrawGUIStyleContent(const GUIStyle& style, const DisplayGUIState& state, const Rectf& rect,
+                         const GUIContentData& content, const GUIStyleState& styleState);
 void DrawGUIStyle(const GUIStyle& style, DisplayGUIState& state, const Rectf& rect, const GUIContentData& content,
                   bool isHover, bool isActive, bool on, bool hasKeyboardFocus);
 // The hover, active and focus flags from the control's ID, the hot and keyboard controls and the

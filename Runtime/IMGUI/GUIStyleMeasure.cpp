@@ -18,9 +18,8 @@ namespace
 // The colour only picks the cached text; it is the one the normal state draws with.
 ColorRGBAf MeasuringColor(const GUIStyle& style, const DisplayGUIState& state)
 {
-    const ColorRGBAf& text = style.m_Normal.m_TextColor;
-    ColorRGBAf color(state.color.r * state.contentColor.r * text.r, state.color.g * state.contentColor.g * text.g,
-                     state.color.b * state.contentColor.b * text.b, state.color.a * state.contentColor.a * text.a);
+    ColorRGBAf color =
+        MultiplyGUIColors(MultiplyGUIColors(state.color, state.contentColor), style.m_Normal.m_TextColor);
     if (!state.enabled)
         color.a *= 0.5f;
     return color;

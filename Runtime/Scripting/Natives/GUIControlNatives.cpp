@@ -6,6 +6,7 @@
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUITextSelectionDrawing.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/GUIStylePointer.h"
@@ -25,6 +26,21 @@ struct GUIDrawArguments
     int32_t isActive;
     int32_t isOn;
     int32_t hasKeyboardFocus;
+};
+
+struct GUIDrawWithTextSelectionArguments
+{
+    void* target;
+    Rectf position;
+    int32_t firstSelected;
+    int32_t lastSelected;
+    ColorRGBAf cursorColor;
+    ColorRGBAf selectionColor;
+    int32_t isHover;
+    int32_t isActive;
+    int32_t isOn;
+    int32_t hasKeyboardFocus;
+    int32_t selectionAsComposition;
 };
 
 void GUI_INTERNAL_CALL_DoLabel(const Rectf* rect, ScriptingObjectPtr content, void* style)
@@ -62,6 +78,24 @@ void GUIStyle_INTERNAL_CALL_Internal_DrawPrefixLabel(void* style, const Rectf* r
                               controlID, on);
 }
 
+void GUIStyle_Internal_DrawWithTextSelection(ScriptingObjectPtr content,
+                                             const GUIDrawWithTextSelectionArguments* arguments)
+{
+    GUIStyle& style = CheckedGUIStylePointer(arguments->target);
+    DrawGUIStyleWithTextSelection(style, GetCurrentDisplayGUIState(), arguments->position, ConvertGUIContent(content),
+                                  arguments->isHover != 0, arguments->isActive != 0, arguments->isOn != 0,
+                                  arguments->hasKeyboardFocus != 0, arguments->selectionAsComposition != 0,
+                                  arguments->firstSelected, arguments->lastSelected, arguments->cursorColor,
+                                  arguments->selectionColor);
+}
+
+void GUIStyle_INTERNAL_CALL_Internal_DrawCursor(void* style, const Rectf* rect, ScriptingObjectPtr content,
+                                                int32_t index, const ColorRGBAf* color)
+{
+    GUIStyle& checked = CheckedGUIStylePointer(style);
+    DrawGUIStyleCursor(checked, GetCurrentDisplayGUIState(), *rect, ConvertGUIContent(content), index, *color);
+}
+
 void GUIStyle_SetDefaultFont(ScriptingObjectPtr font)
 {
     SetGUIStyleDefaultFont(font != nullptr ? ScriptingObjectGetInstanceID(font) : 0);
@@ -88,6 +122,8 @@ const InternalCallEntry kGUIControlNatives[] = {
     KS_GUICONTROL_NATIVE(GUIStyle, Internal_Draw),
     KS_GUICONTROL_NATIVE(GUIStyle, INTERNAL_CALL_Internal_Draw2),
     KS_GUICONTROL_NATIVE(GUIStyle, INTERNAL_CALL_Internal_DrawPrefixLabel),
+    KS_GUICONTROL_NATIVE(GUIStyle, Internal_DrawWithTextSelection),
+    KS_GUICONTROL_NATIVE(GUIStyle, INTERNAL_CALL_Internal_DrawCursor),
     KS_GUICONTROL_NATIVE(GUIStyle, SetDefaultFont),
     KS_GUICONTROL_NATIVE(GUIStyle, Internal_GetCursorFlashOffset),
     KS_GUICONTROL_NATIVE(GUIUtility, set_textFieldInput),

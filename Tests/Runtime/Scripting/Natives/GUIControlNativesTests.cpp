@@ -83,6 +83,12 @@ TEST_F(GUIControlNativesTest, EveryCallIsRegisteredUnderItsName)
         "KestrumEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex",
         "KestrumEngine.GUIStyle::Internal_GetNumCharactersThatFitWithinWidth",
         "KestrumEngine.GUIUtility::set_textFieldInput",
+        "KestrumEngine.GUIStyle::Internal_DrawWithTextSelection",
+        "KestrumEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor",
+        "KestrumEngine.GUI::INTERNAL_CALL_DoWindow",
+        "KestrumEngine.GUI::INTERNAL_CALL_DoModalWindow",
+        "KestrumEngine.GUILayoutUtility::INTERNAL_CALL_Internal_GetWindowRect",
+        "KestrumEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow",
     };
     for (const char* name : names)
         EXPECT_NE(corvane::LookupInternalCall(name), nullptr) << name;
