@@ -151,6 +151,16 @@ GUIDispatcher::~GUIDispatcher()
         KS_DELETE(m_LayoutPool, MemoryLabel::PoolAlloc);
 }
 
+ControlIDList& GUIDispatcher::GetControlIDList(int32_t behaviourID)
+{
+    return m_IDLists[behaviourID];
+}
+
+void GUIDispatcher::ForgetControlIDList(int32_t behaviourID)
+{
+    m_IDLists.erase(behaviourID);
+}
+
 float GUIDispatcher::GetCursorFlashBaseTime(int32_t displayIndex) const
 {
     if (displayIndex < 0 || displayIndex >= DisplayGUIState::kDisplayCount)
@@ -367,8 +377,7 @@ void GUIDispatcher::RunGUIPass(InputEvent& event)
         {
             for (GUILayoutNode* node : m_Layout)
             {
-                if (CorvaneBehaviour* behaviour = CorvaneBehaviour::FindLivingWithInstance(node->behaviourID))
-                    lists.push_back(&behaviour->GetControlIDList());
+                lists.push_back(&GetControlIDList(node->behaviourID));
             }
         }
         state->keyboardControl =

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/IMGUI/ControlIDList.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/ObjectModel/Managers/BehaviourList.h"
 
 #include <cstdint>
+#include <map>
 
 class CorvaneBehaviour;
 class MemoryPool;
-struct ControlIDList;
 struct GUIWindowList;
 
 // One behaviour of the pass's ordered layout list, ordered by the GUI depth it left behind.
@@ -41,6 +42,10 @@ public:
     GUIDispatcher& operator=(const GUIDispatcher&) = delete;
 
     BehaviourList& GetBehaviours() { return m_Behaviours; }
+    // The control IDs of a behaviour's OnGUI, made empty on first use; kept until forgotten.
+    ControlIDList& GetControlIDList(int32_t behaviourID);
+    void ForgetControlIDList(int32_t behaviourID);
+    size_t GetControlIDListCount() const { return m_IDLists.size(); }
 
     // Every queued event but mouse moves goes through a pass; the used ones leave the queue.
     void RunInputPass();
@@ -65,6 +70,9 @@ private:
     static bool CallLayoutNode(const GUILayoutNode& node, int32_t displayIndex);
 
     BehaviourList m_Behaviours;
+    std::map<int32_t, ControlIDList, std::less<int32_t>,
+             stl_allocator<std::pair<const int32_t, ControlIDList>, MemoryLabel::Utility>>
+        m_IDLists;
     bool m_MouseOverGUI = false;
     MemoryPool* m_LayoutPool = nullptr;
     dynamic_array<GUILayoutNode*> m_Layout{MemoryLabel::Utility};

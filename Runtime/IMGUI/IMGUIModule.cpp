@@ -46,12 +46,14 @@ ScriptingClassPtr IMGUIModule::GetGUIStyleClass()
     return GetGUIScriptMethods().guiStyle;
 }
 
-bool IMGUIModule::DoBehaviourGUI(int32_t displayIndex, ControlIDList& idList, int32_t layoutType, int32_t skinMode,
-                                 ScriptingMethodPtr onGUI, ScriptingObjectPtr instance, int32_t instanceID)
+bool IMGUIModule::DoBehaviourGUI(int32_t displayIndex, int32_t layoutType, int32_t skinMode, ScriptingMethodPtr onGUI,
+                                 ScriptingObjectPtr instance, int32_t instanceID)
 {
     DisplayGUIState* state = GetDisplayGUIState(displayIndex);
-    if (state == nullptr || state->currentEvent == nullptr)
+    GUIDispatcher* dispatcher = GetGUIDispatcher();
+    if (state == nullptr || state->currentEvent == nullptr || dispatcher == nullptr)
         return false;
+    ControlIDList& idList = dispatcher->GetControlIDList(instanceID);
     state->clipStack.Begin(*state->currentEvent);
     BeginOnGUI(*state, idList);
     const GUIScriptMethods& methods = GetGUIScriptMethods();
@@ -81,6 +83,12 @@ bool IMGUIModule::DoBehaviourGUI(int32_t displayIndex, ControlIDList& idList, in
         state->clipStack.End(*state->currentEvent);
     }
     return state->currentEvent->type == kGUIEventUsed;
+}
+
+void IMGUIModule::ForgetBehaviourGUI(int32_t instanceID)
+{
+    if (GUIDispatcher* dispatcher = GetGUIDispatcher())
+        dispatcher->ForgetControlIDList(instanceID);
 }
 
 void IMGUIModule::AddToGUIList(BehaviourListNode& node)

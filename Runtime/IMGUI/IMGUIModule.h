@@ -9,8 +9,9 @@ class IMGUIModule : public IIMGUI
 {
 public:
     ScriptingClassPtr GetGUIStyleClass() override;
-    bool DoBehaviourGUI(int32_t displayIndex, ControlIDList& idList, int32_t layoutType, int32_t skinMode,
-                        ScriptingMethodPtr onGUI, ScriptingObjectPtr instance, int32_t instanceID) override;
+    bool DoBehaviourGUI(int32_t displayIndex, int32_t layoutType, int32_t skinMode, ScriptingMethodPtr onGUI,
+                        ScriptingObjectPtr instance, int32_t instanceID) override;
+    void ForgetBehaviourGUI(int32_t instanceID) override;
     void AddToGUIList(BehaviourListNode& node) override;
     uint32_t GetGUITargetDisplays(ScriptingClassPtr klass) override;
 };

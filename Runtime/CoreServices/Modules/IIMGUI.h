@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class BehaviourListNode;
-struct ControlIDList;
 
 // What the engine asks of the immediate-mode GUI module through its slot.
 class IIMGUI
@@ -15,15 +14,16 @@ public:
     // The script API's GUI style class; null when the script API has none.
     virtual ScriptingClassPtr GetGUIStyleClass() = 0;
 
-    // Runs one behaviour's OnGUI on the display with the behaviour's control IDs; true when the
-    // event is used afterwards. A module without GUI passes runs nothing.
-    virtual bool DoBehaviourGUI(int32_t displayIndex, ControlIDList& idList, int32_t layoutType, int32_t skinMode,
-                                ScriptingMethodPtr onGUI, ScriptingObjectPtr instance, int32_t instanceID)
+    // Runs one behaviour's OnGUI on the display with the control IDs the module keeps for the
+    // behaviour; true when the event is used afterwards. A module without GUI passes runs nothing.
+    virtual bool DoBehaviourGUI(int32_t displayIndex, int32_t layoutType, int32_t skinMode, ScriptingMethodPtr onGUI,
+                                ScriptingObjectPtr instance, int32_t instanceID)
     {
-        (void)displayIndex, (void)idList, (void)layoutType, (void)skinMode, (void)onGUI, (void)instance,
-            (void)instanceID;
+        (void)displayIndex, (void)layoutType, (void)skinMode, (void)onGUI, (void)instance, (void)instanceID;
         return false;
     }
+    // The behaviour is going: the control IDs kept for it are dropped (main thread).
+    virtual void ForgetBehaviourGUI(int32_t instanceID) { (void)instanceID; }
     // Appends the behaviour's node to the list of behaviours whose OnGUI runs, leaving any list it
     // was in.
     virtual void AddToGUIList(BehaviourListNode& node) { (void)node; }

@@ -98,7 +98,6 @@ CorvaneBehaviour::~CorvaneBehaviour()
     UnlinkListNodes();
     DestroyAudioFilter();
     ReleaseScriptCache();
-    ReleaseControlIDList();
 }
 
 void CorvaneBehaviour::InitializeClass()
@@ -188,6 +187,7 @@ void CorvaneBehaviour::CleanupBeforeDelete()
     StopAllCoroutines(*this);
     UnlinkListNodes();
     UnlinkRenderHooks();
+    ForgetGUI();
     DestroyAudioFilter();
     ReleaseScriptCache();
     Behaviour::CleanupBeforeDelete();

@@ -18,7 +18,6 @@ namespace akit
 class DSP;
 }
 class Coroutine;
-struct ControlIDList;
 struct MessageData;
 
 // The component that carries one script instance: a component script on a game object, or an
@@ -105,8 +104,6 @@ public:
     // The immediate-mode GUI: one run of OnGUI through the GUI module; false at once without a
     // script instance or OnGUI.
     bool DoGUI(int32_t layoutType, int32_t skinMode, int32_t displayIndex);
-    // The control IDs its OnGUI handed out, made empty on first use.
-    ControlIDList& GetControlIDList();
     // Displays (bit n = display n) its OnGUI draws on, learnt when it joined the GUI list.
     uint32_t GetGUIDisplays() const { return m_GUIDisplays; }
 
@@ -166,7 +163,8 @@ private:
     static void StartStepCallback(Object* object, void* userData);
     // Joins the GUI module's list of behaviours whose OnGUI runs; without the module, says why not.
     void JoinGUIList();
-    void ReleaseControlIDList();
+    // Lets the GUI module drop what it keeps for this behaviour's OnGUI.
+    void ForgetGUI();
     void DestroyAudioFilter();
 
     PPtr<CorvaneScript> m_Script;
@@ -177,7 +175,7 @@ private:
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
     BehaviourListNode m_GUINode;
-    ControlIDList* m_ControlIDList = nullptr;
+    bool m_HadGUI = false;
     uint32_t m_GUIDisplays = 1;
     bool m_DidAwake;
     bool m_DidStart;

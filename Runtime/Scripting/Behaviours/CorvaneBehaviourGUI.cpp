@@ -1,8 +1,6 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/IIMGUI.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/IMGUI/ControlIDList.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Behaviours/ScriptMessageTable.h"
 
@@ -33,21 +31,15 @@ bool CorvaneBehaviour::DoGUI(int32_t layoutType, int32_t skinMode, int32_t displ
     // Start may have destroyed the behaviour.
     if (FindLivingWithInstance(selfID) == nullptr || GetInstance() == nullptr)
         return false;
-    return imgui->DoBehaviourGUI(displayIndex, GetControlIDList(), layoutType, skinMode, GetMethod(kScriptOnGUI),
-                                 GetInstance(), selfID);
+    m_HadGUI = true;
+    return imgui->DoBehaviourGUI(displayIndex, layoutType, skinMode, GetMethod(kScriptOnGUI), GetInstance(), selfID);
 }
 
-ControlIDList& CorvaneBehaviour::GetControlIDList()
+void CorvaneBehaviour::ForgetGUI()
 {
-    if (m_ControlIDList == nullptr)
-        m_ControlIDList = KS_NEW(ControlIDList, MemoryLabel::Utility)();
-    return *m_ControlIDList;
-}
-
-void CorvaneBehaviour::ReleaseControlIDList()
-{
-    if (m_ControlIDList == nullptr)
+    if (!m_HadGUI)
         return;
-    KS_DELETE(m_ControlIDList, MemoryLabel::Utility);
-    m_ControlIDList = nullptr;
+    m_HadGUI = false;
+    if (IIMGUI* imgui = GetIMGUIModule())
+        imgui->ForgetBehaviourGUI(GetInstanceID());
 }

@@ -256,6 +256,19 @@ TEST_F(GUIDispatcherTest, ABehaviourIsCalledOnlyForItsDisplaysAndOnlyWhileEnable
     EXPECT_EQ(GUICalls(), std::vector<std::string>{"first 7"});
 }
 
+TEST_F(GUIDispatcherTest, ADestroyedBehaviourLeavesTheListAndItsControlIDsGo)
+{
+    CorvaneBehaviour& first = AttachGUI(FirstGUIProbe::CorvaneStaticClass(), true);
+    AttachGUI(SecondGUIProbe::CorvaneStaticClass(), true);
+    Dispatcher().RunRepaintPass(0);
+    EXPECT_EQ(Dispatcher().GetControlIDListCount(), 2u);
+    DestroyGameObjectOf(first);
+    GUICalls().clear();
+    Dispatcher().RunRepaintPass(0);
+    EXPECT_EQ(GUICalls(), (std::vector<std::string>{"second 8", "second 7"}));
+    EXPECT_EQ(Dispatcher().GetControlIDListCount(), 1u);
+}
+
 TEST_F(GUIDispatcherTest, AFailingOnGUIIsLoggedEmptiesItsClipsAndTheNextBehaviourStillRuns)
 {
     CorvaneBehaviour& first = AttachGUI(FirstGUIProbe::CorvaneStaticClass(), false);
