@@ -1,6 +1,5 @@
 #include "Runtime/IMGUI/IMGUIModule.h"
 
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
@@ -118,11 +117,22 @@ void RegisterIMGUIModuleCallbacks(ModuleCallbacks& callbacks)
     callbacks.cleanup.Register(&CleanupIMGUIModule);
 }
 
+namespace
+{
+// The one module object: it holds no state of its own, so it lives with the process and the slot
+// only points at it.
+IMGUIModule& TheIMGUIModule()
+{
+    static IMGUIModule module;
+    return module;
+}
+}
+
 void InitializeIMGUIModule()
 {
     if (GetIMGUIModule() != nullptr)
         return;
-    SetIMGUIModule(KS_NEW(IMGUIModule, MemoryLabel::Utility)());
+    SetIMGUIModule(&TheIMGUIModule());
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.imguiBeginFrame = &GUIInputPass;
     hooks.imguiRenderDisplay = &GUIRepaintPass;
@@ -134,8 +144,7 @@ void InitializeIMGUIModule()
 
 void CleanupIMGUIModule()
 {
-    IIMGUI* module = GetIMGUIModule();
-    if (module == nullptr)
+    if (GetIMGUIModule() == nullptr)
         return;
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.imguiBeginFrame = nullptr;
@@ -144,5 +153,4 @@ void CleanupIMGUIModule()
     DestroyGUIDispatcher();
     ResetGUIScriptMethods();
     SetIMGUIModule(nullptr);
-    KS_DELETE(module, MemoryLabel::Utility);
 }
