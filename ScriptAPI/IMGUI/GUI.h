@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/Math/Rect.h"
 
 namespace corvane
@@ -13,6 +14,14 @@ namespace KestrumEngine
 {
 class GUIContent;
 class GUIStyle;
+class GUI;
+
+// Draws the contents of a window, in the window's own coordinates.
+class GUIWindowFunction : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GUIWindowFunction, System::MulticastDelegate)
+    void Invoke(int32_t windowID);
+};
 
 // Immediate-mode controls, called from a behaviour's OnGUI: a label draws its content, a button
 // also reports the tap that lands on it.
@@ -25,6 +34,12 @@ class GUI : public corvane::Object
     // True once a press and release inside it completes (or space while it has keyboard focus).
     static bool Button(Rect position, corvane::String* text, GUIStyle* style);
     static bool Button(Rect position, GUIContent* content, GUIStyle* style);
+    // A movable panel for this frame, its contents drawn by the function; returns where it is.
+    static Rect Window(int32_t id, Rect clientRect, GUIWindowFunction* function, corvane::String* text,
+                       GUIStyle* style);
+    // What the engine calls to run a window's function.
+    static void CallWindowDelegate(GUIWindowFunction* function, int32_t id, corvane::Object* skin, int32_t forceRect,
+                                   float width, float height, GUIStyle* style);
 
 private:
     static void DoLabel(Rect position, GUIContent* content, void* style);

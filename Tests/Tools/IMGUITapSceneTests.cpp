@@ -1,6 +1,6 @@
 // The immediate-mode GUI of IMGUI/imgui-tap-scene.json in the headless player: a behaviour's
-// OnGUI draws a label and a button with styles from its serialized fields; a tap on the button is
-// heard once, a tap beside it is not.
+// OnGUI draws a label, a button and a window with a button of its own, with styles from its
+// serialized fields; a tap on a button is heard once by that button, a tap beside them by none.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -38,13 +38,16 @@ TEST(IMGUITapSceneTest, TheButtonHearsTheTapThatLandsOnIt)
         const char* name;
         const char* events;
         size_t taps;
+        size_t windowTaps;
     };
-    // Touch coordinates have y up: the button spans 332 to 428 of the 768 rows.
+    // Touches are in screen pixels from the upper left, as the GUI's points are.
     const Case cases[] = {
-        {"start", "refresh 20\n", 0},
-        {"tapped", "refresh 10\ntouch-down 1 512 380\nrefresh 2\ntouch-up 1 512 380\nrefresh 20\n", 1},
-        {"beside", "refresh 10\ntouch-down 1 512 600\nrefresh 2\ntouch-up 1 512 600\nrefresh 20\n", 0},
-        {"held", "refresh 10\ntouch-down 1 512 380\nrefresh 20\n", 0},
+        {"start", "refresh 20\n", 0, 0},
+        {"tapped", "refresh 10\ntouch-down 1 512 380\nrefresh 2\ntouch-up 1 512 380\nrefresh 20\n", 1, 0},
+        {"beside", "refresh 10\ntouch-down 1 100 100\nrefresh 2\ntouch-up 1 100 100\nrefresh 20\n", 0, 0},
+        {"held", "refresh 10\ntouch-down 1 512 380\nrefresh 20\n", 0, 0},
+        // The window's button lies at (42, 100) in the window at (320, 480).
+        {"window", "refresh 10\ntouch-down 1 512 620\nrefresh 2\ntouch-up 1 512 620\nrefresh 20\n", 0, 1},
     };
     for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
     {
@@ -60,6 +63,7 @@ TEST(IMGUITapSceneTest, TheButtonHearsTheTapThatLandsOnIt)
             ASSERT_EQ(frame.width, 1024) << run.output;
             EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
             EXPECT_EQ(CountOf(run.output, "IMGUITapProbe: button tapped"), row.taps) << run.output;
+            EXPECT_EQ(CountOf(run.output, "IMGUITapProbe: window button tapped"), row.windowTaps) << run.output;
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }
