@@ -57,7 +57,7 @@ void SetClipDeviceTransform(const GUIClipEntry& top, const Matrix4x4f& guiMatrix
     projection *= guiMatrix;
     Matrix4x4f identity;
     identity.SetIdentity();
-    device->SetViewport(RectInt(0, 0, screen->GetWidth(), screen->GetHeight()));
+    device->SetViewport(RectInt{0, 0, screen->GetWidth(), screen->GetHeight()});
     device->SetProjectionMatrix(projection);
     device->SetViewMatrix(identity);
 }

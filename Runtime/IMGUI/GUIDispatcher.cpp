@@ -2,6 +2,7 @@
 #include "Runtime/IMGUI/GUIEventType.h"
 
 #include "Runtime/CoreServices/Containers/MemoryPool.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
@@ -200,15 +201,25 @@ void GUIDispatcher::RunInputPass()
         if (const InputEvent* last = queue.FindLastEventForDisplay(display))
             m_LastEvents[display] = *last;
     }
+    // The events that leave the queue: used ones and those of no display.
     dynamic_array<size_t> used(MemoryLabel::TempAlloc);
     for (size_t j = 0; j < queue.GetEventCount(); ++j)
     {
         const InputEvent* queued = queue.GetEvent(j);
-        if (queued == nullptr || queued->type == kGUIEventMouseMove)
+        if (queued == nullptr)
+            continue;
+        // The display index selects entries of the per-display tables: no display, no event.
+        if (queued->displayIndex < 0 || queued->displayIndex >= DisplayGUIState::kDisplayCount)
+        {
+            WarningStringF("Dropping a GUI event of display %d: displays are 0 to %d", queued->displayIndex,
+                           DisplayGUIState::kDisplayCount - 1);
+            used.push_back(j);
+            continue;
+        }
+        if (queued->type == kGUIEventMouseMove)
             continue;
         InputEvent event = *queued;
-        if ((event.type == kGUIEventMouseDown || event.type == kGUIEventMouseUp || event.type == kGUIEventKeyDown) &&
-            event.displayIndex >= 0 && event.displayIndex < DisplayGUIState::kDisplayCount)
+        if (event.type == kGUIEventMouseDown || event.type == kGUIEventMouseUp || event.type == kGUIEventKeyDown)
             m_CursorFlashBase[event.displayIndex] = RealtimeSinceStartup();
         RunGUIPass(event);
         if (event.type == kGUIEventUsed)

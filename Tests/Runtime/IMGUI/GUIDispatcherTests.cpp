@@ -194,6 +194,20 @@ TEST_F(GUIDispatcherTest, MouseMovesReachNoOnGUIAndUsedEventsLeaveTheQueueInOrde
     EXPECT_EQ(GUICalls().back(), "first 7");
 }
 
+TEST_F(GUIDispatcherTest, EventsOfNoDisplayAreDroppedWithAWarning)
+{
+    AttachGUI(FirstGUIProbe::CorvaneStaticClass(), false);
+    kestrum::test::LogEntryRecorder entries;
+    Queue(MakeEvent(kGUIEventMouseDown, 1.0f, 1.0f, 8));
+    Queue(MakeEvent(kGUIEventKeyDown, 1.0f, 1.0f, -1));
+    Queue(MakeEvent(kGUIEventMouseUp));
+    Dispatcher().RunInputPass();
+    EXPECT_EQ(GUICalls(), std::vector<std::string>{"first 1"});
+    EXPECT_EQ(QueuedTypes(), std::vector<int32_t>{kGUIEventMouseUp});
+    ASSERT_EQ(entries.Count(), 2);
+    EXPECT_EQ(entries.Entries()[0].message, "Dropping a GUI event of display 8: displays are 0 to 7");
+}
+
 TEST_F(GUIDispatcherTest, LayoutBehavioursGetTheLayoutEventFirst)
 {
     AttachGUI(FirstGUIProbe::CorvaneStaticClass(), true);
