@@ -1,7 +1,9 @@
 #include "Runtime/IMGUI/GUIClipStack.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/Player/ScreenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 namespace
 {
 constexpr int32_t kClipEventScrollWheel = 6;
+constexpr int32_t kClipEventRepaint = 7;
 constexpr int32_t kClipEventIgnore = 11;
 constexpr int32_t kClipEventUsed = 12;
 
@@ -26,6 +29,37 @@ Vector2f ProjectClipPoint(const Matrix4x4f& m, float x, float y)
         return Vector2f(0.0f, 0.0f);
     return Vector2f((m.Get(0, 0) * x + m.Get(0, 1) * y + m.Get(0, 3)) / w,
                     (m.Get(1, 0) * x + m.Get(1, 1) * y + m.Get(1, 3)) / w);
+}
+
+// Draws in the top area's local units: its origin lands on its physical corner through the GUI
+// matrix, on the whole screen's viewport.
+void SetClipDeviceTransform(const GUIClipEntry& top, const Matrix4x4f& guiMatrix)
+{
+    GfxDevice* device = GetGfxDevice();
+    const ScreenManager* screen = GetScreenManager();
+    if (device == nullptr || screen == nullptr || screen->GetWidth() <= 0 || screen->GetHeight() <= 0)
+        return;
+    const float screenWidth = static_cast<float>(screen->GetWidth());
+    const float screenHeight = static_cast<float>(screen->GetHeight());
+    const Rectf& physical = top.physicalRect;
+    const Vector2f scale(std::max(physical.width, 0.0f) / screenWidth, std::max(physical.height, 0.0f) / screenHeight);
+    const Vector2f corner =
+        ProjectClipPoint(guiMatrix, physical.x - top.renderOffset.x, physical.y - top.renderOffset.y);
+    const Vector2f scrolled = ProjectClipPoint(guiMatrix, -top.scrollOffset.x, -top.scrollOffset.y);
+    Matrix4x4f placement, step;
+    placement.SetTranslate(Vector3f(scale.x * corner.x, scale.y * corner.y, 0.0f));
+    placement *= step.SetScale(Vector3f(scale.x, scale.y, 1.0f));
+    const float left = scale.x * scrolled.x;
+    const float upper = scale.y * scrolled.y;
+    Matrix4x4f projection;
+    projection.SetOrtho(left, left + physical.width, upper + physical.height, upper, -1.0f, 100.0f);
+    projection *= placement;
+    projection *= guiMatrix;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device->SetViewport(RectInt{0, 0, screen->GetWidth(), screen->GetHeight()});
+    device->SetProjectionMatrix(projection);
+    device->SetViewMatrix(identity);
 }
 
 bool RectContainsPoint(const Rectf& r, const Vector2f& p)
@@ -194,6 +228,8 @@ void GUIClipStack::Apply(InputEvent& event, const GUIClipEntry& top)
     if (event.type != kClipEventScrollWheel)
         event.mouseDelta = event.mousePosition - LocalPoint(m_PreviousAbsoluteMousePosition);
     m_VisibleRect = Rectf(-top.scrollOffset.x, -top.scrollOffset.y, top.physicalRect.width, top.physicalRect.height);
+    if (event.type == kClipEventRepaint)
+        SetClipDeviceTransform(top, m_Matrix);
     SetGUIClipRect(m_VisibleRect);
 }
 

@@ -1,5 +1,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 
+#include "Runtime/IMGUI/GUIWindows.h"
+
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/IMGUI/InputEvent.h"
@@ -117,6 +119,8 @@ void DestroyDisplayStates()
             continue;
         if (state->ownsEvent)
             KS_DELETE(state->currentEvent, MemoryLabel::Utility);
+        if (state->windowList != nullptr)
+            KS_DELETE(state->windowList, MemoryLabel::Utility);
         KS_DELETE(state, MemoryLabel::Utility);
         state = nullptr;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+struct GUIWindowList;
 struct InputEvent;
 
 // What every display's GUI shares: the pointer owner and the counter control IDs come from.
@@ -51,6 +52,8 @@ struct DisplayGUIState
     int32_t guiDepth = 0;
     float pixelsPerPoint = 1.0f;
     int32_t displayIndex = 0;
+    // The display's windows while a pass runs; kept by the GUI module between passes.
+    GUIWindowList* windowList = nullptr;
 };
 
 // Focus kinds of GetControlID: kPassive never takes part in tab order; kKeyboard and every value

@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -15,4 +16,5 @@ void RegisterAllModules(ModuleCallbacks& callbacks)
     RegisterPhysics2DModuleCallbacks(callbacks);
     RegisterTextRenderingModuleCallbacks(callbacks);
     RegisterPhysicsModuleCallbacks(callbacks);
+    RegisterIMGUIModuleCallbacks(callbacks);
 }

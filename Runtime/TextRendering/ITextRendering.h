@@ -41,5 +41,7 @@ public:
     // character has no advance.
     virtual int32_t GetCharacterIndexAtWidth(TextRenderingPrivate::Font& font, const uint16_t* text, int32_t length,
                                              int32_t size, int32_t style, float width) = 0;
+    // Where the generated text block's origin goes in the rectangle by the entry's anchor.
+    virtual Vector2f GetTextOffset(const TextRenderingPrivate::TextMeshCacheEntry& entry, const Rectf& rect) = 0;
 };
 }

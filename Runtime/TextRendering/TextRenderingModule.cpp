@@ -44,6 +44,11 @@ int32_t TextRenderingModule::GetCharacterIndexAtWidth(Font& font, const uint16_t
     return TextRenderingPrivate::GetCharacterIndexAtWidth(font, text, length, size, style, width);
 }
 
+Vector2f TextRenderingModule::GetTextOffset(const TextMeshCacheEntry& entry, const Rectf& rect)
+{
+    return TextRenderingPrivate::GetTextOffset(entry, rect);
+}
+
 void RegisterTextRenderingModuleCallbacks(ModuleCallbacks& callbacks)
 {
     callbacks.initialize.Register(&InitializeTextRenderingModule);

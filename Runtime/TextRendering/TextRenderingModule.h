@@ -21,6 +21,7 @@ public:
     void FlushGenerators() override;
     int32_t GetCharacterIndexAtWidth(TextRenderingPrivate::Font& font, const uint16_t* text, int32_t length,
                                      int32_t size, int32_t style, float width) override;
+    Vector2f GetTextOffset(const TextRenderingPrivate::TextMeshCacheEntry& entry, const Rectf& rect) override;
 };
 
 // Adds the module's start-up and clean-up to the engine's module lists.

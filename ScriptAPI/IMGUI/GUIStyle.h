@@ -14,6 +14,10 @@ class GUIStyle : public corvane::Object
 {
     CORVANE_CLASS(GUIStyle, corvane::Object)
 
+    // A style with the defaults: no backgrounds, black text.
+    void Construct();
+    void Finalize() override;
+
     // The height of the content wrapped at the width.
     float CalcHeight(GUIContent* content, float width);
     // The narrowest and widest the content can be laid out.

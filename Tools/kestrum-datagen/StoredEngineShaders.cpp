@@ -29,6 +29,8 @@ constexpr int64_t kSpriteMaterialLocalIdentifier = 10754;
 constexpr int64_t kUIShaderLocalIdentifier = 10755;
 // The widget kit's shaders, one after another from here (also outside the table).
 constexpr int64_t kFirstKitShaderLocalIdentifier = 10760;
+// "Internal-GUITexture.shader" of the table: what GUI textures and immediate-mode controls draw with.
+constexpr int64_t kGUITextureShaderLocalIdentifier = 9002;
 
 const EngineShaderSource* FindEngineSource(const std::string& name)
 {
@@ -72,8 +74,9 @@ bool AddBuiltinShaders(DataFolderWriter& writer, StoredEngineShaders& shaders, D
     Shader* error = shaders.Store(kErrorShaderSource, file, kErrorShaderLocalIdentifier);
     Shader* sprite = shaders.Store(kSpriteDefaultShaderSource, file, kSpriteShaderLocalIdentifier);
     Shader* ui = shaders.Store(kUIDefaultShaderSource, file, kUIShaderLocalIdentifier);
+    Shader* guiTexture = shaders.Store(kScreenTextureShaderSource, file, kGUITextureShaderLocalIdentifier);
     auto* material = writer.Make<Material>(Material::kClassID);
-    if (error == nullptr || sprite == nullptr || ui == nullptr || material == nullptr)
+    if (error == nullptr || sprite == nullptr || ui == nullptr || guiTexture == nullptr || material == nullptr)
         return faults.Add("", "this build cannot make the built-in shaders or the sprite material");
     int64_t kitIdentifier = kFirstKitShaderLocalIdentifier;
     for (const EngineShaderSource& source : GetWidgetKitShaderSources())

@@ -83,6 +83,7 @@ CorvaneBehaviour::CorvaneBehaviour(MemoryLabel label, ObjectCreationMode mode)
       m_UpdateNode(this),
       m_FixedUpdateNode(this),
       m_LateUpdateNode(this),
+      m_GUINode(this),
       m_DidAwake(false),
       m_DidStart(false),
       m_UseGUILayout(true),
@@ -153,6 +154,7 @@ void CorvaneBehaviour::UnlinkListNodes()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
 }
 
 void CorvaneBehaviour::UnlinkRenderHooks()
@@ -185,6 +187,7 @@ void CorvaneBehaviour::CleanupBeforeDelete()
     StopAllCoroutines(*this);
     UnlinkListNodes();
     UnlinkRenderHooks();
+    ForgetGUI();
     DestroyAudioFilter();
     ReleaseScriptCache();
     Behaviour::CleanupBeforeDelete();
@@ -487,9 +490,8 @@ void CorvaneBehaviour::AddToManager()
         renderHooks.addRenderObject(selfID);
     if (renderHooks.addImageFilter != nullptr && HasMethod(kScriptOnRenderImage))
         renderHooks.addImageFilter(*this, GetMethod(kScriptOnRenderImage));
-    if (HasMethod(kScriptOnGUI) && GetIMGUIModule() == nullptr)
-        PrintConsole(
-            "OnGUI function detected on CorvaneBehaviour, but not called, because IMGUI module is stripped.\n");
+    if (HasMethod(kScriptOnGUI))
+        JoinGUIList();
 
     if (!m_DidAwake)
     {

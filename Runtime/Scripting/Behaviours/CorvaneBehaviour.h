@@ -101,6 +101,12 @@ public:
     // The start step: Main, then Start, each possibly a coroutine; once.
     void RunStartStep();
 
+    // The immediate-mode GUI: one run of OnGUI through the GUI module; false at once without a
+    // script instance or OnGUI.
+    bool DoGUI(int32_t layoutType, int32_t skinMode, int32_t displayIndex);
+    // Displays (bit n = display n) its OnGUI draws on, learnt when it joined the GUI list.
+    uint32_t GetGUIDisplays() const { return m_GUIDisplays; }
+
     // Calls by name and engine messages.
     bool CallMethodByName(const char* name);
     // The instance method of the script class that a message by name reaches (remembered per
@@ -155,6 +161,10 @@ private:
     // the main thread): the hooks reach the camera through the game object's component list.
     void UnlinkRenderHooks();
     static void StartStepCallback(Object* object, void* userData);
+    // Joins the GUI module's list of behaviours whose OnGUI runs; without the module, says why not.
+    void JoinGUIList();
+    // Lets the GUI module drop what it keeps for this behaviour's OnGUI.
+    void ForgetGUI();
     void DestroyAudioFilter();
 
     PPtr<CorvaneScript> m_Script;
@@ -164,6 +174,9 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    BehaviourListNode m_GUINode;
+    bool m_HadGUI = false;
+    uint32_t m_GUIDisplays = 1;
     bool m_DidAwake;
     bool m_DidStart;
     bool m_UseGUILayout;

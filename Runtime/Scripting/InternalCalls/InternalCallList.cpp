@@ -82,6 +82,9 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetEventNatives,
     &GetGUIStyleNatives,
     &GetGUIUtilityNatives,
+    &GetGUIControlNatives,
+    &GetGUIStyleMeasureNatives,
+    &GetGUIWindowNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

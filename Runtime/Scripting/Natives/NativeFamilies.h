@@ -73,3 +73,6 @@ InternalCallFamily GetAnimationNatives();
 InternalCallFamily GetEventNatives();
 InternalCallFamily GetGUIStyleNatives();
 InternalCallFamily GetGUIUtilityNatives();
+InternalCallFamily GetGUIControlNatives();
+InternalCallFamily GetGUIStyleMeasureNatives();
+InternalCallFamily GetGUIWindowNatives();
