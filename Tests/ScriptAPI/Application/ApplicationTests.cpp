@@ -42,18 +42,18 @@ CORVANE_DEFINE_CLASS(ApplicationTestScripts::AdvertisingListener, KestrumEngine:
 
 namespace
 {
-corvane::String* ScriptString(const char* text)
+corvane::String* Text(const char* text)
 {
     return corvane::String::New(text);
 }
 
 template<class T>
-corvane::Object* BoxedArgument(T value)
+corvane::Object* Boxed(T value)
 {
     return corvane::Box(corvane::ClassOf<T>(), &value);
 }
 
-corvane::Array<corvane::Object*>* ArgumentArray(std::initializer_list<corvane::Object*> values)
+corvane::Array<corvane::Object*>* Arguments(std::initializer_list<corvane::Object*> values)
 {
     auto* array = corvane::Array<corvane::Object*>::New(static_cast<int64_t>(values.size()));
     size_t i = 0;
@@ -77,23 +77,21 @@ TEST_F(ScriptApplicationTest, CallExpressionsWriteEachArgumentAsALiteral)
         corvane::Array<corvane::Object*>* args;
         const char* expression;
     } cases[] = {
-        {"no arguments", ArgumentArray({}), "f();"},
-        {"null", ArgumentArray({nullptr}), "f(null);"},
-        {"a string to escape", ArgumentArray({ScriptString("a\"b\\c\nd\re")}), "f(\"a\\\"b\\\\c\\nd\\re\");"},
-        {"removed characters", ArgumentArray({ScriptString("x\xE2\x80\xA8y\xE2\x80\xA9z")}), "f(\"xyz\");"},
-        {"the quote character", ArgumentArray({BoxedArgument<char16_t>(u'"')}), "f(\"\\\"\");"},
-        {"another character", ArgumentArray({BoxedArgument<char16_t>(u'q')}), "f(\"q\");"},
-        {"numbers",
-         ArgumentArray({BoxedArgument<int32_t>(7), BoxedArgument<float>(1.5f), BoxedArgument<double>(-0.25)}),
-         "f(7, 1.5, -0.25);"},
-        {"an array", ArgumentArray({numbers}), "f(new Array(1, -2));"},
+        {"no arguments", Arguments({}), "f();"},
+        {"null", Arguments({nullptr}), "f(null);"},
+        {"a string to escape", Arguments({Text("a\"b\\c\nd\re")}), "f(\"a\\\"b\\\\c\\nd\\re\");"},
+        {"removed characters", Arguments({Text("x\xE2\x80\xA8y\xE2\x80\xA9z")}), "f(\"xyz\");"},
+        {"the quote character", Arguments({Boxed<char16_t>(u'"')}), "f(\"\\\"\");"},
+        {"another character", Arguments({Boxed<char16_t>(u'q')}), "f(\"q\");"},
+        {"numbers", Arguments({Boxed<int32_t>(7), Boxed<float>(1.5f), Boxed<double>(-0.25)}), "f(7, 1.5, -0.25);"},
+        {"an array", Arguments({numbers}), "f(new Array(1, -2));"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Application::BuildCallExpression(ScriptString("f"), c.args)->ToUtf8(), c.expression);
+        EXPECT_EQ(Application::BuildCallExpression(Text("f"), c.args)->ToUtf8(), c.expression);
     }
-    EXPECT_EQ(RaisedExceptionName([] { Application::BuildCallExpression(ScriptString("f"), nullptr); }),
+    EXPECT_EQ(RaisedExceptionName([] { Application::BuildCallExpression(Text("f"), nullptr); }),
               "NullReferenceException");
 }
 
@@ -113,14 +111,14 @@ TEST_F(ScriptApplicationTest, ExternalScriptsEndWithOneSemicolon)
     {
         SCOPED_TRACE(c.script);
         LogRecorder log;
-        Application::EvaluateExternalScript(ScriptString(c.script));
+        Application::EvaluateExternalScript(Text(c.script));
         ASSERT_EQ(log.Entries().size(), 1u);
         EXPECT_EQ(log.Entries()[0].message, c.logged);
     }
     EXPECT_EQ(RaisedExceptionName([] { Application::EvaluateExternalScript(nullptr); }), "NullReferenceException");
 
     LogRecorder log;
-    Application::ExternalCall(ScriptString("hello"), ArgumentArray({ScriptString("%s")}));
+    Application::ExternalCall(Text("hello"), Arguments({Text("%s")}));
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].message, "External Call: hello(\"%s\");");
 }
@@ -129,7 +127,7 @@ TEST_F(ScriptApplicationTest, TheAdvertisingIdentifierReachesEveryStoredCallback
 {
     using ApplicationTestScripts::AdvertisingListener;
     AdvertisingListener::s_Calls.clear();
-    Application::DeliverAdvertisingId(ScriptString("id"), true);
+    Application::DeliverAdvertisingId(Text("id"), true);
     EXPECT_TRUE(AdvertisingListener::s_Calls.empty()) << "no callback stored";
 
     auto* listener = static_cast<AdvertisingListener*>(corvane::NewObject(AdvertisingListener::CorvaneStaticClass()));
@@ -140,7 +138,7 @@ TEST_F(ScriptApplicationTest, TheAdvertisingIdentifierReachesEveryStoredCallback
                                                   *AdvertisingListener::CorvaneStaticClass().FindMethod("Second", 3));
     Application::s_AdvertisingIdCallback =
         static_cast<KestrumEngine::AdvertisingIdCallback*>(System::MulticastDelegate::Combine(first, second));
-    Application::DeliverAdvertisingId(ScriptString("ABCD"), false);
+    Application::DeliverAdvertisingId(Text("ABCD"), false);
     Application::s_AdvertisingIdCallback = nullptr;
     EXPECT_EQ(AdvertisingListener::s_Calls, (std::vector<std::string>{"first ABCD off []", "second ABCD off []"}));
 }
@@ -149,10 +147,10 @@ TEST_F(ScriptApplicationTest, ScenesAreEqualOnlyAsBoxedScenesOfTheSameHandle)
 {
     const ScriptScene scene{12};
     EXPECT_EQ(scene.GetHashCode(), 12);
-    EXPECT_TRUE(scene.Equals(BoxedArgument(ScriptScene{12})));
-    EXPECT_FALSE(scene.Equals(BoxedArgument(ScriptScene{13})));
+    EXPECT_TRUE(scene.Equals(Boxed(ScriptScene{12})));
+    EXPECT_FALSE(scene.Equals(Boxed(ScriptScene{13})));
     EXPECT_FALSE(scene.Equals(nullptr));
-    EXPECT_FALSE(scene.Equals(BoxedArgument<int32_t>(12)));
+    EXPECT_FALSE(scene.Equals(Boxed<int32_t>(12)));
 }
 
 // What the scene loads asked the engine for.
@@ -177,10 +175,10 @@ TEST_F(ScriptApplicationTest, SceneLoadsPassTheNameModeAndCompletion)
                                           "System.String,System.Int32,System.Boolean,System.Boolean)",
                                           reinterpret_cast<const void*>(&RecordLoad));
     s_LoadRequests.clear();
-    SceneManager::LoadScene(ScriptString("a"));
-    SceneManager::LoadScene(ScriptString("b"), LoadSceneMode::Single);
-    SceneManager::LoadScene(ScriptString("c"), LoadSceneMode::Additive);
-    EXPECT_EQ(SceneManager::LoadSceneAsync(ScriptString("d"), LoadSceneMode::Single), nullptr);
+    SceneManager::LoadScene(Text("a"));
+    SceneManager::LoadScene(Text("b"), LoadSceneMode::Single);
+    SceneManager::LoadScene(Text("c"), LoadSceneMode::Additive);
+    EXPECT_EQ(SceneManager::LoadSceneAsync(Text("d"), LoadSceneMode::Single), nullptr);
     ASSERT_EQ(s_LoadRequests.size(), 4u);
     const LoadRequest expected[] = {
         {"a", -1, false, true}, {"b", -1, false, true}, {"c", -1, true, true}, {"d", -1, false, false}};
@@ -196,7 +194,7 @@ TEST_F(ScriptApplicationTest, SceneLoadsPassTheNameModeAndCompletion)
 
 TEST_F(ScriptApplicationTest, StreamProgressIsAlwaysComplete)
 {
-    EXPECT_EQ(Application::GetStreamProgressForLevel(ScriptString("anything")), 1.0f);
-    EXPECT_EQ(Application::GetStreamProgressForLevelByName(ScriptString("")), 1.0f);
+    EXPECT_EQ(Application::GetStreamProgressForLevel(Text("anything")), 1.0f);
+    EXPECT_EQ(Application::GetStreamProgressForLevelByName(Text("")), 1.0f);
 }
 }

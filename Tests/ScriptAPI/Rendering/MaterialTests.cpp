@@ -36,7 +36,7 @@ const char kShaderText[] = "Shader \"Tests/ScriptMaterial\" { Properties { _Main
                            "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } "
                            "} }";
 
-corvane::String* MaterialText(const char* text)
+corvane::String* Text(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -79,8 +79,8 @@ TEST_F(MaterialTest, TheConstructorsBindLiveTwinsOfTheShaderAndOfACopy)
     ASSERT_NE(m_Material->GetNativePointer(), nullptr);
     EXPECT_EQ(&m_Shader->GetClass(), &corvane::ClassOf<ScriptShader>());
     EXPECT_EQ(m_Material->get_shader(), m_Shader);
-    m_Material->SetColor(MaterialText("_Tint"), Color(0.5f, 0.25f, 0, 1));
-    m_Material->EnableKeyword(MaterialText("COPIED_ON"));
+    m_Material->SetColor(Text("_Tint"), Color(0.5f, 0.25f, 0, 1));
+    m_Material->EnableKeyword(Text("COPIED_ON"));
     m_Material->set_renderQueue(2500);
     ScriptMaterial* copy = DestroyAfterTest(ScriptMaterial::New(m_Material));
     ASSERT_NE(copy->GetNativePointer(), nullptr);
@@ -88,61 +88,59 @@ TEST_F(MaterialTest, TheConstructorsBindLiveTwinsOfTheShaderAndOfACopy)
     EXPECT_EQ(copy->get_shader(), m_Shader);
     EXPECT_EQ(copy->get_passCount(), 1);
     EXPECT_EQ(copy->get_renderQueue(), 2500);
-    EXPECT_TRUE(SameColor(copy->GetColor(MaterialText("_Tint")), Color(0.5f, 0.25f, 0, 1)));
+    EXPECT_TRUE(SameColor(copy->GetColor(Text("_Tint")), Color(0.5f, 0.25f, 0, 1)));
     ASSERT_EQ(copy->get_shaderKeywords()->GetLength(), 1u);
     EXPECT_EQ((*copy->get_shaderKeywords())[0]->ToUtf8(), "COPIED_ON");
 }
 
 TEST_F(MaterialTest, PropertiesReadBackThroughTheirNamesAndIDs)
 {
-    m_Material->SetVector(MaterialText("_Offsets"), Vector4(1, 2, 3, 4));
-    EXPECT_TRUE(SameColor(m_Material->GetColor(MaterialText("_Offsets")), Color(1, 2, 3, 4)));
-    EXPECT_TRUE(
-        SameColor(m_Material->GetColor(ScriptShader::PropertyToID(MaterialText("_Offsets"))), Color(1, 2, 3, 4)));
+    m_Material->SetVector(Text("_Offsets"), Vector4(1, 2, 3, 4));
+    EXPECT_TRUE(SameColor(m_Material->GetColor(Text("_Offsets")), Color(1, 2, 3, 4)));
+    EXPECT_TRUE(SameColor(m_Material->GetColor(ScriptShader::PropertyToID(Text("_Offsets"))), Color(1, 2, 3, 4)));
 
     m_Material->set_color(Color(0.1f, 0.2f, 0.3f, 0.4f));
-    EXPECT_TRUE(SameColor(m_Material->GetColor(MaterialText(ScriptMaterial::kMainColorProperty)),
-                          Color(0.1f, 0.2f, 0.3f, 0.4f)));
-    m_Material->SetColor(MaterialText(ScriptMaterial::kMainColorProperty), Color(1, 0, 0, 1));
+    EXPECT_TRUE(
+        SameColor(m_Material->GetColor(Text(ScriptMaterial::kMainColorProperty)), Color(0.1f, 0.2f, 0.3f, 0.4f)));
+    m_Material->SetColor(Text(ScriptMaterial::kMainColorProperty), Color(1, 0, 0, 1));
     EXPECT_TRUE(SameColor(m_Material->get_color(), Color(1, 0, 0, 1)));
 
-    m_Material->SetInt(MaterialText("_Steps"), 3);
-    EXPECT_EQ(EngineMaterial(m_Material).GetFloat(FastPropertyName(ScriptShader::PropertyToID(MaterialText("_Steps")))),
-              3.0f);
-    m_Material->SetFloat(MaterialText("_Steps"), 16777217.0f);
-    m_Material->SetInt(MaterialText("_Steps"), 16777217);
+    m_Material->SetInt(Text("_Steps"), 3);
+    EXPECT_EQ(EngineMaterial(m_Material).GetFloat(FastPropertyName(ScriptShader::PropertyToID(Text("_Steps")))), 3.0f);
+    m_Material->SetFloat(Text("_Steps"), 16777217.0f);
+    m_Material->SetInt(Text("_Steps"), 16777217);
     // The nearest float of a large int.
-    EXPECT_EQ(EngineMaterial(m_Material).GetFloat(FastPropertyName(ScriptShader::PropertyToID(MaterialText("_Steps")))),
+    EXPECT_EQ(EngineMaterial(m_Material).GetFloat(FastPropertyName(ScriptShader::PropertyToID(Text("_Steps")))),
               16777216.0f);
 
     KestrumEngine::Texture2D* texture = DestroyAfterTest(KestrumEngine::Texture2D::New(2, 2));
     m_Material->set_baseTexture(texture);
     EXPECT_EQ(m_Material->get_baseTexture(), texture);
-    EXPECT_EQ(m_Material->GetTexture(MaterialText(ScriptMaterial::kMainTextureProperty)), texture);
+    EXPECT_EQ(m_Material->GetTexture(Text(ScriptMaterial::kMainTextureProperty)), texture);
     m_Material->set_baseTexture(nullptr);
     EXPECT_EQ(m_Material->get_baseTexture(), nullptr);
 }
 
 TEST_F(MaterialTest, ScaleAndOffsetOfOneTexturePropertyKeepEachOther)
 {
-    const FastPropertyName mainTexture(ScriptShader::PropertyToID(MaterialText(ScriptMaterial::kMainTextureProperty)));
+    const FastPropertyName mainTexture(ScriptShader::PropertyToID(Text(ScriptMaterial::kMainTextureProperty)));
     m_Material->set_baseTextureScale(Vector2(2, 3));
     m_Material->set_baseTextureOffset(Vector2(0.5f, 0.25f));
     Vector4f stored = EngineMaterial(m_Material).GetTextureScaleAndOffset(mainTexture);
     EXPECT_EQ(stored, Vector4f(2, 3, 0.5f, 0.25f));
 
-    m_Material->SetTextureOffset(MaterialText("_Detail"), Vector2(1, 1));
-    m_Material->SetTextureScale(MaterialText("_Detail"), Vector2(4, 5));
+    m_Material->SetTextureOffset(Text("_Detail"), Vector2(1, 1));
+    m_Material->SetTextureScale(Text("_Detail"), Vector2(4, 5));
     stored = EngineMaterial(m_Material)
-                 .GetTextureScaleAndOffset(FastPropertyName(ScriptShader::PropertyToID(MaterialText("_Detail"))));
+                 .GetTextureScaleAndOffset(FastPropertyName(ScriptShader::PropertyToID(Text("_Detail"))));
     EXPECT_EQ(stored, Vector4f(4, 5, 1, 1));
 }
 
 TEST_F(MaterialTest, PropertyIDsAreStablePerName)
 {
-    const int32_t first = ScriptShader::PropertyToID(MaterialText("_StableA"));
-    EXPECT_EQ(ScriptShader::PropertyToID(MaterialText("_StableA")), first);
-    EXPECT_NE(ScriptShader::PropertyToID(MaterialText("_StableB")), first);
+    const int32_t first = ScriptShader::PropertyToID(Text("_StableA"));
+    EXPECT_EQ(ScriptShader::PropertyToID(Text("_StableA")), first);
+    EXPECT_NE(ScriptShader::PropertyToID(Text("_StableB")), first);
 }
 
 TEST_F(MaterialTest, PassesOutOfRangeAndNullSourcesLogAndChangeNothing)
@@ -167,9 +165,9 @@ TEST_F(MaterialTest, QueueAndKeywordsReadBack)
 {
     m_Material->set_renderQueue(3100);
     EXPECT_EQ(m_Material->get_renderQueue(), 3100);
-    m_Material->EnableKeyword(MaterialText("GLOW_ON"));
-    m_Material->EnableKeyword(MaterialText("FADE_ON"));
-    m_Material->DisableKeyword(MaterialText("GLOW_ON"));
+    m_Material->EnableKeyword(Text("GLOW_ON"));
+    m_Material->EnableKeyword(Text("FADE_ON"));
+    m_Material->DisableKeyword(Text("GLOW_ON"));
     corvane::Array<corvane::String*>* keywords = m_Material->get_shaderKeywords();
     ASSERT_EQ(keywords->GetLength(), 1u);
     EXPECT_EQ((*keywords)[0]->ToUtf8(), "FADE_ON");
@@ -233,13 +231,13 @@ TEST_F(MaterialArgumentsTest, NamesBecomeIDsExceptForTextureTiling)
 {
     // No engine material behind it: the stand-ins do not look.
     auto* twin = static_cast<ScriptMaterial*>(corvane::NewObject(corvane::ClassOf<ScriptMaterial>()));
-    twin->SetVector(MaterialText("_V"), Vector4(1, 2, 3, 4));
-    const Color read = twin->GetColor(MaterialText("_Four"));
+    twin->SetVector(Text("_V"), Vector4(1, 2, 3, 4));
+    const Color read = twin->GetColor(Text("_Four"));
     twin->set_color(Color(0, 0, 0.5f, 1));
-    twin->SetInt(MaterialText("_Int"), 3);
-    twin->SetTextureScale(MaterialText("_Bump"), Vector2(1, 7));
+    twin->SetInt(Text("_Int"), 3);
+    twin->SetTextureScale(Text("_Bump"), Vector2(1, 7));
     twin->set_baseTextureOffset(Vector2(0.25f, 0));
-    EXPECT_TRUE(twin->HasProperty(MaterialText("_Eight__")));
+    EXPECT_TRUE(twin->HasProperty(Text("_Eight__")));
     EXPECT_TRUE(SameColor(read, Color(1, 2, 3, 4)));
     const std::string mainColor = std::to_string(std::string(ScriptMaterial::kMainColorProperty).size() * 10);
     EXPECT_EQ(m_Calls, std::vector<std::string>(

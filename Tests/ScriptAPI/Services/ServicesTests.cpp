@@ -21,7 +21,7 @@ using KestrumEngine::Random;
 
 namespace
 {
-corvane::String* ServiceText(const char* text)
+corvane::String* Text(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -109,23 +109,23 @@ protected:
 TEST_F(ScriptPreferencesTest, KeysAreDataAndDefaultsApplyToOtherKinds)
 {
     ASSERT_TRUE(ReloadUserDefaults());
-    PlayerPrefs::SetString(ServiceText("../prefs-key-probe"), ServiceText("stays a key"));
-    PlayerPrefs::SetInt(ServiceText("gems"), 12);
-    PlayerPrefs::SetFloat(ServiceText("music"), 0.5f);
+    PlayerPrefs::SetString(Text("../prefs-key-probe"), Text("stays a key"));
+    PlayerPrefs::SetInt(Text("gems"), 12);
+    PlayerPrefs::SetFloat(Text("music"), 0.5f);
     PlayerPrefs::Save();
 
-    EXPECT_EQ(PlayerPrefs::GetString(ServiceText("../prefs-key-probe"))->ToUtf8(), "stays a key");
+    EXPECT_EQ(PlayerPrefs::GetString(Text("../prefs-key-probe"))->ToUtf8(), "stays a key");
     EXPECT_FALSE(std::ifstream(m_Folder.Path() + "/../prefs-key-probe").good()) << "the key names no file";
-    EXPECT_EQ(PlayerPrefs::GetInt(ServiceText("gems")), 12);
-    EXPECT_EQ(PlayerPrefs::GetInt(ServiceText("../prefs-key-probe"), 7), 7);
-    EXPECT_EQ(PlayerPrefs::GetFloat(ServiceText("gems"), 2.5f), 2.5f);
-    EXPECT_EQ(PlayerPrefs::GetString(ServiceText("gems"))->ToUtf8(), "");
-    EXPECT_EQ(PlayerPrefs::GetInt(ServiceText("missing")), 0);
-    EXPECT_TRUE(PlayerPrefs::HasKey(ServiceText("music")));
-    PlayerPrefs::DeleteKey(ServiceText("music"));
-    EXPECT_FALSE(PlayerPrefs::HasKey(ServiceText("music")));
+    EXPECT_EQ(PlayerPrefs::GetInt(Text("gems")), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt(Text("../prefs-key-probe"), 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat(Text("gems"), 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetString(Text("gems"))->ToUtf8(), "");
+    EXPECT_EQ(PlayerPrefs::GetInt(Text("missing")), 0);
+    EXPECT_TRUE(PlayerPrefs::HasKey(Text("music")));
+    PlayerPrefs::DeleteKey(Text("music"));
+    EXPECT_FALSE(PlayerPrefs::HasKey(Text("music")));
     PlayerPrefs::DeleteAll();
-    EXPECT_FALSE(PlayerPrefs::HasKey(ServiceText("gems")));
+    EXPECT_FALSE(PlayerPrefs::HasKey(Text("gems")));
 }
 
 TEST_F(ScriptPreferencesTest, ARefusedWriteRaisesThePreferencesException)
@@ -136,9 +136,9 @@ TEST_F(ScriptPreferencesTest, ARefusedWriteRaisesThePreferencesException)
     ScopedEnvironment unwritable{"XDG_CONFIG_HOME", (blocker + "/config").c_str()};
     ASSERT_TRUE(ReloadUserDefaults());
     const std::function<void()> writes[] = {
-        [] { PlayerPrefs::SetInt(ServiceText("gems"), 1); },
-        [] { PlayerPrefs::SetFloat(ServiceText("music"), 1.0f); },
-        [] { PlayerPrefs::SetString(ServiceText("name"), ServiceText("Tapper")); },
+        [] { PlayerPrefs::SetInt(Text("gems"), 1); },
+        [] { PlayerPrefs::SetFloat(Text("music"), 1.0f); },
+        [] { PlayerPrefs::SetString(Text("name"), Text("Tapper")); },
     };
     for (const auto& write : writes)
     {
@@ -146,7 +146,7 @@ TEST_F(ScriptPreferencesTest, ARefusedWriteRaisesThePreferencesException)
     }
     try
     {
-        PlayerPrefs::SetInt(ServiceText("gems"), 1);
+        PlayerPrefs::SetInt(Text("gems"), 1);
     }
     catch (const corvane::ScriptThrow& thrown)
     {

@@ -55,11 +55,11 @@ struct EngineRect
     Transform* parent = nullptr;
     std::vector<Transform*> children;
 };
-std::map<const corvane::Object*, EngineRect> s_EngineRects;
+std::map<const corvane::Object*, EngineRect> s_Engine;
 
 EngineRect& Of(const corvane::Object* twin)
 {
-    return s_EngineRects[twin];
+    return s_Engine[twin];
 }
 
 #define KS_FAKE_VECTOR(Name, field)                                                                                    \
@@ -129,7 +129,7 @@ protected:
         // event may get: the UI layout pass, once used by an earlier test, stays subscribed.
         s_EarlierDrivenHandlers = RectTransform::s_ReapplyDrivenProperties;
         RectTransform::s_ReapplyDrivenProperties = nullptr;
-        s_EngineRects.clear();
+        s_Engine.clear();
         Observer::s_Driven.clear();
         m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_get_anchorMin",
                                                     &GetAnchorMin);
@@ -177,7 +177,7 @@ protected:
     {
         auto* twin = static_cast<T*>(corvane::NewObject(corvane::ClassOf<T>()));
         twin->m_InstanceID = 1;
-        twin->m_CachedPtr = &s_EngineRects;
+        twin->m_CachedPtr = &s_Engine;
         Of(twin);
         return twin;
     }
