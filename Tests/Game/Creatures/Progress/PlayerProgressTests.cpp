@@ -452,7 +452,8 @@ TEST_F(PlayerProgressTest, StartKeepsTheSavedVersionAndStampsTheCurrentOneWhenTh
     {
         SCOPED_TRACE(test.expected);
         if (test.stored != nullptr)
-            m_WalletStore->Set<corvane::String*>(ProgressText(PlayerProgress::CreationVersionKey), ProgressText(test.stored));
+            m_WalletStore->Set<corvane::String*>(ProgressText(PlayerProgress::CreationVersionKey),
+                                                 ProgressText(test.stored));
         PlayerProgress* progress = MakeProgress();
         progress->Initialize();
         EXPECT_EQ(progress->get_CreationVersion()->ToString()->ToUtf8(), test.expected);
