@@ -38,12 +38,14 @@ function(kestrum_write_batch path members)
   file(WRITE ${path} "${text}")
 endfunction()
 
-# kestrum_batch_by_folder(<target> [SIZE <most sources per batch>])
+# kestrum_batch_by_folder(<target> [SIZE <most sources per batch>] [PACKED <folder>...])
 # Replaces the target's .cpp files, folder by folder, with batches of them (of KESTRUM_BATCH_SIZE
-# files at most unless SIZE says). Files named in KESTRUM_SOURCES_COMPILED_ALONE, and folders with a
-# single file, compile as they are.
+# files at most unless SIZE says). A folder named in PACKED is batched whole, the files of all its
+# subfolders with its own, so the file-local names of every file below it must differ from each
+# other's. Files named in KESTRUM_SOURCES_COMPILED_ALONE, and folders with a single file, compile as
+# they are.
 function(kestrum_batch_by_folder target)
-  cmake_parse_arguments(ARG "" "SIZE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "SIZE" "PACKED" ${ARGN})
   if(NOT KESTRUM_BATCH_SOURCES)
     return()
   endif()
@@ -62,6 +64,14 @@ function(kestrum_batch_by_folder target)
       continue()
     endif()
     get_filename_component(folder ${relative} DIRECTORY)
+    foreach(packed IN LISTS ARG_PACKED)
+      file(RELATIVE_PATH packed_relative ${PROJECT_SOURCE_DIR} ${packed})
+      string(FIND "${relative}" "${packed_relative}/" at)
+      if(at EQUAL 0)
+        set(folder ${packed_relative})
+        break()
+      endif()
+    endforeach()
     string(MAKE_C_IDENTIFIER "${folder}" key)
     list(APPEND members_${key} ${source})
     list(APPEND folders ${key})

@@ -15,7 +15,7 @@
 
 namespace
 {
-class AlwaysProbe : public IRenderingAPIProbe
+class AlwaysSupportedProbe : public IRenderingAPIProbe
 {
 public:
     bool CreateGLESContext(int32_t) override { return true; }
@@ -118,7 +118,7 @@ TEST_F(KestrumViewTest, TheRenderDelegateShapesTheRebuildAndOneFrameRunsWithoutP
         GTEST_SKIP() << "no OpenGL ES 3 on this machine";
     shell::HeadlessHost host;
     kestrum::test::RecordingPlayer player;
-    AlwaysProbe probe;
+    AlwaysSupportedProbe probe;
     KestrumAppController controller(host, player, probe, "/bundle");
     host.SetDelegate(&controller);
     auto delegate = std::make_shared<SampleSettingDelegate>();

@@ -44,7 +44,7 @@ namespace
 {
 using WalletProbe::WalletAnswers;
 
-corvane::String* Text(const char* text)
+corvane::String* AccountText(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -98,7 +98,7 @@ protected:
             corvane::ClassOf<WalletDone>(), nullptr, *corvane::ClassOf<WalletAnswers>().FindMethod("OnDone", 1)));
     }
     // The coins as the store holds them, or null.
-    Currency* StoredCoins() { return m_WalletStore->Get<Currency*>(Text(Wallet::kCoinsKey)); }
+    Currency* StoredCoins() { return m_WalletStore->Get<Currency*>(AccountText(Wallet::kCoinsKey)); }
 
     std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
     std::unique_ptr<kestrum::test::InstalledCoinTypes> m_CoinTypes;
@@ -170,8 +170,8 @@ TEST_F(WalletTest, GrantsAndSpendsReachTheCoinsAndTheAccountBalances)
     EXPECT_TRUE(m_Wallet->Add(CurrencyAmount::New(5, 250.0), nullptr));
     EXPECT_TRUE(m_Wallet->Add(CurrencyAmount::New(2, 8.0), nullptr));
     EXPECT_EQ(m_Progress->get_CurrencyBalances()->GetBalance(102), 8.0);
-    m_Wallet->TrySpend(CurrencyAmount::New(2, 3.0), Text("a"), Text("b"), Done());
-    m_Wallet->TrySpend(CurrencyAmount::New(5, 250.0), Text("a"), Text("b"), Done());
+    m_Wallet->TrySpend(CurrencyAmount::New(2, 3.0), AccountText("a"), AccountText("b"), Done());
+    m_Wallet->TrySpend(CurrencyAmount::New(5, 250.0), AccountText("a"), AccountText("b"), Done());
     EXPECT_EQ(WalletAnswers::s_Answers, (std::vector<bool>{true, true}));
     EXPECT_EQ(m_Progress->get_CurrencyBalances()->GetBalance(102), 5.0);
     EXPECT_EQ(m_Wallet->get_Coins()->get_Amount(), 0.0);
@@ -282,7 +282,7 @@ TEST_F(WalletTest, OverflowedCoinsLoadAsZeroUntilCompensated)
 {
     Currency* huge = Currency::New();
     huge->amount = std::numeric_limits<double>::max();
-    m_WalletStore->Set<Currency*>(Text(Wallet::kCoinsKey), huge);
+    m_WalletStore->Set<Currency*>(AccountText(Wallet::kCoinsKey), huge);
     m_Wallet->Load();
     EXPECT_EQ(m_Wallet->get_Coins()->get_Amount(), 0.0);
     EXPECT_TRUE(m_Wallet->get_Coins()->get_Overflow());

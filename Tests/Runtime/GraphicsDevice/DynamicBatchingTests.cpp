@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace kestrum::test;
-typedef RecordingGfxDevice::Call Call;
+typedef RecordingGfxDevice::Call RecordedCall;
 typedef RecordingGfxDevice::CallKind CallKind;
 
 namespace
@@ -49,15 +49,15 @@ protected:
         return m_Device.BeginDynamicBatching(m_Assignments, 1, 12, nullptr, maxVertices, maxIndices, type);
     }
 
-    const Call* LastDraw() const
+    const RecordedCall* LastDraw() const
     {
-        const Call* draw = nullptr;
-        for (const Call& call : m_Device.GetCalls())
+        const RecordedCall* draw = nullptr;
+        for (const RecordedCall& call : m_Device.GetCalls())
             draw = call.kind == CallKind::kDrawBuffers ? &call : draw;
         return draw;
     }
 
-    static std::vector<uint16_t> IndicesOf(const Call& draw)
+    static std::vector<uint16_t> IndicesOf(const RecordedCall& draw)
     {
         std::vector<uint16_t> indices(draw.ranges[0].indexCount);
         memcpy(indices.data(), draw.indexBytes.data() + draw.ranges[0].firstIndexByte, indices.size() * 2);
@@ -78,7 +78,7 @@ TEST_F(DynamicBatchingTest, QuadsAreBatchedAsTwoTrianglesEach)
     m_Device.DynamicBatchMesh(m_Identity, m_Vertices, 0, 4, quads, 4, 0);
     m_Device.DynamicBatchMesh(m_Identity, m_Vertices, 4, 4, quads + 4, 4, 0);
     m_Device.EndDynamicBatching(0);
-    const Call* draw = LastDraw();
+    const RecordedCall* draw = LastDraw();
     ASSERT_NE(draw, nullptr);
     EXPECT_EQ(draw->ranges[0].topology, kPrimitiveTriangles);
     EXPECT_EQ(IndicesOf(*draw), std::vector<uint16_t>({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
@@ -101,7 +101,7 @@ TEST_F(DynamicBatchingTest, AMeshThatWouldOverflowTheChunkIsLeftOut)
     m_Device.DynamicBatchMesh(m_Identity, m_Vertices, 0, 9, triangle, 3, 0);
     EXPECT_EQ(log.Count(), 2) << "vertices the mesh does not have";
     m_Device.EndDynamicBatching(0);
-    const Call* draw = LastDraw();
+    const RecordedCall* draw = LastDraw();
     ASSERT_NE(draw, nullptr);
     EXPECT_EQ(draw->ranges[0].indexCount, 3u);
     EXPECT_EQ(m_Device.GetFrameStats().counters.dynamicBatching[1], 1);

@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace kestrum::test;
-typedef RecordingGfxDevice::Call Call;
+typedef RecordingGfxDevice::Call RecordedCall;
 typedef RecordingGfxDevice::CallKind CallKind;
 
 namespace
@@ -46,10 +46,10 @@ protected:
         return handle;
     }
 
-    const Call& LastDraw() const
+    const RecordedCall& LastDraw() const
     {
-        const Call* draw = nullptr;
-        for (const Call& call : m_Device.GetCalls())
+        const RecordedCall* draw = nullptr;
+        for (const RecordedCall& call : m_Device.GetCalls())
             draw = call.kind == CallKind::kDrawBuffers ? &call : draw;
         EXPECT_NE(draw, nullptr);
         return *draw;
@@ -163,7 +163,7 @@ TEST_F(DynamicVBOTest, QuadListsBecomeTrianglesAndLeftoverVerticesDrawNothing)
             EXPECT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), 0u);
             continue;
         }
-        const Call& draw = LastDraw();
+        const RecordedCall& draw = LastDraw();
         EXPECT_EQ(draw.ranges[0].topology, kPrimitiveTriangles);
         ASSERT_EQ(draw.ranges[0].indexCount, c.triangles.size());
         std::vector<uint16_t> indices(c.triangles.size());
@@ -179,7 +179,7 @@ TEST_F(DynamicVBOTest, DrawParamsBecomeRangesInVerticesOfTheChunk)
     const DynamicVBOChunkHandle handle = Chunk(buffer, 12, 10, 12);
     const DynamicVBODrawParams params[2] = {{12, 0, 4, 0, 6}, {12, 48, 6, 12, 6}};
     buffer.DrawChunk(handle, m_Assignments, 1, nullptr, params, 2);
-    const Call& draw = LastDraw();
+    const RecordedCall& draw = LastDraw();
     ASSERT_EQ(draw.ranges.size(), 2u);
     EXPECT_EQ(draw.ranges[0].baseVertex, 5u) << "the chunk starts at byte 60, vertex 5 of stride 12";
     EXPECT_EQ(draw.ranges[1].baseVertex, 9u);
@@ -191,7 +191,7 @@ TEST_F(DynamicVBOTest, DrawParamsBecomeRangesInVerticesOfTheChunk)
     ShaderChannelAssignments withColor = m_Assignments;
     withColor.Bind(kShaderChannelColor, 1);
     buffer.DrawChunk(handle, withColor, 1, nullptr, nullptr, 0);
-    const Call& colored = LastDraw();
+    const RecordedCall& colored = LastDraw();
     ASSERT_EQ(colored.streams.size(), 2u) << "a default stream feeds the missing colour";
     EXPECT_EQ(colored.streams[1].stride, 8u);
 }

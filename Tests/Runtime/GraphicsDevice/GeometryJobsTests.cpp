@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace kestrum::test;
-typedef RecordingGfxDevice::Call Call;
+typedef RecordingGfxDevice::Call RecordedCall;
 typedef RecordingGfxDevice::CallKind CallKind;
 
 namespace

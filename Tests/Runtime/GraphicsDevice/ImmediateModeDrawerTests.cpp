@@ -13,7 +13,7 @@
 #include <vector>
 
 using namespace kestrum::test;
-typedef RecordingGfxDevice::Call Call;
+typedef RecordingGfxDevice::Call RecordedCall;
 typedef RecordingGfxDevice::CallKind CallKind;
 
 namespace
@@ -24,10 +24,10 @@ protected:
     void SetUp() override { EnsureMemoryManagerStarted(); }
     void TearDown() override { GetGraphicsCaps() = GraphicsCapabilities(); }
 
-    std::vector<const Call*> Draws() const
+    std::vector<const RecordedCall*> Draws() const
     {
-        std::vector<const Call*> draws;
-        for (const Call& call : m_Device.GetCalls())
+        std::vector<const RecordedCall*> draws;
+        for (const RecordedCall& call : m_Device.GetCalls())
         {
             if (call.kind == CallKind::kDrawBuffers)
                 draws.push_back(&call);
@@ -36,7 +36,7 @@ protected:
     }
 
     // Vertex i of a draw's first stream (after the range's first vertex).
-    static ImmediateVertex VertexOf(const Call& draw, uint32_t i)
+    static ImmediateVertex VertexOf(const RecordedCall& draw, uint32_t i)
     {
         const DrawBuffersRange& range = draw.ranges[0];
         ImmediateVertex vertex;
@@ -87,7 +87,7 @@ TEST_F(ImmediateModeDrawerTest, VerticesAreDrawnInBatchesOfAtMost768)
         SCOPED_TRACE(c.name);
         m_Device.ClearCalls();
         DrawLine(c.primitive, c.count);
-        const std::vector<const Call*> draws = Draws();
+        const std::vector<const RecordedCall*> draws = Draws();
         ASSERT_EQ(draws.size(), c.drawnVertices.size());
         for (size_t i = 0; i < draws.size(); ++i)
         {
@@ -103,7 +103,7 @@ TEST_F(ImmediateModeDrawerTest, VerticesAreDrawnInBatchesOfAtMost768)
 TEST_F(ImmediateModeDrawerTest, ASecondStripBatchStartsWithTheLastTwoVerticesOfTheFirst)
 {
     DrawLine(kPrimitiveTriangleStrip, 1000);
-    const std::vector<const Call*> draws = Draws();
+    const std::vector<const RecordedCall*> draws = Draws();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(VertexOf(*draws[1], 0).position[0], 766.0f) << "vertex 767 of the strip";
     EXPECT_EQ(VertexOf(*draws[1], 1).position[0], 767.0f) << "vertex 768 of the strip";
@@ -123,7 +123,7 @@ TEST_F(ImmediateModeDrawerTest, AttributesTravelWithEachVertexAndUnitsAbove3AreI
     m_Device.ImmediateTexCoord(-1, 5.0f, 5.0f, 5.0f);
     m_Device.ImmediateVertex(4.0f, 5.0f, 6.0f);
     m_Device.ImmediateEnd();
-    const std::vector<const Call*> draws = Draws();
+    const std::vector<const RecordedCall*> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     const ImmediateVertex first = VertexOf(*draws[0], 0);
     const ImmediateVertex second = VertexOf(*draws[0], 1);
@@ -145,7 +145,7 @@ TEST_F(ImmediateModeDrawerTest, BeginResetsTheAttributesAndASecondBeginIsIgnored
     m_Device.ImmediateBegin(kPrimitivePoints, nullptr);
     m_Device.ImmediateVertex(2.0f, 0.0f, 0.0f);
     m_Device.ImmediateEnd();
-    const std::vector<const Call*> draws = Draws();
+    const std::vector<const RecordedCall*> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0]->ranges[0].topology, kPrimitiveLines);
     EXPECT_EQ(VertexOf(*draws[0], 0).color[0], 1.0f) << "white after begin";
@@ -162,7 +162,7 @@ TEST_F(ImmediateModeDrawerTest, TheDefaultAssignmentsFollowTheNumberedTargetsFla
         device.ImmediateBegin(kPrimitivePoints, nullptr);
         device.ImmediateVertex(0.0f, 0.0f, 0.0f);
         device.ImmediateEnd();
-        const Call& draw = device.GetCalls().back();
+        const RecordedCall& draw = device.GetCalls().back();
         ASSERT_EQ(draw.kind, CallKind::kDrawBuffers);
         const ShaderChannelAssignments& assignments = draw.assignments;
         EXPECT_EQ(assignments.sourceMask, 0x7Fu);
@@ -181,9 +181,9 @@ TEST_F(ImmediateModeDrawerTest, TheOwnBufferPathDrawsQuadsThroughTheSharedQuadIn
     GetGraphicsCaps().useDynamicVBOForImmediate = false;
     RecordingGfxDevice device;
     device.ImmediateShape(0, 0.0f, 0.0f, 0.0f, 1.0f);
-    std::vector<const Call*> draws;
-    const Call* quadIndexUpload = nullptr;
-    for (const Call& call : device.GetCalls())
+    std::vector<const RecordedCall*> draws;
+    const RecordedCall* quadIndexUpload = nullptr;
+    for (const RecordedCall& call : device.GetCalls())
     {
         if (call.kind == CallKind::kDrawBuffers)
             draws.push_back(&call);
@@ -191,7 +191,7 @@ TEST_F(ImmediateModeDrawerTest, TheOwnBufferPathDrawsQuadsThroughTheSharedQuadIn
             quadIndexUpload = &call;
     }
     ASSERT_EQ(draws.size(), 1u);
-    const Call& draw = *draws[0];
+    const RecordedCall& draw = *draws[0];
     EXPECT_EQ(draw.ranges[0].topology, kPrimitiveTriangles);
     EXPECT_EQ(draw.ranges[0].indexCount, 36u);
     EXPECT_EQ(draw.ranges[0].vertexCount, 24u);
@@ -215,7 +215,7 @@ TEST_F(ImmediateModeDrawerTest, ShapesDrawTheirTrianglesAndAnUnknownShapeIsRepor
     LogEntryRecorder log;
     m_Device.ImmediateShape(2, 0.0f, 0.0f, 0.0f, 1.0f);
     SetGfxDevice(nullptr);
-    const std::vector<const Call*> draws = Draws();
+    const std::vector<const RecordedCall*> draws = Draws();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0]->ranges[0].indexCount, 36u) << "six faces of two triangles";
     const ImmediateVertex corner = VertexOf(*draws[0], 0);

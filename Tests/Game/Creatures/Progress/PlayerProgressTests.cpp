@@ -121,7 +121,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-corvane::String* Text(const char* text)
+corvane::String* ProgressText(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -329,7 +329,7 @@ TEST_F(PlayerProgressTest, GroupOperationsWalkTheModelsInOrderAndByStore)
     Calls().clear();
     progress->WriteAll();
     EXPECT_THAT(Calls(), ElementsAre("first Write", "local Write"));
-    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(Text(PlayerProgress::DataVersionKey))->ToUtf8(),
+    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(ProgressText(PlayerProgress::DataVersionKey))->ToUtf8(),
               PlayerProgress::kCurrentVersion);
     EXPECT_TRUE(KeysOf(m_ProgressStore).count("first"));
 
@@ -390,7 +390,7 @@ TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
     PlayerProgress* progress = MakeProgress();
     AddTestModel(progress, "reset");
     progress->get_GameplayLocks()->locked = true;
-    progress->get_GameplayLocks()->keys->Add(Text("screen"));
+    progress->get_GameplayLocks()->keys->Add(ProgressText("screen"));
     progress->get_GameplayLocks()->halted = true;
     Calls().clear();
     progress->Reset();
@@ -404,12 +404,12 @@ TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
 
 TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
 {
-    m_ProgressStore->Set<StartGiftRecord*>(Text(StartGiftMigration::kKey), StartGiftRecord::New(false));
+    m_ProgressStore->Set<StartGiftRecord*>(ProgressText(StartGiftMigration::kKey), StartGiftRecord::New(false));
     PlayerProgress* progress = MakeProgress();
     progress->Initialize();
     EXPECT_TRUE(progress->get_StartGiftGranted());
     EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::StartGiftAmount);
-    EXPECT_TRUE(m_ProgressStore->Get<StartGiftRecord*>(Text(StartGiftMigration::kKey), nullptr)->granted);
+    EXPECT_TRUE(m_ProgressStore->Get<StartGiftRecord*>(ProgressText(StartGiftMigration::kKey), nullptr)->granted);
     EXPECT_FALSE(SavesOf(m_ProgressStore).empty());
     EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
 
@@ -424,12 +424,12 @@ TEST_F(PlayerProgressTest, AGrantWithoutItsCurrencyIsNotTakenForGivenAndStaysDue
 {
     m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
         m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{106}});
-    m_ProgressStore->Set<StartGiftRecord*>(Text(StartGiftMigration::kKey), StartGiftRecord::New(false));
+    m_ProgressStore->Set<StartGiftRecord*>(ProgressText(StartGiftMigration::kKey), StartGiftRecord::New(false));
     PlayerProgress* progress = MakeProgress();
     progress->Initialize();
     EXPECT_FALSE(progress->get_StartGiftGranted());
     EXPECT_EQ(ErrorsContaining(PlayerProgress::kNoGrantCurrencyMessage), 1);
-    EXPECT_FALSE(m_ProgressStore->Get<StartGiftRecord*>(Text(StartGiftMigration::kKey), nullptr)->granted);
+    EXPECT_FALSE(m_ProgressStore->Get<StartGiftRecord*>(ProgressText(StartGiftMigration::kKey), nullptr)->granted);
 }
 
 TEST_F(PlayerProgressTest, StartWithoutAFirstRunRecordGrantsAndWritesNothing)
@@ -452,11 +452,12 @@ TEST_F(PlayerProgressTest, StartKeepsTheSavedVersionAndStampsTheCurrentOneWhenTh
     {
         SCOPED_TRACE(test.expected);
         if (test.stored != nullptr)
-            m_WalletStore->Set<corvane::String*>(Text(PlayerProgress::CreationVersionKey), Text(test.stored));
+            m_WalletStore->Set<corvane::String*>(ProgressText(PlayerProgress::CreationVersionKey),
+                                                 ProgressText(test.stored));
         PlayerProgress* progress = MakeProgress();
         progress->Initialize();
         EXPECT_EQ(progress->get_CreationVersion()->ToString()->ToUtf8(), test.expected);
-        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(Text(PlayerProgress::CreationVersionKey))->ToUtf8(),
+        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(ProgressText(PlayerProgress::CreationVersionKey))->ToUtf8(),
                   test.expected);
     }
 }
@@ -479,7 +480,7 @@ TEST_F(PlayerProgressTest, StopShutsEveryModelDownAndFlushesTheSavesStillWaiting
     EXPECT_THAT(Calls(), ElementsAre("closing Shutdown", "closing Write"));
     EXPECT_THAT(SavesOf(m_ProgressStore), ElementsAre("f1 endofframe")) << "saved at once, not a second later";
     EXPECT_THAT(SavesOf(m_LocalStore), ElementsAre("f1 endofframe")) << "saved at once, not two seconds later";
-    EXPECT_EQ(m_LocalStore->Get<int32_t>(Text("closing"), 0), 9);
+    EXPECT_EQ(m_LocalStore->Get<int32_t>(ProgressText("closing"), 0), 9);
     EXPECT_THAT(SavesOf(m_WalletStore), IsEmpty()) << "a store with nothing waiting is not saved";
     EXPECT_THAT(SavesOf(m_ExtraStore), IsEmpty());
 }
@@ -527,7 +528,7 @@ TEST_F(PlayerProgressTest, SaveStampsTheVersionBeforeTheModelsWriteAndSavesTheTh
     for (const auto& note : kestrum::test::NotingDictionaryBackend::s_Saves)
         order.push_back(note.backend);
     EXPECT_THAT(order, ElementsAre(0, 1, 2)) << "the local store saves on its own";
-    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(Text(PlayerProgress::DataVersionKey))->ToUtf8(),
+    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(ProgressText(PlayerProgress::DataVersionKey))->ToUtf8(),
               PlayerProgress::kCurrentVersion);
 }
 
@@ -562,7 +563,7 @@ TEST_F(PlayerProgressTest, RestartUnlocksGameplayRestartsTheModelsSavesAndAnnoun
     PlayerProgress* progress = MakeProgress();
     AddTestModel(progress, "again");
     progress->get_GameplayLocks()->locked = true;
-    progress->get_GameplayLocks()->keys->Add(Text("screen"));
+    progress->get_GameplayLocks()->keys->Add(ProgressText("screen"));
     Calls().clear();
     kestrum::test::NotingDictionaryBackend::s_Saves.clear();
     progress->Restart();
@@ -576,7 +577,7 @@ TEST_F(PlayerProgressTest, TheStartGiftIsDueAfterTheMigrationOfNewDataAndGranted
 {
     StoreRegistry::Register(StoreRegistry::GameStoreName(), m_ProgressStore);
     EXPECT_TRUE(PlayerProgress::PrepareMigration());
-    StartGiftRecord* due = m_ProgressStore->Get<StartGiftRecord*>(Text(StartGiftMigration::kKey), nullptr);
+    StartGiftRecord* due = m_ProgressStore->Get<StartGiftRecord*>(ProgressText(StartGiftMigration::kKey), nullptr);
     ASSERT_NE(due, nullptr);
     EXPECT_FALSE(due->granted);
     PlayerProgress* progress = MakeProgress();
@@ -632,7 +633,7 @@ TEST_F(PlayerProgressTest, CompareToOrdersByKeyedCountStageHeroLevelsThenCoins)
     PlayerProgress* progress = MakeProgress();
     EXPECT_EQ(progress->CompareTo(progress), 0);
     EXPECT_EQ(progress->CompareTo(nullptr), 1);
-    EXPECT_EQ(progress->CompareTo(Text("not progress")), 1);
+    EXPECT_EQ(progress->CompareTo(ProgressText("not progress")), 1);
     EXPECT_GT(EntriesContaining(PlayerProgress::kCompareLabel), 0);
 }
 

@@ -12,7 +12,7 @@ namespace
 using KestrumEngine::GameObject;
 using KestrumEngine::Object;
 
-corvane::String* Text(const char* text)
+corvane::String* ObjectName(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -33,11 +33,11 @@ protected:
     // An active object named in the registry.
     static GameObject* Named(const char* objectName, const char* registeredName)
     {
-        GameObject* made = GameObject::New(Text(objectName));
-        NamedObjectRegistry::EnsureNamed(made, Text(registeredName));
+        GameObject* made = GameObject::New(ObjectName(objectName));
+        NamedObjectRegistry::EnsureNamed(made, ObjectName(registeredName));
         return made;
     }
-    static GameObject* Found(const char* name) { return NamedObjectRegistry::FindFirst(Text(name)); }
+    static GameObject* Found(const char* name) { return NamedObjectRegistry::FindFirst(ObjectName(name)); }
 };
 
 TEST_F(NamedObjectRegistryTest, TheMostRecentlyEnabledObjectOfANameIsFoundFirst)
@@ -60,16 +60,16 @@ TEST_F(NamedObjectRegistryTest, EnsureNamedMovesAnActiveObjectToItsNewName)
 {
     GameObject* target = Named("Target", "old");
     NamedObject* first = target->GetComponent<NamedObject>();
-    NamedObject* again = NamedObjectRegistry::EnsureNamed(target, Text("new"));
+    NamedObject* again = NamedObjectRegistry::EnsureNamed(target, ObjectName("new"));
     EXPECT_EQ(again, first) << "the object keeps its one component";
     EXPECT_EQ(again->objectName->ToUtf8(), "new");
     EXPECT_EQ(Found("new"), target);
     EXPECT_EQ(Found("old"), nullptr) << "the old name no longer finds it";
     EXPECT_TRUE(target->get_activeSelf());
 
-    GameObject* sleeping = GameObject::New(Text("Sleeping"));
+    GameObject* sleeping = GameObject::New(ObjectName("Sleeping"));
     sleeping->SetActive(false);
-    NamedObjectRegistry::EnsureNamed(sleeping, Text("later"));
+    NamedObjectRegistry::EnsureNamed(sleeping, ObjectName("later"));
     EXPECT_EQ(Found("later"), nullptr) << "an inactive object registers once it is activated";
     EXPECT_FALSE(sleeping->get_activeSelf());
     sleeping->SetActive(true);
@@ -79,17 +79,17 @@ TEST_F(NamedObjectRegistryTest, EnsureNamedMovesAnActiveObjectToItsNewName)
 TEST_F(NamedObjectRegistryTest, ADestroyedObjectIsFoundAsNoneAndHasNoTransform)
 {
     GameObject* target = Named("Target", "anchor");
-    ASSERT_TRUE(Object::op_Equality(NamedObjectRegistry::FindTransform(Text("anchor")), target->get_transform()));
-    EXPECT_EQ(NamedObjectRegistry::Find<NamedObject>(Text("anchor")), target->GetComponent<NamedObject>());
+    ASSERT_TRUE(Object::op_Equality(NamedObjectRegistry::FindTransform(ObjectName("anchor")), target->get_transform()));
+    EXPECT_EQ(NamedObjectRegistry::Find<NamedObject>(ObjectName("anchor")), target->GetComponent<NamedObject>());
     Object::DestroyImmediate(target);
     EXPECT_TRUE(Object::op_Equality(Found("anchor"), nullptr));
-    EXPECT_EQ(NamedObjectRegistry::FindTransform(Text("anchor")), nullptr);
-    EXPECT_EQ(NamedObjectRegistry::Find<NamedObject>(Text("anchor")), nullptr);
+    EXPECT_EQ(NamedObjectRegistry::FindTransform(ObjectName("anchor")), nullptr);
+    EXPECT_EQ(NamedObjectRegistry::Find<NamedObject>(ObjectName("anchor")), nullptr);
 }
 
 TEST_F(NamedObjectRegistryTest, AComponentWithoutANameIsNotListed)
 {
-    GameObject* target = GameObject::New(Text("Unnamed"));
+    GameObject* target = GameObject::New(ObjectName("Unnamed"));
     target->AddComponent<NamedObject>();
     EXPECT_EQ(EntriesContaining(NamedObjectRegistry::kNoNameMessage), 1);
     target->SetActive(false);

@@ -17,7 +17,7 @@ namespace
 constexpr uint32_t kSample = akit::kLoopNormal | akit::k3D | akit::kSoftware | akit::kCreateSample;
 constexpr uint32_t kStream = akit::kLoopNormal | akit::k3D | akit::kSoftware | akit::kCreateStream;
 
-int CountContaining(const LogEntryRecorder& log, const std::string& text)
+int CountLinesContaining(const LogEntryRecorder& log, const std::string& text)
 {
     int count = 0;
     for (const LogEntryRecorder::Entry& entry : log.Entries())
@@ -84,7 +84,7 @@ TEST_F(SoundManagerTest, DataTheKitCannotReadFailAtCreationOrLater)
     LogEntryRecorder log;
     SoundHandle blocking = m_Sounds->GetHandle(ResourceOf(path), -1, kSample, 0, nullptr, false);
     EXPECT_TRUE(blocking.IsNull());
-    EXPECT_EQ(CountContaining(log, "Error: Cannot create FMOD::Sound instance for resource " + path), 1);
+    EXPECT_EQ(CountLinesContaining(log, "Error: Cannot create FMOD::Sound instance for resource " + path), 1);
 
     SoundHandle late = m_Sounds->GetHandle(ResourceOf(path), -1, kSample | akit::kNonBlocking, 0, nullptr, false);
     ASSERT_NE(late.GetInstance(), nullptr);
@@ -111,7 +111,7 @@ TEST_F(SoundManagerTest, AResourceBeyondTheKitsFileWindowIsRefusedNotTruncated)
     resource.m_Offset = uint64_t(1) << 32;
     LogEntryRecorder log;
     EXPECT_TRUE(m_Sounds->GetHandle(resource, -1, kSample, 0, nullptr, false).IsNull());
-    EXPECT_EQ(CountContaining(log, "Error: Cannot create FMOD::Sound instance for resource"), 1);
+    EXPECT_EQ(CountLinesContaining(log, "Error: Cannot create FMOD::Sound instance for resource"), 1);
     EXPECT_EQ(m_Sounds->GetLoadedCount(), 0u);
 }
 
@@ -206,13 +206,13 @@ TEST_F(SoundManagerTest, PlayFailuresAreReportedWithTheirTexts)
         channels.push_back(handle.CreateChannel(true));
     EXPECT_TRUE(channels.back());
     EXPECT_FALSE(handle.CreateChannel(true));
-    EXPECT_EQ(CountContaining(log, "Ran out of virtual channels. Sound will not be played."), 1);
+    EXPECT_EQ(CountLinesContaining(log, "Ran out of virtual channels. Sound will not be played."), 1);
     for (SoundChannel& channel : channels)
         channel->Stop();
 
     m_Sounds->DisposeSound(handle.GetInstance());
     EXPECT_FALSE(handle.CreateChannel(false));
-    EXPECT_EQ(CountContaining(log, "Error: Trying to play disposed sound!\n"), 1);
+    EXPECT_EQ(CountLinesContaining(log, "Error: Trying to play disposed sound!\n"), 1);
 }
 
 TEST_F(SoundManagerTest, AnEndedChannelDeletesItsWrapperAndAStreamsClipLetsItsHandleGo)
@@ -247,8 +247,8 @@ TEST_F(SoundManagerTest, UnloadingWaitsForAnOpenAndGivesUpOnAStalledOne)
     LogEntryRecorder log;
     EXPECT_TRUE(clip->UnloadAudioData());
     release.join();
-    EXPECT_EQ(CountContaining(log, "Dynamically unloading a sound that hasn't finished loading yet."), 1);
-    EXPECT_EQ(CountContaining(log, "still opening"), 0);
+    EXPECT_EQ(CountLinesContaining(log, "Dynamically unloading a sound that hasn't finished loading yet."), 1);
+    EXPECT_EQ(CountLinesContaining(log, "still opening"), 0);
     EXPECT_EQ(m_Sounds->GetDisposedCount(), 0u);
 
     SoundManager::SetFlushTimeoutMilliseconds(50);
@@ -257,7 +257,7 @@ TEST_F(SoundManagerTest, UnloadingWaitsForAnOpenAndGivesUpOnAStalledOne)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(clip->UnloadAudioData());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(CountContaining(log, "still opening"), 1);
+    EXPECT_EQ(CountLinesContaining(log, "still opening"), 1);
     EXPECT_EQ(m_Sounds->GetDisposedCount(), 0u);
     akit::Test::HoldOpens(false);
     DeleteObjectImmediately(clip);

@@ -13,11 +13,15 @@ namespace
 {
 using kestrum::test::RecordingAllocator;
 
-struct Record : ThreadSharedObject
+struct SharedRecord : ThreadSharedObject
 {
-    Record() = default;
-    Record(const Record& other) : ThreadSharedObject(), values{other.values[0], other.values[1], other.values[2]} {}
-    ~Record() override { ++s_Destroyed; }
+    SharedRecord() = default;
+    SharedRecord(const SharedRecord& other)
+        : ThreadSharedObject(),
+          values{other.values[0], other.values[1], other.values[2]}
+    {
+    }
+    ~SharedRecord() override { ++s_Destroyed; }
     int values[3] = {1, 2, 3};
     static inline int s_Destroyed = 0;
 };
@@ -28,7 +32,7 @@ protected:
     void SetUp() override
     {
         kestrum::test::EnsureMemoryManagerStarted();
-        Record::s_Destroyed = 0;
+        SharedRecord::s_Destroyed = 0;
     }
     size_t CountCalls(const RecordingAllocator& allocator, const char* operation)
     {
@@ -40,16 +44,16 @@ protected:
 TEST_F(ThreadSharedObjectTest, TheLastReleaseDestroysAndFreesUnderTheGivenLabel)
 {
     RecordingAllocator allocator;
-    Record* record = KS_NEW_ALIGNED(Record, allocator.Label(), 16)();
+    SharedRecord* record = KS_NEW_ALIGNED(SharedRecord, allocator.Label(), 16)();
     EXPECT_EQ(record->GetRefCount(), 1);
     EXPECT_TRUE(record->IsUnique());
     record->AddRef();
     EXPECT_FALSE(record->IsUnique());
     record->Release(allocator.Label());
-    EXPECT_EQ(Record::s_Destroyed, 0);
+    EXPECT_EQ(SharedRecord::s_Destroyed, 0);
     EXPECT_EQ(allocator.LiveBlocks(), 1u);
     record->Release(allocator.Label());
-    EXPECT_EQ(Record::s_Destroyed, 1);
+    EXPECT_EQ(SharedRecord::s_Destroyed, 1);
     EXPECT_EQ(allocator.LiveBlocks(), 0u);
     EXPECT_EQ(CountCalls(allocator, "Deallocate"), 1u);
 }
@@ -57,11 +61,11 @@ TEST_F(ThreadSharedObjectTest, TheLastReleaseDestroysAndFreesUnderTheGivenLabel)
 TEST_F(ThreadSharedObjectTest, AnOwnerChangingASharedRecordGetsACopyAndTheHolderKeepsTheOld)
 {
     RecordingAllocator allocator;
-    Record* owned = KS_NEW_ALIGNED(Record, allocator.Label(), 16)();
-    Record* renderNode = owned;
+    SharedRecord* owned = KS_NEW_ALIGNED(SharedRecord, allocator.Label(), 16)();
+    SharedRecord* renderNode = owned;
     renderNode->AddRef();
 
-    Record* writable = MakeThreadSharedObjectUnique(owned, allocator.Label());
+    SharedRecord* writable = MakeThreadSharedObjectUnique(owned, allocator.Label());
     ASSERT_NE(writable, renderNode);
     EXPECT_EQ(owned, writable);
     writable->values[0] = 42;
@@ -74,7 +78,7 @@ TEST_F(ThreadSharedObjectTest, AnOwnerChangingASharedRecordGetsACopyAndTheHolder
     EXPECT_EQ(CountCalls(allocator, "Allocate"), 2u);
 
     renderNode->Release(allocator.Label());
-    EXPECT_EQ(Record::s_Destroyed, 1) << "the old record goes with its last holder";
+    EXPECT_EQ(SharedRecord::s_Destroyed, 1) << "the old record goes with its last holder";
     owned->Release(allocator.Label());
     EXPECT_EQ(allocator.LiveBlocks(), 0u);
 }
@@ -93,13 +97,13 @@ TEST_F(ThreadSharedObjectTest, TheDeviceReleasesEachKindWithItsLabel)
     };
     for (const auto& kind : kinds)
     {
-        Record::s_Destroyed = 0;
-        Record* record = KS_NEW_ALIGNED(Record, kind.label, 16)();
+        SharedRecord::s_Destroyed = 0;
+        SharedRecord* record = KS_NEW_ALIGNED(SharedRecord, kind.label, 16)();
         record->AddRef();
         (device.*kind.release)(record);
-        EXPECT_EQ(Record::s_Destroyed, 0);
+        EXPECT_EQ(SharedRecord::s_Destroyed, 0);
         (device.*kind.release)(record);
-        EXPECT_EQ(Record::s_Destroyed, 1);
+        EXPECT_EQ(SharedRecord::s_Destroyed, 1);
     }
 }
 }

@@ -13,7 +13,7 @@ namespace
 {
 using namespace kestrum::test;
 
-constexpr double kHangGuardSeconds = 120.0;
+constexpr double kScanHangGuardSeconds = 120.0;
 
 class CacheConcurrencyTest : public CacheTestBase
 {
@@ -32,7 +32,7 @@ TEST_F(CacheConcurrencyTest, WritersAndEvictionMeetTheScanWithoutLosingCount)
     MakeFolders("written-", 40);
     Cache cache;
     cache.Open("Shared");
-    RunWithDeadline(kHangGuardSeconds, "writers during the scan", [&] {
+    RunWithDeadline(kScanHangGuardSeconds, "writers during the scan", [&] {
         RunThreads(4, [&](int index) {
             for (int i = index; i < 40; i += 4)
             {
@@ -64,7 +64,7 @@ TEST_F(CacheConcurrencyTest, WritersAndEvictionMeetTheScanWithoutLosingCount)
 TEST_F(CacheConcurrencyTest, DestroyingTheCacheStopsItsScan)
 {
     MakeFolders("folder-", 200);
-    RunWithDeadline(kHangGuardSeconds, "destroying a scanning cache", [&] {
+    RunWithDeadline(kScanHangGuardSeconds, "destroying a scanning cache", [&] {
         Cache cache;
         cache.Open("Shared");
     });

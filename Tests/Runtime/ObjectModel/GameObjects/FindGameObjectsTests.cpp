@@ -28,7 +28,7 @@ using kestrum::test::SceneGraphTest;
 using kestrum::test::TransformOf;
 using Strings = std::vector<std::string>;
 
-constexpr int32_t kCameraClassID = 20;
+constexpr int32_t kCameraComponentClassID = 20;
 constexpr uint16_t kPlayerTag = 6;
 
 class FindGameObjectsTest : public SceneGraphTest
@@ -56,7 +56,7 @@ protected:
         for (GameObject::ComponentPair& pair : gameObject.GetComponentContainerInternal())
         {
             if (pair.component == camera)
-                pair.classID = kCameraClassID;
+                pair.classID = kCameraComponentClassID;
         }
         camera->SetEnabled(enabled);
         return camera;

@@ -22,16 +22,16 @@ constexpr int32_t kCameraClassID = 20;
 constexpr int32_t kLightClassID = 108;
 constexpr int32_t kMeshFilterClassID = 33;
 
-std::string g_Calls;
+std::string g_HandledCalls;
 
 void TransformChanged(Object*, int32_t messageID, MessageData* data)
 {
-    g_Calls += "specific:" + std::to_string(messageID) + ":" + std::to_string(data->value.integerValue) + ";";
+    g_HandledCalls += "specific:" + std::to_string(messageID) + ":" + std::to_string(data->value.integerValue) + ";";
 }
 
 void ScriptDispatch(Object*, int32_t messageID, MessageData*)
 {
-    g_Calls += "generic:" + std::to_string(messageID) + ";";
+    g_HandledCalls += "generic:" + std::to_string(messageID) + ";";
 }
 
 bool HandlesOnlyEvenMessages(Object*, int32_t messageID)
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         EnsureObjectModelStarted();
-        g_Calls.clear();
+        g_HandledCalls.clear();
         m_Handler.AssignMessageIDs(GetMessageIdentifierList());
     }
 
@@ -203,7 +203,7 @@ TEST_F(MessageHandlerTest, DerivedClassesInheritHandlers)
     data.parameterType = kIntegerMessageParameter;
     data.value.integerValue = 5;
     m_Handler.HandleMessage(kRectTransformClassID, nullptr, message, data);
-    EXPECT_EQ(g_Calls, "specific:59:5;");
+    EXPECT_EQ(g_HandledCalls, "specific:59:5;");
     EXPECT_TRUE(m_Handler.WillHandle(nullptr, kRectTransformClassID, message));
 }
 
@@ -254,7 +254,7 @@ TEST_F(MessageHandlerTest, AGenericHandlerServesOnlyMessagesForScripts)
 
     MessageData data;
     m_Handler.HandleMessage(kCameraClassID, nullptr, kOnTriggerEnter.messageID, data);
-    EXPECT_EQ(g_Calls, "generic:" + std::to_string(kOnTriggerEnter.messageID) + ";");
+    EXPECT_EQ(g_HandledCalls, "generic:" + std::to_string(kOnTriggerEnter.messageID) + ";");
 }
 
 TEST_F(MessageHandlerTest, ASpecificHandlerWinsOverTheGenericOne)
@@ -266,7 +266,7 @@ TEST_F(MessageHandlerTest, ASpecificHandlerWinsOverTheGenericOne)
     data.value.integerValue = 1;
     m_Handler.HandleMessage(kTransformClassID, nullptr, kOnTransformChanged.messageID, data);
     m_Handler.HandleMessage(kRectTransformClassID, nullptr, kOnTriggerEnter.messageID, data);
-    EXPECT_EQ(g_Calls, "specific:59:1;generic:" + std::to_string(kOnTriggerEnter.messageID) + ";");
+    EXPECT_EQ(g_HandledCalls, "specific:59:1;generic:" + std::to_string(kOnTriggerEnter.messageID) + ";");
 }
 
 TEST_F(MessageHandlerTest, QueriesOutsideTheTablesAreFalse)
@@ -278,7 +278,7 @@ TEST_F(MessageHandlerTest, QueriesOutsideTheTablesAreFalse)
     EXPECT_FALSE(m_Handler.WillHandle(nullptr, 5000, 0));
     MessageData data;
     m_Handler.HandleMessage(5000, nullptr, 0, data);
-    EXPECT_EQ(g_Calls, "");
+    EXPECT_EQ(g_HandledCalls, "");
 
     ConsoleCapture console;
     m_Handler.RegisterHandler(kTransformClassID, kOnDestroyedComponent, &TransformChanged, 0);

@@ -15,7 +15,7 @@ using namespace kestrum::test;
 
 namespace
 {
-typedef Produced<InputManager> Manager;
+typedef Produced<InputManager> ProducedInputManager;
 
 // Started before the fixture's manager is produced.
 struct ObjectModelStarted
@@ -46,7 +46,7 @@ protected:
         input->InputEndFrame();
     }
 
-    Manager input;
+    ProducedInputManager input;
     float value = 0.0f;
     float raw = 0.0f;
 };
@@ -338,7 +338,7 @@ TEST_F(InputManagerTest, EveryStreamFormRoundTripsAndKeysAreStoredByName)
     input->GetAxes()[1].SetName("Renamed");
     ExpectByteExactRoundTrip(*input);
 
-    Manager read;
+    ProducedInputManager read;
     ReadConvertingSlot(*read, TreeOf(*input), WriteStreamed(*input));
     ASSERT_EQ(read->GetAxes().size(), 18u);
     EXPECT_EQ(read->GetAxes()[0].positiveKey, 328);
@@ -386,7 +386,7 @@ TEST_F(InputManagerTest, OldDataGainsTheSubmitAndCancelAxes)
     OldInputManager old;
     old.m_Axes.push_back({"Throttle", "page up", 2.0f});
     old.m_Axes.push_back({"Brake", "no such key", 0.5f});
-    Manager read;
+    ProducedInputManager read;
     read->GetAxes().clear();
     ReadOldLayout(*read, old, "InputManager");
     const InputManager::Axes& axes = read->GetAxes();

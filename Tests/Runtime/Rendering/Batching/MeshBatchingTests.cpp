@@ -21,11 +21,11 @@ typedef RecordingGfxDevice::CallKind CallKind;
 
 namespace
 {
-constexpr uint32_t kPosition = 0x1;
-constexpr uint32_t kNormal = 0x2;
-constexpr uint32_t kUV0 = 0x8;
-constexpr uint32_t kUV1 = 0x10;
-constexpr uint32_t kTangent = 0x80;
+constexpr uint32_t kPositionMask = 0x1;
+constexpr uint32_t kNormalMask = 0x2;
+constexpr uint32_t kUV0Mask = 0x8;
+constexpr uint32_t kUV1Mask = 0x10;
+constexpr uint32_t kTangentMask = 0x80;
 
 // A pass reading the channels, each feeding the target of its number.
 ShaderChannelAssignments Assignments(uint32_t channels)
@@ -59,15 +59,15 @@ struct TestMesh
         for (uint32_t i = 0; i < vertexCount; ++i)
             positions.insert(positions.end(), {static_cast<float>(i), 0.0f, 0.0f});
         SetChannel(*mesh, kShaderChannelVertex, kChannelFormatFloat, 3, positions);
-        if (channels & kNormal)
+        if (channels & kNormalMask)
             SetChannel(*mesh, kShaderChannelNormal, kChannelFormatFloat, 3, std::vector<float>(vertexCount * 3, 1.0f));
-        if (channels & kUV0)
+        if (channels & kUV0Mask)
             SetChannel(*mesh, kShaderChannelTexCoord0, kChannelFormatFloat, 2,
                        std::vector<float>(vertexCount * 2, 0.5f));
-        if (channels & kUV1)
+        if (channels & kUV1Mask)
             SetChannel(*mesh, kShaderChannelTexCoord1, kChannelFormatFloat, 2,
                        std::vector<float>(vertexCount * 2, 0.25f));
-        if (channels & kTangent)
+        if (channels & kTangentMask)
             SetChannel(*mesh, kShaderChannelTangent, kChannelFormatFloat, 4, std::vector<float>(vertexCount * 4, 1.0f));
         SetIndices(*mesh, indices);
         SubMesh& subMesh = mesh->GetSharedMeshData().m_SubMeshes[0];
@@ -210,14 +210,16 @@ TEST_F(MeshBatchingTest, DynamicBatchingFollowsTheVertexAndChannelRules)
         size_t singleDraws;
     };
     const Case cases[] = {
-        {"a single small mesh is drawn alone", 3, kPosition, 1, true, 0, 0, 1},
-        {"small meshes batch", 3, kPosition, 3, true, 0, 1, 0},
-        {"dynamic batching off", 3, kPosition, 2, false, 0, 0, 2},
-        {"301 vertices", 301, kPosition, 2, true, 0, 0, 2},
-        {"300 vertices", 300, kPosition, 2, true, 0, 1, 0},
-        {"200 vertices with five channels", 200, kPosition | kNormal | kUV0 | kUV1 | kTangent, 2, true, 0, 0, 2},
-        {"180 vertices with five channels", 180, kPosition | kNormal | kUV0 | kUV1 | kTangent, 2, true, 0, 1, 0},
-        {"a transform that rules batching out", 3, kPosition, 2, true, kTransformFlagNoDynamicBatch, 0, 2},
+        {"a single small mesh is drawn alone", 3, kPositionMask, 1, true, 0, 0, 1},
+        {"small meshes batch", 3, kPositionMask, 3, true, 0, 1, 0},
+        {"dynamic batching off", 3, kPositionMask, 2, false, 0, 0, 2},
+        {"301 vertices", 301, kPositionMask, 2, true, 0, 0, 2},
+        {"300 vertices", 300, kPositionMask, 2, true, 0, 1, 0},
+        {"200 vertices with five channels", 200, kPositionMask | kNormalMask | kUV0Mask | kUV1Mask | kTangentMask, 2,
+         true, 0, 0, 2},
+        {"180 vertices with five channels", 180, kPositionMask | kNormalMask | kUV0Mask | kUV1Mask | kTangentMask, 2,
+         true, 0, 1, 0},
+        {"a transform that rules batching out", 3, kPositionMask, 2, true, kTransformFlagNoDynamicBatch, 0, 2},
     };
     for (const Case& c : cases)
     {
@@ -243,11 +245,11 @@ TEST_F(MeshBatchingTest, DynamicBatchingFollowsTheVertexAndChannelRules)
 
 TEST_F(MeshBatchingTest, ADynamicBatchTransformsVerticesAndJoinsStrips)
 {
-    TestMesh odd(m_Device, 5, kPosition, kPrimitiveTriangleStrip, {0, 1, 2, 3, 4});
-    TestMesh even(m_Device, 4, kPosition, kPrimitiveTriangleStrip, {0, 1, 2, 3});
+    TestMesh odd(m_Device, 5, kPositionMask, kPrimitiveTriangleStrip, {0, 1, 2, 3, 4});
+    TestMesh even(m_Device, 4, kPositionMask, kPrimitiveTriangleStrip, {0, 1, 2, 3});
     const MeshBatchInstance instances[] = {odd.Instance(0.0f), even.Instance(100.0f)};
     m_Device.ClearCalls();
-    RenderMeshBatch(m_Device, instances, 2, Assignments(kPosition), true);
+    RenderMeshBatch(m_Device, instances, 2, Assignments(kPositionMask), true);
     ASSERT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), 1u);
     const RecordingGfxDevice::Call* draw = nullptr;
     for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
@@ -301,7 +303,7 @@ TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
         for (SubMeshTopology topology : c.topologies)
         {
             meshes.push_back(
-                std::make_unique<TestMesh>(m_Device, 3, kPosition, topology, std::vector<uint16_t>{0, 1, 2}));
+                std::make_unique<TestMesh>(m_Device, 3, kPositionMask, topology, std::vector<uint16_t>{0, 1, 2}));
             SubMesh& subMesh = meshes.back()->mesh->GetSharedMeshData().m_SubMeshes[0];
             subMesh.indexCount = c.indexCount;
             subMesh.convertedFirstByte = 64;
@@ -312,7 +314,7 @@ TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
         for (std::unique_ptr<TestMesh>& mesh : meshes)
             mesh->streams.streams[0].buffer = meshes[0]->streams.streams[0].buffer;
         m_Device.ClearCalls();
-        RenderMeshBatch(m_Device, instances.data(), instances.size(), Assignments(kPosition), true);
+        RenderMeshBatch(m_Device, instances.data(), instances.size(), Assignments(kPositionMask), true);
         std::vector<size_t> rangesPerDraw;
         for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
         {
@@ -333,13 +335,13 @@ TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
 
 TEST_F(MeshBatchingTest, InstancesWithoutMeshOrBuffersAreSkipped)
 {
-    TestMesh mesh(m_Device, 3, kPosition, kPrimitiveTriangles, {0, 1, 2});
+    TestMesh mesh(m_Device, 3, kPositionMask, kPrimitiveTriangles, {0, 1, 2});
     MeshBatchInstance noMesh = mesh.Instance();
     noMesh.mesh = nullptr;
     MeshBatchInstance noBuffers = mesh.Instance();
     noBuffers.streams = nullptr;
     const MeshBatchInstance instances[] = {noMesh, noBuffers, mesh.Instance()};
     m_Device.ClearCalls();
-    RenderMeshBatch(m_Device, instances, 3, Assignments(kPosition), true);
+    RenderMeshBatch(m_Device, instances, 3, Assignments(kPositionMask), true);
     EXPECT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), 1u);
 }

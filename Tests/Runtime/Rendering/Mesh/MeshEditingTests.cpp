@@ -41,7 +41,7 @@ void FillQuad(Mesh& mesh)
     ASSERT_TRUE(mesh.SetTriangles(triangles, 6, 0, kPrimitiveTriangles));
 }
 
-std::string OnlyMessage(const LogEntryRecorder& log)
+std::string OnlyLoggedMessage(const LogEntryRecorder& log)
 {
     const std::vector<LogEntryRecorder::Entry> entries = log.Entries();
     return entries.size() == 1 ? entries[0].message : std::to_string(entries.size()) + " messages";
@@ -99,7 +99,7 @@ TEST_F(MeshEditingTest, RefusedEditsLogTheirMessageAndLeaveTheMeshAsItWas)
         const uint32_t channels = mesh->GetSharedMeshData().m_VertexData.GetChannelMask();
         LogEntryRecorder log;
         c.edit(*mesh);
-        EXPECT_EQ(OnlyMessage(log), c.message);
+        EXPECT_EQ(OnlyLoggedMessage(log), c.message);
         EXPECT_EQ(ReadChannelFloats(*mesh, kShaderChannelVertex, 3), positions);
         EXPECT_EQ(GetIndices(*mesh), indices);
         EXPECT_EQ(mesh->GetSharedMeshData().m_VertexData.GetChannelMask(), channels);
@@ -249,7 +249,7 @@ TEST_F(MeshEditingTest, BoneBoundsNeedEveryBoneIndexToNameABindPose)
     {
         LogEntryRecorder log;
         EXPECT_TRUE(mesh->GetBoneBounds().empty());
-        EXPECT_EQ(OnlyMessage(log), "Bone influences index is not within the number of bones.");
+        EXPECT_EQ(OnlyLoggedMessage(log), "Bone influences index is not within the number of bones.");
     }
     weights[1].boneIndex[0] = 0;
     ASSERT_TRUE(mesh->SetBoneWeights(weights, 4));

@@ -28,7 +28,7 @@ using namespace kestrum::test;
 
 namespace
 {
-constexpr int32_t kFrameSize = 128;
+constexpr int32_t kMeshFrameSize = 128;
 
 // The material's colour times the vertex's grey.
 std::string FlatProgram(const char* color, bool es3)
@@ -47,8 +47,8 @@ std::string FlatProgram(const char* color, bool es3)
            body + "; }\n#endif\n";
 }
 
-constexpr const char* kRed = "0.9, 0.25, 0.1, 1.0";
-constexpr const char* kBlue = "0.15, 0.45, 0.95, 1.0";
+constexpr const char* kRedColorLiteral = "0.9, 0.25, 0.1, 1.0";
+constexpr const char* kBlueColorLiteral = "0.15, 0.45, 0.95, 1.0";
 
 // The view of every frame: the scene turned so that three faces of the cube show.
 Matrix4x4f AngledView()
@@ -85,29 +85,31 @@ public:
     // Draws each sub-mesh of the mesh with its material under the angled view.
     RGBA8Image DrawWithTwoMaterials(Mesh& mesh, const Matrix4x4f& view)
     {
-        m_Real.BeginClearedFrame(kFrameSize);
+        m_Real.BeginClearedFrame(kMeshFrameSize);
         Device().SetViewMatrix(view);
         Matrix4x4f identity;
         identity.SetIdentity();
         for (int32_t subMesh = 0; subMesh < 2; ++subMesh)
         {
-            BoundProgram program(Device(), FlatProgram(subMesh == 0 ? kRed : kBlue, m_ES3).c_str());
+            BoundProgram program(Device(),
+                                 FlatProgram(subMesh == 0 ? kRedColorLiteral : kBlueColorLiteral, m_ES3).c_str());
             EXPECT_TRUE(program.IsSupported());
             DrawMeshWithObjectMatrix(program.Inputs(), mesh, identity, subMesh);
         }
         Device().EndFrame();
-        return CropBottomLeft(m_Real.ReadFrame(), kFrameSize);
+        return CropBottomLeft(m_Real.ReadFrame(), kMeshFrameSize);
     }
 
     // The same sub-meshes as parts of a static batch: each material's run goes through the
     // batcher as one combined-mesh draw.
     RGBA8Image DrawStaticallyBatched(Mesh& mesh, const Matrix4x4f& view)
     {
-        m_Real.BeginClearedFrame(kFrameSize);
+        m_Real.BeginClearedFrame(kMeshFrameSize);
         Device().SetViewMatrix(view);
         for (int32_t subMesh = 0; subMesh < 2; ++subMesh)
         {
-            BoundProgram program(Device(), FlatProgram(subMesh == 0 ? kRed : kBlue, m_ES3).c_str());
+            BoundProgram program(Device(),
+                                 FlatProgram(subMesh == 0 ? kRedColorLiteral : kBlueColorLiteral, m_ES3).c_str());
             MeshDrawStreams streams;
             EXPECT_TRUE(mesh.GetMeshBuffers(streams, program.Inputs().sourceMask, nullptr, false));
             MeshBatchInstance instance;
@@ -121,7 +123,7 @@ public:
             RenderMeshBatch(Device(), &instance, 1, program.Inputs(), false);
         }
         Device().EndFrame();
-        return CropBottomLeft(m_Real.ReadFrame(), kFrameSize);
+        return CropBottomLeft(m_Real.ReadFrame(), kMeshFrameSize);
     }
 
 private:
@@ -188,7 +190,7 @@ void CheckStripAndQuads(MeshGoldenFrames& frames, const std::string& goldenName)
     // Either side of the quad's right edge, 3.9 pixels above its bottom: the edge crosses that
     // row at x = 116.93.
     const auto pixel = [&](int32_t x, int32_t y) {
-        const uint8_t* p = &frame.pixels[(size_t(kFrameSize - 1 - y) * kFrameSize + size_t(x)) * 4];
+        const uint8_t* p = &frame.pixels[(size_t(kMeshFrameSize - 1 - y) * kMeshFrameSize + size_t(x)) * 4];
         return std::vector<int>{p[0], p[1], p[2]};
     };
     EXPECT_EQ(pixel(116, 29), (std::vector<int>{38, 115, 242}));

@@ -16,13 +16,14 @@ using namespace kestrum::test;
 
 namespace
 {
-const std::string kPrograms = "Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } }";
+const std::string kSupportedPrograms =
+    "Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } }";
 
 std::string ShaderWithPasses(const char* name, int passes)
 {
     std::string text = std::string("Shader \"") + name + "\" { SubShader { ";
     for (int i = 0; i < passes; ++i)
-        text += "Pass { " + kPrograms + " } ";
+        text += "Pass { " + kSupportedPrograms + " } ";
     return text + "} }";
 }
 

@@ -164,7 +164,7 @@ private:
 };
 
 // The pixel at (column, row) counted from the bottom-left corner.
-void ExpectPixel(const RGBA8Image& frame, int32_t column, int32_t row, int r, int g, int b, int tolerance)
+void ExpectSpritePixel(const RGBA8Image& frame, int32_t column, int32_t row, int r, int g, int b, int tolerance)
 {
     const uint8_t* pixel = &frame.pixels[(size_t(frame.height - 1 - row) * size_t(frame.width) + size_t(column)) * 4];
     EXPECT_NEAR(pixel[0], r, tolerance) << "at " << column << ", " << row;
@@ -207,13 +207,13 @@ void ExpectQuadFrame(RealDevice& real, const std::string& suffix)
     Texture2D& texture = frame.NewTexture(8, 8, QuadrantTexels());
     frame.NewRenderer(frame.NewSprite(texture, 12.5f, Sprite::kMeshFullRect), 0.0f, 0.0f);
     const RGBA8Image image = frame.Render(false);
-    ExpectPixel(image, 36, 36, 255, 255, 255, 0);
-    ExpectPixel(image, 60, 52, 220, 30, 20, 0);
-    ExpectPixel(image, 80, 52, 30, 200, 40, 0);
-    ExpectPixel(image, 48, 80, 30, 60, 220, 0);
-    ExpectPixel(image, 80, 80, 240, 230, 20, 0);
-    ExpectPixel(image, 2, 2, 51, 76, 128, 0);
-    ExpectPixel(image, 125, 125, 51, 76, 128, 0);
+    ExpectSpritePixel(image, 36, 36, 255, 255, 255, 0);
+    ExpectSpritePixel(image, 60, 52, 220, 30, 20, 0);
+    ExpectSpritePixel(image, 80, 52, 30, 200, 40, 0);
+    ExpectSpritePixel(image, 48, 80, 30, 60, 220, 0);
+    ExpectSpritePixel(image, 80, 80, 240, 230, 20, 0);
+    ExpectSpritePixel(image, 2, 2, 51, 76, 128, 0);
+    ExpectSpritePixel(image, 125, 125, 51, 76, 128, 0);
     ExpectGolden(real, image, "sprite-quad-" + suffix, GoldenRule::kExact);
 }
 
@@ -227,14 +227,14 @@ void ExpectFlippedFrame(RealDevice& real, const std::string& suffix)
     frame.NewRenderer(sprite, 0.32f, 0.0f).SetFlipY(true);
     const RGBA8Image image = frame.Render(false);
     // Left: 16..48 wide; mirrored on x the white texel sits bottom right.
-    ExpectPixel(image, 46, 49, 255, 255, 255, 0);
-    ExpectPixel(image, 20, 52, 30, 200, 40, 0);
-    ExpectPixel(image, 44, 76, 30, 60, 220, 0);
+    ExpectSpritePixel(image, 46, 49, 255, 255, 255, 0);
+    ExpectSpritePixel(image, 20, 52, 30, 200, 40, 0);
+    ExpectSpritePixel(image, 44, 76, 30, 60, 220, 0);
     // Right: 80..112; mirrored on y the white texel sits top left.
-    ExpectPixel(image, 81, 78, 255, 255, 255, 0);
-    ExpectPixel(image, 84, 52, 30, 60, 220, 0);
-    ExpectPixel(image, 108, 76, 30, 200, 40, 0);
-    ExpectPixel(image, 64, 64, 51, 76, 128, 0);
+    ExpectSpritePixel(image, 81, 78, 255, 255, 255, 0);
+    ExpectSpritePixel(image, 84, 52, 30, 60, 220, 0);
+    ExpectSpritePixel(image, 108, 76, 30, 200, 40, 0);
+    ExpectSpritePixel(image, 64, 64, 51, 76, 128, 0);
     ExpectGolden(real, image, "sprite-flipped-" + suffix, GoldenRule::kExact);
 }
 
@@ -261,10 +261,10 @@ void ExpectTightFrame(RealDevice& real, const std::string& suffix)
     frame.NewRenderer(sprite, 0.0f, 0.0f).SetColor(ColorRGBAf(1.0f, 0.5f, 0.5f, 0.8f));
     const RGBA8Image image = frame.Render(false);
     // The opaque band: texel (250, 125, 60) at alpha 0.8 over the clear.
-    ExpectPixel(image, 64 + 38, 64, 210, 115, 74, 3);
+    ExpectSpritePixel(image, 64 + 38, 64, 210, 115, 74, 3);
     // The hole and the corners show the clear colour.
-    ExpectPixel(image, 64, 64, 51, 76, 128, 0);
-    ExpectPixel(image, 18, 18, 51, 76, 128, 0);
+    ExpectSpritePixel(image, 64, 64, 51, 76, 128, 0);
+    ExpectSpritePixel(image, 18, 18, 51, 76, 128, 0);
     ExpectGolden(real, image, "sprite-tight-" + suffix, GoldenRule::kFiltered);
 }
 
@@ -288,12 +288,12 @@ void ExpectBatchFrame(RealDevice& real, const std::string& suffix)
             renderer.SetSortingLayerID(42);
     }
     const RGBA8Image image = frame.Render(true);
-    ExpectPixel(image, 1, 126, 51, 76, 128, 0);
+    ExpectSpritePixel(image, 1, 126, 51, 76, 128, 0);
     // A back sprite alone, a front one alone and a front one over a back one (drawn later although
     // it comes first in the grid's order for the even columns).
-    ExpectPixel(image, 2, 16, 51, 168, 112, 2);
-    ExpectPixel(image, 12, 25, 173, 77, 82, 2);
-    ExpectPixel(image, 7, 20, 173, 113, 75, 2);
+    ExpectSpritePixel(image, 2, 16, 51, 168, 112, 2);
+    ExpectSpritePixel(image, 12, 25, 173, 77, 82, 2);
+    ExpectSpritePixel(image, 7, 20, 173, 113, 75, 2);
     ExpectGolden(real, image, "sprite-batch-" + suffix, GoldenRule::kFiltered);
 }
 

@@ -407,7 +407,7 @@ struct StoredVersion1Texture
 };
 
 // Reads straight through the texture's layout, below the object wrapper the registry names.
-struct LayoutOf
+struct TextureLayoutReader
 {
     Texture2D& texture;
     template<class TransferFunction>
@@ -424,7 +424,7 @@ TEST_F(Texture2DTest, AFirstLayoutFileCountsTheMipsOfTheDeviceSize)
     stored.imageSize = static_cast<int32_t>(CalculateImageMipMapSize(100, 60, kTexFormatARGB32, 8));
     stored.pixels.assign(static_cast<size_t>(stored.imageSize), 0x5A);
     Texture2D& texture = MakeTexture();
-    LayoutOf layout{texture};
+    TextureLayoutReader layout{texture};
     kestrum::test::ReadConverting(layout, kestrum::test::BuildTypeTree(stored, "Texture2D"),
                                   kestrum::test::WriteStreamed(stored), "Texture2D");
     EXPECT_EQ(texture.GetGLWidth(), 128);

@@ -37,7 +37,7 @@ namespace
 {
 // "<class>: <message>" of the script exception the call raises, "" when it raises none.
 template<class Call>
-std::string Raised(Call call)
+std::string RaisedMessage(Call call)
 {
     try
     {
@@ -52,7 +52,7 @@ std::string Raised(Call call)
     return "";
 }
 
-corvane::String* Text(const char* text)
+corvane::String* ScriptString(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -203,11 +203,11 @@ TEST_F(ScriptApiCoroutineTest, OneOperationYieldedTwiceReportsTheSecondAndResume
 TEST_F(ScriptApiCoroutineTest, StopCoroutineByNameStopsEveryCoroutineWaitingUnderThatName)
 {
     KestrumEngine::CorvaneBehaviour& behaviour = Behaviour();
-    EXPECT_NE(Keep(behaviour.StartCoroutine(Text("Named"))), nullptr);
-    EXPECT_NE(Keep(behaviour.StartCoroutine(Text("Named"), nullptr)), nullptr);
+    EXPECT_NE(Keep(behaviour.StartCoroutine(ScriptString("Named"))), nullptr);
+    EXPECT_NE(Keep(behaviour.StartCoroutine(ScriptString("Named"), nullptr)), nullptr);
     ASSERT_EQ(m_Behaviour->GetCoroutines().size(), 2u);
 
-    behaviour.StopCoroutine(Text("Named"));
+    behaviour.StopCoroutine(ScriptString("Named"));
     // Both pending resumptions went, and with them the coroutines.
     EXPECT_EQ(m_Behaviour->GetCoroutines().size(), 0u);
     m_Loop->RunFrames(2);
@@ -234,7 +234,7 @@ TEST_F(ScriptApiCoroutineTest, TheStopFormsForwardToTheirEngineCalls)
 TEST_F(ScriptApiCoroutineTest, InvokeMoveNextStoresOneByteAndRefusesAZeroAddressWithoutStepping)
 {
     auto* enumerator = StepEnumerator::New("Steps", {nullptr});
-    EXPECT_THAT(Raised([&] { KestrumEngine::SetupCoroutine::InvokeMoveNext(enumerator, nullptr); }),
+    EXPECT_THAT(RaisedMessage([&] { KestrumEngine::SetupCoroutine::InvokeMoveNext(enumerator, nullptr); }),
                 ::testing::StartsWith("ArgumentException"));
     EXPECT_EQ(enumerator->m_Index, 0);
     EXPECT_TRUE(EventsOf("Steps").empty());
@@ -245,7 +245,7 @@ TEST_F(ScriptApiCoroutineTest, InvokeMoveNextStoresOneByteAndRefusesAZeroAddress
     EXPECT_EQ(result[1], 0xAA);
     KestrumEngine::SetupCoroutine::InvokeMoveNext(enumerator, result);
     EXPECT_EQ(result[0], 0);
-    EXPECT_EQ(Raised([&] { KestrumEngine::SetupCoroutine::InvokeMoveNext(nullptr, result); }),
+    EXPECT_EQ(RaisedMessage([&] { KestrumEngine::SetupCoroutine::InvokeMoveNext(nullptr, result); }),
               "NullReferenceException: Object reference not set to an instance of an object");
 }
 
@@ -253,15 +253,18 @@ TEST_F(ScriptApiCoroutineTest, InvokeMemberCallsAnyInstanceMethodWithTheValueOrW
 {
     KestrumEngine::CorvaneBehaviour& behaviour = Behaviour();
     // A null value calls the parameterless method; its result comes back.
-    corvane::Object* result = KestrumEngine::SetupCoroutine::InvokeMember(&behaviour, Text("Named"), nullptr);
+    corvane::Object* result = KestrumEngine::SetupCoroutine::InvokeMember(&behaviour, ScriptString("Named"), nullptr);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(&result->GetClass(), &StepEnumerator::CorvaneStaticClass());
     EXPECT_THAT(EventsOf("CoroutineScript"), ElementsAre("Named f0 setup"));
     // A value is the one argument: no Named takes one.
-    EXPECT_THAT(Raised([&] { KestrumEngine::SetupCoroutine::InvokeMember(&behaviour, Text("Named"), Text("x")); }),
+    EXPECT_THAT(RaisedMessage([&] {
+                    KestrumEngine::SetupCoroutine::InvokeMember(&behaviour, ScriptString("Named"), ScriptString("x"));
+                }),
                 ::testing::StartsWith("MissingMethodException"));
-    EXPECT_THAT(Raised([&] { KestrumEngine::SetupCoroutine::InvokeMember(nullptr, Text("Named"), nullptr); }),
-                ::testing::StartsWith("NullReferenceException"));
+    EXPECT_THAT(
+        RaisedMessage([&] { KestrumEngine::SetupCoroutine::InvokeMember(nullptr, ScriptString("Named"), nullptr); }),
+        ::testing::StartsWith("NullReferenceException"));
 }
 
 TEST_F(ScriptApiCoroutineTest, TheHandleFinaliserReleasesAFinishedRecord)

@@ -129,10 +129,11 @@ CORVANE_DEFINE_CLASS(Detail, FieldTestsAssembly, "Fields", "Detail", kNested, CO
 CORVANE_DEFINE_CLASS(Loose, FieldTestsAssembly, "Fields", "Loose", kClassPublic, CORVANE_FIELD(z, kFieldPublic))
 CORVANE_DEFINE_CLASS(Shape, FieldTestsAssembly, "Fields", "Shape", kNested | kClassAbstract,
                      CORVANE_FIELD(sides, kFieldPublic))
-CORVANE_DEFINE_CLASS(Holder, FieldTestsAssembly, "Fields", "Holder", kClassPublic, CORVANE_FIELD(count, kFieldPublic),
-                     CORVANE_FIELD(point, kFieldPublic), CORVANE_FIELD(detail, kFieldPublic),
-                     CORVANE_FIELD(loose, kFieldPublic), CORVANE_FIELD(shape, kFieldPublic),
-                     CORVANE_FIELD(details, kFieldPublic), CORVANE_FIELD(points, kFieldPublic))
+CORVANE_DEFINE_CLASS(FieldFixture::Holder, FieldTestsAssembly, "Fields", "Holder", kClassPublic,
+                     CORVANE_FIELD(count, kFieldPublic), CORVANE_FIELD(point, kFieldPublic),
+                     CORVANE_FIELD(detail, kFieldPublic), CORVANE_FIELD(loose, kFieldPublic),
+                     CORVANE_FIELD(shape, kFieldPublic), CORVANE_FIELD(details, kFieldPublic),
+                     CORVANE_FIELD(points, kFieldPublic))
 CORVANE_DEFINE_CLASS(CycleA, FieldTestsAssembly, "Fields", "CycleA", kNested, CORVANE_FIELD(a, kFieldPublic),
                      CORVANE_FIELD(b, kFieldPublic))
 CORVANE_DEFINE_CLASS(CycleB, FieldTestsAssembly, "", "CycleB", kNested, CORVANE_FIELD(back, kFieldPublic))

@@ -30,10 +30,10 @@ using ConventionTestClasses::RecordHolder;
 using ScriptingTestClasses::Target;
 typedef void (*ObjectNative)(ScriptingObjectPtr);
 
-typedef kestrum::test::RaisedException Raised;
+typedef kestrum::test::RaisedException RaisedByNative;
 
 // Resolves the native by its lookup key, as a script method does on its first call, and calls it.
-Raised CallNative(corvane::InternalCallFunction& slot, const char* key, ScriptingObjectPtr argument)
+RaisedByNative CallNative(corvane::InternalCallFunction& slot, const char* key, ScriptingObjectPtr argument)
 {
     return kestrum::test::CatchScriptException([&] {
         if (slot == nullptr)
@@ -110,7 +110,7 @@ TEST_F(InternalCallConventionsTest, NativesRaiseTheirExceptionClassAndMessage)
         // Twice through one cache slot: a missing native throws on every call.
         for (int call = 0; call < 2; ++call)
         {
-            const Raised raised = CallNative(slot, item.key, item.argument);
+            const RaisedByNative raised = CallNative(slot, item.key, item.argument);
             EXPECT_EQ(raised.className, item.className);
             EXPECT_EQ(raised.message, item.message);
         }

@@ -39,14 +39,13 @@ using ::testing::ElementsAre;
 namespace
 {
 typedef ScriptingObjectPtr Ptr;
-typedef ScriptingStringPtr Text;
 
-Text NewText(const char* text)
+ScriptingStringPtr NewText(const char* text)
 {
     return corvane::String::New(text);
 }
 
-std::string ToUtf8(Text text)
+std::string ToUtf8(ScriptingStringPtr text)
 {
     return ScriptingStringToStdString(text);
 }
@@ -124,17 +123,17 @@ TEST_F(ObjectModelNativesTest, MisuseRaisesItsExceptionClassAndMessage)
         {"a component without game object",
          [&] { Call<Ptr>("KestrumEngine.Component::get_transform", detached.GetInstance()); },
          "KestrumEngine.KestrumException", "The component is not attached to any game object!"},
-        {"an undefined tag", [&] { Call<Text>("KestrumEngine.GameObject::get_tag", Wrap(m_Child)); },
+        {"an undefined tag", [&] { Call<ScriptingStringPtr>("KestrumEngine.GameObject::get_tag", Wrap(m_Child)); },
          "KestrumEngine.KestrumException", "GameObject has undefined tag!"},
         {"a tag name that is not defined",
          [&] { Call<bool>("KestrumEngine.Component::CompareTag", greeter, NewText("Boss")); },
          "KestrumEngine.KestrumException", "Tag: Boss is not defined."},
-        {"no tag name", [&] { Call<bool>("KestrumEngine.Component::CompareTag", greeter, Text()); },
+        {"no tag name", [&] { Call<bool>("KestrumEngine.Component::CompareTag", greeter, ScriptingStringPtr()); },
          "System.NullReferenceException", "Tag: tag name is null."},
         {"no type", [&] { Call<Ptr>("KestrumEngine.GameObject::GetComponent", root, Ptr()); },
          "System.ArgumentException", "Type cannot be null."},
-        {"no receiver", [&] { Call<Text>("KestrumEngine.Object::get_name", Ptr()); }, "System.NullReferenceException",
-         ""},
+        {"no receiver", [&] { Call<ScriptingStringPtr>("KestrumEngine.Object::get_name", Ptr()); },
+         "System.NullReferenceException", ""},
         {"a coroutine on a script-made behaviour",
          [&] { Call<Ptr>("KestrumEngine.CorvaneBehaviour::StartCoroutine_Auto", unbound, routine); },
          "System.ArgumentException", "Coroutines can only be started from a CorvaneBehaviour"},
@@ -144,7 +143,7 @@ TEST_F(ObjectModelNativesTest, MisuseRaisesItsExceptionClassAndMessage)
         {"no routine", [&] { Call<Ptr>("KestrumEngine.CorvaneBehaviour::StartCoroutine_Auto", greeter, Ptr()); },
          "System.NullReferenceException", "(null)"},
         {"no coroutine name",
-         [&] { Call<Ptr>("KestrumEngine.CorvaneBehaviour::StartCoroutine", greeter, Text(), Ptr()); },
+         [&] { Call<Ptr>("KestrumEngine.CorvaneBehaviour::StartCoroutine", greeter, ScriptingStringPtr(), Ptr()); },
          "System.NullReferenceException", "(null)"},
         {"stopping on a script-made behaviour",
          [&] { Call<void>("KestrumEngine.CorvaneBehaviour::StopCoroutineViaEnumerator_Auto", unbound, routine); },
@@ -260,14 +259,15 @@ TEST_F(ObjectModelNativesTest, ObjectNativesNameDescribeCloneAndDestroy)
 {
     Ptr root = Wrap(m_Root);
     Call<void>("KestrumEngine.Object::set_name", root, NewText("Renamed"));
-    EXPECT_EQ(ToUtf8(Call<Text>("KestrumEngine.Object::get_name", root)), "Renamed");
+    EXPECT_EQ(ToUtf8(Call<ScriptingStringPtr>("KestrumEngine.Object::get_name", root)), "Renamed");
     Call<void>("KestrumEngine.Object::set_hideFlags", root, 4);
     EXPECT_EQ(Call<int32_t>("KestrumEngine.Object::get_hideFlags", root), 4);
     Call<void>("KestrumEngine.Object::set_hideFlags", root, 0);
-    EXPECT_EQ(ToUtf8(Call<Text>("KestrumEngine.Object::ToString", root)), "Renamed (KestrumEngine.GameObject)");
-    EXPECT_EQ(ToUtf8(Call<Text>("KestrumEngine.Object::ToString", m_Greeter->GetInstance())),
+    EXPECT_EQ(ToUtf8(Call<ScriptingStringPtr>("KestrumEngine.Object::ToString", root)),
+              "Renamed (KestrumEngine.GameObject)");
+    EXPECT_EQ(ToUtf8(Call<ScriptingStringPtr>("KestrumEngine.Object::ToString", m_Greeter->GetInstance())),
               "Renamed (ObjectServiceTests.Greeter)");
-    EXPECT_EQ(ToUtf8(Call<Text>("KestrumEngine.Object::ToString", Ptr())), "null");
+    EXPECT_EQ(ToUtf8(Call<ScriptingStringPtr>("KestrumEngine.Object::ToString", Ptr())), "null");
 
     Ptr clone = Call<Ptr>("KestrumEngine.Object::Internal_CloneSingle", Wrap(m_Child));
     auto* cloned = static_cast<GameObject*>(ScriptingObjectGetCachedPtr(clone));
@@ -314,7 +314,7 @@ TEST_F(ObjectModelNativesTest, GameObjectNativesReachTheirGameObject)
                 ElementsAre("Child/LoudGreeter", "Root/Greeter"));
 
     Call<void>("KestrumEngine.GameObject::set_tag", child, NewText("Enemy"));
-    EXPECT_EQ(ToUtf8(Call<Text>("KestrumEngine.GameObject::get_tag", child)), "Enemy");
+    EXPECT_EQ(ToUtf8(Call<ScriptingStringPtr>("KestrumEngine.GameObject::get_tag", child)), "Enemy");
     EXPECT_EQ(Call<Ptr>("KestrumEngine.GameObject::FindGameObjectWithTag", NewText("Enemy")), child);
     Call<void>("KestrumEngine.GameObject::set_layer", child, 9);
     EXPECT_EQ(Call<int32_t>("KestrumEngine.GameObject::get_layer", child), 9);
@@ -372,10 +372,10 @@ TEST_F(ObjectModelNativesTest, ScriptCodeCreatesGameObjectsAndAddsComponents)
 {
     struct Case
     {
-        Text name;
+        ScriptingStringPtr name;
         const char* expected;
     };
-    const Case cases[] = {{NewText("Made"), "Made"}, {Text(), "New Game Object"}};
+    const Case cases[] = {{NewText("Made"), "Made"}, {ScriptingStringPtr(), "New Game Object"}};
     for (const Case& item : cases)
     {
         SCOPED_TRACE(item.expected);

@@ -41,7 +41,7 @@ typedef bool (*PopulateFunction)(ScriptingObjectPtr, ScriptingStringPtr, Scripti
                                  float, float, float, float, bool, bool);
 
 // A list's version, read where natives read it: after its element array and count.
-int32_t ListVersion(corvane::Object* list)
+int32_t VertexListChangeCount(corvane::Object* list)
 {
     struct Fields
     {
@@ -152,11 +152,11 @@ TEST_F(TextRenderingNativesTest, ListsGetExactArraysWhenShortAndAVersionPerFill)
 
     VertexList* vertices = VertexList::New();
     vertices->Add(TextNativesTestClasses::UIVertex{});
-    const int32_t versionBefore = ListVersion(vertices);
+    const int32_t versionBefore = VertexListChangeCount(vertices);
     GeneratorNative<ListFunction>("GetVerticesInternal")(generator, vertices);
     ASSERT_EQ(vertices->get_Count(), 12);
     EXPECT_EQ(vertices->GetItems()->GetLength(), 12u);
-    EXPECT_EQ(ListVersion(vertices), versionBefore + 1);
+    EXPECT_EQ(VertexListChangeCount(vertices), versionBefore + 1);
     EXPECT_FLOAT_EQ(vertices->get_Item(1).position.x, 5.0f);
     EXPECT_EQ(vertices->get_Item(1).normal.z, -1.0f);
     EXPECT_EQ(TextNativesTestClasses::PackedColor(vertices->get_Item(1)), 0xFFFFFFFFu);
@@ -167,7 +167,7 @@ TEST_F(TextRenderingNativesTest, ListsGetExactArraysWhenShortAndAVersionPerFill)
     GeneratorNative<ListFunction>("GetVerticesInternal")(generator, vertices);
     EXPECT_EQ(vertices->GetItems(), kept);
     EXPECT_EQ(vertices->get_Count(), 8);
-    EXPECT_EQ(ListVersion(vertices), versionBefore + 2);
+    EXPECT_EQ(VertexListChangeCount(vertices), versionBefore + 2);
 
     CharacterList* characters = CharacterList::New();
     GeneratorNative<ListFunction>("GetCharactersInternal")(generator, characters);

@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 
 namespace
 {
-int32_t ListVersion(ScriptingObjectPtr list)
+int32_t ListChangeCount(ScriptingObjectPtr list)
 {
     ScriptingFieldPtr field = ScriptingClassGetFieldFromName(ScriptingObjectGetClass(list), "_version");
     return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + ScriptingFieldGetOffset(field));
@@ -164,7 +164,7 @@ TEST_F(ComponentSearchTest, AFilledListKeepsItsLongerArrayAndClearsTheRest)
     for (int i = 0; i < 6; ++i)
         list->Add(corvane::String::New("old"));
     corvane::Array<corvane::Object*>* items = list->GetItems();
-    const int32_t version = ListVersion(list);
+    const int32_t version = ListChangeCount(list);
 
     ComponentSearch search;
     search.gameObject = m_Root;
@@ -174,7 +174,7 @@ TEST_F(ComponentSearchTest, AFilledListKeepsItsLongerArrayAndClearsTheRest)
     EXPECT_EQ(FindComponents(search), nullptr);
     EXPECT_EQ(list->GetItems(), items);
     EXPECT_EQ(list->get_Count(), 3);
-    EXPECT_EQ(ListVersion(list), version + 1);
+    EXPECT_EQ(ListChangeCount(list), version + 1);
     EXPECT_EQ(Describe(ScriptingArrayGetObject(items, 2)), "A1/Greeter");
     for (size_t i = 3; i < items->GetLength(); ++i)
         EXPECT_EQ(ScriptingArrayGetObject(items, i), nullptr) << i;

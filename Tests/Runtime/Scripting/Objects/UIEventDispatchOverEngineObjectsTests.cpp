@@ -79,9 +79,9 @@ class PlainUIComponent : public UIComponentBase
 };
 
 // A log output that keeps "<type>: <text>" of what is logged through it.
-class LogRecorder : public corvane::Object
+class DispatchLogRecorder : public corvane::Object
 {
-    CORVANE_CLASS(LogRecorder, corvane::Object)
+    CORVANE_CLASS(DispatchLogRecorder, corvane::Object)
     void LogFormat(KestrumEngine::LogType type, KestrumEngine::Object*, corvane::String* format,
                    corvane::Array<corvane::Object*>* arguments)
     {
@@ -110,7 +110,7 @@ CORVANE_DEFINE_CLASS(UIDispatchFixtures::ThrowingReceiver, EngineApiFixture::Eng
                      CORVANE_METHOD(ReceivePointerDown))
 CORVANE_DEFINE_CLASS(UIDispatchFixtures::PlainUIComponent, EngineApiFixture::EngineAssembly, "Tests",
                      "PlainUIComponent", corvane::kClassPublic, CORVANE_METHOD(First), CORVANE_METHOD(Second))
-CORVANE_DEFINE_CLASS(UIDispatchFixtures::LogRecorder, EngineApiFixture::EngineAssembly, "Tests", "LogRecorder",
+CORVANE_DEFINE_CLASS(UIDispatchFixtures::DispatchLogRecorder, EngineApiFixture::EngineAssembly, "Tests", "LogRecorder",
                      corvane::kClassPublic, corvane::Implements<KestrumEngine::ILogOutput>(), CORVANE_METHOD(LogFormat),
                      CORVANE_METHOD(LogException))
 
@@ -130,8 +130,8 @@ protected:
         RegisterAllInternalCalls();
         Received().clear();
         DuringReceive() = nullptr;
-        m_LogOutput.emplace(corvane::NewObject(corvane::ClassOf<LogRecorder>()));
-        LogRecorder::s_Logged.clear();
+        m_LogOutput.emplace(corvane::NewObject(corvane::ClassOf<DispatchLogRecorder>()));
+        DispatchLogRecorder::s_Logged.clear();
     }
     void TearDown() override
     {
@@ -166,7 +166,7 @@ TEST_F(UIEventDispatchOverEngineObjectsTest, OnlyEnabledReceiversOnActiveObjects
     EXPECT_TRUE(Deliver<IPointerDownReceiver>(target, record, EventHandlerDispatch::pointerDownHandler()));
     EXPECT_THAT(Received(),
                 ElementsAre("Target.ThrowingReceiver.ReceivePointerDown", "Target.PressReceiver.ReceivePointerDown"));
-    EXPECT_THAT(LogRecorder::s_Logged, ElementsAre(StartsWith("NullReferenceException")));
+    EXPECT_THAT(DispatchLogRecorder::s_Logged, ElementsAre(StartsWith("NullReferenceException")));
 
     Received().clear();
     EXPECT_FALSE(Deliver<IPointerDownReceiver>(inactive, record, EventHandlerDispatch::pointerDownHandler()));
@@ -184,7 +184,7 @@ TEST_F(UIEventDispatchOverEngineObjectsTest, ARecordOfTheWrongTypeIsLoggedAndRea
     EXPECT_TRUE(Deliver<IPointerDownReceiver>(target, BaseEventRecord::New(nullptr),
                                               EventHandlerDispatch::pointerDownHandler()));
     EXPECT_THAT(Received(), IsEmpty());
-    EXPECT_THAT(LogRecorder::s_Logged,
+    EXPECT_THAT(DispatchLogRecorder::s_Logged,
                 ElementsAre("ArgumentException: Invalid type: KestrumEngine.EventSystems.BaseEventRecord passed to "
                             "event expecting KestrumEngine.EventSystems.PointerEventRecord"));
 
@@ -249,8 +249,8 @@ TEST_F(UIEventDispatchOverEngineObjectsTest, SelectionSendsDeselectThenSelectAnd
     EXPECT_THAT(Received(), ElementsAre("First.PressReceiver.ReceiveDeselect", "Second.PressReceiver.ReceiveSelect"));
     EXPECT_EQ(record->get_selectedObject(), Twin(second));
     EXPECT_FALSE(eventSystem->get_isSelecting());
-    ASSERT_EQ(LogRecorder::s_Logged.size(), 2u);
-    EXPECT_EQ(LogRecorder::s_Logged[0], "Error: Attempting to select First while already selecting an object.");
+    ASSERT_EQ(DispatchLogRecorder::s_Logged.size(), 2u);
+    EXPECT_EQ(DispatchLogRecorder::s_Logged[0], "Error: Attempting to select First while already selecting an object.");
 }
 
 TEST_F(UIEventDispatchOverEngineObjectsTest, AUIComponentIsActiveOnlyEnabledOnAnActiveObjectAndKnowsWhenItIsGone)

@@ -12,7 +12,7 @@ using namespace kestrum::test;
 
 namespace
 {
-Bytes Image(const std::string& path, uint64_t offset, uint64_t size)
+Bytes StreamedImageBytes(const std::string& path, uint64_t offset, uint64_t size)
 {
     Bytes bytes;
     const int32_t length = static_cast<int32_t>(path.size());
@@ -48,7 +48,7 @@ TEST(StreamedResourceTest, TreeAndStream)
     };
     EXPECT_EQ(DescribeTree(BuildTypeTree(resource, "StreamedResource")), expected);
     const Bytes bytes = WriteStreamed(resource);
-    EXPECT_EQ(bytes, Image("audio.resS", 0x0102030405060708ull, 4096));
+    EXPECT_EQ(bytes, StreamedImageBytes("audio.resS", 0x0102030405060708ull, 4096));
     EXPECT_EQ(bytes.size(), 32u);
 }
 

@@ -22,7 +22,8 @@ namespace
 using namespace Vellumor;
 
 // Vertex and fragment programs every device here runs.
-const std::string kPrograms = "Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } }";
+const std::string kSupportedPrograms =
+    "Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } }";
 
 std::map<std::string, RuntimeShader*>& KnownShaders()
 {
@@ -99,10 +100,10 @@ protected:
 
 TEST_F(ShaderBuilderTests, BuildTableGivesSubshadersPassesAndMessages)
 {
-    AddKnownShader("Other", "Shader \"Other\" { SubShader { Pass { Name \"Forward\" " + kPrograms +
-                                " } Pass { Name \"Other\" " + kPrograms + " } Pass { Name \"forward\" " + kPrograms +
-                                " } } }");
-    const std::string pass = "Pass { Name \"Own\" " + kPrograms + " }";
+    AddKnownShader("Other", "Shader \"Other\" { SubShader { Pass { Name \"Forward\" " + kSupportedPrograms +
+                                " } Pass { Name \"Other\" " + kSupportedPrograms + " } Pass { Name \"forward\" " +
+                                kSupportedPrograms + " } } }");
+    const std::string pass = "Pass { Name \"Own\" " + kSupportedPrograms + " }";
     const struct
     {
         std::string text;
@@ -123,10 +124,11 @@ TEST_F(ShaderBuilderTests, BuildTableGivesSubshadersPassesAndMessages)
         {"Shader \"A\" { SubShader { UsePass \"/PASS\" } SubShader { " + pass + " } }",
          "1:OWN",
          {"UsePass: unable to separate shader/passname part in '/PASS'"}},
-        {"Shader \"A\" { SubShader { Pass { Tags { \"LightMode\"=\"deferred\" } " + kPrograms + " } " + pass + " } }",
+        {"Shader \"A\" { SubShader { Pass { Tags { \"LightMode\"=\"deferred\" } " + kSupportedPrograms + " } " + pass +
+             " } }",
          "1:OWN",
          {}},
-        {"Shader \"A\" { SubShader { Pass { Tags { \"LightMode\"=\"Deferred\" } " + kPrograms + " } } }",
+        {"Shader \"A\" { SubShader { Pass { Tags { \"LightMode\"=\"Deferred\" } " + kSupportedPrograms + " } } }",
          "null",
          {"Shader is not supported on this GPU (none of subshaders/fallbacks are suitable)"}},
         {"Shader \"A\" { SubShader { Pass { Tags { \"LightMode\"=\"Deferred\" } } } Fallback Off }", "null", {}},
@@ -166,13 +168,13 @@ TEST_F(ShaderBuilderTests, PassStateTagsAndDefaultsComeFromTheText)
         Build("Shader \"A\" { Properties { [Gamma] _G (\"G\", Float) = 0.5 _C (\"C\", Color) = (1,0,0,1) "
               "_V (\"V\", Vector) = (1,2,3,4) _Env (\"E\", Cube) = \"grey\" { } }\n"
               "SubShader { Pass { Lighting On Stencil { Ref [_Ref] } " +
-              kPrograms +
+              kSupportedPrograms +
               " }\n"
               "Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Offset 1, 1 " +
-              kPrograms +
+              kSupportedPrograms +
               " }\n"
               "Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Offset [_F], 1 " +
-              kPrograms + " }\n" + "GrabPass { \"_Behind\" } } }");
+              kSupportedPrograms + " }\n" + "GrabPass { \"_Behind\" } } }");
     ASSERT_NE(shader, nullptr);
     const SubShader& subShader = shader->GetSubShader(0);
     ASSERT_EQ(subShader.GetPassCount(), 4);
@@ -219,7 +221,7 @@ TEST_F(ShaderBuilderTests, AParseFailureLeavesNoRecordAndAnErrorLeavesTheRecord)
     EXPECT_EQ(CreateShaderFromData(broken.data(), broken.size(), dependencies, 0, parsed, m_Errors, 11, nullptr),
               nullptr);
     EXPECT_EQ(parsed, nullptr);
-    const std::string withError = "Shader \"A\" {\n#error stop\nSubShader { Pass { " + kPrograms + " } } }";
+    const std::string withError = "Shader \"A\" {\n#error stop\nSubShader { Pass { " + kSupportedPrograms + " } } }";
     EXPECT_EQ(CreateShaderFromData(withError.data(), withError.size(), dependencies, 0, parsed, m_Errors, 11, nullptr),
               nullptr);
     EXPECT_NE(parsed, nullptr);
