@@ -58,6 +58,7 @@ using kestrum::test::BuildDescription;
 using kestrum::test::Built;
 using kestrum::test::DataFolderOf;
 using kestrum::test::Exists;
+using kestrum::test::ExpectHoldsInChildProcess;
 using kestrum::test::FaultLinesOf;
 using kestrum::test::LoadedDataFolder;
 using kestrum::test::ProgramRun;

@@ -41,6 +41,11 @@ HeroOfferModel* HeroOfferPanel::Model()
     return &corvane::Required(HeroOfferHolder::get_Instance()->get_Model());
 }
 
+bool HeroOfferPanel::HasModel()
+{
+    return HeroOfferHolder::get_Instance()->get_Model() != nullptr;
+}
+
 corvane::String* HeroOfferPanel::Placement()
 {
     return corvane::String::New(kAdPlacement);
@@ -91,6 +96,9 @@ void HeroOfferPanel::Detach()
 
 void HeroOfferPanel::Tick()
 {
+    // Before the game runs there is no offer to show.
+    if (!HasModel())
+        return;
     refreshTimer -= KestrumEngine::Time::get_deltaTime();
     if (refreshTimer <= 0.0f)
     {
@@ -147,7 +155,7 @@ void HeroOfferPanel::RefreshActiveEffect()
 
 void HeroOfferPanel::RefreshIcon()
 {
-    if (!Object::op_Implicit(effectIcon))
+    if (!Object::op_Implicit(effectIcon) || !HasModel())
         return;
     KestrumEngine::Sprite* icon = nullptr;
     HeroOfferModel* model = Model();

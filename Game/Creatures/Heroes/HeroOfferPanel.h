@@ -121,6 +121,7 @@ public:
 
 private:
     static HeroOfferModel* Model();
+    static bool HasModel();
     static corvane::String* Placement();
     void ReleaseLock();
     void SetCards(int32_t cards);
