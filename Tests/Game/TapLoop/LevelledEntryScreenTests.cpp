@@ -20,6 +20,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Game/TapLoop/LevelledEntryTestSupport.h"
 #include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -65,25 +66,10 @@ protected:
             row->firstTextKey = row->secondTextKey = row->valueTemplateKey = row->nameKey = ScreenText("stat");
         m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
             m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{101}});
-        auto* table = KestrumEngine::ScriptableObject::CreateInstance<LevelledEntryTable>();
-        table->definitions = corvane::Array<LevelledEntryDefinition*>::New(kLevelledEntryIdCount);
-        for (int32_t id = 0; id < kLevelledEntryIdCount; ++id)
-        {
-            auto* row =
-                static_cast<LevelledEntryDefinition*>(corvane::NewObject(corvane::ClassOf<LevelledEntryDefinition>()));
-            row->id = static_cast<LevelledEntryId>(id);
-            row->requiredStage = 5;
-            row->hasMaximum = id != 1;
-            row->maximumLevel = 10;
-            row->baseCost = 10.0;
-            row->costExponent = 1.0;
-            row->costAddend = 5.0;
-            row->resetFactor = 0.5;
-            (*table->definitions)[id] = row;
-        }
+        LevelledEntryTable* table = kestrum::test::InstallLevelledEntryTable(m_GameData->data);
+        (*table->definitions)[1]->hasMaximum = false;
         (*table->definitions)[5]->purchaseBacked = true;
         (*table->definitions)[5]->productId = 7;
-        m_GameData->data->levelledEntryTable = table;
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
         m_Progress->get_StageProgress()->highestStage = 20;
