@@ -136,7 +136,7 @@ CORVANE_DEFINE_CLASS(ItemListPanel, GameAssembly, "", "ItemListPanel", corvane::
                      CORVANE_FIELD(cardPrefab, corvane::kFieldPublic), CORVANE_FIELD(content, corvane::kFieldPublic),
                      CORVANE_FIELD(groupPrefab, corvane::kFieldPublic), CORVANE_FIELD(cards, corvane::kFieldPrivate),
                      CORVANE_FIELD(groups, corvane::kFieldPrivate), CORVANE_FIELD(itemHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(statsHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Build),
-                     CORVANE_METHOD(ShowCategory), CORVANE_METHOD(CardsOfCategory), CORVANE_METHOD(RefreshAll),
-                     CORVANE_METHOD(OnItemChanged), CORVANE_METHOD(OnStatsChanged))
+                     CORVANE_FIELD(statsHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Build), CORVANE_METHOD(ShowCategory),
+                     CORVANE_METHOD(CardsOfCategory), CORVANE_METHOD(RefreshAll), CORVANE_METHOD(OnItemChanged),
+                     CORVANE_METHOD(OnStatsChanged))

@@ -37,11 +37,10 @@ public:
     using Groups = System::Collections::Generic::Dictionary<int32_t, ItemCardGroup*>;
     using Cards = System::Collections::Generic::List<ItemCard*>;
 
-    // The panel is built once it starts.
-    void Start() { Build(); }
     void OnEnable();
     void OnDisable();
-    // The items model's items as cards; the list opens on the third category.
+    // The items model's items as cards, once (its owner builds it); the list opens on the third
+    // category.
     void Build();
     void BuildFrom(Items* items);
     void ShowCategory(int32_t category);

@@ -1,8 +1,10 @@
-// Two panels of the game in the headless player, each from its sample: the hero offer
+// Three panels of the game in the headless player, each from its sample: the hero offer
 // (Game/HeroOfferSample.json: the probe hires five heroes and opens the panel on the two offered
 // ones with their bonuses, the boost price and the video button) and the levelled entry screen
 // (Game/LevelledEntrySample.json: the probe takes the first entry, buys its second level and opens
-// its screen with its texts, level, next price and reset).
+// its screen with its texts, level, next price and reset) and the item list
+// (Game/ItemListSample.json: the probe gives four items and builds the list, which shows the third
+// category's cards: not owned, at level 3, at its maximum).
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -35,6 +37,7 @@ TEST(OfferAndEntryPanelSceneTest, EachPanelIsDrawnAsItsProbeOpensItOnBothDeviceK
     } samples[] = {
         {"Game/HeroOfferSample.json", "offer-panel-", "HeroOfferProbe: offered Fenna and Garrick"},
         {"Game/LevelledEntrySample.json", "levelled-entry-", "LevelledEntryProbe: open at level 2"},
+        {"Game/ItemListSample.json", "item-list-", "ItemListProbe: built 4 cards"},
     };
     for (const auto& sample : samples)
     {

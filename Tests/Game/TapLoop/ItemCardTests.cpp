@@ -296,7 +296,7 @@ protected:
         m_Panel->content->SetParent(host->get_transform(), false);
         m_Panel->content->set_sizeDelta(KestrumEngine::Vector2(300.0f, 0.0f));
         host->SetActive(true);
-        Frame();
+        m_Panel->Build();
     }
     void TearDown() override
     {
@@ -316,7 +316,7 @@ protected:
 
 TEST_F(ItemListPanelTest, TheListStacksOneCardPerItemInItsCategorysGroupAndOpensOnTheThird)
 {
-    ASSERT_NE(m_Panel->cards, nullptr) << "built when it starts";
+    ASSERT_NE(m_Panel->cards, nullptr);
     ASSERT_EQ(m_Panel->cards->get_Length(), 3);
     EXPECT_EQ(m_Panel->groups->get_Count(), 5);
     auto* third = m_Panel->CardsOfCategory(2);
