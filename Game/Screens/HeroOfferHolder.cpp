@@ -35,8 +35,17 @@ void HeroOfferHolder::Bind(PlayerProgress* owner, HeroOfferModel* value)
     if (model == nullptr)
         return;
     tickHandler = static_cast<GameClockTick*>(System::MulticastDelegate::New(
-        corvane::ClassOf<GameClockTick>(), model, *corvane::ClassOf<HeroOfferModel>().FindMethod("Tick", 1)));
+        corvane::ClassOf<GameClockTick>(), this, *corvane::ClassOf<HeroOfferHolder>().FindMethod("Tick", 1)));
     GameClock::Ticked = static_cast<GameClockTick*>(System::MulticastDelegate::Combine(GameClock::Ticked, tickHandler));
+}
+
+void HeroOfferHolder::Tick(float seconds)
+{
+    // A model outlives its game only until the clock's next frame.
+    if (Game::progress != progress)
+        Release();
+    else if (model != nullptr)
+        model->Tick(seconds);
 }
 
 void HeroOfferHolder::Release()
@@ -60,4 +69,4 @@ CORVANE_DEFINE_CLASS(HeroOfferHolder, GameAssembly, "", "HeroOfferHolder", corva
                      CORVANE_FIELD(progress, corvane::kFieldPrivate), CORVANE_FIELD(model, corvane::kFieldPrivate),
                      CORVANE_FIELD(tickHandler, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
-                     CORVANE_METHOD(get_Model), CORVANE_METHOD(Reset))
+                     CORVANE_METHOD(get_Model), CORVANE_METHOD(Tick), CORVANE_METHOD(Reset))

@@ -19,6 +19,9 @@ public:
     HeroOfferModel* get_Model();
     // Binds a model already made for the progress (nothing is loaded).
     void Bind(PlayerProgress* owner, HeroOfferModel* value);
+    // The clock's frame: the model counts down while its game runs; once another game (or none)
+    // runs, the holder lets it go.
+    void Tick(float seconds);
     // Lets the model go and leaves the clock's frames.
     static void Reset();
 

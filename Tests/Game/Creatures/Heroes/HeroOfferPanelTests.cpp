@@ -1,5 +1,6 @@
 #include "Game/Ads/AdManager.h"
 #include "Game/Ads/AdPlacement.h"
+#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Heroes/HeroOfferCard.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
@@ -13,12 +14,14 @@
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/HeroOfferHolder.h"
+#include "Game/Screens/TimeFormat.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Clock.h"
+#include "Platform/Corvane/System/TimeSpan.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -199,6 +202,14 @@ protected:
     double Premium() { return m_Progress->get_Wallet()->GetCurrency(HeroOfferPanel::kPriceKind)->get_Balance(); }
     static std::string Shown(::Text* text) { return text->get_text()->ToUtf8(); }
     void Frame() { m_Loop->RunFrame(); }
+    // Takes the card whose effect is the timed one, effect 1.
+    void TakeTimedEffect()
+    {
+        if (m_Model->GetOffer()->firstEffect == 1)
+            m_Panel->TakeFirst();
+        else
+            m_Panel->TakeSecond();
+    }
     // A manager over a client that fills and answers a rewarded video by the script.
     void StartAds(const services::AdMediationStandIn::Script& script)
     {
@@ -241,16 +252,16 @@ TEST_F(HeroOfferPanelTest, OpeningLocksGameplayAndShowsBothHeroesAndClosingLetsG
 TEST_F(HeroOfferPanelTest, TakingAnOfferStartsItsEffectAndTheActiveTimeShowsWhileItRuns)
 {
     m_Panel->Open();
-    const int32_t effect = m_Model->GetOffer()->firstEffect;
-    m_Panel->TakeFirst();
-    EXPECT_TRUE(m_Model->IsEffectActive() || effect == 2);
     Frame();
-    EXPECT_EQ(m_Panel->activeRoot->get_activeSelf(), m_Model->IsEffectActive());
-    if (m_Model->IsEffectActive())
-    {
-        EXPECT_FALSE(Shown(m_Panel->activeTimeLabel).empty());
-        EXPECT_EQ(m_Panel->effectIcon->get_sprite(), effect == 1 ? m_Icon : m_Panel->defaultIcon);
-    }
+    EXPECT_FALSE(m_Panel->activeRoot->get_activeSelf());
+    EXPECT_EQ(m_Panel->effectIcon->get_sprite(), m_Panel->defaultIcon) << "no effect: the default icon";
+    TakeTimedEffect();
+    ASSERT_TRUE(m_Model->IsEffectActive());
+    Frame();
+    EXPECT_TRUE(m_Panel->activeRoot->get_activeSelf());
+    EXPECT_EQ(Shown(m_Panel->activeTimeLabel),
+              TimeFormat::FormatClock(System::TimeSpan::FromSeconds(m_Model->get_ActiveRemaining()))->ToUtf8());
+    EXPECT_EQ(m_Panel->effectIcon->get_sprite(), m_Icon) << "the active effect's icon";
 }
 
 TEST_F(HeroOfferPanelTest, ASecondTapOnACardDuringTheTransitionIsIgnoredAndTheRerollShowsTheNewPair)
@@ -381,5 +392,22 @@ TEST_F(HeroOfferPanelTest, TheBadgeShowsAWaitingOfferWhileClosedAndAnnouncesOnly
     m_Panel->Refresh();
     EXPECT_TRUE(Badge());
     EXPECT_EQ(HeroOfferPanelNotes::s_BadgeShown, 2);
+}
+
+TEST_F(HeroOfferPanelTest, TheHoldersModelCountsDownWithTheClockUntilItsGameEnds)
+{
+    m_Panel->Open();
+    TakeTimedEffect();
+    m_Panel->Close();
+    ASSERT_TRUE(m_Model->IsEffectActive());
+    const float before = m_Model->get_ActiveRemaining();
+    GameClock::RaiseTicked(10.0f);
+    EXPECT_FLOAT_EQ(m_Model->get_ActiveRemaining(), before - 10.0f);
+    kestrum::test::InstalledGameData::Run(nullptr);
+    GameClock::RaiseTicked(10.0f);
+    EXPECT_EQ(HeroOfferHolder::get_Instance()->model, nullptr) << "let go once its game is over";
+    EXPECT_FLOAT_EQ(m_Model->get_ActiveRemaining(), before - 10.0f);
+    kestrum::test::InstalledGameData::Run(m_Progress);
+    EXPECT_NE(HeroOfferHolder::get_Instance()->get_Model(), m_Model) << "the running game gets a model of its own";
 }
 }
