@@ -6,6 +6,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ActiveContent.h"
+#include "Game/Screens/NoticeArgs.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -20,6 +21,7 @@ using KestrumEngine::Object;
 
 void NoticeScreen::Open(ScreenArgs* args)
 {
+    NoticeRule::EnsureRegistered();
     ActiveContent::get_Instance()->SuspendCompanion();
     ScreenLoader::Open(get_StaticSceneName(), args);
 }
@@ -70,7 +72,13 @@ bool NoticeScreen::IsSeen(PlayerProgress* progress)
     return progress != nullptr && progress->get_IdFlags() != nullptr && progress->get_IdFlags()->Contains(kSeenFlag);
 }
 
+NoticeArgs* NoticeScreen::BuildArgs(ScreenRequest* request)
+{
+    return NoticeArgs::From(request);
+}
+
 CORVANE_DEFINE_CLASS(NoticeScreen, GameAssembly, "", "NoticeScreen", corvane::kClassPublic,
                      CORVANE_METHOD(get_SceneName), CORVANE_METHOD(OnShown), CORVANE_METHOD(OnClosed),
                      CORVANE_METHOD(CloseWithResult0), CORVANE_METHOD(CloseWithResult1), CORVANE_METHOD(PlayHighlight),
-                     CORVANE_METHOD(Unlock), CORVANE_METHOD(MarkSeen), CORVANE_METHOD(IsSeen))
+                     CORVANE_METHOD(Unlock), CORVANE_METHOD(MarkSeen), CORVANE_METHOD(IsSeen),
+                     CORVANE_METHOD(BuildArgs))

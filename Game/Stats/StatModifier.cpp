@@ -4,6 +4,7 @@
 #include "Game/Stats/GameTime.h"
 
 #include <algorithm>
+#include <cmath>
 
 StatModifierDefinition* StatModifierDefinition::New(int32_t id, int32_t statId, float value, bool additive,
                                                     System::TimeSpan duration, System::TimeSpan cooldown)
@@ -88,6 +89,11 @@ float StatModifier::get_Value()
     return definition != nullptr ? definition->value : 0.0f;
 }
 
+int32_t StatModifier::get_Total()
+{
+    return static_cast<int32_t>(std::nearbyint(get_Value()));
+}
+
 int32_t StatModifier::get_DefinitionId()
 {
     return definition != nullptr ? definition->id : 0;
@@ -106,4 +112,4 @@ CORVANE_DEFINE_CLASS(StatModifier, GameAssembly, "", "StatModifier", corvane::kC
                      CORVANE_FIELD(definition, corvane::kFieldPublic), CORVANE_FIELD(startTime, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic), CORVANE_METHOD(get_IsActive),
                      CORVANE_METHOD(Start), CORVANE_METHOD(EndNow), CORVANE_METHOD(get_Value),
-                     CORVANE_METHOD(get_DefinitionId), CORVANE_METHOD(get_Definition))
+                     CORVANE_METHOD(get_DefinitionId), CORVANE_METHOD(get_Total), CORVANE_METHOD(get_Definition))

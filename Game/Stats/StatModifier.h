@@ -66,4 +66,7 @@ class StatModifier : public corvane::Object
 
     StatModifierDefinition* definition = nullptr;
     System::DateTime startTime{};
+
+    // The value as a whole number (half to even): the amount the stat texts show.
+    int32_t get_Total();
 };

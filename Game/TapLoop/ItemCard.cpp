@@ -5,8 +5,12 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/PlayerStats.h"
+#include "Game/Stats/StatModifier.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/ItemDefinition.h"
@@ -102,7 +106,9 @@ void ItemCard::Refresh()
     ItemDefinition* definition = item->get_Definition();
     if (Object::op_Implicit(icon) && definition != nullptr)
         icon->set_sprite(definition->icon);
-    if (!has && Object::op_Implicit(priceLabel))
+    if (has)
+        ShowStatTexts(definition, level);
+    else if (Object::op_Implicit(priceLabel))
         priceLabel->set_text(Localization::Get(corvane::String::New(kNotOwnedKey)));
     ShowCardPart(valueLabel, has);
     ShowCardPart(levelLabel, has);
@@ -137,6 +143,28 @@ void ItemCard::Refresh()
         colour.a = tint->get_color().a;
         tint->set_color(colour);
     }
+}
+
+void ItemCard::ShowStatTexts(ItemDefinition* definition, int32_t level)
+{
+    GameData* data = GameData::get_Instance();
+    StatBonusRow* row = definition != nullptr && data != nullptr && data->rowTable != nullptr
+                            ? data->rowTable->GetRow(definition->statId)
+                            : nullptr;
+    if (row == nullptr)
+        return;
+    // Without a modifier of the stat the texts show an amount of 0.
+    PlayerStats* stats = corvane::Required(Game::get_Progress()).get_Stats();
+    StatModifier* modifier = stats != nullptr ? stats->GetModifier(definition->statId) : nullptr;
+    const int32_t total = modifier != nullptr ? modifier->get_Total() : 0;
+    const std::string suffix = kLevelSeparator + std::to_string(level);
+    corvane::String* valueText = nullptr;
+    corvane::String* levelText = nullptr;
+    row->FormatTexts(total, definition->category, corvane::String::New(suffix.c_str()), &valueText, &levelText);
+    if (Object::op_Implicit(valueLabel))
+        valueLabel->set_text(valueText);
+    if (Object::op_Implicit(levelLabel))
+        levelLabel->set_text(levelText);
 }
 
 void ItemCard::OnBuy()

@@ -3,6 +3,7 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class Graphic;
+class ItemDefinition;
 class Selectable;
 class Text;
 class UpgradeItem;
@@ -46,6 +47,7 @@ public:
     static constexpr char kRefreshLog[] = "Item card refresh: item ";
     static constexpr char kNotOwnedKey[] = "item_not_owned";
     static constexpr char kPriceFormat[] = "0.##";
+    static constexpr char kLevelSeparator[] = " / ";
     static constexpr float kNotOwnedAlpha = 0.5f;
 
     ::Selectable* buyButton = nullptr;
@@ -69,5 +71,8 @@ public:
     int32_t category = 0;
 
 private:
+    // The value and level texts of the item's stat row, for the player's modifier of that stat.
+    void ShowStatTexts(ItemDefinition* definition, int32_t level);
+
     System::MulticastDelegate* coinsHandler = nullptr;
 };

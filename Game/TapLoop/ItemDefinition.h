@@ -8,6 +8,17 @@ namespace KestrumEngine
 class Sprite;
 }
 
+// The five groups of upgradable items; the item list shows one at a time.
+enum class ItemCategory : int32_t
+{
+    First = 0,
+    Second = 1,
+    Third = 2,
+    Fourth = 3,
+    Fifth = 4,
+};
+CORVANE_DECLARE_ENUM(ItemCategory)
+
 // What an upgradable item is: its category, the stat it improves, its first price and how its
 // value grows with its level.
 class ItemDefinition : public corvane::Object
@@ -16,6 +27,15 @@ class ItemDefinition : public corvane::Object
 
     // baseValue x growth^max(level - 1, 0).
     double ValueAt(int32_t level);
+    corvane::String* GetName();
+    corvane::String* GetDescription();
+    // The upgrade item id the text names; a text that names none is a warning naming it, and 0.
+    static int32_t ParseId(corvane::String* text);
+    // The same parse; false after the warning.
+    static bool TryParseId(corvane::String* text, int32_t& id);
+
+    static constexpr char kUnknownIdBefore[] = "No upgrade item is named \"";
+    static constexpr char kUnknownIdAfter[] = "\"";
 
     int32_t category = 0;
     int32_t statId = 0;

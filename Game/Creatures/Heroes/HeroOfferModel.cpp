@@ -367,7 +367,8 @@ void HeroOfferModel::Reroll()
     nextHero = RandomEligible();
     storedSecond = String::Empty();
     refreshTimer = 0.0f;
-    offerComputed = false;
+    // A pair shown already must not keep the reroll from rolling: it would leave the offer empty.
+    offerComputed = offerRolled = false;
     ComputeOffer();
     RollEffects(offer);
     PreviewEffects(offer);

@@ -111,6 +111,22 @@ corvane::String* StatBonusRow::FormatValue(corvane::Object* value)
     return Localization::Format(valueTemplateKey, arguments);
 }
 
+void StatBonusRow::FormatTexts(int32_t amount, int32_t kind, corvane::String* suffix, corvane::String** valueText,
+                               corvane::String** levelText)
+{
+    float value = GetValueAt(amount);
+    auto* arguments = corvane::Array<corvane::Object*>::New(3);
+    (*arguments)[0] = corvane::Box(corvane::ClassOf<int32_t>(), &amount);
+    (*arguments)[1] = corvane::Box(corvane::ClassOf<float>(), &value);
+    (*arguments)[2] = corvane::Box(corvane::ClassOf<int32_t>(), &kind);
+    // A row without a text form shows nothing in its place.
+    auto form = [arguments](corvane::String* key) {
+        return key != nullptr ? Localization::Format(key, arguments) : corvane::String::Empty();
+    };
+    *valueText = corvane::String::Concat(form(firstTextKey), suffix);
+    *levelText = form(secondTextKey);
+}
+
 corvane::String* StatBonusRow::get_Name()
 {
     return Localization::Get(nameKey);

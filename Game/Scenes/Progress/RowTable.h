@@ -119,6 +119,11 @@ class StatBonusRow : public corvane::Object
     static constexpr int32_t kDurationUnits = 3;
     // The player stats' lookup of the values effect texts show.
     static constexpr int32_t kShownStatMode = 2;
+
+    // The row's two text forms for an amount: the first and the second text key, each formatted
+    // with the amount, the row's value at that amount and the kind; the suffix ends the first.
+    void FormatTexts(int32_t amount, int32_t kind, corvane::String* suffix, corvane::String** valueText,
+                     corvane::String** levelText);
 };
 
 class RowTable : public KestrumEngine::ScriptableObject

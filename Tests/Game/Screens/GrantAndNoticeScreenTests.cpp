@@ -6,9 +6,12 @@
 #include "Game/Purchasing/Core/Product.h"
 #include "Game/Purchasing/Core/ProductMetadata.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Scenes/Rules/RuleRegistry.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/GrantScreen.h"
+#include "Game/Screens/NoticeArgs.h"
 #include "Game/Screens/NoticeScreen.h"
+#include "Game/Screens/ScreenEntry.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
@@ -69,6 +72,7 @@ protected:
     {
         InputFocus::Release();
         InputFocus::set_Locked(false);
+        RuleRegistry::Reset();
         ActiveContent::get_Instance()->set_Companion(nullptr);
         m_Progress->get_TapModel()->Release();
         m_Progress->get_Heroes()->Release();
@@ -203,5 +207,39 @@ TEST_F(GrantAndNoticeScreenTest, TheSeenFlagIsTheProgresssIdFlagAndANullProgress
     InputFocus::set_Locked(true);
     NoticeScreen::Unlock();
     EXPECT_FALSE(InputFocus::get_Locked());
+}
+
+TEST_F(GrantAndNoticeScreenTest, TheArgumentsOfAQueuedNoticeCarryItsValueAndStillTellItsOpener)
+{
+    ScreenArgs* requested = TaggedArgs::New("queued");
+    NoticeArgs* args = NoticeScreen::BuildArgs(ScreenRequest::New(NoticeScreen::get_StaticSceneName(), requested, 2));
+    EXPECT_EQ(args->mode, 0);
+    EXPECT_EQ(args->value, requested);
+    args->TellClosed(true);
+    EXPECT_EQ(TaggedArgs::s_Heard, std::vector<std::string>{"queued true"});
+    NoticeArgs* empty = NoticeScreen::BuildArgs(nullptr);
+    EXPECT_EQ(empty->value, nullptr);
+    EXPECT_EQ(empty->onClosed, nullptr);
+}
+
+TEST_F(GrantAndNoticeScreenTest, TheNoticeRuleIsRegisteredOnceForItsKindAndTheRegistryRefusesASecond)
+{
+    kestrum::test::LogEntryRecorder log;
+    OpenNotice()->CloseWithResult0();
+    OpenNotice()->CloseWithResult0();
+    auto* rule = RuleRegistry::Find(NoticeRule::kKind);
+    ASSERT_NE(dynamic_cast<NoticeRule*>(rule), nullptr);
+    EXPECT_FALSE(GrantLogHas(log, RuleRegistry::kDuplicateKind)) << "the second open registers nothing";
+    EXPECT_FALSE(NoticeRule::New()->get_CanSkip());
+    EXPECT_TRUE(NoticeRule::New()->get_PausesStage());
+    EXPECT_FALSE(NoticeRule::New()->get_Repeats());
+
+    EXPECT_FALSE(RuleRegistry::Register(NoticeRule::New()));
+    EXPECT_TRUE(GrantLogHas(log, RuleRegistry::kDuplicateKind));
+    EXPECT_EQ(RuleRegistry::Find(NoticeRule::kKind), rule) << "the first rule stays";
+    EXPECT_FALSE(RuleRegistry::Register(nullptr));
+    EXPECT_FALSE(RuleRegistry::Register(TaggedArgs::New("no rule")));
+    EXPECT_TRUE(GrantLogHas(log, RuleRegistry::kNotARule));
+    EXPECT_EQ(RuleRegistry::Find(5), nullptr);
 }
 }

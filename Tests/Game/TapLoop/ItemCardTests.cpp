@@ -2,13 +2,19 @@
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/PlayerStats.h"
+#include "Game/Stats/StatModifier.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/ItemCard.h"
 #include "Game/TapLoop/ItemDefinition.h"
+#include "Game/TapLoop/ItemDefinitionTable.h"
+#include "Game/TapLoop/ItemListPanel.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/TimeSpan.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -204,5 +210,146 @@ TEST_F(ItemCardTest, BuyingAndUpgradingGoThroughTheItemsModelAndRefreshTheCard)
     EXPECT_EQ(m_Card->priceValueLabel->get_text()->ToUtf8(), "200");
     SetCoins(0.0);
     EXPECT_FALSE(m_Card->upgradeButton->get_interactable()) << "a change of the coins refreshes the card";
+}
+
+TEST_F(ItemCardTest, AnOwnedItemShowsItsStatRowTextsForThePlayersModifierAndItsLevel)
+{
+    auto* texts = Localization::Texts::New();
+    texts->set_Item(CardText("item.value"), CardText("{0} x {1}"));
+    texts->set_Item(CardText("item.level"), CardText("kind {2}"));
+    kestrum::test::UseLocalizedTexts(texts);
+    StatBonusRow* row = m_Installed->bonusTable->GetRow(1);
+    row->baseValue = 0.5f;
+    row->increment = 0.25f;
+    row->firstTextKey = CardText("item.value");
+    row->secondTextKey = CardText("item.level");
+    m_Definition->statId = 1;
+
+    Show(3, 0.0);
+    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "0 x 0.5" + std::string(ItemCard::kLevelSeparator) + "3")
+        << "without a modifier of the stat the amount is 0";
+    EXPECT_EQ(m_Card->levelLabel->get_text()->ToUtf8(), "kind 2");
+    m_Progress->get_Stats()->AddModifier(
+        StatModifier::New(StatModifierDefinition::New(1, 1, 2.5f, true, System::TimeSpan::FromSeconds(60.0))));
+    Show(4, 0.0, 3);
+    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "2 x 0.75" + std::string(ItemCard::kLevelSeparator) + "4")
+        << "the modifier's whole total, half to even";
+    EXPECT_EQ(m_Card->levelLabel->get_text()->ToUtf8(), "kind 3");
+    kestrum::test::ForgetLocalization();
+}
+
+TEST_F(ItemCardTest, ItemIdsParseByTheirNamesAndTheTableWarnsOfUnknownNamesAndIndices)
+{
+    auto* table = KestrumEngine::ScriptableObject::CreateInstance<ItemDefinitionTable>();
+    table->definitions = corvane::Array<ItemDefinition*>::New(2);
+    (*table->definitions)[0] = m_Definition;
+    (*table->definitions)[1] = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+    const struct
+    {
+        const char* name;
+        int32_t id;
+        bool known;
+    } cases[] = {{"SharpBlade", 0, true},  {"HeavyArmor", 1, true}, {"QuickHands", 2, true},
+                 {"quickhands", 0, false}, {"Shield", 0, false},    {"", 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int before = EntriesContaining(ItemDefinition::kUnknownIdBefore);
+        EXPECT_EQ(ItemDefinition::ParseId(CardText(c.name)), c.id);
+        EXPECT_EQ(EntriesContaining(ItemDefinition::kUnknownIdBefore) - before, c.known ? 0 : 1);
+    }
+    EXPECT_EQ(table->GetByName(CardText("SharpBlade")), m_Definition);
+    EXPECT_EQ(table->GetByName(CardText("Shield")), nullptr);
+    EXPECT_EQ(table->GetByName(CardText("QuickHands")), nullptr) << "a known id beyond the definitions";
+    EXPECT_EQ(EntriesContaining("No item definition"), 1);
+    EXPECT_EQ(table->GetByIndex(-1), nullptr);
+    EXPECT_EQ(table->GetByIndex(1), (*table->definitions)[1]);
+}
+
+// The item list over three items (categories 2, 2 and 4) with a card prefab 80 high and an empty
+// group prefab, the content 300 wide.
+class ItemListPanelTest : public ItemCardTest
+{
+protected:
+    void SetUp() override
+    {
+        ItemCardTest::SetUp();
+        auto* definitions = corvane::Array<ItemDefinition*>::New(3);
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            auto* definition = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+            definition->category = i < 2 ? 2 : 4;
+            definition->baseValue = 10.0;
+            definition->maxLevel = 3;
+            (*definitions)[i] = definition;
+        }
+        m_Progress->get_OwnedItems()->SetDefinitions(definitions);
+        m_Card->get_gameObject()->SetActive(false);
+        m_Card->GetComponent<KestrumEngine::RectTransform>()->set_sizeDelta(KestrumEngine::Vector2(300.0f, 80.0f));
+        m_GroupPrefab = DestroyedAtTearDown(GameObject::New(CardText("Group")));
+        m_GroupPrefab->AddComponent<KestrumEngine::RectTransform>();
+        GameObject* host = DestroyedAtTearDown(GameObject::New(CardText("Item List")));
+        host->SetActive(false);
+        m_Panel = host->AddComponent<ItemListPanel>();
+        m_Panel->cardPrefab = m_Card->get_gameObject();
+        m_Panel->groupPrefab = m_GroupPrefab;
+        GameObject* content = GameObject::New(CardText("Content"));
+        m_Panel->content = content->AddComponent<KestrumEngine::RectTransform>();
+        m_Panel->content->SetParent(host->get_transform(), false);
+        m_Panel->content->set_sizeDelta(KestrumEngine::Vector2(300.0f, 0.0f));
+        host->SetActive(true);
+        m_Panel->Build();
+    }
+    void TearDown() override
+    {
+        ItemCollection::ItemChanged = nullptr;
+        PlayerStats::Changed = nullptr;
+        ItemCardTest::TearDown();
+    }
+    GameObject* GroupOf(int32_t category) { return m_Panel->groups->get_Item(category)->group; }
+    static float Y(ItemCard* card)
+    {
+        return card->GetComponent<KestrumEngine::RectTransform>()->get_anchoredPosition().y;
+    }
+
+    GameObject* m_GroupPrefab = nullptr;
+    ItemListPanel* m_Panel = nullptr;
+};
+
+TEST_F(ItemListPanelTest, TheListStacksOneCardPerItemInItsCategorysGroupAndOpensOnTheThird)
+{
+    ASSERT_NE(m_Panel->cards, nullptr);
+    ASSERT_EQ(m_Panel->cards->get_Length(), 3);
+    EXPECT_EQ(m_Panel->groups->get_Count(), 5);
+    auto* third = m_Panel->CardsOfCategory(2);
+    ASSERT_EQ(third->get_Count(), 2);
+    EXPECT_EQ(m_Panel->CardsOfCategory(4)->get_Count(), 1);
+    EXPECT_EQ(m_Panel->CardsOfCategory(0)->get_Count(), 0);
+    EXPECT_FLOAT_EQ(Y(third->get_Item(0)), 0.0f);
+    EXPECT_FLOAT_EQ(Y(third->get_Item(1)), -80.0f);
+    EXPECT_FLOAT_EQ(Y(m_Panel->CardsOfCategory(4)->get_Item(0)), 0.0f) << "each group stacks from the top";
+    EXPECT_EQ(third->get_Item(0)->get_transform()->get_parent(), GroupOf(2)->get_transform());
+    const KestrumEngine::Vector2 size = m_Panel->content->get_sizeDelta();
+    EXPECT_FLOAT_EQ(size.x, 300.0f);
+    EXPECT_FLOAT_EQ(size.y, 160.0f) << "as high as the fullest group";
+    EXPECT_FLOAT_EQ(GroupOf(4)->GetComponent<KestrumEngine::RectTransform>()->get_sizeDelta().y, 160.0f);
+    for (int32_t category = 0; category < 5; ++category)
+        EXPECT_EQ(GroupOf(category)->get_activeSelf(), category == 2) << category;
+    m_Panel->ShowCategory(4);
+    EXPECT_TRUE(GroupOf(4)->get_activeSelf());
+    EXPECT_FALSE(GroupOf(2)->get_activeSelf());
+}
+
+TEST_F(ItemListPanelTest, AChangedItemRefreshesEveryCard)
+{
+    ItemCard* card = m_Panel->CardsOfCategory(4)->get_Item(0);
+    EXPECT_TRUE(card->buyButton->get_gameObject()->get_activeSelf());
+    card->item->level = 1;
+    m_Progress->get_OwnedItems()->SetLevel(m_Item, 2);
+    EXPECT_FALSE(card->buyButton->get_gameObject()->get_activeSelf()) << "refreshed by the items model's event";
+    m_Panel->get_gameObject()->SetActive(false);
+    card->item->level = 0;
+    m_Progress->get_OwnedItems()->SetLevel(m_Item, 3);
+    EXPECT_FALSE(card->buyButton->get_gameObject()->get_activeSelf()) << "a disabled list does not listen";
 }
 }

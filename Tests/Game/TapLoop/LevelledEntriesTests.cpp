@@ -15,6 +15,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Tests/Game/TapLoop/LevelledEntryTestSupport.h"
 #include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
@@ -64,23 +65,7 @@ protected:
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
             m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{101}});
-        auto* table = KestrumEngine::ScriptableObject::CreateInstance<LevelledEntryTable>();
-        table->definitions = corvane::Array<LevelledEntryDefinition*>::New(kLevelledEntryIdCount);
-        for (int32_t id = 0; id < kLevelledEntryIdCount; ++id)
-        {
-            auto* row =
-                static_cast<LevelledEntryDefinition*>(corvane::NewObject(corvane::ClassOf<LevelledEntryDefinition>()));
-            row->id = static_cast<LevelledEntryId>(id);
-            row->requiredStage = 5;
-            row->hasMaximum = true;
-            row->maximumLevel = 10;
-            row->baseCost = 10.0;
-            row->costExponent = 1.0;
-            row->costAddend = 5.0;
-            row->resetFactor = 0.5;
-            (*table->definitions)[id] = row;
-        }
-        m_GameData->data->levelledEntryTable = table;
+        kestrum::test::InstallLevelledEntryTable(m_GameData->data);
         Row(LevelledEntryId::GoldSigil)->purchaseBacked = true;
         Row(LevelledEntryId::GoldSigil)->productId = kGoldProduct;
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace hero_catalog_tests
 {
 using KestrumEngine::Object;
 using KestrumEngine::ScriptableObject;

@@ -16,6 +16,7 @@
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Tests/Game/Creatures/Heroes/HeroOfferTestSupport.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
@@ -68,9 +69,8 @@ std::string Utf8(corvane::String* text)
     return text != nullptr ? text->ToUtf8() : "(null)";
 }
 
-// Heroes Aldric (first kind) and Brenna, Corwin, Dalia (second kind); Aldric and Brenna are the
-// active heroes of their kinds, so the other owned heroes are the eligible ones. Effects
-// 1 (temporary, 60 s) and 2 (permanent); the offer refreshes every 100 s.
+// The offer's heroes and effects (InstalledOfferHeroes): the owned heroes other than the active
+// Aldric and Brenna are the eligible ones.
 class HeroOfferModelTest : public kestrum::test::GameFixture
 {
 protected:
@@ -78,23 +78,7 @@ protected:
     {
         GameFixture::SetUp();
         NotingEffectHandler::s_Notes.clear();
-        m_Installed = std::make_unique<kestrum::test::InstalledGameData>(12, 4);
-        m_Installed->SetHeroTiers({10, 25, 50}, {4.0, 10.0}, 3.0);
-        m_CoinTypes = std::make_unique<kestrum::test::InstalledCoinTypes>(std::initializer_list<int>{0, 3, 6});
-        GameConfig::get_Instance()->gameplaySettings->heroOfferRefreshSeconds = 100.0f;
-        const char* ids[] = {"Aldric", "Brenna", "Corwin", "Dalia"};
-        auto* catalog = KestrumEngine::ScriptableObject::CreateInstance<HeroCatalog>();
-        catalog->definitions = corvane::Array<HeroDefinition*>::New(4);
-        for (int32_t i = 0; i < 4; ++i)
-        {
-            HeroRow* row = m_Installed->SetHeroRow(i, 100.0, 1.25f, 10.0, 2.0, {});
-            row->kind = static_cast<int32_t>(i == 0 ? HeroKind::First : HeroKind::Second);
-            m_Heroes[i] = kestrum::test::NewHeroDefinition(ids[i]);
-            (*catalog->definitions)[i] = m_Heroes[i];
-        }
-        HeroCatalog::instance = catalog;
-        HeroCatalog::definitionIndex = nullptr;
-        InstallEffects();
+        m_Offer = std::make_unique<kestrum::test::InstalledOfferHeroes>();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
         GameDataLookup::SetRandomValueSource(&NoDraw);
@@ -103,50 +87,13 @@ protected:
     }
     void TearDown() override
     {
-        GameDataLookup::SetRandomValueSource(nullptr);
-        HeroOfferModel::Accepted = nullptr;
-        HeroOfferModel::OfferChanged = nullptr;
-        GameClock::timesLoaded = false;
-        GameClock::awayTime = System::TimeSpan::get_Zero();
-        HeroCatalog::instance = nullptr;
-        HeroCatalog::definitionIndex = nullptr;
-        kestrum::test::InstalledGameData::Run(nullptr);
-        m_CoinTypes.reset();
-        m_Installed.reset();
+        m_Offer.reset();
         GameFixture::TearDown();
     }
-    void InstallEffects()
-    {
-        auto* table = static_cast<RandomPickTable*>(corvane::NewObject(corvane::ClassOf<RandomPickTable>()));
-        table->rows = corvane::Array<RandomPickRow*>::New(3);
-        table->weights = corvane::Array<float>::New(3);
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            auto* row = static_cast<RandomPickRow*>(corvane::NewObject(corvane::ClassOf<RandomPickRow>()));
-            row->id = i;
-            row->pickValue = i == 0 ? 0.0f : 1.0f;
-            row->flag = i == 2;
-            row->group = i == 1 ? 60 : 0;
-            row->amount = 0.25;
-            row->nameKey = corvane::String::New(i == 2 ? "offer.permanent" : "offer.bonus");
-            (*table->rows)[i] = row;
-            (*table->weights)[i] = 1.0f;
-        }
-        m_Installed->data->randomPickTable = table;
-    }
-    void Own(std::initializer_list<int32_t> heroes)
-    {
-        HeroRoster* roster = m_Progress->get_Heroes();
-        for (int32_t i : heroes)
-            roster->AddHero(m_Heroes[i], 1)->RecomputeStats();
-        roster->SetActive(HeroKind::First, Id("Aldric"));
-        roster->SetActive(HeroKind::Second, Id("Brenna"));
-    }
+    void Own(std::initializer_list<int32_t> heroes) { m_Offer->Own(m_Progress, heroes); }
     corvane::String* Id(const char* id) { return corvane::String::New(id); }
 
-    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
-    std::unique_ptr<kestrum::test::InstalledCoinTypes> m_CoinTypes;
-    HeroDefinition* m_Heroes[4] = {};
+    std::unique_ptr<kestrum::test::InstalledOfferHeroes> m_Offer;
     PlayerProgress* m_Progress = nullptr;
     HeroOfferModel* m_Model = nullptr;
 };
@@ -234,6 +181,19 @@ TEST_F(HeroOfferModelTest, TicksCountDownOnlyWhileGameplayIsUnlockedAndThePauseT
     m_Model->OnPauseChanged(false, 40.0);
     m_Model->OnPauseChanged(true, -5.0);
     EXPECT_EQ(m_Model->refreshTimer, 50.0f);
+}
+
+TEST_F(HeroOfferModelTest, ARerollAfterAPairWasShownRollsANewPairOfEligibleHeroes)
+{
+    Own({0, 1, 2, 3});
+    m_Model->SetNextHero(Id("Corwin"));
+    m_Model->ForceRefresh();
+    ASSERT_TRUE(m_Model->GetOffer()->firstAvailable);
+    m_Model->Reroll();
+    HeroOffer* rerolled = m_Model->GetOffer();
+    EXPECT_TRUE(rerolled->firstAvailable) << "a bought reroll never leaves the offer empty";
+    EXPECT_TRUE(rerolled->secondAvailable);
+    EXPECT_TRUE(m_Model->IsEligible(rerolled->first));
 }
 
 TEST_F(HeroOfferModelTest, LoadingTakesTheAwayTimeOffAndAnUnknownEffectNameIsEffectZero)

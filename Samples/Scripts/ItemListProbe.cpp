@@ -1,0 +1,59 @@
+#include "Samples/Scripts/ItemListProbe.h"
+
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/Stats/ItemCollection.h"
+#include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/ItemDefinition.h"
+#include "Game/TapLoop/ItemListPanel.h"
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
+#include "Samples/Scripts/SamplesAssembly.h"
+#include "ScriptAPI/Logging/Debug.h"
+
+#include <iterator>
+#include <string>
+
+namespace Showcase
+{
+namespace
+{
+// The sample's items: category, level.
+constexpr int32_t kSampleItems[][2] = {{2, 0}, {2, 3}, {2, 5}, {4, 1}};
+constexpr int32_t kItemStat = 6;
+}
+
+void ItemListProbe::Update()
+{
+    PlayerProgress* progress = Game::progress;
+    if (progress == nullptr || built || !KestrumEngine::Object::op_Implicit(panel))
+        return;
+    built = true;
+    constexpr int32_t count = static_cast<int32_t>(std::size(kSampleItems));
+    auto* definitions = corvane::Array<ItemDefinition*>::New(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* definition = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+        definition->category = kSampleItems[i][0];
+        definition->statId = kItemStat;
+        definition->buyPrice = 50.0;
+        definition->baseValue = 100.0;
+        definition->growth = 2.0;
+        definition->maxLevel = 5;
+        (*definitions)[i] = definition;
+    }
+    ItemCollection* items = progress->get_OwnedItems();
+    items->SetDefinitions(definitions);
+    for (int32_t i = 0; i < count; ++i)
+        items->SetLevel(items->GetItem(i), kSampleItems[i][1]);
+    progress->get_Wallet()->get_Coins()->Add(kCoins);
+    panel->Build();
+    KestrumEngine::Debug::Log(
+        corvane::String::New(("ItemListProbe: built " + std::to_string(count) + " cards").c_str()));
+}
+}
+
+CORVANE_DEFINE_CLASS(Showcase::ItemListProbe, SamplesAssembly, "Showcase", "ItemListProbe", corvane::kClassPublic,
+                     CORVANE_FIELD(panel, corvane::kFieldPublic), CORVANE_FIELD(built, corvane::kFieldPrivate),
+                     CORVANE_METHOD(Update))
