@@ -214,7 +214,9 @@ TEST_F(UserDefaultsTest, NumbersReadBackAsWrittenAndAnUnreadableEntrySurvivesARe
         ASSERT_TRUE(FindUserDefault(row.key, read));
         EXPECT_EQ(read.typeCode, row.value.typeCode);
         if (row.value.IsInteger())
+        {
             EXPECT_EQ(read.integer, row.value.integer);
+        }
         else
             EXPECT_EQ(read.real, row.value.real);
     }

@@ -117,7 +117,9 @@ TEST_F(AdManagerFlowTest, ARefusedRewardedRequestAnswersByTheFirstCheckThatFails
         {
             ASSERT_TRUE(RunFramesUntil([&] { return manager->rewardedInitialised; }, 40));
             if (c.result != AdResult::AvailabilityUnknown)
+            {
                 ASSERT_TRUE(RunFramesUntil([&] { return manager->rewardedAvailabilityReported; }, 40));
+            }
         }
         services::ProductAnalyticsStandIn::Get().Reset();
         services::ProductAnalyticsStandIn::Get().Initialise("ad-tests");
@@ -187,7 +189,9 @@ TEST_F(AdManagerFlowTest, AShownRewardedVideoAnswersOnceAndOnlyARewardTheClientG
         RunSeconds(30.0);
         EXPECT_EQ(Results(), std::vector<int32_t>{Code(c.result)}) << "exactly one answer";
         if (c.result == AdResult::TimedOut)
+        {
             EXPECT_NEAR(took, AdManager::kShowTimeoutSeconds, 0.6);
+        }
         EXPECT_FALSE(GameAudio::IsMuted(true));
         EXPECT_FALSE(MusicStoredSwitch()) << "the temporary mute never reaches the stored switch";
         EXPECT_FALSE(WaitTracker::get_IsAnyWaiting());
@@ -224,7 +228,9 @@ TEST_F(AdManagerFlowTest, ARewardOutlivesTheRunOnceGrantedButARunEndedMidShowLea
         AdManager::ShowRewarded(NotingCallback(), Name(kChest));
         AdPlacementState* state = manager->FindState(Name(kChest));
         if (granted)
+        {
             ASSERT_TRUE(RunFramesUntil([&] { return state->rewardPending; }, 80));
+        }
         else
             ASSERT_TRUE(RunFramesUntil([&] { return Count(Client().Calls(), "show rewarded") == 1; }, 8));
         // The process ends: the next run's manager reads what the store kept.

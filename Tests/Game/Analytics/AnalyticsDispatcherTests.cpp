@@ -53,7 +53,9 @@ TEST_F(AnalyticsDispatcherTest, WithTrackingOffEventsStayHomeWhileUserProperties
         AnalyticsDispatcher::SetUserProperty(Str("coins"), Str("12"));
         ASSERT_EQ(ProductAnalyticsStandIn::Get().Events().size(), tracking ? 1u : 0u);
         if (tracking)
+        {
             EXPECT_EQ(ProductAnalyticsStandIn::Get().Events()[0].second, R"({"level":"3"})");
+        }
         EXPECT_EQ(Property("coins"), "12");
     }
 }

@@ -229,7 +229,9 @@ TEST_F(AnalyticsPurchaseTest, AnotherCurrencysRevenueWaitsForTheRateAndIsDropped
         m_Transport->Answer(rateIndex, row.status, row.body, row.status == 200 ? "" : "failed");
         ASSERT_EQ(ProductAnalyticsStandIn::Get().Revenues().size(), row.revenue ? 1u : 0u);
         if (row.revenue)
+        {
             EXPECT_DOUBLE_EQ(ProductAnalyticsStandIn::Get().Revenues()[0].price, 1.5);
+        }
     }
 }
 

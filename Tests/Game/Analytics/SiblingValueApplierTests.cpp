@@ -51,7 +51,9 @@ TEST_F(SiblingValueApplierTest, TheValueReachesWhicheverOfTheWidgetAndPanelAreTh
             EXPECT_EQ(widget->get_color().g, 0.5f) << "only the alpha changes";
         }
         if (panel != nullptr)
+        {
             EXPECT_EQ(panel->get_panelAlpha(), c.panelAlpha);
+        }
         EXPECT_EQ(ErrorsContaining(""), 0);
     }
 }

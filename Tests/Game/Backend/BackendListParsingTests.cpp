@@ -76,7 +76,9 @@ TEST_F(BackendListParsingTest, ItemsThatFailAreLeftOutAfterThreeEntriesAndOtherF
             << "the error naming the key and the exception report";
         EXPECT_EQ(EntriesContaining("Backend answer: ") - bodiesBefore, row.errors / 2) << "one warning with the body";
         if (row.indexText != nullptr)
+        {
             EXPECT_EQ(ErrorsContaining(row.indexText) - indexBefore, 1);
+        }
     }
     EXPECT_EQ(EntriesContaining("t-9"), 0) << "the URL is logged redacted";
 }

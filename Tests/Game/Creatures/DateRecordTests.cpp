@@ -55,7 +55,9 @@ TEST_F(DateRecordTest, RecordsAreCheckedLooselyAndConvertedOrRefusedWithALoggedE
         EXPECT_EQ(converted, c.converted);
         EXPECT_EQ(ErrorsContaining(DateRecord::kNoSuchDate), errors + (c.refused ? 1 : 0));
         if (!c.refused)
+        {
             EXPECT_EQ(converted.get_Kind(), DateTime::kUtc);
+        }
     }
 }
 

@@ -142,9 +142,13 @@ TEST_F(InstallIdentifierTest, EveryKeychainStateGivesItsIdentifierLogAndStoredIt
         Keychain::SetFaults({});
         std::string fresh;
         if (row.read == nullptr)
+        {
             EXPECT_FALSE(read.has_value());
+        }
         else if (std::string(row.read) == "<new>")
+        {
             EXPECT_TRUE(read.has_value() && IsUpperCaseUuid(fresh = *read));
+        }
         else
             EXPECT_EQ(read, std::optional<std::string>(row.read));
         EXPECT_EQ(EntriesContaining(row.readLog) - readLogsBefore, 1);
@@ -158,7 +162,9 @@ TEST_F(InstallIdentifierTest, EveryKeychainStateGivesItsIdentifierLogAndStoredIt
         EXPECT_EQ(Stored(), row.afterLinking);
         EXPECT_EQ(m_Log->Count() - logsBefore, row.linkLog != nullptr ? 1 : 0);
         if (row.linkLog != nullptr)
+        {
             EXPECT_EQ(EntriesContaining(row.linkLog) - linkLogsBefore, 1);
+        }
         EXPECT_EQ(EntriesContaining("STORED-1"), 0);
         EXPECT_EQ(EntriesContaining("LINKED-2"), 0);
     }

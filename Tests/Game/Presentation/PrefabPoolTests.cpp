@@ -59,7 +59,9 @@ TEST_F(PrefabPoolTest, AnEmptyPoolGrowsByItsInitialSizeAtLeastOneAndHandsOutTheO
         EngineObject* taken = pool->Take();
         EXPECT_EQ(pool->get_FreeCount(), c.parkedAfterFirstTake);
         if (first != nullptr)
+        {
             EXPECT_EQ(taken, first) << "the oldest parked copy goes first";
+        }
         EngineObject::DestroyImmediate(taken);
         DestroyMade();
     }

@@ -320,7 +320,9 @@ TEST_F(ActiveContentTest, AFinishedPlaysEncounterFinishesOnceBothEndFlagsAreUpAn
         // The scripted play refuses every hit, so a hit finishes it; a running play is checked
         // on its own.
         if (c.finishedPlay)
+        {
             EXPECT_FALSE(m_Content->Hit(c.finalCheck, nullptr));
+        }
         else
             play->CheckFinalEncounter();
         EXPECT_EQ(play->encounter->get_Finished(), c.finishes);

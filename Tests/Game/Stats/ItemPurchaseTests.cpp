@@ -127,7 +127,9 @@ TEST_F(ItemPurchaseTest, BuyingPaysTheBuyingPriceOrDoesNothingWhenTheCoinsAreSho
         EXPECT_EQ(item->get_Level(), c.level);
         EXPECT_DOUBLE_EQ(m_Coins->get_Amount(), c.left);
         if (c.bought)
+        {
             EXPECT_THAT(PurchaseListener::s_Notes, ElementsAre("level 0:1", "changed 0:1", "detail 0:1"));
+        }
         else
         {
             EXPECT_THAT(PurchaseListener::s_Notes, IsEmpty());

@@ -74,7 +74,9 @@ TEST(AudioKitDecoderTests, EveryFileKindOpensWithItsFormatAndLength)
             unsigned int frames = 0;
             ASSERT_EQ(sound->getLength(&frames, akit::kTimeUnitPcm), akit::kOk);
             if (c.exactLength)
+            {
                 EXPECT_EQ(frames, unsigned(kRate / 2));
+            }
             else
                 EXPECT_NEAR(double(frames), kRate / 2, 2304.0);
             unsigned int ms = 0;

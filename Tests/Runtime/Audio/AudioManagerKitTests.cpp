@@ -129,7 +129,9 @@ TEST_F(AudioManagerKitTest, OutputSetUpFollowsTheDriver)
         EXPECT_EQ(KitRate(), row.kitRate);
         EXPECT_EQ(m_Audio->GetActiveConfiguration().speakerMode, row.requestedMode);
         if (row.logged)
+        {
             EXPECT_EQ(CountContaining(log, row.logged), 1);
+        }
         else
             EXPECT_EQ(log.Count(), 0);
         EXPECT_NE(m_Audio->GetChannelGroup_FX_UseVolume(), nullptr);

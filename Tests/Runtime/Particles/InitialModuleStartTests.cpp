@@ -161,7 +161,9 @@ TEST(InitialModuleStart, ABatchKeepsOnlyLivingParticlesDrawingFourForEachAndTheS
         for (int draw = 0; draw < 4; ++draw)
             expected.Next();
         if (i < 2)
+        {
             EXPECT_EQ(particles.randomSeed[2 + i], expected.Next()) << i;
+        }
     }
     EXPECT_EQ(fixture.initial.GetRandom().Next(), expected.Next()) << "4 x 10 draws plus the two kept seeds";
 }

@@ -180,9 +180,13 @@ TEST_F(ParticleMeshShapeTest, EachPlacementModeLandsOnTheMeshAndTakesItsNumberOf
             }
         }
         if (row.mode == 0)
+        {
             EXPECT_EQ(corners.size(), 6u) << "every corner of both triangles";
+        }
         if (row.mode == 1)
+        {
             EXPECT_EQ(edges.size(), 3u) << "all three edges, the one between the first two corners too";
+        }
     }
     meshShape.ReleaseMeshData();
 }

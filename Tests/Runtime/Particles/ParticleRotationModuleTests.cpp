@@ -41,9 +41,13 @@ TEST(RotationOverLifetime, SpeedsFollowTheStartRotationsDirectionAndFullRandomiz
             const float blend = ParticleFloat01(seed, 0x6AED452Eu);
             EXPECT_FLOAT_EQ(particles.rotationalSpeed[i], sign * (1.0f + 2.0f * blend)) << i;
             if (share == 0.0f)
+            {
                 EXPECT_GT(particles.rotationalSpeed[i], 0.0f);
+            }
             if (share == 1.0f)
+            {
                 EXPECT_LT(particles.rotationalSpeed[i], 0.0f);
+            }
         }
     }
 }

@@ -97,7 +97,9 @@ TEST_F(ParticleSubEmitterTest, ABirthSubEmitterEmitsWhileTheAgeLessItsDelayLiesW
         const size_t made = sub.GetPendingBuffer().GetParticleCount();
         EXPECT_EQ(made > 0, row.emits) << made;
         if (made > 0)
+        {
             EXPECT_NEAR(sub.GetPendingBuffer().position[0].x, 1.0f, 1e-3f) << "born at the parent's particle";
+        }
     }
 }
 

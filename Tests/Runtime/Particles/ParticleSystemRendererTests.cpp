@@ -361,7 +361,9 @@ TEST_F(ParticleRendererTest, MeshParticlesAreCutIntoChunksThatSixteenBitIndicesR
             EXPECT_EQ(info.chunkFirstParticle[j], c.firstParticle[j]) << j;
             EXPECT_EQ(info.chunkVertexEnd[j], c.vertexEnd[j]) << j;
             if (!c.indexEnd.empty())
+            {
                 EXPECT_EQ(info.chunkIndexEnd[j], c.indexEnd[j]) << j;
+            }
         }
         EXPECT_EQ(log.Count(), c.logged ? 1 : 0) << c.vertices << " x " << c.particles;
         EXPECT_EQ(info.normalTangentMask, 0u);

@@ -30,8 +30,10 @@ struct CollisionFixtureMesh
         mesh->SetName("Rock");
         mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
         if (!indices.empty())
+        {
             EXPECT_TRUE(
                 mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, topology, true, false));
+        }
     }
     Produced<Mesh> mesh;
 };

@@ -107,7 +107,9 @@ TEST_F(MeshColliderTest, EachSettingGetsItsShapeOrItsReasonLoggedAtTheNextStep)
         collider.SetIsTrigger(c.trigger);
         collider.SetSharedMesh(TheMesh().GetInstanceID());
         if (c.shape == kit3d::GeometryType::eINVALID)
+        {
             EXPECT_EQ(collider.GetShape(), nullptr);
+        }
         else
         {
             ASSERT_NE(collider.GetShape(), nullptr);

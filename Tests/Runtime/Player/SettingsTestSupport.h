@@ -26,9 +26,13 @@ void ExpectByteExactRoundTrip(T& written)
         SCOPED_TRACE(kind == 0 ? "native reader" : kind == 1 ? "swapped reader" : "converting reader");
         Produced<T> read;
         if (kind == 0)
+        {
             EXPECT_EQ(ReadStreamed<StreamedReader>(*read, bytes), bytes.size());
+        }
         else if (kind == 1)
+        {
             EXPECT_EQ(ReadStreamed<SwappedStreamedReader>(*read, swapped, kSwapByteOrder), bytes.size());
+        }
         else
             ReadConvertingSlot(*read, tree, bytes);
         EXPECT_EQ(WriteStreamed(*read), bytes);

@@ -127,7 +127,9 @@ TEST_F(MaterialTest, SettersWriteTheSheetAndOnlyExistingSavedEntries)
         EXPECT_TRUE(material->GetSharedMaterialData()->propertiesChanged);
         const auto saved = material->m_SavedProperties.m_Floats.find(PropertyName("_Gloss"));
         if (c.expectedSaved < 0.0f)
+        {
             EXPECT_EQ(saved, material->m_SavedProperties.m_Floats.end());
+        }
         else
             EXPECT_EQ(saved->second, c.expectedSaved);
     }

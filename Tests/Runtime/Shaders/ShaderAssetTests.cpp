@@ -341,7 +341,9 @@ TEST_F(ShaderAssetTest, SubProgramEntriesAreReadOnlyInsideTheBlob)
         size_t size = 99;
         EXPECT_EQ(shader->GetSubProgramData(c.index, data, size), c.entry != nullptr);
         if (c.entry != nullptr)
+        {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), c.entry);
+        }
         else
             EXPECT_TRUE(data == nullptr && size == 0);
     }

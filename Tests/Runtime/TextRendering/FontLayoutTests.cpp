@@ -138,7 +138,9 @@ TEST(FontLayoutTests, DynamicCaseFontsNeitherWriteNorKeepGlyphs)
         FontObject read;
         read.layout.m_CharacterRects.push_back(Glyph(42));
         if (kind == 0)
+        {
             EXPECT_EQ(ReadStreamed<StreamedReader>(read, bytes), bytes.size());
+        }
         else
             ReadConverting(read, tree, bytes, "Font");
         ASSERT_EQ(read.layout.m_CharacterRects.size(), 1u);

@@ -192,7 +192,9 @@ TEST_F(FontTest, LookupFollowsCaseOffsetSizeAndStyle)
         tested->GetCharacterRenderInfo(c.character, c.size, c.style, uv, vert, flipped);
         EXPECT_FALSE(flipped);
         if (c.advance != 0.0f || c.index == 7)
+        {
             EXPECT_EQ(vert, Rectf(1.0f, 2.0f, 3.0f, -4.0f));
+        }
         else
             EXPECT_EQ(vert, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
         EXPECT_EQ(CountLogged(log, kOverrideError), c.overrideError ? 3 : 0);

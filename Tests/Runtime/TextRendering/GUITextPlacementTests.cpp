@@ -114,7 +114,9 @@ TEST_F(GUITextPlacementTest, AMissingFontFallsBackToTheBuiltInFontOrIsReported)
         ASSERT_FALSE(entries.empty());
         EXPECT_EQ(entries.back().message, "Couldn't load default font!");
         if (entries.size() == 2)
+        {
             EXPECT_EQ(entries[0].message, "The resource Arial.ttf could not be loaded from the resource file!");
+        }
         EXPECT_LE(entries.size(), 2u);
     }
 

@@ -73,7 +73,9 @@ TEST_F(GlyphRasterizerTest, EveryRenderingModeGivesCoverageAndTheOneBitModeOnlyT
         std::set<uint8_t> levels(glyph.coverage.begin(), glyph.coverage.end());
         EXPECT_TRUE(levels.count(255) == 1 && levels.count(0) == 1);
         if (mode == 2)
+        {
             EXPECT_EQ(levels.size(), 2u);
+        }
         else
             EXPECT_GT(levels.size(), 2u);
     }

@@ -369,7 +369,9 @@ TEST_F(TextMeshGeneratorTest, DejaVuLaysOutRealGlyphs)
         EXPECT_GT(layout.Cursor(1).x, width * 0.9f);
         EXPECT_GT(h[1].uv0.x, h[3].uv0.x);
         if (c.size == 32)
+        {
             EXPECT_GT(layout.Cursor(2).x, 30.0f);
+        }
         else
             EXPECT_LT(layout.Cursor(2).x, 30.0f);
     }

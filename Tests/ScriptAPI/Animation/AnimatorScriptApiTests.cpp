@@ -202,7 +202,9 @@ TEST_F(AnimatorScriptApiTest, PlayByNameLetsTheEngineChooseTheLayerAndTime)
         EXPECT_EQ(calls[i].hash, i < 3 ? idle : Hash("Run"));
         EXPECT_EQ(calls[i].layer, expectedLayers[i]);
         if (i == 2)
+        {
             EXPECT_EQ(calls[i].time, 0.5f);
+        }
         else
             EXPECT_TRUE(std::isinf(calls[i].time) && calls[i].time < 0.0f);
     }

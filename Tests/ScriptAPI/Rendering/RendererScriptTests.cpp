@@ -181,7 +181,9 @@ TEST_F(RendererScriptTest, SortingOrdersOutside16BitsAreClampedWithAWarning)
             renderer->set_sortingOrder(c.set);
             EXPECT_EQ(renderer->get_sortingOrder(), c.read);
             if (c.warning != nullptr)
+            {
                 EXPECT_EQ(LoggedMessages(), std::vector<std::string>{c.warning});
+            }
             else
                 EXPECT_TRUE(LoggedMessages().empty());
         }

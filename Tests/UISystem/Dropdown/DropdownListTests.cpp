@@ -123,7 +123,9 @@ TEST_F(DropdownListTest, ShowBuildsOneNumberedItemPerOptionTopDownAndShrinksTheL
         const float y = Rect(item)->get_anchoredPosition().y;
         EXPECT_LT(y, above);
         if (i > 0)
+        {
             EXPECT_FLOAT_EQ(above - y, 20.0f);
+        }
         above = y;
     }
     // The chosen item is selected, and the items lead to each other.
@@ -250,7 +252,9 @@ TEST_F(DropdownListTest, ATemplateItCannotUseIsRefusedWithAnErrorEveryTime)
         EXPECT_NE(entries[0].find(fragment), std::string::npos) << entries[0];
         EXPECT_EQ(contexts, std::vector<int32_t>{context->GetInstanceID()});
         if (m_Dropdown->get_template() != nullptr)
+        {
             EXPECT_FALSE(m_Dropdown->get_template()->get_gameObject()->get_activeSelf());
+        }
     };
     RectTransform* listTemplate = m_Dropdown->get_template();
     // The item text outside the item.

@@ -52,7 +52,9 @@ TEST_F(FitterTest, FittingAndCoveringKeepTheRatioCentredInTheParent)
         EXPECT_EQ(RectOf(host)->get_anchoredPosition().x, 0.0f);
         EXPECT_EQ(RectOf(host)->get_anchoredPosition().y, 0.0f);
         if (std::isnan(row.ratio))
+        {
             EXPECT_TRUE(std::isnan(fitter->get_aspectRatio())) << "the stored ratio is kept";
+        }
         else
             EXPECT_EQ(fitter->get_aspectRatio(), row.ratio) << "the stored ratio is kept";
         KestrumEngine::Object::DestroyImmediate(parent);

@@ -234,7 +234,9 @@ TEST_F(EventDelegateTest, MethodNamesResolveInTheReceiverClassChainOnly)
         EXPECT_EQ(entry->Call(), row.called);
         EXPECT_EQ(entry->Call(), row.called) << "later calls answer the same";
         if (row.call != nullptr)
+        {
             EXPECT_THAT(Calls(), ElementsAre(row.call, row.call));
+        }
         else
             EXPECT_THAT(Calls(), IsEmpty());
         EXPECT_EQ(ErrorsContaining("") - errorsBefore, row.errors) << "logged once per resolution";

@@ -84,7 +84,9 @@ TEST_F(UIDrawCallTest, UploadsWholeQuadsAndRefusesBadOrOversizedGeometry)
         EXPECT_EQ(ErrorsContaining(c.error), before + 1);
         EXPECT_EQ(drawCall->drawMesh->get_vertexCount(), 0) << "the mesh is cleared";
         if (c.positions >= UIDrawCall::kMaxVertices)
+        {
             EXPECT_EQ(drawCall->get_triangleCount(), 0);
+        }
     }
     EXPECT_EQ(ErrorsContaining("vertex count: 6"), 1) << "the count is named";
 }

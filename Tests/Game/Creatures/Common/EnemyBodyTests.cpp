@@ -267,7 +267,9 @@ TEST_F(EnemyBodyTest, ABodyWearsASetOfItsStagesGroupOnlyFromStageThirtyOn)
             view->Release();
         }
         if (highest < 30)
+        {
             EXPECT_EQ(selected, 0);
+        }
         else
         {
             EXPECT_GT(selected, 0);

@@ -123,7 +123,9 @@ TEST_F(RouteRegistryTest, LinksReachTheirRouteWithTheLowerCasePartsOrAreLoggedAn
         EXPECT_EQ(ErrorsContaining("Routes: "), errors);
         ASSERT_FALSE(c.route->Calls().empty());
         if (!c.parts.empty())
+        {
             EXPECT_EQ(c.route->Calls().back(), c.parts);
+        }
         else
             EXPECT_EQ(c.route->Calls().back().size(), 16u);
     }

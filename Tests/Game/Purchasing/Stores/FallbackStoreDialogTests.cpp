@@ -199,7 +199,9 @@ TEST_F(FallbackStoreDialogTest, ChooseOutcomeReportsTheOutcomeChosenInTheList)
         store->OnOkClicked();
         ASSERT_EQ(DialogStoreEvents::s_Lines.size(), 1u);
         if (c.expected != nullptr)
+        {
             EXPECT_EQ(DialogStoreEvents::s_Lines[0], c.expected);
+        }
         else
             EXPECT_TRUE(std::regex_match(DialogStoreEvents::s_Lines[0], kBoughtWithGuid))
                 << DialogStoreEvents::s_Lines[0];

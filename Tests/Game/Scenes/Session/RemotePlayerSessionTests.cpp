@@ -145,7 +145,9 @@ TEST_F(RemotePlayerSessionTest, BestTimesBelowATenthAreNoneAndBelowOneCountAsOne
         EXPECT_EQ(m_Session->GetRecordCount(c.zone), c.count);
         ZoneTimeRecord* kept = progress->get_ExtraRecords()->Get(static_cast<ZoneId>(c.zone));
         if (kept != nullptr)
+        {
             EXPECT_FLOAT_EQ(kept->bestTime, c.value) << "the record keeps the repaired time";
+        }
     }
 }
 

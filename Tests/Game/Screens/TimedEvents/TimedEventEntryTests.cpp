@@ -96,7 +96,9 @@ TEST_F(TimedEventEntryTest, BothEndsOfTheWindowBelongToItForJoinsAndForTheRunnin
         EXPECT_EQ(entry->CanJoin(), row.canJoin);
         EXPECT_EQ(entry->TryJoin(), row.canJoin);
         if (row.canJoin)
+        {
             EXPECT_EQ(entry->get_JoinTime(), At(row.now)) << "joined at the server's now";
+        }
         else
             EXPECT_EQ(entry->get_JoinTime(), joined) << "a refused join changes nothing";
     }

@@ -80,7 +80,9 @@ TEST_F(IdentityAndThreads, WeakReferencesNeverKeepTheirTargets)
     {
         Object* target = references[index]->get_Target();
         if (index % 10 == 0)
+        {
             EXPECT_EQ(target, kept[index / 10]) << index;
+        }
         else if (target != nullptr)
             ++alive;
     }

@@ -289,7 +289,9 @@ TEST(AvatarRecords, ValidationRefusesOrDowngradesBrokenAvatarsAndLogsWhy)
             EXPECT_EQ(humanoid.Avatar().m_RootMotionBoneIndex, c.rootBone);
         }
         if (c.logged != nullptr)
+        {
             EXPECT_EQ(log.Count(c.logged), 1) << testing::PrintToString(log.Messages());
+        }
         else
             EXPECT_TRUE(log.Entries().empty()) << testing::PrintToString(log.Messages());
     }

@@ -29,11 +29,17 @@ TEST(SphericalHarmonicsL2Tests, DirectionalLightAlongZInRed)
     for (int i = 0; i < SphericalHarmonicsL2::kCoefficientCount; ++i)
     {
         if (i == 0)
+        {
             EXPECT_FLOAT_EQ(2.956793f * 0.2820948f * 0.28209478f, sh.sh[i]);
+        }
         else if (i == 2)
+        {
             EXPECT_FLOAT_EQ(2.956793f * 0.48860252f * 0.32573497f, sh.sh[i]);
+        }
         else if (i == 6)
+        {
             EXPECT_FLOAT_EQ(2.956793f * 0.94617468f * 0.66666666f * 0.078847893f, sh.sh[i]);
+        }
         else
             EXPECT_EQ(0.0f, std::fabs(sh.sh[i])) << i;
     }

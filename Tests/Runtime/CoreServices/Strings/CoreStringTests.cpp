@@ -61,7 +61,9 @@ TEST_F(CoreStringTest, CreationKeepsShortTextInPlaceAndRoundsBlocks)
             unsigned char last;
             memcpy(&last, reinterpret_cast<const char*>(&value) + 23, 1);
             if (c.block == 0)
+            {
                 EXPECT_EQ(last, c.length);
+            }
             else
                 EXPECT_EQ(last & 0x80, 0x80);
         }

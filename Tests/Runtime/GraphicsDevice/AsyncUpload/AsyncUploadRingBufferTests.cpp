@@ -45,7 +45,9 @@ TEST(AsyncUploadRingBufferTests, TakesWrapAndReleasesFollowInOrder)
             }
             const uint8_t* bytes = ring.Take(static_cast<uint64_t>(step.size));
             if (step.offset < 0)
+            {
                 EXPECT_EQ(bytes, nullptr);
+            }
             else
                 EXPECT_EQ(bytes, base + step.offset);
         }

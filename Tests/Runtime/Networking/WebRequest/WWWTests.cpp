@@ -70,7 +70,9 @@ TEST(WWWTest, WebURLsCarryTheEngineVersionAndOtherURLsTheirFieldsAsGiven)
         EXPECT_EQ(*sent.Get("Accept"), "text/plain");
         const std::string* version = sent.Get("X-Kestrum-Version");
         if (row.sent == nullptr)
+        {
             EXPECT_EQ(version, nullptr);
+        }
         else
             EXPECT_EQ(version != nullptr ? *version : "(none)", row.sent);
         EXPECT_EQ(sent.Size(), row.sent != nullptr ? 2u : 1u);

@@ -80,7 +80,9 @@ void ExpectEndedCleanly(const KestrumWebRequest& request)
 {
     const KestrumWebRequest::State state = request.GetState();
     if (state == KestrumWebRequest::kDone)
+    {
         EXPECT_EQ(request.GetResultCode(), kWebRequestOK);
+    }
     else
         EXPECT_EQ(request.GetResultCode(), kWebRequestAborted) << "state " << state;
 }

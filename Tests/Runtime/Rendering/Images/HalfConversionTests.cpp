@@ -64,7 +64,9 @@ TEST(HalfConversion, WideningIsExactForEveryHalf)
         // Every finite half and both infinities come back unchanged through the rounding converter
         // (the only exception: negative zero, whose sign the converter drops).
         if (half == 0x8000)
+        {
             EXPECT_EQ(FloatToHalf(value), 0);
+        }
         else
             ASSERT_EQ(FloatToHalf(value), half) << std::hex << half;
     }

@@ -152,7 +152,9 @@ TEST_F(ImageTest, SubImagesAreClippedToTheImage)
         EXPECT_EQ(sub.GetHeight(), c.expectedHeight);
         EXPECT_EQ(sub.GetRowBytes(), whole.GetRowBytes());
         if (c.expectedWidth > 0)
+        {
             EXPECT_EQ(sub.GetImageData(), whole.GetRowPtr(c.row) + c.column * 4);
+        }
         else
             EXPECT_TRUE(sub.IsEmpty());
     }

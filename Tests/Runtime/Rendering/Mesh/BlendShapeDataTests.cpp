@@ -97,9 +97,13 @@ TEST_F(BlendShapeDataTest, EveryReaderReadsWhatTheWriterWrote)
         SCOPED_TRACE(kind);
         BlendShapeData read;
         if (kind == 0)
+        {
             EXPECT_EQ(ReadStreamed<StreamedReader>(read, bytes), bytes.size());
+        }
         else if (kind == 1)
+        {
             EXPECT_EQ(ReadStreamed<SwappedStreamedReader>(read, swapped, kSwapByteOrder), bytes.size());
+        }
         else
             ReadConverting(read, tree, kind == 2 ? bytes : swapped, "BlendShapeData",
                            kind == 2 ? 0u : uint32_t(kSwapByteOrder));

@@ -105,7 +105,9 @@ public:
         RenderTexture* target = renderTextureSize > 0 ? MakeTarget(renderTextureSize) : nullptr;
         // The camera's set-up of its target: viewport, clear and projection.
         if (target != nullptr)
+        {
             ASSERT_TRUE(RenderTexture::SetActive(target));
+        }
         else
             device.SetViewport(RectInt{0, 0, kFrameSize, kFrameSize});
         device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);

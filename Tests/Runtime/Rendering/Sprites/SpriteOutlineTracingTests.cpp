@@ -71,7 +71,9 @@ TEST(SpriteOutlineTracing, PicturesTraceToTheirOutlinesKindsAndAreas)
             // Outer outlines counter-clockwise, holes clockwise, whatever order the trace took (a
             // small hole may collapse once the offset and the snap have moved it).
             if (outline.kind == '+')
+            {
                 EXPECT_GT(SignedArea(outline.savedPoints), 0.0);
+            }
             else
                 EXPECT_LT(SignedArea(outline.savedPoints), 0.0);
             for (const OutlinePoint& point : outline.points)

@@ -207,7 +207,9 @@ TEST_F(MeshNativesTest, TextureCoordinateChannelsFollowTheDimensionAndCountRules
         setUVs(Self(), three, 1, c.dimension, c.count);
         EXPECT_EQ(HasChannel(kUV2), c.channelAfter);
         if (c.logged != nullptr)
+        {
             EXPECT_EQ(log.Count(c.logged), 1);
+        }
         else
             EXPECT_TRUE(log.Entries().empty());
     }

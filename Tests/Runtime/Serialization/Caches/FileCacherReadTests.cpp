@@ -371,8 +371,10 @@ TEST_F(FileCacherReadTest, ASmallFileReadAheadTakesOneReadForEverything)
         const std::vector<std::pair<uint64_t, uint64_t>> reads = m_Files.Reads();
         const std::vector<std::pair<uint64_t, uint64_t>> own(reads.begin() + readsBefore, reads.end());
         if (testCase.readWhole)
+        {
             EXPECT_EQ(own, (std::vector<std::pair<uint64_t, uint64_t>>{{0, testCase.size}, {testCase.size - 4, 4}}))
                 << "the whole file, then only the part of the read past the end that exists";
+        }
         else
             EXPECT_GT(own.size(), 4u) << "read block by block";
     }

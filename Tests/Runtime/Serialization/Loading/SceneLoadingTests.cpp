@@ -381,7 +381,9 @@ TEST_F(SceneLoadingTest, FirstAndReplacingLoadsRestartTheSceneTimeAndAnAddedScen
         Scene* scene = nullptr;
         ASSERT_TRUE(RunFramesUntilDone(Load(item.path, item.shared, item.buildIndex, item.mode, &scene)));
         if (item.restarts)
+        {
             EXPECT_EQ(time->GetTimeSinceSceneLoad(), 0.0);
+        }
         else
             EXPECT_GT(time->GetTimeSinceSceneLoad(), 0.0);
     }

@@ -132,7 +132,9 @@ TEST_F(SerializedObjectRemapperTest, BlocksThatWouldPassTheLargestIDAreRefused)
         EXPECT_EQ(fresh.ReservePreallocatedBlock(0, testCase.largest), testCase.reserved);
         EXPECT_EQ(fresh.HasPreallocatedBlock(), testCase.reserved);
         if (!testCase.reserved)
+        {
             EXPECT_EQ(fresh.GetHighestInstanceID(), testCase.highest) << "nothing reserved";
+        }
         else
             EXPECT_EQ(fresh.GetPreallocatedEnd(), kMaxID);
     }

@@ -83,7 +83,9 @@ TEST_F(TypeTreeQueriesTest, PathsMatchWholeFieldNames)
         SCOPED_TRACE(test.path);
         const TypeTreeIterator found = FindTypeTreeNodeByPath(root, test.path);
         if (test.position < 0)
+        {
             EXPECT_TRUE(found.IsNull());
+        }
         else
             EXPECT_EQ(found, TypeTreeIterator(&tree, static_cast<size_t>(test.position)));
     }
