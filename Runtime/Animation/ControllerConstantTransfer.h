@@ -385,6 +385,8 @@ void TransferRecordFields(Record& r, TransferFunction& transfer)
         // Version 1 held the 1D thresholds on the node itself.
         if constexpr (TransferFunction::kIsConvertingReader)
         {
+            if (transfer.IsStoredVersion(1) && r.m_Blend1dData.IsNull())
+                r.m_Blend1dData = MakeRecord<Blend1dDataConstant>();
             if (transfer.IsStoredVersion(1) && !r.m_Blend1dData.IsNull())
                 TransferBlobArray(r.m_Blend1dData->m_ChildThresholdCount, r.m_Blend1dData->m_ChildThresholdArray,
                                   "m_ChildThresholdArray", transfer);

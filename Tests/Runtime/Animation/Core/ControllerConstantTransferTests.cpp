@@ -385,3 +385,190 @@ TEST(ControllerBlobTransferTest, DamagedCountsAndSizesAreRefusedWithoutHugeAlloc
     }
 }
 }
+
+namespace controller_transfer_tests
+{
+// A record as older data stored it: fields(transfer, record) lists what that data held.
+template<class Record, class Fields>
+struct OlderRecord
+{
+    Record record = DefaultRecord<Record>();
+    Fields fields;
+    memory::ChainedAllocator allocator{memory::kConstantBlobBlockSize};
+
+    struct Stored
+    {
+        OlderRecord* owner;
+        static const char* GetTypeString() { return RecordInfo<Record>::kName; }
+        static constexpr bool kMightContainReferences = false;
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            owner->fields(transfer, owner->record);
+        }
+    };
+    static const char* GetTypeString() { return "StoredRecord"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        BlobAllocatorScope scope(allocator);
+        Stored stored{this};
+        transfer.Transfer(stored, "record");
+    }
+};
+
+// Writes the older record and reads it back by its own tree into a current one.
+template<class Record, class Fields>
+void ReadOlder(Fields fields, StoredRecord<Record>& read)
+{
+    OlderRecord<Record, Fields> older{DefaultRecord<Record>(), fields};
+    const Bytes bytes = kestrum::test::WriteStreamed(older);
+    OlderRecord<Record, Fields> described{DefaultRecord<Record>(), fields};
+    const TypeTree tree = kestrum::test::BuildTypeTree(described, "StoredRecord");
+    kestrum::test::ReadConverting(read, tree, bytes, "StoredRecord");
+}
+
+// A state's fields as versions 1 and 2 stored them, with the leaf clip identifiers of its trees.
+struct OlderStateFields
+{
+    int version;
+    float cycleOffset;
+    std::vector<uint32_t> leafIDs;
+    uint32_t indexOffset;
+
+    template<class TransferFunction>
+    void operator()(TransferFunction& transfer, StateConstant& state)
+    {
+        transfer.SetVersion(version);
+        if constexpr (TransferFunction::kIsWriting)
+        {
+            // One tree of two leaves, stored with clip identifiers 9 and 3.
+            BlendTreeNodeConstant* leaves[2] = {MakeRecord<BlendTreeNodeConstant>(),
+                                                MakeRecord<BlendTreeNodeConstant>()};
+            leaves[0]->m_ClipID = 9;
+            leaves[1]->m_ClipID = 3;
+            auto* nodes = static_cast<OffsetPtr<BlendTreeNodeConstant>*>(
+                CurrentBlobAllocator()->Allocate(2 * sizeof(OffsetPtr<BlendTreeNodeConstant>), 8));
+            new (&nodes[0]) OffsetPtr<BlendTreeNodeConstant>(leaves[0]);
+            new (&nodes[1]) OffsetPtr<BlendTreeNodeConstant>(leaves[1]);
+            BlendTreeConstant* tree = MakeRecord<BlendTreeConstant>();
+            tree->m_NodeCount = 2;
+            tree->m_NodeArray = nodes;
+            auto* trees = static_cast<OffsetPtr<BlendTreeConstant>*>(
+                CurrentBlobAllocator()->Allocate(sizeof(OffsetPtr<BlendTreeConstant>), 8));
+            new (&trees[0]) OffsetPtr<BlendTreeConstant>(tree);
+            state.m_BlendTreeCount = 1;
+            state.m_BlendTreeConstantArray = trees;
+            state.m_CycleOffset = cycleOffset;
+            state.m_PathID = 77;
+        }
+        TransferBlobArray(state.m_BlendTreeCount, state.m_BlendTreeConstantArray, "m_BlendTreeConstantArray", transfer);
+        // The older name of the path ID; no speed and no foot IK flag.
+        transfer.Transfer(state.m_PathID, "m_ID");
+        transfer.Transfer(state.m_CycleOffset, "m_CycleOffset");
+        std::vector<InlineElement<LeafInfoConstant>> leafInfo(1);
+        leafInfo[0].value.m_IDArray = leafIDs;
+        leafInfo[0].value.m_IndexOffset = indexOffset;
+        transfer.Transfer(leafInfo, "m_LeafInfoArray");
+    }
+};
+
+TEST(ControllerBlobConversionTest, OlderStatesReadIntoTheCurrentForm)
+{
+    const struct
+    {
+        int version;
+        float cycleOffset;
+        float cycleOffsetRead;
+        uint32_t firstClip;
+    } cases[] = {{1, 0.5f, 0.0f, 5}, {2, 0.5f, 0.5f, 5}, {3, 0.5f, 0.5f, 9}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        StoredRecord<StateConstant> read;
+        kestrum::test::LogEntryRecorder log;
+        ReadOlder(OlderStateFields{c.version, c.cycleOffset, {7, 9}, 4}, read);
+        // One leaf entry for no blend tree index: matched anyway, and said.
+        ASSERT_EQ(log.Count(), c.version <= 2 ? 1 : 0);
+        if (c.version <= 2)
+            EXPECT_NE(log.Entries()[0].message.find("1 leaf info entries for 0 blend tree indices"), std::string::npos)
+                << log.Entries()[0].message;
+        const StateConstant& state = read.record;
+        EXPECT_EQ(state.m_CycleOffset, c.cycleOffsetRead);
+        EXPECT_EQ(state.m_PathID, 77u) << "read from the older name";
+        EXPECT_EQ(state.m_Speed, 1.0f);
+        EXPECT_TRUE(state.m_IKOnFeet && state.m_WriteDefaultValues);
+        ASSERT_EQ(state.m_BlendTreeCount, 1u);
+        const BlendTreeConstant& tree = *state.m_BlendTreeConstantArray[0];
+        ASSERT_EQ(tree.m_NodeCount, 2u);
+        EXPECT_EQ(tree.m_NodeArray[0]->m_ClipID, c.firstClip);
+        EXPECT_EQ(tree.m_NodeArray[1]->m_ClipID, 3u) << "no leaf lists it";
+        EXPECT_EQ(state.m_BlendTreeConstantIndexCount, 0u) << "the leaf count stays out of the index array";
+    }
+}
+
+TEST(ControllerBlobConversionTest, AVersionOneNodeKeepsItsThresholdsInNewOneDimensionalData)
+{
+    for (int version : {1, 2})
+    {
+        SCOPED_TRACE(version);
+        StoredRecord<BlendTreeNodeConstant> read;
+        ReadOlder(
+            [version](auto& transfer, BlendTreeNodeConstant& node) {
+                transfer.SetVersion(version);
+                transfer.Transfer(node.m_BlendType, "m_BlendType");
+                std::vector<float> thresholds = {0.25f, 0.75f};
+                transfer.Transfer(thresholds, "m_ChildThresholdArray");
+            },
+            read);
+        EXPECT_EQ(read.record.m_BlendEventYID, 0xFFFFFFFFu);
+        EXPECT_EQ(read.record.m_ClipID, 0xFFFFFFFFu);
+        if (version == 1)
+        {
+            ASSERT_FALSE(read.record.m_Blend1dData.IsNull());
+            ASSERT_EQ(read.record.m_Blend1dData->m_ChildThresholdCount, 2u);
+            EXPECT_EQ(read.record.m_Blend1dData->m_ChildThresholdArray[1], 0.75f);
+        }
+        else
+            EXPECT_TRUE(read.record.m_Blend1dData.IsNull() || read.record.m_Blend1dData->m_ChildThresholdCount == 0);
+    }
+}
+
+TEST(ControllerBlobConversionTest, FieldsMissingFromOlderDataKeepTheirDefaults)
+{
+    StoredRecord<TransitionConstant> transition;
+    ReadOlder(
+        [](auto& transfer, TransitionConstant& t) { transfer.Transfer(t.m_DestinationState, "m_DestinationState"); },
+        transition);
+    EXPECT_EQ(transition.record.m_ExitTime, 0.9f);
+    EXPECT_TRUE(transition.record.m_OrderedInterruption);
+
+    StoredRecord<LayerConstant> layer;
+    ReadOlder(
+        [](auto& transfer, LayerConstant& l) {
+            l.m_LayerBlendingMode = kLayerBlendingAdditive;
+            transfer.Transfer(l.m_LayerBlendingMode, "(int&)m_LayerBlendingMode");
+        },
+        layer);
+    EXPECT_TRUE(layer.record.m_IKPass);
+    EXPECT_EQ(layer.record.m_LayerBlendingMode, kLayerBlendingAdditive);
+
+    StoredRecord<ControllerConstant> controller;
+    ReadOlder(
+        [](auto& transfer, ControllerConstant& c) {
+            if constexpr (std::decay_t<decltype(transfer)>::kIsWriting)
+            {
+                c.m_LayerCount = 1;
+                auto* layers = static_cast<OffsetPtr<LayerConstant>*>(
+                    CurrentBlobAllocator()->Allocate(sizeof(OffsetPtr<LayerConstant>), 8));
+                new (&layers[0]) OffsetPtr<LayerConstant>(MakeRecord<LayerConstant>());
+                layers[0]->m_StateMachineIndex = 6;
+                c.m_LayerArray = layers;
+            }
+            TransferBlobArray(c.m_LayerCount, c.m_LayerArray, "m_HumanLayerArray", transfer);
+        },
+        controller);
+    ASSERT_EQ(controller.record.m_LayerCount, 1u);
+    EXPECT_EQ(controller.record.m_LayerArray[0]->m_StateMachineIndex, 6u);
+}
+}
