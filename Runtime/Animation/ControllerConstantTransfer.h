@@ -6,6 +6,7 @@
 // and are then copied into fresh zeroed memory of the owner's chained allocator; records reached
 // through OffsetPtrs are created with their defaults when missing, by readers and the writer alike.
 
+#include "Runtime/Animation/ClipMuscleConstantTransfer.h"
 #include "Runtime/Animation/Core/Allocator.h"
 #include "Runtime/Animation/Core/ControllerConstant.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
@@ -338,13 +339,9 @@ template<class Record, class TransferFunction>
 void TransferRecordFields(Record& r, TransferFunction& transfer)
 {
     using namespace halvorn;
-    if constexpr (std::is_same_v<Record, ValueConstant>)
-    {
-        transfer.Transfer(r.m_ID, "m_ID");
-        transfer.Transfer(r.m_TypeID, "m_TypeID");
-        transfer.Transfer(r.m_Type, "m_Type");
-        transfer.Transfer(r.m_Index, "m_Index");
-    }
+    // Plain records the clip blob stores as well, with the same fields.
+    if constexpr (std::is_same_v<Record, ValueConstant> || std::is_same_v<Record, float4>)
+        clip_blob_transfer::TransferRecordFields(r, nullptr, transfer);
     else if constexpr (std::is_same_v<Record, ValueArrayConstant>)
         TransferBlobArray(r.m_Count, r.m_ValueArray, "m_ValueArray", transfer);
     else if constexpr (std::is_same_v<Record, ValueArray>)
@@ -357,13 +354,6 @@ void TransferRecordFields(Record& r, TransferFunction& transfer)
         TransferBlobArray(r.m_PositionCount, r.m_PositionValues, "m_PositionValues", transfer);
         TransferBlobArray(r.m_QuaternionCount, r.m_QuaternionValues, "m_QuaternionValues", transfer);
         TransferBlobArray(r.m_ScaleCount, r.m_ScaleValues, "m_ScaleValues", transfer);
-    }
-    else if constexpr (std::is_same_v<Record, float4>)
-    {
-        transfer.Transfer(r.x, "x");
-        transfer.Transfer(r.y, "y");
-        transfer.Transfer(r.z, "z");
-        transfer.Transfer(r.w, "w");
     }
     else if constexpr (std::is_same_v<Record, BlendTreeConstant>)
         TransferBlobArray(r.m_NodeCount, r.m_NodeArray, "m_NodeArray", transfer);
