@@ -93,4 +93,3 @@ public:
     StateChangedHandler* StateChanged = nullptr;
     MachineState* current = nullptr;
 };
-
