@@ -491,8 +491,10 @@ TEST(ControllerBlobConversionTest, OlderStatesReadIntoTheCurrentForm)
         // One leaf entry for no blend tree index: matched anyway, and said.
         ASSERT_EQ(log.Count(), c.version <= 2 ? 1 : 0);
         if (c.version <= 2)
+        {
             EXPECT_NE(log.Entries()[0].message.find("1 leaf info entries for 0 blend tree indices"), std::string::npos)
                 << log.Entries()[0].message;
+        }
         const StateConstant& state = read.record;
         EXPECT_EQ(state.m_CycleOffset, c.cycleOffsetRead);
         EXPECT_EQ(state.m_PathID, 77u) << "read from the older name";
