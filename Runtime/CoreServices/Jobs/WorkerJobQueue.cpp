@@ -287,9 +287,17 @@ void WorkerJobQueue::SignalWorkers(int jobs)
     // than sleepers wakes every sleeper, and a frame's schedules then woke all the workers each.
     m_Signals.fetch_add(1, std::memory_order_seq_cst);
     const int watching = m_WatchingWorkers.load(std::memory_order_seq_cst);
+    WakeSleepers(std::min(m_WorkerCount, jobs - watching));
+}
+
+void WorkerJobQueue::WakeSleepers(int wanted)
+{
+    // A worker that has looked at the queues for the last time but not yet taken its place on the
+    // semaphore is not counted there: the permit left when nobody is counted is for it. Without
+    // it, that worker slept through the jobs it was the one left to run.
     const int count = m_Semaphore.GetCount();
     const int sleeping = count < 0 ? -count : 0;
-    const int wake = std::min({m_WorkerCount, jobs - watching, sleeping + (count > 0 ? 0 : 1)});
+    const int wake = std::min(wanted, sleeping + (count > 0 ? 0 : 1));
     if (wake > 0)
         m_Semaphore.SignalExactly(wake);
 }
@@ -406,8 +414,8 @@ bool WorkerJobQueue::ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t d
     // have been counted for a later one too. While jobs are left that no watcher is there for, a
     // sleeper is woken before this job runs (it may run long): each woken worker does the same.
     const int waiting = m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst) - 1;
-    if (waiting > m_WatchingWorkers.load(std::memory_order_seq_cst) && m_Semaphore.GetCount() < 0)
-        m_Semaphore.SignalExactly(1);
+    if (waiting > m_WatchingWorkers.load(std::memory_order_seq_cst))
+        WakeSleepers(1);
     JobGroup* group = job->group;
     // Read before this job counts as done: from then on the group may complete and be reused.
     const bool hasCombine = group->combineFunction != nullptr;

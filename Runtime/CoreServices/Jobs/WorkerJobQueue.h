@@ -80,6 +80,8 @@ private:
     void ReleaseOneDeferredGroup();
     void PushReady(JobInfo* first, JobInfo* last, int count);
     void SignalWorkers(int jobs);
+    // Wakes up to `wanted` sleepers, or leaves one permit when none sleeps yet.
+    void WakeSleepers(int wanted);
     // A permit for every worker, also those on their way to sleep.
     void WakeAllWorkers();
     void DrainQueues();

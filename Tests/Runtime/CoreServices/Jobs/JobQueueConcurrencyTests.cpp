@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <random>
+#include <sched.h>
 #include <vector>
 
 namespace
@@ -265,29 +267,68 @@ bool EveryJobStartedOnAWorker(const Rendezvous& rendezvous)
     return true;
 }
 
+// Rounds of three blocking single jobs scheduled one after another on a queue of four workers.
+void ScheduleBlockingRounds(int rounds)
+{
+    constexpr int kJobs = 3;
+    WorkerJobQueue queue(kJobs + 1, -1, "Test Jobs", "Test Worker");
+    for (int round = 0; round < rounds; ++round)
+    {
+        Rendezvous rendezvous;
+        rendezvous.expected = kJobs;
+        JobFence fences[kJobs];
+        for (JobFence& fence : fences)
+            queue.ScheduleJobDepends(fence, &MeetTheOthers, &rendezvous, JobFence(),
+                                     round % 2 == 0 ? kJobDeferred : kJobReleaseImmediately);
+        // Not synced at once: a waiting thread runs queued jobs itself, as the scheduler of a
+        // transfer does not.
+        const bool everyJobStarted = EveryJobStartedOnAWorker(rendezvous);
+        rendezvous.released.store(true);
+        for (JobFence& fence : fences)
+            queue.SyncFence(fence);
+        ASSERT_TRUE(everyJobStarted) << "round " << round << ": a job waited for a worker";
+        // Every moment of the workers' watch and of their way to sleep.
+        Busy(std::chrono::microseconds(round % 50));
+    }
+}
+
 TEST(JobQueueConcurrency, SingleJobsScheduledOneAfterAnotherEachFindAWorkerWhileTheEarlierOnesRun)
 {
-    RunWithDeadline(kDeadlineSeconds, "Blocking single jobs in a row", [] {
-        constexpr int kJobs = 3;
-        WorkerJobQueue queue(kJobs + 1, -1, "Test Jobs", "Test Worker");
-        for (int round = 0; round < 300; ++round)
-        {
-            Rendezvous rendezvous;
-            rendezvous.expected = kJobs;
-            JobFence fences[kJobs];
-            for (JobFence& fence : fences)
-                queue.ScheduleJobDepends(fence, &MeetTheOthers, &rendezvous, JobFence(),
-                                         round % 2 == 0 ? kJobDeferred : kJobReleaseImmediately);
-            // Not synced at once: a waiting thread runs queued jobs itself, as the scheduler of a
-            // transfer does not.
-            const bool everyJobStarted = EveryJobStartedOnAWorker(rendezvous);
-            rendezvous.released.store(true);
-            for (JobFence& fence : fences)
-                queue.SyncFence(fence);
-            ASSERT_TRUE(everyJobStarted) << "round " << round << ": a job waited for a worker";
-            // Every moment of the workers' watch and of their way to sleep.
-            Busy(std::chrono::microseconds(round % 50));
-        }
+    RunWithDeadline(kDeadlineSeconds, "Blocking single jobs in a row", [] { ScheduleBlockingRounds(300); });
+}
+
+// Restricts the calling thread, and the threads it starts, to the processor it runs on.
+class ScopedSingleProcessor
+{
+public:
+    ScopedSingleProcessor()
+    {
+        m_Restricted = sched_getaffinity(0, sizeof(m_Saved), &m_Saved) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(std::max(sched_getcpu(), 0), &one);
+        m_Restricted = m_Restricted && sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~ScopedSingleProcessor()
+    {
+        if (m_Restricted)
+            sched_setaffinity(0, sizeof(m_Saved), &m_Saved);
+    }
+    ScopedSingleProcessor(const ScopedSingleProcessor&) = delete;
+    ScopedSingleProcessor& operator=(const ScopedSingleProcessor&) = delete;
+
+private:
+    cpu_set_t m_Saved;
+    bool m_Restricted = false;
+};
+
+// On one processor a worker is often preempted between its last look at the queues and its
+// sleep; a job whose wake-up was left to such a worker then waits for good.
+TEST(JobQueueConcurrency, BlockingSingleJobsFindWorkersThatShareOneProcessor)
+{
+    RunWithDeadline(kDeadlineSeconds, "Blocking single jobs on one processor", [] {
+        ScopedSingleProcessor oneProcessor;
+        ScheduleBlockingRounds(20000);
     });
 }
 
