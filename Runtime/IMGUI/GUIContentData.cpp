@@ -4,10 +4,14 @@
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace
 {
+GUIContentData g_ContentBuffer;
+GUIContentData g_PrefixLabelBuffer;
+
 ScriptingObjectPtr ReadReferenceField(ScriptingObjectPtr object, const char* name)
 {
     ScriptingFieldPtr field = ScriptingClassGetFieldFromName(ScriptingObjectGetClass(object), name);
@@ -43,12 +47,20 @@ void GUIContentData::Set(const char* textUTF8, const char* tooltipUTF8, int32_t 
 
 GUIContentData& ConvertGUIContent(ScriptingObjectPtr content)
 {
-    static GUIContentData buffer;
-    return ConvertInto(buffer, content);
+    return ConvertInto(g_ContentBuffer, content);
 }
 
 GUIContentData& ConvertPrefixLabelContent(ScriptingObjectPtr content)
 {
-    static GUIContentData buffer;
-    return ConvertInto(buffer, content);
+    return ConvertInto(g_PrefixLabelBuffer, content);
+}
+
+void ReleaseGUIContentBuffers()
+{
+    for (GUIContentData* buffer : {&g_ContentBuffer, &g_PrefixLabelBuffer})
+    {
+        buffer->text = UTF16String();
+        buffer->tooltip = UTF16String();
+        buffer->image = 0;
+    }
 }

@@ -20,3 +20,5 @@ struct GUIContentData
 // else's. A null content warns "GUIContent is null. Use GUIContent.none." and reads as empty.
 GUIContentData& ConvertGUIContent(ScriptingObjectPtr content);
 GUIContentData& ConvertPrefixLabelContent(ScriptingObjectPtr content);
+// Gives the buffers' text back; the module does so as it closes, before the memory manager does.
+void ReleaseGUIContentBuffers();

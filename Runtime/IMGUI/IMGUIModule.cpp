@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
+#include "Runtime/IMGUI/GUIContentData.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/GUIEventType.h"
 #include "Runtime/IMGUI/GUIScriptMethods.h"
@@ -151,6 +152,7 @@ void CleanupIMGUIModule()
     hooks.imguiRenderDisplay = nullptr;
     DestroyDisplayStates();
     DestroyGUIDispatcher();
+    ReleaseGUIContentBuffers();
     ResetGUIScriptMethods();
     SetIMGUIModule(nullptr);
 }
