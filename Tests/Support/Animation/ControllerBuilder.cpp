@@ -14,24 +14,24 @@ uint32_t ControllerNameID(const char* name)
     return Crc32Finish(Crc32Update(Crc32Init(), name, strlen(name)));
 }
 
-std::vector<BlendNodeSpec> SingleClipTree(uint32_t clip)
+std::vector<BlendNodePlan> SingleClipTree(uint32_t clip)
 {
-    BlendNodeSpec leaf;
+    BlendNodePlan leaf;
     leaf.clip = clip;
     return {leaf};
 }
 
-std::vector<BlendNodeSpec> Blend1dTree(const char* parameter, std::vector<float> thresholds,
+std::vector<BlendNodePlan> Blend1dTree(const char* parameter, std::vector<float> thresholds,
                                        std::vector<uint32_t> clips)
 {
-    BlendNodeSpec root;
+    BlendNodePlan root;
     root.x = parameter;
     root.thresholds = std::move(thresholds);
-    std::vector<BlendNodeSpec> nodes{root};
+    std::vector<BlendNodePlan> nodes{root};
     for (uint32_t clip : clips)
     {
         nodes[0].children.push_back(static_cast<uint32_t>(nodes.size()));
-        BlendNodeSpec leaf;
+        BlendNodePlan leaf;
         leaf.clip = clip;
         nodes.push_back(leaf);
     }
@@ -65,15 +65,15 @@ struct BuiltController::Arena
             array[i] = values[i];
         field = array;
     }
-    // An array of records, each made by make(spec).
-    template<class T, class Spec, class Make>
-    void SetRecords(uint32_t& count, OffsetPtr<OffsetPtr<T>>& field, const std::vector<Spec>& specs, Make make)
+    // An array of records, each made by make(plan).
+    template<class T, class Plan, class Make>
+    void SetRecords(uint32_t& count, OffsetPtr<OffsetPtr<T>>& field, const std::vector<Plan>& plans, Make make)
     {
-        count = static_cast<uint32_t>(specs.size());
-        OffsetPtr<T>* array = NewArray<OffsetPtr<T>>(specs.size());
+        count = static_cast<uint32_t>(plans.size());
+        OffsetPtr<T>* array = NewArray<OffsetPtr<T>>(plans.size());
         field = array;
-        for (size_t i = 0; i < specs.size(); ++i)
-            array[i] = make(specs[i]);
+        for (size_t i = 0; i < plans.size(); ++i)
+            array[i] = make(plans[i]);
     }
 };
 
@@ -84,15 +84,15 @@ uint32_t OptionalNameID(const char* name)
     return name != nullptr ? ControllerNameID(name) : 0;
 }
 
-void FillCartesianPairs(const BlendNodeSpec& spec, std::vector<BlendVector2>& vectors, std::vector<float>& inverses)
+void FillCartesianPairs(const BlendNodePlan& plan, std::vector<BlendVector2>& vectors, std::vector<float>& inverses)
 {
-    const size_t n = spec.positions.size();
+    const size_t n = plan.positions.size();
     vectors.assign(n * n, BlendVector2{0, 0});
     inverses.assign(n * n, 0.0f);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j)
         {
-            const BlendVector2 v{spec.positions[j].x - spec.positions[i].x, spec.positions[j].y - spec.positions[i].y};
+            const BlendVector2 v{plan.positions[j].x - plan.positions[i].x, plan.positions[j].y - plan.positions[i].y};
             vectors[j * n + i] = v;
             const float squared = v.x * v.x + v.y * v.y;
             inverses[j * n + i] = squared != 0.0f ? 1.0f / squared : 0.0f;
@@ -100,15 +100,15 @@ void FillCartesianPairs(const BlendNodeSpec& spec, std::vector<BlendVector2>& ve
 }
 }
 
-BuiltController::BuiltController(const ControllerSpec& spec) : m_Arena(std::make_unique<Arena>())
+BuiltController::BuiltController(const ControllerPlan& plan) : m_Arena(std::make_unique<Arena>())
 {
     Arena& arena = *m_Arena;
-    auto makeCondition = [&](const ConditionSpec& c) {
+    auto makeCondition = [&](const ConditionPlan& c) {
         ConditionConstant* condition = arena.New<ConditionConstant>();
         *condition = ConditionConstant{c.mode, ControllerNameID(c.parameter), c.threshold, 0.0f};
         return condition;
     };
-    auto makeTransition = [&](const TransitionSpec& t) {
+    auto makeTransition = [&](const TransitionPlan& t) {
         TransitionConstant* transition = arena.New<TransitionConstant>();
         arena.SetRecords(transition->m_ConditionConstantCount, transition->m_ConditionConstantArray, t.conditions,
                          makeCondition);
@@ -123,7 +123,7 @@ BuiltController::BuiltController(const ControllerSpec& spec) : m_Arena(std::make
         transition->m_CanTransitionToSelf = t.canTransitionToSelf;
         return transition;
     };
-    auto makeNode = [&](const BlendNodeSpec& s) {
+    auto makeNode = [&](const BlendNodePlan& s) {
         BlendTreeNodeConstant* node = arena.New<BlendTreeNodeConstant>();
         node->m_BlendType = s.type;
         node->m_BlendEventID = OptionalNameID(s.x);
@@ -181,17 +181,17 @@ BuiltController::BuiltController(const ControllerSpec& spec) : m_Arena(std::make
         }
         return node;
     };
-    auto makeTree = [&](const std::vector<BlendNodeSpec>& nodes) {
+    auto makeTree = [&](const std::vector<BlendNodePlan>& nodes) {
         BlendTreeConstant* tree = arena.New<BlendTreeConstant>();
         arena.SetRecords(tree->m_NodeCount, tree->m_NodeArray, nodes, makeNode);
         return tree;
     };
-    auto makeState = [&](const StateSpec& s, uint32_t motionSets) {
+    auto makeState = [&](const StatePlan& s, uint32_t motionSets) {
         StateConstant* state = arena.New<StateConstant>();
         arena.SetRecords(state->m_TransitionConstantCount, state->m_TransitionConstantArray, s.transitions,
                          makeTransition);
         std::vector<int32_t> indices;
-        std::vector<std::vector<BlendNodeSpec>> trees;
+        std::vector<std::vector<BlendNodePlan>> trees;
         for (uint32_t i = 0; i < motionSets; ++i)
         {
             const bool hasTree = i < s.motionSetTrees.size() && !s.motionSetTrees[i].empty();
@@ -216,10 +216,10 @@ BuiltController::BuiltController(const ControllerSpec& spec) : m_Arena(std::make
         state->m_Mirror = s.mirror;
         return state;
     };
-    auto makeSelector = [&](const SelectorSpec& s) {
+    auto makeSelector = [&](const SelectorPlan& s) {
         SelectorStateConstant* selector = arena.New<SelectorStateConstant>();
         arena.SetRecords(selector->m_TransitionConstantCount, selector->m_TransitionConstantArray, s.transitions,
-                         [&](const SelectorTransitionSpec& t) {
+                         [&](const SelectorTransitionPlan& t) {
                              SelectorTransitionConstant* transition = arena.New<SelectorTransitionConstant>();
                              transition->m_Destination = t.destination;
                              arena.SetRecords(transition->m_ConditionConstantCount,
@@ -230,12 +230,12 @@ BuiltController::BuiltController(const ControllerSpec& spec) : m_Arena(std::make
         selector->m_IsEntry = s.isEntry;
         return selector;
     };
-    auto makeMachine = [&](const StateMachineSpec& s) {
+    auto makeMachine = [&](const StateMachinePlan& s) {
         StateMachineConstant* machine = arena.New<StateMachineConstant>();
         machine->m_MotionSetCount = s.motionSetCount;
         machine->m_DefaultState = s.defaultState;
         arena.SetRecords(machine->m_StateConstantCount, machine->m_StateConstantArray, s.states,
-                         [&](const StateSpec& state) { return makeState(state, s.motionSetCount); });
+                         [&](const StatePlan& state) { return makeState(state, s.motionSetCount); });
         arena.SetRecords(machine->m_AnyStateTransitionConstantCount, machine->m_AnyStateTransitionConstantArray,
                          s.anyStateTransitions, makeTransition);
         arena.SetRecords(machine->m_SelectorStateConstantCount, machine->m_SelectorStateConstantArray, s.selectors,
@@ -244,7 +244,7 @@ BuiltController::BuiltController(const ControllerSpec& spec) : m_Arena(std::make
     };
 
     m_Constant = arena.New<ControllerConstant>();
-    arena.SetRecords(m_Constant->m_LayerCount, m_Constant->m_LayerArray, spec.layers, [&](const LayerSpec& l) {
+    arena.SetRecords(m_Constant->m_LayerCount, m_Constant->m_LayerArray, plan.layers, [&](const LayerPlan& l) {
         LayerConstant* layer = arena.New<LayerConstant>();
         layer->m_StateMachineIndex = l.stateMachine;
         layer->m_StateMachineMotionSetIndex = l.motionSet;
@@ -252,26 +252,26 @@ BuiltController::BuiltController(const ControllerSpec& spec) : m_Arena(std::make
         layer->m_SyncedLayerAffectsTiming = l.syncedLayerAffectsTiming;
         return layer;
     });
-    arena.SetRecords(m_Constant->m_StateMachineCount, m_Constant->m_StateMachineArray, spec.stateMachines, makeMachine);
+    arena.SetRecords(m_Constant->m_StateMachineCount, m_Constant->m_StateMachineArray, plan.stateMachines, makeMachine);
 
     // Parameters: each type numbers its slots from 0; triggers share the bool slots.
     ValueArrayConstant* description = arena.New<ValueArrayConstant>();
-    description->m_Count = static_cast<uint32_t>(spec.parameters.size());
-    ValueConstant* entries = arena.NewArray<ValueConstant>(spec.parameters.size());
+    description->m_Count = static_cast<uint32_t>(plan.parameters.size());
+    ValueConstant* entries = arena.NewArray<ValueConstant>(plan.parameters.size());
     description->m_ValueArray = entries;
     uint32_t floats = 0, ints = 0, bools = 0;
-    for (size_t i = 0; i < spec.parameters.size(); ++i)
+    for (size_t i = 0; i < plan.parameters.size(); ++i)
     {
-        const uint32_t type = spec.parameters[i].type;
+        const uint32_t type = plan.parameters[i].type;
         uint32_t& next = type == kFloatValueType ? floats : type == kIntValueType ? ints : bools;
-        entries[i] = ValueConstant{ControllerNameID(spec.parameters[i].name), 0, type, next++};
+        entries[i] = ValueConstant{ControllerNameID(plan.parameters[i].name), 0, type, next++};
     }
     m_Constant->m_Values = description;
     ValueArray* defaults = CreateValueArray(*description, arena.allocator);
-    for (size_t i = 0; i < spec.parameters.size(); ++i)
+    for (size_t i = 0; i < plan.parameters.size(); ++i)
     {
         const ValueConstant& entry = entries[i];
-        const float value = spec.parameters[i].defaultValue;
+        const float value = plan.parameters[i].defaultValue;
         if (entry.m_Type == kFloatValueType)
             defaults->m_FloatValues[entry.m_Index] = value;
         else if (entry.m_Type == kIntValueType)

@@ -14,17 +14,17 @@ constexpr uint32_t SelectorDestination(uint32_t index)
     return halvorn::kSelectorDestinationBase + index;
 }
 
-struct ConditionSpec
+struct ConditionPlan
 {
     uint32_t mode;
     const char* parameter;
     float threshold = 0.0f;
 };
 
-struct TransitionSpec
+struct TransitionPlan
 {
     uint32_t destination;
-    std::vector<ConditionSpec> conditions = {};
+    std::vector<ConditionPlan> conditions = {};
     float duration = 0.0f;
     float offset = 0.0f;
     float exitTime = 0.0f;
@@ -35,7 +35,7 @@ struct TransitionSpec
     bool canTransitionToSelf = false;
 };
 
-struct BlendNodeSpec
+struct BlendNodePlan
 {
     uint32_t type = halvorn::kBlend1d;
     const char* x = nullptr;
@@ -56,17 +56,17 @@ struct BlendNodeSpec
 };
 
 // A one-leaf tree that plays clip.
-std::vector<BlendNodeSpec> SingleClipTree(uint32_t clip);
+std::vector<BlendNodePlan> SingleClipTree(uint32_t clip);
 // A 1D root over the parameter with one leaf per threshold, playing the clips in order.
-std::vector<BlendNodeSpec> Blend1dTree(const char* parameter, std::vector<float> thresholds,
+std::vector<BlendNodePlan> Blend1dTree(const char* parameter, std::vector<float> thresholds,
                                        std::vector<uint32_t> clips);
 
-struct StateSpec
+struct StatePlan
 {
     const char* name;
     // One tree per motion set, or none for a set without motion.
-    std::vector<std::vector<BlendNodeSpec>> motionSetTrees = {};
-    std::vector<TransitionSpec> transitions = {};
+    std::vector<std::vector<BlendNodePlan>> motionSetTrees = {};
+    std::vector<TransitionPlan> transitions = {};
     float speed = 1.0f;
     float cycleOffset = 0.0f;
     bool loop = true;
@@ -79,29 +79,29 @@ struct StateSpec
     const char* tag = nullptr;
 };
 
-struct SelectorTransitionSpec
+struct SelectorTransitionPlan
 {
     uint32_t destination;
-    std::vector<ConditionSpec> conditions = {};
+    std::vector<ConditionPlan> conditions = {};
 };
 
-struct SelectorSpec
+struct SelectorPlan
 {
     const char* path;
     bool isEntry;
-    std::vector<SelectorTransitionSpec> transitions = {};
+    std::vector<SelectorTransitionPlan> transitions = {};
 };
 
-struct StateMachineSpec
+struct StateMachinePlan
 {
-    std::vector<StateSpec> states = {};
-    std::vector<TransitionSpec> anyStateTransitions = {};
-    std::vector<SelectorSpec> selectors = {};
+    std::vector<StatePlan> states = {};
+    std::vector<TransitionPlan> anyStateTransitions = {};
+    std::vector<SelectorPlan> selectors = {};
     uint32_t defaultState = 0;
     uint32_t motionSetCount = 1;
 };
 
-struct LayerSpec
+struct LayerPlan
 {
     uint32_t stateMachine;
     uint32_t motionSet = 0;
@@ -109,25 +109,25 @@ struct LayerSpec
     bool syncedLayerAffectsTiming = false;
 };
 
-struct ParameterSpec
+struct ParameterPlan
 {
     const char* name;
     uint32_t type;
     float defaultValue = 0.0f;
 };
 
-struct ControllerSpec
+struct ControllerPlan
 {
-    std::vector<ParameterSpec> parameters = {};
-    std::vector<StateMachineSpec> stateMachines = {};
-    std::vector<LayerSpec> layers = {};
+    std::vector<ParameterPlan> parameters = {};
+    std::vector<StateMachinePlan> stateMachines = {};
+    std::vector<LayerPlan> layers = {};
 };
 
 // The laid-out constant, freed with its owner.
 class BuiltController
 {
 public:
-    explicit BuiltController(const ControllerSpec& spec);
+    explicit BuiltController(const ControllerPlan& plan);
     ~BuiltController();
     BuiltController(const BuiltController&) = delete;
     BuiltController& operator=(const BuiltController&) = delete;

@@ -10,9 +10,9 @@
 
 using namespace halvorn;
 
-ControllerRun::ControllerRun(const ControllerSpec& spec, std::vector<AnimationClip*> clips,
+ControllerRun::ControllerRun(const ControllerPlan& plan, std::vector<AnimationClip*> clips,
                              const std::function<void(ControllerConstant&)>& adjust)
-    : m_Controller(spec),
+    : m_Controller(plan),
       m_Clips(std::move(clips)),
       m_Allocator(MemoryLabel::Animation)
 {

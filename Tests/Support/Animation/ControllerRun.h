@@ -17,7 +17,7 @@ class ControllerRun
 {
 public:
     // adjust, when given, changes the built constant before the instance records are made from it.
-    explicit ControllerRun(const ControllerSpec& spec, std::vector<AnimationClip*> clips = {},
+    explicit ControllerRun(const ControllerPlan& plan, std::vector<AnimationClip*> clips = {},
                            const std::function<void(halvorn::ControllerConstant&)>& adjust = {});
     ~ControllerRun();
     ControllerRun(const ControllerRun&) = delete;

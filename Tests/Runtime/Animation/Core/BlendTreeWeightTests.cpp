@@ -21,9 +21,9 @@ using namespace halvorn;
 class BlendTreeRig
 {
 public:
-    BlendTreeRig(std::vector<ParameterSpec> parameters, std::vector<BlendNodeSpec> nodes,
+    BlendTreeRig(std::vector<ParameterPlan> parameters, std::vector<BlendNodePlan> nodes,
                  std::vector<AnimationClip*> clips = {})
-        : m_Controller(ControllerSpec{parameters, {StateMachineSpec{{StateSpec{"Blend", {nodes}}}}}, {LayerSpec{0}}}),
+        : m_Controller(ControllerPlan{parameters, {StateMachinePlan{{StatePlan{"Blend", {nodes}}}}}, {LayerPlan{0}}}),
           m_Clips(std::move(clips)),
           m_Allocator(MemoryLabel::Animation)
     {
@@ -67,22 +67,22 @@ private:
     BlendTreeMemory* m_Memory;
 };
 
-BlendNodeSpec BlendLeaf(uint32_t clip, float duration = 1.0f)
+BlendNodePlan BlendLeaf(uint32_t clip, float duration = 1.0f)
 {
-    BlendNodeSpec leaf;
+    BlendNodePlan leaf;
     leaf.clip = clip;
     leaf.duration = duration;
     return leaf;
 }
 
-std::vector<BlendNodeSpec> Blend2dTree(uint32_t type, std::vector<BlendVector2> positions)
+std::vector<BlendNodePlan> Blend2dTree(uint32_t type, std::vector<BlendVector2> positions)
 {
-    BlendNodeSpec root;
+    BlendNodePlan root;
     root.type = type;
     root.x = "X";
     root.y = "Y";
     root.positions = positions;
-    std::vector<BlendNodeSpec> nodes{root};
+    std::vector<BlendNodePlan> nodes{root};
     for (uint32_t i = 0; i < positions.size(); ++i)
     {
         nodes[0].children.push_back(i + 1);
@@ -91,7 +91,7 @@ std::vector<BlendNodeSpec> Blend2dTree(uint32_t type, std::vector<BlendVector2> 
     return nodes;
 }
 
-const std::vector<ParameterSpec> kBlendPosition{{"X", kFloatValueType}, {"Y", kFloatValueType}};
+const std::vector<ParameterPlan> kBlendPosition{{"X", kFloatValueType}, {"Y", kFloatValueType}};
 
 void ExpectWeights(const std::vector<float>& actual, const std::vector<float>& expected)
 {
@@ -148,7 +148,7 @@ TEST(BlendTreeWeightTest, SimpleDirectionalPicksTheTwoNeighbouringDirectionsAndT
 
 TEST(BlendTreeWeightTest, DirectNodesUseTheirParametersAndNormaliseOnlyAboveOne)
 {
-    BlendNodeSpec root;
+    BlendNodePlan root;
     root.type = kBlendDirect;
     root.children = {1, 2};
     root.directParameters = {"A", "B"};
@@ -161,7 +161,7 @@ TEST(BlendTreeWeightTest, DirectNodesUseTheirParametersAndNormaliseOnlyAboveOne)
 
 TEST(BlendTreeWeightTest, FreeformCartesianWithEveryChildOutOfReachGivesNoWeightsRatherThanNaN)
 {
-    std::vector<BlendNodeSpec> nodes = Blend2dTree(kBlendFreeformCartesian2d, {{0, 0}, {1, 0}});
+    std::vector<BlendNodePlan> nodes = Blend2dTree(kBlendFreeformCartesian2d, {{0, 0}, {1, 0}});
     nodes[0].pairVectors = std::vector<BlendVector2>(4, BlendVector2{1, 0});
     nodes[0].pairAverageMagnitudeInverses = std::vector<float>(4, 1.0f);
     BlendTreeRig rig(kBlendPosition, nodes);
@@ -207,7 +207,7 @@ TEST_F(BlendTreeDurationTest, DurationWeighsLeafLengthsAndStretchesAPartialWeigh
     kestrum::test::Produced<AnimationClip> twoSeconds, fourSeconds;
     ReadClipOfLength(*twoSeconds, 2.0f);
     ReadClipOfLength(*fourSeconds, 4.0f);
-    BlendNodeSpec root;
+    BlendNodePlan root;
     root.type = kBlendDirect;
     root.children = {1, 2};
     root.directParameters = {"A", "B"};

@@ -19,8 +19,8 @@ TEST(ControllerConditionTest, ModesHoldOnlyForTheParameterTypesTheyFit)
                                  {"I", kIntValueType, 2.0f},
                                  {"B", kBoolValueType, 1.0f},
                                  {"T", kTriggerValueType, 0.0f}},
-                                {StateMachineSpec{{StateSpec{"Idle"}}}},
-                                {LayerSpec{0}}});
+                                {StateMachinePlan{{StatePlan{"Idle"}}}},
+                                {LayerPlan{0}}});
     const ValueArrayConstant& description = *controller.Get().m_Values;
     const ValueArray& values = *controller.Get().m_DefaultValues;
     const struct
@@ -57,11 +57,11 @@ TEST(ControllerConditionTest, ModesHoldOnlyForTheParameterTypesTheyFit)
 
 TEST(ControllerConstantTest, StatesAreFoundByFullPathPathOrNameAndTreesByMotionSet)
 {
-    StateSpec walk{"Walk", {SingleClipTree(0), {}}};
+    StatePlan walk{"Walk", {SingleClipTree(0), {}}};
     BuiltController controller(
         {{},
-         {StateMachineSpec{{StateSpec{"Idle", {SingleClipTree(0), SingleClipTree(0)}}, walk}, {}, {}, 0, 2}},
-         {LayerSpec{0}, LayerSpec{0, 1}}});
+         {StateMachinePlan{{StatePlan{"Idle", {SingleClipTree(0), SingleClipTree(0)}}, walk}, {}, {}, 0, 2}},
+         {LayerPlan{0}, LayerPlan{0, 1}}});
     const StateMachineConstant& machine = controller.Machine(0);
     EXPECT_EQ(FindStateIndex(machine, ControllerNameID("Walk")), 1);
     EXPECT_EQ(FindStateIndex(machine, ControllerNameID("Base.Walk")), 1);
@@ -74,18 +74,18 @@ TEST(ControllerConstantTest, StatesAreFoundByFullPathPathOrNameAndTreesByMotionS
 }
 
 // A valid controller with two layers on one machine, selectors and a 1D tree, and a way to break it.
-ControllerSpec ValidControllerSpec()
+ControllerPlan ValidControllerPlan()
 {
-    StateSpec move{"Move", {Blend1dTree("Speed", {0, 1}, {0, 1})}};
-    move.transitions = {TransitionSpec{SelectorDestination(0), {{kConditionIf, "Jump"}}}};
-    StateMachineSpec machine{{StateSpec{"Idle", {SingleClipTree(0)}, {TransitionSpec{1}}}, move},
-                             {TransitionSpec{0, {{kConditionIf, "Reset"}}}},
-                             {SelectorSpec{"Base.Sub", true, {{0, {}}}}},
+    StatePlan move{"Move", {Blend1dTree("Speed", {0, 1}, {0, 1})}};
+    move.transitions = {TransitionPlan{SelectorDestination(0), {{kConditionIf, "Jump"}}}};
+    StateMachinePlan machine{{StatePlan{"Idle", {SingleClipTree(0)}, {TransitionPlan{1}}}, move},
+                             {TransitionPlan{0, {{kConditionIf, "Reset"}}}},
+                             {SelectorPlan{"Base.Sub", true, {{0, {}}}}},
                              0,
                              2};
     return {{{"Speed", kFloatValueType}, {"Jump", kTriggerValueType}, {"Reset", kBoolValueType}},
             {machine},
-            {LayerSpec{0}, LayerSpec{0, 1}}};
+            {LayerPlan{0}, LayerPlan{0, 1}}};
 }
 
 TEST(ControllerConstantTest, CorruptedControllersAreRefusedNamingTheFirstBadField)
@@ -156,7 +156,7 @@ TEST(ControllerConstantTest, CorruptedControllersAreRefusedNamingTheFirstBadFiel
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        BuiltController controller(ValidControllerSpec());
+        BuiltController controller(ValidControllerPlan());
         ASSERT_TRUE(ValidateControllerConstant(controller.Get(), 2));
         c.corrupt(controller.Get());
         kestrum::test::LogEntryRecorder log;

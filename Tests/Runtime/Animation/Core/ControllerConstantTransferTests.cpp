@@ -66,10 +66,10 @@ void PutWord(Bytes& bytes, size_t offset, uint32_t word)
 
 // Two layers over the first two of three machines: conditions, an any-state transition, entry
 // and exit selectors, a 2D freeform tree, a direct tree and a 1D tree.
-ControllerSpec TransferFixtureSpec()
+ControllerPlan TransferFixturePlan()
 {
-    StateSpec idle{"Idle", {SingleClipTree(0)}};
-    idle.transitions = {TransitionSpec{1,
+    StatePlan idle{"Idle", {SingleClipTree(0)}};
+    idle.transitions = {TransitionPlan{1,
                                        {{kConditionGreater, "Speed", 0.5f}, {kConditionIf, "Grounded"}},
                                        0.25f,
                                        0.1f,
@@ -79,23 +79,23 @@ ControllerSpec TransferFixtureSpec()
                                        3,
                                        true,
                                        false}};
-    StateSpec run{
+    StatePlan run{
         "Run",
-        {{BlendNodeSpec{kBlendFreeformCartesian2d, "X", "Y", {1, 2, 3}, {}, {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}}},
-          BlendNodeSpec{.clip = 1}, BlendNodeSpec{.clip = 2}, BlendNodeSpec{.clip = 3, .mirror = true}}}};
+        {{BlendNodePlan{kBlendFreeformCartesian2d, "X", "Y", {1, 2, 3}, {}, {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}}},
+          BlendNodePlan{.clip = 1}, BlendNodePlan{.clip = 2}, BlendNodePlan{.clip = 3, .mirror = true}}}};
     run.speed = 1.5f;
     run.cycleOffset = 0.25f;
     run.speedParameter = "Speed";
-    StateMachineSpec first{{idle, run},
-                           {TransitionSpec{0, {{kConditionIf, "Jump"}}}},
-                           {SelectorSpec{"Base.Entry", true, {{1, {{kConditionIf, "Grounded"}}}, {0}}},
-                            SelectorSpec{"Base.Exit", false, {{0}}}}};
-    StateSpec direct{
+    StateMachinePlan first{{idle, run},
+                           {TransitionPlan{0, {{kConditionIf, "Jump"}}}},
+                           {SelectorPlan{"Base.Entry", true, {{1, {{kConditionIf, "Grounded"}}}, {0}}},
+                            SelectorPlan{"Base.Exit", false, {{0}}}}};
+    StatePlan direct{
         "Direct",
-        {{BlendNodeSpec{.type = kBlendDirect, .children = {1, 2}, .directParameters = {"X", "Y"}, .normalized = true},
-          BlendNodeSpec{.clip = 0}, BlendNodeSpec{.clip = 2}}}};
-    StateMachineSpec second{{direct}};
-    StateMachineSpec third{{StateSpec{"Walk", {Blend1dTree("Speed", {0.0f, 1.0f}, {0, 1})}}}};
+        {{BlendNodePlan{.type = kBlendDirect, .children = {1, 2}, .directParameters = {"X", "Y"}, .normalized = true},
+          BlendNodePlan{.clip = 0}, BlendNodePlan{.clip = 2}}}};
+    StateMachinePlan second{{direct}};
+    StateMachinePlan third{{StatePlan{"Walk", {Blend1dTree("Speed", {0.0f, 1.0f}, {0, 1})}}}};
     return {{{"Speed", kFloatValueType, 0.5f},
              {"X", kFloatValueType},
              {"Y", kFloatValueType},
@@ -103,7 +103,7 @@ ControllerSpec TransferFixtureSpec()
              {"Jump", kTriggerValueType},
              {"Count", kIntValueType, 3.0f}},
             {first, second, third},
-            {LayerSpec{0}, LayerSpec{1, 0, 0.5f, true}}};
+            {LayerPlan{0}, LayerPlan{1, 0, 0.5f, true}}};
 }
 
 constexpr uint32_t kFixtureClipCount = 4;
@@ -112,7 +112,7 @@ constexpr uint32_t kFixtureStoredSize = 12000;
 
 Bytes WriteFixture()
 {
-    BuiltController built(TransferFixtureSpec());
+    BuiltController built(TransferFixturePlan());
     StoredControllerBlob blob;
     blob.root = &built.Get();
     blob.size = kFixtureStoredSize;

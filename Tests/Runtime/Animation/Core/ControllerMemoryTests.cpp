@@ -13,16 +13,16 @@ namespace controller_memory_tests
 {
 using namespace halvorn;
 
-ControllerSpec TwoMachineSpec()
+ControllerPlan TwoMachinePlan()
 {
     return {{{"Speed", kFloatValueType, 0.25f},
              {"Jump", kTriggerValueType},
              {"Grounded", kBoolValueType, 1.0f},
              {"Mode", kIntValueType, 3.0f}},
-            {StateMachineSpec{
-                 {StateSpec{"Idle", {SingleClipTree(0)}}, StateSpec{"Run", {SingleClipTree(0)}}}, {}, {}, 1, 2},
-             StateMachineSpec{{StateSpec{"Wave", {SingleClipTree(0)}}}}},
-            {LayerSpec{0, 0, 1.0f}, LayerSpec{0, 1, 0.5f}, LayerSpec{1, 0, 0.75f}}};
+            {StateMachinePlan{
+                 {StatePlan{"Idle", {SingleClipTree(0)}}, StatePlan{"Run", {SingleClipTree(0)}}}, {}, {}, 1, 2},
+             StateMachinePlan{{StatePlan{"Wave", {SingleClipTree(0)}}}}},
+            {LayerPlan{0, 0, 1.0f}, LayerPlan{0, 1, 0.5f}, LayerPlan{1, 0, 0.75f}}};
 }
 
 class ControllerMemoryTest : public testing::Test
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(ControllerMemoryTest, NewMemoriesStartInTheDefaultStatesWithDefaultsAndLayerWeights)
 {
-    BuiltController controller(TwoMachineSpec());
+    BuiltController controller(TwoMachinePlan());
     ControllerMemory* memory = CreateControllerMemory(controller.Get(), allocator);
     ASSERT_NE(memory, nullptr);
     EXPECT_EQ(memory->m_StateMachineCount, 2u);
@@ -58,7 +58,7 @@ TEST_F(ControllerMemoryTest, NewMemoriesStartInTheDefaultStatesWithDefaultsAndLa
 
 TEST_F(ControllerMemoryTest, ControllersWithoutLayersOrBoolsLeaveThoseArraysNull)
 {
-    BuiltController empty({{{"Speed", kFloatValueType}}, {StateMachineSpec{{StateSpec{"Idle"}}}}, {}});
+    BuiltController empty({{{"Speed", kFloatValueType}}, {StateMachinePlan{{StatePlan{"Idle"}}}}, {}});
     ControllerMemory* memory = CreateControllerMemory(empty.Get(), allocator);
     ControllerWorkspace* workspace = CreateControllerWorkspace(empty.Get(), allocator);
     ControllerInput* input = CreateControllerInput(empty.Get(), allocator);
@@ -72,7 +72,7 @@ TEST_F(ControllerMemoryTest, ControllersWithoutLayersOrBoolsLeaveThoseArraysNull
     DestroyControllerWorkspace(workspace, allocator);
     DestroyControllerMemory(memory, allocator);
 
-    BuiltController full(TwoMachineSpec());
+    BuiltController full(TwoMachinePlan());
     workspace = CreateControllerWorkspace(full.Get(), allocator);
     input = CreateControllerInput(full.Get(), allocator);
     ASSERT_NE(workspace->m_TriggerResets, nullptr);
@@ -88,7 +88,7 @@ TEST_F(ControllerMemoryTest, ControllersWithoutLayersOrBoolsLeaveThoseArraysNull
 
 TEST_F(ControllerMemoryTest, AFlattenedMemoryRestoredElsewhereKeepsEveryFieldButTheSwapFlag)
 {
-    BuiltController controller(TwoMachineSpec());
+    BuiltController controller(TwoMachinePlan());
     ControllerMemory* memory = CreateControllerMemory(controller.Get(), allocator);
     StateMachineMemory& machine = *memory->m_StateMachineMemory[0];
     machine.m_NextStateIndex = 1;

@@ -75,24 +75,24 @@ protected:
     kestrum::test::Produced<AnimationClip> oneSecond, threeSeconds;
 };
 
-StateSpec ClipState(const char* name, std::vector<TransitionSpec> transitions = {})
+StatePlan ClipState(const char* name, std::vector<TransitionPlan> transitions = {})
 {
-    return StateSpec{name, {SingleClipTree(0)}, std::move(transitions)};
+    return StatePlan{name, {SingleClipTree(0)}, std::move(transitions)};
 }
 
-TransitionSpec When(uint32_t destination, const char* flag, float duration = 0.0f)
+TransitionPlan When(uint32_t destination, const char* flag, float duration = 0.0f)
 {
-    TransitionSpec transition{destination, {{kConditionIf, flag}}};
+    TransitionPlan transition{destination, {{kConditionIf, flag}}};
     transition.duration = duration;
     return transition;
 }
 
 TEST_F(StateMachineRunTest, AnExitTimeTransitionCompletesWithZeroDurationInTheFrameItFires)
 {
-    TransitionSpec atEnd{1};
+    TransitionPlan atEnd{1};
     atEnd.hasExitTime = true;
     atEnd.exitTime = 1.0f;
-    ControllerRun run({{}, {StateMachineSpec{{ClipState("A", {atEnd}), ClipState("B")}}}, {LayerSpec{0}}}, Clips());
+    ControllerRun run({{}, {StateMachinePlan{{ClipState("A", {atEnd}), ClipState("B")}}}, {LayerPlan{0}}}, Clips());
     for (int frame = 1; frame <= 3; ++frame)
     {
         ASSERT_TRUE(run.Frame(0.25f));
@@ -121,9 +121,9 @@ TEST_F(StateMachineRunTest, AnExitTimeTransitionCompletesWithZeroDurationInTheFr
 
 TEST_F(StateMachineRunTest, AnyStateTransitionsWinOverTheCurrentStatesOwn)
 {
-    StateMachineSpec machine{{ClipState("A", {When(1, "Go", 0.5f)}), ClipState("B"), ClipState("C")},
+    StateMachinePlan machine{{ClipState("A", {When(1, "Go", 0.5f)}), ClipState("B"), ClipState("C")},
                              {When(2, "Go", 0.5f)}};
-    ControllerRun run({{{"Go", kBoolValueType}}, {machine}, {LayerSpec{0}}}, Clips());
+    ControllerRun run({{{"Go", kBoolValueType}}, {machine}, {LayerPlan{0}}}, Clips());
     run.SetBool("Go", true);
     run.Frame(0.1f);
     EXPECT_TRUE(run.Memory(0).m_InTransition);
@@ -157,10 +157,10 @@ TEST_F(StateMachineRunTest, InterruptionSourcesAndOrderDecideWhichListsMayCutARu
         {
             SCOPED_TRACE(testing::Message()
                          << "source " << c.source << (c.ordered ? " ordered" : "") << " by " << kFlags[who]);
-            TransitionSpec running = When(1, "Go", 1.0f);
+            TransitionPlan running = When(1, "Go", 1.0f);
             running.interruptionSource = c.source;
             running.orderedInterruption = c.ordered;
-            StateMachineSpec machine{{ClipState("A", {When(2, "Earlier", 0.5f), running, When(3, "Later", 0.5f)}),
+            StateMachinePlan machine{{ClipState("A", {When(2, "Earlier", 0.5f), running, When(3, "Later", 0.5f)}),
                                       ClipState("B", {When(3, "Next", 0.5f)}), ClipState("C"), ClipState("D")},
                                      {When(2, "Any", 0.5f)}};
             ControllerRun run({{{"Go", kBoolValueType},
@@ -169,7 +169,7 @@ TEST_F(StateMachineRunTest, InterruptionSourcesAndOrderDecideWhichListsMayCutARu
                                 {"Later", kBoolValueType},
                                 {"Next", kBoolValueType}},
                                {machine},
-                               {LayerSpec{0}}},
+                               {LayerPlan{0}}},
                               Clips());
             run.SetBool("Go", true);
             run.Frame(0.1f);
@@ -189,10 +189,10 @@ TEST_F(StateMachineRunTest, InterruptionSourcesAndOrderDecideWhichListsMayCutARu
 
 TEST_F(StateMachineRunTest, ASelfTransitionFiresOnlyWhileAnotherTransitionRuns)
 {
-    TransitionSpec running = When(1, "Go", 1.0f);
+    TransitionPlan running = When(1, "Go", 1.0f);
     running.interruptionSource = 1;
-    StateMachineSpec machine{{ClipState("A", {When(0, "Self"), running}), ClipState("B")}};
-    ControllerRun run({{{"Go", kBoolValueType}, {"Self", kBoolValueType}}, {machine}, {LayerSpec{0}}}, Clips());
+    StateMachinePlan machine{{ClipState("A", {When(0, "Self"), running}), ClipState("B")}};
+    ControllerRun run({{{"Go", kBoolValueType}, {"Self", kBoolValueType}}, {machine}, {LayerPlan{0}}}, Clips());
     run.SetBool("Self", true);
     run.Frame(0.1f);
     EXPECT_FALSE(run.Memory(0).m_InTransition);
@@ -209,8 +209,8 @@ TEST_F(StateMachineRunTest, ASelfTransitionFiresOnlyWhileAnotherTransitionRuns)
 
 TEST_F(StateMachineRunTest, AConsumedTriggerStaysTrueForLaterMachinesOfTheFrameOnly)
 {
-    StateMachineSpec machine{{ClipState("A", {When(1, "Fire")}), ClipState("B", {When(0, "Fire")})}};
-    ControllerRun run({{{"Fire", kTriggerValueType}}, {machine, machine}, {LayerSpec{0}, LayerSpec{1}}}, Clips());
+    StateMachinePlan machine{{ClipState("A", {When(1, "Fire")}), ClipState("B", {When(0, "Fire")})}};
+    ControllerRun run({{{"Fire", kTriggerValueType}}, {machine, machine}, {LayerPlan{0}, LayerPlan{1}}}, Clips());
     run.SetBool("Fire", true);
     run.Frame(0.1f);
     EXPECT_EQ(run.Memory(0).m_CurrentStateIndex, 1u);
@@ -223,7 +223,7 @@ TEST_F(StateMachineRunTest, AConsumedTriggerStaysTrueForLaterMachinesOfTheFrameO
 
 TEST_F(StateMachineRunTest, JumpsWithoutDurationCompleteAtOnceAndUnknownStatesStayPending)
 {
-    ControllerRun run({{}, {StateMachineSpec{{ClipState("A"), ClipState("B")}}}, {LayerSpec{0}}}, Clips());
+    ControllerRun run({{}, {StateMachinePlan{{ClipState("A"), ClipState("B")}}}, {LayerPlan{0}}}, Clips());
     run.Frame(0.1f);
     run.Play(0, "Nowhere");
     run.Frame(0.1f);
@@ -247,23 +247,23 @@ TEST_F(StateMachineRunTest, JumpsWithoutDurationCompleteAtOnceAndUnknownStatesSt
 
 TEST_F(StateMachineRunTest, SelectorsLeadToStatesAndACircleOfSelectorsEndsInStateZero)
 {
-    StateMachineSpec machine{
+    StateMachinePlan machine{
         {ClipState("A", {When(SelectorDestination(0), "Enter"), When(SelectorDestination(1), "Loop")}), ClipState("B"),
          ClipState("C")},
         {},
-        {SelectorSpec{"Base.Sub", true, {{1, {{kConditionIf, "Left"}}}, {2, {}}}},
-         SelectorSpec{"Base.Loop", false, {{SelectorDestination(2), {}}}},
-         SelectorSpec{"Base.Back", true, {{SelectorDestination(1), {}}}}}};
-    ControllerSpec spec{
-        {{"Enter", kBoolValueType}, {"Loop", kBoolValueType}, {"Left", kBoolValueType}}, {machine}, {LayerSpec{0}}};
+        {SelectorPlan{"Base.Sub", true, {{1, {{kConditionIf, "Left"}}}, {2, {}}}},
+         SelectorPlan{"Base.Loop", false, {{SelectorDestination(2), {}}}},
+         SelectorPlan{"Base.Back", true, {{SelectorDestination(1), {}}}}}};
+    ControllerPlan plan{
+        {{"Enter", kBoolValueType}, {"Loop", kBoolValueType}, {"Left", kBoolValueType}}, {machine}, {LayerPlan{0}}};
     {
-        ControllerRun run(spec, Clips());
+        ControllerRun run(plan, Clips());
         run.SetBool("Enter", true);
         run.Frame(0.1f);
         EXPECT_EQ(run.Memory(0).m_CurrentStateIndex, 2u);
         EXPECT_EQ(run.Memory(0).m_TransitionType, 3u);
     }
-    ControllerRun run(spec, Clips());
+    ControllerRun run(plan, Clips());
     run.SetBool("Loop", true);
     kestrum::test::LogEntryRecorder log;
     run.Frame(0.1f);
@@ -293,11 +293,11 @@ TEST_F(StateMachineRunTest, StateSpeedMirrorAndCycleOffsetReachTheClipPlayables)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        StateSpec state = ClipState("A");
+        StatePlan state = ClipState("A");
         state.speed = c.speed;
         state.mirror = c.mirror;
         state.cycleOffsetParameter = "Cycle";
-        ControllerRun run({{{"Cycle", kFloatValueType}}, {StateMachineSpec{{state}}}, {LayerSpec{0}}}, Clips());
+        ControllerRun run({{{"Cycle", kFloatValueType}}, {StateMachinePlan{{state}}}, {LayerPlan{0}}}, Clips());
         run.SetFloat("Cycle", c.cycleParameter);
         run.Frame(0.25f);
         run.Frame(0.25f);
@@ -318,9 +318,9 @@ TEST_F(StateMachineRunTest, ASyncedLayerSharesTheStateDurationByItsTimingWeight)
     for (float weight : {1.0f, 0.5f, 0.0f})
     {
         SCOPED_TRACE(weight);
-        StateSpec state{"A", {SingleClipTree(0), SingleClipTree(1)}};
+        StatePlan state{"A", {SingleClipTree(0), SingleClipTree(1)}};
         ControllerRun run(
-            {{}, {StateMachineSpec{{state}, {}, {}, 0, 2}}, {LayerSpec{0}, LayerSpec{0, 1, weight, true}}}, Clips());
+            {{}, {StateMachinePlan{{state}, {}, {}, 0, 2}}, {LayerPlan{0}, LayerPlan{0, 1, weight, true}}}, Clips());
         run.Frame(0.1f);
         // One second on the owner, three on the synced layer.
         EXPECT_FLOAT_EQ(run.Memory(0).m_CurrentStateDuration, weight * 3.0f + (1.0f - weight) * 1.0f);
@@ -329,9 +329,9 @@ TEST_F(StateMachineRunTest, ASyncedLayerSharesTheStateDurationByItsTimingWeight)
 
 TEST_F(StateMachineRunTest, AStateWithoutMotionOrDefaultsKeepsThePoseThroughACapturePlayable)
 {
-    StateSpec empty{"Empty"};
+    StatePlan empty{"Empty"};
     empty.writeDefaultValues = false;
-    ControllerRun run({{}, {StateMachineSpec{{empty}}}, {LayerSpec{0}}}, Clips());
+    ControllerRun run({{}, {StateMachinePlan{{empty}}}, {LayerPlan{0}}}, Clips());
     run.Frame(0.1f);
     run.Frame(0.1f);
     Playable* state = run.Mixer(0, 0)->GetInput(kCurrentStateSlot);
@@ -355,7 +355,7 @@ TEST_F(StateMachineRunTest, OverriddenClipsPlayTheirReplacementWhileItExists)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ControllerRun run({{}, {StateMachineSpec{{ClipState("A")}}}, {LayerSpec{0}}}, Clips());
+        ControllerRun run({{}, {StateMachinePlan{{ClipState("A")}}}, {LayerPlan{0}}}, Clips());
         run.overrides = {ClipOverridePair{oneSecond->GetInstanceID(), PPtr<AnimationClip>(c.replacementID)}};
         run.Frame(0.1f);
         ASSERT_NE(run.Leaf(0, 0, kCurrentStateSlot, 0), nullptr);
@@ -383,10 +383,10 @@ public:
 
 TEST_F(StateMachineRunTest, AControllerDestroyedByAStateMachineMessageEndsTheUpdateAtOnce)
 {
-    StateMachineSpec machine{{ClipState("A", {When(SelectorDestination(0), "Enter")}), ClipState("B")},
+    StateMachinePlan machine{{ClipState("A", {When(SelectorDestination(0), "Enter")}), ClipState("B")},
                              {},
-                             {SelectorSpec{"Base.Sub", true, {{1, {}}}}}};
-    ControllerRun run({{{"Enter", kBoolValueType}}, {machine, machine}, {LayerSpec{0}, LayerSpec{1}}}, Clips());
+                             {SelectorPlan{"Base.Sub", true, {{1, {}}}}}};
+    ControllerRun run({{{"Enter", kBoolValueType}}, {machine, machine}, {LayerPlan{0}, LayerPlan{1}}}, Clips());
     VanishingSender sender;
     BehaviourMessageTarget target;
     InitBehaviourMessageTarget(target, &sender);
@@ -447,10 +447,10 @@ TEST_F(StateMachineRunTest, ACrossFadeMovesByTheSourceDurationOrBySecondsAndWeig
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        TransitionSpec fade = When(1, "Go", 0.5f);
+        TransitionPlan fade = When(1, "Go", 0.5f);
         fade.fixedDuration = c.fixed;
-        StateMachineSpec machine{{StateSpec{"A", {SingleClipTree(c.sourceClip)}, {fade}}, ClipState("B")}};
-        ControllerRun run({{{"Go", kBoolValueType}}, {machine}, {LayerSpec{0}}}, Clips());
+        StateMachinePlan machine{{StatePlan{"A", {SingleClipTree(c.sourceClip)}, {fade}}, ClipState("B")}};
+        ControllerRun run({{{"Go", kBoolValueType}}, {machine}, {LayerPlan{0}}}, Clips());
         run.SetBool("Go", true);
         run.Frame(0.1f);
         // The frame it fires it only starts.
@@ -471,9 +471,9 @@ TEST_F(StateMachineRunTest, ACrossFadeMovesByTheSourceDurationOrBySecondsAndWeig
 
 TEST_F(StateMachineRunTest, ACrossFadeOutOfAStoppedStateStandsStill)
 {
-    StateSpec stopped = ClipState("A", {When(1, "Go", 0.5f)});
+    StatePlan stopped = ClipState("A", {When(1, "Go", 0.5f)});
     stopped.speed = 0.0f;
-    ControllerRun run({{{"Go", kBoolValueType}}, {StateMachineSpec{{stopped, ClipState("B")}}}, {LayerSpec{0}}},
+    ControllerRun run({{{"Go", kBoolValueType}}, {StateMachinePlan{{stopped, ClipState("B")}}}, {LayerPlan{0}}},
                       Clips());
     run.SetBool("Go", true);
     for (int frame = 0; frame < 4; ++frame)
@@ -534,20 +534,20 @@ std::vector<uint32_t*> ControllerIndexFields(ControllerConstant& c)
 
 TEST_F(StateMachineRunTest, ControllersWithAnyIndexChangedAreRefusedOrRunSafely)
 {
-    StateSpec move{"Move",
+    StatePlan move{"Move",
                    {Blend1dTree("Speed", {0, 1}, {0, 1}), SingleClipTree(1)},
                    {When(SelectorDestination(0), "Jump", 0.25f)}};
-    StateMachineSpec machine{{StateSpec{"Idle", {SingleClipTree(0)}, {When(1, "Go", 0.25f)}}, move},
+    StateMachinePlan machine{{StatePlan{"Idle", {SingleClipTree(0)}, {When(1, "Go", 0.25f)}}, move},
                              {When(0, "Reset", 0.25f)},
-                             {SelectorSpec{"Base.Sub", true, {{1, {{kConditionIf, "Jump"}}}, {0, {}}}}},
+                             {SelectorPlan{"Base.Sub", true, {{1, {{kConditionIf, "Jump"}}}, {0, {}}}}},
                              0,
                              2};
-    const ControllerSpec spec{{{"Speed", kFloatValueType, 0.5f},
+    const ControllerPlan plan{{{"Speed", kFloatValueType, 0.5f},
                                {"Jump", kTriggerValueType},
                                {"Go", kBoolValueType},
                                {"Reset", kBoolValueType}},
                               {machine},
-                              {LayerSpec{0}, LayerSpec{0, 1, 1.0f, true}}};
+                              {LayerPlan{0}, LayerPlan{0, 1, 1.0f, true}}};
     const uint32_t kValues[] = {0, 1, 2, 3, 5, 30000, 30001, 30002, 0x7fffffffu, 0xffffffffu};
     std::mt19937 random(11);
     int refused = 0;
@@ -557,7 +557,7 @@ TEST_F(StateMachineRunTest, ControllersWithAnyIndexChangedAreRefusedOrRunSafely)
         size_t fieldIndex = 0;
         bool valid = false;
         kestrum::test::LogEntryRecorder log;
-        ControllerRun run(spec, Clips(), [&](ControllerConstant& constant) {
+        ControllerRun run(plan, Clips(), [&](ControllerConstant& constant) {
             std::vector<uint32_t*> fields = ControllerIndexFields(constant);
             fieldIndex = random() % fields.size();
             *fields[fieldIndex] = value;
