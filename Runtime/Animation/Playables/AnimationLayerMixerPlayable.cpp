@@ -78,6 +78,9 @@ bool AnimationLayerMixerPlayable::SetInput(Playable* source, int port)
         return false;
     while (m_Layers.size() < GetInputCount())
         m_Layers.push_back(AnimationLayer{});
+    // A port appended after the inputs were cleared must not inherit an old layer's settings.
+    if (port == -1)
+        m_Layers[GetInputCount() - 1] = AnimationLayer{};
     return true;
 }
 

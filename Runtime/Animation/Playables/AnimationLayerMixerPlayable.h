@@ -27,7 +27,7 @@ class AnimationLayerMixerPlayable : public AnimationPlayable
 public:
     ~AnimationLayerMixerPlayable() override;
 
-    // A new port adds a zeroed layer.
+    // An appended port gets a zeroed layer.
     bool SetInput(Playable* source, int port) override;
     void ReleaseScriptHandle() override;
     void AllocateMemory(const AnimatorBindingInfo& bindings) override;

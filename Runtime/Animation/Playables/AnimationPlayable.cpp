@@ -129,8 +129,10 @@ void AnimationPlayable::DestroyRecursive(halvorn::memory::Allocator& allocator)
 void AnimationPlayable::Destroy(halvorn::memory::Allocator& allocator)
 {
     Playable::Unlink(this);
+    // The block starts at the most derived object, which need not be where this base lies.
+    void* memory = dynamic_cast<void*>(this);
     this->~AnimationPlayable();
-    allocator.Deallocate(this);
+    allocator.Deallocate(memory);
 }
 
 void AnimationPlayable::AllocateMemoryRecursive(AnimationPlayable* playable, const AnimatorBindingInfo& bindings)

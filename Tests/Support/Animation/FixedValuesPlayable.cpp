@@ -28,4 +28,6 @@ void FixedValuesPlayable::Evaluate(const AnimatorBindingInfo&, const AnimationEv
     WriteFixed(floats, values.m_FloatCount, values.m_FloatValues.Get(), mask.m_FloatValues.Get());
     WriteFixed(ints, values.m_IntCount, values.m_IntValues.Get(), mask.m_IntValues.Get());
     WriteFixed(quaternions, values.m_QuaternionCount, values.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get());
+    if (pose && output.m_HumanPose != nullptr)
+        *output.m_HumanPose = *pose;
 }

@@ -85,6 +85,8 @@ stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipSpec& spec)
     putFloat(kStartTimeOffset + shift, spec.startTime);
     putFloat(kStartTimeOffset + shift + 4, spec.stopTime);
     putFloat(kStartTimeOffset + shift + 16, spec.cycleOffset);
+    for (const auto& [channel, curve] : spec.channelCurves)
+        PutInt(bytes, kIndexArrayOffset + shift + 4 + 4 * static_cast<size_t>(channel), static_cast<uint32_t>(curve));
     bytes[kFlagsOffset + shift + 1] = spec.loop ? 1 : 0;
     bytes[kFlagsOffset + shift + 2] = spec.loopBlend ? 1 : 0;
     return bytes;

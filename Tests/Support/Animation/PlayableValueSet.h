@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AnimationClip;
@@ -56,5 +57,7 @@ struct DenseClipSpec
     bool loop = false;
     bool loopBlend = false;
     float cycleOffset = 0.0f;
+    // Muscle-clip channels (motion, root, ...) and the curve each reads.
+    std::vector<std::pair<int, int>> channelCurves;
 };
 stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipSpec& spec);

@@ -69,7 +69,9 @@ TEST(AnimationNodeOutputs, EachGetsMotionAndPosesByWhatTheAvatarNeeds)
         EXPECT_EQ(output->m_HumanPose != nullptr, test.pose);
         EXPECT_EQ(output->m_HumanPoseBase != nullptr, test.secondPose);
         if (test.pose)
+        {
             EXPECT_EQ(output->m_HumanPose->m_RootX.q.w, 1.0f) << "a neutral pose";
+        }
         DestroyAnimationNodeOutput(output, allocator);
     }
     DestroyAnimationNodeOutput(nullptr, allocator);

@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Core/AnimationNodeOutput.h"
+#include "Runtime/Animation/Core/AvatarRecords.h"
 #include "Runtime/Animation/Core/MuscleClip.h"
 #include "Runtime/Animation/Core/ValueArray.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
@@ -302,7 +303,9 @@ TEST_F(AnimationClipPlayableTest, ValuesAClipDoesNotAnimateGoToTheDefaultsOrHold
         EXPECT_FLOAT_EQ(output.m_Values->m_FloatValues[0], test.float0);
         EXPECT_EQ(output.m_ValueMask->m_FloatValues[1], test.float1Marked);
         if (test.float1Marked)
+        {
             EXPECT_FLOAT_EQ(output.m_Values->m_FloatValues[1], 0.5f * 20.0f + 0.5f * 40.0f);
+        }
     }
 }
 
@@ -322,5 +325,51 @@ TEST_F(AnimationClipPlayableTest, AClipThatHoldsTheBaseMarksEveryValueItDoesNotA
     EXPECT_FLOAT_EQ(output.m_Values->m_FloatValues[0], 0.5f);
     EXPECT_TRUE(output.m_ValueMask->m_FloatValues[1]);
     EXPECT_EQ(output.m_Values->m_FloatValues[1], 20.0f) << "no base handed down: the controller's default";
+}
+}
+
+namespace animation_clip_playable_tests
+{
+TEST_F(AnimationClipPlayableTest, RootMotionOfAGraphIsMotionOverTheFrameUntilTheEvaluationEnds)
+{
+    // The motion curve moves 1 unit along x per clip second.
+    DenseClipSpec spec = RampClip(false);
+    spec.channelCurves = {{halvorn::kMotionChannel, 0}};
+    kestrum::test::Produced<AnimationClip> clip;
+    Load(*clip, spec, false);
+    const struct
+    {
+        float avatarDelta;
+        bool linearVelocityBlending;
+        float velocityX;
+    } cases[] = {{0.5f, false, 1.0f}, {0.25f, false, 2.0f}, {0.25f, true, 1.0f}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.avatarDelta << " linear " << test.linearVelocityBlending);
+        PlayableValueSet values(1, 0, 0);
+        values.Bindings().rootMotion = true;
+        values.BindClip(&*clip, {-1});
+        AnimationClipPlayable* playable = MakeClip(&*clip);
+        playable->SetTime(0.5);
+        playable->SetTime(1.0);
+        AnimationPlayable::AllocateMemoryRecursive(playable, values.Bindings());
+        halvorn::AvatarInput avatar{};
+        avatar.m_DeltaTime = test.avatarDelta;
+        avatar.m_NoVelocityFromDeltas = test.linearVelocityBlending;
+        AnimationEvaluationInput input;
+        input.avatarInput = &avatar;
+        halvorn::AnimationNodeOutput& output = values.NewOutput();
+        AnimationPlayable::BeginEvaluation(values.Bindings(), input, output);
+        playable->Evaluate(values.Bindings(), input, output);
+        const halvorn::MotionOutput& motion = *output.m_MotionOutput;
+        EXPECT_FLOAT_EQ(motion.m_GravityWeight, 1.0f) << "no gravity value: full gravity";
+        if (!test.linearVelocityBlending)
+        {
+            EXPECT_NEAR(motion.m_Velocity.x, 0.5f, 1e-5f) << "the clip's half unit over the frame";
+        }
+        AnimationPlayable::EndEvaluation(values.Bindings(), avatar, output);
+        EXPECT_NEAR(motion.m_Velocity.x, test.velocityX, 1e-5f);
+        EXPECT_FLOAT_EQ(motion.m_DeltaTime, test.avatarDelta);
+    }
 }
 }

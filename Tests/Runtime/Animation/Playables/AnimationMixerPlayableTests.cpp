@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimationPosePlayable.h"
 #include "Tests/Support/Animation/FixedValuesPlayable.h"
+#include "Tests/Support/Animation/HumanoidBuilder.h"
 #include "Tests/Support/Animation/PlayableValueSet.h"
 
 #include <gtest/gtest.h>
@@ -95,11 +96,17 @@ TEST_F(AnimationMixingTest, AMixerWeighsItsInputsAndFillsWhatTheyLeaveWithTheDef
         EXPECT_EQ(mask.m_FloatValues[1], test.float1.has_value());
         EXPECT_EQ(mask.m_IntValues[0], test.int0.has_value());
         if (test.float0)
+        {
             EXPECT_FLOAT_EQ(output.m_Values->m_FloatValues[0], *test.float0);
+        }
         if (test.float1)
+        {
             EXPECT_FLOAT_EQ(output.m_Values->m_FloatValues[1], *test.float1);
+        }
         if (test.int0)
+        {
             EXPECT_EQ(output.m_Values->m_IntValues[0], *test.int0);
+        }
     }
 }
 
@@ -165,7 +172,9 @@ TEST_F(AnimationMixingTest, LayersReplaceOrAddOverTheLayersBelowByTheirWeights)
         EXPECT_TRUE(output.m_ValueMask->m_FloatValues[0]);
         EXPECT_FALSE(output.m_ValueMask->m_FloatValues[1]) << "no layer wrote it";
         if (test.weight > 0.0f)
+        {
             EXPECT_EQ(layers->GetLayerOutput(1)->m_Values->m_FloatValues[0], 5.0f) << "each layer keeps its result";
+        }
     }
 }
 
@@ -248,5 +257,42 @@ TEST_F(AnimationMixingTest, APosePlayableCapturesOnceUnderTheFullHumanMaskAndPla
     EXPECT_TRUE(output.m_ValueMask->m_FloatValues[0]);
     EXPECT_FALSE(output.m_ValueMask->m_FloatValues[1]);
     EXPECT_EQ(output.m_HumanPose->m_DoFArray[30], 0.5f);
+}
+
+TEST_F(AnimationMixingTest, AHumanLayerWritesAHandOnlyWhereTheAvatarHasIt)
+{
+    HumanoidFixture humanoid;
+    humanoid.Human().m_HasLeftHand = false;
+    values.Bindings().humanoid = true;
+    values.Bindings().avatar = &humanoid.Avatar();
+    AnimationLayerMixerPlayable* layers = MakeRoot<AnimationLayerMixerPlayable>();
+    FixedValuesPlayable* base = AddInput(layers, {1.0f, {}, {}});
+    FixedValuesPlayable* upper = AddInput(layers, {1.0f, {}, {}});
+    halvorn::HumanPose neutral;
+    halvorn::InitHumanPose(neutral);
+    base->pose = neutral;
+    halvorn::HumanPose raised = neutral;
+    raised.m_DoFArray[5] = 0.25f;
+    raised.m_LeftHandPose.m_DoFArray[0] = 0.5f;
+    raised.m_RightHandPose.m_DoFArray[0] = 0.5f;
+    upper->pose = raised;
+    AnimationPlayable::AllocateMemoryRecursive(layers, values.Bindings());
+    halvorn::AnimationNodeOutput& output = values.NewOutput();
+    layers->Evaluate(values.Bindings(), AnimationEvaluationInput{}, output);
+    EXPECT_EQ(output.m_HumanPose->m_DoFArray[5], 0.25f);
+    EXPECT_EQ(output.m_HumanPose->m_RightHandPose.m_DoFArray[0], 0.5f);
+    EXPECT_EQ(output.m_HumanPose->m_LeftHandPose.m_DoFArray[0], 0.0f) << "the avatar has no left hand";
+}
+
+TEST_F(AnimationMixingTest, ALayerAddedAfterTheInputsWereClearedStartsZeroed)
+{
+    AnimationLayerMixerPlayable* layers = MakeRoot<AnimationLayerMixerPlayable>();
+    FixedValuesPlayable* first = AddInput(layers, {1.0f, {1.0f}, {}});
+    layers->GetLayer(0)->additive = true;
+    Playable::ClearInputs(layers);
+    first->Destroy(allocator);
+    AddInput(layers, {1.0f, {1.0f}, {}});
+    ASSERT_EQ(layers->GetInputCount(), 1u);
+    EXPECT_FALSE(layers->GetLayer(0)->additive);
 }
 }
