@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Core/AnimationNodeOutput.h"
+#include "Runtime/Animation/Core/MuscleClip.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/SerializedFileWriter.h"
 
@@ -87,7 +88,17 @@ stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipSpec& spec)
     putFloat(kStartTimeOffset + shift + 16, spec.cycleOffset);
     for (const auto& [channel, curve] : spec.channelCurves)
         PutInt(bytes, kIndexArrayOffset + shift + 4 + 4 * static_cast<size_t>(channel), static_cast<uint32_t>(curve));
-    bytes[kFlagsOffset + shift + 1] = spec.loop ? 1 : 0;
-    bytes[kFlagsOffset + shift + 2] = spec.loopBlend ? 1 : 0;
+    const size_t deltaCountAt = kIndexArrayOffset + shift + 4 + 4 * halvorn::kMuscleClipChannelCount;
+    PutInt(bytes, deltaCountAt, static_cast<uint32_t>(spec.startStopValues.size()));
+    Bytes deltas;
+    for (const auto& [start, stop] : spec.startStopValues)
+    {
+        AppendFloat(deltas, start);
+        AppendFloat(deltas, stop);
+    }
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(deltaCountAt + 4), deltas.begin(), deltas.end());
+    const size_t flagsAt = kFlagsOffset + shift + deltas.size();
+    bytes[flagsAt + 1] = spec.loop ? 1 : 0;
+    bytes[flagsAt + 2] = spec.loopBlend ? 1 : 0;
     return bytes;
 }

@@ -59,5 +59,7 @@ struct DenseClipSpec
     float cycleOffset = 0.0f;
     // Muscle-clip channels (motion, root, ...) and the curve each reads.
     std::vector<std::pair<int, int>> channelCurves;
+    // Each curve's value at the start and at the stop (none, or one per curve).
+    std::vector<std::pair<float, float>> startStopValues;
 };
 stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipSpec& spec);

@@ -373,3 +373,46 @@ TEST_F(AnimationClipPlayableTest, RootMotionOfAGraphIsMotionOverTheFrameUntilThe
     }
 }
 }
+
+namespace animation_clip_playable_tests
+{
+TEST_F(AnimationClipPlayableTest, AdditiveClipsGiveValuesRelativeToTheirStartAndLoopBlendingClosesTheSeam)
+{
+    // Curve 0 rises from 0 to 2, but its stored start and stop values are 0.5 and 1.5.
+    const struct
+    {
+        const char* name;
+        bool additive, loop, loopBlend;
+        float seconds;
+        float value;
+    } cases[] = {
+        {"plain", false, false, false, 1.0f, 1.0f},
+        {"additive", true, false, false, 1.0f, 1.0f - 0.5f},
+        {"loop blend halfway", false, true, true, 1.0f, 1.0f + 0.5f * (0.5f - 1.5f)},
+        {"loop blend at the start", false, true, true, 0.0f, 0.0f},
+        {"looping without blend", false, true, false, 1.0f, 1.0f},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        DenseClipSpec spec = RampClip(test.loop);
+        spec.loopBlend = test.loopBlend;
+        spec.startStopValues = {{0.5f, 1.5f}, {7.0f, 7.0f}};
+        kestrum::test::Produced<AnimationClip> clip;
+        Load(*clip, spec, false);
+        ASSERT_EQ(clip->GetMuscleClip()->m_LoopBlend, test.loopBlend);
+        PlayableValueSet values(1, 0, 0);
+        values.BindClip(&*clip, {0});
+        AnimationClipPlayable* playable = MakeClip(&*clip);
+        playable->SetTime(test.seconds);
+        AnimationPlayable::AllocateMemoryRecursive(playable, values.Bindings());
+        AnimationEvaluationInput input;
+        input.additive = test.additive;
+        halvorn::AnimationNodeOutput& output = values.NewOutput();
+        playable->Evaluate(values.Bindings(), input, output);
+        EXPECT_FLOAT_EQ(output.m_Values->m_FloatValues[0], test.value);
+        playable->DestroyRecursive(allocator);
+        roots.pop_back();
+    }
+}
+}
