@@ -43,6 +43,22 @@ private:
     Object* m_Last = nullptr;
 };
 
+// Value i into bound value i where it changes anything; changed(bound) after each change.
+template<class Value, class Set, class Changed>
+void WriteBoundValues(const BoundCurve* bound, uint64_t boundCount, const Value* values, uint32_t valueCount, Set&& set,
+                      Changed&& changed)
+{
+    ChangedTargetRuns runs;
+    const uint64_t count = std::min<uint64_t>(boundCount, valueCount);
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        if (bound[i].kind == 0 || !set(bound[i], values[i]))
+            continue;
+        changed(bound[i]);
+        runs.Changed(bound[i].targetObject);
+    }
+}
+
 Vector3f ToVector3(const halvorn::float4& value)
 {
     return Vector3f(value.x, value.y, value.z);
@@ -83,30 +99,17 @@ void WriteScale(Transform& transform, const halvorn::float4& value, bool compare
 
 void WriteFloatBindings(const HierarchyBindings& bindings, const halvorn::ValueArray& values)
 {
-    ChangedTargetRuns runs;
-    const uint64_t count = std::min<uint64_t>(bindings.m_FloatCount, values.m_FloatCount);
-    for (uint64_t i = 0; i < count; ++i)
-    {
-        const BoundCurve& bound = bindings.m_FloatBindings[i];
-        if (bound.kind == 0 || !SetBoundFloat(bound, values.m_FloatValues[i]))
-            continue;
-        if (bound.targetObject != nullptr && IsRectTransform(*bound.targetObject))
-            static_cast<Transform*>(bound.targetObject)->AddPendingChanges(kPositionChanged);
-        runs.Changed(bound.targetObject);
-    }
+    WriteBoundValues(bindings.m_FloatBindings, bindings.m_FloatCount, values.m_FloatValues.Get(), values.m_FloatCount,
+                     SetBoundFloat, [](const BoundCurve& bound) {
+                         if (bound.targetObject != nullptr && IsRectTransform(*bound.targetObject))
+                             static_cast<Transform*>(bound.targetObject)->AddPendingChanges(kPositionChanged);
+                     });
 }
 
 void WriteObjectReferenceBindings(const HierarchyBindings& bindings, const halvorn::ValueArray& values)
 {
-    ChangedTargetRuns runs;
-    const uint64_t count = std::min<uint64_t>(bindings.m_ObjectReferenceCount, values.m_IntCount);
-    for (uint64_t i = 0; i < count; ++i)
-    {
-        const BoundCurve& bound = bindings.m_ObjectReferenceBindings[i];
-        if (bound.kind == 0 || !SetBoundObjectReference(bound, values.m_IntValues[i]))
-            continue;
-        runs.Changed(bound.targetObject);
-    }
+    WriteBoundValues(bindings.m_ObjectReferenceBindings, bindings.m_ObjectReferenceCount, values.m_IntValues.Get(),
+                     values.m_IntCount, SetBoundObjectReference, [](const BoundCurve&) {});
 }
 
 void WriteTransformBindings(const HierarchyBindings& bindings, const halvorn::ValueArray& values,
