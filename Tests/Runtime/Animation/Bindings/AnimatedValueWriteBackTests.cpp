@@ -107,6 +107,45 @@ TEST_F(AnimatedValueWriteBackTest, EachRunOfChangedValuesOfOneComponentWakesItOn
     }
 }
 
+// A custom reference binding that keeps what it was given.
+class KeptReferenceBinding : public IAnimationBinding
+{
+public:
+    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
+    void SetFloatValue(const BoundCurve&, float) const override {}
+    void SetPPtrValue(const BoundCurve&, int32_t value) const override { written.push_back(value); }
+    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
+    bool GenerateBinding(const char*, bool, GenericBinding&) const override { return false; }
+    int32_t BindValue(Object&, const GenericBinding&, BoundCurve&) const override { return -1; }
+    AnimationBindingList GetAllAnimatableProperties(Object&) const override { return {}; }
+    AnimationBindingList GetAnimatableProperty(Object&) const override { return {}; }
+
+    mutable std::vector<int32_t> written;
+};
+
+TEST_F(AnimatedValueWriteBackTest, ReferencesReachTheirCustomBindingsWhichNeverWakeTheTarget)
+{
+    auto* a = kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(NewObject("A"));
+    KeptReferenceBinding custom;
+    BoundCurve bound;
+    bound.targetObject = a;
+    bound.kind = 23;
+    bound.customBinding = &custom;
+    std::vector<BoundCurve> references = {bound, BoundCurve{}, bound};
+    HierarchyBindings bindings{};
+    bindings.m_ObjectReferenceCount = references.size();
+    bindings.m_ObjectReferenceBindings = references.data();
+    ValueArrayFixture description({3, 3, 3});
+    halvorn::ValueArray& values = description.NewValues();
+    values.m_IntValues[0] = 41;
+    values.m_IntValues[1] = 42;
+    values.m_IntValues[2] = 43;
+    kestrum::test::SceneGraphEvents().clear();
+    WriteObjectReferenceBindings(bindings, values);
+    EXPECT_EQ(custom.written, (std::vector<int32_t>{41, 43})) << "the unbound entry is skipped";
+    EXPECT_TRUE(SceneGraphEventsStartingWith("awake").empty()) << "custom writes report no change";
+}
+
 TEST_F(AnimatedValueWriteBackTest, ALightsChangedFieldReachesItThroughItsAwake)
 {
     Kestrum::GameObject& lamp = NewObject("Lamp");
