@@ -17,30 +17,33 @@ namespace
 constexpr int32_t kAwakeFromAnimationWrite = 16;
 
 // Wakes each component once per run of consecutive changed values instead of once per value: the
-// bindings are sorted by class and path, so the values of one component are consecutive.
+// bindings are sorted by class and path, so the values of one component are consecutive. The run's
+// target is read from its entry each time, so a target destroyed by an awake (its entry cleared by
+// the watch) is never woken.
 class ChangedTargetRuns
 {
 public:
     ChangedTargetRuns() = default;
     ChangedTargetRuns(const ChangedTargetRuns&) = delete;
     ChangedTargetRuns& operator=(const ChangedTargetRuns&) = delete;
-    ~ChangedTargetRuns()
-    {
-        if (m_Last != nullptr)
-            m_Last->AwakeFromLoad(kAwakeFromAnimationWrite);
-    }
+    ~ChangedTargetRuns() { WakeLast(); }
 
-    void Changed(Object* target)
+    void Changed(const BoundCurve& bound)
     {
-        if (target == m_Last)
+        if (m_Last != nullptr && m_Last->targetObject == bound.targetObject)
             return;
-        if (m_Last != nullptr)
-            m_Last->AwakeFromLoad(kAwakeFromAnimationWrite);
-        m_Last = target;
+        WakeLast();
+        m_Last = &bound;
     }
 
 private:
-    Object* m_Last = nullptr;
+    void WakeLast()
+    {
+        if (m_Last != nullptr && m_Last->targetObject != nullptr)
+            m_Last->targetObject->AwakeFromLoad(kAwakeFromAnimationWrite);
+    }
+
+    const BoundCurve* m_Last = nullptr;
 };
 
 // Value i into bound value i where it changes anything; changed(bound) after each change.
@@ -55,7 +58,7 @@ void WriteBoundValues(const BoundCurve* bound, uint64_t boundCount, const Value*
         if (bound[i].kind == 0 || !set(bound[i], values[i]))
             continue;
         changed(bound[i]);
-        runs.Changed(bound[i].targetObject);
+        runs.Changed(bound[i]);
     }
 }
 

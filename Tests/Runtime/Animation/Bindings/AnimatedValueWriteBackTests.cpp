@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Bindings/AnimatedValueWriteBack.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/ClipSetBindings.h"
+#include "Runtime/Animation/Bindings/HierarchyBindingSteps.h"
 #include "Runtime/Animation/Bindings/HierarchyBindings.h"
 #include "Runtime/Animation/Core/Skeleton.h"
 #include "Runtime/GI/Light.h"
@@ -105,6 +106,29 @@ TEST_F(AnimatedValueWriteBackTest, EachRunOfChangedValuesOfOneComponentWakesItOn
         for (size_t i = 0; i < test.owners.size(); ++i)
             EXPECT_EQ(fields[i], test.owners[i] == '-' ? test.before[i] : test.after[i]);
     }
+}
+
+TEST_F(AnimatedValueWriteBackTest, ATargetDestroyedByAnAwakeIsNeverWoken)
+{
+    auto* a = kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(NewObject("A"));
+    Kestrum::GameObject* objectB = kestrum::test::NewGameObject("B");
+    auto* b = kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*objectB);
+    float fields[2] = {0, 0};
+    HandMadeBindings bindings;
+    bindings.floats = {FloatField(*a, fields[0]), FloatField(*b, fields[1])};
+    WatchBoundTargets(bindings.Get());
+    // Waking A (when B's run starts) destroys B, whose run would end with its own awake.
+    a->onAwake = [&](kestrum::test::RecordingComponent&, int32_t) { kestrum::test::DestroyHierarchy(objectB); };
+    ValueArrayFixture description({1, 1});
+    halvorn::ValueArray& values = description.NewValues();
+    values.m_FloatValues[0] = 1;
+    values.m_FloatValues[1] = 2;
+    kestrum::test::SceneGraphEvents().clear();
+    WriteFloatBindings(bindings.Get(), values);
+    a->onAwake = nullptr;
+    EXPECT_EQ(SceneGraphEventsStartingWith("awake"), (std::vector<std::string>{"awake A 16"}));
+    EXPECT_EQ(bindings.floats[1].kind, 0) << "unbound by the watch";
+    UnwatchBoundTargets(bindings.Get());
 }
 
 // A custom reference binding that keeps what it was given.
