@@ -1,0 +1,342 @@
+// The controller playable over a controller asset: the tree it builds and rebuilds, frames that
+// advance its state machines and weigh its layers, its behaviours, and its memory snapshots.
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Playables/DirectorFrameData.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Serialization/Transfer/BlobWriter.h"
+#include "ScriptAPI/Animation/StateMachineBehaviour.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
+#include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
+#include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+#include "Tests/Support/Animation/ControllerRun.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace animator_controller_playable_tests
+{
+class OwnCopyBehaviour : public KestrumEngine::StateMachineBehaviour
+{
+    CORVANE_CLASS(OwnCopyBehaviour, KestrumEngine::StateMachineBehaviour)
+};
+
+class SharedBehaviour : public KestrumEngine::StateMachineBehaviour
+{
+    CORVANE_CLASS(SharedBehaviour, KestrumEngine::StateMachineBehaviour)
+};
+}
+
+using animator_controller_playable_tests::OwnCopyBehaviour;
+using animator_controller_playable_tests::SharedBehaviour;
+CORVANE_DEFINE_CLASS(OwnCopyBehaviour, ScriptingTestClasses::ScriptingTestsAssembly, "ControllerPlayableTests",
+                     "OwnCopyBehaviour", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(SharedBehaviour, ScriptingTestClasses::ScriptingTestsAssembly, "ControllerPlayableTests",
+                     "SharedBehaviour", corvane::kClassPublic,
+                     corvane::ClassAttributes<KestrumEngine::SharedBetweenAnimatorsAttribute>())
+
+namespace animator_controller_playable_tests
+{
+using namespace halvorn;
+using Status = ControllerParameterStatus;
+
+// A controller asset over a planned constant; the constant it yields can be swapped, as a reload
+// would.
+class PlanController final : public RuntimeAnimatorController
+{
+public:
+    explicit PlanController(const ControllerPlan& plan)
+        : RuntimeAnimatorController(MemoryLabel::BaseObject, kCreateObjectDefault),
+          built(std::make_unique<BuiltController>(plan))
+    {
+    }
+
+    const ControllerConstant* GetControllerConstant() override { return built != nullptr ? &built->Get() : nullptr; }
+    ClipSetBindings* GetAnimationSetBindings() override { return nullptr; }
+    const AnimationClipList& GetAnimationClips() override { return clips; }
+    CoreString StringFromID(uint32_t) const override { return CoreString(); }
+    const dynamic_array<PPtr<CorvaneBehaviour>>& GetBehaviours() const override { return behaviours; }
+    const StateMachineBehaviourVectorDescription& GetBehaviourDescription() const override { return description; }
+    AnimationClipList GetAnimationClipsCopy() const override
+    {
+        AnimationClipList copy(MemoryLabel::DynamicArray);
+        for (const PPtr<AnimationClip>& clip : clips)
+            copy.push_back(clip);
+        return copy;
+    }
+
+    std::unique_ptr<BuiltController> built;
+    AnimationClipList clips{MemoryLabel::DynamicArray};
+    dynamic_array<PPtr<CorvaneBehaviour>> behaviours{MemoryLabel::DynamicArray};
+    StateMachineBehaviourVectorDescription description;
+};
+
+StatePlan ClipState(const char* name, std::vector<TransitionPlan> transitions = {})
+{
+    return StatePlan{name, {SingleClipTree(0)}, std::move(transitions)};
+}
+
+// Three layers: 0 owns the base machine, 1 is synchronised to it (additive, weight 0.5), 2 owns
+// the upper machine (weight 0.25).
+ControllerPlan LayeredPlan()
+{
+    StatePlan idle{"Idle", {SingleClipTree(0), SingleClipTree(0)}, {TransitionPlan{1, {{kConditionIf, "Jump"}}}}};
+    StatePlan air{"Air", {SingleClipTree(0), SingleClipTree(0)}};
+    StateMachinePlan base{{idle, air}};
+    base.motionSetCount = 2;
+    StateMachinePlan upper{{ClipState("Wave")}};
+    return ControllerPlan{{{"Jump", kTriggerValueType}, {"Speed", kFloatValueType, 1.0f}},
+                          {base, upper},
+                          {LayerPlan{0, 0, 0.0f}, LayerPlan{0, 1, 0.5f}, LayerPlan{1, 0, 0.25f}}};
+}
+
+class AnimatorControllerPlayableTest : public BehaviourTest
+{
+protected:
+    void SetUp() override
+    {
+        BehaviourTest::SetUp();
+        m_Clip = std::make_unique<kestrum::test::Produced<AnimationClip>>();
+        clip = m_Clip->object;
+        ReadClipOfLength(*clip, 1.0f);
+    }
+    void TearDown() override
+    {
+        if (playable != nullptr)
+        {
+            AnimationPlayable::ReleaseRecursive(playable);
+            playable->DestroyRecursive(m_Allocator);
+        }
+        for (PlanController* controller : m_Controllers)
+            DeleteObjectImmediately(controller);
+        m_Clip.reset();
+        BehaviourTest::TearDown();
+    }
+
+    PlanController& Controller(const ControllerPlan& plan)
+    {
+        auto* controller = new PlanController(plan);
+        Object::RegisterWithNewInstanceID(controller);
+        controller->clips.push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+        m_Controllers.push_back(controller);
+        return *controller;
+    }
+    AnimatorControllerPlayable& Playing(RuntimeAnimatorController& controller)
+    {
+        playable = AnimationPlayable::Create<AnimatorControllerPlayable>(m_Allocator);
+        playable->SetController(&controller);
+        return *playable;
+    }
+    // One prepared frame of the graph clock.
+    void Prepare(float deltaTime)
+    {
+        frame.previousTime = frame.time;
+        frame.time += deltaTime;
+        ++frame.frameId;
+        playable->PrepareFrame(frame);
+    }
+    AnimationLayerMixerPlayable* LayerMixer() const { return playable->GetLayerMixer(); }
+
+    AnimationClip* clip = nullptr;
+    AnimatorControllerPlayable* playable = nullptr;
+    DirectorFrameData frame;
+
+private:
+    memory::HalvornAllocator m_Allocator{MemoryLabel::Animation};
+    std::vector<PlanController*> m_Controllers;
+    std::unique_ptr<kestrum::test::Produced<AnimationClip>> m_Clip;
+};
+
+TEST_F(AnimatorControllerPlayableTest, AControllerGetsALayerMixerWithOneTwoSlotMixerPerLayer)
+{
+    AnimatorControllerPlayable& controller = Playing(Controller(LayeredPlan()));
+    ASSERT_TRUE(controller.IsValid());
+    ASSERT_EQ(controller.GetInputCount(), 1u);
+    AnimationLayerMixerPlayable* layers = LayerMixer();
+    ASSERT_NE(layers, nullptr);
+    ASSERT_EQ(layers->GetInputCount(), 3u);
+    for (size_t l = 0; l < 3; ++l)
+    {
+        SCOPED_TRACE(l);
+        auto* mixer = dynamic_cast<AnimationMixerPlayable*>(layers->GetInput(l));
+        ASSERT_NE(mixer, nullptr);
+        ASSERT_EQ(mixer->GetInputCount(), 2u);
+        EXPECT_EQ(mixer->GetInput(0), nullptr);
+        EXPECT_EQ(mixer->GetInput(1), nullptr);
+        EXPECT_EQ(mixer->GetInputWeightAt(0), 1.0f);
+    }
+    // The controller's own building asks the animator for no new binding.
+    EXPECT_FALSE(controller.NeedsRebind());
+    EXPECT_EQ(controller.GetLayerCount(), 3);
+    EXPECT_EQ(controller.GetAsset(), controller.GetController());
+
+    // The same controller again keeps the tree.
+    controller.SetController(controller.GetController());
+    EXPECT_EQ(LayerMixer(), layers);
+
+    controller.SetController(nullptr);
+    EXPECT_FALSE(controller.IsValid());
+    ASSERT_EQ(controller.GetInputCount(), 1u);
+    EXPECT_EQ(controller.GetInput(0), nullptr);
+    float speed = 3.0f;
+    EXPECT_EQ(controller.GetFloat(ControllerNameID("Speed"), speed), Status::kNotValid);
+    EXPECT_EQ(speed, 0.0f);
+    EXPECT_EQ(controller.SetTrigger(ControllerNameID("Jump")), Status::kNotValid);
+}
+
+TEST_F(AnimatorControllerPlayableTest, PreparedFramesAdvanceTheStatesConsumeTriggersAndWeighTheLayers)
+{
+    AnimatorControllerPlayable& controller = Playing(Controller(LayeredPlan()));
+    const ControllerMemory& memory = *controller.GetControllerInstance().memory;
+    Prepare(0.0f);
+    EXPECT_EQ(memory.m_FirstEval, kControllerNotEvaluated);
+    EXPECT_EQ(controller.SetTrigger(ControllerNameID("Jump")), Status::kDone);
+    Prepare(0.25f);
+    EXPECT_EQ(memory.m_FirstEval, kControllerFirstEvaluation);
+    controller.ClearFirstUpdate();
+    EXPECT_EQ(memory.m_FirstEval, kControllerEvaluatedBefore);
+
+    bool jump = true;
+    EXPECT_EQ(controller.GetBool(ControllerNameID("Jump"), jump), Status::kDone);
+    EXPECT_FALSE(jump);
+    AnimatorStateInfo info{};
+    ASSERT_TRUE(controller.GetAnimatorStateInfo(0, ControllerStateSlot::kCurrent, info));
+    EXPECT_EQ(info.ownNameHash, static_cast<int32_t>(ControllerNameID("Air")));
+
+    // Layer 0 at 1 whatever its own weight; the synchronised layer at its weight, additive; the
+    // upper layer at its weight.
+    AnimationLayerMixerPlayable& layers = *LayerMixer();
+    EXPECT_EQ(layers.GetInputWeightAt(0), 1.0f);
+    EXPECT_EQ(layers.GetInputWeightAt(1), 0.5f);
+    EXPECT_EQ(layers.GetInputWeightAt(2), 0.25f);
+    EXPECT_FALSE(layers.GetLayer(0)->additive);
+    EXPECT_FALSE(layers.GetLayer(2)->additive);
+
+    // The state machine put the state's clip under the layer's mixer.
+    Playable* state = layers.GetInput(0)->GetInput(0);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->GetInputCount(), 1u);
+    auto* clipPlayable = dynamic_cast<AnimationClipPlayable*>(state->GetInput(0));
+    ASSERT_NE(clipPlayable, nullptr);
+    EXPECT_EQ(clipPlayable->GetClip(), clip);
+    EXPECT_EQ(layers.GetInput(2)->GetInput(0)->GetInputCount(), 1u);
+}
+
+TEST_F(AnimatorControllerPlayableTest, AnAdditiveLayerIsMarkedAtEveryUpdate)
+{
+    PlanController& asset = Controller(LayeredPlan());
+    asset.built->Get().m_LayerArray[1]->m_LayerBlendingMode = kLayerBlendingAdditive;
+    AnimatorControllerPlayable& controller = Playing(asset);
+    Prepare(0.1f);
+    EXPECT_TRUE(LayerMixer()->GetLayer(1)->additive);
+    EXPECT_FALSE(LayerMixer()->GetLayer(0)->additive);
+}
+
+TEST_F(AnimatorControllerPlayableTest, ANewConstantRebuildsAtTheNextFrameAndALostOneStopsTheController)
+{
+    PlanController& asset = Controller(LayeredPlan());
+    AnimatorControllerPlayable& controller = Playing(asset);
+    Prepare(0.1f);
+    ControllerPlan single{{}, {StateMachinePlan{{ClipState("Only")}}}, {LayerPlan{0}}};
+    asset.built = std::make_unique<BuiltController>(single);
+    Prepare(0.1f);
+    EXPECT_EQ(controller.GetControllerInstance().constant, &asset.built->Get());
+    ASSERT_NE(LayerMixer(), nullptr);
+    EXPECT_EQ(LayerMixer()->GetInputCount(), 1u);
+    EXPECT_EQ(controller.GetLayerCount(), 1);
+
+    // Releasing the bindings looks for a changed constant too.
+    asset.built.reset();
+    controller.DeallocateMemory();
+    EXPECT_FALSE(controller.IsValid());
+    EXPECT_EQ(controller.GetInput(0), nullptr);
+    Prepare(0.1f);
+    EXPECT_FALSE(controller.IsValid());
+}
+
+TEST_F(AnimatorControllerPlayableTest, BehavioursAreCopiedAndHiddenUnlessSharedAndOnlyCopiesAreDestroyed)
+{
+    PlanController& asset = Controller(LayeredPlan());
+    CorvaneBehaviour& own = AssetBehaviour(OwnCopyBehaviour::CorvaneStaticClass());
+    own.SetName("Counter");
+    CorvaneBehaviour& shared = AssetBehaviour(SharedBehaviour::CorvaneStaticClass());
+    asset.behaviours.push_back(PPtr<CorvaneBehaviour>(own.GetInstanceID()));
+    asset.behaviours.push_back(PPtr<CorvaneBehaviour>(shared.GetInstanceID()));
+    // A behaviour that no longer exists keeps its place by its ID.
+    asset.behaviours.push_back(PPtr<CorvaneBehaviour>(int32_t{987654}));
+    AnimatorControllerPlayable& controller = Playing(asset);
+    kestrum::test::Produced<Animator> animator;
+
+    EXPECT_FALSE(controller.HasStateMachineBehaviours());
+    controller.CreateStateMachineBehaviours(*animator);
+    ASSERT_TRUE(controller.HasStateMachineBehaviours());
+    const dynamic_array<int32_t>& ids = controller.GetStateMachineBehaviours();
+    ASSERT_EQ(ids.size(), 3u);
+    auto* copy = PPtr<CorvaneBehaviour>(ids[0]).Deref();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &own);
+    EXPECT_EQ(std::string(copy->GetName()), "Counter(Clone)");
+    EXPECT_EQ(copy->GetHideFlags(), 61);
+    EXPECT_EQ(ids[1], shared.GetInstanceID());
+    EXPECT_EQ(ids[2], 987654);
+    EXPECT_EQ(controller.GetBehaviourTarget().m_Animator, animator.object);
+    EXPECT_TRUE(IsBehaviourSenderValid(controller.GetBehaviourTarget()));
+
+    // A second call while the list is filled changes nothing.
+    const int32_t copyID = ids[0];
+    controller.CreateStateMachineBehaviours(*animator);
+    EXPECT_EQ(controller.GetStateMachineBehaviours()[0], copyID);
+
+    controller.DestroyStateMachineBehaviours();
+    EXPECT_FALSE(controller.HasStateMachineBehaviours());
+    EXPECT_EQ(FindRegisteredObjectOnMainThread(copyID), nullptr);
+    EXPECT_NE(FindRegisteredObjectOnMainThread(shared.GetInstanceID()), nullptr);
+    EXPECT_NE(FindRegisteredObjectOnMainThread(own.GetInstanceID()), nullptr);
+}
+
+TEST_F(AnimatorControllerPlayableTest, ARestoredMemoryIsHeldAndItsStatesPlayablesGo)
+{
+    AnimatorControllerPlayable& controller = Playing(Controller(LayeredPlan()));
+    Prepare(0.25f);
+    controller.FlattenMemory();
+    ASSERT_GT(controller.GetFlatMemorySize(), 0u);
+    // The flat block is the memory now: requests and frames go on on it.
+    EXPECT_EQ(controller.SetFloat(ControllerNameID("Speed"), 2.0f), Status::kDone);
+    Prepare(0.25f);
+    AnimatorStateInfo info{};
+    ASSERT_TRUE(controller.GetAnimatorStateInfo(2, ControllerStateSlot::kCurrent, info));
+    EXPECT_FLOAT_EQ(info.normalizedTime, 0.5f);
+
+    dynamic_array<uint8_t> snapshot(MemoryLabel::TempAlloc);
+    snapshot.resize_uninitialized(controller.GetFlatMemorySize());
+    memcpy(snapshot.data(), controller.GetControllerInstance().memory, snapshot.size());
+    Prepare(0.25f);
+    ASSERT_TRUE(controller.RestoreMemory(snapshot));
+    EXPECT_TRUE(controller.GetControllerInstance().memory->m_InPlayback);
+    for (size_t l = 0; l < 3; ++l)
+        EXPECT_EQ(LayerMixer()->GetInput(l)->GetInput(0), nullptr) << l;
+
+    // Held: frames leave it, a manual step moves it, a new speed lets it run again.
+    Prepare(0.25f);
+    ASSERT_TRUE(controller.GetAnimatorStateInfo(2, ControllerStateSlot::kCurrent, info));
+    EXPECT_FLOAT_EQ(info.normalizedTime, 0.5f);
+    controller.UpdateStateMachines(0.125f);
+    ASSERT_TRUE(controller.GetAnimatorStateInfo(2, ControllerStateSlot::kCurrent, info));
+    EXPECT_FLOAT_EQ(info.normalizedTime, 0.625f);
+    controller.SetSpeed(1.0f);
+    Prepare(0.125f);
+    ASSERT_TRUE(controller.GetAnimatorStateInfo(2, ControllerStateSlot::kCurrent, info));
+    EXPECT_FLOAT_EQ(info.normalizedTime, 0.75f);
+}
+}
