@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorBindingInfo.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
 #include "Runtime/Animation/Core/AnimationNodeOutput.h"
 #include "Runtime/Animation/Core/ClipSet.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
@@ -132,6 +133,12 @@ void AnimatorControllerPlayable::RefreshControllerLinks()
         return;
     for (const PPtr<AnimationClip>& clip : m_Controller->GetAnimationClips())
         m_Clips.push_back(clip.Deref());
+    const ClipSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+    if (const ClipSetConstant* clipSet = bindings != nullptr ? bindings->m_ClipSet : nullptr)
+    {
+        m_Instance.parameterCurves = clipSet->m_ControllerValueIndices;
+        m_Instance.parameterCurveCount = clipSet->m_ControllerValueCount;
+    }
 }
 
 bool AnimatorControllerPlayable::CheckControllerChanged()

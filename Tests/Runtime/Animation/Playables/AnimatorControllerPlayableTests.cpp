@@ -3,6 +3,11 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorBindingInfo.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
+#include "Runtime/Animation/Core/AnimationNodeOutput.h"
+#include "Runtime/Animation/Core/AvatarRecords.h"
+#include "Runtime/Animation/Core/ClipSet.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
@@ -63,7 +68,7 @@ public:
     }
 
     const ControllerConstant* GetControllerConstant() override { return built != nullptr ? &built->Get() : nullptr; }
-    ClipSetBindings* GetAnimationSetBindings() override { return nullptr; }
+    ClipSetBindings* GetAnimationSetBindings() override { return bindings; }
     const AnimationClipList& GetAnimationClips() override { return clips; }
     CoreString StringFromID(uint32_t) const override { return CoreString(); }
     const dynamic_array<PPtr<CorvaneBehaviour>>& GetBehaviours() const override { return behaviours; }
@@ -80,6 +85,7 @@ public:
     AnimationClipList clips{MemoryLabel::DynamicArray};
     dynamic_array<PPtr<CorvaneBehaviour>> behaviours{MemoryLabel::DynamicArray};
     StateMachineBehaviourVectorDescription description;
+    ClipSetBindings* bindings = nullptr;
 };
 
 StatePlan ClipState(const char* name, std::vector<TransitionPlan> transitions = {})
@@ -338,5 +344,55 @@ TEST_F(AnimatorControllerPlayableTest, ARestoredMemoryIsHeldAndItsStatesPlayable
     Prepare(0.125f);
     ASSERT_TRUE(controller.GetAnimatorStateInfo(2, ControllerStateSlot::kCurrent, info));
     EXPECT_FLOAT_EQ(info.normalizedTime, 0.75f);
+}
+
+TEST_F(AnimatorControllerPlayableTest, AParameterAClipCurveDrivesRefusesWritesAndFollowsTheEvaluation)
+{
+    PlanController& asset = Controller(LayeredPlan());
+    memory::HalvornAllocator allocator(MemoryLabel::Animation);
+    // Speed (parameter 1) follows float 1 of the animator's values.
+    ClipSetBindings bindings{};
+    bindings.m_ClipSet = CreateClipSetConstant(0, 3, 2, allocator);
+    ASSERT_NE(bindings.m_ClipSet, nullptr);
+    bindings.m_ClipSet->m_ControllerValueIndices[1] = 1;
+    asset.bindings = &bindings;
+    AnimatorControllerPlayable& controller = Playing(asset);
+    Prepare(0.1f);
+    EXPECT_EQ(controller.SetFloat(ControllerNameID("Speed"), 3.0f), Status::kDrivenByCurve);
+    EXPECT_EQ(controller.SetTrigger(ControllerNameID("Jump")), Status::kDone);
+
+    ValueArrayConstant* description = CreateValueArrayConstant(kFloatValueType, 2, allocator);
+    ValueArray* defaults = CreateValueArray(*description, allocator);
+    AnimationNodeOutput* output = CreateAnimationNodeOutput(*description, false, false, true, allocator);
+    ASSERT_TRUE(description != nullptr && defaults != nullptr && output != nullptr);
+    defaults->m_FloatValues[1] = 0.75f;
+    AnimatorBindingInfo info;
+    info.valueDescription = description;
+    info.defaultValues = defaults;
+    AvatarInput avatarInput{};
+    avatarInput.m_DeltaTime = 0.1f;
+    AnimationEvaluationInput input;
+    input.avatarInput = &avatarInput;
+    AnimationPlayable::AllocateMemoryRecursive(&controller, info);
+    controller.BeforeEvaluate(info, nullptr);
+    // Each layer is handed its body mask.
+    EXPECT_EQ(LayerMixer()->GetLayer(2)->humanPoseMask, &asset.built->Get().m_LayerArray[2]->m_BodyMask);
+    AnimationPlayable::BeginEvaluation(info, input, *output);
+    output->m_Values->m_FloatValues[1] = 0.625f;
+    controller.Evaluate(info, input, *output);
+    // The clips here animate nothing: the parameter takes what the evaluation left in its value.
+    float speed = 0.0f;
+    EXPECT_EQ(controller.GetFloat(ControllerNameID("Speed"), speed), Status::kDone);
+    EXPECT_EQ(speed, 0.625f);
+    AnimationPlayable::EndEvaluation(info, avatarInput, *output);
+
+    controller.DeallocateMemory();
+    AnimationPlayable::ReleaseRecursive(&controller);
+    playable->DestroyRecursive(allocator);
+    playable = nullptr;
+    DestroyAnimationNodeOutput(output, allocator);
+    DestroyValueArray(defaults, allocator);
+    DestroyValueArrayConstant(description, allocator);
+    DestroyClipSetConstant(bindings.m_ClipSet, allocator);
 }
 }
