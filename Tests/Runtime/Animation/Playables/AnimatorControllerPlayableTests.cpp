@@ -395,4 +395,34 @@ TEST_F(AnimatorControllerPlayableTest, AParameterAClipCurveDrivesRefusesWritesAn
     DestroyValueArrayConstant(description, allocator);
     DestroyClipSetConstant(bindings.m_ClipSet, allocator);
 }
+
+TEST_F(AnimatorControllerPlayableTest, CollectingFindsItselfAndItsClipsAndReleasingItsHandleDropsTheController)
+{
+    AnimatorControllerPlayable& controller = Playing(Controller(LayeredPlan()));
+    Prepare(0.1f);
+    dynamic_array<AnimatorControllerPlayable*> playables(MemoryLabel::TempAlloc);
+    controller.CollectControllerPlayables(playables);
+    ASSERT_EQ(playables.size(), 1u);
+    EXPECT_EQ(playables[0], &controller);
+    // The controller's clip list, then the clips its states play now (one per layer).
+    dynamic_array<AnimationClip*> clips(MemoryLabel::TempAlloc);
+    controller.CollectAnimationClips(clips);
+    ASSERT_EQ(clips.size(), 4u);
+    for (AnimationClip* collected : clips)
+        EXPECT_EQ(collected, clip);
+
+    // Without bound memory the handle's release keeps the controller.
+    controller.ReleaseScriptHandle();
+    EXPECT_TRUE(controller.IsValid());
+    AnimatorBindingInfo info;
+    controller.AllocateMemory(info);
+    EXPECT_TRUE(controller.IsMemoryReady());
+    controller.ReleaseScriptHandle();
+    EXPECT_FALSE(controller.IsMemoryReady());
+    EXPECT_EQ(controller.GetController(), nullptr);
+    EXPECT_FALSE(controller.IsValid());
+    clips.clear();
+    controller.CollectAnimationClips(clips);
+    EXPECT_TRUE(clips.empty());
+}
 }

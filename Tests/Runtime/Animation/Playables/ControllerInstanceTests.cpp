@@ -367,4 +367,20 @@ TEST_F(ControllerInstanceTest, StateInfoTellsTheCurrentStateAndTheNextOnlyDuring
     EXPECT_EQ(info.fullPathHash, static_cast<int32_t>(controller.controller.State(0, 1).m_FullPathID));
     EXPECT_EQ(info.loop, 0);
 }
+
+TEST_F(ControllerInstanceTest, AStateRecordIsNineFieldsAndNothingPastThemIsWritten)
+{
+    InstanceRun run(ThreeLayerController(), Clips());
+    run.Frame(0.1f);
+    struct
+    {
+        AnimatorStateInfo info;
+        uint32_t guard;
+    } record;
+    record.guard = 0xC0FFEEu;
+    ASSERT_TRUE(GetControllerStateInfo(run.instance, 0, ControllerStateSlot::kCurrent, record.info));
+    EXPECT_EQ(record.guard, 0xC0FFEEu);
+    EXPECT_FALSE(GetControllerStateInfo(run.instance, 0, ControllerStateSlot::kNext, record.info));
+    EXPECT_EQ(record.guard, 0xC0FFEEu);
+}
 }
