@@ -17,7 +17,6 @@ using namespace halvorn;
 AnimatorControllerPlayable::AnimatorControllerPlayable()
     : m_StateMachineBehaviours(MemoryLabel::DynamicArray),
       m_Clips(MemoryLabel::Animation),
-      m_ClipOverrides(MemoryLabel::Animation),
       m_StatePlayables(GetAllocator())
 {
     InitBehaviourMessageTarget(m_BehaviourTarget, this);
@@ -125,7 +124,6 @@ void AnimatorControllerPlayable::BuildGraph()
 void AnimatorControllerPlayable::RefreshControllerLinks()
 {
     m_Clips.clear();
-    m_ClipOverrides.clear();
     m_Instance.parameterCurves = nullptr;
     m_Instance.parameterCurveCount = 0;
     m_Instance.controllerInstanceID = m_Controller != nullptr ? m_Controller->GetInstanceID() : 0;
@@ -170,8 +168,6 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
     ControllerUpdate update;
     update.deltaTime = deltaTime;
     update.clips = ControllerClipList{m_Clips.data(), static_cast<uint32_t>(m_Clips.size())};
-    update.clipOverrides = m_ClipOverrides.data();
-    update.clipOverrideCount = static_cast<uint32_t>(m_ClipOverrides.size());
     update.motionSetMixers = m_MixerTable;
     update.behaviourTarget = &m_BehaviourTarget;
     update.playables = &m_StatePlayables;

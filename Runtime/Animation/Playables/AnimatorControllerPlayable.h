@@ -122,9 +122,9 @@ private:
     // [state machine][motion set]: the mixer of each layer, from this playable's allocator.
     Playable*** m_MixerTable = nullptr;
     uint32_t m_MixerTableCount = 0;
-    // The controller's clips resolved, and its override table, refreshed before every update.
+    // The controller's clips resolved, refreshed before every update. An override controller
+    // answers with its clips already replaced, so the state machines get no override pairs.
     dynamic_array<AnimationClip*> m_Clips;
-    dynamic_array<ClipOverridePair> m_ClipOverrides;
     ControllerStatePlayables m_StatePlayables;
     // The memory an update works on; another memory while it runs means a behaviour rebuilt the
     // controller under it.

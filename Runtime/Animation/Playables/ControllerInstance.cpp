@@ -89,8 +89,6 @@ bool UpdateControllerStateMachines(ControllerInstance& instance, const Controlle
         const int32_t owner = FillMotionSetTimingWeights(instance, m);
         StateMachineInput input;
         input.m_DeltaTime = update.deltaTime;
-        input.m_ClipOverrides = update.clipOverrides;
-        input.m_ClipOverrideCount = update.clipOverrideCount;
         input.m_Clips = update.clips;
         input.m_Speed = instance.input->m_Speed;
         input.m_Values = values;

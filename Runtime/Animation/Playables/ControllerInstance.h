@@ -42,8 +42,6 @@ struct ControllerUpdate
 {
     float deltaTime = 0.0f;
     halvorn::ControllerClipList clips;
-    const ClipOverridePair* clipOverrides = nullptr;
-    uint32_t clipOverrideCount = 0;
     // [state machine][motion set]: the mixer whose inputs 0 and 1 play the current and next state.
     Playable* const* const* motionSetMixers = nullptr;
     // Null when nobody receives state machine messages.
