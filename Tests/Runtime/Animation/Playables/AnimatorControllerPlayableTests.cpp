@@ -219,6 +219,8 @@ TEST_F(AnimatorControllerPlayableTest, PreparedFramesAdvanceTheStatesConsumeTrig
     AnimatorStateInfo info{};
     ASSERT_TRUE(controller.GetAnimatorStateInfo(0, ControllerStateSlot::kCurrent, info));
     EXPECT_EQ(info.ownNameHash, static_cast<int32_t>(ControllerNameID("Air")));
+    // The state machines' own rewiring asks for no new binding.
+    EXPECT_FALSE(controller.NeedsRebind());
 
     // Layer 0 at 1 whatever its own weight; the synchronised layer at its weight, additive; the
     // upper layer at its weight.
