@@ -8,34 +8,34 @@ using namespace halvorn;
 
 namespace
 {
-enum class ParameterKind
+// Where the parameters of one value type live, and which kinds of parameter they are.
+template<class T>
+struct ParameterKind;
+
+template<>
+struct ParameterKind<float>
 {
-    kFloat,
-    kInteger,
-    kBool,
+    static bool Accepts(uint32_t type) { return type == kFloatValueType; }
+    static uint32_t Count(const ValueArray& values) { return values.m_FloatCount; }
+    static float* Values(ValueArray& values) { return values.m_FloatValues.Get(); }
 };
 
-bool IsParameterOfKind(uint32_t type, ParameterKind kind)
+template<>
+struct ParameterKind<int32_t>
 {
-    switch (kind)
-    {
-    case ParameterKind::kFloat: return type == kFloatValueType;
-    case ParameterKind::kInteger: return type == kIntValueType;
-    case ParameterKind::kBool: return type == kBoolValueType || type == kTriggerValueType;
-    }
-    return false;
-}
+    static bool Accepts(uint32_t type) { return type == kIntValueType; }
+    static uint32_t Count(const ValueArray& values) { return values.m_IntCount; }
+    static int32_t* Values(ValueArray& values) { return values.m_IntValues.Get(); }
+};
 
-uint32_t CountParameterSlotsOfKind(const ValueArray& values, ParameterKind kind)
+// A trigger is a bool that its transition clears.
+template<>
+struct ParameterKind<bool>
 {
-    switch (kind)
-    {
-    case ParameterKind::kFloat: return values.m_FloatCount;
-    case ParameterKind::kInteger: return values.m_IntCount;
-    case ParameterKind::kBool: return values.m_BoolCount;
-    }
-    return 0;
-}
+    static bool Accepts(uint32_t type) { return type == kBoolValueType || type == kTriggerValueType; }
+    static uint32_t Count(const ValueArray& values) { return values.m_BoolCount; }
+    static bool* Values(ValueArray& values) { return values.m_BoolValues.Get(); }
+};
 
 bool IsDrivenByCurve(const ControllerInstance& instance, int32_t parameter)
 {
@@ -43,81 +43,84 @@ bool IsDrivenByCurve(const ControllerInstance& instance, int32_t parameter)
            instance.parameterCurves[parameter] >= 0;
 }
 
-// The slot of the parameter among the values of its kind, or the status that refuses it.
-struct ParameterSlot
-{
-    ControllerParameterStatus status;
-    uint32_t index;
-};
-
-ParameterSlot FindParameterSlot(const ControllerInstance& instance, uint32_t id, ParameterKind kind, bool forWriting)
+// The parameter's value among the values of its kind, or the status that refuses it (null then).
+template<class T>
+T* FindParameterValue(const ControllerInstance& instance, uint32_t id, bool forWriting,
+                      ControllerParameterStatus& status)
 {
     if (instance.constant == nullptr || instance.memory == nullptr || instance.memory->m_Values.IsNull())
-        return {ControllerParameterStatus::kNotValid, 0};
+    {
+        status = ControllerParameterStatus::kNotValid;
+        return nullptr;
+    }
     const ValueArrayConstant* description = instance.constant->m_Values.Get();
     const int32_t found = FindValueIndex(description, id);
-    if (found < 0)
-        return {ControllerParameterStatus::kMissing, 0};
-    if (forWriting && IsDrivenByCurve(instance, found))
-        return {ControllerParameterStatus::kDrivenByCurve, 0};
-    const ValueConstant& parameter = description->m_ValueArray[found];
-    if (!IsParameterOfKind(parameter.m_Type, kind))
-        return {ControllerParameterStatus::kTypeMismatch, 0};
+    const ValueConstant* parameter = found >= 0 ? &description->m_ValueArray[found] : nullptr;
+    ValueArray& values = *instance.memory->m_Values;
+    if (parameter == nullptr)
+        status = ControllerParameterStatus::kMissing;
+    else if (forWriting && IsDrivenByCurve(instance, found))
+        status = ControllerParameterStatus::kDrivenByCurve;
+    else if (!ParameterKind<T>::Accepts(parameter->m_Type))
+        status = ControllerParameterStatus::kTypeMismatch;
     // The index comes from the file: one past the values of its kind names no value at all.
-    if (parameter.m_Index >= CountParameterSlotsOfKind(*instance.memory->m_Values, kind))
-        return {ControllerParameterStatus::kMissing, 0};
-    return {ControllerParameterStatus::kDone, parameter.m_Index};
+    else if (parameter->m_Index >= ParameterKind<T>::Count(values))
+        status = ControllerParameterStatus::kMissing;
+    else
+    {
+        status = ControllerParameterStatus::kDone;
+        return &ParameterKind<T>::Values(values)[parameter->m_Index];
+    }
+    return nullptr;
 }
 
-bool IsParameterSlotDone(const ParameterSlot& slot)
+template<class T>
+ControllerParameterStatus ReadParameter(const ControllerInstance& instance, uint32_t id, T& value)
 {
-    return slot.status == ControllerParameterStatus::kDone;
+    ControllerParameterStatus status;
+    const T* found = FindParameterValue<T>(instance, id, false, status);
+    value = found != nullptr ? *found : T{};
+    return status;
+}
+
+template<class T>
+ControllerParameterStatus WriteParameter(ControllerInstance& instance, uint32_t id, T value)
+{
+    ControllerParameterStatus status;
+    if (T* found = FindParameterValue<T>(instance, id, true, status))
+        *found = value;
+    return status;
 }
 }
 
 ControllerParameterStatus GetControllerFloat(const ControllerInstance& instance, uint32_t id, float& value)
 {
-    const ParameterSlot slot = FindParameterSlot(instance, id, ParameterKind::kFloat, false);
-    value = IsParameterSlotDone(slot) ? instance.memory->m_Values->m_FloatValues[slot.index] : 0.0f;
-    return slot.status;
+    return ReadParameter(instance, id, value);
 }
 
 ControllerParameterStatus SetControllerFloat(ControllerInstance& instance, uint32_t id, float value)
 {
-    const ParameterSlot slot = FindParameterSlot(instance, id, ParameterKind::kFloat, true);
-    if (IsParameterSlotDone(slot))
-        instance.memory->m_Values->m_FloatValues[slot.index] = value;
-    return slot.status;
+    return WriteParameter(instance, id, value);
 }
 
 ControllerParameterStatus GetControllerInteger(const ControllerInstance& instance, uint32_t id, int32_t& value)
 {
-    const ParameterSlot slot = FindParameterSlot(instance, id, ParameterKind::kInteger, false);
-    value = IsParameterSlotDone(slot) ? instance.memory->m_Values->m_IntValues[slot.index] : 0;
-    return slot.status;
+    return ReadParameter(instance, id, value);
 }
 
 ControllerParameterStatus SetControllerInteger(ControllerInstance& instance, uint32_t id, int32_t value)
 {
-    const ParameterSlot slot = FindParameterSlot(instance, id, ParameterKind::kInteger, true);
-    if (IsParameterSlotDone(slot))
-        instance.memory->m_Values->m_IntValues[slot.index] = value;
-    return slot.status;
+    return WriteParameter(instance, id, value);
 }
 
 ControllerParameterStatus GetControllerBool(const ControllerInstance& instance, uint32_t id, bool& value)
 {
-    const ParameterSlot slot = FindParameterSlot(instance, id, ParameterKind::kBool, false);
-    value = IsParameterSlotDone(slot) ? instance.memory->m_Values->m_BoolValues[slot.index] : false;
-    return slot.status;
+    return ReadParameter(instance, id, value);
 }
 
 ControllerParameterStatus SetControllerBool(ControllerInstance& instance, uint32_t id, bool value)
 {
-    const ParameterSlot slot = FindParameterSlot(instance, id, ParameterKind::kBool, true);
-    if (IsParameterSlotDone(slot))
-        instance.memory->m_Values->m_BoolValues[slot.index] = value;
-    return slot.status;
+    return WriteParameter(instance, id, value);
 }
 
 void CopyParameterCurveValues(const ValueArray& evaluated, ControllerInstance& instance)

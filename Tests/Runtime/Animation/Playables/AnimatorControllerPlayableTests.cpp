@@ -20,6 +20,7 @@
 #include "Runtime/Serialization/Transfer/BlobWriter.h"
 #include "ScriptAPI/Animation/StateMachineBehaviour.h"
 #include "ScriptAPI/Attributes/ApiAttributes.h"
+#include "Tests/Runtime/Animation/Playables/PlanController.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/Animation/ControllerRun.h"
@@ -55,38 +56,6 @@ namespace animator_controller_playable_tests
 {
 using namespace halvorn;
 using Status = ControllerParameterStatus;
-
-// A controller asset over a planned constant; the constant it yields can be swapped, as a reload
-// would.
-class PlanController final : public RuntimeAnimatorController
-{
-public:
-    explicit PlanController(const ControllerPlan& plan)
-        : RuntimeAnimatorController(MemoryLabel::BaseObject, kCreateObjectDefault),
-          built(std::make_unique<BuiltController>(plan))
-    {
-    }
-
-    const ControllerConstant* GetControllerConstant() override { return built != nullptr ? &built->Get() : nullptr; }
-    ClipSetBindings* GetAnimationSetBindings() override { return bindings; }
-    const AnimationClipList& GetAnimationClips() override { return clips; }
-    CoreString StringFromID(uint32_t) const override { return CoreString(); }
-    const dynamic_array<PPtr<CorvaneBehaviour>>& GetBehaviours() const override { return behaviours; }
-    const StateMachineBehaviourVectorDescription& GetBehaviourDescription() const override { return description; }
-    AnimationClipList GetAnimationClipsCopy() const override
-    {
-        AnimationClipList copy(MemoryLabel::DynamicArray);
-        for (const PPtr<AnimationClip>& clip : clips)
-            copy.push_back(clip);
-        return copy;
-    }
-
-    std::unique_ptr<BuiltController> built;
-    AnimationClipList clips{MemoryLabel::DynamicArray};
-    dynamic_array<PPtr<CorvaneBehaviour>> behaviours{MemoryLabel::DynamicArray};
-    StateMachineBehaviourVectorDescription description;
-    ClipSetBindings* bindings = nullptr;
-};
 
 StatePlan ClipState(const char* name, std::vector<TransitionPlan> transitions = {})
 {
@@ -124,19 +93,17 @@ protected:
             AnimationPlayable::ReleaseRecursive(playable);
             playable->DestroyRecursive(m_Allocator);
         }
-        for (PlanController* controller : m_Controllers)
-            DeleteObjectImmediately(controller);
+        m_Controllers.clear();
         m_Clip.reset();
         BehaviourTest::TearDown();
     }
 
     PlanController& Controller(const ControllerPlan& plan)
     {
-        auto* controller = new PlanController(plan);
-        Object::RegisterWithNewInstanceID(controller);
-        controller->clips.push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
-        m_Controllers.push_back(controller);
-        return *controller;
+        m_Controllers.push_back(std::make_unique<PlanControllerHolder>(plan));
+        PlanController& controller = **m_Controllers.back();
+        controller.clips.push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+        return controller;
     }
     AnimatorControllerPlayable& Playing(RuntimeAnimatorController& controller)
     {
@@ -160,7 +127,7 @@ protected:
 
 private:
     memory::HalvornAllocator m_Allocator{MemoryLabel::Animation};
-    std::vector<PlanController*> m_Controllers;
+    std::vector<std::unique_ptr<PlanControllerHolder>> m_Controllers;
     std::unique_ptr<kestrum::test::Produced<AnimationClip>> m_Clip;
 };
 

@@ -5,9 +5,9 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/DirectorFrameData.h"
-#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Behaviours/ScriptMessageTable.h"
+#include "Tests/Runtime/Animation/Playables/PlanController.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/EngineApiFixture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -44,36 +44,6 @@ CORVANE_DEFINE_CLASS(RebindingBehaviour, ScriptingTestClasses::ScriptingTestsAss
 namespace controller_behaviour_lifetime_tests
 {
 using namespace halvorn;
-
-// A controller asset over a planned constant whose behaviours sit on one selector of layer 0.
-class SelectorController final : public RuntimeAnimatorController
-{
-public:
-    explicit SelectorController(const ControllerPlan& plan)
-        : RuntimeAnimatorController(MemoryLabel::BaseObject, kCreateObjectDefault),
-          built(plan)
-    {
-    }
-
-    const ControllerConstant* GetControllerConstant() override { return &built.Get(); }
-    ClipSetBindings* GetAnimationSetBindings() override { return nullptr; }
-    const AnimationClipList& GetAnimationClips() override { return clips; }
-    CoreString StringFromID(uint32_t) const override { return CoreString(); }
-    const dynamic_array<PPtr<CorvaneBehaviour>>& GetBehaviours() const override { return behaviours; }
-    const StateMachineBehaviourVectorDescription& GetBehaviourDescription() const override { return description; }
-    AnimationClipList GetAnimationClipsCopy() const override
-    {
-        AnimationClipList copy(MemoryLabel::DynamicArray);
-        for (const PPtr<AnimationClip>& clip : clips)
-            copy.push_back(clip);
-        return copy;
-    }
-
-    BuiltController built;
-    AnimationClipList clips{MemoryLabel::DynamicArray};
-    dynamic_array<PPtr<CorvaneBehaviour>> behaviours{MemoryLabel::DynamicArray};
-    StateMachineBehaviourVectorDescription description;
-};
 
 ScriptingMethodPtr AcceptEveryMachineMessageForm(ScriptingMethodPtr method, ScriptingClassPtr, Object*)
 {
@@ -122,8 +92,7 @@ protected:
             AnimationPlayable::ReleaseRecursive(m_Playable);
             m_Playable->DestroyRecursive(m_Allocator);
         }
-        for (SelectorController* controller : m_Controllers)
-            DeleteObjectImmediately(controller);
+        m_Controllers.clear();
         m_Animator.reset();
         m_Clip.reset();
         BehaviourTest::TearDown();
@@ -131,16 +100,15 @@ protected:
             RegisterScriptMessage(slot, nullptr, nullptr);
     }
 
-    SelectorController& Controller()
+    PlanController& Controller()
     {
-        auto* controller = new SelectorController(SelectorPlanController());
-        Object::RegisterWithNewInstanceID(controller);
-        controller->clips.push_back(PPtr<AnimationClip>((*m_Clip)->GetInstanceID()));
-        m_Controllers.push_back(controller);
-        return *controller;
+        m_Controllers.push_back(std::make_unique<PlanControllerHolder>(SelectorPlanController()));
+        PlanController& controller = **m_Controllers.back();
+        controller.clips.push_back(PPtr<AnimationClip>((*m_Clip)->GetInstanceID()));
+        return controller;
     }
     // The playable runs the controller with a rebinding behaviour on the selector of layer 0.
-    AnimatorControllerPlayable& Playing(SelectorController& controller)
+    AnimatorControllerPlayable& Playing(PlanController& controller)
     {
         CorvaneBehaviour& behaviour = AssetBehaviour(RebindingBehaviour::CorvaneStaticClass());
         controller.behaviours.push_back(PPtr<CorvaneBehaviour>(behaviour.GetInstanceID()));
@@ -164,7 +132,7 @@ protected:
 
 private:
     memory::HalvornAllocator m_Allocator{MemoryLabel::Animation};
-    std::vector<SelectorController*> m_Controllers;
+    std::vector<std::unique_ptr<PlanControllerHolder>> m_Controllers;
     std::unique_ptr<kestrum::test::Produced<AnimationClip>> m_Clip;
     std::unique_ptr<kestrum::test::Produced<Animator>> m_Animator;
     DirectorFrameData m_Frame;
@@ -187,7 +155,7 @@ TEST_F(ControllerBehaviourLifetimeTest, ABehaviourThatTakesTheControllerAwayEnds
 
 TEST_F(ControllerBehaviourLifetimeTest, ABehaviourThatGivesAnotherControllerEndsTheUpdateOfTheOldOne)
 {
-    SelectorController& other = Controller();
+    PlanController& other = Controller();
     AnimatorControllerPlayable& playable = Playing(Controller());
     RebindingBehaviour::s_Next = &other;
     Prepare(0.1f);
