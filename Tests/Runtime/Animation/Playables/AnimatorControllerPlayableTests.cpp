@@ -111,14 +111,7 @@ protected:
         playable->SetController(&controller);
         return *playable;
     }
-    // One prepared frame of the graph clock.
-    void Prepare(float deltaTime)
-    {
-        frame.previousTime = frame.time;
-        frame.time += deltaTime;
-        ++frame.frameId;
-        playable->PrepareFrame(frame);
-    }
+    void Prepare(float deltaTime) { PrepareNextFrame(*playable, frame, deltaTime); }
     AnimationLayerMixerPlayable* LayerMixer() const { return playable->GetLayerMixer(); }
 
     AnimationClip* clip = nullptr;

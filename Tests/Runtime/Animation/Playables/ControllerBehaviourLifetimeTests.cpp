@@ -120,13 +120,7 @@ protected:
         RebindingBehaviour::s_Playable = m_Playable;
         return *m_Playable;
     }
-    void Prepare(float deltaTime)
-    {
-        m_Frame.previousTime = m_Frame.time;
-        m_Frame.time += deltaTime;
-        ++m_Frame.frameId;
-        m_Playable->PrepareFrame(m_Frame);
-    }
+    void Prepare(float deltaTime) { PrepareNextFrame(*m_Playable, m_Frame, deltaTime); }
 
     AnimatorControllerPlayable* m_Playable = nullptr;
 

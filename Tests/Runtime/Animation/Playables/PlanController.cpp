@@ -1,6 +1,8 @@
 #include "Tests/Runtime/Animation/Playables/PlanController.h"
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Playable.h"
+#include "Runtime/Animation/Playables/DirectorFrameData.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
 PlanController::PlanController(const ControllerPlan& plan)
@@ -31,4 +33,12 @@ PlanControllerHolder::PlanControllerHolder(const ControllerPlan& plan)
 PlanControllerHolder::~PlanControllerHolder()
 {
     DeleteObjectImmediately(m_Controller);
+}
+
+void PrepareNextFrame(Playable& playable, DirectorFrameData& frame, float deltaTime)
+{
+    frame.previousTime = frame.time;
+    frame.time += deltaTime;
+    ++frame.frameId;
+    playable.PrepareFrame(frame);
 }

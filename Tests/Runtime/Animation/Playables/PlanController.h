@@ -6,6 +6,9 @@
 
 #include <memory>
 
+class Playable;
+struct DirectorFrameData;
+
 // A controller asset over a planned constant, for the tests of what plays controllers. The constant
 // it yields can be swapped or taken away, as a reload would; clips, behaviours, their states and
 // the clip set are the test's to fill.
@@ -44,3 +47,6 @@ public:
 private:
     PlanController* m_Controller;
 };
+
+// Moves the graph clock on by the delta (a new frame id) and prepares the playable for it.
+void PrepareNextFrame(Playable& playable, DirectorFrameData& frame, float deltaTime);
