@@ -9,6 +9,24 @@
 
 using namespace halvorn;
 
+namespace
+{
+// Clip playables keep a link to their state machine's memory: a memory that moves takes them along.
+void RelinkStateClips(Playable* playable, const StateMachineMemory* from, const StateMachineMemory* to)
+{
+    if (playable == nullptr)
+        return;
+    if (auto* clip = dynamic_cast<StateClipPlayable*>(playable))
+    {
+        StateClipSettings& settings = clip->GetStateSettings();
+        if (settings.stateMachineMemory == from)
+            settings.stateMachineMemory = to;
+    }
+    for (size_t port = 0; port < playable->GetInputCount(); ++port)
+        RelinkStateClips(playable->GetInput(port), from, to);
+}
+}
+
 void AnimatorControllerPlayable::FlattenMemory()
 {
     if (m_Instance.memory == nullptr || m_Instance.flatMemorySize != 0)
@@ -19,6 +37,16 @@ void AnimatorControllerPlayable::FlattenMemory()
     ControllerMemory* flat = RestoreControllerMemory(bytes, GetAllocator());
     if (flat == nullptr)
         return;
+    for (uint32_t m = 0; m < flat->m_StateMachineCount; ++m)
+    {
+        const StateMachineMemory& from = *m_Instance.memory->m_StateMachineMemory[m];
+        StateMachineMemory& to = *flat->m_StateMachineMemory[m];
+        // Not part of the flat form: the playables still wait for it.
+        to.m_StatePlayablesSwapPending = from.m_StatePlayablesSwapPending;
+        const uint32_t sets = m < m_MixerTableCount ? m_Instance.constant->m_StateMachineArray[m]->m_MotionSetCount : 0;
+        for (uint32_t set = 0; m_MixerTable[m] != nullptr && set < sets; ++set)
+            RelinkStateClips(m_MixerTable[m][set], &from, &to);
+    }
     DestroyControllerMemory(m_Instance.memory, GetAllocator());
     m_Instance.memory = flat;
     m_Instance.flatMemorySize = static_cast<uint32_t>(bytes.size());

@@ -276,9 +276,18 @@ TEST_F(AnimatorControllerPlayableTest, BehavioursAreCopiedAndHiddenUnlessSharedA
 TEST_F(AnimatorControllerPlayableTest, ARestoredMemoryIsHeldAndItsStatesPlayablesGo)
 {
     AnimatorControllerPlayable& controller = Playing(Controller(LayeredPlan()));
+    controller.SetTrigger(ControllerNameID("Jump"));
     Prepare(0.25f);
+    // The jump completed in the frame; its playables move at the next update.
+    ASSERT_TRUE(controller.GetControllerInstance().memory->m_StateMachineMemory[0]->m_StatePlayablesSwapPending);
     controller.FlattenMemory();
+    EXPECT_TRUE(controller.GetControllerInstance().memory->m_StateMachineMemory[0]->m_StatePlayablesSwapPending);
     ASSERT_GT(controller.GetFlatMemorySize(), 0u);
+    // The state's clip follows its state machine's memory into the block.
+    auto* stateClip = dynamic_cast<AnimationClipPlayable*>(LayerMixer()->GetInput(2)->GetInput(0)->GetInput(0));
+    ASSERT_NE(stateClip, nullptr);
+    EXPECT_EQ(stateClip->GetStateSettings().stateMachineMemory,
+              controller.GetControllerInstance().memory->m_StateMachineMemory[1].Get());
     // The flat block is the memory now: requests and frames go on on it.
     EXPECT_EQ(controller.SetFloat(ControllerNameID("Speed"), 2.0f), Status::kDone);
     Prepare(0.25f);
