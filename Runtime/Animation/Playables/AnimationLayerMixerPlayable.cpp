@@ -72,12 +72,20 @@ const halvorn::AnimationNodeOutput* AnimationLayerMixerPlayable::GetLayerOutput(
     return port < m_LayerOutputs.size() ? m_LayerOutputs[port] : nullptr;
 }
 
+halvorn::AnimationNodeOutput* AnimationLayerMixerPlayable::GetLayerOutput(size_t port)
+{
+    return port < m_LayerOutputs.size() ? m_LayerOutputs[port] : nullptr;
+}
+
 bool AnimationLayerMixerPlayable::SetInput(Playable* source, int port)
 {
     if (!AnimationPlayable::SetInput(source, port))
         return false;
     while (m_Layers.size() < GetInputCount())
         m_Layers.push_back(AnimationLayer{});
+    // A port appended after the inputs were cleared must not inherit an old layer's settings.
+    if (port == -1)
+        m_Layers[GetInputCount() - 1] = AnimationLayer{};
     return true;
 }
 
@@ -141,8 +149,8 @@ void AnimationLayerMixerPlayable::Evaluate(const AnimatorBindingInfo& bindings, 
             MaskOrFull(layer.humanPoseMask != nullptr ? layer.humanPoseMask : input.humanPoseMask);
         if (bindings.humanoid && output.m_HumanPose != nullptr)
             halvorn::ApplyHumanPoseMask(*output.m_HumanPose, mask);
-        if (m_LayerOutputs.size() == 1 && m_LayerOutputs[0] != nullptr)
-            halvorn::CopyAnimationNodeOutput(output, *m_LayerOutputs[0], bindings.rootMotion, bindings.humanoid,
+        if (halvorn::AnimationNodeOutput* kept = GetLayerOutput(0))
+            halvorn::CopyAnimationNodeOutput(output, *kept, bindings.rootMotion, bindings.humanoid,
                                              halvorn::FullHumanPoseMask());
         return;
     }
@@ -154,7 +162,7 @@ void AnimationLayerMixerPlayable::Evaluate(const AnimatorBindingInfo& bindings, 
     for (size_t port = 0; port < GetInputCount(); ++port)
     {
         const float weight = GetInputWeightAt(port);
-        halvorn::AnimationNodeOutput* layerOutput = port < m_LayerOutputs.size() ? m_LayerOutputs[port] : nullptr;
+        halvorn::AnimationNodeOutput* layerOutput = GetLayerOutput(port);
         if (!(weight > 0.0f) || GetAnimationInput(port) == nullptr || layerOutput == nullptr)
             continue;
         EvaluateLayer(port, bindings, input, *layerOutput);

@@ -27,7 +27,7 @@ class AnimationLayerMixerPlayable : public AnimationPlayable
 public:
     ~AnimationLayerMixerPlayable() override;
 
-    // A new port adds a zeroed layer.
+    // An appended port gets a zeroed layer.
     bool SetInput(Playable* source, int port) override;
     void ReleaseScriptHandle() override;
     void AllocateMemory(const AnimatorBindingInfo& bindings) override;
@@ -41,6 +41,9 @@ public:
     size_t GetLayerCount() const { return m_Layers.size(); }
     // The last result of layer i; null before the memory is allocated.
     const halvorn::AnimationNodeOutput* GetLayerOutput(size_t port) const;
+    // The same for a caller that hands a layer's sub-tree its own output (a pose playable there
+    // captures from it).
+    halvorn::AnimationNodeOutput* GetLayerOutput(size_t port);
 
 private:
     void DestroyLayerOutputs();

@@ -34,21 +34,13 @@ void AnimationPlayable::AllocateMemory(const AnimatorBindingInfo&)
 
 void AnimationPlayable::CollectAnimationClips(dynamic_array<AnimationClip*>& clips)
 {
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* input = GetAnimationInput(port))
-            input->CollectAnimationClips(clips);
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { input.CollectAnimationClips(clips); });
 }
 
 void AnimationPlayable::BeforeEvaluate(const AnimatorBindingInfo& bindings, halvorn::AnimationNodeOutput* output)
 {
     m_BindingsDirty = false;
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* input = GetAnimationInput(port))
-            input->BeforeEvaluate(bindings, output);
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { input.BeforeEvaluate(bindings, output); });
 }
 
 void AnimationPlayable::CollectAnimationEvents(dynamic_array<AnimationEventRange>& events, float weight)
@@ -62,75 +54,49 @@ void AnimationPlayable::CollectAnimationEvents(dynamic_array<AnimationEventRange
 
 void AnimationPlayable::CollectControllerPlayables(dynamic_array<AnimatorControllerPlayable*>& playables)
 {
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* input = GetAnimationInput(port))
-            input->CollectControllerPlayables(playables);
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { input.CollectControllerPlayables(playables); });
 }
 
 void AnimationPlayable::CreateStateMachineBehaviours(Animator& animator)
 {
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* input = GetAnimationInput(port))
-            input->CreateStateMachineBehaviours(animator);
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { input.CreateStateMachineBehaviours(animator); });
 }
 
 void AnimationPlayable::DestroyStateMachineBehaviours()
 {
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* input = GetAnimationInput(port))
-            input->DestroyStateMachineBehaviours();
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { input.DestroyStateMachineBehaviours(); });
 }
 
 void AnimationPlayable::DeallocateMemory()
 {
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* input = GetAnimationInput(port))
-            input->DeallocateMemory();
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { input.DeallocateMemory(); });
 }
 
 void AnimationPlayable::AddObjectUsers(UserList& users)
 {
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* input = GetAnimationInput(port))
-            input->AddObjectUsers(users);
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { input.AddObjectUsers(users); });
 }
 
 bool AnimationPlayable::NeedsRebind() const
 {
     bool needed = m_BindingsDirty;
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (const AnimationPlayable* input = GetAnimationInput(port))
-            needed = input->NeedsRebind() || needed;
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { needed = input.NeedsRebind() || needed; });
     return needed;
 }
 
 void AnimationPlayable::DestroyRecursive(halvorn::memory::Allocator& allocator)
 {
-    for (size_t port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* input = GetAnimationInput(port))
-            input->DestroyRecursive(allocator);
-    }
+    ForEachAnimationInput([&](AnimationPlayable& input) { input.DestroyRecursive(allocator); });
     Destroy(allocator);
 }
 
 void AnimationPlayable::Destroy(halvorn::memory::Allocator& allocator)
 {
     Playable::Unlink(this);
+    // The block starts at the most derived object, which need not be where this base lies.
+    void* memory = dynamic_cast<void*>(this);
     this->~AnimationPlayable();
-    allocator.Deallocate(this);
+    allocator.Deallocate(memory);
 }
 
 void AnimationPlayable::AllocateMemoryRecursive(AnimationPlayable* playable, const AnimatorBindingInfo& bindings)

@@ -111,6 +111,16 @@ protected:
     void SetMemoryReady(bool ready) { m_MemoryReady = ready; }
 
 private:
+    template<class Fn>
+    void ForEachAnimationInput(Fn&& fn) const
+    {
+        for (size_t port = 0; port < GetInputCount(); ++port)
+        {
+            if (AnimationPlayable* input = GetAnimationInput(port))
+                fn(*input);
+        }
+    }
+
     bool m_BindingsDirty = false;
     halvorn::memory::HalvornAllocator m_Allocator{MemoryLabel::Animation};
     bool m_MemoryReady = false;
