@@ -52,11 +52,4 @@ private:
 
     dynamic_array<halvorn::AnimationNodeOutput*> m_LayerOutputs{MemoryLabel::DynamicArray};
     dynamic_array<AnimationLayer> m_Layers{MemoryLabel::DynamicArray};
-
-public:
-    // Layer i's output, for the owner that hands it to the layer's subtree before an evaluation.
-    halvorn::AnimationNodeOutput* GetLayerOutput(size_t port)
-    {
-        return port < m_LayerOutputs.size() ? m_LayerOutputs[port] : nullptr;
-    }
 };
