@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Playables/DirectorFrameData.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 
 #include <algorithm>
 
@@ -30,9 +31,10 @@ AnimatorControllerPlayable::~AnimatorControllerPlayable()
 
 void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* controller)
 {
-    if (controller == m_Controller)
+    if (controller == m_Controller && controller == LiveController())
         return;
     m_Controller = controller;
+    m_ControllerID = controller != nullptr ? controller->GetInstanceID() : 0;
     Rebuild();
 }
 
@@ -40,7 +42,8 @@ void AnimatorControllerPlayable::Rebuild()
 {
     ReleaseMemory();
     FreeMixerTable();
-    const ControllerConstant* constant = m_Controller != nullptr ? m_Controller->GetControllerConstant() : nullptr;
+    RuntimeAnimatorController* controller = LiveController();
+    const ControllerConstant* constant = controller != nullptr ? controller->GetControllerConstant() : nullptr;
     if (constant != nullptr)
         CreateControllerInstance(m_Instance, *constant, GetAllocator());
     RefreshControllerLinks();
@@ -126,12 +129,13 @@ void AnimatorControllerPlayable::RefreshControllerLinks()
     m_Clips.clear();
     m_Instance.parameterCurves = nullptr;
     m_Instance.parameterCurveCount = 0;
-    m_Instance.controllerInstanceID = m_Controller != nullptr ? m_Controller->GetInstanceID() : 0;
-    if (m_Controller == nullptr)
+    RuntimeAnimatorController* controller = LiveController();
+    m_Instance.controllerInstanceID = controller != nullptr ? m_ControllerID : 0;
+    if (controller == nullptr)
         return;
-    for (const PPtr<AnimationClip>& clip : m_Controller->GetAnimationClips())
+    for (const PPtr<AnimationClip>& clip : controller->GetAnimationClips())
         m_Clips.push_back(clip.Deref());
-    const ClipSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+    const ClipSetBindings* bindings = controller->GetAnimationSetBindings();
     if (const ClipSetConstant* clipSet = bindings != nullptr ? bindings->m_ClipSet : nullptr)
     {
         m_Instance.parameterCurves = clipSet->m_ControllerValueIndices;
@@ -139,9 +143,23 @@ void AnimatorControllerPlayable::RefreshControllerLinks()
     }
 }
 
+RuntimeAnimatorController* AnimatorControllerPlayable::LiveController() const
+{
+    if (m_Controller == nullptr || FindRegisteredObjectOnMainThread(m_ControllerID) != m_Controller)
+        return nullptr;
+    return m_Controller;
+}
+
 bool AnimatorControllerPlayable::CheckControllerChanged()
 {
-    const ControllerConstant* constant = m_Controller != nullptr ? m_Controller->GetControllerConstant() : nullptr;
+    RuntimeAnimatorController* controller = LiveController();
+    // A controller deleted without telling its users is forgotten with what was built for it.
+    if (controller == nullptr)
+    {
+        m_Controller = nullptr;
+        m_ControllerID = 0;
+    }
+    const ControllerConstant* constant = controller != nullptr ? controller->GetControllerConstant() : nullptr;
     if (constant == m_Instance.constant)
         return false;
     Rebuild();
@@ -162,7 +180,7 @@ void AnimatorControllerPlayable::PrepareFrame(const DirectorFrameData& frameData
 
 void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
 {
-    if (m_Controller == nullptr || m_Instance.constant == nullptr)
+    if (LiveController() == nullptr || m_Instance.constant == nullptr)
         return;
     RefreshControllerLinks();
     ControllerUpdate update;
@@ -214,6 +232,7 @@ void AnimatorControllerPlayable::ReleaseScriptHandle()
     if (IsMemoryReady() && m_Controller != nullptr)
     {
         m_Controller = nullptr;
+        m_ControllerID = 0;
         Rebuild();
     }
     AnimationPlayable::ReleaseScriptHandle();
@@ -226,8 +245,9 @@ void AnimatorControllerPlayable::AllocateMemory(const AnimatorBindingInfo&)
 
 void AnimatorControllerPlayable::BeforeEvaluate(const AnimatorBindingInfo& bindings, AnimationNodeOutput*)
 {
+    // Runs on the evaluation jobs: a controller set is seen by the constant it runs.
     AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
-    if (m_Controller == nullptr || layerMixer == nullptr)
+    if (m_Instance.constant == nullptr || layerMixer == nullptr)
         return;
     ClearBindingsDirty();
     layerMixer->ClearBindingsDirty();
@@ -247,14 +267,15 @@ void AnimatorControllerPlayable::Evaluate(const AnimatorBindingInfo& bindings, c
     for (size_t port = 0; port < GetInputCount(); ++port)
         if (AnimationPlayable* source = GetAnimationInput(port))
             source->Evaluate(bindings, input, output);
-    if (m_Controller != nullptr && output.m_Values != nullptr)
+    if (m_Instance.constant != nullptr && output.m_Values != nullptr)
         CopyParameterCurveValues(*output.m_Values, m_Instance);
 }
 
 void AnimatorControllerPlayable::CollectAnimationClips(dynamic_array<AnimationClip*>& clips)
 {
-    if (m_Controller != nullptr && m_Instance.memory != nullptr)
-        for (const PPtr<AnimationClip>& clip : m_Controller->GetAnimationClips())
+    RuntimeAnimatorController* controller = LiveController();
+    if (controller != nullptr && m_Instance.memory != nullptr)
+        for (const PPtr<AnimationClip>& clip : controller->GetAnimationClips())
             clips.push_back(clip.Deref());
     AnimationPlayable::CollectAnimationClips(clips);
 }
@@ -273,14 +294,14 @@ void AnimatorControllerPlayable::DeallocateMemory()
 
 void AnimatorControllerPlayable::AddObjectUsers(UserList& users)
 {
-    if (m_Controller != nullptr)
-        m_Controller->GetUserList().AddPeer(users);
+    if (RuntimeAnimatorController* controller = LiveController())
+        controller->GetUserList().AddPeer(users);
     AnimationPlayable::AddObjectUsers(users);
 }
 
 Object* AnimatorControllerPlayable::GetAsset() const
 {
-    return m_Controller;
+    return LiveController();
 }
 
 void AnimatorControllerPlayable::Destroy(memory::Allocator& allocator)

@@ -31,7 +31,8 @@ public:
     // Nothing for the controller it runs already; otherwise builds the memory and the tree for the
     // new one (none for null).
     void SetController(RuntimeAnimatorController* controller);
-    RuntimeAnimatorController* GetController() const { return m_Controller; }
+    // Null once the controller no longer exists.
+    RuntimeAnimatorController* GetController() const { return LiveController(); }
 
     void PrepareFrame(const DirectorFrameData& frameData) override;
     void ReleaseScriptHandle() override;
@@ -114,8 +115,12 @@ private:
     bool CheckControllerChanged();
     // The clips and the curve map of the controller, as they are now.
     void RefreshControllerLinks();
+    // The controller while it exists. Main thread: it asks the object registry.
+    RuntimeAnimatorController* LiveController() const;
 
     RuntimeAnimatorController* m_Controller = nullptr;
+    // Told apart from a later object at the same address.
+    int32_t m_ControllerID = 0;
     ControllerInstance m_Instance;
     dynamic_array<int32_t> m_StateMachineBehaviours;
     BehaviourMessageTarget m_BehaviourTarget;

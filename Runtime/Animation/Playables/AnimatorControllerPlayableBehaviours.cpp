@@ -29,10 +29,10 @@ bool IsSharedBetweenAnimators(Object* object)
 
 void AnimatorControllerPlayable::CreateStateMachineBehaviours(Animator& animator)
 {
-    if (m_Controller == nullptr || !m_StateMachineBehaviours.empty() ||
-        m_Controller->GetControllerConstant() == nullptr)
+    RuntimeAnimatorController* controller = LiveController();
+    if (controller == nullptr || !m_StateMachineBehaviours.empty() || controller->GetControllerConstant() == nullptr)
         return;
-    const dynamic_array<PPtr<CorvaneBehaviour>>& behaviours = m_Controller->GetBehaviours();
+    const dynamic_array<PPtr<CorvaneBehaviour>>& behaviours = controller->GetBehaviours();
     m_StateMachineBehaviours.reserve(behaviours.size());
     m_BehaviourTarget.m_Animator = &animator;
     m_BehaviourTarget.m_ControllerPlayable = Playable::GetScriptObject(this);
@@ -81,5 +81,6 @@ const dynamic_array<int32_t>& AnimatorControllerPlayable::GetStateMachineBehavio
 const StateMachineBehaviourVectorDescription& AnimatorControllerPlayable::GetStateMachineBehaviourRanges() const
 {
     static const StateMachineBehaviourVectorDescription kNone;
-    return m_Controller != nullptr ? m_Controller->GetBehaviourDescription() : kNone;
+    const RuntimeAnimatorController* controller = LiveController();
+    return controller != nullptr ? controller->GetBehaviourDescription() : kNone;
 }

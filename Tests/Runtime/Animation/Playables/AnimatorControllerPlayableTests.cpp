@@ -16,6 +16,7 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Player/UserList.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Serialization/Transfer/BlobWriter.h"
 #include "ScriptAPI/Animation/StateMachineBehaviour.h"
@@ -395,5 +396,28 @@ TEST_F(AnimatorControllerPlayableTest, CollectingFindsItselfAndItsClipsAndReleas
     clips.clear();
     controller.CollectAnimationClips(clips);
     EXPECT_TRUE(clips.empty());
+}
+
+TEST_F(AnimatorControllerPlayableTest, AControllerDeletedUnderThePlayableIsForgottenWithItsRun)
+{
+    auto asset = std::make_unique<PlanControllerHolder>(LayeredPlan());
+    (*asset)->clips.push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+    AnimatorControllerPlayable& controller = Playing(**asset);
+    Prepare(0.1f);
+    ASSERT_TRUE(controller.IsValid());
+    asset.reset();
+    EXPECT_EQ(controller.GetController(), nullptr);
+    EXPECT_EQ(controller.GetAsset(), nullptr);
+    UserList users(nullptr, MemoryLabel::DynamicArray);
+    controller.AddObjectUsers(users);
+    EXPECT_EQ(users.GetSize(), 0);
+    dynamic_array<AnimationClip*> clips(MemoryLabel::TempAlloc);
+    controller.CollectAnimationClips(clips);
+    // Only the clips its states still play.
+    EXPECT_EQ(clips.size(), 3u);
+    EXPECT_TRUE(controller.GetStateMachineBehaviourRanges().m_StateMachineBehaviourRanges.empty());
+    Prepare(0.1f);
+    EXPECT_FALSE(controller.IsValid());
+    EXPECT_EQ(controller.GetInput(0), nullptr);
 }
 }
