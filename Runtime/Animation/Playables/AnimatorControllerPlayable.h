@@ -21,7 +21,7 @@ struct AnimatorStateInfo;
 // layer mixer with one mixer per layer), advances the state machines when the graph prepares a
 // frame, answers the animator's parameter, layer and state requests, and is the sender through
 // which the controller's state machine behaviours receive their messages. Main thread, except
-// Evaluate, which runs on the animator's evaluation jobs.
+// AllocateMemory, BeforeEvaluate and Evaluate, which run on the animator's evaluation jobs.
 class AnimatorControllerPlayable : public AnimationPlayable, public IStateMachineBehaviourSender
 {
 public:
