@@ -124,4 +124,9 @@ private:
     bool m_BindingsDirty = false;
     halvorn::memory::HalvornAllocator m_Allocator{MemoryLabel::Animation};
     bool m_MemoryReady = false;
+
+public:
+    // For an owner that builds or binds a subtree itself, so that its own changes do not ask the
+    // animator to bind again.
+    void ClearBindingsDirty() { m_BindingsDirty = false; }
 };

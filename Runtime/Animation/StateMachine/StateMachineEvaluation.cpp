@@ -227,10 +227,13 @@ bool EvaluateTransitionList(const OffsetPtr<TransitionConstant>* list, uint32_t 
         memory.m_InInterruptedTransition = memory.m_InTransition;
         memory.m_InTransition = true;
         memory.m_TransitionType = 1;
-        memory.m_NextStateIndex = ResolveDestination(constant, *conditions.description, *conditions.values,
-                                                     transition.m_DestinationState, input, memory, workspace);
+        const uint32_t nextState = ResolveDestination(constant, *conditions.description, *conditions.values,
+                                                      transition.m_DestinationState, input, memory, workspace);
+        // A behaviour told of the state machine it enters may have taken this memory away with the
+        // controller.
         if (IsEvaluationAborted(input))
             return false;
+        memory.m_NextStateIndex = nextState;
         memory.m_TransitionIndex = static_cast<int32_t>(i);
         memory.m_TransitionSourceStateIndex = sourceStateIndex;
         memory.m_TransitionDuration = transition.m_TransitionDuration;

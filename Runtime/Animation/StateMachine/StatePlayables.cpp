@@ -45,6 +45,27 @@ AnimationClip* ResolveStateClip(uint32_t clipIndex, const StateMachineInput& inp
     return clip;
 }
 
+// The state machine's own rewiring asks the animator for no new binding: the next evaluation
+// gives new playables their memory anyway.
+void ClearStateBindingRequest(Playable* playable)
+{
+    if (auto* animation = dynamic_cast<AnimationPlayable*>(playable))
+        animation->ClearBindingsDirty();
+}
+
+void ConnectStatePlayable(Playable* source, Playable* target, int port)
+{
+    Playable::Connect(source, target, 0, port);
+    ClearStateBindingRequest(source);
+    ClearStateBindingRequest(target);
+}
+
+void DisconnectStatePlayable(Playable* target, int port)
+{
+    Playable::Disconnect(target, port);
+    ClearStateBindingRequest(target);
+}
+
 StateClipPlayable* GetStateClip(const Playable* statePlayable, size_t port)
 {
     return dynamic_cast<StateClipPlayable*>(statePlayable->GetInput(port));
@@ -66,11 +87,11 @@ void ReplaceStateSlot(Playable* mixer, int32_t slot, Playable* playable, StatePl
         mixer->SetInput(nullptr, -1);
     if (Playable* old = mixer->GetInput(static_cast<size_t>(slot)))
     {
-        Playable::Disconnect(mixer, slot);
+        DisconnectStatePlayable(mixer, slot);
         allocator.DestroyPlayableTree(old);
     }
     if (playable != nullptr)
-        Playable::Connect(playable, mixer, 0, slot);
+        ConnectStatePlayable(playable, mixer, slot);
 }
 
 Playable* CreateStatePlayable(const StateConstant& state, uint32_t motionSet, const StateMachineInput& input)
@@ -87,7 +108,7 @@ Playable* CreateStatePlayable(const StateConstant& state, uint32_t motionSet, co
             continue;
         StateClipPlayable* clip = allocator.CreateClipPlayable(ResolveStateClip(node.m_ClipID, input));
         clip->SetPlayState(kPlayStatePaused);
-        Playable::Connect(clip, mixer, 0, -1);
+        ConnectStatePlayable(clip, mixer, -1);
     }
     return mixer;
 }
@@ -118,7 +139,7 @@ void PromoteNextStatePlayables(StateMachineOutput& output, StateMachineMemory& m
             continue;
         Playable* next = mixer->GetInput(kNextStateSlot);
         if (next != nullptr)
-            Playable::Disconnect(mixer, kNextStateSlot);
+            DisconnectStatePlayable(mixer, kNextStateSlot);
         ReplaceStateSlot(mixer, kCurrentStateSlot, next, allocator);
     }
     memory.m_StatePlayablesSwapPending = false;
@@ -335,7 +356,7 @@ void AdvanceState(const ValueArrayConstant& description, const StateConstant& st
         }
         // A motion set without motion keeps the pose it had rather than falling back to defaults.
         if (statePlayable->GetInputCount() == 0 && !state.m_WriteDefaultValues)
-            Playable::Connect(input.m_PlayableAllocator->CreateCapturePosePlayable(), statePlayable, 0, -1);
+            ConnectStatePlayable(input.m_PlayableAllocator->CreateCapturePosePlayable(), statePlayable, -1);
     }
     int32_t& messageSet = MessageSetOf(output, current);
     if (messageSet == kStateMessagesNone)
