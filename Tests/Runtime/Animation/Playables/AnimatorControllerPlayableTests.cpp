@@ -206,7 +206,7 @@ TEST_F(AnimatorControllerPlayableTest, AnAdditiveLayerIsMarkedAtEveryUpdate)
 {
     PlanController& asset = Controller(LayeredPlan());
     asset.built->Get().m_LayerArray[1]->m_LayerBlendingMode = kLayerBlendingAdditive;
-    AnimatorControllerPlayable& controller = Playing(asset);
+    Playing(asset);
     Prepare(0.1f);
     EXPECT_TRUE(LayerMixer()->GetLayer(1)->additive);
     EXPECT_FALSE(LayerMixer()->GetLayer(0)->additive);
