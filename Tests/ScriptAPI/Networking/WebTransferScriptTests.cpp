@@ -24,16 +24,16 @@ namespace web_transfer_script_tests
 {
 CORVANE_ASSEMBLY(WebTransferTestsAssembly, "ScriptAPIWebTransferTests.dll")
 
-using KestrumEngine::WebFormData;
-using KestrumEngine::WWW;
-using KestrumEngine::Experimental::Networking::DownloadHandler;
-using KestrumEngine::Experimental::Networking::DownloadHandlerBuffer;
-using KestrumEngine::Experimental::Networking::KestrumWebRequest;
 using kestrum::test::LoopbackHttpServer;
 using kestrum::test::LoopbackRequest;
 using kestrum::test::LoopbackResponse;
 using kestrum::test::RaisedExceptionName;
 using kestrum::test::RaisedExceptionText;
+using KestrumEngine::WebFormData;
+using KestrumEngine::WWW;
+using KestrumEngine::Experimental::Networking::DownloadHandler;
+using KestrumEngine::Experimental::Networking::DownloadHandlerBuffer;
+using KestrumEngine::Experimental::Networking::KestrumWebRequest;
 
 corvane::String* Text(const std::string& text)
 {
@@ -202,7 +202,8 @@ TEST_F(WebTransferScriptTest, MethodNamesAreMappedWithoutRegardToCaseAndOthersSe
     for (const char* name : names)
     {
         SCOPED_TRACE(name);
-        KestrumWebRequest* request = KestrumWebRequest::New(At("/m"), Text(name), DownloadHandlerBuffer::New(), nullptr);
+        KestrumWebRequest* request =
+            KestrumWebRequest::New(At("/m"), Text(name), DownloadHandlerBuffer::New(), nullptr);
         KestrumEngine::AsyncOperation* operation = request->Send();
         ASSERT_TRUE(WaitFor([&] { return operation->get_isDone(); }));
         EXPECT_EQ(request->get_responseCode(), 200);
@@ -292,6 +293,6 @@ TEST_F(WebTransferScriptTest, DisposingDestroysOnlyTheHandlersTheRequestOwns)
 }
 }
 
-CORVANE_DEFINE_CLASS(web_transfer_script_tests::DownloadWaiter, web_transfer_script_tests::WebTransferTestsAssembly, "Tests",
-                     "DownloadWaiter", corvane::kClassPublic, CORVANE_FIELD(resumed, corvane::kFieldPublic),
+CORVANE_DEFINE_CLASS(web_transfer_script_tests::DownloadWaiter, web_transfer_script_tests::WebTransferTestsAssembly,
+                     "Tests", "DownloadWaiter", corvane::kClassPublic, CORVANE_FIELD(resumed, corvane::kFieldPublic),
                      CORVANE_FIELD(doneWhenResumed, corvane::kFieldPublic))
