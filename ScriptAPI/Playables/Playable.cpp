@@ -118,8 +118,8 @@ bool Playable::CheckInputBounds(int32_t inputIndex, bool acceptAny)
     const int64_t count = corvane::Required(GetInputs()).get_Length();
     if (inputIndex < count)
         return true;
-    RaiseSystem("IndexOutOfRangeException", kRangeStart + std::to_string(inputIndex) + kRangeMiddle +
-                                                std::to_string(count) + kRangeEnd);
+    RaiseSystem("IndexOutOfRangeException",
+                kRangeStart + std::to_string(inputIndex) + kRangeMiddle + std::to_string(count) + kRangeEnd);
 }
 
 bool Playable::Connect(Playable* source, Playable* target)
@@ -198,12 +198,12 @@ void Playable::set_state(PlayState state)
 
 Playable* Playable::GetInput(int32_t inputPort)
 {
-    return KS_PLAYABLE_CALL("GetInput", Playable*(Playable*, int32_t))(this, inputPort);
+    return KS_PLAYABLE_CALL("GetInput", Playable * (Playable*, int32_t))(this, inputPort);
 }
 
 Playable* Playable::GetOutput(int32_t outputPort)
 {
-    return KS_PLAYABLE_CALL("GetOutput", Playable*(Playable*, int32_t))(this, outputPort);
+    return KS_PLAYABLE_CALL("GetOutput", Playable * (Playable*, int32_t))(this, outputPort);
 }
 
 corvane::Array<Playable*>* Playable::GetInputs()
@@ -248,8 +248,8 @@ using KestrumEngine::Experimental::Director::FrameData;
 using KestrumEngine::Experimental::Director::Playable;
 using KestrumEngine::Experimental::Director::PlayState;
 
-CORVANE_DEFINE_ENUM(PlayState, KestrumEngine::KestrumEngineAssembly, "KestrumEngine.Experimental.Director",
-                    "PlayState", corvane::kClassPublic, CORVANE_ENUM_VALUE(Paused), CORVANE_ENUM_VALUE(Playing))
+CORVANE_DEFINE_ENUM(PlayState, KestrumEngine::KestrumEngineAssembly, "KestrumEngine.Experimental.Director", "PlayState",
+                    corvane::kClassPublic, CORVANE_ENUM_VALUE(Paused), CORVANE_ENUM_VALUE(Playing))
 CORVANE_DEFINE_VALUE_TYPE(FrameData, 32, KestrumEngine::KestrumEngineAssembly, "KestrumEngine.Experimental.Director",
                           "FrameData", corvane::kClassPublic, CORVANE_FIELD(frameId, corvane::kFieldPublic),
                           CORVANE_FIELD(time, corvane::kFieldPublic),
@@ -260,20 +260,17 @@ CORVANE_DEFINE_CLASS(
     corvane::kClassPublic, corvane::WithFinalizer(), CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate),
     CORVANE_FIELD(m_UniqueId, corvane::kFieldPrivate),
     CORVANE_METHOD_NAMED(".ctor", static_cast<void (Playable::*)()>(&Playable::Construct)),
-    CORVANE_METHOD_NAMED(".ctor", static_cast<void (Playable::*)(bool)>(&Playable::Construct)),
-    CORVANE_METHOD(Dispose), CORVANE_METHOD(GenerateUniqueId),
+    CORVANE_METHOD_NAMED(".ctor", static_cast<void (Playable::*)(bool)>(&Playable::Construct)), CORVANE_METHOD(Dispose),
+    CORVANE_METHOD(GenerateUniqueId),
     CORVANE_METHOD_NAMED("Connect", static_cast<bool (*)(Playable*, Playable*)>(&Playable::Connect)),
-    CORVANE_METHOD_NAMED("Connect",
-                         static_cast<bool (*)(Playable*, Playable*, int32_t, int32_t)>(&Playable::Connect)),
+    CORVANE_METHOD_NAMED("Connect", static_cast<bool (*)(Playable*, Playable*, int32_t, int32_t)>(&Playable::Connect)),
     CORVANE_METHOD(Disconnect), CORVANE_METHOD(GetInputWeight), CORVANE_METHOD(SetInputWeight),
     CORVANE_METHOD(get_time), CORVANE_METHOD(set_time), CORVANE_METHOD(get_state), CORVANE_METHOD(set_state),
     CORVANE_METHOD(GetInput), CORVANE_METHOD(GetOutput),
     CORVANE_METHOD_NAMED("GetInputs", static_cast<corvane::Array<Playable*>* (Playable::*)()>(&Playable::GetInputs)),
     CORVANE_METHOD_NAMED("GetInputs", static_cast<void (Playable::*)(Playable::PlayableList*)>(&Playable::GetInputs)),
-    CORVANE_METHOD_NAMED("GetOutputs",
-                         static_cast<corvane::Array<Playable*>* (Playable::*)()>(&Playable::GetOutputs)),
-    CORVANE_METHOD_NAMED("GetOutputs",
-                         static_cast<void (Playable::*)(Playable::PlayableList*)>(&Playable::GetOutputs)),
+    CORVANE_METHOD_NAMED("GetOutputs", static_cast<corvane::Array<Playable*>* (Playable::*)()>(&Playable::GetOutputs)),
+    CORVANE_METHOD_NAMED("GetOutputs", static_cast<void (Playable::*)(Playable::PlayableList*)>(&Playable::GetOutputs)),
     CORVANE_METHOD(get_inputCount), CORVANE_METHOD(get_outputCount), CORVANE_METHOD(ClearInputs),
     CORVANE_METHOD(op_Equality), CORVANE_METHOD(op_Inequality), CORVANE_METHOD(op_Implicit),
     CORVANE_METHOD(CompareIntPtr), CORVANE_METHOD(IsNativePlayableAlive), CORVANE_METHOD(PrepareFrame),
