@@ -131,8 +131,8 @@ KestrumEngine::Coroutine* HttpTransport::PostForm(corvane::String* url, BackendF
     if (fields != nullptr)
     {
         for (auto pair : *fields)
-            form->AddField(pair.key,
-                           pair.value != nullptr ? System::Convert::ToString(pair.value) : corvane::String::Empty());
+            form->AddTextField(pair.key, pair.value != nullptr ? System::Convert::ToString(pair.value)
+                                                               : corvane::String::Empty());
     }
     BackendHeaders* formHeaders = form->get_headers();
     for (auto pair : *headers)

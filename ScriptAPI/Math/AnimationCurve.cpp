@@ -23,6 +23,20 @@ AnimationCurve* AnimationCurve::Linear(float timeStart, float valueStart, float 
     return New(keys);
 }
 
+AnimationCurve* AnimationCurve::SmoothCurve(float timeStart, float valueStart, float timeEnd, float valueEnd)
+{
+    auto* keys = corvane::Array<Keyframe>::New(2);
+    (*keys)[0] = Keyframe::Make(timeStart, valueStart);
+    (*keys)[1] = Keyframe::Make(timeEnd, valueEnd);
+    return New(keys);
+}
+
+int32_t AnimationCurve::AddKey(Keyframe key)
+{
+    return KS_INTERNAL_CALL("KestrumEngine.AnimationCurve::INTERNAL_CALL_AddKey_Internal",
+                            int32_t(AnimationCurve*, Keyframe*))(this, &key);
+}
+
 float AnimationCurve::Evaluate(float time)
 {
     return KS_INTERNAL_CALL("KestrumEngine.AnimationCurve::Evaluate", float(AnimationCurve*, float))(this, time);
@@ -56,14 +70,25 @@ void AnimationCurve::Finalize()
 }
 }
 
-CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Keyframe, 16, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
-                          "Keyframe", corvane::kClassPublic | corvane::kClassSerializable,
-                          CORVANE_FIELD(time, corvane::kFieldPublic), CORVANE_FIELD(value, corvane::kFieldPublic),
-                          CORVANE_FIELD(inTangent, corvane::kFieldPublic),
-                          CORVANE_FIELD(outTangent, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(KestrumEngine::AnimationCurve, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
-                     "AnimationCurve", corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,
-                     CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate), corvane::WithFinalizer(),
-                     CORVANE_METHOD_NAMED(".ctor", &KestrumEngine::AnimationCurve::Construct), CORVANE_METHOD(New),
-                     CORVANE_METHOD(Linear), CORVANE_METHOD(Evaluate), CORVANE_METHOD(get_keys),
-                     CORVANE_METHOD(get_length))
+using corvane::kFieldPublic;
+using KestrumEngine::AnimationCurve;
+using KestrumEngine::Keyframe;
+
+CORVANE_DEFINE_VALUE_TYPE(Keyframe, 16, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Keyframe",
+                          corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(time, kFieldPublic),
+                          CORVANE_FIELD(value, kFieldPublic), CORVANE_FIELD(inSlope, kFieldPublic),
+                          CORVANE_FIELD(outSlope, kFieldPublic), CORVANE_METHOD(get_time), CORVANE_METHOD(set_time),
+                          CORVANE_METHOD(get_value), CORVANE_METHOD(set_value), CORVANE_METHOD(get_inSlope),
+                          CORVANE_METHOD(set_inSlope), CORVANE_METHOD(get_outSlope), CORVANE_METHOD(set_outSlope),
+                          CORVANE_METHOD(get_tangentKind), CORVANE_METHOD(set_tangentKind))
+CORVANE_DEFINE_CLASS(
+    AnimationCurve, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "AnimationCurve",
+    corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,
+    CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate), corvane::WithFinalizer(),
+    CORVANE_METHOD_NAMED(".ctor", static_cast<void (AnimationCurve::*)()>(&AnimationCurve::Construct)),
+    CORVANE_METHOD_NAMED(".ctor",
+                         static_cast<void (AnimationCurve::*)(corvane::Array<Keyframe>*)>(&AnimationCurve::Construct)),
+    CORVANE_METHOD(New), CORVANE_METHOD(Linear), CORVANE_METHOD(SmoothCurve),
+    CORVANE_METHOD_NAMED("AddKey", static_cast<int32_t (AnimationCurve::*)(Keyframe)>(&AnimationCurve::AddKey)),
+    CORVANE_METHOD_NAMED("AddKey", static_cast<int32_t (AnimationCurve::*)(float, float)>(&AnimationCurve::AddKey)),
+    CORVANE_METHOD(Evaluate), CORVANE_METHOD(get_keys), CORVANE_METHOD(get_length))

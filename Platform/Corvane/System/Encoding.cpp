@@ -56,11 +56,15 @@ std::string Encode(Encoding::Form form, const char16_t* units, size_t count)
         switch (form)
         {
         case Encoding::Form::kAscii:
-            out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+        case Encoding::Form::kLatin1:
+        {
+            const char16_t highest = form == Encoding::Form::kAscii ? 0x7F : 0xFF;
+            out.push_back(unit <= highest ? static_cast<char>(unit) : '?');
             // A surrogate pair is one character: one '?'.
             if (IsHighSurrogate(unit) && index + 1 < count && IsLowSurrogate(units[index + 1]))
                 ++index;
             break;
+        }
         case Encoding::Form::kUtf16LittleEndian:
         {
             const bool paired = (IsHighSurrogate(unit) && index + 1 < count && IsLowSurrogate(units[index + 1])) ||
@@ -145,6 +149,11 @@ std::u16string Decode(Encoding::Form form, const uint8_t* bytes, size_t count)
         for (size_t index = 0; index < count; ++index)
             out.push_back(bytes[index] < 0x80 ? bytes[index] : u'?');
         break;
+    case Encoding::Form::kLatin1:
+        // Every byte is the character of the same number.
+        for (size_t index = 0; index < count; ++index)
+            out.push_back(bytes[index]);
+        break;
     case Encoding::Form::kUtf16LittleEndian:
         for (size_t index = 0; index + 1 < count; index += 2)
             out.push_back(static_cast<char16_t>(bytes[index] | (bytes[index + 1] << 8)));
@@ -180,6 +189,49 @@ std::u16string Decode(Encoding::Form form, const uint8_t* bytes, size_t count)
     return out;
 }
 
+constexpr int kFormCount = 4;
+
+struct CharsetName
+{
+    const char* name;
+    Encoding::Form form;
+};
+
+// The names and aliases that HTTP servers write in a content type for the forms this library has.
+constexpr CharsetName kCharsetNames[] = {
+    {"utf-8", Encoding::Form::kUtf8},
+    {"utf8", Encoding::Form::kUtf8},
+    {"unicode-1-1-utf-8", Encoding::Form::kUtf8},
+    {"utf-16", Encoding::Form::kUtf16LittleEndian},
+    {"utf-16le", Encoding::Form::kUtf16LittleEndian},
+    {"unicode", Encoding::Form::kUtf16LittleEndian},
+    {"ucs-2", Encoding::Form::kUtf16LittleEndian},
+    {"us-ascii", Encoding::Form::kAscii},
+    {"ascii", Encoding::Form::kAscii},
+    {"ansi_x3.4-1968", Encoding::Form::kAscii},
+    {"iso646-us", Encoding::Form::kAscii},
+    {"iso-8859-1", Encoding::Form::kLatin1},
+    {"iso8859-1", Encoding::Form::kLatin1},
+    {"iso_8859-1", Encoding::Form::kLatin1},
+    {"latin1", Encoding::Form::kLatin1},
+    {"l1", Encoding::Form::kLatin1},
+    {"cp819", Encoding::Form::kLatin1},
+};
+
+std::string LowerAscii(corvane::String* text)
+{
+    std::string lower;
+    lower.reserve(static_cast<size_t>(text->GetLength()));
+    for (int32_t index = 0; index < text->GetLength(); ++index)
+    {
+        const char16_t unit = text->GetChars()[index];
+        // Names are ASCII; anything else can match no entry.
+        lower.push_back(unit < 0x80 ? static_cast<char>(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit)
+                                    : '\x7f');
+    }
+    return lower;
+}
+
 void RequireArgument(const void* argument, const char* name)
 {
     if (argument == nullptr)
@@ -190,10 +242,10 @@ void RequireArgument(const void* argument, const char* name)
 Encoding* Encoding::Shared(Form form)
 {
     // One instance per form for the process, held by a handle so the collector keeps it.
-    static corvane::GCHandle handles[3] = {};
+    static corvane::GCHandle handles[kFormCount] = {};
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int index = 0; index < 3; ++index)
+        for (int index = 0; index < kFormCount; ++index)
         {
             auto* made = static_cast<Encoding*>(corvane::NewObject(corvane::ClassOf<Encoding>()));
             made->m_Form = index;
@@ -216,6 +268,19 @@ Encoding* Encoding::get_Unicode()
 Encoding* Encoding::get_ASCII()
 {
     return Shared(Form::kAscii);
+}
+
+Encoding* Encoding::GetEncoding(corvane::String* name)
+{
+    RequireArgument(name, "name");
+    const std::string lower = LowerAscii(name);
+    for (const CharsetName& entry : kCharsetNames)
+    {
+        if (lower == entry.name)
+            return Shared(entry.form);
+    }
+    const std::string message = "'" + name->ToUtf8() + "' is not a supported encoding name.";
+    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "ArgumentException", message.c_str());
 }
 
 corvane::Array<uint8_t>* Encoding::GetBytes(corvane::String* text)
@@ -251,7 +316,7 @@ corvane::String* Encoding::GetString(corvane::Array<uint8_t>* bytes, int32_t ind
 
 corvane::String* Encoding::get_WebName()
 {
-    static const char* const names[] = {"utf-8", "utf-16", "us-ascii"};
+    static const char* const names[kFormCount] = {"utf-8", "utf-16", "us-ascii", "iso-8859-1"};
     return corvane::String::New(names[m_Form]);
 }
 }

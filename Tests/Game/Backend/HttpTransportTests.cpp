@@ -75,7 +75,7 @@ TEST_F(HttpTransportTest, StatusLinesNeedThreeWordsAndCountOnlyWithAnError)
         EXPECT_EQ(EntriesContaining("Backend status") - before, row.warnings);
     }
     auto* headers = BackendHeaders::New();
-    headers->Add(Text("Status"), Text("HTTP/1.1 500 Internal Server Error"));
+    headers->Add(Text(KestrumEngine::WWW::kStatusKey), Text("HTTP/1.1 500 Internal Server Error"));
     EXPECT_EQ(HttpTransport::StatusFromHeaders(headers, nullptr), 200) << "no error: the line is not read";
     EXPECT_EQ(HttpTransport::StatusFromHeaders(headers, Text("failed")), 500);
     EXPECT_EQ(HttpTransport::StatusFromHeaders(BackendHeaders::New(), Text("failed")), 0);
@@ -143,7 +143,7 @@ TEST_F(HttpTransportTest, AFormPostAppendsTheCallersValueToTheFormsHeaderAndIsRe
     for (const LoopbackRequest& request : seen)
     {
         EXPECT_EQ(request.method, "POST");
-        EXPECT_EQ(request.body, "name=Ada%20Lovelace%26co&level=");
+        EXPECT_EQ(request.body, "name=Ada+Lovelace%26co&level=");
         ASSERT_NE(request.Field("Content-Type"), nullptr);
         EXPECT_EQ(*request.Field("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
         ASSERT_NE(request.Field("X-Extra"), nullptr);

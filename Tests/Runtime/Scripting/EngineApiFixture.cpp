@@ -21,8 +21,6 @@ corvane::Assembly& EngineAssembly()
 CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 
 #define KS_PLAIN_CLASSES(X)                                                                                            \
-    X(BitStream)                                                                                                       \
-    X(Playable)                                                                                                        \
     X(RPC)                                                                                                             \
     X(GameCenterPlatform)                                                                                              \
     X(GcAchievementData)                                                                                               \
@@ -77,8 +75,6 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fix
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
 
-KS_DEFINE(BitStream, "KestrumEngine")
-KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
           KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
           KS_NOOP("ClearUsers"), KS_NOOP("LeaderboardCallbackWrapper"), KS_NOOP("PopulateLocalUser"),
