@@ -98,10 +98,10 @@ class Playable : public corvane::Object
     bool CheckInputBounds(int32_t inputIndex, bool acceptAny);
 
     // The director's callbacks; a subclass overrides (and declares) the ones it wants.
-    virtual void PrepareFrame(FrameData info) {}
-    virtual void ProcessFrame(FrameData info, corvane::Object* playerData) {}
-    virtual void OnSetTime(float localTime) {}
-    virtual void OnSetPlayState(PlayState newState) {}
+    virtual void PrepareFrame(FrameData /*info*/) {}
+    virtual void ProcessFrame(FrameData /*info*/, corvane::Object* /*playerData*/) {}
+    virtual void OnSetTime(float /*localTime*/) {}
+    virtual void OnSetPlayState(PlayState /*newState*/) {}
 
     static constexpr char kSourceParameter[] = "source";
     static constexpr char kTargetParameter[] = "target";
