@@ -26,7 +26,8 @@ namespace
 using namespace savedata::test;
 
 constexpr int kKeyCount = 200;
-constexpr int kRounds = 100;
+// A store written in place, not replaced whole, read as damaged by the fifth round at the latest.
+constexpr int kRounds = 25;
 constexpr char kReportFdVariable[] = "KESTRUM_SAVE_KILL_REPORT_FD";
 
 std::string KeyName(int index)
