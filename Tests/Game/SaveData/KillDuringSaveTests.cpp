@@ -26,7 +26,7 @@ namespace
 using namespace savedata::test;
 
 constexpr int kKeyCount = 200;
-// A store written in place, not replaced whole, read as damaged by the fifth round at the latest.
+// A store written in place, not replaced whole, read as damaged by the fifth round in 12 runs of 12.
 constexpr int kRounds = 25;
 constexpr char kReportFdVariable[] = "KESTRUM_SAVE_KILL_REPORT_FD";
 
