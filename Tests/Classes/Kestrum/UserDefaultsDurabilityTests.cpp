@@ -219,8 +219,9 @@ TEST_F(UserDefaultsDurabilityTest, TwoProcessesWritingOneStoreNeverTearItEvenWhe
         ASSERT_EQ(writers.Count(), 2u);
         ASSERT_TRUE(FileEventuallyHolds("a0"));
         ASSERT_TRUE(FileEventuallyHolds("b0"));
-        // Readers see only whole files while both write.
-        for (int read = 0; read < 1000; ++read)
+        // Readers see only whole files while both write. A writer that wrote the file in place
+        // showed a torn one within 74 reads of the first trial in 20 runs of 20.
+        for (int read = 0; read < 200; ++read)
             ASSERT_TRUE(IsWhole(ReadUserDefaultsFile(GetUserDefaultsPath()))) << "read " << read;
         EXPECT_TRUE(writers.KillAll()) << "a writer stopped by itself";
         EXPECT_TRUE(IsWhole(ReadUserDefaultsFile(GetUserDefaultsPath())));

@@ -26,7 +26,8 @@ namespace
 using namespace savedata::test;
 
 constexpr int kKeyCount = 200;
-constexpr int kRounds = 100;
+// A store written in place, not replaced whole, read as damaged by the fifth round in 12 runs of 12.
+constexpr int kRounds = 25;
 constexpr char kReportFdVariable[] = "KESTRUM_SAVE_KILL_REPORT_FD";
 
 std::string KeyName(int index)
@@ -143,7 +144,8 @@ TEST_F(SaveDataTimerKillTest, TheTimerNeverWritesOutHalfOfAListBeingRewritten)
         elementKeys.push_back(Utf8(KeyValueStore::ArrayElementKey(Text(kListKey), i)));
     std::mt19937 random(20261228);
     std::uniform_int_distribution<int> waitMilliseconds(0, 1500);
-    for (int trial = 0; trial < 4; ++trial)
+    // A list written outside one update was caught mixed in every trial of 8 runs of 4.
+    for (int trial = 0; trial < 2; ++trial)
     {
         SCOPED_TRACE(trial);
         ASSERT_TRUE(ReloadUserDefaults());
