@@ -31,9 +31,7 @@ const StateMachineBehaviourVectorDescription& NoBehaviourDescription()
 
 void DropBindingsAndTellUsers(Object* receiver, int32_t, MessageData*)
 {
-    AnimatorOverrideController& controller = *static_cast<AnimatorOverrideController*>(receiver);
-    controller.ClearClipBindings();
-    controller.SendMessageToUsers(kOnDidModifyAnimatorController);
+    static_cast<AnimatorOverrideController*>(receiver)->OnControllerOrClipChanged();
 }
 }
 
@@ -99,9 +97,10 @@ IMPLEMENT_OBJECT_TRANSFER(AnimatorOverrideController)
 void AnimatorOverrideController::AwakeFromLoad(int32_t mode)
 {
     Super::AwakeFromLoad(mode);
-    if (RuntimeAnimatorController* base = m_Controller.Deref())
+    RuntimeAnimatorController* base = m_Controller.Deref();
+    if (base != nullptr && base != this)
         base->GetUserList().AddUser(m_ControllerLink);
-    SendMessageToUsers(kOnDidModifyAnimatorController);
+    TellUsersOfChange();
     if (m_ClipBindings == nullptr)
         BuildClipBindings();
 }
@@ -110,6 +109,21 @@ void AnimatorOverrideController::CleanupBeforeDelete()
 {
     m_ControllerLink.Clear();
     Super::CleanupBeforeDelete();
+}
+
+void AnimatorOverrideController::OnControllerOrClipChanged()
+{
+    if (m_TellingUsers)
+        return;
+    ClearClipBindings();
+    TellUsersOfChange();
+}
+
+void AnimatorOverrideController::TellUsersOfChange()
+{
+    m_TellingUsers = true;
+    SendMessageToUsers(kOnDidModifyAnimatorController);
+    m_TellingUsers = false;
 }
 
 RuntimeAnimatorController* AnimatorOverrideController::BeginBaseCall() const
@@ -200,7 +214,7 @@ void AnimatorOverrideController::BuildClipBindings()
     if (base == nullptr || GetControllerConstant() == nullptr)
         return;
     // A base that was loaded after this controller woke has not heard of it yet.
-    if (m_ControllerLink.GetList() != &base->GetUserList())
+    if (base != this && m_ControllerLink.GetList() != &base->GetUserList())
         base->GetUserList().AddUser(m_ControllerLink);
     RebuildClipDependencies();
 }

@@ -64,6 +64,9 @@ public:
     void ClearClipBindings();
 
     PPtr<RuntimeAnimatorController> GetController() const { return m_Controller; }
+    // The base controller or a clip changed: the clip set goes and the users hear of it. A change
+    // that comes back around a cycle of overrides is not passed on again.
+    void OnControllerOrClipChanged();
 
 private:
     class BaseCall;
@@ -72,6 +75,7 @@ private:
     // cycle of overrides (logged).
     RuntimeAnimatorController* BeginBaseCall() const;
     void EndBaseCall() const { m_CallingBase = false; }
+    void TellUsersOfChange();
     // The base's clips with each row of the table applied.
     AnimationClipList OverriddenClips(bool onlyLiveOverrides) const;
 
@@ -82,4 +86,5 @@ private:
     UserListNode m_ControllerLink;
     AnimationClipList m_EffectiveClips;
     mutable bool m_CallingBase = false;
+    bool m_TellingUsers = false;
 };
