@@ -77,15 +77,6 @@ struct StoredBehaviourDescription
         transfer.Transfer(m_StateMachineBehaviourIndices, "m_StateMachineBehaviourIndices");
     }
 };
-
-template<class TransferFunction>
-bool StreamFailed(TransferFunction& transfer)
-{
-    if constexpr (requires { transfer.GetCachedReader().IsOutOfBounds(); })
-        return transfer.GetCachedReader().IsOutOfBounds();
-    else
-        return false;
-}
 }
 
 template<class TransferFunction>
@@ -103,7 +94,7 @@ void AnimatorController::Transfer(TransferFunction& transfer)
     transfer.Align();
 
     if constexpr (TransferFunction::kIsReading)
-        CheckConstantAfterRead(StreamFailed(transfer));
+        CheckConstantAfterRead(controller_blob_transfer::StreamFailed(transfer));
 }
 
 template<class TransferFunction>

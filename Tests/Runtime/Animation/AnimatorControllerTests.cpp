@@ -28,15 +28,7 @@ using ::testing::HasSubstr;
 
 namespace animator_controller_tests
 {
-// Two states of one machine playing clips 0 and 1.
-ControllerPlan TwoClipPlan()
-{
-    return {{{"Speed", halvorn::kFloatValueType, 0.5f}},
-            {StateMachinePlan{{StatePlan{"Idle", {SingleClipTree(0)}}, StatePlan{"Run", {SingleClipTree(1)}}}}},
-            {LayerPlan{0}}};
-}
-
-class AnimatorControllerTest : public kestrum::test::SceneGraphTest
+class AnimatorControllerTest : public ControllerUserTest
 {
 protected:
     ControllerAssetPlan PlanWithClips(std::vector<int32_t> clipIDs)
@@ -48,24 +40,7 @@ protected:
         return plan;
     }
 
-    // An animator stand-in: a recording component whose user list is linked with the controller's.
-    kestrum::test::RecordingComponent& LinkedAnimator(RuntimeAnimatorController& controller, const char* name)
-    {
-        Kestrum::GameObject* host = kestrum::test::NewGameObject(name);
-        m_Roots.push_back(host);
-        auto* animator = kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*host);
-        m_AnimatorLinks.push_back(std::make_unique<UserList>(animator, MemoryLabel::Animation));
-        controller.GetUserList().AddPeer(*m_AnimatorLinks.back());
-        return *animator;
-    }
-
-    std::vector<std::string> ControllerMessages() const
-    {
-        return kestrum::test::SceneGraphEventsStartingWith("OnDidModifyAnimatorController");
-    }
-
-    const ControllerPlan m_Constant = TwoClipPlan();
-    std::vector<std::unique_ptr<UserList>> m_AnimatorLinks;
+    const ControllerPlan m_Constant = TwoClipControllerPlan();
 };
 
 TEST_F(AnimatorControllerTest, EveryReaderReadsTheStoredAssetBackAndWritesTheSameBytes)

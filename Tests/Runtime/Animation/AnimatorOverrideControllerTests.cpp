@@ -26,12 +26,12 @@ using ::testing::ElementsAreArray;
 
 namespace override_controller_tests
 {
-class AnimatorOverrideControllerTest : public kestrum::test::SceneGraphTest
+class AnimatorOverrideControllerTest : public ControllerUserTest
 {
 protected:
     void SetUp() override
     {
-        SceneGraphTest::SetUp();
+        ControllerUserTest::SetUp();
         for (auto* clip : {&m_A, &m_B, &m_X, &m_Y})
             *clip = std::make_unique<Produced<AnimationClip>>();
         // An ID no object has any more: a clip or controller that is gone or not loaded.
@@ -57,33 +57,14 @@ protected:
         return ids;
     }
 
-    kestrum::test::RecordingComponent& LinkedAnimator(RuntimeAnimatorController& controller, const char* name)
-    {
-        Kestrum::GameObject* host = kestrum::test::NewGameObject(name);
-        m_Roots.push_back(host);
-        auto* animator = kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*host);
-        m_AnimatorLinks.push_back(std::make_unique<UserList>(animator, MemoryLabel::Animation));
-        controller.GetUserList().AddPeer(*m_AnimatorLinks.back());
-        return *animator;
-    }
-
-    size_t ControllerMessageCount() const
-    {
-        return kestrum::test::SceneGraphEventsStartingWith("OnDidModifyAnimatorController").size();
-    }
-
     int32_t A() const { return (*m_A)->GetInstanceID(); }
     int32_t B() const { return (*m_B)->GetInstanceID(); }
     int32_t X() const { return (*m_X)->GetInstanceID(); }
     int32_t Y() const { return (*m_Y)->GetInstanceID(); }
 
-    const ControllerPlan m_Plan = {
-        {{"Speed", halvorn::kFloatValueType}},
-        {StateMachinePlan{{StatePlan{"Idle", {SingleClipTree(0)}}, StatePlan{"Run", {SingleClipTree(1)}}}}},
-        {LayerPlan{0}}};
+    const ControllerPlan m_Plan = TwoClipControllerPlan();
     std::unique_ptr<Produced<AnimationClip>> m_A, m_B, m_X, m_Y;
     int32_t m_GoneID = 0;
-    std::vector<std::unique_ptr<UserList>> m_AnimatorLinks;
 };
 
 TEST_F(AnimatorOverrideControllerTest, TheEffectiveListReplacesEachClipByItsFirstLiveOverride)
@@ -129,7 +110,7 @@ TEST_F(AnimatorOverrideControllerTest, ADestroyedOverrideFallsBackToTheClipItRep
     // The override's clip reaches it through its dependency list: its users hear once.
     kestrum::test::SceneGraphEvents().clear();
     DeleteObjectImmediately(replacement);
-    EXPECT_EQ(ControllerMessageCount(), 1u);
+    EXPECT_EQ(ControllerMessages().size(), 1u);
     EXPECT_THAT(IDsOf(override->GetAnimationClips()), ElementsAre(A(), B(), A()));
     // The clip set bound before the deletion went with it; the next one plays the replaced clip.
     ClipSetBindings* bindings = override->GetAnimationSetBindings();
@@ -154,19 +135,19 @@ TEST_F(AnimatorOverrideControllerTest, AChangedBaseTellsTheOverridesUsersOnce)
 
     kestrum::test::SceneGraphEvents().clear();
     base->SendMessageToUsers(kOnDidModifyAnimatorController);
-    EXPECT_EQ(ControllerMessageCount(), 2u);
+    EXPECT_EQ(ControllerMessages().size(), 2u);
     // Dropped with the change, bound again when next asked for.
     EXPECT_NE(override->GetAnimationSetBindings(), nullptr);
 
     // A clip of the base that the override does not replace.
     kestrum::test::SceneGraphEvents().clear();
     (*m_B)->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
-    EXPECT_EQ(ControllerMessageCount(), 4u) << "through the base and through the override's own link";
+    EXPECT_EQ(ControllerMessages().size(), 4u) << "through the base and through the override's own link";
 
     // Destroying the base tells the override, which tells its users; the link goes.
     kestrum::test::SceneGraphEvents().clear();
     base.Delete();
-    EXPECT_EQ(ControllerMessageCount(), 2u);
+    EXPECT_EQ(ControllerMessages().size(), 2u);
     EXPECT_EQ(override->GetControllerConstant(), nullptr);
 }
 
@@ -201,7 +182,7 @@ TEST_F(AnimatorOverrideControllerTest, ABaseThatGetsItsConstantLaterIsUsedFromTh
     LinkedAnimator(*override, "Animator");
     kestrum::test::SceneGraphEvents().clear();
     (*m_X)->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
-    EXPECT_EQ(ControllerMessageCount(), 1u);
+    EXPECT_EQ(ControllerMessages().size(), 1u);
 }
 
 TEST_F(AnimatorOverrideControllerTest, OverridesThatLeadBackToThemselvesAnswerEmptyAndStop)

@@ -81,6 +81,13 @@ std::vector<uint8_t> WriteStoredAnimatorController(const ControllerAssetPlan& pl
     });
 }
 
+ControllerPlan TwoClipControllerPlan()
+{
+    return {{{"Speed", halvorn::kFloatValueType, 0.5f}},
+            {StateMachinePlan{{StatePlan{"Idle", {SingleClipTree(0)}}, StatePlan{"Run", {SingleClipTree(1)}}}}},
+            {LayerPlan{0}}};
+}
+
 std::vector<uint8_t> WriteStoredOverrideController(const char* name, int32_t controllerID,
                                                    const std::vector<OverrideRow>& rows)
 {
@@ -108,3 +115,19 @@ T* LoadStoredAsset(const std::vector<uint8_t>& bytes)
 
 template AnimatorController* LoadStoredAsset<AnimatorController>(const std::vector<uint8_t>&);
 template AnimatorOverrideController* LoadStoredAsset<AnimatorOverrideController>(const std::vector<uint8_t>&);
+
+kestrum::test::RecordingComponent& ControllerUserTest::LinkedAnimator(RuntimeAnimatorController& controller,
+                                                                      const char* name)
+{
+    Kestrum::GameObject* host = kestrum::test::NewGameObject(name);
+    m_Roots.push_back(host);
+    auto* animator = kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*host);
+    m_AnimatorLinks.push_back(std::make_unique<UserList>(animator, MemoryLabel::Animation));
+    controller.GetUserList().AddPeer(*m_AnimatorLinks.back());
+    return *animator;
+}
+
+std::vector<std::string> ControllerUserTest::ControllerMessages() const
+{
+    return kestrum::test::SceneGraphEventsStartingWith("OnDidModifyAnimatorController");
+}

@@ -3,9 +3,11 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Tests/Support/Animation/ControllerBuilder.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,8 @@ struct ControllerAssetPlan
 };
 
 std::vector<uint8_t> WriteStoredAnimatorController(const ControllerAssetPlan& plan);
+// One layer over one machine of two states, "Idle" playing clip 0 and "Run" clip 1.
+ControllerPlan TwoClipControllerPlan();
 
 struct OverrideRow
 {
@@ -74,4 +78,16 @@ public:
 
 private:
     T* m_Object;
+};
+
+// Scene tests whose animators are stand-ins: recording components with a user list linked to a
+// controller's, as an animator links itself.
+class ControllerUserTest : public kestrum::test::SceneGraphTest
+{
+protected:
+    kestrum::test::RecordingComponent& LinkedAnimator(RuntimeAnimatorController& controller, const char* name);
+    // "OnDidModifyAnimatorController <animator>" in the order they arrived.
+    std::vector<std::string> ControllerMessages() const;
+
+    std::vector<std::unique_ptr<UserList>> m_AnimatorLinks;
 };
