@@ -94,7 +94,7 @@ void AnimatorController::Transfer(TransferFunction& transfer)
     transfer.Align();
 
     if constexpr (TransferFunction::kIsReading)
-        CheckConstantAfterRead(controller_blob_transfer::StreamFailed(transfer));
+        CheckConstantAfterRead(clip_blob_transfer::StreamFailed(transfer));
 }
 
 template<class TransferFunction>

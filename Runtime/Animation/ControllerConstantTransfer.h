@@ -538,16 +538,6 @@ uint64_t StreamBytesLeft(TransferFunction& transfer)
         return std::numeric_limits<uint64_t>::max();
 }
 
-// Whether a reader ran past the end of its stream; false for the other kinds.
-template<class TransferFunction>
-bool StreamFailed(TransferFunction& transfer)
-{
-    if constexpr (requires { transfer.GetCachedReader().IsOutOfBounds(); })
-        return transfer.GetCachedReader().IsOutOfBounds();
-    else
-        return false;
-}
-
 // The blob as its asset stores it: "m_ControllerSize", then the root as "m_Controller". A missing
 // root is made first, after reserving the stored size in one block; a stored size larger than the
 // rest of the stream cannot be real and reserves nothing. An existing root is read into again.
