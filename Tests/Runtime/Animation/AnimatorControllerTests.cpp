@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 using kestrum::test::Bytes;
@@ -219,6 +220,33 @@ TEST_F(AnimatorControllerTest, AConstantThatFailsItsChecksIsDroppedWithAnErrorNa
             named |= entry.message.find("Animator Controller Broken") != std::string::npos &&
                      entry.message.find(row.reason) != std::string::npos;
         EXPECT_TRUE(named);
+    }
+}
+
+TEST_F(AnimatorControllerTest, EveryWordOfAStoredAssetDamagedInTurnLoadsCleanly)
+{
+    ControllerAssetPlan plan = PlanWithClips({0, 0});
+    plan.names = {{3, "Three"}};
+    plan.ranges = {{7, 0, 0, 1}};
+    plan.behaviourIndices = {0};
+    plan.behaviourIDs = {0};
+    const Bytes stored = WriteStoredAnimatorController(plan);
+    for (size_t offset = 0; offset + 4 <= stored.size(); offset += 4)
+    {
+        for (uint32_t word : {0x7FFFFFFFu, 0xFFFFFFFFu})
+        {
+            SCOPED_TRACE(offset);
+            Bytes damaged = stored;
+            memcpy(damaged.data() + offset, &word, 4);
+            LoadedAsset<AnimatorController> controller(damaged);
+            // A kept constant is one the animators can run over the clips the asset holds.
+            if (const halvorn::ControllerConstant* constant = controller->GetControllerConstant())
+            {
+                EXPECT_TRUE(halvorn::ValidateControllerConstant(
+                    *constant, static_cast<uint32_t>(controller->GetAnimationClips().size())));
+            }
+            EXPECT_LE(controller->GetAnimationClips().size(), stored.size() / 12);
+        }
     }
 }
 
