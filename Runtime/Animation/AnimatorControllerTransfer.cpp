@@ -137,6 +137,9 @@ void AnimatorController::CheckConstantAfterRead(bool streamFailed)
     ErrorStringF(GetInstanceID(), "Animator Controller %s: the controller constant is dropped because %s", GetName(),
                  reason);
     ReleaseBlob();
+    // The stored size described the dropped blob; kept, a damaged one would be reserved by the next
+    // write of the asset.
+    m_ControllerSize = 0;
 }
 
 IMPLEMENT_OBJECT_TRANSFER(AnimatorController)

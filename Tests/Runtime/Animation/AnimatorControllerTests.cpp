@@ -198,6 +198,8 @@ TEST_F(AnimatorControllerTest, AConstantThatFailsItsChecksIsDroppedWithAnErrorNa
     const Bytes whole = WriteStoredAnimatorController(plan);
     // A state that plays clip 1 of a single clip, and a stream that ends inside the constant.
     plan.clipIDs.pop_back();
+    ControllerAssetPlan oversized = plan;
+    oversized.controllerSize = 0xF0000000u;
     const struct
     {
         const char* what;
@@ -206,6 +208,8 @@ TEST_F(AnimatorControllerTest, AConstantThatFailsItsChecksIsDroppedWithAnErrorNa
     } cases[] = {
         {"clip index past the clip list", WriteStoredAnimatorController(plan), "its indices do not fit its arrays"},
         {"stream cut short", Bytes(whole.begin(), whole.begin() + 120), "its stored data ends early"},
+        {"a stored size past any stream", WriteStoredAnimatorController(oversized),
+         "its indices do not fit its arrays"},
     };
     for (const auto& row : cases)
     {
@@ -215,6 +219,9 @@ TEST_F(AnimatorControllerTest, AConstantThatFailsItsChecksIsDroppedWithAnErrorNa
         EXPECT_EQ(controller->GetControllerConstant(), nullptr);
         EXPECT_EQ(controller->GetAnimationSetBindings(), nullptr);
         EXPECT_EQ(clip->GetUserList().GetSize(), 0) << "nothing is linked without a constant";
+        // The size of the dropped blob goes with it: writing the asset reserves nothing for it.
+        EXPECT_EQ(controller->GetControllerSize(), 0u);
+        EXPECT_LT(kestrum::test::WriteStreamed(*controller).size(), whole.size());
         bool named = false;
         for (const auto& entry : log.Entries())
             named |= entry.message.find("Animator Controller Broken") != std::string::npos &&
