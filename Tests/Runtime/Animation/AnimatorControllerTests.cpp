@@ -190,6 +190,21 @@ TEST_F(AnimatorControllerTest, TheNameTableKeepsTheFirstStringOfAnIdentifierAndW
     EXPECT_EQ(kestrum::test::WriteStreamed(*controller), WriteStoredAnimatorController(plan));
 }
 
+TEST_F(AnimatorControllerTest, BehaviourRangesKeepTheirStoredOrderAndRepeatedKeys)
+{
+    ControllerAssetPlan plan;
+    plan.ranges = {{9, 1, 0, 2}, {3, 0, 2, 1}, {9, 1, 3, 1}};
+    LoadedAsset<AnimatorController> controller(WriteStoredAnimatorController(plan));
+    const dynamic_array<StateBehaviourRangeEntry>& ranges =
+        controller->GetBehaviourDescription().m_StateMachineBehaviourRanges;
+    ASSERT_EQ(ranges.size(), 3u);
+    EXPECT_EQ(ranges[0].m_Key.m_StateID, 9u);
+    EXPECT_EQ(ranges[1].m_Key.m_StateID, 3u);
+    EXPECT_EQ(ranges[2].m_Key.m_LayerIndex, 1);
+    EXPECT_EQ(ranges[2].m_Range.m_StartIndex, 3u);
+    EXPECT_EQ(kestrum::test::WriteStreamed(*controller), WriteStoredAnimatorController(plan));
+}
+
 TEST_F(AnimatorControllerTest, AConstantThatFailsItsChecksIsDroppedWithAnErrorNamingTheAsset)
 {
     Produced<AnimationClip> clip;
