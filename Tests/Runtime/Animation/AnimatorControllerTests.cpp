@@ -4,6 +4,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Bindings/ClipSetBindings.h"
+#include "Runtime/Animation/ControllerConstantTransfer.h"
 #include "Runtime/Animation/Core/ClipSet.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/PostLoadAwakeQueue.h"
@@ -188,6 +189,43 @@ TEST_F(AnimatorControllerTest, TheNameTableKeepsTheFirstStringOfAnIdentifierAndW
     EXPECT_EQ(controller->StringFromID(4), "");
     plan.names = {{3, "three"}, {5, "first five"}};
     EXPECT_EQ(kestrum::test::WriteStreamed(*controller), WriteStoredAnimatorController(plan));
+}
+
+// Older data: a name and the constant, nothing else.
+struct StoredWithoutSize
+{
+    CoreString m_Name;
+    halvorn::ControllerConstant* root = nullptr;
+    halvorn::memory::ChainedAllocator allocator{halvorn::memory::kConstantBlobBlockSize};
+
+    static const char* GetTypeString() { return "AnimatorController"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        controller_blob_transfer::BlobAllocatorScope scope(allocator);
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Align();
+        controller_blob_transfer::TransferRecord(*root, "m_Controller", transfer);
+    }
+};
+
+TEST_F(AnimatorControllerTest, ConvertingOlderDataWithoutAStoredSizeKeepsSizeZeroAndReadsTheConstant)
+{
+    BuiltController built({{}, {StateMachinePlan{{StatePlan{"Idle"}, StatePlan{"Wave"}}}}, {LayerPlan{0}}});
+    StoredWithoutSize stored;
+    stored.m_Name = "Old";
+    stored.root = &built.Get();
+    const TypeTree tree = kestrum::test::BuildTypeTree(stored, "AnimatorController");
+    const Bytes bytes = kestrum::test::WriteStreamed(stored);
+
+    Produced<AnimatorController> controller;
+    kestrum::test::ReadConvertingSlot(*controller, tree, bytes);
+    EXPECT_STREQ(controller->GetName(), "Old");
+    EXPECT_EQ(controller->GetControllerSize(), 0u);
+    ASSERT_NE(controller->GetControllerConstant(), nullptr);
+    EXPECT_EQ(controller->GetControllerConstant()->m_StateMachineArray[0]->m_StateConstantCount, 2u);
+    EXPECT_TRUE(controller->GetAnimationClips().empty());
+    EXPECT_TRUE(controller->GetNameTable().empty());
 }
 
 TEST_F(AnimatorControllerTest, BehaviourRangesKeepTheirStoredOrderAndRepeatedKeys)
