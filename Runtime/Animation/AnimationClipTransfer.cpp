@@ -58,15 +58,6 @@ uint64_t ReservationFor(uint32_t storedSize, TransferFunction& transfer)
     else
         return storedSize;
 }
-
-template<class TransferFunction>
-bool StreamFailed(TransferFunction& transfer)
-{
-    if constexpr (requires { transfer.GetCachedReader().IsOutOfBounds(); })
-        return transfer.GetCachedReader().IsOutOfBounds();
-    else
-        return false;
-}
 }
 
 namespace
@@ -159,7 +150,7 @@ void AnimationClip::Transfer(TransferFunction& transfer)
 
     if constexpr (TransferFunction::kIsReading)
     {
-        ValidateMuscleClipAfterRead(StreamFailed(transfer));
+        ValidateMuscleClipAfterRead(clip_blob_transfer::StreamFailed(transfer));
         OrderEventsAfterRead();
         InvalidateRange();
     }

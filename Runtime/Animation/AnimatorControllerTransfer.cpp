@@ -77,15 +77,6 @@ struct StoredBehaviourDescription
         transfer.Transfer(m_StateMachineBehaviourIndices, "m_StateMachineBehaviourIndices");
     }
 };
-
-template<class TransferFunction>
-bool StreamFailed(TransferFunction& transfer)
-{
-    if constexpr (requires { transfer.GetCachedReader().IsOutOfBounds(); })
-        return transfer.GetCachedReader().IsOutOfBounds();
-    else
-        return false;
-}
 }
 
 template<class TransferFunction>
@@ -103,7 +94,7 @@ void AnimatorController::Transfer(TransferFunction& transfer)
     transfer.Align();
 
     if constexpr (TransferFunction::kIsReading)
-        CheckConstantAfterRead(StreamFailed(transfer));
+        CheckConstantAfterRead(clip_blob_transfer::StreamFailed(transfer));
 }
 
 template<class TransferFunction>
@@ -132,7 +123,7 @@ void AnimatorController::TransferBehaviourDescription(TransferFunction& transfer
 
 void AnimatorController::CheckConstantAfterRead(bool streamFailed)
 {
-    // Bindings of an earlier read describe another constant.
+    // Bindings of an earlier read describe another constant; their memory goes with the blob's.
     m_AnimationSetBindings = nullptr;
     if (m_Controller == nullptr)
         return;
@@ -146,6 +137,9 @@ void AnimatorController::CheckConstantAfterRead(bool streamFailed)
     ErrorStringF(GetInstanceID(), "Animator Controller %s: the controller constant is dropped because %s", GetName(),
                  reason);
     ReleaseBlob();
+    // The stored size described the dropped blob; kept, a damaged one would be reserved by the next
+    // write of the asset.
+    m_ControllerSize = 0;
 }
 
 IMPLEMENT_OBJECT_TRANSFER(AnimatorController)

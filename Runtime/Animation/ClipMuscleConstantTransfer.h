@@ -19,6 +19,16 @@ namespace clip_blob_transfer
 {
 using halvorn::memory::Allocator;
 
+// Whether a reader ran past the end of its stream; false for the other kinds.
+template<class TransferFunction>
+bool StreamFailed(TransferFunction& transfer)
+{
+    if constexpr (requires { transfer.GetCachedReader().IsOutOfBounds(); })
+        return transfer.GetCachedReader().IsOutOfBounds();
+    else
+        return false;
+}
+
 // Sets a new muscle clip to the values of a clip that has never been compiled.
 void InitializeNewMuscleClip(halvorn::ClipMuscleConstant& constant);
 
