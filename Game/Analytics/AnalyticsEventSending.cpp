@@ -1,3 +1,4 @@
+#include "Game/Analytics/AnalyticsBuilderGuard.h"
 #include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/BackendSessionState.h"
@@ -23,6 +24,7 @@
 #include "Platform/Corvane/System/Encoding.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/NumberParsing.h"
+#include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "ScriptAPI/Logging/Debug.h"
 
 #include <cmath>
@@ -178,6 +180,13 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
 void AnalyticsEvents::RefreshAllProperties()
 {
     RefreshProperties({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+}
+
+void AnalyticsEvents::RefreshAllPropertiesWhenReady()
+{
+    if (Game::progress == nullptr || !services::ProductAnalyticsStandIn::Get().IsInitialised())
+        return;
+    RunAnalyticsBuilder([] { RefreshAllProperties(); });
 }
 
 void AnalyticsEvents::AddStageParameters(Parameters* parameters, StageRef* stage)

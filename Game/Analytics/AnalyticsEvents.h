@@ -2,7 +2,9 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/DateTime.h"
+#include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "Platform/Corvane/System/GenericList.h"
 
 #include <initializer_list>
 
@@ -48,6 +50,7 @@ class AnalyticsEvents : public corvane::Object
 
     using Parameters = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
     using ThrottleTable = System::Collections::Generic::Dictionary<corvane::String*, ThrottleEntry*>;
+    using HandlerList = System::Collections::Generic::List<System::MulticastDelegate*>;
 
     // A tip was closed.
     static void TipClosed(corvane::String* tipId);
@@ -63,7 +66,8 @@ class AnalyticsEvents : public corvane::Object
     static inline bool progressWipedReported = false;
 
     // Empties the rate limits and attaches the builders to their notifications (once); Disable
-    // detaches them.
+    // detaches them. The game session enables them while it runs: whoever ends the session (the
+    // game, a test) leaves nothing attached.
     static void Enable();
     static void Disable();
     static void Subscribe();
@@ -87,6 +91,10 @@ class AnalyticsEvents : public corvane::Object
     static void RefreshProperties(std::initializer_list<int32_t> ids);
     static void RefreshProperty(int32_t id) { RefreshProperties({id}); }
     static void RefreshAllProperties();
+    // RefreshAllProperties once a game runs and the product-analytics client is started, guarded
+    // like a builder. Called at the session start and when the client starts: whichever comes
+    // second sets the properties.
+    static void RefreshAllPropertiesWhenReady();
 
     // The player's state every event carries: the stage, heroes, damage, tap, two balances and
     // the first keyed count.
@@ -255,6 +263,8 @@ class AnalyticsEvents : public corvane::Object
     static constexpr double kEntryPurchasesInterval = 0.1;
 
     static inline bool subscribed = false;
+    // The handlers attached by Subscribe, each removed again by Unsubscribe.
+    static inline HandlerList* handlers = nullptr;
     static inline ThrottleTable* throttle = nullptr;
     static inline int32_t lastReportedHighestStage = 0;
     static inline LevelledEntry* aggregatedEntry = nullptr;
