@@ -198,9 +198,14 @@ void AnalyticsEvents::AddStageParameters(Parameters* parameters, StageRef* stage
 
 void AnalyticsEvents::AddStandardParameters(Parameters* parameters)
 {
-    PlayerProgress* progress = Game::get_Progress();
-    StageProgressModel& stages = corvane::Required(progress->get_StageProgress());
+    StageProgressModel& stages = corvane::Required(Game::get_Progress()->get_StageProgress());
     AddStageParameters(parameters, StageRef::New(0, stages.GetCurrent()->get_Number()));
+    AddPlayerStateParameters(parameters);
+}
+
+void AnalyticsEvents::AddPlayerStateParameters(Parameters* parameters)
+{
+    PlayerProgress* progress = Game::get_Progress();
     HeroRoster& heroes = corvane::Required(progress->get_Heroes());
     Put(parameters, kHeroCountKey, EventNumber(heroes.get_OwnedCount()));
     Put(parameters, kHeroDamageKey, EventNumber(SafeLog10(heroes.GetTotalBaseDamage())));
@@ -208,5 +213,10 @@ void AnalyticsEvents::AddStandardParameters(Parameters* parameters)
     Wallet& wallet = corvane::Required(progress->get_Wallet());
     Put(parameters, kCurrency1Key, EventNumber(corvane::Required(wallet.get_CurrencyKind1()).get_Balance()));
     Put(parameters, kCurrency0Key, EventNumber(corvane::Required(wallet.get_CurrencyKind0()).get_Balance()));
-    Put(parameters, kCount0Key, EventNumber(KeyedCount0(progress)));
+    AddCount0Parameter(parameters);
+}
+
+void AnalyticsEvents::AddCount0Parameter(Parameters* parameters)
+{
+    Put(parameters, kCount0Key, EventNumber(KeyedCount0(Game::get_Progress())));
 }

@@ -108,6 +108,9 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(TaskEntry::Claimed, "HandleQuestClaimed", 2);
     wire(HeroState::TierCompleted, "HandleHeroChanged", 2);
     wire(Encounter::Started, "IgnoreNotification", 1);
+    wire(PlayerProgress::ResetDone, "HandleStageState", 0);
+    wire(Game::SyncStarted, "HandleSessionFlag", 1);
+    wire(Game::SyncFinished, "HandleSessionStatus", 2);
 }
 }
 
@@ -248,20 +251,19 @@ void AnalyticsEvents::OnSlotLimitChanged()
 CORVANE_DEFINE_CLASS(ThrottleEntry, GameAssembly, "", "ThrottleEntry", corvane::kClassPublic,
                      CORVANE_FIELD(lastSent, corvane::kFieldPublic),
                      CORVANE_FIELD(suppressedCount, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(tipClosedReported, corvane::kFieldPrivate), CORVANE_METHOD(TipClosed),
-                     CORVANE_STATIC_FIELD(progressWipedReported, corvane::kFieldPrivate), CORVANE_METHOD(ProgressWiped),
-                     CORVANE_STATIC_FIELD(throttle, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(handlers, corvane::kFieldPrivate), CORVANE_METHOD(Enable),
-                     CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
-                     CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed),
-                     CORVANE_METHOD(HandleCurrencySpent), CORVANE_METHOD(HandleCurrencyAdded),
-                     CORVANE_METHOD(HandleEntrySlotted), CORVANE_METHOD(HandleSlotLimitChanged),
-                     CORVANE_METHOD(AddSnapshot), CORVANE_METHOD(IgnoreEvent), CORVANE_METHOD(HandlePurchaseResult),
-                     CORVANE_METHOD(HandleItemGranted), CORVANE_METHOD(HandleItemLevelChanged),
-                     CORVANE_METHOD(HandleEntryReset), CORVANE_METHOD(HandleChallengeStarted),
-                     CORVANE_METHOD(HandleChallengeExpired), CORVANE_METHOD(HandleChallengeCompleted),
-                     CORVANE_METHOD(HandleQuestAvailable), CORVANE_METHOD(HandleQuestCompleted),
-                     CORVANE_METHOD(HandleQuestClaimed), CORVANE_METHOD(HandleHeroChanged),
-                     CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate))
+CORVANE_DEFINE_CLASS(
+    AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corvane::kClassPublic,
+    CORVANE_STATIC_FIELD(tipClosedReported, corvane::kFieldPrivate), CORVANE_METHOD(TipClosed),
+    CORVANE_STATIC_FIELD(progressWipedReported, corvane::kFieldPrivate), CORVANE_METHOD(ProgressWiped),
+    CORVANE_STATIC_FIELD(throttle, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(handlers, corvane::kFieldPrivate),
+    CORVANE_METHOD(Enable), CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
+    CORVANE_METHOD(HandleStageState), CORVANE_METHOD(HandleSessionFlag), CORVANE_METHOD(HandleSessionStatus),
+    CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed), CORVANE_METHOD(HandleCurrencySpent),
+    CORVANE_METHOD(HandleCurrencyAdded), CORVANE_METHOD(HandleEntrySlotted), CORVANE_METHOD(HandleSlotLimitChanged),
+    CORVANE_METHOD(AddSnapshot), CORVANE_METHOD(IgnoreEvent), CORVANE_METHOD(HandlePurchaseResult),
+    CORVANE_METHOD(HandleItemGranted), CORVANE_METHOD(HandleItemLevelChanged), CORVANE_METHOD(HandleEntryReset),
+    CORVANE_METHOD(HandleChallengeStarted), CORVANE_METHOD(HandleChallengeExpired),
+    CORVANE_METHOD(HandleChallengeCompleted), CORVANE_METHOD(HandleQuestAvailable),
+    CORVANE_METHOD(HandleQuestCompleted), CORVANE_METHOD(HandleQuestClaimed), CORVANE_METHOD(HandleHeroChanged),
+    CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate))
