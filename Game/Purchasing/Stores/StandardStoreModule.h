@@ -30,6 +30,7 @@ class WindowsStoreConfiguration : public corvane::Object
     bool get_useMockBillingSystem() { return m_UseMockBilling; }
     void set_useMockBillingSystem(bool value) { m_UseMockBilling = value; }
 
+    // The module whose Windows back end the flag would switch; it never holds one here.
     StandardStoreModule* m_Module = nullptr;
     bool m_UseMockBilling = false;
 };

@@ -13,13 +13,26 @@ namespace analytics_session_events_tests
 using analytics_events_tests::AnalyticsEventsTest;
 using services::ProductAnalyticsStandIn;
 
+// The three notifications start and end empty: what earlier tests left on them is not heard.
 class AnalyticsSessionEventsTest : public AnalyticsEventsTest
 {
 protected:
+    void SetUp() override
+    {
+        AnalyticsEventsTest::SetUp();
+        ForgetNotifications();
+    }
     void TearDown() override
     {
         AccountRecord::ResetForNewSession();
         AnalyticsEventsTest::TearDown();
+        ForgetNotifications();
+    }
+    static void ForgetNotifications()
+    {
+        PlayerProgress::ResetDone = nullptr;
+        Game::SyncStarted = nullptr;
+        Game::SyncFinished = nullptr;
     }
     static std::string InstallIdShown()
     {
