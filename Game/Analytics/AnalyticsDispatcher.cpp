@@ -1,5 +1,6 @@
 #include "Game/Analytics/AnalyticsDispatcher.h"
 
+#include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/PlayerLists.h"
 #include "Game/Creatures/Progress/Game.h"
@@ -163,6 +164,7 @@ void AnalyticsDispatcher::SetIdentityProperties()
 void AnalyticsDispatcher::OnClientInitialised()
 {
     SetIdentityProperties();
+    AnalyticsEvents::RefreshAllPropertiesWhenReady();
 }
 
 void AnalyticsDispatcher::OnSocialInitialised(bool loggedIn)

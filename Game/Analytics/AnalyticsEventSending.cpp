@@ -1,3 +1,4 @@
+#include "Game/Analytics/AnalyticsBuilderGuard.h"
 #include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/BackendSessionState.h"
@@ -23,6 +24,7 @@
 #include "Platform/Corvane/System/Encoding.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/NumberParsing.h"
+#include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "ScriptAPI/Logging/Debug.h"
 
 #include <cmath>
@@ -180,6 +182,13 @@ void AnalyticsEvents::RefreshAllProperties()
     RefreshProperties({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 }
 
+void AnalyticsEvents::RefreshAllPropertiesWhenReady()
+{
+    if (Game::progress == nullptr || !services::ProductAnalyticsStandIn::Get().IsInitialised())
+        return;
+    RunAnalyticsBuilder([] { RefreshAllProperties(); });
+}
+
 void AnalyticsEvents::AddStageParameters(Parameters* parameters, StageRef* stage)
 {
     Put(parameters, kStageGroupKey,
@@ -189,9 +198,14 @@ void AnalyticsEvents::AddStageParameters(Parameters* parameters, StageRef* stage
 
 void AnalyticsEvents::AddStandardParameters(Parameters* parameters)
 {
-    PlayerProgress* progress = Game::get_Progress();
-    StageProgressModel& stages = corvane::Required(progress->get_StageProgress());
+    StageProgressModel& stages = corvane::Required(Game::get_Progress()->get_StageProgress());
     AddStageParameters(parameters, StageRef::New(0, stages.GetCurrent()->get_Number()));
+    AddPlayerStateParameters(parameters);
+}
+
+void AnalyticsEvents::AddPlayerStateParameters(Parameters* parameters)
+{
+    PlayerProgress* progress = Game::get_Progress();
     HeroRoster& heroes = corvane::Required(progress->get_Heroes());
     Put(parameters, kHeroCountKey, EventNumber(heroes.get_OwnedCount()));
     Put(parameters, kHeroDamageKey, EventNumber(SafeLog10(heroes.GetTotalBaseDamage())));
@@ -199,5 +213,10 @@ void AnalyticsEvents::AddStandardParameters(Parameters* parameters)
     Wallet& wallet = corvane::Required(progress->get_Wallet());
     Put(parameters, kCurrency1Key, EventNumber(corvane::Required(wallet.get_CurrencyKind1()).get_Balance()));
     Put(parameters, kCurrency0Key, EventNumber(corvane::Required(wallet.get_CurrencyKind0()).get_Balance()));
-    Put(parameters, kCount0Key, EventNumber(KeyedCount0(progress)));
+    AddCount0Parameter(parameters);
+}
+
+void AnalyticsEvents::AddCount0Parameter(Parameters* parameters)
+{
+    Put(parameters, kCount0Key, EventNumber(KeyedCount0(Game::get_Progress())));
 }

@@ -16,6 +16,7 @@
 #include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/PurchaseManager.h"
 #include "Game/Stats/ItemCollection.h"
@@ -65,36 +66,51 @@ void AnalyticsEvents::Disable()
 
 namespace
 {
-// Attaches (or detaches) the handler, a static method of the given arity, to the notification.
+// Attaching makes a handler of the static method of the given arity, attaches it to the
+// notification and keeps it, in order; detaching removes the kept handler at the same place.
 template<class D>
-void Wire(D*& notification, const char* method, int32_t arity, bool attach)
+void Wire(D*& notification, const char* method, int32_t arity, AnalyticsEvents::HandlerList& kept, int32_t& place,
+          bool attach)
 {
-    auto* handler = System::MulticastDelegate::New(corvane::ClassOf<D>(), nullptr,
-                                                   *corvane::ClassOf<AnalyticsEvents>().FindMethod(method, arity));
-    notification = static_cast<D*>(attach ? System::MulticastDelegate::Combine(notification, handler)
-                                          : System::MulticastDelegate::Remove(notification, handler));
+    if (!attach)
+    {
+        System::MulticastDelegate* handler = kept.get_Item(place++);
+        EventSubscription::Disconnect(notification, handler);
+        return;
+    }
+    System::MulticastDelegate* handler = System::MulticastDelegate::New(
+        corvane::ClassOf<D>(), nullptr, *corvane::ClassOf<AnalyticsEvents>().FindMethod(method, arity));
+    EventSubscription::Connect(notification, handler);
+    kept.Add(handler);
 }
 
-void WireBuilders(bool attach)
+void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
 {
-    Wire(StageProgressModel::HighestStageChanged, "HandleHighestStageReached", 0, attach);
-    Wire(LevelledEntriesModel::EntryLevelled, "HandleEntryLevelBought", 1, attach);
-    Wire(LevelledEntriesModel::EntryTaken, "HandleEntrySlotted", 1, attach);
-    Wire(LevelledEntriesModel::EntryReset, "HandleEntryReset", 1, attach);
-    Wire(LevelledEntriesModel::SlotUnlocked, "HandleSlotLimitChanged", 0, attach);
-    Wire(CurrencyAccount::Spent, "HandleCurrencySpent", 1, attach);
-    Wire(CurrencyAccount::Added, "HandleCurrencyAdded", 1, attach);
-    Wire(PurchaseManager::ResultReported, "HandlePurchaseResult", 1, attach);
-    Wire(PurchaseFlow::Succeeded, "HandleItemGranted", 1, attach);
-    Wire(ItemCollection::ItemChanged, "HandleItemLevelChanged", 1, attach);
-    Wire(Challenge::Started, "HandleChallengeStarted", 1, attach);
-    Wire(Challenge::Failed, "HandleChallengeExpired", 1, attach);
-    Wire(Challenge::Completed, "HandleChallengeCompleted", 1, attach);
-    Wire(TaskBoardModel::EntryAdded, "HandleQuestAvailable", 1, attach);
-    Wire(TaskEntry::Completed, "HandleQuestCompleted", 1, attach);
-    Wire(TaskEntry::Claimed, "HandleQuestClaimed", 2, attach);
-    Wire(HeroState::TierCompleted, "HandleHeroChanged", 2, attach);
-    Wire(Encounter::Started, "IgnoreNotification", 1, attach);
+    int32_t place = 0;
+    auto wire = [&](auto*& notification, const char* method, int32_t arity) {
+        Wire(notification, method, arity, kept, place, attach);
+    };
+    wire(StageProgressModel::HighestStageChanged, "HandleHighestStageReached", 0);
+    wire(LevelledEntriesModel::EntryLevelled, "HandleEntryLevelBought", 1);
+    wire(LevelledEntriesModel::EntryTaken, "HandleEntrySlotted", 1);
+    wire(LevelledEntriesModel::EntryReset, "HandleEntryReset", 1);
+    wire(LevelledEntriesModel::SlotUnlocked, "HandleSlotLimitChanged", 0);
+    wire(CurrencyAccount::Spent, "HandleCurrencySpent", 1);
+    wire(CurrencyAccount::Added, "HandleCurrencyAdded", 1);
+    wire(PurchaseManager::ResultReported, "HandlePurchaseResult", 1);
+    wire(PurchaseFlow::Succeeded, "HandleItemGranted", 1);
+    wire(ItemCollection::ItemChanged, "HandleItemLevelChanged", 1);
+    wire(Challenge::Started, "HandleChallengeStarted", 1);
+    wire(Challenge::Failed, "HandleChallengeExpired", 1);
+    wire(Challenge::Completed, "HandleChallengeCompleted", 1);
+    wire(TaskBoardModel::EntryAdded, "HandleQuestAvailable", 1);
+    wire(TaskEntry::Completed, "HandleQuestCompleted", 1);
+    wire(TaskEntry::Claimed, "HandleQuestClaimed", 2);
+    wire(HeroState::TierCompleted, "HandleHeroChanged", 2);
+    wire(Encounter::Started, "IgnoreNotification", 1);
+    wire(PlayerProgress::ResetDone, "HandleStageState", 0);
+    wire(Game::SyncStarted, "HandleSessionFlag", 1);
+    wire(Game::SyncFinished, "HandleSessionStatus", 2);
 }
 }
 
@@ -103,7 +119,8 @@ void AnalyticsEvents::Subscribe()
     if (subscribed)
         return;
     subscribed = true;
-    WireBuilders(true);
+    handlers = HandlerList::New();
+    WireBuilders(*handlers, true);
 }
 
 void AnalyticsEvents::Unsubscribe()
@@ -111,7 +128,8 @@ void AnalyticsEvents::Unsubscribe()
     if (!subscribed)
         return;
     subscribed = false;
-    WireBuilders(false);
+    WireBuilders(*handlers, false);
+    handlers = nullptr;
 }
 
 void AnalyticsEvents::HandleHighestStageReached()
@@ -233,19 +251,19 @@ void AnalyticsEvents::OnSlotLimitChanged()
 CORVANE_DEFINE_CLASS(ThrottleEntry, GameAssembly, "", "ThrottleEntry", corvane::kClassPublic,
                      CORVANE_FIELD(lastSent, corvane::kFieldPublic),
                      CORVANE_FIELD(suppressedCount, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(tipClosedReported, corvane::kFieldPrivate), CORVANE_METHOD(TipClosed),
-                     CORVANE_STATIC_FIELD(progressWipedReported, corvane::kFieldPrivate), CORVANE_METHOD(ProgressWiped),
-                     CORVANE_STATIC_FIELD(throttle, corvane::kFieldPrivate), CORVANE_METHOD(Enable),
-                     CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
-                     CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed),
-                     CORVANE_METHOD(HandleCurrencySpent), CORVANE_METHOD(HandleCurrencyAdded),
-                     CORVANE_METHOD(HandleEntrySlotted), CORVANE_METHOD(HandleSlotLimitChanged),
-                     CORVANE_METHOD(AddSnapshot), CORVANE_METHOD(IgnoreEvent), CORVANE_METHOD(HandlePurchaseResult),
-                     CORVANE_METHOD(HandleItemGranted), CORVANE_METHOD(HandleItemLevelChanged),
-                     CORVANE_METHOD(HandleEntryReset), CORVANE_METHOD(HandleChallengeStarted),
-                     CORVANE_METHOD(HandleChallengeExpired), CORVANE_METHOD(HandleChallengeCompleted),
-                     CORVANE_METHOD(HandleQuestAvailable), CORVANE_METHOD(HandleQuestCompleted),
-                     CORVANE_METHOD(HandleQuestClaimed), CORVANE_METHOD(HandleHeroChanged),
-                     CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate))
+CORVANE_DEFINE_CLASS(
+    AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corvane::kClassPublic,
+    CORVANE_STATIC_FIELD(tipClosedReported, corvane::kFieldPrivate), CORVANE_METHOD(TipClosed),
+    CORVANE_STATIC_FIELD(progressWipedReported, corvane::kFieldPrivate), CORVANE_METHOD(ProgressWiped),
+    CORVANE_STATIC_FIELD(throttle, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(handlers, corvane::kFieldPrivate),
+    CORVANE_METHOD(Enable), CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
+    CORVANE_METHOD(HandleStageState), CORVANE_METHOD(HandleSessionFlag), CORVANE_METHOD(HandleSessionStatus),
+    CORVANE_METHOD(HandleEntryLevelBought), CORVANE_METHOD(OnEntriesScreenClosed), CORVANE_METHOD(HandleCurrencySpent),
+    CORVANE_METHOD(HandleCurrencyAdded), CORVANE_METHOD(HandleEntrySlotted), CORVANE_METHOD(HandleSlotLimitChanged),
+    CORVANE_METHOD(AddSnapshot), CORVANE_METHOD(IgnoreEvent), CORVANE_METHOD(HandlePurchaseResult),
+    CORVANE_METHOD(HandleItemGranted), CORVANE_METHOD(HandleItemLevelChanged), CORVANE_METHOD(HandleEntryReset),
+    CORVANE_METHOD(HandleChallengeStarted), CORVANE_METHOD(HandleChallengeExpired),
+    CORVANE_METHOD(HandleChallengeCompleted), CORVANE_METHOD(HandleQuestAvailable),
+    CORVANE_METHOD(HandleQuestCompleted), CORVANE_METHOD(HandleQuestClaimed), CORVANE_METHOD(HandleHeroChanged),
+    CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate))

@@ -2,12 +2,15 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/DateTime.h"
+#include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "Platform/Corvane/System/GenericList.h"
 
 #include <initializer_list>
 
 class AnalyticsListener;
 class Challenge;
+enum class CloudSyncState : int32_t;
 class CurrencyAddedEvent;
 class Encounter;
 class HeroState;
@@ -48,6 +51,7 @@ class AnalyticsEvents : public corvane::Object
 
     using Parameters = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
     using ThrottleTable = System::Collections::Generic::Dictionary<corvane::String*, ThrottleEntry*>;
+    using HandlerList = System::Collections::Generic::List<System::MulticastDelegate*>;
 
     // A tip was closed.
     static void TipClosed(corvane::String* tipId);
@@ -63,7 +67,8 @@ class AnalyticsEvents : public corvane::Object
     static inline bool progressWipedReported = false;
 
     // Empties the rate limits and attaches the builders to their notifications (once); Disable
-    // detaches them.
+    // detaches them. The game session enables them while it runs: whoever ends the session (the
+    // game, a test) leaves nothing attached.
     static void Enable();
     static void Disable();
     static void Subscribe();
@@ -87,10 +92,19 @@ class AnalyticsEvents : public corvane::Object
     static void RefreshProperties(std::initializer_list<int32_t> ids);
     static void RefreshProperty(int32_t id) { RefreshProperties({id}); }
     static void RefreshAllProperties();
+    // RefreshAllProperties once a game runs and the product-analytics client is started, guarded
+    // like a builder. Called at the session start and when the client starts: whichever comes
+    // second sets the properties.
+    static void RefreshAllPropertiesWhenReady();
 
     // The player's state every event carries: the stage, heroes, damage, tap, two balances and
     // the first keyed count.
     static void AddStandardParameters(Parameters* parameters);
+    // The standard parameters after the stage: heroes, damage, tap, two balances, the first keyed
+    // count.
+    static void AddPlayerStateParameters(Parameters* parameters);
+    // The first keyed count alone.
+    static void AddCount0Parameter(Parameters* parameters);
     static void AddStageParameters(Parameters* parameters, StageRef* stage);
     // What every entry event ends with: the entry's kind when it has a definition, the active
     // entries and the first keyed count.
@@ -158,6 +172,14 @@ class AnalyticsEvents : public corvane::Object
     static void HandleHeroChanged(HeroState* hero, bool flag);
     // Encounters are not reported.
     static void IgnoreNotification(Encounter* encounter);
+    // The player's stage with its type and state, when the progress was reset.
+    static void LogStageState();
+    static void HandleStageState();
+    // The session's synchronisation started (with its flag), and ended (with its success and state).
+    static void OnSessionFlag(bool flag);
+    static void OnSessionStatus(bool flag, CloudSyncState status);
+    static void HandleSessionFlag(bool flag);
+    static void HandleSessionStatus(bool flag, CloudSyncState status);
     // The four counts of a loaded saved progress, sent at once.
     static void LogSavedProgressSummary(const SavedProgressSummary& summary);
 
@@ -246,6 +268,14 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kHeroKey[] = "hero";
     static constexpr char kHeroLevelKey[] = "hero_level";
     static constexpr char kHeroFlagKey[] = "hero_flag";
+    static constexpr char kStageStateEvent[] = "stage_state";
+    static constexpr char kStageTypeKey[] = "stage_type";
+    static constexpr char kSessionFlagEvent[] = "session_flag";
+    static constexpr char kSessionStatusEvent[] = "session_status";
+    static constexpr char kSessionFlagKey[] = "session_flag";
+    static constexpr char kStatusFlagKey[] = "status_flag";
+    static constexpr char kSessionStatusKey[] = "session_status";
+    static constexpr char kCount14Key[] = "count14";
     static constexpr char kSavedProgressEvent[] = "saved_progress";
     static constexpr const char* kSavedProgressKeys[] = {"saved_count1", "saved_count2", "saved_count3",
                                                          "saved_count4"};
@@ -253,8 +283,11 @@ class AnalyticsEvents : public corvane::Object
 
     static constexpr double kStageRecordInterval = 5.0;
     static constexpr double kEntryPurchasesInterval = 0.1;
+    static constexpr double kSessionEventsInterval = 5.0;
 
     static inline bool subscribed = false;
+    // The handlers attached by Subscribe, each removed again by Unsubscribe.
+    static inline HandlerList* handlers = nullptr;
     static inline ThrottleTable* throttle = nullptr;
     static inline int32_t lastReportedHighestStage = 0;
     static inline LevelledEntry* aggregatedEntry = nullptr;

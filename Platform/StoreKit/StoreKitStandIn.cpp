@@ -150,6 +150,12 @@ void StoreKitStandIn::FailNextRestore(StoreError error)
     m_RestoreError = std::move(error);
 }
 
+void StoreKitStandIn::FailNextReceiptRefresh()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_FailReceiptRefresh = true;
+}
+
 void StoreKitStandIn::SetClock(Clock clock)
 {
     {
@@ -312,7 +318,7 @@ void StoreKitStandIn::CompletePayment(const std::string& productIdentifier, cons
             const int64_t expiry = type == ProductType::Subscription ? NowSeconds() + kSubscriptionPeriodSeconds : 0;
             Transaction kept = transaction;
             kept.identifier = identifier;
-            AppendReceiptLocked(kept, type, expiry);
+            transaction.receipt = AppendReceiptLocked(kept, type, expiry);
             if (type != ProductType::Consumable)
             {
                 m_Owned[productIdentifier] = {type, expiry};
@@ -384,7 +390,7 @@ void StoreKitStandIn::RestoreCompletedTransactions()
                     transaction.productIdentifier = identifier;
                     transaction.state = TransactionState::Restored;
                     transaction.serial = m_NextSerial++;
-                    AppendReceiptLocked(transaction, owned.type, owned.expiry);
+                    transaction.receipt = AppendReceiptLocked(transaction, owned.type, owned.expiry);
                     m_Queue.push_back(transaction);
                     restored.push_back(transaction);
                 }
@@ -399,6 +405,23 @@ void StoreKitStandIn::RestoreCompletedTransactions()
         if (!restored.empty())
             Notify([&](PaymentQueueObserver& observer) { observer.UpdatedTransactions(restored); });
         Notify([](PaymentQueueObserver& observer) { observer.RestoreCompletedTransactionsFinished(); });
+    });
+}
+
+void StoreKitStandIn::RefreshReceipt(std::function<void(bool succeeded)> completed)
+{
+    DispatchAfter(0, [this, completed] {
+        bool succeeded = false;
+        {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            succeeded = !m_FailReceiptRefresh && !m_Container.empty();
+            m_FailReceiptRefresh = false;
+            const std::string path = m_Container + "/" + kReceiptFileName;
+            static const std::string kReceiptOfNoPurchases = std::string(kReceiptHeader) + '\n';
+            if (succeeded && !std::ifstream(path))
+                succeeded = WriteFileAtomically(path, kReceiptOfNoPurchases, kReceiptFileMode);
+        }
+        completed(succeeded);
     });
 }
 
@@ -417,20 +440,22 @@ std::vector<std::string> StoreKitStandIn::OwnedProducts()
     return owned;
 }
 
-void StoreKitStandIn::AppendReceiptLocked(const Transaction& transaction, ProductType type, int64_t expiry)
+std::string StoreKitStandIn::AppendReceiptLocked(const Transaction& transaction, ProductType type, int64_t expiry)
 {
     if (m_Container.empty())
-        return;
+        return std::string();
     const std::string path = m_Container + "/" + kReceiptFileName;
     bool found = false;
     std::string receipt = ReadWholeFile(path, &found);
     if (!found || receipt.rfind(kReceiptHeader, 0) != 0)
         receipt = std::string(kReceiptHeader) + "\n";
-    receipt += transaction.identifier + "\t" + transaction.productIdentifier + "\t" +
-               std::to_string(static_cast<int>(type)) + "\t" + std::to_string(NowSeconds()) +
-               (type == ProductType::Subscription ? "\t" + std::to_string(expiry) : std::string()) + "\n";
+    const std::string line = transaction.identifier + "\t" + transaction.productIdentifier + "\t" +
+                             std::to_string(static_cast<int>(type)) + "\t" + std::to_string(NowSeconds()) +
+                             (type == ProductType::Subscription ? "\t" + std::to_string(expiry) : std::string());
+    receipt += line + "\n";
     if (!WriteFileAtomically(path, receipt, kReceiptFileMode))
         std::fprintf(stderr, "StoreKit: the receipt could not be written to %s\n", path.c_str());
+    return line;
 }
 
 void StoreKitStandIn::SavePendingLocked()
@@ -462,6 +487,11 @@ void StoreKitStandIn::SaveAccountLocked()
 void StoreKitStandIn::LoadLocked()
 {
     bool found = false;
+    // A transaction's receipt data is its line of the app receipt, found by its identifier.
+    std::map<std::string, std::string> receiptLines;
+    std::istringstream receipt(ReadWholeFile(m_Container + "/" + kReceiptFileName, &found));
+    for (std::string line; std::getline(receipt, line);)
+        receiptLines.emplace(line.substr(0, line.find('\t')), line);
     std::istringstream pending(ReadWholeFile(m_Container + "/" + kPendingFileName, &found));
     for (std::string line; std::getline(pending, line);)
     {
@@ -474,6 +504,9 @@ void StoreKitStandIn::LoadLocked()
         transaction.productIdentifier = fields[2];
         transaction.identifier = fields.size() > 3 ? fields[3] : std::string();
         transaction.serial = m_NextSerial++;
+        if (const auto line = receiptLines.find(transaction.identifier);
+            !transaction.identifier.empty() && line != receiptLines.end())
+            transaction.receipt = line->second;
         m_Queue.push_back(transaction);
     }
     std::istringstream account(ReadWholeFile(m_AccountDirectory + "/" + kAccountFileName, &found));
@@ -506,6 +539,7 @@ void StoreKitStandIn::Reset()
     m_Outcomes.clear();
     m_CanMakePayments = true;
     m_RestoreError.reset();
+    m_FailReceiptRefresh = false;
     m_Observer = nullptr;
     m_Queue.clear();
     m_Container.clear();

@@ -62,6 +62,8 @@ struct Transaction
     TransactionState state = TransactionState::Purchasing;
     StoreError error;
     uint64_t serial = 0;
+    // The transaction's own receipt data (its line of the app receipt); empty when it has none.
+    std::string receipt;
 };
 
 // What a payment the store is asked for ends with.
@@ -120,6 +122,8 @@ public:
     void SetCanMakePayments(bool allowed);
     // The next restore fails with the error.
     void FailNextRestore(StoreError error);
+    // The next receipt refresh fails.
+    void FailNextReceiptRefresh();
     void SetClock(Clock clock);
 
     // Runs the task on the worker thread once the clock has passed the delay.
@@ -141,6 +145,10 @@ public:
     // Removes the transaction from the queue; false when the queue does not hold it.
     bool FinishTransaction(const Transaction& transaction);
     void RestoreCompletedTransactions();
+    // Asks the store for the app receipt, on the worker: a container without one gets a receipt of
+    // no purchases. The completion hears whether the refresh succeeded; without a container it
+    // fails.
+    void RefreshReceipt(std::function<void(bool succeeded)> completed);
 
     // The receipt file's path; empty before a container is set.
     std::string ReceiptPath();
@@ -178,7 +186,8 @@ private:
     void LoadLocked();
     void SavePendingLocked();
     void SaveAccountLocked();
-    void AppendReceiptLocked(const Transaction& transaction, ProductType type, int64_t expiry);
+    // Appends the transaction's line to the app receipt and returns the line.
+    std::string AppendReceiptLocked(const Transaction& transaction, ProductType type, int64_t expiry);
 
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake;
@@ -197,6 +206,7 @@ private:
     std::vector<PaymentOutcome> m_Outcomes;
     bool m_CanMakePayments = true;
     std::optional<StoreError> m_RestoreError;
+    bool m_FailReceiptRefresh = false;
     PaymentQueueObserver* m_Observer = nullptr;
     std::vector<Transaction> m_Queue;
     uint64_t m_NextSerial = 1;

@@ -7,6 +7,7 @@
 #include "Game/Purchasing/Core/PurchasingEntry.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
+#include "Game/Purchasing/Stores/StoreBackendFactory.h"
 #include "Game/Purchasing/Stores/StoreBindings.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"

@@ -4,6 +4,7 @@
 
 #include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Shell/DeviceProfile.h"
 #include "Platform/StoreKit/StoreKitStandIn.h"
 #include "ScriptAPI/Application/Application.h"
 
@@ -31,6 +32,24 @@ constexpr char kProductTableName[] = "StoreProducts.json";
 constexpr char kAccountEnvironment[] = "KESTRUM_STORE_ACCOUNT";
 
 std::atomic<KestrumPurchasingLogSink> s_LogSink{nullptr};
+// The system version set by a test, else empty.
+std::mutex s_VersionLock;
+std::string s_SystemVersion;
+
+// The system version as a number: app receipts exist from version 7 on.
+double SystemVersion()
+{
+    std::string version;
+    {
+        std::lock_guard<std::mutex> hold(s_VersionLock);
+        version = s_SystemVersion;
+    }
+    if (version.empty())
+        version = shell::GetDeviceProfile().systemVersion;
+    return std::strtod(version.c_str(), nullptr);
+}
+
+constexpr double kFirstVersionWithAppReceipt = 7.0;
 
 // Every line of the native half goes through here, under the bridge's prefix.
 __attribute__((format(printf, 1, 2))) void NativeLog(const char* format, ...)
@@ -229,6 +248,31 @@ public:
             UpdatedTransactions(queued);
     }
 
+    // The app receipt from system version 7; below it, the transaction's own receipt data, or the
+    // empty text without a transaction.
+    std::string ChosenReceipt(const storekit::Transaction* transaction)
+    {
+        if (SystemVersion() >= kFirstVersionWithAppReceipt)
+            return AppReceipt();
+        return transaction != nullptr ? transaction->receipt : std::string();
+    }
+
+    void RefreshReceipt()
+    {
+        if (SystemVersion() < kFirstVersionWithAppReceipt)
+        {
+            NativeLog("RefreshReceipt not supported on iOS < 7!");
+            return;
+        }
+        storekit::StoreKitStandIn::Get().RefreshReceipt([this](bool succeeded) {
+            NativeLog("RefreshReceipt status %d", succeeded ? 1 : 0);
+            if (succeeded)
+                Send("onAppReceiptRefreshed", AppReceipt(), "", "");
+            else
+                Send("onAppReceiptRefreshFailed", "", "", "");
+        });
+    }
+
     std::string AppReceipt()
     {
         const std::string path = storekit::StoreKitStandIn::Get().ReceiptPath();
@@ -355,7 +399,7 @@ private:
             }
             json += (json.size() > 1 ? "," : "") + ProductJson(product);
         }
-        Send("OnProductsRetrieved", json + "]", AppReceipt(), "");
+        Send("OnProductsRetrieved", json + "]", ChosenReceipt(nullptr), "");
     }
 
     static std::string ProductJson(const storekit::Product& product)
@@ -392,7 +436,7 @@ private:
             std::lock_guard<std::mutex> hold(m_Lock);
             m_Pending.emplace(identifier, transaction);
         }
-        Send("OnPurchaseSucceeded", transaction.productIdentifier, AppReceipt(), identifier);
+        Send("OnPurchaseSucceeded", transaction.productIdentifier, ChosenReceipt(&transaction), identifier);
     }
 
     void SendFailure(const std::string& productId, const char* reason)
@@ -465,7 +509,19 @@ void SetKestrumPurchasingLogSink(KestrumPurchasingLogSink sink)
     s_LogSink.store(sink);
 }
 
+void RefreshKestrumPurchasingReceipt()
+{
+    KestrumPurchasing::Shared().RefreshReceipt();
+}
+
 void ResetKestrumPurchasing()
 {
     KestrumPurchasing::Shared().Reset();
+    SetKestrumPurchasingSystemVersion(nullptr);
+}
+
+void SetKestrumPurchasingSystemVersion(const char* version)
+{
+    std::lock_guard<std::mutex> hold(s_VersionLock);
+    s_SystemVersion = version != nullptr ? version : "";
 }

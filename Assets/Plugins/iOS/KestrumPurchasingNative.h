@@ -21,12 +21,19 @@ extern "C"
     char* getKestrumPurchasingAppReceipt();
 }
 
+// Asks the platform store for a fresh app receipt; the answer is "onAppReceiptRefreshed" with the
+// receipt or "onAppReceiptRefreshFailed". Not one of the entry points: nothing on the script side
+// starts it. On systems below version 7 it only logs.
+void RefreshKestrumPurchasingReceipt();
+
 // Where the native half's log lines go (each already under the bridge's prefix); null sends them
 // to the standard error, as the platform log. For the host's tools and tests.
 typedef void (*KestrumPurchasingLogSink)(const char* line);
 void SetKestrumPurchasingLogSink(KestrumPurchasingLogSink sink);
 // Forgets the shared instance (callback, tables, retry delay): a new process, for tests.
 void ResetKestrumPurchasing();
+// The system version the native half acts on ("6.1"); null: the device's. For tests.
+void SetKestrumPurchasingSystemVersion(const char* version);
 
 // Receipts larger than this are not read into memory.
 inline constexpr size_t kMaxAppReceiptBytes = 4u << 20;

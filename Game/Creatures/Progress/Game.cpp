@@ -1,6 +1,7 @@
 #include "Game/Creatures/Progress/Game.h"
 
 #include "Game/Analytics/AnalyticsDispatcher.h"
+#include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/BackendProfile.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/CloudStoreSync.h"
@@ -45,6 +46,7 @@ void Game::StartSession()
     session = GameSession::New();
     progress = session->get_Progress();
     AnalyticsDispatcher::ReportSessionStart();
+    AnalyticsEvents::RefreshAllPropertiesWhenReady();
 }
 
 PlayerProgress* Game::get_Progress()

@@ -9,6 +9,7 @@
 #include "Game/Purchasing/Core/PurchasingEntry.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
 #include "Game/Purchasing/Core/StoreSpecificIds.h"
+#include "Game/Purchasing/Stores/AndroidStoreBackends.h"
 #include "Game/Purchasing/Stores/PurchasingUtility.h"
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
 #include "Game/Services/GameLog.h"
@@ -85,6 +86,7 @@ void PurchasingDemo::Awake()
                      {corvane::String::New(StandardStoreModule::kWindowsStoreName)});
         builder->AddProduct(corvane::String::New(product.id), product.kind, ids);
     }
+    m_ThirdAndroidStoreSelected = module->get_androidStore() == AndroidStoreKind::ThirdAndroidStore;
     m_BuyButton = FindNamed<Button>(kBuyButtonName);
     m_RestoreButton = FindNamed<Button>(kRestoreButtonName);
     m_ProductIds = FindNamed<Text>(kProductIdsName);
@@ -115,11 +117,13 @@ void PurchasingDemo::OnReady(IPurchaseControl* control, IExtensionSource* extens
 {
     m_Controller = OwnerOf(control);
     m_AppStoreExtensions = extensions->GetExtension(corvane::ClassOf<IAppStoreExtensions>());
+    m_ThirdAndroidStoreExtensions = extensions->GetExtension(corvane::ClassOf<IThirdAndroidStoreExtensions>());
     ProductCatalog* catalog = control->get_Catalog();
 
     m_Dropdown = FindNamed<Dropdown>(kDropdownName);
     const int32_t platform = PurchasingUtility::get_platform();
-    if (platform != 8 && platform != 1 && KestrumEngine::Object::op_Implicit(m_RestoreButton))
+    if (platform != 8 && platform != 1 && !m_ThirdAndroidStoreSelected &&
+        KestrumEngine::Object::op_Implicit(m_RestoreButton))
         m_RestoreButton->get_gameObject()->SetActive(false);
     if (KestrumEngine::Object::op_Implicit(m_Dropdown))
     {
@@ -227,7 +231,10 @@ void PurchasingDemo::OnBuyClicked()
 
 void PurchasingDemo::OnRestoreClicked()
 {
-    if (auto* appStore = dynamic_cast<IAppStoreExtensions*>(m_AppStoreExtensions))
+    if (m_ThirdAndroidStoreSelected)
+        corvane::Required(dynamic_cast<IThirdAndroidStoreExtensions*>(m_ThirdAndroidStoreExtensions))
+            .RestoreTransactions(Calling<RestoreResultCallback>(this, "OnRestored", 1));
+    else if (auto* appStore = dynamic_cast<IAppStoreExtensions*>(m_AppStoreExtensions))
         appStore->RestoreTransactions(Calling<RestoreResultCallback>(this, "OnRestored", 1));
 }
 
@@ -254,6 +261,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(m_Controller, corvane::kFieldPrivate), CORVANE_FIELD(m_AppStoreExtensions, corvane::kFieldPrivate),
     CORVANE_FIELD(m_SelectedItemIndex, corvane::kFieldPrivate),
     CORVANE_FIELD(m_PurchaseInProgress, corvane::kFieldPrivate), CORVANE_FIELD(m_Dropdown, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_ThirdAndroidStoreExtensions, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_ThirdAndroidStoreSelected, corvane::kFieldPrivate),
     CORVANE_FIELD(m_BuyButton, corvane::kFieldPrivate), CORVANE_FIELD(m_RestoreButton, corvane::kFieldPrivate),
     CORVANE_FIELD(m_ProductIds, corvane::kFieldPrivate), CORVANE_FIELD(m_ReceiptFlags, corvane::kFieldPrivate),
     CORVANE_METHOD(Awake), CORVANE_METHOD(Update), CORVANE_METHOD(OnDeferred), CORVANE_METHOD(OnRestored),

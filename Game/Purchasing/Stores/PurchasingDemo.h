@@ -39,6 +39,7 @@ public:
 
     corvane::Object* m_Controller = nullptr;
     corvane::Object* m_AppStoreExtensions = nullptr;
+    corvane::Object* m_ThirdAndroidStoreExtensions = nullptr;
     int32_t m_SelectedItemIndex = -1;
     bool m_PurchaseInProgress = false;
     Dropdown* m_Dropdown = nullptr;
@@ -46,6 +47,7 @@ public:
     Button* m_RestoreButton = nullptr;
     Text* m_ProductIds = nullptr;
     Text* m_ReceiptFlags = nullptr;
+    bool m_ThirdAndroidStoreSelected = false;
 
 private:
     IPurchaseControl* Controller();

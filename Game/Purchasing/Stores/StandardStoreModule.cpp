@@ -5,8 +5,10 @@
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/StoreJson.h"
 #include "Game/Purchasing/Core/StoreModuleBinder.h"
+#include "Game/Purchasing/Core/StoreNames.h"
 #include "Game/Purchasing/Stores/PurchasingUtility.h"
-#include "Game/Purchasing/Stores/StoreBindings.h"
+#include "Game/Purchasing/Stores/StoreBackendFactory.h"
+#include "Game/Purchasing/Stores/WindowsStoreImpl.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -21,16 +23,14 @@ namespace
 using ValueMap = System::Collections::Generic::Dictionary<corvane::String*, corvane::Object*>;
 
 constexpr int32_t kHideInHierarchyAndInspector = 3;
-
-[[noreturn]] void RaiseNotImplemented(const char* what)
-{
-    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "NotImplementedException", what);
-}
 }
 
-WindowsStoreConfiguration* WindowsStoreConfiguration::New()
+WindowsStoreConfiguration* WindowsStoreConfiguration::New(StandardStoreModule* module)
 {
-    return static_cast<WindowsStoreConfiguration*>(corvane::NewObject(corvane::ClassOf<WindowsStoreConfiguration>()));
+    auto* configuration =
+        static_cast<WindowsStoreConfiguration*>(corvane::NewObject(corvane::ClassOf<WindowsStoreConfiguration>()));
+    configuration->m_Module = module;
+    return configuration;
 }
 
 NullAppStoreExtensions* NullAppStoreExtensions::New()
@@ -39,6 +39,18 @@ NullAppStoreExtensions* NullAppStoreExtensions::New()
 }
 
 void NullAppStoreExtensions::RestoreTransactions(RestoreResultCallback* callback)
+{
+    if (callback != nullptr)
+        callback->Invoke(true);
+}
+
+NullThirdAndroidStoreExtensions* NullThirdAndroidStoreExtensions::New()
+{
+    return static_cast<NullThirdAndroidStoreExtensions*>(
+        corvane::NewObject(corvane::ClassOf<NullThirdAndroidStoreExtensions>()));
+}
+
+void NullThirdAndroidStoreExtensions::RestoreTransactions(RestoreResultCallback* callback)
 {
     if (callback != nullptr)
         callback->Invoke(true);
@@ -100,8 +112,10 @@ void StandardStoreModule::Configure()
     StoreModuleBinder& binder = corvane::Required(get_Binder());
     binder.RegisterExtension(System::Type::From(corvane::ClassOf<IAppStoreExtensions>()),
                              NullAppStoreExtensions::New());
+    binder.RegisterExtension(System::Type::From(corvane::ClassOf<IThirdAndroidStoreExtensions>()),
+                             NullThirdAndroidStoreExtensions::New());
     binder.RegisterConfiguration(System::Type::From(corvane::ClassOf<WindowsStoreConfiguration>()),
-                                 WindowsStoreConfiguration::New());
+                                 WindowsStoreConfiguration::New(this));
     if (m_StoreEntry == nullptr)
         m_StoreEntry = CreatePlatformStore();
     if (dynamic_cast<IAppStoreExtensions*>(m_StoreEntry->m_Store) != nullptr)
@@ -116,11 +130,14 @@ StoreEntry* StandardStoreModule::CreatePlatformStore()
     case 8:
     case 31: return CreateAppStore(kAppStoreName);
     case 1: return CreateAppStore(kMacStoreName);
-    case 11: RaiseNotImplemented("The Android stores are not available on this host");
+    case 11: return CreateAndroidStore();
     case 18:
     case 19:
     case 20:
-    case 23: RaiseNotImplemented("The Windows store is not available on this host");
+        // The Windows billing factory comes first; it raises here, as no Windows store runs.
+        WindowsProductRecord::CreateBillingBackend(false);
+        return CreateWindowsStore();
+    case 23: return CreateWindowsStore();
     default: break;
     }
     GameLog::Warning(corvane::String::New(kFallbackNotice));
@@ -139,14 +156,42 @@ StoreEntry* StandardStoreModule::CreateAppStore(const char* storeName)
     return StoreEntry::New(corvane::String::New(storeName), store);
 }
 
+StoreEntry* StandardStoreModule::CreateAndroidStore()
+{
+    JsonStoreBase* store = JsonStoreBase::New();
+    store->AttachNativeStore(m_Provider->MakeAndroidBackend(store, m_AndroidStore, get_Binder()));
+    return StoreEntry::New(corvane::String::New(AndroidStoreName(m_AndroidStore)), store);
+}
+
+StoreEntry* StandardStoreModule::CreateWindowsStore()
+{
+    WindowsStoreImpl* store = WindowsStoreImpl::New();
+    store->AttachWindowsBackend(m_Provider->MakeWindowsBackend(store, get_Binder()));
+    corvane::Required(get_Binder())
+        .RegisterConfiguration(System::Type::From(corvane::ClassOf<WindowsStoreImpl>()), store);
+    return StoreEntry::New(corvane::String::New(kWindowsStoreName), store);
+}
+
+const char* StandardStoreModule::AndroidStoreName(AndroidStoreKind kind)
+{
+    switch (kind)
+    {
+    case AndroidStoreKind::SecondAndroidStore: return kSecondAndroidStoreName;
+    case AndroidStoreKind::ThirdAndroidStore: return kThirdAndroidStoreName;
+    default: return StoreNames::kAndroidStore;
+    }
+}
+
 CORVANE_DEFINE_ENUM(AndroidStoreKind, GameAssembly, "", "AndroidStoreKind", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(GooglePlay), CORVANE_ENUM_VALUE(SecondAndroidStore),
                     CORVANE_ENUM_VALUE(ThirdAndroidStore), CORVANE_ENUM_VALUE(NotSpecified))
 CORVANE_DEFINE_CLASS(WindowsStoreConfiguration, GameAssembly, "", "WindowsStoreConfiguration",
-                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(m_Module, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_UseMockBilling, corvane::kFieldPrivate))
 CORVANE_DEFINE_CLASS(NullAppStoreExtensions, GameAssembly, "", "NullAppStoreExtensions",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::Implements<IAppStoreExtensions>())
+CORVANE_DEFINE_CLASS(NullThirdAndroidStoreExtensions, GameAssembly, "", "NullThirdAndroidStoreExtensions",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::Implements<IThirdAndroidStoreExtensions>())
 CORVANE_DEFINE_CLASS(StoreEntry, GameAssembly, "", "StoreEntry", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_FIELD(m_Name, corvane::kFieldPublic), CORVANE_FIELD(m_Store, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(StandardStoreModule, GameAssembly, "", "StandardStoreModule", corvane::kClassPublic,

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Game/Purchasing/Core/StoreModuleBase.h"
+#include "Game/Purchasing/Stores/AndroidStoreBackends.h"
 #include "Game/Purchasing/Stores/FallbackStore.h"
 #include "Game/Purchasing/Stores/PlatformStoreImpl.h"
 
 class PurchasingUtility;
 class StoreBackendFactory;
+class StandardStoreModule;
 
 // Which Android store a build sells through; NotSpecified counts as the first wherever a store is
 // chosen.
@@ -23,11 +25,13 @@ CORVANE_DECLARE_ENUM(AndroidStoreKind)
 class WindowsStoreConfiguration : public corvane::Object
 {
     CORVANE_CLASS(WindowsStoreConfiguration, corvane::Object)
-    static WindowsStoreConfiguration* New();
+    static WindowsStoreConfiguration* New(StandardStoreModule* module);
 
     bool get_useMockBillingSystem() { return m_UseMockBilling; }
     void set_useMockBillingSystem(bool value) { m_UseMockBilling = value; }
 
+    // The module whose Windows back end the flag would switch; it never holds one here.
+    StandardStoreModule* m_Module = nullptr;
     bool m_UseMockBilling = false;
 };
 
@@ -40,6 +44,17 @@ class NullAppStoreExtensions : public corvane::Object, public IAppStoreExtension
 
     void RestoreTransactions(RestoreResultCallback* callback) override;
     void SetDeferredPurchaseListener(DeferredPurchaseListener*) override {}
+};
+
+// The third Android store's additions where it is not the store: a restore reports success at
+// once; the mode is not used.
+class NullThirdAndroidStoreExtensions : public corvane::Object, public IThirdAndroidStoreExtensions
+{
+    CORVANE_CLASS(NullThirdAndroidStoreExtensions, corvane::Object)
+    static NullThirdAndroidStoreExtensions* New();
+
+    void SetMode(ThirdAndroidStoreMode) override {}
+    void RestoreTransactions(RestoreResultCallback* callback) override;
 };
 
 // The store chosen for the platform and the name it is registered under.
@@ -65,6 +80,8 @@ class StandardStoreModule : public StoreModuleBase
     static constexpr char kSelectionKey[] = "androidStore";
     static constexpr char kAppStoreName[] = "AppStore";
     static constexpr char kMacStoreName[] = "MacAppStore";
+    static constexpr char kSecondAndroidStoreName[] = "SecondAndroidStore";
+    static constexpr char kThirdAndroidStoreName[] = "ThirdAndroidStore";
     static constexpr char kWindowsStoreName[] = "WinRT";
     static constexpr char kFallbackStoreName[] = "fake";
     static constexpr char kFallbackNotice[] =
@@ -77,6 +94,8 @@ class StandardStoreModule : public StoreModuleBase
     // A module over the parts given, not shared (the first GetShared makes one over the engine's).
     static StandardStoreModule* New(PurchasingUtility* utility, StoreBackendFactory* provider, int32_t platform,
                                     AndroidStoreKind kind);
+    // The store name of an Android store kind (NotSpecified: the first store's).
+    static const char* AndroidStoreName(AndroidStoreKind kind);
     // The kind the store-selection text names (a JSON object whose member names a kind in any
     // letter case); NotSpecified gives the first. A malformed text raises.
     static AndroidStoreKind ReadSelection(corvane::String* json);
@@ -102,4 +121,6 @@ class StandardStoreModule : public StoreModuleBase
 private:
     StoreEntry* CreatePlatformStore();
     StoreEntry* CreateAppStore(const char* storeName);
+    StoreEntry* CreateAndroidStore();
+    StoreEntry* CreateWindowsStore();
 };

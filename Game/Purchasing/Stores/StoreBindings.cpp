@@ -235,18 +235,6 @@ corvane::String* DynamicStoreBinding::get_AppReceipt()
     return TakeNativeText(Resolve<ReceiptFunction>(kReceiptEntry)());
 }
 
-StoreBackendFactory* StoreBackendFactory::New()
-{
-    return static_cast<StoreBackendFactory*>(corvane::NewObject(corvane::ClassOf<StoreBackendFactory>()));
-}
-
-corvane::Object* StoreBackendFactory::GetAppStoreBinding(int32_t platform)
-{
-    if (platform == 8 || platform == 31)
-        return StaticStoreBinding::New();
-    return DynamicStoreBinding::New();
-}
-
 CORVANE_DEFINE_CLASS(
     StoreBridgeCallback, GameAssembly, "", "StoreBridgeCallback", corvane::kClassPublic | corvane::kClassSealed,
     corvane::AbstractMethod<void(corvane::String*, corvane::String*, corvane::String*, corvane::String*)>("Invoke"))
@@ -254,4 +242,3 @@ CORVANE_DEFINE_CLASS(StaticStoreBinding, GameAssembly, "", "StaticStoreBinding",
                      corvane::kClassPublic | corvane::kClassSealed)
 CORVANE_DEFINE_CLASS(DynamicStoreBinding, GameAssembly, "", "DynamicStoreBinding",
                      corvane::kClassPublic | corvane::kClassSealed)
-CORVANE_DEFINE_CLASS(StoreBackendFactory, GameAssembly, "", "StoreBackendFactory", corvane::kClassPublic)

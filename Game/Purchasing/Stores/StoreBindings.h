@@ -117,13 +117,3 @@ private:
     template<class Function>
     Function Resolve(size_t index);
 };
-
-// Makes the native back ends of the stores.
-class StoreBackendFactory : public corvane::Object
-{
-    CORVANE_CLASS(StoreBackendFactory, corvane::Object)
-
-    static StoreBackendFactory* New();
-    // The statically linked binding on platform codes 8 and 31, else the dynamic one.
-    corvane::Object* GetAppStoreBinding(int32_t platform);
-};

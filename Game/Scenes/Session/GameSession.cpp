@@ -1,6 +1,7 @@
 #include "Game/Scenes/Session/GameSession.h"
 
 #include "Game/Analytics/AnalyticsDispatcher.h"
+#include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/BackendProfile.h"
 #include "Game/Backend/CurrentDataVersion.h"
 #include "Game/Configuration/GameConfig.h"
@@ -105,6 +106,7 @@ void GameSession::Subscribe()
 
 void GameSession::SubscribeServices()
 {
+    AnalyticsEvents::Enable();
     syncAfterLogin = false;
     socialLoginHandler = Handler(corvane::ClassOf<SocialLoginResult>(), "OnSocialLoginFinished");
     EventSubscription::Connect(SocialLogin::LoginResult, socialLoginHandler);
@@ -112,6 +114,7 @@ void GameSession::SubscribeServices()
 
 void GameSession::UnsubscribeServices()
 {
+    AnalyticsEvents::Disable();
     EventSubscription::Disconnect(SocialLogin::LoginResult, socialLoginHandler);
 }
 

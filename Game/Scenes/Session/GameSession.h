@@ -30,6 +30,7 @@ public:
 
     // Once: every subscription of the constructor and of SubscribeServices is removed.
     void Unsubscribe();
+    // The logins and the analytics events' builders, which run while the session does.
     void SubscribeServices();
     void UnsubscribeServices();
     // The first call of the session only.

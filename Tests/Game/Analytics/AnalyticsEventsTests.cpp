@@ -5,6 +5,7 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
@@ -253,5 +254,67 @@ TEST_F(AnalyticsEventsTest, ASlottedEntryAndANewSlotLimitAreReportedAtOnceWithTh
     EXPECT_EQ(limits[0], "{\"slot_limit\":\"3\",\"active_entries\":\"0\",\"count0\":\"0\"}");
     EXPECT_EQ(Sent(AnalyticsEvents::kEntrySlottedEvent).size(), 2u) << "no interval: both are sent";
     EXPECT_EQ(ProductAnalyticsStandIn::Get().UserProperties().at(AnalyticsEvents::kSlotLimitKey), "3");
+}
+}
+
+namespace analytics_events_tests
+{
+// A handler of the stage notification that is not the builders'.
+class ForeignStageListener : public corvane::Object
+{
+    CORVANE_CLASS(ForeignStageListener, corvane::Object)
+
+public:
+    static void OnStage() { ++s_Calls; }
+    static inline int s_Calls = 0;
+};
+}
+
+CORVANE_DEFINE_CLASS(analytics_events_tests::ForeignStageListener, GameAssembly, "Tests", "ForeignStageListener",
+                     corvane::kClassPublic, CORVANE_METHOD(OnStage))
+
+namespace analytics_events_tests
+{
+TEST_F(AnalyticsEventsTest, DisablingRemovesTheBuildersOwnHandlersOnlyAndEnablingAgainAttachesThemOnce)
+{
+    ForeignStageListener::s_Calls = 0;
+    StageProgressModel::HighestStageChanged = static_cast<System::Action*>(
+        System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
+                                       *corvane::ClassOf<ForeignStageListener>().FindMethod("OnStage", 0)));
+    AnalyticsEvents::Enable();
+    AnalyticsEvents::Disable();
+    AnalyticsEvents::Enable();
+    StageProgressModel::HighestStageChanged->Invoke();
+    EXPECT_EQ(ForeignStageListener::s_Calls, 1);
+    EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 1) << "the builder, attached once, ran once";
+
+    AnalyticsEvents::Disable();
+    ASSERT_NE(StageProgressModel::HighestStageChanged, nullptr) << "the other handler stays";
+    StageProgressModel::HighestStageChanged->Invoke();
+    EXPECT_EQ(ForeignStageListener::s_Calls, 2);
+    EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 1) << "no builder any more";
+    EXPECT_EQ(AnalyticsEvents::handlers, nullptr);
+    StageProgressModel::HighestStageChanged = nullptr;
+}
+}
+
+namespace analytics_events_tests
+{
+TEST_F(AnalyticsEventsTest, EveryUserPropertyIsSetOnceBothTheGameAndTheClientAreThere)
+{
+    const size_t before = ProductAnalyticsStandIn::Get().UserPropertyCalls().size();
+    AnalyticsEvents::RefreshAllPropertiesWhenReady();
+    EXPECT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls().size(), before) << "no game runs";
+    StartProgress();
+    ProductAnalyticsStandIn::Get().Reset();
+    AnalyticsEvents::RefreshAllPropertiesWhenReady();
+    EXPECT_TRUE(ProductAnalyticsStandIn::Get().UserPropertyCalls().empty()) << "the client has not started";
+    ProductAnalyticsStandIn::Get().Initialise("events-tests");
+    AnalyticsEvents::RefreshAllPropertiesWhenReady();
+    ASSERT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls().size(), 1u) << "one bag";
+    for (const char* key : {AnalyticsEvents::kSavedVersionKey, AnalyticsEvents::kHighestStageKey,
+                            AnalyticsEvents::kActiveEntriesPropertyKey, AnalyticsEvents::kSubscriptionKey})
+        EXPECT_EQ(ProductAnalyticsStandIn::Get().UserProperties().count(key), 1u) << key;
+    EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 0);
 }
 }

@@ -11,6 +11,7 @@
 #include "Game/Purchasing/Stores/PlatformStoreImpl.h"
 #include "Game/Purchasing/Stores/PurchasingUtility.h"
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
+#include "Game/Purchasing/Stores/StoreBackendFactory.h"
 #include "Game/Purchasing/Stores/StoreBindings.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/StoreKit/StoreKitStandIn.h"

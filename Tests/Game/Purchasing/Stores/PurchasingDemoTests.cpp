@@ -33,6 +33,8 @@ protected:
         builder->AddProduct(corvane::String::New("sword"), ProductKind::NonConsumable);
         builder->get_Binder()->RegisterExtension(System::Type::From(corvane::ClassOf<IAppStoreExtensions>()),
                                                  NullAppStoreExtensions::New());
+        builder->get_Binder()->RegisterExtension(System::Type::From(corvane::ClassOf<IThirdAndroidStoreExtensions>()),
+                                                 NullThirdAndroidStoreExtensions::New());
         PurchasingEntry::Initialize(m_Demo, builder, kestrum::test::PurchaseLogRecorder::NewLogger(&m_Log),
                                     corvane::String::New(m_Folder.Path().c_str()), TransactionReporter::New());
         m_Store->Pump();
@@ -60,5 +62,19 @@ TEST_F(PurchasingDemoTest, ABuyClickWhileBuyingDoesNothingAndAFailureLetsTheNext
     EXPECT_EQ(m_Store->Payloads().size(), 2u);
     EXPECT_EQ(EntriesContaining("Purchase OK: sword"), 1);
     EXPECT_FALSE(m_Demo->m_PurchaseInProgress);
+}
+
+TEST_F(PurchasingDemoTest, RestoreGoesThroughTheThirdAndroidStoreWhenItIsSelected)
+{
+    ASSERT_NE(m_Demo->m_ThirdAndroidStoreExtensions, nullptr);
+    m_Demo->m_ThirdAndroidStoreSelected = true;
+    m_Demo->m_AppStoreExtensions = nullptr;
+    m_Demo->OnRestoreClicked();
+    EXPECT_EQ(EntriesContaining("Transactions restored."), 1) << "the third store's restore answered";
+    m_Demo->m_ThirdAndroidStoreSelected = false;
+    m_Demo->m_ThirdAndroidStoreExtensions = nullptr;
+    m_Demo->m_AppStoreExtensions = NullAppStoreExtensions::New();
+    m_Demo->OnRestoreClicked();
+    EXPECT_EQ(EntriesContaining("Transactions restored."), 2) << "otherwise the App Store's";
 }
 }

@@ -352,3 +352,64 @@ TEST_F(StoreBridgeNativeTest, MessagesBeforeAnyCallbackAreDropped)
     EXPECT_TRUE(TakeMessages().empty());
 }
 }
+
+namespace store_bridge_native_tests
+{
+// Below version 7 there is no app receipt: a purchase carries its transaction's own receipt data,
+// also when it is delivered again in a later run, and a product answer carries none.
+TEST_F(StoreBridgeNativeTest, BelowSystemVersionSevenEachTransactionCarriesItsOwnReceipt)
+{
+    SetKestrumPurchasingSystemVersion("6.1");
+    OfferProducts();
+    kestrumPurchasingRetrieveProducts(R"([{"storeSpecificId":"gems.small"},{"storeSpecificId":"no.ads"}])");
+    Store().WaitIdle();
+    const std::vector<Message> products = TakeMessages();
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0][2], "") << "no transaction, no receipt";
+    kestrumPurchasingAddTransactionObserver();
+    const Message bought = Buy("no.ads");
+    EXPECT_TRUE(std::regex_match(bought[2], std::regex(bought[3] + "\tno\\.ads\t1\t[0-9]+"))) << bought[2];
+
+    // A new process on the same system: the open transaction comes back with its receipt data.
+    Store().Reset();
+    ResetKestrumPurchasing();
+    SetKestrumPurchasingSystemVersion("6.1");
+    SetKestrumPurchasingLogSink(&RecordLogLine);
+    setKestrumPurchasingCallback(&RecordMessage);
+    Store().SetContainer(m_Container.Path(), m_Account.Path());
+    kestrumPurchasingAddTransactionObserver();
+    EXPECT_THAT(TakeMessages(), ElementsAre(bought));
+
+    RefreshKestrumPurchasingReceipt();
+    Store().WaitIdle();
+    EXPECT_EQ(LogLinesWith("KestrumIAP:RefreshReceipt not supported on iOS < 7!"), 1);
+    EXPECT_TRUE(TakeMessages().empty()) << "a refresh below 7 only logs";
+}
+
+TEST_F(StoreBridgeNativeTest, AReceiptRefreshSendsTheAppReceiptOrItsFailure)
+{
+    RefreshKestrumPurchasingReceipt();
+    Store().WaitIdle();
+    std::vector<Message> refreshed = TakeMessages();
+    ASSERT_EQ(refreshed.size(), 1u);
+    EXPECT_EQ(refreshed[0][0], "onAppReceiptRefreshed");
+    EXPECT_EQ(Decoded(refreshed[0][1]), std::string(storekit::StoreKitStandIn::kReceiptHeader) + "\n")
+        << "a container without purchases gets a receipt of none";
+    EXPECT_EQ(LogLinesWith("KestrumIAP:RefreshReceipt status 1"), 1);
+
+    RetrieveOffered();
+    kestrumPurchasingAddTransactionObserver();
+    const Message bought = Buy("gems.small");
+    RefreshKestrumPurchasingReceipt();
+    Store().WaitIdle();
+    refreshed = TakeMessages();
+    ASSERT_EQ(refreshed.size(), 1u);
+    EXPECT_EQ(refreshed[0][1], bought[2]) << "the receipt holds the purchase";
+
+    Store().FailNextReceiptRefresh();
+    RefreshKestrumPurchasingReceipt();
+    Store().WaitIdle();
+    EXPECT_THAT(TakeMessages(), ElementsAre(Message{"onAppReceiptRefreshFailed", "", "", ""}));
+    EXPECT_EQ(LogLinesWith("KestrumIAP:RefreshReceipt status 0"), 1);
+}
+}

@@ -6,9 +6,11 @@
 #include "Game/Purchasing/Stores/PlatformStoreImpl.h"
 #include "Game/Purchasing/Stores/PurchasingUtility.h"
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
+#include "Game/Purchasing/Stores/StoreBackendFactory.h"
 #include "Game/Purchasing/Stores/StoreBindings.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "StoreEventsRecorder.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -21,6 +23,7 @@ namespace store_selection_tests
 {
 using kestrum::test::RaisedExceptionName;
 using kestrum::test::RaisedExceptionText;
+using store_test_support::StoreEventsRecorder;
 
 corvane::String* Text(const char* text)
 {
@@ -62,7 +65,7 @@ TEST_F(StoreSelectionTest, ThePlatformCodeChoosesTheStoreAndItsName)
         {1, "PlatformStoreImpl MacAppStore DynamicStoreBinding"},
         {9, "FallbackStore fake"},
         {0, "FallbackStore fake"},
-        {11, "NotImplementedException"},
+        {11, "Exception"},
         {18, "NotImplementedException"},
         {23, "NotImplementedException"},
     };
@@ -179,53 +182,11 @@ TEST_F(StoreSelectionTest, TheDynamicBindingRaisesTheFixedTextOfEachEntryItCanno
               "TypeLoadException: Unable to load DLL 'kestrumpurchasing': The specified module could not be found.");
 }
 
-// Hears the fallback store as the core would.
-class FallbackEventsRecorder : public corvane::Object, public IStoreEvents
-{
-    CORVANE_CLASS(FallbackEventsRecorder, corvane::Object)
-
-public:
-    static FallbackEventsRecorder* New()
-    {
-        return static_cast<FallbackEventsRecorder*>(corvane::NewObject(corvane::ClassOf<FallbackEventsRecorder>()));
-    }
-    ProductCatalog* get_Catalog() override { return nullptr; }
-    void OnStoreSetupFailed(SetupFailureKind kind) override
-    {
-        s_Lines.push_back("setup failed " + std::to_string(static_cast<int>(kind)));
-    }
-    void OnProductsRetrieved(StoreProductList* records) override
-    {
-        for (StoreProductRecord* record : *records)
-        {
-            ProductMetadata* metadata = record->get_metadata();
-            s_Lines.push_back(record->get_storeSpecificId()->ToUtf8() + "|" + metadata->get_localizedTitle()->ToUtf8() +
-                              "|" + metadata->get_localizedPriceString()->ToUtf8() + "|" +
-                              metadata->get_localizedPrice().ToUtf8());
-        }
-    }
-    void OnPurchaseSucceeded(corvane::String* id, corvane::String* receipt, corvane::String* transactionId) override
-    {
-        s_Lines.push_back("bought " + id->ToUtf8() + " " + receipt->ToUtf8() + " " + transactionId->ToUtf8());
-    }
-    void OnPurchaseFailed(PurchaseFailureRecord* record) override
-    {
-        s_Lines.push_back("failed " + record->get_productId()->ToUtf8());
-    }
-    static inline std::vector<std::string> s_Lines;
-};
-}
-
-CORVANE_DEFINE_CLASS(store_selection_tests::FallbackEventsRecorder, GameAssembly, "Tests", "FallbackEventsRecorder",
-                     corvane::kClassPublic)
-
-namespace store_selection_tests
-{
 TEST_F(StoreSelectionTest, TheFallbackStoreInventsProductsAndGrantsPurchasesAtOnce)
 {
-    FallbackEventsRecorder::s_Lines.clear();
+    StoreEventsRecorder::s_Lines.clear();
     FallbackStore* store = FallbackStore::New();
-    store->Initialize(FallbackEventsRecorder::New());
+    store->Initialize(StoreEventsRecorder::New());
     store->set_unavailableProductId(Text("retired"));
     DefinitionList* definitions = DefinitionList::New();
     definitions->Add(ProductDefinition::New(Text("gems"), Text("store.gems"), ProductKind::Consumable));
@@ -233,18 +194,18 @@ TEST_F(StoreSelectionTest, TheFallbackStoreInventsProductsAndGrantsPurchasesAtOn
     definitions->Add(ProductDefinition::New(Text("retired"), ProductKind::Consumable));
     definitions->Add(ProductDefinition::New(Text("vip"), ProductKind::Subscription));
     store->RetrieveProducts(definitions);
-    EXPECT_THAT(FallbackEventsRecorder::s_Lines,
+    EXPECT_THAT(StoreEventsRecorder::s_Lines,
                 testing::ElementsAre("store.gems|Fake title for gems|$0.01|0.01",
                                      "noads|Fake title for noads|$0.01|0.01", "vip|Fake title for vip|$0.01|0.01"));
-    FallbackEventsRecorder::s_Lines.clear();
+    StoreEventsRecorder::s_Lines.clear();
     store->Purchase(definitions->get_Item(0), nullptr);
     store->Purchase(definitions->get_Item(1), nullptr);
     store->Purchase(definitions->get_Item(1), nullptr);
-    ASSERT_EQ(FallbackEventsRecorder::s_Lines.size(), 3u);
+    ASSERT_EQ(StoreEventsRecorder::s_Lines.size(), 3u);
     const std::regex guid(
         "bought noads ThisIsFakeReceiptData [0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-    EXPECT_TRUE(std::regex_match(FallbackEventsRecorder::s_Lines[1], guid)) << FallbackEventsRecorder::s_Lines[1];
-    EXPECT_NE(FallbackEventsRecorder::s_Lines[1], FallbackEventsRecorder::s_Lines[2]) << "a fresh id each time";
+    EXPECT_TRUE(std::regex_match(StoreEventsRecorder::s_Lines[1], guid)) << StoreEventsRecorder::s_Lines[1];
+    EXPECT_NE(StoreEventsRecorder::s_Lines[1], StoreEventsRecorder::s_Lines[2]) << "a fresh id each time";
     ASSERT_EQ(store->get_PurchasedIds()->get_Count(), 2) << "consumables are not kept";
     EXPECT_EQ(store->get_PurchasedIds()->get_Item(0)->ToUtf8(), "noads");
 }

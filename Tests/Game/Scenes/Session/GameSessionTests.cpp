@@ -1,4 +1,5 @@
 #include "Game/Analytics/AnalyticsDispatcher.h"
+#include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/BackendProfile.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Progress/Game.h"
@@ -17,6 +18,7 @@
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -67,6 +69,9 @@ protected:
     {
         if (Game::get_Session() != nullptr)
             Game::get_Session()->Unsubscribe();
+        // Ending the session released the analytics builders: nothing is left for later tests.
+        EXPECT_FALSE(AnalyticsEvents::subscribed);
+        EXPECT_EQ(AnalyticsEvents::handlers, nullptr);
         ForgetTheGame();
         m_GameData.reset();
         GameFixture::TearDown();
@@ -89,6 +94,9 @@ protected:
         GameClock::Ticked = nullptr;
         GameClock::Resumed = nullptr;
         GameClock::instance = nullptr;
+        AnalyticsDispatcher::listener = nullptr;
+        AnalyticsDispatcher::userProperties = nullptr;
+        services::ProductAnalyticsStandIn::Get().Reset();
         SocialLogin::LoginResult = nullptr;
         SocialLogin::LoginStateChanged = nullptr;
         PlayerProgress::Loaded = nullptr;
@@ -261,5 +269,34 @@ TEST_F(GameSessionTest, DurationsShowTheLargestUnitsUpToTheLimit)
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(c.seconds), c.units)), c.text);
     }
+}
+
+TEST_F(GameSessionTest, TheSessionRunsTheAnalyticsBuildersAndSetsEveryUserPropertyOnceTheClientStarts)
+{
+    EXPECT_EQ(StageProgressModel::HighestStageChanged, nullptr);
+    Game::StartSession();
+    EXPECT_TRUE(AnalyticsEvents::subscribed);
+    ASSERT_NE(AnalyticsEvents::handlers, nullptr);
+    EXPECT_NE(StageProgressModel::HighestStageChanged, nullptr) << "the stage-record builder listens";
+    EXPECT_EQ(AnalyticsDispatcher::listener, AnalyticsEvents::SnapshotHandler()) << "events carry the snapshot";
+    const char* const keys[] = {AnalyticsEvents::kSavedVersionKey, AnalyticsEvents::kApplicationKey,
+                                AnalyticsEvents::kDeviceKey,       AnalyticsEvents::kHighestStageKey,
+                                AnalyticsEvents::kCurrentStageKey, AnalyticsEvents::kSlotLimitKey};
+    for (const char* key : keys)
+        EXPECT_FALSE(AnalyticsDispatcher::get_UserProperties()->ContainsKey(SessionText(key)))
+            << key << ": the client has not started";
+
+    services::ProductAnalyticsStandIn::Get().Initialise("session-tests");
+    AnalyticsDispatcher::OnClientInitialised();
+    for (const char* key : keys)
+        EXPECT_TRUE(AnalyticsDispatcher::get_UserProperties()->ContainsKey(SessionText(key))) << key;
+    EXPECT_EQ(services::ProductAnalyticsStandIn::Get().UserProperties().count(AnalyticsEvents::kHighestStageKey), 1u)
+        << "the client has them";
+    EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 0);
+
+    Game::get_Session()->Unsubscribe();
+    EXPECT_FALSE(AnalyticsEvents::subscribed);
+    EXPECT_EQ(StageProgressModel::HighestStageChanged, nullptr) << "only the builders were attached there";
+    EXPECT_EQ(AnalyticsDispatcher::listener, AnalyticsEvents::EmptyHandler());
 }
 }

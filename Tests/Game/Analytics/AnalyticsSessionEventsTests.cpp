@@ -1,0 +1,87 @@
+#include "Game/PlatformServices/AccountRecord.h"
+#include "Game/SceneFlow/CloudStoreSync.h"
+#include "Game/Screens/KeyedCountsModel.h"
+#include "Tests/Game/Analytics/AnalyticsEventsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace analytics_session_events_tests
+{
+using analytics_events_tests::AnalyticsEventsTest;
+using services::ProductAnalyticsStandIn;
+
+// The three notifications start and end empty: what earlier tests left on them is not heard.
+class AnalyticsSessionEventsTest : public AnalyticsEventsTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalyticsEventsTest::SetUp();
+        ForgetNotifications();
+    }
+    void TearDown() override
+    {
+        AccountRecord::ResetForNewSession();
+        AnalyticsEventsTest::TearDown();
+        ForgetNotifications();
+    }
+    static void ForgetNotifications()
+    {
+        PlayerProgress::ResetDone = nullptr;
+        Game::SyncStarted = nullptr;
+        Game::SyncFinished = nullptr;
+    }
+    static std::string InstallIdShown()
+    {
+        AccountRecord* account = AccountRecord::get_Instance();
+        return account->HasInstallId() ? account->get_InstallId()->ToUtf8() : std::string();
+    }
+};
+
+TEST_F(AnalyticsSessionEventsTest, AProgressResetSendsTheStageWithItsTypeAndThePlayersState)
+{
+    StartProgress();
+    ReachStage(3, true);
+    EnableBuilders();
+    ASSERT_NE(PlayerProgress::ResetDone, nullptr);
+    PlayerProgress::ResetDone->Invoke();
+    EXPECT_EQ(Sent(AnalyticsEvents::kStageStateEvent),
+              std::vector<std::string>{R"({"stage_group":"Main","stage":"3","stage_type":"Normal","heroes":"0",)"
+                                       R"("hero_damage_log":"0","tap_log":"0","currency1":"0","currency0":"0",)"
+                                       R"("count0":"0"})"});
+}
+
+TEST_F(AnalyticsSessionEventsTest, TheSessionsSynchronisationStartAndEndAreSentWithTheInstallId)
+{
+    StartProgress();
+    m_Progress->get_KeyedCounts()->Increment(14);
+    EnableBuilders();
+    const size_t bagsBefore = ProductAnalyticsStandIn::Get().UserPropertyCalls().size();
+    Game::SyncStarted->Invoke(true);
+    Game::SyncFinished->Invoke(false, CloudSyncState::Failed);
+    const std::string installId = InstallIdShown();
+    EXPECT_EQ(Sent(AnalyticsEvents::kSessionFlagEvent),
+              std::vector<std::string>{R"({"session_flag":"True","install_id":")" + installId + R"(","count0":"0"})"});
+    EXPECT_EQ(Sent(AnalyticsEvents::kSessionStatusEvent),
+              std::vector<std::string>{R"({"status_flag":"False","session_status":"Failed","count14":"1",)"
+                                       R"("install_id":")" +
+                                       installId + R"(","count0":"0"})"});
+    ASSERT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls().size(), bagsBefore + 1);
+    EXPECT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls().back(), "{}") << "properties 8 and 9 hold nothing";
+}
+
+TEST_F(AnalyticsSessionEventsTest, WithoutARunningGameTheSessionBuildersLoseTheirEventsOnly)
+{
+    EnableBuilders();
+    EXPECT_NO_THROW({
+        PlayerProgress::ResetDone->Invoke();
+        Game::SyncStarted->Invoke(false);
+        Game::SyncFinished->Invoke(true, CloudSyncState::Succeeded);
+    });
+    EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 3);
+    EXPECT_TRUE(Sent(AnalyticsEvents::kSessionFlagEvent).empty());
+}
+}
