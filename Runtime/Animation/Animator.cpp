@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/Core/Xform.h"
+
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
@@ -9,11 +11,17 @@
 Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
     : GraphPlayer(label, mode),
       m_Parameters(MemoryLabel::Animation),
-      m_Layers(MemoryLabel::Animation)
+      m_Layers(MemoryLabel::Animation),
+      m_Renderers(MemoryLabel::Animation)
 {
+    m_EvalState.m_AvatarX = halvorn::kIdentityXform;
+    m_RootMotion.deltaRotation = m_RootMotion.bodyRotation = Quaternionf::Identity();
 }
 
-Animator::~Animator() = default;
+Animator::~Animator()
+{
+    ReleaseEvaluationSet();
+}
 
 int32_t Animator::GetDynamicClassID() const
 {
