@@ -26,7 +26,7 @@ constexpr uint32_t kNotEditable = kMetaNotEditable;
 constexpr uint32_t kPositionAttribute = 1;
 constexpr uint32_t kRotationAttribute = 2;
 constexpr uint32_t kScaleAttribute = 3;
-constexpr uint16_t kTransformClassID = 4;
+constexpr uint16_t kTransformBindingClassID = 4;
 
 // Stored name (before version 5) and the name it has now, for the animator's own curves.
 constexpr const char* kMotionToRootAttributes[][2] = {
@@ -272,7 +272,7 @@ void AnimationClip::RebuildGenericBindings()
         if (value.m_TypeID == positionX || value.m_TypeID == quaternionX || value.m_TypeID == scaleX)
         {
             binding.path = value.m_ID;
-            binding.classID = kTransformClassID;
+            binding.classID = kTransformBindingClassID;
             binding.attribute = value.m_TypeID == positionX     ? kPositionAttribute
                                 : value.m_TypeID == quaternionX ? kRotationAttribute
                                                                 : kScaleAttribute;

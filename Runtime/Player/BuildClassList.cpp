@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Playables/GraphPlayer.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -198,6 +199,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<ParticleSystem>({&ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass}),
     Built<ParticleSystemRenderer>({&ParticleSystemRenderer::InitializeClass, nullptr, nullptr}),
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
+    Built<RuntimeAnimatorController>(),
+    Built<AnimatorController>({&AnimatorController::InitializeClass, nullptr, nullptr}),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -213,8 +216,6 @@ struct UnbuiltClass
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {89, "Cubemap", 28, false},
-    {91, "AnimatorController", 93, false},
-    {93, "RuntimeAnimatorController", 130, true},
     {117, "Texture3D", 27, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
