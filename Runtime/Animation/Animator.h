@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+class RuntimeAnimatorController;
 class Transform;
 namespace halvorn
 {
@@ -81,6 +82,23 @@ struct AnimatorRootMotion
     Vector3f angularVelocity;
     Vector3f bodyPosition;
     Quaternionf bodyRotation;
+};
+
+// The avatar asset as the animator refers to it: avatars are not loaded as objects yet, so the
+// reference keeps its instance ID and its stored type name.
+struct AvatarReference
+{
+    static const char* GetClassStringStatic() { return "Avatar"; }
+};
+template<>
+struct PPtrClassIDOf<AvatarReference>
+{
+    static constexpr int32_t value = 90;
+};
+template<>
+struct PPtrClassIDOf<RuntimeAnimatorController>
+{
+    static constexpr int32_t value = 93;
 };
 
 // The component that animates its game object's hierarchy. It plays a playable graph through the
@@ -245,10 +263,10 @@ private:
 
 public:
     // The stored settings, as a new animator has them until its data is read.
-    PPtr<Object> GetAvatar() const { return m_Avatar; }
+    PPtr<AvatarReference> GetAvatar() const { return m_Avatar; }
     // The controller asset, or null when none is set or it no longer exists.
-    Object* GetRuntimeAnimatorController() const { return m_Controller.Deref(); }
-    void SetRuntimeAnimatorController(PPtr<Object> controller) { m_Controller = controller; }
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const;
+    void SetRuntimeAnimatorController(PPtr<RuntimeAnimatorController> controller);
     int32_t GetCullingMode() const { return m_CullingMode; }
     // Tracks the renderers again for the new mode.
     void SetCullingMode(int32_t mode);
@@ -263,8 +281,8 @@ public:
 
 private:
     // The avatar and controller assets are referenced by instance ID until their classes load them.
-    PPtr<Object> m_Avatar;
-    PPtr<Object> m_Controller;
+    PPtr<AvatarReference> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
     int32_t m_CullingMode = kCullAlwaysAnimate;
     int32_t m_UpdateMode = kAnimatorUpdateNormal;
     bool m_ApplyRootMotion = false;

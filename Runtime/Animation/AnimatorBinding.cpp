@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimatorAvatarRoot.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
@@ -231,4 +232,14 @@ void Animator::SetCullingMode(int32_t mode)
 {
     m_CullingMode = mode;
     UpdateRendererTracking();
+}
+
+RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const
+{
+    return m_Controller.Deref();
+}
+
+void Animator::SetRuntimeAnimatorController(PPtr<RuntimeAnimatorController> controller)
+{
+    m_Controller = controller;
 }

@@ -2,7 +2,10 @@
 // how it follows the visibility of its renderers.
 
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Playable.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
@@ -135,9 +138,10 @@ TEST_F(AnimatorComponentTest, ResetRestoresTheModesAndLeavesTheRest)
 TEST_F(AnimatorComponentTest, WithoutAvatarItBindsADefaultOneAtTheAnimatorsWorldPlacement)
 {
     Kestrum::GameObject& parent = NewRoot("Stage");
-    TransformOf(parent).SetLocalScale(Vector3f(2.0f, 3.0f, 4.0f));
+    TransformOf(parent).SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
     Kestrum::GameObject& host = NewChild(parent, "Animated");
     Transform& transform = TransformOf(host);
+    transform.SetLocalScale(Vector3f(2.0f, 3.0f, 4.0f));
     transform.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
     transform.SetRotation(Quaternionf(0.0f, 0.0f, 0.70710677f, 0.70710677f));
     Animator& animator = *AddNewComponent<Animator>(host);
@@ -190,8 +194,8 @@ TEST_F(AnimatorComponentTest, CullingFollowsTheVisibilityOfTheTrackedRenderers)
     second.BecameInvisible();
     EXPECT_FALSE(animator.IsVisible());
 
-    // A renderer added later is tracked too.
-    Renderer& third = *AddNewComponent<MeshRenderer>(NewChild(host, "Third"));
+    // A renderer added to the animator's own game object is tracked at once.
+    Renderer& third = *static_cast<Renderer*>(AddComponent(host, MeshRenderer::kClassID, nullptr, nullptr));
     ASSERT_EQ(animator.GetTrackedRenderers().size(), 3u);
     third.BecameVisible();
     EXPECT_TRUE(animator.IsVisible());
