@@ -111,12 +111,19 @@ void Playable::Destroy(Playable* playable)
 {
     if (playable == nullptr)
         return;
+    Unlink(playable);
+    playable->ReleaseScriptHandle();
+    KS_DELETE(playable, MemoryLabel::Director);
+}
+
+void Playable::Unlink(Playable* playable)
+{
+    if (playable == nullptr)
+        return;
     // Neighbours would otherwise keep a dangling pointer and hand it back to script code.
     for (size_t port = 0; port < playable->GetInputCount(); ++port)
         Disconnect(playable, static_cast<int>(port));
     playable->UnlinkFromConsumers();
-    playable->ReleaseScriptHandle();
-    KS_DELETE(playable, MemoryLabel::Director);
 }
 
 void Playable::UnlinkFromConsumers()

@@ -36,6 +36,8 @@ public:
     // Unlinks the node from every neighbour, so none keeps a pointer to it, frees its script handle
     // and deletes it. Null does nothing. Main thread.
     static void Destroy(Playable* playable);
+    // The unlinking half of Destroy, for owners that free their nodes through allocators of their own.
+    static void Unlink(Playable* playable);
 
     // True when no script callback runs in this node, so that it may be prepared on a worker.
     virtual bool IsJobSafe() const { return m_ScriptCallbackIndex == -1; }

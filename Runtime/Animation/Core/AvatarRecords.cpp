@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Core/BlobFlattening.h"
 #include "Runtime/Animation/Core/MotionOutputMixing.h"
+#include "Runtime/Animation/Core/ValueArray.h"
 
 #include <new>
 
@@ -164,11 +165,38 @@ void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator)
 {
     if (output == nullptr)
         return;
+    DestroyValueArray(output->m_Values, allocator);
+    DestroyValueArrayMask(output->m_ValueMask, allocator);
     DestroySkeletonPose(output->m_SkeletonPoseOutput, allocator);
     DestroySkeletonMatrixPose(output->m_SkeletonMatrixPoseOutput, allocator);
     DestroyMotionOutput(output->m_MotionOutput, allocator);
     allocator.Deallocate(output->m_HumanPoseOutput);
     allocator.Deallocate(output->m_HumanPoseBaseOutput);
     allocator.Deallocate(output);
+}
+
+ValueArrayMask* SetAvatarOutputValues(AvatarOutput& output, bool motionWanted, const ValueArrayConstant& description,
+                                      memory::Allocator& allocator)
+{
+    ClearAvatarOutputValues(output, allocator);
+    output.m_Values = CreateValueArray(description, allocator);
+    output.m_ValueMask = CreateValueArrayMask(description, allocator);
+    bool served = output.m_Values != nullptr && output.m_ValueMask != nullptr;
+    if (served && motionWanted)
+        served = (output.m_MotionOutput = CreateMotionOutput(allocator)) != nullptr;
+    if (served)
+        return output.m_ValueMask;
+    ClearAvatarOutputValues(output, allocator);
+    return nullptr;
+}
+
+void ClearAvatarOutputValues(AvatarOutput& output, memory::Allocator& allocator)
+{
+    DestroyMotionOutput(output.m_MotionOutput, allocator);
+    DestroyValueArray(output.m_Values, allocator);
+    DestroyValueArrayMask(output.m_ValueMask, allocator);
+    output.m_MotionOutput = nullptr;
+    output.m_Values = nullptr;
+    output.m_ValueMask = nullptr;
 }
 }

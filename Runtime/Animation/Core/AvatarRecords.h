@@ -12,6 +12,7 @@ namespace halvorn
 {
 struct ValueArray;
 struct ValueArrayMask;
+struct ValueArrayConstant;
 
 struct AvatarInput
 {
@@ -83,6 +84,13 @@ void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& alloc
 AvatarOutput* CreateAvatarOutput(const AvatarConstant& constant, bool transformsWanted, bool motionWanted,
                                  memory::Allocator& allocator);
 void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator);
+// Shapes the output for a newly bound controller or clip set: values and their mask from the
+// description and, when motion is wanted, a new motion output; what these replace is freed first.
+// Returns the mask; null, with the three left null, when the allocator cannot serve them.
+ValueArrayMask* SetAvatarOutputValues(AvatarOutput& output, bool motionWanted, const ValueArrayConstant& description,
+                                      memory::Allocator& allocator);
+// Frees the motion output, the values and the mask and leaves the three null.
+void ClearAvatarOutputValues(AvatarOutput& output, memory::Allocator& allocator);
 
 // Identity transforms, zero speeds and weights.
 MotionOutput* CreateMotionOutput(memory::Allocator& allocator);

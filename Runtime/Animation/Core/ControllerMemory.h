@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Animation/Core/StateMachineRecords.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
 

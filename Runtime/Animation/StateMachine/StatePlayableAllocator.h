@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Animation/Playable.h"
+#include "Runtime/Animation/Playables/AnimationPlayable.h"
 
 #include <cstdint>
 
@@ -37,11 +37,9 @@ struct StateClipSettings
     float speedModifier = 1.0f;
 };
 
-class StateClipPlayable : public Playable
+class StateClipPlayable : public AnimationPlayable
 {
 public:
-    StateClipPlayable() : Playable(nullptr) {}
-
     virtual AnimationClip* GetClip() const = 0;
     // Behaviour message bits due for the clip's state (128 none), given the clip's input weight.
     virtual void SetMessageSet(int32_t messageSet, float weight) = 0;

@@ -13,6 +13,10 @@ public:
     AnimationClip* GetClip() const override { return m_Clip; }
     void SetMessageSet(int32_t messageSet, float weight) override { m_MessageSet = weight > 0.0f ? messageSet : 128; }
     int32_t GetMessageSet() const override { return m_MessageSet; }
+    // The state machine tests never evaluate their graphs.
+    void Evaluate(const AnimatorBindingInfo&, const AnimationEvaluationInput&, halvorn::AnimationNodeOutput&) override
+    {
+    }
 
 private:
     AnimationClip* m_Clip;
