@@ -274,6 +274,25 @@ void Transform::SetLocalScaleDeferred(const Vector3f& scale)
     m_PendingChangeMask |= kScaleChanged;
 }
 
+void Transform::SetLocalPositionPending(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    m_PendingChangeMask |= kPositionChanged;
+}
+
+void Transform::SetLocalRotationPending(const Quaternionf& rotation)
+{
+    m_LocalRotation = rotation;
+    m_PendingChangeMask |= kRotationChanged;
+}
+
+void Transform::SetLocalScalePending(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    RecalculateScaleType();
+    m_PendingChangeMask |= kScaleChanged;
+}
+
 void Transform::DispatchPendingChanges()
 {
     // A transform with pending changes announces them to its whole subtree in one go.

@@ -111,6 +111,13 @@ public:
     void SetLocalPositionDeferred(const Vector3f& position);
     void SetLocalRotationDeferred(const Quaternionf& rotation);
     void SetLocalScaleDeferred(const Vector3f& scale);
+    // Animation writes that store without comparing; the change is pending like a deferred one.
+    void SetLocalPositionPending(const Vector3f& position);
+    void SetLocalRotationPending(const Quaternionf& rotation);
+    // Re-classifies the scale as well.
+    void SetLocalScalePending(const Vector3f& scale);
+    // Marks changes made elsewhere (animated layout values of a rect transform) for the next dispatch.
+    void AddPendingChanges(uint8_t mask) { m_PendingChangeMask |= mask; }
     // Announces this transform's pending changes (covering its subtree), or else its children's.
     void DispatchPendingChanges();
     // Takes rotation, position, scale and scale class without any notification (cloning).
