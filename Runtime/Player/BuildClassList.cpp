@@ -4,6 +4,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Playables/GraphPlayer.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -201,6 +202,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
     Built<RuntimeAnimatorController>(),
     Built<AnimatorController>({&AnimatorController::InitializeClass, nullptr, nullptr}),
+    Built<AnimatorOverrideController>({&AnimatorOverrideController::InitializeClass, nullptr, nullptr}),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -220,7 +222,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},
-    {221, "AnimatorOverrideController", 93, false},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);
 

@@ -97,6 +97,7 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnCanvasHierarchyChanged, &RecordMessage<&kOnCanvasHierarchyChanged>, 0);
     RegisterMessageHandler(classID, kOnDidModifyMotion, &RecordMessage<&kOnDidModifyMotion>, 0);
     RegisterMessageHandler(classID, kOnDidDeleteMotion, &RecordMessage<&kOnDidDeleteMotion>, 0);
+    RegisterMessageHandler(classID, kOnDidModifyAnimatorController, &RecordMessage<&kOnDidModifyAnimatorController>, 0);
     RegisterMessageHandler(classID, kOnDidModifyAvatar, &RecordMessage<&kOnDidModifyAvatar>, 0);
     RegisterMessageHandler(classID, kOnLevelWasLoaded, &OnLevelWasLoadedHandler, kIntegerMessageParameter);
     RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
