@@ -1,31 +1,40 @@
 #pragma once
 
+#include "Runtime/Animation/AnimatorBindingInfo.h"
 #include "Runtime/Animation/AnimatorStateInfo.h"
+#include "Runtime/Animation/Core/Allocator.h"
 #include "Runtime/Animation/Core/AvatarRecords.h"
+#include "Runtime/Animation/Playables/AnimationEventRange.h"
 #include "Runtime/Animation/Playables/GraphPlayer.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Player/UserList.h"
 
 #include <cstdint>
 #include <set>
 #include <string>
 
+class AnimatorControllerPlayable;
 class RuntimeAnimatorController;
 class Transform;
+struct ClipSetBindings;
+struct HierarchyBindings;
 namespace halvorn
 {
+struct AnimationNodeOutput;
 struct AvatarConstant;
 }
 
-// How a parameter operation ended; several controllers would combine their codes bitwise.
+// How a parameter operation ended; the codes of several controller playables combine bitwise.
 enum class AnimatorParameterStatus : uint32_t
 {
     kDone = 1,
     kTypeMismatch = 2,
     kMissing = 4,
+    kNoController = 8,
     kDrivenByCurve = 16,
     kNoControllerPlayable = 64,
 };
@@ -151,17 +160,19 @@ public:
     void Play(int32_t stateHash, int32_t layer, float normalizedTime);
     // Plays a graph: a root other than the bound one replaces the controller (BindPlayable).
     void Play(Playable* root, ScriptingObjectPtr userObject) override;
-    // The layer's state (its hash in the three name hashes, its time); all zero before any Play.
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int32_t layer) const;
-    // False: without a controller no layer has states.
-    bool HasState(int32_t layer, int32_t stateHash) const;
+    // The current state of the layer in the first controller playable; all zero without one. Without
+    // a graph, the state the layer was last told to play (its hash in the three name hashes).
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int32_t layer);
+    // Whether the first controller playable's layer has the state; false without a controller.
+    bool HasState(int32_t layer, int32_t stateHash);
 
     // Values above 0 are kept; 0, negative values and NaN give 0.
     void SetSpeed(float speed);
     float GetSpeed() const { return m_Speed; }
 
-    // Bound: the evaluation set was built for the active game object (Rebind).
-    bool IsInitialized() const { return m_EvaluationInitialized; }
+    // Bound: the evaluation set was built for the active game object and the controller's clips
+    // were bound to its hierarchy (Rebind).
+    bool IsInitialized() const { return m_EvaluationInitialized && m_ControllerBindings != nullptr; }
     // Rebinds when not bound; true when bound afterwards.
     bool EnsureInitialized();
     // Builds the bindings again from the avatar, the controller and the hierarchy, then tracks the
@@ -190,6 +201,12 @@ public:
     const halvorn::AvatarMemory& GetEvaluationState() const { return m_EvalState; }
     JobFence& GetJobFence() { return m_JobFence; }
     const AnimatorRootMotion& GetRootMotion() const { return m_RootMotion; }
+    // The playables that own parameters and state machines: the animator's own controller playable,
+    // or those of the graph it was handed.
+    const dynamic_array<AnimatorControllerPlayable*>& GetControllerPlayables();
+    AnimatorControllerPlayable* GetControllerPlayable() const { return m_ControllerPlayable; }
+    // The values of the last evaluation; null while not bound.
+    const halvorn::AnimationNodeOutput* GetEvaluationOutput() const { return m_Output; }
 
     // Culling: visible with culling mode 0, else while a tracked renderer is visible.
     bool IsVisible() const { return m_Visible != 0; }
@@ -222,12 +239,30 @@ private:
         float normalizedTime;
     };
 
+    // The table kept while the animator has no graph.
+    AnimatorParameterStatus StoreSetFloat(int32_t hash, float value);
+    AnimatorParameterStatus StoreSetInteger(int32_t hash, int32_t value);
+    AnimatorParameterStatus StoreSetBool(int32_t hash, bool value);
+    AnimatorParameterStatus StoreSetTrigger(int32_t hash);
+    AnimatorParameterStatus StoreResetTrigger(int32_t hash);
+    void StorePlay(int32_t stateHash, int32_t layer, float normalizedTime);
+    AnimatorStateInfo StoredStateInfo(int32_t layer) const;
     AnimatorParameter* FindMutableParameter(int32_t hash);
     // The parameter of that hash and type, made when missing; null when it has another type.
     AnimatorParameter* ParameterOfType(int32_t hash, AnimatorParameterType type, bool makeMissing);
 
+    // The memory the animator's evaluation blocks, bindings and controller playable come from.
+    static halvorn::memory::HalvornAllocator& GetAnimationAllocator();
     // Rebind without dropping the bound playable: what the passes and EnsureInitialized run.
     void BindAll();
+    // The controller's clips bound to the hierarchy below the avatar root, with the output the
+    // evaluation writes into and the record the playables read.
+    void BuildControllerBindingSet();
+    void ReleaseControllerBindingSet();
+    // The animator's own controller playable for its controller, bound and played.
+    void CreateOrRefreshControllerPlayable();
+    void DestroyControllerPlayable();
+    void CollectControllerPlayables();
     void BuildEvaluationSet();
     void ReleaseEvaluationSet();
     void WriteAvatarX();
@@ -254,12 +289,20 @@ private:
     halvorn::AvatarMemory m_EvalState{};
     JobFence m_JobFence;
     AnimatorRootMotion m_RootMotion{};
-    // This frame's delta time and the linear velocity blending setting, as the evaluation reads them.
-    float m_DeltaTime = 0.0f;
     // The controller bindings animate the root transform.
     bool m_BindingsAnimateRoot = false;
     dynamic_array<int32_t> m_Renderers;
     Playable* m_BoundPlayable = nullptr;
+    // Owned, from the animator's controller allocator.
+    AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
+    dynamic_array<AnimatorControllerPlayable*> m_ControllerPlayables;
+    dynamic_array<AnimationEventRange> m_AnimationEvents;
+    // Linked with the controller's user list, so that its changes reach the animator.
+    UserList m_ControllerUser;
+    HierarchyBindings* m_ControllerBindings = nullptr;
+    halvorn::AnimationNodeOutput* m_Output = nullptr;
+    AnimatorBindingInfo m_BindingInfo;
+    halvorn::AvatarInput m_AvatarInput{};
 
 public:
     // The stored settings, as a new animator has them until its data is read.

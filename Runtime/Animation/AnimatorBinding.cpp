@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimatorAvatarRoot.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
@@ -12,12 +13,6 @@ namespace
 {
 // The animator's object event of kind 3: everything bound to it is about to be released.
 constexpr int32_t kBindingsReleasedEvent = 3;
-
-halvorn::memory::HalvornAllocator& EvaluationAllocator()
-{
-    static halvorn::memory::HalvornAllocator allocator(MemoryLabel::Animation);
-    return allocator;
-}
 
 Transform* TransformOf(const Animator& animator)
 {
@@ -30,6 +25,12 @@ bool HasActiveGameObject(const Animator& animator)
     const Kestrum::GameObject* gameObject = animator.GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActive();
 }
+}
+
+halvorn::memory::HalvornAllocator& Animator::GetAnimationAllocator()
+{
+    static halvorn::memory::HalvornAllocator allocator(MemoryLabel::Animation);
+    return allocator;
 }
 
 void Animator::Reset()
@@ -51,7 +52,9 @@ void Animator::AwakeFromLoad(int32_t awakeMode)
 
 void Animator::CleanupBeforeDelete()
 {
+    m_ControllerUser.Clear();
     ClearObject();
+    DestroyControllerPlayable();
     // A renderer that outlives the animator must not call back into it.
     UnregisterRenderers();
     Super::CleanupBeforeDelete();
@@ -64,7 +67,11 @@ void Animator::Deactivate(int32_t reason)
     UnregisterRenderers();
 }
 
-void Animator::AddToManager() {}
+void Animator::AddToManager()
+{
+    if (m_ControllerPlayable != nullptr)
+        Play(m_ControllerPlayable, nullptr);
+}
 
 void Animator::RemoveFromManager()
 {
@@ -75,6 +82,8 @@ bool Animator::EnsureInitialized()
 {
     if (!IsInitialized())
         BindAll();
+    if (m_ControllerPlayable != nullptr && GetRuntimeAnimatorController() != nullptr)
+        m_ControllerPlayable->SetSpeed(m_Speed);
     return IsInitialized();
 }
 
@@ -92,11 +101,15 @@ void Animator::BindAll()
     ClearObject();
     // No avatar class loads avatars yet: the animator evaluates with a default avatar constant.
     BuildEvaluationSet();
+    if (!m_EvaluationInitialized)
+        return;
+    BuildControllerBindingSet();
+    CreateOrRefreshControllerPlayable();
 }
 
 void Animator::BuildEvaluationSet()
 {
-    halvorn::memory::HalvornAllocator& allocator = EvaluationAllocator();
+    halvorn::memory::HalvornAllocator& allocator = GetAnimationAllocator();
     m_OwnedAvatarConstant = halvorn::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
                                                           halvorn::kIdentityXform, allocator);
     m_AvatarConstant = m_OwnedAvatarConstant;
@@ -116,7 +129,7 @@ void Animator::BuildEvaluationSet()
 void Animator::ReleaseEvaluationSet()
 {
     if (m_OwnedAvatarConstant != nullptr)
-        halvorn::DestroyAvatarConstant(m_OwnedAvatarConstant, EvaluationAllocator());
+        halvorn::DestroyAvatarConstant(m_OwnedAvatarConstant, GetAnimationAllocator());
     m_OwnedAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
     m_AvatarRoot = nullptr;
@@ -128,8 +141,16 @@ void Animator::ClearObject()
     InvokeEvents(kBindingsReleasedEvent);
     SyncFence(m_JobFence);
     ReleaseEvaluationSet();
+    ReleaseControllerBindingSet();
+    if (AnimationPlayable* bound = dynamic_cast<AnimationPlayable*>(m_BoundPlayable))
+    {
+        AnimationPlayable::ReleaseRecursive(bound);
+        bound->DestroyStateMachineBehaviours();
+    }
+    m_ControllerPlayables.clear();
     if (!IsInManager())
         Stop();
+    m_ControllerUser.Clear();
 }
 
 void Animator::BindPlayable(Playable* playable)
@@ -137,6 +158,12 @@ void Animator::BindPlayable(Playable* playable)
     if (playable == m_BoundPlayable)
         return;
     ClearObject();
+    if (m_ControllerPlayable != nullptr && m_ControllerPlayable == m_BoundPlayable)
+    {
+        // A graph of its own replaces the controller.
+        m_Controller = PPtr<RuntimeAnimatorController>();
+        DestroyControllerPlayable();
+    }
     m_BoundPlayable = playable;
 }
 

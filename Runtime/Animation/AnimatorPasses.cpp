@@ -1,5 +1,10 @@
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Bindings/AnimatedValueWriteBack.h"
+#include "Runtime/Animation/Bindings/HierarchyBindings.h"
+#include "Runtime/Animation/Core/AnimationNodeOutput.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
@@ -10,6 +15,7 @@
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -99,15 +105,60 @@ struct AnimatorPasses
 
     static bool Evaluates(const Animator& animator)
     {
-        return animator.IsInitialized() && animator.m_BoundPlayable != nullptr;
+        return animator.IsInitialized() && animator.m_Output != nullptr && EvaluatedPlayable(animator) != nullptr;
     }
 
-    // On a worker: the root motion of this frame starts from nothing.
+    static AnimationPlayable* EvaluatedPlayable(const Animator& animator)
+    {
+        if (animator.m_ControllerPlayable != nullptr)
+            return animator.m_ControllerPlayable;
+        return dynamic_cast<AnimationPlayable*>(animator.m_BoundPlayable);
+    }
+
+    // On a worker: the graph's values of this frame, and the events its clips passed over.
     static void EvaluationJob(void* userData)
     {
         Animator& animator = *static_cast<Animator*>(userData);
         animator.m_RootMotion = AnimatorRootMotion{};
         animator.m_RootMotion.deltaRotation = animator.m_RootMotion.bodyRotation = Quaternionf::Identity();
+        AnimationPlayable& playable = *EvaluatedPlayable(animator);
+        AnimationEvaluationInput input;
+        input.avatarInput = &animator.m_AvatarInput;
+        AnimationPlayable::BeginEvaluation(animator.m_BindingInfo, input, *animator.m_Output);
+        playable.Evaluate(animator.m_BindingInfo, input, *animator.m_Output);
+        AnimationPlayable::EndEvaluation(animator.m_BindingInfo, animator.m_AvatarInput, *animator.m_Output);
+        if ((animator.m_PassFlags & kAnimatorPassEvents) == 0)
+        {
+            if (AnimationPlayable* bound = dynamic_cast<AnimationPlayable*>(animator.m_BoundPlayable))
+                bound->CollectAnimationEvents(animator.m_AnimationEvents, 1.0f);
+        }
+    }
+
+    // On a worker: the evaluated transform values into the animator's hierarchy (the root's own
+    // channels go with the root motion step).
+    static void WriteJob(void* userData)
+    {
+        Animator& animator = *static_cast<Animator*>(userData);
+        WriteTransformBindings(*animator.m_ControllerBindings, *animator.m_Output->m_Values, animator.m_AvatarRoot);
+    }
+
+    // Main thread, before the jobs: memory for playables the state machines made since the last
+    // frame, and what each node's result lands in.
+    static void PrepareEvaluation(Animator& animator)
+    {
+        if (!Evaluates(animator))
+            return;
+        AnimationPlayable& playable = *EvaluatedPlayable(animator);
+        AnimationPlayable::AllocateMemoryRecursive(&playable, animator.m_BindingInfo);
+        playable.BeforeEvaluate(animator.m_BindingInfo, animator.m_Output);
+    }
+
+    // Forced updates prepare the controller themselves: the director does not prepare this graph.
+    static void UpdateControllerDirectly(Animator& animator, const PlayableJobRecord& record)
+    {
+        if (animator.m_ControllerPlayable == nullptr || record.graph == nullptr)
+            return;
+        animator.m_ControllerPlayable->PrepareFrame(record.graph->GetFrameData());
     }
 
     static void RunJobs(JobFunc* job, dynamic_array<Animator*>& animators, JobRecords& records)
@@ -127,6 +178,7 @@ struct AnimatorPasses
                         JobRecords& jobs)
     {
         dynamic_array<Animator*> selected(MemoryLabel::TempAlloc);
+        dynamic_array<const PlayableJobRecord*> selectedRecords(MemoryLabel::TempAlloc);
         for (size_t i = 0; i < records.size(); ++i)
         {
             if (records[i].root == nullptr)
@@ -138,13 +190,21 @@ struct AnimatorPasses
             const bool culledCompletely = animator.m_CullingMode == kCullCompletely &&
                                           !animator.m_EvalState.m_FirstEval && animator.m_Visible == 0;
             if (!culledCompletely)
+            {
                 selected.push_back(&animator);
+                selectedRecords.push_back(&records[i]);
+            }
         }
-        for (Animator* animator : selected)
+        for (size_t i = 0; i < selected.size(); ++i)
         {
-            animator->m_DeltaTime = DeltaTimeOf(*animator, batchDelta, unscaledDelta);
+            Animator* animator = selected[i];
+            animator->m_AvatarInput.m_DeltaTime = DeltaTimeOf(*animator, batchDelta, unscaledDelta);
+            animator->m_AvatarInput.m_NoVelocityFromDeltas = animator->m_LinearVelocityBlending;
             SyncFence(animator->m_JobFence);
             animator->m_EvalState.m_SkeletonPoseOutputReady = false;
+            if (force)
+                UpdateControllerDirectly(*animator, *selectedRecords[i]);
+            PrepareEvaluation(*animator);
         }
         RunJobs(&EvaluationJob, selected, jobs);
         {
@@ -157,12 +217,15 @@ struct AnimatorPasses
         }
         for (Animator* animator : selected)
         {
-            if (animator->IsInitialized())
-                RootMotionStep(*animator);
+            if (!animator->IsInitialized())
+                continue;
+            RootMotionStep(*animator);
+            for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
+                playable->ClearFirstUpdate();
         }
     }
 
-    static void Write(dynamic_array<PlayableJobRecord>& records, bool force, float batchDelta)
+    static void Write(dynamic_array<PlayableJobRecord>& records, bool force, float batchDelta, JobRecords& jobs)
     {
         dynamic_array<Animator*> written(MemoryLabel::TempAlloc);
         for (size_t i = 0; i < records.size(); ++i)
@@ -173,12 +236,19 @@ struct AnimatorPasses
             if ((animator.GetEnabled() || force) && animator.EnsureInitialized() && animator.m_Visible == 1)
                 written.push_back(&animator);
         }
+        RunJobs(&WriteJob, written, jobs);
         ImmediateDestroyForbidden forbidden;
         for (Animator* animator : written)
         {
             const Kestrum::GameObject* gameObject = animator->GetGameObjectPtr();
-            if (gameObject == nullptr || !gameObject->IsActive() || !animator->IsInitialized())
+            if (gameObject == nullptr || !gameObject->IsActive() || !Evaluates(*animator))
                 continue;
+            WriteFloatBindings(*animator->m_ControllerBindings, *animator->m_Output->m_Values);
+            if (!Evaluates(*animator))
+                continue;
+            WriteObjectReferenceBindings(*animator->m_ControllerBindings, *animator->m_Output->m_Values);
+            if (animator->m_AvatarRoot != nullptr)
+                DispatchTransformChanges(*animator->m_AvatarRoot);
             // A step of zero time shows the same pose again: the next write still counts as the first.
             if (batchDelta != 0.0f)
                 animator->m_EvalState.m_FirstEval = false;
@@ -192,6 +262,19 @@ struct AnimatorPasses
         if (animator.m_BoundPlayable == nullptr || (animator.m_PassFlags & kAnimatorPassEvents) != 0)
             return;
         PassFlag firing(animator.m_PassFlags, kAnimatorPassEvents);
+        const dynamic_array<AnimationEventRange> events(std::move(animator.m_AnimationEvents));
+        for (const AnimationEventRange& range : events)
+        {
+            if (!animator.IsInitialized())
+                break;
+            // A handler may have destroyed the clip.
+            auto* clip = dynamic_cast<AnimationClip*>(InstanceIDToObject(range.clipInstanceID));
+            if (clip == nullptr)
+                continue;
+            AnimatorClipInfo clipInfo{range.clipInstanceID, range.weight};
+            clip->SendEventsInRange(animator, &range.stateInfo, &clipInfo, std::signbit(range.effectiveSpeed),
+                                    range.previousTime, range.currentTime);
+        }
     }
 
     static void RootMotionStep(Animator& animator)
@@ -204,8 +287,14 @@ struct AnimatorPasses
             gameObject->SendMessage(kOnAnimatorMove);
             handled = true;
         }
-        if (!handled && animator.m_ApplyRootMotion)
-            ApplyBuiltinRootMotion(animator, *gameObject);
+        if (!handled)
+        {
+            if (animator.m_ApplyRootMotion)
+                ApplyBuiltinRootMotion(animator, *gameObject);
+            if (Evaluates(animator) && animator.m_AvatarRoot != nullptr)
+                WriteRootTransform(*animator.m_ControllerBindings, *animator.m_Output->m_Values, *animator.m_AvatarRoot,
+                                   animator.m_ApplyRootMotion);
+        }
         if (Transform* transform = gameObject->GetTransform())
         {
             Vector3f position;
@@ -251,7 +340,7 @@ void Animator::UpdateAnimators(dynamic_array<PlayableJobRecord>& records, bool p
     if (prepare)
         AnimatorPasses::Prepare(records, force, batchDelta, unscaledDelta, jobs);
     if (write)
-        AnimatorPasses::Write(records, force, batchDelta);
+        AnimatorPasses::Write(records, force, batchDelta, jobs);
 }
 
 void Animator::Update(float deltaTime)
