@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimatorController.h"
 
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
 #include "Runtime/Animation/Core/ControllerConstant.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
@@ -39,6 +40,8 @@ void AnimatorController::AwakeFromLoad(int32_t mode)
     if (m_AnimationSetBindings != nullptr || m_Controller == nullptr)
         return;
     RebuildClipDependencies();
+    m_AnimationSetBindings = CreateClipSetBindingsForController(
+        m_Controller, m_AnimationClips.data(), static_cast<uint32_t>(m_AnimationClips.size()), m_Allocator);
 }
 
 void AnimatorController::CleanupBeforeDelete()

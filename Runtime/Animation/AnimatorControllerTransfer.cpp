@@ -132,7 +132,7 @@ void AnimatorController::TransferBehaviourDescription(TransferFunction& transfer
 
 void AnimatorController::CheckConstantAfterRead(bool streamFailed)
 {
-    // Bindings of an earlier read describe another constant.
+    // Bindings of an earlier read describe another constant; their memory goes with the blob's.
     m_AnimationSetBindings = nullptr;
     if (m_Controller == nullptr)
         return;

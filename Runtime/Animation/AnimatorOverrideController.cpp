@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimatorOverrideController.h"
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
 #include "Runtime/Animation/StateMachine/BehaviourMessages.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
@@ -211,17 +212,20 @@ void AnimatorOverrideController::BuildClipBindings()
     ClearClipBindings();
     RuntimeAnimatorController* base = m_Controller.Deref();
     // The table stays as read: a base that is not loaded yet, or has no constant yet, binds later.
-    if (base == nullptr || GetControllerConstant() == nullptr)
+    const halvorn::ControllerConstant* constant = GetControllerConstant();
+    if (base == nullptr || constant == nullptr)
         return;
     // A base that was loaded after this controller woke has not heard of it yet.
     if (base != this && m_ControllerLink.GetList() != &base->GetUserList())
         base->GetUserList().AddUser(m_ControllerLink);
     RebuildClipDependencies();
+    const AnimationClipList& clips = GetAnimationClips();
+    m_ClipBindings = CreateClipSetBindingsForController(constant, clips.data(), static_cast<uint32_t>(clips.size()),
+                                                        m_BindingAllocator);
 }
 
 void AnimatorOverrideController::ClearClipBindings()
 {
-    if (m_ClipBindings == nullptr)
-        return;
+    DestroyClipSetBindings(m_ClipBindings, m_BindingAllocator);
     m_ClipBindings = nullptr;
 }

@@ -3,12 +3,15 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
+#include "Runtime/Animation/Core/ClipSet.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/PostLoadAwakeQueue.h"
 #include "Runtime/Serialization/Transfer/StreamByteSwapper.h"
 #include "Tests/Support/Animation/ControllerAssetFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/RecordingIDFunctor.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
@@ -251,6 +254,14 @@ TEST_F(AnimatorControllerTest, AChangedOrDeletedClipTellsEveryAnimatorOnce)
         ClassRegistry::Produce(AnimationClip::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     LoadedAsset<AnimatorController> controller(WriteStoredAnimatorController(
         PlanWithClips({idle->GetInstanceID(), run->GetInstanceID(), idle->GetInstanceID()})));
+    // The clip set is bound once, for every animator, over the clip list as it stands.
+    ClipSetBindings* bindings = controller->GetAnimationSetBindings();
+    ASSERT_NE(bindings, nullptr);
+    ASSERT_EQ(bindings->m_ClipSet->m_ClipCount, 3u);
+    EXPECT_EQ(bindings->m_ClipSet->m_Clips[1].m_Clip, run);
+    EXPECT_EQ(bindings->m_ClipSet->m_LayerCount, 1u);
+    controller->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
+    EXPECT_EQ(controller->GetAnimationSetBindings(), bindings);
     // A clip listed twice is linked twice.
     EXPECT_EQ(idle->GetUserList().GetSize(), 2);
     EXPECT_EQ(run->GetUserList().GetSize(), 1);
@@ -289,6 +300,22 @@ TEST_F(AnimatorControllerTest, DestroyingTheControllerTellsItsAnimatorsBeforeEve
     EXPECT_EQ(idle->GetUserList().GetSize(), 0);
     for (const auto& link : m_AnimatorLinks)
         EXPECT_EQ(link->GetSize(), 0);
+}
+
+TEST_F(AnimatorControllerTest, RemappingVisitsTheClipsAndTheBehavioursOnly)
+{
+    ControllerAssetPlan plan = PlanWithClips({11, 12});
+    plan.behaviourIDs = {21};
+    plan.names = {{31, "Name"}};
+    Produced<AnimatorController> controller;
+    kestrum::test::ReadStreamed<StreamedReader>(*controller, WriteStoredAnimatorController(plan));
+    kestrum::test::RecordingIDFunctor functor;
+    PPtrRemapper remap(&functor, ReferenceWriteBack::kWriteBack);
+    controller->Transfer(remap);
+    EXPECT_EQ(functor.visited, (std::vector<int32_t>{11, 12, 21}));
+    EXPECT_EQ(controller->GetAnimationClips()[1].GetInstanceID(), 120);
+    EXPECT_EQ(controller->GetBehaviours()[0].GetInstanceID(), 210);
+    EXPECT_NE(controller->GetControllerConstant(), nullptr);
 }
 
 TEST(AnimatorControllerClassTest, TheBaseIsAbstractAndBothControllersDeriveFromIt)

@@ -3,11 +3,14 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
+#include "Runtime/Animation/Core/ClipSet.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/PostLoadAwakeQueue.h"
 #include "Runtime/Serialization/Transfer/StreamByteSwapper.h"
 #include "Tests/Support/Animation/ControllerAssetFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/RecordingIDFunctor.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
@@ -128,6 +131,10 @@ TEST_F(AnimatorOverrideControllerTest, ADestroyedOverrideFallsBackToTheClipItRep
     DeleteObjectImmediately(replacement);
     EXPECT_EQ(ControllerMessageCount(), 1u);
     EXPECT_THAT(IDsOf(override->GetAnimationClips()), ElementsAre(A(), B(), A()));
+    // The clip set bound before the deletion went with it; the next one plays the replaced clip.
+    ClipSetBindings* bindings = override->GetAnimationSetBindings();
+    ASSERT_NE(bindings, nullptr);
+    EXPECT_EQ(bindings->m_ClipSet->m_Clips[1].m_Clip, m_B->object);
 }
 
 TEST_F(AnimatorOverrideControllerTest, AChangedBaseTellsTheOverridesUsersOnce)
@@ -138,10 +145,18 @@ TEST_F(AnimatorOverrideControllerTest, AChangedBaseTellsTheOverridesUsersOnce)
     EXPECT_EQ(base->GetUserList().GetSize(), 1) << "the override hangs in its base's user list";
     LinkedAnimator(*override, "First");
     LinkedAnimator(*override, "Second");
+    // Bound over the effective clips.
+    ClipSetBindings* bindings = override->GetAnimationSetBindings();
+    ASSERT_NE(bindings, nullptr);
+    ASSERT_EQ(bindings->m_ClipSet->m_ClipCount, 3u);
+    EXPECT_EQ(bindings->m_ClipSet->m_Clips[0].m_Clip, m_X->object);
+    EXPECT_EQ(bindings->m_ClipSet->m_Clips[1].m_Clip, m_B->object);
 
     kestrum::test::SceneGraphEvents().clear();
     base->SendMessageToUsers(kOnDidModifyAnimatorController);
     EXPECT_EQ(ControllerMessageCount(), 2u);
+    // Dropped with the change, bound again when next asked for.
+    EXPECT_NE(override->GetAnimationSetBindings(), nullptr);
 
     // A clip of the base that the override does not replace.
     kestrum::test::SceneGraphEvents().clear();
@@ -181,7 +196,7 @@ TEST_F(AnimatorOverrideControllerTest, ABaseThatGetsItsConstantLaterIsUsedFromTh
     base->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
     EXPECT_EQ(override->GetControllerConstant(), base->GetControllerConstant());
     EXPECT_THAT(IDsOf(override->GetAnimationClips()), ElementsAre(A(), X(), A()));
-    override->GetAnimationSetBindings();
+    EXPECT_NE(override->GetAnimationSetBindings(), nullptr);
     // Binding linked the override to its clips: a change of X reaches its users.
     LinkedAnimator(*override, "Animator");
     kestrum::test::SceneGraphEvents().clear();
@@ -253,5 +268,18 @@ TEST_F(AnimatorOverrideControllerTest, TheStoredFormIsTheNameTheBaseAndTwentyFou
         EXPECT_EQ((*read->GetOverrideClips())[1].m_OverrideClip.GetInstanceID(), Y());
         EXPECT_EQ(kestrum::test::WriteStreamed(*read), stored);
     }
+}
+
+TEST_F(AnimatorOverrideControllerTest, RemappingVisitsTheBaseAndBothClipsOfEveryRow)
+{
+    Produced<AnimatorOverrideController> override;
+    kestrum::test::ReadStreamed<StreamedReader>(*override,
+                                                WriteStoredOverrideController("Override", 5, {{6, 7}, {8, 9}}));
+    kestrum::test::RecordingIDFunctor functor;
+    PPtrRemapper remap(&functor, ReferenceWriteBack::kWriteBack);
+    override->Transfer(remap);
+    EXPECT_EQ(functor.visited, (std::vector<int32_t>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(override->GetController().GetInstanceID(), 50);
+    EXPECT_EQ((*override->GetOverrideClips())[1].m_OriginalClip.GetInstanceID(), 80);
 }
 }
