@@ -133,9 +133,9 @@ TEST_F(AnimatorControllerRunTest, AControllerBindsItsClipsAndItsOwnPlayable)
     ASSERT_NE(m_Animator->GetControllerPlayable(), nullptr);
     EXPECT_EQ(m_Animator->GetBoundPlayable(), m_Animator->GetControllerPlayable());
     ASSERT_EQ(m_Animator->GetControllerPlayables().size(), 1u);
-    EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Hash("Base.Hidden"));
-    EXPECT_TRUE(m_Animator->HasState(0, Hash("Base.Covering")));
-    EXPECT_FALSE(m_Animator->HasState(0, Hash("Base.Missing")));
+    EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Hash("Layer.Base.Hidden"));
+    EXPECT_TRUE(m_Animator->HasState(0, Hash("Layer.Base.Covering")));
+    EXPECT_FALSE(m_Animator->HasState(0, Hash("Layer.Base.Missing")));
 }
 
 TEST_F(AnimatorControllerRunTest, ATriggerMovesToTheStateWhoseClipEventFiresOnce)
@@ -150,7 +150,7 @@ TEST_F(AnimatorControllerRunTest, ATriggerMovesToTheStateWhoseClipEventFiresOnce
     EXPECT_EQ(m_Animator->SetTrigger(Hash("Cover")), AnimatorParameterStatus::kDone);
     m_Animator->Update(0.1f);
     m_Animator->Update(0.1f);
-    EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Hash("Base.Covering"));
+    EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Hash("Layer.Base.Covering"));
     EXPECT_EQ(Calls(), std::vector<std::string>{"Covered"});
 }
 
@@ -171,9 +171,9 @@ TEST_F(AnimatorControllerRunTest, ParametersSpeedAndPlayReachTheControllerPlayab
     }
     m_Animator->SetSpeed(1.0f);
 
-    m_Animator->Play(Hash("Base.Covering"), -1, 0.0f);
+    m_Animator->Play(Hash("Layer.Base.Covering"), -1, 0.0f);
     m_Animator->Update(0.1f);
-    EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Hash("Base.Covering"));
+    EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Hash("Layer.Base.Covering"));
 }
 
 TEST_F(AnimatorControllerRunTest, PlayingAGraphOfItsOwnDropsTheController)
