@@ -171,8 +171,13 @@ public:
     float GetSpeed() const { return m_Speed; }
 
     // Bound: the evaluation set was built for the active game object and the controller's clips
-    // were bound to its hierarchy (Rebind).
-    bool IsInitialized() const { return m_EvaluationInitialized && m_ControllerBindings != nullptr; }
+    // were bound to its hierarchy (Rebind). An animator without controller and graph keeps its own
+    // parameter table and counts as bound while its game object is active, as game code expects.
+    bool IsInitialized() const
+    {
+        return m_EvaluationInitialized &&
+               (m_ControllerBindings != nullptr || (m_Controller.IsNull() && m_BoundPlayable == nullptr));
+    }
     // Rebinds when not bound; true when bound afterwards.
     bool EnsureInitialized();
     // Builds the bindings again from the avatar, the controller and the hierarchy, then tracks the

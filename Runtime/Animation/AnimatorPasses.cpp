@@ -169,6 +169,13 @@ struct AnimatorPasses
             if (Evaluates(*animator))
                 records.Get()[count++] = JobDescription{job, animator};
         }
+        // Without a job queue (a tool, a test) the jobs run here, one after the other.
+        if (!JobQueueExists())
+        {
+            for (int i = 0; i < count; ++i)
+                records.Get()[i].function(records.Get()[i].userData);
+            return;
+        }
         JobFence fence;
         ScheduleDifferentJobsConcurrent(fence, records.Get(), count);
         SyncFence(fence);

@@ -146,7 +146,7 @@ TEST_F(AnimatorComponentTest, WithoutAvatarItBindsADefaultOneAtTheAnimatorsWorld
     transform.SetRotation(Quaternionf(0.0f, 0.0f, 0.70710677f, 0.70710677f));
     Animator& animator = *AddNewComponent<Animator>(host);
 
-    EXPECT_FALSE(animator.IsInitialized()) << "without a controller nothing is bound to animate";
+    ASSERT_TRUE(animator.IsInitialized()) << "without a controller its parameter table serves";
     ASSERT_NE(animator.GetAvatarConstant(), nullptr);
     EXPECT_TRUE(animator.GetAvatarConstant()->m_AvatarSkeleton.IsNull()) << "a default constant has no skeleton";
     EXPECT_EQ(animator.GetAvatarRoot(), &transform);
@@ -162,7 +162,13 @@ TEST_F(AnimatorComponentTest, WithoutAvatarItBindsADefaultOneAtTheAnimatorsWorld
     EXPECT_FLOAT_EQ(x.s.w, 1.0f);
     EXPECT_TRUE(animator.GetEvaluationState().m_FirstEval);
 
+    // Moving the animator keeps its avatar placement in step.
+    transform.SetPosition(Vector3f(-5.0f, 0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(animator.GetEvaluationState().m_AvatarX.t.x, -5.0f);
+    EXPECT_FLOAT_EQ(animator.GetEvaluationState().m_AvatarX.t.y, 0.5f);
+
     host.SetActive(false);
+    EXPECT_FALSE(animator.IsInitialized());
     EXPECT_EQ(animator.GetAvatarRoot(), nullptr) << "an inactive animator lets go of its bindings";
     EXPECT_EQ(animator.GetAvatarConstant(), nullptr) << "and cannot bind";
     host.SetActive(true);
@@ -242,8 +248,9 @@ TEST_F(AnimatorComponentTest, PlayingAnotherRootRebindsAndStopsAtTheRootItPlays)
     animator.Play(first, nullptr);
     EXPECT_EQ(animator.GetBoundPlayable(), first);
     ASSERT_NE(animator.GetGraph(), nullptr);
-    EXPECT_EQ(animator.GetAvatarRoot(), nullptr) << "a new root releases the bindings; the next pass binds again";
-    EXPECT_NE(animator.GetAvatarConstant(), nullptr);
+    EXPECT_FALSE(animator.IsInitialized()) << "a new root releases the bindings; the next pass binds again";
+    EXPECT_FALSE(animator.EnsureInitialized()) << "a graph without clips has nothing to bind";
+    EXPECT_NE(animator.GetAvatarRoot(), nullptr);
     EXPECT_EQ(animator.GetBoundPlayable(), first) << "binding again keeps the root";
     animator.Play(second, nullptr);
     EXPECT_EQ(animator.GetBoundPlayable(), second);

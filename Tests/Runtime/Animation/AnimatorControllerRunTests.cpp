@@ -16,6 +16,7 @@
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/Animation/ControllerAssetFixture.h"
+#include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,8 @@ protected:
     }
     static Transform& TransformOf(Kestrum::GameObject& gameObject) { return *gameObject.GetTransform(); }
 
+    // The evaluation and write jobs run on workers, as in the player.
+    kestrum::test::ScopedJobQueue m_Jobs{3};
     const ControllerPlan m_Plan = CoverPlan();
     BoundClips m_Clips;
     AnimationClip* m_Hidden = nullptr;
@@ -183,6 +186,8 @@ TEST_F(AnimatorControllerRunTest, PlayingAGraphOfItsOwnDropsTheController)
     EXPECT_EQ(m_Animator->GetRuntimeAnimatorController(), nullptr);
     EXPECT_EQ(m_Animator->GetControllerPlayable(), nullptr);
     EXPECT_EQ(m_Animator->GetBoundPlayable(), script);
+    m_Animator->Unbind();
+    EXPECT_EQ(m_Animator->GetBoundPlayable(), nullptr);
     m_Animator->Stop();
     Playable::Destroy(script);
 }
