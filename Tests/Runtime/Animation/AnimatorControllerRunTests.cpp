@@ -6,16 +6,20 @@
 #include "Runtime/Animation/Bindings/ClipSetBindings.h"
 #include "Runtime/Animation/Playable.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Tests/Runtime/Animation/Bindings/BoundClipFixture.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/Animation/ControllerAssetFixture.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +40,24 @@ std::vector<std::string>& Calls()
 class CoverReceiver : public EngineApiFixture::CorvaneBehaviour
 {
     CORVANE_CLASS(CoverReceiver, EngineApiFixture::CorvaneBehaviour)
-    void Covered() { Calls().push_back("Covered"); }
+    void Covered()
+    {
+        Calls().push_back(IsImmediateDestroyDisallowed() ? "Covered, destroy deferred" : "Covered, destroy allowed");
+    }
+    // Binds the animator again from inside its own event.
+    void Rebinds()
+    {
+        Calls().push_back("Rebinds");
+        if (s_Animator != nullptr)
+            s_Animator->Rebind();
+    }
+    static inline Animator* s_Animator = nullptr;
 };
 }
 
 using animator_controller_run_tests::CoverReceiver;
 CORVANE_DEFINE_CLASS(CoverReceiver, ScriptingTestClasses::ScriptingTestsAssembly, "AnimatorControllerRunTests",
-                     "CoverReceiver", corvane::kClassPublic, CORVANE_METHOD(Covered))
+                     "CoverReceiver", corvane::kClassPublic, CORVANE_METHOD(Covered), CORVANE_METHOD(Rebinds))
 
 namespace animator_controller_run_tests
 {
@@ -108,6 +123,7 @@ protected:
     }
     void TearDown() override
     {
+        CoverReceiver::s_Animator = nullptr;
         for (int32_t id : m_GameObjects)
             DestroyObjectHighLevel(InstanceIDToObject(id));
         m_GameObjects.clear();
@@ -154,7 +170,107 @@ TEST_F(AnimatorControllerRunTest, ATriggerMovesToTheStateWhoseClipEventFiresOnce
     m_Animator->Update(0.1f);
     m_Animator->Update(0.1f);
     EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Hash("Layer.Base.Covering"));
-    EXPECT_EQ(Calls(), std::vector<std::string>{"Covered"});
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Covered, destroy deferred"});
+    EXPECT_FALSE(IsImmediateDestroyDisallowed()) << "the setting is restored after the events";
+}
+
+TEST_F(AnimatorControllerRunTest, AHandlerThatRebindsTheAnimatorLeavesTheRestOfTheEventsIntact)
+{
+    AnimationEvent rebinds;
+    rebinds.functionName = "Rebinds";
+    AnimationEvent covered;
+    covered.functionName = "Covered";
+    m_Covering->GetEvents() = {rebinds, covered};
+    CoverReceiver::s_Animator = m_Animator;
+    m_Animator->Play(Hash("Covering"), 0, 0.0f);
+    m_Animator->Update(0.1f);
+    // Under the address sanitizer a loop over the animator's own list would read freed memory here.
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls()[0], "Rebinds");
+    EXPECT_TRUE(m_Animator->IsInitialized());
+}
+
+TEST_F(AnimatorControllerRunTest, ASceneLoadReleasesTheBindingsAndTheNextUpdateBindsAgain)
+{
+    ASSERT_TRUE(m_Animator->IsInitialized());
+    GetEngineCallbackRegistry().afterReplacingLoad.Invoke();
+    EXPECT_FALSE(m_Animator->IsInitialized());
+    m_Animator->Update(0.1f);
+    EXPECT_TRUE(m_Animator->IsInitialized());
+    EXPECT_FLOAT_EQ(m_Body->GetLocalPosition().x, 100.0f);
+}
+
+// Which passes reach an animator: a prepared one hears "OnAnimatorMove" on its game object, a
+// written one has its bound transform moved.
+TEST_F(AnimatorControllerRunTest, CullingEnabledStateAndForcingDecideWhichPassesRun)
+{
+    auto& mover = *kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*m_Host);
+    (void)mover;
+    Renderer& renderer = *kestrum::test::AddNewComponent<MeshRenderer>(*m_Body->GetGameObjectPtr());
+    const struct
+    {
+        const char* label;
+        int32_t culling;
+        bool visible;
+        bool enabled;
+        bool force;
+        bool prepared;
+        bool written;
+        bool rebound = false;
+    } cases[] = {
+        {"always animate", kCullAlwaysAnimate, false, true, false, true, true},
+        {"disabled", kCullAlwaysAnimate, false, false, false, false, false},
+        {"disabled, stepped by hand", kCullAlwaysAnimate, false, false, true, true, true},
+        {"transforms culled, unseen", kCullUpdateTransforms, false, true, false, true, false},
+        {"transforms culled, seen", kCullUpdateTransforms, true, true, false, true, true},
+        {"culled completely, unseen before the first write", kCullCompletely, false, true, false, true, false, true},
+        {"culled completely, seen", kCullCompletely, true, true, false, true, true},
+        {"culled completely, unseen after a write", kCullCompletely, false, true, false, false, false},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.label);
+        m_Animator->SetEnabled(row.enabled);
+        m_Animator->SetCullingMode(row.culling);
+        // A new binding has not been written yet.
+        if (row.rebound)
+            m_Animator->Rebind();
+        if (row.visible)
+            renderer.BecameVisible();
+        else
+            renderer.BecameInvisible();
+        m_Body->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
+        kestrum::test::SceneGraphEvents().clear();
+
+        PlayableGraphRun* graph = PlayableGraphRun::Create();
+        graph->AdvanceTime(0.1f, 1.0f);
+        dynamic_array<PlayableJobRecord> records(MemoryLabel::TempAlloc);
+        records.push_back(PlayableJobRecord{graph, m_Animator, 0, m_Animator->GetBoundPlayable(), 0});
+        Animator::UpdateAnimators(records, true, false, row.force);
+        const bool prepared = !kestrum::test::SceneGraphEventsStartingWith("OnAnimatorMove").empty();
+        Animator::UpdateAnimators(records, false, true, row.force);
+        PlayableGraphRun::Free(graph);
+
+        EXPECT_EQ(prepared, row.prepared);
+        EXPECT_EQ(m_Body->GetLocalPosition().x == 100.0f, row.written);
+    }
+}
+
+TEST_F(AnimatorControllerRunTest, AWriteOfZeroTimeKeepsTheNextWriteTheFirst)
+{
+    for (const float delta : {0.0f, 0.1f})
+    {
+        SCOPED_TRACE(delta);
+        m_Animator->Rebind();
+        ASSERT_TRUE(m_Animator->GetEvaluationState().m_FirstEval);
+        PlayableGraphRun* graph = PlayableGraphRun::Create();
+        graph->AdvanceTime(delta, 1.0f);
+        dynamic_array<PlayableJobRecord> records(MemoryLabel::TempAlloc);
+        records.push_back(PlayableJobRecord{graph, m_Animator, 0, m_Animator->GetBoundPlayable(), 0});
+        Animator::UpdateAnimators(records, true, true, false);
+        PlayableGraphRun::Free(graph);
+        EXPECT_EQ(m_Animator->GetEvaluationState().m_FirstEval, delta == 0.0f);
+    }
 }
 
 TEST_F(AnimatorControllerRunTest, ParametersSpeedAndPlayReachTheControllerPlayable)
