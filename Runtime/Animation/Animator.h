@@ -190,6 +190,10 @@ public:
     void BindPlayable(Playable* playable);
     Playable* GetBoundPlayable() const { return m_BoundPlayable; }
 
+    // Delivers the state machine behaviour messages of the mask (enter 1, exit 2, update 4, move 8,
+    // IK 16) to the behaviours of the states each layer plays; true when any behaviour received one.
+    bool SendStateMachineMessages(int32_t mask);
+
     // Steps the animator by hand by the delta time, disabled or not: prepare and write, forced.
     using Super::Update;
     void Update(float deltaTime);

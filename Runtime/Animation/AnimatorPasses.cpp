@@ -220,6 +220,8 @@ struct AnimatorPasses
             {
                 if (animator->IsInitialized())
                     FireAnimationEvents(*animator);
+                if (animator->IsInitialized())
+                    animator->SendStateMachineMessages(kOnStateEnter | kOnStateExit | kOnStateUpdate);
             }
         }
         for (Animator* animator : selected)
@@ -293,6 +295,10 @@ struct AnimatorPasses
         {
             gameObject->SendMessage(kOnAnimatorMove);
             handled = true;
+        }
+        {
+            ImmediateDestroyForbidden forbidden;
+            handled = animator.SendStateMachineMessages(kOnStateMove) || handled;
         }
         if (!handled)
         {
@@ -371,10 +377,10 @@ void Animator::CatchUpAfterBecomingVisible()
         return;
     const bool prepareDue = m_CullingMode == kCullCompletely || m_EvalState.m_FirstEval;
     m_EvalState.m_FirstEval = true;
-    if (m_BoundPlayable == nullptr)
+    if (m_ControllerPlayable == nullptr)
         return;
     graph->AdvanceTime(delta, time->GetTimeScale());
     dynamic_array<PlayableJobRecord> records(MemoryLabel::TempAlloc);
-    records.push_back(PlayableJobRecord{graph, this, 0, m_BoundPlayable, 0});
+    records.push_back(PlayableJobRecord{graph, this, 0, m_ControllerPlayable, 0});
     UpdateAnimators(records, prepareDue, true, true);
 }

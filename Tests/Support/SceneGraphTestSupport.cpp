@@ -1,6 +1,5 @@
 #include "Tests/Support/SceneGraphTestSupport.h"
 
-#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
@@ -63,14 +62,6 @@ void OnParticleCollisionHandler(Object* receiver, int32_t, MessageData* data)
         component.onMessage(component, kOnParticleCollision.name);
 }
 
-// "OnAnimatorMoveBuiltin <receiver> <delta x> <delta y> <delta z>".
-void OnAnimatorMoveBuiltinHandler(Object* receiver, int32_t, MessageData* data)
-{
-    const auto* motion = static_cast<const RootMotionData*>(data->value.pointerValue);
-    Record(Format("OnAnimatorMoveBuiltin %s %g %g %g", NameOf(*static_cast<Component*>(receiver)).c_str(),
-                  motion->deltaPosition.x, motion->deltaPosition.y, motion->deltaPosition.z));
-}
-
 template<const MessageIdentifier* Message>
 void RecordMessage(Object* receiver, int32_t, MessageData*)
 {
@@ -112,8 +103,6 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnParticleCollision, &OnParticleCollisionHandler,
                            kOnParticleCollision.parameterType);
     RegisterMessageHandler(classID, kOnAnimatorMove, &RecordMessage<&kOnAnimatorMove>, 0);
-    RegisterMessageHandler(classID, kOnAnimatorMoveBuiltin, &OnAnimatorMoveBuiltinHandler,
-                           kAnimatorMoveBuiltinMessageParameter);
 }
 
 // Log entries of the recorder that is alive.
