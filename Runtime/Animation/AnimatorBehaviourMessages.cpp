@@ -40,8 +40,7 @@ bool Animator::SendStateMachineMessages(int32_t mask)
             instance.memory == nullptr || instance.memory->m_FirstEval == halvorn::kControllerNotEvaluated ||
             instance.workspace == nullptr)
             continue;
-        BehaviourMessageTarget target = playable->GetBehaviourTarget();
-        target.m_Animator = this;
+        const BehaviourMessageTarget& target = playable->GetBehaviourTarget();
         const halvorn::ControllerConstant& constant = *instance.constant;
         for (uint32_t machine = 0; machine < constant.m_StateMachineCount; ++machine)
         {
