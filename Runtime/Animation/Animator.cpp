@@ -161,13 +161,16 @@ AnimatorParameterStatus StatusOf(ControllerParameterStatus status)
     return static_cast<AnimatorParameterStatus>(static_cast<uint32_t>(status));
 }
 
-// Every controller playable in list order, the codes combined; 0 for an empty list.
-template<class Call>
-AnimatorParameterStatus SetOnEvery(const dynamic_array<AnimatorControllerPlayable*>& playables, Call call)
+// Without a graph the animator's own table; otherwise every controller playable in list order, the
+// codes combined (0 for an empty list).
+template<class Store, class Call>
+AnimatorParameterStatus StoreOrSetOnEvery(Animator& animator, Store store, Call call)
 {
+    if (animator.GetBoundPlayable() == nullptr)
+        return store();
     uint32_t combined = 0;
-    for (AnimatorControllerPlayable* playable : playables)
-        combined |= static_cast<uint32_t>(call(*playable));
+    for (AnimatorControllerPlayable* playable : animator.GetControllerPlayables())
+        combined |= static_cast<uint32_t>(StatusOf(call(*playable)));
     return static_cast<AnimatorParameterStatus>(combined);
 }
 }
@@ -176,29 +179,23 @@ AnimatorParameterStatus SetOnEvery(const dynamic_array<AnimatorControllerPlayabl
 // table of its own, which the game's relays read back.
 AnimatorParameterStatus Animator::SetFloat(int32_t hash, float value)
 {
-    if (m_BoundPlayable == nullptr)
-        return StoreSetFloat(hash, value);
-    return SetOnEvery(GetControllerPlayables(), [&](AnimatorControllerPlayable& playable) {
-        return StatusOf(playable.SetFloat(uint32_t(hash), value));
-    });
+    return StoreOrSetOnEvery(
+        *this, [&] { return StoreSetFloat(hash, value); },
+        [&](AnimatorControllerPlayable& playable) { return playable.SetFloat(uint32_t(hash), value); });
 }
 
 AnimatorParameterStatus Animator::SetInteger(int32_t hash, int32_t value)
 {
-    if (m_BoundPlayable == nullptr)
-        return StoreSetInteger(hash, value);
-    return SetOnEvery(GetControllerPlayables(), [&](AnimatorControllerPlayable& playable) {
-        return StatusOf(playable.SetInteger(uint32_t(hash), value));
-    });
+    return StoreOrSetOnEvery(
+        *this, [&] { return StoreSetInteger(hash, value); },
+        [&](AnimatorControllerPlayable& playable) { return playable.SetInteger(uint32_t(hash), value); });
 }
 
 AnimatorParameterStatus Animator::SetBool(int32_t hash, bool value)
 {
-    if (m_BoundPlayable == nullptr)
-        return StoreSetBool(hash, value);
-    return SetOnEvery(GetControllerPlayables(), [&](AnimatorControllerPlayable& playable) {
-        return StatusOf(playable.SetBool(uint32_t(hash), value));
-    });
+    return StoreOrSetOnEvery(
+        *this, [&] { return StoreSetBool(hash, value); },
+        [&](AnimatorControllerPlayable& playable) { return playable.SetBool(uint32_t(hash), value); });
 }
 
 AnimatorParameterStatus Animator::SetTrigger(int32_t hash)
