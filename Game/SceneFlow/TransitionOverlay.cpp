@@ -28,10 +28,16 @@ TransitionOverlay* TransitionOverlay::Show(bool kind, bool holdCovered, Transiti
     overlay->callback = callback;
     overlay->holdCovered = holdCovered;
     overlay->playedState = corvane::String::New(kind ? kFirstStateName : kSecondStateName);
+    overlay->coverPending = true;
+    ++overlay->showCount;
     KestrumEngine::Animator* animator = overlay->GetComponent<KestrumEngine::Animator>();
-    if (KestrumEngine::Object::op_Implicit(animator))
+    const bool animated = KestrumEngine::Object::op_Implicit(animator);
+    if (animated)
         animator->Play(overlay->playedState);
-    overlay->StartCoroutine(overlay->CoverAfterDelay(++overlay->showCount));
+    // A controller's entry animations mark the covered point with an event calling OnCovered;
+    // without one, the cover time stands for it.
+    if (!animated || !KestrumEngine::Object::op_Implicit(animator->get_runtimeAnimatorController()))
+        overlay->StartCoroutine(overlay->CoverAfterDelay(overlay->showCount));
     return overlay;
 }
 
@@ -46,6 +52,10 @@ corvane::Enumerator TransitionOverlay::CoverAfterDelay(int32_t show)
 
 void TransitionOverlay::OnCovered()
 {
+    // The animation passing its covered point again, without a Show, changes nothing.
+    if (!coverPending)
+        return;
+    coverPending = false;
     held = holdCovered;
     if (held)
         SetAnimatorSpeed(0.0f);
@@ -85,5 +95,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(callback, corvane::kFieldPrivate), CORVANE_FIELD(holdCovered, corvane::kFieldPrivate),
     CORVANE_FIELD(playedState, corvane::kFieldPrivate), CORVANE_FIELD(held, corvane::kFieldPrivate),
     CORVANE_FIELD(blockingChanged, corvane::kFieldPrivate), CORVANE_FIELD(showCount, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(s_Prefab, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
-    CORVANE_METHOD(Show), CORVANE_METHOD(Finish), CORVANE_METHOD(OnCovered))
+    CORVANE_FIELD(coverPending, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_Prefab, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(Show), CORVANE_METHOD(Finish),
+    CORVANE_METHOD(OnCovered))

@@ -22,8 +22,8 @@ class TransitionCovered : public System::MulticastDelegate
 
 // The full-screen overlay that covers a change of scene or mode. It is made once from the prefab
 // the game configuration provides and kept across scene loads, and plays its entry state on the
-// animator of its game object. The covered point is reached after the overlay's cover time on the
-// game clock: the animator does not evaluate its states yet, so no animation event can mark it.
+// animator of its game object. The entry animation's event marks the covered point; an overlay
+// whose animator has no controller reaches it after its cover time on the game clock.
 class TransitionOverlay : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(TransitionOverlay, KestrumEngine::CorvaneBehaviour)
@@ -36,7 +36,8 @@ public:
     // Lets the animation go on (animator speed 1) and deactivates the blocking object when the cover
     // activated it.
     void Finish();
-    // What the covered point does: hold when asked to (animator speed 0), block input, call back once.
+    // What the covered point does, once per Show: hold when asked to (animator speed 0), block input,
+    // call back once. The entry animation's event calls it.
     void OnCovered();
 
     // Whether the overlay holds at its covered point (its animation paused) until Finish.
@@ -61,6 +62,8 @@ public:
     bool held = false;
     bool blockingChanged = false;
     int32_t showCount = 0;
+    // A Show waits for its covered point.
+    bool coverPending = false;
 
 private:
     corvane::Enumerator CoverAfterDelay(int32_t show);

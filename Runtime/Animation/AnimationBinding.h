@@ -90,11 +90,21 @@ public:
     virtual AnimationBindingList GetAnimatableProperty(Object& target) const = 0;
 };
 
+class Animator;
+struct JobFence;
+
 // The animation module as other subsystems see it.
 class IAnimation
 {
 public:
     virtual ~IAnimation() = default;
+    // Maps bones by their identifiers onto the nodes of an animator's skeleton (16-bit node
+    // indices, -1 for the first identifier that is not found, where the lookup stops). False when
+    // the animator keeps its transform hierarchy, has no skeleton or a bone is missing.
+    virtual bool GetSkeletonBoneIndices(Animator& animator, const uint32_t* boneIDs, int32_t count,
+                                        int16_t* outIndices) = 0;
     // Stores the binding for the custom binding type; properties of the class go through it.
     virtual void RegisterAnimationBinding(int32_t classID, int32_t customBindingType, IAnimationBinding* binding) = 0;
+    // The fence of the animator's evaluation jobs of this frame, to wait on before reading its pose.
+    virtual JobFence* GetAnimatorFence(Animator& animator) = 0;
 };

@@ -1,7 +1,10 @@
 #include "Runtime/Animation/AnimationModule.h"
 
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
+#include "Runtime/Animation/Core/AvatarConstant.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
@@ -10,6 +13,57 @@ namespace
 {
 // The module record's second list has nothing to do for animation.
 void NothingToDo() {}
+}
+
+bool FindSkeletonNodeIndices(const halvorn::Skeleton& skeleton, const uint32_t* boneIDs, int32_t count,
+                             int16_t* outIndices)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        int16_t found = -1;
+        for (uint32_t node = 0; node < skeleton.m_Count; ++node)
+        {
+            if (skeleton.m_ID[node] == boneIDs[i])
+            {
+                found = static_cast<int16_t>(node);
+                break;
+            }
+        }
+        outIndices[i] = found;
+        if (found < 0)
+            return false;
+    }
+    return true;
+}
+
+bool HalvornAnimation::GetSkeletonBoneIndices(Animator& animator, const uint32_t* boneIDs, int32_t count,
+                                              int16_t* outIndices)
+{
+    // A kept hierarchy animates the bones' own transforms: there is nothing to map.
+    if (animator.GetHasTransformHierarchy())
+        return false;
+    const halvorn::AvatarConstant* avatar = animator.GetAvatarConstant();
+    const halvorn::Skeleton* skeleton = avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
+    if (skeleton == nullptr)
+        return false;
+    if (count == 0)
+        return true;
+    if (FindSkeletonNodeIndices(*skeleton, boneIDs, count, outIndices))
+        return true;
+    // Avatars are not loaded as objects yet: the animator's avatar has no name.
+    const Object* avatarObject = InstanceIDToObject(animator.GetAvatar().GetInstanceID());
+    const char* name = avatarObject != nullptr ? avatarObject->GetName() : "NULL";
+    ErrorStringF(
+        avatarObject != nullptr ? avatarObject->GetInstanceID() : 0,
+        "The input bones do not match the skeleton of the Avatar(%s).\nPlease check if the Avatar is generated "
+        "in optimized mode, or if the Avatar is valid for the attached SkinnedMeshRenderer.",
+        name);
+    return false;
+}
+
+JobFence* HalvornAnimation::GetAnimatorFence(Animator& animator)
+{
+    return &animator.GetJobFence();
 }
 
 void HalvornAnimation::RegisterAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding)

@@ -15,7 +15,6 @@
 namespace
 {
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr int32_t kTransformClassID = 4;
 
 const Quaternionf kIdentity{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -194,7 +193,7 @@ void RegisterRecords(CurveKeySet& keys, std::vector<Record>& records, const char
 {
     for (Record& record : records)
     {
-        CurveKey key{record.path.GetText() != nullptr ? record.path.GetText() : "", kTransformClassID, attribute,
+        CurveKey key{record.path.GetText() != nullptr ? record.path.GetText() : "", Transform::kClassID, attribute,
                      nullptr, record.hash};
         if (record.hash == 0)
             record.hash = key.hash = CurveKeyHash(key.path.c_str(), attribute);
@@ -244,8 +243,8 @@ void AssignRecords(AnimationState& state, const CurveKeySet& keys, std::vector<R
     {
         if (record.curve.GetKeyCount() == 0)
             continue;
-        const CurveKey key{record.path.GetText() != nullptr ? record.path.GetText() : "", kTransformClassID, attribute,
-                           nullptr, record.hash};
+        const CurveKey key{record.path.GetText() != nullptr ? record.path.GetText() : "", Transform::kClassID,
+                           attribute, nullptr, record.hash};
         AssignStateCurve(state, keys, key, &record.curve, bound);
     }
 }

@@ -1,5 +1,9 @@
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/Core/Xform.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
+
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
@@ -9,11 +13,22 @@
 Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
     : GraphPlayer(label, mode),
       m_Parameters(MemoryLabel::Animation),
-      m_Layers(MemoryLabel::Animation)
+      m_Layers(MemoryLabel::Animation),
+      m_Renderers(MemoryLabel::Animation),
+      m_ControllerPlayables(MemoryLabel::Animation),
+      m_AnimationEvents(MemoryLabel::TempJobAlloc),
+      m_ControllerUser(this, MemoryLabel::Animation)
 {
+    m_EvalState.m_AvatarX = halvorn::kIdentityXform;
+    m_RootMotion.deltaRotation = m_RootMotion.bodyRotation = Quaternionf::Identity();
 }
 
-Animator::~Animator() = default;
+Animator::~Animator()
+{
+    ReleaseControllerBindingSet();
+    DestroyControllerPlayable();
+    ReleaseEvaluationSet();
+}
 
 int32_t Animator::GetDynamicClassID() const
 {
@@ -71,35 +86,35 @@ AnimatorParameterStatus SetIfTyped(AnimatorParameter* parameter, bool exists, St
 }
 }
 
-AnimatorParameterStatus Animator::SetFloat(int32_t hash, float value)
+AnimatorParameterStatus Animator::StoreSetFloat(int32_t hash, float value)
 {
     const bool exists = FindParameter(hash) != nullptr;
     return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kFloat, true), exists,
                       [&](AnimatorParameter& parameter) { parameter.floatValue = value; });
 }
 
-AnimatorParameterStatus Animator::SetInteger(int32_t hash, int32_t value)
+AnimatorParameterStatus Animator::StoreSetInteger(int32_t hash, int32_t value)
 {
     const bool exists = FindParameter(hash) != nullptr;
     return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kInt, true), exists,
                       [&](AnimatorParameter& parameter) { parameter.intValue = value; });
 }
 
-AnimatorParameterStatus Animator::SetBool(int32_t hash, bool value)
+AnimatorParameterStatus Animator::StoreSetBool(int32_t hash, bool value)
 {
     const bool exists = FindParameter(hash) != nullptr;
     return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kBool, true), exists,
                       [&](AnimatorParameter& parameter) { parameter.boolValue = value; });
 }
 
-AnimatorParameterStatus Animator::SetTrigger(int32_t hash)
+AnimatorParameterStatus Animator::StoreSetTrigger(int32_t hash)
 {
     const bool exists = FindParameter(hash) != nullptr;
     return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kTrigger, true), exists,
                       [](AnimatorParameter& parameter) { parameter.boolValue = true; });
 }
 
-AnimatorParameterStatus Animator::ResetTrigger(int32_t hash)
+AnimatorParameterStatus Animator::StoreResetTrigger(int32_t hash)
 {
     // Resetting a trigger never set leaves the table as it is.
     const bool exists = FindParameter(hash) != nullptr;
@@ -107,7 +122,7 @@ AnimatorParameterStatus Animator::ResetTrigger(int32_t hash)
                       [](AnimatorParameter& parameter) { parameter.boolValue = false; });
 }
 
-void Animator::Play(int32_t stateHash, int32_t layer, float normalizedTime)
+void Animator::StorePlay(int32_t stateHash, int32_t layer, float normalizedTime)
 {
     if (!IsInManager() || layer < -1)
         return;
@@ -126,7 +141,7 @@ void Animator::Play(int32_t stateHash, int32_t layer, float normalizedTime)
     m_Layers.push_back(LayerState{played, stateHash, keepTime ? 0.0f : normalizedTime});
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layer) const
+AnimatorStateInfo Animator::StoredStateInfo(int32_t layer) const
 {
     AnimatorStateInfo info{};
     for (const LayerState& state : m_Layers)
@@ -139,15 +154,107 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layer) const
     return info;
 }
 
-bool Animator::HasState(int32_t, int32_t) const
+namespace
 {
-    return false;
+AnimatorParameterStatus StatusOf(ControllerParameterStatus status)
+{
+    return static_cast<AnimatorParameterStatus>(static_cast<uint32_t>(status));
+}
+
+// Without a graph the animator's own table; otherwise every controller playable in list order, the
+// codes combined (0 for an empty list).
+template<class Store, class Call>
+AnimatorParameterStatus StoreOrSetOnEvery(Animator& animator, Store store, Call call)
+{
+    if (animator.GetBoundPlayable() == nullptr)
+        return store();
+    uint32_t combined = 0;
+    for (AnimatorControllerPlayable* playable : animator.GetControllerPlayables())
+        combined |= static_cast<uint32_t>(StatusOf(call(*playable)));
+    return static_cast<AnimatorParameterStatus>(combined);
+}
+}
+
+// Without a graph of its own the animator keeps the parameters and played states it is told in a
+// table of its own, which the game's relays read back.
+AnimatorParameterStatus Animator::SetFloat(int32_t hash, float value)
+{
+    return StoreOrSetOnEvery(
+        *this, [&] { return StoreSetFloat(hash, value); },
+        [&](AnimatorControllerPlayable& playable) { return playable.SetFloat(uint32_t(hash), value); });
+}
+
+AnimatorParameterStatus Animator::SetInteger(int32_t hash, int32_t value)
+{
+    return StoreOrSetOnEvery(
+        *this, [&] { return StoreSetInteger(hash, value); },
+        [&](AnimatorControllerPlayable& playable) { return playable.SetInteger(uint32_t(hash), value); });
+}
+
+AnimatorParameterStatus Animator::SetBool(int32_t hash, bool value)
+{
+    return StoreOrSetOnEvery(
+        *this, [&] { return StoreSetBool(hash, value); },
+        [&](AnimatorControllerPlayable& playable) { return playable.SetBool(uint32_t(hash), value); });
+}
+
+AnimatorParameterStatus Animator::SetTrigger(int32_t hash)
+{
+    if (m_BoundPlayable == nullptr)
+        return StoreSetTrigger(hash);
+    const dynamic_array<AnimatorControllerPlayable*>& playables = GetControllerPlayables();
+    return playables.empty() ? AnimatorParameterStatus::kNoControllerPlayable
+                             : StatusOf(playables[0]->SetTrigger(uint32_t(hash)));
+}
+
+AnimatorParameterStatus Animator::ResetTrigger(int32_t hash)
+{
+    if (m_BoundPlayable == nullptr)
+        return StoreResetTrigger(hash);
+    const dynamic_array<AnimatorControllerPlayable*>& playables = GetControllerPlayables();
+    return playables.empty() ? AnimatorParameterStatus::kNoControllerPlayable
+                             : StatusOf(playables[0]->ResetTrigger(uint32_t(hash)));
+}
+
+void Animator::Play(int32_t stateHash, int32_t layer, float normalizedTime)
+{
+    if (m_BoundPlayable == nullptr)
+    {
+        StorePlay(stateHash, layer, normalizedTime);
+        return;
+    }
+    if (GetRuntimeAnimatorController() == nullptr || m_ControllerPlayable == nullptr)
+        return;
+    const dynamic_array<AnimatorControllerPlayable*>& playables = GetControllerPlayables();
+    for (AnimatorControllerPlayable* playable : playables)
+        playable->GotoState(layer, uint32_t(stateHash), normalizedTime);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layer)
+{
+    if (m_BoundPlayable == nullptr)
+        return StoredStateInfo(layer);
+    AnimatorStateInfo info{};
+    const dynamic_array<AnimatorControllerPlayable*>& playables = GetControllerPlayables();
+    if (!playables.empty() && !playables[0]->GetAnimatorStateInfo(layer, ControllerStateSlot::kCurrent, info))
+        info = AnimatorStateInfo{};
+    return info;
+}
+
+bool Animator::HasState(int32_t layer, int32_t stateHash)
+{
+    if (m_BoundPlayable == nullptr)
+        return false;
+    const dynamic_array<AnimatorControllerPlayable*>& playables = GetControllerPlayables();
+    return !playables.empty() && playables[0]->HasState(layer, uint32_t(stateHash));
 }
 
 void Animator::SetSpeed(float speed)
 {
     // NaN fails the comparison and gives 0 too.
     m_Speed = speed > 0.0f ? speed : 0.0f;
+    if (m_ControllerPlayable != nullptr && GetRuntimeAnimatorController() != nullptr)
+        m_ControllerPlayable->SetSpeed(m_Speed);
 }
 
 std::string Animator::ParameterErrorText(AnimatorParameterStatus status, const char* parameter)

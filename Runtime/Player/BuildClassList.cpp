@@ -193,7 +193,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<AudioSource>({&AudioSource::InitializeClass, nullptr, nullptr}),
     Built<AudioListener>({&AudioListener::InitializeClass, nullptr, nullptr}),
     Built<GraphPlayer>(),
-    Built<Animator>(),
+    Built<Animator>({&Animator::InitializeClass, nullptr, &Animator::CleanupClass}),
     Built<Motion>(),
     Built<AnimationClip>(),
     Built<Animation>({&Animation::InitializeClass, nullptr, &Animation::CleanupClass}),

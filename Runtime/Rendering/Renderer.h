@@ -18,6 +18,10 @@ class Transform;
 struct RenderNodeSubset;
 struct ShaderChannelAssignments;
 
+// The kinds of object event a renderer raises when culling finds it visible or no longer visible.
+constexpr int32_t kVisibleEvent = 0;
+constexpr int32_t kInvisibleEvent = 1;
+
 // The base of the components that draw their game object: the materials (with an optional
 // submesh for each), shadow, lightmap and probe settings, the sorting layer and order, and the
 // renderer's node in the renderer scene. A renderer is in the scene exactly while it is enabled,

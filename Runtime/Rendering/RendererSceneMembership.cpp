@@ -27,9 +27,6 @@ List<Renderer>& DeferredRenderers()
 // is re-read when any of bits 0, 2 and 3 is set.
 constexpr int32_t kAwakeKeepsRenderableMask = 1;
 constexpr int32_t kAwakeRereadsSortingLayerMask = 13;
-
-constexpr int32_t kVisibleEvent = 0;
-constexpr int32_t kInvisibleEvent = 1;
 }
 
 bool Renderer::ShouldBeInScene() const

@@ -16,6 +16,9 @@ public:
         registeredType = customType;
         registered = binding;
     }
+    // No animator has a skeleton to map onto here.
+    bool GetSkeletonBoneIndices(Animator&, const uint32_t*, int32_t, int16_t*) override { return false; }
+    JobFence* GetAnimatorFence(Animator&) override { return nullptr; }
     int32_t registeredClassID = 0;
     int32_t registeredType = 0;
     IAnimationBinding* registered = nullptr;

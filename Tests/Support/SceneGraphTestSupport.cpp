@@ -102,6 +102,7 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnPostRender, &RecordMessage<&kOnPostRender>, 0);
     RegisterMessageHandler(classID, kOnParticleCollision, &OnParticleCollisionHandler,
                            kOnParticleCollision.parameterType);
+    RegisterMessageHandler(classID, kOnAnimatorMove, &RecordMessage<&kOnAnimatorMove>, 0);
 }
 
 // Log entries of the recorder that is alive.

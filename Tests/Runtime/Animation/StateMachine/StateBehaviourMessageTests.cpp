@@ -148,18 +148,19 @@ constexpr uint32_t kStateHash = 4242;
 class StateBehaviourMessageTest : public BehaviourTest
 {
 protected:
-    // The seven message names fill their slots at start-up; until the module that owns them does,
-    // the test fills the empty ones for itself and empties them again after.
+    // The seven message names fill their slots at start-up with checks against the engine's script
+    // classes, which this test's stand-ins are not: the test accepts every form while it runs and
+    // puts the registered slots back after.
     void SetUp() override
     {
         const char* const names[] = {"OnStateEnter", "OnStateExit",         "OnStateUpdate",     "OnStateMove",
                                      "OnStateIK",    "OnStateMachineEnter", "OnStateMachineExit"};
         for (int i = 0; i < 7; ++i)
-            if (GetScriptMessageName(kScriptOnStateEnter + i) == nullptr)
-            {
-                RegisterScriptMessage(kScriptOnStateEnter + i, AcceptEveryStateBehaviourForm, names[i]);
-                m_FilledSlots.push_back(kScriptOnStateEnter + i);
-            }
+        {
+            const int slot = kScriptOnStateEnter + i;
+            m_RegisteredSlots.push_back({slot, GetScriptMessageName(slot), GetScriptMessageValidator(slot)});
+            RegisterScriptMessage(slot, AcceptEveryStateBehaviourForm, names[i]);
+        }
         BehaviourTest::SetUp();
         StateBehaviourCalls().clear();
         InitBehaviourMessageTarget(target, &sender);
@@ -169,8 +170,8 @@ protected:
     {
         DisablingBehaviour::s_ControllerBound = nullptr;
         BehaviourTest::TearDown();
-        for (int slot : m_FilledSlots)
-            RegisterScriptMessage(slot, nullptr, nullptr);
+        for (const RegisteredSlot& registered : m_RegisteredSlots)
+            RegisterScriptMessage(registered.slot, registered.validator, registered.name);
     }
 
     // The behaviours on the key, in order, after those already listed.
@@ -195,7 +196,13 @@ protected:
 
     BehaviourSenderDouble sender;
     BehaviourMessageTarget target;
-    std::vector<int> m_FilledSlots;
+    struct RegisteredSlot
+    {
+        int slot;
+        const char* name;
+        ScriptMethodValidator validator;
+    };
+    std::vector<RegisteredSlot> m_RegisteredSlots;
 };
 
 TEST_F(StateBehaviourMessageTest, EachLayerReachesItsOwnBehavioursInEitherFormPastAThrowingOne)

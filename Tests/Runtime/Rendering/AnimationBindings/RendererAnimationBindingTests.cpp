@@ -32,6 +32,8 @@ public:
     {
         registrations.emplace_back(classID, customBindingType, binding);
     }
+    bool GetSkeletonBoneIndices(Animator&, const uint32_t*, int32_t, int16_t*) override { return false; }
+    JobFence* GetAnimatorFence(Animator&) override { return nullptr; }
     std::vector<std::tuple<int32_t, int32_t, IAnimationBinding*>> registrations;
 };
 

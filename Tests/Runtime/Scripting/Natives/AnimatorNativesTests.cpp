@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationScriptClasses.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
@@ -164,9 +165,9 @@ TEST_F(AnimatorNativesTest, NamesHashAsTheirCrcAndTheControllerResolvesWhileItEx
     Animator& animator = NewAnimator();
     ScriptingObjectPtr self = Wrap(animator);
     EXPECT_EQ(controller(self), nullptr);
-    auto* asset = static_cast<AnimationClip*>(
-        ClassRegistry::Produce(AnimationClip::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-    animator.SetRuntimeAnimatorController(PPtr<Object>(asset->GetInstanceID()));
+    auto* asset = static_cast<AnimatorController*>(
+        ClassRegistry::Produce(AnimatorController::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    animator.SetRuntimeAnimatorController(PPtr<RuntimeAnimatorController>(asset->GetInstanceID()));
     EXPECT_EQ(controller(self), Wrap(*asset));
     DeleteObjectImmediately(asset);
     EXPECT_EQ(controller(self), nullptr) << "a destroyed controller asset reads as none";

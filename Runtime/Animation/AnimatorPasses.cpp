@@ -1,0 +1,386 @@
+#include "Runtime/Animation/Animator.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Bindings/AnimatedValueWriteBack.h"
+#include "Runtime/Animation/Bindings/HierarchyBindings.h"
+#include "Runtime/Animation/Core/AnimationNodeOutput.h"
+#include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Playables/PlayableGraphRun.h"
+#include "Runtime/Animation/RootMotionData.h"
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+// Up to this many job records live on the stack (16 bytes each, with room to align).
+constexpr size_t kStackJobRecords = 125;
+
+// Restores the previous setting when the step ends, also when a handler throws.
+class ImmediateDestroyForbidden
+{
+public:
+    ImmediateDestroyForbidden() : m_Previous(IsImmediateDestroyDisallowed()) { SetDisallowImmediateDestroy(true); }
+    ~ImmediateDestroyForbidden() { SetDisallowImmediateDestroy(m_Previous); }
+    ImmediateDestroyForbidden(const ImmediateDestroyForbidden&) = delete;
+    ImmediateDestroyForbidden& operator=(const ImmediateDestroyForbidden&) = delete;
+
+private:
+    bool m_Previous;
+};
+
+class PassFlag
+{
+public:
+    PassFlag(uint32_t& flags, uint32_t bit) : m_Flags(flags), m_Bit(bit) { m_Flags |= m_Bit; }
+    ~PassFlag() { m_Flags &= ~m_Bit; }
+    PassFlag(const PassFlag&) = delete;
+    PassFlag& operator=(const PassFlag&) = delete;
+
+private:
+    uint32_t& m_Flags;
+    uint32_t m_Bit;
+};
+
+float BatchDeltaTime(const dynamic_array<PlayableJobRecord>& records)
+{
+    if (records.empty() || records[0].graph == nullptr)
+        return 0.0f;
+    const DirectorFrameData& frame = records[0].graph->GetFrameData();
+    return static_cast<float>(frame.time - frame.previousTime);
+}
+
+float UnscaledDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerIfAny();
+    return time != nullptr ? static_cast<float>(time->GetRealDeltaTime()) : 0.0f;
+}
+
+Quaternionf NormalizedRotation(const halvorn::float4& q)
+{
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(length > 0.0f))
+        return Quaternionf::Identity();
+    return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+}
+
+bool IsZero(const Vector3f& v)
+{
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+}
+
+// The per-animator steps of a batch, in the order the passes run them.
+struct AnimatorPasses
+{
+    // The job records of one batch: on the stack for small batches.
+    class JobRecords
+    {
+    public:
+        explicit JobRecords(size_t count) : m_Heap(MemoryLabel::TempAlloc)
+        {
+            if (count > kStackJobRecords)
+                m_Heap.resize_uninitialized(count);
+            m_Records = count > kStackJobRecords ? m_Heap.data() : m_Stack;
+        }
+        JobDescription* Get() const { return m_Records; }
+        bool OnStack() const { return m_Records == m_Stack; }
+
+    private:
+        JobDescription m_Stack[kStackJobRecords];
+        dynamic_array<JobDescription> m_Heap;
+        JobDescription* m_Records;
+    };
+
+    static float DeltaTimeOf(const Animator& animator, float batchDelta, float unscaledDelta)
+    {
+        return animator.m_UpdateMode == kAnimatorUpdateUnscaledTime ? unscaledDelta : batchDelta;
+    }
+
+    static bool Evaluates(const Animator& animator)
+    {
+        return animator.IsInitialized() && animator.m_Output != nullptr && EvaluatedPlayable(animator) != nullptr;
+    }
+
+    static AnimationPlayable* EvaluatedPlayable(const Animator& animator)
+    {
+        if (animator.m_ControllerPlayable != nullptr)
+            return animator.m_ControllerPlayable;
+        return dynamic_cast<AnimationPlayable*>(animator.m_BoundPlayable);
+    }
+
+    // On a worker: the graph's values of this frame, and the events its clips passed over.
+    static void EvaluationJob(void* userData)
+    {
+        Animator& animator = *static_cast<Animator*>(userData);
+        animator.m_RootMotion = AnimatorRootMotion{};
+        animator.m_RootMotion.deltaRotation = animator.m_RootMotion.bodyRotation = Quaternionf::Identity();
+        AnimationPlayable& playable = *EvaluatedPlayable(animator);
+        AnimationEvaluationInput input;
+        input.avatarInput = &animator.m_AvatarInput;
+        AnimationPlayable::BeginEvaluation(animator.m_BindingInfo, input, *animator.m_Output);
+        playable.Evaluate(animator.m_BindingInfo, input, *animator.m_Output);
+        AnimationPlayable::EndEvaluation(animator.m_BindingInfo, animator.m_AvatarInput, *animator.m_Output);
+        if ((animator.m_PassFlags & kAnimatorPassEvents) == 0)
+        {
+            if (AnimationPlayable* bound = dynamic_cast<AnimationPlayable*>(animator.m_BoundPlayable))
+                bound->CollectAnimationEvents(animator.m_AnimationEvents, 1.0f);
+        }
+    }
+
+    // On a worker: the evaluated transform values into the animator's hierarchy (the root's own
+    // channels go with the root motion step).
+    static void WriteJob(void* userData)
+    {
+        Animator& animator = *static_cast<Animator*>(userData);
+        WriteTransformBindings(*animator.m_ControllerBindings, *animator.m_Output->m_Values, animator.m_AvatarRoot);
+    }
+
+    // Main thread, before the jobs: memory for playables the state machines made since the last
+    // frame, and what each node's result lands in.
+    static void PrepareEvaluation(Animator& animator)
+    {
+        if (!Evaluates(animator))
+            return;
+        AnimationPlayable& playable = *EvaluatedPlayable(animator);
+        AnimationPlayable::AllocateMemoryRecursive(&playable, animator.m_BindingInfo);
+        playable.BeforeEvaluate(animator.m_BindingInfo, animator.m_Output);
+    }
+
+    // Forced updates prepare the controller themselves: the director does not prepare this graph.
+    static void UpdateControllerDirectly(Animator& animator, const PlayableJobRecord& record)
+    {
+        if (animator.m_ControllerPlayable == nullptr || record.graph == nullptr)
+            return;
+        animator.m_ControllerPlayable->PrepareFrame(record.graph->GetFrameData());
+    }
+
+    static void RunJobs(JobFunc* job, dynamic_array<Animator*>& animators, JobRecords& records)
+    {
+        int count = 0;
+        for (Animator* animator : animators)
+        {
+            if (Evaluates(*animator))
+                records.Get()[count++] = JobDescription{job, animator};
+        }
+        // Without a job queue (a tool, a test) the jobs run here, one after the other.
+        if (!JobQueueExists())
+        {
+            for (int i = 0; i < count; ++i)
+                records.Get()[i].function(records.Get()[i].userData);
+            return;
+        }
+        JobFence fence;
+        ScheduleDifferentJobsConcurrent(fence, records.Get(), count);
+        SyncFence(fence);
+    }
+
+    static void Prepare(dynamic_array<PlayableJobRecord>& records, bool force, float batchDelta, float unscaledDelta,
+                        JobRecords& jobs)
+    {
+        dynamic_array<Animator*> selected(MemoryLabel::TempAlloc);
+        dynamic_array<const PlayableJobRecord*> selectedRecords(MemoryLabel::TempAlloc);
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            if (records[i].root == nullptr)
+                continue;
+            Animator& animator = *static_cast<Animator*>(records[i].player);
+            animator.BindPlayable(records[i].root);
+            if (!(animator.GetEnabled() || force) || !animator.EnsureInitialized())
+                continue;
+            const bool culledCompletely = animator.m_CullingMode == kCullCompletely &&
+                                          !animator.m_EvalState.m_FirstEval && animator.m_Visible == 0;
+            if (!culledCompletely)
+            {
+                selected.push_back(&animator);
+                selectedRecords.push_back(&records[i]);
+            }
+        }
+        for (size_t i = 0; i < selected.size(); ++i)
+        {
+            Animator* animator = selected[i];
+            animator->m_AvatarInput.m_DeltaTime = DeltaTimeOf(*animator, batchDelta, unscaledDelta);
+            animator->m_AvatarInput.m_NoVelocityFromDeltas = animator->m_LinearVelocityBlending;
+            SyncFence(animator->m_JobFence);
+            animator->m_EvalState.m_SkeletonPoseOutputReady = false;
+            if (force)
+                UpdateControllerDirectly(*animator, *selectedRecords[i]);
+            PrepareEvaluation(*animator);
+        }
+        RunJobs(&EvaluationJob, selected, jobs);
+        {
+            ImmediateDestroyForbidden forbidden;
+            for (Animator* animator : selected)
+            {
+                if (animator->IsInitialized())
+                    FireAnimationEvents(*animator);
+                if (animator->IsInitialized())
+                    animator->SendStateMachineMessages(kOnStateEnter | kOnStateExit | kOnStateUpdate);
+            }
+        }
+        for (Animator* animator : selected)
+        {
+            if (!animator->IsInitialized())
+                continue;
+            RootMotionStep(*animator);
+            for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
+                playable->ClearFirstUpdate();
+        }
+    }
+
+    static void Write(dynamic_array<PlayableJobRecord>& records, bool force, float batchDelta, JobRecords& jobs)
+    {
+        dynamic_array<Animator*> written(MemoryLabel::TempAlloc);
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            if (records[i].root == nullptr)
+                continue;
+            Animator& animator = *static_cast<Animator*>(records[i].player);
+            if ((animator.GetEnabled() || force) && animator.EnsureInitialized() && animator.m_Visible == 1)
+                written.push_back(&animator);
+        }
+        RunJobs(&WriteJob, written, jobs);
+        ImmediateDestroyForbidden forbidden;
+        for (Animator* animator : written)
+        {
+            const Kestrum::GameObject* gameObject = animator->GetGameObjectPtr();
+            if (gameObject == nullptr || !gameObject->IsActive() || !Evaluates(*animator))
+                continue;
+            WriteFloatBindings(*animator->m_ControllerBindings, *animator->m_Output->m_Values);
+            if (!Evaluates(*animator))
+                continue;
+            WriteObjectReferenceBindings(*animator->m_ControllerBindings, *animator->m_Output->m_Values);
+            if (animator->m_AvatarRoot != nullptr)
+                DispatchTransformChanges(*animator->m_AvatarRoot);
+            // A step of zero time shows the same pose again: the next write still counts as the first.
+            if (batchDelta != 0.0f)
+                animator->m_EvalState.m_FirstEval = false;
+        }
+    }
+
+    // Fires the events the evaluation collected. Handlers may rebind or update the animator, so the
+    // loop works on the events moved out of it.
+    static void FireAnimationEvents(Animator& animator)
+    {
+        if (animator.m_BoundPlayable == nullptr || (animator.m_PassFlags & kAnimatorPassEvents) != 0)
+            return;
+        PassFlag firing(animator.m_PassFlags, kAnimatorPassEvents);
+        const dynamic_array<AnimationEventRange> events(std::move(animator.m_AnimationEvents));
+        for (const AnimationEventRange& range : events)
+        {
+            if (!animator.IsInitialized())
+                break;
+            // A handler may have destroyed the clip.
+            auto* clip = dynamic_cast<AnimationClip*>(InstanceIDToObject(range.clipInstanceID));
+            if (clip == nullptr)
+                continue;
+            AnimatorClipInfo clipInfo{range.clipInstanceID, range.weight};
+            clip->SendEventsInRange(animator, &range.stateInfo, &clipInfo, std::signbit(range.effectiveSpeed),
+                                    range.previousTime, range.currentTime);
+        }
+    }
+
+    static void RootMotionStep(Animator& animator)
+    {
+        PassFlag step(animator.m_PassFlags, kAnimatorPassRootMotion);
+        Kestrum::GameObject* gameObject = animator.GetGameObjectPtr();
+        bool handled = false;
+        if (gameObject->WillHandleMessage(kOnAnimatorMove))
+        {
+            gameObject->SendMessage(kOnAnimatorMove);
+            handled = true;
+        }
+        {
+            ImmediateDestroyForbidden forbidden;
+            handled = animator.SendStateMachineMessages(kOnStateMove) || handled;
+        }
+        if (!handled)
+        {
+            if (animator.m_ApplyRootMotion)
+                ApplyBuiltinRootMotion(animator, *gameObject);
+            if (Evaluates(animator) && animator.m_AvatarRoot != nullptr)
+                WriteRootTransform(*animator.m_ControllerBindings, *animator.m_Output->m_Values, *animator.m_AvatarRoot,
+                                   animator.m_ApplyRootMotion);
+        }
+        if (Transform* transform = gameObject->GetTransform())
+        {
+            Vector3f position;
+            Quaternionf rotation;
+            transform->GetPositionAndRotation(position, rotation);
+            animator.m_EvalState.m_AvatarX.t = {position.x, position.y, position.z, 0.0f};
+            animator.m_EvalState.m_AvatarX.q = {rotation.x, rotation.y, rotation.z, rotation.w};
+        }
+    }
+
+    static void ApplyBuiltinRootMotion(Animator& animator, Kestrum::GameObject& gameObject)
+    {
+        RootMotionData data{};
+        data.deltaPosition = animator.m_RootMotion.deltaPosition;
+        data.targetRotation =
+            animator.IsInitialized() ? NormalizedRotation(animator.m_EvalState.m_AvatarX.q) : Quaternionf::Identity();
+        data.gravityWeight = 0.0f;
+        data.didApply = false;
+        MessageData message;
+        message.parameterType = kOnAnimatorMoveBuiltin.parameterType;
+        message.value.pointerValue = &data;
+        gameObject.SendMessage(kOnAnimatorMoveBuiltin, message);
+        if (data.didApply)
+            return;
+        // Bindings that animate the root hold still when the evaluation found no motion; without
+        // controller bindings nothing animates the root.
+        const AnimatorRootMotion& motion = animator.m_RootMotion;
+        if (animator.m_BindingsAnimateRoot && IsZero(motion.velocity) && IsZero(motion.angularVelocity))
+            return;
+        Transform* transform = gameObject.GetTransform();
+        if (transform == nullptr)
+            return;
+        const halvorn::float4& t = animator.m_EvalState.m_AvatarX.t;
+        transform->SetPositionAndRotation(Vector3f(t.x, t.y, t.z), data.targetRotation);
+    }
+};
+
+void Animator::UpdateAnimators(dynamic_array<PlayableJobRecord>& records, bool prepare, bool write, bool force)
+{
+    const float batchDelta = BatchDeltaTime(records);
+    const float unscaledDelta = UnscaledDeltaTime();
+    AnimatorPasses::JobRecords jobs(records.size());
+    if (prepare)
+        AnimatorPasses::Prepare(records, force, batchDelta, unscaledDelta, jobs);
+    if (write)
+        AnimatorPasses::Write(records, force, batchDelta, jobs);
+}
+
+void Animator::Update(float deltaTime)
+{
+    if (!EnsureInitialized())
+        return;
+    PlayableGraphRun* graph = PlayableGraphRun::Create();
+    graph->AdvanceTime(deltaTime, 1.0f);
+    dynamic_array<PlayableJobRecord> records(MemoryLabel::TempAlloc);
+    records.push_back(PlayableJobRecord{graph, this, 0, m_BoundPlayable, 0});
+    UpdateAnimators(records, true, true, true);
+    PlayableGraphRun::Free(graph);
+}
+
+void Animator::CatchUpAfterBecomingVisible()
+{
+    const TimeManager* time = GetTimeManagerIfAny();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    PlayableGraphRun* graph = GetGraph();
+    if (delta == 0.0f || graph == nullptr || !EnsureInitialized())
+        return;
+    const bool prepareDue = m_CullingMode == kCullCompletely || m_EvalState.m_FirstEval;
+    m_EvalState.m_FirstEval = true;
+    if (m_ControllerPlayable == nullptr)
+        return;
+    graph->AdvanceTime(delta, time->GetTimeScale());
+    dynamic_array<PlayableJobRecord> records(MemoryLabel::TempAlloc);
+    records.push_back(PlayableJobRecord{graph, this, 0, m_ControllerPlayable, 0});
+    UpdateAnimators(records, prepareDue, true, true);
+}
