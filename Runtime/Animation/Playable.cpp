@@ -158,6 +158,7 @@ void Playable::ProcessFrame(int32_t, const DirectorFrameData& frameData, GraphPl
 
 void Playable::SetTime(double time)
 {
+    m_Time = time;
     if (const ScriptPlayableCallbacks* callbacks = CallbacksOf(m_ScriptCallbackIndex))
         InvokeOnSetTime(callbacks->onSetTime, m_ScriptObject, static_cast<float>(time));
     for (size_t port = 0; port < GetInputCount(); ++port)

@@ -43,9 +43,10 @@ public:
     virtual bool IsJobSafe() const { return m_ScriptCallbackIndex == -1; }
     // The script class's "PrepareFrame", when it has one.
     virtual void PrepareFrame(const DirectorFrameData& frameData);
-    // The base keeps no time of its own: it answers 0 and hands a new time on to its inputs.
+    // Kept here, so that script code reads back the local time it set, and handed on to the inputs.
+    // A new node's time is 0.
     virtual void SetTime(double time);
-    virtual double GetTime() const { return 0.0; }
+    virtual double GetTime() const { return m_Time; }
     // Stored here and handed on to the inputs.
     virtual void SetPlayState(int32_t state);
     virtual int32_t GetPlayState() const { return m_PlayState; }
@@ -105,6 +106,7 @@ private:
 
     ScriptingObjectPtr m_ScriptObject;
     int32_t m_PlayState;
+    double m_Time = 0.0;
     PlayableConnections* m_Connections;
     int16_t m_ScriptCallbackIndex;
     ScriptingGCHandle m_ScriptHandle;

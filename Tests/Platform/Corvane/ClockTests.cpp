@@ -29,8 +29,13 @@ TEST(ClockTest, ASourceReplacesTheSystemClockAndATestTimeComesFirst)
     EXPECT_EQ(corvane::UtcNowTicks(), kSourceTicks);
 
     corvane::SetClockSource(nullptr);
+    // Bracketed by system readings taken just before and after, so that however long a loaded
+    // machine holds the thread between the calls, the reading must lie between them (the system
+    // readings are whole seconds, hence the one second of slack above).
+    const int64_t before = SystemTicks();
     const int64_t now = corvane::UtcNowTicks();
-    EXPECT_LE(now, SystemTicks() + 20000000) << "back on the system clock";
-    EXPECT_GE(now, SystemTicks() - 20000000);
+    const int64_t after = SystemTicks();
+    EXPECT_GE(now, before) << "back on the system clock";
+    EXPECT_LT(now, after + 10000000);
 }
 }

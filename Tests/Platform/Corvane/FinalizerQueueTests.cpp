@@ -62,7 +62,9 @@ TEST_F(FinalizerQueue, AFrameDrainKeepsTheWaitingCountBoundedUnderSteadyAllocati
             ClearStaleStack();
             Collect();
         }
-        RunPendingFinalizers(kFinalizersPerFrame, 1000000);
+        // Bounded by count only: a time bound would make the figure below depend on how busy
+        // the machine is.
+        RunPendingFinalizers(kFinalizersPerFrame, -1);
         mostWaiting = std::max(mostWaiting, GetPendingFinalizerCount());
     }
     // Never more than one collection's worth waits from one frame to the next.

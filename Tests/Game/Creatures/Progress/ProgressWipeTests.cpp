@@ -128,6 +128,25 @@ TEST_F(ProgressWipeTest, APlayerWithoutTheMarkingValueKeepsEverythingWithAWarnin
     }
 }
 
+// The marking key is also where the boost expiry of a player's save data lives, as a date-time
+// text. An expiry must not pass for a marking value: a player who bought a boost keeps the data.
+TEST_F(ProgressWipeTest, ABoostExpiryUnderTheMarkingKeyIsNoMarkingValue)
+{
+    SeedPlayer(1, true);
+    const System::DateTime expiry = System::DateTime::Create(2027, 3, 1, 12, 0, 0, 0, System::DateTime::kUtc);
+    m_Seed->Set<System::DateTime>(FirstValueKey(), expiry);
+    m_Seed->Save();
+    const std::set<std::string> before = StoredKeys();
+    Prefs().calls.clear();
+    ProgressWipe::New()->Run();
+    EXPECT_EQ(StoredKeys(), before);
+    EXPECT_THAT(Prefs().calls, IsEmpty()) << "nothing erased, nothing written";
+    EXPECT_TRUE(LogHolds(ProgressWipe::kNothingToWipeWarning));
+    EXPECT_FALSE(ProgressWipe::get_Wiped());
+    EXPECT_EQ(m_Seed->Get<System::DateTime>(FirstValueKey(), System::DateTime::get_MinValue()), expiry)
+        << "the expiry is still there for the boost to read";
+}
+
 TEST_F(ProgressWipeTest, AWipeLeavesOnlyTheKeptSettingsAndItsRecordInOneSavedUpdate)
 {
     SeedPlayer(7, true);

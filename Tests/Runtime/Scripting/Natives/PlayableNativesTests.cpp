@@ -192,7 +192,9 @@ TEST_F(PlayableNativesTest, StateReachesTheInputsAndIdsAreUnique)
     PlayableNative<void (*)(ScriptingObjectPtr, int32_t)>("set_state")(mixer, kPlayStatePaused);
     EXPECT_EQ(PlayableNative<int32_t (*)(ScriptingObjectPtr)>("get_state")(source), kPlayStatePaused);
     PlayableNative<void (*)(ScriptingObjectPtr, double)>("set_time")(mixer, 2.5);
-    EXPECT_EQ(PlayableNative<double (*)(ScriptingObjectPtr)>("get_time")(mixer), 0.0) << "the base keeps no time";
+    const auto getTime = PlayableNative<double (*)(ScriptingObjectPtr)>("get_time");
+    EXPECT_EQ(getTime(mixer), 2.5) << "script code reads back the time it set";
+    EXPECT_EQ(getTime(source), 2.5) << "and the input took it too";
 
     const auto generate = PlayableNative<int32_t (*)()>("GenerateUniqueId");
     const int32_t first = generate();
