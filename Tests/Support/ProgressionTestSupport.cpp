@@ -3,13 +3,16 @@
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroProgression.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
+#include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 #include <algorithm>
@@ -124,5 +127,16 @@ HeroDefinition* NewHeroDefinition(const char* id)
 void InstalledGameData::Run(PlayerProgress* progress)
 {
     Game::set_Progress(progress);
+}
+
+void ReleaseModels(PlayerProgress* progress)
+{
+    for (FeatureModel* model : *progress->models)
+        model->Release();
+}
+
+int32_t CountResetHandlers()
+{
+    return PlayerProgress::ResetDone == nullptr ? 0 : PlayerProgress::ResetDone->GetInvocationList()->get_Length();
 }
 }

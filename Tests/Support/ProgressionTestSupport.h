@@ -51,4 +51,10 @@ private:
 
 // A live hero definition asset with the id.
 HeroDefinition* NewHeroDefinition(const char* id);
+
+// Every model of the progress lets go of the class-wide events it listens to.
+void ReleaseModels(PlayerProgress* progress);
+// How many handlers listen to the progress's reset: a fixture compares it before and after its
+// test, so that a handler left behind fails the test that leaves it.
+int32_t CountResetHandlers();
 }

@@ -16,6 +16,18 @@ namespace
 const std::string kPlayer = KESTRUM_PLAYER_PROGRAM;
 const std::string kDataGen = KESTRUM_DATAGEN_PROGRAM;
 
+// The player keeping its preferences in the test's folder: runs of other tests, earlier ones or
+// ones on a fixed clock, leave it no stored times (a session start or a time gone away).
+std::string PreferencesIn(const TemporaryFolder& folder)
+{
+    return "XDG_CONFIG_HOME='" + folder.Path() + "/config'";
+}
+
+std::string PlayerIn(const TemporaryFolder& folder)
+{
+    return PreferencesIn(folder) + " " + kPlayer;
+}
+
 std::string Repeated(const std::string& text, int count)
 {
     std::string repeated;
@@ -53,7 +65,7 @@ TEST(PlayerCommandLineTest, BadArgumentsAreRefusedWithOneLineAndStatusTwo)
     const std::string data = BuildSampleData(folder);
     const std::string base = "-batchmode -dataFolder '" + data + "' ";
     ExpectRuns(
-        kPlayer,
+        PlayerIn(folder),
         {
             {"help", "--help", 0,
              "-frames N                 end after N frames; 0, the default, runs until "
@@ -135,7 +147,8 @@ TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuote
         SCOPED_TRACE(row.name);
         const std::string events = folder.Path() + "/events";
         WriteWholeFile(events, row.script);
-        const ProgramRun run = RunPlayer(data, "-batchmode " + row.arguments + " -events '" + events + "'");
+        const ProgramRun run =
+            RunPlayer(data, "-batchmode " + row.arguments + " -events '" + events + "'", PreferencesIn(folder));
         EXPECT_EQ(run.exitStatus, row.exitStatus) << run.output.substr(0, 2000);
         EXPECT_NE(run.output.find(row.line), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_LT(run.output.size(), 4000u) << "no token is echoed whole";
@@ -182,14 +195,16 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
     TemporaryFolder folder;
     const std::string data = BuildSampleData(folder);
     // The leak checker of a sanitizer build reports its suppressions on standard error too.
-    const ProgramRun run = RunCommandKeepingErrorsApart("LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
-                                                        kPlayer + " -batchmode -frames 3 -dataFolder '" + data + "'");
+    const ProgramRun run =
+        RunCommandKeepingErrorsApart("LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " + PlayerIn(folder) +
+                                     " -batchmode -frames 3 -dataFolder '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
     EXPECT_EQ(WithoutSanitizerAllocatorNotes(run.errors), "") << "errors and warnings go to standard error";
     // The session's start enables the analytics events, the one line a clean run logs.
     const std::string rest = WithoutLogEntry(run.output, "Analytics events: enabled");
     ASSERT_FALSE(rest.empty()) << run.output;
-    for (const char* absent : {"Unable to find", "(Filename:  Line: 0)", "intialization", "\n \n"})
+    for (const char* absent :
+         {"Unable to find", "(Filename:  Line: 0)", "intialization", "\n \n", "clock was turned back"})
         EXPECT_EQ(rest.find(absent), std::string::npos) << absent << "\n" << run.output;
     const std::string summary = "kestrum-player: 3 frames run, ";
     const size_t at = run.output.find(summary);
@@ -198,7 +213,7 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
     EXPECT_NE(run.output.find("objects loaded (engine objects alive once the first scene loaded)"), std::string::npos);
     EXPECT_EQ(run.output.find("not registered yet"), std::string::npos) << run.output;
 
-    const ProgramRun verbose = RunPlayer(data, "-batchmode -frames 1 -verbose");
+    const ProgramRun verbose = RunPlayer(data, "-batchmode -frames 1 -verbose", PreferencesIn(folder));
     EXPECT_NE(verbose.output.find("Unable to find type [KestrumEngine.dll]"), std::string::npos) << verbose.output;
 }
 
@@ -207,7 +222,8 @@ TEST(PlayerConsoleTest, AnErrorGoesToStandardErrorOnly)
     TemporaryFolder folder;
     const std::string data = BuildSampleData(folder);
     WriteWholeFile(data + "/level0", "");
-    const ProgramRun run = RunCommandKeepingErrorsApart(kPlayer + " -batchmode -frames 3 -dataFolder '" + data + "'");
+    const ProgramRun run =
+        RunCommandKeepingErrorsApart(PlayerIn(folder) + " -batchmode -frames 3 -dataFolder '" + data + "'");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.errors.find("The first scene cannot be loaded: "), std::string::npos) << run.errors;
     EXPECT_EQ(run.output.find("The first scene cannot be loaded: "), std::string::npos) << run.output;
@@ -240,7 +256,7 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
         bool needsGraphics = false;
     } rows[] = {
         {"a data folder that is not there",
-         kPlayer + " -batchmode -frames 3 -dataFolder '" + folder.Path() + "/None'",
+         PlayerIn(folder) + " -batchmode -frames 3 -dataFolder '" + folder.Path() + "/None'",
          1,
          {},
          {"kestrum-player: the data folder " + folder.Path() +
@@ -249,52 +265,52 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
           "No EngineManagers file was found, quitting player!\n   engine initialization failed\n"},
          {}},
         {"a data folder without managers",
-         kPlayer + " -batchmode -frames 3 -dataFolder '" + empty + "'",
+         PlayerIn(folder) + " -batchmode -frames 3 -dataFolder '" + empty + "'",
          1,
          {},
          {"kestrum-player: the data folder " + empty + " holds no \"enginemanagers\" file"},
          {}},
         {"a screenshot of a batch run",
-         kPlayer + " -batchmode -frames 3 -screenshot '" + folder.Path() + "/b.png'" + inData,
+         PlayerIn(folder) + " -batchmode -frames 3 -screenshot '" + folder.Path() + "/b.png'" + inData,
          2,
          {},
          {"kestrum-player: -batchmode draws nothing, so -screenshot has no frame to write; -headless runs without "
           "a window and draws\n"},
          {"cannot write the screenshot", "back buffer"}},
         {"a quiet run",
-         noDisplay + kPlayer + " -frames 3" + inData,
+         noDisplay + PlayerIn(folder) + " -frames 3" + inData,
          0,
          {"kestrum-player: 3 frames run, "},
          {},
          {"UnloadTime", "not registered yet", "GL_OES_", "XDG_RUNTIME_DIR", "kestrum-player: frame "}},
         {"a verbose run",
-         kPlayer + " -headless -frames 3 -verbose" + inData,
+         PlayerIn(folder) + " -headless -frames 3 -verbose" + inData,
          0,
          {"UnloadTime: ", "script API members not registered yet\n", "Unable to find ", " GL_OES_"},
          {},
          {},
          true},
         {"a long headless run",
-         kPlayer + " -batchmode -frames 121" + inData,
+         PlayerIn(folder) + " -batchmode -frames 121" + inData,
          0,
          {"kestrum-player: frame 60, ", "kestrum-player: frame 120, ", " fps, ", "kestrum-player: 121 frames run, "},
          {},
          {"kestrum-player: frame 180"}},
         {"a short headless run",
-         kPlayer + " -batchmode -frames 120" + inData,
+         PlayerIn(folder) + " -batchmode -frames 120" + inData,
          0,
          {"kestrum-player: 120 frames run, "},
          {},
          {"kestrum-player: frame "}},
         {"the help",
-         kPlayer + " --help",
+         PlayerIn(folder) + " --help",
          0,
          {"-events FILE ", "launch, activate, resign, background, foreground, memory-warning, terminate\n",
           "  open-url URL ", "  refresh [COUNT] ", "  touch-down|touch-move|touch-up|touch-cancel FINGER X Y\n"},
          {},
          {}},
         {"a wrong event line",
-         kPlayer + " -batchmode -events '" + events + "'" + inData,
+         PlayerIn(folder) + " -batchmode -events '" + events + "'" + inData,
          2,
          {},
          {"kestrum-player: event script: line 2: unknown event \"wobble\" (a line is one of: launch, activate, "
@@ -302,7 +318,7 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
           "touch-down|touch-move|touch-up|touch-cancel FINGER X Y)\n"},
          {}},
         {"touch lines",
-         kPlayer + " -batchmode -frames 6 -events '" + touches + "'" + inData,
+         PlayerIn(folder) + " -batchmode -frames 6 -events '" + touches + "'" + inData,
          0,
          {"kestrum-player: 6 frames run, "},
          {},

@@ -116,10 +116,11 @@ class GameClock : public KestrumEngine::CorvaneBehaviour
     // Without the store: a warning and false.
     static bool SaveBackgroundTime();
     static bool SaveSessionStart();
-    // Reads both times back and derives the away time. A background time after the session start
-    // means the device clock was turned back: the jump is noted, added to the stored total when
-    // it is longer than kRollbackTolerance, and the away time is zero. Without the store both
-    // times are now, the away time is zero, a warning is logged and the answer is false.
+    // Reads both times back and derives the away time (zero when no background time is stored).
+    // A background time after the session start, in the whole seconds the store keeps, means the
+    // device clock was turned back: the jump is noted, added to the stored total when it is longer
+    // than kRollbackTolerance, and the away time is zero. Without the store both times are now,
+    // the away time is zero, a warning is logged and the answer is false.
     static bool LoadTimes();
 
     // What the clock's per-frame update does: raises Ticked with the frame's seconds when it has

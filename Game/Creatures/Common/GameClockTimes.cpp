@@ -2,6 +2,7 @@
 
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/SaveData/UnixTime.h"
 #include "Game/Services/GameLog.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
@@ -74,14 +75,17 @@ bool GameClock::LoadTimes()
         return false;
     }
     sessionStart = std::min(store->GetDateTime(StoredText(kSessionStartKey), now), now);
-    lastBackgroundTime = store->GetDateTime(StoredText(kBackgroundTimeKey), now);
+    // Without a stored background time the game was never away.
+    lastBackgroundTime = store->GetDateTime(StoredText(kBackgroundTimeKey), sessionStart);
     totalRollbackSeconds = store->GetPrimitive(StoredText(kRollbackKey), 0.0f);
-    awayTime = sessionStart - lastBackgroundTime;
-    const double seconds = awayTime.get_TotalSeconds();
+    awayTime = sessionStart < lastBackgroundTime ? System::TimeSpan::get_Zero() : sessionStart - lastBackgroundTime;
+    // The store keeps the nearest whole second, so a moment ago may read up to half a second ahead
+    // of now: the clock counts as turned back only when the stored seconds go backwards.
+    const double seconds =
+        static_cast<double>(UnixTime::ToUnixSeconds(sessionStart) - UnixTime::ToUnixSeconds(lastBackgroundTime));
     // A clock turned back is recorded as the rollback; nobody reads a negative absence.
     if (seconds < 0.0)
     {
-        awayTime = System::TimeSpan::get_Zero();
         GameLog::Info(corvane::String::Concat(StoredText(kRollbackMessage), NumberFormat::ToInvariantText(seconds)));
         lastRollbackSeconds = static_cast<float>(std::max(1.0, -std::max(seconds, -kLongestRollbackSeconds)));
         if (lastRollbackSeconds > kRollbackTolerance)

@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        m_ResetHandlersBefore = kestrum::test::CountResetHandlers();
         ProductAnalyticsStandIn::Get().Reset();
         ProductAnalyticsStandIn::Get().Initialise("events-tests");
         AnalyticsDispatcher::listener = nullptr;
@@ -61,9 +62,10 @@ protected:
         AnalyticsEvents::aggregatedTotal = 0.0;
         if (m_Progress != nullptr)
         {
-            m_Progress->get_TapModel()->Release();
+            kestrum::test::ReleaseModels(m_Progress);
             Game::set_Progress(nullptr);
         }
+        EXPECT_LE(kestrum::test::CountResetHandlers(), m_ResetHandlersBefore) << "a handler is left on the reset";
         corvane::ClearClockForTests();
         BackendSessionState::AdvertisingTrackingEnabled = false;
         ProductAnalyticsStandIn::Get().Reset();
@@ -112,5 +114,6 @@ protected:
     static constexpr int64_t kStart = 638000000000000000;
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     PlayerProgress* m_Progress = nullptr;
+    int32_t m_ResetHandlersBefore = 0;
 };
 }

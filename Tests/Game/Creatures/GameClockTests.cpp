@@ -79,6 +79,43 @@ TEST_F(GameClockTest, TheAwayTimeRunsFromLeavingToTheNewSessionAndABackwardJumpC
     }
 }
 
+// The store keeps whole seconds, rounded: times a fraction of a second apart must not read as a
+// clock turned back.
+TEST_F(GameClockTest, TimesWithinTheStoredSecondAreNoRollback)
+{
+    struct Case
+    {
+        const char* name;
+        bool wentAway;
+        double leftAt; // seconds after noon
+        double startedAt;
+        double loadedAt;
+    };
+    const Case cases[] = {
+        {"a first session started early in a second", false, 0.0, 0.4, 0.9},
+        {"a first session loaded the next second", false, 0.0, 0.2, 1.3},
+        {"a new session a moment after leaving late in a second", true, 0.6, 0.8, 0.9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Store->DeleteKey(corvane::String::New(GameClock::kBackgroundTimeKey));
+        if (c.wentAway)
+        {
+            SetNow(kNoon.AddSeconds(c.leftAt));
+            ASSERT_TRUE(GameClock::SaveBackgroundTime());
+        }
+        SetNow(kNoon.AddSeconds(c.startedAt));
+        ASSERT_TRUE(GameClock::SaveSessionStart());
+        SetNow(kNoon.AddSeconds(c.loadedAt));
+        ASSERT_TRUE(GameClock::LoadTimes());
+        System::DateTime from;
+        EXPECT_EQ(GameClock::GetAwayTime(from), System::TimeSpan::get_Zero());
+        EXPECT_EQ(GameClock::lastRollbackSeconds, 0.0f);
+        EXPECT_EQ(EntriesContaining(GameClock::kRollbackMessage), 0);
+    }
+}
+
 TEST_F(GameClockTest, TheTimesAreLoadedOnTheFirstQuestionAndAFirstRunWasNeverAway)
 {
     SetNow(kNoon);

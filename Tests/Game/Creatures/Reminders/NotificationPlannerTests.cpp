@@ -93,6 +93,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        m_ResetHandlersBefore = kestrum::test::CountResetHandlers();
         m_Zone.emplace(kestrum::test::ScopedTimeZone::kTwoHoursEast);
         corvane::SetClockForTests(DateTime::Create(2026, 3, 10, 10, 0, 0, 0, DateTime::kUtc).get_Ticks());
         NotificationServiceStandIn::Get().Reset();
@@ -116,6 +117,8 @@ protected:
     void TearDown() override
     {
         GameEventNotice::Start = GameEventNotice::End = nullptr;
+        kestrum::test::ReleaseModels(m_Progress);
+        EXPECT_LE(kestrum::test::CountResetHandlers(), m_ResetHandlersBefore) << "a handler is left on the reset";
         HeroCatalog::instance = nullptr;
         HeroCatalog::definitionIndex = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
@@ -142,6 +145,7 @@ protected:
     std::unique_ptr<kestrum::test::InstalledCoinTypes> m_CoinTypes;
     HeroDefinition* m_Hero = nullptr;
     PlayerProgress* m_Progress = nullptr;
+    int32_t m_ResetHandlersBefore = 0;
 
 private:
     std::optional<kestrum::test::ScopedTimeZone> m_Zone;
