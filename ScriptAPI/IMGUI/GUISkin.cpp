@@ -100,8 +100,9 @@ void GUISkin::BuildStyleCache()
             if (style == nullptr)
                 continue;
             corvane::String* name = style->get_name();
-            // A style without a name cannot be found: it is left out, and the rest still load.
-            if (name == nullptr)
+            // A style without a name cannot be found: it is left out, and the rest still load. The
+            // engine keeps a missing name as the empty one.
+            if (name == nullptr || name->get_Length() == 0)
             {
                 const int32_t index = i;
                 Debug::LogWarning(corvane::String::Format(corvane::String::New(Texts::kUnnamedCustomStyleFormat),
