@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/IMGUI/GUIStyleRecords.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
@@ -146,14 +147,21 @@ void GUIStyle_INTERNAL_set_Internal_clipOffset(ScriptingObjectPtr self, const Ve
     GUIStyleOfWrapper(self).m_ClipOffset = *value;
 }
 
-// Fonts and backgrounds are kept as instance IDs; script code sees their wrappers.
+// Fonts and backgrounds are kept as instance IDs; script code sees their wrappers. While a style
+// is being read nothing more is loaded: only objects already there are answered.
+ScriptingObjectPtr WrapperOfLoadedObject(int32_t instanceID)
+{
+    Object* object = instanceID != 0 ? FindRegisteredObjectOnMainThread(instanceID) : nullptr;
+    return object != nullptr ? GetScriptingWrapper(object) : nullptr;
+}
+
 ScriptingObjectPtr GUIStyle_GetFontInternal(ScriptingObjectPtr self)
 {
     return GetScriptingWrapperForInstanceID(GUIStyleOfWrapper(self).m_Font);
 }
 ScriptingObjectPtr GUIStyle_GetFontInternalDuringLoadingThread(ScriptingObjectPtr self)
 {
-    return GUIStyle_GetFontInternal(self);
+    return WrapperOfLoadedObject(GUIStyleOfWrapper(self).m_Font);
 }
 void GUIStyle_SetFontInternal(ScriptingObjectPtr self, ScriptingObjectPtr font)
 {
@@ -166,7 +174,7 @@ ScriptingObjectPtr GUIStyleState_GetBackgroundInternal(ScriptingObjectPtr self)
 }
 ScriptingObjectPtr GUIStyleState_GetBackgroundInternalFromDeserialization(ScriptingObjectPtr self)
 {
-    return GUIStyleState_GetBackgroundInternal(self);
+    return WrapperOfLoadedObject(GUIStyleStateOfWrapper(self).m_Background);
 }
 void GUIStyleState_SetBackgroundInternal(ScriptingObjectPtr self, ScriptingObjectPtr texture)
 {
