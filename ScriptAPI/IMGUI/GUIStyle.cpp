@@ -220,6 +220,37 @@ Vector2 GUIStyle::CalcSize(GUIContent* content)
     return size;
 }
 
+Vector2 GUIStyle::CalcSizeWithConstraints(GUIContent* content, Vector2 constraints)
+{
+    Vector2 size{};
+    KS_INTERNAL_CALL("KestrumEngine.GUIStyle::INTERNAL_CALL_Internal_CalcSizeWithConstraints",
+                     void(void*, GUIContent*, Vector2*, Vector2*))
+    (m_Ptr, content, &constraints, &size);
+    return size;
+}
+
+Vector2 GUIStyle::GetCursorPixelPosition(Rect position, GUIContent* content, int32_t cursorStringIndex)
+{
+    Vector2 pixel{};
+    KS_INTERNAL_CALL("KestrumEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition",
+                     void(void*, Rect*, GUIContent*, int32_t, Vector2*))
+    (m_Ptr, &position, content, cursorStringIndex, &pixel);
+    return pixel;
+}
+
+int32_t GUIStyle::GetCursorStringIndex(Rect position, GUIContent* content, Vector2 cursorPixelPosition)
+{
+    return KS_INTERNAL_CALL("KestrumEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex",
+                            int32_t(void*, Rect*, GUIContent*, Vector2*))(m_Ptr, &position, content,
+                                                                          &cursorPixelPosition);
+}
+
+int32_t GUIStyle::GetNumCharactersThatFitWithinWidth(corvane::String* text, float width)
+{
+    return KS_INTERNAL_CALL("KestrumEngine.GUIStyle::Internal_GetNumCharactersThatFitWithinWidth",
+                            int32_t(void*, corvane::String*, float))(m_Ptr, text, width);
+}
+
 float GUIStyle::CalcHeight(GUIContent* content, float width)
 {
     return KS_INTERNAL_CALL(
@@ -296,6 +327,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(get_lineHeight), CORVANE_METHOD(get_heightDependsOnWidth),
     CORVANE_METHOD_NAMED("Draw", static_cast<DrawWithFlags>(&GUIStyle::Draw)),
     CORVANE_METHOD_NAMED("Draw", static_cast<DrawWithControlID>(&GUIStyle::Draw)), CORVANE_METHOD(CalcSize),
-    CORVANE_METHOD(CalcHeight), CORVANE_METHOD(CalcPaddedSize), CORVANE_METHOD(ToString), CORVANE_METHOD(FromName),
-    CORVANE_METHOD_NAMED("op_Implicit", &GUIStyle::FromName))
+    CORVANE_METHOD(CalcSizeWithConstraints), CORVANE_METHOD(DrawCursor), CORVANE_METHOD(DrawWithTextSelection),
+    CORVANE_METHOD(GetCursorPixelPosition), CORVANE_METHOD(GetCursorStringIndex),
+    CORVANE_METHOD(GetNumCharactersThatFitWithinWidth), CORVANE_METHOD(CalcHeight), CORVANE_METHOD(CalcPaddedSize),
+    CORVANE_METHOD(ToString), CORVANE_METHOD(FromName), CORVANE_METHOD_NAMED("op_Implicit", &GUIStyle::FromName))
 }

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/System/BaseTypes.h"
+#include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Math/Vector2.h"
 
@@ -119,7 +120,20 @@ class GUIStyle : public corvane::Object
     void Draw(Rect position, GUIContent* content, bool isHover, bool isActive, bool on, bool hasKeyboardFocus);
     void Draw(Rect position, GUIContent* content, int32_t controlID, bool on = false);
 
+    // The text cursor at the character index, on the repaint event only, blinking by the current
+    // skin's settings.
+    void DrawCursor(Rect position, GUIContent* content, int32_t controlID, int32_t characterIndex);
+    // The content with its selection (or input-method composition) and cursor.
+    void DrawWithTextSelection(Rect position, GUIContent* content, int32_t controlID, int32_t firstSelected,
+                               int32_t lastSelected, bool selectionAsComposition = false);
+    // The settings' cursor colour in the visible half of the blink, else transparent black.
+    static Color CursorColorNow();
+
+    Vector2 GetCursorPixelPosition(Rect position, GUIContent* content, int32_t cursorStringIndex);
+    int32_t GetCursorStringIndex(Rect position, GUIContent* content, Vector2 cursorPixelPosition);
+    int32_t GetNumCharactersThatFitWithinWidth(corvane::String* text, float width);
     Vector2 CalcSize(GUIContent* content);
+    Vector2 CalcSizeWithConstraints(GUIContent* content, Vector2 constraints);
     // The height of the content wrapped at the width.
     float CalcHeight(GUIContent* content, float width);
     // The narrowest and widest the content can be laid out.

@@ -3,7 +3,11 @@
 
 #include "Platform/Corvane/String.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/InputEvent.h"
+#include "ScriptAPI/IMGUI/Event.h"
 #include "ScriptAPI/IMGUI/GUIContent.h"
+#include "ScriptAPI/IMGUI/GUISettings.h"
+#include "ScriptAPI/IMGUI/GUISkin.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
 #include "ScriptAPI/IMGUI/GUIStyleState.h"
 #include "ScriptAPI/IMGUI/RectOffset.h"
@@ -11,6 +15,8 @@
 #include "Tests/Support/FakeNatives.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -130,6 +136,39 @@ TEST_F(GUIStyleScriptTest, HeightDependsOnWidthOnlyForWrappedTextWithoutFixedHei
     style->set_fixedHeight(0.0f);
     style->set_imagePosition(ScriptStyle::kImageOnly);
     EXPECT_FALSE(style->get_heightDependsOnWidth());
+}
+
+TEST_F(GUIStyleScriptTest, TheCursorDrawsOnRepaintInTheSettingsColourWhenItDoesNotBlink)
+{
+    KestrumEngine::GUISkin* skin =
+        DestroyAfterTest(KestrumEngine::ScriptableObject::CreateInstance<KestrumEngine::GUISkin>());
+    KestrumEngine::Event* event = KestrumEngine::Event::New(0);
+    static_cast<InputEvent*>(event->m_Native)->type = 7;
+    KestrumEngine::GUISkin::current = skin;
+    KestrumEngine::Event::s_Current = event;
+    skin->get_settings()->cursorFlashSpeed = 0.0f;
+    skin->get_settings()->cursorColor = KestrumEngine::Color(0.2f, 0.4f, 0.6f, 1.0f);
+
+    std::vector<KestrumEngine::Color> drawn;
+    {
+        kestrum::test::FakeNatives fakes;
+        // Any time: a cursor that does not blink is always drawn.
+        fakes.Add<float()>("KestrumEngine.Time::get_realtimeSinceStartup", [] { return 1.7f; });
+        fakes.Add<void(void*, KestrumEngine::Rect*, GUIContent*, int32_t, KestrumEngine::Color*)>(
+            "KestrumEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor",
+            [&drawn](void*, KestrumEngine::Rect*, GUIContent*, int32_t, KestrumEngine::Color* colour) {
+                drawn.push_back(*colour);
+            });
+        ScriptStyle* style = ScriptStyle::New();
+        style->DrawCursor({0, 0, 100, 20}, GUIContent::get_none(), 3, 0);
+        static_cast<InputEvent*>(event->m_Native)->type = 8;
+        style->DrawCursor({0, 0, 100, 20}, GUIContent::get_none(), 3, 0);
+    }
+    KestrumEngine::GUISkin::current = nullptr;
+    KestrumEngine::Event::s_Current = nullptr;
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].g, 0.4f);
+    EXPECT_EQ(drawn[0].a, 1.0f);
 }
 
 TEST_F(GUIStyleScriptTest, ACopiedStyleHasItsOwnRecordWithTheSameSettings)
