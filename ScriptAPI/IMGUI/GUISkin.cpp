@@ -164,17 +164,6 @@ void GUISkin::MakeCurrent()
         m_SkinChanged->Invoke();
 }
 
-corvane::Array<GUIStyle*>* GUISkin::GetStyles()
-{
-    if (m_Styles == nullptr)
-        BuildStyleCache();
-    auto* styles = corvane::Array<GUIStyle*>::New(m_Styles->get_Count());
-    int32_t next = 0;
-    for (corvane::Object* style : m_Styles->get_Values())
-        (*styles)[next++] = static_cast<GUIStyle*>(style);
-    return styles;
-}
-
 using corvane::kFieldNotSerialized;
 using corvane::kFieldPrivate;
 

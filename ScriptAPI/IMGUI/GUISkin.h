@@ -85,8 +85,6 @@ class GUISkin : public ScriptableObject
     GUIStyle* GetStyle(corvane::String* name);
     // Makes this skin the one controls draw with.
     void MakeCurrent();
-    // Every style of the cache once.
-    corvane::Array<GUIStyle*>* GetStyles();
 
     static GUIStyle* GetMissingStyle();
 

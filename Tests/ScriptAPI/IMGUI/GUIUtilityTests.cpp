@@ -5,7 +5,9 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TypeObject.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "ScriptAPI/IMGUI/Event.h"
 #include "ScriptAPI/IMGUI/GUI.h"
+#include "ScriptAPI/IMGUI/GUIClip.h"
 #include "ScriptAPI/IMGUI/GUIContent.h"
 #include "ScriptAPI/IMGUI/GUISettings.h"
 #include "ScriptAPI/IMGUI/GUISkin.h"
@@ -157,5 +159,20 @@ TEST_F(GUIUtilityTest, TheDisplayAttributeOfAMethodGivesItsMaskOrMinusOne)
     EXPECT_EQ(KestrumEngine::GUITargetAttribute::GetGUITargetAttrValue(TypeOf<GUIUtilityFixtures::OnAnyDisplay>(),
                                                                        corvane::String::New("Update")),
               -1);
+}
+
+TEST_F(GUIUtilityTest, ClipsPushedFromScriptReachTheDisplaysStack)
+{
+    KestrumEngine::Event::Internal_MakeMasterEventCurrent(0);
+    DisplayGUIState& state = *GetDisplayGUIState(0);
+    state.clipStack.Begin(*state.currentEvent);
+    const size_t before = state.clipStack.GetEntryCount();
+    KestrumEngine::GUIClip::Push({10.0f, 10.0f, 100.0f, 50.0f}, {0.0f, -20.0f}, {0.0f, 0.0f}, false);
+    EXPECT_EQ(state.clipStack.GetEntryCount(), before + 1);
+    KestrumEngine::GUIClip::Pop();
+    EXPECT_EQ(state.clipStack.GetEntryCount(), before);
+    state.clipStack.Clear();
+    KestrumEngine::Event::s_Current = nullptr;
+    KestrumEngine::Event::s_MasterEvent = nullptr;
 }
 }
