@@ -119,9 +119,9 @@ void GUISkin::BuildStyleCache()
 
 GUIStyle* GUISkin::GetMissingStyle()
 {
-    if (ms_Error == nullptr)
-        ms_Error = GUIStyle::New();
-    return ms_Error;
+    if (missingStyle == nullptr)
+        missingStyle = GUIStyle::New();
+    return missingStyle;
 }
 
 GUIStyle* GUISkin::FindStyle(corvane::String* name)
@@ -160,8 +160,8 @@ void GUISkin::MakeCurrent()
 {
     current = this;
     GUIStyle::SetDefaultFont(m_Font);
-    if (m_SkinChanged != nullptr)
-        m_SkinChanged->Invoke();
+    if (skinChanged != nullptr)
+        skinChanged->Invoke();
 }
 
 using corvane::kFieldNotSerialized;
@@ -173,17 +173,15 @@ using corvane::kFieldPrivate;
 CORVANE_DEFINE_CLASS(SkinChangedCallback, KestrumEngineAssembly, "KestrumEngine", "SkinChangedCallback",
                      corvane::kClassNestedPublic | corvane::kClassSealed, corvane::NestedIn<GUISkin>(),
                      corvane::AbstractMethod<void()>("Invoke"))
-CORVANE_DEFINE_CLASS(GUISkin, KestrumEngineAssembly, "KestrumEngine", "GUISkin",
-                     corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,
-                     CORVANE_FIELD(m_Font, kFieldPrivate),
-                     KS_GUISKIN_SLOTS(KS_GUISKIN_SLOT_ENTRIES) CORVANE_FIELD(m_CustomStyles, kFieldPrivate),
-                     CORVANE_FIELD(m_Settings, kFieldPrivate),
-                     CORVANE_FIELD(m_Styles, kFieldPrivate | kFieldNotSerialized),
-                     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(m_SkinChanged, kFieldPrivate), CORVANE_STATIC_FIELD(ms_Error, kFieldPrivate),
-                     CORVANE_METHOD_NAMED(".ctor", &GUISkin::Construct), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(get_font), CORVANE_METHOD(set_font), CORVANE_METHOD(get_customStyles),
-                     CORVANE_METHOD(set_customStyles), CORVANE_METHOD(get_settings), CORVANE_METHOD(Apply),
-                     CORVANE_METHOD(FindStyle), CORVANE_METHOD(GetStyle), CORVANE_METHOD(MakeCurrent))
+CORVANE_DEFINE_CLASS(
+    GUISkin, KestrumEngineAssembly, "KestrumEngine", "GUISkin",
+    corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable, CORVANE_FIELD(m_Font, kFieldPrivate),
+    KS_GUISKIN_SLOTS(KS_GUISKIN_SLOT_ENTRIES) CORVANE_FIELD(m_CustomStyles, kFieldPrivate),
+    CORVANE_FIELD(m_Settings, kFieldPrivate), CORVANE_FIELD(m_Styles, kFieldPrivate | kFieldNotSerialized),
+    CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_STATIC_FIELD(skinChanged, kFieldPrivate),
+    CORVANE_STATIC_FIELD(missingStyle, kFieldPrivate), CORVANE_METHOD_NAMED(".ctor", &GUISkin::Construct),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(get_font), CORVANE_METHOD(set_font), CORVANE_METHOD(get_customStyles),
+    CORVANE_METHOD(set_customStyles), CORVANE_METHOD(get_settings), CORVANE_METHOD(Apply), CORVANE_METHOD(FindStyle),
+    CORVANE_METHOD(GetStyle), CORVANE_METHOD(MakeCurrent))
 #undef KS_GUISKIN_SLOT_ENTRIES
 }

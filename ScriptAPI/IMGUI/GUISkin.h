@@ -98,8 +98,8 @@ class GUISkin : public ScriptableObject
     ObjectDictionary* m_Styles = nullptr;
 
     static inline GUISkin* current = nullptr;
-    static inline SkinChangedCallback* m_SkinChanged = nullptr;
-    static inline GUIStyle* ms_Error = nullptr;
+    static inline SkinChangedCallback* skinChanged = nullptr;
+    static inline GUIStyle* missingStyle = nullptr;
 
 private:
     void BuildStyleCache();

@@ -92,9 +92,9 @@ void GUIStyle::InternalOnAfterDeserialize()
 
 GUIStyle* GUIStyle::get_none()
 {
-    if (s_None == nullptr)
-        s_None = New();
-    return s_None;
+    if (none == nullptr)
+        none = New();
+    return none;
 }
 
 void GUIStyle::SetDefaultFont(Font* font)
@@ -304,7 +304,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(m_MarginCache, kFieldPrivate | kFieldNotSerialized),
     CORVANE_FIELD(m_OverflowCache, kFieldPrivate | kFieldNotSerialized),
     CORVANE_FIELD(m_CachedFont, kFieldPrivate | kFieldNotSerialized),
-    CORVANE_STATIC_FIELD(highlightKeyboardFocus, kFieldPublic), CORVANE_STATIC_FIELD(s_None, kFieldPrivate),
+    CORVANE_STATIC_FIELD(highlightKeyboardFocus, kFieldPublic), CORVANE_STATIC_FIELD(none, kFieldPrivate),
     corvane::WithFinalizer(), CORVANE_METHOD_NAMED(".ctor", &GUIStyle::Construct),
     CORVANE_METHOD_NAMED(".ctor", &GUIStyle::ConstructCopy), CORVANE_METHOD(InternalOnAfterDeserialize),
     CORVANE_METHOD(get_none), CORVANE_METHOD(SetDefaultFont), CORVANE_METHOD(get_name), CORVANE_METHOD(set_name),

@@ -158,7 +158,7 @@ class GUIStyle : public corvane::Object
     Font* m_CachedFont = nullptr;
 
     static inline bool highlightKeyboardFocus = true;
-    static inline GUIStyle* s_None = nullptr;
+    static inline GUIStyle* none = nullptr;
 
 private:
     // Offset slots of the engine record.
