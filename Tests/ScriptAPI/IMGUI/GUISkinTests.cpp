@@ -3,8 +3,11 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/InputEvent.h"
+#include "ScriptAPI/IMGUI/Event.h"
 #include "ScriptAPI/IMGUI/GUISkin.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
 #include "ScriptAPI/Text/Font.h"
@@ -133,6 +136,16 @@ TEST_F(GUISkinTest, AMissingNameWarnsAndGivesTheRedMarkerEvenWithoutAnEvent)
     EXPECT_TRUE(marker->get_stretchHeight());
     EXPECT_EQ(static_cast<::GUIStyle*>(marker->m_Ptr)->m_Normal.m_TextColor.r, 1.0f);
     EXPECT_EQ(static_cast<::GUIStyle*>(marker->m_Ptr)->m_Normal.m_TextColor.g, 0.0f);
+
+    // In a pass the warning names the event's type.
+    KestrumEngine::Event* repaint = KestrumEngine::Event::New(0);
+    static_cast<InputEvent*>(repaint->m_Native)->type = 7;
+    KestrumEngine::Event::s_Current = repaint;
+    skin->GetStyle(Text("nothing"));
+    KestrumEngine::Event::s_Current = nullptr;
+    DestroyDisplayStates();
+    ASSERT_EQ(log.Count(), 2);
+    EXPECT_EQ(log.Entries()[1].message, "Unable to find style 'nothing' in skin 'Plain' Repaint");
 }
 
 TEST_F(GUISkinTest, ADestroyedSkinFindsNothing)
