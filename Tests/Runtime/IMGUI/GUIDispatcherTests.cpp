@@ -19,6 +19,7 @@
 #include "ScriptAPI/IMGUI/GUIUtility.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+#include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "ScriptAPI/IMGUI/Event.h"
+#include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
@@ -20,8 +21,7 @@ protected:
     void TearDown() override
     {
         // The next test starts before its first GUI pass again.
-        Event::s_Current = nullptr;
-        Event::s_MasterEvent = nullptr;
+        kestrum::test::ReleaseGUIScriptObjects();
         DestroyDisplayStates();
         EngineScriptApiTest::TearDown();
     }

@@ -11,6 +11,7 @@
 #include "ScriptAPI/IMGUI/GUISkin.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
 #include "ScriptAPI/Text/Font.h"
+#include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
@@ -27,7 +28,8 @@ class GUISkinTest : public kestrum::test::EngineScriptApiTest
 protected:
     void TearDown() override
     {
-        GUISkin::current = nullptr;
+        kestrum::test::ReleaseGUIScriptObjects();
+        DestroyDisplayStates();
         SetGUIStyleDefaultFont(0);
         EngineScriptApiTest::TearDown();
     }
@@ -143,7 +145,6 @@ TEST_F(GUISkinTest, AMissingNameWarnsAndGivesTheRedMarkerEvenWithoutAnEvent)
     KestrumEngine::Event::s_Current = repaint;
     skin->GetStyle(Text("nothing"));
     KestrumEngine::Event::s_Current = nullptr;
-    DestroyDisplayStates();
     ASSERT_EQ(log.Count(), 2);
     EXPECT_EQ(log.Entries()[1].message, "Unable to find style 'nothing' in skin 'Plain' Repaint");
 }

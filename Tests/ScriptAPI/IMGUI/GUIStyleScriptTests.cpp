@@ -2,6 +2,7 @@
 // slot, copies into slots, line height rounding, padded sizes, and the temporary contents.
 
 #include "Platform/Corvane/String.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "ScriptAPI/IMGUI/Event.h"
@@ -11,6 +12,7 @@
 #include "ScriptAPI/IMGUI/GUIStyle.h"
 #include "ScriptAPI/IMGUI/GUIStyleState.h"
 #include "ScriptAPI/IMGUI/RectOffset.h"
+#include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/FakeNatives.h"
 
@@ -25,7 +27,16 @@ using KestrumEngine::GUIContent;
 using KestrumEngine::GUIStyleState;
 using KestrumEngine::Vector2;
 
-using GUIStyleScriptTest = kestrum::test::EngineScriptApiTest;
+class GUIStyleScriptTest : public kestrum::test::EngineScriptApiTest
+{
+protected:
+    void TearDown() override
+    {
+        kestrum::test::ReleaseGUIScriptObjects();
+        DestroyDisplayStates();
+        EngineScriptApiTest::TearDown();
+    }
+};
 
 ::GUIStyle& RecordOf(ScriptStyle* style)
 {

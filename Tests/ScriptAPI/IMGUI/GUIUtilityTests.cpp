@@ -13,6 +13,7 @@
 #include "ScriptAPI/IMGUI/GUISkin.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
 #include "ScriptAPI/IMGUI/GUIUtility.h"
+#include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/FakeNatives.h"
 
@@ -65,8 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        GUI::s_Skin = nullptr;
-        GUISkin::current = nullptr;
+        kestrum::test::ReleaseGUIScriptObjects();
         DestroyDisplayStates();
         EngineScriptApiTest::TearDown();
     }
@@ -172,7 +172,5 @@ TEST_F(GUIUtilityTest, ClipsPushedFromScriptReachTheDisplaysStack)
     KestrumEngine::GUIClip::Pop();
     EXPECT_EQ(state.clipStack.GetEntryCount(), before);
     state.clipStack.Clear();
-    KestrumEngine::Event::s_Current = nullptr;
-    KestrumEngine::Event::s_MasterEvent = nullptr;
 }
 }
