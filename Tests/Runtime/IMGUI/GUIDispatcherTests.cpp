@@ -118,6 +118,8 @@ protected:
     }
     void TearDown() override
     {
+        // The passes made the default skin and the master event: gone with this test.
+        kestrum::test::ReleaseGUIScriptObjects();
         GUIAction() = nullptr;
         GetGUIEventManager().Clear();
         if (GetDisplayGUIState(0) != nullptr)
