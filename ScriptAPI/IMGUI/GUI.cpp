@@ -1,9 +1,9 @@
 #include "ScriptAPI/IMGUI/GUI.h"
 
-#include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/IMGUI/GUIContent.h"
+#include "ScriptAPI/IMGUI/GUISkin.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 
@@ -20,7 +20,7 @@ void* NativeStyleOf(GUIStyle* style)
 
 void GUI::Label(Rect position, corvane::String* text, GUIStyle* style)
 {
-    Label(position, GUIContent::New(text), style);
+    Label(position, GUIContent::Temp(text), style);
 }
 
 void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
@@ -31,7 +31,7 @@ void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
 
 bool GUI::Button(Rect position, corvane::String* text, GUIStyle* style)
 {
-    return Button(position, GUIContent::New(text), style);
+    return Button(position, GUIContent::Temp(text), style);
 }
 
 bool GUI::Button(Rect position, GUIContent* content, GUIStyle* style)
@@ -80,25 +80,38 @@ bool GUI::DoButton(Rect position, GUIContent* content, void* style)
                             bool(Rect*, GUIContent*, void*))(&position, content, style);
 }
 
-void GUIUtility::CheckOnGUI()
+GUISkin* GUI::get_skin()
 {
-    if (Internal_GetGUIDepth() <= 0)
-        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "ArgumentException",
-                                "You can only call GUI functions from inside OnGUI.");
+    GUIUtility::CheckOnGUI();
+    return s_Skin;
 }
 
-int32_t GUIUtility::Internal_GetGUIDepth()
+void GUI::set_skin(GUISkin* skin)
 {
-    return KS_INTERNAL_CALL("KestrumEngine.GUIUtility::Internal_GetGUIDepth()", int32_t())();
+    GUIUtility::CheckOnGUI();
+    DoSetSkin(skin);
+}
+
+void GUI::DoSetSkin(GUISkin* skin)
+{
+    if (!KestrumEngine::Object::op_Implicit(skin))
+        skin = GUIUtility::GetDefaultSkin();
+    s_Skin = skin;
+    corvane::Required(skin).MakeCurrent();
+}
+
+void GUI::set_changed(bool changed)
+{
+    KS_INTERNAL_CALL("KestrumEngine.GUI::set_changed(System.Boolean)", void(uint8_t))(changed ? 1 : 0);
 }
 
 CORVANE_DEFINE_CLASS(GUIWindowFunction, KestrumEngineAssembly, "KestrumEngine", "WindowFunction",
                      corvane::kClassNestedPublic | corvane::kClassSealed, corvane::NestedIn<GUI>(),
                      corvane::AbstractMethod<void(int32_t)>("Invoke"))
-CORVANE_DEFINE_CLASS(GUI, KestrumEngineAssembly, "KestrumEngine", "GUI", corvane::kClassPublic, CORVANE_METHOD(Window),
+CORVANE_DEFINE_CLASS(GUI, KestrumEngineAssembly, "KestrumEngine", "GUI", corvane::kClassPublic,
+                     CORVANE_STATIC_FIELD(s_Skin, corvane::kFieldPrivate), CORVANE_METHOD(get_skin),
+                     CORVANE_METHOD(set_skin), CORVANE_METHOD(set_changed), CORVANE_METHOD(Window),
                      CORVANE_METHOD(CallWindowDelegate),
                      CORVANE_METHOD_NAMED("Label", static_cast<void (*)(Rect, GUIContent*, GUIStyle*)>(&GUI::Label)),
                      CORVANE_METHOD_NAMED("Button", static_cast<bool (*)(Rect, GUIContent*, GUIStyle*)>(&GUI::Button)))
-CORVANE_DEFINE_CLASS(GUIUtility, KestrumEngineAssembly, "KestrumEngine", "GUIUtility", corvane::kClassPublic,
-                     CORVANE_METHOD(CheckOnGUI), CORVANE_METHOD(Internal_GetGUIDepth))
 }

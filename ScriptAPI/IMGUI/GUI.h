@@ -3,6 +3,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/System/Delegate.h"
+#include "ScriptAPI/IMGUI/GUIUtility.h"
 #include "ScriptAPI/Math/Rect.h"
 
 namespace corvane
@@ -15,6 +16,7 @@ namespace KestrumEngine
 class GUIContent;
 class GUIStyle;
 class GUI;
+class GUISkin;
 
 // Draws the contents of a window, in the window's own coordinates.
 class GUIWindowFunction : public System::MulticastDelegate
@@ -37,22 +39,20 @@ class GUI : public corvane::Object
     // A movable panel for this frame, its contents drawn by the function; returns where it is.
     static Rect Window(int32_t id, Rect clientRect, GUIWindowFunction* function, corvane::String* text,
                        GUIStyle* style);
+    // The skin controls draw with; null or a destroyed skin selects the default one.
+    static GUISkin* get_skin();
+    static void set_skin(GUISkin* skin);
+    // Marks that a control changed its value in this pass.
+    static void set_changed(bool changed);
     // What the engine calls to run a window's function.
     static void CallWindowDelegate(GUIWindowFunction* function, int32_t id, corvane::Object* skin, int32_t forceRect,
                                    float width, float height, GUIStyle* style);
 
+    static inline GUISkin* s_Skin = nullptr;
+
 private:
+    static void DoSetSkin(GUISkin* skin);
     static void DoLabel(Rect position, GUIContent* content, void* style);
     static bool DoButton(Rect position, GUIContent* content, void* style);
-};
-
-// The GUI code's bookkeeping seen from script: whether an OnGUI is running.
-class GUIUtility : public corvane::Object
-{
-    CORVANE_CLASS(GUIUtility, corvane::Object)
-
-    // Raises System.ArgumentException outside OnGUI.
-    static void CheckOnGUI();
-    static int32_t Internal_GetGUIDepth();
 };
 }

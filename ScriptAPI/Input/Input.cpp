@@ -151,7 +151,16 @@ namespace KestrumEngine
 CORVANE_DEFINE_ENUM(KeyCode, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "KeyCode", kClassPublic,
                     CORVANE_ENUM_VALUE(None), CORVANE_ENUM_VALUE(Mouse0), CORVANE_ENUM_VALUE(Mouse1),
                     CORVANE_ENUM_VALUE(Mouse2), CORVANE_ENUM_VALUE(Mouse3), CORVANE_ENUM_VALUE(Mouse4),
-                    CORVANE_ENUM_VALUE(Mouse5), CORVANE_ENUM_VALUE(Mouse6))
+                    CORVANE_ENUM_VALUE(Mouse5), CORVANE_ENUM_VALUE(Mouse6), CORVANE_ENUM_VALUE(Backspace),
+                    CORVANE_ENUM_VALUE(Tab), CORVANE_ENUM_VALUE(Clear), CORVANE_ENUM_VALUE(Return),
+                    CORVANE_ENUM_VALUE(Pause), CORVANE_ENUM_VALUE(Escape), CORVANE_ENUM_VALUE(Space),
+                    CORVANE_ENUM_VALUE(Delete), CORVANE_ENUM_VALUE(UpArrow), CORVANE_ENUM_VALUE(DownArrow),
+                    CORVANE_ENUM_VALUE(RightArrow), CORVANE_ENUM_VALUE(LeftArrow), CORVANE_ENUM_VALUE(Insert),
+                    CORVANE_ENUM_VALUE(Home), CORVANE_ENUM_VALUE(End), CORVANE_ENUM_VALUE(PageUp),
+                    CORVANE_ENUM_VALUE(PageDown), CORVANE_ENUM_VALUE(Numlock), CORVANE_ENUM_VALUE(CapsLock),
+                    CORVANE_ENUM_VALUE(ScrollLock), CORVANE_ENUM_VALUE(RightShift), CORVANE_ENUM_VALUE(LeftShift),
+                    CORVANE_ENUM_VALUE(RightControl), CORVANE_ENUM_VALUE(LeftControl), CORVANE_ENUM_VALUE(RightAlt),
+                    CORVANE_ENUM_VALUE(LeftAlt))
 }
 namespace KestrumEngine
 {

@@ -1,11 +1,14 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/IMGUI/GUIStyleRecords.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 // The script API's GUIStyle and GUIStyleState: script objects owning a style or state record by
 // address. Slot indices and pointers from script code are checked before they reach the records.
@@ -144,6 +147,40 @@ void GUIStyle_INTERNAL_set_Internal_clipOffset(ScriptingObjectPtr self, const Ve
     GUIStyleOfWrapper(self).m_ClipOffset = *value;
 }
 
+// Fonts and backgrounds are kept as instance IDs; script code sees their wrappers. While a style
+// is being read nothing more is loaded: only objects already there are answered.
+ScriptingObjectPtr WrapperOfLoadedObject(int32_t instanceID)
+{
+    Object* object = instanceID != 0 ? FindRegisteredObjectOnMainThread(instanceID) : nullptr;
+    return object != nullptr ? GetScriptingWrapper(object) : nullptr;
+}
+
+ScriptingObjectPtr GUIStyle_GetFontInternal(ScriptingObjectPtr self)
+{
+    return GetScriptingWrapperForInstanceID(GUIStyleOfWrapper(self).m_Font);
+}
+ScriptingObjectPtr GUIStyle_GetFontInternalDuringLoadingThread(ScriptingObjectPtr self)
+{
+    return WrapperOfLoadedObject(GUIStyleOfWrapper(self).m_Font);
+}
+void GUIStyle_SetFontInternal(ScriptingObjectPtr self, ScriptingObjectPtr font)
+{
+    GUIStyleOfWrapper(self).m_Font = font != nullptr ? ScriptingObjectGetInstanceID(font) : 0;
+}
+
+ScriptingObjectPtr GUIStyleState_GetBackgroundInternal(ScriptingObjectPtr self)
+{
+    return GetScriptingWrapperForInstanceID(GUIStyleStateOfWrapper(self).m_Background);
+}
+ScriptingObjectPtr GUIStyleState_GetBackgroundInternalFromDeserialization(ScriptingObjectPtr self)
+{
+    return WrapperOfLoadedObject(GUIStyleStateOfWrapper(self).m_Background);
+}
+void GUIStyleState_SetBackgroundInternal(ScriptingObjectPtr self, ScriptingObjectPtr texture)
+{
+    GUIStyleStateOfWrapper(self).m_Background = texture != nullptr ? ScriptingObjectGetInstanceID(texture) : 0;
+}
+
 void GUIStyleState_Cleanup(ScriptingObjectPtr self)
 {
     GUIStyleState* state = static_cast<GUIStyleState*>(GetNativeRecord(self));
@@ -192,6 +229,12 @@ const InternalCallEntry kGUIStyleNatives[] = {
     KS_GUISTYLE_NATIVE(GUIStyleState, Init),
     KS_GUISTYLE_NATIVE(GUIStyleState, Cleanup),
     KS_GUISTYLE_NATIVE(GUIStyleState, INTERNAL_set_textColor),
+    KS_GUISTYLE_NATIVE(GUIStyle, GetFontInternal),
+    KS_GUISTYLE_NATIVE(GUIStyle, GetFontInternalDuringLoadingThread),
+    KS_GUISTYLE_NATIVE(GUIStyle, SetFontInternal),
+    KS_GUISTYLE_NATIVE(GUIStyleState, GetBackgroundInternal),
+    KS_GUISTYLE_NATIVE(GUIStyleState, GetBackgroundInternalFromDeserialization),
+    KS_GUISTYLE_NATIVE(GUIStyleState, SetBackgroundInternal),
 };
 #undef KS_GUISTYLE_PROPERTY
 #undef KS_GUISTYLE_NATIVE

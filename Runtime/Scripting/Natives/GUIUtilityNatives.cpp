@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
+#include "Runtime/IMGUI/GUIDefaultSkin.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
@@ -77,6 +78,11 @@ float GUISettings_Internal_GetCursorFlashSpeed()
     return kGUICursorFlashSpeed;
 }
 
+ScriptingObjectPtr GUIUtility_Internal_GetDefaultSkin(int32_t skinMode)
+{
+    return GetGUIDefaultSkin(skinMode);
+}
+
 // The copy buffer the text editor pastes from and copies to.
 ScriptingStringPtr GUIUtility_get_systemCopyBuffer()
 {
@@ -110,6 +116,7 @@ const InternalCallEntry kGUIUtilityNatives[] = {
     KS_GUIUTILITY_NATIVE(GUI, get_usePageScrollbars),
     KS_GUIUTILITY_NATIVE(GUI, InternalRepaintEditorWindow),
     KS_GUIUTILITY_NATIVE(GUISettings, Internal_GetCursorFlashSpeed),
+    KS_GUIUTILITY_NATIVE(GUIUtility, Internal_GetDefaultSkin),
 };
 #undef KS_GUIUTILITY_NATIVE
 }

@@ -13,8 +13,13 @@
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+#include "ScriptAPI/IMGUI/Event.h"
+#include "ScriptAPI/IMGUI/GUI.h"
+#include "ScriptAPI/IMGUI/GUIUtility.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+#include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +107,8 @@ protected:
     void SetUp() override
     {
         BehaviourTest::SetUp();
+        // The passes call the script GUI layer, which reaches the engine through its natives.
+        RegisterAllInternalCalls();
         m_MadeModule = GetIMGUIModule() == nullptr;
         InitializeIMGUIModule();
         FreshDispatcher();
@@ -111,6 +118,8 @@ protected:
     }
     void TearDown() override
     {
+        // The passes made the default skin and the master event: gone with this test.
+        kestrum::test::ReleaseGUIScriptObjects();
         GUIAction() = nullptr;
         GetGUIEventManager().Clear();
         if (GetDisplayGUIState(0) != nullptr)
@@ -304,6 +313,29 @@ TEST_F(GUIDispatcherTest, AFailingOnGUIIsLoggedEmptiesItsClipsAndTheNextBehaviou
     EXPECT_NE(entries.Entries()[0].message.find("drawing failed"), std::string::npos);
     EXPECT_EQ(entries.Entries()[0].instanceID, first.GetInstanceID());
     EXPECT_EQ(GetDisplayGUIState(0)->clipStack.GetEntryCount(), 0u);
+    EXPECT_EQ(GetCurrentDisplayStackDepth(), 0);
+}
+
+TEST_F(GUIDispatcherTest, ScriptCodeSeesThePassEventAndLeavesAPassQuietlyThroughTheExitException)
+{
+    AttachGUI(FirstGUIProbe::CorvaneStaticClass(), false);
+    AttachGUI(SecondGUIProbe::CorvaneStaticClass(), false);
+    std::vector<bool> sawPassEvent;
+    GUIAction() = [&sawPassEvent](const std::string& name, InputEvent& event) {
+        KestrumEngine::Event* current = KestrumEngine::Event::get_current();
+        sawPassEvent.push_back(current != nullptr && current->m_Native == &event);
+        // The pass began with the default skin.
+        EXPECT_NE(KestrumEngine::GUI::get_skin(), nullptr);
+        if (name == "first")
+            corvane::Raise(static_cast<System::Exception*>(
+                corvane::NewObject(KestrumEngine::GUIExitException::CorvaneStaticClass())));
+    };
+    kestrum::test::LogEntryRecorder entries;
+    Queue(MakeEvent(kGUIEventMouseDown));
+    Dispatcher().RunInputPass();
+    EXPECT_EQ(GUICalls(), (std::vector<std::string>{"first 0", "second 0"}));
+    EXPECT_EQ(sawPassEvent, (std::vector<bool>{true, true}));
+    EXPECT_EQ(entries.Count(), 0);
     EXPECT_EQ(GetCurrentDisplayStackDepth(), 0);
 }
 }
