@@ -79,6 +79,11 @@ bool CloudStoreSync::Begin(CloudSyncCompleted* completion)
         // success, and the local stores are left as they are.
         s_State = CloudSyncState::Failed;
         GameLog::Warning(corvane::String::New(kUnavailable));
+        for (CloudSyncEntry* entry : *get_Entries())
+        {
+            entry->ClearDownload();
+            entry->SetError(corvane::String::New(kUnavailable));
+        }
         if (completion != nullptr)
             completion->Invoke(false);
         return true;

@@ -3,8 +3,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
-#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -76,16 +76,17 @@ void SyncMessageScreen::OnRetryClicked()
     if (answered || !get_OffersRetry())
         return;
     answered = true;
-    System::Action* retry = args->retry;
+    pendingRetry = args->retry;
     CloseAnimated(true);
-    try
-    {
-        retry->Invoke();
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        GameLog::LogException(corvane::String::New(kRetryFailed), thrown.GetException());
-    }
+}
+
+void SyncMessageScreen::OnClosed()
+{
+    System::Action* retry = pendingRetry;
+    pendingRetry = nullptr;
+    // The retry's own notice opens this screen again: it waits until this scene is gone.
+    if (retry != nullptr)
+        CoroutineRunner::InvokeAfter(retry, kRetryDelaySeconds);
 }
 
 void SyncMessageScreen::OnOkClicked()

@@ -41,6 +41,7 @@ public:
     // Arguments of another class, or none, close the screen at once with false.
     void SetArgs(ScreenArgs* args) override;
     void OnRetryClicked();
+    void OnClosed() override;
     void OnOkClicked();
     // Whether the retry button is offered: allowed, with an action to run.
     bool get_OffersRetry();
@@ -51,12 +52,14 @@ public:
     static constexpr char kConflictTitleKey[] = "sync.conflict.title";
     static constexpr char kConflictBodyKey[] = "sync.conflict.body";
     static constexpr char kNoArgsMessage[] = "The sync message screen was opened without its arguments";
-    static constexpr char kRetryFailed[] = "SyncMessageScreen: the retry";
+    static constexpr float kRetryDelaySeconds = 0.1f;
 
     ::Text* titleText = nullptr;
     ::Text* messageText = nullptr;
     ::Text* detailText = nullptr;
     KestrumEngine::GameObject* retryButton = nullptr;
     Args* args = nullptr;
+    // The retry chosen, run once the close is done.
+    System::Action* pendingRetry = nullptr;
     bool answered = false;
 };
