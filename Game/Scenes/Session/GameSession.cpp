@@ -6,7 +6,6 @@
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/Creatures/Reminders/NotificationPlanner.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/PlatformServices/GameCenterService.h"
@@ -177,9 +176,6 @@ void GameSession::OnActivated(bool fromBackground)
 void GameSession::OnPausing(bool)
 {
     progress->NotifyFocus(false, GameClock::GetSecondsSinceActivated());
-    LocalNotifications::CancelGameNotifications();
-    if (LocalNotifications::get_Enabled())
-        NotificationPlanner::ScheduleAll(progress);
     SaveAll();
 }
 

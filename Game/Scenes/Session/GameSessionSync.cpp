@@ -48,6 +48,13 @@ const char* StateName(CloudSyncState state)
     return "Unknown";
 }
 
+void LogEndState(CloudSyncState state)
+{
+    std::string line = GameSession::kSyncAborted;
+    line += StateName(state);
+    GameLog::Error(SyncText(line));
+}
+
 bool OverrideSwitchOn()
 {
     AppSettings* settings = AppSettings::FindInstance();
@@ -123,7 +130,7 @@ void GameSession::OnSyncFinished(bool success)
     }
     else if (state == CloudSyncState::Aborted)
     {
-        GameLog::Error(SyncText(std::string(kSyncAborted) + StateName(state)));
+        LogEndState(state);
         ScheduleSyncErrorNotice(corvane::String::New(""));
     }
     else if (state == CloudSyncState::Failed)
@@ -132,7 +139,7 @@ void GameSession::OnSyncFinished(bool success)
     }
     else
     {
-        GameLog::Error(SyncText(std::string(kSyncAborted) + StateName(state)));
+        LogEndState(state);
     }
     if (Game::SyncFinished != nullptr)
         Game::SyncFinished->Invoke(success, state);
@@ -264,20 +271,12 @@ void GameSession::ReloadFromStore(CloudSyncEntry* entry)
 
 void GameSession::ScheduleSyncErrorNotice(corvane::String* text)
 {
-    SyncErrorNotice* notice = SyncErrorNotice::New(this, text, false);
-    InvokeAfterDelay(
-        static_cast<System::Action*>(System::MulticastDelegate::New(
-            corvane::ClassOf<System::Action>(), notice, *corvane::ClassOf<SyncErrorNotice>().FindMethod("Show", 0))),
-        kNoticeDelaySeconds);
+    InvokeAfterDelay(SyncErrorNotice::New(this, text, false)->ShowAction(), kNoticeDelaySeconds);
 }
 
 void GameSession::ScheduleSyncFailureNotice()
 {
-    SyncErrorNotice* notice = SyncErrorNotice::New(this, nullptr, true);
-    InvokeAfterDelay(
-        static_cast<System::Action*>(System::MulticastDelegate::New(
-            corvane::ClassOf<System::Action>(), notice, *corvane::ClassOf<SyncErrorNotice>().FindMethod("Show", 0))),
-        kNoticeDelaySeconds);
+    InvokeAfterDelay(SyncErrorNotice::New(this, nullptr, true)->ShowAction(), kNoticeDelaySeconds);
 }
 
 void GameSession::ShowRestoredPopup()

@@ -27,6 +27,12 @@ void SyncErrorNotice::Show()
                                                          retryAllowed, secondMode));
 }
 
+System::Action* SyncErrorNotice::ShowAction()
+{
+    return static_cast<System::Action*>(System::MulticastDelegate::New(
+        corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<SyncErrorNotice>().FindMethod("Show", 0)));
+}
+
 CORVANE_DEFINE_CLASS(SyncErrorNotice, GameAssembly, "", "SyncErrorNotice",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(session, corvane::kFieldPrivate),
                      CORVANE_FIELD(text, corvane::kFieldPrivate), CORVANE_FIELD(secondMode, corvane::kFieldPrivate),
