@@ -18,9 +18,9 @@ void CloudSyncCompleted::Invoke(bool succeeded)
     MulticastDelegate::Invoke(arguments);
 }
 
-void CloudDownloadsReady::Invoke(System::Collections::Generic::List<CloudSyncEntry*>* entries)
+void CloudDownloadsReady::Invoke(corvane::Array<CloudSyncEntry*>* entries)
 {
-    void* arguments[] = {&entries};
+    void* arguments[] = {entries};
     MulticastDelegate::Invoke(arguments);
 }
 
@@ -119,11 +119,15 @@ void CloudStoreSync::DownloadAll(CloudDownloadsReady* callback)
 {
     if (callback == nullptr)
         corvane::Raise(nullptr);
-    EntryList* downloads = EntryList::New();
+    int32_t count = 0;
+    for (CloudSyncEntry* entry : *get_Entries())
+        count += entry->get_HasDownload() ? 1 : 0;
+    auto* downloads = corvane::Array<CloudSyncEntry*>::New(count);
+    int32_t at = 0;
     for (CloudSyncEntry* entry : *get_Entries())
     {
         if (entry->get_HasDownload())
-            downloads->Add(entry);
+            (*downloads)[at++] = entry;
     }
     callback->Invoke(downloads);
 }
@@ -189,7 +193,7 @@ CORVANE_DEFINE_CLASS(CloudSyncCompleted, GameAssembly, "", "CloudSyncCompleted",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(CloudDownloadsReady, GameAssembly, "", "CloudDownloadsReady",
                      corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(System::Collections::Generic::List<CloudSyncEntry*>*)>("Invoke"))
+                     corvane::AbstractMethod<void(corvane::Array<CloudSyncEntry*>*)>("Invoke"))
 CORVANE_DEFINE_CLASS(CloudStoreSync, GameAssembly, "", "CloudStoreSync", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(s_Downloader, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_Completion, corvane::kFieldPrivate),

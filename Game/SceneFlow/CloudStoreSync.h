@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
@@ -32,7 +33,7 @@ class CloudSyncCompleted : public System::MulticastDelegate
 class CloudDownloadsReady : public System::MulticastDelegate
 {
     CORVANE_CLASS(CloudDownloadsReady, System::MulticastDelegate)
-    void Invoke(System::Collections::Generic::List<CloudSyncEntry*>* entries);
+    void Invoke(corvane::Array<CloudSyncEntry*>* entries);
 };
 
 // The key-value stores that are synchronised with the game's backend, each with an entry that keeps

@@ -548,6 +548,40 @@ TEST_F(GameSessionSyncTest, ALoginStartsASyncAndComingBackLetsASucceededOneRunAg
     session->StartSync(false);
     EXPECT_EQ(ScriptedCloud::s_Downloads, 2);
 }
+
+// Hears which stores the downloaded copies were handed for.
+class HeardDownloads : public corvane::Object
+{
+    CORVANE_CLASS(HeardDownloads, corvane::Object)
+
+public:
+    static void Ready(corvane::Array<CloudSyncEntry*>* entries)
+    {
+        for (int32_t i = 0; i < entries->get_Length(); ++i)
+            s_Stores.push_back((*entries)[i]->get_Store());
+    }
+    static inline std::vector<KeyValueStore*> s_Stores;
+};
+
+TEST_F(GameSessionSyncTest, TheCopiesAreHandedOnAndASaveWithUploadsPausedKeepsThePauseAsItWas)
+{
+    GameSession* session = StartFresh();
+    ScriptedCloud::s_Copies = CopiesOf({0, 2, 0, 2.0});
+    ScriptedCloud::s_Copies->set_Item(1, nullptr);
+    ScriptedCloud::s_Finishes = false;
+    session->StartSync(false);
+    HeardDownloads::s_Stores.clear();
+    session->DownloadAll(static_cast<CloudDownloadsReady*>(System::MulticastDelegate::New(
+        corvane::ClassOf<CloudDownloadsReady>(), nullptr, *corvane::ClassOf<HeardDownloads>().FindMethod("Ready", 1))));
+    EXPECT_EQ(HeardDownloads::s_Stores, (std::vector<KeyValueStore*>{m_WalletStore, m_ExtraStore}))
+        << "only the stores whose copy came";
+
+    kestrum::test::NotingDictionaryBackend::s_Saves.clear();
+    CloudStoreSync::set_UploadPaused(false);
+    session->SaveWithUploadPaused();
+    EXPECT_FALSE(CloudStoreSync::get_UploadPaused());
+    EXPECT_FALSE(kestrum::test::NotingDictionaryBackend::s_Saves.empty());
+}
 }
 
 CORVANE_DEFINE_CLASS(game_session_sync_tests::BreakingCopy, GameAssembly, "Tests", "BreakingCopy",
@@ -555,5 +589,7 @@ CORVANE_DEFINE_CLASS(game_session_sync_tests::BreakingCopy, GameAssembly, "Tests
 CORVANE_DEFINE_CLASS(game_session_sync_tests::ScriptedCloud, GameAssembly, "Tests", "ScriptedCloud",
                      corvane::kClassPublic, CORVANE_STATIC_FIELD(s_Copies, corvane::kFieldPrivate),
                      CORVANE_METHOD(Download))
+CORVANE_DEFINE_CLASS(game_session_sync_tests::HeardDownloads, GameAssembly, "Tests", "HeardDownloads",
+                     corvane::kClassPublic, CORVANE_METHOD(Ready))
 CORVANE_DEFINE_CLASS(game_session_sync_tests::HeardEvents, GameAssembly, "Tests", "HeardEvents", corvane::kClassPublic,
                      CORVANE_METHOD(Started), CORVANE_METHOD(Finished), CORVANE_METHOD(Reset))
