@@ -99,6 +99,9 @@ class AccountRecord : public corvane::Object
     BackendResponseCallback* pendingLinkCallback = nullptr;
     BackendResponseCallback* pendingUnlinkCallback = nullptr;
     bool loginInProgress = false;
+    // A debug account: with the settings' sync override on, its local progress is wiped and the
+    // server's copy taken over.
+    bool debugAccount = false;
 
 private:
     // False when the answer has no account identifier: nothing is applied then.

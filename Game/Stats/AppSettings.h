@@ -24,6 +24,8 @@ class AppSettingsData : public corvane::Object
     corvane::String* backendSigningValue = nullptr;
     // The notification permission is asked for only once the player chose to be asked.
     bool deferPermissionPrompt = false;
+    // A debug switch: the downloaded progress is taken over without comparison.
+    bool syncOverrideSwitch = false;
 
     corvane::String* get_BackendSigningValue();
 

@@ -10,6 +10,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/PlatformServices/GameCenterService.h"
+#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/LoginFlow.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/Localization.h"
@@ -27,6 +29,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/DateTime.h"
+#include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Services/Random.h"
 
 #include <exception>
@@ -110,12 +113,18 @@ void GameSession::SubscribeServices()
     syncAfterLogin = false;
     socialLoginHandler = Handler(corvane::ClassOf<SocialLoginResult>(), "OnSocialLoginFinished");
     EventSubscription::Connect(SocialLogin::LoginResult, socialLoginHandler);
+    // A completed backend login starts a synchronisation.
+    loginCompletedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<LoginCompletedHandler>(), this,
+                                       *corvane::ClassOf<GameSession>().FindMethod("OnLoginCompleted", 0));
+    EventSubscription::Connect(LoginFlow::LoginCompleted, loginCompletedHandler);
 }
 
 void GameSession::UnsubscribeServices()
 {
     AnalyticsEvents::Disable();
     EventSubscription::Disconnect(SocialLogin::LoginResult, socialLoginHandler);
+    EventSubscription::Disconnect(LoginFlow::LoginCompleted, loginCompletedHandler);
 }
 
 void GameSession::Unsubscribe()
@@ -154,9 +163,14 @@ void GameSession::SignInGameCenter()
 
 void GameSession::OnActivated(bool fromBackground)
 {
-    // A finished synchronisation may run again once the game was away.
     if (fromBackground)
+    {
+        // The player is back: what was delivered or waiting is stale.
+        LocalNotifications::ClearAll();
+        LocalNotifications::CancelGameNotifications();
+        // A finished synchronisation may run again once the game was away.
         CloudStoreSync::ResetState();
+    }
     const double awaySeconds = GameClock::awayTime.get_TotalSeconds();
     progress->NotifyFocus(true, awaySeconds);
     progress->ApplyTimeAway(awaySeconds);
@@ -214,7 +228,14 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(syncAfterLogin, corvane::kFieldPrivate), CORVANE_FIELD(gameCenterRequested, corvane::kFieldPrivate),
     CORVANE_FIELD(progress, corvane::kFieldPrivate), CORVANE_FIELD(friends, corvane::kFieldPrivate),
     CORVANE_FIELD(activatedHandler, corvane::kFieldPrivate), CORVANE_FIELD(pausingHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(socialLoginHandler, corvane::kFieldPrivate), CORVANE_METHOD(Unsubscribe),
+    CORVANE_FIELD(socialLoginHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(loginCompletedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Unsubscribe),
     CORVANE_METHOD(SignInGameCenter), CORVANE_METHOD(OnActivated), CORVANE_METHOD(OnPausing),
     CORVANE_METHOD(OnSocialLoginFinished), CORVANE_METHOD(SaveAll), CORVANE_METHOD(GetHighestStage),
-    CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime), CORVANE_METHOD(GetZoneHighest))
+    CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime), CORVANE_METHOD(GetZoneHighest),
+    CORVANE_METHOD(SaveWithUploadPaused), CORVANE_METHOD(StartSync), CORVANE_METHOD(StartSyncAfterLogin),
+    CORVANE_METHOD(RestartSync), CORVANE_METHOD(OnSyncFinished), CORVANE_METHOD(ResolveConflict),
+    CORVANE_METHOD(ApplyDownloaded), CORVANE_METHOD(ReloadFromStore), CORVANE_METHOD(DownloadAll),
+    CORVANE_METHOD(ScheduleSyncErrorNotice), CORVANE_METHOD(ScheduleSyncFailureNotice),
+    CORVANE_METHOD(ShowRestoredPopup), CORVANE_METHOD(OnRestoredPopupClosed), CORVANE_METHOD(ResetGameplayState),
+    CORVANE_METHOD(OnLoginCompleted), CORVANE_METHOD(InvokeAfterDelay))

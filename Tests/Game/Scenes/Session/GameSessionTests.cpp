@@ -19,6 +19,7 @@
 #include "Game/Screens/TimeFormat.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
+#include "Tests/Game/Scenes/Session/GameSessionFixture.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -48,65 +49,7 @@ int SessionStartReports()
     return count;
 }
 
-// The fixture's stores registered under the session's store names; the older store the
-// migration stamps is one of its own.
-class GameSessionTest : public kestrum::test::GameFixture
-{
-protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        ForgetTheGame();
-        m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
-        m_OlderStore = KeyValueStore::New(kestrum::test::NotingDictionaryBackend::New(4));
-        StoreRegistry::Register(SessionText(GameSession::kCurrencyStoreName), m_WalletStore);
-        StoreRegistry::Register(SessionText(GameSession::kProgressStoreName), m_ProgressStore);
-        StoreRegistry::Register(SessionText(GameSession::kZoneStoreName), m_ExtraStore);
-        StoreRegistry::Register(StoreRegistry::SettingsStoreName(), m_LocalStore);
-        StoreRegistry::Register(StoreRegistry::GameStoreName(), m_OlderStore);
-    }
-    void TearDown() override
-    {
-        if (Game::get_Session() != nullptr)
-            Game::get_Session()->Unsubscribe();
-        // Ending the session released the analytics builders: nothing is left for later tests.
-        EXPECT_FALSE(AnalyticsEvents::subscribed);
-        EXPECT_EQ(AnalyticsEvents::handlers, nullptr);
-        ForgetTheGame();
-        m_GameData.reset();
-        GameFixture::TearDown();
-    }
-    static void ForgetTheGame()
-    {
-        Game::session = nullptr;
-        Game::progress = nullptr;
-        Game::SyncStarted = nullptr;
-        Game::SyncFinished = nullptr;
-        Game::GameplayReset = nullptr;
-        AnalyticsDispatcher::initialized = false;
-        AnalyticsDispatcher::reported = nullptr;
-        GameAudio::s_Instance = nullptr;
-        SingleInstance::initialized = false;
-        BackendSessionState::profile = nullptr;
-        GameCenterService::Clear();
-        CloudStoreSync::Clear();
-        GameClock::GoingAway = nullptr;
-        GameClock::Ticked = nullptr;
-        GameClock::Resumed = nullptr;
-        GameClock::instance = nullptr;
-        AnalyticsDispatcher::listener = nullptr;
-        AnalyticsDispatcher::userProperties = nullptr;
-        services::ProductAnalyticsStandIn::Get().Reset();
-        SocialLogin::LoginResult = nullptr;
-        SocialLogin::LoginStateChanged = nullptr;
-        PlayerProgress::Loaded = nullptr;
-        PlayerProgress::FocusChanged = nullptr;
-        PlayerProgress::ResetDone = nullptr;
-    }
-
-    std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
-    KeyValueStore* m_OlderStore = nullptr;
-};
+using GameSessionTest = kestrum::test::GameSessionFixture;
 
 TEST_F(GameSessionTest, StartingBuildsTheSessionOverTheNamedStoresOnce)
 {

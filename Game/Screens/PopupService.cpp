@@ -1,0 +1,47 @@
+#include "Game/Screens/PopupService.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/Presentation/Localization.h"
+#include "Game/Screens/MessageScreen.h"
+#include "Platform/Corvane/String.h"
+
+PopupService* PopupService::get_Instance()
+{
+    if (s_Instance == nullptr)
+    {
+        s_Instance = static_cast<PopupService*>(corvane::NewObject(corvane::ClassOf<PopupService>()));
+        s_Instance->firstTitleKey = corvane::String::New(kFirstTitleKey);
+        s_Instance->firstBodyKey = corvane::String::New(kFirstBodyKey);
+        s_Instance->secondTitleKey = corvane::String::New(kSecondTitleKey);
+        s_Instance->secondBodyKey = corvane::String::New(kSecondBodyKey);
+    }
+    return s_Instance;
+}
+
+void PopupService::ShowFirst(ScreenClosedCallback* onClosed)
+{
+    Show(firstTitleKey, firstBodyKey, onClosed);
+}
+
+void PopupService::ShowSecond(ScreenClosedCallback* onClosed)
+{
+    Show(secondTitleKey, secondBodyKey, onClosed);
+}
+
+void PopupService::Show(corvane::String* titleKey, corvane::String* bodyKey, ScreenClosedCallback* onClosed)
+{
+    corvane::String* empty = corvane::String::New("");
+    MessageScreen::Args* args =
+        MessageScreen::Args::New(titleKey != nullptr ? Localization::Get(titleKey) : empty,
+                                 bodyKey != nullptr ? Localization::Get(bodyKey) : empty, onClosed);
+    args->showExtra = false;
+    MessageScreen::Open(args);
+}
+
+CORVANE_DEFINE_CLASS(PopupService, GameAssembly, "", "PopupService", corvane::kClassPublic | corvane::kClassSealed,
+                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
+                     CORVANE_FIELD(firstTitleKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(firstBodyKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(secondTitleKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(secondBodyKey, corvane::kFieldPublic), CORVANE_METHOD(get_Instance),
+                     CORVANE_METHOD(ShowFirst), CORVANE_METHOD(ShowSecond))

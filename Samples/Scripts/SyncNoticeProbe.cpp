@@ -1,0 +1,61 @@
+#include "Samples/Scripts/SyncNoticeProbe.h"
+
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/SceneFlow/SyncMessageScreen.h"
+#include "Game/Scenes/Session/GameSession.h"
+#include "Game/Screens/MessageScreen.h"
+#include "Game/Screens/ScreenLoader.h"
+#include "Game/Services/EventSubscription.h"
+#include "Platform/Corvane/String.h"
+#include "Samples/Scripts/SamplesAssembly.h"
+#include "ScriptAPI/Logging/Debug.h"
+
+namespace Showcase
+{
+namespace
+{
+void Note(const char* line)
+{
+    KestrumEngine::Debug::Log(corvane::String::New(line));
+}
+
+bool IsOpen(corvane::String* sceneName)
+{
+    return KestrumEngine::Object::op_Implicit(ScreenLoader::GetScreen(sceneName));
+}
+}
+
+void SyncNoticeProbe::Update()
+{
+    GameSession* session = Game::get_Session();
+    if (!started && session != nullptr)
+    {
+        started = true;
+        resetHandler =
+            System::MulticastDelegate::New(corvane::ClassOf<GameGameplayReset>(), nullptr,
+                                           *corvane::ClassOf<SyncNoticeProbe>().FindMethod("OnGameplayReset", 0));
+        EventSubscription::Connect(Game::GameplayReset, resetHandler);
+        if (showRestoredPopup)
+            session->ShowRestoredPopup();
+        else
+            session->StartSync(false);
+        return;
+    }
+    const bool nowOpen =
+        IsOpen(showRestoredPopup ? MessageScreen::get_StaticSceneName() : SyncMessageScreen::get_StaticSceneName());
+    if (nowOpen != open)
+        Note(nowOpen ? "SyncNoticeProbe: screen open" : "SyncNoticeProbe: screen closed");
+    open = nowOpen;
+}
+
+void SyncNoticeProbe::OnGameplayReset()
+{
+    Note("SyncNoticeProbe: gameplay reset");
+}
+}
+
+CORVANE_DEFINE_CLASS(Showcase::SyncNoticeProbe, SamplesAssembly, "Showcase", "SyncNoticeProbe", corvane::kClassPublic,
+                     CORVANE_FIELD(showRestoredPopup, corvane::kFieldPublic),
+                     CORVANE_FIELD(started, corvane::kFieldPrivate), CORVANE_FIELD(open, corvane::kFieldPrivate),
+                     CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_METHOD(Update),
+                     CORVANE_METHOD(OnGameplayReset))
