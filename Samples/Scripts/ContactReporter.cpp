@@ -15,7 +15,7 @@ namespace Showcase
 {
 namespace
 {
-std::string NameOf(KestrumEngine::Object* object)
+std::string ContactPartyName(KestrumEngine::Object* object)
 {
     return KestrumEngine::Object::op_Implicit(object) ? object->get_name()->ToUtf8() : "nothing";
 }
@@ -33,8 +33,8 @@ void LogContact(KestrumEngine::CorvaneBehaviour& reporter, const char* verb, Kes
         std::snprintf(normal, sizeof(normal), ", normal (%.2f, %.2f, %.2f)", x, y, z);
     }
     char line[256];
-    std::snprintf(line, sizeof(line), "ContactReporter: %s %s %s, %zu %s%s", NameOf(reporter.get_gameObject()).c_str(),
-                  verb, NameOf(collision->get_collider()).c_str(), count, count == 1 ? "point" : "points", normal);
+    std::snprintf(line, sizeof(line), "ContactReporter: %s %s %s, %zu %s%s", ContactPartyName(reporter.get_gameObject()).c_str(),
+                  verb, ContactPartyName(collision->get_collider()).c_str(), count, count == 1 ? "point" : "points", normal);
     KestrumEngine::Debug::Log(corvane::String::New(line));
 }
 }

@@ -19,7 +19,7 @@ std::string Text(corvane::String* text)
     return text != nullptr ? text->ToUtf8() : std::string("(none)");
 }
 
-std::string NameOf(KestrumEngine::Object* object)
+std::string ReferencedObjectName(KestrumEngine::Object* object)
 {
     return KestrumEngine::Object::op_Implicit(object) ? Text(object->get_name()) : std::string("(none)");
 }
@@ -45,7 +45,7 @@ corvane::String* FieldKinds::Describe(const char* stage)
     char line[512];
     std::snprintf(line, sizeof line, "FieldKinds %s: count=%d speed=%g title=%s mood=%d steps=%s target=%s", stage,
                   count, static_cast<double>(speed), Text(title).c_str(), static_cast<int32_t>(mood), steps.c_str(),
-                  NameOf(target).c_str());
+                  ReferencedObjectName(target).c_str());
     return corvane::String::New(line);
 }
 
