@@ -490,7 +490,9 @@ TEST_F(GameSessionSyncTest, FailedSyncsShowTheirNoticeAndReportTheirState)
         EXPECT_EQ(InMemory(session->get_Progress()).stage, 5) << "the local progress is untouched";
         EXPECT_EQ(ReadLocal().stage, 5);
         if (test.outcome == CloudSyncState::Aborted)
+        {
             EXPECT_GT(ErrorsContaining(GameSession::kSyncAborted), 0);
+        }
     }
 }
 
