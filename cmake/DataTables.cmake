@@ -9,13 +9,18 @@ target_include_directories(kestrum-tablegen PRIVATE ${PROJECT_SOURCE_DIR})
 # kestrum_data_tables(<target> COLUMNS <Columns.tsv> TABLES <table.tsv>... [SHARED <Shared.tsv>])
 # Adds the generated sources of the tables (and of the shared texts) to the target; the target finds
 # their headers by file name ("DataTable01.gen.h"). The folder is private, so that other programs'
-# compile lines (and their compiler-cache entries) stay as they were.
+# compile lines (and their compiler-cache entries) stay as they were. A build that compiles only the
+# sources some programs reach (ReachedSources.cmake) generates only the tables whose headers they
+# include.
 function(kestrum_data_tables target)
   cmake_parse_arguments(ARG "" "COLUMNS;SHARED" "TABLES" ${ARGN})
   set(folder ${CMAKE_BINARY_DIR}/GeneratedTables/${target})
   file(MAKE_DIRECTORY ${folder})
   foreach(table IN LISTS ARG_TABLES)
     get_filename_component(name ${table} NAME_WE)
+    if(DEFINED KESTRUM_BUILT_SOURCES AND NOT "${name}.gen.h" IN_LIST KESTRUM_BUILT_SOURCES_GENERATED_HEADERS)
+      continue()
+    endif()
     add_custom_command(OUTPUT ${folder}/${name}.gen.h ${folder}/${name}.gen.cpp
                        COMMAND kestrum-tablegen table ${ARG_COLUMNS} ${table} ${folder}
                        DEPENDS kestrum-tablegen ${ARG_COLUMNS} ${table}

@@ -68,6 +68,8 @@ class HeroOfferModel : public FeatureModel
 
 public:
     using HandlerTable = System::Collections::Generic::Dictionary<int32_t, corvane::Object*>;
+    // The model's start in a running game stays callable beside the offer's own activation below.
+    using FeatureModel::Activate;
 
     void Write() override;
     // The stored model with the away time taken off its refresh timer; a stored effect name the

@@ -52,6 +52,8 @@ TEST_F(InputEventTest, CopiesOwnTheirCommandName)
     InputEvent empty;
     assigned = empty;
     EXPECT_EQ(assigned.commandName, nullptr);
-    assigned = assigned;
+    // Assigned to itself through a second name, as a caller would.
+    const InputEvent& same = assigned;
+    assigned = same;
     EXPECT_EQ(assigned.type, InputEvent::kTypeIgnore);
 }

@@ -61,11 +61,11 @@ struct Seen
     std::string message;
     // The other collider's object, and for collisions "/" and the other body's object.
     std::string other;
-    Vector2 relativeVelocity;
-    Vector2 normal;
+    Vector2 relativeVelocity{};
+    Vector2 normal{};
     size_t contacts = 0;
-    std::string contactCollider;
-    std::string contactOther;
+    std::string contactCollider{};
+    std::string contactOther{};
 };
 
 // Notes every 2D contact message its object receives; a hook may act inside a delivery.
