@@ -18,4 +18,26 @@ KestrumEngine::GameObject* PrefabUtil::SpawnRotated(KestrumEngine::GameObject* p
     return copy;
 }
 
-CORVANE_DEFINE_CLASS(PrefabUtil, GameAssembly, "", "PrefabUtil", corvane::kClassPublic, CORVANE_METHOD(SpawnRotated))
+KestrumEngine::GameObject* PrefabUtil::InstantiateUnder(KestrumEngine::GameObject* prefab,
+                                                        KestrumEngine::Transform* parent, bool copyLocal)
+{
+    if (!KestrumEngine::Object::op_Implicit(prefab))
+        return nullptr;
+    KestrumEngine::GameObject* copy = KestrumEngine::Object::Instantiate(prefab);
+    KestrumEngine::Transform* placed = copy->get_transform();
+    placed->SetParent(parent, false);
+    if (copyLocal)
+    {
+        KestrumEngine::Transform* original = prefab->get_transform();
+        placed->set_localPosition(original->get_localPosition());
+        placed->set_localRotation(original->get_localRotation());
+    }
+    return copy;
+}
+
+CORVANE_DEFINE_CLASS(
+    PrefabUtil, GameAssembly, "", "PrefabUtil", corvane::kClassPublic, CORVANE_METHOD(SpawnRotated),
+    CORVANE_METHOD_NAMED(
+        "InstantiateUnder",
+        static_cast<KestrumEngine::GameObject* (*)(KestrumEngine::GameObject*, KestrumEngine::Transform*, bool)>(
+            &PrefabUtil::InstantiateUnder)))

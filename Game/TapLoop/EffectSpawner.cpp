@@ -63,7 +63,7 @@ bool EffectSpawner::SpawnAt(GameObject* prefab, Vector3 position)
         pool = ComponentPool<Transform>::New(1, home, prefab->get_transform());
         placedPools->Add(prefab, pool);
     }
-    Transform* effect = pool->Get();
+    Transform* effect = pool->Take();
     effect->SetParent(home, false);
     effect->set_localPosition(position - home->get_position());
     return true;
@@ -97,7 +97,7 @@ KitTweenPosition* EffectSpawner::Launch(GameObject* prefab, System::Action* onAr
         pool = ComponentPool<KitTweenPosition>::New(1, home, tween);
         flyingPools->Add(prefab, pool);
     }
-    KitTweenPosition* instance = pool->Get();
+    KitTweenPosition* instance = pool->Take();
     flight->pool = pool;
     flight->instance = instance;
     Transform* moved = instance->get_transform();
@@ -126,7 +126,7 @@ corvane::Enumerator EffectSpawner::ReturnLater(ComponentPool<KitTweenPosition>* 
     if (delay > 0.0f)
         co_yield KestrumEngine::WaitForSeconds::New(delay);
     if (pool != nullptr && Object::op_Implicit(instance) && Object::op_Implicit(instance->get_gameObject()))
-        pool->Return(instance);
+        pool->Release(instance);
 }
 
 CORVANE_DEFINE_CLASS(EffectFlight, GameAssembly, "", "EffectFlight", corvane::kClassSealed,

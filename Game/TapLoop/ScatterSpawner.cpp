@@ -27,7 +27,7 @@ void ScatterSpawner::Awake()
 
 void ScatterSpawner::Spawn(float x, float y, float z)
 {
-    KitTweenPosition* tween = pool->Get();
+    KitTweenPosition* tween = pool->Take();
     const float r1 = KestrumEngine::Random::get_value();
     const float r2 = KestrumEngine::Random::get_value();
     const Vector3 goal(areaOffset.x + areaSize.x * (r1 - 0.5f), areaOffset.y + areaSize.y * (r2 - 0.5f), 0.0f);
@@ -50,7 +50,7 @@ void ScatterSpawner::Spawn(float x, float y, float z)
 void ScatterReturn::Run()
 {
     if (pool != nullptr && KestrumEngine::Object::op_Implicit(instance))
-        pool->Return(instance);
+        pool->Release(instance);
 }
 
 CORVANE_DEFINE_CLASS(ScatterSpawner, GameAssembly, "", "ScatterSpawner", corvane::kClassPublic,

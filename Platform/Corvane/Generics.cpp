@@ -19,6 +19,8 @@ struct GenericRegistry
     std::mutex mutex;
     // Compiled and run-time closed classes, by definition and arguments.
     std::map<std::pair<const Class*, ArgumentList>, const Class*> classes;
+    // Compiled instances registered but not yet filed by their arguments, in registration order.
+    std::vector<const Class*> pending;
     // Methods closed at run time, by definition and arguments.
     std::map<std::pair<const Method*, ArgumentList>, const Method*> methods;
 };
@@ -99,14 +101,39 @@ const Method* FindCompiledMethod(const Method& definition, const ArgumentList& a
 
 namespace detail
 {
+// The arguments are resolved at the first lookup, not here: an argument may be the class being
+// built, as with a component deriving from a generic base over itself.
 void RegisterCompiledGenericInstance(const Class& instance)
 {
-    // Resolving the arguments may build and register other instances (a dictionary over a
-    // dictionary): do it before taking the lock.
-    ArgumentList arguments = ArgumentsOf(instance);
     GenericRegistry& registry = Registry();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.classes.insert_or_assign(std::make_pair(instance.GetGenericDefinition(), std::move(arguments)), &instance);
+    registry.pending.push_back(&instance);
+}
+}
+
+namespace
+{
+// Files the pending instances. Resolving arguments may build and register other instances (a
+// dictionary over a dictionary), so it runs outside the lock, until nothing is pending.
+void FilePendingInstances(GenericRegistry& registry)
+{
+    for (;;)
+    {
+        std::vector<const Class*> batch;
+        {
+            std::lock_guard<std::mutex> lock(registry.mutex);
+            if (registry.pending.empty())
+                return;
+            batch.swap(registry.pending);
+        }
+        for (const Class* instance : batch)
+        {
+            ArgumentList arguments = ArgumentsOf(*instance);
+            std::lock_guard<std::mutex> lock(registry.mutex);
+            registry.classes.insert_or_assign(std::make_pair(instance->GetGenericDefinition(), std::move(arguments)),
+                                              instance);
+        }
+    }
 }
 }
 
@@ -118,6 +145,7 @@ const Class* MakeGenericClass(const Class& definition, const Class* const* argum
     // Building the shared instance registers it: do it before taking the lock.
     const Class* shared = definition.GetSharedInstance() != nullptr ? &definition.GetSharedInstance()() : nullptr;
     GenericRegistry& registry = Registry();
+    FilePendingInstances(registry);
     std::lock_guard<std::mutex> lock(registry.mutex);
     const Class*& closed = registry.classes[std::make_pair(&definition, wanted)];
     if (closed == nullptr && shared != nullptr && AllReferenceTypes(wanted))

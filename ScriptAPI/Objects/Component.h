@@ -81,6 +81,27 @@ class Component : public Object
     {
         return Owner()->GetComponentsInParent<T>(includeInactive);
     }
+    // The list-filling searches (GameObject's); the own-object form searches inactive ones too.
+    template<class T>
+    void GetComponents(System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsForListInternal(TypeOf<T>(), results);
+    }
+    template<class T>
+    void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results)
+    {
+        Owner()->GetComponentsInChildren<T>(includeInactive, results);
+    }
+    template<class T>
+    void GetComponentsInChildren(System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInChildren<T>(false, results);
+    }
+    template<class T>
+    void GetComponentsInParent(bool includeInactive, System::Collections::Generic::List<T*>* results)
+    {
+        Owner()->GetComponentsInParent<T>(includeInactive, results);
+    }
 
 private:
     // The owning game object; null raises the null-reference exception.

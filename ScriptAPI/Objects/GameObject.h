@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+namespace System::Collections::Generic
+{
+template<class T>
+class List;
+}
+
 namespace KestrumEngine
 {
 class Component;
@@ -117,6 +123,25 @@ class GameObject : public Object
     T* AddComponent()
     {
         return SoftCast<T>(AddComponent(TypeOf<T>()));
+    }
+
+    // The list-filling searches: the engine replaces the list's whole content with what it found,
+    // so a search that finds nothing leaves it empty. The object itself is searched even when
+    // inactive; a parent search lists the object's own components first.
+    template<class T>
+    void GetComponents(System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInternal(TypeOf<T>(), false, false, true, false, results);
+    }
+    template<class T>
+    void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInternal(TypeOf<T>(), true, true, includeInactive, false, results);
+    }
+    template<class T>
+    void GetComponentsInParent(bool includeInactive, System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInternal(TypeOf<T>(), true, true, includeInactive, true, results);
     }
 };
 

@@ -39,8 +39,7 @@ void EventHandlerDispatch::Collect(KestrumEngine::GameObject* gameObject, Receiv
     // A pooled list, so that delivery allocates no component array per call.
     using ComponentListPool = SharedListPool<KestrumEngine::Component*>;
     ComponentListPool::PooledList* components = ComponentListPool::Get();
-    gameObject->GetComponentsInternal(KestrumEngine::TypeOf<KestrumEngine::Component>(), false, false, true, false,
-                                      components);
+    gameObject->GetComponents<KestrumEngine::Component>(components);
     const int32_t count = components->get_Count();
     for (int32_t i = 0; i < count; ++i)
     {

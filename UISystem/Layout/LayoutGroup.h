@@ -6,6 +6,9 @@
 #include "UISystem/EventSystem/UIComponentBase.h"
 #include "UISystem/Layout/LayoutInterfaces.h"
 
+#include <cmath>
+#include <type_traits>
+
 namespace KestrumEngine
 {
 class RectOffset;
@@ -94,14 +97,25 @@ class LayoutGroup : public UIComponentBase, public ILayoutElement
     RectList* m_RectChildren = nullptr;
 
 protected:
-    // Stores a changed value and lays the group out again.
+    // Stores a changed value and lays the group out again. Values compare exactly: a vector
+    // nearer than the approximate equality's bound is still a change, NaN stays NaN and -0 is 0.
     template<class T>
     void SetProperty(T& current, T value)
     {
-        if (current == value)
+        if (SameValue(current, value))
             return;
         current = value;
         SetDirty();
+    }
+    template<class T>
+    static bool SameValue(const T& current, const T& value)
+    {
+        if constexpr (std::is_same_v<T, float>)
+            return current == value || (std::isnan(current) && std::isnan(value));
+        else if constexpr (std::is_same_v<T, KestrumEngine::Vector2>)
+            return SameValue(current.x, value.x) && SameValue(current.y, value.y);
+        else
+            return current == value;
     }
     // Marks the group's rect for a layout pass, while the group is active.
     void SetDirty();

@@ -14,6 +14,7 @@ class AudioClip;
 class AudioListener;
 class AudioSource;
 class Behaviour;
+class Component;
 class BoxCollider;
 class BoxCollider2D;
 class Camera;
@@ -176,6 +177,28 @@ class ZindleTools : public corvane::Object
     // The engine's copy buffer, read and written as a text editor pastes and copies.
     static corvane::String* get_clipboardText();
     static void set_clipboardText(corvane::String* value);
+
+    // Typed object tools (ZindleToolsChildren.h).
+    // The name objects made for T get: its full name without the kit's short prefixes.
+    template<class T>
+    static corvane::String* ShortTypeName();
+    static corvane::String* ShortTypeName(const corvane::Class& klass);
+    // The flag is the caller's; making the child does not use it.
+    template<class T>
+    static T* CreateChildWith(KestrumEngine::GameObject* parent, bool flag);
+    template<class T>
+    static T* AddWidgetChild(KestrumEngine::GameObject* parent, int32_t depth);
+    // The T on the component's own game object (no parents); null for a missing component.
+    template<class T>
+    static T* ComponentOf(KestrumEngine::Component* component);
+    // Calls the parameterless instance method of that name, public or not, on every T of the
+    // object; a T whose class has none (or only ones taking arguments) is skipped.
+    template<class T>
+    static void InvokeOnComponents(KestrumEngine::GameObject* object, corvane::String* methodName);
+    // The same through the whole hierarchy, depth first, parent before children.
+    template<class T>
+    static void InvokeInHierarchy(KestrumEngine::GameObject* object, corvane::String* methodName);
+    static void InvokeParameterless(corvane::Object* target, corvane::String* methodName);
 
 private:
     static KestrumEngine::AudioListener* FindOrAddListener();

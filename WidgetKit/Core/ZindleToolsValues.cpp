@@ -28,6 +28,15 @@ std::string TypeNameOf(KestrumEngine::Object* object)
 {
     return object->GetClass().GetName();
 }
+
+std::string WithoutKitPrefix(std::string name)
+{
+    if (StartsWith(name, kShortPrefix))
+        name.erase(0, std::char_traits<char>::length(kShortPrefix));
+    else if (StartsWith(name, kLongPrefix))
+        name.erase(0, std::char_traits<char>::length(kLongPrefix));
+    return name;
+}
 }
 
 void ZindleTools::SnapTreeToPixels(KestrumEngine::Transform* transform)
@@ -57,12 +66,12 @@ corvane::String* ZindleTools::ShortTypeName(KestrumEngine::Object* object)
 {
     if (!KitAlive(object))
         return corvane::String::New(kNoObjectLabel);
-    std::string name = TypeNameOf(object);
-    if (StartsWith(name, kShortPrefix))
-        name.erase(0, std::char_traits<char>::length(kShortPrefix));
-    else if (StartsWith(name, kLongPrefix))
-        name.erase(0, std::char_traits<char>::length(kLongPrefix));
-    return corvane::String::New(name.c_str());
+    return corvane::String::New(WithoutKitPrefix(TypeNameOf(object)).c_str());
+}
+
+corvane::String* ZindleTools::ShortTypeName(const corvane::Class& klass)
+{
+    return corvane::String::New(WithoutKitPrefix(klass.GetFullName()).c_str());
 }
 
 corvane::String* ZindleTools::MemberLabel(KestrumEngine::Object* object, corvane::String* memberName)

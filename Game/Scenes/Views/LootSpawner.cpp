@@ -109,7 +109,7 @@ LootDrop* LootSpawner::Spawn(KestrumEngine::Sprite* sprite, AttachToAnchor* effe
                              KestrumEngine::Transform* target, KestrumEngine::Camera* targetCamera,
                              LootDropTappedAt* onCollected, System::Action* onFinished, float x, float y, float z)
 {
-    LootDrop* drop = corvane::Required(pool).Get();
+    LootDrop* drop = corvane::Required(pool).Take();
     const Vector3 centre = get_transform()->get_position();
     const float r1 = KestrumEngine::Random::get_value();
     const float r2 = KestrumEngine::Random::get_value();
@@ -146,7 +146,7 @@ void LootSpawner::ReleaseAll()
 {
     EachActiveDrop(pool, [this](LootDrop* drop) {
         drop->Reset();
-        pool->Return(drop);
+        pool->Release(drop);
     });
 }
 
@@ -155,7 +155,7 @@ void LootSpawner::Recycle(LootDrop* drop, System::Action* onFinished)
     if (onFinished != nullptr)
         onFinished->Invoke();
     if (pool != nullptr)
-        pool->Return(drop);
+        pool->Release(drop);
 }
 
 CORVANE_DEFINE_CLASS(

@@ -102,7 +102,7 @@ TEST_F(EffectSpawnerTest, APlacedEffectStandsAtItsWorldPositionUnderTheSpawnerAn
     const Vector3 at = effect->get_position();
     EXPECT_FLOAT_EQ(at.x, 4.0f);
     EXPECT_FLOAT_EQ(at.y, 5.0f);
-    pool->Return(effect);
+    pool->Release(effect);
     EXPECT_FALSE(effect->get_gameObject()->get_activeSelf());
     ASSERT_TRUE(m_Spawner->SpawnAt(placed, Vector3{}));
     EXPECT_EQ(pool->issued->get_Item(0), effect) << "the free instance is taken again";
@@ -172,15 +172,15 @@ TEST_F(EffectSpawnerTest, AComponentPoolTakesBackOnlyWhatItHandedOut)
 {
     auto* pool = ComponentPool<KestrumEngine::Transform>::New(2, m_Spawner->get_transform(), m_Flying->get_transform());
     EXPECT_EQ(pool->get_FreeCount(), 2);
-    KestrumEngine::Transform* first = pool->Get();
-    pool->Return(m_Flying->get_transform());
+    KestrumEngine::Transform* first = pool->Take();
+    pool->Release(m_Flying->get_transform());
     EXPECT_EQ(pool->get_FreeCount(), 1) << "the prefab itself was never handed out";
     KestrumEngine::Object::DestroyImmediate(pool->free->get_Item(0)->get_gameObject());
-    KestrumEngine::Transform* second = pool->Get();
+    KestrumEngine::Transform* second = pool->Take();
     EXPECT_NE(second, first);
     EXPECT_TRUE(KestrumEngine::Object::op_Implicit(second)) << "a destroyed free copy is replaced";
-    pool->Return(first);
-    pool->Return(first);
+    pool->Release(first);
+    pool->Release(first);
     EXPECT_EQ(pool->get_FreeCount(), 1) << "a copy comes back once";
 }
 }

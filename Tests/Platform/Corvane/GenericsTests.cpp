@@ -14,6 +14,21 @@ using System::Collections::Generic::ListDefinition;
 // Compiled before anything names it, so closing List`1 over Int32 finds it from start-up on.
 CORVANE_GENERIC_INSTANCE(List<int64_t>);
 
+namespace GenericsFixtures
+{
+// A class deriving from a generic instance over itself: building it builds its base, whose
+// argument is the class still being built.
+class SelfListed;
+using SelfListedBase = List<SelfListed*>;
+class SelfListed : public SelfListedBase
+{
+    CORVANE_CLASS(SelfListed, SelfListedBase)
+};
+}
+
+CORVANE_DEFINE_CLASS(GenericsFixtures::SelfListed, ReflectionFixtures::FixtureAssembly, "Tests", "SelfListed",
+                     corvane::kClassPublic)
+
 namespace
 {
 using kestrum::test::CorvaneTest;
@@ -110,6 +125,14 @@ TEST_F(Generics, ClosingADefinitionFindsTheCompiledInstanceOrSharesTheReferenceO
     }
     EXPECT_EQ(SystemType::From(definition)->MakeGenericType(Types({&ClassOf<Shape>()})),
               SystemType::From(ClassOf<List<Shape*>>()));
+}
+
+TEST_F(Generics, AnInstanceOverTheClassDerivingFromItIsFoundByItsArgument)
+{
+    const Class* argument = &ClassOf<GenericsFixtures::SelfListed>();
+    EXPECT_EQ(MakeGenericClass(ClassOf<ListDefinition>(), &argument, 1),
+              &ClassOf<List<GenericsFixtures::SelfListed*>>());
+    EXPECT_EQ(argument->GetParent(), &ClassOf<List<GenericsFixtures::SelfListed*>>());
 }
 
 TEST_F(Generics, AGenericMethodClosesOverATypeFoundAtRunTime)

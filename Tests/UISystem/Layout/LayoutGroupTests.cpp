@@ -7,10 +7,12 @@
 #include "UISystem/Layout/LayoutElement.h"
 #include "UISystem/Layout/LayoutQuery.h"
 #include "UISystem/Layout/VerticalLayoutGroup.h"
+#include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -345,5 +347,59 @@ TEST_F(LayoutGroupTest, NestedGroupsAreMeasuredFromTheInsideAndPlacedFromTheOuts
     EXPECT_FLOAT_EQ(outer->get_preferredHeight(), 110.0f);
     EXPECT_FLOAT_EQ(Size(rows[0], 1), 85.0f);
     EXPECT_FLOAT_EQ(Size(rows[1], 1), 115.0f);
+}
+}
+
+namespace layout_group_property_tests
+{
+using KestrumEngine::Vector2;
+
+class LayoutGroupPropertyTest : public layout_test::LayoutTest
+{
+protected:
+    // The layout rebuilds queued since the last call; the queue is emptied.
+    static int32_t TakeQueuedLayouts()
+    {
+        RebuildQueue* queue = CanvasRebuildRegistry::get_instance()->m_LayoutQueue;
+        const int32_t count = queue->get_Count();
+        CanvasRebuildRegistry::get_instance()->RunRebuildPass();
+        return count;
+    }
+};
+
+TEST_F(LayoutGroupPropertyTest, OnlyAChangedValueMarksTheLayoutAndThenOnce)
+{
+    auto* grid = NewRect("Grid", m_Canvas, Vector2(100, 100))->AddComponent<GridLayoutGroup>();
+    auto* line = NewRect("Line", m_Canvas, Vector2(100, 100))->AddComponent<HorizontalLayoutGroup>();
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> set;
+        int32_t marked;
+    };
+    const Case cases[] = {
+        {"same spacing", [&] { line->set_spacing(4.0f); }, [&] { line->set_spacing(4.0f); }, 0},
+        {"new spacing", [&] { line->set_spacing(4.0f); }, [&] { line->set_spacing(5.0f); }, 1},
+        {"NaN to NaN", [&] { line->set_spacing(nan); }, [&] { line->set_spacing(nan); }, 0},
+        {"0 to -0", [&] { line->set_spacing(0.0f); }, [&] { line->set_spacing(-0.0f); }, 0},
+        {"same cell size", [&] { grid->set_cellSize(Vector2(10, 10)); }, [&] { grid->set_cellSize(Vector2(10, 10)); },
+         0},
+        {"cell size nearer than the approximate bound", [&] { grid->set_cellSize(Vector2(10, 10)); },
+         [&] { grid->set_cellSize(Vector2(10.000001f, 10)); }, 1},
+        {"same constraint", [&] { grid->set_constraint(1); }, [&] { grid->set_constraint(1); }, 0},
+        {"count 0 over 1", [&] { grid->set_constraintCount(1); }, [&] { grid->set_constraintCount(0); }, 0},
+        {"count -3 over 2", [&] { grid->set_constraintCount(2); }, [&] { grid->set_constraintCount(-3); }, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.before();
+        TakeQueuedLayouts();
+        c.set();
+        EXPECT_EQ(TakeQueuedLayouts(), c.marked);
+    }
+    EXPECT_EQ(grid->get_constraintCount(), 1) << "a count below 1 is stored as 1";
 }
 }

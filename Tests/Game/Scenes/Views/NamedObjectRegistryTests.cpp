@@ -3,6 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,20 @@ TEST_F(NamedObjectRegistryTest, ADestroyedObjectIsFoundAsNoneAndHasNoTransform)
     EXPECT_TRUE(Object::op_Equality(Found("anchor"), nullptr));
     EXPECT_EQ(NamedObjectRegistry::FindTransform(ObjectName("anchor")), nullptr);
     EXPECT_EQ(NamedObjectRegistry::Find<NamedObject>(ObjectName("anchor")), nullptr);
+}
+
+TEST_F(NamedObjectRegistryTest, ATypedLookupAnswersForTheFirstObjectOnly)
+{
+    GameObject* older = Named("Older", "anchor");
+    GameObject* newer = Named("Newer", "anchor");
+    ASSERT_EQ(Found("anchor"), newer);
+    EXPECT_EQ(NamedObjectRegistry::Find<NamedObject>(ObjectName("anchor")), newer->GetComponent<NamedObject>());
+    EXPECT_EQ(NamedObjectRegistry::Find<KestrumEngine::Camera>(ObjectName("anchor")), nullptr) << "no such component";
+    EXPECT_EQ(NamedObjectRegistry::Find<NamedObject>(ObjectName("nothing")), nullptr);
+    Object::DestroyImmediate(newer);
+    EXPECT_EQ(NamedObjectRegistry::Find<NamedObject>(ObjectName("anchor")), older->GetComponent<NamedObject>())
+        << "a destroyed object leaves the list as it goes, so the one after it answers";
+    Object::DestroyImmediate(older);
 }
 
 TEST_F(NamedObjectRegistryTest, AComponentWithoutANameIsNotListed)

@@ -177,6 +177,23 @@ TEST_F(UIEventDispatchOverEngineObjectsTest, OnlyEnabledReceiversOnActiveObjects
     EXPECT_THAT(Received(), IsEmpty());
 }
 
+TEST_F(UIEventDispatchOverEngineObjectsTest, CollectedReceiversFollowWhatTheListHeldInComponentOrder)
+{
+    Kestrum::GameObject& target = MakeObject("Target");
+    AddScript(target, PressReceiver::CorvaneStaticClass()).SetEnabled(false);
+    AddScript(target, ThrowingReceiver::CorvaneStaticClass());
+    AddScript(target, PlainUIComponent::CorvaneStaticClass());
+    AddScript(target, PressReceiver::CorvaneStaticClass());
+    ReceiverList* receivers = ReceiverList::New();
+    corvane::Object* earlier = corvane::String::New("earlier");
+    receivers->Add(earlier);
+    EventHandlerDispatch::CollectReceivers<IPointerDownReceiver>(Twin(target), receivers);
+    ASSERT_EQ(receivers->get_Count(), 3) << "the disabled receiver and the plain component are left out";
+    EXPECT_EQ(receivers->get_Item(0), earlier) << "appended, never cleared";
+    EXPECT_EQ(&receivers->get_Item(1)->GetClass(), &ThrowingReceiver::CorvaneStaticClass());
+    EXPECT_EQ(&receivers->get_Item(2)->GetClass(), &PressReceiver::CorvaneStaticClass());
+}
+
 TEST_F(UIEventDispatchOverEngineObjectsTest, ARecordOfTheWrongTypeIsLoggedAndReachesNoReceiver)
 {
     Kestrum::GameObject& target = MakeObject("Target");
