@@ -51,15 +51,20 @@ void BoostItem::AddUnit()
         Changed->Invoke(this);
 }
 
+StatBonusRow* BoostItem::GetEffect()
+{
+    BoostItemDefinition* known = get_Definition();
+    GameData* data = GameData::get_Instance();
+    if (known == nullptr || data == nullptr || data->rowTable == nullptr)
+        return nullptr;
+    return data->rowTable->GetRow(known->effectIndex);
+}
+
 float BoostItem::GetValue(int32_t units)
 {
     if (units == 0)
         return 1.0f;
-    BoostItemDefinition* known = get_Definition();
-    GameData* data = GameData::get_Instance();
-    if (known == nullptr || data == nullptr || data->rowTable == nullptr)
-        return 1.0f;
-    StatBonusRow* effect = data->rowTable->GetRow(known->effectIndex);
+    StatBonusRow* effect = GetEffect();
     if (effect == nullptr)
         return 1.0f;
     const float perUnit = effect->baseValue;
@@ -162,6 +167,21 @@ void BoostItemModel::RemoveNotKept()
     Save();
 }
 
+float BoostItemModel::GetStatFactor(int32_t statId)
+{
+    float factor = 1.0f;
+    for (auto entry : *items)
+    {
+        BoostItem* item = entry.value;
+        if (item == nullptr || !item->get_IsOwned())
+            continue;
+        StatBonusRow* effect = item->GetEffect();
+        if (effect != nullptr && effect->statId == statId)
+            factor *= item->get_Value();
+    }
+    return factor;
+}
+
 CORVANE_DEFINE_CLASS(BoostItemChanged, GameAssembly, "", "BoostItemChanged",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(BoostItem*)>("Invoke"))
 CORVANE_DEFINE_CLASS(BoostItem, GameAssembly, "", "BoostItem", corvane::kClassPublic | corvane::kClassSerializable,
@@ -176,4 +196,4 @@ CORVANE_DEFINE_CLASS(BoostItemModel, GameAssembly, "", "BoostItemModel", corvane
                      CORVANE_FIELD(changedHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_METHOD(Find),
                      CORVANE_METHOD(GetOrCreate), CORVANE_METHOD(Put), CORVANE_METHOD(Has),
-                     CORVANE_METHOD(OnItemChanged), CORVANE_METHOD(RemoveNotKept))
+                     CORVANE_METHOD(OnItemChanged), CORVANE_METHOD(RemoveNotKept), CORVANE_METHOD(GetStatFactor))

@@ -8,6 +8,7 @@
 
 class BoostItem;
 class BoostItemDefinition;
+class StatBonusRow;
 
 // Takes the item that gained a unit.
 class BoostItemChanged : public System::MulticastDelegate
@@ -39,6 +40,8 @@ class BoostItem : public corvane::Object
     // without its effect row.
     float GetValue(int32_t units);
     float get_Value() { return GetValue(count); }
+    // The effect row at the definition's effect index; null without either.
+    StatBonusRow* GetEffect();
 
     static auto PersistedFields()
     {
@@ -83,6 +86,8 @@ class BoostItemModel : public FeatureModel
     // Drops every item whose definition is not kept through resets (or that has no definition),
     // then saves.
     void RemoveNotKept();
+    // The product of the values of the owned items whose effect row raises the stat; 1 for none.
+    float GetStatFactor(int32_t statId);
 
     static constexpr char storeKey[] = "boostItems";
 

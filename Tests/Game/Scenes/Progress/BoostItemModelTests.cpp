@@ -7,6 +7,8 @@
 #include "Game/Scenes/Progress/BoostItemModel.h"
 #include "Game/Scenes/Progress/BoostItemTable.h"
 #include "Game/Scenes/Progress/RowTable.h"
+#include "Game/Stats/PlayerStats.h"
+#include "Game/Stats/StatEntry.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "Tests/Support/GameDataTestSupport.h"
@@ -176,6 +178,28 @@ TEST_F(BoostItemModelTest, AChangeOfAnItemThisModelDoesNotHoldIsNotSaved)
     EXPECT_EQ(Reloaded()->Find(1)->count, 1) << "Put writes the model";
     m_Model->Put(1, nullptr);
     EXPECT_EQ(m_Model->Find(1), foreign) << "a null item is not put";
+}
+
+TEST_F(BoostItemModelTest, ThePlayerStatsMultiplyAStatByTheOwnedItemsOfIt)
+{
+    // Items 1 and 2 both raise stat 2 (effect row 2, 0.25 a unit); item 0 raises stat 1.
+    PlayerStats* stats = m_Progress->get_Stats();
+    stats->SetEntry(StatEntry::New(2, 8.0f, 0.0f, true));
+    stats->SetEntry(StatEntry::New(1, 8.0f, 0.0f, true));
+    const float before = stats->GetStat(2);
+    m_Model->GetOrCreate(2);
+    EXPECT_FLOAT_EQ(stats->GetStat(2), before) << "an item without units changes nothing";
+    for (int i = 0; i < 4; ++i)
+        m_Model->GetOrCreate(1)->AddUnit();
+    m_Model->GetOrCreate(2)->AddUnit();
+    EXPECT_FLOAT_EQ(m_Model->GetStatFactor(2), 1.0f * 0.25f);
+    EXPECT_FLOAT_EQ(stats->GetStat(2), before * 0.25f);
+    EXPECT_FLOAT_EQ(m_Model->GetStatFactor(1), 1.0f);
+    m_Model->GetOrCreate(0)->AddUnit();
+    m_Model->GetOrCreate(0)->AddUnit();
+    EXPECT_FLOAT_EQ(m_Model->GetStatFactor(1), 1.0f);
+    m_Model->GetOrCreate(0)->AddUnit();
+    EXPECT_FLOAT_EQ(m_Model->GetStatFactor(1), 1.5f);
 }
 
 TEST_F(BoostItemModelTest, AProgressResetKeepsOnlyTheItemsKeptThroughResets)
