@@ -34,6 +34,7 @@
 #include "Game/Screens/FirstEventsModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/OfferHistory.h"
 #include "Game/Screens/PlayerStatistics.h"
 #include "Game/Screens/ProgressionValuesModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
@@ -144,6 +145,7 @@ void PlayerProgress::Build()
     boostOffer = Add(BoostOfferModel::New(progress, passive));
     boostItems = Add(BoostItemModel::New(progress, passive));
     progressReset = Add(ProgressResetModel::New(progress, passive));
+    offerHistory = Add(OfferHistory::New(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }

@@ -33,6 +33,7 @@ class LevelledEntriesModel;
 class LocalClockModel;
 class LockingSequenceModel;
 class NamedFlagsModel;
+class OfferHistory;
 class OfflineEarnings;
 class PickedContentModel;
 class PlayerStats;
@@ -116,7 +117,8 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(LastServerTime, LastServerTimeModel, lastServerTime)                                                             \
     X(BoostOffer, BoostOfferModel, boostOffer)                                                                         \
     X(BoostItems, BoostItemModel, boostItems)                                                                          \
-    X(ProgressReset, ProgressResetModel, progressReset)
+    X(ProgressReset, ProgressResetModel, progressReset)                                                                \
+    X(OfferHistory, OfferHistory, offerHistory)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,

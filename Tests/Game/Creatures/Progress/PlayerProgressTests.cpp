@@ -12,6 +12,7 @@
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Screens/FirstEventsModel.h"
+#include "Game/Screens/OfferHistory.h"
 #include "Game/Stats/DailyAdAllowance.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/GameplayLocks.h"
@@ -253,6 +254,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"BoostOfferModel", m_ProgressStore},
         {"BoostItemModel", m_ProgressStore},
         {"ProgressResetModel", m_ProgressStore},
+        {"OfferHistory", m_ProgressStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
     std::vector<FeatureModel*> byGetter;
