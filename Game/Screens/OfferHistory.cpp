@@ -73,8 +73,6 @@ void OfferHistory::Delete()
 
 void OfferHistory::Initialise()
 {
-    if (get_Passive())
-        return;
     closedHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "ShowRandomOffer", 0);
     EventSubscription::Connect(WelcomeBackScreen::Closed, closedHandler);
 }
