@@ -12,6 +12,7 @@
 #include "Game/SceneFlow/RewardRuleTable.h"
 #include "Game/SceneFlow/StatFactorTable.h"
 #include "Game/Scenes/Currencies/CurrencyTables.h"
+#include "Game/Scenes/Progress/BoostItemTable.h"
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/Scenes/Progress/TimedEventTable.h"
@@ -75,6 +76,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(objectiveTable, corvane::kFieldPublic), CORVANE_FIELD(timedEventTable, corvane::kFieldPublic),
     CORVANE_FIELD(currencyTable, corvane::kFieldPublic), CORVANE_FIELD(itemTable, corvane::kFieldPublic),
     CORVANE_FIELD(zoneTable, corvane::kFieldPublic), CORVANE_FIELD(taskTable, corvane::kFieldPublic),
-    CORVANE_FIELD(levelledEntryTable, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate), corvane::WithInitializer(&GameData::InitializeClass),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))
+    CORVANE_FIELD(levelledEntryTable, corvane::kFieldPublic), CORVANE_FIELD(boostItemTable, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate),
+    corvane::WithInitializer(&GameData::InitializeClass), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))

@@ -26,6 +26,7 @@ class ItemTable;
 class ZoneTable;
 class TaskTable;
 class LevelledEntryTable;
+class BoostItemTable;
 
 // The root of the game's design data: one script asset in the packaged resources whose fields are
 // the member table assets. Readers reach it through get_Instance at each use and read the members
@@ -60,6 +61,7 @@ class GameData : public KestrumEngine::ScriptableObject
     ZoneTable* zoneTable = nullptr;
     TaskTable* taskTable = nullptr;
     LevelledEntryTable* levelledEntryTable = nullptr;
+    BoostItemTable* boostItemTable = nullptr;
 
     // The cached asset, loaded when it was never loaded or has been destroyed since; null when no
     // asset could be loaded (the next call tries again).

@@ -24,6 +24,13 @@ void LogIndexWarning(const char* tableText, const corvane::Class& idEnumeration,
     KestrumEngine::Debug::LogWarning(corvane::String::New(text.c_str()));
 }
 
+void LogNameWarning(const char* tableText, corvane::String* name)
+{
+    const std::string text =
+        std::string(tableText) + (name != nullptr ? name->ToUtf8() : std::string()) + kIndexWarningClosing;
+    KestrumEngine::Debug::LogWarning(corvane::String::New(text.c_str()));
+}
+
 namespace
 {
 template<class E>

@@ -38,6 +38,16 @@ Row* RowOrWarning(corvane::Array<Row*>* rows, int32_t index, const char* tableTe
     return rows->UncheckedAt(static_cast<size_t>(index));
 }
 
+// One warning for a name that is no member of the table's enumeration: the table's text, the name,
+// the shared closing text.
+void LogNameWarning(const char* tableText, corvane::String* name);
+
+// The row of the enumeration member the name spells exactly (case counts); any other text is the
+// name warning and null. A member whose value lies past the rows is the index warning and null.
+template<class Row>
+Row* RowByNameOrWarning(corvane::Array<Row*>* rows, corvane::String* name, const char* tableText,
+                        const corvane::Class& idEnumeration);
+
 // rows[index]; an index outside the rows raises the index exception, a missing array the
 // null-reference exception, as reading the array in script code does.
 template<class Row>
@@ -52,6 +62,19 @@ Row& RowOrRaise(corvane::Array<Row>* rows, int64_t index)
 // parse, whose argument and overflow errors are caught); false for a text that is not one member
 // name: another case, a number, a list of names, blanks around it, null.
 bool ParseMemberName(const corvane::Class& enumeration, corvane::String* text, int64_t& value);
+
+template<class Row>
+Row* RowByNameOrWarning(corvane::Array<Row*>* rows, corvane::String* name, const char* tableText,
+                        const corvane::Class& idEnumeration)
+{
+    int64_t value = 0;
+    if (!ParseMemberName(idEnumeration, name, value))
+    {
+        LogNameWarning(tableText, name);
+        return nullptr;
+    }
+    return RowOrWarning(rows, static_cast<int32_t>(value), tableText, idEnumeration);
+}
 
 // The source of the random values in 0..1 that the picks draw; the engine's generator unless a
 // caller installs another (tests script it). Returns the previous source.

@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Services/GameLog.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"

@@ -6,6 +6,7 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Scenes/Progress/BoostItemModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/BoostOffer/BoostOfferModel.h"
 #include "Game/Screens/StageTable.h"
@@ -78,7 +79,7 @@ float PlayerStats::GetStat(int32_t statId)
             continue;
         value = definition->additive ? value + modifier->get_Value() : value * modifier->get_Value();
     }
-    return value * globalFactor * secondFactor * BoostOfferFactor(statId);
+    return value * globalFactor * secondFactor * BoostOfferFactor(statId) * BoostItemFactor(statId);
 }
 
 float PlayerStats::BoostOfferFactor(int32_t statId)
@@ -86,6 +87,13 @@ float PlayerStats::BoostOfferFactor(int32_t statId)
     PlayerProgress* progress = get_Progress();
     BoostOfferModel* offer = progress != nullptr ? progress->get_BoostOffer() : nullptr;
     return offer != nullptr ? offer->GetStatFactor(statId) : 1.0f;
+}
+
+float PlayerStats::BoostItemFactor(int32_t statId)
+{
+    PlayerProgress* progress = get_Progress();
+    BoostItemModel* items = progress != nullptr ? progress->get_BoostItems() : nullptr;
+    return items != nullptr ? items->GetStatFactor(statId) : 1.0f;
 }
 
 float PlayerStats::GetValue(int32_t statId, int32_t mode)

@@ -50,10 +50,13 @@ public:
     StatEntry* GetEntry(int32_t statId);
     float GetEntryValue(int32_t statId);
     // The base value, then every active modifier of the stat in registration order (added or
-    // multiplied, as its definition says), times the two global factors and the active boost's.
+    // multiplied, as its definition says), times the two global factors, the active boost's and
+    // the owned boost items'.
     float GetStat(int32_t statId);
     // The boost offer's factor of the stat: 1 without an owner or a boost of that stat.
     float BoostOfferFactor(int32_t statId);
+    // The owned boost items' factor of the stat; 1 without a progress or its boost items.
+    float BoostItemFactor(int32_t statId);
     float GetStat8() { return GetStat(8); }
     // The stat as a lookup mode reads it: kBaseMode the entry's combined value, kShownMode (the
     // value texts show) GetStat; another mode is a warning and reads as kShownMode.

@@ -3,11 +3,17 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Currencies/CurrencyTables.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Logging/Debug.h"
+
+#include <string>
 
 namespace
 {
+constexpr char kDropEntryTableText[] = "No drop entry ";
+
 template<class Matches>
 corvane::Array<DropEntry*>* EntriesWhere(corvane::Array<DropEntry*>* rows, Matches matches)
 {
@@ -24,7 +30,12 @@ corvane::Array<DropEntry*>* EntriesWhere(corvane::Array<DropEntry*>* rows, Match
 
 DropEntry* DropEntryTable::GetByIndex(int32_t index)
 {
-    return GameDataLookup::RowOrWarning(rows, index, "No drop entry ", corvane::ClassOf<DropEntryId>());
+    return GameDataLookup::RowOrWarning(rows, index, kDropEntryTableText, corvane::ClassOf<DropEntryId>());
+}
+
+DropEntry* DropEntryTable::GetByName(corvane::String* name)
+{
+    return GameDataLookup::RowByNameOrWarning(rows, name, kDropEntryTableText, corvane::ClassOf<DropEntryId>());
 }
 
 corvane::Array<DropEntry*>* DropEntryTable::FindByGroup(int32_t group)
@@ -48,12 +59,23 @@ CurrencyDefinition* DropEntry::GetItemDefinition()
     return CurrencyDefinition::GetByKey(itemKey);
 }
 
+int32_t DropEntry::ParseRowName(corvane::String* name)
+{
+    int64_t value = 0;
+    if (GameDataLookup::ParseMemberName(corvane::ClassOf<CurrencyId>(), name, value))
+        return static_cast<int32_t>(value);
+    const std::string text =
+        std::string(kUnknownNameBefore) + (name != nullptr ? name->ToUtf8() : std::string()) + kUnknownNameAfter;
+    KestrumEngine::Debug::LogWarning(corvane::String::New(text.c_str()));
+    return 0;
+}
+
 CORVANE_DEFINE_CLASS(DropEntry, GameAssembly, "", "DropEntry", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(groupKey, corvane::kFieldPublic),
                      CORVANE_FIELD(kind, corvane::kFieldPublic), CORVANE_FIELD(target, corvane::kFieldPublic),
                      CORVANE_FIELD(subKind, corvane::kFieldPublic), CORVANE_FIELD(flag, corvane::kFieldPublic),
                      CORVANE_FIELD(tier, corvane::kFieldPublic), CORVANE_FIELD(weight, corvane::kFieldPublic),
                      CORVANE_FIELD(emitCount, corvane::kFieldPublic), CORVANE_FIELD(itemKey, corvane::kFieldPublic),
-                     CORVANE_METHOD(get_ItemType), CORVANE_METHOD(GetItemDefinition))
+                     CORVANE_METHOD(get_ItemType), CORVANE_METHOD(GetItemDefinition), CORVANE_METHOD(ParseRowName))
 CORVANE_DEFINE_CLASS(DropEntryTable, GameAssembly, "", "DropEntryTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

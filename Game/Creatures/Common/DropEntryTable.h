@@ -50,6 +50,11 @@ class DropEntry : public corvane::Object
     CurrencyDefinition* GetItemDefinition();
     int32_t emitCount = 0;
     corvane::String* itemKey = nullptr;
+
+    // The currency id the name spells exactly; 0 after a warning for any other text.
+    static int32_t ParseRowName(corvane::String* name);
+    static constexpr char kUnknownNameBefore[] = "The currency name '";
+    static constexpr char kUnknownNameAfter[] = "' is not known; none is used";
 };
 
 class DropEntryTable : public KestrumEngine::ScriptableObject
@@ -59,6 +64,8 @@ class DropEntryTable : public KestrumEngine::ScriptableObject
 
     // Row index, or null after the warning.
     DropEntry* GetByIndex(int32_t index);
+    // The entry of the drop-entry id the name spells exactly, or null after the warning.
+    DropEntry* GetByName(corvane::String* name);
     // A new array of the entries of the group, in row order.
     corvane::Array<DropEntry*>* FindByGroup(int32_t group);
     // A new array of the entries of the group and tier, in row order.

@@ -12,6 +12,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/Scenes/Progress/BoostItemModel.h"
 #include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Progress/EnumStateModel.h"
@@ -20,6 +21,7 @@
 #include "Game/Scenes/Progress/LockingSequenceModel.h"
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
+#include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Scenes/Progress/RecordLookupModel.h"
 #include "Game/Scenes/Progress/SavedListModel.h"
 #include "Game/Scenes/Progress/ScheduledEventsModel.h"
@@ -32,6 +34,7 @@
 #include "Game/Screens/FirstEventsModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/OfferHistory.h"
 #include "Game/Screens/PlayerStatistics.h"
 #include "Game/Screens/ProgressionValuesModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
@@ -140,6 +143,9 @@ void PlayerProgress::Build()
     dailyAdAllowance = Add(FeatureModel::Create<DailyAdAllowance>(progress, passive));
     lastServerTime = Add(FeatureModel::Create<LastServerTimeModel>(progress, passive));
     boostOffer = Add(BoostOfferModel::New(progress, passive));
+    boostItems = Add(BoostItemModel::New(progress, passive));
+    progressReset = Add(ProgressResetModel::New(progress, passive));
+    offerHistory = Add(OfferHistory::New(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+class BoostItemModel;
 class BoostOfferModel;
 class ChallengeModel;
 class ClaimCounters;
@@ -32,9 +33,11 @@ class LevelledEntriesModel;
 class LocalClockModel;
 class LockingSequenceModel;
 class NamedFlagsModel;
+class OfferHistory;
 class OfflineEarnings;
 class PickedContentModel;
 class PlayerStats;
+class ProgressResetModel;
 class ProgressionValuesModel;
 class PurchaseStateModel;
 class RecordLookupModel;
@@ -112,7 +115,10 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(FirstEvents, FirstEventsModel, firstEvents)                                                                      \
     X(DailyAdAllowance, DailyAdAllowance, dailyAdAllowance)                                                            \
     X(LastServerTime, LastServerTimeModel, lastServerTime)                                                             \
-    X(BoostOffer, BoostOfferModel, boostOffer)
+    X(BoostOffer, BoostOfferModel, boostOffer)                                                                         \
+    X(BoostItems, BoostItemModel, boostItems)                                                                          \
+    X(ProgressReset, ProgressResetModel, progressReset)                                                                \
+    X(OfferHistory, OfferHistory, offerHistory)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,

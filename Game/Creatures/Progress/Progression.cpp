@@ -149,11 +149,14 @@ double Progression::GetRepeatedGrowth(int32_t count)
     return x * Stat(39);
 }
 
+int32_t Progression::GetRepeatedGrowthStart()
+{
+    return KestrumEngine::Mathf::RoundToInt(static_cast<float>(Values().GetValueAt(kRepeatedGrowthStartRow)));
+}
+
 double Progression::GetRepeatedGrowthForLevel(int32_t level)
 {
-    const int32_t start =
-        KestrumEngine::Mathf::RoundToInt(static_cast<float>(Values().GetValueAt(kRepeatedGrowthStartRow)));
-    return GetRepeatedGrowth(level - start);
+    return GetRepeatedGrowth(level - GetRepeatedGrowthStart());
 }
 
 double Progression::GetRepeatedGrowthStep(int32_t level)

@@ -42,6 +42,8 @@ class Progression : public corvane::Object
     static double GetStartingCoins();
     static double GrowOnce(double x);
     static double GetRepeatedGrowth(int32_t count);
+    // The level the repeated growth starts at: the rounded value of its tuning row.
+    static int32_t GetRepeatedGrowthStart();
     static double GetRepeatedGrowthForLevel(int32_t level);
     static double GetRepeatedGrowthStep(int32_t level);
     // The coins a grant pays, never less than one coin of the unit tier of p's coins (1 without p).

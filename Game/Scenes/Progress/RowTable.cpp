@@ -15,9 +15,19 @@ float StatBonusRow::GetValueForStat(int32_t stat)
     return statId == stat ? baseValue : 0.0f;
 }
 
+namespace
+{
+constexpr char kStatBonusTableText[] = "No stat bonus ";
+}
+
 StatBonusRow* RowTable::GetRow(int32_t index)
 {
-    return GameDataLookup::RowOrWarning(rows, index, "No stat bonus ", corvane::ClassOf<StatBonusId>());
+    return GameDataLookup::RowOrWarning(rows, index, kStatBonusTableText, corvane::ClassOf<StatBonusId>());
+}
+
+StatBonusRow* RowTable::GetByName(corvane::String* name)
+{
+    return GameDataLookup::RowByNameOrWarning(rows, name, kStatBonusTableText, corvane::ClassOf<StatBonusId>());
 }
 
 CORVANE_DEFINE_ENUM(StatBonusId, GameAssembly, "", "StatBonusId", corvane::kClassPublic, CORVANE_ENUM_VALUE(KeyedBonus),
@@ -42,7 +52,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(durationSeconds, corvane::kFieldPublic),
     CORVANE_FIELD(durationScalesWithLevel, corvane::kFieldPublic), CORVANE_FIELD(count, corvane::kFieldPublic),
     CORVANE_FIELD(precisePercent, corvane::kFieldPublic), CORVANE_FIELD(durationScalesWithStat, corvane::kFieldPublic),
-    CORVANE_METHOD(GetValueAt), CORVANE_METHOD(CompoundValue), CORVANE_METHOD(DurationAt), CORVANE_METHOD(Describe),
-    CORVANE_METHOD(FormatValue), CORVANE_METHOD(ParseA), CORVANE_METHOD(ParseB))
+    CORVANE_FIELD(hasColor, corvane::kFieldPublic), CORVANE_FIELD(color, corvane::kFieldPublic), CORVANE_METHOD(IsKind),
+    CORVANE_METHOD(get_IsKind5), CORVANE_METHOD(GetColor), CORVANE_METHOD(GetValueAt), CORVANE_METHOD(CompoundValue),
+    CORVANE_METHOD(DurationAt), CORVANE_METHOD(Describe), CORVANE_METHOD(FormatValue), CORVANE_METHOD(ParseA),
+    CORVANE_METHOD(ParseB))
 CORVANE_DEFINE_CLASS(RowTable, GameAssembly, "", "RowTable", corvane::kClassPublic,
-                     CORVANE_FIELD(rows, corvane::kFieldPublic))
+                     CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_METHOD(GetRow), CORVANE_METHOD(GetByName))

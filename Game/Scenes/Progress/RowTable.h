@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class LevelledEntry;
@@ -71,6 +72,9 @@ class StatBonusRow : public corvane::Object
     int32_t count = 0;
     bool precisePercent = false;
     bool durationScalesWithStat = false;
+    // Whether the row shows in its own colour rather than white.
+    bool hasColor = false;
+    KestrumEngine::Color color{};
 
     // The base value plus the increment for every level past the first.
     float GetValueAt(int32_t level);
@@ -85,6 +89,10 @@ class StatBonusRow : public corvane::Object
     float get_BaseValue() { return baseValue; }
     float get_SecondaryValue() { return secondaryValue; }
     float get_DurationSeconds() { return durationSeconds; }
+    bool IsKind(int32_t kind) { return effectKind == kind; }
+    bool get_IsKind5() { return IsKind(5); }
+    // The row's colour when it has one, else white.
+    KestrumEngine::Color GetColor() { return hasColor ? color : KestrumEngine::Color::get_white(); }
 
     // The template's localized text with nine arguments: the two percentages, the duration, the
     // value as an integer, the duration text, the count text, the value, the extra text and the
@@ -133,4 +141,6 @@ class RowTable : public KestrumEngine::ScriptableObject
 
     // Row index, or null after the warning.
     StatBonusRow* GetRow(int32_t index);
+    // The row of the stat-bonus id the name spells exactly, or null after the warning.
+    StatBonusRow* GetByName(corvane::String* name);
 };

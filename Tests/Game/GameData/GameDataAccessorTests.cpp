@@ -113,6 +113,6 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreItsMembersInTheirOrder)
                   "encounterTable",  "stageTable",      "catalogueLinkTable", "tuningTable",        "upgradeItemTable",
                   "statFactorTable", "stageRangeTable", "randomPickTable",    "levelBonusTable",    "goalTable",
                   "dropTable",       "dropEntryTable",  "objectiveTable",     "timedEventTable",    "currencyTable",
-                  "itemTable",       "zoneTable",       "taskTable",          "levelledEntryTable"}));
+                  "itemTable",       "zoneTable",       "taskTable",          "levelledEntryTable", "boostItemTable"}));
 }
 }

@@ -7,9 +7,12 @@
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/Scenes/Progress/BoostItemModel.h"
 #include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Screens/FirstEventsModel.h"
+#include "Game/Screens/OfferHistory.h"
 #include "Game/Stats/DailyAdAllowance.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/GameplayLocks.h"
@@ -249,6 +252,9 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"DailyAdAllowance", m_ProgressStore},
         {"LastServerTimeModel", m_ProgressStore},
         {"BoostOfferModel", m_ProgressStore},
+        {"BoostItemModel", m_ProgressStore},
+        {"ProgressResetModel", m_ProgressStore},
+        {"OfferHistory", m_ProgressStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
     std::vector<FeatureModel*> byGetter;
@@ -399,7 +405,8 @@ TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
     EXPECT_FALSE(progress->get_GameplayLocks()->halted);
     EXPECT_THAT(Calls(), ElementsAre("reset Reset", "reset Write"));
     EXPECT_TRUE(KeysOf(m_ProgressStore).count(PlayerProgress::DataVersionKey));
-    EXPECT_EQ(SavesOf(m_ProgressStore).size(), 2u) << "the reset's own save, then the claim counters' clearing";
+    EXPECT_EQ(SavesOf(m_ProgressStore).size(), 3u)
+        << "the reset's own save, then the claim counters' clearing and the boost items' removal";
 }
 
 TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
