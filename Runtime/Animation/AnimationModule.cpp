@@ -50,8 +50,7 @@ bool HalvornAnimation::GetSkeletonBoneIndices(Animator& animator, const uint32_t
         return true;
     if (FindSkeletonNodeIndices(*skeleton, boneIDs, count, outIndices))
         return true;
-    // Avatars are not loaded as objects yet: the animator's avatar has no name.
-    const Object* avatarObject = InstanceIDToObject(animator.GetAvatar().GetInstanceID());
+    const Avatar* avatarObject = animator.GetAvatar().Deref();
     const char* name = avatarObject != nullptr ? avatarObject->GetName() : "NULL";
     ErrorStringF(
         avatarObject != nullptr ? avatarObject->GetInstanceID() : 0,
