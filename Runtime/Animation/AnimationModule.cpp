@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationModule.h"
 
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorSkinMatrices.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
@@ -63,6 +64,11 @@ bool HalvornAnimation::GetSkeletonBoneIndices(Animator& animator, const uint32_t
 JobFence* HalvornAnimation::GetAnimatorFence(Animator& animator)
 {
     return &animator.GetJobFence();
+}
+
+JobFunc* HalvornAnimation::GetSkinMatricesJob()
+{
+    return &CalculateSkinMatrices;
 }
 
 void HalvornAnimation::RegisterAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding)

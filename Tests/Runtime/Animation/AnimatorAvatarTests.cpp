@@ -6,10 +6,13 @@
 #include "Runtime/Animation/AnimatorSkinMatrices.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Tests/Support/Animation/HumanoidBuilder.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
@@ -219,5 +222,49 @@ TEST_F(SkinMatrixTest, RootRelativeMatricesIgnoreWhereTheAnimatorStandsAndApplyT
     MultiplyMatrices4x4(atOrigin[2], bindPoses[2], expected);
     ExpectNear(bound[2], expected);
     ExpectNear(bound[1], atOrigin[1]);
+}
+
+TEST_F(SkinMatrixTest, ASkinnedMeshWithoutBoneTransformsTakesItsBonesFromTheAnimatorsSkeleton)
+{
+    Animator& animator = HumanoidAnimator(Vector3f(2.0f, 0.5f, 0.0f), Quaternionf::Identity());
+    animator.SetHasTransformHierarchy(false);
+    HalvornAnimation module;
+    IAnimation* installed = GetZerezerAnimation();
+    SetZerezerAnimation(&module);
+    Produced<Mesh> mesh;
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetIdentity();
+    bindPoses[1].SetIdentity();
+    bindPoses[1].Get(0, 3) = 0.25f;
+    mesh->SetBindposes(bindPoses, 2);
+    mesh->GetBoneNameHashes().push_back(m_Humanoid.Skeleton().m_ID[5]);
+    mesh->GetBoneNameHashes().push_back(m_Humanoid.Skeleton().m_ID[2]);
+    auto* renderer = AddNewComponent<SkinnedMeshRenderer>(*animator.GetGameObjectPtr());
+    renderer->SetMesh(mesh.object);
+
+    ASSERT_TRUE(renderer->BindToAnimator());
+    EXPECT_EQ(renderer->GetBoundAnimator(), &animator);
+    ASSERT_EQ(renderer->GetBoneMapping().size(), 2u);
+    EXPECT_EQ(renderer->GetBoneMapping()[0], 5);
+    EXPECT_EQ(renderer->GetBoneMapping()[1], 2);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Matrix4x4f fromRenderer[2];
+    ASSERT_TRUE(renderer->GetSkinMatrices(identity, fromRenderer, 2));
+    const std::vector<Matrix4x4f> expected = Run(animator, {5, 2}, false, 0, bindPoses);
+    ExpectNear(fromRenderer[0], expected[0]);
+    ExpectNear(fromRenderer[1], expected[1]);
+
+    animator.ClearObject();
+    EXPECT_EQ(renderer->GetBoundAnimator(), nullptr) << "the animator's released bindings drop the mapping";
+    EXPECT_TRUE(renderer->GetBoneMapping().empty());
+
+    mesh->GetBoneNameHashes()[1] = 0xdeadbeefu;
+    kestrum::test::LogRecorder log;
+    EXPECT_FALSE(renderer->BindToAnimator()) << "a bone the skeleton lacks leaves no mapping";
+    EXPECT_TRUE(renderer->GetBoneMapping().empty());
+    EXPECT_EQ(log.Count("The input bones do not match the skeleton of the Avatar"), 1);
+    DestroyObjectHighLevel(renderer);
+    SetZerezerAnimation(installed);
 }
 }
