@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorSkinMatrices.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"

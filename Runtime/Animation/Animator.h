@@ -2,7 +2,6 @@
 
 #include "Runtime/Animation/AnimatorBindingInfo.h"
 #include "Runtime/Animation/AnimatorStateInfo.h"
-#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Core/Allocator.h"
 #include "Runtime/Animation/Core/AvatarRecords.h"
 #include "Runtime/Animation/Playables/AnimationEventRange.h"
@@ -19,6 +18,7 @@
 #include <string>
 
 class AnimatorControllerPlayable;
+class Avatar;
 class RuntimeAnimatorController;
 class Transform;
 struct ClipSetBindings;
@@ -94,6 +94,11 @@ struct AnimatorRootMotion
     Quaternionf bodyRotation;
 };
 
+template<>
+struct PPtrClassIDOf<Avatar>
+{
+    static constexpr int32_t value = 90;
+};
 template<>
 struct PPtrClassIDOf<RuntimeAnimatorController>
 {

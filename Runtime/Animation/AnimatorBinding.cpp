@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Animator.h"
 
 #include "Runtime/Animation/AnimatorAvatarRoot.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"

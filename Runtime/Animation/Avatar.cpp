@@ -21,9 +21,7 @@ int32_t Avatar::GetDynamicClassID() const
 void Avatar::CleanupBeforeDelete()
 {
     // The users must not keep evaluating with a constant the avatar no longer answers for.
-    MessageData data;
-    data.value.integerValue = 0;
-    m_UserList.SendMessage(kOnDidModifyAvatar, data);
+    TellUsersOfChange();
     m_UserList.Clear();
     Super::CleanupBeforeDelete();
 }
@@ -39,6 +37,11 @@ halvorn::AvatarConstant* Avatar::Checked(halvorn::AvatarConstant* constant)
 void Avatar::SetAvatarConstant(halvorn::AvatarConstant* constant)
 {
     m_Constant = Checked(constant);
+    TellUsersOfChange();
+}
+
+void Avatar::TellUsersOfChange()
+{
     MessageData data;
     data.value.integerValue = 0;
     m_UserList.SendMessage(kOnDidModifyAvatar, data);

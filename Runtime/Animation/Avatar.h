@@ -36,6 +36,7 @@ public:
 
 private:
     static halvorn::AvatarConstant* Checked(halvorn::AvatarConstant* constant);
+    void TellUsersOfChange();
 
     halvorn::AvatarConstant* m_Constant = nullptr;
     UserList m_UserList;
