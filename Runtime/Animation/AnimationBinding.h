@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 
 #include <cstdint>
@@ -107,4 +108,7 @@ public:
     virtual void RegisterAnimationBinding(int32_t classID, int32_t customBindingType, IAnimationBinding* binding) = 0;
     // The fence of the animator's evaluation jobs of this frame, to wait on before reading its pose.
     virtual JobFence* GetAnimatorFence(Animator& animator) = 0;
+    // The job that fills a skin-matrix request from the animator's pose and frees the request
+    // (SkinMatrixRequest); null when the module computes none.
+    virtual JobFunc* GetSkinMatricesJob() { return nullptr; }
 };

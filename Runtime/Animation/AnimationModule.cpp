@@ -1,6 +1,8 @@
 #include "Runtime/Animation/AnimationModule.h"
 
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorSkinMatrices.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
@@ -50,8 +52,7 @@ bool HalvornAnimation::GetSkeletonBoneIndices(Animator& animator, const uint32_t
         return true;
     if (FindSkeletonNodeIndices(*skeleton, boneIDs, count, outIndices))
         return true;
-    // Avatars are not loaded as objects yet: the animator's avatar has no name.
-    const Object* avatarObject = InstanceIDToObject(animator.GetAvatar().GetInstanceID());
+    const Avatar* avatarObject = animator.GetAvatar().Deref();
     const char* name = avatarObject != nullptr ? avatarObject->GetName() : "NULL";
     ErrorStringF(
         avatarObject != nullptr ? avatarObject->GetInstanceID() : 0,
@@ -64,6 +65,11 @@ bool HalvornAnimation::GetSkeletonBoneIndices(Animator& animator, const uint32_t
 JobFence* HalvornAnimation::GetAnimatorFence(Animator& animator)
 {
     return &animator.GetJobFence();
+}
+
+JobFunc* HalvornAnimation::GetSkinMatricesJob()
+{
+    return &CalculateSkinMatrices;
 }
 
 void HalvornAnimation::RegisterAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding)

@@ -18,6 +18,7 @@ public:
                                 int16_t* outIndices) override;
     void RegisterAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override;
     JobFence* GetAnimatorFence(Animator& animator) override;
+    JobFunc* GetSkinMatricesJob() override;
 };
 
 // Writes the node index of each identifier (the first node with that ID) until one is missing,

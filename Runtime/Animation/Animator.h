@@ -18,6 +18,7 @@
 #include <string>
 
 class AnimatorControllerPlayable;
+class Avatar;
 class RuntimeAnimatorController;
 class Transform;
 struct ClipSetBindings;
@@ -93,14 +94,8 @@ struct AnimatorRootMotion
     Quaternionf bodyRotation;
 };
 
-// The avatar asset as the animator refers to it: avatars are not loaded as objects yet, so the
-// reference keeps its instance ID and its stored type name.
-struct AvatarReference
-{
-    static const char* GetClassStringStatic() { return "Avatar"; }
-};
 template<>
-struct PPtrClassIDOf<AvatarReference>
+struct PPtrClassIDOf<Avatar>
 {
     static constexpr int32_t value = 90;
 };
@@ -204,6 +199,8 @@ public:
     // The avatar constant the animator evaluates with (a default one without avatar); binds first
     // when needed. Null when the animator cannot bind.
     const halvorn::AvatarConstant* GetAvatarConstant();
+    // The constant of the current binding, null while not bound; never binds (jobs read it).
+    const halvorn::AvatarConstant* GetBoundAvatarConstant() const { return m_AvatarConstant; }
     // The transform the skeleton is bound below: the animator's own or the best matching descendant.
     Transform* GetAvatarRoot() const { return m_AvatarRoot; }
     // The animator root's world position, rotation and scale, and whether the next write is the first.
@@ -272,7 +269,8 @@ private:
     void CreateOrRefreshControllerPlayable();
     void DestroyControllerPlayable();
     void CollectControllerPlayables();
-    void BuildEvaluationSet();
+    // Evaluates with the avatar's constant, or a default one of its own without.
+    void BuildEvaluationSet(const halvorn::AvatarConstant* avatarConstant);
     void ReleaseEvaluationSet();
     void WriteAvatarX();
     bool AnyTrackedRendererVisible() const;
@@ -308,6 +306,8 @@ private:
     dynamic_array<AnimationEventRange> m_AnimationEvents;
     // Linked with the controller's user list, so that its changes reach the animator.
     UserList m_ControllerUser;
+    // Linked into the avatar's user list while bound, so that its changes reach the animator.
+    UserListNode m_AvatarUser{this};
     HierarchyBindings* m_ControllerBindings = nullptr;
     halvorn::AnimationNodeOutput* m_Output = nullptr;
     AnimatorBindingInfo m_BindingInfo;
@@ -315,7 +315,9 @@ private:
 
 public:
     // The stored settings, as a new animator has them until its data is read.
-    PPtr<AvatarReference> GetAvatar() const { return m_Avatar; }
+    PPtr<Avatar> GetAvatar() const { return m_Avatar; }
+    // Binds again with the new avatar on the next pass.
+    void SetAvatar(PPtr<Avatar> avatar);
     // The controller asset, or null when none is set or it no longer exists.
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
     void SetRuntimeAnimatorController(PPtr<RuntimeAnimatorController> controller);
@@ -332,8 +334,7 @@ public:
     int32_t GetRecorderMode() const { return m_RecorderMode; }
 
 private:
-    // The avatar and controller assets are referenced by instance ID until their classes load them.
-    PPtr<AvatarReference> m_Avatar;
+    PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
     int32_t m_CullingMode = kCullAlwaysAnimate;
     int32_t m_UpdateMode = kAnimatorUpdateNormal;

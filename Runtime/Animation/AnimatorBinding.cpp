@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Animator.h"
 
 #include "Runtime/Animation/AnimatorAvatarRoot.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
@@ -52,6 +53,7 @@ void Animator::AwakeFromLoad(int32_t awakeMode)
 
 void Animator::CleanupBeforeDelete()
 {
+    m_AvatarUser.Clear();
     m_ControllerUser.Clear();
     ClearObject();
     DestroyControllerPlayable();
@@ -99,20 +101,29 @@ void Animator::BindAll()
     if (!HasActiveGameObject(*this))
         return;
     ClearObject();
-    // No avatar class loads avatars yet: the animator evaluates with a default avatar constant.
-    BuildEvaluationSet();
+    const halvorn::AvatarConstant* avatarConstant = nullptr;
+    if (Avatar* avatar = m_Avatar.Deref())
+    {
+        avatarConstant = avatar->GetAvatarConstant();
+        avatar->GetUserList().AddUser(m_AvatarUser);
+    }
+    BuildEvaluationSet(avatarConstant);
     if (!m_EvaluationInitialized)
         return;
     BuildControllerBindingSet();
     CreateOrRefreshControllerPlayable();
 }
 
-void Animator::BuildEvaluationSet()
+void Animator::BuildEvaluationSet(const halvorn::AvatarConstant* avatarConstant)
 {
-    halvorn::memory::HalvornAllocator& allocator = GetAnimationAllocator();
-    m_OwnedAvatarConstant = halvorn::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
-                                                          halvorn::kIdentityXform, allocator);
-    m_AvatarConstant = m_OwnedAvatarConstant;
+    m_AvatarConstant = avatarConstant;
+    if (m_AvatarConstant == nullptr)
+    {
+        // Without an avatar (or with one that has no constant) generic values still animate.
+        m_OwnedAvatarConstant = halvorn::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
+                                                              halvorn::kIdentityXform, GetAnimationAllocator());
+        m_AvatarConstant = m_OwnedAvatarConstant;
+    }
     if (m_AvatarConstant == nullptr)
         return;
     Transform* own = TransformOf(*this);
@@ -151,6 +162,7 @@ void Animator::ClearObject()
     if (!IsInManager())
         Stop();
     m_ControllerUser.Clear();
+    m_AvatarUser.Clear();
 }
 
 void Animator::BindPlayable(Playable* playable)
@@ -264,6 +276,12 @@ void Animator::SetCullingMode(int32_t mode)
 RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const
 {
     return m_Controller.Deref();
+}
+
+void Animator::SetAvatar(PPtr<Avatar> avatar)
+{
+    m_Avatar = avatar;
+    ClearObject();
 }
 
 void Animator::SetRuntimeAnimatorController(PPtr<RuntimeAnimatorController> controller)

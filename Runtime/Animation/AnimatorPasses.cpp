@@ -4,9 +4,12 @@
 #include "Runtime/Animation/Bindings/AnimatedValueWriteBack.h"
 #include "Runtime/Animation/Bindings/HierarchyBindings.h"
 #include "Runtime/Animation/Core/AnimationNodeOutput.h"
+#include "Runtime/Animation/Core/AvatarConstant.h"
+#include "Runtime/Animation/Core/ControllerConstant.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/Animation/RootMotionData.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
@@ -14,6 +17,7 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -245,6 +249,7 @@ struct AnimatorPasses
             if ((animator.GetEnabled() || force) && animator.EnsureInitialized() && animator.m_Visible == 1)
                 written.push_back(&animator);
         }
+        IKLayers(written);
         RunJobs(&WriteJob, written, jobs);
         ImmediateDestroyForbidden forbidden;
         for (Animator* animator : written)
@@ -262,6 +267,65 @@ struct AnimatorPasses
             if (batchDelta != 0.0f)
                 animator->m_EvalState.m_FirstEval = false;
         }
+    }
+
+    static bool IsHuman(const Animator& animator)
+    {
+        return animator.m_AvatarConstant != nullptr && halvorn::GetUsableHuman(*animator.m_AvatarConstant) != nullptr;
+    }
+
+    // Whether a controller of the animator asks for the IK pass on the layer.
+    static bool NeedsIK(Animator& animator, uint32_t layer)
+    {
+        if (!animator.IsInitialized())
+            return false;
+        for (AnimatorControllerPlayable* playable : animator.GetControllerPlayables())
+        {
+            RuntimeAnimatorController* controller = playable->GetController();
+            const halvorn::ControllerConstant* constant =
+                controller != nullptr ? controller->GetControllerConstant() : nullptr;
+            if (constant != nullptr && constant->m_LayerCount > layer && constant->m_LayerArray[layer]->m_IKPass)
+                return true;
+        }
+        return false;
+    }
+
+    // The IK callbacks of every human animator, layer by layer, for the layers whose IK pass is on.
+    static void IKLayers(dynamic_array<Animator*>& written)
+    {
+        uint32_t layerCount = 0;
+        dynamic_array<Animator*> human(MemoryLabel::TempAlloc);
+        for (Animator* animator : written)
+        {
+            for (AnimatorControllerPlayable* playable : animator->GetControllerPlayables())
+                layerCount = std::max(layerCount, static_cast<uint32_t>(std::max(playable->GetLayerCount(), 0)));
+            if (IsHuman(*animator))
+                human.push_back(animator);
+        }
+        for (uint32_t layer = 0; layer < layerCount; ++layer)
+        {
+            for (Animator* animator : human)
+            {
+                if (NeedsIK(*animator, layer))
+                    IKStep(*animator, static_cast<int32_t>(layer));
+            }
+        }
+    }
+
+    static void IKStep(Animator& animator, int32_t layer)
+    {
+        PassFlag step(animator.m_PassFlags, kAnimatorPassIK);
+        Kestrum::GameObject* gameObject = animator.GetGameObjectPtr();
+        if (gameObject != nullptr && gameObject->WillHandleMessage(kOnAnimatorIK))
+        {
+            MessageData message;
+            message.parameterType = kOnAnimatorIK.parameterType;
+            message.value.integerValue = layer;
+            gameObject->SendMessage(kOnAnimatorIK, message);
+        }
+        ImmediateDestroyForbidden forbidden;
+        if (animator.IsInitialized())
+            animator.SendStateMachineMessages(kOnStateIK);
     }
 
     // Fires the events the evaluation collected. Handlers may rebind or update the animator, so the

@@ -1,4 +1,5 @@
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 template<class TransferFunction>

@@ -5,15 +5,26 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 
-Avatar::Avatar() : m_Constant(nullptr), m_UserList(nullptr, MemoryLabel::DynamicArray) {}
-
-Avatar::Avatar(halvorn::AvatarConstant* constant)
-    : m_Constant(Checked(constant)),
-      m_UserList(nullptr, MemoryLabel::DynamicArray)
+Avatar::Avatar(MemoryLabel label, ObjectCreationMode mode)
+    : NamedObject(label, mode),
+      m_UserList(this, MemoryLabel::DynamicArray)
 {
 }
 
 Avatar::~Avatar() = default;
+
+int32_t Avatar::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+void Avatar::CleanupBeforeDelete()
+{
+    // The users must not keep evaluating with a constant the avatar no longer answers for.
+    TellUsersOfChange();
+    m_UserList.Clear();
+    Super::CleanupBeforeDelete();
+}
 
 halvorn::AvatarConstant* Avatar::Checked(halvorn::AvatarConstant* constant)
 {
@@ -26,6 +37,11 @@ halvorn::AvatarConstant* Avatar::Checked(halvorn::AvatarConstant* constant)
 void Avatar::SetAvatarConstant(halvorn::AvatarConstant* constant)
 {
     m_Constant = Checked(constant);
+    TellUsersOfChange();
+}
+
+void Avatar::TellUsersOfChange()
+{
     MessageData data;
     data.value.integerValue = 0;
     m_UserList.SendMessage(kOnDidModifyAvatar, data);

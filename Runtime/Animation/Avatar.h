@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/Player/UserList.h"
 
 namespace halvorn
@@ -7,22 +8,25 @@ namespace halvorn
 struct AvatarConstant;
 }
 
-// A character's avatar as the animator holds it: its constant (skeleton, human description, root
-// motion bone) and the objects that use it. Made at run time from a constant the caller keeps
-// alive for as long as the avatar refers to it. Users linked to its list receive
-// "OnDidModifyAvatar" whenever the constant is replaced, so that they drop what they built from it.
-class Avatar
+// A character's avatar as the animator refers to it: its constant (skeleton, human description,
+// root motion bone) and the objects that use it. Avatars are made at run time from a constant the
+// caller keeps alive for as long as the avatar refers to it; only the name is stored. Users linked
+// to its list receive "OnDidModifyAvatar" whenever the constant is replaced and when the avatar
+// goes, so that they drop what they built from it.
+class Avatar : public NamedObject
 {
 public:
-    Avatar();
-    // The constant is checked first (ValidateAvatarConstant); one that cannot be read is refused,
-    // logged, and the avatar has no constant.
-    explicit Avatar(halvorn::AvatarConstant* constant);
-    ~Avatar();
-    Avatar(const Avatar&) = delete;
-    Avatar& operator=(const Avatar&) = delete;
+    typedef NamedObject Super;
+    static constexpr int32_t kClassID = 90;
+    static constexpr char kClassName[] = "Avatar";
 
-    // Replaces the constant (null for none) as the constructor takes it and tells the users.
+    Avatar(MemoryLabel label, ObjectCreationMode mode);
+    ~Avatar() override;
+    int32_t GetDynamicClassID() const override;
+    void CleanupBeforeDelete() override;
+
+    // Replaces the constant (null for none) and tells the users. The constant is checked first
+    // (ValidateAvatarConstant): one that cannot be read is refused, logged, and the avatar has none.
     void SetAvatarConstant(halvorn::AvatarConstant* constant);
     const halvorn::AvatarConstant* GetAvatarConstant() const { return m_Constant; }
     // True when the constant has a human description whose skeleton has at least one node.
@@ -32,7 +36,8 @@ public:
 
 private:
     static halvorn::AvatarConstant* Checked(halvorn::AvatarConstant* constant);
+    void TellUsersOfChange();
 
-    halvorn::AvatarConstant* m_Constant;
+    halvorn::AvatarConstant* m_Constant = nullptr;
     UserList m_UserList;
 };

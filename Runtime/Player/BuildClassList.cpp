@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Playables/GraphPlayer.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -203,6 +204,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<RuntimeAnimatorController>(),
     Built<AnimatorController>({&AnimatorController::InitializeClass, nullptr, nullptr}),
     Built<AnimatorOverrideController>({&AnimatorOverrideController::InitializeClass, nullptr, nullptr}),
+    Built<Avatar>(),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,

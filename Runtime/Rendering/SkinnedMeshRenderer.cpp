@@ -1,13 +1,21 @@
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 
+#include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorSkinMatrices.h"
+#include "Runtime/CoreServices/Hashing/Crc32.h"
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/MatrixKernels.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/GPUSkinning.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
@@ -30,6 +38,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -155,6 +164,7 @@ void SkinnedMeshRenderer::AwakeFromLoad(int32_t mode)
 void SkinnedMeshRenderer::CleanupBeforeDelete()
 {
     WaitForSkinJob();
+    ClearAnimatorBinding();
     m_MeshUserNode.RemoveFromList();
     m_SkinListNode.RemoveFromList();
     if (GfxDevice* device = GetGfxDevice())
@@ -217,6 +227,7 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
         // Blend-shape data is checked once per mesh; bad data is logged and left unapplied.
         OnMeshModified();
     }
+    ClearAnimatorBinding();
     m_BlendShapeCount = mesh != nullptr ? int32_t(mesh->GetBlendShapeData().channels.size()) : 0;
 }
 
@@ -287,6 +298,8 @@ bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* output, int32_t count
 
 bool SkinnedMeshRenderer::GetSkinMatrices(const Matrix4x4f& rootInverse, Matrix4x4f* output, int32_t count) const
 {
+    if (m_Bones.empty() && m_Animator != nullptr)
+        return GetAnimatorSkinMatrices(output, count);
     if (m_CachedMesh == nullptr || !GetBoneWorldMatrices(output, count))
         return false;
     const dynamic_array<Matrix4x4f>& bindPoses = m_CachedMesh->GetSharedMeshData().m_BindPoses;
@@ -494,6 +507,7 @@ void SkinnedMeshRenderer::Deactivate(int32_t reason)
 {
     Super::Deactivate(reason);
     m_SkinListNode.RemoveFromList();
+    ClearAnimatorBinding();
 }
 
 void SkinnedMeshRenderer::UpdateSkinListMembership(bool active)
@@ -507,17 +521,112 @@ void SkinnedMeshRenderer::UpdateSkinListMembership(bool active)
         m_SkinListNode.RemoveFromList();
 }
 
+namespace
+{
+// The CRC-32 of the slash-joined names from below the ancestor down to the transform.
+uint32_t PathHashBelow(const Transform& ancestor, const Transform& transform)
+{
+    std::vector<const Transform*> chain;
+    for (const Transform* t = &transform; t != nullptr && t != &ancestor; t = t->GetParent())
+        chain.push_back(t);
+    uint32_t crc = Crc32Init();
+    for (size_t i = chain.size(); i-- > 0;)
+    {
+        if (i + 1 != chain.size())
+            crc = Crc32Update(crc, "/", 1);
+        const char* name = chain[i]->GetName();
+        crc = Crc32Update(crc, name, std::strlen(name));
+    }
+    return chain.empty() ? 0 : Crc32Finish(crc);
+}
+
+void WaitForAnimator(IAnimation& module, Animator& animator)
+{
+    if (JobFence* fence = module.GetAnimatorFence(animator))
+        SyncFence(*fence);
+}
+}
+
 bool SkinnedMeshRenderer::BindToAnimator()
 {
+    ClearAnimatorBinding();
     if (m_CachedMesh == nullptr)
         return false;
-    if (m_CachedMesh->GetBoneNameHashes().size() != m_CachedMesh->GetSharedMeshData().m_BindPoses.size())
+    const dynamic_array<uint32_t>& boneHashes = m_CachedMesh->GetBoneNameHashes();
+    if (boneHashes.size() != m_CachedMesh->GetSharedMeshData().m_BindPoses.size())
     {
         ErrorString("Bones do not match bindpose.", m_CachedMesh->GetInstanceID());
         return false;
     }
-    // The animation module's interface has no skeleton lookups: no animator drives the bones.
-    return false;
+    IAnimation* module = GetZerezerAnimation();
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    auto* animator = gameObject != nullptr
+                         ? static_cast<Animator*>(FindComponentInParents(*gameObject, Animator::kClassID))
+                         : nullptr;
+    if (animator == nullptr || module == nullptr)
+        return false;
+    WaitForAnimator(*module, *animator);
+
+    int16_t root = 0;
+    if (animator->GetGameObjectPtr() != gameObject)
+    {
+        uint32_t hash = m_CachedMesh->GetRootBoneNameHash();
+        if (hash == 0)
+            hash = PathHashBelow(*animator->GetGameObjectPtr()->GetTransform(), *gameObject->GetTransform());
+        if (hash == 0 || !module->GetSkeletonBoneIndices(*animator, &hash, 1, &root))
+            return false;
+    }
+    m_RootSkeletonIndex = static_cast<uint32_t>(root);
+    m_BoneMapping.resize_uninitialized(boneHashes.size());
+    if (!module->GetSkeletonBoneIndices(*animator, boneHashes.data(), int32_t(boneHashes.size()),
+                                        reinterpret_cast<int16_t*>(m_BoneMapping.data())))
+        m_BoneMapping.clear();
+    m_Animator = animator;
+    animator->AddEvent(&SkinnedMeshRenderer::OnAnimatorEvent, this);
+    return !m_BoneMapping.empty();
+}
+
+void SkinnedMeshRenderer::ClearAnimatorBinding()
+{
+    if (m_Animator == nullptr)
+        return;
+    m_Animator->RemoveEvent(&SkinnedMeshRenderer::OnAnimatorEvent, this);
+    if (IAnimation* module = GetZerezerAnimation())
+        WaitForAnimator(*module, *m_Animator);
+    m_BoneMapping.clear();
+    m_BoneMapping.shrink_to_fit();
+    m_Animator = nullptr;
+}
+
+void SkinnedMeshRenderer::OnAnimatorEvent(void* userData, Object*, int32_t eventKind)
+{
+    // The animator raises kind 3 whenever it releases its bindings (and before it goes).
+    constexpr int32_t kAnimatorBindingsReleased = 3;
+    if (eventKind == kAnimatorBindingsReleased)
+        static_cast<SkinnedMeshRenderer*>(userData)->ClearAnimatorBinding();
+}
+
+bool SkinnedMeshRenderer::GetAnimatorSkinMatrices(Matrix4x4f* output, int32_t count) const
+{
+    IAnimation* module = GetZerezerAnimation();
+    JobFunc* job = module != nullptr ? module->GetSkinMatricesJob() : nullptr;
+    if (job == nullptr || m_CachedMesh == nullptr || m_BoneMapping.size() < size_t(count))
+        return false;
+    const dynamic_array<Matrix4x4f>& bindPoses = m_CachedMesh->GetSharedMeshData().m_BindPoses;
+    if (bindPoses.size() < size_t(count))
+        return false;
+    auto* request = KS_NEW(SkinMatrixRequest, MemoryLabel::TempJobAlloc);
+    *request = SkinMatrixRequest{m_Animator,
+                                 reinterpret_cast<const int16_t*>(m_BoneMapping.data()),
+                                 static_cast<int32_t>(m_RootSkeletonIndex),
+                                 count,
+                                 bindPoses.data(),
+                                 false,
+                                 output};
+    // The pose is read once the animator's evaluation of this frame is done; the job frees the request.
+    WaitForAnimator(*module, *m_Animator);
+    job(request);
+    return true;
 }
 
 void UpdateAllSkinnedMeshes()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class Animator;
 class GfxBuffer;
 class GfxDevice;
 class GPUSkinPoseBuffer;
@@ -133,8 +134,17 @@ public:
     // skeleton; the mesh must name one bone per bind pose ("Bones do not match bindpose." is logged
     // otherwise). Without an animation module offering skeletons nothing is bound.
     bool BindToAnimator();
+    // Forgets the animator and the bone mapping (waiting for its evaluation first).
+    void ClearAnimatorBinding();
+    Animator* GetBoundAnimator() const { return m_Animator; }
+    // The skeleton node of each mesh bone; empty while not bound.
+    const dynamic_array<uint16_t>& GetBoneMapping() const { return m_BoneMapping; }
 
 private:
+    static void OnAnimatorEvent(void* userData, Object* sender, int32_t eventKind);
+    // The bone matrices the bound animator's skeleton gives, relative to the root node.
+    bool GetAnimatorSkinMatrices(Matrix4x4f* output, int32_t count) const;
+
     void UpdateCachedMesh();
 
     ListNode<Object> m_MeshUserNode;
@@ -160,4 +170,8 @@ private:
     uint32_t m_SkinnedBufferUsage;
     uint64_t m_SkinnedBufferSize;
     GPUSkinPoseBuffer* m_GpuPoseBuffer;
+    // The animator whose skeleton drives the bones when the renderer has no bone transforms.
+    Animator* m_Animator = nullptr;
+    dynamic_array<uint16_t> m_BoneMapping{MemoryLabel::DynamicArray};
+    uint32_t m_RootSkeletonIndex = 0;
 };

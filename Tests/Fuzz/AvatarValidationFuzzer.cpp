@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int16_t value = reader.Take<int16_t>();
         ApplyAvatarEdit(humanoid, what, which, value);
     }
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     if (avatar.GetAvatarConstant() == nullptr)
         return 0;
     // Whatever validation kept or changed is sound by its own measure.

@@ -62,6 +62,14 @@ void OnParticleCollisionHandler(Object* receiver, int32_t, MessageData* data)
         component.onMessage(component, kOnParticleCollision.name);
 }
 
+void OnAnimatorIKHandler(Object* receiver, int32_t, MessageData* data)
+{
+    RecordingComponent& component = *static_cast<RecordingComponent*>(receiver);
+    Record(Format("OnAnimatorIK %d %s", static_cast<int>(data->value.integerValue), NameOf(component).c_str()));
+    if (component.onMessage)
+        component.onMessage(component, kOnAnimatorIK.name);
+}
+
 template<const MessageIdentifier* Message>
 void RecordMessage(Object* receiver, int32_t, MessageData*)
 {
@@ -103,6 +111,7 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnParticleCollision, &OnParticleCollisionHandler,
                            kOnParticleCollision.parameterType);
     RegisterMessageHandler(classID, kOnAnimatorMove, &RecordMessage<&kOnAnimatorMove>, 0);
+    RegisterMessageHandler(classID, kOnAnimatorIK, &OnAnimatorIKHandler, kIntegerMessageParameter);
 }
 
 // Log entries of the recorder that is alive.

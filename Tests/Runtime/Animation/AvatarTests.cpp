@@ -41,11 +41,13 @@ protected:
 TEST_F(AvatarObjectTest, IsHumanOnlyWithAHumanWhoseSkeletonHasNodes)
 {
     HumanoidFixture humanoid;
-    Avatar none;
+    Avatar none(MemoryLabel::Animation, kCreateObjectDefault);
     EXPECT_EQ(none.GetAvatarConstant(), nullptr);
     EXPECT_FALSE(none.IsHumanAvatar());
 
-    Avatar human(&humanoid.Avatar());
+    Avatar human(MemoryLabel::Animation, kCreateObjectDefault);
+
+    human.SetAvatarConstant(&humanoid.Avatar());
     EXPECT_EQ(human.GetAvatarConstant(), &humanoid.Avatar());
     EXPECT_TRUE(human.IsHumanAvatar());
 
@@ -53,7 +55,8 @@ TEST_F(AvatarObjectTest, IsHumanOnlyWithAHumanWhoseSkeletonHasNodes)
     halvorn::memory::HalvornAllocator allocator(MemoryLabel::Animation);
     halvorn::AvatarConstant* generic = halvorn::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
                                                                      halvorn::kIdentityXform, allocator);
-    Avatar genericAvatar(generic);
+    Avatar genericAvatar(MemoryLabel::Animation, kCreateObjectDefault);
+    genericAvatar.SetAvatarConstant(generic);
     EXPECT_EQ(genericAvatar.GetAvatarConstant(), generic);
     EXPECT_FALSE(genericAvatar.IsHumanAvatar());
 
@@ -75,7 +78,8 @@ TEST_F(AvatarObjectTest, IsHumanOnlyWithAHumanWhoseSkeletonHasNodes)
 TEST_F(AvatarObjectTest, UsersHearEveryReplacedConstantTheOneLinkedLastFirst)
 {
     HumanoidFixture humanoid;
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     LinkedUser(avatar, "First");
     LinkedUser(avatar, "Second");
     kestrum::test::SceneGraphEvents().clear();
@@ -94,7 +98,8 @@ TEST_F(AvatarObjectTest, ABrokenHumanMakesAGenericAvatarAndAnUnreadableConstantI
     {
         HumanoidFixture humanoid;
         humanoid.Human().m_HumanBoneIndex[halvorn::kHead] = -1;
-        Avatar avatar(&humanoid.Avatar());
+        Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+        avatar.SetAvatarConstant(&humanoid.Avatar());
         EXPECT_EQ(avatar.GetAvatarConstant(), &humanoid.Avatar());
         EXPECT_FALSE(avatar.IsHumanAvatar());
         EXPECT_EQ(log.Count("lacks the required bone Head"), 1);
@@ -103,7 +108,8 @@ TEST_F(AvatarObjectTest, ABrokenHumanMakesAGenericAvatarAndAnUnreadableConstantI
         HumanoidFixture humanoid;
         // A parent after its child: the skeleton cannot be walked.
         humanoid.MutableSkeleton().m_Node[2].m_ParentId = 5;
-        Avatar avatar(&humanoid.Avatar());
+        Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+        avatar.SetAvatarConstant(&humanoid.Avatar());
         EXPECT_EQ(avatar.GetAvatarConstant(), nullptr);
         EXPECT_EQ(log.Count("Avatar constant cannot be read"), 1);
     }

@@ -250,6 +250,7 @@ BuiltController::BuiltController(const ControllerPlan& plan) : m_Arena(std::make
         layer->m_StateMachineMotionSetIndex = l.motionSet;
         layer->m_DefaultWeight = l.defaultWeight;
         layer->m_SyncedLayerAffectsTiming = l.syncedLayerAffectsTiming;
+        layer->m_IKPass = l.ikPass;
         return layer;
     });
     arena.SetRecords(m_Constant->m_StateMachineCount, m_Constant->m_StateMachineArray, plan.stateMachines, makeMachine);

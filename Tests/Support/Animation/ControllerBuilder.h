@@ -107,6 +107,7 @@ struct LayerPlan
     uint32_t motionSet = 0;
     float defaultWeight = 1.0f;
     bool syncedLayerAffectsTiming = false;
+    bool ikPass = false;
 };
 
 struct ParameterPlan

@@ -88,7 +88,8 @@ void StandStill(AvatarOutput& output)
 TEST(AvatarSteps, TheFirstEvaluationAppliesNoPivotCorrection)
 {
     HumanoidFixture humanoid;
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     for (bool first : {true, false})
     {
         SCOPED_TRACE(first);
@@ -127,7 +128,8 @@ TEST(AvatarSteps, PivotWeightFollowsTheSlowerFoot)
         {"no horizontal motion", {0, 0, 0.3f, 0}, {0, 0, 0.1f, 0}, 0.0f, 0.5f},
     };
     HumanoidFixture humanoid;
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -171,7 +173,8 @@ TEST(AvatarSteps, FeetGoalsAreHeldByTheSpeedLimitAndSpacedSideways)
     };
     HumanoidFixture humanoid;
     humanoid.Human().m_FeetSpacing = 0.1f;
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -216,7 +219,8 @@ TEST(AvatarSteps, AnAvatarWithoutAHumanOnlyAdvancesItsBody)
     SkeletonPose* pose = CreateSkeletonPose(skeleton.Get(), allocator);
     AvatarConstant* constant =
         CreateAvatarConstant(&skeleton.Get(), pose, pose, nullptr, nullptr, 1, kIdentityXform, allocator);
-    Avatar avatar(constant);
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(constant);
     ASSERT_FALSE(avatar.IsHumanAvatar());
     {
         AvatarStepDriver driver(avatar, false);
@@ -236,7 +240,8 @@ TEST(AvatarSteps, AnAvatarWithoutAHumanOnlyAdvancesItsBody)
 TEST(AvatarSteps, MatrixAndTransformOutputsAgree)
 {
     HumanoidFixture humanoid(HumanoidOptions{.tiltedAxes = true});
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     AvatarStepDriver transforms(avatar, true);
     AvatarStepDriver matrices(avatar, false);
     ASSERT_NE(transforms.output->m_SkeletonPoseOutput, nullptr);
@@ -274,7 +279,8 @@ TEST(AvatarSteps, AWalkAdvancesByItsRootMotionAndZeroLengthFramesChangeNothing)
 {
     HumanoidFixture humanoid;
     humanoid.Human().m_FeetSpacing = 0.05f;
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     auto walk = [](int frame) {
         return [frame](AvatarOutput& output) {
             MotionOutput& motion = *output.m_MotionOutput;
@@ -327,7 +333,8 @@ TEST(AvatarSteps, AWalkAdvancesByItsRootMotionAndZeroLengthFramesChangeNothing)
 TEST(AvatarSteps, SolvingTheAvatarsIKKeepsTheFeetAndClearsTheWeights)
 {
     HumanoidFixture humanoid;
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     AvatarStepDriver driver(avatar, true);
     driver.Frame(0.1f, StandStill);
     HumanPose& pose = *driver.output->m_HumanPoseOutput;
@@ -357,7 +364,8 @@ TEST(AvatarSteps, SolvingTheAvatarsIKKeepsTheFeetAndClearsTheWeights)
 TEST(AvatarSteps, SlowFootTurnsAreHeldAndFastOnesFollow)
 {
     HumanoidFixture humanoid;
-    Avatar avatar(&humanoid.Avatar());
+    Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+    avatar.SetAvatarConstant(&humanoid.Avatar());
     for (float angularSpeed : {0.05f, 100.0f})
     {
         SCOPED_TRACE(angularSpeed);
@@ -401,7 +409,8 @@ TEST(AvatarSteps, TheSkeletonOutputKeepsTheWorldPoseBelowAnExtraParentNode)
         CreateAvatarConstant(&skeleton.Get(), pose, pose, &humanoid.Human(), nullptr, -1, kIdentityXform, allocator);
     ASSERT_EQ(constant->m_HumanSkeletonIndexArray[0], 1);
     {
-        Avatar avatar(constant);
+        Avatar avatar(MemoryLabel::Animation, kCreateObjectDefault);
+        avatar.SetAvatarConstant(constant);
         ASSERT_TRUE(avatar.IsHumanAvatar());
         AvatarStepDriver transforms(avatar, true);
         AvatarStepDriver matrices(avatar, false);

@@ -122,7 +122,7 @@ TEST_F(ClassRegistryTest, EveryRegisteredClassDerivesFromItselfAndObject)
             EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
         }
     }
-    EXPECT_EQ(registered, 89);
+    EXPECT_EQ(registered, 90);
 }
 
 TEST_F(ClassRegistryTest, DerivationFollowsTheBaseChainOnly)
