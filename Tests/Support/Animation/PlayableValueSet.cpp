@@ -53,21 +53,21 @@ halvorn::AnimationNodeOutput& PlayableValueSet::NewOutput()
     return *m_Outputs.back();
 }
 
-stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipSpec& spec)
+stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipPlan& plan)
 {
     using namespace stored_clip_stream;
     kestrum::test::Produced<AnimationClip> clip;
     Bytes bytes = StreamedDataOf(*clip);
-    const uint32_t curveCount = spec.frames.empty() ? 0 : static_cast<uint32_t>(spec.frames[0].size());
+    const uint32_t curveCount = plan.frames.empty() ? 0 : static_cast<uint32_t>(plan.frames[0].size());
     Bytes section;
     AppendInt(section, 0); // streamed: no data
     AppendInt(section, 0); // and no curves
-    AppendInt(section, static_cast<uint32_t>(spec.frames.size()));
+    AppendInt(section, static_cast<uint32_t>(plan.frames.size()));
     AppendInt(section, curveCount);
-    AppendFloat(section, spec.sampleRate);
+    AppendFloat(section, plan.sampleRate);
     AppendFloat(section, 0.0f);
-    AppendInt(section, static_cast<uint32_t>(spec.frames.size()) * curveCount);
-    for (const std::vector<float>& frame : spec.frames)
+    AppendInt(section, static_cast<uint32_t>(plan.frames.size()) * curveCount);
+    for (const std::vector<float>& frame : plan.frames)
     {
         for (float value : frame)
             AppendFloat(section, value);
@@ -83,22 +83,22 @@ stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipSpec& spec)
         std::memcpy(&bits, &value, 4);
         PutInt(bytes, at, bits);
     };
-    putFloat(kStartTimeOffset + shift, spec.startTime);
-    putFloat(kStartTimeOffset + shift + 4, spec.stopTime);
-    putFloat(kStartTimeOffset + shift + 16, spec.cycleOffset);
-    for (const auto& [channel, curve] : spec.channelCurves)
+    putFloat(kStartTimeOffset + shift, plan.startTime);
+    putFloat(kStartTimeOffset + shift + 4, plan.stopTime);
+    putFloat(kStartTimeOffset + shift + 16, plan.cycleOffset);
+    for (const auto& [channel, curve] : plan.channelCurves)
         PutInt(bytes, kIndexArrayOffset + shift + 4 + 4 * static_cast<size_t>(channel), static_cast<uint32_t>(curve));
     const size_t deltaCountAt = kIndexArrayOffset + shift + 4 + 4 * halvorn::kMuscleClipChannelCount;
-    PutInt(bytes, deltaCountAt, static_cast<uint32_t>(spec.startStopValues.size()));
+    PutInt(bytes, deltaCountAt, static_cast<uint32_t>(plan.startStopValues.size()));
     Bytes deltas;
-    for (const auto& [start, stop] : spec.startStopValues)
+    for (const auto& [start, stop] : plan.startStopValues)
     {
         AppendFloat(deltas, start);
         AppendFloat(deltas, stop);
     }
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(deltaCountAt + 4), deltas.begin(), deltas.end());
     const size_t flagsAt = kFlagsOffset + shift + deltas.size();
-    bytes[flagsAt + 1] = spec.loop ? 1 : 0;
-    bytes[flagsAt + 2] = spec.loopBlend ? 1 : 0;
+    bytes[flagsAt + 1] = plan.loop ? 1 : 0;
+    bytes[flagsAt + 2] = plan.loopBlend ? 1 : 0;
     return bytes;
 }

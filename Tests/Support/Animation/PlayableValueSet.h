@@ -48,7 +48,7 @@ private:
 
 // A stored clip whose muscle clip samples dense float curves, linear between frames: frames[f][c]
 // is curve c at time f / sampleRate.
-struct DenseClipSpec
+struct DenseClipPlan
 {
     std::vector<std::vector<float>> frames;
     float sampleRate = 1.0f;
@@ -62,4 +62,4 @@ struct DenseClipSpec
     // Each curve's value at the start and at the stop (none, or one per curve).
     std::vector<std::pair<float, float>> startStopValues;
 };
-stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipSpec& spec);
+stored_clip_stream::Bytes ClipWithDenseCurves(const DenseClipPlan& plan);

@@ -21,13 +21,13 @@
 namespace animation_clip_playable_tests
 {
 // Curve 0 rises from 0 to 2 over the clip's two seconds, curve 1 stays at 7.
-DenseClipSpec RampClip(bool loop)
+DenseClipPlan RampClip(bool loop)
 {
-    DenseClipSpec spec;
-    spec.frames = {{0.0f, 7.0f}, {1.0f, 7.0f}, {2.0f, 7.0f}};
-    spec.stopTime = 2.0f;
-    spec.loop = loop;
-    return spec;
+    DenseClipPlan plan;
+    plan.frames = {{0.0f, 7.0f}, {1.0f, 7.0f}, {2.0f, 7.0f}};
+    plan.stopTime = 2.0f;
+    plan.loop = loop;
+    return plan;
 }
 
 class AnimationClipPlayableTest : public kestrum::test::SerializedFileTestBase
@@ -39,14 +39,14 @@ protected:
             root->DestroyRecursive(allocator);
     }
 
-    void Load(AnimationClip& clip, const DenseClipSpec& spec, bool withEvents = true)
+    void Load(AnimationClip& clip, const DenseClipPlan& plan, bool withEvents = true)
     {
-        kestrum::test::ReadStreamed<StreamedReader>(clip, ClipWithDenseCurves(spec));
+        kestrum::test::ReadStreamed<StreamedReader>(clip, ClipWithDenseCurves(plan));
         ASSERT_NE(clip.GetMuscleClip(), nullptr);
         if (withEvents)
         {
             AnimationEvent atStart;
-            atStart.time = spec.startTime;
+            atStart.time = plan.startTime;
             clip.GetEvents().push_back(atStart);
         }
     }
@@ -120,7 +120,7 @@ TEST_F(AnimationClipPlayableTest, EvaluationSamplesTheMappedClipTime)
 {
     kestrum::test::Produced<AnimationClip> looping, empty;
     Load(*looping, RampClip(true), false);
-    DenseClipSpec zeroLength = RampClip(false);
+    DenseClipPlan zeroLength = RampClip(false);
     zeroLength.stopTime = 0.0f;
     Load(*empty, zeroLength, false);
     const struct
@@ -333,10 +333,10 @@ namespace animation_clip_playable_tests
 TEST_F(AnimationClipPlayableTest, RootMotionOfAGraphIsMotionOverTheFrameUntilTheEvaluationEnds)
 {
     // The motion curve moves 1 unit along x per clip second.
-    DenseClipSpec spec = RampClip(false);
-    spec.channelCurves = {{halvorn::kMotionChannel, 0}};
+    DenseClipPlan plan = RampClip(false);
+    plan.channelCurves = {{halvorn::kMotionChannel, 0}};
     kestrum::test::Produced<AnimationClip> clip;
-    Load(*clip, spec, false);
+    Load(*clip, plan, false);
     const struct
     {
         float avatarDelta;
@@ -395,11 +395,11 @@ TEST_F(AnimationClipPlayableTest, AdditiveClipsGiveValuesRelativeToTheirStartAnd
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.name);
-        DenseClipSpec spec = RampClip(test.loop);
-        spec.loopBlend = test.loopBlend;
-        spec.startStopValues = {{0.5f, 1.5f}, {7.0f, 7.0f}};
+        DenseClipPlan plan = RampClip(test.loop);
+        plan.loopBlend = test.loopBlend;
+        plan.startStopValues = {{0.5f, 1.5f}, {7.0f, 7.0f}};
         kestrum::test::Produced<AnimationClip> clip;
-        Load(*clip, spec, false);
+        Load(*clip, plan, false);
         ASSERT_EQ(clip->GetMuscleClip()->m_LoopBlend, test.loopBlend);
         PlayableValueSet values(1, 0, 0);
         values.BindClip(&*clip, {0});
