@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/Bridge/ScriptStackTraces.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
+#include "Runtime/Scripting/Natives/EventNatives.h"
 
 namespace
 {
@@ -153,6 +154,7 @@ void CleanupIMGUIModule()
     DestroyDisplayStates();
     DestroyGUIDispatcher();
     ReleaseGUIContentBuffers();
+    ReleaseScriptEventRecords();
     ResetGUIScriptMethods();
     SetIMGUIModule(nullptr);
 }

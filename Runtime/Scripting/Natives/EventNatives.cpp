@@ -1,3 +1,4 @@
+#include "Runtime/Scripting/Natives/EventNatives.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -30,9 +31,13 @@ bool IsLiveEventRecord(const InputEvent* record)
     return std::find(records.begin(), records.end(), record) != records.end();
 }
 
+// A record released with the GUI module is missing to its script event too.
 InputEvent& EventOf(ScriptingObjectPtr self)
 {
-    return *static_cast<InputEvent*>(RequireNativeRecord(self, kMissingRecordMessage));
+    auto* record = static_cast<InputEvent*>(RequireNativeRecord(self, kMissingRecordMessage));
+    if (!IsLiveEventRecord(record))
+        RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
+    return *record;
 }
 
 // Display indices select entries of the GUI's per-display arrays.
@@ -56,6 +61,8 @@ void Event_Cleanup(ScriptingObjectPtr self)
     if (record == nullptr)
         return;
     SetNativeRecord(self, nullptr);
+    if (!IsLiveEventRecord(record))
+        return;
     std::vector<InputEvent*>& records = LiveEventRecords();
     records.erase(std::remove(records.begin(), records.end(), record), records.end());
     // A display still working on the record goes back to a record of its own.
@@ -206,4 +213,12 @@ const InternalCallEntry kEventNatives[] = {
 InternalCallFamily GetEventNatives()
 {
     return MakeInternalCallFamily(kEventNatives);
+}
+
+void ReleaseScriptEventRecords()
+{
+    std::vector<InputEvent*>& records = LiveEventRecords();
+    for (InputEvent* record : records)
+        KS_DELETE(record, MemoryLabel::Input);
+    records.clear();
 }

@@ -21,6 +21,7 @@
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,22 @@ TEST_F(GUIDispatcherTest, ScriptCodeSeesThePassEventAndLeavesAPassQuietlyThrough
     EXPECT_EQ(sawPassEvent, (std::vector<bool>{true, true}));
     EXPECT_EQ(entries.Count(), 0);
     EXPECT_EQ(GetCurrentDisplayStackDepth(), 0);
+}
+
+TEST_F(GUIDispatcherTest, ClosingTheModuleFreesTheMasterEventsRecordAndTheEventThenHasNone)
+{
+    AttachGUI(FirstGUIProbe::CorvaneStaticClass(), false);
+    Dispatcher().RunRepaintPass(0);
+    KestrumEngine::Event* master = KestrumEngine::Event::s_MasterEvent;
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(master->m_Native, nullptr);
+
+    // The master event outlives every pass; the module's close gives its record back.
+    CleanupIMGUIModule();
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { master->get_type(); }), "NullReferenceException");
+    InitializeIMGUIModule();
+    FreshDispatcher();
+    // The teardown finalises it: its record is not freed twice.
 }
 }
 }
