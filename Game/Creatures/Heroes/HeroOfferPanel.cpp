@@ -1,7 +1,7 @@
 #include "Game/Creatures/Heroes/HeroOfferPanel.h"
 
 #include "Game/Ads/AdManager.h"
-#include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Ads/RewardedAdPrompt.h"
 #include "Game/Creatures/Common/RandomPickTable.h"
 #include "Game/Creatures/Heroes/HeroOfferCard.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
@@ -266,27 +266,17 @@ void HeroOfferPanel::WatchAd()
 {
     if (transitionBusy)
         return;
-    corvane::String* placement = Placement();
-    if (AdManager::IsAdAvailable(placement) && AdManager::IsRewardPending(placement))
+    if (RewardedAdPrompt::ClaimOrShow(Placement(), adCallback, corvane::ClassOf<HeroOfferPanel>(), "OnAdResult"))
     {
-        AdManager::ClaimReward(placement);
         ApplyBoost(true);
         RefreshAdButton();
-        return;
     }
-    InputFocus::set_Locked(true);
-    if (adCallback == nullptr)
-        adCallback = static_cast<AdResultCallback*>(
-            System::MulticastDelegate::New(corvane::ClassOf<AdResultCallback>(), nullptr,
-                                           *corvane::ClassOf<HeroOfferPanel>().FindMethod("OnAdResult", 1)));
-    AdManager::ShowRewarded(adCallback, placement);
 }
 
 void HeroOfferPanel::OnAdResult(int32_t code)
 {
     corvane::String* placement = Placement();
-    AdManager::ClaimReward(placement);
-    InputFocus::set_Locked(false);
+    RewardedAdPrompt::Finish(placement);
     if (code == static_cast<int32_t>(AdResult::Completed))
     {
         // The manager leaves counting views to its callers: a watched video uses one up.

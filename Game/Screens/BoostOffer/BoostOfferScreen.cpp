@@ -1,7 +1,7 @@
 #include "Game/Screens/BoostOffer/BoostOfferScreen.h"
 
 #include "Game/Ads/AdManager.h"
-#include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Ads/RewardedAdPrompt.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
@@ -198,20 +198,11 @@ void BoostOfferScreen::WatchAd()
     corvane::String* placement = Placement();
     if (!Allowance().CanUse() || !AdManager::IsAdAvailable(placement))
         return;
-    if (AdManager::ClaimReward(placement))
+    if (RewardedAdPrompt::ClaimOrShow(placement, adCallback, corvane::ClassOf<BoostOfferScreen>(), "OnAdFinished"))
     {
         DoubleAndRefresh(true);
         RefreshAdButton();
-        return;
     }
-    InputFocus::set_Locked(true);
-    if (adCallback == nullptr)
-    {
-        adCallback = static_cast<AdResultCallback*>(
-            System::MulticastDelegate::New(corvane::ClassOf<AdResultCallback>(), nullptr,
-                                           *corvane::ClassOf<BoostOfferScreen>().FindMethod("OnAdFinished", 1)));
-    }
-    AdManager::ShowRewarded(adCallback, placement);
 }
 
 void BoostOfferScreen::DoubleAndRefresh(bool byAd)
@@ -233,8 +224,7 @@ bool BoostOfferScreen::IsRewarded(int32_t code)
 
 void BoostOfferScreen::OnAdFinished(int32_t code)
 {
-    AdManager::ClaimReward(Placement());
-    InputFocus::set_Locked(false);
+    RewardedAdPrompt::Finish(Placement());
     if (IsRewarded(code))
         Offer().SetDoubled(true);
     if (BoostOfferScreen* screen = get_OpenInstance())

@@ -1,0 +1,29 @@
+#include "Game/Ads/RewardedAdPrompt.h"
+
+#include "Game/Ads/AdManager.h"
+#include "Game/Creatures/Common/InputFocus.h"
+#include "Game/GameAssembly.h"
+#include "Platform/Corvane/Exceptions.h"
+
+bool RewardedAdPrompt::ClaimOrShow(corvane::String* placement, AdResultCallback*& callback, const corvane::Class& owner,
+                                   const char* resultMethod)
+{
+    if (AdManager::IsAdAvailable(placement) && AdManager::ClaimReward(placement))
+        return true;
+    // The callback first: a missing method raises before input is locked for good.
+    if (callback == nullptr)
+        callback = static_cast<AdResultCallback*>(System::MulticastDelegate::New(
+            corvane::ClassOf<AdResultCallback>(), nullptr, corvane::Required(owner.FindMethod(resultMethod, 1))));
+    InputFocus::set_Locked(true);
+    AdManager::ShowRewarded(callback, placement);
+    return false;
+}
+
+void RewardedAdPrompt::Finish(corvane::String* placement)
+{
+    AdManager::ClaimReward(placement);
+    InputFocus::set_Locked(false);
+}
+
+CORVANE_DEFINE_CLASS(RewardedAdPrompt, GameAssembly, "", "RewardedAdPrompt",
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed)
