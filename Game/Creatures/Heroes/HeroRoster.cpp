@@ -168,8 +168,11 @@ void HeroRoster::ResetForRebirth()
     if (HeroDefinition* starter = HeroCatalog::FindById(corvane::String::New(kStarterHeroId)))
         AddHero(starter, 1);
     else
-        KestrumEngine::Debug::LogError(
-            corvane::String::New((std::string(kMissingStarterError) + kStarterHeroId).c_str()));
+    {
+        std::string message = kMissingStarterError;
+        message += kStarterHeroId;
+        KestrumEngine::Debug::LogError(corvane::String::New(message.c_str()));
+    }
     AddStageRewards();
     for (HeroState* old : *previous)
     {

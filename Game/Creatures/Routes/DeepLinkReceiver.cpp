@@ -13,9 +13,11 @@ void DeepLinkReceiver::Awake()
 {
     // The native listener sends to the object by its name.
     if (get_gameObject()->get_name()->ToUtf8() != kDeepLinkObject)
-        GameLog::Warning(corvane::String::New(
-            (std::string("The deep-link receiver is not on the object \"") + kDeepLinkObject + "\"; links miss it")
-                .c_str()));
+    {
+        std::string message = "The deep-link receiver is not on the object \"";
+        message.append(kDeepLinkObject).append("\"; links miss it");
+        GameLog::Warning(corvane::String::New(message.c_str()));
+    }
     KestrumListenForOpenURL();
 }
 

@@ -279,7 +279,8 @@ TEST_F(HeroRosterTest, AMissingStarterHeroIsLoggedAndNothingTakesItsPlace)
     InstallCatalog(m_Catalog);
     m_Roster->ResetForRebirth();
     EXPECT_EQ(m_Roster->get_Heroes()->get_Count(), 0);
-    EXPECT_EQ(ErrorsContaining(HeroRoster::kMissingStarterError), 1);
+    EXPECT_EQ(ErrorsContaining(std::string(HeroRoster::kMissingStarterError) + HeroRoster::kStarterHeroId), 1)
+        << "the error names the missing hero";
 }
 
 TEST_F(HeroRosterTest, QueriesOverAnEmptyAndAFullRoster)
