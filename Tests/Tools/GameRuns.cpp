@@ -61,7 +61,7 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
 {
     WriteWholeFile(folder.Path() + "/events.txt", RefreshedToTheLimit(events, arguments));
     return RunPlayer(data, "-headless -events '" + folder.Path() + "/events.txt' " + arguments,
-                     environment + "XDG_CONFIG_HOME='" + folder.Path() + "/config'");
+                     environment + PreferencesIn(folder));
 }
 
 ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,

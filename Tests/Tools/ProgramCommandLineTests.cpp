@@ -16,18 +16,6 @@ namespace
 const std::string kPlayer = KESTRUM_PLAYER_PROGRAM;
 const std::string kDataGen = KESTRUM_DATAGEN_PROGRAM;
 
-// The player keeping its preferences in the test's folder: runs of other tests, earlier ones or
-// ones on a fixed clock, leave it no stored times (a session start or a time gone away).
-std::string PreferencesIn(const TemporaryFolder& folder)
-{
-    return "XDG_CONFIG_HOME='" + folder.Path() + "/config'";
-}
-
-std::string PlayerIn(const TemporaryFolder& folder)
-{
-    return PreferencesIn(folder) + " " + kPlayer;
-}
-
 std::string Repeated(const std::string& text, int count)
 {
     std::string repeated;
@@ -65,7 +53,7 @@ TEST(PlayerCommandLineTest, BadArgumentsAreRefusedWithOneLineAndStatusTwo)
     const std::string data = BuildSampleData(folder);
     const std::string base = "-batchmode -dataFolder '" + data + "' ";
     ExpectRuns(
-        PlayerIn(folder),
+        kPlayer,
         {
             {"help", "--help", 0,
              "-frames N                 end after N frames; 0, the default, runs until "
@@ -147,8 +135,7 @@ TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuote
         SCOPED_TRACE(row.name);
         const std::string events = folder.Path() + "/events";
         WriteWholeFile(events, row.script);
-        const ProgramRun run =
-            RunPlayer(data, "-batchmode " + row.arguments + " -events '" + events + "'", PreferencesIn(folder));
+        const ProgramRun run = RunPlayer(data, "-batchmode " + row.arguments + " -events '" + events + "'");
         EXPECT_EQ(run.exitStatus, row.exitStatus) << run.output.substr(0, 2000);
         EXPECT_NE(run.output.find(row.line), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_LT(run.output.size(), 4000u) << "no token is echoed whole";
@@ -195,9 +182,8 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
     TemporaryFolder folder;
     const std::string data = BuildSampleData(folder);
     // The leak checker of a sanitizer build reports its suppressions on standard error too.
-    const ProgramRun run =
-        RunCommandKeepingErrorsApart("LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " + PlayerIn(folder) +
-                                     " -batchmode -frames 3 -dataFolder '" + data + "'");
+    const ProgramRun run = RunCommandKeepingErrorsApart("LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
+                                                        kPlayer + " -batchmode -frames 3 -dataFolder '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
     EXPECT_EQ(WithoutSanitizerAllocatorNotes(run.errors), "") << "errors and warnings go to standard error";
     // The session's start enables the analytics events, the one line a clean run logs.
@@ -213,7 +199,7 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
     EXPECT_NE(run.output.find("objects loaded (engine objects alive once the first scene loaded)"), std::string::npos);
     EXPECT_EQ(run.output.find("not registered yet"), std::string::npos) << run.output;
 
-    const ProgramRun verbose = RunPlayer(data, "-batchmode -frames 1 -verbose", PreferencesIn(folder));
+    const ProgramRun verbose = RunPlayer(data, "-batchmode -frames 1 -verbose");
     EXPECT_NE(verbose.output.find("Unable to find type [KestrumEngine.dll]"), std::string::npos) << verbose.output;
 }
 
@@ -222,8 +208,7 @@ TEST(PlayerConsoleTest, AnErrorGoesToStandardErrorOnly)
     TemporaryFolder folder;
     const std::string data = BuildSampleData(folder);
     WriteWholeFile(data + "/level0", "");
-    const ProgramRun run =
-        RunCommandKeepingErrorsApart(PlayerIn(folder) + " -batchmode -frames 3 -dataFolder '" + data + "'");
+    const ProgramRun run = RunCommandKeepingErrorsApart(kPlayer + " -batchmode -frames 3 -dataFolder '" + data + "'");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.errors.find("The first scene cannot be loaded: "), std::string::npos) << run.errors;
     EXPECT_EQ(run.output.find("The first scene cannot be loaded: "), std::string::npos) << run.output;
@@ -256,7 +241,7 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
         bool needsGraphics = false;
     } rows[] = {
         {"a data folder that is not there",
-         PlayerIn(folder) + " -batchmode -frames 3 -dataFolder '" + folder.Path() + "/None'",
+         kPlayer + " -batchmode -frames 3 -dataFolder '" + folder.Path() + "/None'",
          1,
          {},
          {"kestrum-player: the data folder " + folder.Path() +
@@ -265,52 +250,52 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
           "No EngineManagers file was found, quitting player!\n   engine initialization failed\n"},
          {}},
         {"a data folder without managers",
-         PlayerIn(folder) + " -batchmode -frames 3 -dataFolder '" + empty + "'",
+         kPlayer + " -batchmode -frames 3 -dataFolder '" + empty + "'",
          1,
          {},
          {"kestrum-player: the data folder " + empty + " holds no \"enginemanagers\" file"},
          {}},
         {"a screenshot of a batch run",
-         PlayerIn(folder) + " -batchmode -frames 3 -screenshot '" + folder.Path() + "/b.png'" + inData,
+         kPlayer + " -batchmode -frames 3 -screenshot '" + folder.Path() + "/b.png'" + inData,
          2,
          {},
          {"kestrum-player: -batchmode draws nothing, so -screenshot has no frame to write; -headless runs without "
           "a window and draws\n"},
          {"cannot write the screenshot", "back buffer"}},
         {"a quiet run",
-         noDisplay + PlayerIn(folder) + " -frames 3" + inData,
+         noDisplay + kPlayer + " -frames 3" + inData,
          0,
          {"kestrum-player: 3 frames run, "},
          {},
          {"UnloadTime", "not registered yet", "GL_OES_", "XDG_RUNTIME_DIR", "kestrum-player: frame "}},
         {"a verbose run",
-         PlayerIn(folder) + " -headless -frames 3 -verbose" + inData,
+         kPlayer + " -headless -frames 3 -verbose" + inData,
          0,
          {"UnloadTime: ", "script API members not registered yet\n", "Unable to find ", " GL_OES_"},
          {},
          {},
          true},
         {"a long headless run",
-         PlayerIn(folder) + " -batchmode -frames 121" + inData,
+         kPlayer + " -batchmode -frames 121" + inData,
          0,
          {"kestrum-player: frame 60, ", "kestrum-player: frame 120, ", " fps, ", "kestrum-player: 121 frames run, "},
          {},
          {"kestrum-player: frame 180"}},
         {"a short headless run",
-         PlayerIn(folder) + " -batchmode -frames 120" + inData,
+         kPlayer + " -batchmode -frames 120" + inData,
          0,
          {"kestrum-player: 120 frames run, "},
          {},
          {"kestrum-player: frame "}},
         {"the help",
-         PlayerIn(folder) + " --help",
+         kPlayer + " --help",
          0,
          {"-events FILE ", "launch, activate, resign, background, foreground, memory-warning, terminate\n",
           "  open-url URL ", "  refresh [COUNT] ", "  touch-down|touch-move|touch-up|touch-cancel FINGER X Y\n"},
          {},
          {}},
         {"a wrong event line",
-         PlayerIn(folder) + " -batchmode -events '" + events + "'" + inData,
+         kPlayer + " -batchmode -events '" + events + "'" + inData,
          2,
          {},
          {"kestrum-player: event script: line 2: unknown event \"wobble\" (a line is one of: launch, activate, "
@@ -318,7 +303,7 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
           "touch-down|touch-move|touch-up|touch-cancel FINGER X Y)\n"},
          {}},
         {"touch lines",
-         PlayerIn(folder) + " -batchmode -frames 6 -events '" + touches + "'" + inData,
+         kPlayer + " -batchmode -frames 6 -events '" + touches + "'" + inData,
          0,
          {"kestrum-player: 6 frames run, "},
          {},

@@ -15,10 +15,15 @@ namespace kestrum::test
 {
 namespace
 {
+// Every command keeps its preferences in a folder of its own, removed after it, so that no run
+// reads or writes the user's preferences or those another run left (stored times from a fixed
+// clock, progress). An assignment in the command line itself (PreferencesIn) comes later and wins.
 ProgramRun RunShell(const std::string& commandLine)
 {
     ProgramRun run;
-    FILE* pipe = popen(commandLine.c_str(), "r");
+    const TemporaryFolder preferences;
+    const std::string isolated = "export " + PreferencesIn(preferences) + "; " + commandLine;
+    FILE* pipe = popen(isolated.c_str(), "r");
     if (pipe == nullptr)
         return run;
     char buffer[4096];
@@ -64,6 +69,11 @@ ProgramRun RunCommandKeepingErrorsApart(const std::string& commandLine)
     ProgramRun run = RunShell(commandLine + " 2>'" + errorsPath + "'");
     run.errors = ReadWholeFile(errorsPath);
     return run;
+}
+
+std::string PreferencesIn(const TemporaryFolder& folder)
+{
+    return "XDG_CONFIG_HOME='" + folder.Path() + "/config'";
 }
 
 std::string DataFolderOf(const TemporaryFolder& folder)

@@ -16,11 +16,15 @@ struct ProgramRun
     std::string errors;
 };
 
-// Runs the command line through the shell, standard error joined to standard output.
+// Runs the command line through the shell, standard error joined to standard output. Each run
+// keeps its preferences in a temporary folder of its own unless the command line names one.
 ProgramRun RunCommand(const std::string& commandLine);
 // The same, with standard error kept apart.
 ProgramRun RunCommandKeepingErrorsApart(const std::string& commandLine);
 
+// The environment assignment ("XDG_CONFIG_HOME=...") that keeps the player's preferences in
+// "<folder>/config": for runs that share them (progress kept across a quit) or read them after.
+std::string PreferencesIn(const TemporaryFolder& folder);
 // "<folder>/Data"
 std::string DataFolderOf(const TemporaryFolder& folder);
 // The description's data folder, laid out by the data builder as "<folder>/Data" (returned), with

@@ -82,6 +82,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        m_ResetHandlersBefore = kestrum::test::CountResetHandlers();
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
@@ -114,6 +115,8 @@ protected:
         EncounterReward::Dropped = nullptr;
         EncounterPart::Died = nullptr;
         RewardModifiers::Clear();
+        kestrum::test::ReleaseModels(m_Progress);
+        EXPECT_LE(kestrum::test::CountResetHandlers(), m_ResetHandlersBefore) << "a handler is left on the reset";
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
         GameFixture::TearDown();
@@ -155,6 +158,7 @@ protected:
     }
     static inline int64_t s_Now = kStartTicks;
 
+    int32_t m_ResetHandlersBefore = 0;
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     PlayerProgress* m_Progress = nullptr;
     GameDataLookup::RandomValueSource m_PreviousRandom = nullptr;

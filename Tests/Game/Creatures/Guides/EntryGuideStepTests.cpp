@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
+        m_ResetHandlersBefore = kestrum::test::CountResetHandlers();
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
@@ -77,6 +78,8 @@ protected:
         HintPointer::Hide();
         InputFocus::Release();
         InputFocus::set_Locked(false);
+        kestrum::test::ReleaseModels(m_Progress);
+        EXPECT_LE(kestrum::test::CountResetHandlers(), m_ResetHandlersBefore) << "a handler is left on the reset";
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
         ScreenFixture::TearDown();
@@ -140,6 +143,7 @@ protected:
         EXPECT_EQ(PointedText(), EntryGuideStep::kUnlockTextKey);
     }
 
+    int32_t m_ResetHandlersBefore = 0;
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     PlayerProgress* m_Progress = nullptr;
     GameObject* m_Intro = nullptr;
