@@ -9,11 +9,11 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleFieldCommands.h"
 #include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/IMGUI/ScriptEventRecords.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Scripting/Bridge/ScriptStackTraces.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
-#include "Runtime/Scripting/Natives/EventNatives.h"
 
 namespace
 {

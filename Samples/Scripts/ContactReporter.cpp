@@ -33,8 +33,9 @@ void LogContact(KestrumEngine::CorvaneBehaviour& reporter, const char* verb, Kes
         std::snprintf(normal, sizeof(normal), ", normal (%.2f, %.2f, %.2f)", x, y, z);
     }
     char line[256];
-    std::snprintf(line, sizeof(line), "ContactReporter: %s %s %s, %zu %s%s", ContactPartyName(reporter.get_gameObject()).c_str(),
-                  verb, ContactPartyName(collision->get_collider()).c_str(), count, count == 1 ? "point" : "points", normal);
+    std::snprintf(line, sizeof(line), "ContactReporter: %s %s %s, %zu %s%s",
+                  ContactPartyName(reporter.get_gameObject()).c_str(), verb,
+                  ContactPartyName(collision->get_collider()).c_str(), count, count == 1 ? "point" : "points", normal);
     KestrumEngine::Debug::Log(corvane::String::New(line));
 }
 }

@@ -1,41 +1,24 @@
-#include "Runtime/Scripting/Natives/EventNatives.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/InputEvent.h"
+#include "Runtime/IMGUI/ScriptEventRecords.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
-#include <algorithm>
-#include <vector>
-
 // The script API's Event: a script object owning one input event record by address.
 namespace
 {
 constexpr int32_t kScriptEventUsed = 12;
 
-// The records script events own, so a pointer handed back from script is checked before use.
-// Main thread only, like every GUI call.
-std::vector<InputEvent*>& LiveEventRecords()
-{
-    static std::vector<InputEvent*> records;
-    return records;
-}
-
-bool IsLiveEventRecord(const InputEvent* record)
-{
-    const std::vector<InputEvent*>& records = LiveEventRecords();
-    return std::find(records.begin(), records.end(), record) != records.end();
-}
-
 // A record released with the GUI module is missing to its script event too.
 InputEvent& EventOf(ScriptingObjectPtr self)
 {
     auto* record = static_cast<InputEvent*>(RequireNativeRecord(self, kMissingRecordMessage));
-    if (!IsLiveEventRecord(record))
+    if (!IsScriptEventRecord(record))
         RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
     return *record;
 }
@@ -61,10 +44,8 @@ void Event_Cleanup(ScriptingObjectPtr self)
     if (record == nullptr)
         return;
     SetNativeRecord(self, nullptr);
-    if (!IsLiveEventRecord(record))
+    if (!IsScriptEventRecord(record))
         return;
-    std::vector<InputEvent*>& records = LiveEventRecords();
-    records.erase(std::remove(records.begin(), records.end(), record), records.end());
     // A display still working on the record goes back to a record of its own.
     for (int32_t i = 0; i < DisplayGUIState::kDisplayCount; ++i)
     {
@@ -77,17 +58,14 @@ void Event_Cleanup(ScriptingObjectPtr self)
             state->ownsEvent = true;
         }
     }
-    KS_DELETE(record, MemoryLabel::Input);
+    DeleteScriptEventRecord(record);
 }
 
 void Event_Init(ScriptingObjectPtr self, int32_t displayIndex)
 {
     CheckedDisplayIndex(displayIndex);
     Event_Cleanup(self);
-    InputEvent* record = KS_NEW(InputEvent, MemoryLabel::Input)();
-    record->Init(displayIndex);
-    LiveEventRecords().push_back(record);
-    SetNativeRecord(self, record);
+    SetNativeRecord(self, NewScriptEventRecord(displayIndex));
 }
 
 int32_t Event_get_rawType(ScriptingObjectPtr self)
@@ -163,7 +141,7 @@ void Event_Use(ScriptingObjectPtr self)
 void Event_Internal_SetNativeEvent(void* pointer)
 {
     InputEvent* record = static_cast<InputEvent*>(pointer);
-    if (record == nullptr || !IsLiveEventRecord(record))
+    if (record == nullptr || !IsScriptEventRecord(record))
         RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
     SetNativeEvent(StateOfEventDisplay(*record), record);
 }
@@ -213,12 +191,4 @@ const InternalCallEntry kEventNatives[] = {
 InternalCallFamily GetEventNatives()
 {
     return MakeInternalCallFamily(kEventNatives);
-}
-
-void ReleaseScriptEventRecords()
-{
-    std::vector<InputEvent*>& records = LiveEventRecords();
-    for (InputEvent* record : records)
-        KS_DELETE(record, MemoryLabel::Input);
-    records.clear();
 }
