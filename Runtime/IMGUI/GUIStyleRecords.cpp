@@ -21,11 +21,24 @@ bool IsListed(const void* pointer)
     return pointer != nullptr && std::find(records.begin(), records.end(), pointer) != records.end();
 }
 
+// False when the record is not listed: released already, with the module.
 template<class T>
-void Unlist(T* record)
+bool Unlist(T* record)
 {
     std::vector<T*>& records = LiveRecords<T>();
-    records.erase(std::remove(records.begin(), records.end(), record), records.end());
+    auto found = std::find(records.begin(), records.end(), record);
+    if (found == records.end())
+        return false;
+    records.erase(found);
+    return true;
+}
+
+template<class T>
+void DeleteAll()
+{
+    for (T* record : LiveRecords<T>())
+        KS_DELETE(record, MemoryLabel::Utility);
+    LiveRecords<T>().clear();
 }
 
 bool IsStateSlotOfLiveStyle(const void* pointer)
@@ -51,9 +64,8 @@ GUIStyle* NewGUIStyleRecord(const GUIStyle* source)
 
 void DeleteGUIStyleRecord(GUIStyle* style)
 {
-    if (style == nullptr)
+    if (style == nullptr || !Unlist(style))
         return;
-    Unlist(style);
     KS_DELETE(style, MemoryLabel::Utility);
 }
 
@@ -71,13 +83,18 @@ GUIStyleState* NewGUIStyleStateRecord()
 
 void DeleteGUIStyleStateRecord(GUIStyleState* state)
 {
-    if (state == nullptr)
+    if (state == nullptr || !Unlist(state))
         return;
-    Unlist(state);
     KS_DELETE(state, MemoryLabel::Utility);
 }
 
 bool IsLiveGUIStyleStateRecord(const void* pointer)
 {
     return IsListed<GUIStyleState>(pointer) || IsStateSlotOfLiveStyle(pointer);
+}
+
+void ReleaseGUIStyleRecords()
+{
+    DeleteAll<GUIStyle>();
+    DeleteAll<GUIStyleState>();
 }

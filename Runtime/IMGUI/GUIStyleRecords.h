@@ -16,3 +16,8 @@ GUIStyleState* NewGUIStyleStateRecord();
 void DeleteGUIStyleStateRecord(GUIStyleState* state);
 // A standalone state or a state slot of a live style.
 bool IsLiveGUIStyleStateRecord(const void* pointer);
+
+// Frees every record still owned, for the GUI module's close: the script skins' styles live as
+// long as the process and their finalisers never run. A wrapper whose record went this way reads
+// as having none.
+void ReleaseGUIStyleRecords();

@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/GUIScriptMethods.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleFieldCommands.h"
+#include "Runtime/IMGUI/GUIStyleRecords.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/IMGUI/ScriptEventRecords.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
@@ -155,6 +156,7 @@ void CleanupIMGUIModule()
     DestroyGUIDispatcher();
     ReleaseGUIContentBuffers();
     ReleaseScriptEventRecords();
+    ReleaseGUIStyleRecords();
     ResetGUIScriptMethods();
     SetIMGUIModule(nullptr);
 }

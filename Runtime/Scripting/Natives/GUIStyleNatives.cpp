@@ -19,12 +19,18 @@ constexpr int32_t kStyleOffsetSlotCount = 4;
 
 GUIStyle& GUIStyleOfWrapper(ScriptingObjectPtr self)
 {
-    return *static_cast<GUIStyle*>(RequireNativeRecord(self, kMissingRecordMessage));
+    void* record = RequireNativeRecord(self, kMissingRecordMessage);
+    if (!IsLiveGUIStyleRecord(record))
+        RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
+    return *static_cast<GUIStyle*>(record);
 }
 
 GUIStyleState& GUIStyleStateOfWrapper(ScriptingObjectPtr self)
 {
-    return *static_cast<GUIStyleState*>(RequireNativeRecord(self, kMissingRecordMessage));
+    void* record = RequireNativeRecord(self, kMissingRecordMessage);
+    if (!IsLiveGUIStyleStateRecord(record))
+        RaiseNullReferenceExceptionFormat("%s", kMissingRecordMessage);
+    return *static_cast<GUIStyleState*>(record);
 }
 
 GUIStyleState& CheckedGUIStyleStateSlot(GUIStyle& style, int32_t index)
