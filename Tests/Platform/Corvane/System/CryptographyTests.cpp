@@ -122,8 +122,13 @@ TEST_F(Cryptography, AesPkcs7PaddingRoundTripsAndRejectsBadInput)
     // The transform starts again from the IV each time.
     EXPECT_EQ(Hex(decryptor->TransformFinalBlock(cipher, 0, 32)), Hex(message));
     EXPECT_EQ(RaisedClass([&] { decryptor->TransformFinalBlock(cipher, 0, 31); }), "CryptographicException");
+    // A fixed wrong key: a random one gives valid-looking padding about once in 250 runs.
     Aes* other = Aes::Create();
-    EXPECT_EQ(RaisedClass([&] { other->CreateDecryptor()->TransformFinalBlock(cipher, 0, 32); }),
+    Array<uint8_t>* wrongKey = FromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    Array<uint8_t>* fixedKey = FromHex("1f1e1d1c1b1a191817161514131211100f0e0d0c0b0a09080706050403020100");
+    Array<uint8_t>* fixedIV = FromHex("00112233445566778899aabbccddeeff");
+    Array<uint8_t>* fixedCipher = aes->CreateEncryptor(fixedKey, fixedIV)->TransformFinalBlock(message, 0, 17);
+    EXPECT_EQ(RaisedClass([&] { other->CreateDecryptor(wrongKey, fixedIV)->TransformFinalBlock(fixedCipher, 0, 32); }),
               "CryptographicException");
     EXPECT_EQ(RaisedClass([&] { aes->set_Key(BytesOf("short")); }), "CryptographicException");
     EXPECT_EQ(RaisedClass([&] { aes->set_IV(BytesOf("short")); }), "CryptographicException");
