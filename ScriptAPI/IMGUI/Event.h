@@ -73,11 +73,13 @@ class Event : public corvane::Object
     static constexpr int32_t kFunctionKey = 64;
     // Event types.
     static constexpr int32_t kMouseDown = 0;
+    static constexpr int32_t kMouseUp = 1;
     static constexpr int32_t kMouseDrag = 3;
     static constexpr int32_t kKeyDown = 4;
     static constexpr int32_t kKeyUp = 5;
     static constexpr int32_t kRepaint = 7;
     static constexpr int32_t kLayout = 8;
+    static constexpr int32_t kUsed = 12;
     static constexpr int32_t kValidateCommand = 13;
     static constexpr int32_t kExecuteCommand = 14;
 

@@ -108,3 +108,42 @@ const char kNullContentError[] = "GUIStyle.Draw: content is null; use GUIContent
 const char kStyleWithoutSkinError[] = "There is no GUISkin in use: a style cannot be found by name outside OnGUI.";
 const char kOutsideOnGUIMessage[] = "You can only call GUI functions from inside OnGUI.";
 }
+
+namespace KestrumEngine::GUIScriptTexts
+{
+const char kLayoutOptionValueMessage[] = "The layout option's value is not of the kind its type needs.";
+const char kLayoutNullStyleText[] = "NULL";
+const char kLayoutGetNextPrefix[] = "Getting control ";
+const char kLayoutGetNextEntries[] = "'s position in a group with only ";
+const char kLayoutGetNextEvent[] = " controls when doing event ";
+const char kLayoutGroupChildMinHeightText[] = " childMinHeight: ";
+const char kLayoutGroupEndText[] = "]";
+const char kNotALayoutGroupTypeMessage[] = "The type of a layout group must be a layout group class.";
+const char kLayoutGroupMismatchPrefix[] =
+    "The layout group opened here is not the group the layout event made (the controls differ between "
+    "events): ";
+
+const char* const kHintTexts[kHintCount] = {
+    "GUI box", "GUI repeat button", "GUI slider", "GUI scroll view", "GUI toggle", "GUI password field", "GUI button grid",
+};
+
+const char kScrollbarThumbSuffix[] = "thumb";
+const char kScrollbarLeftButtonSuffix[] = "leftbutton";
+const char kScrollbarRightButtonSuffix[] = "rightbutton";
+const char kScrollbarUpButtonSuffix[] = "upbutton";
+const char kScrollbarDownButtonSuffix[] = "downbutton";
+
+const char* const kEditKeys[kEditKeyCount] = {
+    // Both binding groups: arrows, shift arrows, delete and backspace.
+    "left", "right", "up", "down", "#left", "#right", "#up", "#down", "delete", "backspace", "#backspace",
+    // K12 to K37.
+    "home", "end", "^left", "^right", "%up", "%down", "%left", "%right", "^up", "^down", "#^left", "#^right", "#^up",
+    "#^down", "#home", "#end", "^delete", "^backspace", "%backspace", "^a", "^x", "^c", "^v", "#delete", "^insert",
+    "#insert",
+    // K38 to K60: the desktop with command keys.
+    "&left", "&right", "&up", "&down", "#&left", "#&right", "#&up", "#&down", "#%left", "#%right", "#%up", "#%down",
+    "%a", "%x", "%c", "%v", "^d", "^h", "^b", "^f", "^e", "&delete", "&backspace",
+};
+const char kUnsupportedEditOperationText[] = "Text editing operation not supported: ";
+const char kCommandKeyDesktopPrefix[] = "Mac OS";
+}

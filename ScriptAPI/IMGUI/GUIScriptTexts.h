@@ -55,3 +55,40 @@ extern const char kNullContentError[];
 extern const char kStyleWithoutSkinError[];
 extern const char kOutsideOnGUIMessage[];
 }
+
+namespace KestrumEngine::GUIScriptTexts
+{
+// Automatic layout.
+extern const char kLayoutOptionValueMessage[];
+extern const char kLayoutNullStyleText[];
+extern const char kLayoutGetNextPrefix[];
+extern const char kLayoutGetNextEntries[];
+extern const char kLayoutGetNextEvent[];
+extern const char kLayoutGroupChildMinHeightText[];
+extern const char kLayoutGroupEndText[];
+extern const char kNotALayoutGroupTypeMessage[];
+extern const char kLayoutGroupMismatchPrefix[];
+
+// The control-ID hints of the GUI's controls: each hint is the text's string hash.
+constexpr int32_t kHintCount = 7;
+extern const char* const kHintTexts[kHintCount];
+constexpr int32_t kBoxHint = 0;
+constexpr int32_t kRepeatButtonHint = 1;
+constexpr int32_t kSliderHint = 2;
+constexpr int32_t kScrollViewHint = 3;
+
+// Scrollbar part styles: the bar style's name followed by the suffix.
+extern const char kScrollbarThumbSuffix[];
+extern const char kScrollbarLeftButtonSuffix[];
+extern const char kScrollbarRightButtonSuffix[];
+extern const char kScrollbarUpButtonSuffix[];
+extern const char kScrollbarDownButtonSuffix[];
+
+// Text editing: the key strings of the bindings (K1 to K60, index 0 is K1), the names of the
+// operation codes that do nothing, the message for them, and the operating-system prefix that
+// selects the desktop bindings with command keys on platform 17.
+constexpr int32_t kEditKeyCount = 60;
+extern const char* const kEditKeys[kEditKeyCount];
+extern const char kUnsupportedEditOperationText[];
+extern const char kCommandKeyDesktopPrefix[];
+}

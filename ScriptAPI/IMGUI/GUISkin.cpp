@@ -1,6 +1,7 @@
 #include "ScriptAPI/IMGUI/GUISkin.h"
 
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/IMGUI/Event.h"
 #include "ScriptAPI/IMGUI/GUIScriptTexts.h"
 #include "ScriptAPI/IMGUI/GUISettings.h"

@@ -11,6 +11,7 @@
 #include "ScriptAPI/IMGUI/Event.h"
 #include "ScriptAPI/IMGUI/GUI.h"
 #include "ScriptAPI/IMGUI/GUIContent.h"
+#include "ScriptAPI/IMGUI/GUILayoutUtility.h"
 #include "ScriptAPI/IMGUI/GUIScriptTexts.h"
 #include "ScriptAPI/IMGUI/GUISkin.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
@@ -97,20 +98,31 @@ void GUIUtility::Internal_ExitGUI()
     KS_INTERNAL_CALL("KestrumEngine.GUIUtility::Internal_ExitGUI", void())();
 }
 
-// Automatic layout (a non-zero layout type) has no layer here yet, so the layout type selects
-// nothing at either end.
-void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t layoutType)
 {
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
     GUI::set_skin(nullptr);
+    if (layoutType != 0)
+    {
+        GUILayoutUtility::SelectLayoutCache(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
+    }
     GUI::set_changed(false);
 }
 
-void GUIUtility::EndGUI(int32_t)
+void GUIUtility::EndGUI(int32_t layoutType)
 {
     try
     {
+        if (corvane::Required(Event::get_current()).get_type() == Event::kLayout)
+        {
+            if (layoutType == 1)
+                GUILayoutUtility::Layout();
+            else if (layoutType == 2)
+                GUILayoutUtility::LayoutToScreenSize();
+        }
+        GUILayoutUtility::SelectLayoutCache(s_OriginalID, false);
         GUIContent::ClearStaticCache();
     }
     catch (...)
