@@ -108,9 +108,16 @@ TEST_F(GUIUtilityTest, SettingTheSkinOutsideAPassRaises)
 
 TEST_F(GUIUtilityTest, EndingAPassClearsTheTemporaryContents)
 {
+    KestrumEngine::Event::Internal_MakeMasterEventCurrent(0);
     KestrumEngine::GUIContent* content = KestrumEngine::GUIContent::Temp(corvane::String::New("tap"));
     GUIUtility::EndGUI(0);
     EXPECT_EQ(content->get_text(), nullptr);
+}
+
+TEST_F(GUIUtilityTest, EndingAPassWithoutAnEventRaisesAfterLeavingTheGUI)
+{
+    KestrumEngine::Event::s_Current = nullptr;
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([] { GUIUtility::EndGUI(1); }), "NullReferenceException");
 }
 
 TEST_F(GUIUtilityTest, OnlyTheExitExceptionItselfEndsAPassQuietly)
