@@ -198,8 +198,11 @@ void GUI::HandleDesktopTextField(Rect position, int32_t id, GUIContent* content,
             return;
         if (character == kNewline && !multiline && !current.get_alt())
             return;
+        // With no font anywhere the engine's built-in one draws: every printable character goes.
         Font* font = TextFieldFont(*style);
-        if ((font != nullptr && font->HasCharacter(character)) || character == kNewline)
+        const bool drawable =
+            font != nullptr ? font->HasCharacter(character) : character >= u' ' && character != u'\x7f';
+        if (drawable || character == kNewline)
         {
             editor.Insert(character);
             changed = true;

@@ -107,9 +107,11 @@ float GUIStyle_Internal_GetCursorFlashOffset()
     return dispatcher != nullptr ? dispatcher->GetCursorFlashBaseTime(GetCurrentDisplayGUIState().displayIndex) : 0.0f;
 }
 
+// Without an input manager (a host with no input) there is nobody to tell.
 void GUIUtility_set_textFieldInput(bool value)
 {
-    GetInputManager().textFieldInput = value;
+    if (InputManager* input = GetInputManagerIfAny())
+        input->textFieldInput = value;
 }
 
 #define KS_GUICONTROL_NATIVE(type, name)                                                                               \
