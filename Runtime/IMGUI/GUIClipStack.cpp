@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIClipMaterials.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/Player/ScreenManager.h"
 
@@ -249,6 +250,7 @@ void SetGUIClipRect(const Rectf& rect)
     m.Get(1, 3) = 0.0625f - (rect.y == 0.0f ? 0.0f : rect.y * sy);
     m.Get(2, 3) = 1.0f;
     m.Get(3, 3) = 1.0f;
+    UploadGUIClipMatrix();
 }
 
 const Rectf& GetGUIClipRect()

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIClipMaterials.h"
 #include "Runtime/IMGUI/GUIContentData.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -67,7 +68,7 @@ void DrawGUIStyleBackground(const GUIStyle& style, const DisplayGUIState& state,
                       rect.height + overflow.top + overflow.bottom);
     const RectOffset& border = style.m_Border;
     DrawGUITexture(grown, background, border.left, border.right, border.top, border.bottom,
-                   ColorRGBAfToColorRGBA32(color), nullptr);
+                   ColorRGBAfToColorRGBA32(color), GetGUIClipMaterial());
 }
 
 namespace
@@ -80,8 +81,12 @@ void DrawText(const TextMeshCacheEntry& entry, const Font* font, const Rectf& te
     if (device == nullptr || text == nullptr || entry.mesh == nullptr || font == nullptr ||
         entry.mesh->GetSharedMeshData().m_VertexData.GetVertexCount() == 0)
         return;
-    Material* material =
-        ObjectOfID<Material>(font->GetDefaultMaterial() != nullptr ? font->GetDefaultMaterial()->GetInstanceID() : 0);
+    // The clip text material cuts the glyphs at the clip rect; without it the font's own draws.
+    Material* material = GetGUIClipTextMaterialFor(static_cast<Texture*>(font->GetTexture()));
+    if (material == nullptr)
+        material = ObjectOfID<Material>(font->GetDefaultMaterial() != nullptr
+                                            ? font->GetDefaultMaterial()->GetInstanceID()
+                                            : 0);
     if (material == nullptr)
         return;
     const Matrix4x4f savedWorld = device->GetWorldMatrix();
@@ -145,7 +150,7 @@ void DrawGUIStyleContent(const GUIStyle& style, const DisplayGUIState& state, co
     if (generator != nullptr && placement.textRect.width != 0.0f)
         DrawText(*generator, ResolveGUIStyleFont(style), placement.textRect);
     if (image != nullptr && placement.imageRect.width != 0.0f)
-        DrawGUITexture(placement.imageRect, image, ColorRGBAfToColorRGBA32(tint), nullptr);
+        DrawGUITexture(placement.imageRect, image, ColorRGBAfToColorRGBA32(tint), GetGUIClipMaterial());
     if (clipped)
         SetGUIClipRect(state.clipStack.GetVisibleRect());
 }

@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/GUITextSelectionDrawing.h"
 
+#include "Runtime/IMGUI/GUIClipMaterials.h"
 #include "Runtime/IMGUI/GUIContentData.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -18,7 +19,7 @@ namespace
 void DrawGUIQuad(const Rectf& quad, const ColorRGBAf& color)
 {
     if (Texture2D* white = GetWhiteTexture())
-        DrawGUITexture(quad, white, ColorRGBAfToColorRGBA32(color), nullptr);
+        DrawGUITexture(quad, white, ColorRGBAfToColorRGBA32(color), GetGUIClipMaterial());
 }
 
 // The text area the selection lies in; a clipping style cuts it to the visible rect and draws

@@ -1,0 +1,17 @@
+#pragma once
+
+class Material;
+class Texture;
+
+// The two materials every GUI quad draws with: the texture one (backgrounds, images, selection and
+// cursor quads) and the text one (glyphs of a font's texture). Their shaders fade out whatever
+// falls outside the current GUI clip rect through the clip mask and the device's clip matrix, so
+// clipping costs no extra draw state. Made on first use (hidden, never saved) with the mask as
+// "_GUIClipTexture", and made again once gone; null while no shader or material can be made.
+Material* GetGUIClipMaterial();
+Material* GetGUIClipTextMaterial();
+// The text material with the font's glyph texture as its main texture, for one draw.
+Material* GetGUIClipTextMaterialFor(Texture* glyphs);
+
+// Gives the current GUI clip matrix to the device's built-in matrix the clip shaders read.
+void UploadGUIClipMatrix();
