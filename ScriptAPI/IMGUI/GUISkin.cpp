@@ -1,6 +1,7 @@
 #include "ScriptAPI/IMGUI/GUISkin.h"
 
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Collections.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/IMGUI/Event.h"
 #include "ScriptAPI/IMGUI/GUIScriptTexts.h"
@@ -125,6 +126,17 @@ GUIStyle* GUISkin::GetMissingStyle()
     return missingStyle;
 }
 
+corvane::Object* GUISkin::GetEnumerator()
+{
+    if (m_Styles == nullptr)
+        BuildStyleCache();
+    auto* styles = corvane::Array<GUIStyle*>::New(m_Styles->get_Count());
+    int32_t index = 0;
+    for (corvane::Object* style : m_Styles->get_Values())
+        (*styles)[index++] = static_cast<GUIStyle*>(style);
+    return System::Collections::ArrayEnumerator::New(styles);
+}
+
 GUIStyle* GUISkin::FindStyle(corvane::String* name)
 {
     if (!Object::op_Implicit(this))
@@ -183,6 +195,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(missingStyle, kFieldPrivate), CORVANE_METHOD_NAMED(".ctor", &GUISkin::Construct),
     CORVANE_METHOD(OnEnable), CORVANE_METHOD(get_font), CORVANE_METHOD(set_font), CORVANE_METHOD(get_customStyles),
     CORVANE_METHOD(set_customStyles), CORVANE_METHOD(get_settings), CORVANE_METHOD(Apply), CORVANE_METHOD(FindStyle),
-    CORVANE_METHOD(GetStyle), CORVANE_METHOD(MakeCurrent))
+    CORVANE_METHOD(GetStyle), CORVANE_METHOD(MakeCurrent), CORVANE_METHOD(GetEnumerator))
 #undef KS_GUISKIN_SLOT_ENTRIES
 }

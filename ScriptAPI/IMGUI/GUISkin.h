@@ -85,6 +85,8 @@ class GUISkin : public ScriptableObject
     GUIStyle* GetStyle(corvane::String* name);
     // Makes this skin the one controls draw with.
     void MakeCurrent();
+    // Every style of the lookup cache once (built-in and custom), in the cache's order.
+    corvane::Object* GetEnumerator();
 
     static GUIStyle* GetMissingStyle();
 
