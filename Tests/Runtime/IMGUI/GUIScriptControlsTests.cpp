@@ -5,6 +5,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TypeObject.h"
+#include "Classes/UI/Keyboard.h"
 #include "Runtime/IMGUI/ControlIDList.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/GUIEventType.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "ScriptAPI/IMGUI/GUI.h"
+#include "ScriptAPI/IMGUI/GUIContent.h"
 #include "ScriptAPI/IMGUI/GUILayout.h"
 #include "ScriptAPI/IMGUI/GUILayoutUtility.h"
 #include "ScriptAPI/IMGUI/GUISkin.h"
@@ -176,9 +178,42 @@ class FittingScrollProbe : public EngineApiFixture::CorvaneBehaviour
         Fitting().entryCounts.push_back(GetCurrentDisplayGUIState().idList->entries.size());
     }
 };
+
+// Two explicit text fields on the phone: a plain one and a secure one of at most 4 characters.
+struct PhoneFields
+{
+    KestrumEngine::GUIContent* plain = nullptr;
+    KestrumEngine::GUIContent* secure = nullptr;
+    int32_t plainID = 0;
+    int32_t secureID = 0;
+    int32_t changedPasses = 0;
+};
+PhoneFields& Phone()
+{
+    static PhoneFields fields;
+    return fields;
+}
+
+class PhoneFieldsProbe : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(PhoneFieldsProbe, EngineApiFixture::CorvaneBehaviour)
+    void OnGUI()
+    {
+        PhoneFields& fields = Phone();
+        KestrumEngine::GUIStyle* style = GUI::get_skin()->get_textField();
+        fields.plainID = KestrumEngine::GUIUtility::GetControlID(0, 1);
+        GUI::DoTextField(Rect(0.0f, 0.0f, 200.0f, 30.0f), fields.plainID, fields.plain, false, -1, style);
+        fields.secureID = KestrumEngine::GUIUtility::GetControlID(0, 1);
+        GUI::DoTextField(Rect(0.0f, 40.0f, 200.0f, 30.0f), fields.secureID, fields.secure, false, 4, style,
+                         fields.secure->get_text(), u'*');
+        if (GetCurrentDisplayGUIState().changed)
+            ++fields.changedPasses;
+    }
+};
 }
 
 using gui_script_controls_tests::FittingScrollProbe;
+using gui_script_controls_tests::PhoneFieldsProbe;
 using gui_script_controls_tests::FormProbe;
 using gui_script_controls_tests::ScrollbarProbe;
 using gui_script_controls_tests::SliderProbe;
@@ -188,6 +223,8 @@ CORVANE_DEFINE_CLASS(ScrollbarProbe, ScriptingTestClasses::ScriptingTestsAssembl
                      "ScrollbarProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
 CORVANE_DEFINE_CLASS(SliderProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
                      "SliderProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
+CORVANE_DEFINE_CLASS(PhoneFieldsProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
+                     "PhoneFieldsProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
 CORVANE_DEFINE_CLASS(FittingScrollProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
                      "FittingScrollProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
 
@@ -245,6 +282,8 @@ protected:
         KestrumEngine::GUIStateObjects::s_StateCache = nullptr;
         KestrumEngine::TextEditState::s_Keyactions = nullptr;
         GUI::activeScrollerId = 0;
+        GUI::touchKeyboardFieldId = -1;
+        Phone() = PhoneFields{};
         Bar() = BarSettings{};
         Slide() = SliderSettings{};
         kestrum::test::ReleaseGUIScriptObjects();
@@ -485,6 +524,47 @@ TEST_F(GUIScriptControlsTest, APressInTheTroughPagesAndRepeatsUntilTheThumbReach
     EXPECT_FLOAT_EQ(values[3], 8.0f);
     EXPECT_FLOAT_EQ(values[4], 8.0f);
     EXPECT_EQ(KestrumEngine::GUIUtility::get_hotControl(), 0);
+}
+
+TEST_F(GUIScriptControlsTest, OnThePhoneATapMovesTheKeyboardAndItsTextComesBackOnRepaint)
+{
+    RuntimePlatformOverride phone(8);
+    Phone() = PhoneFields{};
+    Phone().plain = KestrumEngine::GUIContent::New(corvane::String::New("one"));
+    Phone().secure = KestrumEngine::GUIContent::New(corvane::String::New("pin"));
+    AttachGUI(PhoneFieldsProbe::CorvaneStaticClass(), false);
+    auto editorOf = [](int32_t id) {
+        return static_cast<KestrumEngine::TextEditState*>(KestrumEngine::GUIUtility::GetStateObject(
+            System::Type::From(KestrumEngine::TextEditState::CorvaneStaticClass()), id));
+    };
+    Queue(PointerEvent(kGUIEventMouseDown, 10.0f, 10.0f));
+    Frame();
+    EXPECT_EQ(GUI::touchKeyboardFieldId, Phone().plainID);
+    EXPECT_EQ(KestrumEngine::GUIUtility::get_keyboardControl(), Phone().plainID);
+    ASSERT_NE(editorOf(Phone().plainID)->onScreenKeyboard, nullptr);
+    KeyboardDelegate::Instance().setText("typed");
+    Frame();
+    EXPECT_EQ(Phone().plain->get_text()->ToUtf8(), "typed");
+
+    // The second field takes the keyboard; the first keeps its text but no keyboard.
+    Queue(PointerEvent(kGUIEventMouseDown, 10.0f, 50.0f));
+    Frame();
+    EXPECT_EQ(GUI::touchKeyboardFieldId, Phone().secureID);
+    EXPECT_EQ(editorOf(Phone().plainID)->onScreenKeyboard, nullptr);
+    ASSERT_NE(editorOf(Phone().secureID)->onScreenKeyboard, nullptr);
+    KeyboardDelegate::Instance().setText("secret12");
+    Frame();
+    // Cut to the field's limit; drawn masked, yet the caller's text is the text itself.
+    EXPECT_EQ(Phone().secure->get_text()->ToUtf8(), "secr");
+    EXPECT_EQ(Phone().plain->get_text()->ToUtf8(), "typed");
+    EXPECT_EQ(Phone().changedPasses, 0);
+
+    KeyboardDelegate::Instance().textInputDone();
+    Frame();
+    Frame();
+    EXPECT_EQ(Phone().changedPasses, 1);
+    EXPECT_EQ(editorOf(Phone().secureID)->onScreenKeyboard, nullptr);
+    KeyboardDelegate::Destroy();
 }
 
 TEST_F(GUIScriptControlsTest, AFittingScrollViewShowsNoBarsYetTakesSixControlIDs)

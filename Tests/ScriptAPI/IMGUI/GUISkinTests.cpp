@@ -3,6 +3,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Collections.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
@@ -15,7 +16,12 @@
 #include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
+#include "Platform/Corvane/System/Collections.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -71,6 +77,25 @@ TEST_F(GUISkinTest, ACustomStyleShadowsABuiltInKeyForLookupsOnly)
     EXPECT_EQ(skin->get_button(), builtIn);
     // Of two equal names the later wins.
     EXPECT_EQ(skin->GetStyle(Text("badge")), (*custom)[2]);
+}
+
+TEST_F(GUISkinTest, TheEnumeratorWalksEveryLookupStyleOnce)
+{
+    GUISkin* skin = NewSkin();
+    StyleArray* custom = StyleArray::New(2);
+    (*custom)[0] = NamedStyle("badge");
+    (*custom)[1] = NamedStyle("Button");
+    skin->set_customStyles(custom);
+    auto* walker = static_cast<System::Collections::ArrayEnumerator*>(skin->GetEnumerator());
+    std::vector<SkinStyle*> seen;
+    while (walker->MoveNext())
+        seen.push_back(static_cast<SkinStyle*>(walker->get_Current()));
+    // Twenty keys of the built-in slots, "button" now the custom one, and the one new key.
+    EXPECT_EQ(seen.size(), 21u);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), (*custom)[0]), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), (*custom)[1]), seen.end());
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), skin->get_button()), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), skin->get_label()), seen.end());
 }
 
 TEST_F(GUISkinTest, AnEmptySlotGetsAFreshDefaultStyleNamedByItsKey)
