@@ -179,6 +179,23 @@ class FittingScrollProbe : public EngineApiFixture::CorvaneBehaviour
     }
 };
 
+// One single-line field of at most 5 characters, edited in place on the desktop.
+KestrumEngine::GUIContent*& DesktopText()
+{
+    static KestrumEngine::GUIContent* content = nullptr;
+    return content;
+}
+
+class DesktopFieldProbe : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(DesktopFieldProbe, EngineApiFixture::CorvaneBehaviour)
+    void OnGUI()
+    {
+        const int32_t id = KestrumEngine::GUIUtility::GetControlID(0, 1);
+        GUI::DoTextField(Rect(0.0f, 0.0f, 200.0f, 30.0f), id, DesktopText(), false, 5, GUI::get_skin()->get_textField());
+    }
+};
+
 // Two explicit text fields on the phone: a plain one and a secure one of at most 4 characters.
 struct PhoneFields
 {
@@ -212,6 +229,7 @@ class PhoneFieldsProbe : public EngineApiFixture::CorvaneBehaviour
 };
 }
 
+using gui_script_controls_tests::DesktopFieldProbe;
 using gui_script_controls_tests::FittingScrollProbe;
 using gui_script_controls_tests::PhoneFieldsProbe;
 using gui_script_controls_tests::FormProbe;
@@ -223,6 +241,8 @@ CORVANE_DEFINE_CLASS(ScrollbarProbe, ScriptingTestClasses::ScriptingTestsAssembl
                      "ScrollbarProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
 CORVANE_DEFINE_CLASS(SliderProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
                      "SliderProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
+CORVANE_DEFINE_CLASS(DesktopFieldProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
+                     "DesktopFieldProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
 CORVANE_DEFINE_CLASS(PhoneFieldsProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
                      "PhoneFieldsProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
 CORVANE_DEFINE_CLASS(FittingScrollProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
@@ -565,6 +585,37 @@ TEST_F(GUIScriptControlsTest, OnThePhoneATapMovesTheKeyboardAndItsTextComesBackO
     EXPECT_EQ(Phone().changedPasses, 1);
     EXPECT_EQ(editorOf(Phone().secureID)->onScreenKeyboard, nullptr);
     KeyboardDelegate::Destroy();
+}
+
+TEST_F(GUIScriptControlsTest, ADesktopFieldTakesReturnOnlyWithAltAndCutsAtItsLimit)
+{
+    RuntimePlatformOverride desktop(2);
+    DesktopText() = KestrumEngine::GUIContent::New(corvane::String::New("old text"));
+    KestrumEngine::GUIContent* kept = DesktopText();
+    AttachGUI(DesktopFieldProbe::CorvaneStaticClass(), false);
+    // Shown, the text is cut to the limit at once.
+    Frame();
+    EXPECT_EQ(kept->get_text()->ToUtf8(), "old t");
+    Queue(PointerEvent(kGUIEventMouseDown, 10.0f, 10.0f));
+    Queue(PointerEvent(kGUIEventMouseUp, 10.0f, 10.0f));
+    Frame();
+    // Select all through its binding, then type over it.
+    KestrumEngine::Event* selectAll = KestrumEngine::Event::KeyboardEvent(corvane::String::New("^a"));
+    InputEvent bound = *static_cast<InputEvent*>(selectAll->m_Native);
+    selectAll->Finalize();
+    Queue(bound);
+    Queue(TypedKey('x'));
+    Queue(TypedKey('y'));
+    Queue(TypedKey('\n'));
+    Frame();
+    EXPECT_EQ(kept->get_text()->ToUtf8(), "xy");
+    Queue(TypedKey('\n', 0, KestrumEngine::Event::kAlt));
+    Queue(TypedKey('z'));
+    Queue(TypedKey('a'));
+    Queue(TypedKey('b'));
+    Frame();
+    EXPECT_EQ(kept->get_text()->ToUtf8(), "xy\nza");
+    DesktopText() = nullptr;
 }
 
 TEST_F(GUIScriptControlsTest, AFittingScrollViewShowsNoBarsYetTakesSixControlIDs)
