@@ -150,16 +150,22 @@ Material* ClipMaterial(int32_t& cached, const char* resourceName, const EngineSh
 
 Material* GetGUIClipMaterial()
 {
-    static const EngineShaderSource source = {"Hidden/Internal-GUITextureClip", TextureProgramText().c_str(),
-                                              kClipTextureShaderText, EngineShaderSource::kGLSLES100, nullptr,
+    static const EngineShaderSource source = {"Hidden/Internal-GUITextureClip",
+                                              TextureProgramText().c_str(),
+                                              kClipTextureShaderText,
+                                              EngineShaderSource::kGLSLES100,
+                                              nullptr,
                                               kScreenQuadPass};
     return ClipMaterial(s_ClipMaterial, "Internal-GUITextureClip.shader", source);
 }
 
 Material* GetGUIClipTextMaterial()
 {
-    static const EngineShaderSource source = {"Hidden/Internal-GUITextureClipText", TextProgramText().c_str(),
-                                              kClipTextShaderText, EngineShaderSource::kGLSLES100, nullptr,
+    static const EngineShaderSource source = {"Hidden/Internal-GUITextureClipText",
+                                              TextProgramText().c_str(),
+                                              kClipTextShaderText,
+                                              EngineShaderSource::kGLSLES100,
+                                              nullptr,
                                               kScreenQuadPass};
     return ClipMaterial(s_ClipTextMaterial, "Internal-GUITextureClipText.shader", source);
 }

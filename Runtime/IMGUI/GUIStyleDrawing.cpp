@@ -84,9 +84,8 @@ void DrawText(const TextMeshCacheEntry& entry, const Font* font, const Rectf& te
     // The clip text material cuts the glyphs at the clip rect; without it the font's own draws.
     Material* material = GetGUIClipTextMaterialFor(static_cast<Texture*>(font->GetTexture()));
     if (material == nullptr)
-        material = ObjectOfID<Material>(font->GetDefaultMaterial() != nullptr
-                                            ? font->GetDefaultMaterial()->GetInstanceID()
-                                            : 0);
+        material = ObjectOfID<Material>(
+            font->GetDefaultMaterial() != nullptr ? font->GetDefaultMaterial()->GetInstanceID() : 0);
     if (material == nullptr)
         return;
     const Matrix4x4f savedWorld = device->GetWorldMatrix();

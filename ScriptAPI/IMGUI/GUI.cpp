@@ -6,10 +6,10 @@
 #include "Platform/Corvane/System/TypeObject.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/IMGUI/Event.h"
-#include "ScriptAPI/IMGUI/GUIScriptSupport.h"
 #include "ScriptAPI/IMGUI/GUIClip.h"
 #include "ScriptAPI/IMGUI/GUIContent.h"
 #include "ScriptAPI/IMGUI/GUILayoutUtility.h"
+#include "ScriptAPI/IMGUI/GUIScriptSupport.h"
 #include "ScriptAPI/IMGUI/GUIScriptTexts.h"
 #include "ScriptAPI/IMGUI/GUISkin.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
@@ -172,8 +172,7 @@ float GUI::HorizontalScrollbar(Rect position, float value, float size, float lef
                      ScrollbarPartStyle(style, GUIScriptTexts::kScrollbarRightButtonSuffix), true);
 }
 
-float GUI::VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue,
-                             GUIStyle* style)
+float GUI::VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue, GUIStyle* style)
 {
     return Scrollbar(position, value, size, topValue, bottomValue, style,
                      ScrollbarPartStyle(style, GUIScriptTexts::kScrollbarThumbSuffix),
@@ -195,16 +194,16 @@ float GUI::Scrollbar(Rect position, float value, float size, float leftValue, fl
         sliderRect = Rect(position.x + minus.get_fixedWidth(), position.y,
                           position.width - minus.get_fixedWidth() - plus.get_fixedWidth(), position.height);
         minusRect = Rect(position.x, position.y, minus.get_fixedWidth(), position.height);
-        plusRect = Rect(position.get_xMax() - plus.get_fixedWidth(), position.y, plus.get_fixedWidth(),
-                        position.height);
+        plusRect =
+            Rect(position.get_xMax() - plus.get_fixedWidth(), position.y, plus.get_fixedWidth(), position.height);
     }
     else
     {
         sliderRect = Rect(position.x, position.y + minus.get_fixedHeight(), position.width,
                           position.height - minus.get_fixedHeight() - plus.get_fixedHeight());
         minusRect = Rect(position.x, position.y, position.width, minus.get_fixedHeight());
-        plusRect = Rect(position.x, position.get_yMax() - plus.get_fixedHeight(), position.width,
-                        plus.get_fixedHeight());
+        plusRect =
+            Rect(position.x, position.get_yMax() - plus.get_fixedHeight(), position.width, plus.get_fixedHeight());
     }
     value = Slider(sliderRect, value, size, leftValue, rightValue, style, thumb, horizontal, id);
     const bool wasMouseUp = CurrentEvent().get_type() == gui_script::kMouseUpType;
@@ -256,11 +255,9 @@ Vector2 GUI::BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRec
 {
     GUIUtility::CheckOnGUI();
     const int32_t id = GUIUtility::GetControlID(Hint(GUIScriptTexts::kScrollViewHint), kPassiveFocus);
-    corvane::Object* found =
-        GUIUtility::GetStateObject(System::Type::From(ScrollViewState::CorvaneStaticClass()), id);
+    corvane::Object* found = GUIUtility::GetStateObject(System::Type::From(ScrollViewState::CorvaneStaticClass()), id);
     if (found == nullptr || &found->GetClass() != &ScrollViewState::CorvaneStaticClass())
-        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException",
-                                "ScrollViewState");
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", "ScrollViewState");
     auto* state = static_cast<ScrollViewState*>(found);
     if (state->apply)
     {
@@ -307,8 +304,8 @@ Vector2 GUI::BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRec
             }
         }
         if (type == Event::kRepaint && background != none)
-            corvane::Required(background).Draw(position, position.Contains(current.get_mousePosition()), false,
-                                               needH && needV, false);
+            corvane::Required(background)
+                .Draw(position, position.Contains(current.get_mousePosition()), false, needH && needV, false);
         if (needH && horizontalScrollbar != none)
             scrollPosition.x = HorizontalScrollbar(
                 Rect(position.x, position.get_yMax() - hStyle.get_fixedHeight(), clip.width, hStyle.get_fixedHeight()),
@@ -328,12 +325,13 @@ Vector2 GUI::BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRec
         else
         {
             TakeScrollbarControlIDs();
-            scrollPosition.y = verticalScrollbar == none
-                                   ? ClampValue(scrollPosition.y, 0.0f, std::max(viewRect.height - position.height, 0.0f))
-                                   : 0.0f;
+            scrollPosition.y = verticalScrollbar == none ? ClampValue(scrollPosition.y, 0.0f,
+                                                                      std::max(viewRect.height - position.height, 0.0f))
+                                                         : 0.0f;
         }
     }
-    const Vector2 offset(std::nearbyint(-scrollPosition.x - viewRect.x), std::nearbyint(-scrollPosition.y - viewRect.y));
+    const Vector2 offset(std::nearbyint(-scrollPosition.x - viewRect.x),
+                         std::nearbyint(-scrollPosition.y - viewRect.y));
     GUIClip::Push(clip, offset, Vector2(0.0f, 0.0f), false);
     return scrollPosition;
 }
@@ -349,19 +347,19 @@ void GUI::EndScrollView(bool handleScrollWheel)
     ObjectStack& states = ScrollViewStates();
     corvane::Object* top = states.Peek();
     if (top == nullptr || &top->GetClass() != &ScrollViewState::CorvaneStaticClass())
-        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException",
-                                "ScrollViewState");
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", "ScrollViewState");
     auto* state = static_cast<ScrollViewState*>(top);
     GUIClip::Pop();
     states.Pop();
     Event& current = CurrentEvent();
-    if (handleScrollWheel && current.get_type() == gui_script::kScrollWheelType && state->position.Contains(current.get_mousePosition()))
+    if (handleScrollWheel && current.get_type() == gui_script::kScrollWheelType &&
+        state->position.Contains(current.get_mousePosition()))
     {
         const Vector2 delta = current.get_delta();
         state->scrollPosition.x = ClampValue(state->scrollPosition.x + delta.x * kWheelPixelsPerStep, 0.0f,
-                                        state->viewRect.width - state->visibleRect.width);
+                                             state->viewRect.width - state->visibleRect.width);
         state->scrollPosition.y = ClampValue(state->scrollPosition.y + delta.y * kWheelPixelsPerStep, 0.0f,
-                                        state->viewRect.height - state->visibleRect.height);
+                                             state->viewRect.height - state->visibleRect.height);
         state->apply = true;
         current.Use();
     }
@@ -379,8 +377,7 @@ Rect GUI::Window(int32_t id, Rect clientRect, GUIWindowFunction* function, corva
     return DoWindow(id, clientRect, function, GUIContent::Temp(text), style, s_Skin, true);
 }
 
-Rect GUI::ModalWindow(int32_t id, Rect clientRect, GUIWindowFunction* function, corvane::String* text,
-                      GUIStyle* style)
+Rect GUI::ModalWindow(int32_t id, Rect clientRect, GUIWindowFunction* function, corvane::String* text, GUIStyle* style)
 {
     GUIUtility::CheckOnGUI();
     return DoModalWindow(id, clientRect, function, GUIContent::Temp(text), style, s_Skin);
@@ -521,8 +518,7 @@ CORVANE_DEFINE_CLASS(
     GUI, KestrumEngineAssembly, "KestrumEngine", "GUI", corvane::kClassPublic,
     CORVANE_STATIC_FIELD(scrollStepSize, kFieldPrivate), CORVANE_STATIC_FIELD(activeScrollerId, kFieldPrivate),
     CORVANE_STATIC_FIELD(touchKeyboardFieldId, kFieldPrivate), CORVANE_STATIC_FIELD(s_Skin, kFieldPrivate),
-    CORVANE_STATIC_FIELD(s_ScrollViewStates, kFieldPrivate),
-    CORVANE_STATIC_FIELD(s_NextScrollStepTime, kFieldPrivate),
+    CORVANE_STATIC_FIELD(s_ScrollViewStates, kFieldPrivate), CORVANE_STATIC_FIELD(s_NextScrollStepTime, kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ScrollTroughSide, kFieldPrivate), CORVANE_METHOD(get_skin), CORVANE_METHOD(set_skin),
     CORVANE_METHOD(set_changed), CORVANE_METHOD(get_usePageScrollbars), CORVANE_METHOD(InternalRepaintEditorWindow),
     CORVANE_METHOD_NAMED("Window", static_cast<WindowOfText>(&GUI::Window)),

@@ -78,8 +78,8 @@ class GUI : public corvane::Object
     static bool ScrollerRepeatButton(int32_t scrollerID, Rect position, GUIStyle* style);
     static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect);
     static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
-                                   bool alwaysShowVertical, GUIStyle* horizontalScrollbar,
-                                   GUIStyle* verticalScrollbar, GUIStyle* background);
+                                   bool alwaysShowVertical, GUIStyle* horizontalScrollbar, GUIStyle* verticalScrollbar,
+                                   GUIStyle* background);
     static void EndScrollView();
     static void EndScrollView(bool handleScrollWheel);
     // A movable panel for this frame, its contents drawn by the function; returns where it is.
@@ -88,8 +88,8 @@ class GUI : public corvane::Object
                        GUIStyle* style);
     static Rect ModalWindow(int32_t id, Rect clientRect, GUIWindowFunction* function, corvane::String* text,
                             GUIStyle* style);
-    static Rect DoWindow(int32_t id, Rect clientRect, GUIWindowFunction* function, GUIContent* title,
-                         GUIStyle* style, GUISkin* skin, bool forceRectOnLayout);
+    static Rect DoWindow(int32_t id, Rect clientRect, GUIWindowFunction* function, GUIContent* title, GUIStyle* style,
+                         GUISkin* skin, bool forceRectOnLayout);
     static Rect DoModalWindow(int32_t id, Rect clientRect, GUIWindowFunction* function, GUIContent* title,
                               GUIStyle* style, GUISkin* skin);
     // The skin controls draw with; null or a destroyed skin selects the default one.
@@ -128,9 +128,9 @@ private:
     static void DoLabel(Rect position, GUIContent* content, void* style);
     static bool DoButton(Rect position, GUIContent* content, void* style);
     static ObjectStack& ScrollViewStates();
-    static void HandleTouchTextField(Rect position, int32_t id, GUIContent* content, bool multiline,
-                                     int32_t maxLength, GUIStyle* style, corvane::String* secureText,
-                                     char16_t maskChar, TextEditState& editor);
+    static void HandleTouchTextField(Rect position, int32_t id, GUIContent* content, bool multiline, int32_t maxLength,
+                                     GUIStyle* style, corvane::String* secureText, char16_t maskChar,
+                                     TextEditState& editor);
     static void HandleDesktopTextField(Rect position, int32_t id, GUIContent* content, bool multiline,
                                        int32_t maxLength, GUIStyle* style, TextEditState& editor);
     static corvane::String* GetMaskedText(corvane::String* text, char16_t maskChar);

@@ -4,9 +4,9 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/IMGUI/Event.h"
-#include "ScriptAPI/IMGUI/GUIScriptSupport.h"
 #include "ScriptAPI/IMGUI/GUIContent.h"
 #include "ScriptAPI/IMGUI/GUILayoutUtility.h"
+#include "ScriptAPI/IMGUI/GUIScriptSupport.h"
 #include "ScriptAPI/IMGUI/GUIScriptTexts.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
 #include "ScriptAPI/IMGUI/RectOffset.h"
@@ -209,8 +209,8 @@ corvane::String* GUILayoutItem::ToString()
             shown.pop_back();
         return shown;
     };
-    text += " x " + number(rect.x) + "-" + number(rect.get_xMax()) + " y " + number(rect.y) + "-" +
-            number(rect.get_yMax());
+    text +=
+        " x " + number(rect.x) + "-" + number(rect.get_xMax()) + " y " + number(rect.y) + "-" + number(rect.get_yMax());
     text += "   w " + number(minWidth) + "-" + number(maxWidth) + (stretchWidth != 0 ? "+" : "");
     text += ", h " + number(minHeight) + "-" + number(maxHeight) + (stretchHeight != 0 ? "+" : "");
     return corvane::String::New(text.c_str());
@@ -481,7 +481,8 @@ void GUILayoutItemGroup::SetAxis(bool horizontalAxis, float position, float size
     const float childMin = horizontalAxis ? childMinWidth : childMinHeight;
     const float childMax = horizontalAxis ? childMaxWidth : childMaxHeight;
     const int32_t stretchable = horizontalAxis ? stretchableCountX : stretchableCountY;
-    const float t = childMin != childMax ? gui_script::ClampValue((size - childMin) / (childMax - childMin), 0.0f, 1.0f) : 0.0f;
+    const float t =
+        childMin != childMax ? gui_script::ClampValue((size - childMin) / (childMax - childMin), 0.0f, 1.0f) : 0.0f;
     const float extra = size > childMax && stretchable > 0 ? (size - childMax) / static_cast<float>(stretchable) : 0.0f;
     int32_t lastMargin = 0;
     bool first = true;
@@ -552,10 +553,9 @@ void GUILayoutScrollGroup::CalcWidth()
 void GUILayoutScrollGroup::SetHorizontal(float x, float width)
 {
     GUIStyle& vertical = corvane::Required(verticalScrollbar);
-    const float available =
-        needsVerticalScrollbar
-            ? width - vertical.get_fixedWidth() - static_cast<float>(vertical.get_margin()->get_left())
-            : width;
+    const float available = needsVerticalScrollbar ? width - vertical.get_fixedWidth() -
+                                                         static_cast<float>(vertical.get_margin()->get_left())
+                                                   : width;
     if (allowHorizontalScroll && available < calcMinWidth)
     {
         needsHorizontalScrollbar = true;
@@ -617,9 +617,9 @@ void GUILayoutScrollGroup::SetVertical(float y, float height)
         if (!needsHorizontalScrollbar && !needsVerticalScrollbar)
         {
             GUIStyle& vertical = corvane::Required(verticalScrollbar);
-            clientWidth = std::max(
-                rect.width - vertical.get_fixedWidth() - static_cast<float>(vertical.get_margin()->get_left()),
-                calcMinWidth);
+            clientWidth =
+                std::max(rect.width - vertical.get_fixedWidth() - static_cast<float>(vertical.get_margin()->get_left()),
+                         calcMinWidth);
             const float keptWidth = rect.width;
             GUILayoutScrollGroup::SetHorizontal(rect.x, clientWidth);
             GUILayoutScrollGroup::CalcHeight();
@@ -694,20 +694,17 @@ CORVANE_DEFINE_CLASS(GUILayoutItem, KestrumEngineAssembly, "KestrumEngine", "GUI
                      CORVANE_METHOD(set_style), CORVANE_METHOD(get_margin), CORVANE_METHOD(CalcWidth),
                      CORVANE_METHOD(CalcHeight), CORVANE_METHOD(SetHorizontal), CORVANE_METHOD(SetVertical),
                      CORVANE_METHOD(ApplyStyleSettings), CORVANE_METHOD(ApplyOptions), CORVANE_METHOD(ToString))
-CORVANE_DEFINE_CLASS(GUILayoutItemGroup, KestrumEngineAssembly, "KestrumEngine", "GUILayoutItemGroup", 0,
-                     CORVANE_FIELD(entries, kFieldPublic), CORVANE_FIELD(isVertical, kFieldPublic),
-                     CORVANE_FIELD(resetCoords, kFieldPublic), CORVANE_FIELD(spacing, kFieldPublic),
-                     CORVANE_FIELD(windowID, kFieldPublic), CORVANE_FIELD(cursor, kFieldPublic),
-                     CORVANE_FIELD(stretchableCountX, corvane::kFieldPrivate),
-                     CORVANE_FIELD(stretchableCountY, corvane::kFieldPrivate),
-                     CORVANE_FIELD(widthOptionGiven, corvane::kFieldPrivate),
-                     CORVANE_FIELD(heightOptionGiven, corvane::kFieldPrivate),
-                     CORVANE_FIELD(childMinWidth, corvane::kFieldPrivate),
-                     CORVANE_FIELD(childMaxWidth, corvane::kFieldPrivate),
-                     CORVANE_FIELD(childMinHeight, corvane::kFieldPrivate),
-                     CORVANE_FIELD(childMaxHeight, corvane::kFieldPrivate), CORVANE_FIELD(margin, kFieldPublic),
-                     CORVANE_METHOD_NAMED(".ctor", &GUILayoutItemGroup::Construct), CORVANE_METHOD(ResetCursor),
-                     CORVANE_METHOD(GetNext), CORVANE_METHOD(Add))
+CORVANE_DEFINE_CLASS(
+    GUILayoutItemGroup, KestrumEngineAssembly, "KestrumEngine", "GUILayoutItemGroup", 0,
+    CORVANE_FIELD(entries, kFieldPublic), CORVANE_FIELD(isVertical, kFieldPublic),
+    CORVANE_FIELD(resetCoords, kFieldPublic), CORVANE_FIELD(spacing, kFieldPublic),
+    CORVANE_FIELD(windowID, kFieldPublic), CORVANE_FIELD(cursor, kFieldPublic),
+    CORVANE_FIELD(stretchableCountX, corvane::kFieldPrivate), CORVANE_FIELD(stretchableCountY, corvane::kFieldPrivate),
+    CORVANE_FIELD(widthOptionGiven, corvane::kFieldPrivate), CORVANE_FIELD(heightOptionGiven, corvane::kFieldPrivate),
+    CORVANE_FIELD(childMinWidth, corvane::kFieldPrivate), CORVANE_FIELD(childMaxWidth, corvane::kFieldPrivate),
+    CORVANE_FIELD(childMinHeight, corvane::kFieldPrivate), CORVANE_FIELD(childMaxHeight, corvane::kFieldPrivate),
+    CORVANE_FIELD(margin, kFieldPublic), CORVANE_METHOD_NAMED(".ctor", &GUILayoutItemGroup::Construct),
+    CORVANE_METHOD(ResetCursor), CORVANE_METHOD(GetNext), CORVANE_METHOD(Add))
 CORVANE_DEFINE_CLASS(GUILayoutScrollGroup, KestrumEngineAssembly, "KestrumEngine", "GUILayoutScrollGroup", 0,
                      CORVANE_FIELD(calcMinWidth, kFieldPublic), CORVANE_FIELD(calcMaxWidth, kFieldPublic),
                      CORVANE_FIELD(calcMinHeight, kFieldPublic), CORVANE_FIELD(calcMaxHeight, kFieldPublic),

@@ -7,8 +7,8 @@
 #include "Platform/Corvane/System/TypeObject.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/IMGUI/Event.h"
-#include "ScriptAPI/IMGUI/GUIScriptSupport.h"
 #include "ScriptAPI/IMGUI/GUIContent.h"
+#include "ScriptAPI/IMGUI/GUIScriptSupport.h"
 #include "ScriptAPI/IMGUI/GUIScriptTexts.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
 #include "ScriptAPI/IMGUI/GUIUtility.h"
@@ -187,8 +187,7 @@ GUILayoutItemGroup* GUILayoutUtility::CreateLayoutGroup(System::Type* type)
     return static_cast<GUILayoutItemGroup*>(made);
 }
 
-GUILayoutItemGroup* GUILayoutUtility::BeginLayoutGroup(GUIStyle* style, GUILayoutOptions* options,
-                                                       System::Type* type)
+GUILayoutItemGroup* GUILayoutUtility::BeginLayoutGroup(GUIStyle* style, GUILayoutOptions* options, System::Type* type)
 {
     GUILayoutCache* current = get_current();
     const int32_t eventType = CurrentLayoutEventType();
@@ -207,8 +206,7 @@ GUILayoutItemGroup* GUILayoutUtility::BeginLayoutGroup(GUIStyle* style, GUILayou
         if (next == nullptr || !next->GetClass().IsSubclassOf(GUILayoutItemGroup::CorvaneStaticClass(), false))
         {
             const std::string message = GUIScriptTexts::kLayoutGroupMismatchPrefix + std::to_string(eventType);
-            corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "ArgumentException",
-                                    message.c_str());
+            corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "ArgumentException", message.c_str());
         }
         group = static_cast<GUILayoutItemGroup*>(next);
         group->ResetCursor();

@@ -124,7 +124,8 @@ const char kLayoutGroupMismatchPrefix[] =
     "events): ";
 
 const char* const kHintTexts[kHintCount] = {
-    "GUI box", "GUI repeat button", "GUI slider", "GUI scroll view", "GUI toggle", "GUI password field", "GUI button grid",
+    "GUI box",    "GUI repeat button",  "GUI slider",      "GUI scroll view",
+    "GUI toggle", "GUI password field", "GUI button grid",
 };
 
 const char kScrollbarThumbSuffix[] = "thumb";
@@ -135,14 +136,68 @@ const char kScrollbarDownButtonSuffix[] = "downbutton";
 
 const char* const kEditKeys[kEditKeyCount] = {
     // Both binding groups: arrows, shift arrows, delete and backspace.
-    "left", "right", "up", "down", "#left", "#right", "#up", "#down", "delete", "backspace", "#backspace",
+    "left",
+    "right",
+    "up",
+    "down",
+    "#left",
+    "#right",
+    "#up",
+    "#down",
+    "delete",
+    "backspace",
+    "#backspace",
     // K12 to K37.
-    "home", "end", "^left", "^right", "%up", "%down", "%left", "%right", "^up", "^down", "#^left", "#^right", "#^up",
-    "#^down", "#home", "#end", "^delete", "^backspace", "%backspace", "^a", "^x", "^c", "^v", "#delete", "^insert",
+    "home",
+    "end",
+    "^left",
+    "^right",
+    "%up",
+    "%down",
+    "%left",
+    "%right",
+    "^up",
+    "^down",
+    "#^left",
+    "#^right",
+    "#^up",
+    "#^down",
+    "#home",
+    "#end",
+    "^delete",
+    "^backspace",
+    "%backspace",
+    "^a",
+    "^x",
+    "^c",
+    "^v",
+    "#delete",
+    "^insert",
     "#insert",
     // K38 to K60: the desktop with command keys.
-    "&left", "&right", "&up", "&down", "#&left", "#&right", "#&up", "#&down", "#%left", "#%right", "#%up", "#%down",
-    "%a", "%x", "%c", "%v", "^d", "^h", "^b", "^f", "^e", "&delete", "&backspace",
+    "&left",
+    "&right",
+    "&up",
+    "&down",
+    "#&left",
+    "#&right",
+    "#&up",
+    "#&down",
+    "#%left",
+    "#%right",
+    "#%up",
+    "#%down",
+    "%a",
+    "%x",
+    "%c",
+    "%v",
+    "^d",
+    "^h",
+    "^b",
+    "^f",
+    "^e",
+    "&delete",
+    "&backspace",
 };
 const char kUnsupportedEditOperationText[] = "Text editing operation not supported: ";
 const char kCommandKeyDesktopPrefix[] = "Mac OS";

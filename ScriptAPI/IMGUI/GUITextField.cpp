@@ -6,9 +6,9 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TypeObject.h"
 #include "ScriptAPI/IMGUI/Event.h"
-#include "ScriptAPI/IMGUI/GUIScriptSupport.h"
 #include "ScriptAPI/IMGUI/GUI.h"
 #include "ScriptAPI/IMGUI/GUIContent.h"
+#include "ScriptAPI/IMGUI/GUIScriptSupport.h"
 #include "ScriptAPI/IMGUI/GUISettings.h"
 #include "ScriptAPI/IMGUI/GUISkin.h"
 #include "ScriptAPI/IMGUI/GUIStyle.h"
@@ -84,8 +84,7 @@ void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multi
 }
 
 void GUI::HandleTouchTextField(Rect position, int32_t id, GUIContent* content, bool multiline, int32_t maxLength,
-                               GUIStyle* style, corvane::String* secureText, char16_t maskChar,
-                               TextEditState& editor)
+                               GUIStyle* style, corvane::String* secureText, char16_t maskChar, TextEditState& editor)
 {
     Event& current = gui_script::CurrentEvent();
     const int32_t type = current.GetTypeForControl(id);

@@ -42,7 +42,7 @@ bool IsEditWhiteSpace(char16_t c)
 
 bool IsEditDecimalDigit(char16_t c)
 {
-    static constexpr char16_t kZeros[] = {u'0',    0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6,
+    static constexpr char16_t kZeros[] = {u'0',   0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6,
                                           0x0B66, 0x0BE6, 0x0C66, 0x0CE6, 0x0D66, 0x0E50, 0x0ED0, 0xFF10};
     return std::any_of(std::begin(kZeros), std::end(kZeros), [c](char16_t zero) { return c >= zero && c <= zero + 9; });
 }
@@ -87,9 +87,9 @@ struct EditBinding
 };
 
 constexpr EditBinding kCommonEditBindings[] = {
-    {1, EditOp::MoveLeft},   {2, EditOp::MoveRight},   {3, EditOp::MoveUp}, {4, EditOp::MoveDown},       {5, EditOp::SelectLeft},
-    {6, EditOp::SelectRight}, {7, EditOp::SelectUp},   {8, EditOp::SelectDown}, {9, EditOp::Delete}, {10, EditOp::Backspace},
-    {11, EditOp::Backspace},
+    {1, EditOp::MoveLeft},   {2, EditOp::MoveRight},   {3, EditOp::MoveUp},     {4, EditOp::MoveDown},
+    {5, EditOp::SelectLeft}, {6, EditOp::SelectRight}, {7, EditOp::SelectUp},   {8, EditOp::SelectDown},
+    {9, EditOp::Delete},     {10, EditOp::Backspace},  {11, EditOp::Backspace},
 };
 
 constexpr EditBinding kOtherEditBindings[] = {
@@ -802,7 +802,8 @@ void TextEditState::SelectCurrentParagraph()
 void TextEditState::RemoveRange(int32_t start, int32_t end)
 {
     corvane::String* text = get_text();
-    content->set_text(corvane::String::Concat(EditSubstring(text, 0, start), EditSubstring(text, end, text->get_Length())));
+    content->set_text(
+        corvane::String::Concat(EditSubstring(text, 0, start), EditSubstring(text, end, text->get_Length())));
     ClampIndex(m_CursorIndex);
     ClampIndex(m_SelectIndex);
 }
@@ -1090,12 +1091,12 @@ void TextEditState::DrawCursor(corvane::String* shownText)
     const Vector2 keptOffset = drawing.get_contentOffset();
     drawing.set_contentOffset(Vector2(keptOffset.x - scrollOffset.x, keptOffset.y - scrollOffset.y));
     drawing.set_clipOffset(scrollOffset);
-    Input::set_compositionCursorPos(Vector2(cursorPixelPos.x + m_Position.x - scrollOffset.x,
-                                            cursorPixelPos.y + m_Position.y + drawing.get_lineHeight() -
-                                                scrollOffset.y));
+    Input::set_compositionCursorPos(
+        Vector2(cursorPixelPos.x + m_Position.x - scrollOffset.x,
+                cursorPixelPos.y + m_Position.y + drawing.get_lineHeight() - scrollOffset.y));
     if (compositionLength > 0)
-        drawing.DrawWithTextSelection(m_Position, content, controlId, m_CursorIndex,
-                                      m_CursorIndex + compositionLength, true);
+        drawing.DrawWithTextSelection(m_Position, content, controlId, m_CursorIndex, m_CursorIndex + compositionLength,
+                                      true);
     else
         drawing.DrawWithTextSelection(m_Position, content, controlId, m_CursorIndex, m_SelectIndex);
     drawing.set_contentOffset(keptOffset);
@@ -1129,42 +1130,42 @@ using corvane::kFieldPublic;
 CORVANE_DEFINE_ENUM(TextEditOp, KestrumEngineAssembly, "KestrumEngine", "TextEditOp", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(MoveLeft), CORVANE_ENUM_VALUE(MoveRight), CORVANE_ENUM_VALUE(MoveUp),
                     CORVANE_ENUM_VALUE(MoveDown), CORVANE_ENUM_VALUE(MoveLineStart), CORVANE_ENUM_VALUE(MoveLineEnd),
-                    CORVANE_ENUM_VALUE(MoveTextStart), CORVANE_ENUM_VALUE(MoveTextEnd),
-                    CORVANE_ENUM_VALUE(MovePageUp), CORVANE_ENUM_VALUE(MovePageDown),
-                    CORVANE_ENUM_VALUE(MoveGraphicalLineStart), CORVANE_ENUM_VALUE(MoveGraphicalLineEnd),
-                    CORVANE_ENUM_VALUE(MoveWordLeft), CORVANE_ENUM_VALUE(MoveWordRight),
-                    CORVANE_ENUM_VALUE(MoveParagraphForward), CORVANE_ENUM_VALUE(MoveParagraphBackward),
-                    CORVANE_ENUM_VALUE(MoveToStartOfNextWord), CORVANE_ENUM_VALUE(MoveToEndOfPreviousWord),
-                    CORVANE_ENUM_VALUE(SelectLeft), CORVANE_ENUM_VALUE(SelectRight), CORVANE_ENUM_VALUE(SelectUp),
-                    CORVANE_ENUM_VALUE(SelectDown), CORVANE_ENUM_VALUE(SelectTextStart),
-                    CORVANE_ENUM_VALUE(SelectTextEnd), CORVANE_ENUM_VALUE(SelectPageUp),
-                    CORVANE_ENUM_VALUE(SelectPageDown), CORVANE_ENUM_VALUE(ExpandSelectGraphicalLineStart),
+                    CORVANE_ENUM_VALUE(MoveTextStart), CORVANE_ENUM_VALUE(MoveTextEnd), CORVANE_ENUM_VALUE(MovePageUp),
+                    CORVANE_ENUM_VALUE(MovePageDown), CORVANE_ENUM_VALUE(MoveGraphicalLineStart),
+                    CORVANE_ENUM_VALUE(MoveGraphicalLineEnd), CORVANE_ENUM_VALUE(MoveWordLeft),
+                    CORVANE_ENUM_VALUE(MoveWordRight), CORVANE_ENUM_VALUE(MoveParagraphForward),
+                    CORVANE_ENUM_VALUE(MoveParagraphBackward), CORVANE_ENUM_VALUE(MoveToStartOfNextWord),
+                    CORVANE_ENUM_VALUE(MoveToEndOfPreviousWord), CORVANE_ENUM_VALUE(SelectLeft),
+                    CORVANE_ENUM_VALUE(SelectRight), CORVANE_ENUM_VALUE(SelectUp), CORVANE_ENUM_VALUE(SelectDown),
+                    CORVANE_ENUM_VALUE(SelectTextStart), CORVANE_ENUM_VALUE(SelectTextEnd),
+                    CORVANE_ENUM_VALUE(SelectPageUp), CORVANE_ENUM_VALUE(SelectPageDown),
+                    CORVANE_ENUM_VALUE(ExpandSelectGraphicalLineStart),
                     CORVANE_ENUM_VALUE(ExpandSelectGraphicalLineEnd), CORVANE_ENUM_VALUE(SelectGraphicalLineStart),
                     CORVANE_ENUM_VALUE(SelectGraphicalLineEnd), CORVANE_ENUM_VALUE(SelectWordLeft),
                     CORVANE_ENUM_VALUE(SelectWordRight), CORVANE_ENUM_VALUE(SelectToEndOfPreviousWord),
                     CORVANE_ENUM_VALUE(SelectToStartOfNextWord), CORVANE_ENUM_VALUE(SelectParagraphBackward),
                     CORVANE_ENUM_VALUE(SelectParagraphForward), CORVANE_ENUM_VALUE(Delete),
                     CORVANE_ENUM_VALUE(Backspace), CORVANE_ENUM_VALUE(DeleteWordBack),
-                    CORVANE_ENUM_VALUE(DeleteWordForward), CORVANE_ENUM_VALUE(DeleteLineBack),
-                    CORVANE_ENUM_VALUE(Cut), CORVANE_ENUM_VALUE(Copy), CORVANE_ENUM_VALUE(Paste),
-                    CORVANE_ENUM_VALUE(SelectAll), CORVANE_ENUM_VALUE(SelectNone))
-CORVANE_DEFINE_CLASS(
-    TextEditState, KestrumEngineAssembly, "KestrumEngine", "TextEditState", corvane::kClassPublic,
-    CORVANE_FIELD(onScreenKeyboard, kFieldPublic), CORVANE_FIELD(controlId, kFieldPublic),
-    CORVANE_FIELD(style, kFieldPublic), CORVANE_FIELD(multiline, kFieldPublic), CORVANE_FIELD(isPassword, kFieldPublic),
-    CORVANE_FIELD(hasFocus, kFieldPublic), CORVANE_FIELD(scrollOffset, kFieldPublic),
-    CORVANE_FIELD(content, kFieldPrivate), CORVANE_FIELD(m_Position, kFieldPrivate),
-    CORVANE_FIELD(m_CursorIndex, kFieldPrivate), CORVANE_FIELD(m_SelectIndex, kFieldPrivate),
-    CORVANE_FIELD(revealCursor, kFieldPrivate), CORVANE_FIELD(cursorPixelPos, kFieldPublic),
-    CORVANE_FIELD(selectPixelPos, kFieldPublic), CORVANE_FIELD(dragSelectsWholeWords, kFieldPrivate),
-    CORVANE_FIELD(dragStartIndex, kFieldPrivate), CORVANE_FIELD(dragSnap, kFieldPrivate),
-    CORVANE_FIELD(justSelectedWord, kFieldPrivate), CORVANE_STATIC_FIELD(s_Keyactions, kFieldPrivate),
-    CORVANE_METHOD_NAMED(".ctor", &TextEditState::Construct), CORVANE_METHOD(get_text), CORVANE_METHOD(set_text),
-    CORVANE_METHOD(get_position), CORVANE_METHOD(set_position), CORVANE_METHOD(get_cursorIndex),
-    CORVANE_METHOD(set_cursorIndex), CORVANE_METHOD(get_selectIndex), CORVANE_METHOD(set_selectIndex),
-    CORVANE_METHOD(get_hasSelection), CORVANE_METHOD(OnFocus), CORVANE_METHOD(OnLostFocus),
-    CORVANE_METHOD(DetectFocusChange), CORVANE_METHOD(PerformOperation), CORVANE_METHOD(HandleKeyEvent),
-    CORVANE_METHOD(Insert), CORVANE_METHOD(Paste), CORVANE_METHOD(Copy), CORVANE_METHOD(Cut),
-    CORVANE_METHOD(ReplaceNewlines), CORVANE_METHOD(ReplaceNewlinesWithSpaces), CORVANE_METHOD(MapKey),
-    CORVANE_METHOD(DrawCursor))
+                    CORVANE_ENUM_VALUE(DeleteWordForward), CORVANE_ENUM_VALUE(DeleteLineBack), CORVANE_ENUM_VALUE(Cut),
+                    CORVANE_ENUM_VALUE(Copy), CORVANE_ENUM_VALUE(Paste), CORVANE_ENUM_VALUE(SelectAll),
+                    CORVANE_ENUM_VALUE(SelectNone))
+CORVANE_DEFINE_CLASS(TextEditState, KestrumEngineAssembly, "KestrumEngine", "TextEditState", corvane::kClassPublic,
+                     CORVANE_FIELD(onScreenKeyboard, kFieldPublic), CORVANE_FIELD(controlId, kFieldPublic),
+                     CORVANE_FIELD(style, kFieldPublic), CORVANE_FIELD(multiline, kFieldPublic),
+                     CORVANE_FIELD(isPassword, kFieldPublic), CORVANE_FIELD(hasFocus, kFieldPublic),
+                     CORVANE_FIELD(scrollOffset, kFieldPublic), CORVANE_FIELD(content, kFieldPrivate),
+                     CORVANE_FIELD(m_Position, kFieldPrivate), CORVANE_FIELD(m_CursorIndex, kFieldPrivate),
+                     CORVANE_FIELD(m_SelectIndex, kFieldPrivate), CORVANE_FIELD(revealCursor, kFieldPrivate),
+                     CORVANE_FIELD(cursorPixelPos, kFieldPublic), CORVANE_FIELD(selectPixelPos, kFieldPublic),
+                     CORVANE_FIELD(dragSelectsWholeWords, kFieldPrivate), CORVANE_FIELD(dragStartIndex, kFieldPrivate),
+                     CORVANE_FIELD(dragSnap, kFieldPrivate), CORVANE_FIELD(justSelectedWord, kFieldPrivate),
+                     CORVANE_STATIC_FIELD(s_Keyactions, kFieldPrivate),
+                     CORVANE_METHOD_NAMED(".ctor", &TextEditState::Construct), CORVANE_METHOD(get_text),
+                     CORVANE_METHOD(set_text), CORVANE_METHOD(get_position), CORVANE_METHOD(set_position),
+                     CORVANE_METHOD(get_cursorIndex), CORVANE_METHOD(set_cursorIndex), CORVANE_METHOD(get_selectIndex),
+                     CORVANE_METHOD(set_selectIndex), CORVANE_METHOD(get_hasSelection), CORVANE_METHOD(OnFocus),
+                     CORVANE_METHOD(OnLostFocus), CORVANE_METHOD(DetectFocusChange), CORVANE_METHOD(PerformOperation),
+                     CORVANE_METHOD(HandleKeyEvent), CORVANE_METHOD(Insert), CORVANE_METHOD(Paste),
+                     CORVANE_METHOD(Copy), CORVANE_METHOD(Cut), CORVANE_METHOD(ReplaceNewlines),
+                     CORVANE_METHOD(ReplaceNewlinesWithSpaces), CORVANE_METHOD(MapKey), CORVANE_METHOD(DrawCursor))
 }

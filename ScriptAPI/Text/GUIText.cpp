@@ -28,6 +28,6 @@ void GUIText::set_anchor(int32_t anchor)
 }
 
 CORVANE_DEFINE_CLASS(GUIText, KestrumEngineAssembly, "KestrumEngine", "GUIText",
-                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_text),
-                     CORVANE_METHOD(set_text), CORVANE_METHOD(set_alignment), CORVANE_METHOD(set_anchor))
+                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_text), CORVANE_METHOD(set_text),
+                     CORVANE_METHOD(set_alignment), CORVANE_METHOD(set_anchor))
 }

@@ -54,8 +54,9 @@ TEST_F(GUIClipMaterialsTest, TheDeviceClipMatrixFollowsTheClipRect)
     SetGUIClipRect(Rectf(10.0f, 20.0f, 100.0f, 50.0f));
     const Matrix4x4f& uploaded = GetGfxDevice()->GetBuiltinParamValues().GetMatrixParam(index);
     // The rect's corners land on texels 1 and 15 of the 16-texel mask.
-    auto mapped = [&](float x, float y, int row) { return uploaded.Get(row, 0) * x + uploaded.Get(row, 1) * y +
-                                                          uploaded.Get(row, 3); };
+    auto mapped = [&](float x, float y, int row) {
+        return uploaded.Get(row, 0) * x + uploaded.Get(row, 1) * y + uploaded.Get(row, 3);
+    };
     EXPECT_FLOAT_EQ(mapped(10.0f, 20.0f, 0), 0.0625f);
     EXPECT_FLOAT_EQ(mapped(10.0f, 20.0f, 1), 0.0625f);
     EXPECT_FLOAT_EQ(mapped(110.0f, 70.0f, 0), 0.9375f);

@@ -2,10 +2,10 @@
 // text field and a scroll view; scrollbar and slider timing on a stand-in clock; the control IDs
 // a scroll view takes.
 
+#include "Classes/UI/Keyboard.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TypeObject.h"
-#include "Classes/UI/Keyboard.h"
 #include "Runtime/IMGUI/ControlIDList.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/GUIEventType.h"
@@ -14,8 +14,8 @@
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/EngineUtilities.h"
-#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/GUIEventManager.h"
+#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "ScriptAPI/IMGUI/GUI.h"
@@ -29,8 +29,8 @@
 #include "ScriptAPI/IMGUI/SliderHandler.h"
 #include "ScriptAPI/IMGUI/TextEditState.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
-#include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+#include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
@@ -81,9 +81,9 @@ class FormProbe : public EngineApiFixture::CorvaneBehaviour
     CORVANE_CLASS(FormProbe, EngineApiFixture::CorvaneBehaviour)
     void OnGUI()
     {
-        auto* draw = static_cast<KestrumEngine::GUIWindowFunction*>(System::MulticastDelegate::New(
-            corvane::ClassOf<KestrumEngine::GUIWindowFunction>(), this,
-            *corvane::ClassOf<FormProbe>().FindMethod("DrawForm", 1)));
+        auto* draw = static_cast<KestrumEngine::GUIWindowFunction*>(
+            System::MulticastDelegate::New(corvane::ClassOf<KestrumEngine::GUIWindowFunction>(), this,
+                                           *corvane::ClassOf<FormProbe>().FindMethod("DrawForm", 1)));
         GUI::Window(kFormWindowID, kFormWindowRect, draw, corvane::String::New("Form"));
     }
     void DrawForm(int32_t)
@@ -91,8 +91,8 @@ class FormProbe : public EngineApiFixture::CorvaneBehaviour
         KestrumEngine::GUISkin* skin = GUI::get_skin();
         if (GUILayout::Button(corvane::String::New("Press"), Sized(120.0f, 30.0f)))
             ++Form().presses;
-        corvane::String* edited = GUILayout::TextField(corvane::String::New(Form().text.c_str()),
-                                                       skin->get_textField(), Sized(200.0f, 24.0f));
+        corvane::String* edited = GUILayout::TextField(corvane::String::New(Form().text.c_str()), skin->get_textField(),
+                                                       Sized(200.0f, 24.0f));
         Form().text = edited->ToUtf8();
         GUILayoutOptions* height = GUILayoutOptions::New(1);
         (*height)[0] = GUILayout::Height(80.0f);
@@ -192,7 +192,8 @@ class DesktopFieldProbe : public EngineApiFixture::CorvaneBehaviour
     void OnGUI()
     {
         const int32_t id = KestrumEngine::GUIUtility::GetControlID(0, 1);
-        GUI::DoTextField(Rect(0.0f, 0.0f, 200.0f, 30.0f), id, DesktopText(), false, 5, GUI::get_skin()->get_textField());
+        GUI::DoTextField(Rect(0.0f, 0.0f, 200.0f, 30.0f), id, DesktopText(), false, 5,
+                         GUI::get_skin()->get_textField());
     }
 };
 
@@ -231,16 +232,16 @@ class PhoneFieldsProbe : public EngineApiFixture::CorvaneBehaviour
 
 using gui_script_controls_tests::DesktopFieldProbe;
 using gui_script_controls_tests::FittingScrollProbe;
-using gui_script_controls_tests::PhoneFieldsProbe;
 using gui_script_controls_tests::FormProbe;
+using gui_script_controls_tests::PhoneFieldsProbe;
 using gui_script_controls_tests::ScrollbarProbe;
 using gui_script_controls_tests::SliderProbe;
 CORVANE_DEFINE_CLASS(FormProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests", "FormProbe",
                      corvane::kClassPublic, CORVANE_METHOD(OnGUI), CORVANE_METHOD(DrawForm))
 CORVANE_DEFINE_CLASS(ScrollbarProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
                      "ScrollbarProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
-CORVANE_DEFINE_CLASS(SliderProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
-                     "SliderProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
+CORVANE_DEFINE_CLASS(SliderProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests", "SliderProbe",
+                     corvane::kClassPublic, CORVANE_METHOD(OnGUI))
 CORVANE_DEFINE_CLASS(DesktopFieldProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",
                      "DesktopFieldProbe", corvane::kClassPublic, CORVANE_METHOD(OnGUI))
 CORVANE_DEFINE_CLASS(PhoneFieldsProbe, ScriptingTestClasses::ScriptingTestsAssembly, "GUIScriptControlsTests",

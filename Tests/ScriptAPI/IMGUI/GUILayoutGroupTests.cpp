@@ -224,9 +224,12 @@ TEST_F(GUILayoutGroupTest, OptionsApplyInOrderAndAMaximumBelowTheMinimumIsRaised
          80.0f,
          80.0f,
          0},
-        {"min then max", {GUILayoutOption::New(GUILayoutOption::kMinWidth, 80.0f),
-                          GUILayoutOption::New(GUILayoutOption::kMaxWidth, 50.0f)},
-         50.0f, 50.0f, 0},
+        {"min then max",
+         {GUILayoutOption::New(GUILayoutOption::kMinWidth, 80.0f),
+          GUILayoutOption::New(GUILayoutOption::kMaxWidth, 50.0f)},
+         50.0f,
+         50.0f,
+         0},
         {"fixed", {GUILayoutOption::New(GUILayoutOption::kFixedWidth, 64.0f)}, 64.0f, 64.0f, 0},
         {"expand", {GUILayoutOption::New(GUILayoutOption::kStretchWidth, 1)}, 5.0f, 15.0f, 1},
     };
@@ -244,9 +247,8 @@ TEST_F(GUILayoutGroupTest, OptionsApplyInOrderAndAMaximumBelowTheMinimumIsRaised
     }
     // A size option holding an int is the wrong kind.
     GUILayoutItem* entry = Entry(5.0f, 15.0f);
-    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] {
-                  entry->ApplyOptions(Options({GUILayoutOption::New(GUILayoutOption::kFixedWidth, 3)}));
-              }),
+    EXPECT_EQ(kestrum::test::RaisedExceptionName(
+                  [&] { entry->ApplyOptions(Options({GUILayoutOption::New(GUILayoutOption::kFixedWidth, 3)})); }),
               "InvalidCastException");
 }
 

@@ -127,8 +127,7 @@ TEST_F(TextEditStateTest, AnOperationWithoutAnActionIsLoggedByName)
     kestrum::test::LogEntryRecorder entries;
     EXPECT_FALSE(Editing("abc", 1, 1)->PerformOperation(TextEditOp::SelectPageDown));
     ASSERT_EQ(entries.Count(), 1);
-    EXPECT_NE(entries.Entries()[0].message.find("SelectPageDown"), std::string::npos)
-        << entries.Entries()[0].message;
+    EXPECT_NE(entries.Entries()[0].message.find("SelectPageDown"), std::string::npos) << entries.Entries()[0].message;
 }
 
 TEST_F(TextEditStateTest, IndicesStayWithinTheTextAndAShorterTextDoesNotRevealTheCursor)
