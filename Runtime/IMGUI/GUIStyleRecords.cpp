@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -39,6 +40,13 @@ void DeleteAll()
     for (T* record : LiveRecords<T>())
         KS_DELETE(record, MemoryLabel::Utility);
     LiveRecords<T>().clear();
+}
+
+// Layout groups make offsets by the hundred per layout pass: a set keeps their release cheap.
+std::unordered_set<RectOffset*>& LiveOffsets()
+{
+    static std::unordered_set<RectOffset*> offsets;
+    return offsets;
 }
 
 bool IsStateSlotOfLiveStyle(const void* pointer)
@@ -93,8 +101,30 @@ bool IsLiveGUIStyleStateRecord(const void* pointer)
     return IsListed<GUIStyleState>(pointer) || IsStateSlotOfLiveStyle(pointer);
 }
 
+RectOffset* NewRectOffsetRecord()
+{
+    RectOffset* offset = KS_NEW(RectOffset, MemoryLabel::Utility)();
+    LiveOffsets().insert(offset);
+    return offset;
+}
+
+void DeleteRectOffsetRecord(RectOffset* offset)
+{
+    if (offset == nullptr || LiveOffsets().erase(offset) == 0)
+        return;
+    KS_DELETE(offset, MemoryLabel::Utility);
+}
+
+size_t GetRectOffsetRecordCount()
+{
+    return LiveOffsets().size();
+}
+
 void ReleaseGUIStyleRecords()
 {
+    for (RectOffset* offset : LiveOffsets())
+        KS_DELETE(offset, MemoryLabel::Utility);
+    LiveOffsets().clear();
     DeleteAll<GUIStyle>();
     DeleteAll<GUIStyleState>();
 }

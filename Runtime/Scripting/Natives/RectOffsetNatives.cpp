@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/IMGUI/GUIStyleRecords.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/Natives/NativeRecords.h"
@@ -13,15 +14,20 @@ RectOffset& OffsetOf(ScriptingObjectPtr self)
     return *static_cast<RectOffset*>(RequireNativeRecord(self, kMissingRecordMessage));
 }
 
+// The records are listed with the GUI's own, so the GUI module's close frees those still held.
 void RectOffset_Cleanup(ScriptingObjectPtr self)
 {
-    DeleteNativeRecord<RectOffset>(self, MemoryLabel::Default);
+    auto* record = static_cast<RectOffset*>(GetNativeRecord(self));
+    if (record == nullptr)
+        return;
+    SetNativeRecord(self, nullptr);
+    DeleteRectOffsetRecord(record);
 }
 
 void RectOffset_Init(ScriptingObjectPtr self)
 {
     RectOffset_Cleanup(self);
-    SetNativeRecord(self, KS_NEW(RectOffset, MemoryLabel::Default)());
+    SetNativeRecord(self, NewRectOffsetRecord());
 }
 
 // Script ints wrap on overflow, so sums are taken in unsigned arithmetic.
