@@ -68,7 +68,8 @@ ICameraMode* MapCamera::Mode()
 
 float MapCamera::Eased(float t)
 {
-    return ease != nullptr ? ease->Evaluate(t) : t;
+    // A curve without keys would hold every move at its start: it eases linearly instead.
+    return ease != nullptr && ease->get_length() > 0 ? ease->Evaluate(t) : t;
 }
 
 Vector3 MapCamera::TargetFor(KestrumEngine::Transform* t)

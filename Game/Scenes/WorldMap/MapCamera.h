@@ -99,6 +99,7 @@ class MapCamera : public KestrumEngine::CorvaneBehaviour
     corvane::Enumerator FollowRoutine(KestrumEngine::Transform* t);
 
     KestrumEngine::Transform* root = nullptr;
+    // Without keys, moves ease linearly.
     KestrumEngine::AnimationCurve* ease = nullptr;
     float speed = 2.0f;
     float maxDuration = 1.5f;

@@ -44,7 +44,7 @@ void CameraLock::Update()
     if (elapsed < duration)
     {
         const float x = Mathf::Clamp01(elapsed / duration);
-        goal = Vector3::Lerp(start, goal, ease != nullptr ? ease->Evaluate(x) : x);
+        goal = Vector3::Lerp(start, goal, ease != nullptr && ease->get_length() > 0 ? ease->Evaluate(x) : x);
     }
     mapCamera->JumpToward(goal);
 }
