@@ -87,6 +87,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(enemySettings, corvane::kFieldPublic), CORVANE_FIELD(decorationGroups, corvane::kFieldPublic),
     CORVANE_FIELD(guideOverlayPrefab, corvane::kFieldPublic), CORVANE_FIELD(renderSettings, corvane::kFieldPublic),
     CORVANE_FIELD(shopCatalog, corvane::kFieldPublic), CORVANE_FIELD(defaultAvatar, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion),
-    CORVANE_METHOD(get_LookupTable))
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
+    CORVANE_METHOD(GetClientVersion), CORVANE_METHOD(get_LookupTable))

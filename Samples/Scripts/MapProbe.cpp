@@ -27,7 +27,8 @@ void MapProbe::OnDisable()
 
 void MapProbe::Update()
 {
-    if (++frame % 10 != 0 || !KestrumEngine::Object::op_Implicit(mapCamera) || !KestrumEngine::Object::op_Implicit(zoom))
+    if (++frame % 10 != 0 || !KestrumEngine::Object::op_Implicit(mapCamera) ||
+        !KestrumEngine::Object::op_Implicit(zoom))
         return;
     const KestrumEngine::Vector3 offset = mapCamera->get_Offset();
     char line[160];
@@ -48,6 +49,6 @@ void MapProbe::OnSelected(corvane::Object* target)
 
 CORVANE_DEFINE_CLASS(Showcase::MapProbe, SamplesAssembly, "Showcase", "MapProbe", corvane::kClassPublic,
                      CORVANE_FIELD(mapCamera, corvane::kFieldPublic), CORVANE_FIELD(zoom, corvane::kFieldPublic),
-                     CORVANE_FIELD(frame, corvane::kFieldPrivate), CORVANE_FIELD(selectedHandler, corvane::kFieldPrivate),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update),
-                     CORVANE_METHOD(OnSelected))
+                     CORVANE_FIELD(frame, corvane::kFieldPrivate),
+                     CORVANE_FIELD(selectedHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(OnSelected))

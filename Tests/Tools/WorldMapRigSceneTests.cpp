@@ -50,7 +50,8 @@ TEST(WorldMapRigSceneTest, ATapSelectsAndPansADragMovesAndGlidesAndAPinchZooms)
 {
     TemporaryFolder folder;
     const std::string data = kestrum::test::sample_runs::BuildSample(folder, "Game/WorldMapRig.json");
-    const std::string events = kestrum::test::ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/world-map-gestures.txt");
+    const std::string events =
+        kestrum::test::ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/world-map-gestures.txt");
     for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
     {
         SCOPED_TRACE(device.name);
@@ -68,8 +69,7 @@ TEST(WorldMapRigSceneTest, ATapSelectsAndPansADragMovesAndGlidesAndAPinchZooms)
         EXPECT_NE(run.output.find("MapProbe: selected none\n", selected), std::string::npos) << run.output;
 
         const std::map<int, MapState> states = StatesOf(run.output);
-        ASSERT_TRUE(states.count(50) && states.count(80) && states.count(100) && states.count(120) &&
-                    states.count(240))
+        ASSERT_TRUE(states.count(50) && states.count(80) && states.count(100) && states.count(120) && states.count(240))
             << run.output;
         // The node at (3, 0.5, 1.5) rests at the base position.
         EXPECT_NEAR(states.at(50).x, -3.0f, 1e-3f);
@@ -85,8 +85,8 @@ TEST(WorldMapRigSceneTest, ATapSelectsAndPansADragMovesAndGlidesAndAPinchZooms)
         EXPECT_GT(states.at(240).zoom, -7.0f);
         EXPECT_LE(states.at(240).zoom, -5.0f);
 
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                  GoldenRule::kFiltered));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
         std::filesystem::remove_all(folder.Path() + "/config");
     }
 }

@@ -1,11 +1,11 @@
 #include "Game/Scenes/Session/FriendSessions.h"
 
 #include "Game/GameAssembly.h"
-#include "Platform/Corvane/System/Action.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Scenes/Session/SessionBase.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 
 FriendSessions* FriendSessions::New(corvane::String* primaryStore, corvane::String* secondaryStore)
 {
@@ -70,5 +70,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(socialReady, corvane::kFieldPrivate), CORVANE_FIELD(primaryStore, corvane::kFieldPrivate),
     CORVANE_FIELD(secondaryStore, corvane::kFieldPrivate), CORVANE_FIELD(stateHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(resultHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Refreshed, corvane::kFieldPublic),
-    CORVANE_METHOD(Subscribe), CORVANE_METHOD(Unsubscribe),
-    CORVANE_METHOD(OnLoginStateChanged), CORVANE_METHOD(OnSocialLoginDone))
+    CORVANE_METHOD(Subscribe), CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(OnLoginStateChanged),
+    CORVANE_METHOD(OnSocialLoginDone))

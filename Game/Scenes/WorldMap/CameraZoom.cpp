@@ -71,7 +71,8 @@ void CameraZoom::Apply()
     if (following && followBlend > 0.0f && KestrumEngine::Object::op_Implicit(followTarget))
     {
         followBlend = Mathf::Clamp(followBlend, 0.0f, 1.0f);
-        pivot->set_position(KestrumEngine::Vector3::Lerp(pivot->get_position(), followTarget->get_position(), followBlend));
+        pivot->set_position(
+            KestrumEngine::Vector3::Lerp(pivot->get_position(), followTarget->get_position(), followBlend));
         pivot->set_rotation(
             KestrumEngine::Quaternion::Slerp(pivot->get_rotation(), followTarget->get_rotation(), followBlend));
     }
@@ -87,7 +88,8 @@ CORVANE_DEFINE_CLASS(CameraZoom, GameAssembly, "", "CameraZoom", corvane::kClass
                      CORVANE_FIELD(followTarget, corvane::kFieldPublic), CORVANE_FIELD(zoom, corvane::kFieldPrivate),
                      CORVANE_FIELD(targetZoom, corvane::kFieldPrivate),
                      CORVANE_FIELD(lastApplied, corvane::kFieldPrivate),
-                     CORVANE_FIELD(wasFollowing, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Update),
-                     CORVANE_METHOD(LateUpdate), CORVANE_METHOD(ResetZoom), CORVANE_METHOD(SetZoom),
-                     CORVANE_METHOD(ZoomBy), CORVANE_METHOD(SetTargetZoom), CORVANE_METHOD(Apply))
+                     CORVANE_FIELD(wasFollowing, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
+                     CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Update), CORVANE_METHOD(LateUpdate),
+                     CORVANE_METHOD(ResetZoom), CORVANE_METHOD(SetZoom), CORVANE_METHOD(ZoomBy),
+                     CORVANE_METHOD(SetTargetZoom), CORVANE_METHOD(Apply))

@@ -44,8 +44,7 @@ void MapCamera::OnEnable()
     EventSubscription::Connect(ZoneNode::Selected, selectedHandler);
     openedHandler = EventSubscription::HandlerOf(corvane::ClassOf<MapTargetOpenedEvent>(), this, "OnDetailsOpened", 2);
     EventSubscription::Connect(ZoneNode::DetailsOpened, openedHandler);
-    interactionHandler =
-        EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "OnUserInteraction", 0);
+    interactionHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "OnUserInteraction", 0);
     EventSubscription::Connect(MapTouchInput::EmptyTapped, interactionHandler);
     if (KestrumEngine::Object::op_Implicit(root))
         offset = root->get_position() - basePosition;

@@ -188,8 +188,8 @@ CORVANE_DEFINE_CLASS(MapTargetButton, GameAssembly, "", "MapTargetButton", corva
 CORVANE_DEFINE_CLASS(MapTargetButtonLayer, GameAssembly, "", "MapTargetButtonLayer", corvane::kClassPublic,
                      CORVANE_FIELD(buttons, corvane::kFieldPublic), CORVANE_FIELD(area, corvane::kFieldPublic),
                      CORVANE_FIELD(worldCamera, corvane::kFieldPublic),
-                     CORVANE_FIELD(canvasObject, corvane::kFieldPublic), CORVANE_FIELD(mapCamera, corvane::kFieldPublic),
-                     CORVANE_FIELD(canvasRect, corvane::kFieldPrivate),
+                     CORVANE_FIELD(canvasObject, corvane::kFieldPublic),
+                     CORVANE_FIELD(mapCamera, corvane::kFieldPublic), CORVANE_FIELD(canvasRect, corvane::kFieldPrivate),
                      CORVANE_FIELD(pointedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
                      CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(LateUpdate),
                      CORVANE_METHOD(OnPointed), CORVANE_METHOD(UpdateButton))

@@ -192,8 +192,7 @@ void MapTouchInput::UpdateTouch(MapTouch* record, Vector3 position)
 bool MapTouchInput::GroundPoint(Vector3 screen, Vector3& point)
 {
     point = Vector3(0.0f, 0.0f, 0.0f);
-    if (!KestrumEngine::Object::op_Implicit(cameraZoom) ||
-        !KestrumEngine::Object::op_Implicit(cameraZoom->zoomCamera))
+    if (!KestrumEngine::Object::op_Implicit(cameraZoom) || !KestrumEngine::Object::op_Implicit(cameraZoom->zoomCamera))
         return false;
     const KestrumEngine::Ray ray = cameraZoom->zoomCamera->ScreenPointToRay(screen);
     float enter = 0.0f;
@@ -205,15 +204,15 @@ bool MapTouchInput::GroundPoint(Vector3 screen, Vector3& point)
 
 MapTapTarget* MapTouchInput::FindTapTarget(Vector3 screen)
 {
-    if (!KestrumEngine::Object::op_Implicit(cameraZoom) ||
-        !KestrumEngine::Object::op_Implicit(cameraZoom->zoomCamera))
+    if (!KestrumEngine::Object::op_Implicit(cameraZoom) || !KestrumEngine::Object::op_Implicit(cameraZoom->zoomCamera))
         return nullptr;
     const KestrumEngine::Ray ray = cameraZoom->zoomCamera->ScreenPointToRay(screen);
     corvane::Array<KestrumEngine::RaycastHit>* hits =
         KestrumEngine::Physics::RaycastAll(ray.get_origin(), ray.get_direction(), kTapDistance, tapLayerMask);
     if (byDistance == nullptr)
-        byDistance = static_cast<HitComparison*>(System::MulticastDelegate::New(
-            corvane::ClassOf<HitComparison>(), nullptr, *corvane::ClassOf<MapTouchInput>().FindMethod("CompareHits", 2)));
+        byDistance = static_cast<HitComparison*>(
+            System::MulticastDelegate::New(corvane::ClassOf<HitComparison>(), nullptr,
+                                           *corvane::ClassOf<MapTouchInput>().FindMethod("CompareHits", 2)));
     System::Arrays::Sort(hits, byDistance);
     for (const KestrumEngine::RaycastHit& hit : *hits)
     {
@@ -317,7 +316,8 @@ CORVANE_DEFINE_CLASS(MapTouchInput, GameAssembly, "", "MapTouchInput", corvane::
                      CORVANE_FIELD(softMargin, corvane::kFieldPublic), CORVANE_FIELD(velocity, corvane::kFieldPrivate),
                      CORVANE_FIELD(groundPlane, corvane::kFieldPrivate), CORVANE_FIELD(axisX, corvane::kFieldPrivate),
                      CORVANE_FIELD(axisZ, corvane::kFieldPrivate), CORVANE_FIELD(tapLayer, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tapLayerMask, corvane::kFieldPrivate), CORVANE_FIELD(touches, corvane::kFieldPrivate),
+                     CORVANE_FIELD(tapLayerMask, corvane::kFieldPrivate),
+                     CORVANE_FIELD(touches, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(EmptyTapped, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(inputLocked, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byDistance, corvane::kFieldPrivate), CORVANE_METHOD(Start),

@@ -69,7 +69,8 @@ void SessionMarker::OnEnable()
     if (Object::op_Implicit(animator))
         animator->Play(0);
     arriving = departing = false;
-    sessionHandler = EventSubscription::HandlerOf(corvane::ClassOf<SessionChangedHandler>(), this, "OnSessionChanged", 1);
+    sessionHandler =
+        EventSubscription::HandlerOf(corvane::ClassOf<SessionChangedHandler>(), this, "OnSessionChanged", 1);
     EventSubscription::Connect(SessionBase::Changed, sessionHandler);
     itemsHandler = EventSubscription::HandlerOf(corvane::ClassOf<UpgradeItemEvent>(), this, "OnItemsChanged", 1);
     EventSubscription::Connect(ItemCollection::ItemChanged, itemsHandler);
@@ -263,8 +264,8 @@ CORVANE_DEFINE_CLASS(SessionMarker, GameAssembly, "", "SessionMarker", corvane::
                      CORVANE_METHOD(Refresh), CORVANE_METHOD(OnSessionChanged), CORVANE_METHOD(OnItemsChanged),
                      CORVANE_METHOD(AttachTo), CORVANE_METHOD(SetVisible), CORVANE_METHOD(SetPosition),
                      CORVANE_METHOD(SetLocalPosition), CORVANE_METHOD(CopyTransform), CORVANE_METHOD(MoveTo),
-                     CORVANE_METHOD(OnArriveFinished), CORVANE_METHOD(OnDepartFinished),
-                     CORVANE_METHOD(IsHighlighted), CORVANE_METHOD(IsSelected))
+                     CORVANE_METHOD(OnArriveFinished), CORVANE_METHOD(OnDepartFinished), CORVANE_METHOD(IsHighlighted),
+                     CORVANE_METHOD(IsSelected))
 CORVANE_DEFINE_CLASS(SessionBadge, GameAssembly, "", "SessionBadge", corvane::kClassPublic,
                      CORVANE_FIELD(renderer, corvane::kFieldPublic), CORVANE_FIELD(texture, corvane::kFieldPrivate),
                      CORVANE_FIELD(frame, corvane::kFieldPublic), CORVANE_FIELD(animator, corvane::kFieldPublic),
@@ -272,7 +273,7 @@ CORVANE_DEFINE_CLASS(SessionBadge, GameAssembly, "", "SessionBadge", corvane::kC
                      CORVANE_METHOD(SetTexture), CORVANE_METHOD(SetText), CORVANE_METHOD(SetNumber),
                      CORVANE_METHOD(SetPosition))
 CORVANE_DEFINE_CLASS(SessionAvatarPair, GameAssembly, "", "SessionAvatarPair", corvane::kClassPublic,
-                     CORVANE_FIELD(markerPrefab, corvane::kFieldPublic), CORVANE_FIELD(badgePrefab, corvane::kFieldPublic),
-                     CORVANE_FIELD(marker, corvane::kFieldPrivate), CORVANE_FIELD(badge, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Awake), CORVANE_METHOD(Refresh), CORVANE_METHOD(get_Marker),
-                     CORVANE_METHOD(get_Badge))
+                     CORVANE_FIELD(markerPrefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(badgePrefab, corvane::kFieldPublic), CORVANE_FIELD(marker, corvane::kFieldPrivate),
+                     CORVANE_FIELD(badge, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(Refresh),
+                     CORVANE_METHOD(get_Marker), CORVANE_METHOD(get_Badge))

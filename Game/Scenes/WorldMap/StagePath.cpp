@@ -76,7 +76,8 @@ void StagePathSegment::BuildDecorations()
         Vector3 position;
         Quaternion rotation;
         GetPose(t, position, rotation);
-        auto* copy = dynamic_cast<KestrumEngine::GameObject*>(Object::Instantiate(decorationPrefab, position, rotation));
+        auto* copy =
+            dynamic_cast<KestrumEngine::GameObject*>(Object::Instantiate(decorationPrefab, position, rotation));
         if (copy == nullptr)
             continue;
         copy->get_transform()->SetParent(get_transform(), true);
@@ -283,9 +284,9 @@ Vector3 StagePathRoute::Evaluate(float t)
 CORVANE_DEFINE_CLASS(StageMarker, GameAssembly, "", "StageMarker", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(labels, corvane::kFieldPublic),
                      CORVANE_FIELD(notReachedObject, corvane::kFieldPublic),
-                     CORVANE_FIELD(reachedObject, corvane::kFieldPublic), CORVANE_FIELD(threshold, corvane::kFieldPublic),
-                     CORVANE_METHOD(SetThreshold), CORVANE_METHOD(SetReached), CORVANE_METHOD(Check),
-                     CORVANE_METHOD(SetShown))
+                     CORVANE_FIELD(reachedObject, corvane::kFieldPublic),
+                     CORVANE_FIELD(threshold, corvane::kFieldPublic), CORVANE_METHOD(SetThreshold),
+                     CORVANE_METHOD(SetReached), CORVANE_METHOD(Check), CORVANE_METHOD(SetShown))
 CORVANE_DEFINE_VALUE_TYPE(StageMarkerPlace, 8, GameAssembly, "", "StageMarkerPlace", corvane::kClassPublic,
                           CORVANE_FIELD(fraction, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(StagePathSegment, GameAssembly, "", "StagePathSegment", corvane::kClassPublic,

@@ -392,7 +392,8 @@ void ZoneNode::RefreshSessionMarkers()
         SpreadFractions(fractions);
     for (int32_t j = 0; j < sessions->get_Count(); ++j)
     {
-        const Vector3 p = Object::op_Implicit(path) ? path->Evaluate(fractions->get_Item(j)) : get_transform()->get_position();
+        const Vector3 p =
+            Object::op_Implicit(path) ? path->Evaluate(fractions->get_Item(j)) : get_transform()->get_position();
         SessionBase* session = sessions->get_Item(j);
         if (session->get_IsLocalPlayer())
         {
@@ -479,7 +480,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(nameLabel, corvane::kFieldPublic),
     CORVANE_FIELD(stageLabel, corvane::kFieldPublic), CORVANE_FIELD(progressRenderer, corvane::kFieldPublic),
     CORVANE_FIELD(currentIndicator, corvane::kFieldPublic), CORVANE_FIELD(markerAnchor, corvane::kFieldPublic),
-    CORVANE_FIELD(hidePlayerMarker, corvane::kFieldPublic), CORVANE_FIELD(completionEffectPrefab, corvane::kFieldPublic),
+    CORVANE_FIELD(hidePlayerMarker, corvane::kFieldPublic),
+    CORVANE_FIELD(completionEffectPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(completionEffectParent, corvane::kFieldPublic),
     CORVANE_FIELD(sessionMarkerPrefab, corvane::kFieldPublic), CORVANE_FIELD(path, corvane::kFieldPublic),
     CORVANE_FIELD(sessionMarkerParent, corvane::kFieldPublic), CORVANE_FIELD(maxOtherSessions, corvane::kFieldPublic),
@@ -492,12 +494,14 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(bossEntries, corvane::kFieldPrivate), CORVANE_FIELD(otherSelectedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(openedAnywhereHandler, corvane::kFieldPrivate), CORVANE_FIELD(friendsHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(sessionHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Selected, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(DetailsOpened, corvane::kFieldPublic), CORVANE_STATIC_FIELD(DetailsClosed, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(SelectedTarget, corvane::kFieldPublic), CORVANE_STATIC_FIELD(ActiveTarget, corvane::kFieldPublic),
-    corvane::WithInitializer(&ZoneNode::EnsureClassHandlers), CORVANE_METHOD(Deselect),
-    CORVANE_METHOD(SetSelectedTarget), CORVANE_METHOD(SetActiveTarget), CORVANE_METHOD(SetActiveTargetOpened),
-    CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(ShowCurrent),
-    CORVANE_METHOD(Show), CORVANE_METHOD(RefreshName), CORVANE_METHOD(SetSelected), CORVANE_METHOD(Open),
-    CORVANE_METHOD(OnOtherSelected), CORVANE_METHOD(OnDetailsOpenedAnywhere), CORVANE_METHOD(OnDetailsClosed),
-    CORVANE_METHOD(OnTap), CORVANE_METHOD(get_CanTap), CORVANE_METHOD(TryOpen), CORVANE_METHOD(AttachMarker),
-    CORVANE_METHOD(PlayCompletionEffect), CORVANE_METHOD(RefreshSessionMarkers), CORVANE_METHOD(ClearSessionMarkers))
+    CORVANE_STATIC_FIELD(DetailsOpened, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(DetailsClosed, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(SelectedTarget, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(ActiveTarget, corvane::kFieldPublic), corvane::WithInitializer(&ZoneNode::EnsureClassHandlers),
+    CORVANE_METHOD(Deselect), CORVANE_METHOD(SetSelectedTarget), CORVANE_METHOD(SetActiveTarget),
+    CORVANE_METHOD(SetActiveTargetOpened), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(ShowCurrent), CORVANE_METHOD(Show), CORVANE_METHOD(RefreshName), CORVANE_METHOD(SetSelected),
+    CORVANE_METHOD(Open), CORVANE_METHOD(OnOtherSelected), CORVANE_METHOD(OnDetailsOpenedAnywhere),
+    CORVANE_METHOD(OnDetailsClosed), CORVANE_METHOD(OnTap), CORVANE_METHOD(get_CanTap), CORVANE_METHOD(TryOpen),
+    CORVANE_METHOD(AttachMarker), CORVANE_METHOD(PlayCompletionEffect), CORVANE_METHOD(RefreshSessionMarkers),
+    CORVANE_METHOD(ClearSessionMarkers))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/SceneScreen.h"
+#include "Game/Screens/ScreenArgs.h"
 
 // What the zone details screen is opened with: the zone and the callback told the screen's result.
 class ZoneDetailsArgs : public ScreenArgs

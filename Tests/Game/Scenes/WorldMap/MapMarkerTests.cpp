@@ -52,9 +52,8 @@ class FixedSession : public SessionBase
 };
 }
 
-CORVANE_DEFINE_CLASS(map_marker_tests::FixedSession, GameAssembly, "Tests", "FixedMarkerSession",
-                     corvane::kClassPublic, CORVANE_FIELD(stage, corvane::kFieldPublic),
-                     CORVANE_FIELD(picture, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(map_marker_tests::FixedSession, GameAssembly, "Tests", "FixedMarkerSession", corvane::kClassPublic,
+                     CORVANE_FIELD(stage, corvane::kFieldPublic), CORVANE_FIELD(picture, corvane::kFieldPublic))
 
 namespace map_marker_tests
 {
@@ -284,8 +283,8 @@ TEST_F(MapMarkerTest, ANodeShowsItsZonesStateAndOneOutsideTheTableShowsLocked)
         int32_t stage;
         bool locked;
         bool completed;
-    } cases[] = {{1, 5, true, false}, {1, 11, false, false}, {1, 20, false, false},
-                 {1, 21, false, true}, {7, 15, true, false}, {-1, 15, true, false}};
+    } cases[] = {{1, 5, true, false},  {1, 11, false, false}, {1, 20, false, false},
+                 {1, 21, false, true}, {7, 15, true, false},  {-1, 15, true, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.zone << " at " << c.stage);

@@ -234,7 +234,7 @@ TEST_F(MapPlacementTest, StagePositionsFollowTheSegmentsAndBridgeTheGapsBetweenT
     {
         float stage;
         Vector3 position;
-    } cases[] = {{0.4f, {0, 0, 0}},   {1.0f, {0, 0, 0}},   {2.0f, {1, 0, 0}},    {40.5f, {39.5f, 0, 0}},
+    } cases[] = {{0.4f, {0, 0, 0}},   {1.0f, {0, 0, 0}},      {2.0f, {1, 0, 0}},    {40.5f, {39.5f, 0, 0}},
                  {80.0f, {79, 0, 0}}, {80.5f, {89.5f, 0, 0}}, {81.0f, {100, 0, 0}}, {500.0f, {179, 0, 0}}};
     for (const auto& c : cases)
     {
