@@ -6,6 +6,7 @@
 #include "Game/Scenes/WorldMap/MapCamera.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Rect.h"

@@ -13,6 +13,7 @@
 #include "Game/Stats/UpgradeItem.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Material.h"

@@ -92,8 +92,10 @@ corvane::Enumerator WorldMap::RunEntry()
     const int32_t s = stages->GetCurrent()->get_Number();
     const int32_t seen = stages->markedStage;
     const bool atCap = stages->get_IsAtStageCap();
+    // Coins earned while away are offered as the map comes in, wherever the player stands in the
+    // zone (the game's start relies on the map offering them), except at the end of the content.
     OfflineEarnings* offline = Game::get_Progress()->get_OfflineState();
-    if (stages->get_CanStartZoneRun() && offline != nullptr && offline->get_Available() && !atCap)
+    if (offline != nullptr && offline->get_Available() && !atCap)
         co_yield StartCoroutine(RunOfflineRewardWait());
 
     ShowAll(seen, true);

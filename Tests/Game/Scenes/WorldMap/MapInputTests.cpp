@@ -5,6 +5,7 @@
 #include "Game/Scenes/WorldMap/MapCamera.h"
 #include "Game/Scenes/WorldMap/MapCameraFollowers.h"
 #include "Game/Scenes/WorldMap/MapTarget.h"
+#include "Game/Scenes/WorldMap/MapTargetButton.h"
 #include "Game/Scenes/WorldMap/MapTouchInput.h"
 #include "Game/Scenes/WorldMap/ZoneNode.h"
 #include "Platform/Corvane/String.h"
@@ -494,5 +495,30 @@ TEST_F(MapInputTest, TheAxisFollowerCopiesTheOffsetWithItsDefaultAxes)
     m_Rig->SetOffset(5.0f, 1.0f);
     Frame();
     EXPECT_EQ(layer->get_transform()->get_localPosition(), Vector3(1, 0, 1));
+}
+
+TEST_F(MapInputTest, APressedButtonPansTheMapToItsTargetAndThenOpensIt)
+{
+    GameObject* targetObject = NewObject("Far Target");
+    targetObject->get_transform()->SetParent(m_Map->get_transform(), false);
+    targetObject->get_transform()->set_localPosition(Vector3(2, 0, 0));
+    auto* target = targetObject->AddComponent<NotingTappable>();
+    GameObject* buttonObject = NewObject("Button", false);
+    auto* button = buttonObject->AddComponent<MapTargetButton>();
+    button->target = target;
+    buttonObject->SetActive(true);
+    GameObject* layerObject = NewObject("Button Layer", false);
+    auto* layer = layerObject->AddComponent<MapTargetButtonLayer>();
+    layer->mapCamera = m_Rig;
+    layerObject->SetActive(true);
+
+    button->Point();
+    EXPECT_TRUE(m_Rig->IsBusy());
+    EXPECT_EQ(target->taps, 0) << "the map pans first";
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_NEAR(m_Rig->get_Offset().x, -2.0f, 1e-4f);
+    EXPECT_EQ(target->taps, 1);
+    EXPECT_FALSE(target->lastFromTap) << "opened, not tapped";
 }
 }
