@@ -9,6 +9,7 @@
 #include "Game/Scenes/WorldMap/MapTargetLinks.h"
 #include "Game/Scenes/WorldMap/MilestoneTrack.h"
 #include "Game/Scenes/WorldMap/OnScreenSounds.h"
+#include "Game/Scenes/WorldMap/ResetLinks.h"
 #include "Game/Scenes/WorldMap/StagePath.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/StageTable.h"
@@ -324,5 +325,19 @@ TEST_F(MapEffectsTest, LinksForwardToTheirTargetAndTintsBlendBetweenNormalAndDim
     EXPECT_EQ(tint->ColorAt(0.0f), KestrumEngine::Color(1, 1, 1, 1));
     EXPECT_EQ(tint->ColorAt(1.0f), KestrumEngine::Color(0.6f, 0.6f, 0.6f, 1));
     EXPECT_FLOAT_EQ(tint->AlphaAt(1.0f), 0.4f);
+}
+
+TEST_F(MapEffectsTest, RewardsBelowAThousandArePlainAndAnEmptySignalIsAnErrorThatRaisesNothing)
+{
+    EXPECT_EQ(FormatResetReward(999.0)->ToUtf8(), "+999");
+    const std::string thousand = FormatResetReward(1000.0)->ToUtf8();
+    EXPECT_NE(thousand, "+1000") << "the short format from 1000 on";
+    EXPECT_EQ(thousand.rfind("+1", 0), 0u) << thousand;
+
+    auto* signal = NewObject("Signal")->AddComponent<AnimationSignal>();
+    EXPECT_FALSE(signal->Raise());
+    EXPECT_EQ(ErrorsContaining(AnimationSignal::kNoName), 1);
+    signal->signalName = corvane::String::New("reset.shown");
+    EXPECT_TRUE(signal->Raise());
 }
 }
