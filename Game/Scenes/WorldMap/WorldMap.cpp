@@ -212,7 +212,7 @@ void WorldMap::FocusCurrent()
     ZoneTable* zones = MapZones();
     ZoneDefinition* zone = zones != nullptr ? zones->FindByStage(stage) : nullptr;
     ZoneNode* node = zone != nullptr ? NodeByZone(zone->index) : nullptr;
-    if (node == nullptr)
+    if (node == nullptr && nodesInTableOrder->get_Count() > 0)
     {
         GameLog::Error(corvane::String::New(
             (kNoNodeStart + (zone != nullptr ? Utf8(zone->get_IdName()) : std::to_string(stage)) + kNoNodeEnd)

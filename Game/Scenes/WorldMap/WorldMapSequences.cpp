@@ -98,7 +98,10 @@ corvane::Enumerator WorldMap::RunEntry()
     if (offline != nullptr && offline->get_Available() && !atCap)
         co_yield StartCoroutine(RunOfflineRewardWait());
 
+    // A map scene that lays out no zones has nothing more to tell (its build logged that once).
     ShowAll(seen, true);
+    if (nodesInTableOrder->get_Count() == 0)
+        co_return;
     ZoneTable* zones = SequenceZones();
     ZoneDefinition* zone = zones != nullptr ? zones->FindByStage(s) : nullptr;
     ZoneNode* n = zone != nullptr ? NodeByZone(zone->index) : nullptr;

@@ -472,4 +472,19 @@ TEST_F(WorldMapTest, ResetViewsFireEachCallbackOnceAndConfirmLocksWithoutACallba
     panel->Done();
     EXPECT_EQ(ResetEventCounter::s_Callbacks, 3);
 }
+
+TEST_F(WorldMapTest, AMapSceneWithoutZoneNodesWarnsOnceAndEntersQuietly)
+{
+    SetStages(25, 25);
+    GameObject* object = NewObject("Bare World Map", false);
+    auto* map = object->AddComponent<WorldMap>();
+    object->SetActive(true);
+    m_Loop->RunFrames(2);
+    EXPECT_EQ(EntriesContaining(WorldMap::kNoNodes), 1);
+    EXPECT_EQ(ErrorsContaining(WorldMap::kNoNodeStart), 0);
+    EXPECT_EQ(map->NodeForStage(25), nullptr);
+    map->FocusCurrent();
+    EXPECT_EQ(ErrorsContaining(WorldMap::kNoNodeStart), 0);
+    EXPECT_FALSE(MapTouchInput::get_InputLocked());
+}
 }
