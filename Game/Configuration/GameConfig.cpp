@@ -15,6 +15,7 @@
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Resources/Resources.h"
+#include "ScriptAPI/Textures/Texture.h"
 
 #include <string>
 
@@ -85,6 +86,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(difficultyTable, corvane::kFieldPublic), CORVANE_FIELD(gainSettings, corvane::kFieldPublic),
     CORVANE_FIELD(enemySettings, corvane::kFieldPublic), CORVANE_FIELD(decorationGroups, corvane::kFieldPublic),
     CORVANE_FIELD(guideOverlayPrefab, corvane::kFieldPublic), CORVANE_FIELD(renderSettings, corvane::kFieldPublic),
-    CORVANE_FIELD(shopCatalog, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion),
-    CORVANE_METHOD(get_LookupTable))
+    CORVANE_FIELD(shopCatalog, corvane::kFieldPublic), CORVANE_FIELD(defaultAvatar, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
+    CORVANE_METHOD(GetClientVersion), CORVANE_METHOD(get_LookupTable))

@@ -13,6 +13,7 @@ class RenderSettingsSnapshot;
 namespace KestrumEngine
 {
 class GameObject;
+class Texture;
 }
 class HeroCatalog;
 class PresentationConfig;
@@ -66,6 +67,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     RenderSettingsSnapshot* renderSettings = nullptr;
     // Everything the shop sells; the other parts of the game look offers up in it.
     ShopCatalog* shopCatalog = nullptr;
+    // The avatar picture of a session that has none of its own.
+    KestrumEngine::Texture* defaultAvatar = nullptr;
 
     ShopCatalog* get_LookupTable() { return shopCatalog; }
 

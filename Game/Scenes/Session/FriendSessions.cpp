@@ -5,6 +5,7 @@
 #include "Game/Scenes/Session/SessionBase.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 
 FriendSessions* FriendSessions::New(corvane::String* primaryStore, corvane::String* secondaryStore)
 {
@@ -48,6 +49,13 @@ void FriendSessions::OnLoginStateChanged(int32_t state)
         return;
     sessionsById->Clear();
     socialReady = false;
+    RaiseRefreshed();
+}
+
+void FriendSessions::RaiseRefreshed()
+{
+    if (Refreshed != nullptr)
+        Refreshed->Invoke();
 }
 
 void FriendSessions::OnSocialLoginDone(bool success)
@@ -61,5 +69,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(sessionsById, corvane::kFieldPrivate), CORVANE_FIELD(listening, corvane::kFieldPrivate),
     CORVANE_FIELD(socialReady, corvane::kFieldPrivate), CORVANE_FIELD(primaryStore, corvane::kFieldPrivate),
     CORVANE_FIELD(secondaryStore, corvane::kFieldPrivate), CORVANE_FIELD(stateHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(resultHandler, corvane::kFieldPrivate), CORVANE_METHOD(Subscribe), CORVANE_METHOD(Unsubscribe),
-    CORVANE_METHOD(OnLoginStateChanged), CORVANE_METHOD(OnSocialLoginDone))
+    CORVANE_FIELD(resultHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Refreshed, corvane::kFieldPublic),
+    CORVANE_METHOD(Subscribe), CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(OnLoginStateChanged),
+    CORVANE_METHOD(OnSocialLoginDone))

@@ -5,6 +5,10 @@
 #include "Platform/Corvane/System/GenericDictionary.h"
 
 class SessionBase;
+namespace System
+{
+class Action;
+}
 
 // The sessions of the friends of the player's linked social account, by account id, read from the
 // two synchronised stores named at construction. It follows the social login while subscribed.
@@ -28,6 +32,9 @@ class FriendSessions : public corvane::Object
     bool get_Listening() { return listening; }
 
     static constexpr int32_t kLoggedOut = 1;
+    // Raised when the friends' sessions changed (a logout forgot them, or new ones were read).
+    static inline System::Action* Refreshed = nullptr;
+    static void RaiseRefreshed();
 
     SessionMap* sessionsById = nullptr;
     bool listening = false;

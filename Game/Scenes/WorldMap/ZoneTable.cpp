@@ -1,9 +1,11 @@
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -31,6 +33,14 @@ corvane::String* ZoneDefinition::FormatName(bool withNumber)
     const int32_t number = get_Number();
     return corvane::String::Format(corvane::String::New(withNumber ? kNumberedNameFormat : kNameFormat),
                                    corvane::Box(corvane::ClassOf<int32_t>(), &number), Localization::Get(nameKey));
+}
+
+System::Collections::Generic::List<HeroUnlock*>* ZoneDefinition::get_FeaturedStages()
+{
+    GameData* data = GameData::get_Instance();
+    if (data == nullptr || data->stageTable == nullptr)
+        return StageTable::PrizeList::New();
+    return data->stageTable->GetHeroPrizes(firstStage, get_LastStage());
 }
 
 corvane::String* ZoneDefinition::get_Description()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class CurrencyDefinition;
+class HeroUnlock;
 
 // The zones in table order; a zone's id is its index.
 enum class ZoneId : int32_t
@@ -34,6 +36,9 @@ class ZoneDefinition : public corvane::Object
     // The localized name, led by the zone's number when withNumber is set.
     corvane::String* FormatName(bool withNumber);
     corvane::String* get_Description();
+    // The stage table's featured stages of the zone (its hero prizes), each with its stage number;
+    // empty without game data.
+    System::Collections::Generic::List<HeroUnlock*>* get_FeaturedStages();
     // Null for an empty key or one without a definition.
     CurrencyDefinition* get_Currency();
     corvane::String* get_IdName();

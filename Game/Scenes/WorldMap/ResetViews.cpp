@@ -1,0 +1,185 @@
+#include "Game/Scenes/WorldMap/ResetViews.h"
+
+#include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/GameAssembly.h"
+#include "Game/Presentation/Localization.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
+#include "UISystem/Controls/Selectable.h"
+#include "UISystem/Text/Text.h"
+
+using KestrumEngine::Object;
+
+namespace
+{
+corvane::String* ResetText(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+// The callbacks of the event, which is cleared first so that each fires at most once.
+void RunOnce(System::Action*& callbacks)
+{
+    System::Action* pending = callbacks;
+    callbacks = nullptr;
+    if (pending != nullptr)
+        pending->Invoke();
+}
+
+System::Action* Added(System::Action* callbacks, System::Action* added)
+{
+    return static_cast<System::Action*>(System::MulticastDelegate::Combine(callbacks, added));
+}
+}
+
+void ResetConfirmPanel::Show(System::Action* confirm)
+{
+    onConfirm = confirm;
+    if (Object::op_Implicit(confirmButton))
+        confirmButton->set_interactable(true);
+    InputFocus::set_Locked(false);
+    if (Object::op_Implicit(animator))
+    {
+        animator->SetTrigger(ResetText(kShowTrigger));
+        animator->ResetTrigger(ResetText(kHideTrigger));
+    }
+}
+
+void ResetConfirmPanel::Confirm()
+{
+    if (onConfirm != nullptr)
+        onConfirm->Invoke();
+    if (Object::op_Implicit(confirmButton))
+        confirmButton->set_interactable(false);
+    InputFocus::set_Locked(true);
+    if (Object::op_Implicit(animator))
+        animator->SetTrigger(ResetText(kConfirmedTrigger));
+}
+
+void ResetConfirmPanel::Hide()
+{
+    if (Object::op_Implicit(animator))
+        animator->SetTrigger(ResetText(kHideTrigger));
+}
+
+void ResetAnimator::Awake()
+{
+    if (!Object::op_Implicit(animator))
+        animator = GetComponent<KestrumEngine::Animator>();
+}
+
+void ResetAnimator::Play(System::Action* finished, System::Action* refresh)
+{
+    onFinished = Added(onFinished, finished);
+    if (refresh != nullptr)
+        onRefresh = Added(onRefresh, refresh);
+    if (Object::op_Implicit(animator))
+        animator->SetTrigger(ResetText(kPlayTrigger));
+}
+
+void ResetAnimator::OnShowConfirm()
+{
+    if (Object::op_Implicit(confirmPanel))
+    {
+        auto* resume = static_cast<System::Action*>(System::MulticastDelegate::New(
+            corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<ResetAnimator>().FindMethod("Resume", 0)));
+        confirmPanel->Show(resume);
+    }
+    if (Object::op_Implicit(animator))
+        animator->set_speed(0.0f);
+}
+
+void ResetAnimator::Resume()
+{
+    if (Object::op_Implicit(animator))
+        animator->set_speed(1.0f);
+}
+
+void ResetAnimator::OnRefreshPoint()
+{
+    RunOnce(onRefresh);
+}
+
+void ResetAnimator::OnFinished()
+{
+    RunOnce(onFinished);
+}
+
+void ResetResultPanel::Show(int32_t resetNumber, System::Action* done)
+{
+    SetShown(false);
+    onDone = Added(onDone, done);
+    if (Object::op_Implicit(titleLabel))
+        titleLabel->set_text(FormatRunNumber(resetNumber));
+    const int32_t stage = Game::get_Progress()->get_StageProgress()->GetCurrent()->get_Number();
+    const bool moved = stage > 1;
+    if (moved && Object::op_Implicit(rewardLabel))
+    {
+        auto* arguments = corvane::Array<corvane::Object*>::New(1);
+        const int32_t passed = stage - 1;
+        arguments->UncheckedAt(0) = corvane::Box(corvane::ClassOf<int32_t>(), &passed);
+        rewardLabel->set_text(Localization::GetWithArgs(ResetText(kRewardKey), arguments));
+    }
+    if (Object::op_Implicit(animator))
+        animator->SetTrigger(ResetText(moved ? kMovedTrigger : kStayedTrigger));
+}
+
+void ResetResultPanel::SetShown(bool value)
+{
+    if (Object::op_Implicit(animator))
+        animator->SetBool(ResetText(kShownParameter), value);
+}
+
+void ResetResultPanel::RefreshRunLabel()
+{
+    const int32_t resets = Game::get_Progress()->get_StageProgress()->GetResetCount();
+    const int32_t n = resets + 1;
+    if (n == shownRunNumber)
+        return;
+    shownRunNumber = n;
+    if (Object::op_Implicit(runLabel))
+        runLabel->set_text(FormatRunNumber(n));
+    if (Object::op_Implicit(animator))
+        animator->SetBool(ResetText(kResetsParameter), resets > 0);
+}
+
+void ResetResultPanel::Done()
+{
+    RunOnce(onDone);
+}
+
+corvane::String* ResetResultPanel::FormatRunNumber(int32_t n)
+{
+    auto* arguments = corvane::Array<corvane::Object*>::New(1);
+    arguments->UncheckedAt(0) = corvane::Box(corvane::ClassOf<int32_t>(), &n);
+    return Localization::GetWithArgs(ResetText(kRunNumberKey), arguments);
+}
+
+void ResetResultPanel::Reset()
+{
+    shownRunNumber = -1;
+    SetShown(false);
+}
+
+CORVANE_DEFINE_CLASS(ResetConfirmPanel, GameAssembly, "", "ResetConfirmPanel", corvane::kClassPublic,
+                     CORVANE_FIELD(animator, corvane::kFieldPublic),
+                     CORVANE_FIELD(confirmButton, corvane::kFieldPublic),
+                     CORVANE_FIELD(onConfirm, corvane::kFieldPrivate), CORVANE_METHOD(Show), CORVANE_METHOD(Confirm),
+                     CORVANE_METHOD(Hide))
+CORVANE_DEFINE_CLASS(ResetAnimator, GameAssembly, "", "ResetAnimator", corvane::kClassPublic,
+                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(confirmPanel, corvane::kFieldPublic),
+                     CORVANE_FIELD(onFinished, corvane::kFieldPrivate),
+                     CORVANE_FIELD(onRefresh, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(Play),
+                     CORVANE_METHOD(OnShowConfirm), CORVANE_METHOD(Resume), CORVANE_METHOD(OnRefreshPoint),
+                     CORVANE_METHOD(OnFinished))
+CORVANE_DEFINE_CLASS(ResetResultPanel, GameAssembly, "", "ResetResultPanel", corvane::kClassPublic,
+                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(titleLabel, corvane::kFieldPublic),
+                     CORVANE_FIELD(rewardLabel, corvane::kFieldPublic), CORVANE_FIELD(runLabel, corvane::kFieldPublic),
+                     CORVANE_FIELD(onDone, corvane::kFieldPrivate),
+                     CORVANE_FIELD(shownRunNumber, corvane::kFieldPrivate), CORVANE_METHOD(Show),
+                     CORVANE_METHOD(SetShown), CORVANE_METHOD(RefreshRunLabel), CORVANE_METHOD(Done),
+                     CORVANE_METHOD(FormatRunNumber), CORVANE_METHOD(Reset))

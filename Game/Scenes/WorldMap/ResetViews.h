@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+class Selectable;
+class Text;
+namespace KestrumEngine
+{
+class Animator;
+}
+namespace System
+{
+class Action;
+}
+
+// The confirm panel the reset animation pauses on. The player's confirm hands the stored callback
+// on and locks input until the map's sequence goes on.
+class ResetConfirmPanel : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(ResetConfirmPanel, KestrumEngine::CorvaneBehaviour)
+
+    // Stores the callback, makes the button usable, releases the input lock and shows the panel.
+    void Show(System::Action* confirm);
+    // The button: the callback when one is stored; the button is disabled and input locked in any case.
+    void Confirm();
+    void Hide();
+
+    static constexpr char kShowTrigger[] = "Show";
+    static constexpr char kHideTrigger[] = "Hide";
+    static constexpr char kConfirmedTrigger[] = "Confirmed";
+
+    KestrumEngine::Animator* animator = nullptr;
+    Selectable* confirmButton = nullptr;
+    System::Action* onConfirm = nullptr;
+};
+
+// Drives the reset animation: started by a trigger, paused at the clip's confirm moment until the
+// player confirms, and reporting the clip's refresh and finished moments, each once per Play.
+class ResetAnimator : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(ResetAnimator, KestrumEngine::CorvaneBehaviour)
+
+    void Awake();
+    void Play(System::Action* finished, System::Action* refresh);
+    // Animation events of the clip.
+    void OnShowConfirm();
+    void Resume();
+    void OnRefreshPoint();
+    void OnFinished();
+
+    static constexpr char kPlayTrigger[] = "PlayReset";
+
+    KestrumEngine::Animator* animator = nullptr;
+    ResetConfirmPanel* confirmPanel = nullptr;
+    System::Action* onFinished = nullptr;
+    System::Action* onRefresh = nullptr;
+};
+
+// Shows the result of a progress reset on the map: the new run's number, and tells its caller once
+// its animation is done.
+class ResetResultPanel : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(ResetResultPanel, KestrumEngine::CorvaneBehaviour)
+
+    void Show(int32_t resetNumber, System::Action* done);
+    void SetShown(bool value);
+    void RefreshRunLabel();
+    // The animation event at the end of the panel's clip: the callback once.
+    void Done();
+    static corvane::String* FormatRunNumber(int32_t n);
+    void Reset();
+
+    static constexpr char kRunNumberKey[] = "reset.run_number";
+    static constexpr char kRewardKey[] = "reset.reward";
+    static constexpr char kShownParameter[] = "Shown";
+    static constexpr char kResetsParameter[] = "HasResets";
+    static constexpr char kMovedTrigger[] = "ShowRun";
+    static constexpr char kStayedTrigger[] = "ShowFirst";
+
+    KestrumEngine::Animator* animator = nullptr;
+    Text* titleLabel = nullptr;
+    Text* rewardLabel = nullptr;
+    Text* runLabel = nullptr;
+    System::Action* onDone = nullptr;
+    int32_t shownRunNumber = -1;
+};
