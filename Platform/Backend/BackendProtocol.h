@@ -105,4 +105,11 @@ constexpr char kStoreLabelKey[] = "label";
 constexpr char kStoreFirstTimeKey[] = "created";
 constexpr char kStoreSecondTimeKey[] = "updated";
 constexpr char kStoreNameKey[] = "name";
+
+// The schedule document: its path and query keys.
+constexpr char kSchedulePath[] = "schedule";
+constexpr char kScheduleVersionKey[] = "client_version";
+constexpr char kScheduleFormatKey[] = "format";
+constexpr char kScheduleFormatText[] = "entries";
+constexpr char kScheduleLanguageKey[] = "language";
 }

@@ -114,13 +114,14 @@ protected:
         session->StartSync(false);
         ASSERT_TRUE(WaitUntil([] { return CloudStoreSync::get_State() != CloudSyncState::Running; }));
     }
-    // Whether no upload of the stores is under way any more.
+    // Whether every store's copy was uploaded and no upload is under way any more (the running
+    // game may have noted new changes since).
     bool UploadsDone()
     {
         for (CloudSyncEntry* entry : *CloudStoreSync::get_Entries())
         {
             auto* copy = dynamic_cast<ServerSyncedBackend*>(entry->get_Downloaded());
-            if (copy != nullptr && (copy->Busy || copy->Pending->get_Count() > 0))
+            if (copy == nullptr || copy->Busy)
                 return false;
         }
         return true;
@@ -177,7 +178,7 @@ TEST_F(GameSessionCloudRoundTripTest, AnotherDevicesNewerUploadWinsOnTheNextFore
     EXPECT_EQ(ShowCloudStanding(session->get_Progress()), "1/10/500");
 
     auto* theirs = BackendFixtures::ResponseRecorder::New();
-    UploadFromAnotherDevice(Account(), {2, 20, 900.0}, theirs);
+    UploadFromAnotherDevice(Account(), {2, 12, 900.0}, theirs);
     ASSERT_TRUE(WaitUntil([&] { return theirs->Count() == 3; }));
     for (int32_t i = 0; i < 3; ++i)
         ASSERT_EQ(theirs->At(i)->StatusCode, 200);
@@ -187,7 +188,7 @@ TEST_F(GameSessionCloudRoundTripTest, AnotherDevicesNewerUploadWinsOnTheNextFore
     session->OnActivated(true);
     SyncAndWait(session);
     ASSERT_EQ(CloudStoreSync::get_State(), CloudSyncState::Succeeded);
-    EXPECT_EQ(ShowCloudStanding(session->get_Progress()), "2/20/900") << "every model reloaded";
+    EXPECT_EQ(ShowCloudStanding(session->get_Progress()), "2/12/900") << "every model reloaded";
     EXPECT_NE(RestoredPopup(), nullptr) << "no sign-in runs: the popup opens without waiting";
     EXPECT_EQ(Notice(), nullptr);
     EXPECT_FALSE(CloudStoreSync::get_UploadPaused());
