@@ -187,7 +187,7 @@ void ScheduleRequest::OnResponse(BackendResponse* response)
         // A damaged copy must still answer the caller, who would otherwise wait for ever.
         GameLog::Error(ScheduleKey(kCopyUnreadable));
         if (thrown.GetException() != nullptr)
-            GameLog::LogException(ScheduleKey(kCopyUnreadable), thrown.GetException());
+            GameLog::LogException(ScheduleKey(kCopyUnreadableContext), thrown.GetException());
         copy = nullptr;
     }
     if (callback != nullptr)

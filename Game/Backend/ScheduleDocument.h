@@ -100,6 +100,7 @@ class ScheduleRequest : public corvane::Object
     static constexpr char kDocumentUnreadable[] = "The backend's schedule could not be read";
     static constexpr char kDocumentUnreadableContext[] = "RemoteDataService.FetchSchedule";
     static constexpr char kCopyUnreadable[] = "The stored copy of the schedule could not be read";
+    static constexpr char kCopyUnreadableContext[] = "ScheduleDocument.LoadCopy";
 
     ScheduleParser* parser = nullptr;
     ScheduleResultCallback* callback = nullptr;
