@@ -37,8 +37,8 @@ std::string BuildAppLinkSample(const TemporaryFolder& folder, const std::string&
         description.replace(at, sizeof(kPlaceholderLink) - 1, link);
     WriteWholeFile(folder.Path() + "/AppLinkSample.json", description);
     const std::string data = folder.Path() + "/Data";
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() +
-                                        "/AppLinkSample.json' '" + data + "'");
+    const ProgramRun built =
+        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/AppLinkSample.json' '" + data + "'");
     EXPECT_EQ(built.exitStatus, 0) << built.output;
     return data;
 }
@@ -68,10 +68,10 @@ TEST(AppLinkRun, ATapAsksTheStoreLinkOnceAndOpensOnlyTheWebAddressItLeadsTo)
         const std::string data = BuildAppLinkSample(folder, server.URL("/store-link"));
         WriteWholeFile(folder.Path() + "/events.txt", kTapOnButton);
         const std::string shot = folder.Path() + "/app-link.png";
-        const ProgramRun run = RunCommand("XDG_CONFIG_HOME='" + folder.Path() + "/config' XDG_DATA_HOME='" +
-                                          folder.Path() + "/share' " + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" +
-                                          data + "' -headless -frames 120 -events '" + folder.Path() +
-                                          "/events.txt' -screenshot '" + shot + "'");
+        const ProgramRun run =
+            RunCommand("XDG_CONFIG_HOME='" + folder.Path() + "/config' XDG_DATA_HOME='" + folder.Path() + "/share' " +
+                       KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -headless -frames 120 -events '" +
+                       folder.Path() + "/events.txt' -screenshot '" + shot + "'");
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
