@@ -223,6 +223,13 @@ TEST_F(ServerSyncedBackendTest, ASequenceOfChangesSavesAndAnswersSendsAndKeepsWh
          "a",
          false,
          "wallet:false"},
+        {"a key set again after its deletion went up stays set when that upload fails",
+         "del a; int b 2; save; int a 9; fail 0",
+         {R"({"b":2})"},
+         "a=9 b=2",
+         "",
+         false,
+         "wallet:false"},
         {"a full upload sends every value", "full; text t x; save", {R"({"a":1,"t":"x"})"}, "", "", false, ""},
     };
     for (const SyncSequenceCase& c : cases)
