@@ -5,6 +5,8 @@
 #include "Platform/Corvane/System/Delegate.h"
 
 class BackendResponse;
+class ScheduleParser;
+class ScheduleResultCallback;
 
 // Takes whether the backend's time was read and that time (universal; the minimum date-time when
 // it was not).
@@ -34,6 +36,9 @@ class RemoteDataService : public corvane::Object
     // Asks the backend for its current time, without the authorisation header; the callback is
     // called once.
     static void FetchServerTime(ServerTimeCallback* callback);
+    // Asks for the schedule of the client version in the selected language, without the
+    // authorisation header; the callback is told once (see ScheduleRequest).
+    static void FetchSchedule(ScheduleParser* parser, corvane::String* clientVersion, ScheduleResultCallback* callback);
 
     static constexpr char kUnreadableTime[] = "The backend's time could not be read";
 };

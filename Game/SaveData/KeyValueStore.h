@@ -45,6 +45,25 @@ public:
     void SetActiveBackend(IKeyValueBackend* backend);
     // Removing the active back end raises ArgumentException; otherwise whether one was removed.
     bool RemoveBackend(IKeyValueBackend* backend);
+    // The first back end in list order that is a T (or of a class derived from it), or null.
+    template<class T>
+    T* GetBackend()
+    {
+        for (IKeyValueBackend* backend : *m_Backends)
+        {
+            if (T* found = dynamic_cast<T*>(backend))
+                return found;
+        }
+        return nullptr;
+    }
+    // Takes the first back end that is a T out of the list: false (nothing changed) when there is
+    // none; the active back end raises ArgumentException as above.
+    template<class T>
+    bool RemoveBackend()
+    {
+        T* backend = GetBackend<T>();
+        return backend != nullptr && RemoveBackend(backend);
+    }
     IKeyValueBackend* get_ActiveBackend() { return m_ActiveBackend; }
     BackendList* get_Backends() { return m_Backends; }
 

@@ -61,7 +61,9 @@ KeyValueStore* CloudStoreSync::CreateStore(corvane::String* name, corvane::Strin
     if (!get_Stores()->Contains(store))
     {
         get_Stores()->Add(store);
-        get_Entries()->Add(CloudSyncEntry::New(store));
+        CloudSyncEntry* entry = CloudSyncEntry::New(store);
+        entry->name = name;
+        get_Entries()->Add(entry);
     }
     return store;
 }
@@ -71,6 +73,11 @@ bool CloudStoreSync::Begin(CloudSyncCompleted* completion)
     if (s_State == CloudSyncState::Running || s_State == CloudSyncState::Succeeded)
     {
         GameLog::Warning(corvane::String::New(s_State == CloudSyncState::Running ? kRefusedRunning : kRefusedDone));
+        return false;
+    }
+    if (s_DownloadsInFlight > 0)
+    {
+        GameLog::Warning(corvane::String::New(kRefusedInProgress));
         return false;
     }
     if (s_Downloader == nullptr)
@@ -152,22 +159,29 @@ corvane::String* CloudStoreSync::CollectErrors()
     return corvane::String::New(joined.c_str());
 }
 
+void CloudStoreSync::set_UploadPaused(bool value)
+{
+    s_UploadPaused = value;
+    for (CloudSyncEntry* entry : *get_Entries())
+        entry->SetUploadPaused(value);
+}
+
 void CloudStoreSync::RunWithUploadPaused(System::Action* action)
 {
     if (action == nullptr)
         corvane::Raise(nullptr);
     const bool previous = s_UploadPaused;
-    s_UploadPaused = true;
+    set_UploadPaused(true);
     try
     {
         action->Invoke();
     }
     catch (...)
     {
-        s_UploadPaused = previous;
+        set_UploadPaused(previous);
         throw;
     }
-    s_UploadPaused = previous;
+    set_UploadPaused(previous);
 }
 
 void CloudStoreSync::ResetState()
@@ -184,6 +198,7 @@ void CloudStoreSync::Clear()
     s_Stores = nullptr;
     s_State = CloudSyncState::NotStarted;
     s_UploadPaused = false;
+    s_DownloadsInFlight = 0;
 }
 
 CORVANE_DEFINE_ENUM(CloudSyncState, GameAssembly, "", "CloudSyncState", corvane::kClassPublic,
@@ -200,7 +215,8 @@ CORVANE_DEFINE_CLASS(CloudStoreSync, GameAssembly, "", "CloudStoreSync", corvane
                      CORVANE_STATIC_FIELD(s_Entries, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_Stores, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_State, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_UploadPaused, corvane::kFieldPrivate), CORVANE_METHOD(CreateStore),
+                     CORVANE_STATIC_FIELD(s_UploadPaused, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(s_DownloadsInFlight, corvane::kFieldPrivate), CORVANE_METHOD(CreateStore),
                      CORVANE_METHOD(Begin), CORVANE_METHOD(Finish), CORVANE_METHOD(GetEntry),
                      CORVANE_METHOD(DownloadAll), CORVANE_METHOD(CollectErrors), CORVANE_METHOD(RunWithUploadPaused),
                      CORVANE_METHOD(ResetState), CORVANE_METHOD(get_State), CORVANE_METHOD(get_Stores))

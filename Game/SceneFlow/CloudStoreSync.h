@@ -51,7 +51,8 @@ public:
     // The store registered under the name, else under the fallback name, else a new store over the
     // local preferences registered under the name; it joins the synchronised set once.
     static KeyValueStore* CreateStore(corvane::String* name, corvane::String* fallbackName);
-    // Refused, with a warning and false, while a synchronisation runs or after one succeeded.
+    // Refused, with a warning and false, while a synchronisation runs, after one succeeded, or
+    // while the downloads of an earlier one are still out (its in-progress marker).
     // Otherwise the entries forget their last download, the downloader runs and the completion
     // (optional) hears the outcome when it calls Finish.
     static bool Begin(CloudSyncCompleted* completion);
@@ -65,7 +66,8 @@ public:
     static void DownloadAll(CloudDownloadsReady* callback);
     // The distinct non-empty download errors of the entries, in entry order, one a line.
     static corvane::String* CollectErrors();
-    static void set_UploadPaused(bool value) { s_UploadPaused = value; }
+    // Attached server-synced copies pause and resume their uploads with it.
+    static void set_UploadPaused(bool value);
     // Uploads are paused while the action runs; the previous pause state comes back afterwards,
     // also when the action raises.
     static void RunWithUploadPaused(System::Action* action);
@@ -81,6 +83,8 @@ public:
     static constexpr char kRefusedDone[] = "The stores were synchronised already; the new synchronisation is refused";
     static constexpr char kUnavailable[] = "Cloud synchronisation failed: no server-synced store is available";
 
+    static constexpr char kRefusedInProgress[] =
+        "The downloads of an earlier cloud synchronisation are still under way; the new one is refused";
     static constexpr char kDownloaderFailed[] = "Cloud synchronisation failed: the download could not be started";
 
     // The backend's download of the stores' copies: it fills the entries and then calls Finish.
@@ -91,4 +95,6 @@ public:
     static inline StoreList* s_Stores = nullptr;
     static inline CloudSyncState s_State = CloudSyncState::NotStarted;
     static inline bool s_UploadPaused = false;
+    // The in-progress marker: downloads sent and not yet answered.
+    static inline int32_t s_DownloadsInFlight = 0;
 };

@@ -1,7 +1,9 @@
 #include "Game/SceneFlow/CloudSyncEntry.h"
 
+#include "Game/Backend/ServerSyncedBackend.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/SceneFlow/CloudStoreSync.h"
 #include "Platform/Corvane/Exceptions.h"
 
 CloudSyncEntry* CloudSyncEntry::New(KeyValueStore* store)
@@ -33,6 +35,15 @@ void CloudSyncEntry::Attach()
 {
     if (downloaded == nullptr || attached)
         return;
+    auto* synced = dynamic_cast<ServerSyncedBackend*>(downloaded);
+    if (synced != nullptr)
+    {
+        // An earlier download's copy would go on uploading what the store writes.
+        while (store->RemoveBackend<ServerSyncedBackend>())
+        {
+        }
+        synced->SetPaused(CloudStoreSync::get_UploadPaused());
+    }
     store->AddBackend(downloaded, false);
     attached = true;
     paused = false;
@@ -41,15 +52,25 @@ void CloudSyncEntry::Attach()
 void CloudSyncEntry::Detach()
 {
     paused = true;
+    if (auto* synced = dynamic_cast<ServerSyncedBackend*>(downloaded))
+        synced->SetPaused(true);
     if (!attached)
         return;
     attached = false;
     store->RemoveBackend(downloaded);
 }
 
+void CloudSyncEntry::SetUploadPaused(bool pausedUploads)
+{
+    auto* synced = dynamic_cast<ServerSyncedBackend*>(downloaded);
+    if (synced != nullptr && attached)
+        synced->SetPaused(pausedUploads);
+}
+
 CORVANE_DEFINE_CLASS(CloudSyncEntry, GameAssembly, "", "CloudSyncEntry", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_FIELD(store, corvane::kFieldPrivate), CORVANE_FIELD(downloaded, corvane::kFieldPrivate),
-                     CORVANE_FIELD(error, corvane::kFieldPrivate), CORVANE_FIELD(downloadEmpty, corvane::kFieldPrivate),
+                     CORVANE_FIELD(store, corvane::kFieldPrivate), CORVANE_FIELD(name, corvane::kFieldPrivate),
+                     CORVANE_FIELD(downloaded, corvane::kFieldPrivate), CORVANE_FIELD(error, corvane::kFieldPrivate),
+                     CORVANE_FIELD(downloadEmpty, corvane::kFieldPrivate),
                      CORVANE_FIELD(paused, corvane::kFieldPrivate), CORVANE_FIELD(attached, corvane::kFieldPrivate),
                      CORVANE_METHOD(get_Store), CORVANE_METHOD(get_HasDownload), CORVANE_METHOD(Attach),
                      CORVANE_METHOD(Detach))

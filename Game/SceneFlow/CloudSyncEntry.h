@@ -9,7 +9,9 @@ class KeyValueStore;
 // One synchronised store with what the last synchronisation downloaded for it: the server's copy
 // as a back end of its own, whether that copy held no data, and the error of a failed download.
 // The copy is attached to the store (listed, never active) only while the session lets saves
-// reach it; detached, the entry stays paused until the next download.
+// reach it; detached, the entry stays paused until the next download. A server-synced copy takes
+// the place of any earlier one in the store's list, follows the synchronisation's upload pause
+// while attached, and is paused when detached.
 class CloudSyncEntry : public corvane::Object
 {
     CORVANE_CLASS(CloudSyncEntry, corvane::Object)
@@ -18,6 +20,8 @@ public:
     static CloudSyncEntry* New(KeyValueStore* store);
 
     KeyValueStore* get_Store() { return store; }
+    // The name the store is registered and synchronised under.
+    corvane::String* get_Name() { return name; }
     IKeyValueBackend* get_Downloaded() { return downloaded; }
     bool get_HasDownload() { return downloaded != nullptr; }
     bool get_DownloadEmpty() { return downloadEmpty; }
@@ -34,8 +38,11 @@ public:
     void Attach();
     // Pauses the entry and takes the copy out of the store's back ends again.
     void Detach();
+    // Pauses or resumes the uploads of an attached server-synced copy.
+    void SetUploadPaused(bool paused);
 
     KeyValueStore* store = nullptr;
+    corvane::String* name = nullptr;
     IKeyValueBackend* downloaded = nullptr;
     corvane::String* error = nullptr;
     bool downloadEmpty = false;

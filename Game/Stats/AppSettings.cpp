@@ -40,7 +40,9 @@ CORVANE_DEFINE_CLASS(AppSettingsData, GameAssembly, "", "AppSettingsData",
                      CORVANE_FIELD(backendTimeoutSeconds, corvane::kFieldPublic),
                      CORVANE_FIELD(backendSigningValue, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(deferPermissionPrompt, corvane::kFieldPublic),
-                     CORVANE_FIELD(syncOverrideSwitch, corvane::kFieldPublic), CORVANE_METHOD(get_BackendSigningValue))
+                     CORVANE_FIELD(syncOverrideSwitch, corvane::kFieldPublic),
+                     CORVANE_FIELD(acceptUnsignedRecords, corvane::kFieldPublic),
+                     CORVANE_METHOD(get_BackendSigningValue))
 CORVANE_DEFINE_CLASS(AppSettings, GameAssembly, "", "AppSettings", corvane::kClassPublic,
                      CORVANE_FIELD(data, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),

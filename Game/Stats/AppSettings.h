@@ -22,6 +22,8 @@ class AppSettingsData : public corvane::Object
     // The login's shared signing value. It is provisioned, never authored in the settings: unless
     // set here at run time it is read from kSigningValueVariable. Never serialized, never logged.
     corvane::String* backendSigningValue = nullptr;
+    // Store records the backend sends without a signature are taken (each with a warning).
+    bool acceptUnsignedRecords = true;
     // The notification permission is asked for only once the player chose to be asked.
     bool deferPermissionPrompt = false;
     // A debug switch: the downloaded progress is taken over without comparison.

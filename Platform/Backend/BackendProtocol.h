@@ -79,4 +79,37 @@ constexpr char kRateFromKey[] = "from";
 constexpr char kRateToKey[] = "to";
 constexpr char kRateKey[] = "rate";
 constexpr char kAccountUpdatePath[] = "account/update";
+
+// Server-synced stores: a store's record is uploaded as a signed payload and fetched with its
+// signature. Signature = Base64 of SHA-256 over kStoreSignatureFormat (slot 0 the payload, slot 1
+// the shared signing value) after the four replacements, in order.
+constexpr char kStoreUploadPath[] = "store/upload/";
+constexpr char kStoreSecondUploadPath[] = "store/upload-shared/";
+constexpr char kStoreFetchPath[] = "store/fetch/";
+constexpr char kStoreFirstKeysPiece[] = "?fields=";
+constexpr char kStoreSecondKeysPiece[] = "&keys=";
+constexpr char kStoreKindPiece[] = "/kind/";
+constexpr char kStoreVersionPiece[] = "/version/";
+constexpr char kStorePayloadField[] = "payload";
+constexpr char kStoreVersionField[] = "version";
+constexpr char kStoreKindField[] = "kind";
+constexpr char kStoreAccessTokenField[] = "access_token";
+constexpr char kStoreSignatureHeader[] = "X-Payload-Signature";
+constexpr char kStoreSignatureSeparator[] = "\n--signature:";
+constexpr char kStoreSignatureFormat[] = "{0}#{1}";
+constexpr const char* kStoreSignatureReplacements[4][2] = {{"\r\n", "\n"}, {"\r", "\n"}, {"\\/", "/"}, {"\t", " "}};
+constexpr char kStoreRecordsKey[] = "records";
+constexpr char kStoreDataKey[] = "data";
+constexpr char kStoreValuesKey[] = "values";
+constexpr char kStoreLabelKey[] = "label";
+constexpr char kStoreFirstTimeKey[] = "created";
+constexpr char kStoreSecondTimeKey[] = "updated";
+constexpr char kStoreNameKey[] = "name";
+
+// The schedule document: its path and query keys.
+constexpr char kSchedulePath[] = "schedule";
+constexpr char kScheduleVersionKey[] = "client_version";
+constexpr char kScheduleFormatKey[] = "format";
+constexpr char kScheduleFormatText[] = "entries";
+constexpr char kScheduleLanguageKey[] = "language";
 }

@@ -2,6 +2,10 @@
 
 #include "Platform/Backend/BackendProtocol.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
@@ -334,9 +338,10 @@ void TestBackend::HandleConnection(int connection)
     }
     if (answer.drop)
         return;
-    SendAll(connection, "HTTP/1.1 " + std::to_string(answer.status) + " " + ReasonOf(answer.status) +
-                            "\r\nContent-Type: application/json\r\nContent-Length: " +
-                            std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body);
+    SendAll(connection,
+            "HTTP/1.1 " + std::to_string(answer.status) + " " + ReasonOf(answer.status) +
+                "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(answer.body.size()) + "\r\n" +
+                answer.headers + "Connection: close\r\n\r\n" + answer.body);
 }
 
 TestBackend::Answer TestBackend::AnswerFor(const ReceivedRequest& request)
@@ -368,6 +373,10 @@ TestBackend::Answer TestBackend::AnswerFor(const ReceivedRequest& request)
         return Link(request, true);
     if (request.method == "POST" && request.path == service + BackendProtocol::kUnlinkPath)
         return Link(request, false);
+    if (StartsWith(request.path, service + "store/"))
+        return Stores(request, request.path.substr(service.size()));
+    if (StartsWith(request.path, std::string("/") + BackendProtocol::kStoreUploadPath))
+        return Stores(request, request.path.substr(1));
     if (StartsWith(request.path, service))
         return Lists(request);
     return {404, ErrorBody(404), false};
@@ -506,5 +515,143 @@ TestBackend::Answer TestBackend::Lists(const ReceivedRequest& request)
             Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kPairsKey + "\":" + pairs + ",\"" +
                 BackendProtocol::kEntriesKey + "\":" + entries + "}",
             false};
+}
+
+namespace
+{
+std::string FillStoreSlots(const std::string& format, const std::string& payload, const std::string& signingValue)
+{
+    std::string filled;
+    for (size_t at = 0; at < format.size(); ++at)
+    {
+        if (format.compare(at, 3, "{0}") == 0 || format.compare(at, 3, "{1}") == 0)
+        {
+            filled += format[at + 1] == '0' ? payload : signingValue;
+            at += 2;
+        }
+        else
+            filled += format[at];
+    }
+    return filled;
+}
+
+std::string JsonText(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+}
+
+std::string TestBackend::StoreSignature(const std::string& payload, const std::string& signingValue)
+{
+    std::string text = FillStoreSlots(BackendProtocol::kStoreSignatureFormat, payload, signingValue);
+    for (const auto& pair : BackendProtocol::kStoreSignatureReplacements)
+    {
+        const std::string from = pair[0];
+        const std::string to = pair[1];
+        for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+            text.replace(at, from.size(), to);
+    }
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    unsigned char encoded[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
+    const int length = EVP_EncodeBlock(encoded, digest, SHA256_DIGEST_LENGTH);
+    return std::string(reinterpret_cast<const char*>(encoded), static_cast<size_t>(length));
+}
+
+void TestBackend::SetStoreRecord(const std::string& accountId, const std::string& storeName, const std::string& values,
+                                 const std::string& label)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_StoreRecords[accountId + "/" + storeName] = {values, label};
+}
+
+std::string TestBackend::StoreRecord(const std::string& accountId, const std::string& storeName) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    auto found = m_StoreRecords.find(accountId + "/" + storeName);
+    return found != m_StoreRecords.end() ? found->second.first : std::string();
+}
+
+void TestBackend::SetRecordSigning(RecordSigning signing)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_RecordSigning = signing;
+}
+
+TestBackend::Answer TestBackend::Stores(const ReceivedRequest& request, const std::string& rest)
+{
+    if (!HasLiveAccount(request))
+        return {401, ErrorBody(BackendProtocol::kErrorSessionExpired), false};
+    const std::string account = *request.Header(BackendProtocol::kAuthorizationHeader);
+    const std::string upload = BackendProtocol::kStoreUploadPath;
+    const std::string fetch = BackendProtocol::kStoreFetchPath;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (request.method == "POST" && StartsWith(rest, upload))
+    {
+        const std::string name = Unescape(rest.substr(upload.size()));
+        auto payloadField = request.form.find(BackendProtocol::kStorePayloadField);
+        const std::string* signature = request.Header(BackendProtocol::kStoreSignatureHeader);
+        if (payloadField == request.form.end() || signature == nullptr ||
+            *signature != StoreSignature(payloadField->second, m_SigningValue))
+            return {403, ErrorBody(403), false};
+        rapidjson::Document payload;
+        payload.Parse(payloadField->second.c_str());
+        if (payload.HasParseError() || !payload.IsObject())
+            return {400, ErrorBody(400), false};
+        auto& record = m_StoreRecords[account + "/" + name];
+        rapidjson::Document merged;
+        merged.Parse(record.first.empty() ? "{}" : record.first.c_str());
+        if (merged.HasParseError() || !merged.IsObject())
+            merged.SetObject();
+        for (auto& member : payload.GetObject())
+        {
+            rapidjson::Value key(member.name, merged.GetAllocator());
+            rapidjson::Value value(member.value, merged.GetAllocator());
+            if (merged.HasMember(member.name))
+                merged[member.name] = value;
+            else
+                merged.AddMember(key, value, merged.GetAllocator());
+        }
+        record.first = JsonText(merged);
+        return {200,
+                Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kServerTimeKey +
+                    "\":" + Json(m_ServerTime.empty() ? UtcNowText() : m_ServerTime) + "}",
+                false};
+    }
+    std::string name;
+    if (request.method == "GET" && StartsWith(rest, fetch))
+        name = Unescape(rest.substr(fetch.size()));
+    else if (request.method == "GET" && StartsWith(rest, upload) &&
+             rest.find(BackendProtocol::kStoreKindPiece) != std::string::npos)
+        name = Unescape(rest.substr(upload.size(), rest.find(BackendProtocol::kStoreKindPiece) - upload.size()));
+    else
+        return {404, ErrorBody(404), false};
+    auto found = m_StoreRecords.find(account + "/" + name);
+    const std::string values =
+        found != m_StoreRecords.end() && !found->second.first.empty() ? found->second.first : "{}";
+    std::string body = Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kStoreValuesKey + "\":" + values;
+    if (found != m_StoreRecords.end() && !found->second.second.empty())
+        body += ",\"" + std::string(BackendProtocol::kStoreLabelKey) + "\":" + Json(found->second.second);
+    body += "}";
+    Answer answer{200, body, false};
+    switch (m_RecordSigning)
+    {
+    case RecordSigning::kHeader:
+        answer.headers =
+            std::string(BackendProtocol::kStoreSignatureHeader) + ": " + StoreSignature(body, m_SigningValue) + "\r\n";
+        break;
+    case RecordSigning::kSeparator:
+        answer.body = body + BackendProtocol::kStoreSignatureSeparator + StoreSignature(body, m_SigningValue);
+        break;
+    case RecordSigning::kNone: break;
+    case RecordSigning::kWrong:
+        answer.headers = std::string(BackendProtocol::kStoreSignatureHeader) + ": " +
+                         StoreSignature(body, m_SigningValue + "x") + "\r\n";
+        break;
+    }
+    return answer;
 }
 }

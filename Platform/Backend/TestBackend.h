@@ -14,7 +14,11 @@
 // the system's choice (never reachable from elsewhere), served by one thread. It speaks the
 // backend protocol's fixed texts: a login is accepted only with a fresh 16-character nonce and the
 // signature made with the shared signing value; the time, the player lists and their posts are
-// answered for a logged-in account, and links of social accounts are kept per install identifier. Tests script answers of their own and read what was asked.
+// answered for a logged-in account, and links of social accounts are kept per install identifier.
+// The records of server-synced stores are kept per account and store name: an upload is taken
+// only with the payload signature of the shared signing value and merges its values into the
+// record; a fetch answers the record signed the same way. Tests script answers of their own and
+// read what was asked.
 namespace testbackend
 {
 // One request as the backend received it.
@@ -42,6 +46,15 @@ struct ScriptedAnswer
     bool dropConnection = false;
 };
 
+// How the backend signs the store records it sends.
+enum class RecordSigning
+{
+    kHeader,
+    kSeparator,
+    kNone,
+    kWrong,
+};
+
 class TestBackend
 {
 public:
@@ -67,6 +80,15 @@ public:
     // Every account logged in so far counts as expired: its later requests are answered 401.
     void ExpireSessions();
 
+    // A store record's values (a JSON object text) and the record's label, as if uploaded.
+    void SetStoreRecord(const std::string& accountId, const std::string& storeName, const std::string& values,
+                        const std::string& label = std::string());
+    // The record's values as a JSON object text; empty when there is none.
+    std::string StoreRecord(const std::string& accountId, const std::string& storeName) const;
+    void SetRecordSigning(RecordSigning signing);
+    // The signature of a store payload (or of a record's body) under the signing value.
+    static std::string StoreSignature(const std::string& payload, const std::string& signingValue);
+
     std::vector<ReceivedRequest> Requests() const;
     size_t RequestCount() const;
     // The signature the backend expects for a login's fields.
@@ -79,6 +101,8 @@ private:
         int status;
         std::string body;
         bool drop;
+        // Further header lines, each ending in CRLF.
+        std::string headers = std::string();
     };
 
     void Serve();
@@ -96,6 +120,9 @@ private:
     std::string LinksLocked(const std::string& installId);
     Answer Lists(const ReceivedRequest& request);
     bool HasLiveAccount(const ReceivedRequest& request);
+    // Uploads and fetches of store records (path after the service segment, or after the base
+    // address for the versioned forms).
+    Answer Stores(const ReceivedRequest& request, const std::string& rest);
 
     std::string m_ApplicationId;
     std::string m_SigningValue;
@@ -116,5 +143,8 @@ private:
     std::map<std::string, std::map<std::string, std::string>> m_InstallLinks;
     std::set<std::string> m_LiveAccounts;
     std::string m_ServerTime;
+    // "account/store" -> (values object text, label).
+    std::map<std::string, std::pair<std::string, std::string>> m_StoreRecords;
+    RecordSigning m_RecordSigning = RecordSigning::kHeader;
 };
 }

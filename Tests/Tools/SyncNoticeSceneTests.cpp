@@ -1,6 +1,6 @@
 // The sync notice samples (Game/SyncNoticeSample.json, Game/SyncRestoredSample.json) in the headless
-// player: a synchronisation started in a build without a server-synced back end brings the error
-// notice with its retry, and the restored-progress popup's close announces the gameplay reset.
+// player: a synchronisation started without a login to the backend brings the error notice with
+// its retry, and the restored-progress popup's close announces the gameplay reset.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"

@@ -19,6 +19,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/SceneFlow/CloudStoreSync.h"
+#include "Game/SceneFlow/CloudStoreSyncDownload.h"
 #include "Game/SceneFlow/SingleInstance.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
@@ -77,6 +78,8 @@ void GameSession::OpenStores()
     currencyStore = CloudStoreSync::CreateStore(Text(kCurrencyStoreName), nullptr);
     progressStore = CloudStoreSync::CreateStore(Text(kProgressStoreName), Text(kProgressFallbackName));
     zoneStore = CloudStoreSync::CreateStore(Text(kZoneStoreName), nullptr);
+    // The stores' copies come from the backend, unless a downloader was put in place already.
+    CloudStoreSyncDownload::InstallIfAbsent();
     localStore = StoreRegistry::Find(StoreRegistry::SettingsStoreName());
 }
 

@@ -179,6 +179,15 @@ void RecordingTransport::Answer(int32_t index, int32_t status, const std::string
                             callbacks->get_Item(index), records->get_Item(index));
 }
 
+void RecordingTransport::AnswerWithHeaders(int32_t index, int32_t status, const std::string& body,
+                                           BackendHeaders* answerHeaders)
+{
+    corvane::String* url = urls->get_Item(index);
+    BackendClient::LogCompletion(url, nullptr, records->get_Item(index));
+    BackendClient::Dispatch(url, status, corvane::String::New(body.c_str()), nullptr, answerHeaders,
+                            callbacks->get_Item(index), records->get_Item(index));
+}
+
 void BackendTest::SetUp()
 {
     GameFixture::SetUp();

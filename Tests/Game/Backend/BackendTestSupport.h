@@ -70,6 +70,8 @@ class RecordingTransport : public IBackendTransport
     std::string HeaderAt(int32_t index, const char* name);
     // Ends the sending as the HTTP transport would: completion logged, response dispatched.
     void Answer(int32_t index, int32_t status, const std::string& body, const std::string& error = "");
+    // The same with the answer's headers (name, value pairs).
+    void AnswerWithHeaders(int32_t index, int32_t status, const std::string& body, BackendHeaders* answerHeaders);
 
     System::Collections::Generic::List<corvane::String*>* urls = nullptr;
     System::Collections::Generic::List<BackendHeaders*>* headers = nullptr;
