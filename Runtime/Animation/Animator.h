@@ -17,16 +17,20 @@
 #include <set>
 #include <string>
 
+class AnimationClip;
 class AnimatorControllerPlayable;
 class Avatar;
 class RuntimeAnimatorController;
 class Transform;
 struct ClipSetBindings;
 struct HierarchyBindings;
+struct SkeletonTransformBindings;
 namespace halvorn
 {
 struct AnimationNodeOutput;
 struct AvatarConstant;
+struct AvatarOutput;
+struct AvatarWorkspace;
 }
 
 // How a parameter operation ended; the codes of several controller playables combine bitwise.
@@ -213,6 +217,8 @@ public:
     AnimatorControllerPlayable* GetControllerPlayable() const { return m_ControllerPlayable; }
     // The values of the last evaluation; null while not bound.
     const halvorn::AnimationNodeOutput* GetEvaluationOutput() const { return m_Output; }
+    // A human avatar's retargeted pose and skeleton output; null while not bound.
+    const halvorn::AvatarOutput* GetAvatarOutput() const { return m_AvatarOutput; }
 
     // Culling: visible with culling mode 0, else while a tracked renderer is visible.
     bool IsVisible() const { return m_Visible != 0; }
@@ -231,6 +237,8 @@ public:
     int32_t GetTimeMode() const override;
     void ConfigureGraph() override;
     void GetProcessCallbacks(dynamic_array<ProcessCallback>& callbacks) override;
+    // A graph whose playables came or went binds its clips again.
+    void OnGraphTopologyChanged(DirectorFrameData& frameData, Playable* root, int32_t port) override;
     void Unbind() override;
 
 protected:
@@ -265,6 +273,11 @@ private:
     // evaluation writes into and the record the playables read.
     void BuildControllerBindingSet();
     void ReleaseControllerBindingSet();
+    // The clips of the bound graph, else of the controller.
+    void RefreshBoundClips();
+    // The scene's animated values back to what they were at bind time (a human's skeleton to its
+    // default pose), before a graph is bound again.
+    void WriteDefaultValues();
     // The animator's own controller playable for its controller, bound and played.
     void CreateOrRefreshControllerPlayable();
     void DestroyControllerPlayable();
@@ -294,6 +307,21 @@ private:
     const halvorn::AvatarConstant* m_AvatarConstant = nullptr;
     Transform* m_AvatarRoot = nullptr;
     halvorn::AvatarMemory m_EvalState{};
+    // The avatar's own evaluation blocks: scratch poses, the retargeted human pose with its
+    // skeleton output, and the skeleton's transforms (all of the hierarchy, or the exposed ones).
+    halvorn::AvatarWorkspace* m_Workspace = nullptr;
+    halvorn::AvatarOutput* m_AvatarOutput = nullptr;
+    SkeletonTransformBindings* m_AvatarBindings = nullptr;
+    // The write pass's stages of a human avatar: the first solve of the frame retargets; solve
+    // and write are still to run.
+    struct HumanStages
+    {
+        bool firstPass = false;
+        bool solvePending = false;
+        bool writePending = false;
+        // The pose comes from one layer: retargeting takes it as its own base.
+        bool singleLayer = true;
+    } m_HumanStages;
     JobFence m_JobFence;
     AnimatorRootMotion m_RootMotion{};
     // The controller bindings animate the root transform.
@@ -309,6 +337,9 @@ private:
     // Linked into the avatar's user list while bound, so that its changes reach the animator.
     UserListNode m_AvatarUser{this};
     HierarchyBindings* m_ControllerBindings = nullptr;
+    // The clip set of a graph without controller, built from m_BoundClips (a controller keeps its own).
+    ClipSetBindings* m_OwnedClipSetBindings = nullptr;
+    dynamic_array<AnimationClip*> m_BoundClips{MemoryLabel::Animation};
     halvorn::AnimationNodeOutput* m_Output = nullptr;
     AnimatorBindingInfo m_BindingInfo;
     halvorn::AvatarInput m_AvatarInput{};
