@@ -135,7 +135,8 @@ void Animator::BuildEvaluationSet(const halvorn::AvatarConstant* avatarConstant)
     m_AvatarRoot = &FindAvatarRoot(*own, m_AvatarConstant->m_AvatarSkeleton.Get(), m_HasTransformHierarchy);
     halvorn::memory::HalvornAllocator& allocator = GetAnimationAllocator();
     m_Workspace = halvorn::CreateAvatarWorkspace(*m_AvatarConstant, allocator);
-    m_AvatarOutput = halvorn::CreateAvatarOutput(*m_AvatarConstant, m_HasTransformHierarchy, m_ApplyRootMotion, allocator);
+    m_AvatarOutput =
+        halvorn::CreateAvatarOutput(*m_AvatarConstant, m_HasTransformHierarchy, m_ApplyRootMotion, allocator);
     m_AvatarBindings = m_HasTransformHierarchy ? BindSkeletonTransforms(*m_AvatarRoot, m_AvatarConstant, allocator)
                                                : BindExposedTransforms(*m_AvatarRoot, m_AvatarConstant, allocator);
     if (m_Workspace == nullptr || m_AvatarOutput == nullptr || m_AvatarBindings == nullptr)
