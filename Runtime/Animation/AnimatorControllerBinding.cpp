@@ -65,8 +65,14 @@ void Animator::BuildControllerBindingSet()
         return;
     ReleaseControllerBindingSet();
     m_OwnedClipSetBindings = ownedClipSet;
-    m_ControllerBindings = BindHierarchy(*clipSet, *m_AvatarRoot, m_AvatarConstant, constant,
-                                         m_AllowConstantClipSamplingOptimization, allocator);
+    // Without the hierarchy's transforms the values go through the skeleton to the exposed ones.
+    if (!m_HasTransformHierarchy && m_AvatarBindings != nullptr)
+        m_ControllerBindings =
+            BindOptimizedHierarchy(*clipSet, *m_AvatarRoot, m_AvatarConstant, constant, *m_AvatarBindings,
+                                   m_AllowConstantClipSamplingOptimization, allocator);
+    else
+        m_ControllerBindings = BindHierarchy(*clipSet, *m_AvatarRoot, m_AvatarConstant, constant,
+                                             m_AllowConstantClipSamplingOptimization, allocator);
     if (m_ControllerBindings == nullptr || m_ControllerBindings->m_ValueLayout == nullptr)
     {
         DestroyHierarchyBindings(m_ControllerBindings, allocator);

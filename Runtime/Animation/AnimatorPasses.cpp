@@ -9,6 +9,9 @@
 #include "Runtime/Animation/Core/ControllerConstant.h"
 #include "Runtime/Animation/Core/HumanPoseOperations.h"
 #include "Runtime/Animation/Core/MuscleClip.h"
+#include "Runtime/Animation/Core/Skeleton.h"
+#include "Runtime/Animation/Core/ValueArray.h"
+#include "Runtime/Animation/Core/ValueArrayBinding.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/Animation/RootMotionData.h"
@@ -85,6 +88,39 @@ Vector3f ToVector3(const halvorn::float4& v)
 Quaternionf ToQuaternion(const halvorn::float4& q)
 {
     return Quaternionf(q.x, q.y, q.z, q.w);
+}
+
+halvorn::float4 Cross3(const halvorn::float4& a, const halvorn::float4& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
+
+float Dot3(const halvorn::float4& a, const halvorn::float4& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// A node's global matrix as the local values of a child of the root node: the root's 3x3 part
+// inverted through its determinant (the identity when nearly singular) takes the node's axes and
+// its translation from the root's into the root's frame; the rotation comes from the orthonormalised
+// axes, identity axes when too short.
+halvorn::xform ExposedLocalXform(const halvorn::float4x4& root, const halvorn::float4x4& node)
+{
+    const halvorn::float4 rows[3] = {Cross3(root.m_Col[1], root.m_Col[2]), Cross3(root.m_Col[2], root.m_Col[0]),
+                                     Cross3(root.m_Col[0], root.m_Col[1])};
+    const float det = Dot3(root.m_Col[0], rows[0]);
+    const bool singular = !(std::fabs(det) >= 1e-6f);
+    auto inRoot = [&](const halvorn::float4& v) -> halvorn::float4 {
+        if (singular)
+            return {v.x, v.y, v.z, 0.0f};
+        return {Dot3(rows[0], v) / det, Dot3(rows[1], v) / det, Dot3(rows[2], v) / det, 0.0f};
+    };
+    halvorn::float4x4 relative;
+    for (int column = 0; column < 3; ++column)
+        relative.m_Col[column] = inRoot(node.m_Col[column]);
+    relative.m_Col[3] = inRoot(node.m_Col[3] - root.m_Col[3]);
+    relative.m_Col[3].w = 1.0f;
+    return halvorn::MatrixToXform(relative);
 }
 
 bool IsZero(const Vector3f& v)
@@ -248,15 +284,118 @@ struct AnimatorPasses
                                workspace.m_IKHints);
     }
 
+    // The local pose of an optimised hierarchy: each node the evaluated position, rotation and scale
+    // its bindings point to, else its default; a human's nodes as its skeleton write left them (the
+    // pose then holds the other nodes only), the root at the avatar's body otherwise.
+    static void BuildOptimizedLocalPose(const Animator& animator, halvorn::SkeletonPose& local, bool human)
+    {
+        const halvorn::AvatarConstant& avatar = *animator.m_AvatarConstant;
+        halvorn::CopySkeletonPose(*avatar.m_AvatarSkeletonPose, local);
+        const HierarchyValueLayout& layout = *animator.m_ControllerBindings->m_ValueLayout;
+        const halvorn::ValueArray& values = *animator.m_Output->m_Values;
+        const uint32_t nodes = std::min(layout.m_NodeValues != nullptr ? layout.m_NodeCount : 0u, local.m_Count);
+        for (uint32_t i = 0; i < nodes; ++i)
+        {
+            const halvorn::SkeletonValueBinding& binding = layout.m_NodeValues[i];
+            halvorn::xform& x = local.m_X[i];
+            if (binding.m_PositionIndex != halvorn::kUnboundValueIndex &&
+                binding.m_PositionIndex < values.m_PositionCount)
+                x.t = values.m_PositionValues[binding.m_PositionIndex];
+            if (binding.m_QuaternionIndex != halvorn::kUnboundValueIndex &&
+                binding.m_QuaternionIndex < values.m_QuaternionCount)
+                x.q = values.m_QuaternionValues[binding.m_QuaternionIndex];
+            if (binding.m_ScaleIndex != halvorn::kUnboundValueIndex && binding.m_ScaleIndex < values.m_ScaleCount)
+                x.s = values.m_ScaleValues[binding.m_ScaleIndex];
+        }
+        if (!human)
+            local.m_X[0] = animator.m_EvalState.m_AvatarX;
+    }
+
+    // On a worker, for an animator whose hierarchy was optimised away: the skeleton's global pose
+    // into the avatar output's matrices, the exposed transforms placed from it, and the pose marked
+    // ready for skinning.
+    static void WriteOptimizedSkeleton(Animator& animator)
+    {
+        const halvorn::AvatarConstant& avatar = *animator.m_AvatarConstant;
+        halvorn::AvatarOutput& avatarOutput = *animator.m_AvatarOutput;
+        halvorn::SkeletonMatrixPose* matrices = avatarOutput.m_SkeletonMatrixPoseOutput;
+        const halvorn::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+        if (matrices == nullptr || skeleton == nullptr || avatar.m_AvatarSkeletonPose.IsNull() ||
+            skeleton->m_Count == 0 || matrices->m_Count != skeleton->m_Count ||
+            avatar.m_AvatarSkeletonPose->m_Count != skeleton->m_Count)
+            return;
+        halvorn::memory::HalvornAllocator temporary(MemoryLabel::TempJobAlloc);
+        halvorn::SkeletonPose* local = halvorn::CreateSkeletonPose(*skeleton, temporary);
+        halvorn::SkeletonPose* global = halvorn::CreateSkeletonPose(*skeleton, temporary);
+        halvorn::SkeletonMatrixPose* globalMatrices = halvorn::CreateSkeletonMatrixPose(*skeleton, temporary);
+        if (local != nullptr && global != nullptr && globalMatrices != nullptr)
+        {
+            const bool human = IsHuman(animator) && animator.m_Workspace != nullptr;
+            BuildOptimizedLocalPose(animator, *local, human);
+            if (human)
+            {
+                // The human's nodes as the skeleton write leaves them, the others from the values.
+                halvorn::WriteAvatarSkeletonPose(avatar, animator.m_AvatarInput, avatarOutput, animator.m_EvalState,
+                                                 *animator.m_Workspace);
+                const int32_t* reverse = avatar.m_HumanSkeletonReverseIndexArray.Get();
+                for (uint32_t i = 0; i < skeleton->m_Count; ++i)
+                {
+                    const bool humanNode =
+                        reverse != nullptr && i < avatar.m_HumanSkeletonReverseIndexCount && reverse[i] >= 0;
+                    if (!humanNode && i != 0)
+                        matrices->m_X[i] = halvorn::XformToMatrix(local->m_X[i]);
+                }
+                halvorn::SkeletonMatrixPoseComputeGlobal(*skeleton, *matrices, *globalMatrices);
+            }
+            else
+            {
+                halvorn::SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+                halvorn::SkeletonPoseToMatrices(*global, *globalMatrices);
+            }
+            for (uint32_t i = 0; i < skeleton->m_Count; ++i)
+                matrices->m_X[i] = globalMatrices->m_X[i];
+            WriteExposedTransforms(animator, *matrices);
+            animator.m_EvalState.m_SkeletonPoseOutputReady = true;
+        }
+        halvorn::DestroySkeletonMatrixPose(globalMatrices, temporary);
+        halvorn::DestroySkeletonPose(global, temporary);
+        halvorn::DestroySkeletonPose(local, temporary);
+    }
+
+    static void WriteExposedTransforms(const Animator& animator, const halvorn::SkeletonMatrixPose& pose)
+    {
+        const SkeletonTransformBindings* exposed = animator.m_AvatarBindings;
+        if (exposed == nullptr)
+            return;
+        const HierarchyBindings& bindings = *animator.m_ControllerBindings;
+        for (uint64_t i = 0; i < exposed->m_ExposedCount; ++i)
+        {
+            const ExposedTransform& entry = exposed->m_ExposedTransforms[i];
+            if (entry.transform == nullptr || entry.nodeIndex < 0 || uint32_t(entry.nodeIndex) >= pose.m_Count)
+                continue;
+            const halvorn::xform x = ExposedLocalXform(pose.m_X[0], pose.m_X[entry.nodeIndex]);
+            entry.transform->SetLocalPosition(Vector3f(x.t.x, x.t.y, x.t.z));
+            entry.transform->SetLocalRotation(ToQuaternion(x.q));
+            if (i < bindings.m_ExposedCount && bindings.m_ExposedScaleFlags != nullptr &&
+                bindings.m_ExposedScaleFlags[i])
+                entry.transform->SetLocalScale(Vector3f(x.s.x, x.s.y, x.s.z));
+        }
+    }
+
     // On a worker: the evaluated values into the animator's hierarchy, once per pending write: a
     // human's skeleton pose first, then the bound transforms (the root's own channels go with the
-    // root motion step).
+    // root motion step). An optimised hierarchy gets its skeleton pose and exposed transforms.
     static void WriteJob(void* userData)
     {
         Animator& animator = *static_cast<Animator*>(userData);
         if (!animator.m_HumanStages.writePending)
             return;
         animator.m_HumanStages.writePending = false;
+        if (!animator.m_HasTransformHierarchy)
+        {
+            WriteOptimizedSkeleton(animator);
+            return;
+        }
         halvorn::AvatarOutput& avatarOutput = *animator.m_AvatarOutput;
         if (IsHuman(animator) && animator.m_Workspace != nullptr && avatarOutput.m_SkeletonPoseOutput != nullptr)
         {
