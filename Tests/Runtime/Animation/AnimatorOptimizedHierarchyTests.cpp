@@ -3,11 +3,11 @@
 // pose once the write made it.
 
 #include "Runtime/Animation/AnimationBinding.h"
-#include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorSkinMatrices.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
