@@ -228,6 +228,12 @@ public:
     // Removes the animator's event callback from every tracked renderer; safe to repeat.
     void UnregisterRenderers();
     const dynamic_array<int32_t>& GetTrackedRenderers() const { return m_Renderers; }
+    // The renderers whose material properties the bindings animate (0 for a missing one), in
+    // binding order without repeats in a row; their overrides are dropped when the animator goes
+    // inactive.
+    const dynamic_array<int32_t>& GetMaterialAnimatedRenderers() const { return m_MaterialAnimatedRenderers; }
+    void CollectMaterialAnimatedRenderers();
+    void ReleaseMaterialAnimatedRenderers();
     uint32_t GetPassFlags() const { return m_PassFlags; }
 
     // Keeps the avatar's world values up to date when the transform moves (change mask bits 1
@@ -327,6 +333,7 @@ private:
     // The controller bindings animate the root transform.
     bool m_BindingsAnimateRoot = false;
     dynamic_array<int32_t> m_Renderers;
+    dynamic_array<int32_t> m_MaterialAnimatedRenderers;
     Playable* m_BoundPlayable = nullptr;
     // Owned, from the animator's controller allocator.
     AnimatorControllerPlayable* m_ControllerPlayable = nullptr;

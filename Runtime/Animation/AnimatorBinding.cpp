@@ -68,6 +68,7 @@ void Animator::CleanupBeforeDelete()
 void Animator::Deactivate(int32_t reason)
 {
     Super::Deactivate(reason);
+    ReleaseMaterialAnimatedRenderers();
     ClearObject();
     UnregisterRenderers();
 }
@@ -115,6 +116,7 @@ void Animator::BindAll()
         return;
     BuildControllerBindingSet();
     CreateOrRefreshControllerPlayable();
+    CollectMaterialAnimatedRenderers();
 }
 
 void Animator::BuildEvaluationSet(const halvorn::AvatarConstant* avatarConstant)
