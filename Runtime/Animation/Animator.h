@@ -129,6 +129,10 @@ public:
     // a replacing scene load.
     static void InitializeClass();
     static void CleanupClass();
+    // The seven state machine behaviour messages in their script message slots, each with the
+    // check of the parameter lists it accepts (part of the class start-up and clean-up).
+    static void RegisterBehaviourMessages();
+    static void UnregisterBehaviourMessages();
 
     void Reset() override;
     void CheckConsistency() override {}
