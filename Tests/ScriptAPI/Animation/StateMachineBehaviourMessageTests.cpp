@@ -44,9 +44,10 @@ class LongEnterShortMachine : public StateMachineBehaviour
 class WrongParameters : public StateMachineBehaviour
 {
     CORVANE_CLASS(WrongParameters, StateMachineBehaviour)
-    void OnStateEnter(ScriptAnimator*, AnimatorStateInfo, corvane::String*) {}
-    void OnStateMachineExit(corvane::String*, int32_t) {}
-    void OnStateIK() {}
+    // Script names "OnStateEnter", "OnStateMachineExit" and "OnStateIK".
+    void EnterWithText(ScriptAnimator*, AnimatorStateInfo, corvane::String*) {}
+    void MachineExitOfText(corvane::String*, int32_t) {}
+    void IKWithoutParameters() {}
 };
 }
 
@@ -56,8 +57,9 @@ CORVANE_DEFINE_CLASS(smbm::UpdatesOnly, smbm::BehaviourMessageTestsAssembly, "Te
 CORVANE_DEFINE_CLASS(smbm::LongEnterShortMachine, smbm::BehaviourMessageTestsAssembly, "Tests", "LongEnterShortMachine",
                      corvane::kClassPublic, CORVANE_METHOD(OnStateEnter), CORVANE_METHOD(OnStateMachineEnter))
 CORVANE_DEFINE_CLASS(smbm::WrongParameters, smbm::BehaviourMessageTestsAssembly, "Tests", "WrongParameters",
-                     corvane::kClassPublic, CORVANE_METHOD(OnStateEnter), CORVANE_METHOD(OnStateMachineExit),
-                     CORVANE_METHOD(OnStateIK))
+                     corvane::kClassPublic, CORVANE_METHOD_NAMED("OnStateEnter", &Self::EnterWithText),
+                     CORVANE_METHOD_NAMED("OnStateMachineExit", &Self::MachineExitOfText),
+                     CORVANE_METHOD_NAMED("OnStateIK", &Self::IKWithoutParameters))
 
 namespace state_machine_behaviour_message_tests
 {
@@ -84,11 +86,16 @@ protected:
     // 1 (served) and 0.
     static std::string ServedMessages(const corvane::Class& klass)
     {
+        // Held while read, so that the script manager's map keeps it and frees it with the rest.
         CorvaneScriptCache* cache = CorvaneScriptCache::GetOrBuild(&klass);
         EXPECT_NE(cache, nullptr);
+        if (cache == nullptr)
+            return std::string();
+        cache->Retain();
         std::string served;
         for (int slot = kScriptOnStateEnter; slot <= kScriptOnStateMachineExit; ++slot)
-            served += cache != nullptr && cache->HasMethod(slot) ? '1' : '0';
+            served += cache->HasMethod(slot) ? '1' : '0';
+        cache->Release();
         return served;
     }
 };
