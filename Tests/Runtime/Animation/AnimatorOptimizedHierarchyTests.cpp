@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimatorSkinMatrices.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
 #include "Runtime/Animation/Core/MuscleClip.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"

@@ -3,6 +3,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
 #include "Runtime/Animation/Core/MuscleClip.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"

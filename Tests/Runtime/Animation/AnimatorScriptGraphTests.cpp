@@ -3,6 +3,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Bindings/ClipSetBindings.h"
 #include "Runtime/Animation/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Playables/DirectorFrameData.h"
