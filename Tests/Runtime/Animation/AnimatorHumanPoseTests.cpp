@@ -145,4 +145,46 @@ TEST_F(AnimatorHumanPoseTest, AMuscleOfTheClipTurnsItsBoneAndNoOther)
         << "the muscle's two values turn the left upper leg apart";
     EXPECT_LT(AngleBetween(forward.rotations[rightLeg], back.rotations[rightLeg]), 1e-4f) << "the right one stays";
 }
+
+// The body's motion of a human clip moves the transform: the clip's root goes 1 forward a second.
+TEST_F(AnimatorHumanPoseTest, AHumanClipsBodyMotionMovesTheAnimator)
+{
+    Kestrum::GameObject* host = kestrum::test::NewGameObject("Host");
+    NewSkeletonHierarchy(*host);
+    ClipDescription walk;
+    walk.denseCurves = 1;
+    walk.frames = 2;
+    walk.frameStep = 1.0f;
+    walk.sampleRate = 1.0f;
+    walk.stopTime = 1.0f;
+    walk.loopTime = true;
+    walk.channels = {{halvorn::kRootChannel + 2, 0}};
+    AnimationClip& clip = m_Clips.New("Walk", walk);
+    LayerPlan layer{0};
+    layer.bodyMask = halvorn::FullHumanPoseMask();
+    const ControllerPlan plan{{}, {StateMachinePlan{{StatePlan{"Walk", {SingleClipTree(0)}}}}}, {layer}};
+    ControllerAssetPlan asset;
+    asset.constant = &plan;
+    asset.controllerSize = 4000;
+    asset.clipIDs = {clip.GetInstanceID()};
+    LoadedAsset<AnimatorController> controller(WriteStoredAnimatorController(asset));
+    auto* avatar = static_cast<Avatar*>(ClassRegistry::Produce(90, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    avatar->SetAvatarConstant(&m_Humanoid.Avatar());
+    auto* animator = kestrum::test::AddNewComponent<Animator>(*host);
+    animator->SetAvatar(PPtr<Avatar>(avatar->GetInstanceID()));
+    animator->SetRuntimeAnimatorController(PPtr<RuntimeAnimatorController>(controller.GetInstanceID()));
+    animator->SetApplyRootMotion(true);
+    animator->Rebind();
+    ASSERT_TRUE(animator->IsInitialized());
+
+    animator->Update(0.1f);
+    animator->Update(0.1f);
+    const Vector3f position = host->GetTransform()->GetPosition();
+    EXPECT_NEAR(position.z, 0.2f, 1e-3f) << "two tenths of a second at one unit a second";
+    EXPECT_NEAR(position.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(animator->GetRootMotion().deltaPosition.z, 0.1f, 1e-3f);
+    EXPECT_NEAR(animator->GetRootMotion().velocity.z, 1.0f, 1e-2f);
+    kestrum::test::DestroyHierarchy(host);
+    DeleteObjectImmediately(avatar);
+}
 }
