@@ -143,4 +143,15 @@ TEST_F(AnimatorRootMotionTest, AKinematicBodyMovesByTheRootMotionInsteadOfTheTra
     animator.Update(0.1f);
     EXPECT_NEAR(body.GetBody()->GetPosition().x, 1.4f, 1e-4f) << "applied once per frame";
 }
+
+// A clip without a gravity weight leaves a dynamic body its full gravity: it falls, rather than rise
+// with the clip's upward motion as a body whose gravity the motion replaced would.
+TEST_F(AnimatorRootMotionTest, ADynamicBodyKeepsItsGravityUnderAClipWithoutAGravityWeight)
+{
+    Animator& animator = NewWalker(true);
+    Rigidbody2D& body = AddBody(*m_Walker);
+    animator.Update(0.1f);
+    Step();
+    EXPECT_LT(body.GetBody()->GetLinearVelocity().y, 0.0f);
+}
 }
