@@ -1,6 +1,8 @@
 # The ThreadSanitizer build runs the concurrency tests only (the files named *ConcurrencyTests.cpp)
 # and compiles only the engine and test-support sources they reach (see ReachedSources.cmake).
 set(KESTRUM_CONCURRENCY_TEST_PATTERN "ConcurrencyTests\\.cpp$")
+# Test fixtures outside Tests/Support that concurrency tests use: compiled into their programs too.
+set(KESTRUM_CONCURRENCY_TEST_FIXTURES "Tests/Runtime/Animation/Bindings/BoundClipFixture\\.cpp$")
 
 # What those tests need that no include line leads to, each a folder (its sources) or a file. A
 # reached object that needs one more fails the link, naming the symbol: its folder goes here.
@@ -13,7 +15,9 @@ set(KESTRUM_CONCURRENCY_SOURCES_FOUND_OTHERWISE
     Game/GameData/Tables
     Game/GameAssembly.cpp
     # The scripted GL of the device tests is declared in the headers of the GL test contexts.
-    Tests/Support/ScriptedGL.cpp)
+    Tests/Support/ScriptedGL.cpp
+    # The animator batch's clips; the fixture lives with the binding tests, outside the support library.
+    Tests/Runtime/Animation/Bindings/BoundClipFixture.cpp)
 
 file(GLOB_RECURSE concurrency_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Tests/*.cpp)
 list(FILTER concurrency_tests INCLUDE REGEX "${KESTRUM_CONCURRENCY_TEST_PATTERN}")

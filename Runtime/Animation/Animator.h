@@ -17,16 +17,20 @@
 #include <set>
 #include <string>
 
+class AnimationClip;
 class AnimatorControllerPlayable;
 class Avatar;
 class RuntimeAnimatorController;
 class Transform;
 struct ClipSetBindings;
 struct HierarchyBindings;
+struct SkeletonTransformBindings;
 namespace halvorn
 {
 struct AnimationNodeOutput;
 struct AvatarConstant;
+struct AvatarOutput;
+struct AvatarWorkspace;
 }
 
 // How a parameter operation ended; the codes of several controller playables combine bitwise.
@@ -125,6 +129,10 @@ public:
     // a replacing scene load.
     static void InitializeClass();
     static void CleanupClass();
+    // The seven state machine behaviour messages in their script message slots, each with the
+    // check of the parameter lists it accepts (part of the class start-up and clean-up).
+    static void RegisterBehaviourMessages();
+    static void UnregisterBehaviourMessages();
 
     void Reset() override;
     void CheckConsistency() override {}
@@ -213,6 +221,8 @@ public:
     AnimatorControllerPlayable* GetControllerPlayable() const { return m_ControllerPlayable; }
     // The values of the last evaluation; null while not bound.
     const halvorn::AnimationNodeOutput* GetEvaluationOutput() const { return m_Output; }
+    // A human avatar's retargeted pose and skeleton output; null while not bound.
+    const halvorn::AvatarOutput* GetAvatarOutput() const { return m_AvatarOutput; }
 
     // Culling: visible with culling mode 0, else while a tracked renderer is visible.
     bool IsVisible() const { return m_Visible != 0; }
@@ -222,6 +232,12 @@ public:
     // Removes the animator's event callback from every tracked renderer; safe to repeat.
     void UnregisterRenderers();
     const dynamic_array<int32_t>& GetTrackedRenderers() const { return m_Renderers; }
+    // The renderers whose material properties the bindings animate (0 for a missing one), in
+    // binding order without repeats in a row; their overrides are dropped when the animator goes
+    // inactive.
+    const dynamic_array<int32_t>& GetMaterialAnimatedRenderers() const { return m_MaterialAnimatedRenderers; }
+    void CollectMaterialAnimatedRenderers();
+    void ReleaseMaterialAnimatedRenderers();
     uint32_t GetPassFlags() const { return m_PassFlags; }
 
     // Keeps the avatar's world values up to date when the transform moves (change mask bits 1
@@ -231,6 +247,8 @@ public:
     int32_t GetTimeMode() const override;
     void ConfigureGraph() override;
     void GetProcessCallbacks(dynamic_array<ProcessCallback>& callbacks) override;
+    // A graph whose playables came or went binds its clips again.
+    void OnGraphTopologyChanged(DirectorFrameData& frameData, Playable* root, int32_t port) override;
     void Unbind() override;
 
 protected:
@@ -265,6 +283,11 @@ private:
     // evaluation writes into and the record the playables read.
     void BuildControllerBindingSet();
     void ReleaseControllerBindingSet();
+    // The clips of the bound graph, else of the controller.
+    void RefreshBoundClips();
+    // The scene's animated values back to what they were at bind time (a human's skeleton to its
+    // default pose), before a graph is bound again.
+    void WriteDefaultValues();
     // The animator's own controller playable for its controller, bound and played.
     void CreateOrRefreshControllerPlayable();
     void DestroyControllerPlayable();
@@ -294,11 +317,27 @@ private:
     const halvorn::AvatarConstant* m_AvatarConstant = nullptr;
     Transform* m_AvatarRoot = nullptr;
     halvorn::AvatarMemory m_EvalState{};
+    // The avatar's own evaluation blocks: scratch poses, the retargeted human pose with its
+    // skeleton output, and the skeleton's transforms (all of the hierarchy, or the exposed ones).
+    halvorn::AvatarWorkspace* m_Workspace = nullptr;
+    halvorn::AvatarOutput* m_AvatarOutput = nullptr;
+    SkeletonTransformBindings* m_AvatarBindings = nullptr;
+    // The write pass's stages of a human avatar: the first solve of the frame retargets; solve
+    // and write are still to run.
+    struct HumanStages
+    {
+        bool firstPass = false;
+        bool solvePending = false;
+        bool writePending = false;
+        // The pose comes from one layer: retargeting takes it as its own base.
+        bool singleLayer = true;
+    } m_HumanStages;
     JobFence m_JobFence;
     AnimatorRootMotion m_RootMotion{};
     // The controller bindings animate the root transform.
     bool m_BindingsAnimateRoot = false;
     dynamic_array<int32_t> m_Renderers;
+    dynamic_array<int32_t> m_MaterialAnimatedRenderers;
     Playable* m_BoundPlayable = nullptr;
     // Owned, from the animator's controller allocator.
     AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
@@ -309,6 +348,9 @@ private:
     // Linked into the avatar's user list while bound, so that its changes reach the animator.
     UserListNode m_AvatarUser{this};
     HierarchyBindings* m_ControllerBindings = nullptr;
+    // The clip set of a graph without controller, built from m_BoundClips (a controller keeps its own).
+    ClipSetBindings* m_OwnedClipSetBindings = nullptr;
+    dynamic_array<AnimationClip*> m_BoundClips{MemoryLabel::Animation};
     halvorn::AnimationNodeOutput* m_Output = nullptr;
     AnimatorBindingInfo m_BindingInfo;
     halvorn::AvatarInput m_AvatarInput{};

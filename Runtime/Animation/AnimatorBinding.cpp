@@ -2,11 +2,14 @@
 
 #include "Runtime/Animation/AnimatorAvatarRoot.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Bindings/HierarchyBindings.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
+#include "Runtime/Animation/Core/AvatarRecords.h"
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 
@@ -65,6 +68,7 @@ void Animator::CleanupBeforeDelete()
 void Animator::Deactivate(int32_t reason)
 {
     Super::Deactivate(reason);
+    ReleaseMaterialAnimatedRenderers();
     ClearObject();
     UnregisterRenderers();
 }
@@ -112,6 +116,7 @@ void Animator::BindAll()
         return;
     BuildControllerBindingSet();
     CreateOrRefreshControllerPlayable();
+    CollectMaterialAnimatedRenderers();
 }
 
 void Animator::BuildEvaluationSet(const halvorn::AvatarConstant* avatarConstant)
@@ -130,6 +135,20 @@ void Animator::BuildEvaluationSet(const halvorn::AvatarConstant* avatarConstant)
     if (own == nullptr)
         return;
     m_AvatarRoot = &FindAvatarRoot(*own, m_AvatarConstant->m_AvatarSkeleton.Get(), m_HasTransformHierarchy);
+    halvorn::memory::HalvornAllocator& allocator = GetAnimationAllocator();
+    m_Workspace = halvorn::CreateAvatarWorkspace(*m_AvatarConstant, allocator);
+    m_AvatarOutput =
+        halvorn::CreateAvatarOutput(*m_AvatarConstant, m_HasTransformHierarchy, m_ApplyRootMotion, allocator);
+    m_AvatarBindings = m_HasTransformHierarchy ? BindSkeletonTransforms(*m_AvatarRoot, m_AvatarConstant, allocator)
+                                               : BindExposedTransforms(*m_AvatarRoot, m_AvatarConstant, allocator);
+    if (m_Workspace == nullptr || m_AvatarOutput == nullptr || m_AvatarBindings == nullptr)
+    {
+        ErrorStringF(GetInstanceID(), "Animator: no memory for the avatar's evaluation");
+        ReleaseEvaluationSet();
+        return;
+    }
+    m_Workspace->m_WriteBack = true;
+    m_HumanStages = HumanStages{};
     m_EvalState = halvorn::AvatarMemory{};
     m_EvalState.m_AvatarX = halvorn::kIdentityXform;
     m_EvalState.m_FirstEval = true;
@@ -139,8 +158,15 @@ void Animator::BuildEvaluationSet(const halvorn::AvatarConstant* avatarConstant)
 
 void Animator::ReleaseEvaluationSet()
 {
+    halvorn::memory::HalvornAllocator& allocator = GetAnimationAllocator();
+    DestroySkeletonTransformBindings(m_AvatarBindings, allocator);
+    m_AvatarBindings = nullptr;
+    halvorn::DestroyAvatarOutput(m_AvatarOutput, allocator);
+    m_AvatarOutput = nullptr;
+    halvorn::DestroyAvatarWorkspace(m_Workspace, allocator);
+    m_Workspace = nullptr;
     if (m_OwnedAvatarConstant != nullptr)
-        halvorn::DestroyAvatarConstant(m_OwnedAvatarConstant, GetAnimationAllocator());
+        halvorn::DestroyAvatarConstant(m_OwnedAvatarConstant, allocator);
     m_OwnedAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
     m_AvatarRoot = nullptr;
@@ -153,6 +179,7 @@ void Animator::ClearObject()
     SyncFence(m_JobFence);
     ReleaseEvaluationSet();
     ReleaseControllerBindingSet();
+    m_BoundClips.clear();
     if (AnimationPlayable* bound = dynamic_cast<AnimationPlayable*>(m_BoundPlayable))
     {
         AnimationPlayable::ReleaseRecursive(bound);

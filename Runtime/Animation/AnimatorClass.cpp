@@ -119,17 +119,27 @@ void Animator::InitializeClass()
     RegisterMessageHandler(kClassID, kOnDidModifyAvatar, &HandleInvalidation, kNoMessageParameter);
     RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTransformChanged, kIntegerMessageParameter);
     RegisterMessageHandler(kClassID, kOnDidAddComponent, &HandleDidAddComponent, kOnDidAddComponent.parameterType);
-    int index = kScriptOnStateEnter;
-    for (const char* name : kStateMessageNames)
-        RegisterScriptMessage(index++, &ValidateStateMessage, name);
-    for (const char* name : kStateMachineMessageNames)
-        RegisterScriptMessage(index++, &ValidateStateMachineMessage, name);
+    RegisterBehaviourMessages();
     GetEngineCallbackRegistry().afterReplacingLoad.Register(&ReleaseAllAnimatorBindings);
 }
 
 void Animator::CleanupClass()
 {
     GetEngineCallbackRegistry().afterReplacingLoad.Unregister(&ReleaseAllAnimatorBindings);
+    UnregisterBehaviourMessages();
+}
+
+void Animator::RegisterBehaviourMessages()
+{
+    int index = kScriptOnStateEnter;
+    for (const char* name : kStateMessageNames)
+        RegisterScriptMessage(index++, &ValidateStateMessage, name);
+    for (const char* name : kStateMachineMessageNames)
+        RegisterScriptMessage(index++, &ValidateStateMachineMessage, name);
+}
+
+void Animator::UnregisterBehaviourMessages()
+{
     for (int index = kScriptOnStateEnter; index <= kScriptOnStateMachineExit; ++index)
         RegisterScriptMessage(index, nullptr, nullptr);
 }

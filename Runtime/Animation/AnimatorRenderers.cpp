@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/Bindings/HierarchyBindings.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -104,4 +105,37 @@ void Animator::SetVisible(bool visible)
     if (wasVisible || !visible)
         return;
     CatchUpAfterBecomingVisible();
+}
+
+void Animator::CollectMaterialAnimatedRenderers()
+{
+    m_MaterialAnimatedRenderers.clear();
+    if (m_ControllerBindings == nullptr)
+        return;
+    constexpr int32_t kRendererMaterialBinding = 22;
+    bool any = false;
+    int32_t previous = 0;
+    for (uint64_t i = 0; i < m_ControllerBindings->m_FloatCount; ++i)
+    {
+        const BoundCurve& bound = m_ControllerBindings->m_FloatBindings[i];
+        if (bound.kind != kRendererMaterialBinding)
+            continue;
+        const int32_t id = bound.targetObject != nullptr ? bound.targetObject->GetInstanceID() : 0;
+        if (any && id == previous)
+            continue;
+        m_MaterialAnimatedRenderers.push_back(id);
+        previous = id;
+        any = true;
+    }
+}
+
+void Animator::ReleaseMaterialAnimatedRenderers()
+{
+    for (int32_t id : m_MaterialAnimatedRenderers)
+    {
+        // The overrides the animation wrote go; the renderer shows its materials as they are.
+        if (auto* renderer = dynamic_cast<Renderer*>(InstanceIDToObject(id)))
+            renderer->ClearCustomProperties();
+    }
+    m_MaterialAnimatedRenderers.clear();
 }

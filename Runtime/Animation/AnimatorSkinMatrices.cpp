@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
+#include "Runtime/Animation/Core/AvatarRecords.h"
 #include "Runtime/Animation/Core/Skeleton.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
@@ -66,8 +67,9 @@ Matrix4x4f InverseRootFrame(const Matrix4x4f& root)
     return inverse;
 }
 
-// The animator's global skeleton pose as matrices: the avatar's default pose with its root at the
-// animator's body transform. Empty when the avatar has no skeleton pose.
+// The animator's global skeleton pose as matrices: the one its last write made for an optimised
+// hierarchy, else the avatar's default pose with its root at the animator's body transform. Empty
+// when the avatar has no skeleton pose.
 dynamic_array<Matrix4x4f> GlobalSkeletonPose(const Animator& animator)
 {
     dynamic_array<Matrix4x4f> matrices(MemoryLabel::TempJobAlloc);
@@ -75,6 +77,16 @@ dynamic_array<Matrix4x4f> GlobalSkeletonPose(const Animator& animator)
     if (avatar == nullptr || avatar->m_AvatarSkeleton.IsNull() || avatar->m_AvatarSkeletonPose.IsNull())
         return matrices;
     const halvorn::Skeleton& skeleton = *avatar->m_AvatarSkeleton;
+    const halvorn::AvatarOutput* output = animator.GetAvatarOutput();
+    const halvorn::SkeletonMatrixPose* written = output != nullptr ? output->m_SkeletonMatrixPoseOutput : nullptr;
+    if (written != nullptr && animator.GetEvaluationState().m_SkeletonPoseOutputReady && written->m_Count != 0 &&
+        written->m_Count == skeleton.m_Count)
+    {
+        matrices.resize_uninitialized(written->m_Count);
+        for (uint32_t i = 0; i < written->m_Count; ++i)
+            matrices[i] = ToMatrix(written->m_X[i]);
+        return matrices;
+    }
     const halvorn::SkeletonPose& defaultPose = *avatar->m_AvatarSkeletonPose;
     if (skeleton.m_Count == 0 || defaultPose.m_Count != skeleton.m_Count)
         return matrices;

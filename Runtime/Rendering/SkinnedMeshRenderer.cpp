@@ -624,8 +624,16 @@ bool SkinnedMeshRenderer::GetAnimatorSkinMatrices(Matrix4x4f* output, int32_t co
                                  false,
                                  output};
     // The pose is read once the animator's evaluation of this frame is done; the job frees the request.
-    WaitForAnimator(*module, *m_Animator);
-    job(request);
+    JobFence* animatorFence = module->GetAnimatorFence(*m_Animator);
+    if (!JobQueueExists() || animatorFence == nullptr)
+    {
+        WaitForAnimator(*module, *m_Animator);
+        job(request);
+        return true;
+    }
+    JobFence done;
+    ScheduleJobDepends(done, job, request, *animatorFence);
+    SyncFence(done);
     return true;
 }
 

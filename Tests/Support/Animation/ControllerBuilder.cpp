@@ -251,6 +251,7 @@ BuiltController::BuiltController(const ControllerPlan& plan) : m_Arena(std::make
         layer->m_DefaultWeight = l.defaultWeight;
         layer->m_SyncedLayerAffectsTiming = l.syncedLayerAffectsTiming;
         layer->m_IKPass = l.ikPass;
+        layer->m_BodyMask = l.bodyMask;
         return layer;
     });
     arena.SetRecords(m_Constant->m_StateMachineCount, m_Constant->m_StateMachineArray, plan.stateMachines, makeMachine);

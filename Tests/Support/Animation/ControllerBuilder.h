@@ -108,6 +108,8 @@ struct LayerPlan
     float defaultWeight = 1.0f;
     bool syncedLayerAffectsTiming = false;
     bool ikPass = false;
+    // The human pose parts the layer passes; none by default.
+    halvorn::HumanPoseMask bodyMask = {};
 };
 
 struct ParameterPlan

@@ -28,13 +28,15 @@ stored_clip_stream::Bytes StoredBoundClip(const ClipDescription& description)
     AppendInt(section, 0); // streamed: no data, no curves
     AppendInt(section, 0);
     const uint32_t dense = description.denseCurves;
-    AppendInt(section, dense != 0 ? 1 : 0); // frames
+    const uint32_t frames = dense != 0 ? description.frames : 0;
+    AppendInt(section, frames);
     AppendInt(section, dense);
-    AppendFloat(section, 30.0f);
+    AppendFloat(section, description.sampleRate);
     AppendFloat(section, 0.0f);
-    AppendInt(section, dense);
-    for (uint32_t i = 0; i < dense; ++i)
-        AppendFloat(section, 100.0f + float(i));
+    AppendInt(section, dense * frames);
+    for (uint32_t frame = 0; frame < frames; ++frame)
+        for (uint32_t i = 0; i < dense; ++i)
+            AppendFloat(section, 100.0f + float(i) + float(frame) * description.frameStep);
     AppendInt(section, static_cast<uint32_t>(description.constants.size()));
     for (float value : description.constants)
         AppendFloat(section, value);
@@ -97,8 +99,16 @@ AnimationClip& BoundClips::New(const char* name, const ClipDescription& descript
     halvorn::ClipMuscleConstant* muscleClip = clip->GetMuscleClip();
     EXPECT_NE(muscleClip, nullptr) << "the stored muscle clip is kept";
     if (muscleClip != nullptr)
+    {
         for (const auto& [channel, curve] : description.channels)
             muscleClip->m_IndexArray[channel] = curve;
+        if (description.stopTime > 0.0f)
+        {
+            muscleClip->m_StartTime = 0.0f;
+            muscleClip->m_StopTime = description.stopTime;
+            muscleClip->m_LoopTime = description.loopTime;
+        }
+    }
     clip->GetBindingConstant().genericBindings = description.bindings;
     return *clip;
 }

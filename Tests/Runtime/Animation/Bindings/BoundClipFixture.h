@@ -19,6 +19,13 @@ struct ClipDescription
     std::vector<GenericBinding> bindings;
     // Muscle clip channels pointing at curves: {channel, curve}.
     std::vector<std::pair<int, int32_t>> channels;
+    // More dense frames at the rate: curve i holds 100 + i + frame * frameStep in each.
+    uint32_t frames = 1;
+    float frameStep = 0.0f;
+    float sampleRate = 30.0f;
+    // Above 0: the muscle clip runs from 0 to this time, looping when asked.
+    float stopTime = 0.0f;
+    bool loopTime = false;
 };
 
 GenericBinding TransformBinding(uint32_t path, uint32_t channel, uint8_t customType = 0);
