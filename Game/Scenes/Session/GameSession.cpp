@@ -5,6 +5,7 @@
 #include "Game/Backend/BackendProfile.h"
 #include "Game/Backend/CurrentDataVersion.h"
 #include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Common/ChargeMeter.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -90,6 +91,7 @@ void GameSession::InitialiseServices()
     GameData::get_Instance();
     CurrencyDefinition::Build();
     AnalyticsDispatcher::Initialize();
+    ChargeMeter::Initialize();
     if (!GameAudio::get_IsInitialized())
         GameAudio::Initialize();
 }
