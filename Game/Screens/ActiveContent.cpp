@@ -408,9 +408,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_FIELD(shownHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(cueHandler, corvane::kFieldPrivate), CORVANE_FIELD(locksHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(StageCompleted, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ContentChanged, corvane::kFieldPublic),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query), CORVANE_METHOD(GetContentCamera),
-    CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond), CORVANE_METHOD(OnTicked),
-    CORVANE_METHOD(OnLocationShown), CORVANE_METHOD(OnAnimationCue), CORVANE_METHOD(OnLocksChanged),
-    CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage), CORVANE_METHOD(HoldAtCue),
-    CORVANE_METHOD(ReleaseCue))
+    CORVANE_STATIC_FIELD(ContentChanged, corvane::kFieldPublic), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query),
+    CORVANE_METHOD(GetContentCamera), CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond),
+    CORVANE_METHOD(OnTicked), CORVANE_METHOD(OnLocationShown), CORVANE_METHOD(OnAnimationCue),
+    CORVANE_METHOD(OnLocksChanged), CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage),
+    CORVANE_METHOD(HoldAtCue), CORVANE_METHOD(ReleaseCue))

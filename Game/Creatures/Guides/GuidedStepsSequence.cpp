@@ -225,10 +225,10 @@ corvane::Enumerator GuidedSteps::FirstSessionRoutine()
         if (KestrumEngine::Object::IsAlive(messagePanel))
             messagePanel->ShowActivate(true);
         if (KestrumEngine::Object::IsAlive(messageText))
-            messageText->set_text(TapUpgradeLevel() <= 1
-                                      ? Localization::GetWithArgs(GuidedText(kUpgradeCostKey),
-                                                                  ShortAmountArgument(TapUpgradeCost()))
-                                      : corvane::String::Empty());
+            messageText->set_text(
+                TapUpgradeLevel() <= 1
+                    ? Localization::GetWithArgs(GuidedText(kUpgradeCostKey), ShortAmountArgument(TapUpgradeCost()))
+                    : corvane::String::Empty());
         while (finishedEncounters <= 5 && Coins() < 5.0)
             co_yield nullptr;
         EventSubscription::Disconnect(Encounter::Deactivated, encounterHandler);
@@ -322,8 +322,8 @@ corvane::Enumerator GuidedSteps::FirstSessionRoutine()
     if (state != nullptr && state->get_Level() <= 1)
     {
         const double heroCost = state->GetStats()->get_NextCost();
-        co_yield StartCoroutine(ShowMessageRoutine(GuidedText(kUpgradeCostKey),
-                                                   ShortAmountArgument(AnnouncedCost(heroCost))));
+        co_yield StartCoroutine(
+            ShowMessageRoutine(GuidedText(kUpgradeCostKey), ShortAmountArgument(AnnouncedCost(heroCost))));
         co_yield StartCoroutine(WaitForScreens(heroCost));
         PointAt(heroButton, kHeroLevelKey, kHeroPointerSize);
         while (!HintPointer::get_Exists())

@@ -81,8 +81,8 @@ void PurchaseFlow::BeginPurchase(corvane::String* productId, corvane::String* so
     }
     if (!CanPurchase(productId))
     {
-        const std::string text = kUnavailableError + (productId != nullptr ? productId->ToUtf8() : std::string()) +
-                                 kUnavailableErrorEnd;
+        const std::string text =
+            kUnavailableError + (productId != nullptr ? productId->ToUtf8() : std::string()) + kUnavailableErrorEnd;
         GameLog::Error(corvane::String::New(text.c_str()));
         Answer(callback, false, corvane::String::Empty());
         return;
