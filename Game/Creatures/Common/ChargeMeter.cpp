@@ -158,22 +158,19 @@ void ChargeMeterView::ResetTrigger()
         animator->ResetTrigger(ChargeMeterText(kEmptiedTrigger));
 }
 
-CORVANE_DEFINE_CLASS(ChargeMeter, GameAssembly, "", "ChargeMeter", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_STATIC_FIELD(filled, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(emptied, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(lastTapTime, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(value, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(tickHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(tapHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(modifierHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(collectedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Add),
-                     CORVANE_METHOD(Fill), CORVANE_METHOD(Reset), CORVANE_METHOD(OnTap),
-                     CORVANE_METHOD(OnModifierStarted))
+CORVANE_DEFINE_CLASS(
+    ChargeMeter, GameAssembly, "", "ChargeMeter", corvane::kClassPublic | corvane::kClassSealed,
+    CORVANE_STATIC_FIELD(filled, corvane::kFieldPublic), CORVANE_STATIC_FIELD(emptied, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(lastTapTime, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(value, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(tapHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(modifierHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(collectedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Add), CORVANE_METHOD(Fill),
+    CORVANE_METHOD(Reset), CORVANE_METHOD(OnTap), CORVANE_METHOD(OnModifierStarted))
 CORVANE_DEFINE_CLASS(ChargeMeterView, GameAssembly, "", "ChargeMeterView", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(fillControl, corvane::kFieldPublic),
                      CORVANE_FIELD(lastShown, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(boostShown, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(emptiedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(statsHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(RefreshBoost),
-                     CORVANE_METHOD(Trigger), CORVANE_METHOD(ResetTrigger))
+                     CORVANE_FIELD(statsHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update),
+                     CORVANE_METHOD(RefreshBoost), CORVANE_METHOD(Trigger), CORVANE_METHOD(ResetTrigger))

@@ -247,7 +247,7 @@ bool GuidedSteps::StartFirstSession()
     if (IsFlagSet(1))
         return true;
     KestrumEngine::SceneManagement::SceneManager::LoadScene(corvane::String::New(GuidanceSceneName),
-                                           KestrumEngine::SceneManagement::LoadSceneMode::Additive);
+                                                            KestrumEngine::SceneManagement::LoadSceneMode::Additive);
     sceneLoaded = true;
     return true;
 }
@@ -328,31 +328,27 @@ double GuidedSteps::Coins()
     return coins != nullptr ? coins->get_Balance() : 0.0;
 }
 
-CORVANE_DEFINE_CLASS(GuidedSteps, GameAssembly, "", "GuidedSteps", corvane::kClassPublic,
-                     CORVANE_FIELD(panels, corvane::kFieldPublic), CORVANE_FIELD(layoutFlag, corvane::kFieldPublic),
-                     CORVANE_FIELD(messageText, corvane::kFieldPublic),
-                     CORVANE_FIELD(messagePanel, corvane::kFieldPublic),
-                     CORVANE_FIELD(pointerPrefabs, corvane::kFieldPublic),
-                     CORVANE_FIELD(pointerPrefab, corvane::kFieldPublic),
-                     CORVANE_FIELD(pointerParent, corvane::kFieldPublic),
-                     CORVANE_FIELD(animatorHolder, corvane::kFieldPublic),
-                     CORVANE_FIELD(upgradeButton, corvane::kFieldPublic), CORVANE_FIELD(heroButton, corvane::kFieldPublic),
-                     CORVANE_FIELD(extraHighlight, corvane::kFieldPublic),
-                     CORVANE_FIELD(upgradePointerTarget, corvane::kFieldPublic),
-                     CORVANE_FIELD(heroPointerTarget, corvane::kFieldPublic),
-                     CORVANE_FIELD(routineRunning, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(subscribed, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(suspended, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(sceneLoaded, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(waitingForIntro, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(finishedEncounters, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(heroOwned, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(holdsFocus, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(hintTargets, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(progressHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(introHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(encounterHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(heroHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_METHOD(Awake), CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnProgress), CORVANE_METHOD(OnIntroEvent),
-                     CORVANE_METHOD(OnEncounterFinished), CORVANE_METHOD(OnHeroChanged))
+CORVANE_DEFINE_CLASS(
+    GuidedSteps, GameAssembly, "", "GuidedSteps", corvane::kClassPublic, CORVANE_FIELD(panels, corvane::kFieldPublic),
+    CORVANE_FIELD(layoutFlag, corvane::kFieldPublic), CORVANE_FIELD(messageText, corvane::kFieldPublic),
+    CORVANE_FIELD(messagePanel, corvane::kFieldPublic), CORVANE_FIELD(pointerPrefabs, corvane::kFieldPublic),
+    CORVANE_FIELD(pointerPrefab, corvane::kFieldPublic), CORVANE_FIELD(pointerParent, corvane::kFieldPublic),
+    CORVANE_FIELD(animatorHolder, corvane::kFieldPublic), CORVANE_FIELD(upgradeButton, corvane::kFieldPublic),
+    CORVANE_FIELD(heroButton, corvane::kFieldPublic), CORVANE_FIELD(extraHighlight, corvane::kFieldPublic),
+    CORVANE_FIELD(upgradePointerTarget, corvane::kFieldPublic), CORVANE_FIELD(heroPointerTarget, corvane::kFieldPublic),
+    CORVANE_FIELD(routineRunning, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(subscribed, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(suspended, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(sceneLoaded, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(waitingForIntro, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(finishedEncounters, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(heroOwned, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(holdsFocus, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(hintTargets, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(progressHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(introHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(encounterHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(heroHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(Awake),
+    CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy),
+    CORVANE_METHOD(OnProgress), CORVANE_METHOD(OnIntroEvent), CORVANE_METHOD(OnEncounterFinished),
+    CORVANE_METHOD(OnHeroChanged))
