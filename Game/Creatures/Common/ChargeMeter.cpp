@@ -128,7 +128,7 @@ void ChargeMeterView::RefreshBoost()
     PlayerProgress* progress = Game::get_Progress();
     PlayerStats* stats = progress != nullptr ? progress->get_Stats() : nullptr;
     boostShown = stats != nullptr && (stats->GetStat(42) > 1.0f || stats->GetStat(43) > 1.0f);
-    if (KestrumEngine::Object::IsAlive(animator))
+    if (KestrumEngine::Object::op_Implicit(animator))
         animator->SetBool(ChargeMeterText(kBoostParameter), boostShown);
 }
 
@@ -139,22 +139,22 @@ void ChargeMeterView::Update()
     const float fraction = ChargeMeter::get_Fraction();
     if (fraction == lastShown)
         return;
-    if (KestrumEngine::Object::IsAlive(fillControl))
+    if (KestrumEngine::Object::op_Implicit(fillControl))
         fillControl->set_value(fraction);
-    if (KestrumEngine::Object::IsAlive(animator))
+    if (KestrumEngine::Object::op_Implicit(animator))
         animator->SetFloat(ChargeMeterText(kFillParameter), fraction);
     lastShown = fraction;
 }
 
 void ChargeMeterView::Trigger()
 {
-    if (KestrumEngine::Object::IsAlive(animator))
+    if (KestrumEngine::Object::op_Implicit(animator))
         animator->SetTrigger(ChargeMeterText(kEmptiedTrigger));
 }
 
 void ChargeMeterView::ResetTrigger()
 {
-    if (KestrumEngine::Object::IsAlive(animator))
+    if (KestrumEngine::Object::op_Implicit(animator))
         animator->ResetTrigger(ChargeMeterText(kEmptiedTrigger));
 }
 

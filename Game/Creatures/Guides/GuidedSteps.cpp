@@ -237,9 +237,9 @@ bool GuidedSteps::StartFirstSession()
             ApplyScreenLayout();
             if (panels != nullptr)
                 for (int32_t i = 0; i < panels->get_Length() && i < 2; ++i)
-                    if (KestrumEngine::Object::IsAlive((*panels)[i]))
+                    if (KestrumEngine::Object::op_Implicit((*panels)[i]))
                         (*panels)[i]->SetShown(false);
-            if (KestrumEngine::Object::IsAlive(layoutFlag))
+            if (KestrumEngine::Object::op_Implicit(layoutFlag))
                 layoutFlag->SetActive(false);
         }
     }
@@ -264,20 +264,20 @@ void GuidedSteps::ApplyScreenLayout()
 
 void GuidedSteps::ClearMessage()
 {
-    if (KestrumEngine::Object::IsAlive(messageText))
+    if (KestrumEngine::Object::op_Implicit(messageText))
         messageText->set_text(corvane::String::Empty());
-    if (KestrumEngine::Object::IsAlive(messagePanel))
+    if (KestrumEngine::Object::op_Implicit(messagePanel))
         messagePanel->ShowActivate(false);
 }
 
 void GuidedSteps::SpawnPointer(KestrumEngine::Transform* target, int32_t count)
 {
-    if (!KestrumEngine::Object::IsAlive(pointerPrefab) || !KestrumEngine::Object::IsAlive(pointerParent))
+    if (!KestrumEngine::Object::op_Implicit(pointerPrefab) || !KestrumEngine::Object::op_Implicit(pointerParent))
         return;
     KestrumEngine::GameObject* made = static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(
         pointerPrefab, pointerParent->get_position(), KestrumEngine::Quaternion::get_identity()));
     auto* effect = made->GetComponent<AttachToAnchor>();
-    if (!KestrumEngine::Object::IsAlive(effect))
+    if (!KestrumEngine::Object::op_Implicit(effect))
     {
         KestrumEngine::Object::Destroy(made);
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException",

@@ -79,7 +79,7 @@ public:
     static constexpr int32_t kTargetStage = 10;
     static constexpr char GuidanceSceneName[] = "GuidanceIntro";
     static constexpr char kIntroDoneSignal[] = "IntroDone";
-    static constexpr char kFirstHeroId[] = "hero_01";
+    static constexpr char kFirstHeroId[] = "Aldric";
     static constexpr char kReachStageKey[] = "guide.reach_stage";
     static constexpr char kHeroHintKey[] = "guide.hero_hint";
     static constexpr char kWelcomeTitleKey[] = "guide.welcome.title";

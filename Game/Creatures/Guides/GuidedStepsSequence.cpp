@@ -75,14 +75,14 @@ GameplayLocks* GuideLocks()
 
 corvane::Enumerator GuidedSteps::ShowMessageRoutine(corvane::String* key, corvane::Array<corvane::Object*>* arguments)
 {
-    if (KestrumEngine::Object::IsAlive(messagePanel))
+    if (KestrumEngine::Object::op_Implicit(messagePanel))
     {
         messagePanel->ShowActivate(false);
         co_yield KestrumEngine::WaitForSeconds::New(messagePanel->fadeOutTime);
     }
-    if (KestrumEngine::Object::IsAlive(messageText))
+    if (KestrumEngine::Object::op_Implicit(messageText))
         messageText->set_text(Localization::GetWithArgs(key, arguments));
-    if (KestrumEngine::Object::IsAlive(messagePanel))
+    if (KestrumEngine::Object::op_Implicit(messagePanel))
         messagePanel->ShowActivate(true);
 }
 
@@ -102,18 +102,18 @@ corvane::Enumerator GuidedSteps::HeroHintRoutine(HeroDefinition* hero)
 {
     routineRunning = true;
     HeroRoster* roster = GuideRoster();
-    if (KestrumEngine::Object::IsAlive(hero) && hero->get_TableRow() != nullptr && !roster->IsOwned(hero))
+    if (KestrumEngine::Object::op_Implicit(hero) && hero->get_TableRow() != nullptr && !roster->IsOwned(hero))
     {
         co_yield KestrumEngine::WaitForSeconds::New(3.0f);
         if (!roster->IsOwned(hero))
         {
             KestrumEngine::GameObject* effect = nullptr;
             KestrumEngine::GameObject* prefab = GetPointerPrefab(hero->get_TableRow()->kind);
-            if (KestrumEngine::Object::IsAlive(prefab))
+            if (KestrumEngine::Object::op_Implicit(prefab))
             {
                 effect = static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(
                     prefab, KestrumEngine::Vector3{}, KestrumEngine::Quaternion::get_identity()));
-                if (KestrumEngine::Object::IsAlive(pointerParent))
+                if (KestrumEngine::Object::op_Implicit(pointerParent))
                     effect->get_transform()->SetParent(pointerParent, false);
             }
             corvane::String* name = hero->get_TableRow()->GetLocalizedName();
@@ -126,14 +126,14 @@ corvane::Enumerator GuidedSteps::HeroHintRoutine(HeroDefinition* hero)
                 co_yield nullptr;
                 timer += KestrumEngine::Time::get_deltaTime();
             }
-            if (KestrumEngine::Object::IsAlive(effect))
+            if (KestrumEngine::Object::op_Implicit(effect))
                 KestrumEngine::Object::Destroy(effect);
-            if (KestrumEngine::Object::IsAlive(messagePanel))
+            if (KestrumEngine::Object::op_Implicit(messagePanel))
             {
                 messagePanel->ShowActivate(false);
                 co_yield KestrumEngine::WaitForSeconds::New(messagePanel->fadeOutTime);
             }
-            if (KestrumEngine::Object::IsAlive(messageText))
+            if (KestrumEngine::Object::op_Implicit(messageText))
                 messageText->set_text(corvane::String::Empty());
         }
     }
@@ -152,7 +152,7 @@ void GuidedSteps::PointAt(KestrumEngine::RectTransform* button, const char* text
 {
     ClearMessage();
     corvane::String* hint = Localization::Get(GuidedText(textKey));
-    if (KestrumEngine::Object::IsAlive(button))
+    if (KestrumEngine::Object::op_Implicit(button))
         holdsFocus = InputFocus::TryAcquire(button->get_gameObject()) || holdsFocus;
     GuideLocks()->Acquire(get_LockKey());
     HintPointer::Show(button, true, true, hint, hintTargets, false, size);
@@ -177,7 +177,7 @@ corvane::Enumerator GuidedSteps::FirstSessionRoutine()
     if (!IsFlagSet(1))
     {
         locks->Acquire(lockKey);
-        if (KestrumEngine::Object::IsAlive(messageText))
+        if (KestrumEngine::Object::op_Implicit(messageText))
             messageText->set_text(corvane::String::Empty());
         co_yield nullptr;
         waitingForIntro = true;
@@ -208,9 +208,9 @@ corvane::Enumerator GuidedSteps::FirstSessionRoutine()
     // Step 3: the first fights, then the game view blends into its layout.
     if (!IsFlagSet(3))
     {
-        if (KestrumEngine::Object::IsAlive(messageText))
+        if (KestrumEngine::Object::op_Implicit(messageText))
             messageText->set_text(Localization::Get(GuidedText(kFirstFightsKey)));
-        if (KestrumEngine::Object::IsAlive(messagePanel))
+        if (KestrumEngine::Object::op_Implicit(messagePanel))
             messagePanel->ShowActivate(true);
         finishedEncounters = CurrentStage() > 1 || TapUpgradeLevel() >= 2 ? 10 : 0;
         encounterHandler =
@@ -222,9 +222,9 @@ corvane::Enumerator GuidedSteps::FirstSessionRoutine()
         corvane::Required(Game::get_Progress()).get_IdFlags()->Add(6);
         while (finishedEncounters < 2)
             co_yield nullptr;
-        if (KestrumEngine::Object::IsAlive(messagePanel))
+        if (KestrumEngine::Object::op_Implicit(messagePanel))
             messagePanel->ShowActivate(true);
-        if (KestrumEngine::Object::IsAlive(messageText))
+        if (KestrumEngine::Object::op_Implicit(messageText))
             messageText->set_text(
                 TapUpgradeLevel() <= 1
                     ? Localization::GetWithArgs(GuidedText(kUpgradeCostKey), ShortAmountArgument(TapUpgradeCost()))
@@ -239,7 +239,7 @@ corvane::Enumerator GuidedSteps::FirstSessionRoutine()
         ApplyScreenLayout();
         const float duration = 1.0f;
         float timer = duration;
-        if (KestrumEngine::Object::IsAlive(animatorHolder))
+        if (KestrumEngine::Object::op_Implicit(animatorHolder))
             animatorHolder->SetTrigger(GuidedText(kLayoutTrigger));
         do
         {
@@ -263,7 +263,7 @@ corvane::Enumerator GuidedSteps::FirstSessionRoutine()
     ApplyScreenLayout();
     if (panels != nullptr)
         for (int32_t i = panels->get_Length() - 1; i >= 0; --i)
-            if (KestrumEngine::Object::IsAlive((*panels)[i]))
+            if (KestrumEngine::Object::op_Implicit((*panels)[i]))
                 (*panels)[i]->ShowActivate(true);
     auto* extra = static_cast<HintExtraTarget*>(corvane::NewObject(corvane::ClassOf<HintExtraTarget>()));
     extra->target = extraHighlight;

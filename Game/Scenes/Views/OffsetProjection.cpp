@@ -16,13 +16,13 @@ void OffsetProjection::ResetState()
 void OffsetProjection::Awake()
 {
     ResetState();
-    if (!KestrumEngine::Object::IsAlive(targetCamera))
+    if (!KestrumEngine::Object::op_Implicit(targetCamera))
         targetCamera = get_gameObject()->GetComponent<KestrumEngine::Camera>();
 }
 
 void OffsetProjection::Update()
 {
-    if (!KestrumEngine::Object::IsAlive(targetCamera))
+    if (!KestrumEngine::Object::op_Implicit(targetCamera))
         return;
     const KestrumEngine::Vector2 chosen = useWideOffset && GameViewLayout::get_IsWide() ? wideOffset : offset;
     const float fieldOfView = targetCamera->get_fieldOfView();
@@ -36,13 +36,13 @@ void OffsetProjection::Update()
 void OffsetProjection::OnDisable()
 {
     ResetState();
-    if (KestrumEngine::Object::IsAlive(targetCamera))
+    if (KestrumEngine::Object::op_Implicit(targetCamera))
         targetCamera->ResetProjectionMatrix();
 }
 
 void OffsetProjection::SetOffsetProjection(KestrumEngine::Camera* camera, bool keepTop, KestrumEngine::Vector2 offset)
 {
-    if (!KestrumEngine::Object::IsAlive(camera))
+    if (!KestrumEngine::Object::op_Implicit(camera))
         return;
     camera->ResetProjectionMatrix();
     const KestrumEngine::Matrix4x4 projection = camera->get_projectionMatrix();
@@ -71,13 +71,13 @@ void OffsetProjection::SetOffsetProjection(KestrumEngine::Camera* camera, bool k
 void ParallaxFollow::Start()
 {
     startLocal = get_transform()->get_localPosition();
-    if (KestrumEngine::Object::IsAlive(followed))
+    if (KestrumEngine::Object::op_Implicit(followed))
         followedStartLocal = followed->get_localPosition();
 }
 
 void ParallaxFollow::LateUpdate()
 {
-    if (!KestrumEngine::Object::IsAlive(followed))
+    if (!KestrumEngine::Object::op_Implicit(followed))
         return;
     get_transform()->set_localPosition(
         startLocal + KestrumEngine::Vector3::Scale(followed->get_localPosition() - followedStartLocal, factor));

@@ -141,7 +141,9 @@ TEST_F(PurchaseFlowTest, EachRequestEndsWithItsOutcomeAndOnlyASuccessCountsAndAn
         EXPECT_EQ(FlowAnswers::s_Purchased.size(), static_cast<size_t>(c.buyerCount));
         EXPECT_FALSE(PurchaseFlow::IsPending());
         if (c.error != nullptr)
+        {
             EXPECT_EQ(ErrorsContaining(c.error), errorsBefore + c.errors) << "the test's check and the refusal's";
+        }
     }
 }
 
