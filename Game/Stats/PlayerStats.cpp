@@ -81,7 +81,7 @@ float PlayerStats::GetStat(int32_t statId)
         value = definition->additive ? value + modifier->get_Value() : value * modifier->get_Value();
     }
     return value * globalFactor * secondFactor * BoostOfferFactor(statId) * BoostItemFactor(statId) *
-           ChargeMeter::StatFactor(statId);
+           ChargeMeter::StatFactor(statId, this);
 }
 
 float PlayerStats::BoostOfferFactor(int32_t statId)

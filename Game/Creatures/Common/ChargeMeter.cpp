@@ -67,13 +67,9 @@ void ChargeMeter::OnTap(TapHit*)
         Reset();
 }
 
-float ChargeMeter::StatFactor(int32_t statId)
+float ChargeMeter::StatFactor(int32_t statId, PlayerStats* stats)
 {
-    if ((statId != 8 && statId != 40) || !get_IsFull())
-        return 1.0f;
-    PlayerProgress* progress = Game::get_Progress();
-    PlayerStats* stats = progress != nullptr ? progress->get_Stats() : nullptr;
-    if (stats == nullptr)
+    if ((statId != 8 && statId != 40) || stats == nullptr || !get_IsFull())
         return 1.0f;
     return stats->GetStat(statId == 8 ? 43 : 42);
 }
@@ -125,7 +121,8 @@ void ChargeMeterView::OnDisable()
 
 void ChargeMeterView::RefreshBoost()
 {
-    PlayerProgress* progress = Game::get_Progress();
+    // The view may wake before the game session starts: no progress, no bonus.
+    PlayerProgress* progress = Game::progress;
     PlayerStats* stats = progress != nullptr ? progress->get_Stats() : nullptr;
     boostShown = stats != nullptr && (stats->GetStat(42) > 1.0f || stats->GetStat(43) > 1.0f);
     if (KestrumEngine::Object::op_Implicit(animator))

@@ -5,6 +5,7 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class CollectedEarnings;
+class PlayerStats;
 class Slider;
 class StatModifier;
 class TapHit;
@@ -40,9 +41,9 @@ public:
     // A tap less than 2 seconds (UTC) after the one before empties the meter.
     static void OnTap(TapHit* hit);
     static void OnModifierStarted(StatModifier*) { Reset(); }
-    // The factor the meter gives the stat: stat 8 times stat 43 and stat 40 times stat 42 while it
-    // is full, 1 otherwise and for every other stat.
-    static float StatFactor(int32_t statId);
+    // The factor the meter gives the stat of these stats: stat 43 for stat 8 and stat 42 for stat
+    // 40 while it is full, 1 otherwise and for every other stat.
+    static float StatFactor(int32_t statId, PlayerStats* stats);
 
     // Empty, no tap yet, and listening to the frame tick, the taps, the modifier starts and the
     // offline earnings' collection. A second call listens anew instead of twice.

@@ -48,9 +48,10 @@ namespace
 // Keyed count 0: the player is counted past the guidance.
 constexpr int32_t kGuidanceDoneCount = 0;
 
+// Null while no game runs: the guide then waits.
 PlayerProgress* GuideProgress()
 {
-    return Game::get_Progress();
+    return Game::progress;
 }
 }
 
@@ -151,9 +152,9 @@ void GuidedSteps::OnProgress()
 
 void GuidedSteps::CheckHeroHint()
 {
-    if (!IsDone(get_Kind()) || !NeedsGuidance() || routineRunning || suspended)
-        return;
     PlayerProgress* progress = GuideProgress();
+    if (progress == nullptr || routineRunning || suspended || !IsDone(get_Kind()) || !NeedsGuidance())
+        return;
     HeroRoster* roster = progress != nullptr ? progress->get_Heroes() : nullptr;
     if (roster == nullptr || CurrentStage() >= MinStage || roster->get_Heroes()->get_Count() >= 5)
         return;
