@@ -125,6 +125,7 @@ void GameSession::SubscribeServices()
 void GameSession::UnsubscribeServices()
 {
     AnalyticsEvents::Disable();
+    ChargeMeter::Unsubscribe();
     EventSubscription::Disconnect(SocialLogin::LoginResult, socialLoginHandler);
     EventSubscription::Disconnect(LoginFlow::LoginCompleted, loginCompletedHandler);
 }
