@@ -41,7 +41,7 @@ void ChargeMeterProbe::LateUpdate()
 }
 }
 
-CORVANE_DEFINE_CLASS(Showcase::ChargeMeterProbe, SamplesAssembly, "Showcase", "ChargeMeterProbe",
-                     corvane::kClassPublic, CORVANE_FIELD(view, corvane::kFieldPublic),
-                     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(bonus, corvane::kFieldPublic),
-                     CORVANE_FIELD(lastLine, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(LateUpdate))
+CORVANE_DEFINE_CLASS(Showcase::ChargeMeterProbe, SamplesAssembly, "Showcase", "ChargeMeterProbe", corvane::kClassPublic,
+                     CORVANE_FIELD(view, corvane::kFieldPublic), CORVANE_FIELD(startValue, corvane::kFieldPublic),
+                     CORVANE_FIELD(bonus, corvane::kFieldPublic), CORVANE_FIELD(lastLine, corvane::kFieldPrivate),
+                     CORVANE_METHOD(Start), CORVANE_METHOD(LateUpdate))

@@ -27,7 +27,8 @@ void ProductOfferProbe::Update()
 {
     if (seenOpen)
         return;
-    auto* screen = dynamic_cast<ProductOfferScreen*>(ScreenLoader::GetScreen(ProductOfferScreen::get_StaticSceneName()));
+    auto* screen =
+        dynamic_cast<ProductOfferScreen*>(ScreenLoader::GetScreen(ProductOfferScreen::get_StaticSceneName()));
     if (!KestrumEngine::Object::op_Implicit(screen) || !KestrumEngine::Object::op_Implicit(screen->rowContainer))
         return;
     seenOpen = true;

@@ -14,7 +14,6 @@
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Text/Text.h"
 
-
 ProductOfferScreen::Args* ProductOfferScreen::Args::New(corvane::Array<CoinPackOffer*>* items, double amount)
 {
     auto* made = static_cast<Args*>(corvane::NewObject(corvane::ClassOf<Args>()));

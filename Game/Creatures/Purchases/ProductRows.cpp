@@ -101,8 +101,9 @@ CORVANE_DEFINE_CLASS(ProductPurchaseResult, GameAssembly, "", "ProductPurchaseRe
 CORVANE_DEFINE_CLASS(ProductPurchased, GameAssembly, "", "ProductPurchased",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(ProductPurchaseResult*)>("Invoke"))
-CORVANE_DEFINE_CLASS(ProductRowBase, GameAssembly, "", "ProductRowBase", corvane::kClassPublic | corvane::kClassAbstract,
-                     CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(amountLabel, corvane::kFieldPublic),
+CORVANE_DEFINE_CLASS(ProductRowBase, GameAssembly, "", "ProductRowBase",
+                     corvane::kClassPublic | corvane::kClassAbstract, CORVANE_FIELD(icon, corvane::kFieldPublic),
+                     CORVANE_FIELD(amountLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(descriptionLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(priceLabel, corvane::kFieldPublic), CORVANE_FIELD(titleBadge, corvane::kFieldPublic),
                      CORVANE_FIELD(titleLabel, corvane::kFieldPublic), CORVANE_FIELD(buyButton, corvane::kFieldPublic),

@@ -57,7 +57,6 @@ public:
     // The particles a bought amount emits.
     static int32_t BurstCount(int32_t amount) { return amount / 100 + 10; }
 
-
     KestrumEngine::UI::Image* icon = nullptr;
     ::Text* amountLabel = nullptr;
     ::Text* descriptionLabel = nullptr;
