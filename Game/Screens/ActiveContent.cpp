@@ -317,6 +317,8 @@ void ActiveContent::SwitchToStage(StageRef* stage, int32_t mode)
     corvane::Object* handover = ReleaseCurrent();
     play = StagePlay::CreateForStage(handover, target, mode);
     get_Locations()->SwitchTo(play);
+    if (ContentChanged != nullptr)
+        ContentChanged->Invoke();
 }
 
 void ActiveContent::Advance(int32_t state)
@@ -325,6 +327,8 @@ void ActiveContent::Advance(int32_t state)
     ReleaseCurrent();
     play = next;
     get_Locations()->SwitchTo(play);
+    if (ContentChanged != nullptr)
+        ContentChanged->Invoke();
 }
 
 // Only the current play moves the content on: a released play has had its say.
@@ -404,8 +408,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_FIELD(shownHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(cueHandler, corvane::kFieldPrivate), CORVANE_FIELD(locksHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(StageCompleted, corvane::kFieldPublic),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query), CORVANE_METHOD(GetContentCamera),
-    CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond), CORVANE_METHOD(OnTicked),
-    CORVANE_METHOD(OnLocationShown), CORVANE_METHOD(OnAnimationCue), CORVANE_METHOD(OnLocksChanged),
-    CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage), CORVANE_METHOD(HoldAtCue),
-    CORVANE_METHOD(ReleaseCue))
+    CORVANE_STATIC_FIELD(ContentChanged, corvane::kFieldPublic), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query),
+    CORVANE_METHOD(GetContentCamera), CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond),
+    CORVANE_METHOD(OnTicked), CORVANE_METHOD(OnLocationShown), CORVANE_METHOD(OnAnimationCue),
+    CORVANE_METHOD(OnLocksChanged), CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage),
+    CORVANE_METHOD(HoldAtCue), CORVANE_METHOD(ReleaseCue))

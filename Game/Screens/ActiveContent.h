@@ -12,6 +12,10 @@ class LocationEntry;
 class LocationView;
 class StagePlay;
 class StageRef;
+namespace System
+{
+class Action;
+}
 namespace KestrumEngine
 {
 class Behaviour;
@@ -144,6 +148,8 @@ public:
     static constexpr int32_t kWorldCompletedFlag = 4;
     static inline ActiveContent* instance = nullptr;
     static inline StageCompletedEvent* StageCompleted = nullptr;
+    // Raised when the holder takes a new current play.
+    static inline System::Action* ContentChanged = nullptr;
 
 private:
     void Subscribe();

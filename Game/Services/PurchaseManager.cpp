@@ -203,6 +203,21 @@ Product* PurchaseManager::GetProduct(corvane::String* productId)
     return control->get_Catalog()->WithId(productId);
 }
 
+Product* PurchaseManager::FindProduct(corvane::String* productId)
+{
+    if (s_Instance == nullptr)
+    {
+        GameLog::Error(corvane::String::New(kNoManagerMessage));
+        return nullptr;
+    }
+    if (Product* product = s_Instance->GetProduct(productId))
+        return product;
+    const std::string text =
+        kUnknownProductFirst + (productId != nullptr ? productId->ToUtf8() : std::string()) + kUnknownProductSecond;
+    GameLog::Error(corvane::String::New(text.c_str()));
+    return nullptr;
+}
+
 void PurchaseManager::Buy(corvane::String* productId, PurchaseCompleted* callback)
 {
     const std::string name = productId != nullptr ? productId->ToUtf8() : std::string();

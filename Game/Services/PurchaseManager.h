@@ -65,6 +65,9 @@ class PurchaseManager : public corvane::Object, public IPurchaseListener
     // The product of the id; null when not initialised, for an empty id or an unknown one.
     Product* GetProduct(corvane::String* productId);
     bool HasProduct(corvane::String* productId) { return GetProduct(productId) != nullptr; }
+    // The shop views' lookup: the product of the id, or null with a logged error (no manager yet,
+    // or a product the store does not know).
+    static Product* FindProduct(corvane::String* productId);
     // Ends with the callback (when there is one) and the result of the request. A buy asked for
     // while another one waits for the store fails at once.
     void Buy(corvane::String* productId, PurchaseCompleted* callback);
@@ -84,6 +87,9 @@ class PurchaseManager : public corvane::Object, public IPurchaseListener
     void OnReady(IPurchaseControl* control, IExtensionSource* extensions) override;
 
     static constexpr char kSetupFailedMessage[] = "The store could not be set up; purchases stay unavailable";
+    static constexpr char kNoManagerMessage[] = "No purchase manager exists; no product can be found";
+    static constexpr char kUnknownProductFirst[] = "The store has no product '";
+    static constexpr char kUnknownProductSecond[] = "'";
     static constexpr char kBusyMessage[] = "A purchase is still waiting for the store; this one is refused: ";
 
     // Raised once the store is initialised and when the owned purchases change.

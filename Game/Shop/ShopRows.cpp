@@ -132,7 +132,8 @@ CORVANE_DEFINE_CLASS(CoinPackDef, GameAssembly, "", "CoinPackDef", corvane::kCla
                      CORVANE_FIELD(Amount, corvane::kFieldPublic), CORVANE_FIELD(Icon, corvane::kFieldPublic),
                      CORVANE_FIELD(TitleKey, corvane::kFieldPublic), CORVANE_FIELD(BadgeKey, corvane::kFieldPublic),
                      CORVANE_FIELD(SortOrder, corvane::kFieldPublic), CORVANE_FIELD(StarterOnly, corvane::kFieldPublic),
-                     CORVANE_METHOD(ToOffer), CORVANE_METHOD(IsAvailable), CORVANE_METHOD(GetTotalAmount))
+                     CORVANE_FIELD(DescriptionKey, corvane::kFieldPublic), CORVANE_METHOD(ToOffer),
+                     CORVANE_METHOD(IsAvailable), CORVANE_METHOD(GetTotalAmount))
 CORVANE_DEFINE_CLASS(BoostProductDef, GameAssembly, "", "BoostProductDef",
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(ProductId, corvane::kFieldPublic), CORVANE_FIELD(Id, corvane::kFieldPublic),

@@ -42,6 +42,8 @@ class CoinPackDef : public corvane::Object
     corvane::String* BadgeKey = nullptr;
     int32_t SortOrder = 0;
     bool StarterOnly = false;
+    // The description the product offer rows show; none shows an empty one.
+    corvane::String* DescriptionKey = nullptr;
 };
 
 // A real-money boost: a store subscription whose effect lasts until its expiry.

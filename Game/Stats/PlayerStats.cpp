@@ -1,5 +1,6 @@
 #include "Game/Stats/PlayerStats.h"
 
+#include "Game/Creatures/Common/ChargeMeter.h"
 #include "Game/Creatures/Common/EnumKeyComparers.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -79,7 +80,8 @@ float PlayerStats::GetStat(int32_t statId)
             continue;
         value = definition->additive ? value + modifier->get_Value() : value * modifier->get_Value();
     }
-    return value * globalFactor * secondFactor * BoostOfferFactor(statId) * BoostItemFactor(statId);
+    return value * globalFactor * secondFactor * BoostOfferFactor(statId) * BoostItemFactor(statId) *
+           ChargeMeter::StatFactor(statId, this);
 }
 
 float PlayerStats::BoostOfferFactor(int32_t statId)

@@ -50,8 +50,8 @@ public:
     StatEntry* GetEntry(int32_t statId);
     float GetEntryValue(int32_t statId);
     // The base value, then every active modifier of the stat in registration order (added or
-    // multiplied, as its definition says), times the two global factors, the active boost's and
-    // the owned boost items'.
+    // multiplied, as its definition says), times the two global factors, the active boost's, the
+    // owned boost items' and the full charge meter's.
     float GetStat(int32_t statId);
     // The boost offer's factor of the stat: 1 without an owner or a boost of that stat.
     float BoostOfferFactor(int32_t statId);

@@ -52,50 +52,68 @@ void PurchaseRecordHandler::Invoke(PurchaseRecord* record)
     MulticastDelegate::Invoke(arguments);
 }
 
-void PurchaseFlow::Buy(corvane::String* productId, corvane::String* source, PurchaseFlowDone* callback)
+PurchaseFlow* PurchaseFlow::get_Instance()
+{
+    if (instance == nullptr)
+        instance = static_cast<PurchaseFlow*>(corvane::NewObject(corvane::ClassOf<PurchaseFlow>()));
+    return instance;
+}
+
+bool PurchaseFlow::CanPurchase(corvane::String* productId)
+{
+    if (PurchaseManager::s_Instance == nullptr)
+    {
+        GameLog::Error(corvane::String::New(kNoManagerError));
+        return false;
+    }
+    return PurchaseManager::IsProductAvailable(productId);
+}
+
+void PurchaseFlow::BeginPurchase(corvane::String* productId, corvane::String* source, PurchaseFlowDone* callback)
 {
     // A second request while one runs is refused, and its caller still hears of it: a caller
     // waiting with a busy overlay must never wait for good.
-    if (current != nullptr)
+    if (purchasing)
     {
         LogRefusal(kPendingError, productId);
         Answer(callback, false, corvane::String::Empty());
         return;
     }
-    if (!PurchaseManager::IsProductAvailable(productId))
+    if (!CanPurchase(productId))
     {
-        LogRefusal(kUnavailableError, productId);
+        const std::string text =
+            kUnavailableError + (productId != nullptr ? productId->ToUtf8() : std::string()) + kUnavailableErrorEnd;
+        GameLog::Error(corvane::String::New(text.c_str()));
         Answer(callback, false, corvane::String::Empty());
         return;
     }
-    auto* flow = static_cast<PurchaseFlow*>(corvane::NewObject(corvane::ClassOf<PurchaseFlow>()));
-    flow->record = PurchaseRecord::New(productId, source);
-    flow->callback = callback;
-    current = flow;
+    pendingCallback = callback;
+    pendingPurchase = PurchaseRecord::New(productId, source);
+    current = pendingPurchase;
+    purchasing = true;
     PurchaseManager::get_Instance()->Buy(
         productId, static_cast<PurchaseCompleted*>(System::MulticastDelegate::New(
-                       corvane::ClassOf<PurchaseCompleted>(), flow, *flow->GetClass().FindMethod("OnResult", 1))));
+                       corvane::ClassOf<PurchaseCompleted>(), this, *GetClass().FindMethod("OnPurchaseResult", 1))));
 }
 
-void PurchaseFlow::OnResult(PurchaseResult* result)
+void PurchaseFlow::OnPurchaseResult(PurchaseResult* result)
 {
-    if (current == this)
-        current = nullptr;
+    purchasing = false;
     const bool success = result != nullptr && result->m_Success;
     if (success)
     {
-        Game::get_Progress()->get_KeyedValues()->Set(kBuyerKey, 1);
+        Game::get_Progress()->get_KeyedValues()->Increment(kBuyerKey);
         if (Succeeded != nullptr)
-            Succeeded->Invoke(record);
+            Succeeded->Invoke(pendingPurchase);
     }
     if (Finished != nullptr)
-        Finished->Invoke(record);
+        Finished->Invoke(pendingPurchase);
+    // A failed result may carry no product: its id is then the empty text.
     Product* product = result != nullptr ? result->m_Product : nullptr;
-    corvane::String* id =
-        success && product != nullptr ? product->get_definition()->get_id() : corvane::String::Empty();
-    PurchaseFlowDone* done = callback;
-    callback = nullptr;
-    Answer(done, success, id);
+    corvane::String* id = product != nullptr && product->get_definition() != nullptr ? product->get_Id() : nullptr;
+    PurchaseFlowDone* done = pendingCallback;
+    pendingCallback = nullptr;
+    Answer(done, success, id != nullptr ? id : corvane::String::Empty());
 }
 
 CORVANE_DEFINE_CLASS(PurchaseFlowDone, GameAssembly, "", "PurchaseFlowDone",
@@ -112,6 +130,8 @@ CORVANE_DEFINE_CLASS(PurchaseRecordHandler, GameAssembly, "", "PurchaseRecordHan
 CORVANE_DEFINE_CLASS(PurchaseFlow, GameAssembly, "", "PurchaseFlow", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(Succeeded, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(Finished, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(current, corvane::kFieldPrivate),
-                     CORVANE_FIELD(record, corvane::kFieldPrivate), CORVANE_FIELD(callback, corvane::kFieldPrivate),
-                     CORVANE_METHOD(OnResult))
+                     CORVANE_FIELD(pendingCallback, corvane::kFieldPrivate),
+                     CORVANE_FIELD(pendingPurchase, corvane::kFieldPrivate),
+                     CORVANE_FIELD(purchasing, corvane::kFieldPrivate), CORVANE_METHOD(OnPurchaseResult))

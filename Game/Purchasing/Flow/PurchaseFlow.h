@@ -37,26 +37,50 @@ class PurchaseRecordHandler : public System::MulticastDelegate
 };
 
 // The game's real-money purchase flow over the purchase manager: one purchase at a time; a
-// success marks the player as a buyer (keyed value 0) and is announced before the caller hears of
-// it. Every request ends with exactly one call of its callback.
+// success counts the player as a buyer (keyed value 0 counted up) and is announced before the
+// caller hears of it. Every request ends with exactly one call of its callback: a request refused
+// while another one runs is answered false at once, so no caller waits for good.
 class PurchaseFlow : public corvane::Object
 {
     CORVANE_CLASS(PurchaseFlow, corvane::Object)
 
-    static void Buy(corvane::String* productId, corvane::String* source, PurchaseFlowDone* callback);
-    static bool IsPending() { return current != nullptr; }
+    // The one flow, made on first use.
+    static PurchaseFlow* get_Instance();
+    static void Purchase(corvane::String* productId, corvane::String* source, PurchaseFlowDone* callback)
+    {
+        get_Instance()->BeginPurchase(productId, source, callback);
+    }
+    // The name the shop's offers use.
+    static void Buy(corvane::String* productId, corvane::String* source, PurchaseFlowDone* callback)
+    {
+        Purchase(productId, source, callback);
+    }
+    static bool IsPending() { return instance != nullptr && instance->purchasing; }
+    // The last purchase started (it stays after completion); null before the first.
+    static PurchaseRecord* get_Current() { return current; }
+    static void set_Current(PurchaseRecord* value) { current = value; }
 
-    void OnResult(PurchaseResult* result);
+    void BeginPurchase(corvane::String* productId, corvane::String* source, PurchaseFlowDone* callback);
+    // Whether the purchase manager exists and sells the product; logs when there is no manager.
+    static bool CanPurchase(corvane::String* productId);
+    // The purchase manager's answer to the running purchase.
+    void OnPurchaseResult(PurchaseResult* result);
 
     static constexpr char kPendingError[] = "A purchase is already running; this one is refused: ";
     static constexpr char kUnavailableError[] = "The product cannot be bought now: ";
+    static constexpr char kUnavailableErrorEnd[] = " (unknown to the store or not for sale)";
+    static constexpr char kNoManagerError[] = "No purchase manager exists; nothing can be bought";
 
-    // Raised after a purchase succeeded.
+    // Raised after a purchase succeeded, with the purchase record.
     static inline PurchaseRecordHandler* Succeeded = nullptr;
     // Raised when a purchase attempt ends, whatever its result.
     static inline PurchaseRecordHandler* Finished = nullptr;
 
-    static inline PurchaseFlow* current = nullptr;
-    PurchaseRecord* record = nullptr;
-    PurchaseFlowDone* callback = nullptr;
+    static inline PurchaseFlow* instance = nullptr;
+    static inline PurchaseRecord* current = nullptr;
+    // The running purchase's callback (may be none) and the last purchase started.
+    PurchaseFlowDone* pendingCallback = nullptr;
+    PurchaseRecord* pendingPurchase = nullptr;
+    // Set from a successful start until the store answers; a purchase without callback runs too.
+    bool purchasing = false;
 };

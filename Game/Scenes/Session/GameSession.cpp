@@ -5,6 +5,7 @@
 #include "Game/Backend/BackendProfile.h"
 #include "Game/Backend/CurrentDataVersion.h"
 #include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Common/ChargeMeter.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -93,6 +94,7 @@ void GameSession::InitialiseServices()
     GameData::get_Instance();
     CurrencyDefinition::Build();
     AnalyticsDispatcher::Initialize();
+    ChargeMeter::Initialize();
     if (!GameAudio::get_IsInitialized())
         GameAudio::Initialize();
 }
@@ -126,6 +128,7 @@ void GameSession::SubscribeServices()
 void GameSession::UnsubscribeServices()
 {
     AnalyticsEvents::Disable();
+    ChargeMeter::Unsubscribe();
     EventSubscription::Disconnect(SocialLogin::LoginResult, socialLoginHandler);
     EventSubscription::Disconnect(LoginFlow::LoginCompleted, loginCompletedHandler);
 }

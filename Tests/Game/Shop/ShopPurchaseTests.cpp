@@ -191,7 +191,7 @@ TEST_F(ShopPurchaseTest, AFailedOrCancelledPurchaseCreditsNothingAndTheFlowIsFre
         m_Store->Script({outcome});
         Pack("gems.small", 0, 150, 0)->ToOffer()->Buy(ShopText("shop"), Probe<PurchaseFlowDone>("OnFlow", 2));
         m_Store->Pump();
-        EXPECT_EQ(Answers::s_Flow, (std::vector<Flow>{{false, ""}}));
+        EXPECT_EQ(Answers::s_Flow, (std::vector<Flow>{{false, "gems.small"}})) << "the refused product is named";
         EXPECT_EQ(Balance(0), 0);
         EXPECT_EQ(m_Progress->get_KeyedValues()->GetOrDefault(kBuyerKey), 0);
         EXPECT_TRUE(Answers::s_Records.empty());

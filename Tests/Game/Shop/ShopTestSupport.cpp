@@ -176,6 +176,7 @@ void ShopTest::TearDown()
     ShopCatalog::FirstTimeWarpFreeChanged = nullptr;
     TimeWarpDef::Purchased = nullptr;
     PurchaseFlow::current = nullptr;
+    PurchaseFlow::instance = nullptr;
     PurchaseFlow::Succeeded = nullptr;
     PurchaseFlow::Finished = nullptr;
     PurchaseManager::s_Instance = nullptr;

@@ -1,0 +1,173 @@
+#include "Game/Creatures/Common/ChargeMeter.h"
+
+#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/GameAssembly.h"
+#include "Game/Scenes/Progress/OfflineEarnings.h"
+#include "Game/Services/EventSubscription.h"
+#include "Game/Stats/PlayerStats.h"
+#include "Game/Stats/StatModifier.h"
+#include "Game/TapLoop/TapModel.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/TimeSpan.h"
+#include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Math/Mathf.h"
+#include "UISystem/Controls/Slider.h"
+
+namespace
+{
+System::MulticastDelegate* ChargeMeterHandler(const corvane::Class& eventClass, const char* method, int arguments)
+{
+    return System::MulticastDelegate::New(eventClass, nullptr,
+                                          *corvane::ClassOf<ChargeMeter>().FindMethod(method, arguments));
+}
+
+corvane::String* ChargeMeterText(const char* text)
+{
+    return corvane::String::New(text);
+}
+}
+
+float ChargeMeter::get_Fraction()
+{
+    return KestrumEngine::Mathf::Clamp01(value / kFullValue);
+}
+
+void ChargeMeter::Add(float amount)
+{
+    const bool wasFull = get_IsFull();
+    value += amount;
+    if (get_IsFull() && !wasFull && filled != nullptr)
+        filled->Invoke();
+}
+
+void ChargeMeter::Fill(CollectedEarnings*)
+{
+    const bool wasFull = get_IsFull();
+    value = kFullValue;
+    if (!wasFull && filled != nullptr)
+        filled->Invoke();
+}
+
+void ChargeMeter::Reset()
+{
+    value = 0.0f;
+    if (emptied != nullptr)
+        emptied->Invoke();
+}
+
+void ChargeMeter::OnTap(TapHit*)
+{
+    const System::DateTime now = System::DateTime::get_UtcNow();
+    const System::TimeSpan elapsed = now - lastTapTime;
+    lastTapTime = now;
+    if (elapsed.get_TotalSeconds() < kQuickTapSeconds)
+        Reset();
+}
+
+float ChargeMeter::StatFactor(int32_t statId, PlayerStats* stats)
+{
+    if ((statId != 8 && statId != 40) || stats == nullptr || !get_IsFull())
+        return 1.0f;
+    return stats->GetStat(statId == 8 ? 43 : 42);
+}
+
+void ChargeMeter::Initialize()
+{
+    value = 0.0f;
+    lastTapTime = System::DateTime::get_MinValue();
+    Unsubscribe();
+    SubscribeTapEvents();
+    tickHandler = ChargeMeterHandler(corvane::ClassOf<GameClockTick>(), "Add", 1);
+    EventSubscription::Connect(GameClock::Ticked, tickHandler);
+    collectedHandler = ChargeMeterHandler(corvane::ClassOf<EarningsCollectedHandler>(), "Fill", 1);
+    EventSubscription::Connect(OfflineEarnings::Collected, collectedHandler);
+}
+
+void ChargeMeter::SubscribeTapEvents()
+{
+    tapHandler = ChargeMeterHandler(corvane::ClassOf<TapHitEvent>(), "OnTap", 1);
+    EventSubscription::Connect(TapModel::TapDamage, tapHandler);
+    if (modifierHandler == nullptr)
+        modifierHandler = ChargeMeterHandler(corvane::ClassOf<StatModifierStarted>(), "OnModifierStarted", 1);
+    StatModifier::Started =
+        static_cast<StatModifierStarted*>(System::MulticastDelegate::Combine(StatModifier::Started, modifierHandler));
+}
+
+void ChargeMeter::Unsubscribe()
+{
+    EventSubscription::Disconnect(GameClock::Ticked, tickHandler);
+    EventSubscription::Disconnect(OfflineEarnings::Collected, collectedHandler);
+    EventSubscription::Disconnect(TapModel::TapDamage, tapHandler);
+    EventSubscription::Disconnect(StatModifier::Started, modifierHandler);
+}
+
+void ChargeMeterView::OnEnable()
+{
+    emptiedHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "Trigger", 0);
+    EventSubscription::Connect(ChargeMeter::emptied, emptiedHandler);
+    statsHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "RefreshBoost", 0);
+    EventSubscription::Connect(PlayerStats::Changed, statsHandler);
+    RefreshBoost();
+}
+
+void ChargeMeterView::OnDisable()
+{
+    EventSubscription::Disconnect(ChargeMeter::emptied, emptiedHandler);
+    EventSubscription::Disconnect(PlayerStats::Changed, statsHandler);
+}
+
+void ChargeMeterView::RefreshBoost()
+{
+    // The view may wake before the game session starts: no progress, no bonus.
+    PlayerProgress* progress = Game::progress;
+    PlayerStats* stats = progress != nullptr ? progress->get_Stats() : nullptr;
+    boostShown = stats != nullptr && (stats->GetStat(42) > 1.0f || stats->GetStat(43) > 1.0f);
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->SetBool(ChargeMeterText(kBoostParameter), boostShown);
+}
+
+void ChargeMeterView::Update()
+{
+    if (!boostShown)
+        return;
+    const float fraction = ChargeMeter::get_Fraction();
+    if (fraction == lastShown)
+        return;
+    if (KestrumEngine::Object::op_Implicit(fillControl))
+        fillControl->set_value(fraction);
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->SetFloat(ChargeMeterText(kFillParameter), fraction);
+    lastShown = fraction;
+}
+
+void ChargeMeterView::Trigger()
+{
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->SetTrigger(ChargeMeterText(kEmptiedTrigger));
+}
+
+void ChargeMeterView::ResetTrigger()
+{
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->ResetTrigger(ChargeMeterText(kEmptiedTrigger));
+}
+
+CORVANE_DEFINE_CLASS(
+    ChargeMeter, GameAssembly, "", "ChargeMeter", corvane::kClassPublic | corvane::kClassSealed,
+    CORVANE_STATIC_FIELD(filled, corvane::kFieldPublic), CORVANE_STATIC_FIELD(emptied, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(lastTapTime, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(value, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(tapHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(modifierHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(collectedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Add), CORVANE_METHOD(Fill),
+    CORVANE_METHOD(Reset), CORVANE_METHOD(OnTap), CORVANE_METHOD(OnModifierStarted))
+CORVANE_DEFINE_CLASS(ChargeMeterView, GameAssembly, "", "ChargeMeterView", corvane::kClassPublic,
+                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(fillControl, corvane::kFieldPublic),
+                     CORVANE_FIELD(lastShown, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(boostShown, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(emptiedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(statsHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update),
+                     CORVANE_METHOD(RefreshBoost), CORVANE_METHOD(Trigger), CORVANE_METHOD(ResetTrigger))

@@ -1,0 +1,47 @@
+#include "Samples/Scripts/ChargeMeterProbe.h"
+
+#include "Game/Creatures/Common/ChargeMeter.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Stats/PlayerStats.h"
+#include "Game/Stats/StatEntry.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "Samples/Scripts/SamplesAssembly.h"
+#include "ScriptAPI/Logging/Debug.h"
+#include "UISystem/Controls/Slider.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Showcase
+{
+void ChargeMeterProbe::Start()
+{
+    PlayerStats& stats = corvane::Required(corvane::Required(Game::get_Progress()).get_Stats());
+    stats.SetEntry(StatEntry::New(43, bonus, 0.0f, true));
+    ChargeMeter::set_Value(startValue);
+    // The view learns of the bonus from the stats' change.
+    stats.Recompute();
+}
+
+void ChargeMeterProbe::LateUpdate()
+{
+    ChargeMeterView& shown = corvane::Required(view);
+    PlayerStats& stats = corvane::Required(corvane::Required(Game::get_Progress()).get_Stats());
+    char numbers[120];
+    std::snprintf(numbers, sizeof numbers, "fill %.1f, full %s, stat 8 %.1f",
+                  static_cast<double>(corvane::Required(shown.fillControl).get_value()),
+                  ChargeMeter::get_IsFull() ? "yes" : "no", static_cast<double>(stats.GetStat(8)));
+    corvane::String* text = corvane::String::New((std::string("ChargeMeterProbe: ") + numbers).c_str());
+    if (lastLine != nullptr && lastLine->Equals(text))
+        return;
+    lastLine = text;
+    KestrumEngine::Debug::Log(text);
+}
+}
+
+CORVANE_DEFINE_CLASS(Showcase::ChargeMeterProbe, SamplesAssembly, "Showcase", "ChargeMeterProbe", corvane::kClassPublic,
+                     CORVANE_FIELD(view, corvane::kFieldPublic), CORVANE_FIELD(startValue, corvane::kFieldPublic),
+                     CORVANE_FIELD(bonus, corvane::kFieldPublic), CORVANE_FIELD(lastLine, corvane::kFieldPrivate),
+                     CORVANE_METHOD(Start), CORVANE_METHOD(LateUpdate))
