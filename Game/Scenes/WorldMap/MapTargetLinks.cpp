@@ -127,18 +127,6 @@ void TriggerOnEnable::OnEnable()
         animator->SetTrigger(corvane::String::New(kTrigger));
 }
 
-void ObjectSignalEvent::Invoke(corvane::String* text)
-{
-    void* arguments[] = {text};
-    MulticastDelegate::Invoke(arguments);
-}
-
-void ObjectSignal::Raise(corvane::String* text)
-{
-    if (Raised != nullptr)
-        Raised->Invoke(text);
-}
-
 CORVANE_DEFINE_CLASS(MapTargetLinkEvent, GameAssembly, "", "MapTargetLinkEvent",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(MapTargetLink*)>("Invoke"))
@@ -167,8 +155,3 @@ CORVANE_DEFINE_CLASS(DimTint, GameAssembly, "", "DimTint", corvane::kClassPublic
 CORVANE_DEFINE_CLASS(TriggerOnEnable, GameAssembly, "", "TriggerOnEnable", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_METHOD(OnEnable),
                      CORVANE_METHOD(SetHidden))
-CORVANE_DEFINE_CLASS(ObjectSignalEvent, GameAssembly, "", "ObjectSignalEvent",
-                     corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(corvane::String*)>("Invoke"))
-CORVANE_DEFINE_CLASS(ObjectSignal, GameAssembly, "", "ObjectSignal", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(Raised, corvane::kFieldPublic), CORVANE_METHOD(Raise))

@@ -103,20 +103,3 @@ class TriggerOnEnable : public KestrumEngine::CorvaneBehaviour
 
     KestrumEngine::Animator* animator = nullptr;
 };
-
-// Takes (the signal's text).
-class ObjectSignalEvent : public System::MulticastDelegate
-{
-    CORVANE_CLASS(ObjectSignalEvent, System::MulticastDelegate)
-    void Invoke(corvane::String* text);
-};
-
-// Lets an event set up in a scene or an animation raise a game-wide event with a text.
-class ObjectSignal : public KestrumEngine::CorvaneBehaviour
-{
-    CORVANE_CLASS(ObjectSignal, KestrumEngine::CorvaneBehaviour)
-
-    static void Raise(corvane::String* text);
-
-    static inline ObjectSignalEvent* Raised = nullptr;
-};

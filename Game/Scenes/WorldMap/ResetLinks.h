@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Scenes/WorldMap/MapTargetButton.h"
+#include "Game/Scenes/Views/ObjectSignal.h"
 #include "Game/Scenes/WorldMap/MapTargetLinks.h"
 
 class Selectable;
@@ -78,5 +79,5 @@ class AnimationSignal : public KestrumEngine::CorvaneBehaviour
 
     corvane::String* signalName = nullptr;
 
-    static inline ObjectSignalEvent* Raised = nullptr;
+    static inline ObjectSignalRaised* Raised = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Game/GameData/GameData.h"
 #include "Game/Presentation/PolylinePath.h"
 #include "Game/Presentation/SoundDefinition.h"
+#include "Game/Scenes/Views/ObjectSignal.h"
 #include "Game/Scenes/WorldMap/CameraZoom.h"
 #include "Game/Scenes/WorldMap/DepthEffects.h"
 #include "Game/Scenes/WorldMap/MapTargetLinks.h"
