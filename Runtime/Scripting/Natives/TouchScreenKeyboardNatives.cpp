@@ -8,7 +8,10 @@
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
+#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
+
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -22,9 +25,29 @@ struct TouchScreenKeyboard_InternalConstructorHelperArguments
     int32_t alert;
 };
 
+// The records script keyboards own. A script object can outlive the run (held by a text field's
+// state when the player quits): the runtime's clean-up frees what is left, and a record no longer
+// listed is one that went, so a late finaliser frees nothing twice.
+std::unordered_set<ScreenKeyboard*>& LiveKeyboards()
+{
+    static std::unordered_set<ScreenKeyboard*> keyboards;
+    return keyboards;
+}
+
+void ReleaseScriptKeyboards(void*)
+{
+    for (ScreenKeyboard* keyboard : LiveKeyboards())
+        KS_DELETE(keyboard, MemoryLabel::Input);
+    LiveKeyboards().clear();
+}
+
+[[maybe_unused]] const int s_KeyboardCleanup =
+    RegisterRuntimeInitializeAndCleanupAt<int>(0, nullptr, &ReleaseScriptKeyboards);
+
 ScreenKeyboard* KeyboardOf(ScriptingObjectPtr self)
 {
-    return static_cast<ScreenKeyboard*>(GetNativeRecord(self));
+    auto* keyboard = static_cast<ScreenKeyboard*>(GetNativeRecord(self));
+    return keyboard != nullptr && LiveKeyboards().count(keyboard) != 0 ? keyboard : nullptr;
 }
 
 void SetKeyboardRecord(ScriptingObjectPtr self, ScreenKeyboard* keyboard)
@@ -42,12 +65,16 @@ void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(Scripting
     std::memcpy(&arguments, options, sizeof arguments);
     // A record made before is replaced, not leaked.
     if (ScreenKeyboard* previous = KeyboardOf(self))
+    {
+        LiveKeyboards().erase(previous);
         KS_DELETE(previous, MemoryLabel::Input);
+    }
     const std::string utf8Text = ScriptingStringToStdString(text);
     const std::string utf8Placeholder = ScriptingStringToStdString(placeholder);
     auto* keyboard = KS_NEW(ScreenKeyboard, MemoryLabel::Input)(
         utf8Text.c_str(), arguments.keyboardType, arguments.autocorrection != 0, arguments.multiline != 0,
         arguments.secure != 0, arguments.alert != 0, utf8Placeholder.c_str());
+    LiveKeyboards().insert(keyboard);
     SetKeyboardRecord(self, keyboard);
 }
 
@@ -57,6 +84,7 @@ void TouchScreenKeyboard_Destroy(ScriptingObjectPtr self)
     if (keyboard == nullptr)
         return;
     SetKeyboardRecord(self, nullptr);
+    LiveKeyboards().erase(keyboard);
     KS_DELETE(keyboard, MemoryLabel::Input);
 }
 

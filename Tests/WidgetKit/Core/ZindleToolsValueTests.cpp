@@ -5,6 +5,7 @@
 #include "ScriptAPI/IMGUI/TextEditState.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/ScriptAPI/IMGUI/GUIScriptTestSupport.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
@@ -81,5 +82,7 @@ TEST_F(ZindleToolsValueTest, TheClipboardTextGoesThroughTheEnginesCopyBuffer)
     // An empty text selects nothing, so nothing is copied: the buffer keeps what it had.
     ZindleTools::set_clipboardText(nullptr);
     EXPECT_EQ(ZindleTools::get_clipboardText()->ToUtf8(), "copied once");
+    // The editors made the GUI's shared empty style: its record goes with this test.
+    kestrum::test::ReleaseGUIScriptObjects();
 }
 }
