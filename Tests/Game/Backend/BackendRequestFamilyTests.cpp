@@ -34,11 +34,24 @@ public:
         return static_cast<Delegate*>(System::MulticastDelegate::New(
             corvane::ClassOf<Delegate>(), this, *corvane::ClassOf<FamilyNotes>().FindMethod(method, arguments)));
     }
+    // The count of whichever list type the request gives.
+    template<class... Elements>
+    static int32_t CountOfList(corvane::Object* list)
+    {
+        int32_t count = -1;
+        (
+            [&] {
+                if (auto* typed = dynamic_cast<System::Collections::Generic::List<Elements*>*>(list))
+                    count = typed->get_Count();
+            }(),
+            ...);
+        return count;
+    }
     void HeardList(corvane::Object* list, BackendResponse*)
     {
         last = list;
-        heard.push_back(
-            std::to_string(static_cast<System::Collections::Generic::List<corvane::Object*>*>(list)->get_Count()));
+        heard.push_back(std::to_string(
+            CountOfList<ItemAttachment, ItemSummary, corvane::String, ItemTimeRecord, PlayerItem>(list)));
     }
     void HeardNumber(int32_t number, BackendResponse*) { heard.push_back("#" + std::to_string(number)); }
     void HeardDone() { heard.push_back("done"); }
