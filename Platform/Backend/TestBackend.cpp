@@ -2,10 +2,6 @@
 
 #include "Platform/Backend/BackendProtocol.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
@@ -535,12 +531,60 @@ std::string FillStoreSlots(const std::string& format, const std::string& payload
     return filled;
 }
 
-std::string JsonText(const rapidjson::Value& value)
+// The members of a flat JSON object text as (key text with its quotes, value text), in order;
+// false when the text is not one object. Nested values are kept whole.
+bool SplitObjectMembers(const std::string& text, std::vector<std::pair<std::string, std::string>>& members)
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    const size_t open = text.find_first_not_of(" \t\r\n");
+    const size_t close = text.find_last_not_of(" \t\r\n");
+    if (open == std::string::npos || text[open] != '{' || text[close] != '}')
+        return false;
+    int depth = 0;
+    bool inText = false;
+    size_t start = open + 1;
+    auto addMember = [&](size_t end) {
+        const std::string member = Trim(text.substr(start, end - start));
+        if (member.empty())
+            return member.empty() && members.empty();
+        bool quoted = false;
+        for (size_t at = 0; at < member.size(); ++at)
+        {
+            if (member[at] == '\\' && quoted)
+                ++at;
+            else if (member[at] == '"')
+                quoted = !quoted;
+            else if (member[at] == ':' && !quoted)
+            {
+                members.emplace_back(Trim(member.substr(0, at)), Trim(member.substr(at + 1)));
+                return true;
+            }
+        }
+        return false;
+    };
+    for (size_t at = open + 1; at < close; ++at)
+    {
+        const char c = text[at];
+        if (inText)
+        {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inText = false;
+        }
+        else if (c == '"')
+            inText = true;
+        else if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']')
+            --depth;
+        else if (c == ',' && depth == 0)
+        {
+            if (!addMember(at))
+                return false;
+            start = at + 1;
+        }
+    }
+    return depth == 0 && !inText && addMember(close);
 }
 }
 
@@ -597,25 +641,31 @@ TestBackend::Answer TestBackend::Stores(const ReceivedRequest& request, const st
         if (payloadField == request.form.end() || signature == nullptr ||
             *signature != StoreSignature(payloadField->second, m_SigningValue))
             return {403, ErrorBody(403), false};
-        rapidjson::Document payload;
-        payload.Parse(payloadField->second.c_str());
-        if (payload.HasParseError() || !payload.IsObject())
+        std::vector<std::pair<std::string, std::string>> uploaded;
+        if (!SplitObjectMembers(payloadField->second, uploaded))
             return {400, ErrorBody(400), false};
         auto& record = m_StoreRecords[account + "/" + name];
-        rapidjson::Document merged;
-        merged.Parse(record.first.empty() ? "{}" : record.first.c_str());
-        if (merged.HasParseError() || !merged.IsObject())
-            merged.SetObject();
-        for (auto& member : payload.GetObject())
+        std::vector<std::pair<std::string, std::string>> merged;
+        if (!record.first.empty())
+            SplitObjectMembers(record.first, merged);
+        for (const auto& [key, value] : uploaded)
         {
-            rapidjson::Value key(member.name, merged.GetAllocator());
-            rapidjson::Value value(member.value, merged.GetAllocator());
-            if (merged.HasMember(member.name))
-                merged[member.name] = value;
-            else
-                merged.AddMember(key, value, merged.GetAllocator());
+            bool replaced = false;
+            for (auto& kept : merged)
+            {
+                if (kept.first == key)
+                {
+                    kept.second = value;
+                    replaced = true;
+                }
+            }
+            if (!replaced)
+                merged.emplace_back(key, value);
         }
-        record.first = JsonText(merged);
+        std::string text = "{";
+        for (const auto& [key, value] : merged)
+            text += (text.size() > 1 ? "," : "") + key + ":" + value;
+        record.first = text + "}";
         return {200,
                 Status(BackendProtocol::kStatusDone) + ",\"" + BackendProtocol::kServerTimeKey +
                     "\":" + Json(m_ServerTime.empty() ? UtcNowText() : m_ServerTime) + "}",

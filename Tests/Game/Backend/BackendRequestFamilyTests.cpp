@@ -34,31 +34,45 @@ public:
         return static_cast<Delegate*>(System::MulticastDelegate::New(
             corvane::ClassOf<Delegate>(), this, *corvane::ClassOf<FamilyNotes>().FindMethod(method, arguments)));
     }
+    // The count of whichever list type the request gives.
+    template<class... Elements>
+    static int32_t CountOfList(corvane::Object* list)
+    {
+        int32_t count = -1;
+        (
+            [&] {
+                if (auto* typed = dynamic_cast<System::Collections::Generic::List<Elements*>*>(list))
+                    count = typed->get_Count();
+            }(),
+            ...);
+        return count;
+    }
     void HeardList(corvane::Object* list, BackendResponse*)
     {
         last = list;
-        heard.push_back(
-            std::to_string(static_cast<System::Collections::Generic::List<corvane::Object*>*>(list)->get_Count()));
+        s_Heard.push_back(std::to_string(
+            CountOfList<ItemAttachment, ItemSummary, corvane::String, ItemTimeRecord, PlayerItem>(list)));
     }
-    void HeardNumber(int32_t number, BackendResponse*) { heard.push_back("#" + std::to_string(number)); }
-    void HeardDone() { heard.push_back("done"); }
+    void HeardNumber(int32_t number, BackendResponse*) { s_Heard.push_back("#" + std::to_string(number)); }
+    void HeardDone() { s_Heard.push_back("done"); }
     void HeardItems(System::Collections::Generic::List<ItemRecord*>* items, BackendResponse*)
     {
         last = items;
-        heard.push_back(std::to_string(items->get_Count()));
+        s_Heard.push_back(std::to_string(items->get_Count()));
     }
     void HeardScores(System::Collections::Generic::List<ScoreEntry*>* entries, BackendResponse*)
     {
         last = entries;
-        heard.push_back(std::to_string(entries->get_Count()));
+        s_Heard.push_back(std::to_string(entries->get_Count()));
     }
     void HeardMessages(System::Collections::Generic::List<PlayerMessage*>* messages, BackendResponse*)
     {
         last = messages;
-        heard.push_back(std::to_string(messages->get_Count()));
+        s_Heard.push_back(std::to_string(messages->get_Count()));
     }
 
-    std::vector<std::string> heard;
+    // Kept outside the collected object, whose members are never destroyed.
+    static inline std::vector<std::string> s_Heard;
     corvane::Object* last = nullptr;
 };
 
@@ -78,6 +92,7 @@ protected:
         BackendTest::SetUp();
         AccountRecord::get_Instance()->accountId = Text("acc-1");
         m_Notes = FamilyNotes::New();
+        FamilyNotes::s_Heard.clear();
     }
     std::string Url(int32_t index) { return m_Transport->UrlAt(index).substr(sizeof(kBaseAddress)); }
 
@@ -190,7 +205,7 @@ TEST_F(BackendRequestFamilyTest, AFailedAnswerGivesEmptyResultsAndEachCallbackOn
     m_Transport->Answer(2, 500, "", "HTTP 500");
     m_Transport->Answer(3, 200, R"({"status":100})");
     m_Transport->Answer(4, 0, "", "no network");
-    EXPECT_EQ(m_Notes->heard, (std::vector<std::string>{"0", "#0", "done", "done", "0"}));
+    EXPECT_EQ(FamilyNotes::s_Heard, (std::vector<std::string>{"0", "#0", "done", "done", "0"}));
     EXPECT_EQ(m_Transport->FieldAt(2, "value"), "gift");
 }
 
@@ -301,6 +316,6 @@ TEST_F(BackendRequestFamilyTest, DevicePostsCarryTheInstallIdentifierAndNoAccoun
     ScoreListApi::GetPosition(Text("weekly"), m_Notes->To<ScorePositionCallback>("HeardNumber", 2));
     EXPECT_EQ(Url(2), "scores/weekly/position");
     m_Transport->Answer(2, 200, R"({"status":100,"position":17})");
-    EXPECT_EQ(m_Notes->heard, (std::vector<std::string>{"#17"}));
+    EXPECT_EQ(FamilyNotes::s_Heard, (std::vector<std::string>{"#17"}));
 }
 }

@@ -39,11 +39,12 @@ public:
     }
     void Heard(bool success, ScheduleDocument* document)
     {
-        successes += success ? "T" : "F";
+        s_Successes += success ? "T" : "F";
         documents->Add(document);
     }
 
-    std::string successes;
+    // Kept outside the collected object, whose members are never destroyed.
+    static inline std::string s_Successes;
     System::Collections::Generic::List<ScheduleDocument*>* documents = nullptr;
 };
 
@@ -61,6 +62,7 @@ protected:
         BackendTest::SetUp();
         StoreRegistry::Register(StoreRegistry::SettingsStoreName(), m_LocalStore);
         m_Notes = ScheduleNotes::New();
+        ScheduleNotes::s_Successes.clear();
     }
     void Fetch() { RemoteDataService::FetchSchedule(ScheduleParser::New(), Text("2.4.0"), m_Notes->Callback()); }
     corvane::String* StoredCopy() { return m_LocalStore->Get<corvane::String*>(Text(ScheduleDocument::kCopyKey)); }
@@ -77,12 +79,12 @@ TEST_F(ScheduleDocumentTest, AFirstStartWithoutNetworkHearsNothingThenADownloadI
                                          Localization::get_Language()->ToUtf8() + "&");
     EXPECT_EQ(m_Transport->HeaderAt(0, BackendProtocol::kAuthorizationHeader), "<none>");
     m_Transport->Answer(0, 0, "", "Could not connect");
-    EXPECT_EQ(m_Notes->successes, "F");
+    EXPECT_EQ(ScheduleNotes::s_Successes, "F");
     EXPECT_EQ(m_Notes->documents->get_Item(0), nullptr);
 
     Fetch();
     m_Transport->Answer(1, 200, kScheduleBody);
-    ASSERT_EQ(m_Notes->successes, "FT");
+    ASSERT_EQ(ScheduleNotes::s_Successes, "FT");
     ScheduleDocument* fresh = m_Notes->documents->get_Item(1);
     EXPECT_FALSE(fresh->FromCache);
     EXPECT_TRUE(fresh->SecondObjectFlag);
@@ -91,7 +93,7 @@ TEST_F(ScheduleDocumentTest, AFirstStartWithoutNetworkHearsNothingThenADownloadI
 
     Fetch();
     m_Transport->Answer(2, 0, "", "Could not connect");
-    ASSERT_EQ(m_Notes->successes, "FTT");
+    ASSERT_EQ(ScheduleNotes::s_Successes, "FTT");
     ScheduleDocument* cached = m_Notes->documents->get_Item(2);
     EXPECT_TRUE(cached->FromCache);
     ASSERT_EQ(cached->Entries->get_Count(), fresh->Entries->get_Count());
@@ -150,12 +152,13 @@ TEST_F(ScheduleDocumentTest, UnreadableAnswersFallBackAndADamagedCopyStillAnswer
         SCOPED_TRACE(c.name);
         m_LocalStore->Set<corvane::String*>(Text(ScheduleDocument::kCopyKey), Text(c.copy));
         m_Notes = ScheduleNotes::New();
+        ScheduleNotes::s_Successes.clear();
         const int before =
             ErrorsContaining(ScheduleRequest::kDocumentUnreadable) + ErrorsContaining(ScheduleRequest::kCopyUnreadable);
         const int32_t index = m_Transport->Count();
         Fetch();
         m_Transport->Answer(index, c.status, c.body, c.status == 200 ? "" : "HTTP/1.1 500 Internal Server Error");
-        EXPECT_EQ(m_Notes->successes, c.heard) << "the caller hears exactly once";
+        EXPECT_EQ(ScheduleNotes::s_Successes, c.heard) << "the caller hears exactly once";
         EXPECT_EQ(ErrorsContaining(ScheduleRequest::kDocumentUnreadable) +
                       ErrorsContaining(ScheduleRequest::kCopyUnreadable) - before,
                   c.errors);
@@ -171,7 +174,7 @@ TEST_F(ScheduleDocumentTest, ATimedOutAnswerIsAskedAgainBeforeTheCopyIsUsed)
     Fetch();
     m_Transport->Answer(0, 408, R"({"status":2})", "Request timed out");
     EXPECT_EQ(m_Transport->retriesAsked, 1);
-    EXPECT_EQ(m_Notes->successes, "") << "the retry answers";
+    EXPECT_EQ(ScheduleNotes::s_Successes, "") << "the retry answers";
 }
 }
 
