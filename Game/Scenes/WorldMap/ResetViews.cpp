@@ -1,16 +1,26 @@
 #include "Game/Scenes/WorldMap/ResetViews.h"
 
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/StageTable.h"
+#include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/Controls/Selectable.h"
+#include "UISystem/Graphics/Graphic.h"
 #include "UISystem/Text/Text.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 using KestrumEngine::Object;
 
@@ -30,10 +40,42 @@ void RunOnce(System::Action*& callbacks)
         pending->Invoke();
 }
 
+corvane::String* WithNumbers(const char* key, std::initializer_list<int32_t> numbers)
+{
+    auto* arguments = corvane::Array<corvane::Object*>::New(static_cast<int64_t>(numbers.size()));
+    size_t i = 0;
+    for (int32_t number : numbers)
+        arguments->UncheckedAt(i++) = corvane::Box(corvane::ClassOf<int32_t>(), &number);
+    return Localization::GetWithArgs(corvane::String::New(key), arguments);
+}
+
 System::Action* Added(System::Action* callbacks, System::Action* added)
 {
     return static_cast<System::Action*>(System::MulticastDelegate::Combine(callbacks, added));
 }
+}
+
+void ResetConfirmPanel::RefreshTexts()
+{
+    PlayerProgress* progress = Game::progress;
+    if (progress == nullptr)
+        return;
+    ProgressResetModel* resets = progress->get_ProgressReset();
+    const int32_t resetCount = resets != nullptr ? resets->get_ResetCount() : 0;
+    if (Object::op_Implicit(resetNumberText))
+        resetNumberText->set_text(WithNumbers(kRunKey, {resetCount + 1}));
+    const int32_t s = progress->get_StageProgress()->GetCurrent()->get_Number();
+    GameData* data = GameData::get_Instance();
+    const int32_t total = data != nullptr && data->stageTable != nullptr ? data->stageTable->get_Count() : 0;
+    if (Object::op_Implicit(stageText))
+        stageText->set_text(WithNumbers(kStageKey, {std::clamp(s, 1, std::max(total, 1)), total}));
+    if (Object::op_Implicit(maxStageBadge))
+        maxStageBadge->get_gameObject()->SetActive(s >= total);
+    if (Object::op_Implicit(heroesText) && progress->get_Heroes() != nullptr)
+        heroesText->set_text(WithNumbers(kHeroesKey, {progress->get_Heroes()->get_OwnedCount()}));
+    if (Object::op_Implicit(rewardText) && resets != nullptr)
+        rewardText->set_text(
+            NumberFormat::FormatShort(corvane::String::New(NumberFormat::kDecimalsFormat), resets->GetReward()));
 }
 
 void ResetConfirmPanel::Show(System::Action* confirm)
@@ -167,9 +209,13 @@ void ResetResultPanel::Reset()
 
 CORVANE_DEFINE_CLASS(ResetConfirmPanel, GameAssembly, "", "ResetConfirmPanel", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic),
+                     CORVANE_FIELD(resetNumberText, corvane::kFieldPublic),
+                     CORVANE_FIELD(stageText, corvane::kFieldPublic),
+                     CORVANE_FIELD(maxStageBadge, corvane::kFieldPublic),
+                     CORVANE_FIELD(heroesText, corvane::kFieldPublic), CORVANE_FIELD(rewardText, corvane::kFieldPublic),
                      CORVANE_FIELD(confirmButton, corvane::kFieldPublic),
-                     CORVANE_FIELD(onConfirm, corvane::kFieldPrivate), CORVANE_METHOD(Show), CORVANE_METHOD(Confirm),
-                     CORVANE_METHOD(Hide))
+                     CORVANE_FIELD(onConfirm, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(RefreshTexts), CORVANE_METHOD(Show), CORVANE_METHOD(Confirm), CORVANE_METHOD(Hide))
 CORVANE_DEFINE_CLASS(ResetAnimator, GameAssembly, "", "ResetAnimator", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(confirmPanel, corvane::kFieldPublic),
                      CORVANE_FIELD(onFinished, corvane::kFieldPrivate),

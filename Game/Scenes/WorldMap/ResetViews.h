@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+class Graphic;
 class Selectable;
 class Text;
 namespace KestrumEngine
@@ -19,6 +20,10 @@ class ResetConfirmPanel : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(ResetConfirmPanel, KestrumEngine::CorvaneBehaviour)
 
+    void OnEnable() { RefreshTexts(); }
+    // The run about to start, the stage reached out of the content's stages (stage 0 counts as 1),
+    // the heroes owned and the reset reward.
+    void RefreshTexts();
     // Stores the callback, makes the button usable, releases the input lock and shows the panel.
     void Show(System::Action* confirm);
     // The button: the callback when one is stored; the button is disabled and input locked in any case.
@@ -29,7 +34,16 @@ class ResetConfirmPanel : public KestrumEngine::CorvaneBehaviour
     static constexpr char kHideTrigger[] = "Hide";
     static constexpr char kConfirmedTrigger[] = "Confirmed";
 
+    static constexpr char kRunKey[] = "reset.confirm.run";
+    static constexpr char kStageKey[] = "reset.confirm.stage";
+    static constexpr char kHeroesKey[] = "reset.confirm.heroes";
+
     KestrumEngine::Animator* animator = nullptr;
+    Text* resetNumberText = nullptr;
+    Text* stageText = nullptr;
+    Graphic* maxStageBadge = nullptr;
+    Text* heroesText = nullptr;
+    Text* rewardText = nullptr;
     Selectable* confirmButton = nullptr;
     System::Action* onConfirm = nullptr;
 };

@@ -23,7 +23,9 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -486,5 +488,33 @@ TEST_F(WorldMapTest, AMapSceneWithoutZoneNodesWarnsOnceAndEntersQuietly)
     map->FocusCurrent();
     EXPECT_EQ(ErrorsContaining(WorldMap::kNoNodeStart), 0);
     EXPECT_FALSE(MapTouchInput::get_InputLocked());
+}
+
+TEST_F(WorldMapTest, TheConfirmPanelCountsAStageOfZeroAsTheFirstOfTheContent)
+{
+    auto* texts = Localization::Texts::New();
+    texts->set_Item(corvane::String::New(ResetConfirmPanel::kStageKey), corvane::String::New("$1/$2"));
+    texts->set_Item(corvane::String::New(ResetConfirmPanel::kRunKey), corvane::String::New("run $1"));
+    kestrum::test::UseLocalizedTexts(texts);
+    GameObject* object = NewObject("Confirm", false);
+    auto* panel = object->AddComponent<ResetConfirmPanel>();
+    panel->stageText = NewObject("Stage")->AddComponent<Text>();
+    panel->resetNumberText = NewObject("Run")->AddComponent<Text>();
+    const struct
+    {
+        int32_t stage;
+        const char* shown;
+    } cases[] = {{0, "1/120"}, {7, "7/120"}, {500, "120/120"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stage);
+        Stages()->currentStage = c.stage;
+        panel->RefreshTexts();
+        EXPECT_EQ(panel->stageText->get_text()->ToUtf8(), c.shown);
+    }
+    AddResets(2);
+    object->SetActive(true);
+    EXPECT_EQ(panel->resetNumberText->get_text()->ToUtf8(), "run 3") << "refreshed as it shows";
+    kestrum::test::ForgetLocalization();
 }
 }
