@@ -9,6 +9,7 @@
 #include "Runtime/Rendering/Culling/ForwardLights.h"
 #include "Runtime/Rendering/Culling/RendererCulling.h"
 #include "Runtime/Rendering/Culling/VisibleNode.h"
+#include "Runtime/Rendering/Shadows/ShadowCullData.h"
 
 class Camera;
 class Shader;
@@ -39,6 +40,9 @@ struct CullingOutput
     // subshader (-1 for none); set by a camera that renders with a replacement shader.
     Shader* replacementShader = nullptr;
     int32_t replacementTagID = -1;
+    // What shadow set-up and caster culling read of the camera; filled when the cull culls lights.
+    ShadowCullData shadowCullData;
+    bool hasShadowCullData = false;
     bool culled;
 };
 

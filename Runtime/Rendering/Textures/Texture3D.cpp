@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int32_t kClassVersion = 2;
+constexpr int32_t kVolumeTextureClassVersion = 2;
 constexpr int32_t kPixelAlignment = 32;
 // The largest data size a volume may have.
 constexpr uint64_t kMaxDataSize = uint64_t(1) << 31;
@@ -26,7 +26,7 @@ constexpr uint8_t kFreshPixelByte = 0xCD;
 // Formats 1 to 9 are the ones a volume takes.
 constexpr int32_t kLastVolumeFormat = 9;
 
-bool IsPowerOfTwoSide(int32_t value)
+bool IsPowerOfTwoVolumeSide(int32_t value)
 {
     return value > 0 && std::has_single_bit(static_cast<uint32_t>(value));
 }
@@ -129,7 +129,7 @@ bool Texture3D::CopyToImage(ImageReference& image, int32_t blitMode, bool, int32
 
 bool Texture3D::InitTexture3D(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipmap)
 {
-    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height) || !IsPowerOfTwoSide(depth))
+    if (!IsPowerOfTwoVolumeSide(width) || !IsPowerOfTwoVolumeSide(height) || !IsPowerOfTwoVolumeSide(depth))
     {
         ErrorString("Texture3D has non-power of two size", GetInstanceID());
         return false;
@@ -237,7 +237,7 @@ bool AreStoredVolumeDimensionsUsable(int32_t width, int32_t height, int32_t dept
 {
     if (width == 0 && height == 0 && depth == 0)
         return length == 0;
-    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height) || !IsPowerOfTwoSide(depth) ||
+    if (!IsPowerOfTwoVolumeSide(width) || !IsPowerOfTwoVolumeSide(height) || !IsPowerOfTwoVolumeSide(depth) ||
         width > Texture3D::kMaxSide || height > Texture3D::kMaxSide || depth > Texture3D::kMaxSide ||
         !IsVolumeFormat(format))
         return false;
@@ -255,7 +255,7 @@ template<class TransferFunction>
 void Texture3D::Transfer(TransferFunction& transfer)
 {
     Super::template Transfer<TransferFunction>(transfer);
-    transfer.SetVersion(kClassVersion);
+    transfer.SetVersion(kVolumeTextureClassVersion);
     transfer.Transfer(m_Width, "m_Width", kMetaNotEditable);
     transfer.Transfer(m_Height, "m_Height", kMetaNotEditable);
     transfer.Transfer(m_Depth, "m_Depth", kMetaNotEditable);
