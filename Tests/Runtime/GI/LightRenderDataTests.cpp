@@ -52,12 +52,9 @@ TEST_F(LightRenderDataTest, EachLightTypeKeepsOnlyItsKindOfCookie)
         bool logged;
     };
     const Case cases[] = {
-        {"spot, square", 0, &square, true, false},
-        {"spot, 128 x 64", 0, &wide, false, true},
-        {"spot, cube", 0, &cube, false, false},
-        {"directional, wide", 1, &wide, true, false},
-        {"directional, cube", 1, &cube, false, false},
-        {"point, 2D", 2, &square, false, false},
+        {"spot, square", 0, &square, true, false},     {"spot, 128 x 64", 0, &wide, false, true},
+        {"spot, cube", 0, &cube, false, false},        {"directional, wide", 1, &wide, true, false},
+        {"directional, cube", 1, &cube, false, false}, {"point, 2D", 2, &square, false, false},
         {"point, cube", 2, &cube, true, false},
     };
     for (const Case& test : cases)
