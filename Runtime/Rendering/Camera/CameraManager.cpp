@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Halos/HaloManager.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Skybox/Skybox.h"
 
 #include <algorithm>
 
@@ -67,6 +69,11 @@ void RenderDisplayCamerasStep(int32_t displayIndex)
 void ClearCamera(Camera& camera)
 {
     camera.Clear();
+}
+
+void RenderCameraSkyboxIfNeeded(Camera& camera)
+{
+    camera.RenderSkybox();
 }
 
 void RunCameraImageFilters(Camera& camera, Texture*, bool afterOpaque)
@@ -326,8 +333,10 @@ void CreateCameraManager()
     InstallRenderObjectHooks();
     RenderLoopCameraCalls calls;
     calls.clear = &ClearCamera;
+    calls.renderSkyboxIfNeeded = &RenderCameraSkyboxIfNeeded;
     calls.runImageFilters = &RunCameraImageFilters;
     SetRenderLoopCameraCalls(calls);
+    GetGraphicsCleanupCallbacks().Register(&ReleaseSkyboxBuffers);
 }
 
 void DestroyCameraManager()
