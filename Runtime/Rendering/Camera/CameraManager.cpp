@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Culling/LightCulling.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Halos/HaloManager.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
@@ -337,6 +338,7 @@ void CreateCameraManager()
     calls.runImageFilters = &RunCameraImageFilters;
     SetRenderLoopCameraCalls(calls);
     GetGraphicsCleanupCallbacks().Register(&ReleaseSkyboxBuffers);
+    InstallLightCulling();
 }
 
 void DestroyCameraManager()
@@ -349,6 +351,7 @@ void DestroyCameraManager()
     hooks.updateCamerasWithoutRendering = nullptr;
     RemoveRenderObjectHooks();
     SetRenderLoopCameraCalls(RenderLoopCameraCalls());
+    RemoveLightCulling();
     HaloManager::Destroy();
     KS_DELETE(s_CameraManager, MemoryLabel::Renderer);
     s_CameraManager = nullptr;

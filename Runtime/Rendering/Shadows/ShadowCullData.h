@@ -44,7 +44,7 @@ struct ShadowCullData
     float aspect = 1.0f;
 };
 
-// Fills the record from the camera (main thread); the shadow distance is the smaller of the far
-// clip and the quality level's shadow distance.
+// Fills the record from the camera (main thread); the shadow distance is the camera's (the smaller
+// of its far clip and the quality level's shadow distance).
 void PrepareShadowCullData(Camera& camera, const Vector3f& cameraPosition, Shader* replacementShader,
                            int32_t replacementTag, const CullingParameters* parameters, ShadowCullData& data);

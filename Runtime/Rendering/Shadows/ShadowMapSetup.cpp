@@ -65,10 +65,9 @@ void PrepareShadowCullData(Camera& camera, const Vector3f& cameraPosition, Shade
     const float length = Magnitude(forward);
     data.viewDirection = length > kMinimumAxisLength ? forward / length : Vector3f(0, 0, 0);
     const QualitySettings* quality = GetQualitySettingsIfAny();
-    const float qualityDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
     data.nearClip = camera.GetNear();
     data.farClip = camera.GetFar();
-    data.shadowDistance = std::min(data.farClip, qualityDistance);
+    data.shadowDistance = camera.GetShadowDistance();
     data.shadowDistanceOverFar = data.farClip > 0.0f ? data.shadowDistance / data.farClip : 0.0f;
     const Rectf rect = camera.GetPixelRect();
     data.pixelWidth = rect.width;
