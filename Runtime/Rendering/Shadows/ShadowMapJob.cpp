@@ -38,8 +38,7 @@ bool IsEmptyBounds(const AABB& box)
 {
     const Vector3f& c = box.m_Center;
     const Vector3f& e = box.m_Extent;
-    return !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || e.x < 0.0f || e.y < 0.0f ||
-           e.z < 0.0f;
+    return !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || e.x < 0.0f || e.y < 0.0f || e.z < 0.0f;
 }
 
 Vector3f Column(const Matrix4x4f& m, int column)
@@ -196,8 +195,8 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
             centerX -= std::fmod(centerX, static_cast<double>(texelX));
         if (texelY > 0.0f)
             centerY -= std::fmod(centerY, static_cast<double>(texelY));
-        const Vector3f center = right * static_cast<float>(centerX) + up * static_cast<float>(centerY) +
-                                forward * centerDepth;
+        const Vector3f center =
+            right * static_cast<float>(centerX) + up * static_cast<float>(centerY) + forward * centerDepth;
         const Vector3f eye = center - forward * (1.1f * halfDepth);
         Matrix4x4f frame;
         frame.SetPositionAndAxes(eye, right, up, -forward);
@@ -428,8 +427,8 @@ void SetupShadowMapJob(void* userData)
 RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, GlobalShaderState& keywordState)
 {
     const ShadowEnvironment environment = ShadowEnvironment::Current();
-    RenderTexture* map = GetTempRenderTexturePool().GetTemporary(job.width, job.height, kRTDepth24, job.format,
-                                                                 job.cube ? kTempRTCube : 0u, kTempRTReadWriteLinear, 1);
+    RenderTexture* map = GetTempRenderTexturePool().GetTemporary(
+        job.width, job.height, kRTDepth24, job.format, job.cube ? kTempRTCube : 0u, kTempRTReadWriteLinear, 1);
     if (map == nullptr)
         return nullptr;
     map->SetName("Shadowmap");
