@@ -14,6 +14,13 @@ struct CullingParameters;
 // when the camera culls for lighting, so that jobs never touch the camera.
 struct ShadowCullData
 {
+    ShadowCullData()
+    {
+        shadowClipToWorld.SetIdentity();
+        shadowViewProjection.SetIdentity();
+        worldToClip.SetIdentity();
+    }
+
     Camera* camera = nullptr;
     Matrix4x4f shadowClipToWorld;
     Matrix4x4f shadowViewProjection;
