@@ -52,30 +52,38 @@ using Kestrum::GameObject;
 constexpr int32_t kShadowFrameSide = 128;
 
 // clang-format off
-// Vertex colour, darkened to 40 % where the shadow map says the point is behind a caster. The
-// shadow-caster pass draws the same program into the map, where only its depth counts.
+// Vertex colour, darkened to 40 % where the shadow map says the point is behind a caster; the
+// cascade is picked per pixel by its view depth against the first split. The shadow-caster pass
+// draws the same program into the map, where only its depth counts.
 const char kShadowReceiverProgramText[] = R"glsl(#version 300 es
 #ifdef VERTEX
 in vec4 in_POSITION0;
 in vec4 in_COLOR0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
-uniform highp mat4 kestrum_World2Shadow0;
+uniform highp mat4 glstate_matrix_modelview0;
 out lowp vec4 colour;
-out highp vec4 shadowCoord;
+out highp vec4 world;
+out highp float depth;
 void main() {
     gl_Position = glstate_matrix_mvp * in_POSITION0;
     colour = in_COLOR0;
-    shadowCoord = kestrum_World2Shadow0 * (_Object2World * in_POSITION0);
+    world = _Object2World * in_POSITION0;
+    depth = -(glstate_matrix_modelview0 * in_POSITION0).z;
 }
 #endif
 #ifdef FRAGMENT
 precision highp float;
 uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp mat4 kestrum_World2Shadow0;
+uniform highp mat4 kestrum_World2Shadow1;
+uniform highp vec4 _LightSplitsFar;
 in lowp vec4 colour;
-in highp vec4 shadowCoord;
+in highp vec4 world;
+in highp float depth;
 out lowp vec4 result;
 void main() {
+    highp vec4 shadowCoord = depth < _LightSplitsFar.x ? kestrum_World2Shadow0 * world : kestrum_World2Shadow1 * world;
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
     result = vec4(colour.rgb * (0.4 + 0.6 * lit), 1.0);
@@ -132,7 +140,7 @@ Quaternionf ShadowTurnTowards(const Vector3f& direction)
 class ShadowFrame
 {
 public:
-    explicit ShadowFrame(RealDevice& real) : m_Real(real), m_Engine(real)
+    ShadowFrame(RealDevice& real, int32_t cascades) : m_Real(real), m_Engine(real)
     {
         m_PreviousScreen = GetScreenManager();
         SetScreenManager(&m_Screen);
@@ -150,9 +158,14 @@ public:
             level.shadowDistance = 30.0f;
             level.shadowResolution = 2;
             level.shadowProjection = 0;
-            level.shadowCascades = 1;
+            level.shadowCascades = cascades;
+            level.shadowCascade2Split = 0.2f;
         }
         SetManagerInSlot(kQualitySettingsSlot, m_Quality->object);
+        // Cascades are used with screen-space shadows on.
+        m_Graphics = std::make_unique<Produced<GraphicsSettings>>();
+        (*m_Graphics)->m_ShaderSettings.useScreenSpaceShadows = cascades > 1;
+        SetManagerInSlot(kGraphicsSettingsSlot, m_Graphics->object);
         m_Shader = GetEngineShader(kShadowReceiverShaderSource);
         EXPECT_NE(m_Shader, nullptr);
         m_Material = Material::CreateMaterial(m_Shader, 61);
@@ -184,6 +197,8 @@ public:
         RenderSurfaceTextureMap::Cleanup();
         SetManagerInSlot(kQualitySettingsSlot, nullptr);
         m_Quality.reset();
+        SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
+        m_Graphics.reset();
         if (m_Material != nullptr)
             DeleteObjectImmediately(m_Material);
         if (m_Shader != nullptr)
@@ -250,6 +265,7 @@ private:
     ScreenManager* m_PreviousScreen = nullptr;
     bool m_OwnsScene = false;
     std::unique_ptr<Produced<QualitySettings>> m_Quality;
+    std::unique_ptr<Produced<GraphicsSettings>> m_Graphics;
     Shader* m_Shader = nullptr;
     Material* m_Material = nullptr;
     Camera* m_Camera = nullptr;
@@ -288,19 +304,38 @@ TEST_F(ShadowGoldenTest, ADirectionalLightsCubeShadowDarkensThePlane)
     RealDevice real(kGfxLevelES3);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ShadowFrame frame(real);
-    frame.NewMeshObject("Ground", &FillLightGround, Vector3f(0, 0, 2), Vector3f(4, 1, 4));
-    frame.NewMeshObject("Cube", &FillTwoMaterialCube, Vector3f(0, 1.2f, 2), Vector3f(1, 1, 1));
-    frame.NewSun();
-    const RGBA8Image image = frame.Render();
-    ASSERT_EQ(image.width, kShadowFrameSide);
+    struct Case
+    {
+        const char* golden;
+        int32_t cascades;
+    };
+    const Case cases[] = {{"shadow-directional-hard-es3", 1}, {"shadow-directional-two-cascades-es3", 2}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.golden);
+        ShadowFrame frame(real, test.cascades);
+        frame.NewMeshObject("Ground", &FillLightGround, Vector3f(0, 0, 2), Vector3f(4, 1, 4));
+        frame.NewMeshObject("Cube", &FillTwoMaterialCube, Vector3f(0, 1.2f, 2), Vector3f(1, 1, 1));
+        if (test.cascades > 1)
+            frame.NewMeshObject("Near cube", &FillTwoMaterialCube, Vector3f(-1.5f, 0.4f, -0.8f),
+                                Vector3f(0.5f, 0.5f, 0.5f));
+        frame.NewSun();
+        const RGBA8Image image = frame.Render();
+        ASSERT_EQ(image.width, kShadowFrameSide);
 
-    // To the right of the cube the plane is in its shadow; to the left it is lit.
-    const std::vector<int> shadowed = ShadowFramePixel(image, frame.GetCamera(), Vector3f(1.0f, 0.0f, 2.1f));
-    const std::vector<int> lit = ShadowFramePixel(image, frame.GetCamera(), Vector3f(-2.0f, 0.0f, 2.1f));
-    EXPECT_LT(shadowed[0] + 40, lit[0]) << "a pixel inside the cube's shadow is darker than one outside it";
-    real.RecordDriver("shadow-directional-hard-es3");
-    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + "shadow-directional-hard-es3.png",
-                              "shadow-directional-hard-es3", GoldenRule::kSoft));
+        // To the right of the cube the plane is in its shadow; to the left it is lit.
+        const std::vector<int> shadowed = ShadowFramePixel(image, frame.GetCamera(), Vector3f(1.0f, 0.0f, 2.1f));
+        const std::vector<int> lit = ShadowFramePixel(image, frame.GetCamera(), Vector3f(-2.0f, 0.0f, 2.1f));
+        EXPECT_LT(shadowed[0] + 40, lit[0]) << "a pixel inside the cube's shadow is darker than one outside it";
+        if (test.cascades > 1)
+        {
+            // The near cube's shadow lies in the first cascade.
+            const std::vector<int> nearShadow =
+                ShadowFramePixel(image, frame.GetCamera(), Vector3f(-1.0f, 0.0f, -0.75f));
+            EXPECT_LT(nearShadow[0] + 40, lit[0]) << "the near cube's shadow, from the first cascade";
+        }
+        real.RecordDriver(test.golden);
+        EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + test.golden + ".png", test.golden, GoldenRule::kSoft));
+    }
 }
 }
