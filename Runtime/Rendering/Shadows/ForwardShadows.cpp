@@ -20,7 +20,8 @@ namespace
 {
 constexpr int32_t kForwardShadowDirectional = 1;
 
-// The boxes of every visible renderer that receives shadows; empty (extent -1) when none does.
+// The boxes of every visible renderer that receives shadows within the shadow region; empty
+// (extent -1) when none does.
 AABB ReceiverBounds(const CullingOutput& results)
 {
     const float infinity = std::numeric_limits<float>::infinity();
@@ -28,7 +29,8 @@ AABB ReceiverBounds(const CullingOutput& results)
     Vector3f high(-infinity, -infinity, -infinity);
     for (const VisibleNode& node : results.visibleNodes)
     {
-        if (node.renderer == nullptr || node.renderer->GetReceiveShadows() == 0)
+        if (node.renderer == nullptr || node.renderer->GetReceiveShadows() == 0 ||
+            (results.hasShadowCullData && !IsShadowReceiverInRange(results.shadowCullData, node.worldAABB)))
             continue;
         const Vector3f a = node.worldAABB.m_Center - node.worldAABB.m_Extent;
         const Vector3f b = node.worldAABB.m_Center + node.worldAABB.m_Extent;

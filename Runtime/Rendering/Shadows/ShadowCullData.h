@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
@@ -55,3 +56,7 @@ struct ShadowCullData
 // of its far clip and the quality level's shadow distance).
 void PrepareShadowCullData(Camera& camera, const Vector3f& cameraPosition, Shader* replacementShader,
                            int32_t replacementTag, const CullingParameters* parameters, ShadowCullData& data);
+
+// Whether the bounds lie in the region that receives shadows: inside the view's planes up to the
+// shadow distance and, under stable fit, touching the shadow sphere.
+bool IsShadowReceiverInRange(const ShadowCullData& data, const AABB& bounds);

@@ -5,6 +5,7 @@
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Shadows/ShadowCullData.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
@@ -154,6 +155,21 @@ int CalculateShadowSphere(Camera& camera, Vector3f& center, float shadowDistance
     forward = length > kMinimumAxisLength ? forward / length : Vector3f(0, 0, 0);
     return CalculateShadowSphere(camera.GetOrthographic(), camera.GetFieldOfView(), projection, camera.GetPosition(),
                                  forward, shadowDistance, center, radius);
+}
+
+void GetShadowSphere(Camera& camera, Vector3f& center, int& valid, float& shadowDistance, float& radius)
+{
+    shadowDistance = camera.GetShadowDistance();
+    center = camera.GetPosition();
+    radius = shadowDistance;
+    valid = CalculateShadowSphere(camera, center, shadowDistance, radius);
+}
+
+bool IsShadowReceiverInRange(const ShadowCullData& data, const AABB& bounds)
+{
+    if (!IntersectAABBPlanes(bounds, data.shadowCullPlanes, kFrustumPlaneCount))
+        return false;
+    return data.useSphereCulling == 0 || IntersectAABBSphere(bounds, data.shadowCullCenter, data.shadowCullRadius);
 }
 
 int32_t GetLightShadowResolution(const SharedLightData& light, const QualitySetting* quality)

@@ -22,6 +22,9 @@ float GetShadowSphereOffset(bool orthographic, float fieldOfView);
 int CalculateShadowSphere(bool orthographic, float fieldOfView, int32_t shadowProjection, const Vector3f& position,
                           const Vector3f& viewDirection, float shadowDistance, Vector3f& center, float& radius);
 int CalculateShadowSphere(Camera& camera, Vector3f& center, float shadowDistance, float& radius);
+// The sphere and distance the render loops fade shadows with: the camera's shadow distance, and
+// under stable fit the sphere (valid 1), else valid 0 and the radius the distance.
+void GetShadowSphere(Camera& camera, Vector3f& center, int& valid, float& shadowDistance, float& radius);
 
 // The light's own resolution step, or the quality level's when it is -1.
 int32_t GetLightShadowResolution(const SharedLightData& light, const QualitySetting* quality);

@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         RenderTextureCameraTestBase::SetUp();
+        // A test before may have put its own light culling in place of the camera manager's.
+        InstallLightCulling();
         m_Camera = &NewCamera();
         m_Camera->SetFar(100.0f);
         GetCameraManager()->SetCurrentCamera(m_Camera);

@@ -17,6 +17,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Culling/LightCulling.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
@@ -150,6 +151,8 @@ public:
         InitSceneRendererList();
         if (GetCameraManager() == nullptr)
             CreateCameraManager();
+        // A test before may have put its own light culling in place of the camera manager's.
+        InstallLightCulling();
         m_Quality = std::make_unique<Produced<QualitySettings>>();
         (*m_Quality)->Reset();
         for (QualitySetting& level : (*m_Quality)->m_QualitySettings)

@@ -4,6 +4,7 @@
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Rendering/Shadows/ShadowCullData.h"
 #include "Runtime/Rendering/Shadows/ShadowMapSetup.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
@@ -243,4 +244,24 @@ TEST(ShadowLightMatricesTest, CubeFacesLookAlongTheirAxes)
         EXPECT_GT(clip.z, -1.0f);
         EXPECT_LT(clip.z, 1.0f);
     }
+}
+
+TEST(ShadowReceiverRangeTest, ReceiversLieInsideThePlanesAndTheSphere)
+{
+    ShadowCullData data;
+    Matrix4x4f projection;
+    projection.SetPerspective(60.0f, 1.0f, 0.3f, 20.0f);
+    // The camera at the origin looking down -z, its shadow region ending 20 away.
+    ExtractProjectionPlanes(projection, data.shadowCullPlanes);
+    const AABB ahead(Vector3f(0, 0, -10), Vector3f(1, 1, 1));
+    const AABB beyond(Vector3f(0, 0, -30), Vector3f(1, 1, 1));
+    const AABB behind(Vector3f(0, 0, 10), Vector3f(1, 1, 1));
+    EXPECT_TRUE(IsShadowReceiverInRange(data, ahead));
+    EXPECT_FALSE(IsShadowReceiverInRange(data, beyond));
+    EXPECT_FALSE(IsShadowReceiverInRange(data, behind));
+    data.useSphereCulling = 1;
+    data.shadowCullCenter = Vector3f(0, 0, -2);
+    data.shadowCullRadius = 4.0f;
+    EXPECT_FALSE(IsShadowReceiverInRange(data, ahead)) << "outside the stable-fit sphere";
+    EXPECT_TRUE(IsShadowReceiverInRange(data, AABB(Vector3f(0, 0, -5), Vector3f(1, 1, 1))));
 }
