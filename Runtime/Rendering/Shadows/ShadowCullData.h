@@ -35,6 +35,7 @@ struct ShadowCullData
     uint8_t layerCullSpherical = 0;
     // Left, right, bottom, top, near (at the near clip) and far (at the shadow distance).
     Plane shadowCullPlanes[kFrustumPlaneCount] = {};
+    // The far plane's distance through the camera position: layer cull distances add to it.
     float farPlaneOffset = 0.0f;
     Vector3f shadowCullCenter = Vector3f(0, 0, 0);
     float shadowCullRadius = 0.0f;

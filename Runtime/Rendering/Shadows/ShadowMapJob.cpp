@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Rendering/BaseRenderer.h"
+#include "Runtime/Rendering/Culling/CasterLightFilter.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Material.h"
@@ -53,19 +54,14 @@ void SetShadowVector(GfxDevice& device, const char* name, const Vector4f& value)
         device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
-// Renderers that may throw a shadow into the view: shadow casting, in a layer the light and the
-// camera both see, and within the light's caster region.
-bool IsShadowCaster(const BaseRenderer& renderer, const AABB& bounds, uint32_t layerMask, const Plane* planes,
-                    int planeCount, int32_t lightType, const SharedLightData& light)
+// Renderers that may throw a shadow into the view: accepted by the light's caster filter (shadow
+// casting, layers, cull distances) and within the light's caster region.
+bool IsShadowCaster(const CasterLightFilter& filter, const SceneNode& node, const AABB& bounds, const Plane* planes,
+                    int planeCount, const SharedLightData& light)
 {
-    if (renderer.GetCastShadows() == 0)
+    if (!filter.Accepts(*node.renderer, node.layer, bounds) || !IntersectAABBPlanes(bounds, planes, planeCount))
         return false;
-    const int32_t layer = renderer.GetLayer();
-    if (layer < 0 || layer >= 32 || (layerMask & (1u << layer)) == 0)
-        return false;
-    if (!IntersectAABBPlanes(bounds, planes, planeCount))
-        return false;
-    if (lightType == kShadowLightDirectional)
+    if (light.m_Type == kShadowLightDirectional)
         return true;
     // Spot and point lights reach their range only (the spot's cone lies inside that sphere).
     return IntersectAABBSphere(bounds, light.m_WorldPosition, light.m_Range);
@@ -332,14 +328,16 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
     ComputeShadowCasterCullPlanes(job->cullData.orthographic != 0, job->cullData.shadowCullPlanes,
                                   job->cullData.shadowClipToWorld, job->cullData.position, light.m_Type, lightVector,
                                   planes, planeCount, nullptr, 1.0f, farFraction);
-    const uint32_t layerMask = output.parameters.cullingMask & static_cast<uint32_t>(active.cullingMask);
+    const CasterLightFilter filter =
+        MakeCasterLightFilter(job->cullData, output.parameters, static_cast<uint32_t>(active.cullingMask), light.m_Type,
+                              light.m_ActuallyLightmapped != 0, light.m_Lightmapping);
     for (const RendererList& list : output.parameters.renderers)
     {
         for (int32_t k = 0; k < list.count; ++k)
         {
             BaseRenderer* renderer = list.nodes[k].renderer;
             if (renderer == nullptr ||
-                !IsShadowCaster(*renderer, list.bounds[k], layerMask, planes, planeCount, light.m_Type, light))
+                !IsShadowCaster(filter, list.nodes[k], list.bounds[k], planes, planeCount, light))
                 continue;
             renderer->UpdateTransformInfoIfDirty();
             VisibleNode node;

@@ -108,9 +108,9 @@ void PrepareShadowCullData(Camera& camera, const Vector3f& cameraPosition, Shade
     }
     data.shadowViewProjection = viewProjection;
     data.shadowClipToWorld = clipToWorld;
+    // The offset layer cull distances add to: the far plane's distance through the camera position.
     camera.CalculateCullingPlanes(viewProjection, data.shadowCullPlanes, data.farPlaneOffset, true,
                                   data.shadowDistance);
-    data.farPlaneOffset += data.farClip;
 
     data.shadowCullRadius = 1e15f;
     const int32_t projection = quality != nullptr ? quality->GetCurrent().shadowProjection : 0;
