@@ -99,6 +99,33 @@ struct EnlightenTerrainChunksInformation
 };
 static_assert(sizeof(EnlightenTerrainChunksInformation) == 12);
 
+// The systems one loaded scene contributed: count systems from first on. The two reserved words
+// are always 0.
+struct SceneRange
+{
+    uint64_t reserved[2] = {0, 0};
+    int32_t sceneHandle = 0;
+    int32_t first = 0;
+    int32_t count = 0;
+};
+typedef dynamic_array<SceneRange> SceneRangeList;
+
+// The index of the scene's range, -1 when it has none.
+int32_t FindSceneRange(const SceneRangeList& ranges, int32_t sceneHandle);
+void AppendSceneRange(SceneRangeList& ranges, int32_t sceneHandle, int32_t first, int32_t count);
+// The list becomes one range (handle, 0, count), or stays empty for a count of 0.
+void ResetSceneRanges(SceneRangeList& ranges, int32_t sceneHandle, int32_t count);
+
+class BaseRenderer;
+class Renderer;
+
+// One entry of the renderer lookup: a renderer instance ID and its index into m_Renderers.
+struct EnlightenRendererLookupEntry
+{
+    int32_t instanceID = 0;
+    int32_t index = 0;
+};
+
 struct EnlightenSceneMapping
 {
     dynamic_array<EnlightenRendererInformation> m_Renderers;
@@ -106,6 +133,41 @@ struct EnlightenSceneMapping
     dynamic_array<Hash128> m_Probesets;
     dynamic_array<EnlightenSystemAtlasInformation> m_SystemAtlases;
     dynamic_array<EnlightenTerrainChunksInformation> m_TerrainChunks;
+    // Not stored: the systems of each loaded scene, and (renderer instance ID, index into
+    // m_Renderers) sorted by instance ID, the first entry of an instance ID kept.
+    SceneRangeList m_SceneRanges;
+    dynamic_array<EnlightenRendererLookupEntry> m_RendererLookup;
+
+    // Lookups. Indices come from scene data: any outside its array answers nothing.
+    const EnlightenRendererInformation* GetRendererOfSystem(int32_t systemIndex) const;
+    int32_t GetSystemRendererCount(int32_t systemIndex) const;
+    // Through the lookup: rebuilt by loading, AppendScene and RemoveScene (RebuildRendererLookup).
+    const EnlightenRendererInformation* FindRendererInformation(int32_t rendererInstanceID) const;
+    // The zero hash for an unknown renderer.
+    Hash128 GetInputSystemHashOfRenderer(int32_t rendererInstanceID) const;
+    void GetRadiositySystemHashes(dynamic_array<Hash128>& out) const;
+    void GetProbesetHashes(dynamic_array<Hash128>& out) const;
+    int32_t FindSystemIndex(const Hash128& inputSystemHash) const;
+    const EnlightenSystemInformation* FindSystem(const Hash128& inputSystemHash) const;
+    const EnlightenSystemAtlasInformation* GetAtlasOfSystem(const EnlightenSystemInformation* system) const;
+    const EnlightenSystemAtlasInformation* FindAtlasOfSystem(const Hash128& inputSystemHash) const;
+    // The counts may be null.
+    bool GetTerrainChunksOfRenderer(int32_t& firstSystemId, int32_t rendererInstanceID, int32_t* numChunksInX,
+                                    int32_t* numChunksInY) const;
+    // Scale (x, y) and offset (z, w) of the chunk with the input hash in its terrain's atlas.
+    bool GetTerrainChunkUVTransform(Vector4f& scaleOffset, int32_t rendererInstanceID,
+                                    const Hash128& inputSystemHash) const;
+    bool GetTerrainChunkCounts(int32_t& numChunksInX, int32_t& numChunksInY, const Hash128& inputSystemHash) const;
+
+    // Scene slices.
+    void ResetSceneRanges(int32_t sceneHandle);
+    // Adds another scene's tables after these, their indices moved past the present entries.
+    void AppendScene(int32_t sceneHandle, const EnlightenSceneMapping& other);
+    // Removes range k's systems with their renderers, atlases and terrains. -1 when it was the last
+    // range (or k names none); otherwise the first atlas after the removed ones in the low word
+    // and the (negative) atlas shift in the high word.
+    int64_t RemoveScene(int32_t rangeIndex);
+    void RebuildRendererLookup();
 
     static const char* GetTypeString() { return "EnlightenSceneMapping"; }
     static constexpr size_t kMinimumStreamedSize = 20;
@@ -117,5 +179,14 @@ struct EnlightenSceneMapping
         transfer.Transfer(m_Probesets, "m_Probesets");
         transfer.Transfer(m_SystemAtlases, "m_SystemAtlases");
         transfer.Transfer(m_TerrainChunks, "m_TerrainChunks");
+        if constexpr (TransferFunction::kIsReading)
+            RebuildRendererLookup();
     }
 };
+
+// The renderer information's realtime lightmap scale and offset; for a statically batched
+// renderer its own realtime scale and offset are taken out.
+Vector4f GetRendererDynamicLightmapST(const BaseRenderer* renderer, const EnlightenRendererInformation& info);
+
+// Appends every live renderer that is a scene instance (not from a file).
+void FindSceneRenderers(dynamic_array<Renderer*>& out);

@@ -53,6 +53,8 @@ public:
     float GetFlareStrength() const { return m_FlareStrength; }
     float GetFlareFadeSpeed() const { return m_FlareFadeSpeed; }
     PPtr<Object> GetSkyboxMaterial() const { return m_SkyboxMaterial; }
+    // The light the sky shader takes its sun from (none: a directional light of the light list).
+    PPtr<Object> GetSun() const { return m_Sun; }
     PPtr<Object> GetSpotCookie() const { return m_SpotCookie; }
     float GetReflectionIntensity() const { return m_ReflectionIntensity; }
     // The ambient term of objects no light probe lights, derived by UpdateAmbientProbe.

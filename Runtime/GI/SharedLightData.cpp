@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 
 #include <algorithm>
@@ -20,10 +21,12 @@ SharedLightData::SharedLightData()
     : m_ActuallyLightmapped(0),
       m_WorldPosition(0, 0, 0),
       m_Owner(0),
-      m_MemoryLabel(MemoryLabel::BaseObject)
+      m_MemoryLabel(MemoryLabel::BaseObject),
+      m_CommandBuffers(kLightShadowEventCount)
 {
     Reset();
     m_WorldToLocal.SetIdentity();
+    m_LocalToWorld.SetIdentity();
 }
 
 SharedLightData::SharedLightData(const SharedLightData& source)
@@ -44,13 +47,26 @@ SharedLightData::SharedLightData(const SharedLightData& source)
       m_Shadows(source.m_Shadows),
       m_WorldPosition(source.m_WorldPosition),
       m_WorldToLocal(source.m_WorldToLocal),
+      m_LocalToWorld(source.m_LocalToWorld),
       m_Owner(source.m_Owner),
       m_MemoryLabel(source.m_MemoryLabel),
       m_SpotCotangent(source.m_SpotCotangent),
       m_SpotInverseCosine(source.m_SpotInverseCosine),
       m_HasCookie(source.m_HasCookie),
-      m_FinalColor(source.m_FinalColor)
+      m_FinalColor(source.m_FinalColor),
+      m_CommandBuffers(kLightShadowEventCount)
 {
+    m_CommandBuffers.CopyFrom(source.m_CommandBuffers);
+}
+
+SharedLightData::~SharedLightData()
+{
+    m_CommandBuffers.ClearAll();
+}
+
+void SharedLightData::ClearCommandBuffers()
+{
+    m_CommandBuffers.ClearAll();
 }
 
 void SharedLightData::Reset()
@@ -126,6 +142,18 @@ void SharedLightData::SetTransform(const Vector3f& position, const Matrix4x4f& w
 {
     m_WorldPosition = position;
     m_WorldToLocal = worldToLocal;
+    if (!Matrix4x4f::InvertAffine(worldToLocal, m_LocalToWorld))
+        m_LocalToWorld.SetIdentity();
+}
+
+void SharedLightData::SetTransform(const Transform& transform)
+{
+    Vector3f position;
+    Quaternionf rotation;
+    transform.GetPositionAndRotation(position, rotation);
+    m_WorldPosition = position;
+    m_LocalToWorld.SetTR(position, rotation);
+    m_WorldToLocal.SetTRInverse(position, rotation);
 }
 
 float SharedLightData::GetCotanHalfSpotAngle() const

@@ -6,10 +6,13 @@
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
 #include "Runtime/Serialization/Transfer/BitField.h"
 
 #include <cstddef>
 #include <cstdint>
+
+class Transform;
 
 // How a light casts shadows. Stored as "ShadowSettings": "m_Type" (flag 0x800), "m_Resolution",
 // "m_Strength", "m_Bias", "m_NormalBias", "m_NearPlane".
@@ -47,13 +50,23 @@ class SharedLightData : public ThreadSharedObject
 public:
     // A point light of intensity 1, range 10, spot angle 30, white, lighting every layer.
     SharedLightData();
-    // Every setting of the source; reference count 1.
+    // Every setting of the source, with copies of its command buffers; reference count 1.
     SharedLightData(const SharedLightData& source);
+    // Releases the command buffers.
+    ~SharedLightData() override;
 
     // The settings of a new light; the cookie, the flare and the lightmapped mark stay.
     void Reset();
-    // Where the light sits: its world position and the matrix into its own space.
+    // Where the light sits: its world position and the matrix into its own space (without scale);
+    // the local-to-world matrix is its inverse.
     void SetTransform(const Vector3f& position, const Matrix4x4f& worldToLocal);
+    // The position and rotation of the transform.
+    void SetTransform(const Transform& transform);
+    const Matrix4x4f& GetLocalToWorld() const { return m_LocalToWorld; }
+    // Releases every command buffer of the light's events.
+    void ClearCommandBuffers();
+    CameraCommandBuffers& GetCommandBuffers() { return m_CommandBuffers; }
+    const CameraCommandBuffers& GetCommandBuffers() const { return m_CommandBuffers; }
     // 1 / tan(spot angle / 2): the spot frustum's projection scale.
     float GetCotanHalfSpotAngle() const;
     // Removes a cookie of the wrong kind (a cube map belongs to point lights only, a spot cookie
@@ -85,6 +98,7 @@ public:
     ShadowSettings m_Shadows;
     Vector3f m_WorldPosition;
     Matrix4x4f m_WorldToLocal;
+    Matrix4x4f m_LocalToWorld;
     // The owning light's instance ID: the context of its log messages.
     int32_t m_Owner;
     // The label the record was allocated with, so that any holder can give back the last reference.
@@ -97,4 +111,6 @@ private:
     float m_SpotInverseCosine;
     uint8_t m_HasCookie;
     ColorRGBAf m_FinalColor;
+    // Before and after the shadow map renders, before and after the screen-space shadow mask.
+    CameraCommandBuffers m_CommandBuffers;
 };

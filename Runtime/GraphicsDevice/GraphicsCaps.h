@@ -99,6 +99,8 @@ struct GraphicsCapabilities
     bool refusesMipmapped3DRenderTextures = false;
     // Shadow-map render textures (format 3) that compare depth natively.
     bool hasNativeShadowMap = false;
+    // Soft (filtered) shadows are refused on this device.
+    bool disableSoftShadows = false;
     // A render texture's depth surface can be sampled, unless the driver is known to get it wrong.
     bool hasRenderTextureDepthSampling = false;
     bool refusesRenderTextureDepthSampling = false;

@@ -64,9 +64,11 @@
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Rendering/Textures/Texture3D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Rendering/Textures/TextureImageLoading.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
@@ -140,6 +142,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<Texture2D>({&InstallTexture2DFactory, nullptr, &RemoveTexture2DFactory}),
+    Built<Cubemap>(),
+    Built<Texture3D>(),
     Built<RenderTexture>(
         {&RenderTexture::InitializeClass, &RenderTexture::InitializeGraphics, &RenderTexture::CleanupClass}),
     Built<TextRenderingPrivate::TextMesh>(
@@ -219,8 +223,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {89, "Cubemap", 28, false},
-    {117, "Texture3D", 27, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},

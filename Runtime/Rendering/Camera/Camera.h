@@ -282,6 +282,9 @@ public:
     void DoRender(CullingOutput& results, CameraRenderCallback* callback, uint32_t flags);
     // Clears what the clear flags ask for inside the render rectangle (colour only: just colour).
     void Clear(bool colorOnly = false);
+    // With the skybox clear mode: the render settings' sky material between the command buffers
+    // of the sky events; nothing without a material (CameraSkybox.cpp).
+    void RenderSkybox();
     // The bits Clear passes to the device for the clear flags.
     static uint32_t GetClearBits(uint32_t clearFlags, bool colorOnly);
     void ClearPerFrameData(CullingOutput* results);

@@ -8,6 +8,8 @@
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/CullingGroup.h"
+#include "Runtime/Rendering/Shadows/ShadowCullData.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 
 #include <cmath>
@@ -54,6 +56,11 @@ void Camera::CullAfterPreCull(uint32_t flags, CullingOutput& results)
         return;
     m_IsCulling = true;
     FillCullingParameters(flags, results);
+    UpdateCullingGroups(results.parameters, this, results.mainFence);
+    results.hasShadowCullData = (flags & kCullFlagLightsAndShadows) != 0;
+    if (results.hasShadowCullData)
+        PrepareShadowCullData(*this, results.parameters.position, results.replacementShader, results.replacementTagID,
+                              &results.parameters, results.shadowCullData);
     CullScene(results.parameters, this, results);
     m_IsCulling = false;
 }

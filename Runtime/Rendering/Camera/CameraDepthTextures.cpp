@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/ReplacementAndDepthPasses.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -29,14 +30,6 @@ constexpr int32_t kRendererGLES31 = 17;
 FastPropertyName PropertyName(const char* name)
 {
     return FastPropertyName(FastPropertyName::LookupOrRegister(name));
-}
-
-// Directional shadows can be cast into this camera's view.
-bool ShadowsSupported(const Camera& camera)
-{
-    const QualitySettings* quality = GetQualitySettingsIfAny();
-    return quality != nullptr && quality->GetCurrent().shadows != 0 && camera.GetShadowDistance() > 0.0f &&
-           GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatShadowMap];
 }
 
 // A pooled target of the camera's pixel size, cleared and active.
@@ -67,8 +60,8 @@ uint32_t Camera::GetDepthTexturePasses(const CullingOutput& results) const
         mode = (mode | kDepthPass) & ~kDepthNormalsPass;
     const GraphicsSettings* settings = GetGraphicsSettingsIfAny();
     if (!Camera::IsDeferredPath(path) && settings != nullptr && settings->m_ShaderSettings.useScreenSpaceShadows &&
-        results.activeLights.hasDirectionalShadows && ShadowsSupported(*this) && m_ProjectionMatrix[2] == 0.0f &&
-        m_ProjectionMatrix[6] == 0.0f)
+        results.activeLights.hasDirectionalShadows && ShadowsSupported(true) && GetShadowDistance() > 0.0f &&
+        m_ProjectionMatrix[2] == 0.0f && m_ProjectionMatrix[6] == 0.0f)
         mode |= kDepthPass;
     const GraphicsCapabilities& caps = GetGraphicsCaps();
     if (mode == 0 || !caps.supportsRenderTextureFormat[kRTFormatDepth] || !IsValidToRender() ||

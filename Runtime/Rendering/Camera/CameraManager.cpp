@@ -2,13 +2,16 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Culling/LightCulling.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Halos/HaloManager.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Skybox/Skybox.h"
 
 #include <algorithm>
 
@@ -67,6 +70,11 @@ void RenderDisplayCamerasStep(int32_t displayIndex)
 void ClearCamera(Camera& camera)
 {
     camera.Clear();
+}
+
+void RenderCameraSkyboxIfNeeded(Camera& camera)
+{
+    camera.RenderSkybox();
 }
 
 void RunCameraImageFilters(Camera& camera, Texture*, bool afterOpaque)
@@ -326,8 +334,11 @@ void CreateCameraManager()
     InstallRenderObjectHooks();
     RenderLoopCameraCalls calls;
     calls.clear = &ClearCamera;
+    calls.renderSkyboxIfNeeded = &RenderCameraSkyboxIfNeeded;
     calls.runImageFilters = &RunCameraImageFilters;
     SetRenderLoopCameraCalls(calls);
+    GetGraphicsCleanupCallbacks().Register(&ReleaseSkyboxBuffers);
+    InstallLightCulling();
 }
 
 void DestroyCameraManager()
@@ -340,6 +351,7 @@ void DestroyCameraManager()
     hooks.updateCamerasWithoutRendering = nullptr;
     RemoveRenderObjectHooks();
     SetRenderLoopCameraCalls(RenderLoopCameraCalls());
+    RemoveLightCulling();
     HaloManager::Destroy();
     KS_DELETE(s_CameraManager, MemoryLabel::Renderer);
     s_CameraManager = nullptr;

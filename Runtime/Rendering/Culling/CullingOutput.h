@@ -4,11 +4,13 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/GI/ActiveLights.h"
+#include "Runtime/GI/VisibleLights.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingParameters.h"
 #include "Runtime/Rendering/Culling/ForwardLights.h"
 #include "Runtime/Rendering/Culling/RendererCulling.h"
 #include "Runtime/Rendering/Culling/VisibleNode.h"
+#include "Runtime/Rendering/Shadows/ShadowCullData.h"
 
 class Camera;
 class Shader;
@@ -32,6 +34,8 @@ struct CullingOutput
     // The visible renderers of each renderer type that has visibility callbacks.
     dynamic_array<BaseRenderer*> typeRenderers[kRendererTypeCount];
     ActiveLights activeLights;
+    // The lights light culling found, holding a reference to each record the active lights use.
+    VisibleLightList visibleLights;
     JobFence forwardLightFence;
     ForwardLightLists forwardLights;
     CullingParameters parameters;
@@ -39,6 +43,9 @@ struct CullingOutput
     // subshader (-1 for none); set by a camera that renders with a replacement shader.
     Shader* replacementShader = nullptr;
     int32_t replacementTagID = -1;
+    // What shadow set-up and caster culling read of the camera; filled when the cull culls lights.
+    ShadowCullData shadowCullData;
+    bool hasShadowCullData = false;
     bool culled;
 };
 
@@ -47,9 +54,9 @@ void AllocateCullOutputLists(CullingOutput& output, const CullingParameters& par
 // Waits for the main, renderer culling, visible-node and forward-light jobs that were started.
 void WaitForCullingJobs(CullingOutput& output);
 
-// Fills the active-light list for a cull: registered by light culling, which lives with the
-// renderer scene. Without one, a cull finds no active lights.
-typedef void LightCullingFunction(const CullingParameters& parameters, ActiveLights& lights);
+// Fills the active-light list of a cull (output.activeLights, from the cull's shadow data when it
+// has it): registered by light culling at start-up. Without one, a cull finds no active lights.
+typedef void LightCullingFunction(const CullingParameters& parameters, CullingOutput& output);
 void SetLightCullingFunction(LightCullingFunction* function);
 
 // What modules registered to see of every cull (main thread): the output once the renderers are

@@ -138,7 +138,7 @@ void CullLights(const CullingParameters& parameters, CullingOutput& output)
     LightCullingFunction* culling = s_LightCulling.load(std::memory_order_acquire);
     if (manager == nullptr || manager->GetAllLights().empty() || culling == nullptr)
         return;
-    culling(parameters, lights);
+    culling(parameters, output);
 }
 }
 

@@ -14,6 +14,12 @@ enum CameraRenderEvent : int32_t
     kCameraEventDepthTextureEnd = 1,
     kCameraEventDepthNormalsTextureStart = 2,
     kCameraEventDepthNormalsTextureEnd = 3,
+    kCameraEventGeometryBufferStart = 4,
+    kCameraEventGeometryBufferEnd = 5,
+    kCameraEventLightingStart = 6,
+    kCameraEventLightingEnd = 7,
+    kCameraEventFinalPassStart = 8,
+    kCameraEventFinalPassEnd = 9,
     kCameraEventForwardOpaqueStart = 10,
     kCameraEventForwardOpaqueEnd = 11,
     kCameraEventOpaqueFiltersStart = 12,
@@ -25,7 +31,19 @@ enum CameraRenderEvent : int32_t
     kCameraEventFinalFiltersStart = 18,
     kCameraEventFinalFiltersEnd = 19,
     kCameraEventCameraRenderEnd = 20,
+    kCameraEventReflectionsStart = 21,
+    kCameraEventReflectionsEnd = 22,
     kCameraRenderEventCount = 23,
+};
+
+// The numbered points of a light's shadow rendering at which its command buffers run.
+enum LightShadowEvent : int32_t
+{
+    kLightEventShadowMapStart = 0,
+    kLightEventShadowMapEnd = 1,
+    kLightEventShadowMaskStart = 2,
+    kLightEventShadowMaskEnd = 3,
+    kLightShadowEventCount = 4,
 };
 
 // Per event a list of command buffers (references), replayed in list order when rendering reaches
@@ -45,11 +63,17 @@ public:
     // Releases every buffer of the event's list and frees its storage.
     void Clear(int32_t event);
     void ClearAll();
+    // Releases this object's buffers, then gives it as many lists as the source has, each holding
+    // a new copy of every source buffer (the copies are independent of the source buffers).
+    void CopyFrom(const CameraCommandBuffers& source);
 
     int32_t GetEventCount() const { return m_EventCount; }
     size_t GetBufferCount(int32_t event) const;
 
 private:
+    void AllocateLists(int32_t eventCount);
+    void FreeLists();
+
     dynamic_array<RenderingCommandBuffer*>* m_Lists;
     int32_t m_EventCount;
 };

@@ -13,6 +13,8 @@
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Rendering/Renderable.h"
+#include "Runtime/Rendering/Shadows/ForwardShadows.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -315,10 +317,16 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
             ? DeferredLoopOf(renderingPath)
             : nullptr;
     // A deferred path nobody registered draws like the forward one.
+    bool shadowed = false;
     if (deferredLoop != nullptr)
+    {
         RunDeferredPath(context, renderingPath, *deferredLoop);
+    }
     else
+    {
+        shadowed = SetupMainLightShadows(*context.camera, cullingResults, shadowMapCache, GetGlobalShaderState());
         ForwardRenderLoop(context, context.opaque, true, false, true, 0);
+    }
 
     if (s_CameraCalls.renderSkyboxIfNeeded != nullptr)
         s_CameraCalls.renderSkyboxIfNeeded(*context.camera);
@@ -327,4 +335,6 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
     context.queueMin = kOpaqueQueueLimit + 1;
     context.queueMax = kTransparentQueueLimit;
     ForwardRenderLoop(context, context.transparent, false, false, false, 0);
+    if (shadowed)
+        ResetShadowKeywords(GetGlobalShaderState().keywords);
 }

@@ -234,7 +234,7 @@ TEST_F(ClassRegistryTest, ProduceEntersTheMapAccordingToTheCreationMode)
 TEST_F(ClassRegistryTest, ProduceRefusesClassesWithoutInstances)
 {
     const size_t before = GetInstanceIDMap()->size();
-    for (const int32_t classID : {0, 8, 130, 7, 148, 117, 400, -3})
+    for (const int32_t classID : {0, 8, 130, 7, 148, 155, 400, -3})
     {
         SCOPED_TRACE(classID);
         EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);

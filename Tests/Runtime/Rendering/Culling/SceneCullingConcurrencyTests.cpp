@@ -19,8 +19,9 @@ namespace
 SharedLightData* s_ConcurrentLight = nullptr;
 
 // Two point lights around the scene, standing where light culling will be.
-void CullTwoPointLights(const CullingParameters&, ActiveLights& lights)
+void CullTwoPointLights(const CullingParameters&, CullingOutput& output)
 {
+    ActiveLights& lights = output.activeLights;
     for (int i = 0; i < 2; ++i)
     {
         ActiveLight light;

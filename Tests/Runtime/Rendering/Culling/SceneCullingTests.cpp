@@ -32,8 +32,9 @@ void RecordTypeTwo(BaseRenderer* const*, size_t count, Camera*)
 }
 
 // Stands where light culling will be: one point light at the origin in the off-screen group.
-void CullOnePointLight(const CullingParameters&, ActiveLights& lights)
+void CullOnePointLight(const CullingParameters&, CullingOutput& output)
 {
+    ActiveLights& lights = output.activeLights;
     ActiveLight light;
     light.lightData = s_CulledLight;
     light.sphereRadius = 1000.0f;

@@ -1,0 +1,570 @@
+#include "Runtime/Rendering/Shadows/ShadowMapJob.h"
+
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Rendering/BaseRenderer.h"
+#include "Runtime/Rendering/Culling/CasterLightFilter.h"
+#include "Runtime/Rendering/Culling/CullingGeometry.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
+#include "Runtime/Rendering/Shadows/ShadowMath.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderSubShader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int32_t kBilinearFilter = 1;
+constexpr int32_t kPointFilter = 0;
+constexpr int32_t kSoftShadowType = 2;
+constexpr int32_t kStableFitProjection = 1;
+
+bool IsEmptyBounds(const AABB& box)
+{
+    const Vector3f& c = box.m_Center;
+    const Vector3f& e = box.m_Extent;
+    return !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || e.x < 0.0f || e.y < 0.0f || e.z < 0.0f;
+}
+
+Vector3f Column(const Matrix4x4f& m, int column)
+{
+    return Vector3f(m.Get(0, column), m.Get(1, column), m.Get(2, column));
+}
+
+void SetShadowVector(GfxDevice& device, const char* name, const Vector4f& value)
+{
+    const int index = GetShadowBuiltinVectorIndex(name);
+    if (index >= 0)
+        device.GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+// Renderers that may throw a shadow into the view: accepted by the light's caster filter (shadow
+// casting, layers, cull distances) and within the light's caster region.
+bool IsShadowCaster(const CasterLightFilter& filter, const SceneNode& node, const AABB& bounds, const Plane* planes,
+                    int planeCount, const SharedLightData& light)
+{
+    if (!filter.Accepts(*node.renderer, node.layer, bounds) || !IntersectAABBPlanes(bounds, planes, planeCount))
+        return false;
+    if (light.m_Type == kShadowLightDirectional)
+        return true;
+    // Spot and point lights reach their range only (the spot's cone lies inside that sphere).
+    return IntersectAABBSphere(bounds, light.m_WorldPosition, light.m_Range);
+}
+
+const QualitySetting& CurrentQuality(const ShadowEnvironment& environment)
+{
+    static const QualitySetting kDefaults;
+    return environment.quality != nullptr ? *environment.quality : kDefaults;
+}
+
+// The frustum point at fraction t between the near and far corner of clip corner (x, y).
+Vector3f SlicePoint(const Matrix4x4f& clipToWorld, float x, float y, float t)
+{
+    const Vector3f nearCorner = ProjectPoint(clipToWorld, Vector3f(x, y, -1.0f));
+    const Vector3f farCorner = ProjectPoint(clipToWorld, Vector3f(x, y, 1.0f));
+    return nearCorner + (farCorner - nearCorner) * t;
+}
+
+// The fraction of the camera frustum's depth the shadows cover.
+float ShadowRangeFraction(const ShadowMapJobHeader& job, int32_t projection)
+{
+    const ShadowCullData& camera = job.cullData;
+    const float depth = camera.farClip - camera.nearClip;
+    if (depth <= 0.0f)
+        return 0.0f;
+    float k = 1.0f;
+    if (projection == kStableFitProjection && camera.orthographic == 0)
+    {
+        const float b = GetShadowSphereOffset(false, camera.fieldOfView);
+        const float tanHalf = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        const float c2 = 1.0f + tanHalf * tanHalf * (1.0f + camera.aspect * camera.aspect);
+        k = (b + std::sqrt(b * b + c2 * ((1.0f - b) * (1.0f - b) - b * b))) / c2;
+    }
+    return (camera.shadowDistance * k - camera.nearClip) / depth;
+}
+
+void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightToWorld)
+{
+    const ShadowEnvironment environment = ShadowEnvironment::Current();
+    const QualitySetting& quality = CurrentQuality(environment);
+    const int count = job.cascadeCount;
+    job.cascadeColumns = count >= 2 ? 2 : 1;
+    job.cascadeRows = count == 4 ? 2 : 1;
+    job.cascadeWidth = job.width / job.cascadeColumns;
+    job.cascadeHeight = job.height / job.cascadeRows;
+    const Vector3f right = NormalizeOrZero(Column(lightToWorld, 0));
+    const Vector3f up = NormalizeOrZero(Column(lightToWorld, 1));
+    const Vector3f forward = NormalizeOrZero(Column(lightToWorld, 2));
+    const bool noCasters = job.casterMin.x > job.casterMax.x;
+    const float fraction = ShadowRangeFraction(job, quality.shadowProjection);
+
+    // The depth extent along the light over the casters and the receivers.
+    AABB depthBox = job.receiverBounds;
+    if (!noCasters)
+    {
+        const Vector3f low(std::min(job.casterMin.x, depthBox.m_Center.x - depthBox.m_Extent.x),
+                           std::min(job.casterMin.y, depthBox.m_Center.y - depthBox.m_Extent.y),
+                           std::min(job.casterMin.z, depthBox.m_Center.z - depthBox.m_Extent.z));
+        const Vector3f high(std::max(job.casterMax.x, depthBox.m_Center.x + depthBox.m_Extent.x),
+                            std::max(job.casterMax.y, depthBox.m_Center.y + depthBox.m_Extent.y),
+                            std::max(job.casterMax.z, depthBox.m_Center.z + depthBox.m_Extent.z));
+        depthBox = AABB((low + high) * 0.5f, (high - low) * 0.5f);
+    }
+    float minDepth = std::numeric_limits<float>::infinity();
+    float maxDepth = -std::numeric_limits<float>::infinity();
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3f p = depthBox.m_Center + Vector3f((corner & 1) ? depthBox.m_Extent.x : -depthBox.m_Extent.x,
+                                                        (corner & 2) ? depthBox.m_Extent.y : -depthBox.m_Extent.y,
+                                                        (corner & 4) ? depthBox.m_Extent.z : -depthBox.m_Extent.z);
+        minDepth = std::min(minDepth, Dot(forward, p));
+        maxDepth = std::max(maxDepth, Dot(forward, p));
+    }
+    const float halfDepth = std::max(0.5f * (maxDepth - minDepth), 1e-3f);
+    const float centerDepth = 0.5f * (maxDepth + minDepth);
+
+    for (int i = 0; i < count; ++i)
+    {
+        job.cascadeValid[i] = false;
+        if (noCasters || fraction <= 1e-5f)
+            continue;
+        const float t0 = fraction * job.splitRatios[i];
+        const float t1 = fraction * job.splitRatios[i + 1];
+        Vector3f points[8];
+        for (int corner = 0; corner < 8; ++corner)
+            points[corner] = SlicePoint(job.cullData.shadowClipToWorld, (corner & 1) ? 1.0f : -1.0f,
+                                        (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? t1 : t0);
+        float minX = std::numeric_limits<float>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+        if (quality.shadowProjection == kStableFitProjection)
+        {
+            Vector3f center(0, 0, 0);
+            for (const Vector3f& p : points)
+                center += p * 0.125f;
+            float radius = 0.0f;
+            for (const Vector3f& p : points)
+                radius = std::max(radius, Magnitude(p - center));
+            job.splitSpheres[i] = Vector4f(center.x, center.y, center.z, radius * radius);
+            minX = Dot(right, center) - radius;
+            maxX = Dot(right, center) + radius;
+            minY = Dot(up, center) - radius;
+            maxY = Dot(up, center) + radius;
+        }
+        else
+        {
+            for (const Vector3f& p : points)
+            {
+                minX = std::min(minX, Dot(right, p));
+                maxX = std::max(maxX, Dot(right, p));
+                minY = std::min(minY, Dot(up, p));
+                maxY = std::max(maxY, Dot(up, p));
+            }
+        }
+        float w = maxX - minX;
+        float h = maxY - minY;
+        if (count >= 2)
+        {
+            w += w / static_cast<float>(std::max(job.cascadeWidth, 1)) * 10.0f;
+            h += h / static_cast<float>(std::max(job.cascadeHeight, 1)) * 10.0f;
+        }
+        const float texelX = w / static_cast<float>(std::max(job.cascadeWidth, 1));
+        const float texelY = h / static_cast<float>(std::max(job.cascadeHeight, 1));
+        job.texelSize[i] = Vector2f(texelX, texelY);
+        double centerX = 0.5 * (static_cast<double>(minX) + maxX);
+        double centerY = 0.5 * (static_cast<double>(minY) + maxY);
+        if (texelX > 0.0f)
+            centerX -= std::fmod(centerX, static_cast<double>(texelX));
+        if (texelY > 0.0f)
+            centerY -= std::fmod(centerY, static_cast<double>(texelY));
+        const Vector3f center =
+            right * static_cast<float>(centerX) + up * static_cast<float>(centerY) + forward * centerDepth;
+        const Vector3f eye = center - forward * (1.1f * halfDepth);
+        Matrix4x4f frame;
+        frame.SetPositionAndAxes(eye, right, up, -forward);
+        Matrix4x4f::InvertAffine(frame, job.views[i]);
+        const float nearPlane = 0.1f * halfDepth - std::max(quality.shadowNearPlaneOffset, 0.0f);
+        job.projections[i].SetOrtho(-0.5f * w, 0.5f * w, -0.5f * h, 0.5f * h, nearPlane, 2.2f * halfDepth);
+        Matrix4x4f viewProjection;
+        MultiplyMatrices4x4(job.projections[i], job.views[i], viewProjection);
+        Matrix4x4f biased;
+        MultiplyMatrices4x4(GetShadowTextureBias(), viewProjection, biased);
+        Matrix4x4f atlas;
+        atlas.SetIdentity();
+        const int column = i % job.cascadeColumns;
+        const int row = i / job.cascadeColumns;
+        atlas.Get(0, 0) = 1.0f / static_cast<float>(job.cascadeColumns);
+        atlas.Get(1, 1) = 1.0f / static_cast<float>(job.cascadeRows);
+        atlas.Get(0, 3) = static_cast<float>(column) / static_cast<float>(job.cascadeColumns);
+        atlas.Get(1, 3) = static_cast<float>(row) / static_cast<float>(job.cascadeRows);
+        MultiplyMatrices4x4(atlas, biased, job.worldToShadow[i]);
+        job.cascadeValid[i] = true;
+    }
+    // Cascades without casters or receivers sample with the lowest valid cascade's matrix.
+    int lowestValid = kMaxShadowCascades - 1;
+    for (int i = count - 1; i >= 0; --i)
+        if (job.cascadeValid[i])
+            lowestValid = i;
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+        if (i >= count || !job.cascadeValid[i])
+            job.worldToShadow[i] = job.worldToShadow[lowestValid];
+}
+
+// The shadow-caster pass of the material's shader, or null.
+Vellumor::Pass* ShadowCasterPass(const Material& material, Shader*& shader, int32_t& passIndex)
+{
+    shader = material.GetShader();
+    const Vellumor::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr)
+        return nullptr;
+    const int32_t subShaderIndex = shader->GetActiveSubShaderIndex();
+    if (subShaderIndex < 0 || subShaderIndex >= runtime->GetSubShaderCount())
+        return nullptr;
+    const Vellumor::SubShader& subShader = runtime->GetSubShader(subShaderIndex);
+    passIndex = subShader.shadowCasterPass;
+    if (passIndex < 0 || passIndex >= subShader.GetPassCount())
+        return nullptr;
+    return subShader.GetPass(passIndex);
+}
+
+void DrawView(ShadowMapJobHeader& job, GfxDevice& device, int index)
+{
+    device.SetViewMatrix(job.views[index]);
+    device.SetProjectionMatrix(job.projections[index]);
+    Matrix4x4f viewProjection;
+    MultiplyMatrices4x4(job.projections[index], job.views[index], viewProjection);
+    Plane planes[kFrustumPlaneCount];
+    ExtractProjectionPlanes(viewProjection, planes);
+    // Casters nearer the light than the near plane still throw their shadows: only the sides cull.
+    DrawShadowCasters(job, planes, 4);
+}
+}
+
+ShadowMapJobHeader::ShadowMapJobHeader()
+    : casterMin(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                std::numeric_limits<float>::infinity()),
+      casterMax(-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                -std::numeric_limits<float>::infinity()),
+      casters(MemoryLabel::TempJobAlloc),
+      lightPosition(0, 0, 0),
+      lightDirection(0, 0, 1)
+{
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+    {
+        worldToShadow[i].SetIdentity();
+        splitSpheres[i] = Vector4f(0, 0, 0, -std::numeric_limits<float>::infinity());
+        texelSize[i] = Vector2f(0, 0);
+    }
+    for (int i = 0; i < kShadowCubeFaceCount; ++i)
+    {
+        views[i].SetIdentity();
+        projections[i].SetOrtho(-1, 1, -1, 1, 0.1f, 10.0f);
+    }
+}
+
+ShadowMapJobHeader::~ShadowMapJobHeader()
+{
+    // The set-up job reads the header: it must be done before the header goes.
+    SyncFence(setupFence);
+    if (light != nullptr)
+        const_cast<SharedLightData*>(light)->Release(light->m_MemoryLabel);
+}
+
+void ReleaseShadowMapJob(ShadowMapJobHeader* header)
+{
+    if (header == nullptr)
+        return;
+    if (GfxDevice* device = GetGfxDevice())
+        device->ReleaseAsyncCommandArg(header);
+    else
+        header->Release(MemoryLabel::TempJobAlloc);
+}
+
+ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLightIndex, const AABB& receiverBounds)
+{
+    if (IsEmptyBounds(receiverBounds) || !output.hasShadowCullData || activeLightIndex < 0 ||
+        static_cast<size_t>(activeLightIndex) >= output.activeLights.lights.size())
+        return nullptr;
+    const ActiveLight& active = output.activeLights.lights[static_cast<size_t>(activeLightIndex)];
+    if (active.lightData == nullptr)
+        return nullptr;
+    const SharedLightData& light = *active.lightData;
+    const ShadowEnvironment environment = ShadowEnvironment::Current();
+
+    auto* job = KS_NEW(ShadowMapJobHeader, MemoryLabel::TempJobAlloc)();
+    job->output = &output;
+    job->activeLightIndex = activeLightIndex;
+    const_cast<SharedLightData&>(light).AddRef();
+    job->light = &light;
+    job->cullData = output.shadowCullData;
+    job->receiverBounds = receiverBounds;
+    job->lightType = light.m_Type;
+    job->cascadeCount = GetShadowCascadeCount(light.m_Type, job->cullData.orthographic != 0, environment);
+    ComputeShadowSplits(job->cascadeCount, job->cullData.nearClip, job->cullData.shadowDistance,
+                        CurrentQuality(environment), job->splitDistances, job->splitRatios);
+
+    // The casters: renderers inside the light's caster region.
+    Plane planes[kMaxShadowCasterPlanes];
+    int planeCount = 0;
+    const bool directional = light.m_Type == kShadowLightDirectional;
+    const Vector3f lightVector =
+        directional ? NormalizeOrZero(Column(light.GetLocalToWorld(), 2)) : light.m_WorldPosition;
+    const float farFraction =
+        job->cullData.farClip > 0.0f ? job->cullData.shadowDistance / job->cullData.farClip : 1.0f;
+    ComputeShadowCasterCullPlanes(job->cullData.orthographic != 0, job->cullData.shadowCullPlanes,
+                                  job->cullData.shadowClipToWorld, job->cullData.position, light.m_Type, lightVector,
+                                  planes, planeCount, nullptr, 1.0f, farFraction);
+    const CasterLightFilter filter =
+        MakeCasterLightFilter(job->cullData, output.parameters, static_cast<uint32_t>(active.cullingMask), light.m_Type,
+                              light.m_ActuallyLightmapped != 0, light.m_Lightmapping);
+    for (const RendererList& list : output.parameters.renderers)
+    {
+        for (int32_t k = 0; k < list.count; ++k)
+        {
+            BaseRenderer* renderer = list.nodes[k].renderer;
+            if (renderer == nullptr ||
+                !IsShadowCaster(filter, list.nodes[k], list.bounds[k], planes, planeCount, light))
+                continue;
+            renderer->UpdateTransformInfoIfDirty();
+            VisibleNode node;
+            node.renderer = renderer;
+            node.worldMatrix = renderer->GetWorldMatrix();
+            renderer->GetWorldAABB(node.worldAABB);
+            renderer->GetLocalAABB(node.localAABB);
+            node.transformType = renderer->GetTransformType();
+            job->casters.push_back(node);
+        }
+    }
+    if (job->casters.empty())
+    {
+        ReleaseShadowMapJob(job);
+        return nullptr;
+    }
+
+    const GraphicsCapabilities& caps = *environment.caps;
+    ShadowMapSizeRequest request;
+    request.lightType = light.m_Type;
+    request.pixelWidth = job->cullData.pixelWidth;
+    request.pixelHeight = job->cullData.pixelHeight;
+    if (static_cast<size_t>(activeLightIndex) < output.visibleLights.lights.size())
+    {
+        const VisibleLight& visible = output.visibleLights.lights[static_cast<size_t>(activeLightIndex)];
+        request.screenWidth = visible.screenRect[2];
+        request.screenHeight = visible.screenRect[3];
+    }
+    request.resolution = GetLightShadowResolution(light, environment.quality);
+    request.cascadeCount = job->cascadeCount;
+    job->resolutionShift = 3 - request.resolution;
+    ComputeShadowMapSize(request, caps, job->width, job->height);
+    if (!ChooseShadowMapFormat(light.m_Type, caps, job->format, job->cube) ||
+        !FitShadowMapToMemoryBudget(job->width, job->height, job->format, job->cube, caps.videoMemoryMB, 0))
+    {
+        ReleaseShadowMapJob(job);
+        return nullptr;
+    }
+    ScheduleJob(job->setupFence, &SetupShadowMapJob, job);
+    return job;
+}
+
+void SetupShadowMapJob(void* userData)
+{
+    ShadowMapJobHeader& job = *static_cast<ShadowMapJobHeader*>(userData);
+    const SharedLightData& light = *job.light;
+    const Matrix4x4f& lightToWorld = light.GetLocalToWorld();
+    job.lightPosition = light.m_WorldPosition;
+    job.lightDirection = NormalizeOrZero(Column(lightToWorld, 2));
+    job.range = light.m_Range;
+    job.shadowType = light.m_Shadows.m_Type;
+    job.bias = light.m_Shadows.m_Bias;
+    job.normalBias = light.m_Shadows.m_NormalBias;
+    for (const VisibleNode& caster : job.casters)
+    {
+        const Vector3f low = caster.worldAABB.m_Center - caster.worldAABB.m_Extent;
+        const Vector3f high = caster.worldAABB.m_Center + caster.worldAABB.m_Extent;
+        job.casterMin = Vector3f(std::min(job.casterMin.x, low.x), std::min(job.casterMin.y, low.y),
+                                 std::min(job.casterMin.z, low.z));
+        job.casterMax = Vector3f(std::max(job.casterMax.x, high.x), std::max(job.casterMax.y, high.y),
+                                 std::max(job.casterMax.z, high.z));
+    }
+    if (job.lightType == kShadowLightSpot)
+    {
+        ComputeSpotShadowMatrices(light, job.views[0], job.projections[0], job.worldToShadow[0]);
+        job.cascadeValid[0] = true;
+        for (int i = 1; i < kMaxShadowCascades; ++i)
+            job.worldToShadow[i] = job.worldToShadow[0];
+    }
+    else if (job.lightType == kShadowLightPoint)
+    {
+        for (int face = 0; face < kShadowCubeFaceCount; ++face)
+        {
+            Vector3f direction;
+            ComputePointShadowFace(face, job.lightPosition, job.range, light.m_Shadows.m_NearPlane, job.views[face],
+                                   job.projections[face], direction);
+        }
+    }
+    else
+    {
+        SetupDirectionalCascades(job, lightToWorld);
+    }
+}
+
+RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, GlobalShaderState& keywordState)
+{
+    const ShadowEnvironment environment = ShadowEnvironment::Current();
+    RenderTexture* map = GetTempRenderTexturePool().GetTemporary(
+        job.width, job.height, kRTDepth24, job.format, job.cube ? kTempRTCube : 0u, kTempRTReadWriteLinear, 1);
+    if (map == nullptr)
+        return nullptr;
+    map->SetName("Shadowmap");
+    const bool filtered = job.format == kRTFormatShadowMap && environment.caps != nullptr &&
+                          environment.caps->hasNativeShadowMap &&
+                          (environment.useScreenSpaceShadows || job.shadowType == kSoftShadowType);
+    map->SetFilterMode(filtered ? kBilinearFilter : kPointFilter);
+    if (!map->Create())
+    {
+        GetTempRenderTexturePool().ReleaseTemporary(map);
+        return nullptr;
+    }
+    job.shadowMap = map;
+    job.keywordState = &keywordState;
+    SyncFence(job.setupFence);
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return map;
+    device->ExecuteAsync(&RenderShadowMapCommand, &job, &job.setupFence);
+    return map;
+}
+
+void RenderShadowMapCommand(void* userData)
+{
+    ShadowMapJobHeader& job = *static_cast<ShadowMapJobHeader*>(userData);
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || job.shadowMap == nullptr || job.keywordState == nullptr)
+        return;
+    GlobalShaderState& keywordState = *job.keywordState;
+    const Matrix4x4f savedView = device->GetViewMatrix();
+    const Matrix4x4f savedProjection = device->GetProjectionMatrix();
+    const Matrix4x4f savedWorld = device->GetWorldMatrix();
+    const CameraCommandBuffers& events = job.light->GetCommandBuffers();
+    // OpenGL clip space runs from -1 to 1 in depth: the bias covers twice the range.
+    const float depthBiasScale = GetGraphicsCaps().isES || GetGraphicsCaps().isDesktopGL ? 2.0f : 1.0f;
+    const ColorRGBAf white(1, 1, 1, 1);
+
+    if (job.lightType == kShadowLightPoint)
+    {
+        SetShadowVector(*device, "_LightPositionRange",
+                        Vector4f(job.lightPosition.x, job.lightPosition.y, job.lightPosition.z,
+                                 job.range > 0.0f ? 1.0f / job.range : 0.0f));
+        SetShadowVector(*device, "_WorldSpaceLightPos0",
+                        Vector4f(job.lightPosition.x, job.lightPosition.y, job.lightPosition.z, 1.0f));
+        SetShadowVector(*device, "kestrum_LightShadowBias", Vector4f(job.bias * depthBiasScale, 0, 0, 0));
+        device->SetUserBackfaceMode(true);
+        for (int face = 0; face < kShadowCubeFaceCount; ++face)
+        {
+            RenderTexture::SetActive(job.shadowMap, 0, face);
+            device->Clear(kGfxClearAll, white, 1.0f, 0);
+            if (face == 0)
+                events.Execute(kLightEventShadowMapStart, keywordState);
+            DrawView(job, *device, face);
+        }
+        device->SetUserBackfaceMode(false);
+    }
+    else
+    {
+        RenderTexture::SetActive(job.shadowMap);
+        device->Clear(kGfxClearAll, white, 1.0f, 0);
+        events.Execute(kLightEventShadowMapStart, keywordState);
+        if (job.lightType == kShadowLightSpot)
+        {
+            SetShadowVector(*device, "_WorldSpaceLightPos0",
+                            Vector4f(job.lightPosition.x, job.lightPosition.y, job.lightPosition.z, 1.0f));
+            SetShadowVector(*device, "kestrum_LightShadowBias", Vector4f(job.bias * depthBiasScale, 0, 0, 0));
+            device->SetViewport(RectInt{0, 0, job.width, job.height});
+            DrawView(job, *device, 0);
+        }
+        else
+        {
+            SetShadowVector(*device, "_WorldSpaceLightPos0",
+                            Vector4f(job.lightDirection.x, job.lightDirection.y, job.lightDirection.z, 0.0f));
+            const int inset = job.cascadeCount == 1 ? 1 : 0;
+            for (int i = 0; i < job.cascadeCount; ++i)
+            {
+                if (!job.cascadeValid[i])
+                    continue;
+                const int column = i % job.cascadeColumns;
+                const int row = i / job.cascadeColumns;
+                device->SetViewport(RectInt{column * job.cascadeWidth + inset, row * job.cascadeHeight + inset,
+                                            job.cascadeWidth - 2 * inset, job.cascadeHeight - 2 * inset});
+                const float texel = std::max(job.texelSize[i].x, job.texelSize[i].y);
+                device->SetProjectionMatrix(job.projections[i]);
+                const float depthScale = device->GetDeviceProjectionMatrix().Get(2, 2);
+                SetShadowVector(*device, "kestrum_LightShadowBias",
+                                Vector4f(-job.bias * depthScale, 1.0f, job.normalBias * texel, 0.0f));
+                DrawView(job, *device, i);
+            }
+        }
+    }
+    events.Execute(kLightEventShadowMapEnd, keywordState);
+    device->SetViewMatrix(savedView);
+    device->SetProjectionMatrix(savedProjection);
+    device->SetWorldMatrix(savedWorld);
+}
+
+void DrawShadowCasters(ShadowMapJobHeader& job, const Plane* planes, int planeCount)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || job.keywordState == nullptr)
+        return;
+    BatchRenderer batch;
+    device->SetGlobalDepthBias(1.0f, 1.0f);
+    for (const VisibleNode& node : job.casters)
+    {
+        if (planeCount > 0 && !IntersectAABBPlanes(node.worldAABB, planes, planeCount))
+            continue;
+        BaseRenderer& renderer = *node.renderer;
+        for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
+        {
+            Material* material = PPtr<Material>(renderer.GetMaterial(slot)).Deref();
+            if (material == nullptr)
+                continue;
+            Shader* shader = nullptr;
+            int32_t passIndex = 0;
+            Vellumor::Pass* pass = ShadowCasterPass(*material, shader, passIndex);
+            if (pass == nullptr)
+                continue;
+            if (const BatchPassState* state = material->ApplyPass(*pass, *job.keywordState, shader, passIndex))
+                batch.RenderNow(renderer, node, slot, state);
+        }
+    }
+    batch.Flush();
+    device->SetGlobalDepthBias(0.0f, 0.0f);
+}
+
+ShadowMapRecord MakeShadowMapRecord(const ShadowMapJobHeader& job)
+{
+    ShadowMapRecord record;
+    record.shadowMap = job.shadowMap;
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+    {
+        record.worldToShadow[i] = job.worldToShadow[i];
+        record.splitSpheres[i] = job.splitSpheres[i];
+    }
+    for (int i = 0; i <= kMaxShadowCascades; ++i)
+        record.splitDistances[i] = job.splitDistances[i];
+    record.cascadeCount = job.cascadeCount;
+    return record;
+}

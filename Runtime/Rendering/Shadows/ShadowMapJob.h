@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
+#include "Runtime/CoreServices/Math/AABB.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
+#include "Runtime/Rendering/Culling/VisibleNode.h"
+#include "Runtime/Rendering/Shadows/ShadowCullData.h"
+#include "Runtime/Rendering/Shadows/ShadowMapRecord.h"
+#include "Runtime/Rendering/Shadows/ShadowMapSetup.h"
+
+#include <cstdint>
+
+class RenderTexture;
+class SharedLightData;
+struct CullingOutput;
+struct GlobalShaderState;
+
+// One light's shadow map for one camera render: what the set-up job computes (matrices, cascades)
+// from the copied camera data and the casters, and what the render command draws. Made with
+// reference count 1 from temp-job memory; whoever ends its use gives it back once through the
+// device's ReleaseAsyncCommandArg (or Release with the temp-job label when no device exists).
+class ShadowMapJobHeader : public ThreadSharedObject
+{
+public:
+    ShadowMapJobHeader();
+    ~ShadowMapJobHeader() override;
+
+    const CullingOutput* output = nullptr;
+    int32_t activeLightIndex = -1;
+    // A counted reference, released with the header.
+    const SharedLightData* light = nullptr;
+    ShadowCullData cullData;
+    AABB receiverBounds;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool cube = false;
+    int32_t resolutionShift = 0;
+    int32_t format = 0;
+    Vector3f casterMin;
+    Vector3f casterMax;
+    // The casters as the render loops draw nodes; their transforms are copied on the main thread.
+    dynamic_array<VisibleNode> casters;
+    int32_t lightType = 0;
+    float range = 0.0f;
+    int32_t shadowType = 0;
+    float bias = 0.0f;
+    float normalBias = 0.0f;
+    Vector3f lightPosition;
+    Vector3f lightDirection;
+    RenderTexture* shadowMap = nullptr;
+    GlobalShaderState* keywordState = nullptr;
+    JobFence setupFence;
+    // Per cascade (directional) or face (point; 6); the spot light uses entry 0.
+    Matrix4x4f views[kShadowCubeFaceCount];
+    Matrix4x4f projections[kShadowCubeFaceCount];
+    bool cascadeValid[kMaxShadowCascades] = {};
+    Vector2f texelSize[kMaxShadowCascades];
+    Matrix4x4f worldToShadow[kMaxShadowCascades];
+    Vector4f splitSpheres[kMaxShadowCascades];
+    float splitDistances[kMaxShadowCascades + 1] = {};
+    float splitRatios[kMaxShadowCascades + 1] = {};
+    int32_t cascadeColumns = 1;
+    int32_t cascadeRows = 1;
+    int32_t cascadeWidth = 0;
+    int32_t cascadeHeight = 0;
+    int32_t cascadeCount = 1;
+};
+
+// Main thread: a shadow map job for the active light of the cull, its casters gathered and its
+// set-up scheduled; null when the receivers are empty, no renderer casts a shadow, or the map
+// would be unusable (unsupported format, under 5 texels after the memory budget).
+ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLightIndex, const AABB& receiverBounds);
+// Job: the light's matrices and cascades from the copied data.
+void SetupShadowMapJob(void* header);
+// Takes a pooled "Shadowmap" texture, waits for the set-up and draws the casters into it through
+// the device's asynchronous command; null when the texture cannot be made.
+RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, GlobalShaderState& keywordState);
+// The device command body: clears the map and draws every cascade or face.
+void RenderShadowMapCommand(void* header);
+// Draws the casters whose bounds pass the planes (count 0: all) with their shadow-caster passes.
+void DrawShadowCasters(ShadowMapJobHeader& header, const Plane* planes, int planeCount);
+// Gives the header back through the device (once).
+void ReleaseShadowMapJob(ShadowMapJobHeader* header);
+// What receivers sample the finished map with.
+ShadowMapRecord MakeShadowMapRecord(const ShadowMapJobHeader& header);

@@ -1,0 +1,344 @@
+// Shadows on a real OpenGL ES device: a cube above a plane lit by a light with hard shadows, culled
+// and rendered by a camera the way the camera manager does. The receivers' program samples the
+// shadow map the forward path binds with the world-to-shadow matrix it sets, so a pixel inside
+// the cube's shadow is darker than one outside it.
+
+#include "Runtime/CoreServices/Math/Rotations.h"
+#include "Runtime/GI/Light.h"
+#include "Runtime/GI/ShadowMapCache.h"
+#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Culling/LightCulling.h"
+#include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/MeshFilter.h"
+#include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
+#include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Shaders/EngineShaders.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Support/FixedScreen.h"
+#include "Tests/Support/MeshFixtures.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScopedLightManager.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+#include "Tests/Support/ThreadTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrum::test
+{
+namespace
+{
+using Kestrum::GameObject;
+
+constexpr int32_t kShadowFrameSide = 128;
+
+// clang-format off
+// Vertex colour, darkened to 40 % where the shadow map says the point is behind a caster; the
+// cascade is picked per pixel by its view depth against the first split. The shadow-caster pass
+// draws the same program into the map, where only its depth counts.
+const char kShadowReceiverProgramText[] = R"glsl(#version 300 es
+#ifdef VERTEX
+in vec4 in_POSITION0;
+in vec4 in_COLOR0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 glstate_matrix_modelview0;
+out lowp vec4 colour;
+out highp vec4 world;
+out highp float depth;
+void main() {
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    colour = in_COLOR0;
+    world = _Object2World * in_POSITION0;
+    depth = -(glstate_matrix_modelview0 * in_POSITION0).z;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp mat4 kestrum_World2Shadow0;
+uniform highp mat4 kestrum_World2Shadow1;
+uniform highp vec4 _LightSplitsFar;
+in lowp vec4 colour;
+in highp vec4 world;
+in highp float depth;
+out lowp vec4 result;
+void main() {
+    highp vec4 shadowCoord = depth < _LightSplitsFar.x ? kestrum_World2Shadow0 * world : kestrum_World2Shadow1 * world;
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
+    result = vec4(colour.rgb * (0.4 + 0.6 * lit), 1.0);
+}
+#endif
+)glsl";
+
+const char kShadowReceiverShaderText[] = R"shader(Shader "Hidden/Test Shadow Receiver" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    ZWrite On
+    ZTest LEqual
+    Pass {
+        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+    }
+    Pass {
+        Tags { "LightMode"="ShadowCaster" }
+        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kShadowReceiverShaderSource = {"Hidden/Test Shadow Receiver", kShadowReceiverProgramText,
+                                                        kShadowReceiverShaderText, EngineShaderSource::kGLSLES300};
+
+// A square of side 2 in the xz plane, facing up, of one grey.
+void FillGroundQuad(Mesh& mesh, uint8_t grey)
+{
+    const Vector3f positions[4] = {Vector3f(-1, 0, -1), Vector3f(-1, 0, 1), Vector3f(1, 0, 1), Vector3f(1, 0, -1)};
+    const ColorRGBA32 colors[4] = {ColorRGBA32(grey, grey, grey, 255), ColorRGBA32(grey, grey, grey, 255),
+                                   ColorRGBA32(grey, grey, grey, 255), ColorRGBA32(grey, grey, grey, 255)};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh.SetVertices(positions, 4);
+    mesh.SetColors32(colors, 4);
+    mesh.SetSubMeshCount(1);
+    mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles, true, false);
+}
+
+// The rotation taking +z (a light's direction) to the unit direction.
+Quaternionf ShadowTurnTowards(const Vector3f& direction)
+{
+    const Vector3f z(0, 0, 1);
+    const Vector3f axis = Normalize(Cross(z, direction));
+    const float half = 0.5f * std::acos(Dot(z, direction));
+    return Quaternionf(axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half));
+}
+
+class ShadowFrame
+{
+public:
+    ShadowFrame(RealDevice& real, int32_t cascades) : m_Real(real), m_Engine(real)
+    {
+        m_PreviousScreen = GetScreenManager();
+        SetScreenManager(&m_Screen);
+        CreateGlobalShaderState();
+        RenderSurfaceTextureMap::Initialize();
+        m_OwnsScene = GetRendererScene() == nullptr;
+        InitSceneRendererList();
+        if (GetCameraManager() == nullptr)
+            CreateCameraManager();
+        // A test before may have put its own light culling in place of the camera manager's.
+        InstallLightCulling();
+        m_Quality = std::make_unique<Produced<QualitySettings>>();
+        (*m_Quality)->Reset();
+        for (QualitySetting& level : (*m_Quality)->m_QualitySettings)
+        {
+            level.shadows = 1;
+            level.shadowDistance = 30.0f;
+            level.shadowResolution = 2;
+            level.shadowProjection = 0;
+            level.shadowCascades = cascades;
+            level.shadowCascade2Split = 0.2f;
+        }
+        SetManagerInSlot(kQualitySettingsSlot, m_Quality->object);
+        // Cascades are used with screen-space shadows on.
+        m_Graphics = std::make_unique<Produced<GraphicsSettings>>();
+        (*m_Graphics)->m_ShaderSettings.useScreenSpaceShadows = cascades > 1;
+        SetManagerInSlot(kGraphicsSettingsSlot, m_Graphics->object);
+        m_Shader = GetEngineShader(kShadowReceiverShaderSource);
+        EXPECT_NE(m_Shader, nullptr);
+        m_Material = Material::CreateMaterial(m_Shader, 61);
+
+        GameObject* cameraObject = NewGameObject("Camera");
+        m_Roots.push_back(cameraObject);
+        m_Camera = AddNewComponent<Camera>(*cameraObject);
+        m_Camera->SetFieldOfView(60.0f);
+        m_Camera->SetNear(0.3f);
+        m_Camera->SetFar(40.0f);
+        m_Camera->SetClearFlags(Camera::kClearSolidColor);
+        m_Camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f));
+        // Above and behind the scene, looking down at it.
+        cameraObject->GetTransform()->SetPosition(Vector3f(0.0f, 4.0f, -4.0f));
+        cameraObject->GetTransform()->SetLocalRotation(
+            EulerToQuaternion(Vector3f(0.7f, 0.0f, 0.0f), kDefaultRotationOrder));
+        GetCameraManager()->SetCurrentCamera(m_Camera);
+    }
+    ~ShadowFrame()
+    {
+        GetCameraManager()->SetCurrentCamera(nullptr);
+        for (GameObject* root : m_Roots)
+            DestroyHierarchy(root);
+        m_Meshes.clear();
+        GetRendererScene()->ClearIntermediateRenderers();
+        if (m_OwnsScene)
+            ShutdownSceneRendererList();
+        GetTempRenderTexturePool().ReleaseAll();
+        RenderSurfaceTextureMap::Cleanup();
+        SetManagerInSlot(kQualitySettingsSlot, nullptr);
+        m_Quality.reset();
+        SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
+        m_Graphics.reset();
+        if (m_Material != nullptr)
+            DeleteObjectImmediately(m_Material);
+        if (m_Shader != nullptr)
+            DeleteObjectImmediately(m_Shader);
+        ForgetEngineShaders();
+        SetScreenManager(m_PreviousScreen);
+    }
+
+    // A mesh renderer of the mesh at the position and scale, casting and receiving shadows.
+    void NewMeshObject(const char* name, void (*fill)(Mesh&), const Vector3f& position, const Vector3f& scale)
+    {
+        auto mesh = std::make_unique<Produced<Mesh>>();
+        fill(**mesh);
+        (*mesh)->AwakeFromLoad(0);
+        GameObject* object = NewGameObject(name);
+        m_Roots.push_back(object);
+        auto* filter = AddNewComponent<MeshFilter>(*object);
+        auto* renderer = AddNewComponent<MeshRenderer>(*object);
+        filter->SetSharedMesh((*mesh)->GetInstanceID());
+        const int32_t subMeshes = static_cast<int32_t>((*mesh)->GetSubMeshCount());
+        renderer->SetMaterialCount(subMeshes);
+        for (int32_t i = 0; i < subMeshes; ++i)
+            renderer->SetMaterial(m_Material->GetInstanceID(), i);
+        renderer->SetCastShadows(1);
+        renderer->SetReceiveShadows(1);
+        object->GetTransform()->SetPosition(position);
+        object->GetTransform()->SetLocalScale(scale);
+        m_Meshes.push_back(std::move(mesh));
+    }
+
+    // A directional light shining down and to the right, with hard shadows.
+    void NewSun()
+    {
+        GameObject* object = NewGameObject("Sun");
+        m_Roots.push_back(object);
+        object->GetTransform()->SetLocalRotation(ShadowTurnTowards(Normalize(Vector3f(1.0f, -1.5f, 0.3f))));
+        Light& light = *AddNewComponent<Light>(*object);
+        light.UnshareLightData();
+        light.GetLightData().m_Type = 1;
+        light.GetLightData().m_Shadows.m_Type = 1;
+        light.RefreshRenderData();
+    }
+
+    RGBA8Image Render()
+    {
+        Renderer::ProcessPendingRenderers(false);
+        GfxDeviceGLES& device = m_Real.Device();
+        device.BeginFrame();
+        CullingOutput results;
+        m_Camera->Cull(results);
+        m_Camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+        WaitForCullingJobs(results);
+        m_Camera->ClearPerFrameData(&results);
+        device.EndFrame();
+        return CropBottomLeft(m_Real.ReadFrame(), kShadowFrameSide);
+    }
+
+    Camera& GetCamera() { return *m_Camera; }
+
+private:
+    RealDevice& m_Real;
+    RealDeviceEngineSetup m_Engine;
+    FixedScreen m_Screen{kShadowFrameSide, kShadowFrameSide};
+    ScreenManager* m_PreviousScreen = nullptr;
+    bool m_OwnsScene = false;
+    std::unique_ptr<Produced<QualitySettings>> m_Quality;
+    std::unique_ptr<Produced<GraphicsSettings>> m_Graphics;
+    Shader* m_Shader = nullptr;
+    Material* m_Material = nullptr;
+    Camera* m_Camera = nullptr;
+    std::vector<GameObject*> m_Roots;
+    std::vector<std::unique_ptr<Produced<Mesh>>> m_Meshes;
+};
+
+void FillLightGround(Mesh& mesh)
+{
+    FillGroundQuad(mesh, 220);
+}
+
+// The frame's pixel where the world point lands.
+std::vector<int> ShadowFramePixel(const RGBA8Image& frame, Camera& camera, const Vector3f& point)
+{
+    const Matrix4x4f& m = camera.GetWorldToClipMatrix();
+    const float x = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 2) * point.z + m.Get(0, 3);
+    const float y = m.Get(1, 0) * point.x + m.Get(1, 1) * point.y + m.Get(1, 2) * point.z + m.Get(1, 3);
+    const float w = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
+    const int px = std::clamp(static_cast<int>((x / w * 0.5f + 0.5f) * frame.width), 0, frame.width - 1);
+    const int py = std::clamp(static_cast<int>((y / w * 0.5f + 0.5f) * frame.height), 0, frame.height - 1);
+    const uint8_t* p = &frame.pixels[(size_t(frame.height - 1 - py) * size_t(frame.width) + size_t(px)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+class ShadowGoldenTest : public SceneGraphTest
+{
+protected:
+    ScopedJobQueue m_Queue{2};
+    ScopedLightManager m_Lights;
+};
+}
+
+TEST_F(ShadowGoldenTest, ADirectionalLightsCubeShadowDarkensThePlane)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    struct Case
+    {
+        const char* golden;
+        int32_t cascades;
+    };
+    const Case cases[] = {{"shadow-directional-hard-es3", 1}, {"shadow-directional-two-cascades-es3", 2}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.golden);
+        ShadowFrame frame(real, test.cascades);
+        frame.NewMeshObject("Ground", &FillLightGround, Vector3f(0, 0, 2), Vector3f(4, 1, 4));
+        frame.NewMeshObject("Cube", &FillTwoMaterialCube, Vector3f(0, 1.2f, 2), Vector3f(1, 1, 1));
+        if (test.cascades > 1)
+            frame.NewMeshObject("Near cube", &FillTwoMaterialCube, Vector3f(-1.5f, 0.4f, -0.8f),
+                                Vector3f(0.5f, 0.5f, 0.5f));
+        frame.NewSun();
+        const RGBA8Image image = frame.Render();
+        ASSERT_EQ(image.width, kShadowFrameSide);
+
+        // To the right of the cube the plane is in its shadow; to the left it is lit.
+        const std::vector<int> shadowed = ShadowFramePixel(image, frame.GetCamera(), Vector3f(1.0f, 0.0f, 2.1f));
+        const std::vector<int> lit = ShadowFramePixel(image, frame.GetCamera(), Vector3f(-2.0f, 0.0f, 2.1f));
+        EXPECT_LT(shadowed[0] + 40, lit[0]) << "a pixel inside the cube's shadow is darker than one outside it";
+        if (test.cascades > 1)
+        {
+            // The near cube's shadow lies in the first cascade.
+            const std::vector<int> nearShadow =
+                ShadowFramePixel(image, frame.GetCamera(), Vector3f(-1.0f, 0.0f, -0.75f));
+            EXPECT_LT(nearShadow[0] + 40, lit[0]) << "the near cube's shadow, from the first cascade";
+        }
+        real.RecordDriver(test.golden);
+        EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + test.golden + ".png", test.golden, GoldenRule::kSoft));
+    }
+}
+}
