@@ -33,6 +33,7 @@ GameKitStandIn& GameKitStandIn::Get()
 
 GameKitStandIn::~GameKitStandIn()
 {
+    StopAnswerWorkers();
     JoinWorkers();
     EVP_PKEY_free(static_cast<EVP_PKEY*>(m_Key));
 }
@@ -175,7 +176,24 @@ void GameKitStandIn::JoinWorkers()
 void GameKitStandIn::Reset()
 {
     JoinWorkers();
+    WaitForAnswers();
     std::lock_guard<std::mutex> lock(m_Lock);
+    m_Installed = false;
+    m_NewerSystem = true;
+    m_Alias.clear();
+    m_Underage = false;
+    m_SignIn = SignIn::kImmediate;
+    m_AnswerDelay = std::chrono::milliseconds(0);
+    m_Failures.clear();
+    m_ReportRaises = false;
+    m_Players.clear();
+    m_Descriptions.clear();
+    m_Achievements.clear();
+    m_Scores.clear();
+    m_LeaderboardDetails.clear();
+    m_ReportedAchievements.clear();
+    m_ReportedScores.clear();
+    m_Queries.clear();
     m_PlayerId.clear();
     m_Authenticated = false;
     m_BundleIdentifier = kDefaultBundleIdentifier;
