@@ -102,15 +102,15 @@ void AchievementReports::loadAchievementDescriptions()
                 GameKitService().LoadAchievementImage(
                     description.identifier,
                     [i, count, counter](const std::optional<gamekit::Image>& image, const gamekit::Error& imageError) {
-                        if (!imageError && image)
-                        {
-                            GameCenterThreadScope imageScope;
-                            if (imageScope)
+                        // The image becomes a texture on the main thread, which alone may use the
+                        // graphics device; a failed image counts as done.
+                        RunOnMainThreadAtNextDelivery([i, count, counter, image, imageError] {
+                            if (!imageError && image)
                                 InvokeGameCenterPlatformMethod("SetAchievementDescriptionImage",
                                                                TextureFromImage(*image), i);
-                        }
-                        if (counter->fetch_add(1) + 1 == count)
-                            QueueGameCenterCallbackNoArgs("TriggerAchievementDescriptionCallback");
+                            if (counter->fetch_add(1) + 1 == count)
+                                QueueGameCenterCallbackNoArgs("TriggerAchievementDescriptionCallback");
+                        });
                     });
             }
         });

@@ -115,11 +115,12 @@ void AuthenticationResult(bool showsSignInView)
 {
     if (showsSignInView)
     {
-        s_AuthenticationViewShown = true;
         RunOnMainThreadAtNextDelivery([] {
             s_SignInView = std::make_unique<shell::ViewController>();
             PresentGameCenterView(*s_SignInView);
         });
+        // Set once the view is on its way to the main thread, so a reader of the flag finds it queued.
+        s_AuthenticationViewShown = true;
         return;
     }
     if (s_AuthenticationViewShown.exchange(false))
@@ -139,16 +140,17 @@ void AuthenticationResult(bool showsSignInView)
         QueueGameCenterCallback("AuthenticateCallbackWrapper", 0);
         return;
     }
+    // Decoding the photo uploads a texture to the graphics device, which only the main thread may use.
     service.LoadPhoto(service.PlayerId(), [](const std::optional<gamekit::Image>& photo, const gamekit::Error& error) {
-        GameCenterThreadScope scope;
-        if (scope)
+        RunOnMainThreadAtNextDelivery([photo, error] {
             SetGameCenterUserImage(TextureFromPhotoResult(photo, error));
-        QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+            QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+        });
     });
 }
 }
 
-gamekit::GameKitStandIn& GameKitGameKitService()
+gamekit::GameKitStandIn& GameKitService()
 {
     return gamekit::GameKitStandIn::Get();
 }
@@ -585,19 +587,17 @@ void PlayerWrapper::processUsers(const std::vector<gamekit::Player>* players, bo
 void PlayerWrapper::loadUserPhotoAsync(const gamekit::Player& player, bool friends, int32_t index, int32_t total,
                                        std::shared_ptr<std::atomic<int32_t>> counter)
 {
+    // The photo becomes a texture on the main thread, which alone may use the graphics device; the
+    // list's trigger follows its last photo.
     GameKitService().LoadPhoto(
         player.playerId,
         [friends, index, total, counter](const std::optional<gamekit::Image>& photo, const gamekit::Error& error) {
-            {
-                GameCenterThreadScope scope;
-                if (scope)
-                {
-                    ScriptingObjectPtr texture = TextureFromPhotoResult(photo, error);
-                    InvokeGameCenterPlatformMethod(friends ? "SetFriendImage" : "SetUserImage", texture, index);
-                }
-            }
-            if (counter->fetch_add(1) + 1 == total)
-                triggerListCallback(friends);
+            RunOnMainThreadAtNextDelivery([friends, index, total, counter, photo, error] {
+                ScriptingObjectPtr texture = TextureFromPhotoResult(photo, error);
+                InvokeGameCenterPlatformMethod(friends ? "SetFriendImage" : "SetUserImage", texture, index);
+                if (counter->fetch_add(1) + 1 == total)
+                    triggerListCallback(friends);
+            });
         });
 }
 

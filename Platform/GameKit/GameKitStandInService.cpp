@@ -132,8 +132,9 @@ void GameKitStandIn::SetLocalPlayerDetails(std::string alias, bool underage)
 
 std::string GameKitStandIn::LocalPlayerAlias() const
 {
+    // The service tells the alias only once the player is signed in.
     std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Alias;
+    return m_Authenticated ? m_Alias : std::string();
 }
 
 bool GameKitStandIn::IsUnderage() const
