@@ -27,8 +27,10 @@ void AppendBigEndian(std::vector<uint8_t>& bytes, uint64_t value)
 
 GameKitStandIn& GameKitStandIn::Get()
 {
-    static GameKitStandIn s_Service;
-    return s_Service;
+    // Never destroyed: its answer workers wait on it until the process ends, and a process forked
+    // while they waited must still be able to exit.
+    static GameKitStandIn* s_Service = new GameKitStandIn();
+    return *s_Service;
 }
 
 GameKitStandIn::~GameKitStandIn()

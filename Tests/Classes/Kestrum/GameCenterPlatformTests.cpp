@@ -538,7 +538,7 @@ TEST_F(GameCenterTest, AchievementsLoadWithTheirDatesAndTheResetClearsTheCache)
     half.lastReportedDate = 86400.9;
     Service().SetStoredAchievements({done, half});
     SocialApi::LoadAchievements(Callback<KestrumEngine::SocialPlatforms::AchievementsCallback>("OnAchievements"));
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"true @0"}));
+    // A direct result: it comes from the answering thread, with no frame in between.
     Service().WaitForAnswers();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"true @0", "achievements 2 @0"}));
     auto* loaded = GameCenterRecorder::s_Achievements;
