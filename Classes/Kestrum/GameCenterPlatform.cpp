@@ -560,28 +560,29 @@ void PlayerWrapper::processNonFriendUsersUsingNewAPI(const std::vector<gamekit::
 
 void PlayerWrapper::processUsers(const std::vector<gamekit::Player>* players, bool friends, FriendTest isFriend)
 {
-    GameCenterThreadScope scope;
-    if (!scope)
-    {
-        triggerListCallback(friends);
-        return;
-    }
-    const int32_t count = players != nullptr ? static_cast<int32_t>(players->size()) : 0;
-    InvokeGameCenterPlatformMethod(friends ? "ClearFriends" : "ClearUsers", count);
-    auto counter = std::make_shared<std::atomic<int32_t>>(0);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const gamekit::Player& player = (*players)[static_cast<size_t>(i)];
-        GcUserProfileData record;
-        record.userName = GameCenterScriptString(&player.alias);
-        record.userID = GameCenterScriptString(&player.playerId);
-        record.isFriend = isFriend(player) ? 1 : 0;
-        record.image = NewBlankPlayerTexture();
-        InvokeGameCenterPlatformMethod(friends ? "SetFriends" : "SetUser", &record, i);
-        loadUserPhotoAsync(player, friends, i, count, counter);
-    }
-    if (count == 0)
-        triggerListCallback(friends);
+    // Each profile carries a new placeholder texture, and engine objects are made on the main
+    // thread only: the list is handed there.
+    std::optional<std::vector<gamekit::Player>> kept;
+    if (players != nullptr)
+        kept = *players;
+    RunOnMainThreadAtNextDelivery([kept = std::move(kept), friends, isFriend = std::move(isFriend)] {
+        const int32_t count = kept ? static_cast<int32_t>(kept->size()) : 0;
+        InvokeGameCenterPlatformMethod(friends ? "ClearFriends" : "ClearUsers", count);
+        auto counter = std::make_shared<std::atomic<int32_t>>(0);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const gamekit::Player& player = (*kept)[static_cast<size_t>(i)];
+            GcUserProfileData record;
+            record.userName = GameCenterScriptString(&player.alias);
+            record.userID = GameCenterScriptString(&player.playerId);
+            record.isFriend = isFriend(player) ? 1 : 0;
+            record.image = NewBlankPlayerTexture();
+            InvokeGameCenterPlatformMethod(friends ? "SetFriends" : "SetUser", &record, i);
+            loadUserPhotoAsync(player, friends, i, count, counter);
+        }
+        if (count == 0)
+            triggerListCallback(friends);
+    });
 }
 
 void PlayerWrapper::loadUserPhotoAsync(const gamekit::Player& player, bool friends, int32_t index, int32_t total,

@@ -353,7 +353,8 @@ TEST_F(GameCenterTest, UserListsFillProfilesAndPhotosBeforeTheirOneTrigger)
     Platform().LoadUsers(Ids({"p1", "p2", "p3"}),
                          Callback<KestrumEngine::SocialPlatforms::ProfilesCallback>("OnProfiles"));
     Frames(3);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"true @0", "profiles 3 @1"}));
+    // The list is made into profiles in frame 1, its photos arrive for frame 2.
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"true @0", "profiles 3 @2"}));
     corvane::Array<SocialUserProfile*>* users = GameCenterRecorder::s_Profiles;
     ASSERT_NE(users, nullptr);
     ASSERT_EQ(users->GetLength(), 3u);
@@ -381,12 +382,13 @@ TEST_F(GameCenterTest, FriendListsOnBothSystemsEndInTheirTrigger)
         bool newer;
         bool fails;
         size_t friends;
+        const char* heard;
     };
     const Row rows[] = {
-        {"newer system", true, false, 2},
-        {"newer system, error", true, true, 0},
-        {"older system", false, false, 2},
-        {"older system, error", false, true, 0},
+        {"newer system", true, false, 2, "true @2"},
+        {"newer system, error", true, true, 0, "true @1"},
+        {"older system", false, false, 2, "true @2"},
+        {"older system, error", false, true, 0, "true @1"},
     };
     for (const Row& row : rows)
     {
@@ -401,7 +403,7 @@ TEST_F(GameCenterTest, FriendListsOnBothSystemsEndInTheirTrigger)
             Service().SetFailure(gamekit::Request::kLoadFriends, "offline");
         SocialApi::get_currentUser()->LoadFriends(BoolHeard());
         Frames(3);
-        EXPECT_EQ(Heard(), (std::vector<std::string>{"true @0", "true @1"}));
+        EXPECT_EQ(Heard(), (std::vector<std::string>{"true @0", row.heard}));
         EXPECT_EQ(SocialApi::get_currentUser()->get_friends()->GetLength(), row.friends);
     }
 }
