@@ -179,6 +179,9 @@ void GameKitStandIn::Reset()
 {
     JoinWorkers();
     WaitForAnswers();
+    // The answer workers end too (the next request starts them again): no thread of the service
+    // outlives a reset, so a process forked afterwards holds none of their state.
+    StopAnswerWorkers();
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Installed = false;
     m_NewerSystem = true;

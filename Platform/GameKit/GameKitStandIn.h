@@ -161,7 +161,8 @@ public:
     // The run's public key, DER-encoded, for checking a signature.
     std::vector<uint8_t> PublicKey();
 
-    // Waits for the answers on their way, then forgets the player, the script and the settings.
+    // Waits for the answers on their way and ends the answer workers, then forgets the player, the
+    // script and the settings.
     void Reset();
 
     // The game service proper. Every answer below goes to its handler on one of two worker

@@ -184,6 +184,11 @@ void GameCenterPlatform::EnsureStatics()
 
 void GameCenterPlatform::ResetStatics()
 {
+    // The requests made so far let their engine state go.
+    if (m_GcBoards != nullptr)
+        for (GcLeaderboard* request : *m_GcBoards)
+            if (request != nullptr)
+                request->Dispose();
     s_AuthenticateCallback = nullptr;
     s_FriendsCallback = nullptr;
     s_AchievementDescriptionLoaderCallback = nullptr;

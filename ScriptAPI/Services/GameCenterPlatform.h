@@ -156,7 +156,8 @@ class GameCenterPlatform : public corvane::Object
     static inline SocialLocalUser* m_LocalUser = nullptr;
     static inline System::Collections::Generic::List<GcLeaderboard*>* m_GcBoards = nullptr;
 
-    // Back to the state before the first request (tests, the player's restart).
+    // Back to the state before the first request, every leaderboard request disposed (tests, the
+    // player's restart).
     static void ResetStatics();
 
 private:
