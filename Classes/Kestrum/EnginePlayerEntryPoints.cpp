@@ -2,6 +2,7 @@
 
 #include "Classes/Kestrum/DeviceFacts.h"
 #include "Classes/Kestrum/FramePolicy.h"
+#include "Classes/Kestrum/GameCenterPlatform.h"
 #include "Classes/Kestrum/GlesHelper.h"
 #include "Classes/Kestrum/HostFontServices.h"
 #include "Classes/Kestrum/KestrumAppController.h"
@@ -86,6 +87,8 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
     SetScreenManagerFactory(&CreateScreenManagerIPhone);
     // The deferred platform events are served once per frame, after input and time.
     GetPlayerLoopHooks().deliverPlatformNotifications = &ProcessPlatformEventFlags;
+    // At most one Game Center result reaches scripts per frame, after the present.
+    GetPlayerLoopHooks().deliverGameCenterCallback = &ProcessGameCenterCallbacks;
     SetTargetFrameRateListener(&ShellNotifyFramerateChange);
     SetInstalledFontServices(&GetHostFontServices());
     // The engine's shutdown writes the preferences out too.
@@ -199,6 +202,7 @@ void EnginePlayerEntryPoints::PlayerCleanup()
     SetGfxDevice(nullptr);
     DestroyGfxDevice();
     GetPlayerLoopHooks().deliverPlatformNotifications = nullptr;
+    GetPlayerLoopHooks().deliverGameCenterCallback = nullptr;
     SetTargetFrameRateListener(nullptr);
     GetPlayerPlatformHooks().writeUserDefaults = nullptr;
     RuntimeCleanup();

@@ -33,6 +33,11 @@ shell::View* ShellMainView()
     return g_ViewHandling != nullptr ? g_ViewHandling->rootView() : nullptr;
 }
 
+shell::ViewController* ShellRootViewController()
+{
+    return g_ViewHandling != nullptr ? g_ViewHandling->window().GetRootViewController() : nullptr;
+}
+
 void ShellSetDeviceOrientation(int32_t orientation)
 {
     if (orientation < 1 || orientation > 4)

@@ -71,6 +71,9 @@ void SetKestrumViewHandling(KestrumViewHandling* handling);
 // The view the game's view and the keyboard's edit line are shown in; null before the user
 // interface is made.
 shell::View* ShellMainView();
+// The application window's root view controller, which presents the platform's own views; null
+// before the user interface is made.
+shell::ViewController* ShellRootViewController();
 
 // The device's physical orientation (1 to 4), as the host reports it; the interface turns to it
 // when the root controller allows.

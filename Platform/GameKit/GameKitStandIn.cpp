@@ -27,12 +27,15 @@ void AppendBigEndian(std::vector<uint8_t>& bytes, uint64_t value)
 
 GameKitStandIn& GameKitStandIn::Get()
 {
-    static GameKitStandIn s_Service;
-    return s_Service;
+    // Never destroyed: its answer workers wait on it until the process ends, and a process forked
+    // while they waited must still be able to exit.
+    static GameKitStandIn* s_Service = new GameKitStandIn();
+    return *s_Service;
 }
 
 GameKitStandIn::~GameKitStandIn()
 {
+    StopAnswerWorkers();
     JoinWorkers();
     EVP_PKEY_free(static_cast<EVP_PKEY*>(m_Key));
 }
@@ -175,7 +178,27 @@ void GameKitStandIn::JoinWorkers()
 void GameKitStandIn::Reset()
 {
     JoinWorkers();
+    WaitForAnswers();
+    // The answer workers end too (the next request starts them again): no thread of the service
+    // outlives a reset, so a process forked afterwards holds none of their state.
+    StopAnswerWorkers();
     std::lock_guard<std::mutex> lock(m_Lock);
+    m_Installed = false;
+    m_NewerSystem = true;
+    m_Alias.clear();
+    m_Underage = false;
+    m_SignIn = SignIn::kImmediate;
+    m_AnswerDelay = std::chrono::milliseconds(0);
+    m_Failures.clear();
+    m_ReportRaises = false;
+    m_Players.clear();
+    m_Descriptions.clear();
+    m_Achievements.clear();
+    m_Scores.clear();
+    m_LeaderboardDetails.clear();
+    m_ReportedAchievements.clear();
+    m_ReportedScores.clear();
+    m_Queries.clear();
     m_PlayerId.clear();
     m_Authenticated = false;
     m_BundleIdentifier = kDefaultBundleIdentifier;

@@ -271,7 +271,7 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
         {"a verbose run",
          kPlayer + " -headless -frames 3 -verbose" + inData,
          0,
-         {"UnloadTime: ", "script API members not registered yet\n", "Unable to find ", " GL_OES_"},
+         {"UnloadTime: ", " not registered yet\n", "Unable to find ", " GL_OES_"},
          {},
          {},
          true},

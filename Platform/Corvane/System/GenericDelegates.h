@@ -15,6 +15,10 @@ class ComparisonDefinition : public MulticastDelegate
 {
     CORVANE_CLASS(ComparisonDefinition, MulticastDelegate)
 };
+class Action1Definition : public MulticastDelegate
+{
+    CORVANE_CLASS(Action1Definition, MulticastDelegate)
+};
 class Action2Definition : public MulticastDelegate
 {
     CORVANE_CLASS(Action2Definition, MulticastDelegate)
@@ -93,6 +97,26 @@ public:
     {
         void* arguments[] = {detail::InvokeArgument(first), detail::InvokeArgument(second)};
         return detail::InvokeForResult<int32_t>(*this, arguments);
+    }
+};
+
+// System.Action`1: a call with one argument and no result.
+template<class T>
+class Action1 final : public MulticastDelegate
+{
+public:
+    using CorvaneSelf = Action1<T>;
+    using Super = MulticastDelegate;
+    static const corvane::Class& CorvaneStaticClass()
+    {
+        return detail::GenericDelegateClass<Action1, Action1Definition, void(T)>("Action`1", {corvane::TypeOf<T>()});
+    }
+
+    // Runs the delegate's methods in order; what one raises passes to the caller.
+    void Invoke(T value)
+    {
+        void* arguments[] = {detail::InvokeArgument(value)};
+        MulticastDelegate::InvokeInto(arguments, nullptr);
     }
 };
 

@@ -74,6 +74,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetUIVertexStreamNatives,
     &GetLocalNotificationNatives,
     &GetNotificationServicesNatives,
+    &GetGameCenterNatives,
     &GetDeviceNatives,
     &GetAdvertisingViewNatives,
     &GetAndroidBridgeNatives,

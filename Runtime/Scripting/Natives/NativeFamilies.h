@@ -65,6 +65,7 @@ InternalCallFamily GetCanvasNatives();
 InternalCallFamily GetUIVertexStreamNatives();
 InternalCallFamily GetLocalNotificationNatives();
 InternalCallFamily GetNotificationServicesNatives();
+InternalCallFamily GetGameCenterNatives();
 InternalCallFamily GetDeviceNatives();
 InternalCallFamily GetAdvertisingViewNatives();
 InternalCallFamily GetAndroidBridgeNatives();

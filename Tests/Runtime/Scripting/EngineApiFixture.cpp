@@ -22,11 +22,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 
 #define KS_PLAIN_CLASSES(X)                                                                                            \
     X(RPC)                                                                                                             \
-    X(GameCenterPlatform)                                                                                              \
-    X(GcAchievementData)                                                                                               \
-    X(GcAchievementDescriptionData)                                                                                    \
-    X(GcScoreData)                                                                                                     \
-    X(GcUserProfileData)                                                                                               \
     X(CacheIndex)                                                                                                      \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
@@ -74,20 +69,6 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fix
 // A class of the core library's name in an assembly: the core library's wins.
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
-
-KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
-          KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
-          KS_NOOP("ClearUsers"), KS_NOOP("LeaderboardCallbackWrapper"), KS_NOOP("PopulateLocalUser"),
-          KS_NOOP("ProgressCallbackWrapper"), KS_NOOP("SafeSetUserImage"), KS_NOOP("ScoreCallbackWrapper"),
-          KS_NOOP("ScoreLoaderCallbackWrapper"), KS_NOOP("SetAchievementDescription"),
-          KS_NOOP("SetAchievementDescriptionImage"), KS_NOOP("SetFriendImage"), KS_NOOP("SetFriends"),
-          KS_NOOP("SetUser"), KS_NOOP("SetUserImage"), KS_NOOP("TriggerAchievementDescriptionCallback"),
-          KS_NOOP("TriggerFriendsCallbackWrapper"), KS_NOOP("TriggerResetAchievementCallback"),
-          KS_NOOP("TriggerUsersCallbackWrapper"))
-KS_DEFINE(GcAchievementData, "KestrumEngine.SocialPlatforms.GameCenter")
-KS_DEFINE(GcAchievementDescriptionData, "KestrumEngine.SocialPlatforms.GameCenter")
-KS_DEFINE(GcScoreData, "KestrumEngine.SocialPlatforms.GameCenter")
-KS_DEFINE(GcUserProfileData, "KestrumEngine.SocialPlatforms.GameCenter")
 
 KS_DEFINE(CacheIndex, "KestrumEngine")
 KS_DEFINE(GradientAlphaKey, "KestrumEngine")
