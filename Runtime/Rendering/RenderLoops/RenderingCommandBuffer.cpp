@@ -357,8 +357,8 @@ bool RenderingCommandBuffer::Replay::DrawProcedural(bool indirect)
         return true;
     ApplyObjectMatrix(matrix, kRecordedMatrixTransformType);
     int32_t firstPass = 0, lastPass = 0;
-    if (!SelectCommandPasses(pass, material->GetPassCount(), indirect ? "DrawProceduralIndirect" : "DrawProcedural", firstPass,
-                     lastPass))
+    if (!SelectCommandPasses(pass, material->GetPassCount(), indirect ? "DrawProceduralIndirect" : "DrawProcedural",
+                             firstPass, lastPass))
         return true;
     for (int32_t p = firstPass; p < lastPass; ++p)
     {

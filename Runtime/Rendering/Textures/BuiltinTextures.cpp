@@ -194,9 +194,11 @@ Texture2D* MakeBuiltinTexture2D(const char* name, int32_t width, int32_t height,
     texture->Reset();
     texture->SetHideFlags(kBuiltinTextureHideFlags);
     const uint32_t options = mipMaps ? static_cast<uint32_t>(kTextureOptionMipChain) : 0u;
-    ImageReference image;
-    if (!texture->InitTextureStorage(width, height, format, options, 1, -1, nullptr) ||
-        !texture->GetImageReference(image, 0, 0))
+    // Written straight into the first level: lookup formats such as R16 have no image view.
+    SharedTextureData* record = texture->InitTextureStorage(width, height, format, options, 1, -1, nullptr)
+                                    ? texture->GetWritableTextureData()
+                                    : nullptr;
+    if (record == nullptr || !record->HasPixels())
     {
         DestroyObjectHighLevel(texture);
         return nullptr;
@@ -205,12 +207,10 @@ Texture2D* MakeBuiltinTexture2D(const char* name, int32_t width, int32_t height,
     texture->SetName(name);
     texture->GetSettings().m_Aniso = 0;
     const int32_t bytesPerPixel = GetBytesPerPixel(format);
+    uint8_t* pixel = record->GetMipData(0, 0);
     for (int32_t y = 0; y < height; ++y)
-    {
-        uint8_t* pixel = image.GetRowPtr(y);
         for (int32_t x = 0; x < width; ++x, pixel += bytesPerPixel)
             generator(*texture, pixel, x, y, width, height);
-    }
     return texture;
 }
 
@@ -409,25 +409,26 @@ void InitializeBuiltinTextures()
     if (ResolveBuiltin<Texture2D>(s_Builtins[kBuiltinWhite]) == nullptr)
         make2D(kBuiltinWhite, "KestrumWhite", 4, 4, kTexFormatRGBA32, &ConstantPixel<255, 255, 255, 255>,
                kBuiltinGammaSpace, false);
-    make2D(kBuiltinBlack, "KestrumBlack", 4, 4, kTexFormatRGBA32, &ConstantPixel<0, 0, 0, 0>, kBuiltinGammaSpace, false);
+    make2D(kBuiltinBlack, "KestrumBlack", 4, 4, kTexFormatRGBA32, &ConstantPixel<0, 0, 0, 0>, kBuiltinGammaSpace,
+           false);
     make2D(kBuiltinRandomRotation, "KestrumRandomRotation", 16, 16, kTexFormatRGBA32, &RandomRotationPixel,
            kBuiltinLinearSpace, false);
     make2D(kBuiltinRed, "KestrumRed", 4, 4, kTexFormatRGBA32, &ConstantPixel<255, 0, 0, 0>, kBuiltinGammaSpace, true);
     make2D(kBuiltinGrey, "KestrumGrey", 4, 4, kTexFormatRGBA32, &ConstantPixel<127, 127, 127, 127>, kBuiltinGammaSpace,
            false);
     ClampBuiltin(make2D(kBuiltinGrayscaleRamp, "KestrumGrayscaleRamp", 256, 2, kTexFormatRGBA32, &GrayscaleRampPixel,
-                 kBuiltinLinearSpace, false));
+                        kBuiltinLinearSpace, false));
     ClampBuiltin(make2D(kBuiltinHalo, "KestrumHalo", 64, 64, kTexFormatAlpha8, &HaloPixel, kBuiltinLinearSpace, false));
     ClampBuiltin(make2D(kBuiltinAttenuation, "KestrumAttenuation", 1024, 1, BuiltinLookupFormat(), &AttenuationPixel,
-                 kBuiltinLinearSpace, false));
+                        kBuiltinLinearSpace, false));
     s_Builtins[kBuiltinBlackCube] = BuiltinInstanceIDOf(
         CreateBuiltinCubemap("KestrumBlackCube", 1, kTexFormatRGBA32, &ConstantCubePixel<0>, kBuiltinGammaSpace));
 
-    s_Default2D = BuiltinInstanceIDOf(CreateBuiltinTexture2D("KestrumDefault2D", 16, 16, kTexFormatRGBA32,
-                                                      &ConstantPixel<128, 128, 128, 128>, kBuiltinGammaSpace, false));
+    s_Default2D = BuiltinInstanceIDOf(CreateBuiltinTexture2D(
+        "KestrumDefault2D", 16, 16, kTexFormatRGBA32, &ConstantPixel<128, 128, 128, 128>, kBuiltinGammaSpace, false));
     if (DeviceHasVolumeTextures())
         s_Default3D = BuiltinInstanceIDOf(CreateBuiltinTexture3D("KestrumDefault3D", 1, 1, 1, kTexFormatRGBA32,
-                                                          &ConstantVolumePixel<128>, kBuiltinGammaSpace));
+                                                                 &ConstantVolumePixel<128>, kBuiltinGammaSpace));
     s_DefaultCube = BuiltinInstanceIDOf(
         CreateBuiltinCubemap("KestrumDefaultCube", 1, kTexFormatRGBA32, &ConstantCubePixel<128>, kBuiltinGammaSpace));
     SetDefaultTextureID(kTexDim2D, BuiltinTextureIDOf(s_Default2D));
@@ -436,7 +437,7 @@ void InitializeBuiltinTextures()
 
     CreateDitherMaskTextures();
     ClampBuiltin(make2D(kBuiltinNHxRoughness, "KestrumNHxRoughness", 256, 64, BuiltinLookupFormat(), &NHxRoughnessPixel,
-                 kBuiltinLinearSpace, false));
+                        kBuiltinLinearSpace, false));
     SetDefaultTextureID(kTexDimAny, BuiltinTextureIDOf(s_Default2D));
     SetBuiltinTexturePropertyDefaults();
 }

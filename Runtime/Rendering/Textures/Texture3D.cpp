@@ -38,8 +38,9 @@ bool IsVolumeFormat(int32_t format)
 
 uint8_t* AllocateVolumePixels(uint64_t size)
 {
-    return static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(size), kVolumePixelAlignment, MemoryLabel::Texture,
-                                                   kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    return static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(size), kVolumePixelAlignment,
+                                                   MemoryLabel::Texture, kAllocateOptionReturnNullIfOutOfMemory,
+                                                   __FILE__, __LINE__));
 }
 }
 
@@ -237,9 +238,8 @@ bool AreStoredVolumeDimensionsUsable(int32_t width, int32_t height, int32_t dept
 {
     if (width == 0 && height == 0 && depth == 0)
         return length == 0;
-    if (!IsVolumeSide(width) || !IsVolumeSide(height) || !IsVolumeSide(depth) ||
-        width > Texture3D::kMaxSide || height > Texture3D::kMaxSide || depth > Texture3D::kMaxSide ||
-        !IsVolumeFormat(format))
+    if (!IsVolumeSide(width) || !IsVolumeSide(height) || !IsVolumeSide(depth) || width > Texture3D::kMaxSide ||
+        height > Texture3D::kMaxSide || depth > Texture3D::kMaxSide || !IsVolumeFormat(format))
         return false;
     const int32_t fullChain = CalculateMipMapCount3D(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                                                      static_cast<uint32_t>(depth));
