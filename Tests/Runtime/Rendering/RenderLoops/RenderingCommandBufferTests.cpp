@@ -299,6 +299,35 @@ TEST_F(RenderingCommandBufferTest, TemporariesAreTakenPublishedReturnedByNameAnd
     lists.ClearAll();
 }
 
+TEST_F(RenderingCommandBufferTest, GlobalTexturesNameATemporaryATextureOrABuiltinTarget)
+{
+    Camera& camera = NewCamera();
+    GetCameraManager()->SetCurrentCamera(&camera);
+    RenderTexture& named = MakeRenderTexture(32, 32);
+    const FastPropertyName fromTemporary(FastPropertyName::LookupOrRegister("_CommandFromTemporary"));
+    const FastPropertyName fromID(FastPropertyName::LookupOrRegister("_CommandFromID"));
+    const FastPropertyName fromSlot(FastPropertyName::LookupOrRegister("_CommandFromSlot"));
+    m_Buffer->AppendAcquireTemporaryTexture(m_Temp.index, 16, 16, kRTFormatARGB32, kRTDepthNone, 1, 0, 1);
+    m_Buffer->AppendSetGlobalTexture(fromTemporary.index, Named(m_Temp.index));
+    m_Buffer->AppendSetGlobalTexture(fromID.index, ByID(named.GetInstanceID()));
+    // The depth-normals slot is empty: a warning and nothing set.
+    m_Buffer->AppendSetGlobalTexture(fromSlot.index, Builtin(kRenderTargetDepthNormals));
+    kestrum::test::LogEntryRecorder log;
+    Run();
+    auto boundID = [&](FastPropertyName name) {
+        const int offset = m_Context.properties.FindTextureOffset(name);
+        return offset >= 0 ? m_Context.properties.GetTextureSlotAtOffset(offset).textureID : -1;
+    };
+    RenderTexture* temporary = m_Buffer->FindTemporaryTexture(m_Temp.index);
+    ASSERT_NE(temporary, nullptr);
+    EXPECT_EQ(boundID(fromTemporary), static_cast<int32_t>(temporary->GetTextureID().value));
+    EXPECT_EQ(boundID(fromID), static_cast<int32_t>(named.GetTextureID().value));
+    EXPECT_EQ(boundID(fromSlot), -1);
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_EQ(log.Entries()[0].message, "CommandBuffer: built-in render texture type 4 not found while executing "
+                                        "Test buffer (SetGlobalTexture)");
+}
+
 TEST_F(RenderingCommandBufferTest, TargetsThatCannotBeResolvedBindNothingAndAreNotRestored)
 {
     Camera& camera = NewCamera();
