@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -442,7 +443,14 @@ public:
     {
         log.push_back("block " + std::to_string(sheet.GetPropertyCount()));
     }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override
+    {
+        worldZ.push_back(matrix.Get(2, 3));
+        ShaderTestDevice::SetWorldMatrix(matrix);
+    }
     std::vector<std::string> log;
+    // The z translation of every world matrix set.
+    std::vector<float> worldZ;
 };
 
 class RenderingCommandBufferDrawTest : public kestrum::test::RenderLoopTest
@@ -534,5 +542,52 @@ TEST_F(RenderingCommandBufferDrawTest, EveryPassDrawsWithTheBlockAppliedAfterIts
     EXPECT_EQ(m_DrawDevice.log, (std::vector<std::string>{"pass"}));
     ASSERT_EQ(log.Count(), 1);
     EXPECT_EQ(log.Entries()[0].message, "RenderingCommandBuffer: invalid pass index 7 in DrawProcedural");
+}
+
+TEST_F(RenderingCommandBufferDrawTest, ARendererDrawsItsSubsetWithEveryPassAtItsOwnMatrix)
+{
+    Material* material = ThreePassMaterial();
+    Kestrum::GameObject* gameObject = NewGameObject("Drawn");
+    gameObject->GetTransform()->SetPosition(Vector3f(0, 0, 4));
+    auto* renderer = AddNewComponent<MeshRenderer>(*gameObject);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(material->GetInstanceID(), 0);
+
+    const struct
+    {
+        int16_t pass;
+        size_t passes;
+        const char* message;
+    } rows[] = {
+        {-1, 3, nullptr},
+        {2, 1, nullptr},
+        {5, 0, "RenderingCommandBuffer: invalid pass index 5 in DrawRenderer"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.pass);
+        ClearLogOnceMessages();
+        m_DrawDevice.log.clear();
+        RenderingCommandBuffer* buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("renderer");
+        buffer->AppendDrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, row.pass);
+        // A renderer or material that does not exist is passed over quietly.
+        buffer->AppendDrawRenderer(0, material->GetInstanceID(), 0, -1);
+        buffer->AppendDrawRenderer(renderer->GetInstanceID(), 0, 0, -1);
+        kestrum::test::LogEntryRecorder log;
+        buffer->Execute(m_PassContext);
+        buffer->Release(MemoryLabel::Renderer);
+        EXPECT_EQ(m_DrawDevice.log, std::vector<std::string>(row.passes, "pass"));
+        ASSERT_EQ(log.Count(), row.message != nullptr ? 1 : 0);
+        if (row.message != nullptr)
+        {
+            EXPECT_EQ(log.Entries()[0].message, row.message);
+        }
+        EXPECT_FALSE(renderer->IsTransformInfoDirty());
+        ASSERT_FALSE(m_DrawDevice.worldZ.empty());
+        EXPECT_EQ(m_DrawDevice.worldZ.front(), 4.0f) << "drawn at the renderer's own matrix";
+        EXPECT_EQ(m_DrawDevice.GetWorldMatrix().Get(2, 3), 0.0f) << "and the matrix before is put back";
+        m_DrawDevice.worldZ.clear();
+    }
+    DestroyHierarchy(gameObject);
 }
 }
