@@ -233,7 +233,7 @@ void BuildTintedFrame(CommandBufferGoldenFrameTest& test)
 {
     test.UseUIShaderForCopies();
     Texture* white = GetWhiteTexture();
-    test.AddTexturedQuad("left", test.TexturedMaterial(white, ColorRGBAf(0.2f, 0.8f, 0.4f, 1.0f)),
+    test.AddTexturedQuad("left", test.TexturedMaterial(white, ColorRGBAf(0.2f, 0.8f, 0.6f, 1.0f)),
                          Vector3f(-1.0f, 0.0f, 6.0f), 2.0f);
     test.AddTexturedQuad("right", test.TexturedMaterial(white, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)),
                          Vector3f(1.2f, 0.6f, 6.0f), 1.6f);
@@ -281,12 +281,22 @@ TEST_F(CommandBufferGoldenFrameTest, ABufferTintsTheOpaqueImageThroughATemporary
         return;
     // The background (0.1, 0.1, 0.2) and the white quad, tinted.
     EXPECT_EQ(FramePixel(2, 2), (std::vector<int>{26, 13, 13}));
+    EXPECT_EQ(FramePixel(45, 64), (std::vector<int>{51, 102, 38}));
+    EXPECT_EQ(FramePixel(86, 52), (std::vector<int>{255, 128, 64}));
     EXPECT_EQ(GetTempRenderTexturePool().GetInUseCount(), 0u);
 }
 
 TEST_F(CommandBufferGoldenFrameTest, TheBuiltinTexturesPointSampled)
 {
     Draw(kGfxLevelES3, "builtin-textures-es3", &BuildBuiltinTextures, kBuiltinOrder);
+    if (m_Frame.pixels.empty())
+        return;
+    // The centres of the constant quads, rows top-down.
+    EXPECT_EQ(FramePixel(27, 44), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(FramePixel(64, 44), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(FramePixel(101, 44), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(FramePixel(27, 84), (std::vector<int>{127, 127, 255}));
+    EXPECT_EQ(FramePixel(101, 84), (std::vector<int>{127, 127, 127}));
 }
 
 class CommandBufferGoldenFrameES2Test : public CommandBufferGoldenFrameTest
