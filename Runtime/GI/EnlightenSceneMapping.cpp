@@ -8,20 +8,20 @@
 namespace
 {
 template<class T>
-bool IsIndexIn(const dynamic_array<T>& array, int64_t index)
+bool IsMappingIndexIn(const dynamic_array<T>& array, int64_t index)
 {
     return index >= 0 && static_cast<uint64_t>(index) < array.size();
 }
 
 template<class T>
-void AppendAll(dynamic_array<T>& to, const dynamic_array<T>& from)
+void AppendMappingEntries(dynamic_array<T>& to, const dynamic_array<T>& from)
 {
     for (const T& entry : from)
         to.push_back(entry);
 }
 
 template<class T>
-void EraseRange(dynamic_array<T>& array, size_t first, size_t last)
+void EraseMappingRange(dynamic_array<T>& array, size_t first, size_t last)
 {
     first = std::min(first, array.size());
     last = std::min(std::max(last, first), array.size());
@@ -55,7 +55,7 @@ void ResetSceneRanges(SceneRangeList& ranges, int32_t sceneHandle, int32_t count
 
 const EnlightenRendererInformation* EnlightenSceneMapping::GetRendererOfSystem(int32_t systemIndex) const
 {
-    if (!IsIndexIn(m_Systems, systemIndex))
+    if (!IsMappingIndexIn(m_Systems, systemIndex))
         return nullptr;
     const uint32_t rendererIndex = m_Systems[static_cast<size_t>(systemIndex)].rendererIndex;
     return rendererIndex < m_Renderers.size() ? &m_Renderers[rendererIndex] : nullptr;
@@ -63,7 +63,7 @@ const EnlightenRendererInformation* EnlightenSceneMapping::GetRendererOfSystem(i
 
 int32_t EnlightenSceneMapping::GetSystemRendererCount(int32_t systemIndex) const
 {
-    if (!IsIndexIn(m_Systems, systemIndex))
+    if (!IsMappingIndexIn(m_Systems, systemIndex))
         return 0;
     return static_cast<int32_t>(m_Systems[static_cast<size_t>(systemIndex)].rendererSize);
 }
@@ -90,7 +90,7 @@ const EnlightenRendererInformation* EnlightenSceneMapping::FindRendererInformati
         std::lower_bound(m_RendererLookup.begin(), m_RendererLookup.end(), rendererInstanceID,
                          [](const EnlightenRendererLookupEntry& entry, int32_t key) { return entry.instanceID < key; });
     if (found == m_RendererLookup.end() || found->instanceID != rendererInstanceID ||
-        !IsIndexIn(m_Renderers, found->index))
+        !IsMappingIndexIn(m_Renderers, found->index))
         return nullptr;
     return &m_Renderers[static_cast<size_t>(found->index)];
 }
@@ -98,7 +98,7 @@ const EnlightenRendererInformation* EnlightenSceneMapping::FindRendererInformati
 Hash128 EnlightenSceneMapping::GetInputSystemHashOfRenderer(int32_t rendererInstanceID) const
 {
     const EnlightenRendererInformation* info = FindRendererInformation(rendererInstanceID);
-    if (info == nullptr || !IsIndexIn(m_Systems, info->systemId))
+    if (info == nullptr || !IsMappingIndexIn(m_Systems, info->systemId))
         return Hash128();
     return m_Systems[static_cast<size_t>(info->systemId)].inputSystemHash;
 }
@@ -134,7 +134,7 @@ const EnlightenSystemInformation* EnlightenSceneMapping::FindSystem(const Hash12
 const EnlightenSystemAtlasInformation* EnlightenSceneMapping::GetAtlasOfSystem(
     const EnlightenSystemInformation* system) const
 {
-    if (system == nullptr || !IsIndexIn(m_SystemAtlases, system->atlasIndex))
+    if (system == nullptr || !IsMappingIndexIn(m_SystemAtlases, system->atlasIndex))
         return nullptr;
     return &m_SystemAtlases[static_cast<size_t>(system->atlasIndex)];
 }
@@ -154,9 +154,9 @@ int32_t TerrainRendererOf(const EnlightenSceneMapping& mapping, const EnlightenT
     return info != nullptr ? info->renderer.GetInstanceID() : 0;
 }
 
-const EnlightenSystemInformation* SystemAt(const EnlightenSceneMapping& mapping, int64_t index)
+const EnlightenSystemInformation* MappingSystemAt(const EnlightenSceneMapping& mapping, int64_t index)
 {
-    return IsIndexIn(mapping.m_Systems, index) ? &mapping.m_Systems[static_cast<size_t>(index)] : nullptr;
+    return IsMappingIndexIn(mapping.m_Systems, index) ? &mapping.m_Systems[static_cast<size_t>(index)] : nullptr;
 }
 }
 
@@ -190,7 +190,7 @@ bool EnlightenSceneMapping::GetTerrainChunkUVTransform(Vector4f& scaleOffset, in
         const int64_t chunkCount = static_cast<int64_t>(nx) * ny;
         for (int64_t j = 0; j < chunkCount; ++j)
         {
-            const EnlightenSystemInformation* system = SystemAt(*this, terrain.firstSystemId + j);
+            const EnlightenSystemInformation* system = MappingSystemAt(*this, terrain.firstSystemId + j);
             if (system == nullptr)
                 break;
             if (system->inputSystemHash != inputSystemHash)
@@ -209,7 +209,7 @@ bool EnlightenSceneMapping::GetTerrainChunkCounts(int32_t& numChunksInX, int32_t
 {
     for (const EnlightenTerrainChunksInformation& terrain : m_TerrainChunks)
     {
-        const EnlightenSystemInformation* first = SystemAt(*this, terrain.firstSystemId);
+        const EnlightenSystemInformation* first = MappingSystemAt(*this, terrain.firstSystemId);
         if (first == nullptr || first->inputSystemHash != inputSystemHash)
             continue;
         numChunksInX = terrain.numChunksInX;
@@ -230,10 +230,10 @@ void EnlightenSceneMapping::AppendScene(int32_t sceneHandle, const EnlightenScen
                  terrainBase = m_TerrainChunks.size();
     const int32_t systemShift = static_cast<int32_t>(systemBase);
     AppendSceneRange(m_SceneRanges, sceneHandle, systemShift, static_cast<int32_t>(other.m_Systems.size()));
-    AppendAll(m_Renderers, other.m_Renderers);
-    AppendAll(m_Systems, other.m_Systems);
-    AppendAll(m_SystemAtlases, other.m_SystemAtlases);
-    AppendAll(m_TerrainChunks, other.m_TerrainChunks);
+    AppendMappingEntries(m_Renderers, other.m_Renderers);
+    AppendMappingEntries(m_Systems, other.m_Systems);
+    AppendMappingEntries(m_SystemAtlases, other.m_SystemAtlases);
+    AppendMappingEntries(m_TerrainChunks, other.m_TerrainChunks);
     for (size_t i = rendererBase; i < m_Renderers.size(); ++i)
         m_Renderers[i].systemId += systemShift;
     for (size_t i = systemBase; i < m_Systems.size(); ++i)
@@ -250,7 +250,7 @@ void EnlightenSceneMapping::AppendScene(int32_t sceneHandle, const EnlightenScen
 
 int64_t EnlightenSceneMapping::RemoveScene(int32_t rangeIndex)
 {
-    if (!IsIndexIn(m_SceneRanges, rangeIndex))
+    if (!IsMappingIndexIn(m_SceneRanges, rangeIndex))
         return -1;
     const bool wasLast = static_cast<size_t>(rangeIndex) + 1 == m_SceneRanges.size();
     const SceneRange range = m_SceneRanges[static_cast<size_t>(rangeIndex)];
@@ -281,10 +281,10 @@ int64_t EnlightenSceneMapping::RemoveScene(int32_t rangeIndex)
             f = e = 0;
     }
 
-    EraseRange(m_Renderers, static_cast<size_t>(r0), static_cast<size_t>(r1));
-    EraseRange(m_Systems, static_cast<size_t>(a), static_cast<size_t>(a + n));
+    EraseMappingRange(m_Renderers, static_cast<size_t>(r0), static_cast<size_t>(r1));
+    EraseMappingRange(m_Systems, static_cast<size_t>(a), static_cast<size_t>(a + n));
     m_SceneRanges.erase(m_SceneRanges.begin() + rangeIndex);
-    EraseRange(m_SystemAtlases, static_cast<size_t>(f), static_cast<size_t>(e));
+    EraseMappingRange(m_SystemAtlases, static_cast<size_t>(f), static_cast<size_t>(e));
 
     const int32_t systemShift = static_cast<int32_t>(n);
     for (size_t i = static_cast<size_t>(r0); i < m_Renderers.size(); ++i)

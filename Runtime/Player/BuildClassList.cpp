@@ -64,6 +64,7 @@
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"
@@ -143,7 +144,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<Texture2D>({&InstallTexture2DFactory, nullptr, &RemoveTexture2DFactory}),
     Built<Cubemap>(),
-    Built<Texture3D>(),
+    // The built-in textures are made once every texture class is registered and the device runs.
+    Built<Texture3D>({nullptr, &InitializeBuiltinTextures, &ForgetBuiltinTextures}),
     Built<RenderTexture>(
         {&RenderTexture::InitializeClass, &RenderTexture::InitializeGraphics, &RenderTexture::CleanupClass}),
     Built<TextRenderingPrivate::TextMesh>(

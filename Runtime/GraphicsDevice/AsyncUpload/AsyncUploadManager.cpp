@@ -9,6 +9,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Files/StreamingInfo.h"
@@ -272,7 +273,10 @@ bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRecord& record)
     const int32_t dimension = record.GetDimension();
     if (dimension == kDimensionCube)
     {
-        device.UploadTextureCube(record.texture, upload);
+        // Every level of all six faces: cubes leave none out.
+        UploadCubeLevels(record.texture, upload.data, upload.size, upload.width, upload.height, upload.mipCount,
+                         static_cast<TextureFormat>(upload.format), upload.uploadFlags, upload.usageMode,
+                         upload.colorSpace, upload.mipLimit, device);
         ApplyRecordSettings(device, record.texture, kDimensionCube, record);
         return true;
     }

@@ -225,6 +225,8 @@ void Camera::CleanupBeforeDelete()
     ReleaseDepthTextures();
     ClearShadowMapCache(*m_ShadowMapCache);
     ClearIntermediateRenderers(0);
+    m_RenderLoop->commandBuffers.ReleaseTemporaryTextures();
+    m_RenderLoop->commandBuffers.ClearAll();
     if (CameraManager* manager = GetCameraManager())
         manager->RemoveCamera(*this);
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class Camera;
+class CameraCommandBuffers;
 struct CullingOutput;
 struct GlobalShaderState;
 class ImageFilters;
@@ -303,6 +304,11 @@ public:
     // target texture.
     Rectf GetRenderRectangle() const;
     Texture* GetCurrentTargetTexture() const;
+    // The render texture a command buffer names by built-in kind (1-14): 2 the current target
+    // texture, 1 the active target, the others the render loop's texture slot (null when empty).
+    RenderTexture* GetBuiltinRenderTexture(int32_t kind) const;
+    // The camera's command-buffer lists, one per camera event.
+    CameraCommandBuffers& GetCommandBuffers();
 
     // Renders the scene from the camera's position into the faces of the mask (bit i: face i) of a
     // cube render texture; the cull callback may shrink each renderer list. False, with an error,

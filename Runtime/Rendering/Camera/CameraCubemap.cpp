@@ -8,6 +8,7 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 
@@ -51,12 +52,28 @@ struct SavedCubemapSettings
 bool Camera::RenderToCubemap(Texture* texture, int32_t faceMask, CustomCullFunction* cullCallback, void* userData)
 {
     auto* cube = dynamic_cast<RenderTexture*>(texture);
-    if (cube == nullptr)
+    auto* cubemap = dynamic_cast<Cubemap*>(texture);
+    if (cube == nullptr && cubemap == nullptr)
     {
         ErrorString("A valid Cubemap texture or render texture must be provided", GetInstanceID());
         return false;
     }
-    if (cube->GetDimension() != kCubeDimension)
+    if (cubemap != nullptr)
+    {
+        // Its faces are read back from the device into the CPU copy, which must exist.
+        if (!cubemap->IsReadable() || cubemap->GetSharedTextureData() == nullptr)
+        {
+            ErrorString("Unable to render to cubemap, make sure it's marked as'Readable'");
+            return false;
+        }
+        const TextureFormat format = cubemap->GetTextureFormat();
+        if (format != kTexFormatARGB32 && format != kTexFormatRGB24)
+        {
+            ErrorString("Unsupported cubemap format - needs to be ARGB32 or RGB24", GetInstanceID());
+            return false;
+        }
+    }
+    else if (cube->GetDimension() != kCubeDimension)
     {
         ErrorString("Render texture must be a cubemap", GetInstanceID());
         return false;
@@ -76,9 +93,10 @@ bool Camera::RenderToCubemap(Texture* texture, int32_t faceMask, CustomCullFunct
     }
 
     CameraManager::PrepareRenderers();
-    const int32_t size = cube->GetDataWidth();
-    RenderTexture* temporary = GetTempRenderTexturePool().GetTemporary(size, size, kRTDepth24, cube->GetColorFormat(),
-                                                                       0, 0, cube->GetAntiAliasing());
+    const int32_t size = texture->GetDataWidth();
+    RenderTexture* temporary = GetTempRenderTexturePool().GetTemporary(
+        size, size, kRTDepth24, cube != nullptr ? cube->GetColorFormat() : device->GetDefaultRTFormat(), 0, 0,
+        cube != nullptr ? cube->GetAntiAliasing() : 1);
     if (temporary == nullptr)
     {
         ErrorString("Error while rendering to cubemap - failed to get temporary render texture", GetInstanceID());
@@ -103,7 +121,7 @@ bool Camera::RenderToCubemap(Texture* texture, int32_t faceMask, CustomCullFunct
     device->SetUserBackfaceMode(true);
 
     const int32_t selfID = GetInstanceID();
-    Material* copy = (faceMask & 0x3F) != 0 ? GetBlitCopyMaterial() : nullptr;
+    Material* copy = cube != nullptr && (faceMask & 0x3F) != 0 ? GetBlitCopyMaterial() : nullptr;
     for (int32_t face = 0; face < kCubeFaceCount; ++face)
     {
         if ((faceMask & (1 << face)) == 0)
@@ -126,6 +144,11 @@ bool Camera::RenderToCubemap(Texture* texture, int32_t faceMask, CustomCullFunct
                 device->EndFrame();
             return false;
         }
+        if (cubemap != nullptr)
+        {
+            cubemap->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
+            continue;
+        }
         RenderTexture::SetActive(cube, 0, face);
         if (copy != nullptr)
             Graphics::BlitMaterial(temporary, cube, *copy, -1, false, face, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
@@ -143,6 +166,11 @@ bool Camera::RenderToCubemap(Texture* texture, int32_t faceMask, CustomCullFunct
     deviceState.Restore(*device);
     device->SetUserBackfaceMode(false);
     GetTempRenderTexturePool().ReleaseTemporary(temporary);
+    if (cubemap != nullptr)
+    {
+        cubemap->SetStoredColorSpace(1);
+        cubemap->Apply(false, false);
+    }
     if (beganFrame)
         device->EndFrame();
     return true;

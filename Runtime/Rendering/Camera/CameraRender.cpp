@@ -284,6 +284,8 @@ void Camera::ClearPerFrameData(CullingOutput*)
     m_ImageFilters->ReleaseTemporaries();
     ReleaseDepthTextures();
     ReleaseRenderLoopTextures(*m_RenderLoop);
+    // Temporaries the command buffers took during the frame go back once the camera is done.
+    m_RenderLoop->commandBuffers.ReleaseTemporaryTextures();
     if (!IsStereoEnabled())
         ClearShadowMapCache(*m_ShadowMapCache);
 }
@@ -353,4 +355,18 @@ void Camera::StandaloneRender(uint32_t flags)
 Texture* Camera::GetCurrentTargetTexture() const
 {
     return m_CurrentTargetTexture.Deref();
+}
+
+RenderTexture* Camera::GetBuiltinRenderTexture(int32_t kind) const
+{
+    if (kind == kRenderTargetCameraOutput)
+        return dynamic_cast<RenderTexture*>(GetCurrentTargetTexture());
+    if (kind < kRenderTargetActive || kind >= kRenderLoopTextureSlotCount)
+        return nullptr;
+    return GetRenderLoopTexture(*m_RenderLoop, kind);
+}
+
+CameraCommandBuffers& Camera::GetCommandBuffers()
+{
+    return m_RenderLoop->commandBuffers;
 }

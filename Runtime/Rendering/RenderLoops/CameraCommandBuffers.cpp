@@ -84,3 +84,10 @@ void CameraCommandBuffers::CopyFrom(const CameraCommandBuffers& source)
             to.push_back(KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)(*buffer));
     }
 }
+
+void CameraCommandBuffers::ReleaseTemporaryTextures()
+{
+    for (int32_t event = 0; event < m_EventCount; ++event)
+        for (RenderingCommandBuffer* buffer : m_Lists[event])
+            buffer->ReleaseTemporaryTextures();
+}

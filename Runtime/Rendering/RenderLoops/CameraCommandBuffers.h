@@ -46,6 +46,27 @@ enum LightShadowEvent : int32_t
     kLightShadowEventCount = 4,
 };
 
+// What a render-target identifier of a command names beyond a texture instance ID or a temporary
+// texture's name: the active target, the camera's output, or one of the render loop's texture
+// slots (3-14). Other values count as kRenderTargetNone.
+enum RenderTargetKind : int32_t
+{
+    kRenderTargetNone = 0,
+    kRenderTargetActive = 1,
+    kRenderTargetCameraOutput = 2,
+    kRenderTargetDepthNormals = 4,
+    kRenderTargetDeferredDepth = 5,
+    kRenderTargetBasePassDepth = 6,
+    kRenderTargetPrePassNormalsSpecular = 7,
+    kRenderTargetPrePassLight = 8,
+    kRenderTargetGBuffer0 = 10,
+    kRenderTargetGBuffer1 = 11,
+    kRenderTargetGBuffer2 = 12,
+    kRenderTargetGBuffer3 = 13,
+    kRenderTargetReflections = 14,
+    kRenderTargetKindLast = 14,
+};
+
 // Per event a list of command buffers (references), replayed in list order when rendering reaches
 // the event.
 class CameraCommandBuffers
@@ -63,6 +84,8 @@ public:
     // Releases every buffer of the event's list and frees its storage.
     void Clear(int32_t event);
     void ClearAll();
+    // Every buffer's temporary textures back to the pool, lists in event order.
+    void ReleaseTemporaryTextures();
     // Releases this object's buffers, then gives it as many lists as the source has, each holding
     // a new copy of every source buffer (the copies are independent of the source buffers).
     void CopyFrom(const CameraCommandBuffers& source);

@@ -11,9 +11,9 @@
 
 namespace
 {
-constexpr int32_t kClampWrapMode = 1;
+constexpr int32_t kCubeClampWrapMode = 1;
 
-bool IsPowerOfTwoSide(int32_t value)
+bool IsCubeFaceSide(int32_t value)
 {
     return value > 0 && std::has_single_bit(static_cast<uint32_t>(value));
 }
@@ -65,7 +65,7 @@ IMPLEMENT_OBJECT_TRANSFER(Cubemap)
 bool Cubemap::InitTextureStorage(int32_t width, int32_t height, TextureFormat format, uint32_t options, int32_t,
                                  int32_t mipCount, void* nativeTexture)
 {
-    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height))
+    if (!IsCubeFaceSide(width) || !IsCubeFaceSide(height))
     {
         ErrorString("Texture has non-power of two size", GetInstanceID());
         return false;
@@ -104,7 +104,7 @@ void Cubemap::UploadTexture(bool forceCreate)
     device->ReleaseSharedTextureData(m_TexData);
 
     TextureIDObjectMap::Insert(m_TexID, this);
-    m_TextureSettings.m_WrapMode = kClampWrapMode;
+    m_TextureSettings.m_WrapMode = kCubeClampWrapMode;
     ApplySettings();
     m_Uploaded = true;
     device->SetTextureName(m_TexID, GetName());
@@ -119,9 +119,9 @@ void Cubemap::FillAsyncUploadRequest(AsyncUploadRecord& request)
     request.imageCount = 1;
     request.width = GetGLWidth();
     request.height = GetGLHeight();
-    m_TextureSettings.m_WrapMode = kClampWrapMode;
+    m_TextureSettings.m_WrapMode = kCubeClampWrapMode;
     request.packed &= ~(static_cast<uint32_t>(AsyncUploadRecord::kWrapModeMask) << AsyncUploadRecord::kWrapModeShift);
-    request.packed |= static_cast<uint32_t>(kClampWrapMode) << AsyncUploadRecord::kWrapModeShift;
+    request.packed |= static_cast<uint32_t>(kCubeClampWrapMode) << AsyncUploadRecord::kWrapModeShift;
     request.packed &= ~(AsyncUploadRecord::kNeedsConversionBit | AsyncUploadRecord::kHasSecondTextureBit);
 }
 

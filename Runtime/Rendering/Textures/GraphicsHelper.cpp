@@ -154,6 +154,32 @@ void DrawProcedural(int32_t topology, uint32_t vertexCount, uint32_t instanceCou
     device->DrawBuffers(nullptr, nullptr, 0, &range, 1, device->GetVertexDeclaration(noChannels), channels);
 }
 
+void DrawProceduralIndirect(int32_t topology, uint32_t argsBuffer, uint32_t argsOffset)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const GraphicsCapabilities& caps = GetGraphicsCaps();
+    if (!caps.hasInstancing || !caps.hasComputeShaders)
+    {
+        ErrorStringF("Can't do indirect Graphics.DrawProcedural");
+        return;
+    }
+    if (argsBuffer == 0)
+    {
+        ErrorStringF("Graphics.DrawProcedural with invalid buffer");
+        return;
+    }
+    device->DrawNullGeometryIndirect(topology, argsBuffer, argsOffset);
+    // The counts are the buffer's, unknown here: the draw counts once in each.
+    GfxFrameCounters& counters = device->GetFrameStats().counters;
+    counters.drawCalls += 1;
+    counters.batches += 1;
+    counters.triangles += 1;
+    counters.primitives += 1;
+    counters.vertices += 1;
+}
+
 void ClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, uint32_t stencil,
                        const ShaderPropertySheet* properties, float depth)
 {

@@ -51,6 +51,11 @@ void DrawMeshWithObjectMatrix(const ShaderChannelAssignments& channels, Mesh& me
 // need instancing: without it "Can't do instanced Graphics.DrawProcedural" is logged and nothing
 // drawn.
 void DrawProcedural(int32_t topology, uint32_t vertexCount, uint32_t instanceCount);
+// The same with the vertex and instance counts read by the device from an argument buffer at the
+// offset. Needs instancing and argument buffers (compute support): without them "Can't do indirect
+// Graphics.DrawProcedural" is logged, and for buffer 0 "Graphics.DrawProcedural with invalid
+// buffer"; both draw nothing.
+void DrawProceduralIndirect(int32_t topology, uint32_t argsBuffer, uint32_t argsOffset);
 
 // Clears the flagged parts (bit 0 colour, bit 1 depth, bit 2 stencil) of the current target: with
 // the device's clear, or with a quad when the device clear would spill past a partial viewport or

@@ -129,6 +129,13 @@ public:
     // Binds the texture (created when needed), or the back buffer for null or a texture that
     // cannot be created; false for a 3D texture, which cannot be a target.
     static bool SetActive(RenderTexture* texture, int32_t mipLevel = 0, int32_t cubeFace = -1, uint32_t flags = 0);
+    // Binds count colour surfaces (at most 8) and the depth surface as they are, naming the
+    // render textures that own them (null entries: back-buffer surfaces); the first texture sets
+    // the viewport, mip range and flip. False for a 3D texture or a count outside 1..8.
+    static bool SetActive(int32_t count, RenderSurfaceBase* const* colorSurfaces, RenderSurfaceBase* depthSurface,
+                          RenderTexture* const* textures, int32_t mipLevel, int32_t cubeFace, uint32_t flags);
+    // The cube face the last activation bound (-1: none).
+    static int32_t GetActiveCubeFace();
     // The render texture of the active colour surface at the index, else of the active depth
     // surface, else null (the back buffer).
     static RenderTexture* GetActive(int32_t index = 0);

@@ -90,6 +90,72 @@ void ClipGrabAxis(int32_t& start, int32_t& length, int32_t limit)
 }
 }
 
+namespace
+{
+int32_t s_ActiveCubeFace = -1;
+}
+
+int32_t RenderTexture::GetActiveCubeFace()
+{
+    return s_ActiveCubeFace;
+}
+
+bool RenderTexture::SetActive(int32_t count, RenderSurfaceBase* const* colorSurfaces, RenderSurfaceBase* depthSurface,
+                              RenderTexture* const* textures, int32_t mipLevel, int32_t cubeFace, uint32_t flags)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || count < 1 || count > RenderTargetSetup::kMaxColorSurfaces)
+        return false;
+    const GraphicsCapabilities& caps = GetGraphicsCaps();
+    RenderTexture* first = textures[0];
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (textures[i] != nullptr && textures[i]->m_Dimension == kActiveDimension3D)
+        {
+            LogSinkOnce(CoreString("3D RenderTexture cannot be set as active render target"), kLogModeScriptingError,
+                        textures[i]->GetInstanceID());
+            return false;
+        }
+    }
+    if (first == nullptr || !first->HasMipMap())
+        mipLevel = 0;
+
+    RenderTargetSetup setup;
+    setup.colorCount = count;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        setup.color[i] = colorSurfaces[i];
+        if ((flags & kRTActivateDontLoadColor) != 0)
+            setup.colorLoadAction[i] = kLoadActionDontCare;
+    }
+    setup.depth = depthSurface;
+    if ((flags & kRTActivateDontLoadDepth) != 0)
+        setup.depthLoadAction = kLoadActionDontCare;
+    setup.cubemapFace = cubeFace;
+    if (first != nullptr && setup.color[0] != nullptr)
+    {
+        const int32_t levels = CalculateMipMapCount3D(static_cast<uint32_t>(std::max(setup.color[0]->width, 1)),
+                                                      static_cast<uint32_t>(std::max(setup.color[0]->height, 1)), 1);
+        setup.mipLevel = std::clamp(mipLevel, 0, levels - 1);
+    }
+    setup.flags = RecordFlagsFromActivateFlags(flags);
+
+    ResolveLeavingTargets(*device, setup);
+    device->SetRenderTargets(setup);
+    s_ActiveCubeFace = cubeFace;
+
+    if ((flags & kRTActivateKeepViewport) == 0)
+    {
+        if (first == nullptr)
+            device->SetViewport(BackBufferViewport(*device));
+        else
+            device->SetViewport(RectInt{0, 0, first->m_Width >> setup.mipLevel, first->m_Height >> setup.mipLevel});
+    }
+    const bool flip = !caps.noTargetProjectionFlip && first != nullptr && first->m_FlipProjection;
+    device->SetInvertProjectionMatrix(flip);
+    return true;
+}
+
 bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t cubeFace, uint32_t flags)
 {
     GfxDevice* device = GetGfxDevice();
@@ -127,6 +193,7 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
 
     ResolveLeavingTargets(*device, setup);
     device->SetRenderTargets(setup);
+    s_ActiveCubeFace = cubeFace;
 
     if ((flags & kRTActivateKeepViewport) == 0)
     {

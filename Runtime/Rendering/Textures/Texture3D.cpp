@@ -14,32 +14,33 @@
 
 namespace
 {
-constexpr int32_t kVolumeTextureClassVersion = 2;
-constexpr int32_t kPixelAlignment = 32;
+constexpr int32_t kVolumeClassVersion = 2;
+constexpr int32_t kVolumePixelAlignment = 32;
 // The largest data size a volume may have.
-constexpr uint64_t kMaxDataSize = uint64_t(1) << 31;
+constexpr uint64_t kVolumeMaxDataSize = uint64_t(1) << 31;
 constexpr uint32_t kUpload3DCreate = 2;
 constexpr uint32_t kUpload3DUpdate = 0;
 // Made from code: a texture without pixels stays without a device texture.
-constexpr int32_t kAwakeFromCode = 4;
-constexpr uint8_t kFreshPixelByte = 0xCD;
+constexpr int32_t kVolumeAwakeFromCode = 4;
+constexpr uint8_t kVolumeFreshPixelByte = 0xCD;
 // Formats 1 to 9 are the ones a volume takes.
-constexpr int32_t kLastVolumeFormat = 9;
+constexpr int32_t kVolumeLastFormat = 9;
 
-bool IsPowerOfTwoVolumeSide(int32_t value)
+bool IsVolumeSide(int32_t value)
 {
     return value > 0 && std::has_single_bit(static_cast<uint32_t>(value));
 }
 
 bool IsVolumeFormat(int32_t format)
 {
-    return format >= 1 && format <= kLastVolumeFormat && IsValidTextureFormat(static_cast<TextureFormat>(format));
+    return format >= 1 && format <= kVolumeLastFormat && IsValidTextureFormat(static_cast<TextureFormat>(format));
 }
 
-uint8_t* AllocatePixels(uint64_t size)
+uint8_t* AllocateVolumePixels(uint64_t size)
 {
-    return static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(size), kPixelAlignment, MemoryLabel::Texture,
-                                                   kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    return static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(size), kVolumePixelAlignment,
+                                                   MemoryLabel::Texture, kAllocateOptionReturnNullIfOutOfMemory,
+                                                   __FILE__, __LINE__));
 }
 }
 
@@ -82,7 +83,7 @@ void Texture3D::CleanupBeforeDelete()
 void Texture3D::AwakeFromLoad(int32_t mode)
 {
     Super::AwakeFromLoad(mode);
-    if (m_Pixels != nullptr || (mode & ~kAwakeFromCode) != 0)
+    if (m_Pixels != nullptr || (mode & ~kVolumeAwakeFromCode) != 0)
         Upload(false);
 }
 
@@ -129,7 +130,7 @@ bool Texture3D::CopyToImage(ImageReference& image, int32_t blitMode, bool, int32
 
 bool Texture3D::InitTexture3D(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipmap)
 {
-    if (!IsPowerOfTwoVolumeSide(width) || !IsPowerOfTwoVolumeSide(height) || !IsPowerOfTwoVolumeSide(depth))
+    if (!IsVolumeSide(width) || !IsVolumeSide(height) || !IsVolumeSide(depth))
     {
         ErrorString("Texture3D has non-power of two size", GetInstanceID());
         return false;
@@ -149,16 +150,16 @@ bool Texture3D::InitTexture3D(int32_t width, int32_t height, int32_t depth, Text
                                                           static_cast<uint32_t>(depth))
                                  : 1;
     const uint64_t dataSize = CalculateTexture3DDataSize(width, height, depth, format, mipCount);
-    if (dataSize >= kMaxDataSize)
+    if (dataSize >= kVolumeMaxDataSize)
     {
         ErrorString("Texture3D is too large", GetInstanceID());
         return false;
     }
     const uint64_t bytesPerPixel = static_cast<uint64_t>(GetBytesPerPixel(format));
-    uint8_t* pixels = AllocatePixels(dataSize + bytesPerPixel);
+    uint8_t* pixels = AllocateVolumePixels(dataSize + bytesPerPixel);
     if (pixels == nullptr)
         return false;
-    std::memset(pixels, kFreshPixelByte, static_cast<size_t>(dataSize + bytesPerPixel));
+    std::memset(pixels, kVolumeFreshPixelByte, static_cast<size_t>(dataSize + bytesPerPixel));
 
     FreePixels();
     Unload();
@@ -237,9 +238,8 @@ bool AreStoredVolumeDimensionsUsable(int32_t width, int32_t height, int32_t dept
 {
     if (width == 0 && height == 0 && depth == 0)
         return length == 0;
-    if (!IsPowerOfTwoVolumeSide(width) || !IsPowerOfTwoVolumeSide(height) || !IsPowerOfTwoVolumeSide(depth) ||
-        width > Texture3D::kMaxSide || height > Texture3D::kMaxSide || depth > Texture3D::kMaxSide ||
-        !IsVolumeFormat(format))
+    if (!IsVolumeSide(width) || !IsVolumeSide(height) || !IsVolumeSide(depth) || width > Texture3D::kMaxSide ||
+        height > Texture3D::kMaxSide || depth > Texture3D::kMaxSide || !IsVolumeFormat(format))
         return false;
     const int32_t fullChain = CalculateMipMapCount3D(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                                                      static_cast<uint32_t>(depth));
@@ -247,7 +247,7 @@ bool AreStoredVolumeDimensionsUsable(int32_t width, int32_t height, int32_t dept
         return false;
     const uint64_t needed =
         CalculateTexture3DDataSize(width, height, depth, static_cast<TextureFormat>(format), mipCount);
-    return needed < kMaxDataSize && needed <= length;
+    return needed < kVolumeMaxDataSize && needed <= length;
 }
 }
 
@@ -255,7 +255,7 @@ template<class TransferFunction>
 void Texture3D::Transfer(TransferFunction& transfer)
 {
     Super::template Transfer<TransferFunction>(transfer);
-    transfer.SetVersion(kVolumeTextureClassVersion);
+    transfer.SetVersion(kVolumeClassVersion);
     transfer.Transfer(m_Width, "m_Width", kMetaNotEditable);
     transfer.Transfer(m_Height, "m_Height", kMetaNotEditable);
     transfer.Transfer(m_Depth, "m_Depth", kMetaNotEditable);
@@ -301,7 +301,7 @@ void Texture3D::Transfer(TransferFunction& transfer)
             return;
         }
         const uint64_t bytesPerPixel = static_cast<uint64_t>(GetBytesPerPixel(GetTextureFormat()));
-        m_Pixels = AllocatePixels(static_cast<uint64_t>(length) + bytesPerPixel);
+        m_Pixels = AllocateVolumePixels(static_cast<uint64_t>(length) + bytesPerPixel);
         if (m_Pixels == nullptr)
         {
             transfer.TransferTypelessDataBytes(length, nullptr);

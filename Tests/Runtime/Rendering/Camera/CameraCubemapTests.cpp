@@ -3,6 +3,7 @@
 
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -90,5 +91,54 @@ TEST_F(CameraCubemapTest, TheFacesOfTheMaskRenderAndTheCameraIsAsBefore)
         EXPECT_FALSE(m_Device.IsInsideFrame()) << "the frame it began is ended";
         EXPECT_FALSE(m_Device.GetUserBackfaceMode());
     }
+}
+
+TEST_F(CameraCubemapTest, ACubemapMustBeReadableAndOfACopyFormatAndIsUploadedAfter)
+{
+    std::vector<Cubemap*> cubes;
+    auto makeCubemap = [&](TextureFormat format, bool readable) -> Cubemap& {
+        auto* cubemap = KS_NEW(Cubemap, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        Object::RegisterWithNewInstanceID(cubemap);
+        cubes.push_back(cubemap);
+        EXPECT_TRUE(cubemap->InitTextureStorage(16, 16, format, 0, 6, -1, nullptr));
+        cubemap->SetIsReadable(readable);
+        if (!readable)
+            cubemap->ReleaseTextureData();
+        return *cubemap;
+    };
+    const struct
+    {
+        TextureFormat format;
+        bool readable;
+        const char* message;
+        int32_t messageInstanceID;
+    } rows[] = {
+        {kTexFormatARGB32, false, "Unable to render to cubemap, make sure it's marked as'Readable'", 0},
+        {kTexFormatRGBA32, true, "Unsupported cubemap format - needs to be ARGB32 or RGB24", 1},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.message);
+        Cubemap& cubemap = makeCubemap(row.format, row.readable);
+        SceneGraphEvents().clear();
+        LogRecorder log;
+        EXPECT_FALSE(m_Camera->RenderToCubemap(&cubemap, 0x3F));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].message, row.message);
+        EXPECT_EQ(log.Entries()[0].instanceID, row.messageInstanceID != 0 ? m_Camera->GetInstanceID() : 0);
+        EXPECT_EQ(FacesRendered(), 0u) << "refused before anything renders";
+    }
+
+    Cubemap& cubemap = makeCubemap(kTexFormatRGB24, true);
+    m_Device.ClearCalls();
+    SceneGraphEvents().clear();
+    EXPECT_TRUE(m_Camera->RenderToCubemap(&cubemap, 0x3));
+    EXPECT_EQ(FacesRendered(), 2u);
+    EXPECT_EQ(cubemap.GetStoredColorSpace(), 1);
+    EXPECT_TRUE(cubemap.IsUploaded());
+    EXPECT_EQ(m_Device.CountCalls(RecordingGfxDevice::CallKind::kUploadTextureCube), 1u);
+    EXPECT_EQ(GetTempRenderTexturePool().GetInUseCount(), 0u);
+    for (Cubemap* cube : cubes)
+        DeleteObjectImmediately(cube);
 }
 }

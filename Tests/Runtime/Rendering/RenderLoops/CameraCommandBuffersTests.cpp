@@ -2,6 +2,7 @@
 // and copies that share nothing with their source.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
 #include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -26,7 +27,22 @@ RenderingCommandBuffer* MakeCallbackBuffer(const char* name, int32_t eventID)
     return buffer;
 }
 
-TEST(CameraCommandBuffersTest, ListsHoldReferencesAndReplayFirstToLast)
+// Replays run against a device.
+class CameraCommandBuffersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_PreviousDevice = GetGfxDevice();
+        SetGfxDevice(&m_Device);
+    }
+    void TearDown() override { SetGfxDevice(m_PreviousDevice); }
+
+    NullGfxDevice m_Device;
+    GfxDevice* m_PreviousDevice = nullptr;
+};
+
+TEST_F(CameraCommandBuffersTest, ListsHoldReferencesAndReplayFirstToLast)
 {
     s_CameraListCallbackEvents.clear();
     CameraCommandBuffers lists(kCameraRenderEventCount);
@@ -53,7 +69,7 @@ TEST(CameraCommandBuffersTest, ListsHoldReferencesAndReplayFirstToLast)
     second->Release(MemoryLabel::Renderer);
 }
 
-TEST(CameraCommandBuffersTest, CopiesAreNewBuffersIndependentOfTheSource)
+TEST_F(CameraCommandBuffersTest, CopiesAreNewBuffersIndependentOfTheSource)
 {
     s_CameraListCallbackEvents.clear();
     CameraCommandBuffers source(kLightShadowEventCount);

@@ -12,6 +12,7 @@
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,24 @@ TEST_F(CubemapTest, StreamedRequestIsOneImageOfAllFacesClampedAndNeverConverted)
     EXPECT_FALSE(request.NeedsConversion());
     EXPECT_FALSE(request.HasSecondTexture());
     EXPECT_EQ(cube.GetSettings().m_WrapMode, 1);
+}
+
+TEST_F(CubemapTest, TheStoredLayoutKeepsTheFacesAndTheSourceTextures)
+{
+    Cubemap& cube = MakeCubemap();
+    ASSERT_TRUE(cube.InitTextureStorage(4, 4, kTexFormatRGBA32, 0, 6, -1, nullptr));
+    cube.GetWritableTextureData()->GetMipData(5, 0)[3] = 77;
+    cube.GetSourceTextures()[2] = PPtr<Texture2D>(4242);
+    const kestrum::test::Bytes bytes = kestrum::test::WriteStreamed(cube);
+
+    Cubemap& copy = MakeCubemap();
+    kestrum::test::ReadStreamed<StreamedReader>(copy, bytes);
+    ASSERT_NE(copy.GetSharedTextureData(), nullptr);
+    EXPECT_EQ(copy.GetImageCount(), 6);
+    EXPECT_EQ(copy.GetSharedTextureData()->GetMipData(5, 0)[3], 77);
+    ASSERT_EQ(copy.GetSourceTextures().size(), 6u);
+    EXPECT_EQ(copy.GetSourceTextures()[2].GetInstanceID(), 4242);
+    EXPECT_EQ(copy.GetSourceTextures()[0].GetInstanceID(), 0);
 }
 
 TEST_F(CubemapTest, ANewCubeNamesSixEmptySourceTextures)

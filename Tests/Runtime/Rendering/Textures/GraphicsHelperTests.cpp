@@ -30,7 +30,12 @@ class ClearCountingDevice : public RecordingGfxDevice
 {
 public:
     void Clear(uint32_t, const ColorRGBAf&, float, uint32_t) override { ++clears; }
+    void DrawNullGeometryIndirect(int32_t topology, uint32_t bufferId, uint32_t offset) override
+    {
+        indirectDraws.push_back({topology, static_cast<int32_t>(bufferId), static_cast<int32_t>(offset)});
+    }
     int clears = 0;
+    std::vector<std::vector<int32_t>> indirectDraws;
 };
 
 class GraphicsHelperTest : public ::testing::Test
@@ -175,6 +180,40 @@ TEST_F(GraphicsHelperTest, InstancedProceduralDrawsNeedInstancing)
     DrawProcedural(0, 3, 2);
     ASSERT_EQ(DrawnRanges().size(), 2u);
     EXPECT_EQ(DrawnRanges()[1].instanceCount, 2u);
+}
+
+TEST_F(GraphicsHelperTest, IndirectProceduralDrawsNeedInstancingArgumentBuffersAndABuffer)
+{
+    const struct
+    {
+        bool instancing, compute;
+        uint32_t buffer;
+        const char* message;
+    } rows[] = {
+        {false, true, 5, "Can't do indirect Graphics.DrawProcedural"},
+        {true, false, 5, "Can't do indirect Graphics.DrawProcedural"},
+        {true, true, 0, "Graphics.DrawProcedural with invalid buffer"},
+        {true, true, 5, nullptr},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.instancing << row.compute << row.buffer);
+        GetGraphicsCaps().hasInstancing = row.instancing;
+        GetGraphicsCaps().hasComputeShaders = row.compute;
+        m_Device.indirectDraws.clear();
+        const int32_t drawCallsBefore = m_Device.GetFrameStats().counters.drawCalls;
+        LogEntryRecorder log;
+        DrawProceduralIndirect(1, row.buffer, 16);
+        ASSERT_EQ(log.Count(), row.message != nullptr ? 1 : 0);
+        if (row.message != nullptr)
+        {
+            EXPECT_EQ(log.Entries()[0].message, row.message);
+            EXPECT_TRUE(m_Device.indirectDraws.empty());
+            continue;
+        }
+        EXPECT_EQ(m_Device.indirectDraws, (std::vector<std::vector<int32_t>>{{1, 5, 16}}));
+        EXPECT_EQ(m_Device.GetFrameStats().counters.drawCalls, drawCallsBefore + 1);
+    }
 }
 
 TEST_F(GraphicsHelperTest, ATargetClearUsesTheDeviceUnlessItWouldSpillOrQuadsAreForced)

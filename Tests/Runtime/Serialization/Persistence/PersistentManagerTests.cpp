@@ -172,7 +172,7 @@ TEST_F(PersistentManagerTest, ObjectQueriesFollowTheFileAndTheClass)
 {
     const std::string path = WriteStored(
         "objects",
-        {{1, 1, kStoredAssetClassID}, {2, 2, kStoredAbstractClassID}, {3, 3, kStoredComponentClassID}, {4, 4, 117}});
+        {{1, 1, kStoredAssetClassID}, {2, 2, kStoredAbstractClassID}, {3, 3, kStoredComponentClassID}, {4, 4, 155}});
     const struct
     {
         int64_t localIdentifier;
@@ -184,7 +184,7 @@ TEST_F(PersistentManagerTest, ObjectQueriesFollowTheFileAndTheClass)
         {2, false, kStoredAbstractClassID},
         {3, true, kStoredComponentClassID},
         // A registered class without an implementation in this build.
-        {4, true, 117},
+        {4, true, 155},
         {5, false, -1},
     };
     for (const auto& testCase : cases)
