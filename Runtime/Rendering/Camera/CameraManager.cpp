@@ -352,6 +352,9 @@ void DestroyCameraManager()
     RemoveRenderObjectHooks();
     SetRenderLoopCameraCalls(RenderLoopCameraCalls());
     RemoveLightCulling();
+    // The sky's buffers go with the cameras that drew them; a later manager registers again.
+    GetGraphicsCleanupCallbacks().Unregister(&ReleaseSkyboxBuffers);
+    ReleaseSkyboxBuffers();
     HaloManager::Destroy();
     KS_DELETE(s_CameraManager, MemoryLabel::Renderer);
     s_CameraManager = nullptr;

@@ -241,5 +241,8 @@ TEST_F(TextMeshCacheTest, TheModuleJoinsTheFrameTheCleanUpAndTheFontRebuilds)
     EXPECT_EQ(GetTextRenderingModule(), nullptr);
     EXPECT_EQ(GetPlayerLoopHooks().textRenderingUpdate, nullptr);
     EXPECT_EQ(GetGeneratorCount(), 0u);
-    EXPECT_EQ(GetGraphicsCleanupCallbacks().GetCount(), 0u);
+    // Other modules the process started (the cameras) keep their own clean-up entries.
+    const CallbackArray<>& cleanups = GetGraphicsCleanupCallbacks();
+    for (uint32_t i = 0; i < cleanups.GetCount(); ++i)
+        EXPECT_NE(cleanups.Get(i), &TextRenderingPrivate::FlushGenerators);
 }
