@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/Scenes/WorldMap/MapTargetButton.h"
 #include "Game/Scenes/Views/ObjectSignal.h"
+#include "Game/Scenes/WorldMap/MapTargetButton.h"
 #include "Game/Scenes/WorldMap/MapTargetLinks.h"
 
 class Selectable;
