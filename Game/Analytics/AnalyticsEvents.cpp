@@ -7,6 +7,7 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/ProgressWipe.h"
+#include "Game/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
 #include "Game/Creatures/Tasks/TaskEntry.h"
@@ -111,6 +112,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(PlayerProgress::ResetDone, "HandleStageState", 0);
     wire(Game::SyncStarted, "HandleSessionFlag", 1);
     wire(Game::SyncFinished, "HandleSessionStatus", 2);
+    wire(FreeRewardModel::Restarted, "HandleBonusCountdownStarted", 0);
 }
 }
 
@@ -266,4 +268,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(HandleChallengeCompleted), CORVANE_METHOD(HandleQuestAvailable),
     CORVANE_METHOD(HandleQuestCompleted), CORVANE_METHOD(HandleQuestClaimed), CORVANE_METHOD(HandleHeroChanged),
     CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate))
+    CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate), CORVANE_METHOD(HandleBonusCountdownStarted))

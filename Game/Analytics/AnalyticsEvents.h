@@ -180,6 +180,9 @@ class AnalyticsEvents : public corvane::Object
     static void OnSessionStatus(bool flag, CloudSyncState status);
     static void HandleSessionFlag(bool flag);
     static void HandleSessionStatus(bool flag, CloudSyncState status);
+    // The free reward's next wait started, with the shop's source while the shop is open.
+    static void OnBonusCountdownStarted();
+    static void HandleBonusCountdownStarted();
     // The four counts of a loaded saved progress, sent at once.
     static void LogSavedProgressSummary(const SavedProgressSummary& summary);
 
@@ -276,6 +279,7 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kStatusFlagKey[] = "status_flag";
     static constexpr char kSessionStatusKey[] = "session_status";
     static constexpr char kCount14Key[] = "count14";
+    static constexpr char kBonusCountdownEvent[] = "bonus_countdown_started";
     static constexpr char kSavedProgressEvent[] = "saved_progress";
     static constexpr const char* kSavedProgressKeys[] = {"saved_count1", "saved_count2", "saved_count3",
                                                          "saved_count4"};

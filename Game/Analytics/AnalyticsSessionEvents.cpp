@@ -8,6 +8,7 @@
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Shop/ShopScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/NumberParsing.h"
@@ -71,4 +72,17 @@ void AnalyticsEvents::OnSessionStatus(bool flag, CloudSyncState status)
     AddInstallId(parameters);
     AddCount0Parameter(parameters);
     Send(corvane::String::New(kSessionStatusEvent), parameters, kSessionEventsInterval);
+}
+
+void AnalyticsEvents::HandleBonusCountdownStarted()
+{
+    RunAnalyticsBuilder([] { OnBonusCountdownStarted(); });
+}
+
+void AnalyticsEvents::OnBonusCountdownStarted()
+{
+    auto* parameters = Parameters::New();
+    PutParameter(parameters, kSourceKey, ShopScreen::GetOpenSource());
+    AddStandardParameters(parameters);
+    Send(corvane::String::New(kBonusCountdownEvent), parameters, kSessionEventsInterval);
 }

@@ -1,6 +1,11 @@
+#include "Game/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/ScreenEntry.h"
+#include "Game/Screens/ScreenLoader.h"
+#include "Game/Shop/ShopScreen.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Game/Analytics/AnalyticsEventsFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +16,7 @@
 namespace analytics_session_events_tests
 {
 using analytics_events_tests::AnalyticsEventsTest;
+using analytics_events_tests::EventsText;
 using services::ProductAnalyticsStandIn;
 
 // The three notifications start and end empty: what earlier tests left on them is not heard.
@@ -25,6 +31,7 @@ protected:
     void TearDown() override
     {
         AccountRecord::ResetForNewSession();
+        ScreenLoader::CloseAll();
         AnalyticsEventsTest::TearDown();
         ForgetNotifications();
     }
@@ -33,6 +40,7 @@ protected:
         PlayerProgress::ResetDone = nullptr;
         Game::SyncStarted = nullptr;
         Game::SyncFinished = nullptr;
+        FreeRewardModel::Restarted = nullptr;
     }
     static std::string InstallIdShown()
     {
@@ -83,5 +91,44 @@ TEST_F(AnalyticsSessionEventsTest, WithoutARunningGameTheSessionBuildersLoseThei
     });
     EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 3);
     EXPECT_TRUE(Sent(AnalyticsEvents::kSessionFlagEvent).empty());
+}
+
+// Claiming the free reward starts its next wait: the event names where the open shop came from,
+// and the empty text while no shop is open; the second claim right after is refused and sends nothing.
+TEST_F(AnalyticsSessionEventsTest, ClaimingTheFreeRewardSendsItsCountdownWithTheShopsSource)
+{
+    StartProgress();
+    ReachStage(4, true);
+    m_Progress->get_KeyedCounts()->Increment(FreeRewardModel::kUnlockKey);
+    EnableBuilders();
+    ASSERT_TRUE(m_Progress->get_FreeReward()->Claim());
+    EXPECT_FALSE(m_Progress->get_FreeReward()->Claim());
+    const std::string standard = R"("stage_group":"Main","stage":"4","heroes":"0","hero_damage_log":"0",)"
+                                 R"("tap_log":"0","currency1":"0","currency0":"0","count0":"1"})";
+    EXPECT_EQ(Sent(AnalyticsEvents::kBonusCountdownEvent), std::vector<std::string>{R"({"source":"",)" + standard});
+
+    // The shop opened from the menu, as the screen loader opens it; the wait is claimable again a
+    // day later, and the throttle has long let the name through.
+    KestrumEngine::GameObject* object = KestrumEngine::GameObject::New(EventsText("Shop"));
+    object->SetActive(false);
+    object->AddComponent<ShopScreen>();
+    ScreenLoader::GetEntry(EventsText(ShopScreen::SceneName), true)->pendingArgs =
+        ShopScreenArgs::New(EventsText("menu"), nullptr);
+    object->SetActive(true);
+    m_Loop->RunFrame();
+    ASSERT_EQ(ShopScreen::GetOpenSource()->ToUtf8(), "menu");
+    corvane::SetClockForTests(kStart + 86400LL * 10000000LL);
+    ASSERT_TRUE(m_Progress->get_FreeReward()->Claim());
+    EXPECT_EQ(Sent(AnalyticsEvents::kBonusCountdownEvent),
+              (std::vector<std::string>{R"({"source":"",)" + standard, R"({"source":"menu",)" + standard}));
+}
+
+TEST_F(AnalyticsSessionEventsTest, WithoutARunningGameTheCountdownBuilderLosesItsEventOnly)
+{
+    EnableBuilders();
+    ASSERT_NE(FreeRewardModel::Restarted, nullptr);
+    EXPECT_NO_THROW(FreeRewardModel::Restarted->Invoke());
+    EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 1);
+    EXPECT_TRUE(Sent(AnalyticsEvents::kBonusCountdownEvent).empty());
 }
 }
