@@ -115,7 +115,8 @@ public:
     // leaves the in-use list.
     void Release(T* instance)
     {
-        if (!corvane::Required(issued).Remove(instance) || !KestrumEngine::Object::op_Implicit(instance))
+        // A destroyed instance is left where it is: the holders skip the dead ones they walk.
+        if (!KestrumEngine::Object::op_Implicit(instance) || !corvane::Required(issued).Remove(instance))
             return;
         instance->get_transform()->SetParent(parent, false);
         instance->get_gameObject()->SetActive(false);

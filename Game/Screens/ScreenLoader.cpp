@@ -129,6 +129,16 @@ bool ScreenLoader::IsOpen(SceneScreen* screen)
     return get_OpenScreens()->Find(screen) != nullptr;
 }
 
+bool ScreenLoader::IsScreenOfClassOpen(const corvane::Class& screenClass)
+{
+    for (SceneScreen* screen : *get_OpenScreens())
+    {
+        if (KestrumEngine::Object::op_Implicit(screen) && &screen->GetClass() == &screenClass)
+            return true;
+    }
+    return false;
+}
+
 bool ScreenLoader::IsAnyScreenOpen()
 {
     return get_OpenScreens()->get_Count() > 0;

@@ -59,10 +59,13 @@ public:
     static inline OpenScreens* openScreens = nullptr;
     static inline bool subscribed = false;
 
-    // Whether a scene object of the class is loaded now (the guided steps wait on screens so).
+    // Whether an open screen is of exactly the class T (a subclass does not count); destroyed
+    // screens still listed are skipped. The guided steps wait on screens so.
     template<class T>
     static bool IsSceneObjectOfTypeLoaded()
     {
-        return KestrumEngine::Object::op_Implicit(KestrumEngine::Object::FindObjectOfType<T>());
+        return IsScreenOfClassOpen(corvane::ClassOf<T>());
     }
+    // The walk behind it: the open screens first to last, a change during the walk raises.
+    static bool IsScreenOfClassOpen(const corvane::Class& screenClass);
 };

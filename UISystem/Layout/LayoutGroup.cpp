@@ -19,7 +19,8 @@ LayoutGroup::LayoutGroup()
 
 void LayoutGroup::set_padding(KestrumEngine::RectOffset* value)
 {
-    if (value == nullptr || value == m_Padding)
+    // Null is a padding of its own: none on every edge while the layout runs.
+    if (value == nullptr ? m_Padding == nullptr : m_Padding != nullptr && m_Padding->Equals(value))
         return;
     m_Padding = value;
     SetDirty();
@@ -77,7 +78,16 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
 
 float LayoutGroup::PaddingSum(int32_t axis)
 {
+    if (m_Padding == nullptr)
+        return 0.0f;
     return static_cast<float>(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
+}
+
+float LayoutGroup::PaddingLeading(int32_t axis)
+{
+    if (m_Padding == nullptr)
+        return 0.0f;
+    return static_cast<float>(axis == 0 ? m_Padding->get_left() : m_Padding->get_top());
 }
 
 float LayoutGroup::GetStartOffset(int32_t axis, float requiredSpaceWithoutPadding)
@@ -87,7 +97,7 @@ float LayoutGroup::GetStartOffset(int32_t axis, float requiredSpaceWithoutPaddin
     const float available = axis == 0 ? rect.width : rect.height;
     const float surplus = available - required;
     const int32_t alignment = axis == 0 ? m_ChildAlignment % 3 : m_ChildAlignment / 3;
-    const float leading = static_cast<float>(axis == 0 ? m_Padding->get_left() : m_Padding->get_top());
+    const float leading = PaddingLeading(axis);
     return leading + surplus * (static_cast<float>(alignment) * 0.5f);
 }
 

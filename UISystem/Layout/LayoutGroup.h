@@ -121,6 +121,8 @@ protected:
     void SetDirty();
     // The padding's left + right (axis 0) or top + bottom (axis 1).
     float PaddingSum(int32_t axis);
+    // The padding's left (axis 0) or top (axis 1); a null padding is 0 on both.
+    float PaddingLeading(int32_t axis);
 
 private:
     static float Component(KestrumEngine::Vector2 value, int32_t axis) { return axis == 0 ? value.x : value.y; }

@@ -72,7 +72,7 @@ void LinearLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool isVertical)
         }
         return;
     }
-    float position = static_cast<float>(axis == 0 ? m_Padding->get_left() : m_Padding->get_top());
+    float position = PaddingLeading(axis);
     const float totalMin = GetTotalMinSize(axis);
     const float totalPreferred = GetTotalPreferredSize(axis);
     const float totalFlexible = GetTotalFlexibleSize(axis);

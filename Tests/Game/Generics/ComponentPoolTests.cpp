@@ -140,6 +140,8 @@ TEST_F(ComponentPoolTest, ReleaseTakesBackOnlyWhatIsInUseAndAlive)
     Object::DestroyImmediate(second->get_gameObject());
     pool->Release(second);
     EXPECT_EQ(pool->get_FreeCount(), 1) << "a destroyed instance is not put back";
+    EXPECT_EQ(pool->get_IssuedCount(), 1) << "releasing a destroyed instance changes nothing";
+    EXPECT_EQ(pool->InUse()->get_Item(0), second);
     pool->Release(pool->prefab);
     EXPECT_EQ(pool->get_FreeCount(), 1) << "the prefab was never handed out";
 }

@@ -3,6 +3,7 @@
 // the scene manager's, run for real in the screen scene tests of the tools.
 
 #include "Game/Creatures/Common/GameClock.h"
+#include "Game/GameAssembly.h"
 #include "Game/Screens/SceneScreen.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenEntry.h"
@@ -41,6 +42,12 @@ bool TriggerSet(KestrumEngine::Animator* animator, const char* trigger)
     const AnimatorParameter* parameter = native->FindParameter(::Animator::StringToHash(trigger, std::strlen(trigger)));
     return parameter != nullptr && parameter->type == AnimatorParameterType::kTrigger && parameter->boolValue;
 }
+
+// A screen class derived from the noting screen: the exact-class lookup tells the two apart.
+class DerivedNotingScreen : public NotingScreen
+{
+    CORVANE_CLASS(DerivedNotingScreen, NotingScreen)
+};
 
 class ScreenLoaderTest : public kestrum::test::ScreenFixture
 {
@@ -225,6 +232,37 @@ TEST_F(ScreenLoaderTest, AScreenLoadedByOtherMeansRegistersWithoutBeingShown)
     EXPECT_EQ(ScreenLoader::GetScreen(SceneName("Elsewhere")), screen);
 }
 
+TEST_F(ScreenLoaderTest, TheTypedLookupAnswersForOpenScreensOfExactlyThatClass)
+{
+    EXPECT_FALSE(ScreenLoader::IsSceneObjectOfTypeLoaded<NotingScreen>()) << "nothing open";
+    NotingScreen* loadedOnly = Arrive("Elsewhere");
+    Frame();
+    EXPECT_FALSE(ScreenLoader::IsSceneObjectOfTypeLoaded<NotingScreen>()) << "loaded but never shown";
+
+    ScreenLoader::Open(SceneName("Derived"), nullptr);
+    auto* derived = GameObject::New(SceneName("Derived"))->AddComponent<DerivedNotingScreen>();
+    derived->sceneName = SceneName("Derived");
+    derived->unloadUnusedAssets = false;
+    Frame();
+    ASSERT_TRUE(ScreenLoader::IsOpen(derived));
+    EXPECT_TRUE(ScreenLoader::IsSceneObjectOfTypeLoaded<DerivedNotingScreen>());
+    EXPECT_FALSE(ScreenLoader::IsSceneObjectOfTypeLoaded<NotingScreen>()) << "a subclass does not match";
+    EXPECT_FALSE(ScreenLoader::IsSceneObjectOfTypeLoaded<SceneScreen>());
+
+    // A destroyed screen the list still holds is passed over.
+    KestrumEngine::Object::DestroyImmediate(loadedOnly->get_gameObject());
+    ScreenLoader::get_OpenScreens()->AddFirst(loadedOnly);
+    EXPECT_FALSE(ScreenLoader::IsSceneObjectOfTypeLoaded<NotingScreen>());
+    ScreenLoader::get_OpenScreens()->RemoveFirst();
+
+    NotingScreen* plain = OpenAndArrive("Plain", nullptr);
+    EXPECT_TRUE(ScreenLoader::IsSceneObjectOfTypeLoaded<NotingScreen>());
+    plain->TryClose();
+    KestrumEngine::Object::DestroyImmediate(derived->get_gameObject());
+    EXPECT_FALSE(ScreenLoader::IsSceneObjectOfTypeLoaded<DerivedNotingScreen>());
+    EXPECT_FALSE(ScreenLoader::IsSceneObjectOfTypeLoaded<NotingScreen>());
+}
+
 TEST_F(ScreenLoaderTest, ADestroyedScreenLeavesTheOpenListAndIsLoadedAgainOnTheNextOpen)
 {
     NotingScreen* screen = OpenAndArrive("Gone", nullptr);
@@ -279,3 +317,6 @@ TEST_F(ScreenLoaderTest, AScreenWhoseSceneCannotLoadTellsItsOpenerFalseAndLeaves
     EXPECT_EQ(LoadsOf("Assets/Scenes/Shop.scene"), 1);
 }
 }
+
+CORVANE_DEFINE_CLASS(screen_loader_tests::DerivedNotingScreen, GameAssembly, "Tests", "DerivedNotingScreen",
+                     corvane::kClassPublic)

@@ -352,6 +352,7 @@ TEST_F(LayoutGroupTest, NestedGroupsAreMeasuredFromTheInsideAndPlacedFromTheOuts
 
 namespace layout_group_property_tests
 {
+using KestrumEngine::RectOffset;
 using KestrumEngine::Vector2;
 
 class LayoutGroupPropertyTest : public layout_test::LayoutTest
@@ -372,6 +373,7 @@ TEST_F(LayoutGroupPropertyTest, OnlyAChangedValueMarksTheLayoutAndThenOnce)
     auto* grid = NewRect("Grid", m_Canvas, Vector2(100, 100))->AddComponent<GridLayoutGroup>();
     auto* line = NewRect("Line", m_Canvas, Vector2(100, 100))->AddComponent<HorizontalLayoutGroup>();
     const float nan = std::nanf("");
+    RectOffset* insets = RectOffset::New();
     struct Case
     {
         const char* what;
@@ -391,6 +393,11 @@ TEST_F(LayoutGroupPropertyTest, OnlyAChangedValueMarksTheLayoutAndThenOnce)
         {"same constraint", [&] { grid->set_constraint(1); }, [&] { grid->set_constraint(1); }, 0},
         {"count 0 over 1", [&] { grid->set_constraintCount(1); }, [&] { grid->set_constraintCount(0); }, 0},
         {"count -3 over 2", [&] { grid->set_constraintCount(2); }, [&] { grid->set_constraintCount(-3); }, 1},
+        {"the same padding", [&] { line->set_padding(insets); }, [&] { line->set_padding(insets); }, 0},
+        {"another padding", [&] { line->set_padding(insets); }, [&] { line->set_padding(RectOffset::New()); }, 1},
+        {"padding to null", [&] { line->set_padding(insets); }, [&] { line->set_padding(nullptr); }, 1},
+        {"null to null", [&] { line->set_padding(nullptr); }, [&] { line->set_padding(nullptr); }, 0},
+        {"null to padding", [&] { line->set_padding(nullptr); }, [&] { line->set_padding(insets); }, 1},
     };
     for (const Case& c : cases)
     {
@@ -401,5 +408,22 @@ TEST_F(LayoutGroupPropertyTest, OnlyAChangedValueMarksTheLayoutAndThenOnce)
         EXPECT_EQ(TakeQueuedLayouts(), c.marked);
     }
     EXPECT_EQ(grid->get_constraintCount(), 1) << "a count below 1 is stored as 1";
+}
+
+TEST_F(LayoutGroupPropertyTest, ANullPaddingIsStoredAndLaysOutAsNoPadding)
+{
+    GameObject* host = NewRect("Stack", m_Canvas, Vector2(200, 100));
+    auto* group = host->AddComponent<HorizontalLayoutGroup>();
+    group->get_padding()->set_left(7);
+    RectTransform* cell = RectOf(NewSizedChild("Cell", host, Vector2(-1, -1), Vector2(30, 20))->get_gameObject());
+    RunPass();
+    EXPECT_FLOAT_EQ(Inset(cell, 0), 7.0f);
+    EXPECT_FLOAT_EQ(group->get_preferredWidth(), 37.0f);
+
+    group->set_padding(nullptr);
+    EXPECT_EQ(group->get_padding(), nullptr);
+    RunPass();
+    EXPECT_FLOAT_EQ(Inset(cell, 0), 0.0f) << "the cell starts at the left edge";
+    EXPECT_FLOAT_EQ(group->get_preferredWidth(), 30.0f) << "nothing added for the edges";
 }
 }

@@ -3,9 +3,12 @@
 #include "Game/Creatures/Guides/EntryGuideStep.h"
 #include "Game/Creatures/HeroViews/HeroDetailScreen.h"
 #include "Game/Creatures/HeroViews/HeroTierScreen.h"
+#include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Screens/HintPointer.h"
+#include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/StateFlagComponent.h"
 #include "Game/Services/ScrollList.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
@@ -186,6 +189,8 @@ TEST_F(EntryGuideStepTest, TheGuideWalksTheEntryThroughToTheEndOnlyOnceAnEntryIs
     ASSERT_TRUE(RunUntil([this] { return Pointed() == m_EntryChild; }));
     EXPECT_EQ(PointedText(), EntryGuideStep::kOpenTextKey);
 
+    // Each screen opens through the loader: its scene loads and the screen arrives.
+    ScreenLoader::Open(HeroDetailScreen::get_StaticSceneName(), nullptr);
     GameObject* detail = DestroyedAtTearDown(GameObject::New(GuideWord("Detail Screen")));
     detail->AddComponent<HeroDetailScreen>();
     ASSERT_TRUE(RunUntil([this] { return Pointed() == m_LevelButton; }));
@@ -212,6 +217,9 @@ TEST_F(EntryGuideStepTest, TheGuideWalksTheEntryThroughToTheEndOnlyOnceAnEntryIs
     EXPECT_EQ(InputFocus::Owner, m_Close);
 
     // The last screen is up while the finishing button is pointed at.
+    HeroDefinition* owned = kestrum::test::NewHeroDefinition("Aldric");
+    m_Progress->get_Heroes()->AddHero(owned, 1);
+    ScreenLoader::Open(HeroTierScreen::get_StaticSceneName(), HeroTierScreen::Args::New(owned));
     GameObject* last = DestroyedAtTearDown(GameObject::New(GuideWord("Tier Screen")));
     last->AddComponent<HeroTierScreen>();
     KestrumEngine::Object::DestroyImmediate(detail);

@@ -302,6 +302,30 @@ TEST_F(OfflineEarningsTest, CollectingOnTheWelcomeBackScreenWritesTheCoinsIntoTh
     KestrumEngine::Object::DestroyImmediate(host);
 }
 
+TEST_F(OfflineEarningsTest, TheWelcomeBackBaseAmountTakesAMultiplierStatOfZeroOrBelowAsOne)
+{
+    SetStat(HeroRoster::kSecondCoinStat, 1.0f);
+    SetStat(44, 3600.0f);
+    ComeBackAfter(100.0);
+    ASSERT_TRUE(m_Earnings->get_Available());
+    auto* host = KestrumEngine::GameObject::New(Text("Welcome back"));
+    auto* screen = host->AddComponent<WelcomeBackScreen>();
+    const struct
+    {
+        float stat;
+        double divisor;
+    } cases[] = {{4.0f, 4.0}, {0.0f, 1.0}, {-2.0f, 1.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stat);
+        SetStat(WelcomeBackScreen::kOfferMultiplierStat, c.stat);
+        screen->Setup();
+        ASSERT_GT(screen->amount, 0.0);
+        EXPECT_DOUBLE_EQ(screen->baseAmount, screen->amount / c.divisor);
+    }
+    KestrumEngine::Object::DestroyImmediate(host);
+}
+
 TEST_F(OfflineEarningsTest, LosingFocusAfterAnOfferCountsTheAbsenceOnlyOnce)
 {
     SetStat(HeroRoster::kSecondCoinStat, 1.0f);
