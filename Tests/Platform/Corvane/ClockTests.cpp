@@ -14,9 +14,13 @@ int64_t FixedSource()
     return kSourceTicks;
 }
 
+// The system's real-time clock, read at full precision: `std::time` reads the kernel's coarse clock,
+// which may still show the previous second when the precise one has passed it.
 int64_t SystemTicks()
 {
-    return kUnixEpochTicks + static_cast<int64_t>(std::time(nullptr)) * 10000000;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return kUnixEpochTicks + static_cast<int64_t>(now.tv_sec) * 10000000 + now.tv_nsec / 100;
 }
 
 TEST(ClockTest, ASourceReplacesTheSystemClockAndATestTimeComesFirst)
@@ -30,8 +34,8 @@ TEST(ClockTest, ASourceReplacesTheSystemClockAndATestTimeComesFirst)
 
     corvane::SetClockSource(nullptr);
     // Bracketed by system readings taken just before and after, so that however long a loaded
-    // machine holds the thread between the calls, the reading must lie between them (the system
-    // readings are whole seconds, hence the one second of slack above).
+    // machine holds the thread between the calls, the reading must lie between them (with a second
+    // of slack for a clock the runtime may read at a coarser step).
     const int64_t before = SystemTicks();
     const int64_t now = corvane::UtcNowTicks();
     const int64_t after = SystemTicks();
