@@ -4,8 +4,8 @@
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/IMGUI/GUIScriptMethods.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Objects/ScriptObjectCreation.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 

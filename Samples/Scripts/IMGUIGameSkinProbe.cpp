@@ -32,7 +32,7 @@ struct SkinLook
     bool on;
 };
 constexpr SkinLook kSkinLooks[] = {
-    {"Normal", false, false, false}, {"Hover", true, false, false},  {"Active", true, true, false},
+    {"Normal", false, false, false}, {"Hover", true, false, false},   {"Active", true, true, false},
     {"On", false, false, true},      {"On hover", true, false, true},
 };
 }
@@ -46,9 +46,10 @@ void IMGUIGameSkinProbe::OnGUI()
     {
         for (size_t i = 0; i < std::size(kSkinLooks); ++i)
         {
-            const Rect rect(kSkinLooksLeft + kSkinLookStep * static_cast<float>(i), kSkinLookTop, kSkinLookWidth, kSkinLookHeight);
-            button->Draw(rect, corvane::String::New(kSkinLooks[i].text), kSkinLooks[i].hover, kSkinLooks[i].active, kSkinLooks[i].on,
-                         false);
+            const Rect rect(kSkinLooksLeft + kSkinLookStep * static_cast<float>(i), kSkinLookTop, kSkinLookWidth,
+                            kSkinLookHeight);
+            button->Draw(rect, corvane::String::New(kSkinLooks[i].text), kSkinLooks[i].hover, kSkinLooks[i].active,
+                         kSkinLooks[i].on, false);
         }
     }
     if (KestrumEngine::GUI::Button(kSkinLiveRect, corvane::String::New("Press")))

@@ -191,9 +191,11 @@ CORVANE_DEFINE_CLASS(SkinChangedCallback, KestrumEngineAssembly, "KestrumEngine"
                      corvane::AbstractMethod<void()>("Invoke"))
 CORVANE_DEFINE_CLASS(
     GUISkin, KestrumEngineAssembly, "KestrumEngine", "GUISkin",
-    corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,     // The font, the slots and the custom styles are the skin asset's stored state.
+    corvane::kClassPublic | corvane::kClassSealed |
+        corvane::kClassSerializable, // The font, the slots and the custom styles are the skin asset's stored state.
     CORVANE_FIELD(m_Font, kFieldPrivate).With(Attribute<SerializeField>()),
-    KS_GUISKIN_SLOTS(KS_GUISKIN_SLOT_ENTRIES) CORVANE_FIELD(m_CustomStyles, kFieldPrivate).With(Attribute<SerializeField>()),
+    KS_GUISKIN_SLOTS(KS_GUISKIN_SLOT_ENTRIES) CORVANE_FIELD(m_CustomStyles, kFieldPrivate)
+        .With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_Settings, kFieldPrivate), CORVANE_FIELD(m_Styles, kFieldPrivate | kFieldNotSerialized),
     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_STATIC_FIELD(skinChanged, kFieldPrivate),
     CORVANE_STATIC_FIELD(missingStyle, kFieldPrivate), CORVANE_METHOD_NAMED(".ctor", &GUISkin::Construct),

@@ -59,8 +59,8 @@ std::string CheckDescribedSkin(const std::string& dataFolder)
     if (!player.Started())
         return "the player did not start on the data folder";
     BuiltinResourceManager& builtin = GetBuiltinResourceManager();
-    auto* asset = dynamic_cast<CorvaneBehaviour*>(builtin.GetResource(CorvaneBehaviour::kClassID,
-                                                                       "GameSkin/GameSkin.guiskin"));
+    auto* asset =
+        dynamic_cast<CorvaneBehaviour*>(builtin.GetResource(CorvaneBehaviour::kClassID, "GameSkin/GameSkin.guiskin"));
     auto* normal = dynamic_cast<Texture2D*>(builtin.GetResource(Texture2D::kClassID, "GameSkin/button.png"));
     auto* active = dynamic_cast<Texture2D*>(builtin.GetResource(Texture2D::kClassID, "GameSkin/button active.png"));
     if (asset == nullptr || normal == nullptr || active == nullptr)
@@ -162,7 +162,8 @@ TEST(BuiltinSkinAssetTest, NamesAndClassesTheBuiltinTableLacksAreRefused)
         const Built built = BuildDescription(
             folder, std::string(R"({"scenes": ["a"], "objects": [], "builtinAssets": {)") + row.entry + "}}");
         EXPECT_NE(built.run.exitStatus, 0);
-        EXPECT_NE(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json").find(row.fault), std::string::npos) << built.run.errors;
+        EXPECT_NE(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json").find(row.fault), std::string::npos)
+            << built.run.errors;
     }
 }
 }

@@ -49,8 +49,7 @@ TEST(IMGUIGameSkinSceneTest, TheBuiltinSkinDrawsTheButtonInEachLook)
             ASSERT_EQ(frame.width, 1024) << run.output;
             EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
             EXPECT_EQ(run.output.find("GameSkin/"), std::string::npos) << run.output;
-            EXPECT_EQ(run.output.find("IMGUIGameSkinProbe: pressed 1") != std::string::npos, row.pressed)
-                << run.output;
+            EXPECT_EQ(run.output.find("IMGUIGameSkinProbe: pressed 1") != std::string::npos, row.pressed) << run.output;
             EXPECT_EQ(run.output.find("IMGUIGameSkinProbe: pressed 2"), std::string::npos) << run.output;
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));

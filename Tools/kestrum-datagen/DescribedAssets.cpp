@@ -292,8 +292,8 @@ bool DescribedAssets::BuiltinEntryFits(const Json& entry, const std::string& pat
     if (classID != Shader::kClassID && classID != TextRenderingPrivate::Font::kClassID &&
         classID != AudioClip::kClassID && classID != Material::kClassID)
         return true;
-    return m_Faults.Add(JsonMemberPath(path, "class"),
-                        std::string("a ") + entry["class"].GetString() + " cannot be described in the built-in resources");
+    return m_Faults.Add(JsonMemberPath(path, "class"), std::string("a ") + entry["class"].GetString() +
+                                                           " cannot be described in the built-in resources");
 }
 
 DescribedAssets::DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& engineShaders,
@@ -351,7 +351,8 @@ void DescribedAssets::BuildEntries(const Json* assets, const char* member, Resou
         if (asset == nullptr)
             continue;
         int64_t localIdentifier = 0;
-        if (builtin && (localIdentifier = GetBuiltinResourceLocalIdentifier(asset->GetClassID(), assetPath.c_str())) == 0)
+        if (builtin &&
+            (localIdentifier = GetBuiltinResourceLocalIdentifier(asset->GetClassID(), assetPath.c_str())) == 0)
         {
             m_Faults.Add(path, "the built-in resources have no " +
                                    std::string(ClassRegistry::ClassIDToName(asset->GetClassID())) + " of this name");
@@ -362,7 +363,7 @@ void DescribedAssets::BuildEntries(const Json* assets, const char* member, Resou
             continue;
         const bool inResources = !builtin && assetPath.rfind(kResourcesFolder, 0) == 0;
         const char* bundleFile = builtin ? nullptr : bundles->FileOf(assetPath);
-        const char* file = builtin              ? BuiltinResourceManager::kResourceFilePath
+        const char* file = builtin                 ? BuiltinResourceManager::kResourceFilePath
                            : bundleFile != nullptr ? bundleFile
                            : inResources           ? kGameDataResourceFile
                                                    : kSharedAssetsFile;

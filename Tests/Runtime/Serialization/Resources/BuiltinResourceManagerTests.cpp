@@ -83,9 +83,12 @@ TEST(BuiltinResourceLocalIdentifierTest, RowsAreFoundByClassAndNameWithoutATable
         int64_t expected;
     };
     const Case cases[] = {
-        {114, "GameSkin/GameSkin.guiskin", 11000}, {28, "GameSkin/box.png", 11001},
-        {28, "GameSkin/textfield hover.png", 11026}, {21, "Arial.ttf", 10100},
-        {128, "Arial.ttf", 10102}, {28, "GameSkin/GameSkin.guiskin", 0},
+        {114, "GameSkin/GameSkin.guiskin", 11000},
+        {28, "GameSkin/box.png", 11001},
+        {28, "GameSkin/textfield hover.png", 11026},
+        {21, "Arial.ttf", 10100},
+        {128, "Arial.ttf", 10102},
+        {28, "GameSkin/GameSkin.guiskin", 0},
         {114, "GameSkin/Missing.guiskin", 0},
     };
     for (const Case& row : cases)
