@@ -10,6 +10,7 @@
 #include "ScriptAPI/IMGUI/GUIStyleState.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "ScriptAPI/Text/Font.h"
 
 #include <string>
@@ -177,19 +178,24 @@ void GUISkin::MakeCurrent()
         skinChanged->Invoke();
 }
 
+using corvane::Attribute;
 using corvane::kFieldNotSerialized;
 using corvane::kFieldPrivate;
 
 #define KS_GUISKIN_SLOT_ENTRIES(name)                                                                                  \
-    CORVANE_FIELD(m_##name, kFieldPrivate), CORVANE_METHOD(get_##name), CORVANE_METHOD(set_##name),
+    CORVANE_FIELD(m_##name, kFieldPrivate).With(Attribute<SerializeField>()), CORVANE_METHOD(get_##name),              \
+        CORVANE_METHOD(set_##name),
 
 CORVANE_DEFINE_CLASS(SkinChangedCallback, KestrumEngineAssembly, "KestrumEngine", "SkinChangedCallback",
                      corvane::kClassNestedPublic | corvane::kClassSealed, corvane::NestedIn<GUISkin>(),
                      corvane::AbstractMethod<void()>("Invoke"))
 CORVANE_DEFINE_CLASS(
     GUISkin, KestrumEngineAssembly, "KestrumEngine", "GUISkin",
-    corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable, CORVANE_FIELD(m_Font, kFieldPrivate),
-    KS_GUISKIN_SLOTS(KS_GUISKIN_SLOT_ENTRIES) CORVANE_FIELD(m_CustomStyles, kFieldPrivate),
+    corvane::kClassPublic | corvane::kClassSealed |
+        corvane::kClassSerializable, // The font, the slots and the custom styles are the skin asset's stored state.
+    CORVANE_FIELD(m_Font, kFieldPrivate).With(Attribute<SerializeField>()),
+    KS_GUISKIN_SLOTS(KS_GUISKIN_SLOT_ENTRIES) CORVANE_FIELD(m_CustomStyles, kFieldPrivate)
+        .With(Attribute<SerializeField>()),
     CORVANE_FIELD(m_Settings, kFieldPrivate), CORVANE_FIELD(m_Styles, kFieldPrivate | kFieldNotSerialized),
     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_STATIC_FIELD(skinChanged, kFieldPrivate),
     CORVANE_STATIC_FIELD(missingStyle, kFieldPrivate), CORVANE_METHOD_NAMED(".ctor", &GUISkin::Construct),

@@ -278,6 +278,8 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     const auto described = document.FindMember("assets");
     const auto bundled = document.FindMember("bundles");
     DescribedBundles bundles(bundled != document.MemberEnd() ? &bundled->value : nullptr, writer, faults);
+    const auto builtin = document.FindMember("builtinAssets");
+    assets.BuildBuiltin(builtin != document.MemberEnd() ? &builtin->value : nullptr);
     assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources, bundles);
     std::map<std::string, Object*> prefabRoots;
     for (const PrefabDescription& prefab : description.prefabs)

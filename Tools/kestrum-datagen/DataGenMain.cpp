@@ -1,5 +1,6 @@
 #include "Platform/Shell/QuotedText.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
@@ -114,6 +115,9 @@ bool BuildInsideEngine(const SceneDescription& description, const StagedOutput& 
     bool built =
         InitializeScriptingRuntime(output.StagingFolder().c_str(), output.StagingFolder().c_str(), 1, noArguments) &&
         InitializeEngine();
+    // Script fields of the GUI's style class (a skin's styles) are stored through the GUI module.
+    if (built)
+        InitializeIMGUIModule();
     {
         std::string error = built ? std::string() : std::string("the engine did not start");
         DescriptionFaults faults(description.file);
@@ -125,6 +129,7 @@ bool BuildInsideEngine(const SceneDescription& description, const StagedOutput& 
         if (!built && !error.empty())
             std::fprintf(stderr, "kestrum-datagen: %s\n", error.c_str());
     }
+    CleanupIMGUIModule();
     CleanupEngine();
     CleanupScriptingRuntime();
     DestroyAsyncReadManager();

@@ -14,6 +14,7 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Resources/TextAsset.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
@@ -42,6 +43,10 @@ typedef rapidjson::Value Json;
 
 constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
+constexpr char kBuiltinAssetsKey[] = "builtinAssets";
+// The GUI's default skin, looked up by this name in the built-in resources, and its script class.
+constexpr char kGameSkinName[] = "GameSkin/GameSkin.guiskin";
+constexpr char kGameSkinScript[] = "KestrumEngine.GUISkin";
 // The members of an asset entry that are not fields.
 const char* const kAssetKeys[] = {"class",   "script",  "image",         "width",  "height",     "mipmaps", "texture",
                                   "rect",    "pivot",   "pixelsPerUnit", "border", "dejavu",     "shape",   "vertices",
@@ -276,6 +281,21 @@ private:
     DescribedAssets& m_Owner;
 };
 
+// The builder makes the engine's own shaders, font and font material in the built-in resources
+// itself (a described material would store its engine shader elsewhere), and a clip's samples are
+// read from beside the data folder's files: those classes are not described there.
+bool DescribedAssets::BuiltinEntryFits(const Json& entry, const std::string& path)
+{
+    if (!entry.IsObject() || !entry.HasMember("class") || !entry["class"].IsString())
+        return true;
+    const int32_t classID = ClassRegistry::NameToClassID(entry["class"].GetString());
+    if (classID != Shader::kClassID && classID != TextRenderingPrivate::Font::kClassID &&
+        classID != AudioClip::kClassID && classID != Material::kClassID)
+        return true;
+    return m_Faults.Add(JsonMemberPath(path, "class"), std::string("a ") + entry["class"].GetString() +
+                                                           " cannot be described in the built-in resources");
+}
+
 DescribedAssets::DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& engineShaders,
                                  DescribedReferences& references, DescriptionFaults& faults, std::string folder,
                                  ScriptOfClass scriptOf)
@@ -290,27 +310,64 @@ DescribedAssets::DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& 
 
 void DescribedAssets::Build(const Json* assets, ResourceManager* resources, const DescribedBundles& bundles)
 {
+    BuildEntries(assets, "assets", resources, &bundles);
+}
+
+void DescribedAssets::BuildBuiltin(const Json* assets)
+{
+    BuildEntries(assets, kBuiltinAssetsKey, nullptr, nullptr);
+    if (m_References.FindAsset(kGameSkinName) != nullptr)
+        return;
+    // Every data folder holds the GUI's default skin; undescribed, it is the skin class's own
+    // defaults.
+    rapidjson::Document skin(rapidjson::kObjectType);
+    skin.AddMember("script", rapidjson::StringRef(kGameSkinScript), skin.GetAllocator());
+    rapidjson::Document entries(rapidjson::kObjectType);
+    entries.AddMember(rapidjson::StringRef(kGameSkinName), skin, entries.GetAllocator());
+    BuildEntries(&entries, kBuiltinAssetsKey, nullptr, nullptr);
+}
+
+void DescribedAssets::BuildEntries(const Json* assets, const char* member, ResourceManager* resources,
+                                   const DescribedBundles* bundles)
+{
     if (assets == nullptr)
         return;
     if (!assets->IsObject())
     {
-        m_Faults.Add("assets", "must be an object of assets by path");
+        m_Faults.Add(member, "must be an object of assets by path");
         return;
     }
+    const bool builtin = bundles == nullptr;
     Maker maker(*this);
     std::vector<MadeAsset> made;
     for (const auto& entry : assets->GetObject())
     {
         const std::string assetPath = entry.name.GetString();
-        const std::string path = JsonMemberPath("assets", assetPath);
+        const std::string path = JsonMemberPath(member, assetPath);
+        if (builtin && !BuiltinEntryFits(entry.value, path))
+            continue;
         const corvane::Class* scriptClass = nullptr;
         Object* asset = maker.Make(entry.value, path, scriptClass);
-        if (asset == nullptr || !m_References.AddAsset(assetPath, *asset, path))
+        if (asset == nullptr)
             continue;
-        const bool inResources = assetPath.rfind(kResourcesFolder, 0) == 0;
-        const char* bundleFile = bundles.FileOf(assetPath);
-        const char* file = bundleFile != nullptr ? bundleFile : inResources ? kGameDataResourceFile : kSharedAssetsFile;
-        m_Writer.Place(*asset, file, m_Writer.NextLocalIdentifier(file));
+        int64_t localIdentifier = 0;
+        if (builtin &&
+            (localIdentifier = GetBuiltinResourceLocalIdentifier(asset->GetClassID(), assetPath.c_str())) == 0)
+        {
+            m_Faults.Add(path, "the built-in resources have no " +
+                                   std::string(ClassRegistry::ClassIDToName(asset->GetClassID())) + " of this name");
+            DeleteObjectImmediately(asset);
+            continue;
+        }
+        if (!m_References.AddAsset(assetPath, *asset, path))
+            continue;
+        const bool inResources = !builtin && assetPath.rfind(kResourcesFolder, 0) == 0;
+        const char* bundleFile = builtin ? nullptr : bundles->FileOf(assetPath);
+        const char* file = builtin                 ? BuiltinResourceManager::kResourceFilePath
+                           : bundleFile != nullptr ? bundleFile
+                           : inResources           ? kGameDataResourceFile
+                                                   : kSharedAssetsFile;
+        m_Writer.Place(*asset, file, builtin ? localIdentifier : m_Writer.NextLocalIdentifier(file));
         if (inResources && resources != nullptr)
             ListResource(*resources, assetPath.substr(std::strlen(kResourcesFolder)), *asset);
         made.push_back(MadeAsset{asset, &entry.value, path, scriptClass});

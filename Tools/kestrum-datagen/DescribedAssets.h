@@ -51,9 +51,23 @@ public:
     // resources in resources; an asset a bundle holds goes into the bundle's file. Faults are
     // recorded.
     void Build(const rapidjson::Value* assets, ResourceManager* resources, const DescribedBundles& bundles);
+    // Makes the description's "builtinAssets": {"NAME": {...}}, assets as above placed in the
+    // built-in resource file under the local identifier its table gives the name and the asset's
+    // class (a name the table lacks is a fault; shaders, fonts, materials and clips are not described
+    // there).
+    // The GUI's default skin "GameSkin/GameSkin.guiskin" (a script asset {"script":
+    // "KestrumEngine.GUISkin", "m_button": {"m_Normal": {"m_Background": {"asset":
+    // "GameSkin/button.png"}}}, ...}) is made with its class's defaults when not described. Call
+    // before Build, so the built-in assets name only each other.
+    void BuildBuiltin(const rapidjson::Value* assets);
 
 private:
     class Maker;
+
+    // bundles is null for the built-in resources.
+    void BuildEntries(const rapidjson::Value* assets, const char* member, ResourceManager* resources,
+                      const DescribedBundles* bundles);
+    bool BuiltinEntryFits(const rapidjson::Value& entry, const std::string& path);
 
     DataFolderWriter& m_Writer;
     StoredEngineShaders& m_EngineShaders;

@@ -173,6 +173,16 @@ void BuiltinResourceManager::UnloadBuiltinResources()
     m_Resources.clear();
 }
 
+int64_t GetBuiltinResourceLocalIdentifier(int32_t classID, const char* name)
+{
+    for (const Row& row : kDefaultResources)
+    {
+        if (row.classID == classID && strcmp(row.name, name) == 0)
+            return row.localIdentifier;
+    }
+    return 0;
+}
+
 BuiltinResourceManager& GetBuiltinResourceManager()
 {
     return *s_BuiltinResourceManager.Create();

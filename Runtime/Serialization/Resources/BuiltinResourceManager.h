@@ -44,6 +44,10 @@ private:
     bool m_AllNamesAllowed = false;
 };
 
+// The local identifier of the (class, name) row in the built-in resource file; 0 when the table has
+// no such row. Needs no registered table (data builders place objects by it).
+int64_t GetBuiltinResourceLocalIdentifier(int32_t classID, const char* name);
+
 // The process-wide manager, created empty at the runtime initialisation.
 BuiltinResourceManager& GetBuiltinResourceManager();
 // The process-wide manager's InitializeDefaultResources (graphics start-up) and

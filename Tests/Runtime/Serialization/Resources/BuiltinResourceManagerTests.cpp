@@ -74,6 +74,27 @@ TEST_F(BuiltinResourceManagerTest, InstanceIDsAreMappedWithoutLoading)
     EXPECT_TRUE(m_Persistent.loadRequests.empty());
 }
 
+TEST(BuiltinResourceLocalIdentifierTest, RowsAreFoundByClassAndNameWithoutATable)
+{
+    struct Case
+    {
+        int32_t classID;
+        const char* name;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {114, "GameSkin/GameSkin.guiskin", 11000},
+        {28, "GameSkin/box.png", 11001},
+        {28, "GameSkin/textfield hover.png", 11026},
+        {21, "Arial.ttf", 10100},
+        {128, "Arial.ttf", 10102},
+        {28, "GameSkin/GameSkin.guiskin", 0},
+        {114, "GameSkin/Missing.guiskin", 0},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(GetBuiltinResourceLocalIdentifier(row.classID, row.name), row.expected) << row.name;
+}
+
 TEST_F(BuiltinResourceManagerTest, BeforeRegistrationOnlyTheEarlyNamesPass)
 {
     ConsoleCapture console;
