@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -223,12 +224,19 @@ TEST_F(WebTransferScriptTest, MethodNamesAreMappedWithoutRegardToCaseAndOthersSe
 
 TEST_F(WebTransferScriptTest, ARedirectLimitOfZeroEndsAtTheFirstRedirect)
 {
-    m_Server.Route("/moved", LoopbackResponse{302, "Found", {{"Location", "/m"}}, ""});
+    // The redirect is held back until the code while sending has been read.
+    std::promise<void> codeRead;
+    const std::shared_future<void> answer = codeRead.get_future().share();
+    m_Server.Route("/moved", [answer](const LoopbackRequest&) {
+        answer.wait();
+        return LoopbackResponse{302, "Found", {{"Location", "/m"}}, ""};
+    });
     m_Server.Route("/m", LoopbackResponse{200, "OK", {}, ""});
     KestrumWebRequest* request = KestrumWebRequest::Get(At("/moved"));
     request->set_redirectLimit(0);
     KestrumEngine::AsyncOperation* operation = request->Send();
     EXPECT_EQ(request->get_responseCode(), -1) << "while sending";
+    codeRead.set_value();
     ASSERT_TRUE(WaitFor([&] { return operation->get_isDone(); }));
     EXPECT_EQ(m_Server.RequestCount(), 1u) << "the redirect is not followed";
     EXPECT_NE(request->get_responseCode(), 200);
