@@ -32,6 +32,20 @@ void Unpresent(std::unique_ptr<GameCenterViewController>& view)
     view.reset();
 }
 
+// Replaces the slot's view with a new one in the given state, presented for the delegate; nothing
+// where the system has no Game Center view.
+void ShowGameCenterView(std::unique_ptr<GameCenterViewController>& view, GameCenterControllerDelegate* delegate,
+                        int32_t viewState)
+{
+    Unpresent(view);
+    if (GetGKGameCenterViewControllerClass() == nullptr)
+        return;
+    view = std::make_unique<GameCenterViewController>();
+    view->setGameCenterDelegate(delegate);
+    view->setViewState(viewState);
+    PresentGameCenterView(*view);
+}
+
 std::string ErrorText(const gamekit::Error& error)
 {
     return error ? *error : std::string("unknown error");
@@ -304,14 +318,7 @@ void LeaderboardWrapper::Forget()
 
 void AchievementWrapper::showAchievementsUI()
 {
-    Unpresent(m_AchievementsView);
-    m_AchievementsView =
-        GetGKGameCenterViewControllerClass() != nullptr ? std::make_unique<GameCenterViewController>() : nullptr;
-    if (m_AchievementsView == nullptr)
-        return;
-    m_AchievementsView->setGameCenterDelegate(this);
-    m_AchievementsView->setViewState(1);
-    PresentGameCenterView(*m_AchievementsView);
+    ShowGameCenterView(m_AchievementsView, this, 1);
 }
 
 void AchievementWrapper::gameCenterViewControllerDidFinish(GameCenterViewController& controller)
@@ -326,14 +333,7 @@ void LeaderboardWrapper::showLeaderboardUI(const std::string* identifier, int32_
 {
     (void)identifier;
     (void)timeScope;
-    Unpresent(m_LeaderboardController);
-    m_LeaderboardController =
-        GetGKGameCenterViewControllerClass() != nullptr ? std::make_unique<GameCenterViewController>() : nullptr;
-    if (m_LeaderboardController == nullptr)
-        return;
-    m_LeaderboardController->setGameCenterDelegate(this);
-    m_LeaderboardController->setViewState(0);
-    PresentGameCenterView(*m_LeaderboardController);
+    ShowGameCenterView(m_LeaderboardController, this, 0);
 }
 
 void LeaderboardWrapper::gameCenterViewControllerDidFinish(GameCenterViewController& controller)
