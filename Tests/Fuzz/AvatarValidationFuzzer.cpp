@@ -146,6 +146,7 @@ void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
     seed("root bone out of range", 0, {{kEditRootMotionBone, 0, 90}});
     seed("bad parent", 0, {{kEditParent, 7, 30}});
     seed("bad map entry", 0, {{kEditHumanMap, 0, 400}});
+    seed("human node without an avatar node", 0, {{kEditHumanMap, 5, -1}});
     seed("short pose", 0, {{kEditPoseCount, 0, 4}});
     seed("a foot on the root node", 0, {{kEditHumanBone, halvorn::kLeftFoot, 0}});
     seed("feet swapped onto the hands", 4, {{kEditHumanBone, halvorn::kLeftFoot, 17}, {kEditAxes, 3, -1}});

@@ -19,6 +19,12 @@ int32_t ParentOf(const Skeleton& skeleton, int32_t node)
     return parent >= 0 && parent < node ? parent : -1;
 }
 
+// A map entry of -1 is a node the other skeleton does not have: nothing is written for it.
+bool IsPoseIndex(int32_t index, uint32_t count)
+{
+    return index >= 0 && static_cast<uint32_t>(index) < count;
+}
+
 float4 DivideLanes(float4 a, float4 b)
 {
     return a / b;
@@ -245,14 +251,16 @@ void CopySkeletonPoseIndexed(const SkeletonPose& source, SkeletonPose& destinati
                              const int32_t* indexMap)
 {
     for (uint32_t i = 0; i < count; ++i)
-        destination.m_X[static_cast<uint32_t>(indexMap[i])] = source.m_X[i];
+        if (IsPoseIndex(indexMap[i], destination.m_Count))
+            destination.m_X[static_cast<uint32_t>(indexMap[i])] = source.m_X[i];
 }
 
 void SkeletonPoseToMatricesIndexed(const SkeletonPose& source, SkeletonMatrixPose& destination, uint32_t count,
                                    const int32_t* indexMap)
 {
     for (uint32_t i = 0; i < count; ++i)
-        destination.m_X[static_cast<uint32_t>(indexMap[i])] = XformToMatrix(source.m_X[i]);
+        if (IsPoseIndex(indexMap[i], destination.m_Count))
+            destination.m_X[static_cast<uint32_t>(indexMap[i])] = XformToMatrix(source.m_X[i]);
 }
 
 float4x4 XformToMatrix(const xform& x)
