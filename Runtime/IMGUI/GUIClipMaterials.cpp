@@ -148,7 +148,7 @@ Material* ClipMaterial(int32_t& cached, const char* resourceName, const EngineSh
 }
 }
 
-Material* GetGUIClipMaterial()
+const EngineShaderSource& GetGUIClipShaderSource()
 {
     static const EngineShaderSource source = {"Hidden/Internal-GUITextureClip",
                                               TextureProgramText().c_str(),
@@ -156,10 +156,10 @@ Material* GetGUIClipMaterial()
                                               EngineShaderSource::kGLSLES100,
                                               nullptr,
                                               kScreenQuadPass};
-    return ClipMaterial(s_ClipMaterial, "Internal-GUITextureClip.shader", source);
+    return source;
 }
 
-Material* GetGUIClipTextMaterial()
+const EngineShaderSource& GetGUIClipTextShaderSource()
 {
     static const EngineShaderSource source = {"Hidden/Internal-GUITextureClipText",
                                               TextProgramText().c_str(),
@@ -167,7 +167,17 @@ Material* GetGUIClipTextMaterial()
                                               EngineShaderSource::kGLSLES100,
                                               nullptr,
                                               kScreenQuadPass};
-    return ClipMaterial(s_ClipTextMaterial, "Internal-GUITextureClipText.shader", source);
+    return source;
+}
+
+Material* GetGUIClipMaterial()
+{
+    return ClipMaterial(s_ClipMaterial, "Internal-GUITextureClip.shader", GetGUIClipShaderSource());
+}
+
+Material* GetGUIClipTextMaterial()
+{
+    return ClipMaterial(s_ClipTextMaterial, "Internal-GUITextureClipText.shader", GetGUIClipTextShaderSource());
 }
 
 Material* GetGUIClipTextMaterialFor(Texture* glyphs)

@@ -2,6 +2,7 @@
 
 class Material;
 class Texture;
+struct EngineShaderSource;
 
 // The two materials every GUI quad draws with: the texture one (backgrounds, images, selection and
 // cursor quads) and the text one (glyphs of a font's texture). Their shaders fade out whatever
@@ -12,6 +13,11 @@ Material* GetGUIClipMaterial();
 Material* GetGUIClipTextMaterial();
 // The text material with the font's glyph texture as its main texture, for one draw.
 Material* GetGUIClipTextMaterialFor(Texture* glyphs);
+
+// The two clip shaders' sources: the data builder stores them among the built-in resources, and
+// without those resources (tests, a player without data) the engine builds them from these.
+const EngineShaderSource& GetGUIClipShaderSource();
+const EngineShaderSource& GetGUIClipTextShaderSource();
 
 // Gives the current GUI clip matrix to the device's built-in matrix the clip shaders read.
 void UploadGUIClipMatrix();

@@ -1,6 +1,7 @@
 #include "Tools/kestrum-datagen/StoredEngineShaders.h"
 
 #include "Runtime/CoreServices/Strings/CoreString.h"
+#include "Runtime/IMGUI/GUIClipMaterials.h"
 #include "Runtime/Rendering/CubemapFiltering/CubemapFilterShaders.h"
 #include "Runtime/Rendering/Flares/FlareShader.h"
 #include "Runtime/Rendering/GUI/GUITextureShader.h"
@@ -29,7 +30,10 @@ constexpr int64_t kSpriteMaterialLocalIdentifier = 10754;
 constexpr int64_t kUIShaderLocalIdentifier = 10755;
 // The widget kit's shaders, one after another from here (also outside the table).
 constexpr int64_t kFirstKitShaderLocalIdentifier = 10760;
+// "Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader" and
 // "Internal-GUITexture.shader" of the table: what GUI textures and immediate-mode controls draw with.
+constexpr int64_t kGUIClipShaderLocalIdentifier = 9000;
+constexpr int64_t kGUIClipTextShaderLocalIdentifier = 9001;
 constexpr int64_t kGUITextureShaderLocalIdentifier = 9002;
 
 const EngineShaderSource* FindEngineSource(const std::string& name)
@@ -75,8 +79,11 @@ bool AddBuiltinShaders(DataFolderWriter& writer, StoredEngineShaders& shaders, D
     Shader* sprite = shaders.Store(kSpriteDefaultShaderSource, file, kSpriteShaderLocalIdentifier);
     Shader* ui = shaders.Store(kUIDefaultShaderSource, file, kUIShaderLocalIdentifier);
     Shader* guiTexture = shaders.Store(kScreenTextureShaderSource, file, kGUITextureShaderLocalIdentifier);
+    Shader* guiClip = shaders.Store(GetGUIClipShaderSource(), file, kGUIClipShaderLocalIdentifier);
+    Shader* guiClipText = shaders.Store(GetGUIClipTextShaderSource(), file, kGUIClipTextShaderLocalIdentifier);
     auto* material = writer.Make<Material>(Material::kClassID);
-    if (error == nullptr || sprite == nullptr || ui == nullptr || guiTexture == nullptr || material == nullptr)
+    if (error == nullptr || sprite == nullptr || ui == nullptr || guiTexture == nullptr || guiClip == nullptr ||
+        guiClipText == nullptr || material == nullptr)
         return faults.Add("", "this build cannot make the built-in shaders or the sprite material");
     int64_t kitIdentifier = kFirstKitShaderLocalIdentifier;
     for (const EngineShaderSource& source : GetWidgetKitShaderSources())
