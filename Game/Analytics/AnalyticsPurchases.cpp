@@ -102,8 +102,10 @@ void SendPurchaseTimes()
     const System::DateTime now = System::DateTime::get_Now();
     AppBootstrap* startup = AppBootstrap::get_Instance();
     const System::DateTime server = startup != nullptr ? startup->get_ServerTime() : System::DateTime::get_MinValue();
-    dates->Add(PurchaseText(AnalyticsDispatcher::kLocalTimeKey), corvane::Box(corvane::ClassOf<System::DateTime>(), &now));
-    dates->Add(PurchaseText(AnalyticsDispatcher::kServerTimeKey), corvane::Box(corvane::ClassOf<System::DateTime>(), &server));
+    dates->Add(PurchaseText(AnalyticsDispatcher::kLocalTimeKey),
+               corvane::Box(corvane::ClassOf<System::DateTime>(), &now));
+    dates->Add(PurchaseText(AnalyticsDispatcher::kServerTimeKey),
+               corvane::Box(corvane::ClassOf<System::DateTime>(), &server));
     ProfileUpload::Upload(dates);
 }
 }
@@ -134,16 +136,17 @@ void AnalyticsDispatcher::ReportPurchase(PurchaseRecord* record)
 
 void AnalyticsDispatcher::LogPurchaseSucceeded(corvane::String* productId)
 {
-    LogEvent(PurchaseText(kPurchaseEvent), Pairs({{kProductKey, productId}, {kStatusKey, PurchaseText(kSuccessStatus)}}));
+    LogEvent(PurchaseText(kPurchaseEvent),
+             Pairs({{kProductKey, productId}, {kStatusKey, PurchaseText(kSuccessStatus)}}));
     Breadcrumb(kPurchaseSucceededCrumb, productId);
 }
 
 void AnalyticsDispatcher::LogPurchaseFailed(corvane::String* productId, corvane::String* reason)
 {
     LogEvent(PurchaseText(kPurchaseEvent), Pairs({{kProductKey, productId},
-                                          {kStatusKey, PurchaseText(kFailureStatus)},
-                                          {kReasonKey, reason},
-                                          {kReachabilityKey, PurchaseText(ReachabilityName())}}));
+                                                  {kStatusKey, PurchaseText(kFailureStatus)},
+                                                  {kReasonKey, reason},
+                                                  {kReachabilityKey, PurchaseText(ReachabilityName())}}));
     Breadcrumb(kPurchaseFailedCrumb, productId);
 }
 

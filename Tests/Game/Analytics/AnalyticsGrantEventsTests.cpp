@@ -162,9 +162,9 @@ TEST_F(AnalyticsGrantEventsTest, AnAcceptedGrantIsReportedWithItsRecordOnceGiven
                                   nullptr);
     EXPECT_EQ(Sent(AnalyticsEvents::kCoinGrantAcceptedEvent),
               (std::vector<std::string>{coins, R"({"grant_amount":"0","grant_count":"2","source":"",)"
-                                                   R"("stage_group":"Main","stage":"4","heroes":"0",)"
-                                                   R"("hero_damage_log":"0","tap_log":"0","currency1":"0",)"
-                                                   R"("currency0":"0","count0":"0","suppressed":"1"})"}));
+                                               R"("stage_group":"Main","stage":"4","heroes":"0",)"
+                                               R"("hero_damage_log":"0","tap_log":"0","currency1":"0",)"
+                                               R"("currency0":"0","count0":"0","suppressed":"1"})"}));
 }
 
 // Changing the switch sends the choice made in the settings with the player's state, after the
