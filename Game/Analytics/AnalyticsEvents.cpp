@@ -29,6 +29,7 @@
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/LevelledEntry.h"
+#include "Game/TapLoop/LevelledEntryScreen.h"
 #include "Game/TapLoop/LevelledEntryTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -100,6 +101,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(LevelledEntriesModel::EntryTaken, "HandleEntrySlotted", 1);
     wire(LevelledEntriesModel::EntryReset, "HandleEntryReset", 1);
     wire(LevelledEntriesModel::SlotUnlocked, "HandleSlotLimitChanged", 0);
+    wire(LevelledEntryScreen::Hidden, "OnEntriesScreenClosed", 0);
     wire(CurrencyAccount::Spent, "HandleCurrencySpent", 1);
     wire(CurrencyAccount::Added, "HandleCurrencyAdded", 1);
     wire(PurchaseManager::ResultReported, "HandlePurchaseResult", 1);

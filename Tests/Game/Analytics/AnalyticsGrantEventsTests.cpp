@@ -7,6 +7,7 @@
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StageWarp/WarpStageChange.h"
 #include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/LevelledEntryScreen.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Tests/Game/Analytics/AnalyticsEventsFixture.h"
 #include "Tests/Support/CurrencyTestSupport.h"
@@ -40,6 +41,7 @@ protected:
         Wallet::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
         LocalNotifications::Toggled = nullptr;
+        LevelledEntryScreen::Hidden = nullptr;
         LocalNotifications::ResetForNewRun();
     }
     void TearDown() override
@@ -50,6 +52,7 @@ protected:
         Wallet::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
         LocalNotifications::Toggled = nullptr;
+        LevelledEntryScreen::Hidden = nullptr;
         StagePlay::StateChanged = m_KeptStateChanged;
     }
     void StartProgressWithCurrencies()
@@ -235,6 +238,31 @@ TEST_F(AnalyticsGrantEventsTest, AFinishedModeThreePlayReportsItsStageResult)
     warp->RaiseStateChanged();
     EXPECT_TRUE(Sent(AnalyticsEvents::kStageResultEvent).empty());
     EXPECT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls(), std::vector<std::string>{R"({"current_stage":"4"})"});
+}
+
+// The entry screen going away ends the sum of the levels bought on it (33 + 191): one event, then
+// nothing more.
+TEST_F(AnalyticsGrantEventsTest, ClosingTheEntryScreenSendsTheLevelsBoughtOnIt)
+{
+    StartProgressWithCurrencies();
+    EnableBuilders();
+    LevelledEntriesModel* model = m_Progress->get_LevelledEntries();
+    model->EnsureEntries();
+    LevelledEntry* entry = model->GetEntry(0);
+    entry->definition = FrostSigilDefinition();
+    entry->definition->maximumLevel = 50;
+    for (int32_t bought = 0; bought < 2; ++bought)
+    {
+        ++entry->level;
+        LevelledEntriesModel::EntryLevelled->Invoke(entry);
+    }
+    EXPECT_TRUE(Sent(AnalyticsEvents::kEntryPurchasesEvent).empty());
+    ASSERT_NE(LevelledEntryScreen::Hidden, nullptr);
+    LevelledEntryScreen::Hidden->Invoke();
+    LevelledEntryScreen::Hidden->Invoke();
+    EXPECT_EQ(Sent(AnalyticsEvents::kEntryPurchasesEvent),
+              std::vector<std::string>{R"({"level":"2","purchases":"2","purchase_total":"224",)"
+                                       R"("entry_kind":"FrostSigil","active_entries":"1","count0":"0"})"});
 }
 
 TEST_F(AnalyticsGrantEventsTest, WithoutARunningGameTheGrantBuildersLoseTheirEventsOnly)
