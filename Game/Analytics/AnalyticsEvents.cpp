@@ -119,7 +119,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(Game::SyncStarted, "HandleSessionFlag", 1);
     wire(Game::SyncFinished, "HandleSessionStatus", 2);
     wire(FreeRewardModel::Restarted, "HandleBonusCountdownStarted", 0);
-    wire(Wallet::CurrencyKind1Granted, "HandleCurrency1Granted", 0);
+    wire(CurrencyAccount::CurrencyKind1Granted, "HandleCurrency1Granted", 0);
     wire(RewardPresenter::GrantAccepted, "HandleCoinGrantAccepted", 1);
     wire(LocalNotifications::Toggled, "HandleNotificationsToggled", 0);
     wire(StagePlay::StateChanged, "HandleStageResult", 2);

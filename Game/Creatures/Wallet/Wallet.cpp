@@ -17,7 +17,6 @@
 #include "Game/Shop/ShopOffers.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/Math.h"
 #include "Platform/Corvane/System/NumberFormatting.h"
@@ -271,9 +270,6 @@ bool Wallet::Add(CurrencyAmount* a, corvane::Object* reason)
     if (!HasCurrency(a))
         return false;
     GetCurrency(a->kind)->Add(reason, a->amount);
-    if (a->kind == static_cast<int32_t>(CurrencyKind::EffectFreeze) && a->amount > 0.0)
-        if (System::Action* granted = CurrencyKind1Granted)
-            granted->Invoke();
     return true;
 }
 
@@ -429,8 +425,7 @@ CORVANE_DEFINE_CLASS(Wallet, GameAssembly, "", "Wallet", corvane::kClassPublic, 
                      CORVANE_FIELD(kind3, corvane::kFieldPrivate), CORVANE_FIELD(kind2, corvane::kFieldPrivate),
                      CORVANE_FIELD(kind1, corvane::kFieldPrivate), CORVANE_FIELD(kind0, corvane::kFieldPrivate),
                      CORVANE_FIELD(kind6, corvane::kFieldPrivate), CORVANE_FIELD(spentHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tierHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(CurrencyKind1Granted, corvane::kFieldPublic), CORVANE_METHOD(get_Balances),
+                     CORVANE_FIELD(tierHandler, corvane::kFieldPrivate), CORVANE_METHOD(get_Balances),
                      CORVANE_METHOD(get_Coins), CORVANE_METHOD(Tick), CORVANE_METHOD(OnCoinsSpent),
                      CORVANE_METHOD(OnCoinTierRaised), CORVANE_METHOD(GetCurrency), CORVANE_METHOD(CanAfford),
                      CORVANE_METHOD(CompensateOverflow))

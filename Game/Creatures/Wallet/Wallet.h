@@ -11,10 +11,6 @@ class CurrencyBalances;
 class CurrencyDefinition;
 class ICurrency;
 class Wallet;
-namespace System
-{
-class Action;
-}
 
 // Takes (whether the money operation happened).
 class WalletDone : public System::MulticastDelegate
@@ -84,8 +80,6 @@ class Wallet : public FeatureModel
     bool CanAfford(CurrencyAmount* a);
     // What is missing, in whole units; kind 0 and amount 0 when nothing holds the kind.
     CurrencyAmount* GetShortfall(CurrencyAmount* a);
-    // Every grant (rewards, purchases, first-run grants) comes through here; one of kind 1 above 0
-    // raises CurrencyKind1Granted once the amount is in its account.
     bool Add(CurrencyAmount* a, corvane::Object* reason);
     bool SpendNow(CurrencyAmount* a, corvane::String* context1, corvane::String* context2);
     // Spends when affordable; otherwise offers the shortfall for purchase and spends after it.
@@ -105,8 +99,6 @@ class Wallet : public FeatureModel
 
     void OnCoinsSpent(double amount);
     void OnCoinTierRaised(struct TierChange change);
-
-    static inline System::Action* CurrencyKind1Granted = nullptr;
 
     static constexpr char kCoinsKey[] = "walletCoins";
     static constexpr float kSaveIntervalSeconds = 5.0f;

@@ -38,7 +38,7 @@ protected:
         AnalyticsEventsTest::SetUp();
         m_KeptStateChanged = StagePlay::StateChanged;
         StagePlay::StateChanged = nullptr;
-        Wallet::CurrencyKind1Granted = nullptr;
+        CurrencyAccount::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
         LocalNotifications::Toggled = nullptr;
         LevelledEntryScreen::Hidden = nullptr;
@@ -49,7 +49,7 @@ protected:
         AnalyticsEventsTest::TearDown();
         m_Currencies.reset();
         LocalNotifications::ResetForNewRun();
-        Wallet::CurrencyKind1Granted = nullptr;
+        CurrencyAccount::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
         LocalNotifications::Toggled = nullptr;
         LevelledEntryScreen::Hidden = nullptr;
@@ -88,7 +88,8 @@ protected:
     StagePlayStateChanged* m_KeptStateChanged = nullptr;
 };
 
-// Only a grant of the first currency above 0 is reported, after it is in the account: the coins'
+// Only a grant of the first currency above 0 is reported, after it is in the account (through the
+// wallet or straight into the account): the coins'
 // size (log10), the new balance and the first keyed count; the current stage and the keyed count
 // are refreshed first.
 TEST_F(AnalyticsGrantEventsTest, AGrantOfTheFirstCurrencyReportsTheCoinsAndItsNewBalance)
@@ -127,6 +128,11 @@ TEST_F(AnalyticsGrantEventsTest, AGrantOfTheFirstCurrencyReportsTheCoinsAndItsNe
         }
         EXPECT_EQ(Sent(AnalyticsEvents::kCurrency1GrantedEvent), expected);
     }
+    // Straight into the account, as the progress reset pays its reward.
+    Advance(12.0);
+    wallet->get_CurrencyKind1()->Add(EventsText("reset"), 10.0);
+    expected.push_back(R"({"amount_log":"4","currency1_balance":"40","count0":"0"})");
+    EXPECT_EQ(Sent(AnalyticsEvents::kCurrency1GrantedEvent), expected);
 }
 
 // The reward presenter tells what the player took once it is given: the record's amount (halves to
@@ -268,13 +274,13 @@ TEST_F(AnalyticsGrantEventsTest, ClosingTheEntryScreenSendsTheLevelsBoughtOnIt)
 TEST_F(AnalyticsGrantEventsTest, WithoutARunningGameTheGrantBuildersLoseTheirEventsOnly)
 {
     EnableBuilders();
-    ASSERT_NE(Wallet::CurrencyKind1Granted, nullptr);
+    ASSERT_NE(CurrencyAccount::CurrencyKind1Granted, nullptr);
     ASSERT_NE(RewardPresenter::GrantAccepted, nullptr);
     ASSERT_NE(LocalNotifications::Toggled, nullptr);
     ASSERT_NE(StagePlay::StateChanged, nullptr);
     auto* record = static_cast<CoinGrantRecord*>(corvane::NewObject(corvane::ClassOf<CoinGrantRecord>()));
     EXPECT_NO_THROW({
-        Wallet::CurrencyKind1Granted->Invoke();
+        CurrencyAccount::CurrencyKind1Granted->Invoke();
         RewardPresenter::GrantAccepted->Invoke(record);
         RewardPresenter::GrantAccepted->Invoke(nullptr);
         LocalNotifications::Toggled->Invoke();
