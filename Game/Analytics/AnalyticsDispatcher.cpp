@@ -16,6 +16,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/Convert.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
 
 #include <cctype>
@@ -88,7 +89,7 @@ AnalyticsDispatcher::UserProperties* AnalyticsDispatcher::get_UserProperties()
     return userProperties;
 }
 
-void AnalyticsDispatcher::SetUserProperty(corvane::String* name, corvane::String* value)
+void AnalyticsDispatcher::SetUserProperty(corvane::String* name, corvane::Object* value)
 {
     if (name == nullptr)
         return;
@@ -111,7 +112,8 @@ void AnalyticsDispatcher::SetUserProperties(PropertyBag* properties)
             get_UserProperties()->set_Item(entry.key, entry.value);
         json->Add(entry.key, entry.value);
         const std::string key = entry.key != nullptr ? entry.key->ToUtf8() : std::string();
-        members.emplace_back(key, entry.value != nullptr ? entry.value->ToUtf8() : std::string());
+        members.emplace_back(key,
+                             entry.value != nullptr ? System::Convert::ToString(entry.value)->ToUtf8() : std::string());
         keys += (keys.empty() ? "" : ", ") + key;
     }
     if (!services::ProductAnalyticsStandIn::Get().SetUserProperties(DictListJson::Serialize(json)->ToUtf8(), members))

@@ -47,13 +47,14 @@ class AnalyticsDispatcher : public corvane::Object
     static inline bool initialized = false;
     static inline EventList* reported = nullptr;
 
-    // The product analytics' user properties by name (null clears one). Values may be
-    // identifiers: they are kept, never logged (a line names the keys only).
-    using UserProperties = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+    // The product analytics' user properties by name (null clears one): texts, or boxed numbers and
+    // booleans, which reach the client as JSON numbers and booleans. Values may be identifiers:
+    // they are kept, never logged (a line names the keys only).
+    using UserProperties = System::Collections::Generic::Dictionary<corvane::String*, corvane::Object*>;
     // The properties of one call, a later entry of a key replacing an earlier one.
     using PropertyBag = UserProperties;
     // A bag of the one pair, sent at once.
-    static void SetUserProperty(corvane::String* name, corvane::String* value);
+    static void SetUserProperty(corvane::String* name, corvane::Object* value);
     static UserProperties* get_UserProperties();
     static inline UserProperties* userProperties = nullptr;
 

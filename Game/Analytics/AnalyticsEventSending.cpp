@@ -133,7 +133,7 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
     auto* bag = AnalyticsDispatcher::PropertyBag::New();
     for (int32_t id : ids)
     {
-        auto set = [&](const char* key, corvane::String* value) { bag->set_Item(EventText(key), value); };
+        auto set = [&](const char* key, corvane::Object* value) { bag->set_Item(EventText(key), value); };
         switch (id)
         {
         case 0: set(kSavedVersionKey, SavedVersionText()); break;
@@ -164,12 +164,19 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
         case 11: set(kCount0Key, EventNumber(KeyedCount0(Game::get_Progress()))); break;
         case 10: set(kNotificationsKey, FlagText(LocalNotifications::get_Enabled())); break;
         case 14: set(kHeroCountKey, EventNumber(Game::get_Progress()->get_Heroes()->get_OwnedCount())); break;
+        // 15 and 16 go out as a number and a boolean, not as texts.
         case 15:
-            set(kCount21Key, EventNumber(corvane::Required(Game::get_Progress()->get_KeyedCounts()).GetOrDefault(21)));
+        {
+            int32_t count21 = corvane::Required(Game::get_Progress()->get_KeyedCounts()).GetOrDefault(21);
+            set(kCount21Key, corvane::Box(corvane::ClassOf<int32_t>(), &count21));
             break;
+        }
         case 16:
-            set(kSubscriptionKey, FlagText(corvane::Required(Game::get_Progress()->get_PurchaseState()).IsActive(1)));
+        {
+            bool subscribed = corvane::Required(Game::get_Progress()->get_PurchaseState()).IsActive(1);
+            set(kSubscriptionKey, corvane::Box(corvane::ClassOf<bool>(), &subscribed));
             break;
+        }
         // 8 and 9 carry nothing, nor does an id outside 0 to 16.
         default: break;
         }

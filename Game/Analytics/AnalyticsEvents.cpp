@@ -11,12 +11,16 @@
 #include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
 #include "Game/Creatures/Tasks/TaskEntry.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/LocalNotifications.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Rewards/RewardPresenter.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/PurchaseManager.h"
@@ -25,6 +29,7 @@
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/LevelledEntry.h"
+#include "Game/TapLoop/LevelledEntryScreen.h"
 #include "Game/TapLoop/LevelledEntryTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -96,6 +101,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(LevelledEntriesModel::EntryTaken, "HandleEntrySlotted", 1);
     wire(LevelledEntriesModel::EntryReset, "HandleEntryReset", 1);
     wire(LevelledEntriesModel::SlotUnlocked, "HandleSlotLimitChanged", 0);
+    wire(LevelledEntryScreen::Hidden, "OnEntriesScreenClosed", 0);
     wire(CurrencyAccount::Spent, "HandleCurrencySpent", 1);
     wire(CurrencyAccount::Added, "HandleCurrencyAdded", 1);
     wire(PurchaseManager::ResultReported, "HandlePurchaseResult", 1);
@@ -113,6 +119,10 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(Game::SyncStarted, "HandleSessionFlag", 1);
     wire(Game::SyncFinished, "HandleSessionStatus", 2);
     wire(FreeRewardModel::Restarted, "HandleBonusCountdownStarted", 0);
+    wire(CurrencyAccount::CurrencyKind1Granted, "HandleCurrency1Granted", 0);
+    wire(RewardPresenter::GrantAccepted, "HandleCoinGrantAccepted", 1);
+    wire(LocalNotifications::Toggled, "HandleNotificationsToggled", 0);
+    wire(StagePlay::StateChanged, "HandleStageResult", 2);
 }
 }
 
@@ -268,4 +278,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(HandleChallengeCompleted), CORVANE_METHOD(HandleQuestAvailable),
     CORVANE_METHOD(HandleQuestCompleted), CORVANE_METHOD(HandleQuestClaimed), CORVANE_METHOD(HandleHeroChanged),
     CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate), CORVANE_METHOD(HandleBonusCountdownStarted))
+    CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate), CORVANE_METHOD(HandleBonusCountdownStarted),
+    CORVANE_METHOD(HandleCurrency1Granted), CORVANE_METHOD(HandleCoinGrantAccepted),
+    CORVANE_METHOD(HandleNotificationsToggled), CORVANE_METHOD(HandleStageResult))

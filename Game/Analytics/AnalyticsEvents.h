@@ -10,6 +10,7 @@
 
 class AnalyticsListener;
 class Challenge;
+class CoinGrantRecord;
 enum class CloudSyncState : int32_t;
 class CurrencyAddedEvent;
 class Encounter;
@@ -21,6 +22,7 @@ class PurchaseResult;
 class StageRef;
 class TaskEntry;
 class RewardItem;
+class StagePlay;
 class UpgradeItem;
 class WipeRecord;
 
@@ -183,6 +185,20 @@ class AnalyticsEvents : public corvane::Object
     // The free reward's next wait started, with the shop's source while the shop is open.
     static void OnBonusCountdownStarted();
     static void HandleBonusCountdownStarted();
+    // A grant of the first currency: the coins' size and the currency's new balance.
+    static void OnCurrency1Granted();
+    static void HandleCurrency1Granted();
+    // The player took a grant of the reward system (its record), with the open shop's source.
+    static void OnCoinGrantAccepted(CoinGrantRecord* record);
+    static void HandleCoinGrantAccepted(CoinGrantRecord* record);
+    // The player changed the notifications switch.
+    static void OnNotificationsToggled();
+    static void HandleNotificationsToggled();
+    // A stage play changed its state (the code): a finished play of mode 3 reports its stage, with
+    // whether the code was 2; a play that goes on with another refreshes the current stage.
+    static void OnStageResult(StagePlay* result, int32_t code);
+    static void HandleStageResult(StagePlay* result, int32_t code);
+    static void LogStageResult(StageRef* stage, bool flag);
     // The four counts of a loaded saved progress, sent at once.
     static void LogSavedProgressSummary(const SavedProgressSummary& summary);
 
@@ -280,6 +296,21 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kSessionStatusKey[] = "session_status";
     static constexpr char kCount14Key[] = "count14";
     static constexpr char kBonusCountdownEvent[] = "bonus_countdown_started";
+    static constexpr char kCurrency1GrantedEvent[] = "currency1_granted";
+    static constexpr char kAmountLogKey[] = "amount_log";
+    static constexpr char kCurrency1BalanceKey[] = "currency1_balance";
+    static constexpr char kCoinGrantAcceptedEvent[] = "coin_grant_accepted";
+    static constexpr char kGrantAmountKey[] = "grant_amount";
+    static constexpr char kGrantCountKey[] = "grant_count";
+    static constexpr char kNotificationChoiceEvent[] = "notification_choice";
+    static constexpr char kChoiceKey[] = "choice";
+    // Where the player chose: the permission prompt, the settings' switch.
+    static constexpr char kPromptChoice[] = "prompt";
+    static constexpr char kSettingsChoice[] = "settings";
+    static constexpr char kStageResultEvent[] = "stage_result";
+    static constexpr char kResultFlagKey[] = "result_flag";
+    static constexpr int32_t kReportedStageResultMode = 3;
+    static constexpr int32_t kStageResultFlagCode = 2;
     static constexpr char kSavedProgressEvent[] = "saved_progress";
     static constexpr const char* kSavedProgressKeys[] = {"saved_count1", "saved_count2", "saved_count3",
                                                          "saved_count4"};
@@ -288,6 +319,7 @@ class AnalyticsEvents : public corvane::Object
     static constexpr double kStageRecordInterval = 5.0;
     static constexpr double kEntryPurchasesInterval = 0.1;
     static constexpr double kSessionEventsInterval = 5.0;
+    static constexpr double kCoinGrantInterval = 0.1;
 
     static inline bool subscribed = false;
     // The handlers attached by Subscribe, each removed again by Unsubscribe.

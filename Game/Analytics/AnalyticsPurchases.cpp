@@ -22,7 +22,7 @@
 
 namespace
 {
-corvane::String* Text(const char* text)
+corvane::String* PurchaseText(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -36,7 +36,7 @@ EventParameters* Pairs(std::initializer_list<std::pair<const char*, corvane::Str
 {
     auto* parameters = EventParameters::New();
     for (const auto& [key, value] : pairs)
-        parameters->Add(Text(key), value);
+        parameters->Add(PurchaseText(key), value);
     return parameters;
 }
 
@@ -54,7 +54,7 @@ services::SocialClientStandIn* InitialisedSocialClient()
 // The event, then the social network's own event when its client is up.
 void LogContentEvent(const char* eventName, const char* key, const char* socialEventName, corvane::String* id)
 {
-    AnalyticsDispatcher::LogEvent(Text(eventName), Pairs({{key, id}}));
+    AnalyticsDispatcher::LogEvent(PurchaseText(eventName), Pairs({{key, id}}));
     if (auto* social = InitialisedSocialClient())
         social->LogAppEvent(socialEventName, {{AnalyticsDispatcher::kSocialContentKey, Utf8(id)}});
 }
@@ -102,8 +102,10 @@ void SendPurchaseTimes()
     const System::DateTime now = System::DateTime::get_Now();
     AppBootstrap* startup = AppBootstrap::get_Instance();
     const System::DateTime server = startup != nullptr ? startup->get_ServerTime() : System::DateTime::get_MinValue();
-    dates->Add(Text(AnalyticsDispatcher::kLocalTimeKey), corvane::Box(corvane::ClassOf<System::DateTime>(), &now));
-    dates->Add(Text(AnalyticsDispatcher::kServerTimeKey), corvane::Box(corvane::ClassOf<System::DateTime>(), &server));
+    dates->Add(PurchaseText(AnalyticsDispatcher::kLocalTimeKey),
+               corvane::Box(corvane::ClassOf<System::DateTime>(), &now));
+    dates->Add(PurchaseText(AnalyticsDispatcher::kServerTimeKey),
+               corvane::Box(corvane::ClassOf<System::DateTime>(), &server));
     ProfileUpload::Upload(dates);
 }
 }
@@ -129,21 +131,22 @@ void AnalyticsDispatcher::ReportPurchase(PurchaseRecord* record)
     if (listener != nullptr)
         listener->Invoke(Pairs({{kProductKey, id}}));
     PurchaseRevenue::Report(record);
-    NativeServices::get_Instance()->ReportEvent(Text(kPurchaseEvent));
+    NativeServices::get_Instance()->ReportEvent(PurchaseText(kPurchaseEvent));
 }
 
 void AnalyticsDispatcher::LogPurchaseSucceeded(corvane::String* productId)
 {
-    LogEvent(Text(kPurchaseEvent), Pairs({{kProductKey, productId}, {kStatusKey, Text(kSuccessStatus)}}));
+    LogEvent(PurchaseText(kPurchaseEvent),
+             Pairs({{kProductKey, productId}, {kStatusKey, PurchaseText(kSuccessStatus)}}));
     Breadcrumb(kPurchaseSucceededCrumb, productId);
 }
 
 void AnalyticsDispatcher::LogPurchaseFailed(corvane::String* productId, corvane::String* reason)
 {
-    LogEvent(Text(kPurchaseEvent), Pairs({{kProductKey, productId},
-                                          {kStatusKey, Text(kFailureStatus)},
-                                          {kReasonKey, reason},
-                                          {kReachabilityKey, Text(ReachabilityName())}}));
+    LogEvent(PurchaseText(kPurchaseEvent), Pairs({{kProductKey, productId},
+                                                  {kStatusKey, PurchaseText(kFailureStatus)},
+                                                  {kReasonKey, reason},
+                                                  {kReachabilityKey, PurchaseText(ReachabilityName())}}));
     Breadcrumb(kPurchaseFailedCrumb, productId);
 }
 

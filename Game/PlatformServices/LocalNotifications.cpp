@@ -8,6 +8,7 @@
 #include "Game/Services/NativeServices.h"
 #include "Game/Stats/AppSettings.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Collections.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
@@ -200,6 +201,7 @@ void LocalNotifications::set_Enabled(bool value)
     KeyValueStore* store = SettingsStore();
     if (store == nullptr)
         return;
+    const bool changed = get_Enabled() != value;
     store->SetPrimitive(NoticeText(kEnabledKey), value);
     enabledCache = value;
     if (!value)
@@ -208,6 +210,9 @@ void LocalNotifications::set_Enabled(bool value)
         CancelGameNotifications();
     }
     store->Save();
+    if (changed)
+        if (System::Action* toggled = Toggled)
+            toggled->Invoke();
 }
 
 bool LocalNotifications::WasPermissionAsked()
@@ -247,7 +252,8 @@ void LocalNotifications::ResetForNewRun()
 CORVANE_DEFINE_CLASS(LocalNotifications, GameAssembly, "", "LocalNotifications", corvane::kClassPublic,
                      CORVANE_FIELD(prefabs, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(registered, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(IsRegistered),
+                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(Toggled, corvane::kFieldPublic), CORVANE_METHOD(IsRegistered),
                      CORVANE_METHOD(get_Enabled), CORVANE_METHOD(set_Enabled), CORVANE_METHOD(Schedule),
                      CORVANE_METHOD(CancelGameNotifications), CORVANE_METHOD(ClearAll),
                      CORVANE_METHOD(WasPermissionAsked), CORVANE_METHOD(MarkPermissionAsked),

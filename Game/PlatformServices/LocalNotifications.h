@@ -10,6 +10,10 @@ namespace KestrumEngine
 {
 class GameObject;
 }
+namespace System
+{
+class Action;
+}
 
 // The game's use of the platform's local notifications, placed once in the first scene: it asks
 // for permission when the player may be asked, schedules the game's reminders, sweeps the game's
@@ -20,7 +24,8 @@ class LocalNotifications : public KestrumEngine::CorvaneBehaviour
     CORVANE_CLASS(LocalNotifications, KestrumEngine::CorvaneBehaviour)
 
     static bool IsRegistered() { return registered; }
-    // Without a settings store the switch reads true and writes are ignored.
+    // Without a settings store the switch reads true and writes are ignored. A write that changes
+    // the switch raises Toggled once it is stored.
     static bool get_Enabled();
     static void set_Enabled(bool value);
     // One of the game's notifications: badge 1 and the game's user information.
@@ -65,6 +70,8 @@ class LocalNotifications : public KestrumEngine::CorvaneBehaviour
     static constexpr char kClearing[] = "Notifications: clearing all";
 
     corvane::Array<KestrumEngine::GameObject*>* prefabs = nullptr;
+
+    static inline System::Action* Toggled = nullptr;
 
     static inline bool registered = false;
     static inline std::optional<bool> enabledCache;

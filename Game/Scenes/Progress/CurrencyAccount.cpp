@@ -4,6 +4,7 @@
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Platform/Corvane/System/Action.h"
 
 CurrencyAccount* CurrencyAccount::New(CurrencyBalances* balances, int32_t kind, corvane::String* idText)
 {
@@ -24,10 +25,14 @@ void CurrencyAccount::Add(corvane::Object* reason, double amount)
     if (balances == nullptr || !(amount > 0.0))
         return;
     balances->Add(definition, amount);
-    if (Added == nullptr)
-        return;
-    const double balance = get_Balance();
-    Added->Invoke(CurrencyAddedEvent::New(this, amount, reason, balance - amount, balance));
+    if (Added != nullptr)
+    {
+        const double balance = get_Balance();
+        Added->Invoke(CurrencyAddedEvent::New(this, amount, reason, balance - amount, balance));
+    }
+    if (kind == kGrantAnnouncedKind)
+        if (System::Action* granted = CurrencyKind1Granted)
+            granted->Invoke();
 }
 
 bool CurrencyAccount::TrySpend(corvane::String* context1, corvane::String* context2, double amount)
@@ -59,5 +64,6 @@ CORVANE_DEFINE_CLASS(CurrencyAccount, GameAssembly, "", "CurrencyAccount", corva
                      CORVANE_FIELD(balances, corvane::kFieldPrivate), CORVANE_FIELD(kind, corvane::kFieldPrivate),
                      CORVANE_FIELD(definition, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(Added, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(Spent, corvane::kFieldPublic), CORVANE_METHOD(CanAfford),
+                     CORVANE_STATIC_FIELD(Spent, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(CurrencyKind1Granted, corvane::kFieldPublic), CORVANE_METHOD(CanAfford),
                      CORVANE_METHOD(GetCurrencyDefinition))

@@ -6,6 +6,10 @@ class CurrencyAddedHandler;
 class CurrencyBalances;
 class CurrencyDefinition;
 class CurrencySpentHandler;
+namespace System
+{
+class Action;
+}
 
 // A secondary currency held by the wallet: its balance lives in the currency balances model under
 // its definition's id. Without a definition it holds nothing and takes nothing. Every add and
@@ -19,7 +23,8 @@ class CurrencyAccount : public ICurrency
     static CurrencyAccount* New(CurrencyBalances* balances, int32_t kind, corvane::String* idText);
 
     double get_Balance() override;
-    // A positive amount is added, rounded half to even, and Added raised.
+    // A positive amount is added, rounded half to even, and Added raised; an account of kind 1
+    // then raises CurrencyKind1Granted too (every grant of the first currency comes through here).
     void Add(corvane::Object* reason, double amount) override;
     // The amount rounded half to even, when the balance covers it; 0 always succeeds, a negative
     // or not-a-number amount never does. Spent is raised for every spend that succeeds.
@@ -33,6 +38,8 @@ class CurrencyAccount : public ICurrency
 
     static inline CurrencyAddedHandler* Added = nullptr;
     static inline CurrencySpentHandler* Spent = nullptr;
+    static inline System::Action* CurrencyKind1Granted = nullptr;
+    static constexpr int32_t kGrantAnnouncedKind = 1;
 
     CurrencyBalances* balances = nullptr;
     int32_t kind = 0;

@@ -16,6 +16,7 @@
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/RowTable.h"
+#include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Services/PurchaseManager.h"
 #include "Game/Stats/ItemCollection.h"
@@ -107,6 +108,23 @@ TEST_F(AnalyticsBuilderTest, TheVersionNotificationAndSubscriptionPropertiesRead
     m_Progress->get_PurchaseState()->SetProductActive(1, false);
     AnalyticsEvents::RefreshProperty(16);
     EXPECT_EQ(ProductAnalyticsStandIn::Get().UserProperties().at(AnalyticsEvents::kSubscriptionKey), "False");
+    m_Progress->get_PurchaseState()->Release();
+}
+
+// The count of reward choices and the subscription reach the client as a JSON number and a JSON
+// boolean; the other properties stay texts.
+TEST_F(AnalyticsBuilderTest, TheChoiceCountAndTheSubscriptionGoOutAsANumberAndABoolean)
+{
+    StartProgress();
+    m_Progress->get_KeyedCounts()->Increment(21);
+    m_Progress->get_KeyedCounts()->Increment(21);
+    AnalyticsEvents::RefreshProperties({15, 16, 14});
+    EXPECT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls().back(),
+              R"({"count21":2,"subscription":false,"heroes":"0"})");
+    m_Progress->get_PurchaseState()->SetProductActive(1, true);
+    AnalyticsEvents::RefreshProperty(16);
+    EXPECT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls().back(), R"({"subscription":true})");
+    EXPECT_EQ(ProductAnalyticsStandIn::Get().UserProperties().at(AnalyticsEvents::kCount21Key), "2");
     m_Progress->get_PurchaseState()->Release();
 }
 

@@ -92,7 +92,9 @@ TEST_F(AccountLinkTest, ALoginAnswerWithAnotherInstallIdMovesTheKeychainToItAcro
     LogIn(R"({"status":100,"account_id":"acc-9","install_id":"INSTALL-BBBB-2","linked":{"Social":"sn-9"}})");
     EXPECT_EQ(Text(Account()->get_InstallId()), "INSTALL-BBBB-2");
     EXPECT_EQ(Keychain(), "INSTALL-BBBB-2");
-    EXPECT_EQ(Text(AnalyticsDispatcher::get_UserProperties()->get_Item(Text("install_id"))), "INSTALL-BBBB-2");
+    EXPECT_EQ(
+        Text(static_cast<corvane::String*>(AnalyticsDispatcher::get_UserProperties()->get_Item(Text("install_id")))),
+        "INSTALL-BBBB-2");
 
     Restart();
     EXPECT_EQ(Text(Account()->get_InstallId()), "INSTALL-BBBB-2");
