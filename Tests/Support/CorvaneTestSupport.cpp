@@ -1,10 +1,13 @@
 #include "Tests/Support/CorvaneTestSupport.h"
 
+#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Diagnostics.h"
+#include "Platform/Corvane/GCHeap.h"
 #include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace kestrum::test
@@ -16,6 +19,21 @@ void EnsureCorvaneStarted()
         return StartCorvaneScriptingRuntime("Test Domain");
     }();
     ASSERT_TRUE(started);
+}
+
+void* CollectorScanned::operator new(size_t size)
+{
+    // A fixture is made before its SetUp starts the runtime.
+    corvane::InitializeCollector();
+    void* memory = GC_MALLOC_UNCOLLECTABLE(size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void CollectorScanned::operator delete(void* memory) noexcept
+{
+    GC_FREE(memory);
 }
 
 [[gnu::noinline]] void ClearStaleStack()

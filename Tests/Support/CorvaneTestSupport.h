@@ -12,8 +12,18 @@ namespace kestrum::test
 // the collector cannot be started twice.
 void EnsureCorvaneStarted();
 
-// Tests that make script objects.
-class CorvaneTest : public ::testing::Test
+// Test helpers made with new that keep script objects in their members derive from this: they
+// live in memory the collector scans (and never collects), so a member that is an object's only
+// reference keeps it alive, as a script field would. Memory from plain new is invisible to it.
+class CollectorScanned
+{
+public:
+    static void* operator new(size_t size);
+    static void operator delete(void* memory) noexcept;
+};
+
+// Tests that make script objects (the fixture is made with new, and keeps objects in members).
+class CorvaneTest : public ::testing::Test, public CollectorScanned
 {
 protected:
     void SetUp() override { EnsureCorvaneStarted(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tests/Support/CorvaneTestSupport.h"
+
 #include <cstdint>
 
 #include <initializer_list>
@@ -18,7 +20,7 @@ namespace kestrum::test
 // `stages` stages, a hero table of `heroes` rows and a stat-bonus table of `bonuses` rows,
 // installed as the running game data while it lives; the progression's level table and the hero
 // tier tables are rebuilt for it. With a progress given, that progress is the running game's too.
-class InstalledGameData
+class InstalledGameData : public CollectorScanned
 {
 public:
     explicit InstalledGameData(int32_t stages = 12, int32_t heroes = 2, int32_t bonuses = 4);
