@@ -41,8 +41,31 @@ void SwapPixelWords(TextureFormat format, uint8_t* pixels, size_t length)
     }
 }
 
+// The bytes of the first count levels, in 64 bits: a chain too large for 32 bits is seen as such
+// rather than as an empty one.
+uint64_t StoredLevelsSize64(int32_t width, int32_t height, TextureFormat format, int32_t count)
+{
+    uint64_t total = 0;
+    for (int32_t level = 0; level < count && level < 32; ++level)
+        total += CalculateImageSize64(std::max(width >> level, 1), std::max(height >> level, 1), format);
+    return total;
+}
+
+// The most any writer stores for one image: the full chain of the largest device size the sides
+// can be given (block multiples rounded up to powers of two). A record is sized by the stored
+// image size, so a larger one would let a few bytes of file claim gigabytes.
+uint64_t LargestStoredImageSize(int32_t width, int32_t height, TextureFormat format)
+{
+    auto deviceSide = [format](int32_t side) {
+        const int32_t blocks = RoundUpToMultiple(std::max(side, 1), GetBlockAlignment(format));
+        return static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(blocks)));
+    };
+    return FullMipChainSize64(deviceSide(width), deviceSide(height), format);
+}
+
 // Stored dimensions the record can be made from: sides within the limit, a known format, an
-// image size that holds the stored levels and a total that fits 32 bits.
+// image size that holds the stored levels but no more than the sides can need, and a total that
+// fits 32 bits.
 bool AreStoredDimensionsUsable(int32_t width, int32_t height, TextureFormat format, int32_t imageSize,
                                int32_t imageCount, int32_t mipCount)
 {
@@ -55,8 +78,10 @@ bool AreStoredDimensionsUsable(int32_t width, int32_t height, TextureFormat form
         return false;
     if (static_cast<uint64_t>(imageSize) * static_cast<uint64_t>(imageCount) > UINT32_MAX)
         return false;
+    if (static_cast<uint64_t>(imageSize) > LargestStoredImageSize(width, height, format))
+        return false;
     return width == 0 || height == 0 ||
-           CalculateImageMipMapSize(width, height, format, mipCount) <= static_cast<uint32_t>(imageSize);
+           StoredLevelsSize64(width, height, format, mipCount) <= static_cast<uint64_t>(imageSize);
 }
 
 CoreString GetOwningFilePath(int32_t instanceID)

@@ -321,13 +321,13 @@ TEST_F(Texture2DTest, StoredDimensionsThatDisagreeWithTheImageDataAreRefused)
     Texture2D& source = MakeTexture();
     ASSERT_TRUE(source.InitTextureStorage(4, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
     const kestrum::test::Bytes written = kestrum::test::WriteStreamed(source);
-    // m_Width, m_Height and m_CompleteImageSize follow each other.
+    // m_Width, m_Height, m_CompleteImageSize and m_TextureFormat follow each other.
     size_t sizesOffset = 0;
-    for (size_t i = 0; i + 12 <= written.size(); i += 4)
+    for (size_t i = 0; i + 16 <= written.size(); i += 4)
     {
-        int32_t values[3];
+        int32_t values[4];
         memcpy(values, written.data() + i, sizeof(values));
-        if (values[0] == 4 && values[1] == 4 && values[2] == 64)
+        if (values[0] == 4 && values[1] == 4 && values[2] == 64 && values[3] == kTexFormatRGBA32)
             sizesOffset = i;
     }
     ASSERT_NE(sizesOffset, 0u);
@@ -335,20 +335,27 @@ TEST_F(Texture2DTest, StoredDimensionsThatDisagreeWithTheImageDataAreRefused)
     const struct
     {
         int32_t width, height, imageSize;
+        TextureFormat format;
         const char* message;
     } rows[] = {
         // 64 bytes of data for a record of 16: they would be written past its end.
-        {2, 2, 16, "Texture image data is larger than its stored size; the pixels are not read"},
+        {2, 2, 16, kTexFormatRGBA32, "Texture image data is larger than its stored size; the pixels are not read"},
         // An image size below what the level needs would let uploads read past the record.
-        {4, 4, 32, "Texture has invalid stored dimensions; its image data is not read"},
-        {-4, 4, 64, "Texture has invalid stored dimensions; its image data is not read"},
-        {20000, 1, 64, "Texture has invalid stored dimensions; its image data is not read"},
+        {4, 4, 32, kTexFormatRGBA32, "Texture has invalid stored dimensions; its image data is not read"},
+        {-4, 4, 64, kTexFormatRGBA32, "Texture has invalid stored dimensions; its image data is not read"},
+        {20000, 1, 64, kTexFormatRGBA32, "Texture has invalid stored dimensions; its image data is not read"},
+        // A level of 4 GB does not fit 32 bits: it needs more than the 64 bytes, not nothing.
+        {16384, 16384, 64, kTexFormatRGBAFloat, "Texture has invalid stored dimensions; its image data is not read"},
+        // Far more than a 4 x 4 image can need: the record would take 2 GB for a file of a few bytes.
+        {4, 4, 0x7FFFFFF0, kTexFormatRGBA32, "Texture has invalid stored dimensions; its image data is not read"},
+        {0, 4, 0x40000000, kTexFormatRGBA32, "Texture has invalid stored dimensions; its image data is not read"},
     };
     for (const auto& row : rows)
     {
-        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " size " << row.imageSize);
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " size " << row.imageSize << " format "
+                                        << static_cast<int>(row.format));
         kestrum::test::Bytes bytes = written;
-        const int32_t values[3] = {row.width, row.height, row.imageSize};
+        const int32_t values[4] = {row.width, row.height, row.imageSize, static_cast<int32_t>(row.format)};
         memcpy(bytes.data() + sizesOffset, values, sizeof(values));
         Texture2D& copy = MakeTexture();
         kestrum::test::LogEntryRecorder log;
