@@ -4,6 +4,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Math/Vector3.h"
 
 #include <cstdint>
