@@ -27,16 +27,16 @@ struct SupportedLanguage
 };
 
 // The game's languages by the engine's language value; the names are the language table's column
-// names. English is the default language.
+// names, each in its own language but the default, English.
 constexpr SupportedLanguage kSupportedLanguages[] = {
     {10, Localization::kDefaultLanguage},
-    {14, "French"},
-    {15, "German"},
-    {21, "Italian"},
-    {34, "Spanish"},
-    {28, "Portuguese"},
-    {30, "Russian"},
-    {6, "Chinese"},
+    {14, "Français"},
+    {15, "Deutsch"},
+    {21, "Italiano"},
+    {34, "Español"},
+    {28, "Português"},
+    {30, "Русский"},
+    {6, "中文"},
 };
 
 // The engine's language values 0 to 42, by name.

@@ -25,7 +25,7 @@ corvane::String* LanguageText(const char* text)
     return corvane::String::New(text);
 }
 
-constexpr char kLanguageTable[] = "Key,English,French,German,Italian,Spanish,Portuguese,Russian,Chinese\n"
+constexpr char kLanguageTable[] = "Key,English,Français,Deutsch,Italiano,Español,Português,Русский,中文\n"
                                   "title,Title,Titre,Titel,Titolo,Titulo,Titulo,Zagolovok,Biaoti\n";
 
 class LanguageScreenTest : public kestrum::test::LocalizationFixture
@@ -54,13 +54,13 @@ TEST_F(LanguageScreenTest, TheDeviceLanguageMapsToASupportedLanguageOrTheDefault
         bool unsupported;
     } cases[] = {
         {10, "English", "ENGLISH", false},
-        {14, "French", "FRENCH", false},
-        {15, "German", "GERMAN", false},
-        {21, "Italian", "ITALIAN", false},
-        {34, "Spanish", "SPANISH", false},
-        {28, "Portuguese", "PORTUGUESE", false},
-        {30, "Russian", "RUSSIAN", false},
-        {6, "Chinese", "CHINESE", false},
+        {14, "Français", "FRENCH", false},
+        {15, "Deutsch", "GERMAN", false},
+        {21, "Italiano", "ITALIAN", false},
+        {34, "Español", "SPANISH", false},
+        {28, "Português", "PORTUGUESE", false},
+        {30, "Русский", "RUSSIAN", false},
+        {6, "中文", "CHINESE", false},
         {29, "English", "ROMANIAN", true},
         {40, "English", "CHINESESIMPLIFIED", true},
         {41, "English", "CHINESETRADITIONAL", true},
@@ -86,18 +86,18 @@ TEST_F(LanguageScreenTest, TheDeviceLanguageMapsToASupportedLanguageOrTheDefault
 TEST_F(LanguageScreenTest, TheChoiceIsMadeOncePerInstallationUntilItIsReset)
 {
     LanguageScreen::ChooseInitialLanguage(15);
-    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "German");
-    EXPECT_EQ(StoredLanguage(), "German") << "kept in the preferences";
+    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Deutsch");
+    EXPECT_EQ(StoredLanguage(), "Deutsch") << "kept in the preferences";
     EXPECT_EQ(ChosenFlag(), 1);
 
-    Localization::set_Language(LanguageText("French"));
+    Localization::set_Language(LanguageText("Français"));
     LanguageScreen::ChooseInitialLanguage(34);
-    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "French") << "a later start keeps the choice";
+    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Français") << "a later start keeps the choice";
 
     LanguageScreen::ResetLanguageChoice();
     EXPECT_EQ(ChosenFlag(), 0);
     LanguageScreen::ChooseInitialLanguage(34);
-    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Spanish") << "the device language applies again";
+    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Español") << "the device language applies again";
     EXPECT_EQ(ChosenFlag(), 1);
 }
 
@@ -105,11 +105,11 @@ TEST_F(LanguageScreenTest, WithoutASettingsStoreTheFlagCountsAsNotSetAndIsNotWri
 {
     StoreRegistry::Clear();
     LanguageScreen::ChooseInitialLanguage(14);
-    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "French");
+    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Français");
     EXPECT_EQ(ChosenFlag(), -1) << "nothing written anywhere";
     EXPECT_EQ(EntriesContaining(LanguageScreen::kNoStoreWarning), 1);
     LanguageScreen::ChooseInitialLanguage(15);
-    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "German") << "chosen again, as the flag is not set";
+    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Deutsch") << "chosen again, as the flag is not set";
     LanguageScreen::ResetLanguageChoice();
     EXPECT_EQ(EntriesContaining(LanguageScreen::kNoStoreWarning), 3);
 }
@@ -161,8 +161,8 @@ protected:
 
 TEST_F(LanguagePopupTest, TheSelectedEntryIsRedWithItsMarkerLetterCaseAside)
 {
-    Localization::set_Language(LanguageText("German"));
-    LanguageScreen* screen = NewPopup({"english", "GERMAN", "French"});
+    Localization::set_Language(LanguageText("Deutsch"));
+    LanguageScreen* screen = NewPopup({"english", "DEUTSCH", "Français"});
     EXPECT_EQ(screen->selectedColor.r, 1.0f);
     EXPECT_EQ(screen->otherColor.g, 1.0f);
     ExpectSelected(screen, 1);
@@ -171,10 +171,10 @@ TEST_F(LanguagePopupTest, TheSelectedEntryIsRedWithItsMarkerLetterCaseAside)
 TEST_F(LanguagePopupTest, ATapChoosesTheEntrysLanguageOnceAndSwitchesOnlyItsGradient)
 {
     Localization::set_Language(LanguageText("English"));
-    LanguageScreen* screen = NewPopup({"English", "German", "French"});
+    LanguageScreen* screen = NewPopup({"English", "Deutsch", "Français"});
     SubscribeRecorder();
     KitEventListener::Get(m_Rows[2].button)->OnPointerClick();
-    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "French");
+    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Français");
     EXPECT_EQ(Notes(), std::vector<std::string>{"announced"}) << "the language switched once";
     ExpectSelected(screen, 2);
     EXPECT_TRUE(m_Rows[2].label->useGradient);
@@ -185,6 +185,6 @@ TEST_F(LanguagePopupTest, ATapChoosesTheEntrysLanguageOnceAndSwitchesOnlyItsGrad
 
     screen->get_gameObject()->SetActive(false);
     KitEventListener::Get(m_Rows[1].button)->OnPointerClick();
-    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "French") << "a disabled popup does not listen";
+    EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Français") << "a disabled popup does not listen";
 }
 }
