@@ -2,6 +2,7 @@
 #include "Game/Presentation/GestureEvents.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -370,5 +371,40 @@ TEST_F(GestureEventsTest, AFingerIdNoTouchHasGivesAZeroTouch)
     EXPECT_EQ(touch.position.y, 0.0f);
     EXPECT_EQ(touch.get_fingerId(), 0);
     EXPECT_EQ(touch.phase, 0);
+}
+
+// A screen whose current resolution is a multiple of its size.
+class GestureScaledScreen : public kestrum::test::FixedScreen
+{
+public:
+    GestureScaledScreen(int32_t width, int32_t height, int32_t scale) : FixedScreen(width, height), m_Scale(scale) {}
+    Resolution GetCurrentResolution() const override
+    {
+        return Resolution{GetWidth() * m_Scale, GetHeight() * m_Scale, 0};
+    }
+
+private:
+    int32_t m_Scale;
+};
+
+TEST_F(GestureEventsTest, ScreenPointsScaleToTheResolutionAndTruncateTowardZero)
+{
+    const struct
+    {
+        int32_t scale;
+        Vector2 point;
+        Vector2 scaled;
+    } cases[] = {{1, {10.9f, 10.9f}, {10, 10}}, {2, {10.9f, 10.9f}, {21, 21}}, {1, {-3.7f, 0.2f}, {-3, 0}}};
+    ScreenManager* previous = GetScreenManager();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        GestureScaledScreen screen(1024, 768, c.scale);
+        SetScreenManager(&screen);
+        const Vector2 scaled = GestureEvents::ScreenToResolution(c.point);
+        SetScreenManager(previous);
+        EXPECT_EQ(scaled.x, c.scaled.x);
+        EXPECT_EQ(scaled.y, c.scaled.y);
+    }
 }
 }
