@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/Generics.h"
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Object.h"
@@ -46,6 +47,18 @@ public:
         return s_Instance;
     }
 
+    // The instance, made on a new root object named after the class when none is loaded (its
+    // waking keeps it across scene loads through Instance).
+    static T* get_Instance()
+    {
+        if (KestrumEngine::Object::op_Implicit(Instance()))
+            return s_Instance;
+        auto* host = KestrumEngine::GameObject::New(corvane::String::New(corvane::ClassOf<T>().GetName()));
+        s_Instance = host->template AddComponent<T>();
+        KestrumEngine::Object::DontDestroyOnLoad(host);
+        return s_Instance;
+    }
+
     static inline T* s_Instance = nullptr;
 };
 
@@ -55,7 +68,8 @@ const corvane::Class& Singleton<T>::CorvaneStaticClass()
     static const corvane::Class& klass = corvane::detail::BuildReferenceClass<Singleton>(
         &GameAssembly().GetImage(), "", "Singleton`1", corvane::kClassPublic | corvane::kClassAbstract,
         CORVANE_DESCRIBE(Singleton, CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(Touch),
-                         CORVANE_METHOD(DestroyIfDuplicate), CORVANE_METHOD(Awake), CORVANE_METHOD(Instance)),
+                         CORVANE_METHOD(DestroyIfDuplicate), CORVANE_METHOD(Awake), CORVANE_METHOD(Instance),
+                         CORVANE_METHOD(get_Instance)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<SingletonDefinition>(), {corvane::TypeOf<T>()}});
     return klass;
 }

@@ -4,10 +4,23 @@
 #include "Game/Services/GameUtil.h"
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 
 using EngineObject = KestrumEngine::Object;
+
+namespace
+{
+void LogPoolLine(bool error, const char* text, corvane::String* name)
+{
+    corvane::String* line = corvane::String::Concat(corvane::String::New(text), name);
+    if (error)
+        KestrumEngine::Debug::LogError(line);
+    else
+        KestrumEngine::Debug::LogWarning(line);
+}
+}
 
 void PrefabPool::InitializeClass()
 {
@@ -22,7 +35,11 @@ void PrefabPool::Init()
     if (!corvane::String::IsNullOrEmpty(poolName))
     {
         corvane::EnsureClassInitialized(corvane::ClassOf<PrefabPool>());
-        registry->Add(poolName, this);
+        // A name in use stays with its pool; this one works, but cannot be found by name.
+        if (registry->ContainsKey(poolName))
+            LogPoolLine(true, kDuplicateNameError, poolName);
+        else
+            registry->Add(poolName, this);
     }
     freeList = InstanceList::New();
     Preallocate(initialSize);
@@ -33,7 +50,8 @@ void PrefabPool::Teardown()
     if (!initialised)
         return;
     initialised = false;
-    if (!corvane::String::IsNullOrEmpty(poolName))
+    // Only the registration this pool holds: an unregistered duplicate leaves its namesake's.
+    if (!corvane::String::IsNullOrEmpty(poolName) && Find(poolName) == this)
         registry->Remove(poolName);
     freeList = nullptr;
 }
@@ -63,6 +81,12 @@ EngineObject* PrefabPool::Take()
 
 void PrefabPool::Release(EngineObject* instance)
 {
+    // A second release would hand the one instance to two takers.
+    if (corvane::Required(freeList).Contains(instance))
+    {
+        LogPoolLine(false, kDoubleReleaseWarning, poolName);
+        return;
+    }
     SetParked(false, instance);
     freeList->Add(instance);
 }

@@ -6,7 +6,8 @@
 
 // Inactive copies of one prefab (a game object or a script component), parked under the pool's
 // own object and handed out oldest first. The pool registers itself by name, so an instance that
-// knows only its pool's name can give itself back. It never destroys an instance.
+// knows only its pool's name can give itself back. It never destroys an instance. A name already
+// registered is an error: the later pool works, unregistered.
 class PrefabPool : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(PrefabPool, KestrumEngine::CorvaneBehaviour)
@@ -25,7 +26,8 @@ public:
     void Preallocate(int32_t count);
     // An active, unparented instance; an empty pool first grows by its initial size (at least one).
     KestrumEngine::Object* Take();
-    // Parks the instance at the end of the free list; the pool does not check where it came from.
+    // Parks the instance at the end of the free list; an instance already parked is left where it
+    // is, with a warning. The pool does not check where an instance came from.
     void Release(KestrumEngine::Object* instance);
     // Null when no live pool has the name.
     static PrefabPool* Find(corvane::String* name);
@@ -39,6 +41,8 @@ public:
     InstanceList* freeList = nullptr;
 
     static inline Registry* registry = nullptr;
+    static constexpr char kDuplicateNameError[] = "Prefab pool: the name is taken by another pool, not registered: ";
+    static constexpr char kDoubleReleaseWarning[] = "Prefab pool: an instance released twice is ignored, pool ";
 
 private:
     static void InitializeClass();

@@ -7,6 +7,8 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Input/UICamera.h"
 
+#include <string>
+
 using KestrumEngine::GameObject;
 using KestrumEngine::Object;
 
@@ -14,9 +16,13 @@ namespace
 {
 constexpr char kStartedLine[] = "Busy overlay ready";
 
-int32_t LowerToZero(int32_t count)
+// The count less one, never below 0; an empty count is noted so the pop is warned about once.
+int32_t LowerToZero(int32_t count, bool& underflowed)
 {
-    return count > 0 ? count - 1 : 0;
+    if (count > 0)
+        return count - 1;
+    underflowed = true;
+    return 0;
 }
 }
 
@@ -52,7 +58,7 @@ void BusyOverlay::Push(int32_t kind)
     ++overlay->totalCount;
     if (kind == kBlockInput)
     {
-        UICamera::eventsSuspended = true;
+        UICamera::set_NotificationsBlocked(true);
         ++overlay->inputBlockCount;
     }
     else if (kind == kShowSpinner)
@@ -68,19 +74,35 @@ void BusyOverlay::Pop(int32_t kind)
     BusyOverlay* overlay = LiveInstance();
     if (overlay == nullptr)
         return;
-    overlay->totalCount = LowerToZero(overlay->totalCount);
+    bool underflowed = false;
+    overlay->totalCount = LowerToZero(overlay->totalCount, underflowed);
     if (kind == kBlockInput)
     {
-        overlay->inputBlockCount = LowerToZero(overlay->inputBlockCount);
+        overlay->inputBlockCount = LowerToZero(overlay->inputBlockCount, underflowed);
         if (overlay->inputBlockCount == 0)
-            UICamera::eventsSuspended = false;
+            UICamera::set_NotificationsBlocked(false);
     }
     else if (kind == kShowSpinner)
     {
-        overlay->spinnerCount = LowerToZero(overlay->spinnerCount);
+        overlay->spinnerCount = LowerToZero(overlay->spinnerCount, underflowed);
         if (overlay->spinnerCount == 0 && Object::op_Implicit(overlay->spinnerInstance))
             overlay->spinnerInstance->SetActive(false);
     }
+    if (underflowed)
+        KestrumEngine::Debug::LogWarning(
+            corvane::String::New((std::string(kUnderflowWarning) + std::to_string(kind)).c_str()));
+}
+
+bool BusyOverlay::IsBusy()
+{
+    BusyOverlay* overlay = LiveInstance();
+    return overlay != nullptr && overlay->totalCount > 0;
+}
+
+int32_t BusyOverlay::get_Count()
+{
+    BusyOverlay* overlay = LiveInstance();
+    return overlay != nullptr ? overlay->totalCount : 0;
 }
 
 bool BusyOverlay::IsBlocking()
@@ -100,4 +122,6 @@ CORVANE_DEFINE_CLASS(BusyOverlay, GameAssembly, "", "BusyOverlay", corvane::kCla
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
                      CORVANE_METHOD(Awake, corvane::kMethodPrivate),
                      CORVANE_METHOD_NAMED("Push", static_cast<PushKind>(&BusyOverlay::Push)),
-                     CORVANE_METHOD_NAMED("Pop", static_cast<PushKind>(&BusyOverlay::Pop)), CORVANE_METHOD(IsBlocking))
+                     CORVANE_METHOD_NAMED("Pop", static_cast<PushKind>(&BusyOverlay::Pop)), CORVANE_METHOD(PushBlock),
+                     CORVANE_METHOD(PopBlock), CORVANE_METHOD(IsBusy), CORVANE_METHOD(IsBlocking),
+                     CORVANE_METHOD(get_Count), CORVANE_METHOD(get_Instance))

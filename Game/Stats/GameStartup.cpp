@@ -9,6 +9,7 @@
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Scenes/Session/GameSession.h"
+#include "Game/Screens/LanguageScreen.h"
 #include "Game/Services/AdvertisingInfo.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
@@ -64,6 +65,8 @@ void GameStartup::Run()
         GameLog::Info(Text(kStoresKeptMessage));
     StoreRegistry::UpgradeDataIfNeeded(corvane::Array<DataUpgradeStep*>::New(0), Text(GameSession::kSaveDataVersionKey),
                                        CurrentDataVersion::get_Version());
+    // The first start's language, once the settings store is there and before any text is looked up.
+    LanguageScreen::ChooseInitialLanguage();
 
     if (s_SessionErrorHandler == nullptr)
     {

@@ -60,8 +60,10 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
                    const std::string& arguments, const std::string& environment)
 {
     WriteWholeFile(folder.Path() + "/events.txt", RefreshedToTheLimit(events, arguments));
+    // The first start chooses the game's language from the device's: English unless the caller's
+    // environment names another, so that no run depends on the host's locale.
     return RunPlayer(data, "-headless -events '" + folder.Path() + "/events.txt' " + arguments,
-                     environment + PreferencesIn(folder));
+                     "KESTRUM_LANGUAGES=en " + environment + PreferencesIn(folder));
 }
 
 ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,

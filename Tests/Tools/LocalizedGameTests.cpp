@@ -19,12 +19,14 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
-// The preferences file of the folder's configuration holding only the language choice.
+// The preferences file of the folder's configuration holding only the language choice, made as a
+// returning player's is: the first start's choice is done, so the device language does not apply.
 void StoreLanguage(const TemporaryFolder& folder, const char* language)
 {
     std::filesystem::create_directories(folder.Path() + "/config/com.kestrum.player");
     kestrum::test::WriteWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt",
-                                  std::string("\\#format 2\nLanguage=") + language + "\n\\#end 1\n");
+                                  std::string("\\#format 2\nLanguage=") + language +
+                                      "\nlanguageChosen=\\#q1\n\\#end 2\n");
 }
 
 RGBA8Image NoticeFrame(const TemporaryFolder& folder, const std::string& data, const std::string& name)

@@ -1,8 +1,10 @@
 #include "WidgetKit/Text/KitBitmapFont.h"
 
+#include "ScriptAPI/Logging/Debug.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
 #include <algorithm>
+#include <string>
 
 KitGlyph* KitGlyph::New()
 {
@@ -61,20 +63,48 @@ void KitBitmapFont::AddGlyph(int32_t code, KitGlyph* glyph)
     m_ByCode = nullptr;
 }
 
-KitGlyph* KitBitmapFont::GetGlyph(int32_t code)
+void KitBitmapFont::Clear()
 {
-    if (m_ByCode == nullptr)
+    glyphCodes->Clear();
+    glyphs->Clear();
+    m_ByCode = nullptr;
+}
+
+KitGlyph* KitBitmapFont::GetGlyph(int32_t code, bool createIfMissing)
+{
+    if (m_ByCode == nullptr || m_ByCode->get_Count() == 0)
     {
         m_ByCode = GlyphMap::New();
         for (int32_t i = 0; i < glyphs->get_Count() && i < glyphCodes->get_Count(); ++i)
-            m_ByCode->set_Item(glyphCodes->get_Item(i), glyphs->get_Item(i));
+        {
+            const int32_t stored = glyphCodes->get_Item(i);
+            if (!m_ByCode->ContainsKey(stored))
+                m_ByCode->Add(stored, glyphs->get_Item(i));
+            else if (!m_DuplicateLogged)
+            {
+                // Stored data with a repeated code: the first glyph draws, the font keeps working.
+                m_DuplicateLogged = true;
+                KestrumEngine::Debug::LogWarning(
+                    corvane::String::New((std::string(kDuplicateCodeWarning) + std::to_string(stored)).c_str()));
+            }
+        }
     }
     KitGlyph* glyph = nullptr;
-    return m_ByCode->TryGetValue(code, &glyph) ? glyph : nullptr;
+    if (m_ByCode->TryGetValue(code, &glyph))
+        return glyph;
+    if (!createIfMissing)
+        return nullptr;
+    glyph = KitGlyph::New();
+    glyphCodes->Add(code);
+    glyphs->Add(glyph);
+    m_ByCode->Add(code, glyph);
+    return glyph;
 }
 
 void KitBitmapFont::Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
 {
+    if (!get_IsValid())
+        return;
     for (int32_t i = 0; i < glyphs->get_Count(); ++i)
         if (KitGlyph* glyph = glyphs->get_Item(i))
             glyph->Trim(xMin, yMin, xMax, yMax);
@@ -88,7 +118,9 @@ CORVANE_DEFINE_CLASS(KitGlyph, WidgetKitAssembly, "", "KitGlyph", corvane::kClas
                      CORVANE_FIELD(kerning, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(KitBitmapFont, WidgetKitAssembly, "", "KitBitmapFont",
                      corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(charSize, corvane::kFieldPublic), CORVANE_FIELD(texWidth, corvane::kFieldPublic),
-                     CORVANE_FIELD(texHeight, corvane::kFieldPublic), CORVANE_FIELD(spriteName, corvane::kFieldPublic),
-                     CORVANE_FIELD(glyphCodes, corvane::kFieldPublic), CORVANE_FIELD(glyphs, corvane::kFieldPublic),
-                     CORVANE_FIELD(m_ByCode, corvane::kFieldPrivate | corvane::kFieldNotSerialized))
+                     CORVANE_FIELD(charSize, corvane::kFieldPublic), CORVANE_FIELD(baseOffset, corvane::kFieldPublic),
+                     CORVANE_FIELD(texWidth, corvane::kFieldPublic), CORVANE_FIELD(texHeight, corvane::kFieldPublic),
+                     CORVANE_FIELD(spriteName, corvane::kFieldPublic), CORVANE_FIELD(glyphCodes, corvane::kFieldPublic),
+                     CORVANE_FIELD(glyphs, corvane::kFieldPublic),
+                     CORVANE_FIELD(m_ByCode, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(m_DuplicateLogged, corvane::kFieldPrivate | corvane::kFieldNotSerialized))

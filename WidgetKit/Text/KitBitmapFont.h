@@ -19,7 +19,7 @@ class KitGlyph : public corvane::Object
     int32_t GetKerning(int32_t previousCode);
     void SetKerning(int32_t previousCode, int32_t amount);
     // Cuts the cell to the pixel rectangle, moving the offsets so that what is left is drawn where
-    // it was.
+    // it was. A cell wholly outside keeps a width or height of 0, never a negative one.
     void Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
 
     int32_t x = 0;
@@ -34,21 +34,33 @@ class KitGlyph : public corvane::Object
     System::Collections::Generic::List<int32_t>* kerning = System::Collections::Generic::List<int32_t>::New();
 };
 
-// The glyph data of a bitmap font: cell size, texture size, the sprite the glyphs are cut from and
-// the glyphs by character code. Stored with the font (codes and glyphs as two lists of one length).
+// The glyph data of a bitmap font: cell size, baseline offset, texture size, the sprite the glyphs
+// are cut from and the glyphs by character code. Stored with the font (codes and glyphs as two
+// lists of one length).
 class KitBitmapFont : public corvane::Object
 {
     CORVANE_CLASS(KitBitmapFont, corvane::Object)
     using GlyphMap = System::Collections::Generic::Dictionary<int32_t, KitGlyph*>;
 
     static KitBitmapFont* New();
-    bool get_isValid() { return glyphs->get_Count() > 0; }
-    // The glyph of the code, or none; the lookup is built from the glyph list on first use.
-    KitGlyph* GetGlyph(int32_t code);
+    bool get_IsValid() { return glyphs->get_Count() > 0; }
+    bool get_isValid() { return get_IsValid(); }
+    int32_t get_GlyphCount() { return get_IsValid() ? glyphs->get_Count() : 0; }
+    // The glyph of the code, or none; with createIfMissing a missing code gets a new empty glyph,
+    // appended. The lookup is built from the glyph lists whenever it is empty; of two glyphs
+    // stored under one code the first is kept, and the font logs that once.
+    KitGlyph* GetGlyph(int32_t code, bool createIfMissing);
+    KitGlyph* GetGlyph(int32_t code) { return GetGlyph(code, false); }
     void AddGlyph(int32_t code, KitGlyph* glyph);
+    // No glyphs and no lookup.
+    void Clear();
+    // Trims every glyph (nothing without glyphs).
     void Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
 
+    static constexpr char kDuplicateCodeWarning[] = "Bitmap font: a second glyph for one code is ignored, code ";
+
     int32_t charSize = 16;
+    int32_t baseOffset = 0;
     int32_t texWidth = 0;
     int32_t texHeight = 0;
     corvane::String* spriteName = nullptr;
@@ -57,4 +69,5 @@ class KitBitmapFont : public corvane::Object
 
 private:
     GlyphMap* m_ByCode = nullptr;
+    bool m_DuplicateLogged = false;
 };

@@ -22,7 +22,7 @@ int32_t KitSymbol::get_length()
 
 void KitSymbol::MarkAsChanged()
 {
-    m_Validated = false;
+    m_Valid = false;
     m_Length = 0;
 }
 
@@ -30,14 +30,21 @@ bool KitSymbol::Validate(KitAtlas* atlas)
 {
     if (!KitAlive(atlas))
         return false;
-    if (m_Validated)
-        return m_Valid;
-    m_Validated = true;
-    m_Valid = false;
-    KitSpriteData* sprite = corvane::String::IsNullOrEmpty(spriteName) ? nullptr : atlas->FindSprite(spriteName);
-    KestrumEngine::Texture* texture = atlas->get_atlasTexture();
-    if (sprite == nullptr || !KitAlive(texture))
+    // Once valid, the atlas is not asked again until the symbol is marked changed; a failed
+    // validation is retried at the next call.
+    if (m_Valid)
+        return sprite != nullptr;
+    if (corvane::String::IsNullOrEmpty(spriteName))
         return false;
+    sprite = atlas->GetSprite(spriteName);
+    if (sprite == nullptr)
+        return false;
+    KestrumEngine::Texture* texture = atlas->get_Texture();
+    if (!KitAlive(texture))
+    {
+        sprite = nullptr;
+        return false;
+    }
     const KestrumEngine::Rect pixels(static_cast<float>(sprite->x), static_cast<float>(sprite->y),
                                      static_cast<float>(sprite->width), static_cast<float>(sprite->height));
     uvRect = KitMath::PixelRectToUv(pixels, texture->get_width(), texture->get_height());
@@ -52,6 +59,7 @@ bool KitSymbol::Validate(KitAtlas* atlas)
 
 CORVANE_DEFINE_CLASS(KitSymbol, WidgetKitAssembly, "", "KitSymbol", corvane::kClassPublic,
                      CORVANE_FIELD(sequence, corvane::kFieldPublic), CORVANE_FIELD(spriteName, corvane::kFieldPublic),
+                     CORVANE_FIELD(sprite, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(offsetX, corvane::kFieldPublic), CORVANE_FIELD(offsetY, corvane::kFieldPublic),
                      CORVANE_FIELD(width, corvane::kFieldPublic), CORVANE_FIELD(height, corvane::kFieldPublic),
                      CORVANE_FIELD(advance, corvane::kFieldPublic), CORVANE_FIELD(uvRect, corvane::kFieldPublic))

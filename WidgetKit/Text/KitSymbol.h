@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class KitAtlas;
+class KitSpriteFrame;
 
 // A character sequence of a font drawn as an atlas sprite (an emoticon, a currency mark). Its
 // metrics come from the sprite once it has been validated against the font's atlas.
@@ -18,7 +19,9 @@ class KitSymbol : public corvane::Object
 
     // The sequence's character count, cached.
     int32_t get_length();
-    // Finds the sprite in the atlas and takes its metrics; false without atlas, sprite or texture.
+    int32_t get_Length() { return get_length(); }
+    // Finds the sprite in the atlas and takes its metrics; false without atlas, sprite or texture,
+    // and then the next call looks again. Once valid it answers without the atlas.
     bool Validate(KitAtlas* atlas);
     // The next validation looks the sprite up again.
     void MarkAsChanged();
@@ -31,9 +34,10 @@ class KitSymbol : public corvane::Object
     int32_t height = 0;
     int32_t advance = 0;
     KestrumEngine::Rect uvRect{0.0f, 0.0f, 0.0f, 0.0f};
+    // The sprite of the last successful validation.
+    KitSpriteFrame* sprite = nullptr;
 
 private:
     int32_t m_Length = 0;
-    bool m_Validated = false;
     bool m_Valid = false;
 };

@@ -148,3 +148,46 @@ TEST_F(PrefabPoolTest, AnEffectGivesItselfBackAfterItsDelayEachTimeItIsTakenAndA
     EXPECT_EQ(pool->get_FreeCount(), 0);
 }
 }
+
+namespace prefab_pool_tests
+{
+TEST_F(PrefabPoolTest, ASecondReleaseOfAParkedInstanceIsIgnoredSoNoTwoTakersShareIt)
+{
+    PrefabPool* pool = NewManager(0)->GetPool(m_Prefab);
+    EngineObject* first = pool->Take();
+    EngineObject* second = pool->Take();
+    pool->Release(first);
+    pool->Release(first);
+    EXPECT_EQ(pool->get_FreeCount(), 1);
+    EXPECT_EQ(EntriesContaining(PrefabPool::kDoubleReleaseWarning), 1);
+    pool->Release(second);
+    EngineObject* takenA = pool->Take();
+    EngineObject* takenB = pool->Take();
+    EXPECT_NE(takenA, takenB) << "two takes after the releases give two different instances";
+    EXPECT_EQ(takenA, first);
+    EXPECT_EQ(takenB, second);
+}
+
+TEST_F(PrefabPoolTest, APoolWhoseNameIsTakenLogsAnErrorAndWorksUnregistered)
+{
+    PrefabPoolManager* manager = NewManager(1);
+    PrefabPool* pool = manager->GetPool(m_Prefab);
+    // A second prefab of the same name gives the same pool name.
+    GameObject* twin = GameObject::New(corvane::String::New("Spark"));
+    PrefabPool* second = manager->GetPool(twin);
+    ASSERT_NE(second, pool);
+    EXPECT_EQ(ErrorsContaining(PrefabPool::kDuplicateNameError), 1);
+    EXPECT_EQ(PrefabPool::Find(pool->poolName), pool) << "the name stays with the first pool";
+    EXPECT_EQ(second->get_FreeCount(), 1);
+    EngineObject* taken = second->Take();
+    EXPECT_NE(taken, nullptr);
+    second->Release(taken);
+    EXPECT_EQ(second->get_FreeCount(), 1);
+
+    second->Teardown();
+    EXPECT_EQ(PrefabPool::Find(pool->poolName), pool) << "tearing down the duplicate frees nothing of the first";
+    pool->Teardown();
+    EXPECT_EQ(PrefabPool::Find(pool->poolName), nullptr);
+    EngineObject::DestroyImmediate(twin);
+}
+}
