@@ -98,8 +98,12 @@ void UIInput::set_value(String* text)
         keyboard->set_text(text);
         keyboardEcho = text;
     }
-    if (String::op_Equality(text, currentText))
+    // A field that never had a value already holds the empty text.
+    if (String::op_Equality(text, currentText) || (text->get_Length() == 0 && currentText == nullptr))
+    {
+        currentText = text;
         return;
+    }
     currentText = text;
     loadSaved = false;
     if (focused == this)
@@ -546,11 +550,11 @@ void UIInput::Start()
         set_value(IsEmpty(currentText) ? currentText : currentText->Replace(String::New("\\n"), String::New("\n")));
 }
 
-CORVANE_DEFINE_ENUM(InputKind, WidgetKitAssembly, "", "InputKind", corvane::kClassPublic, CORVANE_ENUM_VALUE(PlainText),
+CORVANE_DEFINE_ENUM(UIInput::InputKind, WidgetKitAssembly, "", "UIInput.InputKind", corvane::kClassPublic, CORVANE_ENUM_VALUE(PlainText),
                     CORVANE_ENUM_VALUE(Autocorrected), CORVANE_ENUM_VALUE(Secret))
-CORVANE_DEFINE_ENUM(ReturnAction, WidgetKitAssembly, "", "ReturnAction", corvane::kClassPublic,
+CORVANE_DEFINE_ENUM(UIInput::ReturnAction, WidgetKitAssembly, "", "UIInput.ReturnAction", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(ByLabel), CORVANE_ENUM_VALUE(SubmitText), CORVANE_ENUM_VALUE(BreakLine))
-CORVANE_DEFINE_ENUM(CharFilter, WidgetKitAssembly, "", "CharFilter", corvane::kClassPublic,
+CORVANE_DEFINE_ENUM(UIInput::CharFilter, WidgetKitAssembly, "", "UIInput.CharFilter", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(NoFilter), CORVANE_ENUM_VALUE(Digits), CORVANE_ENUM_VALUE(DecimalNumber),
                     CORVANE_ENUM_VALUE(LettersDigits), CORVANE_ENUM_VALUE(LowerLogin), CORVANE_ENUM_VALUE(PersonName))
 CORVANE_DEFINE_CLASS(InputValidator, WidgetKitAssembly, "", "InputValidator", corvane::kClassPublic | corvane::kClassSealed,

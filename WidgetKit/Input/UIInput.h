@@ -16,34 +16,6 @@ class TouchScreenKeyboard;
 class KitTexture;
 class UILabel;
 
-// What the field holds; a secret is shown masked, opened as a secure keyboard and never stored.
-enum class InputKind : int32_t
-{
-    PlainText = 0,
-    Autocorrected = 1,
-    Secret = 2,
-};
-
-// What the return key does.
-enum class ReturnAction : int32_t
-{
-    // A new line on a multi-line label that may take one, else submit.
-    ByLabel = 0,
-    SubmitText = 1,
-    BreakLine = 2,
-};
-
-// Which characters typing accepts.
-enum class CharFilter : int32_t
-{
-    NoFilter = 0,
-    Digits = 1,
-    DecimalNumber = 2,
-    LettersDigits = 3,
-    LowerLogin = 4,
-    PersonName = 5,
-};
-
 // (text so far, index, character) -> the character to insert, 0 to refuse it.
 class InputValidator : public System::MulticastDelegate
 {
@@ -58,6 +30,34 @@ class InputValidator : public System::MulticastDelegate
 class UIInput : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(UIInput, KestrumEngine::CorvaneBehaviour)
+
+    // What the field holds; a secret is shown masked, opened as a secure keyboard and never stored.
+    enum class InputKind : int32_t
+    {
+        PlainText = 0,
+        Autocorrected = 1,
+        Secret = 2,
+    };
+
+    // What the return key does.
+    enum class ReturnAction : int32_t
+    {
+        // A new line on a multi-line label that may take one, else submit.
+        ByLabel = 0,
+        SubmitText = 1,
+        BreakLine = 2,
+    };
+
+    // Which characters typing accepts.
+    enum class CharFilter : int32_t
+    {
+        NoFilter = 0,
+        Digits = 1,
+        DecimalNumber = 2,
+        LettersDigits = 3,
+        LowerLogin = 4,
+        PersonName = 5,
+    };
 
     // The field whose callbacks run, and the field that has the focus.
     static inline UIInput* current = nullptr;
@@ -170,6 +170,6 @@ private:
     bool AppendFiltered(corvane::String*& result, char16_t character);
     KitTexture* PrepareOverlay(KitTexture* widget, const char* name);
 };
-CORVANE_DECLARE_ENUM(InputKind)
-CORVANE_DECLARE_ENUM(ReturnAction)
-CORVANE_DECLARE_ENUM(CharFilter)
+CORVANE_DECLARE_ENUM(UIInput::InputKind)
+CORVANE_DECLARE_ENUM(UIInput::ReturnAction)
+CORVANE_DECLARE_ENUM(UIInput::CharFilter)
