@@ -207,7 +207,8 @@ void KitToggledComponents::Awake()
         legacyTarget = nullptr;
     }
     if (auto* toggle = GetComponent<KitToggle>(); KitAlive(toggle))
-        EventDelegate::Add(toggle->onStateChanged, KitToggleCallbackFor(this, corvane::ClassOf<KitToggledComponents>()));
+        EventDelegate::Add(toggle->onStateChanged,
+                           KitToggleCallbackFor(this, corvane::ClassOf<KitToggledComponents>()));
 }
 
 void KitToggledComponents::ApplyToggle()
@@ -269,7 +270,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate))
 CORVANE_DEFINE_CLASS(KitToggledComponents, WidgetKitAssembly, "", "KitToggledComponents", corvane::kClassPublic,
-                     CORVANE_FIELD(enableList, corvane::kFieldPublic), CORVANE_FIELD(disableList, corvane::kFieldPublic),
+                     CORVANE_FIELD(enableList, corvane::kFieldPublic),
+                     CORVANE_FIELD(disableList, corvane::kFieldPublic),
                      CORVANE_FIELD(legacyTarget, corvane::kFieldPublic), CORVANE_FIELD(invert, corvane::kFieldPublic),
                      CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(ApplyToggle))
 CORVANE_DEFINE_CLASS(KitToggledObjects, WidgetKitAssembly, "", "KitToggledObjects", corvane::kClassPublic,

@@ -135,8 +135,9 @@ void KitWrapContent::StartHandling()
     {
         KitPanel* viewPanel = scrollView->GetComponent<KitPanel>();
         if (KitAlive(viewPanel))
-            viewPanel->clipMoved = static_cast<KitPanelMoved*>(System::MulticastDelegate::New(
-                corvane::ClassOf<KitPanelMoved>(), this, *corvane::ClassOf<KitWrapContent>().FindMethod("OnClipMoved", 1)));
+            viewPanel->clipMoved = static_cast<KitPanelMoved*>(
+                System::MulticastDelegate::New(corvane::ClassOf<KitPanelMoved>(), this,
+                                               *corvane::ClassOf<KitWrapContent>().FindMethod("OnClipMoved", 1)));
     }
     firstPass = false;
 }
@@ -172,7 +173,8 @@ void KitWrapContent::WrapItems()
         if (distance < -extent || distance > extent)
         {
             Vector3 candidate = position;
-            KitWrapSetAxis(candidate, horizontal, KitWrapAxisOf(position, horizontal) + (distance < -extent ? span : -span));
+            KitWrapSetAxis(candidate, horizontal,
+                           KitWrapAxisOf(position, horizontal) + (distance < -extent ? span : -span));
             distance = KitWrapAxisOf(candidate, horizontal) - centreAlong;
             const int32_t dataIndex = KitMath::RoundHalfEven(KitWrapAxisOf(candidate, horizontal) / spacing);
             if (unbounded || (firstIndex <= dataIndex && dataIndex <= lastIndex))
@@ -188,7 +190,8 @@ void KitWrapContent::WrapItems()
         if (cullItems)
         {
             const KestrumEngine::Vector2 offset = clipPanel->GetClipOffset();
-            distance += (horizontal ? offset.x : offset.y) - KitWrapAxisOf(ownTransform->get_localPosition(), horizontal);
+            distance +=
+                (horizontal ? offset.x : offset.y) - KitWrapAxisOf(ownTransform->get_localPosition(), horizontal);
             KestrumEngine::GameObject* object = item->get_gameObject();
             if (!UICamera::IsPressTarget(object))
                 ZindleTools::SetTreeActive(object, low < distance && distance < high, false);
@@ -201,13 +204,15 @@ void KitWrapContent::WrapItems()
 CORVANE_DEFINE_CLASS(KitWrapItemPlaced, WidgetKitAssembly, "", "KitWrapItemPlaced",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(KestrumEngine::GameObject*, int32_t, int32_t)>("Invoke"))
-CORVANE_DEFINE_CLASS(
-    KitWrapContent, WidgetKitAssembly, "", "KitWrapContent", corvane::kClassPublic,
-    CORVANE_FIELD(itemSpacing, corvane::kFieldPublic), CORVANE_FIELD(cullItems, corvane::kFieldPublic),
-    CORVANE_FIELD(firstIndex, corvane::kFieldPublic), CORVANE_FIELD(lastIndex, corvane::kFieldPublic),
-    CORVANE_FIELD(onItemPlaced, corvane::kFieldPublic), CORVANE_FIELD(ownTransform, corvane::kFieldPrivate),
-    CORVANE_FIELD(clipPanel, corvane::kFieldPrivate), CORVANE_FIELD(scrollView, corvane::kFieldPrivate),
-    CORVANE_FIELD(horizontal, corvane::kFieldPrivate), CORVANE_FIELD(firstPass, corvane::kFieldPrivate),
-    CORVANE_FIELD(items, corvane::kFieldPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnValidate, corvane::kMethodPrivate), CORVANE_METHOD(OnClipMoved), CORVANE_METHOD(SortByScrollAxis),
-    CORVANE_METHOD(SortByName))
+CORVANE_DEFINE_CLASS(KitWrapContent, WidgetKitAssembly, "", "KitWrapContent", corvane::kClassPublic,
+                     CORVANE_FIELD(itemSpacing, corvane::kFieldPublic), CORVANE_FIELD(cullItems, corvane::kFieldPublic),
+                     CORVANE_FIELD(firstIndex, corvane::kFieldPublic), CORVANE_FIELD(lastIndex, corvane::kFieldPublic),
+                     CORVANE_FIELD(onItemPlaced, corvane::kFieldPublic),
+                     CORVANE_FIELD(ownTransform, corvane::kFieldPrivate),
+                     CORVANE_FIELD(clipPanel, corvane::kFieldPrivate),
+                     CORVANE_FIELD(scrollView, corvane::kFieldPrivate),
+                     CORVANE_FIELD(horizontal, corvane::kFieldPrivate),
+                     CORVANE_FIELD(firstPass, corvane::kFieldPrivate), CORVANE_FIELD(items, corvane::kFieldPrivate),
+                     CORVANE_METHOD(Start, corvane::kMethodPrivate),
+                     CORVANE_METHOD(OnValidate, corvane::kMethodPrivate), CORVANE_METHOD(OnClipMoved),
+                     CORVANE_METHOD(SortByScrollAxis), CORVANE_METHOD(SortByName))
