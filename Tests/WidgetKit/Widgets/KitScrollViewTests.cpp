@@ -520,3 +520,30 @@ TEST_F(KitScrollViewCentringTest, AClickWithoutCentringSpringsTheClippingPanelTo
         << "a horizontal view keeps its height";
 }
 }
+
+namespace kit_scroll_view_tests
+{
+TEST_F(KitScrollViewTest, ADraggedItemFollowsTheListItWasDroppedIntoUnlessItsViewWasSetByHand)
+{
+    KitScrollView* first = NewView(KitClipMode::SoftEdges);
+    KitTestQuad* item = NewContent(40, 40);
+    auto* forwarder = item->get_gameObject()->AddComponent<KitDragScrollView>();
+    KitScrollView* second = NewView(KitClipMode::SoftEdges);
+    m_Loop->RunFrame();
+    ASSERT_EQ(forwarder->targetView, first);
+    EXPECT_TRUE(forwarder->foundAutomatically);
+
+    item->get_transform()->set_parent(second->get_transform());
+    forwarder->OnPointerPress(true);
+    EXPECT_EQ(forwarder->targetView, first) << "the press still goes to the list it started in";
+    forwarder->OnPointerPress(false);
+    EXPECT_EQ(forwarder->targetView, second) << "after the release the new list is found";
+    EXPECT_EQ(forwarder->knownView, second);
+
+    forwarder->targetView = first;
+    forwarder->OnPointerPress(true);
+    EXPECT_FALSE(forwarder->foundAutomatically) << "a view set by hand is kept";
+    forwarder->OnPointerPress(false);
+    EXPECT_EQ(forwarder->targetView, first);
+}
+}
