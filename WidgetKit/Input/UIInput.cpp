@@ -381,7 +381,9 @@ void UIInput::TransferText()
         }
     if (composition == nullptr)
         composition = String::Empty();
-    if (!String::op_Equality(composition, lastComposition))
+    // Nothing composed yet counts as the empty composition.
+    String* previous = lastComposition != nullptr ? lastComposition : String::Empty();
+    if (!String::op_Equality(composition, previous))
     {
         const int32_t valueLength = IsEmpty(get_value()) ? 0 : get_value()->get_Length();
         selEnd = IsEmpty(composition) ? selStart : valueLength + composition->get_Length();

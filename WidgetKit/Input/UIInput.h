@@ -64,7 +64,7 @@ class UIInput : public KestrumEngine::CorvaneBehaviour
     static inline UIInput* focused = nullptr;
     // The first character shown of a scrolled single-line field.
     static inline int32_t scrollStart = 0;
-    static inline corvane::String* lastComposition = corvane::String::Empty();
+    static inline corvane::String* lastComposition = nullptr;
     static inline KestrumEngine::TouchScreenKeyboard* keyboard = nullptr;
     static inline bool awaitingKeyboard = false;
 
