@@ -42,7 +42,8 @@ constexpr int32_t kKeyLeftShift = 304;
 constexpr int32_t kKeyRightControl = 305;
 constexpr int32_t kKeyLeftControl = 306;
 constexpr float kCaretBlinkSeconds = 0.5f;
-constexpr const char* kJustifiedWarning = "Input fields with a justified label are not supported: the label now aligns left";
+constexpr const char* kJustifiedWarning =
+    "Input fields with a justified label are not supported: the label now aligns left";
 
 // The platforms whose input comes from an on-screen keyboard.
 bool HasTouchKeyboard(int32_t platform)
@@ -397,11 +398,11 @@ void UIInput::HandleReturnKey()
 {
     const auto action = static_cast<ReturnAction>(returnKeyAction);
     const bool multiLineLabel = KitAlive(targetLabel) && targetLabel->get_multiLine();
-    const bool breaksLine =
-        action == ReturnAction::BreakLine ||
-        (action == ReturnAction::ByLabel && multiLineLabel && !Input::GetKeyInt(kKeyLeftControl) &&
-         !Input::GetKeyInt(kKeyRightControl) && targetLabel->overflowMethod != static_cast<int32_t>(LabelOverflow::CropContent) &&
-         charFilter == static_cast<int32_t>(CharFilter::NoFilter));
+    const bool breaksLine = action == ReturnAction::BreakLine ||
+                            (action == ReturnAction::ByLabel && multiLineLabel && !Input::GetKeyInt(kKeyLeftControl) &&
+                             !Input::GetKeyInt(kKeyRightControl) &&
+                             targetLabel->overflowMethod != static_cast<int32_t>(LabelOverflow::CropContent) &&
+                             charFilter == static_cast<int32_t>(CharFilter::NoFilter));
     if (breaksLine)
     {
         InsertText(String::New("\n"));
@@ -528,8 +529,7 @@ int32_t UIInput::CharacterUnderPointer()
     KestrumEngine::Camera* camera = eventCamera->OwnCamera();
     if (!KitAlive(camera))
         return 0;
-    const KestrumEngine::Ray ray =
-        camera->ScreenPointToRay(Vector3(pointer->position.x, pointer->position.y, 0.0f));
+    const KestrumEngine::Ray ray = camera->ScreenPointToRay(Vector3(pointer->position.x, pointer->position.y, 0.0f));
     corvane::Array<Vector3>* corners = targetLabel->WorldCornerPoints();
     const KestrumEngine::Plane plane((*corners)[0], (*corners)[1], (*corners)[2]);
     float distance = 0.0f;
@@ -552,26 +552,26 @@ void UIInput::Start()
         set_value(IsEmpty(currentText) ? currentText : currentText->Replace(String::New("\\n"), String::New("\n")));
 }
 
-CORVANE_DEFINE_ENUM(UIInput::InputKind, WidgetKitAssembly, "", "UIInput.InputKind", corvane::kClassPublic, CORVANE_ENUM_VALUE(PlainText),
-                    CORVANE_ENUM_VALUE(Autocorrected), CORVANE_ENUM_VALUE(Secret))
+CORVANE_DEFINE_ENUM(UIInput::InputKind, WidgetKitAssembly, "", "UIInput.InputKind", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(PlainText), CORVANE_ENUM_VALUE(Autocorrected), CORVANE_ENUM_VALUE(Secret))
 CORVANE_DEFINE_ENUM(UIInput::ReturnAction, WidgetKitAssembly, "", "UIInput.ReturnAction", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(ByLabel), CORVANE_ENUM_VALUE(SubmitText), CORVANE_ENUM_VALUE(BreakLine))
 CORVANE_DEFINE_ENUM(UIInput::CharFilter, WidgetKitAssembly, "", "UIInput.CharFilter", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(NoFilter), CORVANE_ENUM_VALUE(Digits), CORVANE_ENUM_VALUE(DecimalNumber),
                     CORVANE_ENUM_VALUE(LettersDigits), CORVANE_ENUM_VALUE(LowerLogin), CORVANE_ENUM_VALUE(PersonName))
-CORVANE_DEFINE_CLASS(InputValidator, WidgetKitAssembly, "", "InputValidator", corvane::kClassPublic | corvane::kClassSealed,
+CORVANE_DEFINE_CLASS(InputValidator, WidgetKitAssembly, "", "InputValidator",
+                     corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<char16_t(String*, int32_t, char16_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(
-    UIInput, WidgetKitAssembly, "", "UIInput", corvane::kClassPublic,
-    CORVANE_FIELD(targetLabel, corvane::kFieldPublic), CORVANE_FIELD(inputKind, corvane::kFieldPublic),
-    CORVANE_FIELD(returnKeyAction, corvane::kFieldPublic), CORVANE_FIELD(keyboardKind, corvane::kFieldPublic),
-    CORVANE_FIELD(hideKeyboardText, corvane::kFieldPublic), CORVANE_FIELD(selectAllOnFocus, corvane::kFieldPublic),
-    CORVANE_FIELD(charFilter, corvane::kFieldPublic), CORVANE_FIELD(maxChars, corvane::kFieldPublic),
-    CORVANE_FIELD(prefsKey, corvane::kFieldPublic), CORVANE_FIELD(tabTarget, corvane::kFieldPublic),
-    CORVANE_FIELD(typingColour, corvane::kFieldPublic), CORVANE_FIELD(caretColour, corvane::kFieldPublic),
-    CORVANE_FIELD(selectionColour, corvane::kFieldPublic), CORVANE_FIELD(submitCallbacks, corvane::kFieldPublic),
-    CORVANE_FIELD(changeCallbacks, corvane::kFieldPublic), CORVANE_FIELD(validator, corvane::kFieldPublic),
-    CORVANE_FIELD(currentText, corvane::kFieldPrivate),
+    UIInput, WidgetKitAssembly, "", "UIInput", corvane::kClassPublic, CORVANE_FIELD(targetLabel, corvane::kFieldPublic),
+    CORVANE_FIELD(inputKind, corvane::kFieldPublic), CORVANE_FIELD(returnKeyAction, corvane::kFieldPublic),
+    CORVANE_FIELD(keyboardKind, corvane::kFieldPublic), CORVANE_FIELD(hideKeyboardText, corvane::kFieldPublic),
+    CORVANE_FIELD(selectAllOnFocus, corvane::kFieldPublic), CORVANE_FIELD(charFilter, corvane::kFieldPublic),
+    CORVANE_FIELD(maxChars, corvane::kFieldPublic), CORVANE_FIELD(prefsKey, corvane::kFieldPublic),
+    CORVANE_FIELD(tabTarget, corvane::kFieldPublic), CORVANE_FIELD(typingColour, corvane::kFieldPublic),
+    CORVANE_FIELD(caretColour, corvane::kFieldPublic), CORVANE_FIELD(selectionColour, corvane::kFieldPublic),
+    CORVANE_FIELD(submitCallbacks, corvane::kFieldPublic), CORVANE_FIELD(changeCallbacks, corvane::kFieldPublic),
+    CORVANE_FIELD(validator, corvane::kFieldPublic), CORVANE_FIELD(currentText, corvane::kFieldPrivate),
     CORVANE_FIELD(placeholderText, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(placeholderColour, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(labelStartX, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
@@ -588,8 +588,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(keyboardEcho, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(selectFrame, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_STATIC_FIELD(focused, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(scrollStart, corvane::kFieldPublic), CORVANE_STATIC_FIELD(lastComposition, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(keyboard, corvane::kFieldPublic), CORVANE_STATIC_FIELD(awaitingKeyboard, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(scrollStart, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(lastComposition, corvane::kFieldPublic), CORVANE_STATIC_FIELD(keyboard, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(awaitingKeyboard, corvane::kFieldPublic),
     CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate), CORVANE_METHOD(OnPointerPress, corvane::kMethodPrivate),
     CORVANE_METHOD(OnDragMove, corvane::kMethodPrivate), CORVANE_METHOD(InsertText), CORVANE_METHOD(HideOverlay),
     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),

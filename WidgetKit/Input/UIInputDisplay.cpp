@@ -156,7 +156,8 @@ void UIInput::RefreshDisplay()
         {
             char16_t mask = kAsterisk;
             if (UIFont* font = targetLabel->get_bitmapFont(); KitAlive(font))
-                if (KitBitmapFont* glyphs = font->get_glyphData(); glyphs != nullptr && glyphs->GetGlyph(kAsterisk) == nullptr)
+                if (KitBitmapFont* glyphs = font->get_glyphData();
+                    glyphs != nullptr && glyphs->GetGlyph(kAsterisk) == nullptr)
                     mask = kFallbackMask;
             shown = Repeated(mask, shown->get_Length());
         }

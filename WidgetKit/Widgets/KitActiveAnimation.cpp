@@ -300,13 +300,12 @@ CORVANE_DEFINE_ENUM(KitDisabledPolicy, WidgetKitAssembly, "", "KitDisabledPolicy
 CORVANE_DEFINE_ENUM(KitFinishPolicy, WidgetKitAssembly, "", "KitFinishPolicy", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(HideAfterBackward), CORVANE_ENUM_VALUE(StayActive),
                     CORVANE_ENUM_VALUE(HideAfterOnward))
-CORVANE_DEFINE_CLASS(KitActiveAnimation, WidgetKitAssembly, "", "KitActiveAnimation", corvane::kClassPublic,
-                     CORVANE_FIELD(whenDone, corvane::kFieldPublic), CORVANE_FIELD(legacyReceiver, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyMethodName, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyAnimation, corvane::kFieldPublic),
-                     CORVANE_FIELD(lastDirection, corvane::kFieldPublic), CORVANE_FIELD(hideWhen, corvane::kFieldPublic),
-                     CORVANE_FIELD(notifyPending, corvane::kFieldPublic),
-                     CORVANE_FIELD(stateAnimator, corvane::kFieldPublic), CORVANE_FIELD(stateName, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(RunClip),
-                     CORVANE_METHOD(JumpToEnd), CORVANE_METHOD(JumpToStart),
-                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(
+    KitActiveAnimation, WidgetKitAssembly, "", "KitActiveAnimation", corvane::kClassPublic,
+    CORVANE_FIELD(whenDone, corvane::kFieldPublic), CORVANE_FIELD(legacyReceiver, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyMethodName, corvane::kFieldPublic), CORVANE_FIELD(legacyAnimation, corvane::kFieldPublic),
+    CORVANE_FIELD(lastDirection, corvane::kFieldPublic), CORVANE_FIELD(hideWhen, corvane::kFieldPublic),
+    CORVANE_FIELD(notifyPending, corvane::kFieldPublic), CORVANE_FIELD(stateAnimator, corvane::kFieldPublic),
+    CORVANE_FIELD(stateName, corvane::kFieldPublic), CORVANE_STATIC_FIELD(current, corvane::kFieldPublic),
+    CORVANE_METHOD(RunClip), CORVANE_METHOD(JumpToEnd), CORVANE_METHOD(JumpToStart),
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))

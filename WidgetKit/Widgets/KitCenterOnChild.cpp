@@ -110,8 +110,8 @@ Transform* KitCenterOnChild::PageFlipped(Transform* closest, int32_t activeIndex
     if (pageFlipDistance <= 0.0f || pointer == nullptr || !KitAlive(centredChild) || closest == nullptr ||
         closest->get_gameObject() != centredChild)
         return closest;
-    const Vector3 swipe = get_transform()->get_rotation() *
-                          Vector3(pointer->movedSincePress.x, pointer->movedSincePress.y, 0.0f);
+    const Vector3 swipe =
+        get_transform()->get_rotation() * Vector3(pointer->movedSincePress.x, pointer->movedSincePress.y, 0.0f);
     const bool horizontal = hostScrollView->AllowsHorizontal();
     const bool vertical = hostScrollView->AllowsVertical();
     const float delta = horizontal && !vertical ? swipe.x : (vertical && !horizontal ? swipe.y : swipe.get_magnitude());

@@ -120,8 +120,8 @@ Vector3 KitDraggableCamera::BoundsCorrection()
         Vector3((viewport.x + viewport.width) * width, (viewport.y + viewport.height) * height, 0.0f));
     const Vector3 min = contentBounds.get_min();
     const Vector3 max = contentBounds.get_max();
-    const Vector2 offset =
-        KitMath::ClampRectOffset(Vector2(min.x, min.y), Vector2(max.x, max.y), Vector2(low.x, low.y), Vector2(high.x, high.y));
+    const Vector2 offset = KitMath::ClampRectOffset(Vector2(min.x, min.y), Vector2(max.x, max.y), Vector2(low.x, low.y),
+                                                    Vector2(high.x, high.y));
     return Vector3(offset.x, offset.y, 0.0f);
 }
 
@@ -171,18 +171,20 @@ void KitDraggableCamera::Update()
 
 CORVANE_DEFINE_ENUM(KitDragMotion, WidgetKitAssembly, "", "KitDragMotion", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(NoInertia), CORVANE_ENUM_VALUE(Inertia), CORVANE_ENUM_VALUE(InertiaAndSpring))
-CORVANE_DEFINE_CLASS(
-    KitDraggableCamera, WidgetKitAssembly, "", "KitDraggableCamera", corvane::kClassPublic,
-    CORVANE_FIELD(boundsRoot, corvane::kFieldPublic), CORVANE_FIELD(dragScale, corvane::kFieldPublic),
-    CORVANE_FIELD(wheelFactor, corvane::kFieldPublic), CORVANE_FIELD(dragMotion, corvane::kFieldPublic),
-    CORVANE_FIELD(skipFirstDrag, corvane::kFieldPublic), CORVANE_FIELD(inertiaAmount, corvane::kFieldPublic),
-    CORVANE_FIELD(ownCamera, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(cameraTransform, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(isPressed, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(inertia, corvane::kFieldPublic | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(contentBounds, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(wheelScroll, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(cameraRoot, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(dragBegun, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(SetPressed),
-    CORVANE_METHOD(DragBy), CORVANE_METHOD(ScrollBy), CORVANE_METHOD(KeepInBounds), CORVANE_METHOD(BoundsCorrection),
-    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(KitDraggableCamera, WidgetKitAssembly, "", "KitDraggableCamera", corvane::kClassPublic,
+                     CORVANE_FIELD(boundsRoot, corvane::kFieldPublic), CORVANE_FIELD(dragScale, corvane::kFieldPublic),
+                     CORVANE_FIELD(wheelFactor, corvane::kFieldPublic),
+                     CORVANE_FIELD(dragMotion, corvane::kFieldPublic),
+                     CORVANE_FIELD(skipFirstDrag, corvane::kFieldPublic),
+                     CORVANE_FIELD(inertiaAmount, corvane::kFieldPublic),
+                     CORVANE_FIELD(ownCamera, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(cameraTransform, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(isPressed, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(inertia, corvane::kFieldPublic | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(contentBounds, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(wheelScroll, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(cameraRoot, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(dragBegun, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_METHOD(SetPressed), CORVANE_METHOD(DragBy), CORVANE_METHOD(ScrollBy),
+                     CORVANE_METHOD(KeepInBounds), CORVANE_METHOD(BoundsCorrection),
+                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))

@@ -42,7 +42,8 @@ void KitPlaySound::OnPointerHover(bool hovered)
             return;
         isOver = hovered;
     }
-    if (get_MayPlay() && ((hovered && when == KitSoundWhen::PointerEnter) || (!hovered && when == KitSoundWhen::PointerLeave)))
+    if (get_MayPlay() &&
+        ((hovered && when == KitSoundWhen::PointerEnter) || (!hovered && when == KitSoundWhen::PointerLeave)))
         PlayNow();
 }
 

@@ -10,11 +10,9 @@
 #include "ScriptAPI/Audio/AudioListener.h"
 #include "ScriptAPI/Audio/AudioSource.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Physics/Collider.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
-#include "WidgetKit/Widgets/KitButton.h"
-#include "WidgetKit/Widgets/KitPlaySound.h"
 #include "ScriptAPI/Services/Time.h"
 #include "Tests/Support/AudioKitTestSupport.h"
 #include "Tests/Support/AudioManagerTestSupport.h"
@@ -23,6 +21,8 @@
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Widgets/KitButton.h"
+#include "WidgetKit/Widgets/KitPlaySound.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -137,9 +137,7 @@ TEST_F(ZindleToolsSoundTest, AnEnterSoundPlaysOncePerEntryAndAnIdleButtonStaysQu
     auto* sound = NewHost("Item")->AddComponent<KitPlaySound>();
     sound->clip = m_Clip;
     sound->when = KitSoundWhen::PointerEnter;
-    const auto played = [&] {
-        return OneShots(camera->get_gameObject()->GetComponent<KestrumEngine::AudioSource>());
-    };
+    const auto played = [&] { return OneShots(camera->get_gameObject()->GetComponent<KestrumEngine::AudioSource>()); };
     const struct
     {
         bool hovered;

@@ -192,8 +192,9 @@ TEST_F(KitPlayTriggerTest, FlipAlternatesTheDirectionOfTheActiveAnimation)
 {
     GameObject* animated = NewHost("Animated");
     auto* animator = animated->AddComponent<KestrumEngine::Animator>();
-    KitActiveAnimation* controller = KitActiveAnimation::RunAnimator(
-        animator, corvane::String::New("Open"), KitPlayDirection::Flip, KitDisabledPolicy::Skip, KitFinishPolicy::StayActive);
+    KitActiveAnimation* controller =
+        KitActiveAnimation::RunAnimator(animator, corvane::String::New("Open"), KitPlayDirection::Flip,
+                                        KitDisabledPolicy::Skip, KitFinishPolicy::StayActive);
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->lastDirection, 1) << "at first use forwards";
     controller->RunClip(corvane::String::New("Open"), KitPlayDirection::Flip);

@@ -4,6 +4,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider.h"
 #include "Tests/Support/UI/KitTouchScene.h"
+#include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
 #include "WidgetKit/Widgets/KitCenterOnChild.h"
@@ -12,7 +13,6 @@
 #include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPanel.h"
 #include "WidgetKit/Widgets/KitWrapContent.h"
-#include "WidgetKit/Input/PointerState.h"
 
 #include <gtest/gtest.h>
 
@@ -416,7 +416,10 @@ protected:
         UICamera::activePointer = nullptr;
         KitScrollViewCentringTest::TearDown();
     }
-    KestrumEngine::GameObject* Item(int32_t index) { return m_Items->get_transform()->GetChild(index)->get_gameObject(); }
+    KestrumEngine::GameObject* Item(int32_t index)
+    {
+        return m_Items->get_transform()->GetChild(index)->get_gameObject();
+    }
     void Swipe(float x)
     {
         PointerState* pointer = PointerState::New(0, 0.0f);
