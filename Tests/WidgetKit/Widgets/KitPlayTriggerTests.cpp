@@ -1,8 +1,10 @@
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Time.h"
+#include "Tests/Support/UI/KitLegacyClips.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/EventDelegate.h"
 #include "WidgetKit/Input/UICamera.h"
@@ -233,3 +235,105 @@ TEST_F(KitPlayTriggerTest, AnInactiveObjectIsRefusedUnlessThePolicyAllows)
 
 CORVANE_DEFINE_CLASS(kit_play_trigger_tests::TriggerDoneProbe, GameAssembly, "Tests.Kit", "TriggerDoneProbe",
                      corvane::kClassPublic, CORVANE_METHOD(Done))
+
+namespace kit_play_trigger_tests
+{
+// Notes the active animation's finished callbacks; one starts another animation's run and
+// finishes it at once, so its callbacks would nest in the first one's.
+class LegacyRunProbe : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(LegacyRunProbe, KestrumEngine::CorvaneBehaviour)
+
+    void Outer()
+    {
+        calls.push_back("outer");
+        if (inner != nullptr)
+        {
+            inner->notifyPending = true;
+            inner->Update();
+        }
+    }
+    void Inner() { calls.push_back("inner"); }
+
+    KitActiveAnimation* inner = nullptr;
+    static inline std::vector<std::string> calls;
+};
+
+class KitLegacyActiveAnimationTest : public KitPlayTriggerTest
+{
+protected:
+    void SetUp() override
+    {
+        KitPlayTriggerTest::SetUp();
+        LegacyRunProbe::calls.clear();
+    }
+    KestrumEngine::AnimationState* State(KestrumEngine::Animation* animation)
+    {
+        return animation->GetState(corvane::String::New("Open"));
+    }
+
+    kestrum::test::KitLegacyClips m_Clips;
+};
+
+TEST_F(KitLegacyActiveAnimationTest, ABackwardRunFromTheStartBeginsAtTheEndAndAForwardOneFromTheEndAtTheStart)
+{
+    GameObject* host = NewHost("Door");
+    KestrumEngine::Animation* animation = m_Clips.AddTo(host, {{"Open", 1.0f}});
+    KitActiveAnimation* controller =
+        KitActiveAnimation::RunLegacy(animation, corvane::String::New("Open"), KitPlayDirection::Backward);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(animation->get_enabled()) << "the controller advances it by hand";
+    EXPECT_FLOAT_EQ(State(animation)->get_time(), 1.0f);
+    EXPECT_LT(State(animation)->get_speed(), 0.0f);
+    m_Loop->RunFrames(8);
+    EXPECT_FLOAT_EQ(State(animation)->get_time(), 0.0f);
+    EXPECT_FALSE(controller->get_enabled()) << "finished";
+
+    State(animation)->set_time(1.0f);
+    controller->RunClip(corvane::String::New("Open"), KitPlayDirection::Onward);
+    EXPECT_FLOAT_EQ(State(animation)->get_time(), 0.0f);
+    EXPECT_GT(State(animation)->get_speed(), 0.0f);
+}
+
+TEST_F(KitLegacyActiveAnimationTest, RunsWhileTheGameIsPausedAndHidesOnlyAfterTheNamedDirection)
+{
+    GameObject* host = NewHost("Panel");
+    KestrumEngine::Animation* animation = m_Clips.AddTo(host, {{"Open", 0.5f}});
+    KestrumEngine::Time::set_timeScale(0.0f);
+    KitActiveAnimation* controller =
+        KitActiveAnimation::RunLegacy(animation, corvane::String::New("Open"), KitPlayDirection::Onward,
+                                      KitDisabledPolicy::Skip, KitFinishPolicy::HideAfterBackward);
+    m_Loop->RunFrames(4);
+    KestrumEngine::Time::set_timeScale(1.0f);
+    EXPECT_FLOAT_EQ(State(animation)->get_time(), 0.5f) << "advanced on the unscaled clock";
+    EXPECT_TRUE(host->get_activeSelf()) << "a forward run keeps it";
+    controller->RunClip(corvane::String::New("Open"), KitPlayDirection::Backward);
+    m_Loop->RunFrames(4);
+    EXPECT_FALSE(host->get_activeSelf()) << "a backward run hides it";
+}
+
+TEST_F(KitLegacyActiveAnimationTest, InnerFinishedCallbacksAreSkippedWhileOuterOnesRun)
+{
+    GameObject* outerHost = NewHost("Outer");
+    GameObject* innerHost = NewHost("Inner");
+    KestrumEngine::Animation* outerAnimation = m_Clips.AddTo(outerHost, {{"Open", 0.25f}});
+    KestrumEngine::Animation* innerAnimation = m_Clips.AddTo(innerHost, {{"Open", 0.25f}});
+    KitActiveAnimation* inner =
+        KitActiveAnimation::RunLegacy(innerAnimation, corvane::String::New("Open"), KitPlayDirection::Onward);
+    KitActiveAnimation* outer =
+        KitActiveAnimation::RunLegacy(outerAnimation, corvane::String::New("Open"), KitPlayDirection::Onward);
+    auto* probe = outerHost->AddComponent<LegacyRunProbe>();
+    probe->inner = inner;
+    EventDelegate::Add(outer->whenDone, EventDelegate::New(probe, corvane::String::New("Outer")));
+    EventDelegate::Add(inner->whenDone, EventDelegate::New(probe, corvane::String::New("Inner")));
+    inner->set_enabled(false);
+    innerAnimation->GetState(corvane::String::New("Open"))->set_time(0.25f);
+    m_Loop->RunFrames(3);
+    EXPECT_EQ(LegacyRunProbe::calls, (std::vector<std::string>{"outer"}));
+    EXPECT_FALSE(inner->notifyPending) << "the inner report was used up, not queued";
+    EXPECT_EQ(KitActiveAnimation::current, nullptr);
+}
+}
+
+CORVANE_DEFINE_CLASS(kit_play_trigger_tests::LegacyRunProbe, GameAssembly, "Tests.Kit", "LegacyRunProbe",
+                     corvane::kClassPublic, CORVANE_METHOD(Outer), CORVANE_METHOD(Inner))
