@@ -26,7 +26,7 @@ void SocialConnectButton::Start()
     {
         clickHandler = static_cast<ObjectCallback*>(
             EventSubscription::HandlerOf(corvane::ClassOf<ObjectCallback>(), this, "OnClicked", 1));
-        KitEventListener::AddTo(KitEventListener::Get(&corvane::Required(clickTarget))->clickHandler, clickHandler);
+        KitEventListener::AddTo(KitEventListener::Get(&corvane::Required(clickTarget))->whenClicked, clickHandler);
     }
     Refresh();
 }
@@ -37,7 +37,7 @@ void SocialConnectButton::OnDestroy()
     if (clickHandler != nullptr && KestrumEngine::Object::op_Implicit(clickTarget))
         if (auto* listener = clickTarget->GetComponent<KitEventListener>();
             KestrumEngine::Object::op_Implicit(listener))
-            KitEventListener::RemoveFrom(listener->clickHandler, clickHandler);
+            KitEventListener::RemoveFrom(listener->whenClicked, clickHandler);
     clickHandler = nullptr;
 }
 

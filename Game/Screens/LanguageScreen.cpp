@@ -150,7 +150,7 @@ void LanguageScreen::OnEnable()
         if (entry == nullptr || !KestrumEngine::Object::op_Implicit(entry->button))
             continue;
         KitEventListener* listener = KitEventListener::Get(entry->button->get_gameObject());
-        KitEventListener::AddTo(listener->clickHandler, ClickCallback());
+        KitEventListener::AddTo(listener->whenClicked, ClickCallback());
     }
     Refresh();
 }
@@ -164,7 +164,7 @@ void LanguageScreen::OnDisable()
         if (entry == nullptr || !KestrumEngine::Object::op_Implicit(entry->button))
             continue;
         KitEventListener* listener = KitEventListener::Get(entry->button->get_gameObject());
-        KitEventListener::RemoveFrom(listener->clickHandler, ClickCallback());
+        KitEventListener::RemoveFrom(listener->whenClicked, ClickCallback());
     }
 }
 

@@ -31,10 +31,10 @@ void LanguageSelection::Refresh()
     Localization::Names* known = Localization::get_KnownLanguages();
     if (!KestrumEngine::Object::op_Implicit(popup) || known == nullptr)
         return;
-    popup->items->Clear();
+    popup->ClearEntries();
     const int32_t count = known->get_Length();
     for (int32_t i = 0; i < count; ++i)
-        popup->items->Add((*known)[static_cast<size_t>(i)]);
+        popup->AddEntry((*known)[static_cast<size_t>(i)]);
     popup->set_value(Localization::get_Language());
 }
 

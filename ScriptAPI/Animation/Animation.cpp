@@ -55,6 +55,17 @@ AnimationState* Animation::GetState(corvane::String* name)
                             AnimationState * (Animation*, corvane::String*))(this, name);
 }
 
+AnimationState* Animation::GetStateAtIndex(int32_t index)
+{
+    return KS_INTERNAL_CALL("KestrumEngine.Animation::GetStateAtIndex(System.Int32)",
+                            AnimationState * (Animation*, int32_t))(this, index);
+}
+
+int32_t Animation::GetStateCount()
+{
+    return KS_INTERNAL_CALL("KestrumEngine.Animation::GetStateCount()", int32_t(Animation*))(this);
+}
+
 using LegacyPlayByName = bool (Animation::*)(corvane::String*);
 using LegacyPlayWithMode = bool (Animation::*)(corvane::String*, int32_t);
 using LegacyPlayDefault = bool (Animation::*)(int32_t);
@@ -85,7 +96,8 @@ CORVANE_DEFINE_CLASS(Animation, KestrumEngineAssembly, "KestrumEngine", "Animati
                      CORVANE_METHOD_NAMED("CrossFade", static_cast<LegacyCrossFadeByName>(&Animation::CrossFade)),
                      CORVANE_METHOD_NAMED("CrossFade", static_cast<LegacyCrossFadeWithMode>(&Animation::CrossFade)),
                      CORVANE_METHOD(get_isPlaying), CORVANE_METHOD(IsPlaying), CORVANE_METHOD(GetState),
-                     CORVANE_METHOD(get_clip), CORVANE_METHOD(set_clip), CORVANE_METHOD(get_playAutomatically),
+                     CORVANE_METHOD(GetStateAtIndex), CORVANE_METHOD(GetStateCount), CORVANE_METHOD(get_clip),
+                     CORVANE_METHOD(set_clip), CORVANE_METHOD(get_playAutomatically),
                      CORVANE_METHOD(set_playAutomatically), CORVANE_METHOD(get_wrapMode), CORVANE_METHOD(set_wrapMode),
                      CORVANE_METHOD(get_animatePhysics), CORVANE_METHOD(set_animatePhysics),
                      CORVANE_METHOD(get_cullingType), CORVANE_METHOD(set_cullingType),

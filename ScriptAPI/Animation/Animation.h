@@ -72,6 +72,9 @@ class Animation : public Behaviour
     bool IsPlaying(corvane::String* name);
     // Null for a name without a state.
     AnimationState* GetState(corvane::String* name);
+    // The states in the component's order; an index outside 0..count-1 raises.
+    AnimationState* GetStateAtIndex(int32_t index);
+    int32_t GetStateCount();
 
     // The name of a queued copy of a state is the state's name followed by this.
     static constexpr char kQueuedCloneSuffix[] = " - Queued Clone";

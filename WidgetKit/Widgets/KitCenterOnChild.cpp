@@ -9,12 +9,18 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Input/PointerState.h"
+#include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
 #include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitGrid.h"
 #include "WidgetKit/Widgets/KitProgressBar.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPanel.h"
+#include "WidgetKit/Widgets/KitWrapContent.h"
+
+#include <algorithm>
 
 using KestrumEngine::GameObject;
 using KestrumEngine::Transform;
@@ -26,6 +32,7 @@ constexpr float kMomentumDecayStrength = 9.0f;
 constexpr float kMomentumDecayStep = 2.0f;
 constexpr float kMomentumPickShare = 0.01f;
 constexpr char kNoScrollView[] = "KitCenterOnChild needs a KitScrollView on one of its parent objects";
+constexpr char kFlipNeedsSortedGrid[] = "Flipping pages needs a KitGrid with a sorting order on the same object";
 
 // Adds the handler to a drag-finished callback, keeping what was there.
 void KitCentringHookInto(System::Action*& callback, System::Action* handler)
@@ -79,7 +86,8 @@ void KitCenterOnChild::RecenterNow()
     const Vector3 picking = centre - travel * kMomentumPickShare;
     Transform* closest = nullptr;
     float nearest = 0.0f;
-    for (int32_t i = 0; i < own->get_childCount(); ++i)
+    int32_t closestActiveIndex = 0;
+    for (int32_t i = 0, active = 0; i < own->get_childCount(); ++i)
     {
         Transform* child = own->GetChild(i);
         if (!child->get_gameObject()->get_activeInHierarchy())
@@ -89,9 +97,43 @@ void KitCenterOnChild::RecenterNow()
         {
             closest = child;
             nearest = distance;
+            closestActiveIndex = active;
         }
+        ++active;
     }
-    CentreOn(closest, centre);
+    CentreOn(PageFlipped(closest, closestActiveIndex), centre);
+}
+
+Transform* KitCenterOnChild::PageFlipped(Transform* closest, int32_t activeIndex)
+{
+    PointerState* pointer = UICamera::activePointer;
+    if (pageFlipDistance <= 0.0f || pointer == nullptr || !KitAlive(centredChild) || closest == nullptr ||
+        closest->get_gameObject() != centredChild)
+        return closest;
+    const Vector3 swipe =
+        get_transform()->get_rotation() * Vector3(pointer->movedSincePress.x, pointer->movedSincePress.y, 0.0f);
+    const bool horizontal = hostScrollView->AllowsHorizontal();
+    const bool vertical = hostScrollView->AllowsVertical();
+    const float delta = horizontal && !vertical ? swipe.x : (vertical && !horizontal ? swipe.y : swipe.get_magnitude());
+    if (KestrumEngine::Mathf::Abs(delta) <= pageFlipDistance)
+        return closest;
+    auto* grid = get_gameObject()->GetComponent<KitGrid>();
+    if (!KitAlive(grid) || grid->childOrder == static_cast<int32_t>(GridOrder::Unsorted))
+    {
+        KestrumEngine::Debug::LogWarning(corvane::String::New(kFlipNeedsSortedGrid), this);
+        return closest;
+    }
+    KitGrid::Children* ordered = grid->ChildList();
+    const int32_t last = ordered->count - 1;
+    if (last < 0)
+        return closest;
+    const bool wraps = KitAlive(get_gameObject()->GetComponent<KitWrapContent>());
+    int32_t index = activeIndex;
+    if (delta > pageFlipDistance)
+        index = index > 0 ? index - 1 : (wraps ? last : 0);
+    else
+        index = index < last ? index + 1 : (wraps ? 0 : last);
+    return ordered->GetAt(std::clamp(index, 0, last));
 }
 
 void KitCenterOnChild::CentreOn(Transform* child)
@@ -163,3 +205,36 @@ CORVANE_DEFINE_CLASS(KitCenterOnChild, WidgetKitAssembly, "", "KitCenterOnChild"
                      CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
                      CORVANE_METHOD(OnValidate, corvane::kMethodPrivate), CORVANE_METHOD(RecenterNow),
                      CORVANE_METHOD(HandleDragFinished))
+
+namespace
+{
+constexpr float kClickSpringStrength = 6.0f;
+}
+
+void KitCenterOnClick::OnPointerClick()
+{
+    auto* centring = KestrumEngine::FindComponentUpwards<KitCenterOnChild>(get_gameObject());
+    auto* panel = KestrumEngine::FindComponentUpwards<KitPanel>(get_gameObject());
+    if (KitAlive(centring))
+    {
+        if (centring->get_enabled())
+            centring->CentreOn(get_transform());
+        return;
+    }
+    if (!KitAlive(panel) || panel->clipMode == KitClipMode::Unclipped)
+        return;
+    auto* view = panel->get_gameObject()->GetComponent<KitScrollView>();
+    if (!KitAlive(view))
+        return;
+    Transform* panelTransform = panel->get_transform();
+    Vector3 target = -panelTransform->InverseTransformPoint(get_transform()->get_position());
+    const Vector3 current = panelTransform->get_localPosition();
+    if (!view->AllowsHorizontal())
+        target.x = current.x;
+    if (!view->AllowsVertical())
+        target.y = current.y;
+    KitSpringPanel::Begin(panel->get_gameObject(), target, kClickSpringStrength);
+}
+
+CORVANE_DEFINE_CLASS(KitCenterOnClick, WidgetKitAssembly, "", "KitCenterOnClick", corvane::kClassPublic,
+                     CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate))

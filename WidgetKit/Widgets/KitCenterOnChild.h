@@ -3,6 +3,8 @@
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+#include <cstdint>
+
 namespace KestrumEngine
 {
 class GameObject;
@@ -47,4 +49,16 @@ private:
     // Finds the scroll view above and hooks the drag ends; false (and disabled) without one.
     bool FindScrollView();
     KestrumEngine::Vector3 PanelCentre();
+    // A long enough swipe from the centred item moves one item along the grid's order.
+    KestrumEngine::Transform* PageFlipped(KestrumEngine::Transform* closest, int32_t activeIndex);
+};
+
+// Sits on an item: a click centres the scroll view on it, through the centring component above
+// when there is one, else by springing the enclosing clipping panel.
+class KitCenterOnClick : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(KitCenterOnClick, KestrumEngine::CorvaneBehaviour)
+
+    // The event camera's click event.
+    void OnPointerClick();
 };

@@ -49,6 +49,11 @@ class KitRoot : public KestrumEngine::CorvaneBehaviour
     static void SendToAllRoots(corvane::String* methodName);
     static void SendToAllRoots(corvane::String* methodName, corvane::Object* argument);
     static void Broadcast(corvane::String* methodName) { SendToAllRoots(methodName); }
+    static void BroadcastToAll(corvane::String* methodName) { SendToAllRoots(methodName); }
+    static void BroadcastToAll(corvane::String* methodName, corvane::Object* argument)
+    {
+        SendToAllRoots(methodName, argument);
+    }
 
     // Engine messages.
     void Awake();

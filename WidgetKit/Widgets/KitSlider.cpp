@@ -50,8 +50,8 @@ void KitSlider::UpgradeLegacy()
 void KitSlider::ListenAsHandle(GameObject* object)
 {
     KitEventListener* listener = KitEventListener::Get(object);
-    KitEventListener::AddTo(listener->pressHandler, Bound<ObjectFlagCallback>(this, "OnHandlePressed"));
-    KitEventListener::AddTo(listener->dragHandler, Bound<ObjectVectorCallback>(this, "OnHandleDragged"));
+    KitEventListener::AddTo(listener->whenPressed, Bound<ObjectFlagCallback>(this, "OnHandlePressed"));
+    KitEventListener::AddTo(listener->whenDragged, Bound<ObjectVectorCallback>(this, "OnHandleDragged"));
 }
 
 void KitSlider::AfterStart()
@@ -59,8 +59,8 @@ void KitSlider::AfterStart()
     GameObject* track = KitAlive(backWidget) && HasCollider(backWidget->get_gameObject()) ? backWidget->get_gameObject()
                                                                                           : get_gameObject();
     KitEventListener* listener = KitEventListener::Get(track);
-    KitEventListener::AddTo(listener->pressHandler, Bound<ObjectFlagCallback>(this, "OnTrackPressed"));
-    KitEventListener::AddTo(listener->dragHandler, Bound<ObjectVectorCallback>(this, "OnTrackDragged"));
+    KitEventListener::AddTo(listener->whenPressed, Bound<ObjectFlagCallback>(this, "OnTrackPressed"));
+    KitEventListener::AddTo(listener->whenDragged, Bound<ObjectVectorCallback>(this, "OnTrackDragged"));
     if (KitAlive(knob) && HasCollider(knob->get_gameObject()) &&
         (!KitAlive(frontWidget) || knob != frontWidget->get_transform()))
         ListenAsHandle(knob->get_gameObject());

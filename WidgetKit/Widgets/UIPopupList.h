@@ -1,27 +1,32 @@
 #pragma once
 
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "WidgetKit/Core/EventDelegate.h"
 
-// A drop-down list of texts of which one is the value. This is its least form: the item list, the
-// value and the change callbacks; it draws no list of its own yet.
+// A drop-down list of texts of which one is the value. This is its least form: the entries, the
+// selection and the change report; it opens no list of its own yet.
 class UIPopupList : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(UIPopupList, KestrumEngine::CorvaneBehaviour)
 
 public:
-    using Items = System::Collections::Generic::List<corvane::String*>;
+    using Entries = System::Collections::Generic::List<corvane::String*>;
 
-    corvane::String* get_value() { return mSelectedItem; }
-    // A different value is stored and announced to onChange, with current naming this list while
-    // the callbacks run.
+    corvane::String* get_value() { return selectedEntry; }
+    // Stores the text and, unless it is null, reports it: assigning the same text reports again.
     void set_value(corvane::String* value);
+    void ClearEntries() { entries->Clear(); }
+    void AddEntry(corvane::String* text) { entries->Add(text); }
+    // Runs the change callbacks with current naming this list; a list already reporting does not
+    // report again from inside its own callbacks.
+    void RaiseChange();
 
-    Items* items = Items::New();
+    Entries* entries = Entries::New();
     EventDelegate::List* onChange = EventDelegate::List::New();
-    corvane::String* mSelectedItem = nullptr;
+    corvane::String* selectedEntry = nullptr;
 
-    // The list whose change callbacks are running.
+    // The list whose change callbacks are running; null at every other time.
     static inline UIPopupList* current = nullptr;
 };

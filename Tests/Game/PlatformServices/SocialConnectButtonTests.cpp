@@ -119,7 +119,7 @@ TEST_F(SocialConnectButtonTest, ClicksOfOtherObjectsAreIgnoredAndADestroyedButto
     button->OnClicked(GameObject::New(Str("Elsewhere")));
     EXPECT_FALSE(Called(std::string("action ") + SocialConnectButton::kLogoutAction));
     button->OnDestroy();
-    EXPECT_EQ(KitEventListener::Get(m_Host)->clickHandler, nullptr);
+    EXPECT_EQ(KitEventListener::Get(m_Host)->whenClicked, nullptr);
     EXPECT_EQ(SocialLogin::LoggedOut, nullptr);
     KitEventListener::Get(m_Host)->OnPointerClick();
     EXPECT_FALSE(Called(std::string("action ") + SocialConnectButton::kLogoutAction));

@@ -46,8 +46,8 @@ protected:
     static std::vector<std::string> ItemsOf(UIPopupList* popup)
     {
         std::vector<std::string> items;
-        for (int32_t i = 0; i < popup->items->get_Count(); ++i)
-            items.push_back(Utf8OrNull(popup->items->get_Item(i)));
+        for (int32_t i = 0; i < popup->entries->get_Count(); ++i)
+            items.push_back(Utf8OrNull(popup->entries->get_Item(i)));
         return items;
     }
 };
@@ -60,7 +60,7 @@ TEST_F(LanguageSelectionTest, TheListHoldsTheKnownLanguagesOnceAndShowsTheSelect
     EXPECT_EQ(Utf8OrNull(popup->get_value()), "Français");
     Localization::set_Language(corvane::String::New("Deutsch"));
     EXPECT_EQ(Utf8OrNull(popup->get_value()), "Français") << "filled once, not refilled by another change";
-    EXPECT_EQ(popup->items->get_Count(), 3);
+    EXPECT_EQ(popup->entries->get_Count(), 3);
 }
 
 TEST_F(LanguageSelectionTest, AChoiceInTheListSelectsItsLanguageThroughOneSharedCallback)

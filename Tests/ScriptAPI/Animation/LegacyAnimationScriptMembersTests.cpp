@@ -54,6 +54,8 @@ TEST_F(LegacyAnimationScriptMembersTest, EveryMemberIsInTheClassTablesUnderItsSi
         {corvane::ClassOf<Animation>(), "Rewind", {}},
         {corvane::ClassOf<Animation>(), "Rewind", {text}},
         {corvane::ClassOf<Animation>(), "Sample", {}},
+        {corvane::ClassOf<Animation>(), "GetStateAtIndex", {number}},
+        {corvane::ClassOf<Animation>(), "GetStateCount", {}},
         {corvane::ClassOf<Animation>(), "CrossFade", {text, single, number}},
         {corvane::ClassOf<Animation>(), "Blend", {text, single, single}},
         {corvane::ClassOf<Animation>(), "CrossFadeQueued", {text, single, number, number}},
@@ -108,6 +110,9 @@ TEST_F(LegacyAnimationScriptMembersTest, CallsThroughTheTableReachTheComponent)
     int32_t count = -1;
     corvane::InvokeMethod(*table.FindMethod("GetClipCount", 0), animation, nullptr, &count);
     EXPECT_EQ(count, 0);
+    int32_t states = -1;
+    corvane::InvokeMethod(*table.FindMethod("GetStateCount", 0), animation, nullptr, &states);
+    EXPECT_EQ(states, 0) << "no clips, no states";
 
     // The component keeps no bounds of its own: whatever was set, zero bounds are read.
     KestrumEngine::Bounds bounds{{1.0f, 2.0f, 3.0f}, {4.0f, 4.0f, 4.0f}};

@@ -10,6 +10,7 @@
 #include "ScriptAPI/Audio/AudioListener.h"
 #include "ScriptAPI/Audio/AudioSource.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Physics/Collider.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 #include "ScriptAPI/Services/Time.h"
@@ -20,6 +21,8 @@
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Widgets/KitButton.h"
+#include "WidgetKit/Widgets/KitPlaySound.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -123,5 +126,40 @@ TEST_F(ZindleToolsSoundTest, WithoutAnyCameraOrClipNothingPlays)
     NewCamera();
     ZindleTools::lastSoundTime = -1000.0f;
     EXPECT_EQ(ZindleTools::PlayUiSound(nullptr), nullptr);
+}
+}
+
+namespace zindle_tools_sound_tests
+{
+TEST_F(ZindleToolsSoundTest, AnEnterSoundPlaysOncePerEntryAndAnIdleButtonStaysQuiet)
+{
+    KestrumEngine::Camera* camera = NewCamera();
+    auto* sound = NewHost("Item")->AddComponent<KitPlaySound>();
+    sound->clip = m_Clip;
+    sound->when = KitSoundWhen::PointerEnter;
+    const auto played = [&] { return OneShots(camera->get_gameObject()->GetComponent<KestrumEngine::AudioSource>()); };
+    const struct
+    {
+        bool hovered;
+        size_t playedAfter;
+    } steps[] = {{true, 1}, {true, 1}, {false, 1}, {false, 1}, {true, 2}};
+    for (const auto& step : steps)
+    {
+        ZindleTools::lastSoundTime = -1000.0f;
+        sound->OnPointerHover(step.hovered);
+        EXPECT_EQ(played(), step.playedAfter) << "after hover " << step.hovered;
+    }
+
+    sound->get_gameObject()->AddComponent<KestrumEngine::BoxCollider>();
+    auto* button = sound->get_gameObject()->AddComponent<KitButton>();
+    button->set_interactive(false);
+    sound->when = KitSoundWhen::Click;
+    ZindleTools::lastSoundTime = -1000.0f;
+    sound->OnPointerClick();
+    EXPECT_EQ(played(), 2u) << "a button that takes no input plays no click";
+    button->set_interactive(true);
+    ASSERT_TRUE(button->get_interactive());
+    sound->OnPointerClick();
+    EXPECT_EQ(played(), 3u);
 }
 }

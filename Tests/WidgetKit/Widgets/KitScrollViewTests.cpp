@@ -4,12 +4,15 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider.h"
 #include "Tests/Support/UI/KitTouchScene.h"
+#include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
 #include "WidgetKit/Widgets/KitCenterOnChild.h"
 #include "WidgetKit/Widgets/KitDragScrollView.h"
+#include "WidgetKit/Widgets/KitGrid.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPanel.h"
+#include "WidgetKit/Widgets/KitWrapContent.h"
 
 #include <gtest/gtest.h>
 
@@ -399,5 +402,151 @@ TEST_F(KitScrollViewCentringTest, WithoutAScrollViewAboveTheCentringWarnsAndSwit
     m_Loop->RunFrame();
     EXPECT_EQ(LogCount() - before, 1);
     EXPECT_FALSE(centring->get_enabled());
+}
+}
+
+namespace kit_scroll_view_centring_tests
+{
+// Centring with a sorted grid on the items and a swipe of the event camera's pointer.
+class KitPageFlipTest : public KitScrollViewCentringTest
+{
+protected:
+    void TearDown() override
+    {
+        UICamera::activePointer = nullptr;
+        KitScrollViewCentringTest::TearDown();
+    }
+    KestrumEngine::GameObject* Item(int32_t index)
+    {
+        return m_Items->get_transform()->GetChild(index)->get_gameObject();
+    }
+    void Swipe(float x)
+    {
+        PointerState* pointer = PointerState::New(0, 0.0f);
+        pointer->movedSincePress = KestrumEngine::Vector2(x, 0.0f);
+        UICamera::activePointer = pointer;
+    }
+    KitCenterOnChild* NewFlipping(KitScrollView* view, bool sortedGrid)
+    {
+        KitCenterOnChild* centring = NewCentring(view);
+        centring->pageFlipDistance = 50.0f;
+        if (sortedGrid)
+        {
+            auto* grid = m_Items->AddComponent<KitGrid>();
+            grid->childOrder = static_cast<int32_t>(GridOrder::ByX);
+            grid->cellSizeX = 100.0f;
+        }
+        return centring;
+    }
+};
+
+TEST_F(KitPageFlipTest, ALongSwipeFromTheCentredItemMovesOneItemAlong)
+{
+    const struct
+    {
+        float swipe;
+        int32_t item;
+    } cases[] = {{60.0f, 0}, {-60.0f, 2}, {40.0f, 1}, {-40.0f, 1}};
+    KitScrollView* view = NewView(KitClipMode::SoftEdges);
+    KitCenterOnChild* centring = NewFlipping(view, true);
+    m_Loop->RunFrame();
+    ASSERT_EQ(centring->get_centredChild(), Item(1));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.swipe);
+        centring->CentreOn(Item(1)->get_transform());
+        Swipe(c.swipe);
+        centring->RecenterNow();
+        EXPECT_EQ(centring->get_centredChild(), Item(c.item));
+    }
+}
+
+TEST_F(KitPageFlipTest, AtTheFirstItemTheSwipeStaysUnlessTheContentWraps)
+{
+    KitScrollView* view = NewView(KitClipMode::SoftEdges);
+    KitCenterOnChild* centring = NewFlipping(view, true);
+    m_Loop->RunFrame();
+    // The first item now lies nearest the window's centre.
+    m_Items->get_transform()->set_localPosition(Vector3(-10.0f, 0.0f, 0.0f));
+    UICamera::activePointer = nullptr;
+    centring->RecenterNow();
+    ASSERT_EQ(centring->get_centredChild(), Item(0));
+    Swipe(60.0f);
+    centring->RecenterNow();
+    EXPECT_EQ(centring->get_centredChild(), Item(0));
+
+    auto* wrap = m_Items->AddComponent<KitWrapContent>();
+    wrap->set_enabled(false);
+    m_Items->get_transform()->set_localPosition(Vector3(-10.0f, 0.0f, 0.0f));
+    Swipe(60.0f);
+    centring->RecenterNow();
+    EXPECT_EQ(centring->get_centredChild(), Item(2)) << "wrapping goes round to the last item";
+}
+
+TEST_F(KitPageFlipTest, FlippingWithoutASortedGridWarnsAndCentresPlainly)
+{
+    KitScrollView* view = NewView(KitClipMode::SoftEdges);
+    KitCenterOnChild* centring = NewFlipping(view, false);
+    m_Loop->RunFrame();
+    Swipe(60.0f);
+    const int before = LogCount();
+    centring->RecenterNow();
+    EXPECT_EQ(LogCount() - before, 1);
+    EXPECT_EQ(centring->get_centredChild(), Item(1));
+}
+
+TEST_F(KitScrollViewCentringTest, AVerticalViewGetsNoHorizontalOffset)
+{
+    KitScrollView* view = NewView(KitClipMode::SoftEdges);
+    view->axes = KitScrollView::ScrollAxes::Vertical;
+    NewCentring(view);
+    const float panelX = m_Panel->get_transform()->get_localPosition().x;
+    m_Loop->RunFrame();
+    auto* spring = m_Panel->get_gameObject()->GetComponent<KitSpringPanel>();
+    ASSERT_TRUE(KitAlive(spring));
+    EXPECT_FLOAT_EQ(spring->target.x, panelX);
+}
+
+TEST_F(KitScrollViewCentringTest, AClickWithoutCentringSpringsTheClippingPanelToTheItem)
+{
+    NewView(KitClipMode::SoftEdges);
+    KitTestQuad* item = NewContent(80, 80);
+    item->get_transform()->set_localPosition(Vector3(70.0f, 30.0f, 0.0f));
+    auto* click = item->get_gameObject()->AddComponent<KitCenterOnClick>();
+    m_Loop->RunFrame();
+    click->OnPointerClick();
+    auto* spring = m_Panel->get_gameObject()->GetComponent<KitSpringPanel>();
+    ASSERT_TRUE(KitAlive(spring));
+    EXPECT_EQ(spring->strength, 6.0f);
+    EXPECT_NEAR(spring->target.x, -70.0f, 1e-3f);
+    EXPECT_NEAR(spring->target.y, m_Panel->get_transform()->get_localPosition().y, 1e-3f)
+        << "a horizontal view keeps its height";
+}
+}
+
+namespace kit_scroll_view_tests
+{
+TEST_F(KitScrollViewTest, ADraggedItemFollowsTheListItWasDroppedIntoUnlessItsViewWasSetByHand)
+{
+    KitScrollView* first = NewView(KitClipMode::SoftEdges);
+    KitTestQuad* item = NewContent(40, 40);
+    auto* forwarder = item->get_gameObject()->AddComponent<KitDragScrollView>();
+    KitScrollView* second = NewView(KitClipMode::SoftEdges);
+    m_Loop->RunFrame();
+    ASSERT_EQ(forwarder->targetView, first);
+    EXPECT_TRUE(forwarder->foundAutomatically);
+
+    item->get_transform()->set_parent(second->get_transform());
+    forwarder->OnPointerPress(true);
+    EXPECT_EQ(forwarder->targetView, first) << "the press still goes to the list it started in";
+    forwarder->OnPointerPress(false);
+    EXPECT_EQ(forwarder->targetView, second) << "after the release the new list is found";
+    EXPECT_EQ(forwarder->knownView, second);
+
+    forwarder->targetView = first;
+    forwarder->OnPointerPress(true);
+    EXPECT_FALSE(forwarder->foundAutomatically) << "a view set by hand is kept";
+    forwarder->OnPointerPress(false);
+    EXPECT_EQ(forwarder->targetView, first);
 }
 }

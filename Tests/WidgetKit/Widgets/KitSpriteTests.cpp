@@ -64,7 +64,7 @@ TEST_F(KitSpriteTest, ATextureWidgetDrawsItsUVRectangle)
     widget->FillGeometry(positions, uvs, colours);
     EXPECT_EQ(positions->count, 0) << "nothing without a texture";
     widget->set_mainTexture(NewTexture(4, 4));
-    widget->uvRect = KestrumEngine::Rect(0.25f, 0.0f, 0.5f, 1.0f);
+    widget->sourceRect = KestrumEngine::Rect(0.25f, 0.0f, 0.5f, 1.0f);
     widget->FillGeometry(positions, uvs, colours);
     ASSERT_EQ(positions->count, 4);
     EXPECT_EQ(uvs->GetAt(0), KestrumEngine::Vector2(0.25f, 0.0f));
