@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/GI/ForwardLightSelection.h"
 #include "Runtime/Rendering/Culling/LightCulling.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Halos/HaloManager.h"
@@ -339,6 +340,7 @@ void CreateCameraManager()
     SetRenderLoopCameraCalls(calls);
     GetGraphicsCleanupCallbacks().Register(&ReleaseSkyboxBuffers);
     InstallLightCulling();
+    InstallForwardLightSelection();
 }
 
 void DestroyCameraManager()
@@ -352,6 +354,7 @@ void DestroyCameraManager()
     RemoveRenderObjectHooks();
     SetRenderLoopCameraCalls(RenderLoopCameraCalls());
     RemoveLightCulling();
+    RemoveForwardLightSelection();
     // The sky's buffers go with the cameras that drew them; a later manager registers again.
     GetGraphicsCleanupCallbacks().Unregister(&ReleaseSkyboxBuffers);
     ReleaseSkyboxBuffers();

@@ -2,7 +2,11 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/GI/ActiveLights.h"
+#include "Runtime/GI/ForwardLightConstants.h"
+#include "Runtime/GI/LightmapSettings.h"
 #include "Runtime/GI/RenderSettings.h"
+#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -209,6 +213,27 @@ void AddObjectPasses(ForwardLoopState& state, const ObjectStageSettings& setting
     }
 }
 
+constexpr int32_t kDirectionalLightType = 1;
+
+// The light constants and keywords a pass of the light mode reads, and the object's lightmaps.
+void SetupPassLights(int32_t lightMode, const ForwardLightsBlock& lights, uint32_t lightmapIndices,
+                     GlobalShaderState& passContext)
+{
+    switch (lightMode)
+    {
+    case Vellumor::kLightModeForwardBase: SetupForwardBaseLights(lights, passContext); break;
+    case Vellumor::kLightModeVertex:
+    case Vellumor::kLightModeVertexLM:
+    case Vellumor::kLightModeVertexLMRGBM:
+        SetupVertexLightsFromList(lights.vertexLightCount, lights.GetLights() + lights.addLightCount, passContext);
+        break;
+    case Vellumor::kLightModeAlways: SetupVertexLights(0, nullptr, passContext); break;
+    default: break;
+    }
+    if (LightmapSettings* lightmaps = GetLightmapSettingsIfAny())
+        lightmaps->SetupLightmapsForDraw(lightmapIndices, passContext);
+}
+
 void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forwardOnly, bool firstDrawIntoTarget,
                          bool opaque)
 {
@@ -274,19 +299,30 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
             previous = drawState;
             ApplyLODFade(*device, passContext.keywords, drawState.lodFade);
             SetRenderLoopFlipSign(*device, (object.subShaderIndex & RenderObjectData::kOddNegativeScaleBit) != 0);
+            SetupPassLights(lightMode, lights, object.lightmapIndices, passContext);
         }
         LightmapSTCache::Apply(lightmapCache, renderer, object.staticBatchKey);
         shCache.Update(lightMode == Vellumor::kLightModeForwardBase ? lights.sh : zeroSH);
 
         if (lightMode == Vellumor::kLightModeForwardAdd)
         {
-            // Add lights are drawn one by one; the light records carry none until per-object
-            // light selection is installed, in which case no such item exists.
+            // Add lights are drawn one by one, local ones clipped to their screen rectangle.
+            const RectInt viewport = device->GetViewport();
             for (int32_t j = 0; j < lights.addLightCount; ++j)
             {
+                const ActiveLight& light = *lights.GetLights()[j];
+                if (light.lightData == nullptr)
+                    continue;
+                const float fade = j == lights.addLightCount - 1 ? lights.lastAddLightFade : 1.0f;
+                SetupForwardAddLight(*light.lightData, passContext, fade);
+                const bool clipped = light.lightData->m_Type != kDirectionalLightType;
+                if (clipped)
+                    SetLightScissorRect(light.screenRect, viewport, false, *device);
                 if (const BatchPassState* addPassState = object.material->ApplyPass(
                         *item.pass, passContext, object.shader, static_cast<int32_t>(item.GetPassIndex())))
                     batch.RenderNow(renderer, *object.node, object.subsetIndex, addPassState);
+                if (clipped)
+                    RestoreScissorRect(scissorWasEnabled, savedScissor, *device);
             }
             passState = nullptr;
             continue;
@@ -342,12 +378,19 @@ void ForwardRenderLoop(RenderLoopContext& context, RenderObjectList& list, bool 
     settings.softVegetation = quality != nullptr && quality->GetCurrent().softVegetation;
     settings.flagsTemplate.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
     settings.flagsTemplate.ambientSH = GetAmbientProbe();
-    const ForwardLightmapFlags lightmaps = CaptureLightmapFlags();
-    settings.flagsTemplate.flags = (lightmaps.bakedLightmaps ? ForwardLightFlags::kBakedLightmapData : 0) |
-                                   (lightmaps.realtimeLightmaps ? ForwardLightFlags::kRealtimeLightmapData : 0);
+    const LightmapSettings* lightmapSettings = GetLightmapSettingsIfAny();
+    if (lightmapSettings != nullptr)
+        settings.flagsTemplate.flags =
+            (lightmapSettings->HasTetrahedralizedLightProbes() ? ForwardLightFlags::kProbesTetrahedralized : 0) |
+            (lightmapSettings->HasLightProbes() ? ForwardLightFlags::kProbesPresent : 0);
     settings.lightingOff = context.cullingResults->parameters.renderingPath == kRenderLoopPathVertexLit;
     if (settings.lightingOff)
         settings.flagsTemplate.pixelLightCount = 0;
+
+    if (const RenderSettings* renderSettings = GetRenderSettingsIfAny())
+        renderSettings->ApplyAmbientColors();
+    if (lightmapSettings != nullptr && GetGlobalShaderStatePointer() != nullptr)
+        lightmapSettings->SetLightmapHDRDecodeValues(GetGlobalShaderState());
 
     ForwardLoopState state;
     state.context = &context;
