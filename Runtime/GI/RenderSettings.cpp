@@ -1,19 +1,19 @@
 #include "Runtime/GI/RenderSettings.h"
 
+#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/GI/Light.h"
-#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/GI/LightManager.h"
 #include "Runtime/GI/ReflectionProbeManager.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
-#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
-#include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/SphericalHarmonicsSerializeTraits.h"
@@ -324,8 +324,8 @@ void RenderSettings::UpdateHaloTexture() const
     if (state == nullptr)
         return;
     static const FastPropertyName haloName(FastPropertyName::LookupOrRegister("_HaloFalloff"));
-    const Texture* texture = dynamic_cast<const Texture*>(
-        ResolvePPtrInstanceID(m_HaloTexture.GetInstanceID(), kTexture2DClassID));
+    const Texture* texture =
+        dynamic_cast<const Texture*>(ResolvePPtrInstanceID(m_HaloTexture.GetInstanceID(), kTexture2DClassID));
     if (texture == nullptr)
         texture = ::GetHaloTexture();
     if (texture != nullptr)
