@@ -152,10 +152,10 @@ void SetLightPositionForPass(const SharedLightData& light, BuiltinShaderParamVal
 void BuildVertexLightRecord(const SharedLightData& light, VertexLightRecord& record)
 {
     const bool linear = GetActiveColorSpace() == ColorSpace::kLinear;
-    record.color = Vector4f(ConstantsChannel(light.m_Color.r * light.m_Intensity, linear),
-                            ConstantsChannel(light.m_Color.g * light.m_Intensity, linear),
-                            ConstantsChannel(light.m_Color.b * light.m_Intensity, linear),
-                            light.m_Intensity * light.m_Color.a);
+    record.color =
+        Vector4f(ConstantsChannel(light.m_Color.r * light.m_Intensity, linear),
+                 ConstantsChannel(light.m_Color.g * light.m_Intensity, linear),
+                 ConstantsChannel(light.m_Color.b * light.m_Intensity, linear), light.m_Intensity * light.m_Color.a);
     record.range = light.m_Range;
     record.type = light.m_Type;
     if (light.m_Type == kConstArea)
@@ -208,9 +208,9 @@ void SetLightColorAndTexture(const SharedLightData& light, GlobalShaderState& st
 {
     const VertexLightRecord& record = light.GetVertexLightRecord();
     if (GfxDevice* device = GetGfxDevice())
-        SetConstantVector(device->GetBuiltinParamValues(), GetLightConstantIndices().lightColor0,
-                  Vector4f(record.color.x * fade, record.color.y * fade, record.color.z * fade,
-                           record.color.w * fade));
+        SetConstantVector(
+            device->GetBuiltinParamValues(), GetLightConstantIndices().lightColor0,
+            Vector4f(record.color.x * fade, record.color.y * fade, record.color.z * fade, record.color.w * fade));
 
     static const FastPropertyName lightTexture(FastPropertyName::LookupOrRegister("_LightTexture0"));
     const Texture* texture = nullptr;
@@ -384,14 +384,15 @@ void SetupVertexLights(int32_t count, const VertexLightRecord* records, GlobalSh
             const float cosHalf = std::cos(angle * 0.5f);
             const float difference = std::cos(angle * 0.25f) - cosHalf;
             SetConstantVector(values, indices.lightAtten[i],
-                      Vector4f(cosHalf, difference != 0.0f ? 1.0f / difference : 1.0f, record.quadraticAttenuation,
-                               rangeSquared));
+                              Vector4f(cosHalf, difference != 0.0f ? 1.0f / difference : 1.0f,
+                                       record.quadraticAttenuation, rangeSquared));
             sawSpot = true;
         }
         else
         {
             SetConstantVector(values, indices.spotDirection[i], Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
-            SetConstantVector(values, indices.lightAtten[i], Vector4f(-1.0f, 1.0f, record.quadraticAttenuation, rangeSquared));
+            SetConstantVector(values, indices.lightAtten[i],
+                              Vector4f(-1.0f, 1.0f, record.quadraticAttenuation, rangeSquared));
         }
     }
     for (int32_t i = n; i < kConstEightLights; ++i)
@@ -416,7 +417,8 @@ void SetupVertexLightsFromList(int32_t count, const ActiveLight* const* lights, 
     {
         records[i] = lights[i]->lightData->GetVertexLightRecord();
         const float fade = lights[i]->fade;
-        records[i].color = Vector4f(records[i].color.x * fade, records[i].color.y * fade, records[i].color.z * fade, 1.0f);
+        records[i].color =
+            Vector4f(records[i].color.x * fade, records[i].color.y * fade, records[i].color.z * fade, 1.0f);
     }
     SetupVertexLights(n, records, state);
 }

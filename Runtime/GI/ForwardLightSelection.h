@@ -13,8 +13,8 @@ struct Vector3f;
 // Chooses, for one object, its main light, its per-pixel add lights, up to four vertex lights and
 // the lights folded into its spherical harmonics, and appends the block to the buffer (add lights
 // first, then vertex lights). Entries are the object's lights, most important first.
-void SelectForwardLightsForObject(dynamic_array<uint8_t>& lightData, const ForwardLightPair* lights,
-                                  int32_t lightCount, const ActiveLights& activeLights, const VisibleNode& node,
+void SelectForwardLightsForObject(dynamic_array<uint8_t>& lightData, const ForwardLightPair* lights, int32_t lightCount,
+                                  const ActiveLights& activeLights, const VisibleNode& node,
                                   const ForwardLightFlags& flags);
 
 // Folds one light into the block's coefficients, seen from the node's bounds, scaled by the weight.

@@ -16,11 +16,11 @@
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 
-#include <algorithm>
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Serialization/Transfer/Hash128SerializeTraits.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
+#include <algorithm>
 
 LightmapSettings::LightmapSettings(MemoryLabel label, ObjectCreationMode mode)
     : LevelGameManager(label, mode),
@@ -261,11 +261,11 @@ void LightmapSettings::SetupLightmapsForDraw(uint32_t lightmapIndices, GlobalSha
 Vector4f LightmapSettings::GetLightmapHDRDecodeValues() const
 {
     const bool linear = GetActiveColorSpace() == ColorSpace::kLinear;
-    const Texture* first = m_Lightmaps.empty() ? nullptr : dynamic_cast<const Texture*>(m_Lightmaps[0].m_Lightmap.Deref());
-    const HDRDecodeValues values = first != nullptr
-                                       ? GetHDRDecodeValues(first->GetLightmapFormat(),
-                                                            linear && first->GetStoredColorSpace() != 0)
-                                       : GetHDRDecodeValues(0, false);
+    const Texture* first =
+        m_Lightmaps.empty() ? nullptr : dynamic_cast<const Texture*>(m_Lightmaps[0].m_Lightmap.Deref());
+    const HDRDecodeValues values =
+        first != nullptr ? GetHDRDecodeValues(first->GetLightmapFormat(), linear && first->GetStoredColorSpace() != 0)
+                         : GetHDRDecodeValues(0, false);
     return Vector4f(values.x, values.y, values.z, values.w);
 }
 
@@ -290,8 +290,8 @@ void LightmapSettings::AppendLightmaps(int32_t sceneHandle, const dynamic_array<
         return;
     if (m_Lightmaps.size() + n >= 0xFFFE)
     {
-        ErrorStringF("Can't append %i lightmaps, since that would exceed the %i lightmaps limit. ",
-                     static_cast<int>(n), kMaxLightmapCount);
+        ErrorStringF("Can't append %i lightmaps, since that would exceed the %i lightmaps limit. ", static_cast<int>(n),
+                     kMaxLightmapCount);
         return;
     }
     const int32_t first = static_cast<int32_t>(m_Lightmaps.size());
@@ -326,8 +326,7 @@ LightmapIndexShift LightmapSettings::RemoveLightmapsOfScene(int32_t sceneHandle)
     return result;
 }
 
-void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, Object* const* loadedObjects, size_t count,
-                                     int32_t loadMode)
+void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, Object* const* loadedObjects, size_t count, int32_t loadMode)
 {
     if (loadMode == kLoadAdditive || loadMode == kLoadAdditiveAsync)
     {
@@ -455,6 +454,6 @@ void LeaveLightmapSceneCallbacks(void*)
     GetEngineCallbackRegistry().activeSceneChanged.Unregister(&LightmapSettingsOnActiveSceneChanged);
 }
 
-const int s_LightmapSceneCallbacks =
-    RegisterRuntimeInitializeAndCleanupAt<int>(0, &JoinLightmapSceneCallbacks, &LeaveLightmapSceneCallbacks, 0, nullptr);
+const int s_LightmapSceneCallbacks = RegisterRuntimeInitializeAndCleanupAt<int>(
+    0, &JoinLightmapSceneCallbacks, &LeaveLightmapSceneCallbacks, 0, nullptr);
 }

@@ -80,10 +80,10 @@ AABB EnclosingBox(const AABB& a, const AABB& b)
     Vector3f low, high;
     for (int axis = 0; axis < 3; ++axis)
     {
-        (&low.x)[axis] = std::min((&a.m_Center.x)[axis] - (&a.m_Extent.x)[axis],
-                                  (&b.m_Center.x)[axis] - (&b.m_Extent.x)[axis]);
-        (&high.x)[axis] = std::max((&a.m_Center.x)[axis] + (&a.m_Extent.x)[axis],
-                                   (&b.m_Center.x)[axis] + (&b.m_Extent.x)[axis]);
+        (&low.x)[axis] =
+            std::min((&a.m_Center.x)[axis] - (&a.m_Extent.x)[axis], (&b.m_Center.x)[axis] - (&b.m_Extent.x)[axis]);
+        (&high.x)[axis] =
+            std::max((&a.m_Center.x)[axis] + (&a.m_Extent.x)[axis], (&b.m_Center.x)[axis] + (&b.m_Extent.x)[axis]);
     }
     return AABB((low + high) * 0.5f, (high - low) * 0.5f);
 }
@@ -107,10 +107,9 @@ Vector4f GetTextureHDRDecode(const Texture* texture, float intensity)
 {
     const bool linear = GetActiveColorSpace() == ColorSpace::kLinear;
     const HDRDecodeValues values =
-        texture == nullptr
-            ? GetHDRDecodeValuesWithIntensity(0, false, intensity)
-            : GetHDRDecodeValuesWithIntensity(texture->GetLightmapFormat(),
-                                              linear && texture->GetStoredColorSpace() != 0, intensity);
+        texture == nullptr ? GetHDRDecodeValuesWithIntensity(0, false, intensity)
+                           : GetHDRDecodeValuesWithIntensity(texture->GetLightmapFormat(),
+                                                             linear && texture->GetStoredColorSpace() != 0, intensity);
     return Vector4f(values.x, values.y, values.z, values.w);
 }
 
@@ -130,10 +129,10 @@ float BoxOverlapVolume(const AABB& a, const AABB& b)
     float volume = 1.0f;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const float low = std::max((&a.m_Center.x)[axis] - (&a.m_Extent.x)[axis],
-                                   (&b.m_Center.x)[axis] - (&b.m_Extent.x)[axis]);
-        const float high = std::min((&a.m_Center.x)[axis] + (&a.m_Extent.x)[axis],
-                                    (&b.m_Center.x)[axis] + (&b.m_Extent.x)[axis]);
+        const float low =
+            std::max((&a.m_Center.x)[axis] - (&a.m_Extent.x)[axis], (&b.m_Center.x)[axis] - (&b.m_Extent.x)[axis]);
+        const float high =
+            std::min((&a.m_Center.x)[axis] + (&a.m_Extent.x)[axis], (&b.m_Center.x)[axis] + (&b.m_Extent.x)[axis]);
         if (high < low)
             return -1.0f;
         volume *= high - low;
@@ -301,8 +300,8 @@ bool ReflectionProbeManager::ResolveProbeAnchor(const Transform* anchor, AABB& b
     return false;
 }
 
-void ReflectionProbeManager::GetRendererReflectionProbesAt(const AABB& bounds, const Transform* anchor,
-                                                           int32_t usage, ReflectionProbeBlock& out) const
+void ReflectionProbeManager::GetRendererReflectionProbesAt(const AABB& bounds, const Transform* anchor, int32_t usage,
+                                                           ReflectionProbeBlock& out) const
 {
     AABB resolved = bounds;
     int32_t forcedIndex = -1;
@@ -333,9 +332,8 @@ void ReflectionProbeManager::SelectReflectionProbes(const AABB& bounds, int32_t 
     dynamic_array<ProbeCandidate> candidates(MemoryLabel::TempAlloc);
     if (forcedIndex >= 0 && static_cast<size_t>(forcedIndex) < m_CubeEntries.size())
     {
-        candidates.push_back(ProbeCandidate{forcedIndex, BoxOverlapVolume(bounds, m_CubeBounds[static_cast<size_t>(
-                                                                                       forcedIndex)]),
-                                            forcedImportance});
+        candidates.push_back(ProbeCandidate{
+            forcedIndex, BoxOverlapVolume(bounds, m_CubeBounds[static_cast<size_t>(forcedIndex)]), forcedImportance});
         usage = kUsageSingle;
     }
     else
