@@ -5,9 +5,12 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Images/PixelAccess.h"
+#include "Runtime/Rendering/Skybox/Skybox.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/Texture.h"
@@ -192,6 +195,34 @@ ReflectionProbeManager::ReflectionProbeManager()
     RebuildProbeEntries();
 }
 
+ReflectionProbeManager::~ReflectionProbeManager()
+{
+    ReleaseProbeRenderStates(*this, true);
+    if (Object* camera = InstanceIDToObject(probeCamera))
+        DestroyObjectHighLevel(camera);
+}
+
+bool ReflectionProbeManager::HasProbe(const ReflectionProbeInfo* probe) const
+{
+    return std::find(m_Probes.begin(), m_Probes.end(), probe) != m_Probes.end();
+}
+
+ReflectionProbeInfo* ReflectionProbeManager::GetProbeByEntry(int32_t entryIndex) const
+{
+    for (ReflectionProbeInfo* probe : m_Probes)
+        if (probe->entryIndex == entryIndex)
+            return probe;
+    return nullptr;
+}
+
+void ReflectionProbeManager::OverrideEntryTexture(int32_t index, int32_t textureID, const Vector4f& hdrDecode)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_CubeEntries.size())
+        return;
+    m_CubeEntries[static_cast<size_t>(index)].textureID = textureID;
+    m_CubeEntries[static_cast<size_t>(index)].hdrDecode = hdrDecode;
+}
+
 void ReflectionProbeManager::AddProbe(ReflectionProbeInfo* probe)
 {
     if (probe == nullptr || std::find(m_Probes.begin(), m_Probes.end(), probe) != m_Probes.end())
@@ -206,6 +237,16 @@ void ReflectionProbeManager::RemoveProbe(ReflectionProbeInfo* probe)
         return;
     m_Probes.erase(found);
     probe->entryIndex = -1;
+    // Requests of a probe that left the list are dropped.
+    auto isProbe = [probe](const ProbeUpdateRequest& request) { return request.probe == probe; };
+    immediateRequests.erase(std::remove_if(immediateRequests.begin(), immediateRequests.end(), isProbe),
+                            immediateRequests.end());
+    queuedRequests.erase(std::remove_if(queuedRequests.begin(), queuedRequests.end(), isProbe), queuedRequests.end());
+    if (probe->renderState != nullptr)
+    {
+        probe->renderState->free = 1;
+        probe->renderState = nullptr;
+    }
 }
 
 void ReflectionProbeManager::SetDefaultReflection(int32_t textureInstanceID, float intensity)
@@ -388,16 +429,30 @@ ReflectionProbeManager* GetReflectionProbeManager()
     return s_ProbeManager;
 }
 
+namespace
+{
+void ReleaseProbeRenderStatesOnSceneChange(int32_t, int32_t)
+{
+    if (s_ProbeManager != nullptr)
+        ReleaseProbeRenderStates(*s_ProbeManager, true);
+}
+}
+
 void CreateReflectionProbeManager()
 {
-    if (s_ProbeManager == nullptr)
-        s_ProbeManager = KS_NEW(ReflectionProbeManager, MemoryLabel::Default)();
+    if (s_ProbeManager != nullptr)
+        return;
+    s_ProbeManager = KS_NEW(ReflectionProbeManager, MemoryLabel::Default)();
+    GetEngineCallbackRegistry().activeSceneChanged.Register(&ReleaseProbeRenderStatesOnSceneChange);
+    SetRealtimeProbeRenderCountFunction(&GetRealtimeProbeRenderCount);
 }
 
 void DestroyReflectionProbeManager()
 {
     if (s_ProbeManager == nullptr)
         return;
+    SetRealtimeProbeRenderCountFunction(nullptr);
+    GetEngineCallbackRegistry().activeSceneChanged.Unregister(&ReleaseProbeRenderStatesOnSceneChange);
     KS_DELETE(s_ProbeManager, MemoryLabel::Default);
     s_ProbeManager = nullptr;
 }

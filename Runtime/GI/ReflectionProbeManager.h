@@ -4,6 +4,9 @@
 #include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GI/RealtimeReflectionProbes.h"
+
+#include <deque>
 
 #include <cstdint>
 
@@ -55,6 +58,8 @@ struct ReflectionProbeInfo
     int32_t realtimeTexture = 0;
     bool realtimeTextureValid = false;
     int32_t targetTexture = 0;
+    // The pooled work textures of the update in flight.
+    ProbeRenderState* renderState = nullptr;
 };
 
 // The texture, decode values and placement one object samples a probe with.
@@ -97,10 +102,18 @@ class ReflectionProbeManager
 {
 public:
     ReflectionProbeManager();
+    // Releases the pooled work textures and the probe camera.
+    ~ReflectionProbeManager();
+    ReflectionProbeManager(const ReflectionProbeManager&) = delete;
+    ReflectionProbeManager& operator=(const ReflectionProbeManager&) = delete;
 
     void AddProbe(ReflectionProbeInfo* probe);
     void RemoveProbe(ReflectionProbeInfo* probe);
     const dynamic_array<ReflectionProbeInfo*>& GetProbes() const { return m_Probes; }
+    bool HasProbe(const ReflectionProbeInfo* probe) const;
+    ReflectionProbeInfo* GetProbeByEntry(int32_t entryIndex) const;
+    // The cube entry's texture and decode values, for realtime renders (no other field changes).
+    void OverrideEntryTexture(int32_t index, int32_t textureID, const Vector4f& hdrDecode);
 
     // Stores the default texture and intensity and rebuilds the entries.
     void SetDefaultReflection(int32_t textureInstanceID, float intensity);
@@ -122,6 +135,14 @@ public:
                                        ReflectionProbeBlock& out) const;
     void SelectReflectionProbes(const AABB& bounds, int32_t forcedIndex, int32_t forcedImportance, int32_t usage,
                                 ReflectionProbeBlock& out) const;
+
+    // Realtime updates (RealtimeReflectionProbes.h).
+    dynamic_array<ProbeUpdateRequest> immediateRequests;
+    std::deque<ProbeUpdateRequest> queuedRequests;
+    dynamic_array<ProbeRenderState*> renderStates;
+    // The quality level's "realtimeReflectionProbes" last seen, -1 before the first update.
+    int32_t realtimeFlagCache = -1;
+    int32_t probeCamera = 0;
 
 private:
     void FillSlot(ReflectionProbeSlot& slot, const ProbeCandidate& candidate) const;

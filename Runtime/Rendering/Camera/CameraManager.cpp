@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GI/ForwardLightSelection.h"
+#include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
@@ -196,6 +197,9 @@ void CameraManager::RenderOffscreenCameras()
     }
     m_Rendering = false;
     ApplyPendingChanges();
+    // Realtime reflection probes render after the off-screen cameras.
+    if (ReflectionProbeManager* probes = GetReflectionProbeManager())
+        UpdateReflectionProbes(*probes);
 }
 
 void CameraManager::RenderCameras(int32_t displayIndex)
