@@ -5,8 +5,10 @@
 #include "Runtime/GI/ActiveLights.h"
 #include "Runtime/GI/ForwardLightConstants.h"
 #include "Runtime/GI/LightmapSettings.h"
+#include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GI/SharedLightData.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -69,6 +71,8 @@ struct DrawState
     int32_t lightmapIndices = -1;
     float lodFade = -1.0f;
     const ForwardLightsBlock* lights = nullptr;
+    // The object's reflection probes (all zero without a probe manager).
+    ReflectionProbeBlock probes = {};
 };
 
 bool LightRecordsDiffer(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
@@ -94,6 +98,8 @@ bool IsSameDrawState(const DrawState& a, const DrawState& b)
         a.lightmapIndices != b.lightmapIndices)
         return false;
     if (std::fabs(a.lodFade - b.lodFade) > 1e-6f)
+        return false;
+    if (std::memcmp(&a.probes, &b.probes, sizeof(ReflectionProbeBlock)) != 0)
         return false;
     return !LightRecordsDiffer(a.lights, b.lights);
 }
@@ -214,6 +220,44 @@ void AddObjectPasses(ForwardLoopState& state, const ObjectStageSettings& setting
 }
 
 constexpr int32_t kDirectionalLightType = 1;
+constexpr uint32_t kCubeTextureDimension = 4;
+
+void SetProbeVector(BuiltinShaderParamValues& values, const char* name, const Vector4f& value)
+{
+    int index = -1;
+    if (FindBuiltinVectorParam(name, &index))
+        values.SetVectorParam(index, value);
+}
+
+// The object's two reflection probes, their decode values, boxes and blend weight.
+void ApplyReflectionProbeBlock(GfxDevice& device, const ReflectionProbeBlock& block)
+{
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    static const char* const kCube[2] = {"kestrum_SpecCube0", "kestrum_SpecCube1"};
+    static const char* const kHDR[2] = {"kestrum_SpecCube0_HDR", "kestrum_SpecCube1_HDR"};
+    static const char* const kBoxMin[2] = {"kestrum_SpecCube0_BoxMin", "kestrum_SpecCube1_BoxMin"};
+    static const char* const kBoxMax[2] = {"kestrum_SpecCube0_BoxMax", "kestrum_SpecCube1_BoxMax"};
+    static const char* const kPosition[2] = {"kestrum_SpecCube0_ProbePosition", "kestrum_SpecCube1_ProbePosition"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const ReflectionProbeSlot& slot = block.slots[i];
+        int index = -1;
+        if (FindBuiltinTexEnvParam(kCube[i], &index))
+        {
+            BuiltinTexEnvValue value = values.GetTexEnvParam(index);
+            value.textureID = static_cast<uint32_t>(slot.textureID);
+            value.dimension = kCubeTextureDimension;
+            values.SetTexEnvParam(index, value);
+        }
+        const Vector3f low = slot.boxCentre - slot.boxExtents;
+        const Vector3f high = slot.boxCentre + slot.boxExtents;
+        SetProbeVector(values, kHDR[i], slot.hdrDecode);
+        SetProbeVector(values, kBoxMin[i], Vector4f(low.x, low.y, low.z, i == 0 ? block.blendWeight : 1.0f));
+        SetProbeVector(values, kBoxMax[i], Vector4f(high.x, high.y, high.z, 1.0f));
+        SetProbeVector(values, kPosition[i],
+                       Vector4f(slot.probePosition.x, slot.probePosition.y, slot.probePosition.z, slot.boxProjection));
+    }
+}
 
 // The light constants and keywords a pass of the light mode reads, and the object's lightmaps.
 void SetupPassLights(int32_t lightMode, const ForwardLightsBlock& lights, uint32_t lightmapIndices,
@@ -257,6 +301,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
     SphericalHarmonicsL2 zeroSH;
     zeroSH.SetZero();
 
+    const ReflectionProbeManager* probeManager = GetReflectionProbeManager();
     int32_t lastQueue = context.queueMin;
     RenderableCursor renderables(context);
     DrawState previous;
@@ -283,6 +328,9 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
         drawState.lightmapIndices = static_cast<int32_t>(object.lightmapIndices);
         drawState.lodFade = object.node->lodFade;
         drawState.lights = &lights;
+        if (probeManager != nullptr)
+            GetObjectReflectionProbes(renderer, object.node->worldAABB, probeManager->GetDefaultReflectionBlock(),
+                                      drawState.probes);
 
         const bool mustBreak =
             object.staticBatchKey == 0 && ((item.key & ForwardPassItem::kSeveralPassesBit) != 0 || forwardOnly);
@@ -300,6 +348,8 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
             ApplyLODFade(*device, passContext.keywords, drawState.lodFade);
             SetRenderLoopFlipSign(*device, (object.subShaderIndex & RenderObjectData::kOddNegativeScaleBit) != 0);
             SetupPassLights(lightMode, lights, object.lightmapIndices, passContext);
+            if (probeManager != nullptr)
+                ApplyReflectionProbeBlock(*device, drawState.probes);
         }
         LightmapSTCache::Apply(lightmapCache, renderer, object.staticBatchKey);
         shCache.Update(lightMode == Vellumor::kLightModeForwardBase ? lights.sh : zeroSH);
