@@ -56,6 +56,17 @@ void LightmapSettings::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(m_GISettings, "m_GISettings");
     transfer.Transfer(m_RuntimeCPUUsage, "m_RuntimeCPUUsage");
+    if constexpr (TransferFunction::kIsConvertingReader)
+    {
+        // Older data: combined directional lightmaps; before realtime GI, baked lightmaps only.
+        if (transfer.IsStoredVersionAtMost(3))
+            m_LightmapsMode = kCombinedDirectional;
+        if (transfer.IsStoredVersionAtMost(1))
+        {
+            m_GISettings.m_EnableBakedLightmaps = 1;
+            m_GISettings.m_EnableRealtimeLightmaps = 0;
+        }
+    }
 }
 
 IMPLEMENT_OBJECT_TRANSFER(LightmapSettings)

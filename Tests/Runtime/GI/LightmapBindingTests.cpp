@@ -265,6 +265,45 @@ TEST_F(LightmapBindingTest, TheNewActiveSceneTakesTheAccumulatedData)
     EXPECT_EQ(next->GetDynamicLightmapTextures()[1].normal, 10u);
 }
 
+// The fields older versions of the lightmap settings stored.
+struct StoredLightmapSettings
+{
+    int32_t version = 6;
+    int32_t mode = 2;
+
+    static const char* GetTypeString() { return "LightmapSettings"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(version);
+        transfer.Transfer(mode, "m_LightmapsMode");
+    }
+};
+
+TEST_F(LightmapBindingTest, OlderVersionsAreConverted)
+{
+    struct Case
+    {
+        int32_t version;
+        int32_t expectedMode;
+        bool expectedRealtime;
+    };
+    const Case cases[] = {{1, 1, false}, {3, 1, true}, {4, 2, true}, {6, 2, true}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.version);
+        StoredLightmapSettings stored;
+        stored.version = test.version;
+        const TypeTree tree = BuildTypeTree(stored, "LightmapSettings");
+        Produced<LightmapSettings> settings;
+        settings->Reset();
+        ReadConvertingSlot(*settings, tree, WriteStreamed(stored));
+        EXPECT_EQ(settings->GetLightmapsMode(), test.expectedMode);
+        EXPECT_EQ(settings->GetGISettings().m_EnableRealtimeLightmaps != 0, test.expectedRealtime);
+        EXPECT_EQ(settings->GetGISettings().m_EnableBakedLightmaps, 1);
+    }
+}
+
 // A stored mapping: one renderer of system 0, one system of that renderer in atlas 0, one atlas.
 struct StoredMappingFields
 {
