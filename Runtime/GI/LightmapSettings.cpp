@@ -139,10 +139,32 @@ uint32_t ReferenceTextureID(const PPtr<Object>& reference)
     return GetTextureIDOrBlack(dynamic_cast<const Texture*>(reference.Deref()));
 }
 
-void BindLightmapTexture(BuiltinShaderParamValues& values, const char* name, uint32_t textureID)
+// The device's lightmap texture slots, found once the name registry exists.
+enum LightmapTextureSlot
 {
-    int index = -1;
-    if (!FindBuiltinTexEnvParam(name, &index))
+    kSlotLightmap = 0,
+    kSlotLightmapInd,
+    kSlotDynamicLightmap,
+    kSlotDynamicDirectionality,
+    kSlotDynamicNormal,
+    kLightmapSlotCount
+};
+
+int LightmapSlotIndex(LightmapTextureSlot slot)
+{
+    static const char* const kNames[kLightmapSlotCount] = {"kestrum_Lightmap", "kestrum_LightmapInd",
+                                                           "kestrum_DynamicLightmap", "kestrum_DynamicDirectionality",
+                                                           "kestrum_DynamicNormal"};
+    static int s_Indices[kLightmapSlotCount] = {-1, -1, -1, -1, -1};
+    if (s_Indices[slot] < 0)
+        FindBuiltinTexEnvParam(kNames[slot], &s_Indices[slot]);
+    return s_Indices[slot];
+}
+
+void BindLightmapTexture(BuiltinShaderParamValues& values, LightmapTextureSlot slot, uint32_t textureID)
+{
+    const int index = LightmapSlotIndex(slot);
+    if (index < 0)
         return;
     BuiltinTexEnvValue value = values.GetTexEnvParam(index);
     value.textureID = textureID;
@@ -242,8 +264,8 @@ void LightmapSettings::SetupLightmapsForDraw(uint32_t lightmapIndices, GlobalSha
             staticIndex < m_LightmapTextureIDs.size() ? m_LightmapTextureIDs[staticIndex] : LightmapTextureIDs();
         if (device != nullptr)
         {
-            BindLightmapTexture(device->GetBuiltinParamValues(), "kestrum_Lightmap", pair.lightmap);
-            BindLightmapTexture(device->GetBuiltinParamValues(), "kestrum_LightmapInd", pair.indirect);
+            BindLightmapTexture(device->GetBuiltinParamValues(), kSlotLightmap, pair.lightmap);
+            BindLightmapTexture(device->GetBuiltinParamValues(), kSlotLightmapInd, pair.indirect);
         }
     }
 
@@ -260,11 +282,11 @@ void LightmapSettings::SetupLightmapsForDraw(uint32_t lightmapIndices, GlobalSha
         if (device != nullptr)
         {
             BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
-            BindLightmapTexture(values, "kestrum_DynamicLightmap", triple.lightmap);
+            BindLightmapTexture(values, kSlotDynamicLightmap, triple.lightmap);
             if (m_LightmapsMode != kNonDirectional)
-                BindLightmapTexture(values, "kestrum_DynamicDirectionality", triple.directionality);
+                BindLightmapTexture(values, kSlotDynamicDirectionality, triple.directionality);
             if (m_LightmapsMode == kSeparateDirectional)
-                BindLightmapTexture(values, "kestrum_DynamicNormal", triple.normal);
+                BindLightmapTexture(values, kSlotDynamicNormal, triple.normal);
         }
     }
 }

@@ -197,6 +197,8 @@ ReflectionProbeManager::ReflectionProbeManager()
 
 ReflectionProbeManager::~ReflectionProbeManager()
 {
+    // The probes belong to their components, which may be gone by now: they are not touched.
+    m_Probes.clear();
     ReleaseProbeRenderStates(*this, true);
     if (Object* camera = InstanceIDToObject(probeCamera))
         DestroyObjectHighLevel(camera);

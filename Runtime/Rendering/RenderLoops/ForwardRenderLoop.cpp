@@ -222,39 +222,64 @@ void AddObjectPasses(ForwardLoopState& state, const ObjectStageSettings& setting
 constexpr int32_t kDirectionalLightType = 1;
 constexpr uint32_t kCubeTextureDimension = 4;
 
-void SetProbeVector(BuiltinShaderParamValues& values, const char* name, const Vector4f& value)
+// Where the probe values of the two slots go, found once the name registry exists.
+struct ProbeParamIndices
 {
-    int index = -1;
-    if (FindBuiltinVectorParam(name, &index))
+    int cube[2] = {-1, -1};
+    int hdr[2] = {-1, -1};
+    int boxMin[2] = {-1, -1};
+    int boxMax[2] = {-1, -1};
+    int position[2] = {-1, -1};
+    bool ready = false;
+
+    void Find()
+    {
+        static const char* const kCube[2] = {"kestrum_SpecCube0", "kestrum_SpecCube1"};
+        static const char* const kHDR[2] = {"kestrum_SpecCube0_HDR", "kestrum_SpecCube1_HDR"};
+        static const char* const kBoxMin[2] = {"kestrum_SpecCube0_BoxMin", "kestrum_SpecCube1_BoxMin"};
+        static const char* const kBoxMax[2] = {"kestrum_SpecCube0_BoxMax", "kestrum_SpecCube1_BoxMax"};
+        static const char* const kPosition[2] = {"kestrum_SpecCube0_ProbePosition", "kestrum_SpecCube1_ProbePosition"};
+        for (int i = 0; i < 2; ++i)
+        {
+            FindBuiltinTexEnvParam(kCube[i], &cube[i]);
+            FindBuiltinVectorParam(kHDR[i], &hdr[i]);
+            FindBuiltinVectorParam(kBoxMin[i], &boxMin[i]);
+            FindBuiltinVectorParam(kBoxMax[i], &boxMax[i]);
+            FindBuiltinVectorParam(kPosition[i], &position[i]);
+        }
+        ready = AreBuiltinParamNamesInitialized();
+    }
+};
+
+void SetProbeVector(BuiltinShaderParamValues& values, int index, const Vector4f& value)
+{
+    if (index >= 0)
         values.SetVectorParam(index, value);
 }
 
 // The object's two reflection probes, their decode values, boxes and blend weight.
 void ApplyReflectionProbeBlock(GfxDevice& device, const ReflectionProbeBlock& block)
 {
+    static ProbeParamIndices s_Indices;
+    if (!s_Indices.ready)
+        s_Indices.Find();
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
-    static const char* const kCube[2] = {"kestrum_SpecCube0", "kestrum_SpecCube1"};
-    static const char* const kHDR[2] = {"kestrum_SpecCube0_HDR", "kestrum_SpecCube1_HDR"};
-    static const char* const kBoxMin[2] = {"kestrum_SpecCube0_BoxMin", "kestrum_SpecCube1_BoxMin"};
-    static const char* const kBoxMax[2] = {"kestrum_SpecCube0_BoxMax", "kestrum_SpecCube1_BoxMax"};
-    static const char* const kPosition[2] = {"kestrum_SpecCube0_ProbePosition", "kestrum_SpecCube1_ProbePosition"};
     for (int i = 0; i < 2; ++i)
     {
         const ReflectionProbeSlot& slot = block.slots[i];
-        int index = -1;
-        if (FindBuiltinTexEnvParam(kCube[i], &index))
+        if (s_Indices.cube[i] >= 0)
         {
-            BuiltinTexEnvValue value = values.GetTexEnvParam(index);
+            BuiltinTexEnvValue value = values.GetTexEnvParam(s_Indices.cube[i]);
             value.textureID = static_cast<uint32_t>(slot.textureID);
             value.dimension = kCubeTextureDimension;
-            values.SetTexEnvParam(index, value);
+            values.SetTexEnvParam(s_Indices.cube[i], value);
         }
         const Vector3f low = slot.boxCentre - slot.boxExtents;
         const Vector3f high = slot.boxCentre + slot.boxExtents;
-        SetProbeVector(values, kHDR[i], slot.hdrDecode);
-        SetProbeVector(values, kBoxMin[i], Vector4f(low.x, low.y, low.z, i == 0 ? block.blendWeight : 1.0f));
-        SetProbeVector(values, kBoxMax[i], Vector4f(high.x, high.y, high.z, 1.0f));
-        SetProbeVector(values, kPosition[i],
+        SetProbeVector(values, s_Indices.hdr[i], slot.hdrDecode);
+        SetProbeVector(values, s_Indices.boxMin[i], Vector4f(low.x, low.y, low.z, i == 0 ? block.blendWeight : 1.0f));
+        SetProbeVector(values, s_Indices.boxMax[i], Vector4f(high.x, high.y, high.z, 1.0f));
+        SetProbeVector(values, s_Indices.position[i],
                        Vector4f(slot.probePosition.x, slot.probePosition.y, slot.probePosition.z, slot.boxProjection));
     }
 }
