@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/GI/ForwardLightSelection.h"
 #include "Runtime/GI/Light.h"
+#include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -142,6 +143,58 @@ const EngineShaderSource kLitShaderSource = {"Hidden/Test Forward Lit",
                                              nullptr,
                                              "LIT_TEST_ADD"};
 
+// clang-format off
+// Vertex colour under the fog the render settings set: linear when the parameters carry a slope,
+// else squared exponential, by the view depth.
+const char kFogProgramText[] = R"glsl(#version 300 es
+#ifdef VERTEX
+in vec4 in_POSITION0;
+in vec4 in_COLOR0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+out lowp vec4 colour;
+out highp float depth;
+void main() {
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    colour = in_COLOR0;
+    depth = -(glstate_matrix_modelview0 * in_POSITION0).z;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform highp vec4 kestrum_FogParams;
+uniform highp vec4 kestrum_FogColor;
+in lowp vec4 colour;
+in highp float depth;
+out lowp vec4 result;
+void main() {
+    float k = kestrum_FogParams.x * depth;
+    float visible = kestrum_FogParams.z != 0.0 ? clamp(depth * kestrum_FogParams.z + kestrum_FogParams.w, 0.0, 1.0)
+                                               : exp2(-k * k);
+    result = vec4(mix(kestrum_FogColor.rgb, colour.rgb, visible), 1.0);
+}
+#endif
+)glsl";
+
+const char kFogShaderText[] = R"shader(Shader "Hidden/Test Forward Fog" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kFogShaderSource = {"Hidden/Test Forward Fog", kFogProgramText, kFogShaderText,
+                                             EngineShaderSource::kGLSLES300};
+
 // A square of side 2 in the xz plane, facing up, light grey.
 void FillLitGround(Mesh& mesh)
 {
@@ -169,7 +222,10 @@ Quaternionf LitTurnTowards(const Vector3f& direction)
 class LitFrame
 {
 public:
-    explicit LitFrame(RealDevice& real) : m_Real(real), m_Engine(real)
+    // The camera looks down at the pitch (radians) from above and behind the plane's centre.
+    LitFrame(RealDevice& real, const EngineShaderSource& shader, float pitch = 1.5707964f)
+        : m_Real(real),
+          m_Engine(real)
     {
         m_PreviousScreen = GetScreenManager();
         SetScreenManager(&m_Screen);
@@ -191,7 +247,7 @@ public:
             level.shadows = 0;
         }
         SetManagerInSlot(kQualitySettingsSlot, m_Quality->object);
-        m_Shader = GetEngineShader(kLitShaderSource);
+        m_Shader = GetEngineShader(shader);
         EXPECT_NE(m_Shader, nullptr);
         m_Material = Material::CreateMaterial(m_Shader, 61);
 
@@ -203,10 +259,10 @@ public:
         m_Camera->SetFar(40.0f);
         m_Camera->SetClearFlags(Camera::kClearSolidColor);
         m_Camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f));
-        // Straight above the plane, looking down.
-        cameraObject->GetTransform()->SetPosition(Vector3f(0.0f, 6.0f, 0.0f));
+        // Six units from the plane's centre, looking at it.
+        cameraObject->GetTransform()->SetPosition(Vector3f(0.0f, 6.0f * std::sin(pitch), -6.0f * std::cos(pitch)));
         cameraObject->GetTransform()->SetLocalRotation(
-            EulerToQuaternion(Vector3f(1.5707964f, 0.0f, 0.0f), kDefaultRotationOrder));
+            EulerToQuaternion(Vector3f(pitch, 0.0f, 0.0f), kDefaultRotationOrder));
         GetCameraManager()->SetCurrentCamera(m_Camera);
 
         m_Mesh = std::make_unique<Produced<Mesh>>();
@@ -234,6 +290,11 @@ public:
         RenderSurfaceTextureMap::Cleanup();
         SetManagerInSlot(kQualitySettingsSlot, nullptr);
         m_Quality.reset();
+        if (m_RenderSettings != nullptr)
+        {
+            SetManagerInSlot(kRenderSettingsSlot, nullptr);
+            m_RenderSettings.reset();
+        }
         if (m_Material != nullptr)
             DeleteObjectImmediately(m_Material);
         if (m_Shader != nullptr)
@@ -261,6 +322,18 @@ public:
         light.RefreshRenderData();
     }
 
+    // Render settings of the frame's scene, in their slot.
+    RenderSettings& Settings()
+    {
+        if (m_RenderSettings == nullptr)
+        {
+            m_RenderSettings = std::make_unique<Produced<RenderSettings>>();
+            (*m_RenderSettings)->Reset();
+            SetManagerInSlot(kRenderSettingsSlot, m_RenderSettings->object);
+        }
+        return **m_RenderSettings;
+    }
+
     RGBA8Image Render()
     {
         Renderer::ProcessPendingRenderers(false);
@@ -284,6 +357,7 @@ private:
     ScreenManager* m_PreviousScreen = nullptr;
     bool m_OwnsScene = false;
     std::unique_ptr<Produced<QualitySettings>> m_Quality;
+    std::unique_ptr<Produced<RenderSettings>> m_RenderSettings;
     Shader* m_Shader = nullptr;
     Material* m_Material = nullptr;
     Camera* m_Camera = nullptr;
@@ -316,7 +390,7 @@ TEST_F(ForwardLightingGoldenTest, MainVertexAndAddLightsEachLightTheirPart)
     RealDevice real(kGfxLevelES3);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    LitFrame frame(real);
+    LitFrame frame(real, kLitShaderSource);
     // A dim white sun from straight above.
     frame.NewLight(1, Vector3f(0, 5, 0), Vector3f(0, -1, 0), ColorRGBAf(0.3f, 0.3f, 0.3f, 1.0f), 10.0f, 0);
     // Two automatic point lights (vertex lit): red to the left, green to the right.
@@ -343,6 +417,42 @@ TEST_F(ForwardLightingGoldenTest, MainVertexAndAddLightsEachLightTheirPart)
     real.RecordDriver("forward-lit-plane-es3");
     EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + "forward-lit-plane-es3.png", "forward-lit-plane-es3",
                               GoldenRule::kSoft));
+}
+
+TEST_F(ForwardLightingGoldenTest, FogOfTheRenderSettingsReachesTheShaders)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    struct Case
+    {
+        const char* golden;
+        int32_t mode;
+    };
+    const Case cases[] = {{"forward-fog-linear-es3", 1}, {"forward-fog-exp2-es3", 3}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.golden);
+        // A shallow view along the plane: the far edge is deep in the fog, the near edge clear.
+        LitFrame frame(real, kFogShaderSource, 0.5f);
+        RenderSettings& settings = frame.Settings();
+        settings.SetFogColor(ColorRGBAf(0.6f, 0.2f, 0.8f, 1.0f));
+        settings.SetFogMode(test.mode);
+        settings.SetLinearFogStart(4.0f);
+        settings.SetLinearFogEnd(9.0f);
+        settings.SetFogDensity(0.15f);
+        settings.SetUseFog(true);
+        const RGBA8Image image = frame.Render();
+        ASSERT_EQ(image.width, kLitFrameSide);
+        Camera& camera = frame.GetCamera();
+        const std::vector<int> nearEdge = LitFramePixel(image, camera, Vector3f(0, 0, -2.0f));
+        const std::vector<int> farEdge = LitFramePixel(image, camera, Vector3f(0, 0, 2.3f));
+        // The plane is grey (200); the fog purple: its blue stays high, its green drops.
+        EXPECT_GT(nearEdge[1], farEdge[1] + 20) << "farther is foggier";
+        EXPECT_GT(farEdge[2], farEdge[1] + 20) << "the fog's colour";
+        real.RecordDriver(test.golden);
+        EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + test.golden + ".png", test.golden, GoldenRule::kSoft));
+    }
 }
 }
 }
