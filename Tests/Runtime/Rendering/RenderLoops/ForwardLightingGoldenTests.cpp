@@ -34,10 +34,12 @@
 #include "Tests/Support/ScopedLightManager.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/ThreadTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +197,65 @@ Fallback Off
 const EngineShaderSource kFogShaderSource = {"Hidden/Test Forward Fog", kFogProgramText, kFogShaderText,
                                              EngineShaderSource::kGLSLES300};
 
+// clang-format off
+// Vertex colour times the ambient the base pass's coefficients give for the normal (second order).
+const char kAmbientProgramText[] = R"glsl(#version 300 es
+#ifdef VERTEX
+in vec4 in_POSITION0;
+in vec3 in_NORMAL0;
+in vec4 in_COLOR0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out lowp vec4 colour;
+out highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    colour = in_COLOR0;
+    normal = normalize((_Object2World * vec4(in_NORMAL0, 0.0)).xyz);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform highp vec4 kestrum_SHAr;
+uniform highp vec4 kestrum_SHAg;
+uniform highp vec4 kestrum_SHAb;
+uniform highp vec4 kestrum_SHBr;
+uniform highp vec4 kestrum_SHBg;
+uniform highp vec4 kestrum_SHBb;
+uniform highp vec4 kestrum_SHC;
+in lowp vec4 colour;
+in highp vec3 normal;
+out lowp vec4 result;
+void main() {
+    vec4 n = vec4(normalize(normal), 1.0);
+    vec3 first = vec3(dot(kestrum_SHAr, n), dot(kestrum_SHAg, n), dot(kestrum_SHAb, n));
+    vec4 b = n.xyzz * n.yzzx;
+    vec3 second = vec3(dot(kestrum_SHBr, b), dot(kestrum_SHBg, b), dot(kestrum_SHBb, b));
+    vec3 ambient = first + second + kestrum_SHC.rgb * (n.x * n.x - n.y * n.y);
+    result = vec4(colour.rgb * max(ambient, vec3(0.0)), 1.0);
+}
+#endif
+)glsl";
+
+const char kAmbientShaderText[] = R"shader(Shader "Hidden/Test Forward Ambient" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kAmbientShaderSource = {"Hidden/Test Forward Ambient", kAmbientProgramText, kAmbientShaderText,
+                                                 EngineShaderSource::kGLSLES300};
+
 // A square of side 2 in the xz plane, facing up, light grey.
 void FillLitGround(Mesh& mesh)
 {
@@ -269,6 +330,7 @@ public:
         FillLitGround(**m_Mesh);
         (*m_Mesh)->AwakeFromLoad(0);
         GameObject* ground = NewGameObject("Ground");
+        m_Ground = ground;
         m_Roots.push_back(ground);
         auto* filter = AddNewComponent<MeshFilter>(*ground);
         auto* renderer = AddNewComponent<MeshRenderer>(*ground);
@@ -322,6 +384,15 @@ public:
         light.RefreshRenderData();
     }
 
+    // Moves the frame's plane and gives it another rotation.
+    void PlaceGround(const Vector3f& position, const Vector3f& scale, const Quaternionf& rotation)
+    {
+        Transform& transform = *m_Ground->GetTransform();
+        transform.SetPosition(position);
+        transform.SetLocalScale(scale);
+        transform.SetLocalRotation(rotation);
+    }
+
     // Render settings of the frame's scene, in their slot.
     RenderSettings& Settings()
     {
@@ -362,6 +433,7 @@ private:
     Material* m_Material = nullptr;
     Camera* m_Camera = nullptr;
     std::unique_ptr<Produced<Mesh>> m_Mesh;
+    GameObject* m_Ground = nullptr;
     std::vector<GameObject*> m_Roots;
 };
 
@@ -453,6 +525,44 @@ TEST_F(ForwardLightingGoldenTest, FogOfTheRenderSettingsReachesTheShaders)
         real.RecordDriver(test.golden);
         EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + test.golden + ".png", test.golden, GoldenRule::kSoft));
     }
+}
+
+TEST_F(ForwardLightingGoldenTest, GradientAmbientLightsUpAndDownFacingSidesApart)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    // One plane seen from above, first facing up (the sky's end of the gradient), then turned over
+    // (the ground's end); the coefficients reach the shader through the base pass.
+    LitFrame frame(real, kAmbientShaderSource);
+    frame.PlaceGround(Vector3f(0, 0, 0), Vector3f(2.0f, 1.0f, 2.0f), Quaternionf::Identity());
+    RenderSettings& settings = frame.Settings();
+    // Gradient ambient: a blue sky, a dark equator and a red ground, read from a stored form.
+    Bytes bytes = StreamedDataOf(settings);
+    const float sky[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+    const float equator[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    const float ground[4] = {1.0f, 0.2f, 0.1f, 1.0f};
+    const int32_t gradient = 1;
+    std::memcpy(bytes.data() + 36, sky, sizeof(sky));
+    std::memcpy(bytes.data() + 52, equator, sizeof(equator));
+    std::memcpy(bytes.data() + 68, ground, sizeof(ground));
+    std::memcpy(bytes.data() + 88, &gradient, sizeof(gradient));
+    ReadStreamed<StreamedReader>(settings, bytes);
+    settings.UpdateAmbientProbe();
+    const RGBA8Image up = frame.Render();
+    // Turned over: its normal points down, to the ground colour.
+    frame.PlaceGround(Vector3f(0, 0, 0), Vector3f(2.0f, 1.0f, 2.0f), Quaternionf(0, 0, 1, 0));
+    const RGBA8Image down = frame.Render();
+    Camera& camera = frame.GetCamera();
+    const std::vector<int> skyLit = LitFramePixel(up, camera, Vector3f(0, 0, 0));
+    const std::vector<int> groundLit = LitFramePixel(down, camera, Vector3f(0, 0, 0));
+    EXPECT_GT(skyLit[2], skyLit[0] + 40) << "facing the sky: blue";
+    EXPECT_GT(groundLit[0], groundLit[2] + 40) << "facing the ground: red";
+    real.RecordDriver("forward-ambient-gradient-up-es3");
+    EXPECT_TRUE(MatchesGolden(up, GoldenFolderGLES() + "forward-ambient-gradient-up-es3.png",
+                              "forward-ambient-gradient-up-es3", GoldenRule::kSoft));
+    EXPECT_TRUE(MatchesGolden(down, GoldenFolderGLES() + "forward-ambient-gradient-down-es3.png",
+                              "forward-ambient-gradient-down-es3", GoldenRule::kSoft));
 }
 }
 }
