@@ -25,6 +25,17 @@ struct ActiveLight
     bool castsShadowsInView = false;
     // The shadowed-light record of the light, or -1.
     int32_t shadowedLightIndex = -1;
+    // 0 not lightmapped, 1 lightmapped for realtime only, 2 lightmapped otherwise (and area lights).
+    int32_t bakeState = 0;
+    // 0 spot, 1 directional, 2 point, 3 area.
+    int32_t lightType = 1;
+    bool hasCookie = false;
+    // The light's range does not reach the view; it was kept for fading.
+    bool offScreen = false;
+    // 1 in view; towards 0 for a light kept just outside.
+    float fade = 1.0f;
+    // Viewport units: x, y, width, height.
+    float screenRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 // The groups of the active-light list, in list order.

@@ -1,5 +1,6 @@
 #include "Runtime/GI/EnlightenSceneMapping.h"
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Renderer.h"
 
@@ -246,6 +247,51 @@ void EnlightenSceneMapping::AppendScene(int32_t sceneHandle, const EnlightenScen
     for (size_t i = terrainBase; i < m_TerrainChunks.size(); ++i)
         m_TerrainChunks[i].firstSystemId += systemShift;
     RebuildRendererLookup();
+}
+
+bool EnlightenSceneMapping::CheckLoadedIndices()
+{
+    const char* fault = nullptr;
+    size_t record = 0;
+    for (size_t i = 0; i < m_Renderers.size() && fault == nullptr; ++i)
+        if (!IsMappingIndexIn(m_Systems, m_Renderers[i].systemId))
+        {
+            fault = "a renderer's system";
+            record = i;
+        }
+    for (size_t i = 0; i < m_Systems.size() && fault == nullptr; ++i)
+    {
+        const EnlightenSystemInformation& system = m_Systems[i];
+        record = i;
+        if (static_cast<uint64_t>(system.rendererIndex) + system.rendererSize > m_Renderers.size())
+            fault = "a system's renderers";
+        else if (!IsMappingIndexIn(m_SystemAtlases, system.atlasIndex))
+            fault = "a system's atlas";
+    }
+    for (size_t i = 0; i < m_SystemAtlases.size() && fault == nullptr; ++i)
+        if (!IsMappingIndexIn(m_Systems, m_SystemAtlases[i].firstSystemId))
+        {
+            fault = "an atlas's first system";
+            record = i;
+        }
+    for (size_t i = 0; i < m_TerrainChunks.size() && fault == nullptr; ++i)
+        if (!IsMappingIndexIn(m_Systems, m_TerrainChunks[i].firstSystemId))
+        {
+            fault = "a terrain's first system";
+            record = i;
+        }
+    if (fault == nullptr)
+        return true;
+    ErrorStringF("The global illumination scene mapping is invalid (%s, record %zu, is out of range); the scene "
+                 "is loaded without realtime global illumination.",
+                 fault, record);
+    m_Renderers.clear();
+    m_Systems.clear();
+    m_Probesets.clear();
+    m_SystemAtlases.clear();
+    m_TerrainChunks.clear();
+    m_SceneRanges.clear();
+    return false;
 }
 
 int64_t EnlightenSceneMapping::RemoveScene(int32_t rangeIndex)

@@ -168,6 +168,9 @@ struct EnlightenSceneMapping
     // and the (negative) atlas shift in the high word.
     int64_t RemoveScene(int32_t rangeIndex);
     void RebuildRendererLookup();
+    // Indices of stored records must stay inside the arrays they name: a mapping with a record
+    // that leaves them is logged and treated as empty. True when it was kept.
+    bool CheckLoadedIndices();
 
     static const char* GetTypeString() { return "EnlightenSceneMapping"; }
     static constexpr size_t kMinimumStreamedSize = 20;
@@ -180,7 +183,10 @@ struct EnlightenSceneMapping
         transfer.Transfer(m_SystemAtlases, "m_SystemAtlases");
         transfer.Transfer(m_TerrainChunks, "m_TerrainChunks");
         if constexpr (TransferFunction::kIsReading)
+        {
+            CheckLoadedIndices();
             RebuildRendererLookup();
+        }
     }
 };
 

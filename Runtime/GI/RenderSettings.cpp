@@ -1,12 +1,19 @@
 #include "Runtime/GI/RenderSettings.h"
 
+#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/LightManager.h"
+#include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/Rendering/Textures/BuiltinTextures.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/SphericalHarmonicsSerializeTraits.h"
@@ -38,8 +45,13 @@ constexpr float kMinimumLinearFogRange = 0.0001f;
 // 1 / sqrt(ln 2) and 1 / ln 2: density factors of the squared-exponential and exponential curves.
 constexpr float kFogExp2Factor = 1.2011224f;
 constexpr float kFogExpFactor = 1.442695f;
+// Built-in keyword indices of the three fog curves.
+constexpr int kKeywordFogLinear = 20;
+constexpr int kKeywordFogExp = 21;
+constexpr int kKeywordFogExp2 = 22;
 // The ambient modes whose probe is the stored one, and the flat one.
 constexpr int32_t kAmbientModeSkybox = 0;
+constexpr int32_t kAmbientModeGradient = 1;
 constexpr int32_t kAmbientModeFlat = 3;
 constexpr int32_t kAmbientModeCustom = 4;
 
@@ -158,6 +170,33 @@ void RenderSettings::Transfer(TransferFunction& transfer)
     transfer.TransferWithTypeString(m_GeneratedSkyboxReflection, "m_GeneratedSkyboxReflection", "PPtr<Cubemap>",
                                     kMetaDebugProperty);
     transfer.TransferWithTypeString(m_Sun, "m_Sun", "PPtr<Light>");
+    if constexpr (TransferFunction::kIsConvertingReader)
+        ConvertOlderVersions(transfer);
+}
+
+template<class TransferFunction>
+void RenderSettings::ConvertOlderVersions(TransferFunction& transfer)
+{
+    if (transfer.IsStoredVersionAtMost(1))
+    {
+        // The single ambient colour of the first version is a flat ambient.
+        ColorRGBAf ambient = m_AmbientSkyColor;
+        transfer.Transfer(ambient, "m_AmbientLight");
+        if (transfer.DidReadLastField())
+            m_AmbientSkyColor = ambient;
+        m_AmbientEquatorColor = m_AmbientSkyColor;
+        m_AmbientGroundColor = m_AmbientSkyColor;
+        m_AmbientMode = kAmbientModeFlat;
+    }
+    if (transfer.IsStoredVersionAtMost(4) && m_AmbientMode == kAmbientModeFlat)
+        m_AmbientSkyColor = m_AmbientEquatorColor;
+    if (transfer.IsStoredVersionAtMost(5))
+    {
+        // Intensities of these versions were linear values.
+        if (m_AmbientMode != kAmbientModeGradient && GetActiveColorSpace() == ColorSpace::kLinear)
+            m_AmbientIntensity = LinearToGammaSpace(m_AmbientIntensity);
+        m_ReflectionIntensity = LinearToGammaSpace(m_ReflectionIntensity);
+    }
 }
 
 IMPLEMENT_OBJECT_TRANSFER(RenderSettings)
@@ -250,13 +289,124 @@ void RenderSettings::SetSkyboxMaterial(int32_t materialInstanceID)
         return;
     if (ResolvePPtrInstanceID(m_GeneratedSkyboxReflection.GetInstanceID(), kCubemapClassID) != nullptr)
         m_GeneratedSkyboxReflection = PPtr<Object>();
+    UpdateDefaultReflection();
+}
+
+void RenderSettings::AwakeFromLoad(int32_t awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    if (awakeMode == 0 && GetManagerInSlotIfAny(kRenderSettingsSlot) == this)
+        Apply();
+}
+
+void RenderSettings::Apply()
+{
+    GlobalShaderState* state = GetGlobalShaderStatePointer();
+    static const FastPropertyName attenuationName(FastPropertyName::LookupOrRegister("_LightTextureB0"));
+    if (state != nullptr)
+    {
+        if (const Texture2D* attenuation = GetAttenuationTexture())
+            state->properties.SetTexture(attenuationName, attenuation);
+    }
+    if (ResolvePPtrInstanceID(m_SpotCookie.GetInstanceID(), kTexture2DClassID) == nullptr)
+        m_SpotCookie.SetInstanceID(
+            GetBuiltinResourceManager().GetResourceInstanceID(kTexture2DClassID, kDefaultSpotCookieName));
+    UpdateAmbientProbe();
+    UpdateFog();
+    UpdateHaloTexture();
+    UpdateLights(LightRefresh::kHaloAndFlare);
+    UpdateDefaultReflection();
+}
+
+void RenderSettings::UpdateHaloTexture() const
+{
+    GlobalShaderState* state = GetGlobalShaderStatePointer();
+    if (state == nullptr)
+        return;
+    static const FastPropertyName haloName(FastPropertyName::LookupOrRegister("_HaloFalloff"));
+    const Texture* texture =
+        dynamic_cast<const Texture*>(ResolvePPtrInstanceID(m_HaloTexture.GetInstanceID(), kTexture2DClassID));
+    if (texture == nullptr)
+        texture = ::GetHaloTexture();
+    if (texture != nullptr)
+        state->properties.SetTexture(haloName, texture);
+}
+
+void RenderSettings::UpdateDefaultReflection() const
+{
+    ReflectionProbeManager* probes = GetReflectionProbeManager();
+    if (probes == nullptr)
+        return;
+    const PPtr<Object>& reflection = m_DefaultReflectionMode == 0 ? m_GeneratedSkyboxReflection : m_CustomReflection;
+    probes->SetDefaultReflection(reflection.GetInstanceID(), m_ReflectionIntensity);
+}
+
+void RenderSettings::ApplyAmbientColors() const
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const bool linear = GetActiveColorSpace() == ColorSpace::kLinear;
+    auto scaled = [&](const ColorRGBAf& color, float factor) {
+        const float k = factor * m_AmbientIntensity;
+        Vector4f value(color.r * k, color.g * k, color.b * k, color.a * k);
+        if (linear)
+        {
+            value.x = GammaToLinearSpace(value.x);
+            value.y = GammaToLinearSpace(value.y);
+            value.z = GammaToLinearSpace(value.z);
+        }
+        return value;
+    };
+    BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
+    const char* const names[] = {"glstate_lightmodel_ambient", "kestrum_AmbientSky", "kestrum_AmbientEquator",
+                                 "kestrum_AmbientGround"};
+    const Vector4f colors[] = {scaled(m_AmbientSkyColor, 1.0f), scaled(m_AmbientSkyColor, 1.0f),
+                               scaled(m_AmbientEquatorColor, 1.0f), scaled(m_AmbientGroundColor, 1.0f)};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        int index = -1;
+        if (!FindBuiltinVectorParam(names[i], &index))
+            continue;
+        Vector4f value = colors[i];
+        // The fixed-function ambient is half the sky colour (converted after scaling by the intensity).
+        if (i == 0)
+            value = Vector4f(value.x * 0.5f, value.y * 0.5f, value.z * 0.5f, value.w * 0.5f);
+        values.SetVectorParam(index, value);
+    }
+}
+
+ColorRGBAf RenderSettings::GetScaledAmbientSkyColor() const
+{
+    return ColorRGBAf(m_AmbientSkyColor.r * m_AmbientIntensity, m_AmbientSkyColor.g * m_AmbientIntensity,
+                      m_AmbientSkyColor.b * m_AmbientIntensity, m_AmbientSkyColor.a * m_AmbientIntensity);
+}
+
+float RenderSettings::GetFogAmountAt(float distance) const
+{
+    if (!m_Fog)
+        return 0.0f;
+    const float x = m_FogDensity * distance;
+    return 1.0f - std::exp(-(x * x));
 }
 
 void RenderSettings::UpdateFog() const
 {
+    const int32_t mode = m_Fog ? m_FogMode : 0;
+    if (GlobalShaderState* state = GetGlobalShaderStatePointer())
+    {
+        state->keywords.Disable(kKeywordFogLinear);
+        state->keywords.Disable(kKeywordFogExp);
+        state->keywords.Disable(kKeywordFogExp2);
+        if (mode == kFogLinear)
+            state->keywords.Enable(kKeywordFogLinear);
+        else if (mode == kFogExponential)
+            state->keywords.Enable(kKeywordFogExp);
+        else if (mode == kFogExponentialSquared)
+            state->keywords.Enable(kKeywordFogExp2);
+    }
     if (!IsGfxDeviceCreated())
         return;
-    const int32_t mode = m_Fog ? m_FogMode : 0;
     float start = kFogOffStart;
     float end = kFogOffEnd;
     float density = 0.0f;
@@ -314,6 +464,30 @@ void RenderSettings::UpdateAmbientProbe()
     m_AmbientProbeInUse.AddDirectionalLight(
         Vector3f(0.0f, -1.0f, 0.0f),
         ColorRGBAf(ground.r - equator.r, ground.g - equator.g, ground.b - equator.b, ground.a - equator.a));
+}
+
+namespace
+{
+void ApplyActiveRenderSettings(int32_t, int32_t)
+{
+    if (RenderSettings* settings = GetRenderSettingsIfAny())
+        settings->Apply();
+}
+
+void StartRenderSettings(void*)
+{
+    CreateReflectionProbeManager();
+    GetEngineCallbackRegistry().activeSceneChanged.Register(&ApplyActiveRenderSettings);
+}
+
+void StopRenderSettings(void*)
+{
+    GetEngineCallbackRegistry().activeSceneChanged.Unregister(&ApplyActiveRenderSettings);
+    DestroyReflectionProbeManager();
+}
+
+const int s_RenderSettingsHooks =
+    RegisterRuntimeInitializeAndCleanupAt<int>(0, &StartRenderSettings, &StopRenderSettings, 0, nullptr);
 }
 
 RenderSettings* GetRenderSettingsIfAny()

@@ -34,7 +34,24 @@ public:
     // Keeps loaded values in range: fog density and halo strength in [0, 1], a reflection
     // resolution of at least 2, a linear fog end past its start, 1 to 5 reflection bounces.
     void CheckConsistency() override;
+    // Mode 0 while these are the active scene's settings: Apply.
+    void AwakeFromLoad(int32_t awakeMode) override;
     int32_t GetDynamicClassID() const override;
+
+    // Turns every field into engine-wide rendering state: the attenuation and halo textures, the
+    // default spot cookie, the ambient probe, fog, the lights' halos and flares and the default
+    // reflection.
+    void Apply();
+    // The ambient colours of the forward loop's draws ("glstate_lightmodel_ambient" and the three
+    // gradient colours), converted to linear when the project renders linear.
+    void ApplyAmbientColors() const;
+    ColorRGBAf GetScaledAmbientSkyColor() const;
+    // 0 with fog off, else 1 - e^-(density x distance)^2 whatever the mode.
+    float GetFogAmountAt(float distance) const;
+    int32_t GetDefaultReflectionMode() const { return m_DefaultReflectionMode; }
+    PPtr<Object> GetCustomReflection() const { return m_CustomReflection; }
+    PPtr<Object> GetGeneratedSkyboxReflection() const { return m_GeneratedSkyboxReflection; }
+    PPtr<Object> GetHaloTexture() const { return m_HaloTexture; }
     DECLARE_OBJECT_TRANSFER()
 
     bool GetUseFog() const { return m_Fog; }
@@ -84,10 +101,18 @@ public:
     // Recomputes the ambient probe in use from the ambient colours and intensity, or takes the
     // stored probe when the skybox drives the ambient light.
     void UpdateAmbientProbe();
+    // "_HaloFalloff": the halo texture, or the built-in one when it does not resolve.
+    void UpdateHaloTexture() const;
+    // Hands the generated (mode 0) or custom default reflection to the reflection probes.
+    void UpdateDefaultReflection() const;
     int32_t GetDefaultReflectionResolution() const { return m_DefaultReflectionResolution; }
     int32_t GetReflectionBounces() const { return m_ReflectionBounces; }
 
 private:
+    // The conversions of data stored by older versions, after every field was read.
+    template<class TransferFunction>
+    void ConvertOlderVersions(TransferFunction& transfer);
+
     ColorRGBAf m_AmbientSkyColor;
     ColorRGBAf m_AmbientEquatorColor;
     ColorRGBAf m_AmbientGroundColor;

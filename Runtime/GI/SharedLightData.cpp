@@ -27,6 +27,7 @@ SharedLightData::SharedLightData()
     Reset();
     m_WorldToLocal.SetIdentity();
     m_LocalToWorld.SetIdentity();
+    BuildVertexLightRecord(*this, m_VertexLightRecord);
 }
 
 SharedLightData::SharedLightData(const SharedLightData& source)
@@ -54,6 +55,7 @@ SharedLightData::SharedLightData(const SharedLightData& source)
       m_SpotInverseCosine(source.m_SpotInverseCosine),
       m_HasCookie(source.m_HasCookie),
       m_FinalColor(source.m_FinalColor),
+      m_VertexLightRecord(source.m_VertexLightRecord),
       m_CommandBuffers(kLightShadowEventCount)
 {
     m_CommandBuffers.CopyFrom(source.m_CommandBuffers);
@@ -136,6 +138,7 @@ void SharedLightData::ComputeDerivedValues()
     const double halfAngle = m_SpotAngle * 0.5 / 360.0 * 2.0 * 3.14159265358979323846;
     m_SpotCotangent = static_cast<float>(std::cos(halfAngle) / std::sin(halfAngle));
     m_SpotInverseCosine = static_cast<float>(1.0 / std::cos(halfAngle));
+    BuildVertexLightRecord(*this, m_VertexLightRecord);
 }
 
 void SharedLightData::SetTransform(const Vector3f& position, const Matrix4x4f& worldToLocal)
@@ -144,6 +147,7 @@ void SharedLightData::SetTransform(const Vector3f& position, const Matrix4x4f& w
     m_WorldToLocal = worldToLocal;
     if (!Matrix4x4f::InvertAffine(worldToLocal, m_LocalToWorld))
         m_LocalToWorld.SetIdentity();
+    BuildVertexLightRecord(*this, m_VertexLightRecord);
 }
 
 void SharedLightData::SetTransform(const Transform& transform)
@@ -154,6 +158,7 @@ void SharedLightData::SetTransform(const Transform& transform)
     m_WorldPosition = position;
     m_LocalToWorld.SetTR(position, rotation);
     m_WorldToLocal.SetTRInverse(position, rotation);
+    BuildVertexLightRecord(*this, m_VertexLightRecord);
 }
 
 float SharedLightData::GetCotanHalfSpotAngle() const

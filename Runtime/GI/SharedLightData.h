@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
+#include "Runtime/GI/ForwardLightConstants.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
@@ -79,6 +80,8 @@ public:
     const ColorRGBAf& GetFinalColor() const { return m_FinalColor; }
     float GetSpotCotangent() const { return m_SpotCotangent; }
     float GetSpotInverseCosine() const { return m_SpotInverseCosine; }
+    // What the vertex-light paths read, rebuilt with the derived values and at every transform.
+    const VertexLightRecord& GetVertexLightRecord() const { return m_VertexLightRecord; }
 
     ColorRGBAf m_Color;
     BitField m_CullingMask;
@@ -111,6 +114,7 @@ private:
     float m_SpotInverseCosine;
     uint8_t m_HasCookie;
     ColorRGBAf m_FinalColor;
+    VertexLightRecord m_VertexLightRecord;
     // Before and after the shadow map renders, before and after the screen-space shadow mask.
     CameraCommandBuffers m_CommandBuffers;
 };

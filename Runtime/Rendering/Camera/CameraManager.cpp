@@ -1,6 +1,8 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GI/ForwardLightSelection.h"
+#include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
@@ -195,6 +197,9 @@ void CameraManager::RenderOffscreenCameras()
     }
     m_Rendering = false;
     ApplyPendingChanges();
+    // Realtime reflection probes render after the off-screen cameras.
+    if (ReflectionProbeManager* probes = GetReflectionProbeManager())
+        UpdateReflectionProbes(*probes);
 }
 
 void CameraManager::RenderCameras(int32_t displayIndex)
@@ -339,6 +344,7 @@ void CreateCameraManager()
     SetRenderLoopCameraCalls(calls);
     GetGraphicsCleanupCallbacks().Register(&ReleaseSkyboxBuffers);
     InstallLightCulling();
+    InstallForwardLightSelection();
 }
 
 void DestroyCameraManager()
@@ -352,6 +358,7 @@ void DestroyCameraManager()
     RemoveRenderObjectHooks();
     SetRenderLoopCameraCalls(RenderLoopCameraCalls());
     RemoveLightCulling();
+    RemoveForwardLightSelection();
     // The sky's buffers go with the cameras that drew them; a later manager registers again.
     GetGraphicsCleanupCallbacks().Unregister(&ReleaseSkyboxBuffers);
     ReleaseSkyboxBuffers();

@@ -31,6 +31,12 @@ ActiveLight MakeActiveLight(const VisibleLight& visible)
     light.hasShadows = visible.lightData != nullptr && visible.lightData->m_Shadows.m_Type != 0;
     light.castsShadowsInView = visible.shadowVisible != 0;
     light.shadowedLightIndex = -1;
+    light.bakeState = visible.bakeState;
+    light.lightType = visible.type;
+    light.hasCookie = visible.hasCookie != 0;
+    light.offScreen = visible.offScreen != 0;
+    light.fade = visible.fade;
+    std::copy(visible.screenRect, visible.screenRect + 4, light.screenRect);
     return light;
 }
 }

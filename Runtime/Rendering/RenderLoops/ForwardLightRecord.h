@@ -19,8 +19,8 @@ struct ForwardLightFlags
         kLightmapped = 1,
         kVertexLit = 2,
         kNoAddPass = 4,
-        kBakedLightmapData = 8,
-        kRealtimeLightmapData = 16,
+        kProbesTetrahedralized = 8,
+        kProbesPresent = 16,
     };
     uint8_t flags = 0;
     int32_t pixelLightCount = 0;

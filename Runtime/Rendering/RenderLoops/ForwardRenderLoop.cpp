@@ -2,7 +2,13 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/GI/ActiveLights.h"
+#include "Runtime/GI/ForwardLightConstants.h"
+#include "Runtime/GI/LightmapSettings.h"
+#include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/GI/RenderSettings.h"
+#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -65,6 +71,8 @@ struct DrawState
     int32_t lightmapIndices = -1;
     float lodFade = -1.0f;
     const ForwardLightsBlock* lights = nullptr;
+    // The object's reflection probes (all zero without a probe manager).
+    ReflectionProbeBlock probes = {};
 };
 
 bool LightRecordsDiffer(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
@@ -90,6 +98,8 @@ bool IsSameDrawState(const DrawState& a, const DrawState& b)
         a.lightmapIndices != b.lightmapIndices)
         return false;
     if (std::fabs(a.lodFade - b.lodFade) > 1e-6f)
+        return false;
+    if (std::memcmp(&a.probes, &b.probes, sizeof(ReflectionProbeBlock)) != 0)
         return false;
     return !LightRecordsDiffer(a.lights, b.lights);
 }
@@ -209,6 +219,90 @@ void AddObjectPasses(ForwardLoopState& state, const ObjectStageSettings& setting
     }
 }
 
+constexpr int32_t kDirectionalLightType = 1;
+constexpr uint32_t kCubeTextureDimension = 4;
+
+// Where the probe values of the two slots go, found once the name registry exists.
+struct ProbeParamIndices
+{
+    int cube[2] = {-1, -1};
+    int hdr[2] = {-1, -1};
+    int boxMin[2] = {-1, -1};
+    int boxMax[2] = {-1, -1};
+    int position[2] = {-1, -1};
+    bool ready = false;
+
+    void Find()
+    {
+        static const char* const kCube[2] = {"kestrum_SpecCube0", "kestrum_SpecCube1"};
+        static const char* const kHDR[2] = {"kestrum_SpecCube0_HDR", "kestrum_SpecCube1_HDR"};
+        static const char* const kBoxMin[2] = {"kestrum_SpecCube0_BoxMin", "kestrum_SpecCube1_BoxMin"};
+        static const char* const kBoxMax[2] = {"kestrum_SpecCube0_BoxMax", "kestrum_SpecCube1_BoxMax"};
+        static const char* const kPosition[2] = {"kestrum_SpecCube0_ProbePosition", "kestrum_SpecCube1_ProbePosition"};
+        for (int i = 0; i < 2; ++i)
+        {
+            FindBuiltinTexEnvParam(kCube[i], &cube[i]);
+            FindBuiltinVectorParam(kHDR[i], &hdr[i]);
+            FindBuiltinVectorParam(kBoxMin[i], &boxMin[i]);
+            FindBuiltinVectorParam(kBoxMax[i], &boxMax[i]);
+            FindBuiltinVectorParam(kPosition[i], &position[i]);
+        }
+        ready = AreBuiltinParamNamesInitialized();
+    }
+};
+
+void SetProbeVector(BuiltinShaderParamValues& values, int index, const Vector4f& value)
+{
+    if (index >= 0)
+        values.SetVectorParam(index, value);
+}
+
+// The object's two reflection probes, their decode values, boxes and blend weight.
+void ApplyReflectionProbeBlock(GfxDevice& device, const ReflectionProbeBlock& block)
+{
+    static ProbeParamIndices s_Indices;
+    if (!s_Indices.ready)
+        s_Indices.Find();
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    for (int i = 0; i < 2; ++i)
+    {
+        const ReflectionProbeSlot& slot = block.slots[i];
+        if (s_Indices.cube[i] >= 0)
+        {
+            BuiltinTexEnvValue value = values.GetTexEnvParam(s_Indices.cube[i]);
+            value.textureID = static_cast<uint32_t>(slot.textureID);
+            value.dimension = kCubeTextureDimension;
+            values.SetTexEnvParam(s_Indices.cube[i], value);
+        }
+        const Vector3f low = slot.boxCentre - slot.boxExtents;
+        const Vector3f high = slot.boxCentre + slot.boxExtents;
+        SetProbeVector(values, s_Indices.hdr[i], slot.hdrDecode);
+        SetProbeVector(values, s_Indices.boxMin[i], Vector4f(low.x, low.y, low.z, i == 0 ? block.blendWeight : 1.0f));
+        SetProbeVector(values, s_Indices.boxMax[i], Vector4f(high.x, high.y, high.z, 1.0f));
+        SetProbeVector(values, s_Indices.position[i],
+                       Vector4f(slot.probePosition.x, slot.probePosition.y, slot.probePosition.z, slot.boxProjection));
+    }
+}
+
+// The light constants and keywords a pass of the light mode reads, and the object's lightmaps.
+void SetupPassLights(int32_t lightMode, const ForwardLightsBlock& lights, uint32_t lightmapIndices,
+                     GlobalShaderState& passContext)
+{
+    switch (lightMode)
+    {
+    case Vellumor::kLightModeForwardBase: SetupForwardBaseLights(lights, passContext); break;
+    case Vellumor::kLightModeVertex:
+    case Vellumor::kLightModeVertexLM:
+    case Vellumor::kLightModeVertexLMRGBM:
+        SetupVertexLightsFromList(lights.vertexLightCount, lights.GetLights() + lights.addLightCount, passContext);
+        break;
+    case Vellumor::kLightModeAlways: SetupVertexLights(0, nullptr, passContext); break;
+    default: break;
+    }
+    if (LightmapSettings* lightmaps = GetLightmapSettingsIfAny())
+        lightmaps->SetupLightmapsForDraw(lightmapIndices, passContext);
+}
+
 void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forwardOnly, bool firstDrawIntoTarget,
                          bool opaque)
 {
@@ -232,6 +326,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
     SphericalHarmonicsL2 zeroSH;
     zeroSH.SetZero();
 
+    const ReflectionProbeManager* probeManager = GetReflectionProbeManager();
     int32_t lastQueue = context.queueMin;
     RenderableCursor renderables(context);
     DrawState previous;
@@ -258,6 +353,9 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
         drawState.lightmapIndices = static_cast<int32_t>(object.lightmapIndices);
         drawState.lodFade = object.node->lodFade;
         drawState.lights = &lights;
+        if (probeManager != nullptr)
+            GetObjectReflectionProbes(renderer, object.node->worldAABB, probeManager->GetDefaultReflectionBlock(),
+                                      drawState.probes);
 
         const bool mustBreak =
             object.staticBatchKey == 0 && ((item.key & ForwardPassItem::kSeveralPassesBit) != 0 || forwardOnly);
@@ -274,19 +372,32 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
             previous = drawState;
             ApplyLODFade(*device, passContext.keywords, drawState.lodFade);
             SetRenderLoopFlipSign(*device, (object.subShaderIndex & RenderObjectData::kOddNegativeScaleBit) != 0);
+            SetupPassLights(lightMode, lights, object.lightmapIndices, passContext);
+            if (probeManager != nullptr)
+                ApplyReflectionProbeBlock(*device, drawState.probes);
         }
         LightmapSTCache::Apply(lightmapCache, renderer, object.staticBatchKey);
         shCache.Update(lightMode == Vellumor::kLightModeForwardBase ? lights.sh : zeroSH);
 
         if (lightMode == Vellumor::kLightModeForwardAdd)
         {
-            // Add lights are drawn one by one; the light records carry none until per-object
-            // light selection is installed, in which case no such item exists.
+            // Add lights are drawn one by one, local ones clipped to their screen rectangle.
+            const RectInt viewport = device->GetViewport();
             for (int32_t j = 0; j < lights.addLightCount; ++j)
             {
+                const ActiveLight& light = *lights.GetLights()[j];
+                if (light.lightData == nullptr)
+                    continue;
+                const float fade = j == lights.addLightCount - 1 ? lights.lastAddLightFade : 1.0f;
+                SetupForwardAddLight(*light.lightData, passContext, fade);
+                const bool clipped = light.lightData->m_Type != kDirectionalLightType;
+                if (clipped)
+                    SetLightScissorRect(light.screenRect, viewport, false, *device);
                 if (const BatchPassState* addPassState = object.material->ApplyPass(
                         *item.pass, passContext, object.shader, static_cast<int32_t>(item.GetPassIndex())))
                     batch.RenderNow(renderer, *object.node, object.subsetIndex, addPassState);
+                if (clipped)
+                    RestoreScissorRect(scissorWasEnabled, savedScissor, *device);
             }
             passState = nullptr;
             continue;
@@ -342,12 +453,19 @@ void ForwardRenderLoop(RenderLoopContext& context, RenderObjectList& list, bool 
     settings.softVegetation = quality != nullptr && quality->GetCurrent().softVegetation;
     settings.flagsTemplate.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
     settings.flagsTemplate.ambientSH = GetAmbientProbe();
-    const ForwardLightmapFlags lightmaps = CaptureLightmapFlags();
-    settings.flagsTemplate.flags = (lightmaps.bakedLightmaps ? ForwardLightFlags::kBakedLightmapData : 0) |
-                                   (lightmaps.realtimeLightmaps ? ForwardLightFlags::kRealtimeLightmapData : 0);
+    const LightmapSettings* lightmapSettings = GetLightmapSettingsIfAny();
+    if (lightmapSettings != nullptr)
+        settings.flagsTemplate.flags =
+            (lightmapSettings->HasTetrahedralizedLightProbes() ? ForwardLightFlags::kProbesTetrahedralized : 0) |
+            (lightmapSettings->HasLightProbes() ? ForwardLightFlags::kProbesPresent : 0);
     settings.lightingOff = context.cullingResults->parameters.renderingPath == kRenderLoopPathVertexLit;
     if (settings.lightingOff)
         settings.flagsTemplate.pixelLightCount = 0;
+
+    if (const RenderSettings* renderSettings = GetRenderSettingsIfAny())
+        renderSettings->ApplyAmbientColors();
+    if (lightmapSettings != nullptr && GetGlobalShaderStatePointer() != nullptr)
+        lightmapSettings->SetLightmapHDRDecodeValues(GetGlobalShaderState());
 
     ForwardLoopState state;
     state.context = &context;

@@ -142,7 +142,9 @@ TEST_F(CallbackRegistryTest, TheEngineRegistryHasItsNumberedListsEmpty)
     EngineCallbackRegistry& registry = GetEngineCallbackRegistry();
     EXPECT_EQ(&registry, &GetEngineCallbackRegistry());
     EXPECT_EQ(registry.sceneUnloading.GetCount(), 0u);
-    EXPECT_EQ(registry.activeSceneChanged.GetCount(), 0u);
+    // The runtime's start-up joins the render settings, the lightmap settings and the reflection
+    // probes' work-texture release to this one.
+    EXPECT_EQ(registry.activeSceneChanged.GetCount(), 3u);
     // The log-message list is number 39.
     EXPECT_EQ(reinterpret_cast<const char*>(&registry.logMessage) - reinterpret_cast<const char*>(&registry),
               static_cast<ptrdiff_t>(39 * sizeof(CallbackArray<>)));

@@ -1,0 +1,568 @@
+// Forward lighting on a real OpenGL ES device: a grey plane lit by a directional main light in the
+// base pass, two vertex lights packed into the base pass and one important point light in an add
+// pass clipped to its screen rectangle. The program reads the constants the forward loop set for
+// each pass, so each light's share shows where it should.
+
+#include "Runtime/CoreServices/Math/Rotations.h"
+#include "Runtime/GI/ForwardLightSelection.h"
+#include "Runtime/GI/Light.h"
+#include "Runtime/GI/RenderSettings.h"
+#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Culling/LightCulling.h"
+#include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/MeshFilter.h"
+#include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Shaders/EngineShaders.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Support/FixedScreen.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScopedLightManager.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+#include "Tests/Support/ThreadTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrum::test
+{
+namespace
+{
+using Kestrum::GameObject;
+
+constexpr int32_t kLitFrameSide = 64;
+
+// clang-format off
+// Base pass (no keyword): a dim ambient, the main light's Lambert term and the four packed vertex
+// lights with their 1 / (1 + d² · atten) falloff. Add pass (LIT_TEST_ADD): the add light's
+// Lambert term times the falloff its light matrix gives, added to the base.
+const char kLitProgramText[] = R"glsl(#version 300 es
+#ifdef VERTEX
+in vec4 in_POSITION0;
+in vec3 in_NORMAL0;
+in vec4 in_COLOR0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out lowp vec4 colour;
+out highp vec3 world;
+out highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    colour = in_COLOR0;
+    world = (_Object2World * in_POSITION0).xyz;
+    normal = normalize((_Object2World * vec4(in_NORMAL0, 0.0)).xyz);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 kestrum_4LightPosX0;
+uniform highp vec4 kestrum_4LightPosY0;
+uniform highp vec4 kestrum_4LightPosZ0;
+uniform highp vec4 kestrum_4LightAtten0;
+uniform highp vec4 kestrum_LightColor0;
+uniform highp vec4 kestrum_LightColor1;
+uniform highp vec4 kestrum_LightColor2;
+uniform highp vec4 kestrum_LightColor3;
+in lowp vec4 colour;
+in highp vec3 world;
+in highp vec3 normal;
+out lowp vec4 result;
+void main() {
+    vec3 n = normalize(normal);
+#ifdef LIT_TEST_ADD
+    vec3 toLight = _WorldSpaceLightPos0.xyz - world;
+    vec3 lightSpace = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    float falloff = max(0.0, 1.0 - dot(lightSpace, lightSpace));
+    result = vec4(colour.rgb * _LightColor0.rgb * falloff * max(0.0, dot(n, normalize(toLight))), 1.0);
+#else
+    vec3 light = vec3(0.08) + _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+    vec4 dx = kestrum_4LightPosX0 - world.x;
+    vec4 dy = kestrum_4LightPosY0 - world.y;
+    vec4 dz = kestrum_4LightPosZ0 - world.z;
+    vec4 d2 = dx * dx + dy * dy + dz * dz;
+    vec4 lambert = max(vec4(0.0), (dx * n.x + dy * n.y + dz * n.z) * inversesqrt(max(d2, vec4(1e-6))));
+    vec4 k = lambert / (vec4(1.0) + d2 * kestrum_4LightAtten0);
+    light += kestrum_LightColor0.rgb * k.x + kestrum_LightColor1.rgb * k.y + kestrum_LightColor2.rgb * k.z +
+             kestrum_LightColor3.rgb * k.w;
+    result = vec4(colour.rgb * light, 1.0);
+#endif
+}
+#endif
+)glsl";
+
+const char kLitShaderText[] = R"shader(Shader "Hidden/Test Forward Lit" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+    }
+    Pass {
+        Tags { "LightMode"="ForwardAdd" }
+        ZWrite Off
+        ZTest LEqual
+        Blend One One
+        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 2 } }
+        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 3 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kLitShaderSource = {"Hidden/Test Forward Lit",
+                                             kLitProgramText,
+                                             kLitShaderText,
+                                             EngineShaderSource::kGLSLES300,
+                                             nullptr,
+                                             nullptr,
+                                             "LIT_TEST_ADD"};
+
+// clang-format off
+// Vertex colour under the fog the render settings set: linear when the parameters carry a slope,
+// else squared exponential, by the view depth.
+const char kFogProgramText[] = R"glsl(#version 300 es
+#ifdef VERTEX
+in vec4 in_POSITION0;
+in vec4 in_COLOR0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+out lowp vec4 colour;
+out highp float depth;
+void main() {
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    colour = in_COLOR0;
+    depth = -(glstate_matrix_modelview0 * in_POSITION0).z;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform highp vec4 kestrum_FogParams;
+uniform highp vec4 kestrum_FogColor;
+in lowp vec4 colour;
+in highp float depth;
+out lowp vec4 result;
+void main() {
+    float k = kestrum_FogParams.x * depth;
+    float visible = kestrum_FogParams.z != 0.0 ? clamp(depth * kestrum_FogParams.z + kestrum_FogParams.w, 0.0, 1.0)
+                                               : exp2(-k * k);
+    result = vec4(mix(kestrum_FogColor.rgb, colour.rgb, visible), 1.0);
+}
+#endif
+)glsl";
+
+const char kFogShaderText[] = R"shader(Shader "Hidden/Test Forward Fog" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kFogShaderSource = {"Hidden/Test Forward Fog", kFogProgramText, kFogShaderText,
+                                             EngineShaderSource::kGLSLES300};
+
+// clang-format off
+// Vertex colour times the ambient the base pass's coefficients give for the normal (second order).
+const char kAmbientProgramText[] = R"glsl(#version 300 es
+#ifdef VERTEX
+in vec4 in_POSITION0;
+in vec3 in_NORMAL0;
+in vec4 in_COLOR0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out lowp vec4 colour;
+out highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    colour = in_COLOR0;
+    normal = normalize((_Object2World * vec4(in_NORMAL0, 0.0)).xyz);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform highp vec4 kestrum_SHAr;
+uniform highp vec4 kestrum_SHAg;
+uniform highp vec4 kestrum_SHAb;
+uniform highp vec4 kestrum_SHBr;
+uniform highp vec4 kestrum_SHBg;
+uniform highp vec4 kestrum_SHBb;
+uniform highp vec4 kestrum_SHC;
+in lowp vec4 colour;
+in highp vec3 normal;
+out lowp vec4 result;
+void main() {
+    vec4 n = vec4(normalize(normal), 1.0);
+    vec3 first = vec3(dot(kestrum_SHAr, n), dot(kestrum_SHAg, n), dot(kestrum_SHAb, n));
+    vec4 b = n.xyzz * n.yzzx;
+    vec3 second = vec3(dot(kestrum_SHBr, b), dot(kestrum_SHBg, b), dot(kestrum_SHBb, b));
+    vec3 ambient = first + second + kestrum_SHC.rgb * (n.x * n.x - n.y * n.y);
+    result = vec4(colour.rgb * max(ambient, vec3(0.0)), 1.0);
+}
+#endif
+)glsl";
+
+const char kAmbientShaderText[] = R"shader(Shader "Hidden/Test Forward Ambient" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kAmbientShaderSource = {"Hidden/Test Forward Ambient", kAmbientProgramText, kAmbientShaderText,
+                                                 EngineShaderSource::kGLSLES300};
+
+// A square of side 2 in the xz plane, facing up, light grey.
+void FillLitGround(Mesh& mesh)
+{
+    const Vector3f positions[4] = {Vector3f(-1, 0, -1), Vector3f(-1, 0, 1), Vector3f(1, 0, 1), Vector3f(1, 0, -1)};
+    const Vector3f normals[4] = {Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0)};
+    const ColorRGBA32 grey(200, 200, 200, 255);
+    const ColorRGBA32 colors[4] = {grey, grey, grey, grey};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh.SetVertices(positions, 4);
+    mesh.SetNormals(normals, 4);
+    mesh.SetColors32(colors, 4);
+    mesh.SetSubMeshCount(1);
+    mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles, true, false);
+}
+
+// The rotation taking +z (a light's direction) to the unit direction.
+Quaternionf LitTurnTowards(const Vector3f& direction)
+{
+    const Vector3f z(0, 0, 1);
+    const Vector3f axis = Normalize(Cross(z, direction));
+    const float half = 0.5f * std::acos(Dot(z, direction));
+    return Quaternionf(axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half));
+}
+
+class LitFrame
+{
+public:
+    // The camera looks down at the pitch (radians) from above and behind the plane's centre.
+    LitFrame(RealDevice& real, const EngineShaderSource& shader, float pitch = 1.5707964f)
+        : m_Real(real),
+          m_Engine(real)
+    {
+        m_PreviousScreen = GetScreenManager();
+        SetScreenManager(&m_Screen);
+        CreateGlobalShaderState();
+        RenderSurfaceTextureMap::Initialize();
+        m_OwnsScene = GetRendererScene() == nullptr;
+        InitSceneRendererList();
+        if (GetCameraManager() == nullptr)
+            CreateCameraManager();
+        // Tests before may have put their own light culling and selection in place.
+        InstallLightCulling();
+        InstallForwardLightSelection();
+        m_Quality = std::make_unique<Produced<QualitySettings>>();
+        (*m_Quality)->Reset();
+        // Automatic lights are vertex lit: only the important light gets an add pass.
+        for (QualitySetting& level : (*m_Quality)->m_QualitySettings)
+        {
+            level.pixelLightCount = 0;
+            level.shadows = 0;
+        }
+        SetManagerInSlot(kQualitySettingsSlot, m_Quality->object);
+        m_Shader = GetEngineShader(shader);
+        EXPECT_NE(m_Shader, nullptr);
+        m_Material = Material::CreateMaterial(m_Shader, 61);
+
+        GameObject* cameraObject = NewGameObject("Camera");
+        m_Roots.push_back(cameraObject);
+        m_Camera = AddNewComponent<Camera>(*cameraObject);
+        m_Camera->SetFieldOfView(60.0f);
+        m_Camera->SetNear(0.3f);
+        m_Camera->SetFar(40.0f);
+        m_Camera->SetClearFlags(Camera::kClearSolidColor);
+        m_Camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f));
+        // Six units from the plane's centre, looking at it.
+        cameraObject->GetTransform()->SetPosition(Vector3f(0.0f, 6.0f * std::sin(pitch), -6.0f * std::cos(pitch)));
+        cameraObject->GetTransform()->SetLocalRotation(
+            EulerToQuaternion(Vector3f(pitch, 0.0f, 0.0f), kDefaultRotationOrder));
+        GetCameraManager()->SetCurrentCamera(m_Camera);
+
+        m_Mesh = std::make_unique<Produced<Mesh>>();
+        FillLitGround(**m_Mesh);
+        (*m_Mesh)->AwakeFromLoad(0);
+        GameObject* ground = NewGameObject("Ground");
+        m_Ground = ground;
+        m_Roots.push_back(ground);
+        auto* filter = AddNewComponent<MeshFilter>(*ground);
+        auto* renderer = AddNewComponent<MeshRenderer>(*ground);
+        filter->SetSharedMesh((*m_Mesh)->GetInstanceID());
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(m_Material->GetInstanceID(), 0);
+        ground->GetTransform()->SetLocalScale(Vector3f(2.5f, 1.0f, 2.5f));
+    }
+    ~LitFrame()
+    {
+        GetCameraManager()->SetCurrentCamera(nullptr);
+        for (GameObject* root : m_Roots)
+            DestroyHierarchy(root);
+        m_Mesh.reset();
+        GetRendererScene()->ClearIntermediateRenderers();
+        if (m_OwnsScene)
+            ShutdownSceneRendererList();
+        GetTempRenderTexturePool().ReleaseAll();
+        RenderSurfaceTextureMap::Cleanup();
+        SetManagerInSlot(kQualitySettingsSlot, nullptr);
+        m_Quality.reset();
+        if (m_RenderSettings != nullptr)
+        {
+            SetManagerInSlot(kRenderSettingsSlot, nullptr);
+            m_RenderSettings.reset();
+        }
+        if (m_Material != nullptr)
+            DeleteObjectImmediately(m_Material);
+        if (m_Shader != nullptr)
+            DeleteObjectImmediately(m_Shader);
+        ForgetEngineShaders();
+        SetScreenManager(m_PreviousScreen);
+    }
+
+    // A light of the type and colour; render mode 1 is important.
+    void NewLight(int32_t type, const Vector3f& position, const Vector3f& direction, const ColorRGBAf& color,
+                  float range, int32_t renderMode)
+    {
+        GameObject* object = NewGameObject("Light");
+        m_Roots.push_back(object);
+        object->GetTransform()->SetPosition(position);
+        object->GetTransform()->SetLocalRotation(LitTurnTowards(Normalize(direction)));
+        Light& light = *AddNewComponent<Light>(*object);
+        light.UnshareLightData();
+        SharedLightData& data = light.GetLightData();
+        data.m_Type = type;
+        data.m_Color = color;
+        data.m_Range = range;
+        data.m_RenderMode = renderMode;
+        data.m_Shadows.m_Type = 0;
+        light.RefreshRenderData();
+    }
+
+    // Moves the frame's plane and gives it another rotation.
+    void PlaceGround(const Vector3f& position, const Vector3f& scale, const Quaternionf& rotation)
+    {
+        Transform& transform = *m_Ground->GetTransform();
+        transform.SetPosition(position);
+        transform.SetLocalScale(scale);
+        transform.SetLocalRotation(rotation);
+    }
+
+    // Render settings of the frame's scene, in their slot.
+    RenderSettings& Settings()
+    {
+        if (m_RenderSettings == nullptr)
+        {
+            m_RenderSettings = std::make_unique<Produced<RenderSettings>>();
+            (*m_RenderSettings)->Reset();
+            SetManagerInSlot(kRenderSettingsSlot, m_RenderSettings->object);
+        }
+        return **m_RenderSettings;
+    }
+
+    RGBA8Image Render()
+    {
+        Renderer::ProcessPendingRenderers(false);
+        GfxDeviceGLES& device = m_Real.Device();
+        device.BeginFrame();
+        CullingOutput results;
+        m_Camera->Cull(results);
+        m_Camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+        WaitForCullingJobs(results);
+        m_Camera->ClearPerFrameData(&results);
+        device.EndFrame();
+        return CropBottomLeft(m_Real.ReadFrame(), kLitFrameSide);
+    }
+
+    Camera& GetCamera() { return *m_Camera; }
+
+private:
+    RealDevice& m_Real;
+    RealDeviceEngineSetup m_Engine;
+    FixedScreen m_Screen{kLitFrameSide, kLitFrameSide};
+    ScreenManager* m_PreviousScreen = nullptr;
+    bool m_OwnsScene = false;
+    std::unique_ptr<Produced<QualitySettings>> m_Quality;
+    std::unique_ptr<Produced<RenderSettings>> m_RenderSettings;
+    Shader* m_Shader = nullptr;
+    Material* m_Material = nullptr;
+    Camera* m_Camera = nullptr;
+    std::unique_ptr<Produced<Mesh>> m_Mesh;
+    GameObject* m_Ground = nullptr;
+    std::vector<GameObject*> m_Roots;
+};
+
+// The frame's pixel where the world point lands.
+std::vector<int> LitFramePixel(const RGBA8Image& frame, Camera& camera, const Vector3f& point)
+{
+    const Matrix4x4f& m = camera.GetWorldToClipMatrix();
+    const float x = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 2) * point.z + m.Get(0, 3);
+    const float y = m.Get(1, 0) * point.x + m.Get(1, 1) * point.y + m.Get(1, 2) * point.z + m.Get(1, 3);
+    const float w = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
+    const int px = std::clamp(static_cast<int>((x / w * 0.5f + 0.5f) * frame.width), 0, frame.width - 1);
+    const int py = std::clamp(static_cast<int>((y / w * 0.5f + 0.5f) * frame.height), 0, frame.height - 1);
+    const uint8_t* p = &frame.pixels[(size_t(frame.height - 1 - py) * size_t(frame.width) + size_t(px)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+class ForwardLightingGoldenTest : public SceneGraphTest
+{
+protected:
+    ScopedJobQueue m_Queue{2};
+    ScopedLightManager m_Lights;
+};
+
+TEST_F(ForwardLightingGoldenTest, MainVertexAndAddLightsEachLightTheirPart)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    LitFrame frame(real, kLitShaderSource);
+    // A dim white sun from straight above.
+    frame.NewLight(1, Vector3f(0, 5, 0), Vector3f(0, -1, 0), ColorRGBAf(0.3f, 0.3f, 0.3f, 1.0f), 10.0f, 0);
+    // Two automatic point lights (vertex lit): red to the left, green to the right.
+    frame.NewLight(2, Vector3f(-1.5f, 0.5f, 0.0f), Vector3f(0, -1, 0), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f), 3.0f, 0);
+    frame.NewLight(2, Vector3f(1.5f, 0.5f, 0.0f), Vector3f(0, -1, 0), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), 3.0f, 0);
+    // A dim yellow one in a corner, the last of the list: the vertex fade of the last vertex light
+    // reads its neighbours in list order (the main light included), so with equal red and green
+    // scores it is this light that takes the fade, which is 1 here.
+    frame.NewLight(2, Vector3f(1.5f, 0.5f, -1.5f), Vector3f(0, -1, 0), ColorRGBAf(0.4f, 0.4f, 0.0f, 1.0f), 1.5f, 0);
+    // One important blue point light near the far edge, in an add pass.
+    frame.NewLight(2, Vector3f(0.0f, 0.3f, 1.5f), Vector3f(0, -1, 0), ColorRGBAf(0.0f, 0.2f, 1.0f, 1.0f), 1.2f, 1);
+    const RGBA8Image image = frame.Render();
+    ASSERT_EQ(image.width, kLitFrameSide);
+
+    Camera& camera = frame.GetCamera();
+    const std::vector<int> left = LitFramePixel(image, camera, Vector3f(-1.5f, 0, 0));
+    const std::vector<int> right = LitFramePixel(image, camera, Vector3f(1.5f, 0, 0));
+    const std::vector<int> blue = LitFramePixel(image, camera, Vector3f(0, 0, 1.5f));
+    const std::vector<int> centre = LitFramePixel(image, camera, Vector3f(0, 0, -1.5f));
+    EXPECT_GT(left[0], left[1] + 40) << "the red vertex light";
+    EXPECT_GT(right[1], right[0] + 40) << "the green vertex light";
+    EXPECT_GT(blue[2], centre[2] + 40) << "the blue add light";
+    EXPECT_GT(centre[0], 30) << "the sun lights the plane everywhere";
+    real.RecordDriver("forward-lit-plane-es3");
+    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + "forward-lit-plane-es3.png", "forward-lit-plane-es3",
+                              GoldenRule::kSoft));
+}
+
+TEST_F(ForwardLightingGoldenTest, FogOfTheRenderSettingsReachesTheShaders)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    struct Case
+    {
+        const char* golden;
+        int32_t mode;
+    };
+    const Case cases[] = {{"forward-fog-linear-es3", 1}, {"forward-fog-exp2-es3", 3}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.golden);
+        // A shallow view along the plane: the far edge is deep in the fog, the near edge clear.
+        LitFrame frame(real, kFogShaderSource, 0.5f);
+        RenderSettings& settings = frame.Settings();
+        settings.SetFogColor(ColorRGBAf(0.6f, 0.2f, 0.8f, 1.0f));
+        settings.SetFogMode(test.mode);
+        settings.SetLinearFogStart(4.0f);
+        settings.SetLinearFogEnd(9.0f);
+        settings.SetFogDensity(0.15f);
+        settings.SetUseFog(true);
+        const RGBA8Image image = frame.Render();
+        ASSERT_EQ(image.width, kLitFrameSide);
+        Camera& camera = frame.GetCamera();
+        const std::vector<int> nearEdge = LitFramePixel(image, camera, Vector3f(0, 0, -2.0f));
+        const std::vector<int> farEdge = LitFramePixel(image, camera, Vector3f(0, 0, 2.3f));
+        // The plane is grey (200); the fog purple: its blue stays high, its green drops.
+        EXPECT_GT(nearEdge[1], farEdge[1] + 20) << "farther is foggier";
+        EXPECT_GT(farEdge[2], farEdge[1] + 20) << "the fog's colour";
+        real.RecordDriver(test.golden);
+        EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + test.golden + ".png", test.golden, GoldenRule::kSoft));
+    }
+}
+
+TEST_F(ForwardLightingGoldenTest, GradientAmbientLightsUpAndDownFacingSidesApart)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    // One plane seen from above, first facing up (the sky's end of the gradient), then turned over
+    // (the ground's end); the coefficients reach the shader through the base pass.
+    LitFrame frame(real, kAmbientShaderSource);
+    frame.PlaceGround(Vector3f(0, 0, 0), Vector3f(2.0f, 1.0f, 2.0f), Quaternionf::Identity());
+    RenderSettings& settings = frame.Settings();
+    // Gradient ambient: a blue sky, a dark equator and a red ground, read from a stored form.
+    Bytes bytes = StreamedDataOf(settings);
+    const float sky[4] = {0.2f, 0.4f, 1.0f, 1.0f};
+    const float equator[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    const float ground[4] = {1.0f, 0.2f, 0.1f, 1.0f};
+    const int32_t gradient = 1;
+    std::memcpy(bytes.data() + 36, sky, sizeof(sky));
+    std::memcpy(bytes.data() + 52, equator, sizeof(equator));
+    std::memcpy(bytes.data() + 68, ground, sizeof(ground));
+    std::memcpy(bytes.data() + 88, &gradient, sizeof(gradient));
+    ReadStreamed<StreamedReader>(settings, bytes);
+    settings.UpdateAmbientProbe();
+    const RGBA8Image up = frame.Render();
+    // Turned over: its normal points down, to the ground colour.
+    frame.PlaceGround(Vector3f(0, 0, 0), Vector3f(2.0f, 1.0f, 2.0f), Quaternionf(0, 0, 1, 0));
+    const RGBA8Image down = frame.Render();
+    Camera& camera = frame.GetCamera();
+    const std::vector<int> skyLit = LitFramePixel(up, camera, Vector3f(0, 0, 0));
+    const std::vector<int> groundLit = LitFramePixel(down, camera, Vector3f(0, 0, 0));
+    EXPECT_GT(skyLit[2], skyLit[0] + 40) << "facing the sky: blue";
+    EXPECT_GT(groundLit[0], groundLit[2] + 40) << "facing the ground: red";
+    real.RecordDriver("forward-ambient-gradient-up-es3");
+    EXPECT_TRUE(MatchesGolden(up, GoldenFolderGLES() + "forward-ambient-gradient-up-es3.png",
+                              "forward-ambient-gradient-up-es3", GoldenRule::kSoft));
+    EXPECT_TRUE(MatchesGolden(down, GoldenFolderGLES() + "forward-ambient-gradient-down-es3.png",
+                              "forward-ambient-gradient-down-es3", GoldenRule::kSoft));
+}
+}
+}
