@@ -4,9 +4,14 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
+#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/PlatformNotices.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/Scenes/WorldMap/EnvironmentPresetSelector.h"
 #include "Game/Scenes/WorldMap/MapCamera.h"
 #include "Game/Scenes/WorldMap/MapTouchInput.h"
@@ -17,6 +22,7 @@
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/ScreenArgs.h"
+#include "Game/Stats/FeaturePrompt.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -516,5 +522,63 @@ TEST_F(WorldMapTest, TheConfirmPanelCountsAStageOfZeroAsTheFirstOfTheContent)
     object->SetActive(true);
     EXPECT_EQ(panel->resetNumberText->get_text()->ToUtf8(), "run 3") << "refreshed as it shows";
     kestrum::test::ForgetLocalization();
+}
+
+TEST_F(WorldMapTest, AFirstArrivalAtTheStartOfAZoneRunsThatZonesPrompt)
+{
+    // The worlds of the stages are the map's zones: ten of ten stages.
+    auto* worlds = KestrumEngine::ScriptableObject::CreateInstance<StageRangeTable>();
+    worlds->rows = corvane::Array<StageRange*>::New(10);
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        auto* world = static_cast<StageRange*>(corvane::NewObject(corvane::ClassOf<StageRange>()));
+        world->index = i;
+        world->firstStage = 1 + 10 * i;
+        world->stageCount = 10;
+        worlds->rows->UncheckedAt(i) = world;
+    }
+    m_Installed->data->stageRangeTable = worlds;
+    StoreRegistry::Register(StoreRegistry::GameStoreName(), m_ProgressStore);
+    const struct
+    {
+        const char* name;
+        int32_t current;
+        int32_t marked;
+        bool newHighest;
+        bool platformPending;
+        // The stage from which resets are allowed: 41 makes the arrival in zone 4 unlock them.
+        double resetStage;
+        int32_t featureOffers;
+        bool noticeAsked;
+    } cases[] = {
+        {"zone 1 asks for notifications", 11, 0, true, false, 500, 0, true},
+        {"zone 1 while the platform asks itself", 11, 0, true, true, 500, 0, false},
+        {"zone 2 shows the feature", 21, 20, true, false, 500, 1, false},
+        {"zone 3 has no prompt", 31, 30, true, false, 500, 0, false},
+        {"zone 4 shows the feature", 41, 40, true, false, 500, 1, false},
+        {"zone 4 unlocking the reset does not", 41, 40, true, false, 41, 0, false},
+        {"zone 9 shows the feature", 91, 90, true, false, 500, 1, false},
+        {"a stage reached before", 21, 20, false, false, 500, 0, false},
+        {"a stage inside the zone", 22, 20, true, false, 500, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_ProgressStore->SetPrimitive(corvane::String::New(LocalNotifications::kPermissionAskedKey), false);
+        m_Installed->values->rows->UncheckedAt(Progression::kRepeatedGrowthStartRow)->value = c.resetStage;
+        SetStages(c.current, c.marked);
+        Stages()->newHighestStage = c.newHighest;
+        PlatformNotices::Pending = c.platformPending;
+        const int32_t offersBefore = FeaturePrompt::get_TimesOffered();
+        WorldMap* map = NewMap();
+        m_Loop->RunFrames(80);
+        EXPECT_EQ(FeaturePrompt::get_TimesOffered() - offersBefore, c.featureOffers);
+        EXPECT_EQ(LocalNotifications::WasPermissionAsked(), c.noticeAsked);
+        EXPECT_EQ(Stages()->markedStage, c.current) << "the entry went on to its end";
+        EXPECT_FALSE(MapTouchInput::get_InputLocked());
+        map->get_gameObject()->SetActive(false);
+        ForgetTheMap();
+    }
+    PlatformNotices::Pending = false;
 }
 }
