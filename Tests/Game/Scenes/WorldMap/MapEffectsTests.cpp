@@ -10,6 +10,7 @@
 #include "Game/Scenes/WorldMap/MapTargetLinks.h"
 #include "Game/Scenes/WorldMap/MilestoneTrack.h"
 #include "Game/Scenes/WorldMap/OnScreenSounds.h"
+#include "Game/Scenes/WorldMap/PoolReturnTimer.h"
 #include "Game/Scenes/WorldMap/ResetLinks.h"
 #include "Game/Scenes/WorldMap/StagePath.h"
 #include "Game/Screens/KeyedCountsModel.h"
@@ -340,5 +341,44 @@ TEST_F(MapEffectsTest, RewardsBelowAThousandArePlainAndAnEmptySignalIsAnErrorTha
     EXPECT_EQ(ErrorsContaining(AnimationSignal::kNoName), 1);
     signal->signalName = corvane::String::New("reset.shown");
     EXPECT_TRUE(signal->Raise());
+}
+
+TEST_F(MapEffectsTest, APoolReturnTimerGivesBackOnlyLiveItemsAfterItsDelay)
+{
+    const struct
+    {
+        const char* name;
+        bool withPool;
+        bool destroyItem;
+        bool disableTimer;
+        int32_t freeAfter;
+    } cases[] = {{"a live item", true, false, false, 1},
+                 {"an item destroyed meanwhile", true, true, false, 0},
+                 {"no pool", false, false, false, 0},
+                 {"the timer disabled meanwhile", true, false, true, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* home = NewObject("Pool Home");
+        KestrumEngine::Transform* prefab = NewObject("Item Prefab")->get_transform();
+        auto* pool = ComponentPool<KestrumEngine::Transform>::New(0, home->get_transform(), prefab);
+        KestrumEngine::Transform* item = pool->Take();
+        auto* timer = NewObject("Return Timer")->AddComponent<PoolReturnTimer>();
+        timer->StartCoroutine(timer->ReturnAfter<KestrumEngine::Transform>(1.0f, c.withPool ? pool : nullptr, item));
+        m_Loop->RunFrames(2);
+        EXPECT_EQ(pool->get_FreeCount(), 0) << "not before the delay";
+        if (c.destroyItem)
+            KestrumEngine::Object::DestroyImmediate(item->get_gameObject());
+        else
+            m_Objects.push_back(item->get_gameObject());
+        if (c.disableTimer)
+            timer->get_gameObject()->SetActive(false);
+        m_Loop->RunFrames(4);
+        EXPECT_EQ(pool->get_FreeCount(), c.freeAfter);
+        if (c.freeAfter == 1)
+        {
+            EXPECT_FALSE(item->get_gameObject()->get_activeSelf()) << "the pool keeps it inactive";
+        }
+    }
 }
 }
