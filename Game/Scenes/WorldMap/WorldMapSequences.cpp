@@ -27,6 +27,7 @@
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/FeaturePrompt.h"
 #include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -214,6 +215,16 @@ corvane::Enumerator WorldMap::RunZoneTransition(ZoneNode* from, ZoneNode* to, bo
     co_yield WaitForSeconds::New(big ? 1.0f : 0.7f);
 
     LockMap(false);
+    // After a reset, a first arrival at the start of the next zone tells of the entries that the
+    // finished zone made available.
+    if (stages->GetResetCount() > 0 && stages->get_IsAtHighest() && stages->newHighestStage &&
+        stages->GetCurrent()->get_Info()->IsFirstInWorld())
+    {
+        LevelledEntriesModel* entries = Game::get_Progress()->get_LevelledEntries();
+        if (entries != nullptr && entries->GetForZone(from->zoneIndex)->get_Count() > 0)
+            co_yield StartCoroutine(
+                MessageScreen::ShowAndWait(SequenceText(kEntriesTitleKey), SequenceText(kEntriesTextKey)));
+    }
     LockMap(true);
     if (Object::op_Implicit(playerMarker))
         co_yield StartCoroutine(playerMarker->PlayDepart());

@@ -21,13 +21,18 @@
 #include "Game/Scenes/WorldMap/ZoneNode.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/ScreenArgs.h"
+#include "Game/Screens/ScreenLoader.h"
 #include "Game/Stats/FeaturePrompt.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/LevelledEntryTable.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Game/TapLoop/LevelledEntryTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -185,6 +190,21 @@ protected:
         for (const char* text : texts)
             array->UncheckedAt(i++) = corvane::String::New(text);
         return array;
+    }
+    // The worlds of the stages are the map's zones: ten of ten stages.
+    void UseZonesAsWorlds()
+    {
+        auto* worlds = KestrumEngine::ScriptableObject::CreateInstance<StageRangeTable>();
+        worlds->rows = corvane::Array<StageRange*>::New(10);
+        for (int32_t i = 0; i < 10; ++i)
+        {
+            auto* world = static_cast<StageRange*>(corvane::NewObject(corvane::ClassOf<StageRange>()));
+            world->index = i;
+            world->firstStage = 1 + 10 * i;
+            world->stageCount = 10;
+            worlds->rows->UncheckedAt(i) = world;
+        }
+        m_Installed->data->stageRangeTable = worlds;
     }
     Vector3 PlaceOf(int32_t zone) { return m_Camera->TargetFor(m_Nodes->UncheckedAt(zone)->get_transform()); }
 
@@ -526,18 +546,7 @@ TEST_F(WorldMapTest, TheConfirmPanelCountsAStageOfZeroAsTheFirstOfTheContent)
 
 TEST_F(WorldMapTest, AFirstArrivalAtTheStartOfAZoneRunsThatZonesPrompt)
 {
-    // The worlds of the stages are the map's zones: ten of ten stages.
-    auto* worlds = KestrumEngine::ScriptableObject::CreateInstance<StageRangeTable>();
-    worlds->rows = corvane::Array<StageRange*>::New(10);
-    for (int32_t i = 0; i < 10; ++i)
-    {
-        auto* world = static_cast<StageRange*>(corvane::NewObject(corvane::ClassOf<StageRange>()));
-        world->index = i;
-        world->firstStage = 1 + 10 * i;
-        world->stageCount = 10;
-        worlds->rows->UncheckedAt(i) = world;
-    }
-    m_Installed->data->stageRangeTable = worlds;
+    UseZonesAsWorlds();
     StoreRegistry::Register(StoreRegistry::GameStoreName(), m_ProgressStore);
     const struct
     {
@@ -580,5 +589,41 @@ TEST_F(WorldMapTest, AFirstArrivalAtTheStartOfAZoneRunsThatZonesPrompt)
         ForgetTheMap();
     }
     PlatformNotices::Pending = false;
+}
+
+TEST_F(WorldMapTest, AfterAResetTheFinishedZonesNewEntriesAreToldOfOnArrival)
+{
+    UseZonesAsWorlds();
+    kestrum::test::InstallLevelledEntryTable(m_Installed->data);
+    m_Installed->values->rows->UncheckedAt(Progression::kRepeatedGrowthStartRow)->value = 500.0;
+    m_Progress->get_LevelledEntries()->Load();
+    const struct
+    {
+        const char* name;
+        int32_t resets;
+        // The stage the first entry needs; the others need stages beyond the content.
+        int32_t requiredStage;
+        int32_t dialogs;
+    } cases[] = {{"before any reset", 0, 15, 0},
+                 {"an entry of the finished zone", 1, 15, 1},
+                 {"an entry of the new zone", 1, 25, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int32_t id = 0; id < kLevelledEntryIdCount; ++id)
+            (*m_Installed->data->levelledEntryTable->definitions)[id]->requiredStage = id == 0 ? c.requiredStage : 900;
+        AddResets(c.resets - Stages()->GetResetCount());
+        Stages()->AcknowledgeResetCount();
+        SetStages(21, 20);
+        Stages()->newHighestStage = true;
+        const std::string opened = std::string(ScreenLoader::kNotLoadedBefore) + MessageScreen::kSceneName;
+        const int32_t before = ErrorsContaining(opened.c_str());
+        WorldMap* map = NewMap();
+        m_Loop->RunFrames(60);
+        EXPECT_EQ(ErrorsContaining(opened.c_str()) - before, c.dialogs) << "the message screen was opened";
+        EXPECT_EQ(Stages()->markedStage, 21) << "the entry went on to its end";
+        map->get_gameObject()->SetActive(false);
+        ForgetTheMap();
+    }
 }
 }
