@@ -5,6 +5,7 @@
 #include "Game/Presentation/PolylinePath.h"
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/Scenes/Views/ObjectSignal.h"
+#include "Game/Scenes/WorldMap/BlendedValueLabel.h"
 #include "Game/Scenes/WorldMap/CameraZoom.h"
 #include "Game/Scenes/WorldMap/DepthEffects.h"
 #include "Game/Scenes/WorldMap/MapTargetLinks.h"
@@ -13,6 +14,7 @@
 #include "Game/Scenes/WorldMap/PoolReturnTimer.h"
 #include "Game/Scenes/WorldMap/ResetLinks.h"
 #include "Game/Scenes/WorldMap/StagePath.h"
+#include "Game/Screens/DisplayFormats.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/StageTable.h"
 #include "Platform/Corvane/String.h"
@@ -28,12 +30,15 @@
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The world map's depth effects, milestone track, on-screen sounds and small link behaviours, on
@@ -380,5 +385,41 @@ TEST_F(MapEffectsTest, APoolReturnTimerGivesBackOnlyLiveItemsAfterItsDelay)
             EXPECT_FALSE(item->get_gameObject()->get_activeSelf()) << "the pool keeps it inactive";
         }
     }
+}
+
+TEST_F(MapEffectsTest, ABlendedValueLabelShowsTheValueBetweenItsEndsAndFollowsItsFactor)
+{
+    GameObject* object = NewObject("Value", false);
+    auto* value = object->AddComponent<BlendedValueLabel>();
+    value->label = object->AddComponent<Text>();
+    value->from = 2.0f;
+    value->to = 4.0f;
+    value->factor = 0.25f;
+    object->SetActive(true);
+    m_Loop->RunFrame();
+    EXPECT_EQ(value->label->get_text()->ToUtf8(), "2.5");
+    EXPECT_EQ(value->shownValue, 2.5f);
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* shown;
+    } cases[] = {{"the factor moves", [&] { value->factor = 0.5f; }, "3"},
+                 {"past the end", [&] { value->factor = 2.0f; }, "4"},
+                 {"a value set", [&] { value->SetValue(1.25f); }, "1.25"},
+                 {"a large value", [&] { value->SetValue(12345678.0f); }, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.change();
+        m_Loop->RunFrame();
+        const std::string expected = c.shown != nullptr ? c.shown : DisplayFormats::Value(12345678.0f)->ToUtf8();
+        EXPECT_EQ(value->label->get_text()->ToUtf8(), expected);
+        EXPECT_EQ(value->shownValue, value->get_Value());
+    }
+    EXPECT_NE(value->label->get_text()->ToUtf8(), "12345678") << "large values read in the short form";
+    value->label->set_text(corvane::String::New("kept"));
+    m_Loop->RunFrame();
+    EXPECT_EQ(value->label->get_text()->ToUtf8(), "kept") << "an unchanged value is not written again";
 }
 }
