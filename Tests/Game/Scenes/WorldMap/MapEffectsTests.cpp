@@ -12,6 +12,7 @@
 #include "Game/Scenes/WorldMap/MilestoneTrack.h"
 #include "Game/Scenes/WorldMap/OnScreenSounds.h"
 #include "Game/Scenes/WorldMap/PoolReturnTimer.h"
+#include "Game/Scenes/WorldMap/RequirementViews.h"
 #include "Game/Scenes/WorldMap/ResetLinks.h"
 #include "Game/Scenes/WorldMap/StagePath.h"
 #include "Game/Screens/DisplayFormats.h"
@@ -421,5 +422,48 @@ TEST_F(MapEffectsTest, ABlendedValueLabelShowsTheValueBetweenItsEndsAndFollowsIt
     value->label->set_text(corvane::String::New("kept"));
     m_Loop->RunFrame();
     EXPECT_EQ(value->label->get_text()->ToUtf8(), "kept") << "an unchanged value is not written again";
+}
+
+TEST_F(MapEffectsTest, RequirementViewsFillTheirStepAndTheScreenHidesUnmetOnesAfterTheFirst)
+{
+    const struct
+    {
+        int32_t start;
+        int32_t end;
+        int32_t current;
+        float fill;
+    } fills[] = {{10, 20, 10, 0.1f}, {10, 20, 15, 0.5f}, {10, 20, 20, 1.0f}, {5, 5, 5, 1.0f}};
+    for (const auto& f : fills)
+    {
+        SCOPED_TRACE(f.current);
+        EXPECT_FLOAT_EQ(HeroRequirementView::ProgressFill(f.start, f.end, f.current), f.fill);
+    }
+
+    // The tap upgrade is always met; no hero of the requirements is owned here.
+    GameObject* list = NewObject("Requirements");
+    std::vector<HeroRequirementView*> views;
+    for (int32_t requirement : {0, 1, 0, 2, 7})
+    {
+        GameObject* object = NewObject("Requirement", false);
+        object->get_transform()->SetParent(list->get_transform(), false);
+        auto* view = object->AddComponent<HeroRequirementView>();
+        view->requirement = requirement;
+        view->metGroup = NewObject("Met");
+        view->unmetGroup = NewObject("Unmet");
+        views.push_back(view);
+    }
+    GameObject* screenObject = NewObject("Requirements Screen", false);
+    auto* screen = screenObject->AddComponent<RequirementsScreen>();
+    screen->listRoot = list->get_transform();
+    screen->ShowRequirements();
+    std::vector<bool> shown;
+    for (HeroRequirementView* view : views)
+        shown.push_back(view->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_TRUE(views[2]->metGroup->get_activeSelf());
+    EXPECT_FALSE(views[1]->metGroup->get_activeSelf());
+    EXPECT_TRUE(views[1]->unmetGroup->get_activeSelf());
+    EXPECT_STREQ(HeroRequirementView::HeroIdOf(6), HeroRequirementView::HeroIdOf(1));
+    EXPECT_STREQ(HeroRequirementView::HeroIdOf(7), "");
 }
 }
