@@ -46,6 +46,14 @@ corvane::String* DisplayFormats::PercentPreciseSigned(float fraction)
     return Percent(fraction, true, true);
 }
 
+corvane::String* DisplayFormats::Value(float value)
+{
+    const double number = static_cast<double>(value);
+    if (number >= kShortValueFrom)
+        return NumberFormat::FormatShort(corvane::String::New(NumberFormat::kDecimalsFormat), number);
+    return corvane::String::New(corvane::FormatNumber(corvane::NumberValue::Of(number), kPrecisePattern).c_str());
+}
+
 corvane::String* DisplayFormats::Count(int32_t count)
 {
     return corvane::String::New(std::to_string(count).c_str());
@@ -53,4 +61,5 @@ corvane::String* DisplayFormats::Count(int32_t count)
 
 CORVANE_DEFINE_CLASS(DisplayFormats, GameAssembly, "", "DisplayFormats", corvane::kClassPublic,
                      CORVANE_METHOD(PercentRounded), CORVANE_METHOD(PercentRoundedSigned),
-                     CORVANE_METHOD(PercentPrecise), CORVANE_METHOD(PercentPreciseSigned), CORVANE_METHOD(Count))
+                     CORVANE_METHOD(PercentPrecise), CORVANE_METHOD(PercentPreciseSigned), CORVANE_METHOD(Count),
+                     CORVANE_METHOD(Value))

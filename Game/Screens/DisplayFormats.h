@@ -8,7 +8,7 @@ class String;
 }
 
 // The game's label texts of numbers: percentages of a fraction, in a rounded and a precise pair
-// (plain and signed), and counts.
+// (plain and signed), counts and values.
 class DisplayFormats : public corvane::Object
 {
     CORVANE_CLASS(DisplayFormats, corvane::Object)
@@ -20,8 +20,12 @@ class DisplayFormats : public corvane::Object
     static corvane::String* PercentPrecise(float fraction);
     static corvane::String* PercentPreciseSigned(float fraction);
     static corvane::String* Count(int32_t count);
+    // A float with at most two decimals ("1.5", "2"); from kShortValueFrom on in the short number
+    // form.
+    static corvane::String* Value(float value);
 
     static constexpr char kRoundedPattern[] = "0";
     static constexpr char kPrecisePattern[] = "0.##";
     static constexpr double kShortPercentFrom = 10000000.0;
+    static constexpr double kShortValueFrom = 10000000.0;
 };

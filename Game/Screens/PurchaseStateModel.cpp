@@ -2,6 +2,7 @@
 
 #include "Game/Backend/ServerClock.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Services/EventSubscription.h"

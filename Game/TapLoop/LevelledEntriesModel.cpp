@@ -7,6 +7,7 @@
 #include "Game/GameData/GameData.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Services/EventSubscription.h"
@@ -299,6 +300,21 @@ LevelledEntriesModel::EntryList* LevelledEntriesModel::AvailableEntriesInGroup(i
     return Filtered([stages, group](LevelledEntry* e) {
         return !e->IsActive() && e->IsStageUnlocked() && !e->IsPurchaseBacked() &&
                stages->HasStage(group, e->definition->requiredStage);
+    });
+}
+
+LevelledEntriesModel::EntryList* LevelledEntriesModel::GetForZone(int32_t zoneIndex)
+{
+    GameData* data = GameData::get_Instance();
+    ZoneTable* zones = data == nullptr ? nullptr : data->zoneTable;
+    ZoneDefinition* zone = zones == nullptr ? nullptr : zones->Get(zoneIndex);
+    if (zone == nullptr)
+        return EntryList::New();
+    const int32_t first = zone->firstStage;
+    const int32_t last = zone->get_LastStage();
+    return Filtered([first, last](LevelledEntry* e) {
+        return !e->IsActive() && e->IsStageUnlocked() && !e->IsPurchaseBacked() && e->definition != nullptr &&
+               e->definition->requiredStage >= first && e->definition->requiredStage <= last;
     });
 }
 

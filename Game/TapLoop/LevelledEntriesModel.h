@@ -94,6 +94,9 @@ public:
     // Active entries by their place; with purchases, the active purchase-backed ones first, by
     // product.
     EntryList* TakenEntries(bool withPurchases);
+    // The free-slot candidates whose required stage lies in the zone of that index (of the game
+    // data's zone table); none, after the table's warning, for a zone it does not have.
+    EntryList* GetForZone(int32_t zoneIndex);
 
     bool get_Notice() { return notice; }
     int32_t get_Slots() { return slots; }

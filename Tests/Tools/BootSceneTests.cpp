@@ -36,9 +36,16 @@ TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessio
     EXPECT_NE(saved.find("\nsaveDataVersion="), std::string::npos) << "the session started: " << saved;
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(last, frame)) << run.output;
-    // The boot screen is gone: the world map's camera clears the whole frame.
-    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{10, 10}, {512, 384}, {1000, 700}})
+    // The boot screen is gone: the world map's camera clears the frame around the zone nodes, and the
+    // new player's zone, the first, rests in the middle with the flag of the current zone above it.
+    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{10, 10}, {1000, 700}})
         EXPECT_EQ(PixelOf(frame, x, y), (std::vector<int>{46, 107, 76})) << x << ", " << y;
+    EXPECT_EQ(PixelOf(frame, 512, 320), (std::vector<int>{199, 189, 158})) << "the first zone's node";
+    EXPECT_EQ(PixelOf(frame, 512, 100), (std::vector<int>{245, 194, 56})) << "the current zone's flag";
+    if (run.output.find("GLES:     3") == std::string::npos)
+        GTEST_SKIP() << "the golden frame is drawn on OpenGL ES 3, which the context does not offer";
+    EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "world-map-new-player.png",
+                              "world-map-new-player", GoldenRule::kFiltered));
 }
 
 TEST(BootSceneTest, WithoutATapTheNoticeWaitsAndNothingIsStored)

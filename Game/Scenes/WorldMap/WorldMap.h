@@ -86,6 +86,10 @@ public:
     // The sequences (WorldMapSequences.cpp).
     corvane::Enumerator RunEntry();
     corvane::Enumerator RunZoneTransition(ZoneNode* from, ZoneNode* to, bool withReset);
+    // The prompt that a first arrival at the start of the zone runs (the notification prompt in
+    // zone 1, the feature prompt in zones 2, 4 without the reset unlocking, and 5 to 9); null when
+    // there is none.
+    corvane::IteratorBlock* ArrivalPrompt(int32_t zoneIndex, bool withReset);
     corvane::Enumerator RunIntroFlight(ZoneNode* target);
     corvane::Enumerator FocusNode(ZoneNode* node, float duration);
     corvane::Enumerator RunFocusResetPortal();

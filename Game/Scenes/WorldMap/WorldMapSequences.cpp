@@ -1,8 +1,10 @@
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameData/GameData.h"
+#include "Game/PlatformServices/PlatformNotices.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/ProgressResetModel.h"
@@ -16,13 +18,16 @@
 #include "Game/Scenes/WorldMap/WorldMap.h"
 #include "Game/Scenes/WorldMap/ZoneNode.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/GamePrompts.h"
 #include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/Reset/ResetScreens.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Stats/FeaturePrompt.h"
 #include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -145,7 +150,14 @@ corvane::Enumerator WorldMap::RunEntry()
 
     sequenceHandled = false;
     if (fromPrevious)
+    {
         co_yield StartCoroutine(RunZoneTransition(pn, n, withReset));
+        // Arriving for the first time at the start of certain zones, the player is asked for
+        // notifications or shown a feature newly in reach.
+        corvane::IteratorBlock* prompt = ArrivalPrompt(zone->index, withReset);
+        if (prompt != nullptr)
+            co_yield StartCoroutine(prompt);
+    }
     else if (Object::op_Implicit(mapCamera))
         mapCamera->JumpToward(mapCamera->TargetFor(n->get_transform()));
 
@@ -166,6 +178,25 @@ corvane::Enumerator WorldMap::RunEntry()
     co_yield StartCoroutine(RunFocusResetPortal());
 }
 
+corvane::IteratorBlock* WorldMap::ArrivalPrompt(int32_t zoneIndex, bool withReset)
+{
+    StageProgressModel* stages = SequenceStages();
+    if (!stages->get_IsAtHighest() || !stages->newHighestStage || !stages->GetCurrent()->get_Info()->IsFirstInWorld())
+        return nullptr;
+    switch (zoneIndex)
+    {
+    case 1: return PlatformNotices::Pending ? nullptr : GamePrompts::Run().Get();
+    case 4: return withReset ? nullptr : FeaturePrompt::Run().Get();
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9: return FeaturePrompt::Run();
+    default: return nullptr;
+    }
+}
+
 corvane::Enumerator WorldMap::RunZoneTransition(ZoneNode* from, ZoneNode* to, bool withReset)
 {
     if (!Object::op_Implicit(from) || !Object::op_Implicit(to))
@@ -184,6 +215,16 @@ corvane::Enumerator WorldMap::RunZoneTransition(ZoneNode* from, ZoneNode* to, bo
     co_yield WaitForSeconds::New(big ? 1.0f : 0.7f);
 
     LockMap(false);
+    // After a reset, a first arrival at the start of the next zone tells of the entries that the
+    // finished zone made available.
+    if (stages->GetResetCount() > 0 && stages->get_IsAtHighest() && stages->newHighestStage &&
+        stages->GetCurrent()->get_Info()->IsFirstInWorld())
+    {
+        LevelledEntriesModel* entries = Game::get_Progress()->get_LevelledEntries();
+        if (entries != nullptr && entries->GetForZone(from->zoneIndex)->get_Count() > 0)
+            co_yield StartCoroutine(
+                MessageScreen::ShowAndWait(SequenceText(kEntriesTitleKey), SequenceText(kEntriesTextKey)));
+    }
     LockMap(true);
     if (Object::op_Implicit(playerMarker))
         co_yield StartCoroutine(playerMarker->PlayDepart());

@@ -7,6 +7,7 @@
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
@@ -331,6 +332,32 @@ TEST_F(LevelledEntriesTest, TheCandidatesOfAGroupAreThoseWhoseRequiredStageIsOne
     m_Model->set_Slots(1);
     m_Model->Take(Entry(LevelledEntryId::EmberSigil));
     EXPECT_EQ(Ids(m_Model->AvailableEntriesInGroup(1)), std::vector<int32_t>{1}) << "a taken entry is no candidate";
+}
+
+TEST_F(LevelledEntriesTest, TheEntriesOfAZoneAreTheCandidatesWhoseRequiredStageLiesInIt)
+{
+    // Zone 0 holds stages 1 to 10, zone 1 stages 11 to 20; the highest stage reached is 20.
+    auto* zones = static_cast<ZoneTable*>(corvane::NewObject(corvane::ClassOf<ZoneTable>()));
+    zones->zones = corvane::Array<ZoneDefinition*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        auto* zone = static_cast<ZoneDefinition*>(corvane::NewObject(corvane::ClassOf<ZoneDefinition>()));
+        zone->index = i;
+        zone->firstStage = 1 + 10 * i;
+        zone->stageCount = 10;
+        (*zones->zones)[i] = zone;
+    }
+    m_GameData->data->zoneTable = zones;
+    const int32_t required[] = {2, 10, 11, 19, 25, 0};
+    for (int32_t id = 0; id < kLevelledEntryIdCount; ++id)
+        Row(static_cast<LevelledEntryId>(id))->requiredStage = required[id];
+    Row(LevelledEntryId::GoldSigil)->purchaseBacked = false;
+    EXPECT_EQ(Ids(m_Model->GetForZone(0)), (std::vector<int32_t>{0, 1})) << "stage 0 lies before the zone";
+    EXPECT_EQ(Ids(m_Model->GetForZone(1)), (std::vector<int32_t>{2, 3})) << "stage 25 is not reached";
+    EXPECT_TRUE(m_Model->GetForZone(5)->get_Count() == 0) << "a zone the table does not have";
+    m_Model->set_Slots(1);
+    m_Model->Take(Entry(LevelledEntryId::EmberSigil));
+    EXPECT_EQ(Ids(m_Model->GetForZone(0)), std::vector<int32_t>{1}) << "a taken entry is no candidate";
 }
 
 TEST_F(LevelledEntriesTest, AnEntryShowsItsTextsAndItsStatTextsAtTheLevelOrOneWhileNotTaken)

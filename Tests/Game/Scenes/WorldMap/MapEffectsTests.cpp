@@ -5,13 +5,17 @@
 #include "Game/Presentation/PolylinePath.h"
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/Scenes/Views/ObjectSignal.h"
+#include "Game/Scenes/WorldMap/BlendedValueLabel.h"
 #include "Game/Scenes/WorldMap/CameraZoom.h"
 #include "Game/Scenes/WorldMap/DepthEffects.h"
 #include "Game/Scenes/WorldMap/MapTargetLinks.h"
 #include "Game/Scenes/WorldMap/MilestoneTrack.h"
 #include "Game/Scenes/WorldMap/OnScreenSounds.h"
+#include "Game/Scenes/WorldMap/PoolReturnTimer.h"
+#include "Game/Scenes/WorldMap/RequirementViews.h"
 #include "Game/Scenes/WorldMap/ResetLinks.h"
 #include "Game/Scenes/WorldMap/StagePath.h"
+#include "Game/Screens/DisplayFormats.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/StageTable.h"
 #include "Platform/Corvane/String.h"
@@ -27,12 +31,15 @@
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The world map's depth effects, milestone track, on-screen sounds and small link behaviours, on
@@ -340,5 +347,123 @@ TEST_F(MapEffectsTest, RewardsBelowAThousandArePlainAndAnEmptySignalIsAnErrorTha
     EXPECT_EQ(ErrorsContaining(AnimationSignal::kNoName), 1);
     signal->signalName = corvane::String::New("reset.shown");
     EXPECT_TRUE(signal->Raise());
+}
+
+TEST_F(MapEffectsTest, APoolReturnTimerGivesBackOnlyLiveItemsAfterItsDelay)
+{
+    const struct
+    {
+        const char* name;
+        bool withPool;
+        bool destroyItem;
+        bool disableTimer;
+        int32_t freeAfter;
+    } cases[] = {{"a live item", true, false, false, 1},
+                 {"an item destroyed meanwhile", true, true, false, 0},
+                 {"no pool", false, false, false, 0},
+                 {"the timer disabled meanwhile", true, false, true, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* home = NewObject("Pool Home");
+        KestrumEngine::Transform* prefab = NewObject("Item Prefab")->get_transform();
+        auto* pool = ComponentPool<KestrumEngine::Transform>::New(0, home->get_transform(), prefab);
+        KestrumEngine::Transform* item = pool->Take();
+        auto* timer = NewObject("Return Timer")->AddComponent<PoolReturnTimer>();
+        timer->StartCoroutine(timer->ReturnAfter<KestrumEngine::Transform>(1.0f, c.withPool ? pool : nullptr, item));
+        m_Loop->RunFrames(2);
+        EXPECT_EQ(pool->get_FreeCount(), 0) << "not before the delay";
+        if (c.destroyItem)
+            KestrumEngine::Object::DestroyImmediate(item->get_gameObject());
+        else
+            m_Objects.push_back(item->get_gameObject());
+        if (c.disableTimer)
+            timer->get_gameObject()->SetActive(false);
+        m_Loop->RunFrames(4);
+        EXPECT_EQ(pool->get_FreeCount(), c.freeAfter);
+        if (c.freeAfter == 1)
+        {
+            EXPECT_FALSE(item->get_gameObject()->get_activeSelf()) << "the pool keeps it inactive";
+        }
+    }
+}
+
+TEST_F(MapEffectsTest, ABlendedValueLabelShowsTheValueBetweenItsEndsAndFollowsItsFactor)
+{
+    GameObject* object = NewObject("Value", false);
+    auto* value = object->AddComponent<BlendedValueLabel>();
+    value->label = object->AddComponent<Text>();
+    value->from = 2.0f;
+    value->to = 4.0f;
+    value->factor = 0.25f;
+    object->SetActive(true);
+    m_Loop->RunFrame();
+    EXPECT_EQ(value->label->get_text()->ToUtf8(), "2.5");
+    EXPECT_EQ(value->shownValue, 2.5f);
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* shown;
+    } cases[] = {{"the factor moves", [&] { value->factor = 0.5f; }, "3"},
+                 {"past the end", [&] { value->factor = 2.0f; }, "4"},
+                 {"a value set", [&] { value->SetValue(1.25f); }, "1.25"},
+                 {"a large value", [&] { value->SetValue(12345678.0f); }, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.change();
+        m_Loop->RunFrame();
+        const std::string expected = c.shown != nullptr ? c.shown : DisplayFormats::Value(12345678.0f)->ToUtf8();
+        EXPECT_EQ(value->label->get_text()->ToUtf8(), expected);
+        EXPECT_EQ(value->shownValue, value->get_Value());
+    }
+    EXPECT_NE(value->label->get_text()->ToUtf8(), "12345678") << "large values read in the short form";
+    value->label->set_text(corvane::String::New("kept"));
+    m_Loop->RunFrame();
+    EXPECT_EQ(value->label->get_text()->ToUtf8(), "kept") << "an unchanged value is not written again";
+}
+
+TEST_F(MapEffectsTest, RequirementViewsFillTheirStepAndTheScreenHidesUnmetOnesAfterTheFirst)
+{
+    const struct
+    {
+        int32_t start;
+        int32_t end;
+        int32_t current;
+        float fill;
+    } fills[] = {{10, 20, 10, 0.1f}, {10, 20, 15, 0.5f}, {10, 20, 20, 1.0f}, {5, 5, 5, 1.0f}};
+    for (const auto& f : fills)
+    {
+        SCOPED_TRACE(f.current);
+        EXPECT_FLOAT_EQ(HeroRequirementView::ProgressFill(f.start, f.end, f.current), f.fill);
+    }
+
+    // The tap upgrade is always met; no hero of the requirements is owned here.
+    GameObject* list = NewObject("Requirements");
+    std::vector<HeroRequirementView*> views;
+    for (int32_t requirement : {0, 1, 0, 2, 7})
+    {
+        GameObject* object = NewObject("Requirement", false);
+        object->get_transform()->SetParent(list->get_transform(), false);
+        auto* view = object->AddComponent<HeroRequirementView>();
+        view->requirement = requirement;
+        view->metGroup = NewObject("Met");
+        view->unmetGroup = NewObject("Unmet");
+        views.push_back(view);
+    }
+    GameObject* screenObject = NewObject("Requirements Screen", false);
+    auto* screen = screenObject->AddComponent<RequirementsScreen>();
+    screen->listRoot = list->get_transform();
+    screen->ShowRequirements();
+    std::vector<bool> shown;
+    for (HeroRequirementView* view : views)
+        shown.push_back(view->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_TRUE(views[2]->metGroup->get_activeSelf());
+    EXPECT_FALSE(views[1]->metGroup->get_activeSelf());
+    EXPECT_TRUE(views[1]->unmetGroup->get_activeSelf());
+    EXPECT_STREQ(HeroRequirementView::HeroIdOf(6), HeroRequirementView::HeroIdOf(1));
+    EXPECT_STREQ(HeroRequirementView::HeroIdOf(7), "");
 }
 }

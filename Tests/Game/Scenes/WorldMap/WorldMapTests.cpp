@@ -4,9 +4,14 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
+#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/PlatformNotices.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/Scenes/WorldMap/EnvironmentPresetSelector.h"
 #include "Game/Scenes/WorldMap/MapCamera.h"
 #include "Game/Scenes/WorldMap/MapTouchInput.h"
@@ -16,12 +21,18 @@
 #include "Game/Scenes/WorldMap/ZoneNode.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/ScreenArgs.h"
+#include "Game/Screens/ScreenLoader.h"
+#include "Game/Stats/FeaturePrompt.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/LevelledEntryTable.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Game/TapLoop/LevelledEntryTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -179,6 +190,21 @@ protected:
         for (const char* text : texts)
             array->UncheckedAt(i++) = corvane::String::New(text);
         return array;
+    }
+    // The worlds of the stages are the map's zones: ten of ten stages.
+    void UseZonesAsWorlds()
+    {
+        auto* worlds = KestrumEngine::ScriptableObject::CreateInstance<StageRangeTable>();
+        worlds->rows = corvane::Array<StageRange*>::New(10);
+        for (int32_t i = 0; i < 10; ++i)
+        {
+            auto* world = static_cast<StageRange*>(corvane::NewObject(corvane::ClassOf<StageRange>()));
+            world->index = i;
+            world->firstStage = 1 + 10 * i;
+            world->stageCount = 10;
+            worlds->rows->UncheckedAt(i) = world;
+        }
+        m_Installed->data->stageRangeTable = worlds;
     }
     Vector3 PlaceOf(int32_t zone) { return m_Camera->TargetFor(m_Nodes->UncheckedAt(zone)->get_transform()); }
 
@@ -516,5 +542,88 @@ TEST_F(WorldMapTest, TheConfirmPanelCountsAStageOfZeroAsTheFirstOfTheContent)
     object->SetActive(true);
     EXPECT_EQ(panel->resetNumberText->get_text()->ToUtf8(), "run 3") << "refreshed as it shows";
     kestrum::test::ForgetLocalization();
+}
+
+TEST_F(WorldMapTest, AFirstArrivalAtTheStartOfAZoneRunsThatZonesPrompt)
+{
+    UseZonesAsWorlds();
+    StoreRegistry::Register(StoreRegistry::GameStoreName(), m_ProgressStore);
+    const struct
+    {
+        const char* name;
+        int32_t current;
+        int32_t marked;
+        bool newHighest;
+        bool platformPending;
+        // The stage from which resets are allowed: 41 makes the arrival in zone 4 unlock them.
+        double resetStage;
+        int32_t featureOffers;
+        bool noticeAsked;
+    } cases[] = {
+        {"zone 1 asks for notifications", 11, 0, true, false, 500, 0, true},
+        {"zone 1 while the platform asks itself", 11, 0, true, true, 500, 0, false},
+        {"zone 2 shows the feature", 21, 20, true, false, 500, 1, false},
+        {"zone 3 has no prompt", 31, 30, true, false, 500, 0, false},
+        {"zone 4 shows the feature", 41, 40, true, false, 500, 1, false},
+        {"zone 4 unlocking the reset does not", 41, 40, true, false, 41, 0, false},
+        {"zone 9 shows the feature", 91, 90, true, false, 500, 1, false},
+        {"a stage reached before", 21, 20, false, false, 500, 0, false},
+        {"a stage inside the zone", 22, 20, true, false, 500, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_ProgressStore->SetPrimitive(corvane::String::New(LocalNotifications::kPermissionAskedKey), false);
+        m_Installed->values->rows->UncheckedAt(Progression::kRepeatedGrowthStartRow)->value = c.resetStage;
+        SetStages(c.current, c.marked);
+        Stages()->newHighestStage = c.newHighest;
+        PlatformNotices::Pending = c.platformPending;
+        const int32_t offersBefore = FeaturePrompt::get_TimesOffered();
+        WorldMap* map = NewMap();
+        m_Loop->RunFrames(80);
+        EXPECT_EQ(FeaturePrompt::get_TimesOffered() - offersBefore, c.featureOffers);
+        EXPECT_EQ(LocalNotifications::WasPermissionAsked(), c.noticeAsked);
+        EXPECT_EQ(Stages()->markedStage, c.current) << "the entry went on to its end";
+        EXPECT_FALSE(MapTouchInput::get_InputLocked());
+        map->get_gameObject()->SetActive(false);
+        ForgetTheMap();
+    }
+    PlatformNotices::Pending = false;
+}
+
+TEST_F(WorldMapTest, AfterAResetTheFinishedZonesNewEntriesAreToldOfOnArrival)
+{
+    UseZonesAsWorlds();
+    kestrum::test::InstallLevelledEntryTable(m_Installed->data);
+    m_Installed->values->rows->UncheckedAt(Progression::kRepeatedGrowthStartRow)->value = 500.0;
+    m_Progress->get_LevelledEntries()->Load();
+    const struct
+    {
+        const char* name;
+        int32_t resets;
+        // The stage the first entry needs; the others need stages beyond the content.
+        int32_t requiredStage;
+        int32_t dialogs;
+    } cases[] = {{"before any reset", 0, 15, 0},
+                 {"an entry of the finished zone", 1, 15, 1},
+                 {"an entry of the new zone", 1, 25, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int32_t id = 0; id < kLevelledEntryIdCount; ++id)
+            (*m_Installed->data->levelledEntryTable->definitions)[id]->requiredStage = id == 0 ? c.requiredStage : 900;
+        AddResets(c.resets - Stages()->GetResetCount());
+        Stages()->AcknowledgeResetCount();
+        SetStages(21, 20);
+        Stages()->newHighestStage = true;
+        const std::string opened = std::string(ScreenLoader::kNotLoadedBefore) + MessageScreen::kSceneName;
+        const int32_t before = ErrorsContaining(opened.c_str());
+        WorldMap* map = NewMap();
+        m_Loop->RunFrames(60);
+        EXPECT_EQ(ErrorsContaining(opened.c_str()) - before, c.dialogs) << "the message screen was opened";
+        EXPECT_EQ(Stages()->markedStage, 21) << "the entry went on to its end";
+        map->get_gameObject()->SetActive(false);
+        ForgetTheMap();
+    }
 }
 }

@@ -1,0 +1,20 @@
+#include "Game/Screens/GamePrompts.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/Screens/NotificationPromptScreen.h"
+#include "Game/Screens/ScreenCloseWait.h"
+
+corvane::Enumerator GamePrompts::Run()
+{
+    if (LocalNotifications::WasPermissionAsked())
+        co_return;
+    LocalNotifications::MarkPermissionAsked();
+    ScreenCloseWait* wait = ScreenCloseWait::New();
+    NotificationPromptScreen::Open(NotificationPromptScreen::Args::New(wait->Callback()));
+    while (!wait->closed)
+        co_yield nullptr;
+}
+
+CORVANE_DEFINE_CLASS(GamePrompts, GameAssembly, "", "GamePrompts",
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed, CORVANE_METHOD(Run))
