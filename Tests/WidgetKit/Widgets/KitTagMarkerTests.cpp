@@ -1,7 +1,7 @@
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
-#include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Widgets/KitTagMarker.h"
 

@@ -90,7 +90,7 @@ TEST_F(KitToggleTest, GroupsKeepAtMostOneToggleOnAndTheSwitchedOffOneHearsFirst)
     {
         const char* name;
         bool allowNone;
-        int clicked;  // 0..2, the toggle clicked after start
+        int clicked; // 0..2, the toggle clicked after start
         std::vector<bool> states;
         std::vector<std::string> calls;
     };
