@@ -67,6 +67,9 @@ void UITooltip::DisplayText(corvane::String* text)
     }
     targetAlpha = 1.0f;
     hoverTarget = UICamera::hoverTarget;
+    // Shown before its start, it still knows where it is.
+    if (ownTransform == nullptr)
+        ownTransform = get_transform();
     textLabel->set_text(text);
     anchorPoint = KestrumEngine::Input::get_mousePosition();
     KestrumEngine::Transform* labelTransform = textLabel->get_transform();

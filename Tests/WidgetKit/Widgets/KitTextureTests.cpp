@@ -2,9 +2,12 @@
 // where its texture comes from.
 
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/UI/KitTextScene.h"
+#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/Widgets/KitTexture.h"
 
 #include <gtest/gtest.h>
@@ -125,5 +128,39 @@ TEST_F(KitTextureTest, WithoutATextureTheMaterialsTextureIsDrawnAndTheBorderIsIn
     EXPECT_FLOAT_EQ(widget->innerUVRect.y, 0.5f + 8.0f / 32.0f);
     EXPECT_FLOAT_EQ(widget->innerUVRect.width, 0.0f) << "the border fills the half it shows";
     EXPECT_EQ(positions->count, 36) << "nine cells";
+}
+}
+
+namespace kit_texture_draw_call_tests
+{
+class KitTextureDrawCallTest : public kestrum::test::KitTextScene
+{
+};
+
+TEST_F(KitTextureDrawCallTest, AWidgetAloneInItsDrawCallSwapsItsTextureThereAndOtherwiseRejoinsItsPanel)
+{
+    KitPanel* panel = NewPanel("Pictures");
+    KitTexture* widget = NewHost("Alone")->AddComponent<KitTexture>();
+    widget->get_transform()->set_parent(panel->get_transform());
+    widget->set_mainTexture(NewTexture(8, 8));
+    m_Loop->RunFrame();
+    UIDrawCall* drawCall = widget->drawCall;
+    ASSERT_NE(drawCall, nullptr);
+    ASSERT_EQ(drawCall->widgetsWritten, 1);
+    EXPECT_FALSE(widget->get_usesPremultipliedAlpha());
+    EXPECT_EQ(widget->premultipliedState, 0);
+
+    KestrumEngine::Texture2D* swapped = NewTexture(16, 16);
+    widget->set_mainTexture(swapped);
+    EXPECT_EQ(widget->drawCall, drawCall) << "kept in its draw call";
+    EXPECT_EQ(drawCall->sourceTexture, swapped);
+    EXPECT_EQ(widget->premultipliedState, 0) << "the fast path keeps the shader test";
+
+    widget->set_material(NewTexturedMaterial("Glow", 8, 8, kPremultipliedShader));
+    EXPECT_EQ(widget->premultipliedState, -1) << "a new material asks again";
+    EXPECT_TRUE(widget->get_usesPremultipliedAlpha());
+    EXPECT_EQ(widget->get_mainTexture(), swapped) << "its own texture before the material's";
+    EXPECT_EQ(widget->drawCall, nullptr) << "it left its draw call and waits for the panel";
+    EXPECT_EQ(widget->panel, panel);
 }
 }

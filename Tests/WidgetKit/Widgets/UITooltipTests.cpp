@@ -4,6 +4,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/FakePlayerLoop.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Input/UICamera.h"
@@ -108,5 +109,22 @@ TEST_F(UITooltipTest, WithoutACameraATipAtTheRightEdgeIsShiftedToTouchIt)
     ShowOverHovered("Gold12345678");
     EXPECT_FLOAT_EQ(m_Tooltip->anchorPoint.x, 10.0f - 512.0f);
     EXPECT_FLOAT_EQ(m_Tooltip->anchorPoint.y, m_Tooltip->tipSize.y - 384.0f) << "kept above the bottom";
+}
+
+TEST_F(UITooltipTest, WithACameraTheTipIsPlacedAtThePointerInWholeUnitsKeepingItsDepthAndTheScreen)
+{
+    KestrumEngine::GameObject* eye = NewHost("Eye");
+    eye->get_transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
+    auto* camera = eye->AddComponent<KestrumEngine::Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(384.0f);
+    m_Tooltip->eventCamera = camera;
+    m_Tooltip->get_transform()->set_localPosition(Vector3(0.0f, 0.0f, 5.0f));
+    (*m_Input)->mousePosition = Vector2f(1000.0f, 700.3f);
+    ShowOverHovered("Gold12345678");
+    // 120 wide: the tip's left edge goes to 1024 - 120 = 904 pixels, 392 right of the centre.
+    EXPECT_EQ(m_Tooltip->get_transform()->get_localPosition(), Vector3(392.0f, 316.0f, 5.0f));
+    EXPECT_EQ(m_Tooltip->anchorPoint, Vector3(392.0f, 316.0f, 5.0f));
+    KestrumEngine::Object::DestroyImmediate(camera);
 }
 }
