@@ -5,6 +5,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Text/UILabel.h"
+#include "WidgetKit/Widgets/KitScrollBar.h"
 #include "WidgetKit/Widgets/KitTextList.h"
 
 #include <gtest/gtest.h>
@@ -119,5 +120,24 @@ TEST_F(KitTextListTest, WithoutALabelNothingIsShownAndTheStepIsTwenty)
     EXPECT_FLOAT_EQ(list->get_scrollPosition(), 0.0f);
     AddLines(list, 3);
     EXPECT_EQ(list->get_ScrollableLines(), 0);
+}
+
+TEST_F(KitTextListTest, AScrollBarShowsTheVisibleShareAndScrollsThroughItsValue)
+{
+    auto* bar = NewHost("Bar")->AddComponent<KitScrollBar>();
+    m_Label = NewLabel("Chat", "", 300, 200);
+    m_Label->set_lineGap(4);
+    auto* list = NewHost("List")->AddComponent<KitTextList>();
+    list->textLabel = m_Label;
+    list->scrollBar = bar;
+    m_Loop->RunFrame();
+    AddLines(list, 30);
+    EXPECT_FLOAT_EQ(bar->get_barLength(), 1.0f / 3.0f) << "10 of 30 lines show";
+    list->set_scrollPosition(0.5f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f) << "the position goes through the bar";
+    EXPECT_FLOAT_EQ(list->get_scrollPosition(), 0.5f) << "and comes back from its change";
+    EXPECT_EQ(FirstShownLine(), "line 10");
+    list->ClearParagraphs();
+    EXPECT_EQ(m_Label->get_text()->ToUtf8(), "");
 }
 }
