@@ -87,8 +87,10 @@ bool KitStretch::FindArea(float& adjustment)
     KitPanel* framePanel = KitAlive(frameObject) ? frameObject->GetComponent<KitPanel>() : nullptr;
     if (KitAlive(frameWidget))
     {
-        area = KitStretchAreaOf(
-            KitMath::LocalWidgetBounds(ownTransform->get_parent(), frameWidget->get_transform(), false, false));
+        // In the space of the own parent; without one, in the frame widget's own space.
+        KestrumEngine::Transform* parent = ownTransform->get_parent();
+        KestrumEngine::Transform* frame = frameWidget->get_transform();
+        area = KitStretchAreaOf(KitMath::LocalWidgetBounds(KitAlive(parent) ? parent : frame, frame, false, false));
         return true;
     }
     if (KitAlive(framePanel))

@@ -23,7 +23,7 @@ constexpr int32_t kTextListCropOverflow = 1;
 constexpr int32_t kTextListTopLeftPivot = 0;
 constexpr int32_t kTextListBottomLeftPivot = 6;
 
-// The text split at newline characters, every piece kept (an empty line too).
+// The text split at newline characters, empty lines kept.
 corvane::Array<corvane::String*>* KitTextListSplitLines(corvane::String* text)
 {
     const int32_t length = text->get_Length();

@@ -57,6 +57,8 @@ void KitFlyCompletion::Complete()
 
 KestrumEngine::Rect KitWidgetEffects::ScreenRectOf(KitWidget* widget)
 {
+    if (!KitAlive(widget))
+        return KestrumEngine::Rect(0.0f, 0.0f, 0.0f, 0.0f);
     KestrumEngine::Transform* transform = widget->get_transform();
     const Vector3 s = transform->get_lossyScale();
     const Vector3 half =

@@ -67,6 +67,9 @@ void UITooltip::DisplayText(corvane::String* text)
     }
     targetAlpha = 1.0f;
     hoverTarget = UICamera::hoverTarget;
+    // Shown before its start, it still knows where it is.
+    if (ownTransform == nullptr)
+        ownTransform = get_transform();
     textLabel->set_text(text);
     anchorPoint = KestrumEngine::Input::get_mousePosition();
     KestrumEngine::Transform* labelTransform = textLabel->get_transform();
@@ -96,10 +99,14 @@ void UITooltip::DisplayText(corvane::String* text)
         const float my = ratio * tipSize.y / screenHeight;
         x = Mathf::Min(x, 1.0f - mx);
         y = Mathf::Max(y, my);
+        // The pointer decides x and y; the tip keeps its own depth, since the pointer's lies on the
+        // camera's own plane, which a camera with a near plane in front of it never draws.
+        const float ownDepth = ownTransform->get_localPosition().z;
         ownTransform->set_position(eventCamera->ViewportToWorldPoint(Vector3(x, y, anchorPoint.z)));
         Vector3 local = ownTransform->get_localPosition();
         local.x = static_cast<float>(KitMath::RoundHalfEven(local.x));
         local.y = static_cast<float>(KitMath::RoundHalfEven(local.y));
+        local.z = ownDepth;
         ownTransform->set_localPosition(local);
         anchorPoint = local;
         return;

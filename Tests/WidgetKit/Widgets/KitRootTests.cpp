@@ -155,3 +155,48 @@ TEST_F(KitRootTest, TheSizerKeepsHalfTheCoveredPixelHeight)
     DestroyFirst(sizer);
 }
 }
+
+namespace kit_root_broadcast_tests
+{
+using kit_root_tests::Listener;
+
+class KitRootBroadcastTest : public kestrum::test::KitPanelScene
+{
+};
+
+TEST_F(KitRootBroadcastTest, AFixedDesignHeightOf720ScalesEveryRootByOneOver360)
+{
+    UseScreen(1280, 1440);
+    KitRoot* first = NewHost("First")->AddComponent<KitRoot>();
+    KitRoot* second = NewHost("Second")->AddComponent<KitRoot>();
+    for (KitRoot* root : {first, second})
+        root->scalingMode = KitRootScaling::FixedDesign;
+    m_Loop->RunFrame();
+    for (KitRoot* root : {first, second})
+    {
+        EXPECT_EQ(root->get_EffectiveHeight(), 720);
+        EXPECT_EQ(root->get_transform()->get_localScale(),
+                  KestrumEngine::Vector3(1.0f / 360.0f, 1.0f / 360.0f, 1.0f / 360.0f));
+    }
+}
+
+TEST_F(KitRootBroadcastTest, ADestroyedRootIsSkippedAndANullArgumentReachesNobody)
+{
+    KestrumEngine::GameObject* kept = NewHost("Kept");
+    kept->AddComponent<KitRoot>();
+    auto* heard = kept->AddComponent<Listener>();
+    KestrumEngine::GameObject* gone = NewHost("Gone");
+    KitRoot* goneRoot = gone->AddComponent<KitRoot>();
+    KestrumEngine::Object::DestroyImmediate(gone);
+    // Still listed, as a root destroyed while the list is being walked is, but no longer live.
+    KitRoot::get_allRoots()->Append(goneRoot);
+    EXPECT_EQ(KitRoot::get_allRoots()->count, 2);
+    KitRoot::BroadcastToAll(corvane::String::New("OnKitTestMessage"));
+    EXPECT_EQ(heard->heard, 1);
+    const int before = LogCount();
+    KitRoot::BroadcastToAll(corvane::String::New("OnKitTestMessage"), nullptr);
+    EXPECT_EQ(heard->heard, 1);
+    EXPECT_EQ(LogCount() - before, 1) << "one error and nothing else";
+    KitRoot::get_allRoots()->RemoveFirst(goneRoot);
+}
+}
