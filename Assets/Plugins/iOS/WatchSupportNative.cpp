@@ -124,9 +124,11 @@ private:
             for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it)
                 if (it->due < next->due)
                     next = it;
-            if (std::chrono::steady_clock::now() < next->due)
+            // A copy: the list may grow, and move its entries, while the lock is released.
+            const std::chrono::steady_clock::time_point due = next->due;
+            if (std::chrono::steady_clock::now() < due)
             {
-                m_Changed.wait_until(lock, next->due);
+                m_Changed.wait_until(lock, due);
                 continue;
             }
             LocalNotification notification = std::move(next->notification);

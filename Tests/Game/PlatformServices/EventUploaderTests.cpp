@@ -164,8 +164,9 @@ TEST_F(EventUploaderTest, BatchesStopAfterTheEventThatPassesTheLimit)
     EXPECT_EQ(*requests[0].Field(BackendProtocol::kApplicationIdHeader), kUploaderAccess);
     ASSERT_NE(requests[0].Field("Content-Type"), nullptr);
     EXPECT_EQ(*requests[0].Field("Content-Type"), EventUploader::kContentTypeValue);
-    RunFramesUntil([] { return false; }, 4);
-    EXPECT_TRUE(Stored().empty()) << "sent events leave the stored queue";
+    EXPECT_TRUE(RunFramesUntil([] { return Stored().empty(); }, 2000,
+                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }))
+        << "sent events leave the stored queue";
     EXPECT_GT(EntriesContaining("EventUploader: "), 0) << "the scan below has lines to look at";
     EXPECT_EQ(EntriesContaining(kUploaderAccess), 0) << "the access value is never logged";
 }
@@ -183,8 +184,8 @@ TEST_F(EventUploaderTest, AFailureKeepsTheQueueAndResendsAfterAtLeastOneSecond)
     const std::vector<LoopbackRequest> requests = m_Server.Requests();
     EXPECT_EQ(requests[1].body, requests[0].body) << "the same events again";
     EXPECT_EQ(EntriesContaining(EventUploader::kFailed), 1);
-    RunFramesUntil([] { return false; }, 4);
-    EXPECT_TRUE(Stored().empty());
+    EXPECT_TRUE(RunFramesUntil([] { return Stored().empty(); }, 2000,
+                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }));
     EXPECT_EQ(m_Server.RequestCount(), 2u);
     EXPECT_EQ(EntriesContaining(kUploaderAccess), 0);
 }
