@@ -1,11 +1,11 @@
 #include "Game/PlatformServices/WebHelper.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/SocialShare.h"
 
 bool WebHelper::CanOpenUrl(corvane::String* url)
 {
-    (void)url;
-    return false;
+    return SocialShare::CanOpenUrl(url);
 }
 
 CORVANE_DEFINE_CLASS(WebHelper, GameAssembly, "", "WebHelper", corvane::kClassPublic, CORVANE_METHOD(CanOpenUrl))

@@ -7,7 +7,7 @@ class WebHelper : public corvane::Object
 {
     CORVANE_CLASS(WebHelper, corvane::Object)
 
-    // Whether an installed application takes the link. Only a phone can say; this host has none of
-    // those applications, so the answer here is false.
+    // Whether an installed application takes the link: the share plugin's one URL check (false for
+    // a text that is no URL, and for every link while nothing on the host opens links).
     static bool CanOpenUrl(corvane::String* url);
 };

@@ -45,6 +45,33 @@ void NotificationServiceStandIn::RegisterUserNotificationSettings(uint32_t types
     m_Registrations.push_back(types);
 }
 
+void NotificationServiceStandIn::RegisterUserNotificationSettings(uint32_t types,
+                                                                  std::vector<NotificationCategory> categories)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_RegisteredTypes = types;
+    m_Registrations.push_back(types);
+    m_Categories = std::move(categories);
+}
+
+std::vector<NotificationCategory> NotificationServiceStandIn::RegisteredCategories() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Categories;
+}
+
+void NotificationServiceStandIn::SetSupportsCategories(bool supports)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_SupportsCategories = supports;
+}
+
+bool NotificationServiceStandIn::SupportsCategories() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_SupportsCategories;
+}
+
 uint32_t NotificationServiceStandIn::RegisteredNotificationTypes() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -119,6 +146,8 @@ void NotificationServiceStandIn::Reset()
     m_Scheduled.clear();
     m_RegisteredTypes = 0;
     m_Registrations.clear();
+    m_Categories.clear();
+    m_SupportsCategories = true;
     m_RemoteRegistrations = 0;
     m_Badge = 0;
     m_BadgeHistory.clear();

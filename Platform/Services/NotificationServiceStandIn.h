@@ -26,8 +26,30 @@ struct LocalNotification
     bool hasAction = true;
     int64_t applicationIconBadgeNumber = 0;
     std::optional<PlatformValue> userInfo; // a dictionary
+    std::optional<std::string> alertTitle;
+    std::optional<std::string> category; // the identifier of a registered category
 
     bool operator==(const LocalNotification& other) const = default;
+};
+
+// One action the player can take from a notification of an interactive category.
+struct NotificationAction
+{
+    std::string identifier;
+    std::string title;
+    bool foreground = true;
+    bool authenticationRequired = false;
+
+    bool operator==(const NotificationAction& other) const = default;
+};
+
+// An interactive notification category: its identifier and the actions of its default context.
+struct NotificationCategory
+{
+    std::string identifier;
+    std::vector<NotificationAction> actions;
+
+    bool operator==(const NotificationCategory& other) const = default;
 };
 
 // The notification service of this host. It keeps the scheduled local notifications in memory
@@ -50,7 +72,13 @@ public:
 
     // The notification kinds the user was asked to allow (badge 1, sound 2, alert 4).
     void RegisterUserNotificationSettings(uint32_t types);
+    // The same with the interactive categories, which replace those registered before.
+    void RegisterUserNotificationSettings(uint32_t types, std::vector<NotificationCategory> categories);
     uint32_t RegisteredNotificationTypes() const;
+    std::vector<NotificationCategory> RegisteredCategories() const;
+    // Whether the system has interactive categories at all (true unless set otherwise).
+    void SetSupportsCategories(bool supports);
+    bool SupportsCategories() const;
     // Asks for a device token; the answer reaches the handlers installed by the application.
     void RegisterForRemoteNotifications();
     void SetRemoteRegistrationHandlers(TokenHandler onToken, FailureHandler onFailure);
@@ -77,6 +105,8 @@ private:
     std::vector<LocalNotification> m_Scheduled;
     uint32_t m_RegisteredTypes = 0;
     std::vector<uint32_t> m_Registrations;
+    std::vector<NotificationCategory> m_Categories;
+    bool m_SupportsCategories = true;
     int32_t m_RemoteRegistrations = 0;
     int64_t m_Badge = 0;
     std::vector<int64_t> m_BadgeHistory;

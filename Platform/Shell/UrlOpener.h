@@ -18,4 +18,14 @@ bool OpenUrl(const std::string& url);
 // The URLs asked for so far, oldest first.
 std::vector<std::string> GetOpenedUrls();
 void ClearOpenedUrls();
+
+// Whether the text is a well-formed absolute URL: a scheme (a letter, then letters, digits, '+',
+// '-' or '.') and ':', and only the characters a URL may hold, each '%' followed by two hex digits.
+bool IsWellFormedUrl(const std::string& url);
+// Whether asking to open the URL would reach an application: it is well formed, an opener is
+// registered and it takes the URL's scheme (http and https unless set otherwise). The one check
+// behind every "can this link be opened" question of the game.
+bool CanOpenUrl(const std::string& url);
+// The schemes the registered opener takes, compared without case.
+void SetOpenableSchemes(std::vector<std::string> schemes);
 }

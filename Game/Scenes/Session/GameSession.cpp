@@ -164,7 +164,7 @@ void GameSession::SignInGameCenter()
     if (gameCenterRequested)
         return;
     gameCenterRequested = true;
-    GameCenterService::SignIn(nullptr);
+    GameCenterService::Authenticate(nullptr);
 }
 
 void GameSession::OnActivated(bool fromBackground)

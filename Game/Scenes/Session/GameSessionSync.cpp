@@ -319,7 +319,7 @@ corvane::Enumerator GameSession::DelayedCall(System::Action* action, float secon
     float delay = seconds;
     // Waits only while a game-service sign-in runs (its dialog would cover the notice), and no
     // longer than the delay.
-    while (GameCenterService::get_SignInInProgress() && delay > 0.0f)
+    while (GameCenterService::get_IsAuthenticating() && delay > 0.0f)
     {
         co_yield nullptr;
         delay -= KestrumEngine::Time::get_deltaTime();

@@ -32,6 +32,7 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
+#include "Tests/Support/GameCenterTestSupport.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/SceneManagerTestSupport.h"
@@ -110,7 +111,7 @@ protected:
     }
     static void ClearServices()
     {
-        GameCenterService::Clear();
+        kestrum::test::ResetGameCenter();
         WaitTracker::Clear();
         if (Object::op_Implicit(BusyOverlay::instance))
             BusyOverlay::instance->spinnerCount = 0;
@@ -330,8 +331,7 @@ TEST_F(BootScreenTest, OnlyTheSignInWaitIsPassedAndOnlyOnceTheTutorialIsDone)
             m_Progress->get_ProgressCounts()->CountUp(BootScreen::kTutorialDoneCount);
         if (!c.tutorialDone)
             m_Progress->get_ProgressCounts()->Delete();
-        GameCenterService::holdAnswers = true;
-        GameCenterService::SignIn(nullptr);
+        kestrum::test::StartUnansweredGameCenterSignIn();
         if (c.secondWait)
             WaitTracker::Begin(Str("Other"));
         ASSERT_EQ(BusyOverlay::instance->spinnerCount, c.secondWait ? 2 : 1) << "each running wait shows the spinner";
@@ -340,13 +340,13 @@ TEST_F(BootScreenTest, OnlyTheSignInWaitIsPassedAndOnlyOnceTheTutorialIsDone)
         if (c.passesWhileSigningIn)
         {
             EXPECT_EQ(BusyOverlay::instance->spinnerCount, 0) << "popped once";
-            EXPECT_TRUE(GameCenterService::get_SignInInProgress()) << "not waited for";
-            GameCenterService::Answer(true);
+            EXPECT_TRUE(GameCenterService::get_IsAuthenticating()) << "not waited for";
+            GameCenterService::OnAuthenticated(true);
             EXPECT_EQ(BusyOverlay::instance->spinnerCount, 0) << "never below 0";
             continue;
         }
         EXPECT_EQ(LoadedScenes(), "") << "still waiting";
-        GameCenterService::Answer(false);
+        GameCenterService::OnAuthenticated(false);
         if (c.secondWait)
             WaitTracker::End(Str("Other"));
         EXPECT_TRUE(RunUntilGone());

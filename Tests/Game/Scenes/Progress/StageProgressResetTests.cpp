@@ -15,8 +15,10 @@
 #include "Game/TapLoop/LevelledEntry.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/GameKit/GameKitStandIn.h"
 #include "ScriptAPI/Services/Random.h"
 #include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/GameCenterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +161,7 @@ TEST_F(StageProgressTest, RefreshingAfterASignInRecomputesTheStatsAndReportsTheH
     kestrum::test::InstalledCoinTypes config({0});
     config.config->gameplaySettings = KestrumEngine::ScriptableObject::CreateInstance<GameplaySettings>();
     config.config->gameplaySettings->leaderboardId = corvane::String::New("stages");
-    GameCenterService::Clear();
+    kestrum::test::ResetGameCenter();
     m_Model->SetStage(StageRef::New(0, 7), 1, true);
     SetStat(8, 3.0f);
     const struct
@@ -171,14 +173,16 @@ TEST_F(StageProgressTest, RefreshingAfterASignInRecomputesTheStatsAndReportsTheH
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        GameCenterService::authenticated = c.signedIn;
+        if (c.signedIn)
+            kestrum::test::SignInGameCenterPlayer("local-1");
         m_Progress->RefreshAndReport();
         EXPECT_DOUBLE_EQ(m_Progress->get_Stats()->get_Stat8BaseSnapshot(), 3.0) << "the stats were recomputed";
-        ASSERT_EQ(GameCenterService::get_ReportedScores()->get_Count(), c.reports);
+        gamekit::GameKitStandIn::Get().WaitForAnswers();
+        ASSERT_EQ(gamekit::GameKitStandIn::Get().ReportedScores().size(), static_cast<size_t>(c.reports));
     }
-    ReportedScore* score = GameCenterService::get_ReportedScores()->get_Item(0);
-    EXPECT_EQ(score->score, 7);
-    EXPECT_EQ(score->leaderboardId->ToUtf8(), "stages");
-    GameCenterService::Clear();
+    const gamekit::Score score = gamekit::GameKitStandIn::Get().ReportedScores()[0];
+    EXPECT_EQ(score.value, 7);
+    EXPECT_EQ(score.leaderboardIdentifier, "stages");
+    kestrum::test::ResetGameCenter();
 }
 }

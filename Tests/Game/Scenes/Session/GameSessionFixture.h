@@ -20,6 +20,7 @@
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
+#include "Tests/Support/GameCenterTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -72,7 +73,7 @@ protected:
         GameAudio::s_Instance = nullptr;
         SingleInstance::initialized = false;
         BackendSessionState::profile = nullptr;
-        GameCenterService::Clear();
+        kestrum::test::ResetGameCenter();
         CloudStoreSync::Clear();
         GameClock::GoingAway = nullptr;
         GameClock::Ticked = nullptr;

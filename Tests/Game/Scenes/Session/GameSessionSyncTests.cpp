@@ -21,6 +21,7 @@
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Game/Scenes/Session/GameSessionFixture.h"
+#include "Tests/Support/GameCenterTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -353,9 +354,8 @@ TEST_F(GameSessionSyncTest, TheRestoredPopupWaitsOnlyWhileASignInRunsAndItsClose
     GameSession* session = StartFresh();
     Fill(session->get_Progress(), {0, 2, 0, 1.0});
     ScriptedCloud::s_Copies = CopiesOf({1, 9, 0, 9.0});
-    GameCenterService::holdAnswers = true;
-    GameCenterService::SignIn(nullptr);
-    ASSERT_TRUE(GameCenterService::get_SignInInProgress());
+    kestrum::test::StartUnansweredGameCenterSignIn();
+    ASSERT_TRUE(GameCenterService::get_IsAuthenticating());
 
     session->StartSync(false);
     EXPECT_EQ(InMemory(session->get_Progress()).stage, 9) << "the models are reloaded at once";
@@ -375,12 +375,11 @@ TEST_F(GameSessionSyncTest, TheRestoredPopupWaitsOnlyWhileASignInRunsAndItsClose
     // A sign-in that ends before the delay lets the popup come in the next frame.
     session = StartFresh();
     ScriptedCloud::s_Copies = CopiesOf({1, 9, 0, 9.0});
-    GameCenterService::holdAnswers = true;
-    GameCenterService::SignIn(nullptr);
+    kestrum::test::StartUnansweredGameCenterSignIn();
     session->StartSync(false);
     m_Loop->RunFrames(2);
     EXPECT_EQ(RestoredPopup(), nullptr);
-    GameCenterService::Answer(true);
+    GameCenterService::OnAuthenticated(true);
     m_Loop->RunFrames(1);
     EXPECT_NE(RestoredPopup(), nullptr);
 }

@@ -92,11 +92,11 @@ TEST_F(GameSessionTest, TheProgressAskedForBeforeTheStartIsALoggedError)
 TEST_F(GameSessionTest, TheGameServiceSignInHappensOncePerSessionAndNotBeforeIt)
 {
     Game::SignInGameCenter();
-    EXPECT_EQ(GameCenterService::signInCount, 0);
+    EXPECT_EQ(EntriesContaining(GameCenterService::kSignInStarted), 0);
     Game::StartSession();
     Game::SignInGameCenter();
     Game::SignInGameCenter();
-    EXPECT_EQ(GameCenterService::signInCount, 1);
+    EXPECT_EQ(EntriesContaining(GameCenterService::kSignInStarted), 1);
     EXPECT_FALSE(GameCenterService::get_IsAuthenticated()) << "this host has no game service to sign in to";
 }
 

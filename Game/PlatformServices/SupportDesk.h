@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+// Names one FAQ of the support client.
+class SupportFaqReference : public corvane::Object
+{
+    CORVANE_CLASS(SupportFaqReference, corvane::Object)
+    static SupportFaqReference* New(corvane::String* faqId);
+    corvane::String* get_FaqId() { return faqId; }
+    corvane::String* title = nullptr;
+    corvane::String* faqId = nullptr;
+};
+
+// The game's entry to the customer-support client: installs it at start-up, opens the FAQ list,
+// one FAQ or a conversation, tells it who the player is, and tells every root object the number
+// of unread support messages (kUnreadMessage, the count boxed as an integer).
+class SupportDesk : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(SupportDesk, KestrumEngine::CorvaneBehaviour)
+    using Options = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+
+    void Construct();
+    // Becomes the instance (a second one destroys its game object), survives scene loads as a
+    // root, installs the client and asks it for the unread count.
+    void Awake();
+    static SupportDesk* get_Instance() { return s_Instance; }
+    // The FAQ list, or the referenced FAQ; on a system whose text holds kWebOnlyMarker, the web page.
+    static void Open(Options* options, SupportFaqReference* faq);
+    static void OpenConversation(Options* options);
+    // The client's count reports: the text as a number, broadcast; a malformed text is logged and
+    // changes nothing.
+    void OnUnreadCount(corvane::String* text);
+    void OnUnreadCountFromServer(corvane::String* text);
+
+    static constexpr char kDefaultDomain[] = "support.kestrum.example";
+    static constexpr char kUnreadMessage[] = "OnSupportUnreadCount";
+    static constexpr char kWebOnlyMarker[] = "OS 6.";
+    static constexpr char kWebPage[] = "https://support.kestrum.example/faq";
+    static constexpr char kOpeningFaq[] = "SupportDesk: opening the FAQ";
+    static constexpr char kOpeningConversation[] = "SupportDesk: opening a conversation";
+    static constexpr char kConversationShown[] = "SupportDesk: the conversation screen is shown";
+    static constexpr char kNoClient[] = "SupportDesk: there is no support client";
+    static constexpr char kBadCount[] = "SupportDesk: the unread count is no number: ";
+    static constexpr const char* kOptionKeys[3] = {"enableContactUs", "showSearchOnNewConversation", "requireEmail"};
+    static constexpr char kFirstOptionValue[] = "AFTER_VIEWING_FAQS";
+    static constexpr char kOtherOptionsValue[] = "NO";
+
+    static inline SupportDesk* s_Instance = nullptr;
+
+    corvane::String* apiKey = nullptr;
+    corvane::String* applicationId = nullptr;
+    corvane::String* domain = nullptr;
+    int32_t unreadCount = 0;
+
+private:
+    void TakeCount(corvane::String* text);
+    void Broadcast();
+};
