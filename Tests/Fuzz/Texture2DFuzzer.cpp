@@ -29,8 +29,12 @@ void CheckRecord(const SharedTextureData& record)
         return;
     const uint64_t images = static_cast<uint64_t>(record.GetImageSize()) * record.GetImageCount();
     Require(record.GetPixelBytes() >= images);
-    Require(CalculateImageMipMapSize(record.GetWidth(), record.GetHeight(), record.GetFormat(), record.GetMipCount()) <=
-            static_cast<uint32_t>(record.GetImageSize()));
+    // Summed in 64 bits: a chain past 32 bits must not pass as an empty one.
+    uint64_t levels = 0;
+    for (int32_t mip = 0; mip < record.GetMipCount() && mip < 32; ++mip)
+        levels += CalculateImageSize64(record.GetMipWidth(mip), record.GetMipHeight(mip), record.GetFormat());
+    Require(record.GetWidth() == 0 || record.GetHeight() == 0 ||
+            levels <= static_cast<uint64_t>(record.GetImageSize()));
 }
 }
 
