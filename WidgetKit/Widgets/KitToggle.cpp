@@ -1,12 +1,12 @@
 #include "WidgetKit/Widgets/KitToggle.h"
 
 #include "ScriptAPI/Animation/Animation.h"
-#include "ScriptAPI/Animation/AnimationClip.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Tweens/KitTweenAlpha.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitActiveAnimation.h"
 #include "WidgetKit/Widgets/KitWidget.h"
 
 #include <cstring>
@@ -150,27 +150,14 @@ void KitToggle::PlayStateAnimation(bool value)
 {
     if (!KitAlive(stateAnimation))
         return;
-    // Played forwards to the end when on, backwards to the start when off; at once when the
-    // transition is instant or the toggle is not shown.
-    const bool instant = instantTransition || !(get_enabled() && get_gameObject()->get_activeInHierarchy());
-    KestrumEngine::AnimationState* clip = nullptr;
-    if (KestrumEngine::AnimationClip* shown = stateAnimation->get_clip(); KitAlive(shown))
-        clip = stateAnimation->GetState(shown->get_name());
-    if (clip == nullptr)
-        return;
-    if (!stateAnimation->get_gameObject()->get_activeInHierarchy())
-        stateAnimation->get_gameObject()->SetActive(true);
-    stateAnimation->set_enabled(true);
-    clip->set_speed(value ? 1.0f : -1.0f);
-    if (instant)
-    {
-        clip->set_time(value ? clip->get_length() : 0.0f);
-        stateAnimation->Sample();
-        return;
-    }
-    if (!stateAnimation->IsPlaying(clip->get_name()))
-        clip->set_time(value ? 0.0f : clip->get_length());
-    stateAnimation->Play(clip->get_name());
+    // Forwards when switched on, backwards when off; finished at once when the transition is
+    // instant or the toggle is not shown.
+    KitActiveAnimation* running = KitActiveAnimation::RunLegacy(
+        stateAnimation, nullptr, value ? KitPlayDirection::Onward : KitPlayDirection::Backward,
+        KitDisabledPolicy::PlayAnyway, KitFinishPolicy::StayActive);
+    const bool shown = get_enabled() && get_gameObject()->get_activeInHierarchy();
+    if (running != nullptr && (instantTransition || !shown))
+        running->JumpToEnd();
 }
 
 void KitToggle::OnEnable()

@@ -1,7 +1,10 @@
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/UI/KitLegacyClips.h"
 #include "Tests/Support/UI/KitSceneTest.h"
+#include "WidgetKit/Widgets/KitActiveAnimation.h"
 #include "WidgetKit/Widgets/KitToggle.h"
 
 #include <gmock/gmock.h>
@@ -82,6 +85,30 @@ TEST_F(KitToggleTest, StartAppliesTheInitialStateWithOneNotificationEvenWhenOff)
     EXPECT_TRUE(on->get_state());
     m_Loop->RunFrame();
     EXPECT_EQ(ToggleNoter::calls.size(), 2u);
+}
+
+TEST_F(KitToggleTest, TheStateAnimationRunsOnTheActiveAnimationPlayerAndAnInstantSwitchFinishesIt)
+{
+    kestrum::test::KitLegacyClips clips;
+    KitToggle* toggle = NewToggle("Lid switch", 0, false);
+    KestrumEngine::Animation* lid = clips.AddTo(NewHost("Lid"), {{"Open", 0.5f}});
+    toggle->stateAnimation = lid;
+    KestrumEngine::AnimationState* open = lid->GetState(corvane::String::New("Open"));
+    m_Loop->RunFrames(40);
+    EXPECT_FLOAT_EQ(open->get_time(), 0.0f) << "switched off at start: played back to the start";
+
+    toggle->set_state(true);
+    auto* player = lid->get_gameObject()->GetComponent<KitActiveAnimation>();
+    ASSERT_NE(player, nullptr) << "the kit's active-animation player runs the state animation";
+    EXPECT_TRUE(player->get_enabled());
+    EXPECT_GT(open->get_speed(), 0.0f);
+    EXPECT_LT(open->get_time(), 0.5f) << "a shown toggle animates instead of jumping";
+    m_Loop->RunFrames(40);
+    EXPECT_FLOAT_EQ(open->get_time(), 0.5f);
+
+    toggle->instantTransition = true;
+    toggle->set_state(false);
+    EXPECT_FLOAT_EQ(open->get_time(), 0.0f) << "an instant switch finishes the backward run at once";
 }
 
 TEST_F(KitToggleTest, GroupsKeepAtMostOneToggleOnAndTheSwitchedOffOneHearsFirst)
