@@ -72,8 +72,8 @@ std::string DescribedLightOf(const char* path)
         return "(no light)";
     const SharedLightData& d = light->GetLightData();
     return LightingNumbers({double(d.m_Type)}) + " / " + LightingColour(d.m_Color) + " / " +
-           LightingNumbers({d.m_Intensity, d.m_Range, d.m_SpotAngle, double(d.m_RenderMode),
-                            double(d.m_Shadows.m_Type), d.m_Shadows.m_Strength, d.m_Shadows.m_Bias}) +
+           LightingNumbers({d.m_Intensity, d.m_Range, d.m_SpotAngle, double(d.m_RenderMode), double(d.m_Shadows.m_Type),
+                            d.m_Shadows.m_Strength, d.m_Shadows.m_Bias}) +
            " " + std::to_string(d.m_CullingMask.m_Bits);
 }
 
@@ -133,7 +133,9 @@ TEST(LightingDescription, BadLightsAndRenderSettingsAreFaultLinesAndBuildNothing
         const char* settings;
         std::vector<std::string> faults;
     } cases[] = {
-        {"a light without its type", R"({"color": [1, 1, 1]})", "{}",
+        {"a light without its type",
+         R"({"color": [1, 1, 1]})",
+         "{}",
          {"objects[0].light: a light needs its \"type\": \"Spot\", \"Directional\", \"Point\""}},
         {"an unknown type and render mode",
          R"({"type": "Area", "renderMode": "Sometimes"})",
@@ -153,36 +155,44 @@ TEST(LightingDescription, BadLightsAndRenderSettingsAreFaultLinesAndBuildNothing
           "cullingMask",
           "objects[0].light.color: must be a colour, [r, g, b] or [r, g, b, a] from 0 to 1",
           "objects[0].light.cullingMask: must be a whole number from 0 to 4294967295"}},
-        {"bad shadows", R"({"type": "Point", "shadows": {"type": "Blurry", "strength": 2}})", "{}",
+        {"bad shadows",
+         R"({"type": "Point", "shadows": {"type": "Blurry", "strength": 2}})",
+         "{}",
          {"objects[0].light.shadows.type: must be one of \"None\", \"Hard\", \"Soft\"",
           "objects[0].light.shadows.strength: must be a number from 0 to 1"}},
         {"a light that is no object", "7", "{}", {"objects[0].light: \"light\" must be an object"}},
-        {"fog that ends before it starts, an unknown fog mode", R"({"type": "Point"})",
+        {"fog that ends before it starts, an unknown fog mode",
+         R"({"type": "Point"})",
          R"({"fogMode": "Thick", "fogStart": 10, "fogEnd": 5, "fog": 1})",
          {"renderSettings.fog: must be true or false",
           "renderSettings.fogMode: must be one of \"Linear\", \"Exponential\", \"ExponentialSquared\"",
           "renderSettings.fogEnd: the fog must end beyond where it starts (\"fogEnd\" above \"fogStart\", 0 and 300 "
           "unless given)"}},
-        {"a fog start beyond the default end", R"({"type": "Point"})", R"({"fogStart": 400})",
+        {"a fog start beyond the default end",
+         R"({"type": "Point"})",
+         R"({"fogStart": 400})",
          {"renderSettings.fogStart: the fog must end beyond where it starts (\"fogEnd\" above \"fogStart\", 0 and "
           "300 unless given)"}},
-        {"bad ambient values and an unknown key", R"({"type": "Point"})",
+        {"bad ambient values and an unknown key",
+         R"({"type": "Point"})",
          R"({"ambientMode": "Bright", "ambientIntensity": 9, "fogDensity": 2, "ambientLight": [1, 1, 1]})",
          {"renderSettings.ambientLight: \"renderSettings\" takes fog, fogMode, fogColor, fogDensity, fogStart, "
           "fogEnd, ambientMode, ambientSkyColor, ambientEquatorColor, ambientGroundColor, ambientIntensity",
           "renderSettings.fogDensity: must be a number from 0 to 1",
           "renderSettings.ambientMode: must be one of \"Skybox\", \"Gradient\", \"Flat\", \"Custom\"",
           "renderSettings.ambientIntensity: must be a number from 0 to 8"}},
-        {"render settings that are no object", R"({"type": "Point"})", "[]",
+        {"render settings that are no object",
+         R"({"type": "Point"})",
+         "[]",
          {"renderSettings: \"renderSettings\" must be an object"}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         TemporaryFolder folder;
-        const Built built = BuildDescription(folder, std::string(R"({"scenes": ["a"], "renderSettings": )") +
-                                                         c.settings + R"(, "objects": [{"name": "L", "light": )" +
-                                                         c.light + "}]}");
+        const Built built =
+            BuildDescription(folder, std::string(R"({"scenes": ["a"], "renderSettings": )") + c.settings +
+                                         R"(, "objects": [{"name": "L", "light": )" + c.light + "}]}");
         EXPECT_EQ(built.run.exitStatus, 1);
         std::string expected;
         for (const std::string& fault : c.faults)
@@ -199,8 +209,8 @@ TEST(LightingDescription, ASceneFileGivesItsOwnRenderSettings)
     TemporaryFolder folder;
     kestrum::test::WriteWholeFile(folder.Path() + "/second.json",
                                   R"({"renderSettings": {"fogEnd": -1}, "objects": []})");
-    const Built built = BuildDescription(
-        folder, R"({"scenes": ["a", {"name": "b", "file": "second.json"}], "objects": []})");
+    const Built built =
+        BuildDescription(folder, R"({"scenes": ["a", {"name": "b", "file": "second.json"}], "objects": []})");
     EXPECT_EQ(built.run.exitStatus, 1);
     EXPECT_EQ(FaultLinesOf(built.run.errors, folder.Path() + "/second.json"),
               folder.Path() + "/second.json: renderSettings.fogEnd: the fog must end beyond where it starts "
@@ -213,9 +223,9 @@ TEST(LightingDescription, TheLightingSampleMatchesItsGoldenFrame)
 {
     TemporaryFolder folder;
     const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun built = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" +
-                                                       KESTRUM_SAMPLES_DIR + "/Lighting/lighting-scene.json' '" +
-                                                       data + "'");
+    const ProgramRun built =
+        kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
+                                  "/Lighting/lighting-scene.json' '" + data + "'");
     ASSERT_EQ(built.exitStatus, 0) << built.output;
     for (const kestrum::test::game_runs::DeviceKind& device : kestrum::test::game_runs::kDeviceKinds)
     {

@@ -270,7 +270,9 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
         if (apart || i == 0)
             objects.AddRoots(apart ? file->objects : description.objects, SceneFileName(i),
                              apart ? file->path : description.file);
-        const rapidjson::Value* sceneJson = apart ? file->document.get() : i == 0 ? description.document.get() : nullptr;
+        const rapidjson::Value* sceneJson = apart    ? file->document.get()
+                                            : i == 0 ? description.document.get()
+                                                     : nullptr;
         if (sceneJson != nullptr && sceneJson->IsObject() && sceneJson->HasMember("renderSettings"))
             AddDescribedRenderSettings(writer, (*sceneJson)["renderSettings"], "renderSettings",
                                        SceneFileName(i).c_str(), faults);

@@ -35,10 +35,18 @@ const NamedValue kAmbientModes[] = {{"Skybox", 0}, {"Gradient", 1}, {"Flat", 3},
 const char* const kLightKeys[] = {"type",       "color",   "intensity",   "range", "spotAngle",
                                   "renderMode", "shadows", "cullingMask", nullptr};
 const char* const kShadowKeys[] = {"type", "strength", "bias", "normalBias", "nearPlane", nullptr};
-const char* const kSettingsKeys[] = {"fog",         "fogMode",         "fogColor",
-                                     "fogDensity",  "fogStart",        "fogEnd",
-                                     "ambientMode", "ambientSkyColor", "ambientEquatorColor",
-                                     "ambientGroundColor", "ambientIntensity", nullptr};
+const char* const kSettingsKeys[] = {"fog",
+                                     "fogMode",
+                                     "fogColor",
+                                     "fogDensity",
+                                     "fogStart",
+                                     "fogEnd",
+                                     "ambientMode",
+                                     "ambientSkyColor",
+                                     "ambientEquatorColor",
+                                     "ambientGroundColor",
+                                     "ambientIntensity",
+                                     nullptr};
 
 std::string Listed(const char* const* keys)
 {
@@ -102,8 +110,7 @@ public:
         if (value == nullptr)
             return;
         const float number = value->IsNumber() ? value->GetFloat() : 0.0f;
-        if (!value->IsNumber() || !std::isfinite(number) || number < low || number > high ||
-            (lowOpen && number <= low))
+        if (!value->IsNumber() || !std::isfinite(number) || number < low || number > high || (lowOpen && number <= low))
         {
             m_Valid = m_Faults.Add(PathOf(key), "must be a number " + RangeText(low, high, lowOpen));
             return;
