@@ -163,9 +163,10 @@ TEST(LightingDescription, BadLightsAndRenderSettingsAreFaultLinesAndBuildNothing
         {"a light that is no object", "7", "{}", {"objects[0].light: \"light\" must be an object"}},
         {"fog that ends before it starts, an unknown fog mode",
          R"({"type": "Point"})",
-         R"({"fogMode": "Thick", "fogStart": 10, "fogEnd": 5, "fog": 1})",
+         R"({"fogMode": "Thick", "fogStart": 10, "fogEnd": 5, "fog": 1, "fogColor": "grey"})",
          {"renderSettings.fog: must be true or false",
           "renderSettings.fogMode: must be one of \"Linear\", \"Exponential\", \"ExponentialSquared\"",
+          "renderSettings.fogColor: must be a colour, [r, g, b] or [r, g, b, a] from 0 to 1",
           "renderSettings.fogEnd: the fog must end beyond where it starts (\"fogEnd\" above \"fogStart\", 0 and 300 "
           "unless given)"}},
         {"a fog start beyond the default end",
@@ -173,6 +174,10 @@ TEST(LightingDescription, BadLightsAndRenderSettingsAreFaultLinesAndBuildNothing
          R"({"fogStart": 400})",
          {"renderSettings.fogStart: the fog must end beyond where it starts (\"fogEnd\" above \"fogStart\", 0 and "
           "300 unless given)"}},
+        {"a fog end that is no number",
+         R"({"type": "Point"})",
+         R"({"fogStart": 400, "fogEnd": "far"})",
+         {"renderSettings.fogEnd: must be a number"}},
         {"bad ambient values and an unknown key",
          R"({"type": "Point"})",
          R"({"ambientMode": "Bright", "ambientIntensity": 9, "fogDensity": 2, "ambientLight": [1, 1, 1]})",

@@ -112,7 +112,8 @@ public:
         const float number = value->IsNumber() ? value->GetFloat() : 0.0f;
         if (!value->IsNumber() || !std::isfinite(number) || number < low || number > high || (lowOpen && number <= low))
         {
-            m_Valid = m_Faults.Add(PathOf(key), "must be a number " + RangeText(low, high, lowOpen));
+            const std::string range = RangeText(low, high, lowOpen);
+            m_Valid = m_Faults.Add(PathOf(key), "must be a number" + (range.empty() ? range : " " + range));
             return;
         }
         Set(field, Json(number));
@@ -189,6 +190,8 @@ private:
                 written.pop_back();
             return written;
         };
+        if (low == -std::numeric_limits<float>::max())
+            return std::string();
         if (high == std::numeric_limits<float>::max())
             return std::string(lowOpen ? "above " : "from ") + text(low);
         return std::string(lowOpen ? "above " : "from ") + text(low) + (lowOpen ? " up to " : " to ") + text(high);
@@ -302,7 +305,8 @@ bool AddDescribedRenderSettings(DataFolderWriter& writer, const rapidjson::Value
     const Json* end = members.Find("fogEnd");
     const float startValue = start != nullptr && start->IsNumber() ? start->GetFloat() : 0.0f;
     const float endValue = end != nullptr && end->IsNumber() ? end->GetFloat() : 300.0f;
-    if ((start != nullptr || end != nullptr) && endValue <= startValue)
+    const bool numbersGiven = (start == nullptr || start->IsNumber()) && (end == nullptr || end->IsNumber());
+    if ((start != nullptr || end != nullptr) && numbersGiven && endValue <= startValue)
         faults.Add(members.PathOf(end != nullptr ? "fogEnd" : "fogStart"),
                    "the fog must end beyond where it starts (\"fogEnd\" above \"fogStart\", 0 and 300 unless given)");
     members.Named("ambientMode", "m_AmbientMode", kAmbientModes);
