@@ -27,6 +27,7 @@
 #include "Tools/kestrum-datagen/DescribedAssets.h"
 #include "Tools/kestrum-datagen/DescribedBundles.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
+#include "Tools/kestrum-datagen/DescribedLighting.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
@@ -269,6 +270,12 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
         if (apart || i == 0)
             objects.AddRoots(apart ? file->objects : description.objects, SceneFileName(i),
                              apart ? file->path : description.file);
+        const rapidjson::Value* sceneJson = apart    ? file->document.get()
+                                            : i == 0 ? description.document.get()
+                                                     : nullptr;
+        if (sceneJson != nullptr && sceneJson->IsObject() && sceneJson->HasMember("renderSettings"))
+            AddDescribedRenderSettings(writer, (*sceneJson)["renderSettings"], "renderSettings",
+                                       SceneFileName(i).c_str(), faults);
     }
     faults.SetFile(description.file);
     DescribedReferences references(faults);

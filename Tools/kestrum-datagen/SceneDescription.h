@@ -39,9 +39,13 @@
 //        "camera": {"depth": 0, "clearFlags": 2, "background": [r, g, b, a],   a Camera component;
 //                   "orthographic": true, "orthographicSize": 5,              every key may be
 //                   "viewport": [x, y, width, height], "cullingMask": 4294967295}}   left out
+//        "light": {"type": "Point", "color": [r, g, b], "range": 6, ...}   a Light component
+//                                                  (DescribedLighting.h)
 //       {"prefab": "Resources/Enemy", "name": "Boss", overrides}   a prefab instance
 //                                                                  (PrefabInstances.h)
 //     ],
+//     "renderSettings": {"fog": true, "fogMode": "Linear", ...}   the first scene's render settings
+//                                           (DescribedLighting.h); a scene file may give its own
 //     "prefabs": {"Resources/Enemy": {an object as above}},   under Resources/ also loadable
 //     "assets": {"Textures/Coin": {"class": "Texture2D", "image": "Art/Coin.svg"}, ...}
 //                                           objects of engine asset classes (DescribedAssets.h)

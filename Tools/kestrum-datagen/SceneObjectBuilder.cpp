@@ -15,6 +15,7 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
+#include "Tools/kestrum-datagen/DescribedLighting.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 
@@ -162,6 +163,9 @@ Kestrum::GameObject* SceneObjectBuilder::AddObject(const GameObjectDescription& 
     m_Writer.Place(*transform, scene.fileName.c_str(), m_Writer.NextLocalIdentifier(scene.fileName.c_str()));
     if (description.hasCamera)
         AddCamera(*gameObject, description.camera, scene.fileName.c_str());
+    if (description.json != nullptr && description.json->HasMember("light"))
+        AddDescribedLight(m_Writer, *gameObject, (*description.json)["light"],
+                          JsonMemberPath(description.jsonPath, "light"), scene.fileName.c_str(), m_Faults);
     if (rect != nullptr)
     {
         const std::string rectPath = JsonMemberPath(description.jsonPath, "rect");
