@@ -76,8 +76,10 @@ TEST(LanguagePopupScene, ATapOnTheFrenchEntrySwitchesTheLanguageOnceAndOkClosesT
     EXPECT_EQ(PixelOf(frame, 100, 100), (std::vector<int>{31, 36, 51}));
     EXPECT_EQ(PixelOf(frame, 360, 354), PixelOf(frame, 360, 234)) << "every entry draws the same button";
     if (chosen.output.find("GLES:     3") != std::string::npos)
+    {
         EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "language-popup.png",
                                   "language-popup", GoldenRule::kFiltered));
+    }
 
     const std::string closedShot = folder.Path() + "/language-popup-closed.png";
     const ProgramRun closed = RunPopup(
