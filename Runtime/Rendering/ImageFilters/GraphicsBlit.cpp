@@ -232,15 +232,17 @@ bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& m
 
 Material* GetBlitCopyMaterial()
 {
-    if (Material* cached = PPtr<Material>(s_CopyMaterial).Deref())
-        return cached;
-    // The project's own copy shader when its shader table has one, else the engine's.
+    // The project's own copy shader when its shader table has one, else the engine's; the cached
+    // material serves while it is of that shader (a shader table loaded later takes over).
     Shader* shader = FindHiddenShader("Hidden/BlitCopy", kBlitCopyShaderSource);
     if (shader == nullptr)
     {
         ErrorString("Unable to use Blit. Shader is not yet initialized!");
         return nullptr;
     }
+    if (Material* cached = PPtr<Material>(s_CopyMaterial).Deref())
+        if (cached->GetShader() == shader)
+            return cached;
     Material* material = Material::CreateMaterial(shader, kHideAndDontSave);
     s_CopyMaterial = material != nullptr ? material->GetInstanceID() : 0;
     return material;

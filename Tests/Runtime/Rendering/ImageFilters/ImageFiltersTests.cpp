@@ -272,6 +272,7 @@ TEST_F(ImageFiltersTest, ABlitWithoutACopyShaderReportsIt)
     RenderTexture& source = MakeRenderTexture(64, 32);
     // Neither the project's shader table nor the engine has one.
     SetEngineShadersWithheld(true);
+    ForgetBlitCopyMaterial();
     LogRecorder log;
     Graphics::Blit(&source, nullptr);
     SetEngineShadersWithheld(false);
