@@ -115,7 +115,7 @@ protected:
     {
         fakes.Add<void(ScriptTexture*, ScriptRenderTexture*)>("KestrumEngine.Graphics::Blit",
                                                               [this](ScriptTexture*, ScriptRenderTexture*) {
-                                                                  m_Blits.push_back({false, -1});
+                                                                  m_Blits.push_back({false, -1, 0, TemporariesInUse()});
                                                               });
         fakes.Add<void(ScriptTexture*, ScriptRenderTexture*, ScriptMaterial*, int32_t,
                        bool)>("KestrumEngine.Graphics::Internal_BlitMaterial", [this](ScriptTexture*,
