@@ -5,6 +5,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Convert.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Resources/Resources.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 
 // The lookups: plain, with numbered or named placeholders, and composite formatting.

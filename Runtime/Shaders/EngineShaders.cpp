@@ -21,6 +21,8 @@ constexpr int32_t kEngineShaderHideFlags = 61;
 // GLSL ES 3.00 text (ES 3 and later).
 constexpr uint32_t kGLSLES100ProgramType = 5;
 constexpr uint32_t kGLSLES300ProgramType = 4;
+// How a program text of GLSL ES 3.00 begins.
+constexpr char kGLSLES300VersionLine[] = "#version 300 es";
 
 bool gWithheld = false;
 
@@ -81,7 +83,8 @@ std::string WithKeywordDefined(const std::string& program, const char* keyword)
 
 // The compiled-program blob (its table: count, then offset and size of each entry). Entry 0 is the
 // vertex program, whose text holds both stages; entry 1 the fragment program, empty for the same
-// reason; entries 2 and 3 the same for the variant keyword's program.
+// reason; entries 2 and 3 the same for the variant keyword's program; then a pair per further
+// program.
 bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& source)
 {
     const uint32_t type =
@@ -94,6 +97,15 @@ bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& sourc
         const char* keyword = source.variantKeyword;
         images.push_back(MakeProgramImage(WithKeywordDefined(program, keyword).c_str(), type, keyword));
         images.push_back(MakeProgramImage("", type, keyword));
+    }
+    for (int i = 0; i < source.furtherProgramCount; ++i)
+    {
+        const char* text = source.furtherPrograms[i];
+        const uint32_t furtherType = std::strncmp(text, kGLSLES300VersionLine, sizeof(kGLSLES300VersionLine) - 1) == 0
+                                         ? kGLSLES300ProgramType
+                                         : kGLSLES100ProgramType;
+        images.push_back(MakeProgramImage(text, furtherType));
+        images.push_back(MakeProgramImage("", furtherType));
     }
     std::vector<uint8_t> blob;
     const auto count = static_cast<uint32_t>(images.size());

@@ -48,10 +48,10 @@ constexpr char kBuiltinAssetsKey[] = "builtinAssets";
 constexpr char kGameSkinName[] = "GameSkin/GameSkin.guiskin";
 constexpr char kGameSkinScript[] = "KestrumEngine.GUISkin";
 // The members of an asset entry that are not fields.
-const char* const kAssetKeys[] = {"class",   "script",  "image",         "width",  "height",     "mipmaps", "texture",
-                                  "rect",    "pivot",   "pixelsPerUnit", "border", "dejavu",     "shape",   "vertices",
-                                  "uv",      "normals", "triangles",     "shader", "properties", "file",    "wav",
-                                  "program", "colors",  "meshType",      nullptr};
+const char* const kAssetKeys[] = {
+    "class",         "script", "image",  "width",   "height",   "mipmaps",  "texture",        "rect",      "pivot",
+    "pixelsPerUnit", "border", "dejavu", "shape",   "vertices", "uv",       "normals",        "triangles", "shader",
+    "properties",    "file",   "wav",    "program", "colors",   "meshType", "programDefines", nullptr};
 
 struct MadeAsset
 {

@@ -32,8 +32,10 @@ std::string LabelOf(GLCallLayer& layer, const RenderSurfaceGLES& surface)
     const uint32_t texture = TextureNameOf(surface);
     if (texture != 0)
         layer.GetObjectLabel(kLabelTexture, texture, kMaxLabelLength, &length, text);
-    else
+    else if (surface.renderbuffer != 0)
         layer.GetObjectLabel(kLabelRenderbuffer, surface.renderbuffer, kMaxLabelLength, &length, text);
+    // A surface without storage of its own (a colour-only target's depth) has no label to ask
+    // for: asking about object 0 is an invalid operation.
     return std::string(text, static_cast<size_t>(std::clamp(length, 0, kMaxLabelLength)));
 }
 }

@@ -551,6 +551,8 @@ void FillGLESCapabilities(GLCallLayer& layer, GraphicsCapabilities& caps, uint32
 
     // Render targets and other features.
     caps.hasMipmappedRenderTextures = caps.hasRenderToTexture = caps.hasDepthRenderTextures = true;
+    // Every OpenGL ES device renders into textures it can sample, so image effects can run.
+    caps.renderTextureLevel = 1;
     caps.hasStencil = caps.hasTwoSidedStencil = true;
     caps.clearHonoursViewport = false;
     caps.supportsLinearRendering = false;

@@ -9,6 +9,7 @@
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -22,6 +23,50 @@ constexpr int32_t kAllPasses = -1;
 // Flag of SetBlitRenderTarget: resolve the multisampled target that is left.
 constexpr uint32_t kResolveLeavingTargets = 2;
 constexpr int32_t kLightmapFormatRGBM = 6;
+
+// clang-format off
+// The plain copy: the source texel under each pixel, in one GLSL ES 1.00 program for OpenGL ES 2
+// and 3.
+const char kBlitCopyProgramText[] = R"glsl(#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+varying highp vec2 uv;
+void main() {
+    gl_FragColor = texture2D(_MainTex, uv);
+}
+#endif
+)glsl";
+
+const char kBlitCopyShaderText[] = R"shader(Shader "Hidden/BlitCopy" {
+Properties {
+    _MainTex ("Texture", any) = "white" { }
+}
+SubShader {
+    Pass {
+        ZTest Always
+        ZWrite Off
+        Cull Off
+        Blend Off
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kBlitCopyShaderSource = {"Hidden/BlitCopy", kBlitCopyProgramText, kBlitCopyShaderText};
 
 ImageFilterBlitState s_BlitState;
 int32_t s_CopyMaterial = 0;
@@ -187,15 +232,17 @@ bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& m
 
 Material* GetBlitCopyMaterial()
 {
-    if (Material* cached = PPtr<Material>(s_CopyMaterial).Deref())
-        return cached;
-    const ScriptMapper* mapper = GetScriptMapper();
-    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
+    // The project's own copy shader when its shader table has one, else the engine's; the cached
+    // material serves while it is of that shader (a shader table loaded later takes over).
+    Shader* shader = FindHiddenShader("Hidden/BlitCopy", kBlitCopyShaderSource);
     if (shader == nullptr)
     {
         ErrorString("Unable to use Blit. Shader is not yet initialized!");
         return nullptr;
     }
+    if (Material* cached = PPtr<Material>(s_CopyMaterial).Deref())
+        if (cached->GetShader() == shader)
+            return cached;
     Material* material = Material::CreateMaterial(shader, kHideAndDontSave);
     s_CopyMaterial = material != nullptr ? material->GetInstanceID() : 0;
     return material;

@@ -249,7 +249,8 @@ bool ScriptingMethodIsInstance(ScriptingMethodPtr method)
 
 bool ScriptingMethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr attribute)
 {
-    return method.method->HasAttribute(*attribute);
+    // An attribute class the runtime does not have (not registered in this run) marks nothing.
+    return attribute != nullptr && method.method->HasAttribute(*attribute);
 }
 
 ScriptingMethodPtr ScriptingObjectGetVirtualMethod(ScriptingObjectPtr object, ScriptingMethodPtr method)

@@ -457,6 +457,7 @@ TEST(GLESCapabilitiesTest, RealMesaContextsArePinned)
         EXPECT_TRUE(caps.supportsRenderTextureFormat[0]);
         EXPECT_TRUE(caps.supportsRenderTextureFormat[2]) << "half-float targets render on llvmpipe";
         EXPECT_TRUE(caps.hasMultisampling);
+        EXPECT_GT(caps.renderTextureLevel, 0) << "image effects can run";
         ResetGraphicsCaps();
     }
 }
@@ -492,6 +493,7 @@ TEST(GLESCapabilitiesTest, ARealES2ContextIsPinned)
     EXPECT_EQ(layer.HasGLExtension("GL_OES_vertex_array_object"), layer.gl.glBindVertexArray != nullptr);
     EXPECT_TRUE(layer.HasGLExtension("GL_OES_texture_3D"));
     EXPECT_TRUE(caps.has3DTextures);
+    EXPECT_GT(caps.renderTextureLevel, 0) << "image effects can run on OpenGL ES 2 too";
     EXPECT_EQ(caps.gles.hasSRGB, layer.HasGLExtension("GL_EXT_sRGB") || layer.HasGLExtension("GL_EXT_texture_sRGB"));
     EXPECT_EQ(layer.GetTranslationTables().GetVertexComponentType(1), uint32_t(GL_HALF_FLOAT_OES));
     ResetGraphicsCaps();

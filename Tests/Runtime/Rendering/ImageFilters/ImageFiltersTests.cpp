@@ -9,6 +9,7 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Tests/Runtime/Rendering/Textures/RenderTextureTestFixture.h"
 #include "Tests/Runtime/Shaders/ShaderFixtures.h"
@@ -269,8 +270,12 @@ TEST_F(ImageFiltersTest, ABlitWithAPassOutOfRangeIsRefused)
 TEST_F(ImageFiltersTest, ABlitWithoutACopyShaderReportsIt)
 {
     RenderTexture& source = MakeRenderTexture(64, 32);
+    // Neither the project's shader table nor the engine has one.
+    SetEngineShadersWithheld(true);
+    ForgetBlitCopyMaterial();
     LogRecorder log;
     Graphics::Blit(&source, nullptr);
+    SetEngineShadersWithheld(false);
     EXPECT_EQ(log.Count("Unable to use Blit. Shader is not yet initialized!"), 1);
 }
 }
