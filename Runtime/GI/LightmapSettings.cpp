@@ -8,6 +8,8 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/ObjectModel/Objects/PostLoadAwakeQueue.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Scenes/Scene.h"
 #include "Runtime/Rendering/Images/PixelAccess.h"
@@ -372,6 +374,21 @@ void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, Object* const* loadedO
         AppendSceneRange(m_LightmapRanges, sceneHandle, 0, static_cast<int32_t>(m_Lightmaps.size()));
 }
 
+void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, const PostLoadAwakeQueue& awakeQueue, int32_t loadMode)
+{
+    // Looked up again by ID: an object destroyed while the scene was awoken is left out.
+    dynamic_array<Object*> objects(MemoryLabel::TempAlloc);
+    for (int bucket = 0; bucket < PostLoadAwakeQueue::kBucketCount; ++bucket)
+    {
+        for (size_t i = 0; i < awakeQueue.GetBucketSize(bucket); ++i)
+        {
+            if (Object* object = FindRegisteredObjectOnMainThread(awakeQueue.GetEntry(bucket, i).instanceID))
+                objects.push_back(object);
+        }
+    }
+    OnSceneLoaded(sceneHandle, objects.data(), objects.size(), loadMode);
+}
+
 void LightmapSettings::MergeAdditiveScene(int32_t sceneHandle, Object* const* loadedObjects, size_t count)
 {
     LightmapSettings* loaded = FindLoadedLightmapSettings(loadedObjects, count);
@@ -475,16 +492,34 @@ void LightmapSettingsOnActiveSceneChanged(int32_t previousScene, int32_t newScen
     to->TakeOverFrom(*from);
 }
 
+void LightmapSettingsOnSceneLoaded(int32_t sceneHandle, PostLoadAwakeQueue& awakeQueue, int32_t loadMode)
+{
+    if (LightmapSettings* active = GetLightmapSettingsIfAny())
+        active->OnSceneLoaded(sceneHandle, awakeQueue, loadMode);
+}
+
+void LightmapSettingsOnSceneUnloaded(int32_t sceneHandle)
+{
+    if (LightmapSettings* active = GetLightmapSettingsIfAny())
+        active->OnSceneUnloaded(sceneHandle);
+}
+
 namespace
 {
 void JoinLightmapSceneCallbacks(void*)
 {
-    GetEngineCallbackRegistry().activeSceneChanged.Register(&LightmapSettingsOnActiveSceneChanged);
+    EngineCallbackRegistry& callbacks = GetEngineCallbackRegistry();
+    callbacks.afterSceneAwake.Register(&LightmapSettingsOnSceneLoaded);
+    callbacks.sceneUnloading.Register(&LightmapSettingsOnSceneUnloaded);
+    callbacks.activeSceneChanged.Register(&LightmapSettingsOnActiveSceneChanged);
 }
 
 void LeaveLightmapSceneCallbacks(void*)
 {
-    GetEngineCallbackRegistry().activeSceneChanged.Unregister(&LightmapSettingsOnActiveSceneChanged);
+    EngineCallbackRegistry& callbacks = GetEngineCallbackRegistry();
+    callbacks.afterSceneAwake.Unregister(&LightmapSettingsOnSceneLoaded);
+    callbacks.sceneUnloading.Unregister(&LightmapSettingsOnSceneUnloaded);
+    callbacks.activeSceneChanged.Unregister(&LightmapSettingsOnActiveSceneChanged);
 }
 
 const int s_LightmapSceneCallbacks = RegisterRuntimeInitializeAndCleanupAt<int>(

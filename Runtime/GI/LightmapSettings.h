@@ -12,6 +12,7 @@
 
 class LightProbes;
 class Object;
+class PostLoadAwakeQueue;
 class Texture;
 struct GlobalShaderState;
 
@@ -117,6 +118,8 @@ public:
     const SceneRangeList& GetLightmapRanges() const { return m_LightmapRanges; }
     // A scene finished loading (its objects awoken); the objects are the load's own.
     void OnSceneLoaded(int32_t sceneHandle, Object* const* loadedObjects, size_t count, int32_t loadMode);
+    // The same with the load's awake queue: its objects still alive, in queue order.
+    void OnSceneLoaded(int32_t sceneHandle, const PostLoadAwakeQueue& awakeQueue, int32_t loadMode);
     // The scene's lightmaps, probes and mapping joined into these (the active scene's) settings.
     void MergeAdditiveScene(int32_t sceneHandle, Object* const* loadedObjects, size_t count);
     // The scene's share cut out and the live renderers' indices moved to match.
@@ -157,6 +160,10 @@ private:
 uint32_t GetTextureIDOrBlack(const Texture* texture);
 // The active-scene change: the new scene's settings take the accumulated data of the previous.
 void LightmapSettingsOnActiveSceneChanged(int32_t previousScene, int32_t newScene);
+// A scene load's objects were awoken: the active settings take in the scene (nothing without them).
+void LightmapSettingsOnSceneLoaded(int32_t sceneHandle, PostLoadAwakeQueue& awakeQueue, int32_t loadMode);
+// A loaded scene is being unloaded: the active settings cut its share out (nothing without them).
+void LightmapSettingsOnSceneUnloaded(int32_t sceneHandle);
 
 // The active scene's lightmap settings, or null before a scene has made them.
 LightmapSettings* GetLightmapSettingsIfAny();

@@ -141,7 +141,8 @@ TEST_F(CallbackRegistryTest, TheEngineRegistryHasItsNumberedListsEmpty)
 {
     EngineCallbackRegistry& registry = GetEngineCallbackRegistry();
     EXPECT_EQ(&registry, &GetEngineCallbackRegistry());
-    EXPECT_EQ(registry.sceneUnloading.GetCount(), 0u);
+    // The lightmap settings join the scene-unload list at start-up.
+    EXPECT_EQ(registry.sceneUnloading.GetCount(), 1u);
     // The runtime's start-up joins the render settings, the lightmap settings and the reflection
     // probes' work-texture release to this one.
     EXPECT_EQ(registry.activeSceneChanged.GetCount(), 3u);
