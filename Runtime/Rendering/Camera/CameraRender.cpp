@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/GI/ShadowMapCache.h"
+#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -276,9 +277,15 @@ void Camera::RenderImageFilters(bool afterOpaque)
                            m_UsingHDR);
 }
 
-void Camera::ClearPerFrameData(CullingOutput*)
+void Camera::ClearPerFrameData(CullingOutput* results)
 {
     m_LODData.clear();
+    // Temporaries the command buffers of the lights this camera saw took (around their shadow
+    // maps) go back first, then the camera's own below.
+    if (results != nullptr)
+        for (VisibleLight& light : results->visibleLights.lights)
+            if (light.lightData != nullptr)
+                light.lightData->GetCommandBuffers().ReleaseTemporaryTextures();
     // Whatever path the render took, its filter temporaries, the render loop's textures and the
     // shadow maps go back to the pool.
     m_ImageFilters->ReleaseTemporaries();

@@ -22,9 +22,12 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/MeshFilter.h"
+#include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
+#include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -233,7 +236,7 @@ public:
     }
 
     // A directional light shining down and to the right, with hard shadows.
-    void NewSun()
+    Light& NewSun()
     {
         GameObject* object = NewGameObject("Sun");
         m_Roots.push_back(object);
@@ -243,6 +246,7 @@ public:
         light.GetLightData().m_Type = 1;
         light.GetLightData().m_Shadows.m_Type = 1;
         light.RefreshRenderData();
+        return light;
     }
 
     RGBA8Image Render()
@@ -340,5 +344,43 @@ TEST_F(ShadowGoldenTest, ADirectionalLightsCubeShadowDarkensThePlane)
         real.RecordDriver(test.golden);
         EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + test.golden + ".png", test.golden, GoldenRule::kSoft));
     }
+}
+
+// A buffer on the light's shadow-map event takes a temporary each frame; the camera gives it back
+// once it has rendered, so the pool holds none in use between frames and reuses the one texture.
+TEST_F(ShadowGoldenTest, ALightsCommandBufferTemporaryIsBackInThePoolAfterTheRender)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ShadowFrame frame(real, 1);
+    frame.NewMeshObject("Ground", &FillLightGround, Vector3f(0, 0, 2), Vector3f(4, 1, 4));
+    frame.NewMeshObject("Cube", &FillTwoMaterialCube, Vector3f(0, 1.2f, 2), Vector3f(1, 1, 1));
+    Light& sun = frame.NewSun();
+    const FastPropertyName scratch(FastPropertyName::LookupOrRegister("_LightEventScratch"));
+    RenderingCommandBuffer* buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("Light scratch");
+    buffer->AppendAcquireTemporaryTexture(scratch.index, 24, 20, kRTFormatARGB32, kRTDepthNone, 0, 0, 1);
+    sun.GetLightData().GetCommandBuffers().Add(kLightEventShadowMapStart, *buffer);
+    TempRenderTexturePool& pool = GetTempRenderTexturePool();
+
+    size_t freeAfterFirst = 0;
+    for (int frameIndex = 0; frameIndex < 2; ++frameIndex)
+    {
+        SCOPED_TRACE(frameIndex);
+        (void)frame.Render();
+        EXPECT_EQ(buffer->GetTemporaryTextureCount(), 0u) << "the light's buffer holds no temporary after the render";
+        EXPECT_EQ(pool.GetInUseCount(), 0u) << "every temporary of the frame is back in the pool";
+        if (frameIndex == 0)
+            freeAfterFirst = pool.GetFreeCount();
+        else
+            EXPECT_EQ(pool.GetFreeCount(), freeAfterFirst) << "the second frame reused the textures it gave back";
+    }
+    // The buffer did take a texture of its size: the pool has it free now.
+    RenderTexture* again = pool.GetTemporary(24, 20, kRTDepthNone, kRTFormatARGB32, 0, 0, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(pool.GetFreeCount() + 1, freeAfterFirst) << "a texture of the buffer's size waited in the pool";
+    pool.ReleaseTemporary(again);
+    sun.GetLightData().ClearCommandBuffers();
+    buffer->Release(MemoryLabel::Renderer);
 }
 }
