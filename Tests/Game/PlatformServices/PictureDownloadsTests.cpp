@@ -192,12 +192,14 @@ TEST_F(PictureDownloadsTest, AddressesWithoutAPictureGiveNoTextureOnALaterFrame)
 
 TEST_F(PictureDownloadsTest, ACallbackThatRaisesStopsNeitherTheOthersNorTheNextDownload)
 {
+    // The fifteen are held at the server, so none can finish before the last request is made.
     for (int i = 0; i < 15; ++i)
-        PictureDownloads::Request(Entry(m_Server.URL("/picture.png?n=" + std::to_string(i))),
+        PictureDownloads::Request(Entry(m_Server.URL("/slow.png?n=" + std::to_string(i))),
                                   Callback("raiser" + std::to_string(i), "Raise"));
-    PictureDownloads::Request(Entry(m_Server.URL("/picture.png?n=0")), Callback("after"));
+    PictureDownloads::Request(Entry(m_Server.URL("/slow.png?n=0")), Callback("after"));
     PictureDownloads::Request(Entry(m_Server.URL("/picture.png?n=waiting")), Callback("waiting"));
     EXPECT_EQ(PictureDownloads::s_Waiting->get_Count(), 1);
+    OpenGate();
     ASSERT_TRUE(RunUntilHeard(17));
     EXPECT_NE(std::find(PictureHeard::s_Names.begin(), PictureHeard::s_Names.end(), "after"),
               PictureHeard::s_Names.end());
