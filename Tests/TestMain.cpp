@@ -1,3 +1,4 @@
+#include "Platform/Corvane/Collector.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Memory/ThreadsafeLinearAllocator.h"
@@ -111,6 +112,17 @@ std::optional<std::string> TakeTestFolderOption(int& argc, char** argv)
     argv[argc] = nullptr;
     return folder;
 }
+
+// KESTRUM_COLLECT_EVERY_ALLOCATION=1 makes the script runtime run a full collection before every
+// script allocation, so that an object kept only where the collector does not look (a member of
+// memory from plain new, a standard container, a lambda's capture) is collected at once and its
+// use fails where it lies, not now and then under load. Slow: run one folder, or a filter, at a time.
+void ApplyCollectEveryAllocationSwitch()
+{
+    const char* value = std::getenv("KESTRUM_COLLECT_EVERY_ALLOCATION");
+    if (value != nullptr && std::strcmp(value, "1") == 0)
+        corvane::SetCollectOnEveryAllocation(true);
+}
 }
 
 // The entry point of every test program. The memory manager is started before the first test, as
@@ -125,6 +137,7 @@ int main(int argc, char** argv)
     if (folder && !kestrum::test::RunOnlyTestsOfFolder(*folder))
         return 1;
     const PrivateConfigurationFolder configuration;
+    ApplyCollectEveryAllocationSwitch();
     // A death-test child that re-runs this program for one test starts bare, as a fresh process
     // does, so that tests of start-up itself can run there.
     if (GTEST_FLAG_GET(internal_run_death_test).empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tests/Support/CorvaneTestSupport.h"
+
 #include <cstdint>
 
 class DifficultyRow;
@@ -10,7 +12,8 @@ namespace kestrum::test
 {
 // A live game configuration with gameplay settings (a boss time of 30 s) and an empty difficulty
 // table, installed as the running configuration while it lives; the caches are cleared after.
-class InstalledDifficultyTable
+// Its members are the objects' only references while it is being built: it lives in scanned memory.
+class InstalledDifficultyTable : public CollectorScanned
 {
 public:
     InstalledDifficultyTable();

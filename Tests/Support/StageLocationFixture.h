@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/RootedContainers.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -50,7 +51,8 @@ protected:
     GameConfig* m_Config = nullptr;
     PlayerProgress* m_Progress = nullptr;
     LocationEntry* m_Entry = nullptr;
-    std::vector<KestrumEngine::GameObject*> m_Made;
-    std::vector<StageRun*> m_Runs;
+    // Rooted: a standard vector's storage is not scanned, and the runs have no other reference.
+    corvane::RootedVector<KestrumEngine::GameObject*> m_Made;
+    corvane::RootedVector<StageRun*> m_Runs;
 };
 }

@@ -3,6 +3,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Stats/GameTime.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -109,7 +110,7 @@ protected:
     double Stored(const char* key) { return m_Store->GetPrimitive(corvane::String::New(key), -1.0); }
 
     KeyValueStore* m_Store = nullptr;
-    std::vector<KestrumEngine::GameObject*> m_Hosts;
+    corvane::RootedVector<KestrumEngine::GameObject*> m_Hosts;
 };
 
 TEST_F(GameClockComponentTest, AFirstRunWasNeverAwayAndCountsItsLaunch)

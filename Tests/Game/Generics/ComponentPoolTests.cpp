@@ -1,6 +1,7 @@
 #include "Game/Generics/ComponentPool.h"
 #include "Game/Generics/Singleton.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
@@ -87,7 +88,7 @@ protected:
             inactive += parent->GetChild(i)->get_gameObject()->get_activeSelf() ? 0 : 1;
         return inactive;
     }
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(ComponentPoolTest, APoolHoldsItsCountInactiveAndGrowsOnlyWhenEmpty)

@@ -1,6 +1,7 @@
 #include "Game/Generics/ArgumentAsset.h"
 #include "Game/Generics/ValueAsset.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TypeObject.h"
 #include "ScriptAPI/Math/Bounds.h"
@@ -158,7 +159,7 @@ protected:
             KestrumEngine::Object::DestroyImmediate(asset);
         GenericsTest::TearDown();
     }
-    std::vector<KestrumEngine::Object*> m_Assets;
+    corvane::RootedVector<KestrumEngine::Object*> m_Assets;
 };
 
 TEST_F(ValueAssetTest, AFreshAssetHoldsTheDefaultOfItsValueType)

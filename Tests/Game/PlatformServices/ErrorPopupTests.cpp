@@ -5,6 +5,7 @@
 #include "Game/Stats/AppBootstrap.h"
 #include "Game/Stats/AppSettings.h"
 #include "Platform/Corvane/InternalCalls.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
@@ -129,7 +130,7 @@ protected:
     AppBootstrap* m_Bootstrap = nullptr;
     BusyOverlay* m_Overlay = nullptr;
     AppSettings* m_Settings = nullptr;
-    std::vector<GameObject*> m_Made;
+    corvane::RootedVector<GameObject*> m_Made;
 };
 
 TEST_F(ErrorPopupTest, TwoMessagesShowOneAfterTheOtherTheSecondLoadingAtTheEndOfTheFrameTheFirstWent)

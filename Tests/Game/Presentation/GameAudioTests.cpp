@@ -7,6 +7,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/CoroutineRunner.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/FMOD/AudioKitTest.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -109,7 +110,7 @@ protected:
     kestrum::test::ScopedFileSystem m_FileSystem;
     kestrum::test::TemporaryFolder m_Folder;
     KestrumEngine::AudioClip* m_Clip = nullptr;
-    std::vector<::AudioClip*> m_Clips;
+    corvane::RootedVector<::AudioClip*> m_Clips;
 };
 
 TEST_F(GameAudioTest, AnEffectPlaysAsAOneShotOnTheEffectSourceAndIsHeard)

@@ -6,6 +6,7 @@
 #include "Game/Presentation/GameAudioRecording.h"
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/Screens/AnimatorBoolToggle.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -72,7 +73,7 @@ protected:
 
     GameObject* m_Host = nullptr;
     AnimatorBoolToggle* m_Toggle = nullptr;
-    std::vector<GameObject*> m_Clips;
+    corvane::RootedVector<GameObject*> m_Clips;
 };
 
 TEST_F(AnimatorBoolToggleTest, AChangePlaysItsDirectionsSoundAndReportsOnceAndTheSameStateDoesNothing)

@@ -24,6 +24,7 @@
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Stats/AppBootstrap.h"
 #include "Game/Stats/AppSettings.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/ObjectModel/Scenes/Scene.h"
@@ -77,7 +78,7 @@ public:
     }
     void WaitForAllAsyncOperationsToComplete() override {}
 
-    std::vector<kestrum::test::FinishedSceneLoad*> m_Loads;
+    corvane::RootedVector<kestrum::test::FinishedSceneLoad*> m_Loads;
     std::vector<std::string> m_Loaded;
 };
 

@@ -23,6 +23,7 @@
 #include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -141,7 +142,7 @@ protected:
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     GameConfig* m_Config = nullptr;
     PlayerProgress* m_Progress = nullptr;
-    std::vector<GameObject*> m_Made;
+    corvane::RootedVector<GameObject*> m_Made;
 };
 
 TEST_F(EncounterFactoryTest, ThePoolIsUsedUpBeforeADefinitionRepeatsAndEachEnemyStandsAtItsAnchor)

@@ -2,6 +2,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/PlayerStatistics.h"
 #include "Game/TapLoop/Currency.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "Tests/Support/GameFixture.h"
@@ -40,7 +41,7 @@ protected:
         m_Models.push_back(model);
         return model;
     }
-    std::vector<PlayerStatistics*> m_Models;
+    corvane::RootedVector<PlayerStatistics*> m_Models;
 };
 
 TEST_F(PlayerStatisticsTest, OnlyPositivePurchasesOfKindsZeroAndFourCountAndSave)

@@ -2,6 +2,7 @@
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Screens/RunProgress.h"
 #include "Game/Screens/RunProgressModel.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "Tests/Support/GameFixture.h"
@@ -44,7 +45,7 @@ protected:
             model->Release();
         m_Models.clear();
     }
-    std::vector<RunProgressModel*> m_Models;
+    corvane::RootedVector<RunProgressModel*> m_Models;
 };
 
 TEST_F(RunProgressModelTest, TimeAwayCountsDownOnlyActiveRunsOfKindOneAndNeverBelowZero)

@@ -22,6 +22,7 @@
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "Platform/Corvane/System/DateTime.h"
@@ -113,7 +114,7 @@ protected:
     }
 
     StageRow* m_RunRow = nullptr;
-    std::vector<RunStagePlay*> m_Plays;
+    corvane::RootedVector<RunStagePlay*> m_Plays;
 };
 
 TEST_F(RunStagePlayTest, ARunsPlayTakesTheRunsStageAndItsEnemiesAndStartsRegular)

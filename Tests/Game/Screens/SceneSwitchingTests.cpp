@@ -9,6 +9,7 @@
 #include "Game/Screens/MapRouteHandler.h"
 #include "Game/Screens/SceneSwitcher.h"
 #include "Game/Screens/SceneTransitionService.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
@@ -119,7 +120,7 @@ public:
 
     int m_Frames = 2;
     int m_Frame = 0;
-    std::vector<FramedSceneLoad*> m_Loads;
+    corvane::RootedVector<FramedSceneLoad*> m_Loads;
     std::vector<std::string> m_Started;
 };
 

@@ -1,6 +1,7 @@
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/TimerQueue.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "Tests/Support/GameFixture.h"
 
@@ -91,7 +92,7 @@ protected:
         GameClock::RaiseTicked(0.016f);
     }
 
-    std::vector<TimerEntry*> m_Made;
+    corvane::RootedVector<TimerEntry*> m_Made;
 };
 
 TEST_F(TimerQueueTest, EntriesFireInDueOrderOnTheFirstFrameTheyAreDue)

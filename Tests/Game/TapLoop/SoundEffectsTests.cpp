@@ -18,6 +18,7 @@
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapInput.h"
 #include "Game/TapLoop/TapModel.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -155,8 +156,8 @@ protected:
     GameObject* m_Clip = nullptr;
     SoundLibrary* m_Library = nullptr;
     SoundEffects* m_Effects = nullptr;
-    std::vector<GameObject*> m_Objects;
-    std::vector<::AudioClip*> m_Clips;
+    corvane::RootedVector<GameObject*> m_Objects;
+    corvane::RootedVector<::AudioClip*> m_Clips;
 };
 
 TEST_F(SoundEffectsTest, TapHitsOfOneFramePlayOneSoundAndTwoFramesLaterOneMore)

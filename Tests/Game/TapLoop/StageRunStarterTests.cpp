@@ -9,6 +9,7 @@
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -111,7 +112,7 @@ protected:
     ActiveContent* m_Content = nullptr;
     GameObject* m_Fill = nullptr;
     StageRunStarter* m_Starter = nullptr;
-    std::vector<GameObject*> m_Made;
+    corvane::RootedVector<GameObject*> m_Made;
 };
 
 TEST_F(StageRunStarterTest, TheServedEncounterGetsABodyAtItsAnchorAndTheBarFollowsItsHealth)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Kestrum/ShellState.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Shell/TouchObjects.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -86,7 +87,7 @@ protected:
     EventSystem* m_EventSystem = nullptr;
     TapInput* m_TapInput = nullptr;
     PanelVisibility* m_Overlay = nullptr;
-    std::vector<KestrumEngine::GameObject*> m_Objects;
+    corvane::RootedVector<KestrumEngine::GameObject*> m_Objects;
 
 private:
     ScreenManager* m_PreviousScreen = nullptr;

@@ -12,6 +12,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/Decorations/DecorationSet.h"
 #include "Game/Screens/Decorations/DecorationSets.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -148,7 +149,7 @@ protected:
     PlayerProgress* m_Progress = nullptr;
     GameObject* m_Pools = nullptr;
     PrefabPoolManager* m_Manager = nullptr;
-    std::vector<GameObject*> m_Made;
+    corvane::RootedVector<GameObject*> m_Made;
 };
 
 TEST_F(EnemyBodyTest, ABodyComesFromItsLooksPoolScaledUnderTheParentOnItsLayerAtThePoint)

@@ -2,6 +2,7 @@
 #include "Game/Creatures/Common/FocusInputModule.h"
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -195,7 +196,7 @@ protected:
     FocusInputModule* m_Module = nullptr;
     GameObject* m_Panel = nullptr;
     GameObject* m_Guide = nullptr;
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 
 private:
     ScreenManager* m_PreviousScreen = nullptr;

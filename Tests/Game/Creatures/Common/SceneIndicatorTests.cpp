@@ -8,6 +8,7 @@
 #include "Game/TapLoop/ItemDefinition.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -78,7 +79,7 @@ protected:
     bool m_Initialised = true;
     std::vector<std::string> m_Calls;
     // Destroyed at the end, so that no component of a test runs in a later one's frames.
-    std::vector<GameObject*> m_Made;
+    corvane::RootedVector<GameObject*> m_Made;
 };
 
 TEST_F(SceneIndicatorTest, TheGatedObjectShowsFromTheThresholdStageOnAndTheFlagWaitsForTheAnimator)

@@ -5,6 +5,7 @@
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/GameAudioRecording.h"
 #include "Game/Presentation/SoundDefinition.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
@@ -41,7 +42,7 @@ protected:
         sound->clip = NewObject("Clip");
         return sound;
     }
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(ClickSoundTest, AClickOfTheButtonPlaysTheSoundOnce)

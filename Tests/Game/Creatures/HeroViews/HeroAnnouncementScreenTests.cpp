@@ -18,6 +18,7 @@
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -138,7 +139,7 @@ protected:
 
     hero_view_tests::RecordingHeroAnimator* m_Companion = nullptr;
     KestrumEngine::SpriteRenderer* m_Backdrop = nullptr;
-    std::vector<GameObject*> m_Screens;
+    corvane::RootedVector<GameObject*> m_Screens;
 };
 
 TEST_F(HeroAnnouncementScreenTest, ATierScreenForADeadDefinitionOrAHeroNotOwnedClosesWithFalse)

@@ -8,6 +8,7 @@
 #include "Game/Presentation/GameAudioRecording.h"
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/TapLoop/EffectPool.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Math/Quaternion.h"
@@ -133,7 +134,7 @@ protected:
     }
 
     GameObject* m_Parent = nullptr;
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(HeroModelTest, CreatePlacesTheCloneAtTheParentsOriginAndStartsIdle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
@@ -68,7 +69,7 @@ protected:
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     HeroDefinition* m_Heroes[3] = {};
     PlayerProgress* m_Progress = nullptr;
-    std::vector<KestrumEngine::GameObject*> m_Objects;
+    corvane::RootedVector<KestrumEngine::GameObject*> m_Objects;
     std::optional<kestrum::test::FixedScreen> m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
 };

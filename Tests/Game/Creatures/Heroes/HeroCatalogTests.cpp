@@ -2,6 +2,7 @@
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "Tests/Support/GameFixture.h"
@@ -65,7 +66,7 @@ protected:
     }
 
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
-    std::vector<HeroDefinition*> m_Definitions;
+    corvane::RootedVector<HeroDefinition*> m_Definitions;
     HeroCatalog* m_Catalog = nullptr;
 };
 

@@ -14,8 +14,9 @@ namespace kestrum::test
 // The heroes and effects of the hero offer over installed game data: heroes Aldric (first kind)
 // and Brenna, Corwin, Dalia (second kind) in the catalog; effects 1 (temporary, 60 s, icon
 // "effect-1") and 2 (permanent, icon "effect-2") besides effect 0, which is never picked; the offer
-// refreshes every 100 s. Everything is put back when it goes.
-class InstalledOfferHeroes
+// refreshes every 100 s. Everything is put back when it goes. It keeps the heroes in its members,
+// so it lives in scanned memory.
+class InstalledOfferHeroes : public CollectorScanned
 {
 public:
     InstalledOfferHeroes();

@@ -12,6 +12,7 @@
 #include "Game/Shop/ShopOffers.h"
 #include "Game/Shop/ShopPriceTexts.h"
 #include "Game/Shop/ShopRows.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -126,7 +127,7 @@ protected:
         return pack->ToOffer();
     }
 
-    std::vector<GameObject*> m_Made;
+    corvane::RootedVector<GameObject*> m_Made;
 };
 
 TEST_F(ProductOfferTest, AnAmountEmitsAHundredthOfItselfAndTenMore)

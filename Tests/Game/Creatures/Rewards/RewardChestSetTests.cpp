@@ -4,6 +4,7 @@
 #include "Game/Creatures/Rewards/RewardSlot.h"
 #include "Game/Creatures/Rewards/RewardTargets.h"
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -106,7 +107,7 @@ protected:
         return nullptr;
     }
 
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(RewardChestSetTest, EveryRewardGetsOneSlotAndTheSpecialOneOpensLastWhileBlockingTheOthers)

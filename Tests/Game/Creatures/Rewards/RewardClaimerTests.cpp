@@ -14,6 +14,7 @@
 #include "Game/Scenes/Views/GainLabel.h"
 #include "Game/Scenes/Views/GainSettings.h"
 #include "Game/TapLoop/Currency.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Runtime/TextRendering/TextMesh.h"
@@ -167,7 +168,7 @@ protected:
     CurrencyRow* m_Row = nullptr;
     KestrumEngine::Texture2D* m_Texture = nullptr;
     KestrumEngine::Transform* m_Anchor = nullptr;
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(RewardClaimerTest, ClaimsPayByKindAndShowTheGainUntilItsLabelFinishes)

@@ -7,6 +7,7 @@
 #include "Game/GameData/PersistedIdSet.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -183,7 +184,7 @@ protected:
     std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
     PlayerProgress* m_Progress = nullptr;
     TipOverlay* m_Overlay = nullptr;
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(TipOverlayTest, AShownTipNeverShowsAgainUnlessItIsRepeatable)

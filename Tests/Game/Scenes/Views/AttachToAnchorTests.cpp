@@ -2,6 +2,7 @@
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/TapLoop/NamedWorldView.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -52,7 +53,7 @@ protected:
     Vector3 Where() { return m_Effect->get_transform()->get_position(); }
 
     AttachToAnchor* m_Effect = nullptr;
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(AttachToAnchorTest, TheFirstAnchorFoundPlacesTheEffectAndShowsItOtherwiseItHidesWhenAsked)

@@ -3,6 +3,7 @@
 #include "Game/Scenes/Views/CurrencyAnnouncement.h"
 #include "Game/Scenes/Views/GainLabel.h"
 #include "Game/Scenes/Views/GainSettings.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Runtime/TextRendering/TextMesh.h"
@@ -68,7 +69,7 @@ protected:
         return label;
     }
 
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(GainLabelTest, TheTierArtIsTheSmallestTierReachingTheAmountElseTheLargest)

@@ -3,6 +3,7 @@
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/LootDrop.h"
 #include "Game/Scenes/Views/LootSpawner.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -117,7 +118,7 @@ protected:
 
     GameObject* m_Template = nullptr;
     LootSpawner* m_Spawner = nullptr;
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 using Notes = std::vector<std::string>;

@@ -1,6 +1,7 @@
 #include "Game/Scenes/Views/EnemyArea.h"
 #include "Game/Scenes/Views/RandomVariantSelector.h"
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -58,7 +59,7 @@ protected:
         return none;
     }
 
-    std::vector<GameObject*> m_Objects;
+    corvane::RootedVector<GameObject*> m_Objects;
 };
 
 TEST_F(SceneVariantsTest, OfTwoGroupsEachOrNoneIsShownAboutAThirdOfTheTime)

@@ -17,6 +17,7 @@
 #include "Game/Screens/SceneTransitionService.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/TapLoop/GameplayLocks.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/ObjectModel/Scenes/Scene.h"
@@ -170,7 +171,7 @@ public:
     }
 
     bool m_Held = false;
-    std::vector<WakingSceneLoad*> m_Loads;
+    corvane::RootedVector<WakingSceneLoad*> m_Loads;
     std::vector<std::string> m_Requested;
 };
 

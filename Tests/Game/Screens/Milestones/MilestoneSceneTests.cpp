@@ -7,6 +7,7 @@
 #include "Game/Screens/NamedParameterText.h"
 #include "Game/Screens/SceneSwitcher.h"
 #include "Game/Screens/ScreenArgs.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -103,7 +104,7 @@ protected:
     }
     static std::string TextOf(::Text* label) { return label->get_text()->ToUtf8(); }
 
-    std::vector<GameObject*> m_Hosts;
+    corvane::RootedVector<GameObject*> m_Hosts;
     MilestoneTexts* m_Texts = nullptr;
 };
 
