@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Services/TextUtil.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Environment.h"
@@ -13,20 +14,6 @@ namespace
 std::string LaunchUtf8(corvane::String* text)
 {
     return text != nullptr ? text->ToUtf8() : std::string();
-}
-
-std::vector<std::string> LaunchSplit(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t at = text.find(separator, start);
-        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            return pieces;
-        start = at + 1;
-    }
 }
 }
 
@@ -68,9 +55,9 @@ LaunchArguments::Settings* LaunchArguments::Parse()
     }
     for (size_t at = marked.find(kMarker); at != std::string::npos; at = marked.find(kMarker))
         marked.erase(at, std::char_traits<char>::length(kMarker));
-    for (const std::string& part : LaunchSplit(marked, ';'))
+    for (const std::string& part : TextUtil::Split(marked, ';'))
     {
-        const std::vector<std::string> pieces = LaunchSplit(part, '=');
+        const std::vector<std::string> pieces = TextUtil::Split(part, '=');
         if (pieces.size() != 2)
         {
             GameLog::Warning(corvane::String::New((std::string(kBadPart) + part + kQuoteEnd).c_str()));

@@ -4,6 +4,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Services/TextUtil.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -35,20 +36,6 @@ WebPageSupport::JsonObject* PageObject(corvane::String* json)
 corvane::String* PageKey(const char* text)
 {
     return corvane::String::New(text);
-}
-
-std::vector<std::string> PageSplit(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t at = text.find(separator, start);
-        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            return pieces;
-        start = at + 1;
-    }
 }
 }
 
@@ -111,12 +98,12 @@ corvane::String* WebPageSupport::PageCall()
 WebPageSupport::TextMap* WebPageSupport::QueryMap(corvane::String* url)
 {
     TextMap* query = TextMap::New();
-    const std::vector<std::string> pieces = PageSplit(url != nullptr ? url->ToUtf8() : std::string(), '?');
+    const std::vector<std::string> pieces = TextUtil::Split(url != nullptr ? url->ToUtf8() : std::string(), '?');
     if (pieces.size() < 2)
         return query;
-    for (const std::string& part : PageSplit(pieces[1], '&'))
+    for (const std::string& part : TextUtil::Split(pieces[1], '&'))
     {
-        const std::vector<std::string> pair = PageSplit(part, '=');
+        const std::vector<std::string> pair = TextUtil::Split(part, '=');
         if (pair.size() == 2)
             query->set_Item(corvane::String::New(pair[0].c_str()), corvane::String::New(pair[1].c_str()));
     }

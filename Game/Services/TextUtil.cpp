@@ -19,4 +19,18 @@ corvane::String* TextUtil::Join(System::Collections::Generic::List<corvane::Stri
     return joined->ToString();
 }
 
+std::vector<std::string> TextUtil::Split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (true)
+    {
+        const size_t at = text.find(separator, start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            return pieces;
+        start = at + 1;
+    }
+}
+
 CORVANE_DEFINE_CLASS(TextUtil, GameAssembly, "", "TextUtil", corvane::kClassPublic | corvane::kClassSealed)

@@ -40,6 +40,15 @@ TEST_F(SmallServicesTest, JoinPutsTheSeparatorOnlyBetweenNeighbours)
     EXPECT_EQ(kestrum::test::RaisedExceptionName([] { TextUtil::Join(nullptr, u','); }), "NullReferenceException");
 }
 
+TEST_F(SmallServicesTest, SplitKeepsEveryPieceBetweenTheSeparatorsEmptyOnesIncluded)
+{
+    using ::testing::ElementsAre;
+    EXPECT_THAT(TextUtil::Split("a=1;b=2", ';'), ElementsAre("a=1", "b=2"));
+    EXPECT_THAT(TextUtil::Split("a;;b;", ';'), ElementsAre("a", "", "b", ""));
+    EXPECT_THAT(TextUtil::Split("", ';'), ElementsAre(""));
+    EXPECT_THAT(TextUtil::Split("no separator", ';'), ElementsAre("no separator"));
+}
+
 TEST_F(SmallServicesTest, WithoutAnAdvertisingIdentifierTheIdIsBlankAndTrackingIsOff)
 {
     EXPECT_TRUE(AdvertisingInfo::IsIdBlank());
