@@ -10,6 +10,7 @@
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitActiveAnimation.h"
 #include "WidgetKit/Widgets/KitButton.h"
+#include "WidgetKit/Widgets/KitPlayTriggers.h"
 #include "WidgetKit/Widgets/KitToggle.h"
 
 using corvane::String;
@@ -114,21 +115,13 @@ void KitPlayAnimation::OnEnable()
 {
     if (started)
         OnPointerHover(UICamera::IsHighlightTarget(get_gameObject()));
-    if (PointerState* pointer = UICamera::activePointer; pointer != nullptr)
-    {
-        if (when == KitPlayWhen::Press || when == KitPlayWhen::PressOn)
-            isActivated = pointer->pressTarget == get_gameObject();
-        if (when == KitPlayWhen::Hover || when == KitPlayWhen::HoverOn)
-            isActivated = pointer->currentTarget == get_gameObject();
-    }
-    if (auto* toggle = get_gameObject()->GetComponent<KitToggle>(); KitAlive(toggle))
-        EventDelegate::Add(toggle->onStateChanged, EventDelegate::New(this, String::New(kHandleToggleName)));
+    isActivated = KitPlayTriggers::ActivatedOnEnable(when, get_gameObject(), isActivated);
+    KitPlayTriggers::FollowToggle(this, kHandleToggleName, true);
 }
 
 void KitPlayAnimation::OnDisable()
 {
-    if (auto* toggle = get_gameObject()->GetComponent<KitToggle>(); KitAlive(toggle))
-        EventDelegate::Erase(toggle->onStateChanged, EventDelegate::New(this, String::New(kHandleToggleName)));
+    KitPlayTriggers::FollowToggle(this, kHandleToggleName, false);
 }
 
 void KitPlayAnimation::OnPointerHover(bool hovered)

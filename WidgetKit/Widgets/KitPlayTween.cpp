@@ -8,6 +8,7 @@
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Tweens/KitTweener.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitPlayTriggers.h"
 #include "WidgetKit/Widgets/KitToggle.h"
 
 using corvane::String;
@@ -139,21 +140,13 @@ void KitPlayTween::OnEnable()
 {
     if (started)
         OnPointerHover(UICamera::IsHighlightTarget(get_gameObject()));
-    if (PointerState* pointer = UICamera::activePointer; pointer != nullptr)
-    {
-        if (when == KitPlayWhen::Press || when == KitPlayWhen::PressOn)
-            isActivated = pointer->pressTarget == get_gameObject();
-        if (when == KitPlayWhen::Hover || when == KitPlayWhen::HoverOn)
-            isActivated = pointer->currentTarget == get_gameObject();
-    }
-    if (auto* toggle = get_gameObject()->GetComponent<KitToggle>(); KitAlive(toggle))
-        EventDelegate::Add(toggle->onStateChanged, EventDelegate::New(this, String::New(kTweenToggleName)));
+    isActivated = KitPlayTriggers::ActivatedOnEnable(when, get_gameObject(), isActivated);
+    KitPlayTriggers::FollowToggle(this, kTweenToggleName, true);
 }
 
 void KitPlayTween::OnDisable()
 {
-    if (auto* toggle = get_gameObject()->GetComponent<KitToggle>(); KitAlive(toggle))
-        EventDelegate::Erase(toggle->onStateChanged, EventDelegate::New(this, String::New(kTweenToggleName)));
+    KitPlayTriggers::FollowToggle(this, kTweenToggleName, false);
 }
 
 void KitPlayTween::OnPointerHover(bool hovered)

@@ -7,11 +7,13 @@
 #include "Tests/Support/UI/KitLegacyClips.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/EventDelegate.h"
+#include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Tweens/KitTweenScale.h"
 #include "WidgetKit/Widgets/KitActiveAnimation.h"
 #include "WidgetKit/Widgets/KitPlayAnimation.h"
 #include "WidgetKit/Widgets/KitPlayTween.h"
+#include "WidgetKit/Widgets/KitToggle.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,31 @@ TEST_F(KitPlayTriggerTest, AGroupOfTweensReportsOnceAfterTheLastFinishes)
     ASSERT_EQ(TriggerDoneProbe::reports.size(), 1u);
     EXPECT_EQ(TriggerDoneProbe::reports[0], 0) << "reported after the longer tween finished";
     EXPECT_EQ(trigger->runningCount, 0);
+}
+
+TEST_F(KitPlayTriggerTest, TriggersFollowTheirObjectsToggleWhileEnabledAndStartPressedUnderAPressingPointer)
+{
+    NewTween(0, 0.5f);
+    GameObject* host = NewHost("Switch");
+    auto* toggle = host->AddComponent<KitToggle>();
+    auto* tweens = host->AddComponent<KitPlayTween>();
+    tweens->targetObject = m_Target;
+    tweens->when = KitPlayWhen::Toggled;
+    auto* animation = host->AddComponent<KitPlayAnimation>();
+    animation->when = KitPlayWhen::Press;
+    EXPECT_EQ(toggle->onStateChanged->get_Count(), 2) << "each trigger follows the toggle once";
+    tweens->set_enabled(false);
+    animation->set_enabled(false);
+    EXPECT_EQ(toggle->onStateChanged->get_Count(), 0) << "and lets go of it when disabled";
+
+    PointerState* pointer = PointerState::New(-1, 0.0f);
+    pointer->pressTarget = host;
+    UICamera::activePointer = pointer;
+    animation->set_enabled(true);
+    tweens->set_enabled(true);
+    UICamera::activePointer = nullptr;
+    EXPECT_TRUE(animation->isActivated) << "enabled under a pointer that presses its object";
+    EXPECT_FALSE(tweens->isActivated) << "a toggled trigger is not started by the pointer";
 }
 
 TEST_F(KitPlayTriggerTest, PressesPlayTweensWhateverThePointerButAnimationsOnlyForTheFirstButton)
