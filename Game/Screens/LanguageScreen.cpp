@@ -143,19 +143,16 @@ ObjectCallback* LanguageScreen::ClickCallback()
 
 void LanguageScreen::OnEnable()
 {
-    const int32_t count = entries != nullptr ? entries->get_Length() : 0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        LanguageScreenEntry* entry = (*entries)[static_cast<size_t>(i)];
-        if (entry == nullptr || !KestrumEngine::Object::op_Implicit(entry->button))
-            continue;
-        KitEventListener* listener = KitEventListener::Get(entry->button->get_gameObject());
-        KitEventListener::AddTo(listener->whenClicked, ClickCallback());
-    }
+    ListenToEntries(true);
     Refresh();
 }
 
 void LanguageScreen::OnDisable()
+{
+    ListenToEntries(false);
+}
+
+void LanguageScreen::ListenToEntries(bool listen)
 {
     const int32_t count = entries != nullptr ? entries->get_Length() : 0;
     for (int32_t i = 0; i < count; ++i)
@@ -164,7 +161,10 @@ void LanguageScreen::OnDisable()
         if (entry == nullptr || !KestrumEngine::Object::op_Implicit(entry->button))
             continue;
         KitEventListener* listener = KitEventListener::Get(entry->button->get_gameObject());
-        KitEventListener::RemoveFrom(listener->whenClicked, ClickCallback());
+        if (listen)
+            KitEventListener::AddTo(listener->whenClicked, ClickCallback());
+        else
+            KitEventListener::RemoveFrom(listener->whenClicked, ClickCallback());
     }
 }
 

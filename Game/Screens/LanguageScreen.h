@@ -82,5 +82,7 @@ private:
     static void InitializeClass();
     static corvane::String* ChosenKey();
     ObjectCallback* ClickCallback();
+    // Adds (or takes off) the click handler on every entry's button.
+    void ListenToEntries(bool listen);
     ObjectCallback* clickCallback = nullptr;
 };
