@@ -7,6 +7,7 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/ProgressWipe.h"
+#include "Game/Creatures/Progress/TimedMode.h"
 #include "Game/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
@@ -21,6 +22,7 @@
 #include "Game/Scenes/Rewards/RewardPresenter.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/StagePlay.h"
+#include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/PurchaseManager.h"
@@ -123,6 +125,9 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(RewardPresenter::GrantAccepted, "HandleCoinGrantAccepted", 1);
     wire(LocalNotifications::Toggled, "HandleNotificationsToggled", 0);
     wire(StagePlay::StateChanged, "HandleStageResult", 2);
+    wire(TimedMode::Started, "HandleTimedModeStarted", 1);
+    wire(TimedMode::Ended, "HandleTimedModeEnded", 1);
+    wire(WelcomeBackScreen::EarningsCollected, "HandleCoinsCollected", 1);
 }
 }
 
@@ -280,4 +285,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(IgnoreNotification), CORVANE_STATIC_FIELD(snapshotHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate), CORVANE_METHOD(HandleBonusCountdownStarted),
     CORVANE_METHOD(HandleCurrency1Granted), CORVANE_METHOD(HandleCoinGrantAccepted),
-    CORVANE_METHOD(HandleNotificationsToggled), CORVANE_METHOD(HandleStageResult))
+    CORVANE_METHOD(HandleNotificationsToggled), CORVANE_METHOD(HandleStageResult),
+    CORVANE_METHOD(HandleTimedModeStarted), CORVANE_METHOD(HandleTimedModeEnded), CORVANE_METHOD(HandleCoinsCollected))

@@ -11,6 +11,7 @@
 class AnalyticsListener;
 class Challenge;
 class CoinGrantRecord;
+class CollectedEarnings;
 enum class CloudSyncState : int32_t;
 class CurrencyAddedEvent;
 class Encounter;
@@ -199,6 +200,16 @@ class AnalyticsEvents : public corvane::Object
     static void OnStageResult(StagePlay* result, int32_t code);
     static void HandleStageResult(StagePlay* result, int32_t code);
     static void LogStageResult(StageRef* stage, bool flag);
+    // The timed mode's start and end (with their flags): its level, spans and factor, the player's
+    // play time; the end sends the levels bought during the mode first, and the period's seconds.
+    static void OnTimedModeStarted(bool flag);
+    static void OnTimedModeEnded(bool flag);
+    static void HandleTimedModeStarted(bool flag);
+    static void HandleTimedModeEnded(bool flag);
+    // Offline coins were collected into the main currency: their size, whether they were doubled,
+    // the timed mode's period in minutes, the stage and the coins held.
+    static void OnCoinsCollected(CollectedEarnings* collected);
+    static void HandleCoinsCollected(CollectedEarnings* collected);
     // The four counts of a loaded saved progress, sent at once.
     static void LogSavedProgressSummary(const SavedProgressSummary& summary);
 
@@ -316,6 +327,27 @@ class AnalyticsEvents : public corvane::Object
                                                          "saved_count4"};
     static constexpr char kSavedProgressLine[] = "Analytics event sent: ";
 
+    static constexpr char kTimedModeStartedEvent[] = "timed_mode_started";
+    static constexpr char kTimedModeEndedEvent[] = "timed_mode_ended";
+    static constexpr char kStartFlagKey[] = "start_flag";
+    static constexpr char kEndFlagKey[] = "end_flag";
+    static constexpr char kModeLevelKey[] = "mode_level";
+    static constexpr char kModeNoLevelKey[] = "mode_no_level";
+    static constexpr char kSpanKey[] = "span";
+    static constexpr char kPeriodKey[] = "period";
+    static constexpr char kFactorKey[] = "factor";
+    static constexpr char kFirstDurationKey[] = "play_time";
+    static constexpr char kSecondDurationKey[] = "since_first_start";
+    static constexpr char kElapsedKey[] = "elapsed";
+    static constexpr char kModeTotalKey[] = "mode_total";
+    static constexpr char kCoinsCollectedEvent[] = "coins_collected";
+    // The first flag of a record (coins collected doubled, the kind record's first flag).
+    static constexpr char kFlagKey[] = "flag";
+    static constexpr char kMinutesKey[] = "minutes";
+    static constexpr char kCoinsKey[] = "coins_log";
+
+    static constexpr double kTimedModeInterval = 5.0;
+    static constexpr double kCoinsCollectedInterval = 5.0;
     static constexpr double kStageRecordInterval = 5.0;
     static constexpr double kEntryPurchasesInterval = 0.1;
     static constexpr double kSessionEventsInterval = 5.0;

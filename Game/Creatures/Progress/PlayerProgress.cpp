@@ -5,6 +5,7 @@
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
 #include "Game/Creatures/Progress/StartGiftRecord.h"
+#include "Game/Creatures/Progress/TimedMode.h"
 #include "Game/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/Creatures/Rewards/PickedContentModel.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
@@ -146,6 +147,7 @@ void PlayerProgress::Build()
     boostItems = Add(BoostItemModel::New(progress, passive));
     progressReset = Add(ProgressResetModel::New(progress, passive));
     offerHistory = Add(OfferHistory::New(progress, passive));
+    timedMode = Add(FeatureModel::Create<TimedMode>(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }

@@ -49,6 +49,7 @@ class StageValuesModel;
 class StepCountsModel;
 class TapModel;
 class TaskBoardModel;
+class TimedMode;
 class PlayerStatistics;
 class Wallet;
 class ZoneBestTimes;
@@ -118,7 +119,8 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(BoostOffer, BoostOfferModel, boostOffer)                                                                         \
     X(BoostItems, BoostItemModel, boostItems)                                                                          \
     X(ProgressReset, ProgressResetModel, progressReset)                                                                \
-    X(OfferHistory, OfferHistory, offerHistory)
+    X(OfferHistory, OfferHistory, offerHistory)                                                                        \
+    X(TimedMode, TimedMode, timedMode)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,

@@ -3,6 +3,7 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/StartGiftRecord.h"
+#include "Game/Creatures/Progress/TimedMode.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
@@ -255,6 +256,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"BoostItemModel", m_ProgressStore},
         {"ProgressResetModel", m_ProgressStore},
         {"OfferHistory", m_ProgressStore},
+        {"TimedMode", m_ProgressStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
     std::vector<FeatureModel*> byGetter;
