@@ -118,6 +118,7 @@ CORVANE_DEFINE_CLASS(TimedMode, GameAssembly, "", "TimedMode", corvane::kClassPu
                      CORVANE_FIELD(level, corvane::kFieldPublic), CORVANE_FIELD(factor, corvane::kFieldPublic),
                      CORVANE_FIELD(firstSpanSeconds, corvane::kFieldPublic),
                      CORVANE_FIELD(secondSpanSeconds, corvane::kFieldPublic),
-                     CORVANE_FIELD(startTime, corvane::kFieldPublic), CORVANE_FIELD(storedSeconds, corvane::kFieldPublic),
-                     CORVANE_FIELD(running, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic),
+                     CORVANE_FIELD(startTime, corvane::kFieldPublic),
+                     CORVANE_FIELD(storedSeconds, corvane::kFieldPublic), CORVANE_FIELD(running, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(Ended, corvane::kFieldPublic), CORVANE_METHOD(Start), CORVANE_METHOD(End))
