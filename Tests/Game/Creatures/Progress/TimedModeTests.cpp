@@ -56,9 +56,8 @@ protected:
         TimedMode::Started = static_cast<TimedModeChanged*>(
             System::MulticastDelegate::New(corvane::ClassOf<TimedModeChanged>(), nullptr,
                                            *corvane::ClassOf<ModeListener>().FindMethod("OnStarted", 1)));
-        TimedMode::Ended = static_cast<TimedModeChanged*>(
-            System::MulticastDelegate::New(corvane::ClassOf<TimedModeChanged>(), nullptr,
-                                           *corvane::ClassOf<ModeListener>().FindMethod("OnEnded", 1)));
+        TimedMode::Ended = static_cast<TimedModeChanged*>(System::MulticastDelegate::New(
+            corvane::ClassOf<TimedModeChanged>(), nullptr, *corvane::ClassOf<ModeListener>().FindMethod("OnEnded", 1)));
     }
     void TearDown() override
     {
@@ -164,8 +163,8 @@ TEST_F(TimedModeTest, StoredValuesThatAreNoNumberOrBelowZeroReadAsNothing)
     const Row rows[] = {
         {"seconds below zero", -5.0, 12.0, false, System::DateTime::get_MinValue(), 0.0, false},
         {"seconds no number", nan, nan, false, System::DateTime::get_MinValue(), 0.0, false},
-        {"infinite seconds", std::numeric_limits<double>::infinity(), 3.0, false, System::DateTime::get_MinValue(),
-         0.0, false},
+        {"infinite seconds", std::numeric_limits<double>::infinity(), 3.0, false, System::DateTime::get_MinValue(), 0.0,
+         false},
         {"running without a start", 7.0, 3.0, true, System::DateTime::get_MinValue(), 7.0, false},
         {"running with a start", 7.0, 3.0, true, System::DateTime::get_UtcNow(), 7.0, true},
     };
