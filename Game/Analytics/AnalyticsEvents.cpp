@@ -27,6 +27,7 @@
 #include "Game/Services/GameLog.h"
 #include "Game/Services/PurchaseManager.h"
 #include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/RatePrompt.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
@@ -128,6 +129,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(TimedMode::Started, "HandleTimedModeStarted", 1);
     wire(TimedMode::Ended, "HandleTimedModeEnded", 1);
     wire(WelcomeBackScreen::EarningsCollected, "HandleCoinsCollected", 1);
+    wire(RatePrompt::Answered, "HandleRatePromptAnswered", 1);
 }
 }
 
@@ -286,4 +288,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(emptyHandler, corvane::kFieldPrivate), CORVANE_METHOD(HandleBonusCountdownStarted),
     CORVANE_METHOD(HandleCurrency1Granted), CORVANE_METHOD(HandleCoinGrantAccepted),
     CORVANE_METHOD(HandleNotificationsToggled), CORVANE_METHOD(HandleStageResult),
-    CORVANE_METHOD(HandleTimedModeStarted), CORVANE_METHOD(HandleTimedModeEnded), CORVANE_METHOD(HandleCoinsCollected))
+    CORVANE_METHOD(HandleTimedModeStarted), CORVANE_METHOD(HandleTimedModeEnded), CORVANE_METHOD(HandleCoinsCollected),
+    CORVANE_METHOD(HandleRatePromptAnswered))

@@ -210,6 +210,9 @@ class AnalyticsEvents : public corvane::Object
     // the timed mode's period in minutes, the stage and the coins held.
     static void OnCoinsCollected(CollectedEarnings* collected);
     static void HandleCoinsCollected(CollectedEarnings* collected);
+    // The player answered the rate prompt (true: went to rate), with how often it was shown.
+    static void OnRatePromptAnswered(bool rated);
+    static void HandleRatePromptAnswered(bool rated);
     // The four counts of a loaded saved progress, sent at once.
     static void LogSavedProgressSummary(const SavedProgressSummary& summary);
 
@@ -346,6 +349,11 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kMinutesKey[] = "minutes";
     static constexpr char kCoinsKey[] = "coins_log";
 
+    static constexpr char kRatePromptEvent[] = "rate_prompt_answered";
+    static constexpr char kAnswerKey[] = "answer";
+    static constexpr char kPromptCountKey[] = "prompt_count";
+
+    static constexpr double kPromptEventsInterval = 5.0;
     static constexpr double kTimedModeInterval = 5.0;
     static constexpr double kCoinsCollectedInterval = 5.0;
     static constexpr double kStageRecordInterval = 5.0;
