@@ -55,9 +55,9 @@ TEST_F(AnalyticsPromptEventsTest, TheRatePromptsAnswersAreSentWithHowOftenItWasS
                                         R"({"answer":"True","prompt_count":"2",)" + standard}));
     At(12.0);
     RatePrompt::Answer(false);
-    EXPECT_EQ(Sent(AnalyticsEvents::kRatePromptEvent).back(),
-              R"({"answer":"False","prompt_count":"2",)" + standard.substr(0, standard.size() - 1) +
-                  R"(,"suppressed":"1"})");
+    EXPECT_EQ(Sent(AnalyticsEvents::kRatePromptEvent).back(), R"({"answer":"False","prompt_count":"2",)" +
+                                                                  standard.substr(0, standard.size() - 1) +
+                                                                  R"(,"suppressed":"1"})");
 }
 
 TEST_F(AnalyticsPromptEventsTest, WithoutARunningGameTheRatePromptCountsNothingAndRaisesNoAnswer)
