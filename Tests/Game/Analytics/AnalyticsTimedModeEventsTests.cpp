@@ -48,7 +48,8 @@ protected:
         StartProgress();
         PlayerStatistics* statistics = m_Progress->get_TimedState();
         statistics->PlaySeconds = 600.0;
-        statistics->FirstStart = System::DateTime(kStart - 3600 * kTimedEventsSecond);
+        statistics->FirstStart =
+            System::DateTime::FromTicks(kStart - 3600 * kTimedEventsSecond, System::DateTime::kUtc);
     }
     void At(double seconds) { corvane::SetClockForTests(kStart + static_cast<int64_t>(seconds * kTimedEventsSecond)); }
 };
