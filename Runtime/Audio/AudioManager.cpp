@@ -14,6 +14,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
@@ -91,9 +92,25 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
       m_RequestedOutputDevice{},
       m_CurrentOutputDevice{}
 {
+    GetEngineCallbackRegistry().list1.Register(&AudioManager::RefreshScriptBufferHolder);
 }
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager()
+{
+    GetEngineCallbackRegistry().list1.Unregister(&AudioManager::RefreshScriptBufferHolder);
+}
+
+void AudioManager::RefreshScriptBufferHolder()
+{
+    AudioManager* audio = GetAudioManagerIfExists();
+    if (audio == nullptr)
+        return;
+    const bool existed = audio->m_ScriptBufferHolder.load(std::memory_order_acquire) != nullptr;
+    ScriptBufferHolder& holder = audio->GetScriptBufferHolder();
+    // A holder made just now has its arrays already.
+    if (existed)
+        holder.Allocate();
+}
 
 int32_t AudioManager::GetDynamicClassID() const
 {

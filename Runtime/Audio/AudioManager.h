@@ -79,6 +79,9 @@ public:
     SoundManager* GetSoundManager() const { return m_SoundManager; }
     // The holder of the script sample arrays, made on first use (from any thread).
     ScriptBufferHolder& GetScriptBufferHolder();
+    // The engine callback (list 1) the manager registers while it exists: makes the holder when it
+    // is missing, then makes its arrays again for the kit's current block size and channels.
+    static void RefreshScriptBufferHolder();
     // Counts the kit's shutdowns: kit objects made before the last one are gone.
     uint32_t GetKitGeneration() const { return m_KitGeneration; }
     // The kit's DSP clock; 0 without a kit system.
