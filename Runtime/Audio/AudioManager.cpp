@@ -2,6 +2,7 @@
 
 #include "Platform/FMOD/AudioKit.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioEffectDefinitions.h"
 #include "Runtime/Audio/AudioFilterChain.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
@@ -500,6 +501,10 @@ void AudioManager::CleanupBeforeDelete()
     }
     // The kit is down: no callback borrows the arrays any more.
     KS_DELETE(m_ScriptBufferHolder.exchange(nullptr, std::memory_order_acq_rel), MemoryLabel::Audio);
+    // Units made from these definitions went with the kit; each held its own reference.
+    for (AudioEffectDefinitionHolder* holder : m_EffectDefinitions)
+        KS_DELETE(holder, MemoryLabel::Audio);
+    m_EffectDefinitions = dynamic_array<AudioEffectDefinitionHolder*>(MemoryLabel::Audio);
     Super::CleanupBeforeDelete();
 }
 
