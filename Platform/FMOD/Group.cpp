@@ -76,9 +76,16 @@ void TakeOutOfChain(DSPImpl& dsp)
     Detach(dsp);
     if (inChain)
     {
+        // The neighbours are joined at full mix; a path that joined them already (a dry path
+        // around the unit) becomes that join.
         for (DSPImpl* input : inputs)
             for (DSPImpl* output : outputs)
-                Connect(*input, *output);
+            {
+                if (std::find(output->inputs.begin(), output->inputs.end(), input) != output->inputs.end())
+                    DropConnection(*dsp.system, input, output);
+                else
+                    Connect(*input, *output);
+            }
     }
 }
 }
