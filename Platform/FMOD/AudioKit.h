@@ -435,8 +435,20 @@ public:
     Result setPaused(bool paused);
     Result getPaused(bool* paused);
     Result setMute(bool mute);
+    Result getMute(bool* mute);
+    // Multiplies the pitch of every channel below the group (positive and finite).
+    Result setPitch(float pitch);
+    Result getPitch(float* pitch);
+    // The group's level as a mixer sets it: like the volume it multiplies down the tree, but it
+    // only weighs the channels below when the kit picks the voices that are heard; the mixer's
+    // own units apply the gain to the signal.
+    Result setMixerVolume(float volume);
+    Result getMixerVolume(float* volume);
     Result getName(char* name, int nameLength);
     Result getNumChannels(int* numChannels);
+    Result getChannel(int index, Channel** channel);
+    Result getNumGroups(int* numGroups);
+    Result getGroup(int index, ChannelGroup** group);
 
 protected:
     // The kit's own objects derive from it.

@@ -412,6 +412,86 @@ Result ChannelGroup::setMute(bool mute)
     return kOk;
 }
 
+Result ChannelGroup::getMute(bool* mute)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!mute)
+        return kErrInvalidParam;
+    *mute = self->mute;
+    return kOk;
+}
+
+Result ChannelGroup::setPitch(float pitch)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!std::isfinite(pitch) || pitch <= 0.0f)
+        return kErrInvalidParam;
+    self->pitch = pitch;
+    return kOk;
+}
+
+Result ChannelGroup::getPitch(float* pitch)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!pitch)
+        return kErrInvalidParam;
+    *pitch = self->pitch;
+    return kOk;
+}
+
+Result ChannelGroup::setMixerVolume(float volume)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!std::isfinite(volume) || volume < 0.0f)
+        return kErrInvalidParam;
+    self->mixerVolume = volume;
+    return kOk;
+}
+
+Result ChannelGroup::getMixerVolume(float* volume)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!volume)
+        return kErrInvalidParam;
+    *volume = self->mixerVolume;
+    return kOk;
+}
+
+Result ChannelGroup::getChannel(int index, Channel** channel)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!channel || index < 0 || size_t(index) >= self->channels.size())
+        return kErrInvalidParam;
+    *channel = self->channels[size_t(index)];
+    return kOk;
+}
+
+Result ChannelGroup::getNumGroups(int* numGroups)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!numGroups)
+        return kErrInvalidParam;
+    *numGroups = int(self->children.size());
+    return kOk;
+}
+
+Result ChannelGroup::getGroup(int index, ChannelGroup** group)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!group || index < 0 || size_t(index) >= self->children.size())
+        return kErrInvalidParam;
+    *group = self->children[size_t(index)];
+    return kOk;
+}
+
 Result ChannelGroup::getName(char* name, int nameLength)
 {
     GroupImpl* self = Impl(this);

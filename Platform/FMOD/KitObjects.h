@@ -196,6 +196,8 @@ struct GroupImpl : ChannelGroup
     // meet there. Like the system's output unit it only records the graph; it processes nothing.
     DSPImpl* mixUnit = nullptr;
     float volume = 1.0f;
+    float pitch = 1.0f;
+    float mixerVolume = 1.0f;
     bool paused = false;
     bool mute = false;
     KitVector<float, kMemoryDspBuffer> buffer;

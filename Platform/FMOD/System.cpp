@@ -710,6 +710,17 @@ void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_
 }
 }
 
+namespace
+{
+float MixerVolumeOf(const GroupImpl* group)
+{
+    float volume = 1.0f;
+    for (; group; group = group->parent)
+        volume *= group->mixerVolume;
+    return volume;
+}
+}
+
 void AssignRealVoices(SystemImpl& system)
 {
     KitVector<ChannelImpl*> heard;
@@ -723,8 +734,8 @@ void AssignRealVoices(SystemImpl& system)
     std::stable_sort(heard.begin(), heard.end(), [](const ChannelImpl* a, const ChannelImpl* b) {
         if (a->priority != b->priority)
             return a->priority < b->priority;
-        const float loudA = a->mute ? 0.0f : a->volume * a->distanceGain;
-        const float loudB = b->mute ? 0.0f : b->volume * b->distanceGain;
+        const float loudA = a->mute ? 0.0f : a->volume * a->distanceGain * MixerVolumeOf(a->group);
+        const float loudB = b->mute ? 0.0f : b->volume * b->distanceGain * MixerVolumeOf(b->group);
         return loudA > loudB;
     });
     for (size_t i = 0; i < heard.size(); ++i)
