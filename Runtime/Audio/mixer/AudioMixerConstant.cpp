@@ -1,5 +1,6 @@
 #include "Runtime/Audio/mixer/AudioMixerConstant.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -138,6 +139,8 @@ bool ReadContent(ConstantReader& reader, AudioMixerConstant& constant)
     {
         if (!reader.ReadAt(values + i * sizeof(float), constant.initialValues[i]))
             return false;
+        if (!std::isfinite(constant.initialValues[i]))
+            return reader.Fail("a parameter's initial value is not a number", (long long)i);
     }
 
     const size_t groupCount = size_t(header.groupCount);
@@ -225,6 +228,8 @@ bool ReadContent(ConstantReader& reader, AudioMixerConstant& constant)
         {
             if (!reader.ReadAt(valuesAt + p * sizeof(float), snapshot.values[p]))
                 return false;
+            if (!std::isfinite(snapshot.values[p]))
+                return reader.Fail("a snapshot value is not a number", (long long)p);
         }
         snapshot.interpolation.assign(parameterCount, record.defaultInterpolation);
         for (int32_t o = 0; o < record.overrideCount; ++o)

@@ -207,21 +207,15 @@ int DuckSetParameter(AudioEffectState* state, int index, float value)
 
 int DuckGetParameter(AudioEffectState* state, int index, float* value, char* valueText)
 {
-    const AudioMixerRuntime::DuckState& duck = static_cast<AudioMixerRuntime::Effect*>(state->effectData)->duck;
-    // Beyond the seven parameters: the detector's envelope (dB) and the gain it applies (dB).
-    float answered = 0.0f;
-    if (index >= 0 && index < 7)
-        answered = duck.parameters[index];
-    else if (index == 7)
-        answered = 10.0f * std::log10(std::max(duck.envelope, 1e-30f));
-    else if (index == 8)
-        answered = 20.0f * std::log10(std::max(duck.gain, 1e-30f));
-    else
+    if (index < 0 || index >= 7)
         return 1;
+    const AudioMixerRuntime::DuckState& duck = static_cast<AudioMixerRuntime::Effect*>(state->effectData)->duck;
     if (value != nullptr)
-        *value = answered;
+        *value = duck.parameters[index];
+    // The text tells what the detector hears and the gain it applies, in dB.
     if (valueText != nullptr)
-        std::snprintf(valueText, 16, "%.2f", double(answered));
+        std::snprintf(valueText, 16, "%.0f/%.0f", double(10.0f * std::log10(std::max(duck.envelope, 1e-30f))),
+                      double(20.0f * std::log10(std::max(duck.gain, 1e-30f))));
     return 0;
 }
 

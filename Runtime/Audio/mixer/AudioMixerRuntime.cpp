@@ -515,6 +515,8 @@ bool AudioMixerRuntime::SetExposedParameter(const AudioMixerConstant& constant, 
     if (exposedIndex < 0 || size_t(exposedIndex) >= constant.exposedParameters.size() ||
         size_t(exposedIndex) >= m_ExposedOverrides.size())
         return false;
+    if (!std::isfinite(value) && value != kNotOverridden)
+        return false;
     m_ExposedOverrides[size_t(exposedIndex)] = value;
     return true;
 }

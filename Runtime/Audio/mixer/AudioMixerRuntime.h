@@ -102,7 +102,8 @@ public:
 
     // Starts a transition to the snapshot over the time (0: at the next update).
     void TransitionToSnapshot(const AudioMixerConstant& constant, int snapshot, float seconds);
-    // An exposed parameter's value (-infinity: back to the snapshot's); false for an unknown index.
+    // An exposed parameter's value (-infinity: back to the snapshot's); false for an unknown index
+    // or a value that is not a number.
     bool SetExposedParameter(const AudioMixerConstant& constant, int exposedIndex, float value);
 
     // The units the mixer made for its own effect types, held while their units live.

@@ -476,6 +476,8 @@ TEST_F(AudioMixerRuntimeTest, ADamagedBlockLeavesTheMixerNotInitialized)
         {"a count beyond the block", patched(offsetof(AudioMixerConstantHeader, parameterCount), 1 << 19)},
         {"a name without its NUL", unterminated},
         {"a truncated header", std::vector<uint8_t>(good.bytes.begin(), good.bytes.begin() + 20)},
+        {"an initial value that is not a number",
+         patched(good.bytes.size() - 6 * sizeof(float) - sizeof(int32_t), 0x7FC00000)},
     };
     {
         AudioMixer mixer("Healthy", good.bytes);

@@ -12,8 +12,10 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/ScriptBufferHolder.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingThreads.h"
@@ -441,5 +443,25 @@ TEST_F(AudioFilterBehaviourTest, AKitThreadBeyondTheAttachmentsPassesTheBlockThr
     EXPECT_EQ(LevelFilter::s_Calls, callsBefore + 1) << "a free attachment: the script runs again";
     EXPECT_FLOAT_EQ(out[0], 0.5f + LevelFilter::s_Level);
     EXPECT_EQ(entries.Entries().size(), 1u);
+}
+
+TEST_F(AudioFilterBehaviourTest, TheEngineListOneRefreshMakesTheHoldersArraysAgain)
+{
+    ScriptBufferHolder& holder = m_Audio->GetScriptBufferHolder();
+    // The mix's block: 256 frames of two channels.
+    ScriptingArrayPtr before = holder.GetFilterArray(512);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(holder.GetFilterArray(512), before) << "pooled";
+    GetEngineCallbackRegistry().list1.Invoke();
+    ScriptingArrayPtr after = holder.GetFilterArray(512);
+    EXPECT_NE(after, before) << "made again";
+    EXPECT_EQ(holder.GetFilterArray(512), after);
+
+    // The registration goes with its manager.
+    const uint32_t registered = GetEngineCallbackRegistry().list1.GetCount();
+    kestrum::test::StopCaptureAudioManager(m_Audio);
+    EXPECT_EQ(GetEngineCallbackRegistry().list1.GetCount(), registered - 1);
+    GetEngineCallbackRegistry().list1.Invoke();
+    m_Audio = kestrum::test::StartCaptureAudioManager();
 }
 }
