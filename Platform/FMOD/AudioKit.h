@@ -30,6 +30,7 @@ enum : Result
     kErrMemory = 43,
     kErrNotReady = 54,
     kErrOutputInit = 60,
+    kErrPluginMissing = 63,
     kErrUnsupported = 80,
 };
 
@@ -184,6 +185,7 @@ class Sound;
 class Channel;
 class ChannelGroup;
 class DSP;
+class DSPConnection;
 
 typedef void* (*MemoryAllocCallback)(unsigned int size, uint32_t type);
 typedef void* (*MemoryReallocCallback)(void* pointer, unsigned int size, uint32_t type);
@@ -241,7 +243,25 @@ typedef Result (*DSPReadCallback)(DSPState* state, float* inBuffer, float* outBu
                                   int inChannels, int outChannels);
 typedef Result (*DSPCreateCallback)(DSPState* state);
 typedef Result (*DSPReleaseCallback)(DSPState* state);
+typedef Result (*DSPResetCallback)(DSPState* state);
+typedef Result (*DSPSetPositionCallback)(DSPState* state, unsigned int position);
+typedef Result (*DSPSetParameterCallback)(DSPState* state, int index, float value);
+// valueText (may be null) takes up to 16 characters with the NUL.
+typedef Result (*DSPGetParameterCallback)(DSPState* state, int index, float* value, char* valueText);
 
+// One float parameter of a unit made from a description.
+struct DSPParameterDesc
+{
+    float min;
+    float max;
+    float defaultValue;
+    char name[16];
+    char label[16];
+    const char* description;
+};
+
+// A unit's behaviour. Fields left zero are absent: without a read callback the unit passes its
+// input on; the parameter descriptions must outlive every unit made from the description.
 struct DSPDescription
 {
     char name[32];
@@ -251,6 +271,22 @@ struct DSPDescription
     DSPReleaseCallback release;
     DSPReadCallback read;
     void* userData;
+    DSPResetCallback reset;
+    DSPSetPositionCallback setPosition;
+    int numParameters;
+    const DSPParameterDesc* paramDesc;
+    DSPSetParameterCallback setParameter;
+    DSPGetParameterCallback getParameter;
+};
+
+// The kit's own effect types for System::createDSPByType.
+enum DSPType : int
+{
+    // One parameter: 0 the cutoff in Hz (10 .. 22000, 5000).
+    kDSPTypeLowPass = 1,
+    // Parameters: 0 the delay in ms (10 .. 5000, 500), 1 the decay of each repeat (0 .. 1, 0.5),
+    // 2 the dry level (0 .. 1, 1), 3 the wet level (0 .. 1, 1).
+    kDSPTypeEcho = 2,
 };
 
 Result Memory_Initialize(void* pool, int poolLength, MemoryAllocCallback alloc, MemoryReallocCallback realloc,
@@ -296,6 +332,11 @@ public:
     Result getMasterChannelGroup(ChannelGroup** group);
     Result createChannelGroup(const char* name, ChannelGroup** group);
     Result createDSP(const DSPDescription* description, DSP** dsp);
+    // A unit of one of the kit's own types (DSPType); kErrPluginMissing for any other.
+    Result createDSPByType(int type, DSP** dsp);
+    // A unit of a loaded plug-in. This kit loads no plug-ins: every handle answers
+    // kErrPluginMissing.
+    Result createDSPByPlugin(unsigned int handle, DSP** dsp);
     Result createSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo, Sound** sound);
     // channelIndex -1: any free channel.
     Result playSound(int channelIndex, Sound* sound, bool paused, Channel** channel);
@@ -394,8 +435,20 @@ public:
     Result setPaused(bool paused);
     Result getPaused(bool* paused);
     Result setMute(bool mute);
+    Result getMute(bool* mute);
+    // Multiplies the pitch of every channel below the group (positive and finite).
+    Result setPitch(float pitch);
+    Result getPitch(float* pitch);
+    // The group's level as a mixer sets it: like the volume it multiplies down the tree, but it
+    // only weighs the channels below when the kit picks the voices that are heard; the mixer's
+    // own units apply the gain to the signal.
+    Result setMixerVolume(float volume);
+    Result getMixerVolume(float* volume);
     Result getName(char* name, int nameLength);
     Result getNumChannels(int* numChannels);
+    Result getChannel(int index, Channel** channel);
+    Result getNumGroups(int* numGroups);
+    Result getGroup(int index, ChannelGroup** group);
 
 protected:
     // The kit's own objects derive from it.
@@ -416,14 +469,42 @@ public:
     Result setUserData(void* userData);
     Result getUserData(void** userData);
     Result getNumInputs(int* numInputs);
-    Result getInput(int index, DSP** input, void* connection);
-    Result getOutput(int index, DSP** output, void* connection);
-    Result addInput(DSP* input, void* connection);
+    Result getNumOutputs(int* numOutputs);
+    // The connection (may be null) carries the mix of what flows from the input to this unit.
+    Result getInput(int index, DSP** input, DSPConnection** connection);
+    Result getOutput(int index, DSP** output, DSPConnection** connection);
+    // A second path from the input: in a group's chain, a connection from the unit before a unit
+    // to the unit after it carries the block as it came (the dry part) beside the unit's output.
+    Result addInput(DSP* input, DSPConnection** connection);
     Result disconnectAll(bool inputs, bool outputs);
+    // An inactive unit at the head of a group silences the group: nothing below it is mixed or
+    // advanced. Units start active.
+    Result setActive(bool active);
+    Result getActive(bool* active);
+    Result reset();
+    Result getNumParameters(int* numParameters);
+    Result setParameter(int index, float value);
+    // valueText (may be null) takes up to valueTextLength characters with the NUL.
+    Result getParameter(int index, float* value, char* valueText, int valueTextLength);
 
 protected:
     // The kit's own objects derive from it.
     DSP() = default;
     ~DSP() = default;
+};
+
+// The path from one unit to another, with the level of what passes (1 at first).
+class DSPConnection
+{
+public:
+    Result setMix(float mix);
+    Result getMix(float* mix);
+    Result getInputUnit(DSP** unit);
+    Result getOutputUnit(DSP** unit);
+
+protected:
+    // The kit's own objects derive from it.
+    DSPConnection() = default;
+    ~DSPConnection() = default;
 };
 }

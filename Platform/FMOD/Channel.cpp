@@ -216,7 +216,10 @@ void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outCh
         return;
     }
     const int channels = channel.sound->format.channels;
-    const double ratio = double(channel.frequency) / double(outputRate);
+    double groupPitch = 1.0;
+    for (const GroupImpl* group = channel.group; group; group = group->parent)
+        groupPitch *= group->pitch;
+    const double ratio = double(channel.frequency) * groupPitch / double(outputRate);
     const unsigned int count = frames - first;
     // Frames from carry[0] that the block's outputs reach, plus one for the interpolation.
     const size_t need = size_t(channel.fraction + double(count - 1) * ratio) + 2;

@@ -27,10 +27,25 @@ void Erase(KitVector<T*>& list, T* item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+void DropConnection(SystemImpl& system, const DSPImpl* input, const DSPImpl* output)
+{
+    for (size_t i = 0; i < system.connections.size(); ++i)
+    {
+        ConnectionImpl* connection = system.connections[i];
+        if (connection->input == input && connection->output == output)
+        {
+            system.connections.erase(system.connections.begin() + std::ptrdiff_t(i));
+            Delete(connection, kMemoryNormal);
+            return;
+        }
+    }
+}
+
 void Disconnect(DSPImpl& input, DSPImpl& output)
 {
     Erase(output.inputs, &input);
     Erase(input.outputs, &output);
+    DropConnection(*input.system, &input, &output);
 }
 
 bool IsGraphUnit(const DSPImpl& dsp)
@@ -41,6 +56,7 @@ bool IsGraphUnit(const DSPImpl& dsp)
 
 void Detach(DSPImpl& dsp)
 {
+    DropConnections(*dsp.system, &dsp);
     if (dsp.group)
         Erase(dsp.group->dsps, &dsp);
     dsp.group = nullptr;
@@ -60,9 +76,16 @@ void TakeOutOfChain(DSPImpl& dsp)
     Detach(dsp);
     if (inChain)
     {
+        // The neighbours are joined at full mix; a path that joined them already (a dry path
+        // around the unit) becomes that join.
         for (DSPImpl* input : inputs)
             for (DSPImpl* output : outputs)
-                Connect(*input, *output);
+            {
+                if (std::find(output->inputs.begin(), output->inputs.end(), input) != output->inputs.end())
+                    DropConnection(*dsp.system, input, output);
+                else
+                    Connect(*input, *output);
+            }
     }
 }
 }
@@ -70,6 +93,44 @@ void TakeOutOfChain(DSPImpl& dsp)
 
 namespace akit::detail
 {
+ConnectionImpl* FindConnection(SystemImpl& system, const DSPImpl* input, const DSPImpl* output, bool create)
+{
+    for (ConnectionImpl* connection : system.connections)
+    {
+        if (connection->input == input && connection->output == output)
+            return connection;
+    }
+    if (!create || std::find(output->inputs.begin(), output->inputs.end(), input) == output->inputs.end())
+        return nullptr;
+    ConnectionImpl* made = New<ConnectionImpl>(kMemoryNormal);
+    if (!made)
+        return nullptr;
+    made->system = &system;
+    made->input = const_cast<DSPImpl*>(input);
+    made->output = const_cast<DSPImpl*>(output);
+    system.connections.push_back(made);
+    return made;
+}
+
+float ConnectionMix(SystemImpl& system, const DSPImpl* input, const DSPImpl* output)
+{
+    const ConnectionImpl* connection = FindConnection(system, input, output, false);
+    return connection ? connection->mix : 1.0f;
+}
+
+void DropConnections(SystemImpl& system, const DSPImpl* unit)
+{
+    KitVector<ConnectionImpl*> kept;
+    for (ConnectionImpl* connection : system.connections)
+    {
+        if (connection->input == unit || connection->output == unit)
+            Delete(connection, kMemoryNormal);
+        else
+            kept.push_back(connection);
+    }
+    system.connections.swap(kept);
+}
+
 void Connect(DSPImpl& input, DSPImpl& output)
 {
     output.inputs.push_back(&input);
@@ -78,6 +139,15 @@ void Connect(DSPImpl& input, DSPImpl& output)
 
 void ReleaseGraph(SystemImpl& system)
 {
+    for (ConnectionImpl* connection : system.connections)
+        Delete(connection, kMemoryNormal);
+    system.connections.clear();
+    // Units still alive give back what their creators made for them.
+    for (DSPImpl* dsp : system.dsps)
+    {
+        if (dsp->description.release)
+            dsp->description.release(&dsp->state);
+    }
     for (DSPImpl* dsp : system.dsps)
         Delete(dsp, kMemoryDspBuffer);
     system.dsps.clear();
@@ -96,6 +166,7 @@ void ReleaseStartGraph(SystemImpl& system)
     {
         if (!unit)
             continue;
+        DropConnections(system, unit);
         Erase(system.dsps, unit);
         Delete(unit, kMemoryDspBuffer);
     }
@@ -184,6 +255,25 @@ Result System::createDSP(const DSPDescription* description, DSP** dsp)
     return kOk;
 }
 
+Result System::createDSPByType(int type, DSP** dsp)
+{
+    if (!dsp)
+        return kErrInvalidParam;
+    *dsp = nullptr;
+    DSPDescription description = {};
+    if (!BuiltinEffectDescription(type, &description))
+        return kErrPluginMissing;
+    return createDSP(&description, dsp);
+}
+
+Result System::createDSPByPlugin(unsigned int, DSP** dsp)
+{
+    if (!dsp)
+        return kErrInvalidParam;
+    *dsp = nullptr;
+    return kErrPluginMissing;
+}
+
 Result ChannelGroup::release()
 {
     GroupImpl* self = Impl(this);
@@ -205,6 +295,7 @@ Result ChannelGroup::release()
     if (self->parent)
         Erase(self->parent->children, self);
     Erase(system.groups, self);
+    DropConnections(system, self->mixUnit);
     Erase(system.dsps, self->mixUnit);
     Delete(self->mixUnit, kMemoryDspBuffer);
     Delete(self, kMemoryNormal);
@@ -321,6 +412,86 @@ Result ChannelGroup::setMute(bool mute)
     return kOk;
 }
 
+Result ChannelGroup::getMute(bool* mute)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!mute)
+        return kErrInvalidParam;
+    *mute = self->mute;
+    return kOk;
+}
+
+Result ChannelGroup::setPitch(float pitch)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!std::isfinite(pitch) || pitch <= 0.0f)
+        return kErrInvalidParam;
+    self->pitch = pitch;
+    return kOk;
+}
+
+Result ChannelGroup::getPitch(float* pitch)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!pitch)
+        return kErrInvalidParam;
+    *pitch = self->pitch;
+    return kOk;
+}
+
+Result ChannelGroup::setMixerVolume(float volume)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!std::isfinite(volume) || volume < 0.0f)
+        return kErrInvalidParam;
+    self->mixerVolume = volume;
+    return kOk;
+}
+
+Result ChannelGroup::getMixerVolume(float* volume)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!volume)
+        return kErrInvalidParam;
+    *volume = self->mixerVolume;
+    return kOk;
+}
+
+Result ChannelGroup::getChannel(int index, Channel** channel)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!channel || index < 0 || size_t(index) >= self->channels.size())
+        return kErrInvalidParam;
+    *channel = self->channels[size_t(index)];
+    return kOk;
+}
+
+Result ChannelGroup::getNumGroups(int* numGroups)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!numGroups)
+        return kErrInvalidParam;
+    *numGroups = int(self->children.size());
+    return kOk;
+}
+
+Result ChannelGroup::getGroup(int index, ChannelGroup** group)
+{
+    GroupImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!group || index < 0 || size_t(index) >= self->children.size())
+        return kErrInvalidParam;
+    *group = self->children[size_t(index)];
+    return kOk;
+}
+
 Result ChannelGroup::getName(char* name, int nameLength)
 {
     GroupImpl* self = Impl(this);
@@ -434,27 +605,48 @@ Result DSP::getNumInputs(int* numInputs)
     return kOk;
 }
 
-Result DSP::getInput(int index, DSP** input, void*)
+Result DSP::getNumOutputs(int* numOutputs)
+{
+    DSPImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!numOutputs)
+        return kErrInvalidParam;
+    *numOutputs = int(self->outputs.size());
+    return kOk;
+}
+
+namespace
+{
+Result AnswerConnection(SystemImpl& system, DSPImpl* input, DSPImpl* output, DSPConnection** connection)
+{
+    if (!connection)
+        return kOk;
+    *connection = FindConnection(system, input, output, true);
+    return *connection ? kOk : kErrMemory;
+}
+}
+
+Result DSP::getInput(int index, DSP** input, DSPConnection** connection)
 {
     DSPImpl* self = Impl(this);
     std::lock_guard<std::recursive_mutex> guard(self->system->lock);
     if (!input || index < 0 || size_t(index) >= self->inputs.size())
         return kErrInvalidParam;
     *input = self->inputs[size_t(index)];
-    return kOk;
+    return AnswerConnection(*self->system, self->inputs[size_t(index)], self, connection);
 }
 
-Result DSP::getOutput(int index, DSP** output, void*)
+Result DSP::getOutput(int index, DSP** output, DSPConnection** connection)
 {
     DSPImpl* self = Impl(this);
     std::lock_guard<std::recursive_mutex> guard(self->system->lock);
     if (!output || index < 0 || size_t(index) >= self->outputs.size())
         return kErrInvalidParam;
     *output = self->outputs[size_t(index)];
-    return kOk;
+    return AnswerConnection(*self->system, self, self->outputs[size_t(index)], connection);
 }
 
-Result DSP::addInput(DSP* input, void*)
+Result DSP::addInput(DSP* input, DSPConnection** connection)
 {
     DSPImpl* self = Impl(this);
     std::lock_guard<std::recursive_mutex> guard(self->system->lock);
@@ -463,6 +655,114 @@ Result DSP::addInput(DSP* input, void*)
         return kErrInvalidParam;
     self->inputs.push_back(added);
     added->outputs.push_back(self);
+    return AnswerConnection(*self->system, added, self, connection);
+}
+
+Result DSP::setActive(bool active)
+{
+    DSPImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    self->active = active;
+    return kOk;
+}
+
+Result DSP::getActive(bool* active)
+{
+    DSPImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!active)
+        return kErrInvalidParam;
+    *active = self->active;
+    return kOk;
+}
+
+Result DSP::reset()
+{
+    DSPImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    return self->description.reset ? self->description.reset(&self->state) : kOk;
+}
+
+Result DSP::getNumParameters(int* numParameters)
+{
+    DSPImpl* self = Impl(this);
+    if (!numParameters)
+        return kErrInvalidParam;
+    *numParameters = self->description.numParameters;
+    return kOk;
+}
+
+Result DSP::setParameter(int index, float value)
+{
+    DSPImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (index < 0 || index >= self->description.numParameters)
+        return kErrInvalidParam;
+    if (!std::isfinite(value))
+        return kErrInvalidParam;
+    if (self->description.paramDesc)
+    {
+        const DSPParameterDesc& desc = self->description.paramDesc[index];
+        value = std::clamp(value, std::min(desc.min, desc.max), std::max(desc.min, desc.max));
+    }
+    return self->description.setParameter ? self->description.setParameter(&self->state, index, value) : kOk;
+}
+
+Result DSP::getParameter(int index, float* value, char* valueText, int valueTextLength)
+{
+    DSPImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (index < 0 || index >= self->description.numParameters || (valueText && valueTextLength <= 0))
+        return kErrInvalidParam;
+    float answered = 0.0f;
+    char text[16] = {};
+    Result result = self->description.getParameter
+                        ? self->description.getParameter(&self->state, index, &answered, text)
+                        : kErrUnsupported;
+    text[sizeof(text) - 1] = '\0';
+    if (value)
+        *value = answered;
+    if (valueText)
+    {
+        std::strncpy(valueText, text, size_t(valueTextLength) - 1);
+        valueText[valueTextLength - 1] = '\0';
+    }
+    return result;
+}
+
+Result DSPConnection::setMix(float mix)
+{
+    ConnectionImpl* self = static_cast<ConnectionImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!std::isfinite(mix))
+        return kErrInvalidParam;
+    self->mix = mix;
+    return kOk;
+}
+
+Result DSPConnection::getMix(float* mix)
+{
+    ConnectionImpl* self = static_cast<ConnectionImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->lock);
+    if (!mix)
+        return kErrInvalidParam;
+    *mix = self->mix;
+    return kOk;
+}
+
+Result DSPConnection::getInputUnit(DSP** unit)
+{
+    if (!unit)
+        return kErrInvalidParam;
+    *unit = static_cast<ConnectionImpl*>(this)->input;
+    return kOk;
+}
+
+Result DSPConnection::getOutputUnit(DSP** unit)
+{
+    if (!unit)
+        return kErrInvalidParam;
+    *unit = static_cast<ConnectionImpl*>(this)->output;
     return kOk;
 }
 
@@ -473,11 +773,15 @@ Result DSP::disconnectAll(bool inputs, bool outputs)
     if (inputs)
     {
         for (DSPImpl* input : self->inputs)
+            DropConnection(*self->system, input, self);
+        for (DSPImpl* input : self->inputs)
             Erase(input->outputs, self);
         self->inputs.clear();
     }
     if (outputs)
     {
+        for (DSPImpl* output : self->outputs)
+            DropConnection(*self->system, self, output);
         for (DSPImpl* output : self->outputs)
             Erase(output->inputs, self);
         self->outputs.clear();

@@ -169,9 +169,19 @@ struct DSPImpl : DSP
     DSPState state{};
     GroupImpl* group = nullptr;
     bool bypass = false;
+    bool active = true;
     void* userData = nullptr;
     KitVector<DSPImpl*> inputs;
     KitVector<DSPImpl*> outputs;
+};
+
+// The mix of one input-to-output path; made when a caller first asks for it.
+struct ConnectionImpl : DSPConnection
+{
+    SystemImpl* system = nullptr;
+    DSPImpl* input = nullptr;
+    DSPImpl* output = nullptr;
+    float mix = 1.0f;
 };
 
 struct GroupImpl : ChannelGroup
@@ -186,6 +196,8 @@ struct GroupImpl : ChannelGroup
     // meet there. Like the system's output unit it only records the graph; it processes nothing.
     DSPImpl* mixUnit = nullptr;
     float volume = 1.0f;
+    float pitch = 1.0f;
+    float mixerVolume = 1.0f;
     bool paused = false;
     bool mute = false;
     KitVector<float, kMemoryDspBuffer> buffer;
@@ -227,6 +239,7 @@ struct SystemImpl : System
     DSPImpl* reverbUnit = nullptr;
     KitVector<GroupImpl*> groups;
     KitVector<DSPImpl*> dsps;
+    KitVector<ConnectionImpl*> connections;
     KitVector<SoundImpl*> sounds;
     KitVector<ChannelImpl*> channels;
     KitVector<ChannelImpl*> endedChannels;
@@ -262,6 +275,15 @@ GroupImpl* NewGroup(SystemImpl& system, const char* name);
 // Makes the group's head feed the parent's own unit instead of its former parent's.
 void FeedParent(GroupImpl& group, GroupImpl* parent);
 void Connect(DSPImpl& input, DSPImpl& output);
+// The record of the path from input to output; null when there is none. With create, one is made
+// for a path that exists and has none yet (null without memory).
+ConnectionImpl* FindConnection(SystemImpl& system, const DSPImpl* input, const DSPImpl* output, bool create);
+// The mix of the path (1 when it has no record).
+float ConnectionMix(SystemImpl& system, const DSPImpl* input, const DSPImpl* output);
+// Forgets the records of every path into or out of the unit.
+void DropConnections(SystemImpl& system, const DSPImpl* unit);
+// The kit's own effect types (BuiltinEffects.cpp): a description for the type, false for another.
+bool BuiltinEffectDescription(int type, DSPDescription* description);
 // Frees every unit and group of the system.
 void ReleaseGraph(SystemImpl& system);
 // Frees what a start made (the master group, the output and reverb units) when the start fails.

@@ -650,6 +650,9 @@ void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_
     const int outChannels = system.OutputChannels();
     const size_t samples = size_t(frames) * outChannels;
     group.buffer.assign(samples, 0.0f);
+    // An inactive head: nothing below it is pulled.
+    if (!group.dsps.front()->active)
+        return;
     for (GroupImpl* child : group.children)
     {
         MixGroup(system, *child, frames, blockClock);
@@ -672,16 +675,31 @@ void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_
     }
     // The units run tail first: the head is the last before the group's output.
     KitVector<float, kMemoryDspBuffer> processed(samples);
-    for (auto unit = group.dsps.rbegin(); unit != group.dsps.rend(); ++unit)
+    DSPImpl* const after = group.parent ? group.parent->mixUnit : system.outputUnit;
+    for (size_t index = group.dsps.size(); index-- > 0;)
     {
-        DSPImpl& dsp = **unit;
-        if (dsp.bypass || !dsp.description.read)
+        DSPImpl& dsp = *group.dsps[index];
+        // The unit's output reaches the next unit at the mix of that path (its wet part); a path
+        // from the unit before it straight to the next unit adds the block as it came (its dry part).
+        DSPImpl* const next = index > 0 ? group.dsps[index - 1] : after;
+        DSPImpl* const previous = index + 1 < group.dsps.size() ? group.dsps[index + 1] : nullptr;
+        const float wet = next ? ConnectionMix(system, &dsp, next) : 1.0f;
+        const ConnectionImpl* dryPath = previous && next ? FindConnection(system, previous, next, false) : nullptr;
+        const bool processes = !dsp.bypass && dsp.description.read;
+        if (!processes && wet == 1.0f && !dryPath)
             continue;
         // A unit that leaves its output unwritten passes the block on unchanged.
         std::copy(group.buffer.begin(), group.buffer.end(), processed.begin());
-        if (dsp.description.read(&dsp.state, group.buffer.data(), processed.data(), frames, outChannels, outChannels) ==
-            kOk)
-            group.buffer.swap(processed);
+        if (processes && dsp.description.read(&dsp.state, group.buffer.data(), processed.data(), frames, outChannels,
+                                              outChannels) != kOk)
+            std::copy(group.buffer.begin(), group.buffer.end(), processed.begin());
+        const float dry = dryPath ? dryPath->mix : 0.0f;
+        if (wet != 1.0f || dryPath)
+        {
+            for (size_t i = 0; i < samples; ++i)
+                processed[i] = processed[i] * wet + group.buffer[i] * dry;
+        }
+        group.buffer.swap(processed);
     }
     const float gain = group.mute ? 0.0f : group.volume;
     if (gain != 1.0f)
@@ -689,6 +707,17 @@ void MixGroup(SystemImpl& system, GroupImpl& group, unsigned int frames, uint64_
         for (float& sample : group.buffer)
             sample *= gain;
     }
+}
+}
+
+namespace
+{
+float MixerVolumeOf(const GroupImpl* group)
+{
+    float volume = 1.0f;
+    for (; group; group = group->parent)
+        volume *= group->mixerVolume;
+    return volume;
 }
 }
 
@@ -705,8 +734,8 @@ void AssignRealVoices(SystemImpl& system)
     std::stable_sort(heard.begin(), heard.end(), [](const ChannelImpl* a, const ChannelImpl* b) {
         if (a->priority != b->priority)
             return a->priority < b->priority;
-        const float loudA = a->mute ? 0.0f : a->volume * a->distanceGain;
-        const float loudB = b->mute ? 0.0f : b->volume * b->distanceGain;
+        const float loudA = a->mute ? 0.0f : a->volume * a->distanceGain * MixerVolumeOf(a->group);
+        const float loudB = b->mute ? 0.0f : b->volume * b->distanceGain * MixerVolumeOf(b->group);
         return loudA > loudB;
     });
     for (size_t i = 0; i < heard.size(); ++i)

@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/KitThreadAttachment.h"
 #include "Runtime/Audio/ScriptBufferHolder.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
@@ -82,8 +83,16 @@ int AudioCustomFilter::ReadCallback(akit::DSPState* state, float* inBuffer, floa
     if (behaviour == nullptr || !behaviour->GetEnabled() || inChannels <= 0)
         return akit::kOk;
     KitThreadAttachment attachment(filter->m_ScriptDomain);
+    if (!attachment.IsAttached())
+    {
+        // Script code on a thread the collector does not scan would lose what only that thread
+        // holds: the block passes through instead.
+        if (filter->m_ScriptDomain != nullptr && !filter->m_AttachFailureLogged.exchange(true))
+            ErrorString(kAttachFailedMessage, behaviour->GetInstanceID());
+        return akit::kOk;
+    }
     AudioManager* audio = GetAudioManagerIfExists();
-    if (!attachment.IsAttached() || audio == nullptr)
+    if (audio == nullptr)
         return akit::kOk;
     // Whatever the script code raises is reported here, never carried into the kit.
     corvane::CatchAtHostBoundary(kFilterReadSignature, [&] {

@@ -2,6 +2,8 @@
 
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 
+#include <atomic>
+
 class AudioListener;
 class AudioSource;
 class CorvaneBehaviour;
@@ -34,12 +36,17 @@ public:
     void Release();
     CorvaneBehaviour* GetBehaviour() const { return m_Behaviour; }
 
-    // Mixer thread: always answers success. A disabled behaviour, a missing script object or a
-    // script exception leaves the output block unwritten.
+    // Mixer thread: always answers success. A disabled behaviour, a missing script object, a
+    // script exception or a thread the script runtime cannot attach (every attachment taken by
+    // other threads: logged once per filter) leaves the output block unwritten, so the kit's
+    // copy of the input passes through.
     static int ReadCallback(akit::DSPState* state, float* inBuffer, float* outBuffer, unsigned int length,
                             int inChannels, int outChannels);
 
     static constexpr char kFilterMethodName[] = "OnAudioFilterRead";
+    static constexpr char kAttachFailedMessage[] =
+        "OnAudioFilterRead is skipped: the audio thread could not be attached to the script runtime (all "
+        "attachments are taken); the audio passes through unfiltered.";
 
     ScriptingDomainPtr m_ScriptDomain = nullptr;
     akit::DSP* m_DSP = nullptr;
@@ -50,4 +57,6 @@ public:
     AudioSource* source = nullptr;
     // The listener whose chain holds the effect, or null.
     AudioListener* listener = nullptr;
+    // Set once the attachment failure was logged.
+    std::atomic<bool> m_AttachFailureLogged{false};
 };

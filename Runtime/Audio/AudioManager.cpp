@@ -2,6 +2,7 @@
 
 #include "Platform/FMOD/AudioKit.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioEffectDefinitions.h"
 #include "Runtime/Audio/AudioFilterChain.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
@@ -15,6 +16,7 @@
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -91,9 +93,25 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
       m_RequestedOutputDevice{},
       m_CurrentOutputDevice{}
 {
+    GetEngineCallbackRegistry().list1.Register(&AudioManager::RefreshScriptBufferHolder);
 }
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager()
+{
+    GetEngineCallbackRegistry().list1.Unregister(&AudioManager::RefreshScriptBufferHolder);
+}
+
+void AudioManager::RefreshScriptBufferHolder()
+{
+    AudioManager* audio = GetAudioManagerIfExists();
+    if (audio == nullptr)
+        return;
+    const bool existed = audio->m_ScriptBufferHolder.load(std::memory_order_acquire) != nullptr;
+    ScriptBufferHolder& holder = audio->GetScriptBufferHolder();
+    // A holder made just now has its arrays already.
+    if (existed)
+        holder.Allocate();
+}
 
 int32_t AudioManager::GetDynamicClassID() const
 {
@@ -483,6 +501,10 @@ void AudioManager::CleanupBeforeDelete()
     }
     // The kit is down: no callback borrows the arrays any more.
     KS_DELETE(m_ScriptBufferHolder.exchange(nullptr, std::memory_order_acq_rel), MemoryLabel::Audio);
+    // Units made from these definitions went with the kit; each held its own reference.
+    for (AudioEffectDefinitionHolder* holder : m_EffectDefinitions)
+        KS_DELETE(holder, MemoryLabel::Audio);
+    m_EffectDefinitions = dynamic_array<AudioEffectDefinitionHolder*>(MemoryLabel::Audio);
     Super::CleanupBeforeDelete();
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioEffectSharedState.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
@@ -19,6 +20,7 @@ class ChannelGroup;
 class DSP;
 struct Guid;
 }
+class AudioEffectDefinitionHolder;
 class AudioListener;
 class AudioSource;
 class ScriptBufferHolder;
@@ -79,6 +81,12 @@ public:
     SoundManager* GetSoundManager() const { return m_SoundManager; }
     // The holder of the script sample arrays, made on first use (from any thread).
     ScriptBufferHolder& GetScriptBufferHolder();
+    // The engine callback (list 1) the manager registers while it exists: makes the holder when it
+    // is missing, then makes its arrays again for the kit's current block size and channels.
+    static void RefreshScriptBufferHolder();
+    // The registry of effect definitions the native plug-ins offer (GetAudioEffectDefinitions
+    // refreshes it); its holders are destroyed at shutdown.
+    dynamic_array<AudioEffectDefinitionHolder*>& GetEffectDefinitionList() { return m_EffectDefinitions; }
     // Counts the kit's shutdowns: kit objects made before the last one are gone.
     uint32_t GetKitGeneration() const { return m_KitGeneration; }
     // The kit's DSP clock; 0 without a kit system.
@@ -198,6 +206,7 @@ private:
     DeviceId m_RequestedOutputDevice;
     DeviceId m_CurrentOutputDevice;
     uint32_t m_KitGeneration = 0;
+    dynamic_array<AudioEffectDefinitionHolder*> m_EffectDefinitions{MemoryLabel::Audio};
     List<AudioListener> m_Listeners;
     List<AudioSource> m_PlayingSources;
     List<AudioSource> m_ScheduledSources;

@@ -12,9 +12,13 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/ScriptBufferHolder.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingThreads.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/AudioManagerTestSupport.h"
@@ -25,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -46,7 +52,7 @@ class LevelFilter : public EngineApiFixture::CorvaneBehaviour
             corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
                                     "no filtering today");
         for (float& sample : *data)
-            sample += s_Level;
+            sample = s_Halve ? sample * 0.5f : sample + s_Level;
     }
 
     static void ResetRecord()
@@ -57,6 +63,7 @@ class LevelFilter : public EngineApiFixture::CorvaneBehaviour
         s_LastArray = nullptr;
         s_OnMainThread = false;
         s_Raise = false;
+        s_Halve = false;
     }
 
     static inline int s_Calls = 0;
@@ -65,6 +72,8 @@ class LevelFilter : public EngineApiFixture::CorvaneBehaviour
     static inline corvane::Array<float>* s_LastArray = nullptr;
     static inline bool s_OnMainThread = false;
     static inline bool s_Raise = false;
+    // Halves every sample instead of adding the level.
+    static inline bool s_Halve = false;
     static constexpr float s_Level = 0.25f;
 };
 }
@@ -320,5 +329,139 @@ TEST_F(AudioFilterBehaviourTest, OnlyABehaviourWhoseScriptFiltersOnAnActiveObjec
     CorvaneBehaviour& withoutModule = Filter();
     EXPECT_EQ(withoutModule.GetOrCreateAudioFilterDSP(), nullptr);
     InitializeAudioModule();
+}
+
+// A unit that writes a 1 kHz sine of amplitude 0.8 at 48000 Hz into every channel: played on a
+// channel of its own, the tone the listener's branch carries.
+int FilterTestSineRead(akit::DSPState*, float*, float* outBuffer, unsigned int length, int, int outChannels)
+{
+    static unsigned int phase = 0;
+    for (unsigned int frame = 0; frame < length; ++frame, ++phase)
+    {
+        const float value = 0.8f * std::sin(2.0f * 3.14159265f * 1000.0f * float(phase % 48000) / 48000.0f);
+        for (int channel = 0; channel < outChannels; ++channel)
+            outBuffer[frame * unsigned(outChannels) + unsigned(channel)] = value;
+    }
+    return akit::kOk;
+}
+
+TEST_F(AudioFilterBehaviourTest, ASineThroughAHalvingScriptIsHeardAtHalfItsAmplitude)
+{
+    CorvaneBehaviour& behaviour = Filter();
+    AddNewComponent<AudioListener>(ObjectOf(behaviour));
+    akit::DSPDescription description = {};
+    description.read = &FilterTestSineRead;
+    akit::DSP* sine = nullptr;
+    ASSERT_EQ(m_Audio->GetKitSystem()->createDSP(&description, &sine), akit::kOk);
+    akit::Channel* channel = nullptr;
+    ASSERT_EQ(m_Audio->GetKitSystem()->playDSP(-1, sine, false, &channel), akit::kOk);
+    // Below the listener's branch, whose head is the filter.
+    ASSERT_EQ(channel->setChannelGroup(m_Audio->GetChannelGroup_FX_UseVolume()), akit::kOk);
+
+    const struct
+    {
+        const char* what;
+        bool halve;
+        bool enabled;
+        float loudest;
+    } rows[] = {
+        {"halved by the script", true, true, 0.4f},
+        {"the behaviour disabled: passed through", true, false, 0.8f},
+        {"the script adds nothing: as it came", false, true, 0.8f + LevelFilter::s_Level},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        LevelFilter::s_Halve = row.halve;
+        behaviour.SetEnabled(row.enabled);
+        EXPECT_NEAR(Loudest(Mix(2048)), row.loudest, 0.01f);
+    }
+    sine->release();
+}
+
+TEST_F(AudioFilterBehaviourTest, AKitThreadBeyondTheAttachmentsPassesTheBlockThroughAndLogsOnce)
+{
+    CorvaneBehaviour& behaviour = Filter();
+    AddNewComponent<AudioListener>(ObjectOf(behaviour));
+    Mix(256);
+    const int callsBefore = LevelFilter::s_Calls;
+
+    // Four other threads hold every attachment the runtime gives out.
+    std::mutex lock;
+    std::condition_variable changed;
+    int attached = 0;
+    bool release = false;
+    std::vector<std::thread> holders;
+    for (int i = 0; i < AttachedThreadTable::kEntryCount; ++i)
+    {
+        holders.emplace_back([&] {
+            const bool took = ScriptingThreadAttachCounted(ScriptingGetDomain()) != nullptr;
+            std::unique_lock<std::mutex> guard(lock);
+            attached += took ? 1 : 0;
+            changed.notify_all();
+            changed.wait(guard, [&] { return release; });
+            guard.unlock();
+            if (took)
+                ScriptingThreadDetachCounted();
+        });
+    }
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return attached == AttachedThreadTable::kEntryCount; });
+    }
+
+    kestrum::test::LogEntryRecorder entries;
+    akit::DSPState state{behaviour.GetAudioFilterDSP(), nullptr};
+    std::vector<float> in(512, 0.5f), out;
+    std::thread fifth([&] {
+        for (int block = 0; block < 3; ++block)
+        {
+            // The kit hands a unit its input as the output block first.
+            out = in;
+            AudioCustomFilter::ReadCallback(&state, in.data(), out.data(), 256, 2, 2);
+        }
+    });
+    fifth.join();
+    EXPECT_EQ(LevelFilter::s_Calls, callsBefore) << "no script code on an unattached thread";
+    EXPECT_EQ(out, in) << "the block passes through";
+    const std::vector<kestrum::test::LogEntryRecorder::Entry> logged = entries.Entries();
+    ASSERT_EQ(logged.size(), 1u) << "one line for three blocks";
+    EXPECT_THAT(logged[0].message, ::testing::HasSubstr("could not be attached"));
+
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        release = true;
+    }
+    changed.notify_all();
+    for (std::thread& holder : holders)
+        holder.join();
+    std::thread again([&] {
+        out = in;
+        AudioCustomFilter::ReadCallback(&state, in.data(), out.data(), 256, 2, 2);
+    });
+    again.join();
+    EXPECT_EQ(LevelFilter::s_Calls, callsBefore + 1) << "a free attachment: the script runs again";
+    EXPECT_FLOAT_EQ(out[0], 0.5f + LevelFilter::s_Level);
+    EXPECT_EQ(entries.Entries().size(), 1u);
+}
+
+TEST_F(AudioFilterBehaviourTest, TheEngineListOneRefreshMakesTheHoldersArraysAgain)
+{
+    ScriptBufferHolder& holder = m_Audio->GetScriptBufferHolder();
+    // The mix's block: 256 frames of two channels.
+    ScriptingArrayPtr before = holder.GetFilterArray(512);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(holder.GetFilterArray(512), before) << "pooled";
+    GetEngineCallbackRegistry().list1.Invoke();
+    ScriptingArrayPtr after = holder.GetFilterArray(512);
+    EXPECT_NE(after, before) << "made again";
+    EXPECT_EQ(holder.GetFilterArray(512), after);
+
+    // The registration goes with its manager.
+    const uint32_t registered = GetEngineCallbackRegistry().list1.GetCount();
+    kestrum::test::StopCaptureAudioManager(m_Audio);
+    EXPECT_EQ(GetEngineCallbackRegistry().list1.GetCount(), registered - 1);
+    GetEngineCallbackRegistry().list1.Invoke();
+    m_Audio = kestrum::test::StartCaptureAudioManager();
 }
 }
