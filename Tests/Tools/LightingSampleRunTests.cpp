@@ -10,8 +10,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lighting_sample_run_tests
@@ -23,13 +23,13 @@ using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::PixelOf;
 
 // Builds the sample and runs it for three frames on each device kind; the check sees each frame.
-template <typename Check>
+template<typename Check>
 void RunLightingSample(const char* sample, const char* golden, Check check)
 {
     TemporaryFolder folder;
     const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun built = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" +
-                                                       KESTRUM_SAMPLES_DIR + "/Lighting/" + sample + "' '" + data + "'");
+    const ProgramRun built = kestrum::test::RunCommand(
+        std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR + "/Lighting/" + sample + "' '" + data + "'");
     ASSERT_EQ(built.exitStatus, 0) << built.output;
     for (const kestrum::test::game_runs::DeviceKind& device : kestrum::test::game_runs::kDeviceKinds)
     {
