@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -120,6 +121,32 @@ TEST(LightingSampleRun, AnAddLightEndsAtItsScissorRectangle)
         const std::pair<double, double> sphere = SphereColumns(1.5, 1.5, 2.5);
         EXPECT_LE(left, sphere.first);
         EXPECT_GE(right, sphere.second);
+    });
+}
+
+// Two quads lit by baked lightmaps alone: the left one takes the whole of lightmap 0 (a warm pool
+// of light fading to a dark blue), the right one the right half of lightmap 1 (green bands; its
+// left half is red), so each renderer's index and scale-offset pick what it shows.
+TEST(LightingSampleRun, LightmappedQuadsShowTheirPartOfTheirLightmap)
+{
+    RunLightingSample("lightmapped-scene.json", "lightmapped-scene", [](const RGBA8Image& frame) {
+        const std::vector<int> background = PixelOf(frame, 512, 20);
+        std::vector<int> brightest = background;
+        for (int32_t y = 200; y < 570; y += 8)
+            for (int32_t x = 40; x < 500; x += 8)
+                if (Brightness(PixelOf(frame, x, y)) > Brightness(brightest))
+                    brightest = PixelOf(frame, x, y);
+        EXPECT_GT(brightest[0], 180) << "the pool's warm centre";
+        EXPECT_GT(brightest[0], brightest[2] + 20);
+        int greenest = 0;
+        for (int32_t y = 200; y < 570; y += 8)
+            for (int32_t x = 540; x < 1000; x += 8)
+            {
+                const std::vector<int> p = PixelOf(frame, x, y);
+                EXPECT_LE(p[0], p[1]) << x << ", " << y << ": no red from the lightmap's other half";
+                greenest = std::max(greenest, p[1]);
+            }
+        EXPECT_GT(greenest, 150);
     });
 }
 }
