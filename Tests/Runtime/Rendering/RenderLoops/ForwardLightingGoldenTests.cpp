@@ -8,10 +8,13 @@
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GI/SharedLightData.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
@@ -24,6 +27,7 @@
 #include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -563,6 +567,104 @@ TEST_F(ForwardLightingGoldenTest, GradientAmbientLightsUpAndDownFacingSidesApart
                               "forward-ambient-gradient-up-es3", GoldenRule::kSoft));
     EXPECT_TRUE(MatchesGolden(down, GoldenFolderGLES() + "forward-ambient-gradient-down-es3.png",
                               "forward-ambient-gradient-down-es3", GoldenRule::kSoft));
+}
+
+// The project in linear colour space, on a device that can render so (GLES offers no linear
+// rendering, so the test turns the capability on). The camera draws the fog frame into an sRGB
+// target: the fog colour reaches the shader converted to linear and the blend happens in linear,
+// then writing encodes it again, so fully fogged pixels and the clear keep their gamma-space
+// colours while the partly fogged ones come out lighter than the gamma frame's.
+class LinearColorSpaceScope
+{
+public:
+    LinearColorSpaceScope()
+    {
+        m_Settings = KS_NEW(PlayerSettings, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        m_Settings->m_ActiveColorSpace = 1;
+        SetManagerInSlot(kPlayerSettingsSlot, m_Settings);
+        GetGraphicsCaps().supportsLinearRendering = true;
+    }
+    ~LinearColorSpaceScope()
+    {
+        GetGraphicsCaps().supportsLinearRendering = false;
+        SetManagerInSlot(kPlayerSettingsSlot, nullptr);
+        KS_DELETE(m_Settings, MemoryLabel::BaseObject);
+    }
+
+private:
+    PlayerSettings* m_Settings = nullptr;
+};
+
+// The fog frame's settings: the far edge deep in the fog, the near edge partly in it.
+void SetLinearTestFog(RenderSettings& settings)
+{
+    settings.SetFogColor(ColorRGBAf(0.6f, 0.2f, 0.8f, 1.0f));
+    settings.SetFogMode(1);
+    settings.SetLinearFogStart(3.0f);
+    settings.SetLinearFogEnd(7.0f);
+    settings.SetUseFog(true);
+}
+
+// The target's pixels as an image, rows top-down.
+RGBA8Image ReadLinearTestTarget(GfxDeviceGLES& device, RenderTexture& target)
+{
+    EXPECT_TRUE(RenderTexture::SetActive(&target));
+    std::vector<uint8_t> stored(static_cast<size_t>(kLitFrameSide) * kLitFrameSide * 4);
+    EXPECT_TRUE(device.ReadPixelsRGBA8(0, 0, kLitFrameSide, kLitFrameSide, stored.data(), stored.size()));
+    RenderTexture::SetActive(nullptr);
+    RGBA8Image image{kLitFrameSide, kLitFrameSide, std::vector<uint8_t>(stored.size())};
+    for (int32_t row = 0; row < kLitFrameSide; ++row)
+        std::copy_n(&stored[static_cast<size_t>(kLitFrameSide - 1 - row) * kLitFrameSide * 4], kLitFrameSide * 4,
+                    &image.pixels[static_cast<size_t>(row) * kLitFrameSide * 4]);
+    return image;
+}
+
+TEST_F(ForwardLightingGoldenTest, InLinearSpaceTheFogFrameIsWrittenEncoded)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    RGBA8Image gamma;
+    {
+        LitFrame frame(real, kFogShaderSource, 0.5f);
+        SetLinearTestFog(frame.Settings());
+        gamma = frame.Render();
+    }
+    const LinearColorSpaceScope linear;
+    ASSERT_EQ(GetActiveColorSpace(), ColorSpace::kLinear);
+    LitFrame frame(real, kFogShaderSource, 0.5f);
+    SetLinearTestFog(frame.Settings());
+    auto* target = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object::RegisterWithNewInstanceID(target);
+    target->SetWidth(kLitFrameSide);
+    target->SetHeight(kLitFrameSide);
+    target->SetSRGB(true);
+    target->AwakeFromLoad(0);
+    ASSERT_TRUE(target->Create());
+    Camera& camera = frame.GetCamera();
+    camera.SetTargetTexture(target);
+    frame.Render();
+    const RGBA8Image image = ReadLinearTestTarget(real.Device(), *target);
+    camera.SetTargetTexture(nullptr);
+
+    const std::vector<int> farEdge = LitFramePixel(image, camera, Vector3f(0, 0, 2.3f));
+    const std::vector<int> gammaFar = LitFramePixel(gamma, camera, Vector3f(0, 0, 2.3f));
+    const std::vector<int> nearEdge = LitFramePixel(image, camera, Vector3f(0, 0, -2.0f));
+    const std::vector<int> gammaNear = LitFramePixel(gamma, camera, Vector3f(0, 0, -2.0f));
+    // The fog colour (153, 51, 204) went to linear and came back encoded.
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        EXPECT_NEAR(farEdge[channel], gammaFar[channel], 3) << "fully fogged, channel " << channel;
+        EXPECT_NEAR(image.pixels[static_cast<size_t>(channel)], gamma.pixels[static_cast<size_t>(channel)], 3)
+            << "the clear, channel " << channel;
+    }
+    EXPECT_NEAR(farEdge[1], 51, 3);
+    // Partly fogged, the blend of the grey plane and the fog in linear light is lighter.
+    EXPECT_GT(nearEdge[1], gammaNear[1] + 15);
+    real.RecordDriver("forward-fog-linear-space-es3");
+    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + "forward-fog-linear-space-es3.png",
+                              "forward-fog-linear-space-es3", GoldenRule::kSoft));
+    DeleteObjectImmediately(target);
 }
 }
 }
