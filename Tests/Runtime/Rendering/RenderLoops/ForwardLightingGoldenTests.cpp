@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/GI/ForwardLightSelection.h"
 #include "Runtime/GI/Light.h"
+#include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
@@ -260,6 +261,57 @@ Fallback Off
 const EngineShaderSource kAmbientShaderSource = {"Hidden/Test Forward Ambient", kAmbientProgramText, kAmbientShaderText,
                                                  EngineShaderSource::kGLSLES300};
 
+// clang-format off
+// The object's two reflection probes blended by the weight the forward loop passes in the first
+// box's w: probe 0's colour times the weight plus probe 1's times the rest, each decoded with its
+// scale. GLSL ES 1.00, so that the same program runs on both device kinds.
+const char kProbeBlendProgramText[] = R"glsl(
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform samplerCube kestrum_SpecCube0;
+uniform samplerCube kestrum_SpecCube1;
+uniform highp vec4 kestrum_SpecCube0_HDR;
+uniform highp vec4 kestrum_SpecCube1_HDR;
+uniform highp vec4 kestrum_SpecCube0_BoxMin;
+varying highp vec3 normal;
+void main() {
+    vec3 first = textureCube(kestrum_SpecCube0, normal).rgb * kestrum_SpecCube0_HDR.x;
+    vec3 second = textureCube(kestrum_SpecCube1, normal).rgb * kestrum_SpecCube1_HDR.x;
+    gl_FragColor = vec4(mix(second, first, kestrum_SpecCube0_BoxMin.w), 1.0);
+}
+#endif
+)glsl";
+
+const char kProbeBlendShaderText[] = R"shader(Shader "Hidden/Test Probe Blend" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kProbeBlendShaderSource = {"Hidden/Test Probe Blend", kProbeBlendProgramText,
+                                                    kProbeBlendShaderText, EngineShaderSource::kGLSLES100};
+
 // A square of side 2 in the xz plane, facing up, light grey.
 void FillLitGround(Mesh& mesh)
 {
@@ -395,6 +447,22 @@ public:
         transform.SetPosition(position);
         transform.SetLocalScale(scale);
         transform.SetLocalRotation(rotation);
+    }
+
+    // One more plane of the frame's mesh and material; its renderer, for the test to set up.
+    MeshRenderer& AddPlane(const Vector3f& position, const Vector3f& scale, const Quaternionf& rotation)
+    {
+        GameObject* plane = NewGameObject("Plane");
+        m_Roots.push_back(plane);
+        auto* filter = AddNewComponent<MeshFilter>(*plane);
+        auto* renderer = AddNewComponent<MeshRenderer>(*plane);
+        filter->SetSharedMesh((*m_Mesh)->GetInstanceID());
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(m_Material->GetInstanceID(), 0);
+        plane->GetTransform()->SetPosition(position);
+        plane->GetTransform()->SetLocalScale(scale);
+        plane->GetTransform()->SetLocalRotation(rotation);
+        return *renderer;
     }
 
     // Render settings of the frame's scene, in their slot.
@@ -665,6 +733,127 @@ TEST_F(ForwardLightingGoldenTest, InLinearSpaceTheFogFrameIsWrittenEncoded)
     EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + "forward-fog-linear-space-es3.png",
                               "forward-fog-linear-space-es3", GoldenRule::kSoft));
     DeleteObjectImmediately(target);
+}
+
+// Two custom-texture reflection probes in the manager, each a cube render texture of one colour,
+// with boxes side by side that overlap in the middle.
+constexpr int32_t kProbeCubeDimension = 4;
+
+class TwoProbeScene
+{
+public:
+    explicit TwoProbeScene(GfxDeviceGLES& device) : m_Device(device)
+    {
+        CreateReflectionProbeManager();
+        AddProbe(Vector3f(-1.0f, 0.0f, 0.0f), ColorRGBAf(1.0f, 0.1f, 0.1f, 1.0f));
+        AddProbe(Vector3f(1.0f, 0.0f, 0.0f), ColorRGBAf(0.1f, 0.2f, 1.0f, 1.0f));
+        GetReflectionProbeManager()->RebuildProbeEntries();
+    }
+    ~TwoProbeScene()
+    {
+        for (ReflectionProbeInfo& probe : m_Probes)
+            GetReflectionProbeManager()->RemoveProbe(&probe);
+        DestroyReflectionProbeManager();
+        for (RenderTexture* cube : m_Cubes)
+            DeleteObjectImmediately(cube);
+        for (Kestrum::GameObject* object : m_Objects)
+            DestroyHierarchy(object);
+    }
+
+private:
+    void AddProbe(const Vector3f& position, const ColorRGBAf& color)
+    {
+        auto* cube = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        Object::RegisterWithNewInstanceID(cube);
+        m_Cubes.push_back(cube);
+        cube->SetWidth(8);
+        cube->SetHeight(8);
+        cube->SetDimension(kProbeCubeDimension);
+        cube->AwakeFromLoad(0);
+        EXPECT_TRUE(cube->Create());
+        m_Device.BeginFrame();
+        for (int32_t face = 0; face < 6; ++face)
+        {
+            EXPECT_TRUE(RenderTexture::SetActive(cube, 0, face));
+            m_Device.Clear(kGfxClearColor, color, 1.0f, 0);
+        }
+        RenderTexture::SetActive(nullptr);
+        m_Device.EndFrame();
+
+        Kestrum::GameObject* object = NewGameObject("Probe");
+        object->GetTransform()->SetPosition(position);
+        m_Objects.push_back(object);
+        ReflectionProbeInfo& probe = m_Probes[m_Objects.size() - 1];
+        probe.gameObject = object->GetInstanceID();
+        probe.type = 0;
+        probe.mode = 2;
+        probe.customTexture = cube->GetInstanceID();
+        probe.boxSize = Vector3f(2.4f, 2.0f, 2.4f);
+        GetReflectionProbeManager()->AddProbe(&probe);
+    }
+
+    GfxDeviceGLES& m_Device;
+    ReflectionProbeInfo m_Probes[2];
+    std::vector<Kestrum::GameObject*> m_Objects;
+    std::vector<RenderTexture*> m_Cubes;
+};
+
+// Three small tilted planes seen from above, each blending the probes its bounds overlap: the
+// left one lies in the red probe's box alone (weight 1), the right one in the blue one's, and the
+// middle one overlaps both, more of the blue box (slot 0, weight 0.7 / 1.2) than of the red.
+void ExpectTwoProbeBlend(RealDevice& real, const std::string& golden)
+{
+    LitFrame frame(real, kProbeBlendShaderSource);
+    // Made once the frame has put the device in place.
+    const TwoProbeScene probes(real.Device());
+    // The frame's own plane goes out of view.
+    frame.PlaceGround(Vector3f(0, -100, 0), Vector3f(1, 1, 1), Quaternionf::Identity());
+    const Quaternionf tilt = EulerToQuaternion(Vector3f(-0.5235988f, 0.0f, 0.0f), kDefaultRotationOrder);
+    const float xs[3] = {-1.4f, 0.1f, 1.4f};
+    for (const float x : xs)
+        frame.AddPlane(Vector3f(x, 0, 0), Vector3f(0.4f, 1.0f, 0.4f), tilt).SetReflectionProbeUsage(1);
+    const RGBA8Image image = frame.Render();
+    ASSERT_EQ(image.width, kLitFrameSide);
+    Camera& camera = frame.GetCamera();
+    const std::vector<int> left = LitFramePixel(image, camera, Vector3f(xs[0], 0, 0));
+    const std::vector<int> middle = LitFramePixel(image, camera, Vector3f(xs[1], 0, 0));
+    const std::vector<int> right = LitFramePixel(image, camera, Vector3f(xs[2], 0, 0));
+    const double weight = 0.7 / 1.2;
+    const int red[3] = {255, 26, 26};
+    const int blue[3] = {26, 51, 255};
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        SCOPED_TRACE(channel);
+        EXPECT_NEAR(left[channel], red[channel], 3) << "the red probe alone";
+        EXPECT_NEAR(right[channel], blue[channel], 3) << "the blue probe alone";
+        EXPECT_NEAR(middle[channel], weight * blue[channel] + (1.0 - weight) * red[channel], 4) << "the blend";
+    }
+    real.RecordDriver(golden);
+    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + golden + ".png", golden, GoldenRule::kFiltered));
+}
+
+TEST_F(ForwardLightingGoldenTest, ObjectsBlendTheReflectionProbesTheirBoundsOverlap)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ExpectTwoProbeBlend(real, "forward-two-probe-blend-es3");
+}
+
+// Runs in a process of its own started with the ES 2 override (a test of its own in CTest).
+class ReflectionProbeGoldenES2Test : public ForwardLightingGoldenTest
+{
+};
+
+TEST_F(ReflectionProbeGoldenES2Test, ObjectsBlendTheReflectionProbesTheirBoundsOverlap)
+{
+    if (!StartedWithES2Override())
+        GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+    RealDevice real(kGfxLevelES2);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(GetGraphicsCaps().gles.esMajorVersion, 2);
+    ExpectTwoProbeBlend(real, "forward-two-probe-blend-es2");
 }
 }
 }
