@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/GI/ForwardLightSelection.h"
 #include "Runtime/GI/Light.h"
+#include "Runtime/GI/LightmapSettings.h"
 #include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GI/SharedLightData.h"
@@ -311,6 +312,61 @@ Fallback Off
 
 const EngineShaderSource kProbeBlendShaderSource = {"Hidden/Test Probe Blend", kProbeBlendProgramText,
                                                     kProbeBlendShaderText, EngineShaderSource::kGLSLES100};
+
+// clang-format off
+// A baked lightmap and a realtime one added up, each decoded with its decode values: the baked one
+// as scale × alpha^exponent × colour, the realtime one as (scale × alpha × colour)^exponent. Each
+// is read where the renderer's scale and offset put the middle of the mesh's lightmap space.
+const char kLightmapProgramText[] = R"glsl(
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 kestrum_LightmapST;
+uniform highp vec4 kestrum_DynamicLightmapST;
+varying highp vec2 bakedUV;
+varying highp vec2 realtimeUV;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    bakedUV = vec2(0.5) * kestrum_LightmapST.xy + kestrum_LightmapST.zw;
+    realtimeUV = vec2(0.5) * kestrum_DynamicLightmapST.xy + kestrum_DynamicLightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform sampler2D kestrum_Lightmap;
+uniform sampler2D kestrum_DynamicLightmap;
+uniform highp vec4 kestrum_Lightmap_HDR;
+uniform highp vec4 kestrum_DynamicLightmap_HDR;
+varying highp vec2 bakedUV;
+varying highp vec2 realtimeUV;
+void main() {
+    vec4 baked = texture2D(kestrum_Lightmap, bakedUV);
+    vec4 realtime = texture2D(kestrum_DynamicLightmap, realtimeUV);
+    vec3 light = kestrum_Lightmap_HDR.x * pow(baked.a, kestrum_Lightmap_HDR.y) * baked.rgb;
+    light += pow(kestrum_DynamicLightmap_HDR.x * realtime.a * realtime.rgb, vec3(kestrum_DynamicLightmap_HDR.y));
+    gl_FragColor = vec4(light, 1.0);
+}
+#endif
+)glsl";
+
+const char kLightmapShaderText[] = R"shader(Shader "Hidden/Test Lightmapped" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kLightmapShaderSource = {"Hidden/Test Lightmapped", kLightmapProgramText, kLightmapShaderText,
+                                                  EngineShaderSource::kGLSLES100};
 
 // A square of side 2 in the xz plane, facing up, light grey.
 void FillLitGround(Mesh& mesh)
@@ -735,14 +791,50 @@ TEST_F(ForwardLightingGoldenTest, InLinearSpaceTheFogFrameIsWrittenEncoded)
     DeleteObjectImmediately(target);
 }
 
-// Two custom-texture reflection probes in the manager, each a cube render texture of one colour,
-// with boxes side by side that overlap in the middle.
 constexpr int32_t kProbeCubeDimension = 4;
 
+// Render textures of one colour each, 2D or cube, made on the frame's device.
+class FlatColourTextures
+{
+public:
+    explicit FlatColourTextures(GfxDeviceGLES& device) : m_Device(device) {}
+    ~FlatColourTextures()
+    {
+        for (RenderTexture* texture : m_Textures)
+            DeleteObjectImmediately(texture);
+    }
+    RenderTexture& Make(const ColorRGBAf& color, int32_t dimension)
+    {
+        auto* texture = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        Object::RegisterWithNewInstanceID(texture);
+        m_Textures.push_back(texture);
+        texture->SetWidth(8);
+        texture->SetHeight(8);
+        texture->SetDimension(dimension);
+        texture->AwakeFromLoad(0);
+        EXPECT_TRUE(texture->Create());
+        m_Device.BeginFrame();
+        for (int32_t face = 0; face < (dimension == kProbeCubeDimension ? 6 : 1); ++face)
+        {
+            EXPECT_TRUE(RenderTexture::SetActive(texture, 0, dimension == kProbeCubeDimension ? face : -1));
+            m_Device.Clear(kGfxClearColor, color, 1.0f, 0);
+        }
+        RenderTexture::SetActive(nullptr);
+        m_Device.EndFrame();
+        return *texture;
+    }
+
+private:
+    GfxDeviceGLES& m_Device;
+    std::vector<RenderTexture*> m_Textures;
+};
+
+// Two custom-texture reflection probes in the manager, each a cube render texture of one colour,
+// with boxes side by side that overlap in the middle.
 class TwoProbeScene
 {
 public:
-    explicit TwoProbeScene(GfxDeviceGLES& device) : m_Device(device)
+    explicit TwoProbeScene(GfxDeviceGLES& device) : m_Cubes(device)
     {
         CreateReflectionProbeManager();
         AddProbe(Vector3f(-1.0f, 0.0f, 0.0f), ColorRGBAf(1.0f, 0.1f, 0.1f, 1.0f));
@@ -754,8 +846,6 @@ public:
         for (ReflectionProbeInfo& probe : m_Probes)
             GetReflectionProbeManager()->RemoveProbe(&probe);
         DestroyReflectionProbeManager();
-        for (RenderTexture* cube : m_Cubes)
-            DeleteObjectImmediately(cube);
         for (Kestrum::GameObject* object : m_Objects)
             DestroyHierarchy(object);
     }
@@ -763,23 +853,7 @@ public:
 private:
     void AddProbe(const Vector3f& position, const ColorRGBAf& color)
     {
-        auto* cube = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-        Object::RegisterWithNewInstanceID(cube);
-        m_Cubes.push_back(cube);
-        cube->SetWidth(8);
-        cube->SetHeight(8);
-        cube->SetDimension(kProbeCubeDimension);
-        cube->AwakeFromLoad(0);
-        EXPECT_TRUE(cube->Create());
-        m_Device.BeginFrame();
-        for (int32_t face = 0; face < 6; ++face)
-        {
-            EXPECT_TRUE(RenderTexture::SetActive(cube, 0, face));
-            m_Device.Clear(kGfxClearColor, color, 1.0f, 0);
-        }
-        RenderTexture::SetActive(nullptr);
-        m_Device.EndFrame();
-
+        RenderTexture& cube = m_Cubes.Make(color, kProbeCubeDimension);
         Kestrum::GameObject* object = NewGameObject("Probe");
         object->GetTransform()->SetPosition(position);
         m_Objects.push_back(object);
@@ -787,15 +861,14 @@ private:
         probe.gameObject = object->GetInstanceID();
         probe.type = 0;
         probe.mode = 2;
-        probe.customTexture = cube->GetInstanceID();
+        probe.customTexture = cube.GetInstanceID();
         probe.boxSize = Vector3f(2.4f, 2.0f, 2.4f);
         GetReflectionProbeManager()->AddProbe(&probe);
     }
 
-    GfxDeviceGLES& m_Device;
     ReflectionProbeInfo m_Probes[2];
     std::vector<Kestrum::GameObject*> m_Objects;
-    std::vector<RenderTexture*> m_Cubes;
+    FlatColourTextures m_Cubes;
 };
 
 // Three small tilted planes seen from above, each blending the probes its bounds overlap: the
@@ -841,11 +914,11 @@ TEST_F(ForwardLightingGoldenTest, ObjectsBlendTheReflectionProbesTheirBoundsOver
 }
 
 // Runs in a process of its own started with the ES 2 override (a test of its own in CTest).
-class ReflectionProbeGoldenES2Test : public ForwardLightingGoldenTest
+class ForwardLightingGoldenES2Test : public ForwardLightingGoldenTest
 {
 };
 
-TEST_F(ReflectionProbeGoldenES2Test, ObjectsBlendTheReflectionProbesTheirBoundsOverlap)
+TEST_F(ForwardLightingGoldenES2Test, ObjectsBlendTheReflectionProbesTheirBoundsOverlap)
 {
     if (!StartedWithES2Override())
         GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
@@ -854,6 +927,86 @@ TEST_F(ReflectionProbeGoldenES2Test, ObjectsBlendTheReflectionProbesTheirBoundsO
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(GetGraphicsCaps().gles.esMajorVersion, 2);
     ExpectTwoProbeBlend(real, "forward-two-probe-blend-es2");
+}
+
+// A channel as the texture stores it (eight bits).
+double StoredChannel(float value)
+{
+    return std::round(value * 255.0) / 255.0;
+}
+
+// Two planes, each lit by a baked and a realtime lightmap of its own: the left one by baked 0 and
+// realtime 0, the right one by baked 1 and realtime 1. Each pixel is the baked colour under the
+// baked decode values plus the realtime colour under the realtime ones, (5, 1/2.2) in gamma space.
+void ExpectBakedAndRealtimeLightmaps(RealDevice& real, const std::string& golden)
+{
+    LitFrame frame(real, kLightmapShaderSource);
+    frame.PlaceGround(Vector3f(0, -100, 0), Vector3f(1, 1, 1), Quaternionf::Identity());
+    FlatColourTextures textures(real.Device());
+    const ColorRGBAf baked[2] = {{0.3f, 0.1f, 0.05f, 1.0f}, {0.05f, 0.3f, 0.1f, 1.0f}};
+    const ColorRGBAf realtime[2] = {{0.02f, 0.04f, 0.08f, 1.0f}, {0.06f, 0.0f, 0.0f, 1.0f}};
+    dynamic_array<LightmapData> lightmaps(MemoryLabel::TempAlloc);
+    DynamicLightmapTextureIDs realtimeIDs[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        LightmapData& data = lightmaps.push_back();
+        data.m_Lightmap = PPtr<Object>(textures.Make(baked[i], 2).GetInstanceID());
+        realtimeIDs[i].lightmap = textures.Make(realtime[i], 2).GetTextureID().value;
+    }
+    Produced<LightmapSettings> settings;
+    settings->Reset();
+    settings->SetLightmaps(lightmaps);
+    settings->SetDynamicLightmapTextures(realtimeIDs, 2);
+    SetManagerInSlot(kLightmapSettingsSlot, settings.object);
+    const float xs[2] = {-1.0f, 1.0f};
+    for (uint16_t i = 0; i < 2; ++i)
+    {
+        MeshRenderer& renderer =
+            frame.AddPlane(Vector3f(xs[i], 0, 0), Vector3f(0.6f, 1.0f, 0.6f), Quaternionf::Identity());
+        renderer.SetLightmapIndex(i);
+        renderer.SetRealtimeLightmapIndex(i);
+    }
+    const RGBA8Image image = frame.Render();
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    ASSERT_EQ(image.width, kLitFrameSide);
+    const Vector4f bakedDecode = settings->GetLightmapHDRDecodeValues();
+    const Vector4f realtimeDecode = settings->GetDynamicLightmapHDRDecodeValues();
+    EXPECT_FLOAT_EQ(realtimeDecode.x, 5.0f);
+    EXPECT_FLOAT_EQ(realtimeDecode.y, 0.45454547f);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::vector<int> pixel = LitFramePixel(image, frame.GetCamera(), Vector3f(xs[i], 0, 0));
+        const float* bakedChannels = &baked[i].r;
+        const float* realtimeChannels = &realtime[i].r;
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const double light =
+                bakedDecode.x * StoredChannel(bakedChannels[channel]) +
+                std::pow(realtimeDecode.x * StoredChannel(realtimeChannels[channel]), double(realtimeDecode.y));
+            EXPECT_NEAR(pixel[static_cast<size_t>(channel)], std::min(light, 1.0) * 255.0, 3) << "channel " << channel;
+        }
+    }
+    real.RecordDriver(golden);
+    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + golden + ".png", golden, GoldenRule::kFiltered));
+}
+
+TEST_F(ForwardLightingGoldenTest, BakedAndRealtimeLightmapsLightTheirRenderers)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ExpectBakedAndRealtimeLightmaps(real, "forward-lightmaps-es3");
+}
+
+TEST_F(ForwardLightingGoldenES2Test, BakedAndRealtimeLightmapsLightTheirRenderers)
+{
+    if (!StartedWithES2Override())
+        GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+    RealDevice real(kGfxLevelES2);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ExpectBakedAndRealtimeLightmaps(real, "forward-lightmaps-es2");
 }
 }
 }
