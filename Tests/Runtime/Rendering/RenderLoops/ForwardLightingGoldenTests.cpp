@@ -596,9 +596,8 @@ TEST_F(ForwardLightingGoldenTest, MainVertexAndAddLightsEachLightTheirPart)
     // Two automatic point lights (vertex lit): red to the left, green to the right.
     frame.NewLight(2, Vector3f(-1.5f, 0.5f, 0.0f), Vector3f(0, -1, 0), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f), 3.0f, 0);
     frame.NewLight(2, Vector3f(1.5f, 0.5f, 0.0f), Vector3f(0, -1, 0), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), 3.0f, 0);
-    // A dim yellow one in a corner, the last of the list: the vertex fade of the last vertex light
-    // reads its neighbours in list order (the main light included), so with equal red and green
-    // scores it is this light that takes the fade, which is 1 here.
+    // A dim yellow one in a corner, the last of the list: with no light after it, the last vertex
+    // light draws whole.
     frame.NewLight(2, Vector3f(1.5f, 0.5f, -1.5f), Vector3f(0, -1, 0), ColorRGBAf(0.4f, 0.4f, 0.0f, 1.0f), 1.5f, 0);
     // One important blue point light near the far edge, in an add pass.
     frame.NewLight(2, Vector3f(0.0f, 0.3f, 1.5f), Vector3f(0, -1, 0), ColorRGBAf(0.0f, 0.2f, 1.0f, 1.0f), 1.2f, 1);
