@@ -183,6 +183,8 @@ TEST_F(RealtimeProbeBounceTest, AWholeUpdateRendersEveryFaceOncePerBounce)
             DestroyObjectHighLevel(texture);
         probe.realtimeTexture = 0;
         ReleaseProbeRenderStates(*m_Manager, true);
+        for (const auto& record : m_Probes)
+            m_Manager->RemoveProbe(record.get());
         m_Probes.clear();
     }
 }
