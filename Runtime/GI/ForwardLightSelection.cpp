@@ -205,8 +205,11 @@ void SelectForwardLightsForObject(dynamic_array<uint8_t>& lightData, const Forwa
     // Add and vertex lights are written in separate passes below, in list order.
     dynamic_array<const ActiveLight*> addLights(MemoryLabel::TempAlloc);
     dynamic_array<const ActiveLight*> vertexLights(MemoryLabel::TempAlloc);
+    // Where each vertex light stands in the list, for its fade.
+    dynamic_array<int32_t> vertexPositions(MemoryLabel::TempAlloc);
     addLights.reserve(static_cast<size_t>(count));
     vertexLights.reserve(kSelectMaxVertexLights + 1);
+    vertexPositions.reserve(kSelectMaxVertexLights + 1);
     int32_t lastAutoPixel = -1;
     for (int32_t j = 0; j < count; ++j)
     {
@@ -242,7 +245,10 @@ void SelectForwardLightsForObject(dynamic_array<uint8_t>& lightData, const Forwa
         if (light.lightType == kSelectDirectional || vertexLights.size() >= kSelectMaxVertexLights)
             AddLightToSH(node, *light.lightData, writer.Block(), 1.0f);
         else
+        {
             vertexLights.push_back(&light);
+            vertexPositions.push_back(j);
+        }
     }
 
     for (const ActiveLight* light : addLights)
@@ -253,8 +259,6 @@ void SelectForwardLightsForObject(dynamic_array<uint8_t>& lightData, const Forwa
     block->mainLight = mainLight;
     block->addLightCount = static_cast<int32_t>(addLights.size());
     block->vertexLightCount = static_cast<int32_t>(vertexLights.size());
-    const int32_t addCountBefore = block->addLightCount;
-    const int32_t vertexCountBefore = block->vertexLightCount;
     bool droppedVertexLight = false;
 
     // The last automatic per-pixel light fades into a vertex light as its score nears the next.
@@ -289,10 +293,15 @@ void SelectForwardLightsForObject(dynamic_array<uint8_t>& lightData, const Forwa
         }
     }
 
+    // The last vertex light fades as its score nears the next light's, read at its own place in
+    // the list: counting placed lights instead would take the main light and lights folded into
+    // the SH as list entries, and fade out a last light with no light after it.
+    const size_t ownVertexLights = vertexPositions.size() - (droppedVertexLight ? 1 : 0);
     if (block->vertexLightCount >= 1)
-    {
         block->lastVertexLightFade = 1.0f;
-        const int32_t p = addCountBefore + vertexCountBefore - 1 - (droppedVertexLight ? 1 : 0);
+    if (ownVertexLights >= 1)
+    {
+        const int32_t p = vertexPositions[ownVertexLights - 1];
         if (p >= 1 && p < count - 1 && list[p - 1].importance - list[p + 1].importance < kSelectClassGap)
             block->lastVertexLightFade =
                 SelectionFade(list[p - 1].importance, list[p].importance, list[p + 1].importance);

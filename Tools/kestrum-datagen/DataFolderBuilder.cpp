@@ -28,6 +28,7 @@
 #include "Tools/kestrum-datagen/DescribedBundles.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
 #include "Tools/kestrum-datagen/DescribedLighting.h"
+#include "Tools/kestrum-datagen/DescribedLightmaps.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
@@ -305,6 +306,25 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     }
     objects.FillFields(references);
     objects.ActivateMarked();
+    // Lightmaps name texture assets, so they are described once the assets are known.
+    const ResolveDescribedReference resolveAsset = [&](const rapidjson::Value& reference, const char* type,
+                                                       const std::string& path, int32_t& instanceID) {
+        return references.Resolve(reference, type, path, instanceID);
+    };
+    for (size_t i = 0; i < description.scenes.size(); ++i)
+    {
+        const SceneFileDescription* file = i < description.sceneFiles.size() ? &description.sceneFiles[i] : nullptr;
+        const bool apart = file != nullptr && !file->file.empty();
+        const rapidjson::Value* sceneJson = apart    ? file->document.get()
+                                            : i == 0 ? description.document.get()
+                                                     : nullptr;
+        if (sceneJson == nullptr || !sceneJson->IsObject() || !sceneJson->HasMember("lightmapSettings"))
+            continue;
+        faults.SetFile(apart ? file->path : description.file);
+        AddDescribedLightmapSettings(writer, (*sceneJson)["lightmapSettings"], "lightmapSettings",
+                                     SceneFileName(i).c_str(), resolveAsset, faults);
+    }
+    faults.SetFile(description.file);
     const FindBuiltObject findObject = [&](const std::string& path) -> Object* {
         const auto prefab = prefabRoots.find(path);
         return prefab != prefabRoots.end() ? prefab->second : references.FindAsset(path);

@@ -46,6 +46,8 @@
 //     ],
 //     "renderSettings": {"fog": true, "fogMode": "Linear", ...}   the first scene's render settings
 //                                           (DescribedLighting.h); a scene file may give its own
+//     "lightmapSettings": {"lightmaps": [{"lightmap": {"asset": PATH}}], ...}   its baked lightmaps
+//                                           (DescribedLightmaps.h); a scene file may give its own
 //     "prefabs": {"Resources/Enemy": {an object as above}},   under Resources/ also loadable
 //     "assets": {"Textures/Coin": {"class": "Texture2D", "image": "Art/Coin.svg"}, ...}
 //                                           objects of engine asset classes (DescribedAssets.h)

@@ -269,8 +269,51 @@ TEST_F(ForwardLightSelectionTest, TheLastAutomaticPixelLightFadesIntoAVertexLigh
     // Light 2 is the last pixel light and its vertex copy comes first among the vertex lights.
     EXPECT_EQ(Placed(block), "12|234");
     EXPECT_NEAR(block.lastAddLightFade, (3.0f - 2.9f) / (4.0f - 2.9f + 0.001f), 1e-6f);
-    // The vertex fade reads position 3 (the placed lights taken to follow the list one to one).
-    EXPECT_NEAR(block.lastVertexLightFade, (2.9f - 1.0f) / (3.0f - 1.0f + 0.001f), 1e-6f);
+    // The last vertex light (4) is the last of the list: nothing comes after it to fade towards.
+    EXPECT_EQ(block.lastVertexLightFade, 1.0f);
+}
+
+// The last vertex light's fade reads its neighbours at its own place in the list, whatever the
+// main light and the lights folded into the SH before it.
+TEST_F(ForwardLightSelectionTest, TheLastVertexLightFadesTowardsTheLightAfterIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool mainLight;
+        std::vector<ForwardLightPair> entries;
+        float expected;
+    };
+    const Case cases[] = {
+        // Two equal vertex lights after the main light: the second stays whole (it was drawn at 0
+        // when the main light counted as a placed light).
+        {"two equal vertex lights after the main light", true, {{0, 5.0f}, {1, 2.0f}, {2, 2.0f}}, 1.0f},
+        {"the same without a main light", false, {{1, 2.0f}, {2, 2.0f}}, 1.0f},
+        // Four vertex lights and a fifth folded into the SH: the fourth fades towards the fifth.
+        {"a fifth local light after four vertex lights",
+         true,
+         {{0, 9.0f}, {1, 8.0f}, {2, 7.0f}, {3, 6.0f}, {4, 5.0f}, {5, 4.6f}},
+         (5.0f - 4.6f) / (6.0f - 4.6f + 0.001f)},
+        // A directional light folded into the SH between the vertex lights does not count.
+        {"a folded directional light before the last vertex light",
+         true,
+         {{0, 9.0f}, {1, 8.0f}, {6, 7.5f}, {2, 7.0f}, {3, 6.8f}, {4, 6.6f}, {5, 6.5f}},
+         (6.6f - 6.5f) / (6.8f - 6.5f + 0.001f)},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        m_Lights.lights.clear();
+        m_Data.clear();
+        m_Lights.hasMainDirectionalLight = test.mainLight;
+        AddLight(kSelectionDirectional);
+        for (int i = 0; i < 5; ++i)
+            AddLight(kSelectionPoint);
+        AddLight(kSelectionDirectional);
+        m_Flags.pixelLightCount = 0;
+        const ForwardLightsBlock& block = Select(test.entries);
+        EXPECT_NEAR(block.lastVertexLightFade, test.expected, 1e-6f);
+    }
 }
 
 TEST_F(ForwardLightSelectionTest, AFadingLightWithFourVertexLightsPushesTheLastOneOut)

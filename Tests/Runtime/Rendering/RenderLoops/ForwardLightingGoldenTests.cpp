@@ -6,12 +6,17 @@
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/GI/ForwardLightSelection.h"
 #include "Runtime/GI/Light.h"
+#include "Runtime/GI/LightmapSettings.h"
+#include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GI/SharedLightData.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
@@ -24,6 +29,7 @@
 #include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -256,6 +262,112 @@ Fallback Off
 const EngineShaderSource kAmbientShaderSource = {"Hidden/Test Forward Ambient", kAmbientProgramText, kAmbientShaderText,
                                                  EngineShaderSource::kGLSLES300};
 
+// clang-format off
+// The object's two reflection probes blended by the weight the forward loop passes in the first
+// box's w: probe 0's colour times the weight plus probe 1's times the rest, each decoded with its
+// scale. GLSL ES 1.00, so that the same program runs on both device kinds.
+const char kProbeBlendProgramText[] = R"glsl(
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 normal;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform samplerCube kestrum_SpecCube0;
+uniform samplerCube kestrum_SpecCube1;
+uniform highp vec4 kestrum_SpecCube0_HDR;
+uniform highp vec4 kestrum_SpecCube1_HDR;
+uniform highp vec4 kestrum_SpecCube0_BoxMin;
+varying highp vec3 normal;
+void main() {
+    vec3 first = textureCube(kestrum_SpecCube0, normal).rgb * kestrum_SpecCube0_HDR.x;
+    vec3 second = textureCube(kestrum_SpecCube1, normal).rgb * kestrum_SpecCube1_HDR.x;
+    gl_FragColor = vec4(mix(second, first, kestrum_SpecCube0_BoxMin.w), 1.0);
+}
+#endif
+)glsl";
+
+const char kProbeBlendShaderText[] = R"shader(Shader "Hidden/Test Probe Blend" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kProbeBlendShaderSource = {"Hidden/Test Probe Blend", kProbeBlendProgramText,
+                                                    kProbeBlendShaderText, EngineShaderSource::kGLSLES100};
+
+// clang-format off
+// A baked lightmap and a realtime one added up, each decoded with its decode values: the baked one
+// as scale × alpha^exponent × colour, the realtime one as (scale × alpha × colour)^exponent. Each
+// is read where the renderer's scale and offset put the middle of the mesh's lightmap space.
+const char kLightmapProgramText[] = R"glsl(
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 kestrum_LightmapST;
+uniform highp vec4 kestrum_DynamicLightmapST;
+varying highp vec2 bakedUV;
+varying highp vec2 realtimeUV;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    bakedUV = vec2(0.5) * kestrum_LightmapST.xy + kestrum_LightmapST.zw;
+    realtimeUV = vec2(0.5) * kestrum_DynamicLightmapST.xy + kestrum_DynamicLightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform sampler2D kestrum_Lightmap;
+uniform sampler2D kestrum_DynamicLightmap;
+uniform highp vec4 kestrum_Lightmap_HDR;
+uniform highp vec4 kestrum_DynamicLightmap_HDR;
+varying highp vec2 bakedUV;
+varying highp vec2 realtimeUV;
+void main() {
+    vec4 baked = texture2D(kestrum_Lightmap, bakedUV);
+    vec4 realtime = texture2D(kestrum_DynamicLightmap, realtimeUV);
+    vec3 light = kestrum_Lightmap_HDR.x * pow(baked.a, kestrum_Lightmap_HDR.y) * baked.rgb;
+    light += pow(kestrum_DynamicLightmap_HDR.x * realtime.a * realtime.rgb, vec3(kestrum_DynamicLightmap_HDR.y));
+    gl_FragColor = vec4(light, 1.0);
+}
+#endif
+)glsl";
+
+const char kLightmapShaderText[] = R"shader(Shader "Hidden/Test Lightmapped" {
+SubShader {
+    Tags { "Queue"="Geometry" "RenderType"="Opaque" }
+    Cull Off
+    Pass {
+        Tags { "LightMode"="ForwardBase" }
+        ZWrite On
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
+    }
+}
+Fallback Off
+}
+)shader";
+// clang-format on
+
+const EngineShaderSource kLightmapShaderSource = {"Hidden/Test Lightmapped", kLightmapProgramText, kLightmapShaderText,
+                                                  EngineShaderSource::kGLSLES100};
+
 // A square of side 2 in the xz plane, facing up, light grey.
 void FillLitGround(Mesh& mesh)
 {
@@ -393,6 +505,22 @@ public:
         transform.SetLocalRotation(rotation);
     }
 
+    // One more plane of the frame's mesh and material; its renderer, for the test to set up.
+    MeshRenderer& AddPlane(const Vector3f& position, const Vector3f& scale, const Quaternionf& rotation)
+    {
+        GameObject* plane = NewGameObject("Plane");
+        m_Roots.push_back(plane);
+        auto* filter = AddNewComponent<MeshFilter>(*plane);
+        auto* renderer = AddNewComponent<MeshRenderer>(*plane);
+        filter->SetSharedMesh((*m_Mesh)->GetInstanceID());
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(m_Material->GetInstanceID(), 0);
+        plane->GetTransform()->SetPosition(position);
+        plane->GetTransform()->SetLocalScale(scale);
+        plane->GetTransform()->SetLocalRotation(rotation);
+        return *renderer;
+    }
+
     // Render settings of the frame's scene, in their slot.
     RenderSettings& Settings()
     {
@@ -468,9 +596,8 @@ TEST_F(ForwardLightingGoldenTest, MainVertexAndAddLightsEachLightTheirPart)
     // Two automatic point lights (vertex lit): red to the left, green to the right.
     frame.NewLight(2, Vector3f(-1.5f, 0.5f, 0.0f), Vector3f(0, -1, 0), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f), 3.0f, 0);
     frame.NewLight(2, Vector3f(1.5f, 0.5f, 0.0f), Vector3f(0, -1, 0), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), 3.0f, 0);
-    // A dim yellow one in a corner, the last of the list: the vertex fade of the last vertex light
-    // reads its neighbours in list order (the main light included), so with equal red and green
-    // scores it is this light that takes the fade, which is 1 here.
+    // A dim yellow one in a corner, the last of the list: with no light after it, the last vertex
+    // light draws whole.
     frame.NewLight(2, Vector3f(1.5f, 0.5f, -1.5f), Vector3f(0, -1, 0), ColorRGBAf(0.4f, 0.4f, 0.0f, 1.0f), 1.5f, 0);
     // One important blue point light near the far edge, in an add pass.
     frame.NewLight(2, Vector3f(0.0f, 0.3f, 1.5f), Vector3f(0, -1, 0), ColorRGBAf(0.0f, 0.2f, 1.0f, 1.0f), 1.2f, 1);
@@ -563,6 +690,322 @@ TEST_F(ForwardLightingGoldenTest, GradientAmbientLightsUpAndDownFacingSidesApart
                               "forward-ambient-gradient-up-es3", GoldenRule::kSoft));
     EXPECT_TRUE(MatchesGolden(down, GoldenFolderGLES() + "forward-ambient-gradient-down-es3.png",
                               "forward-ambient-gradient-down-es3", GoldenRule::kSoft));
+}
+
+// The project in linear colour space, on a device that can render so (GLES offers no linear
+// rendering, so the test turns the capability on). The camera draws the fog frame into an sRGB
+// target: the fog colour reaches the shader converted to linear and the blend happens in linear,
+// then writing encodes it again, so fully fogged pixels and the clear keep their gamma-space
+// colours while the partly fogged ones come out lighter than the gamma frame's.
+class LinearColorSpaceScope
+{
+public:
+    LinearColorSpaceScope()
+    {
+        m_Settings = KS_NEW(PlayerSettings, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        m_Settings->m_ActiveColorSpace = 1;
+        SetManagerInSlot(kPlayerSettingsSlot, m_Settings);
+        GetGraphicsCaps().supportsLinearRendering = true;
+    }
+    ~LinearColorSpaceScope()
+    {
+        GetGraphicsCaps().supportsLinearRendering = false;
+        SetManagerInSlot(kPlayerSettingsSlot, nullptr);
+        KS_DELETE(m_Settings, MemoryLabel::BaseObject);
+    }
+
+private:
+    PlayerSettings* m_Settings = nullptr;
+};
+
+// The fog frame's settings: the far edge deep in the fog, the near edge partly in it.
+void SetLinearTestFog(RenderSettings& settings)
+{
+    settings.SetFogColor(ColorRGBAf(0.6f, 0.2f, 0.8f, 1.0f));
+    settings.SetFogMode(1);
+    settings.SetLinearFogStart(3.0f);
+    settings.SetLinearFogEnd(7.0f);
+    settings.SetUseFog(true);
+}
+
+// The target's pixels as an image, rows top-down.
+RGBA8Image ReadLinearTestTarget(GfxDeviceGLES& device, RenderTexture& target)
+{
+    EXPECT_TRUE(RenderTexture::SetActive(&target));
+    std::vector<uint8_t> stored(static_cast<size_t>(kLitFrameSide) * kLitFrameSide * 4);
+    EXPECT_TRUE(device.ReadPixelsRGBA8(0, 0, kLitFrameSide, kLitFrameSide, stored.data(), stored.size()));
+    RenderTexture::SetActive(nullptr);
+    RGBA8Image image{kLitFrameSide, kLitFrameSide, std::vector<uint8_t>(stored.size())};
+    for (int32_t row = 0; row < kLitFrameSide; ++row)
+        std::copy_n(&stored[static_cast<size_t>(kLitFrameSide - 1 - row) * kLitFrameSide * 4], kLitFrameSide * 4,
+                    &image.pixels[static_cast<size_t>(row) * kLitFrameSide * 4]);
+    return image;
+}
+
+TEST_F(ForwardLightingGoldenTest, InLinearSpaceTheFogFrameIsWrittenEncoded)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    RGBA8Image gamma;
+    {
+        LitFrame frame(real, kFogShaderSource, 0.5f);
+        SetLinearTestFog(frame.Settings());
+        gamma = frame.Render();
+    }
+    const LinearColorSpaceScope linear;
+    ASSERT_EQ(GetActiveColorSpace(), ColorSpace::kLinear);
+    LitFrame frame(real, kFogShaderSource, 0.5f);
+    SetLinearTestFog(frame.Settings());
+    auto* target = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object::RegisterWithNewInstanceID(target);
+    target->SetWidth(kLitFrameSide);
+    target->SetHeight(kLitFrameSide);
+    target->SetSRGB(true);
+    target->AwakeFromLoad(0);
+    ASSERT_TRUE(target->Create());
+    Camera& camera = frame.GetCamera();
+    camera.SetTargetTexture(target);
+    frame.Render();
+    const RGBA8Image image = ReadLinearTestTarget(real.Device(), *target);
+    camera.SetTargetTexture(nullptr);
+
+    const std::vector<int> farEdge = LitFramePixel(image, camera, Vector3f(0, 0, 2.3f));
+    const std::vector<int> gammaFar = LitFramePixel(gamma, camera, Vector3f(0, 0, 2.3f));
+    const std::vector<int> nearEdge = LitFramePixel(image, camera, Vector3f(0, 0, -2.0f));
+    const std::vector<int> gammaNear = LitFramePixel(gamma, camera, Vector3f(0, 0, -2.0f));
+    // The fog colour (153, 51, 204) went to linear and came back encoded.
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        EXPECT_NEAR(farEdge[channel], gammaFar[channel], 3) << "fully fogged, channel " << channel;
+        EXPECT_NEAR(image.pixels[static_cast<size_t>(channel)], gamma.pixels[static_cast<size_t>(channel)], 3)
+            << "the clear, channel " << channel;
+    }
+    EXPECT_NEAR(farEdge[1], 51, 3);
+    // Partly fogged, the blend of the grey plane and the fog in linear light is lighter.
+    EXPECT_GT(nearEdge[1], gammaNear[1] + 15);
+    real.RecordDriver("forward-fog-linear-space-es3");
+    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + "forward-fog-linear-space-es3.png",
+                              "forward-fog-linear-space-es3", GoldenRule::kSoft));
+    DeleteObjectImmediately(target);
+}
+
+constexpr int32_t kProbeCubeDimension = 4;
+
+// Render textures of one colour each, 2D or cube, made on the frame's device.
+class FlatColourTextures
+{
+public:
+    explicit FlatColourTextures(GfxDeviceGLES& device) : m_Device(device) {}
+    ~FlatColourTextures()
+    {
+        for (RenderTexture* texture : m_Textures)
+            DeleteObjectImmediately(texture);
+    }
+    RenderTexture& Make(const ColorRGBAf& color, int32_t dimension)
+    {
+        auto* texture = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        Object::RegisterWithNewInstanceID(texture);
+        m_Textures.push_back(texture);
+        texture->SetWidth(8);
+        texture->SetHeight(8);
+        texture->SetDimension(dimension);
+        texture->AwakeFromLoad(0);
+        EXPECT_TRUE(texture->Create());
+        m_Device.BeginFrame();
+        for (int32_t face = 0; face < (dimension == kProbeCubeDimension ? 6 : 1); ++face)
+        {
+            EXPECT_TRUE(RenderTexture::SetActive(texture, 0, dimension == kProbeCubeDimension ? face : -1));
+            m_Device.Clear(kGfxClearColor, color, 1.0f, 0);
+        }
+        RenderTexture::SetActive(nullptr);
+        m_Device.EndFrame();
+        return *texture;
+    }
+
+private:
+    GfxDeviceGLES& m_Device;
+    std::vector<RenderTexture*> m_Textures;
+};
+
+// Two custom-texture reflection probes in the manager, each a cube render texture of one colour,
+// with boxes side by side that overlap in the middle.
+class TwoProbeScene
+{
+public:
+    explicit TwoProbeScene(GfxDeviceGLES& device) : m_Cubes(device)
+    {
+        CreateReflectionProbeManager();
+        AddProbe(Vector3f(-1.0f, 0.0f, 0.0f), ColorRGBAf(1.0f, 0.1f, 0.1f, 1.0f));
+        AddProbe(Vector3f(1.0f, 0.0f, 0.0f), ColorRGBAf(0.1f, 0.2f, 1.0f, 1.0f));
+        GetReflectionProbeManager()->RebuildProbeEntries();
+    }
+    ~TwoProbeScene()
+    {
+        for (ReflectionProbeInfo& probe : m_Probes)
+            GetReflectionProbeManager()->RemoveProbe(&probe);
+        DestroyReflectionProbeManager();
+        for (Kestrum::GameObject* object : m_Objects)
+            DestroyHierarchy(object);
+    }
+
+private:
+    void AddProbe(const Vector3f& position, const ColorRGBAf& color)
+    {
+        RenderTexture& cube = m_Cubes.Make(color, kProbeCubeDimension);
+        Kestrum::GameObject* object = NewGameObject("Probe");
+        object->GetTransform()->SetPosition(position);
+        m_Objects.push_back(object);
+        ReflectionProbeInfo& probe = m_Probes[m_Objects.size() - 1];
+        probe.gameObject = object->GetInstanceID();
+        probe.type = 0;
+        probe.mode = 2;
+        probe.customTexture = cube.GetInstanceID();
+        probe.boxSize = Vector3f(2.4f, 2.0f, 2.4f);
+        GetReflectionProbeManager()->AddProbe(&probe);
+    }
+
+    ReflectionProbeInfo m_Probes[2];
+    std::vector<Kestrum::GameObject*> m_Objects;
+    FlatColourTextures m_Cubes;
+};
+
+// Three small tilted planes seen from above, each blending the probes its bounds overlap: the
+// left one lies in the red probe's box alone (weight 1), the right one in the blue one's, and the
+// middle one overlaps both, more of the blue box (slot 0, weight 0.7 / 1.2) than of the red.
+void ExpectTwoProbeBlend(RealDevice& real, const std::string& golden)
+{
+    LitFrame frame(real, kProbeBlendShaderSource);
+    // Made once the frame has put the device in place.
+    const TwoProbeScene probes(real.Device());
+    // The frame's own plane goes out of view.
+    frame.PlaceGround(Vector3f(0, -100, 0), Vector3f(1, 1, 1), Quaternionf::Identity());
+    const Quaternionf tilt = EulerToQuaternion(Vector3f(-0.5235988f, 0.0f, 0.0f), kDefaultRotationOrder);
+    const float xs[3] = {-1.4f, 0.1f, 1.4f};
+    for (const float x : xs)
+        frame.AddPlane(Vector3f(x, 0, 0), Vector3f(0.4f, 1.0f, 0.4f), tilt).SetReflectionProbeUsage(1);
+    const RGBA8Image image = frame.Render();
+    ASSERT_EQ(image.width, kLitFrameSide);
+    Camera& camera = frame.GetCamera();
+    const std::vector<int> left = LitFramePixel(image, camera, Vector3f(xs[0], 0, 0));
+    const std::vector<int> middle = LitFramePixel(image, camera, Vector3f(xs[1], 0, 0));
+    const std::vector<int> right = LitFramePixel(image, camera, Vector3f(xs[2], 0, 0));
+    const double weight = 0.7 / 1.2;
+    const int red[3] = {255, 26, 26};
+    const int blue[3] = {26, 51, 255};
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        SCOPED_TRACE(channel);
+        EXPECT_NEAR(left[channel], red[channel], 3) << "the red probe alone";
+        EXPECT_NEAR(right[channel], blue[channel], 3) << "the blue probe alone";
+        EXPECT_NEAR(middle[channel], weight * blue[channel] + (1.0 - weight) * red[channel], 4) << "the blend";
+    }
+    real.RecordDriver(golden);
+    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + golden + ".png", golden, GoldenRule::kFiltered));
+}
+
+TEST_F(ForwardLightingGoldenTest, ObjectsBlendTheReflectionProbesTheirBoundsOverlap)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ExpectTwoProbeBlend(real, "forward-two-probe-blend-es3");
+}
+
+// Runs in a process of its own started with the ES 2 override (a test of its own in CTest).
+class ForwardLightingGoldenES2Test : public ForwardLightingGoldenTest
+{
+};
+
+TEST_F(ForwardLightingGoldenES2Test, ObjectsBlendTheReflectionProbesTheirBoundsOverlap)
+{
+    if (!StartedWithES2Override())
+        GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+    RealDevice real(kGfxLevelES2);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(GetGraphicsCaps().gles.esMajorVersion, 2);
+    ExpectTwoProbeBlend(real, "forward-two-probe-blend-es2");
+}
+
+// A channel as the texture stores it (eight bits).
+double StoredChannel(float value)
+{
+    return std::round(value * 255.0) / 255.0;
+}
+
+// Two planes, each lit by a baked and a realtime lightmap of its own: the left one by baked 0 and
+// realtime 0, the right one by baked 1 and realtime 1. Each pixel is the baked colour under the
+// baked decode values plus the realtime colour under the realtime ones, (5, 1/2.2) in gamma space.
+void ExpectBakedAndRealtimeLightmaps(RealDevice& real, const std::string& golden)
+{
+    LitFrame frame(real, kLightmapShaderSource);
+    frame.PlaceGround(Vector3f(0, -100, 0), Vector3f(1, 1, 1), Quaternionf::Identity());
+    FlatColourTextures textures(real.Device());
+    const ColorRGBAf baked[2] = {{0.3f, 0.1f, 0.05f, 1.0f}, {0.05f, 0.3f, 0.1f, 1.0f}};
+    const ColorRGBAf realtime[2] = {{0.02f, 0.04f, 0.08f, 1.0f}, {0.06f, 0.0f, 0.0f, 1.0f}};
+    dynamic_array<LightmapData> lightmaps(MemoryLabel::TempAlloc);
+    DynamicLightmapTextureIDs realtimeIDs[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        LightmapData& data = lightmaps.push_back();
+        data.m_Lightmap = PPtr<Object>(textures.Make(baked[i], 2).GetInstanceID());
+        realtimeIDs[i].lightmap = textures.Make(realtime[i], 2).GetTextureID().value;
+    }
+    Produced<LightmapSettings> settings;
+    settings->Reset();
+    settings->SetLightmaps(lightmaps);
+    settings->SetDynamicLightmapTextures(realtimeIDs, 2);
+    SetManagerInSlot(kLightmapSettingsSlot, settings.object);
+    const float xs[2] = {-1.0f, 1.0f};
+    for (uint16_t i = 0; i < 2; ++i)
+    {
+        MeshRenderer& renderer =
+            frame.AddPlane(Vector3f(xs[i], 0, 0), Vector3f(0.6f, 1.0f, 0.6f), Quaternionf::Identity());
+        renderer.SetLightmapIndex(i);
+        renderer.SetRealtimeLightmapIndex(i);
+    }
+    const RGBA8Image image = frame.Render();
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    ASSERT_EQ(image.width, kLitFrameSide);
+    const Vector4f bakedDecode = settings->GetLightmapHDRDecodeValues();
+    const Vector4f realtimeDecode = settings->GetDynamicLightmapHDRDecodeValues();
+    EXPECT_FLOAT_EQ(realtimeDecode.x, 5.0f);
+    EXPECT_FLOAT_EQ(realtimeDecode.y, 0.45454547f);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::vector<int> pixel = LitFramePixel(image, frame.GetCamera(), Vector3f(xs[i], 0, 0));
+        const float* bakedChannels = &baked[i].r;
+        const float* realtimeChannels = &realtime[i].r;
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const double light =
+                bakedDecode.x * StoredChannel(bakedChannels[channel]) +
+                std::pow(realtimeDecode.x * StoredChannel(realtimeChannels[channel]), double(realtimeDecode.y));
+            EXPECT_NEAR(pixel[static_cast<size_t>(channel)], std::min(light, 1.0) * 255.0, 3) << "channel " << channel;
+        }
+    }
+    real.RecordDriver(golden);
+    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + golden + ".png", golden, GoldenRule::kFiltered));
+}
+
+TEST_F(ForwardLightingGoldenTest, BakedAndRealtimeLightmapsLightTheirRenderers)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ExpectBakedAndRealtimeLightmaps(real, "forward-lightmaps-es3");
+}
+
+TEST_F(ForwardLightingGoldenES2Test, BakedAndRealtimeLightmapsLightTheirRenderers)
+{
+    if (!StartedWithES2Override())
+        GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+    RealDevice real(kGfxLevelES2);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ExpectBakedAndRealtimeLightmaps(real, "forward-lightmaps-es2");
 }
 }
 }
