@@ -13,11 +13,11 @@
 #include "Game/Screens/RouteTargetScreen.h"
 #include "Game/Screens/SceneScreen.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/StateFlagComponent.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/ScrollSnap.h"
 #include "Game/Shop/ShopCatalog.h"
 #include "Game/Shop/ShopScreen.h"
-#include "Game/Stats/AnimatorFlag.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -126,9 +126,30 @@ void RouteGuideStep::ResumeScroller()
     stoppedScroller = nullptr;
 }
 
+void RouteGuideStep::Complete()
+{
+    const bool wasRunning = get_IsRunning();
+    StepBehaviour::Complete();
+    // A run stopped part-way lets go of everything it took, so play is not left locked.
+    StopListeningForConfirm();
+    ResumeScroller();
+    heldLockKey = nullptr;
+    if (lockedInput)
+        InputFocus::set_Locked(false);
+    lockedInput = false;
+    if (lookupFlagSet)
+        SetLookupFlag(false);
+    lookupFlagSet = false;
+    if (wasRunning)
+    {
+        HintPointer::Hide();
+        InputFocus::Release();
+        set_IsRunning(false);
+    }
+}
+
 void RouteGuideStep::OnDestroy()
 {
-    StopListeningForConfirm();
     Finish();
 }
 
@@ -142,6 +163,7 @@ corvane::Enumerator RouteGuideStep::RouteRoutine()
     heldLockKey = get_LockKey();
     corvane::Required(corvane::Required(Game::get_Progress()).get_GameplayLocks()).Acquire(heldLockKey);
     SetLookupFlag(true);
+    lookupFlagSet = true;
     InputFocus::TryAcquire(target);
     PointAt(target, true, kPointerSize);
 
@@ -161,15 +183,17 @@ corvane::Enumerator RouteGuideStep::RouteRoutine()
     co_yield WaitForSeconds::New(0.1f);
 
     InputFocus::set_Locked(true);
+    lockedInput = true;
     auto* segments = corvane::Array<corvane::String*>::New(1);
     (*segments)[0] = RouteText(kRouteSegment);
     RouteRegistry::OpenRoute(RouteText(kRoute), segments);
-    if (auto* highlight = NamedObjectRegistry::Find<AnimatorFlag>(RouteText(kHighlightName));
+    if (auto* highlight = NamedObjectRegistry::Find<StateFlagComponent>(RouteText(kHighlightName));
         Object::op_Implicit(highlight))
-        highlight->SetFlag(true);
+        highlight->set_Flag(true);
     co_yield WaitForSeconds::New(0.5f);
 
     InputFocus::set_Locked(false);
+    lockedInput = false;
     GameObject* routeButton = NamedObjectRegistry::FindFirst(RouteText(RouteTargetScreen::kTargetName));
     PointAt(routeButton, false, kPointerSize);
     if (Object::op_Implicit(routeButton))
@@ -203,6 +227,7 @@ corvane::Enumerator RouteGuideStep::RouteRoutine()
     ResumeScroller();
     InputFocus::Release();
     SetLookupFlag(false);
+    lookupFlagSet = false;
     if (GameObject* back = NamedObjectRegistry::FindFirst(RouteText(kReturnName)); Object::op_Implicit(back))
     {
         InputFocus::TryAcquire(back);
@@ -217,13 +242,12 @@ corvane::Enumerator RouteGuideStep::RouteRoutine()
     deferred = true;
 }
 
-CORVANE_DEFINE_CLASS(RouteGuideStep, GameAssembly, "", "RouteGuideStep", corvane::kClassPublic,
-                     CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(screenHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(heldLockKey, corvane::kFieldPrivate),
-                     CORVANE_FIELD(stoppedScroller, corvane::kFieldPrivate),
-                     CORVANE_FIELD(triggered, corvane::kFieldPrivate),
-                     CORVANE_FIELD(confirmHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnScreenEvent),
-                     CORVANE_METHOD(OnConfirmed), CORVANE_METHOD(Prepare), CORVANE_METHOD(Unsubscribe),
-                     CORVANE_METHOD(Finish))
+CORVANE_DEFINE_CLASS(
+    RouteGuideStep, GameAssembly, "", "RouteGuideStep", corvane::kClassPublic,
+    CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+    CORVANE_FIELD(screenHandler, corvane::kFieldPrivate), CORVANE_FIELD(heldLockKey, corvane::kFieldPrivate),
+    CORVANE_FIELD(stoppedScroller, corvane::kFieldPrivate), CORVANE_FIELD(triggered, corvane::kFieldPrivate),
+    CORVANE_FIELD(confirmHandler, corvane::kFieldPrivate), CORVANE_FIELD(lockedInput, corvane::kFieldPrivate),
+    CORVANE_FIELD(lookupFlagSet, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnScreenEvent), CORVANE_METHOD(OnConfirmed), CORVANE_METHOD(Prepare),
+    CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(Finish))

@@ -27,6 +27,9 @@ public:
     bool Prepare();
     void Unsubscribe();
     void Finish();
+    // The base's teardown, and what a run stopped part-way holds is let go: the input lock, the
+    // lookup flag, the stopped paging, the confirm listener, the hint and the focus.
+    void Complete() override;
     static bool IsAlreadyDone();
     // The running progress's claim counter 0 can still be claimed.
     static bool CanRun();
@@ -63,6 +66,8 @@ public:
     ScrollSnap* stoppedScroller = nullptr;
     bool triggered = false;
     System::MulticastDelegate* confirmHandler = nullptr;
+    bool lockedInput = false;
+    bool lookupFlagSet = false;
 
 private:
     void StopListeningForConfirm();
