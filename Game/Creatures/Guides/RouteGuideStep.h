@@ -47,7 +47,7 @@ public:
     static constexpr int32_t kTriggerElementCount = 3;
     static constexpr int32_t kClaimCounterId = 0;
     static constexpr char kRoute[] = "map";
-    static constexpr char kRouteSegment[] = "warp";
+    static constexpr char kRouteSegment[] = "portal";
     // The map object lit up while the route runs, the target screen's confirm button and the
     // shop's button the player returns to.
     static constexpr char kHighlightName[] = "RouteHighlight";

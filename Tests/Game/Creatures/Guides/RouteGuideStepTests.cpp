@@ -208,7 +208,7 @@ protected:
         EXPECT_FALSE(InputFocus::get_HasOwner());
         ASSERT_TRUE(RunUntil([] { return InputFocus::get_Locked(); }));
         ASSERT_EQ(m_Route->calls->get_Count(), 1);
-        EXPECT_EQ(m_Route->calls->get_Item(0)->ToUtf8(), "map/warp");
+        EXPECT_EQ(m_Route->calls->get_Item(0)->ToUtf8(), "map/portal");
         EXPECT_TRUE(m_Highlight->get_Flag());
         ASSERT_TRUE(RunUntil([] { return !InputFocus::get_Locked(); }));
         EXPECT_EQ(Pointed(), m_RouteButton);
