@@ -94,6 +94,18 @@ bool RouteGuideStep::Prepare()
     return false;
 }
 
+void RouteGuideStep::Start()
+{
+    started = true;
+    Prepare();
+}
+
+void RouteGuideStep::OnEnable()
+{
+    if (started)
+        Prepare();
+}
+
 void RouteGuideStep::Unsubscribe()
 {
     if (!subscribed)
@@ -245,9 +257,10 @@ corvane::Enumerator RouteGuideStep::RouteRoutine()
 CORVANE_DEFINE_CLASS(
     RouteGuideStep, GameAssembly, "", "RouteGuideStep", corvane::kClassPublic,
     CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
-    CORVANE_FIELD(screenHandler, corvane::kFieldPrivate), CORVANE_FIELD(heldLockKey, corvane::kFieldPrivate),
-    CORVANE_FIELD(stoppedScroller, corvane::kFieldPrivate), CORVANE_FIELD(triggered, corvane::kFieldPrivate),
-    CORVANE_FIELD(confirmHandler, corvane::kFieldPrivate), CORVANE_FIELD(lockedInput, corvane::kFieldPrivate),
-    CORVANE_FIELD(lookupFlagSet, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-    CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnScreenEvent), CORVANE_METHOD(OnConfirmed), CORVANE_METHOD(Prepare),
-    CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(Finish))
+    CORVANE_FIELD(started, corvane::kFieldPrivate), CORVANE_FIELD(screenHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(heldLockKey, corvane::kFieldPrivate), CORVANE_FIELD(stoppedScroller, corvane::kFieldPrivate),
+    CORVANE_FIELD(triggered, corvane::kFieldPrivate), CORVANE_FIELD(confirmHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(lockedInput, corvane::kFieldPrivate), CORVANE_FIELD(lookupFlagSet, corvane::kFieldPrivate),
+    CORVANE_METHOD(Start), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy),
+    CORVANE_METHOD(OnScreenEvent), CORVANE_METHOD(OnConfirmed), CORVANE_METHOD(Prepare), CORVANE_METHOD(Unsubscribe),
+    CORVANE_METHOD(Finish))

@@ -34,7 +34,10 @@ public:
     // The running progress's claim counter 0 can still be claimed.
     static bool CanRun();
 
-    void OnEnable() { Prepare(); }
+    // Prepared once every object of the scene is awake (the game session among them), and again
+    // whenever the step is enabled after that.
+    void Start();
+    void OnEnable();
     void OnDisable() { Unsubscribe(); }
     void OnDestroy();
     // The scene-flow screen's event: three list elements start the step.
@@ -60,6 +63,7 @@ public:
     KestrumEngine::GameObject* target = nullptr;
 
     bool subscribed = false;
+    bool started = false;
     System::MulticastDelegate* screenHandler = nullptr;
     // What the run holds: the lock key taken, the paging it stopped, and the confirm listener.
     corvane::String* heldLockKey = nullptr;

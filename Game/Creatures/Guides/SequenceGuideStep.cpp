@@ -20,6 +20,18 @@ bool SequenceGuideStep::Prepare()
     return false;
 }
 
+void SequenceGuideStep::Start()
+{
+    started = true;
+    Prepare();
+}
+
+void SequenceGuideStep::OnEnable()
+{
+    if (started)
+        Prepare();
+}
+
 void SequenceGuideStep::Unsubscribe()
 {
     if (!subscribed)
@@ -61,7 +73,8 @@ corvane::Enumerator SequenceGuideStep::SequenceRoutine()
 }
 
 CORVANE_DEFINE_CLASS(SequenceGuideStep, GameAssembly, "", "SequenceGuideStep", corvane::kClassPublic,
-                     CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(stateHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnStateChanged),
-                     CORVANE_METHOD(Prepare), CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(Finish))
+                     CORVANE_FIELD(subscribed, corvane::kFieldPrivate), CORVANE_FIELD(started, corvane::kFieldPrivate),
+                     CORVANE_FIELD(stateHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy),
+                     CORVANE_METHOD(OnStateChanged), CORVANE_METHOD(Prepare), CORVANE_METHOD(Unsubscribe),
+                     CORVANE_METHOD(Finish))

@@ -21,7 +21,10 @@ public:
     void Unsubscribe();
     void Finish();
 
-    void OnEnable() { Prepare(); }
+    // Prepared once every object of the scene is awake (the game session among them), and again
+    // whenever the step is enabled after that.
+    void Start();
+    void OnEnable();
     void OnDisable() { Unsubscribe(); }
     void OnDestroy();
     void OnStateChanged(SceneFlowState* state);
@@ -32,5 +35,6 @@ public:
     static constexpr char kSequenceName[] = "tutorial";
 
     bool subscribed = false;
+    bool started = false;
     System::MulticastDelegate* stateHandler = nullptr;
 };

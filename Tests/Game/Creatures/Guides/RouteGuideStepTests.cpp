@@ -113,6 +113,7 @@ protected:
         m_Step = host->AddComponent<RouteGuideStep>();
         m_Step->target = m_Target;
         host->SetActive(true);
+        Frame();
     }
     void TearDown() override
     {
@@ -234,7 +235,11 @@ protected:
 
 TEST_F(RouteGuideStepTest, ADoneStepAnswersTrueFromItsPreparationAndNeverListens)
 {
-    EXPECT_EQ(ScreenHandlers(), 1) << "enabled: listening once";
+    EXPECT_EQ(ScreenHandlers(), 1) << "started: listening once";
+    m_Step->get_gameObject()->SetActive(false);
+    EXPECT_EQ(ScreenHandlers(), 0) << "disabled: not listening";
+    m_Step->get_gameObject()->SetActive(true);
+    EXPECT_EQ(ScreenHandlers(), 1) << "enabled again: listening again";
     EXPECT_FALSE(m_Step->Prepare());
     EXPECT_EQ(ScreenHandlers(), 1) << "a second preparation adds nothing";
     m_Step->Unsubscribe();
@@ -342,6 +347,7 @@ protected:
         host->SetActive(false);
         m_Sequence = host->AddComponent<SequenceGuideStep>();
         host->SetActive(true);
+        Frame();
     }
     void TearDown() override
     {
