@@ -246,3 +246,44 @@ TEST_F(CollectionRemindersTest, ThePlannerAsksForTheAlmostReadyReminderFirstAndT
     EXPECT_EQ(ScheduledReminders()[0].body, "The feather is ready");
 }
 }
+
+namespace collection_reminders_tests
+{
+// The same UTC ready times fall in or out of the daytime by the player's zone.
+TEST_F(CollectionRemindersTest, TheDaytimeRulesFollowThePlayersZone)
+{
+    struct Case
+    {
+        const char* zone;
+        bool almostReadyHandled;
+        // The local time on 2026-03-10 of the ready reminder.
+        int32_t readyHour;
+        int32_t readyMinute;
+    };
+    const Case cases[] = {
+        {"XST-2", false, 8, 10}, // reminder at 02:30 local; ready + 1 h at 07:10 local
+        {"XCT6", true, 8, 10},   // 18:30 local; 23:10 local the day before
+        {"XET-9", true, 14, 10}, // 09:30 local; 14:10 local
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.zone);
+        kestrum::test::ScopedTimeZone zone(row.zone);
+        NotificationServiceStandIn::Get().Reset();
+        m_LocalStore->DeleteKey(corvane::String::Concat(ReminderTestText(NotificationPlanner::kCooldownPrefix),
+                                                        ReminderTestText(CollectionReminders::kReminderKey)));
+        // The clock stands at 10:00 UTC on 2026-03-10.
+        ReadyAt("egg", DateTime::Create(2026, 3, 11, 1, 30, 0, 0, DateTime::kUtc));
+        EXPECT_EQ(CollectionReminders::ScheduleAlmostReady(m_Progress), row.almostReadyHandled);
+        EXPECT_EQ(ScheduledReminders().size(), row.almostReadyHandled ? 1u : 0u);
+
+        NotificationServiceStandIn::Get().Reset();
+        ReadyAt("feather", DateTime::Create(2026, 3, 10, 4, 10, 0, 0, DateTime::kUtc));
+        ASSERT_TRUE(CollectionReminders::ScheduleReady(m_Progress));
+        ASSERT_EQ(ScheduledReminders().size(), 1u);
+        EXPECT_EQ(
+            ScheduledReminders()[0].fireSeconds,
+            PlatformSecondsOf(DateTime::Create(2026, 3, 10, row.readyHour, row.readyMinute, 0, 0, DateTime::kLocal)));
+    }
+}
+}
