@@ -6,6 +6,7 @@
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
 
