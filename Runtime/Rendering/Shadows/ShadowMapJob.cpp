@@ -54,19 +54,6 @@ void SetShadowVector(GfxDevice& device, const char* name, const Vector4f& value)
         device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
-// Renderers that may throw a shadow into the view: accepted by the light's caster filter (shadow
-// casting, layers, cull distances) and within the light's caster region.
-bool IsShadowCaster(const CasterLightFilter& filter, const SceneNode& node, const AABB& bounds, const Plane* planes,
-                    int planeCount, const SharedLightData& light)
-{
-    if (!filter.Accepts(*node.renderer, node.layer, bounds) || !IntersectAABBPlanes(bounds, planes, planeCount))
-        return false;
-    if (light.m_Type == kShadowLightDirectional)
-        return true;
-    // Spot and point lights reach their range only (the spot's cone lies inside that sphere).
-    return IntersectAABBSphere(bounds, light.m_WorldPosition, light.m_Range);
-}
-
 const QualitySetting& CurrentQuality(const ShadowEnvironment& environment)
 {
     static const QualitySetting kDefaults;
@@ -317,27 +304,23 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
     ComputeShadowSplits(job->cascadeCount, job->cullData.nearClip, job->cullData.shadowDistance,
                         CurrentQuality(environment), job->splitDistances, job->splitRatios);
 
-    // The casters: renderers inside the light's caster region.
-    Plane planes[kMaxShadowCasterPlanes];
-    int planeCount = 0;
-    const bool directional = light.m_Type == kShadowLightDirectional;
-    const Vector3f lightVector =
-        directional ? NormalizeOrZero(Column(light.GetLocalToWorld(), 2)) : light.m_WorldPosition;
-    const float farFraction =
-        job->cullData.farClip > 0.0f ? job->cullData.shadowDistance / job->cullData.farClip : 1.0f;
-    ComputeShadowCasterCullPlanes(job->cullData.orthographic != 0, job->cullData.shadowCullPlanes,
-                                  job->cullData.shadowClipToWorld, job->cullData.position, light.m_Type, lightVector,
-                                  planes, planeCount, nullptr, 1.0f, farFraction);
-    const CasterLightFilter filter =
-        MakeCasterLightFilter(job->cullData, output.parameters, static_cast<uint32_t>(active.cullingMask), light.m_Type,
-                              light.m_ActuallyLightmapped != 0, light.m_Lightmapping);
-    for (const RendererList& list : output.parameters.renderers)
+    // The casters the light's culling jobs found; a light that culling gave no record is culled now.
+    ShadowedLight* record = GetCulledShadowedLight(output, activeLightIndex);
+    if (record == nullptr)
     {
-        for (int32_t k = 0; k < list.count; ++k)
+        const int32_t first = static_cast<int32_t>(output.shadowedLights.size());
+        if (AddShadowedLights(output, activeLightIndex, activeLightIndex + 1) > 0)
+            CullShadowCasters(first, first + 1, output);
+        record = GetCulledShadowedLight(output, activeLightIndex);
+    }
+    for (int l = 0; record != nullptr && l < kRendererListCount; ++l)
+    {
+        const RendererList& list = output.parameters.renderers[l];
+        const RendererCullList& found = record->casters[l];
+        for (int32_t k = 0; k < found.count; ++k)
         {
-            BaseRenderer* renderer = list.nodes[k].renderer;
-            if (renderer == nullptr ||
-                !IsShadowCaster(filter, list.nodes[k], list.bounds[k], planes, planeCount, light))
+            BaseRenderer* renderer = list.nodes[found.indices[k]].renderer;
+            if (renderer == nullptr)
                 continue;
             renderer->UpdateTransformInfoIfDirty();
             VisibleNode node;
@@ -566,5 +549,8 @@ ShadowMapRecord MakeShadowMapRecord(const ShadowMapJobHeader& job)
     for (int i = 0; i <= kMaxShadowCascades; ++i)
         record.splitDistances[i] = job.splitDistances[i];
     record.cascadeCount = job.cascadeCount;
+    record.lightType = job.lightType;
+    record.lightPositionRange = Vector4f(job.lightPosition.x, job.lightPosition.y, job.lightPosition.z,
+                                         job.range > 0.0f ? 1.0f / job.range : 0.0f);
     return record;
 }
