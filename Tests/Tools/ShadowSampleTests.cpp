@@ -1,12 +1,16 @@
 // The shadow samples on the player: a spot light's shadow map read by the additive pass of each
 // surface it lights, and a directional light's map in two cascades read by the base pass. A pixel
 // of the ground inside a caster's shadow is darker than one beside it, and each frame matches its
-// golden.
+// golden. The description's "graphics" switch for cascaded shadows reaches the graphics settings.
 
+#include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SceneLanguageBuilds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +19,54 @@
 
 namespace shadow_sample_tests
 {
+using kestrum::test::BuildDescription;
+using kestrum::test::Built;
 using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::PixelOf;
+
+std::string CheckScreenSpaceShadowsOn(const std::string& dataFolder)
+{
+    kestrum::test::LoadedDataFolder player(dataFolder);
+    if (!player.Started() || !PlayerStartFirstScene())
+        return "the player did not start on the data folder";
+    const GraphicsSettings* settings = GetGraphicsSettingsIfAny();
+    if (settings == nullptr)
+        return "no graphics settings";
+    return settings->m_ShaderSettings.useScreenSpaceShadows ? std::string() : "screen-space shadows are off";
+}
+
+TEST(ShadowSamples, TheGraphicsSwitchReachesTheGraphicsSettingsAndBadValuesAreFaults)
+{
+    {
+        TemporaryFolder folder;
+        const Built built =
+            BuildDescription(folder, R"({"scenes": ["a"], "graphics": {"useScreenSpaceShadows": true}, "objects": []})");
+        ASSERT_EQ(built.run.exitStatus, 0) << built.run.output;
+        kestrum::test::ExpectHoldsInChildProcess(&CheckScreenSpaceShadowsOn, built.dataFolder,
+                                                 "screen-space shadows on");
+    }
+    const struct
+    {
+        const char* graphics;
+        const char* fault;
+    } cases[] = {
+        {"3", "\"graphics\" must be an object"},
+        {R"({"useScreenSpaceShadows": 1})", "\"useScreenSpaceShadows\" must be true or false"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.graphics);
+        TemporaryFolder folder;
+        const Built built =
+            BuildDescription(folder, std::string(R"({"scenes": ["a"], "objects": [], "graphics": )") + c.graphics + "}");
+        EXPECT_EQ(built.run.exitStatus, 1);
+        EXPECT_NE(built.run.errors.find(c.fault), std::string::npos) << built.run.errors;
+        EXPECT_FALSE(kestrum::test::Exists(built.dataFolder + "/level0"));
+    }
+}
 
 struct Probe
 {
@@ -41,6 +88,10 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
         {"/Shadows/spot-shadow-scene.json",
          "spot-shadow-scene-es3",
          {{"the block's shadow", 575, 355, 400, 440}, {"the pillar's shadow", 690, 275, 640, 330}}},
+        {"/Shadows/cascaded-shadow-scene.json",
+         "cascaded-shadow-scene-es3",
+         {{"the near block's shadow", 255, 535, 500, 600},
+          {"the pillar's shadow", 540, 382, 540, 450}}},
     };
     const kestrum::test::game_runs::DeviceKind& device = kestrum::test::game_runs::kDeviceKinds[0];
     for (const ShadowSample& sample : samples)

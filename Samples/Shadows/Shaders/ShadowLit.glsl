@@ -38,6 +38,7 @@ uniform highp vec4 _LightPositionRange;
 uniform highp mat4 kestrum_World2Shadow0;
 uniform highp mat4 kestrum_World2Shadow1;
 uniform highp vec4 _LightSplitsFar;
+uniform highp vec4 kestrum_ShadowSplitSpheres0;
 #if defined(BASE_SHADOWED) || defined(ADD_SPOT_SHADOWED)
 uniform highp sampler2DShadow _ShadowMapTexture;
 #endif
@@ -98,8 +99,12 @@ void main() {
     vec3 ambient = max(vec3(dot(kestrum_SHAr, n1), dot(kestrum_SHAg, n1), dot(kestrum_SHAb, n1)), vec3(0.0));
     float shadow = 1.0;
 #if defined(BASE_SHADOWED)
-    vec4 coord = depth < _LightSplitsFar.x ? kestrum_World2Shadow0 * vec4(world, 1.0)
-                                           : kestrum_World2Shadow1 * vec4(world, 1.0);
+    // The first cascade holds what lies inside its split sphere (stable fit), or nearer than its
+    // split distance (close fit, where the spheres are empty).
+    vec3 toSphere = world - kestrum_ShadowSplitSpheres0.xyz;
+    bool first = kestrum_ShadowSplitSpheres0.w > 0.0 ? dot(toSphere, toSphere) < kestrum_ShadowSplitSpheres0.w
+                                                     : depth < _LightSplitsFar.x;
+    vec4 coord = first ? kestrum_World2Shadow0 * vec4(world, 1.0) : kestrum_World2Shadow1 * vec4(world, 1.0);
     shadow = Attenuated(texture(_ShadowMapTexture, vec3(coord.xy / coord.w, coord.z / coord.w - 0.003)));
 #endif
     vec3 direct = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * shadow;
