@@ -1,7 +1,7 @@
-// The shadow samples on the player: a spot light's shadow map read by the additive pass of each
-// surface it lights, and a directional light's map in two cascades read by the base pass. A pixel
-// of the ground inside a caster's shadow is darker than one beside it, and each frame matches its
-// golden. The description's "graphics" switch for cascaded shadows reaches the graphics settings.
+// The shadow samples on the player: a spot light's shadow map and a point light's cube map read by
+// the additive pass of each surface they light, and a directional light's map in two cascades read
+// by the base pass. A pixel of the ground inside a caster's shadow is darker than one beside it,
+// and each frame matches its golden. The description's "graphics" switch for cascaded shadows reaches the graphics settings.
 
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
@@ -88,6 +88,9 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
         {"/Shadows/spot-shadow-scene.json",
          "spot-shadow-scene-es3",
          {{"the block's shadow", 575, 355, 400, 440}, {"the pillar's shadow", 690, 275, 640, 330}}},
+        {"/Shadows/point-shadow-scene.json",
+         "point-shadow-scene-es3",
+         {{"the block's shadow", 600, 350, 450, 500}, {"the pillar's shadow", 700, 275, 450, 500}}},
         {"/Shadows/cascaded-shadow-scene.json",
          "cascaded-shadow-scene-es3",
          {{"the near block's shadow", 255, 535, 500, 600},
