@@ -57,10 +57,10 @@ Vector4f GetForwardShadowVector(GfxDevice& device, const char* name)
     return index >= 0 ? device.GetBuiltinParamValues().GetVectorParam(index) : Vector4f(0, 0, 0, 0);
 }
 
-const FastPropertyName& ShadowMapTextureName()
+// Looked up at each use: the name registry may be built anew between renders.
+FastPropertyName ShadowMapTextureName()
 {
-    static const FastPropertyName name(FastPropertyName::LookupOrRegister("_ShadowMapTexture"));
-    return name;
+    return FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture"));
 }
 
 bool IsLocalShadowGroup(int group)

@@ -34,6 +34,8 @@ constexpr int32_t kBilinearFilter = 1;
 constexpr int32_t kPointFilter = 0;
 constexpr int32_t kSoftShadowType = 2;
 constexpr int32_t kStableFitProjection = 1;
+constexpr uint8_t kTwoSidedShadowCasting = 2;
+constexpr int32_t kShadowCullOff = 0;
 
 bool IsEmptyBounds(const AABB& box)
 {
@@ -201,6 +203,7 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
         MultiplyMatrices4x4(atlas, biased, job.worldToShadow[i]);
         job.cascadeValid[i] = true;
     }
+    ComputeCasterCascadeMasks(job);
     // Cascades without casters or receivers sample with the lowest valid cascade's matrix.
     int lowestValid = kMaxShadowCascades - 1;
     for (int i = count - 1; i >= 0; --i)
@@ -237,7 +240,7 @@ void DrawView(ShadowMapJobHeader& job, GfxDevice& device, int index)
     Plane planes[kFrustumPlaneCount];
     ExtractProjectionPlanes(viewProjection, planes);
     // Casters nearer the light than the near plane still throw their shadows: only the sides cull.
-    DrawShadowCasters(job, planes, 4);
+    DrawShadowCasters(job, job.lightType == kShadowLightDirectional ? index : 0, planes, 4);
 }
 }
 
@@ -247,6 +250,7 @@ ShadowMapJobHeader::ShadowMapJobHeader()
       casterMax(-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                 -std::numeric_limits<float>::infinity()),
       casters(MemoryLabel::TempJobAlloc),
+      casterMasks(MemoryLabel::TempJobAlloc),
       lightPosition(0, 0, 0),
       lightDirection(0, 0, 1)
 {
@@ -330,6 +334,7 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
             renderer->GetLocalAABB(node.localAABB);
             node.transformType = renderer->GetTransformType();
             job->casters.push_back(node);
+            job->casterMasks.push_back(~0);
         }
     }
     if (job->casters.empty())
@@ -507,34 +512,151 @@ void RenderShadowMapCommand(void* userData)
     device->SetWorldMatrix(savedWorld);
 }
 
-void DrawShadowCasters(ShadowMapJobHeader& job, const Plane* planes, int planeCount)
+uint64_t MakeShadowDrawKey(float depth, int32_t batchingKey, uint32_t stateKey, bool twoSided)
+{
+    const float clamped = std::clamp(depth, 0.0f, 1.0f);
+    const uint64_t depthBits = static_cast<uint64_t>(clamped * 16383.0f) & 0x3FFFu;
+    return depthBits | (static_cast<uint64_t>(static_cast<uint32_t>(batchingKey) & 0xFFFFu) << 16) |
+           (static_cast<uint64_t>(stateKey & 0x7FFFFFFFu) << 32) | (twoSided ? uint64_t(1) << 63 : 0);
+}
+
+void DrawShadowCasters(ShadowMapJobHeader& job, int cascadeIndex, const Plane* planes, int planeCount)
 {
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr || job.keywordState == nullptr)
         return;
-    BatchRenderer batch;
-    device->SetGlobalDepthBias(1.0f, 1.0f);
-    for (const VisibleNode& node : job.casters)
+    // One key per caster and material with a shadow-caster pass.
+    dynamic_array<ShadowDrawKey> keys(MemoryLabel::TempAlloc);
+    keys.reserve(job.casters.size());
+    const int32_t bit = 1 << std::clamp(cascadeIndex, 0, 30);
+    for (size_t c = 0; c < job.casters.size(); ++c)
     {
-        if (planeCount > 0 && !IntersectAABBPlanes(node.worldAABB, planes, planeCount))
+        const VisibleNode& node = job.casters[c];
+        if ((job.casterMasks[c] & bit) == 0 ||
+            (planeCount > 0 && !IntersectAABBPlanes(node.worldAABB, planes, planeCount)))
             continue;
         BaseRenderer& renderer = *node.renderer;
+        const Vector4f clip = MultiplyHomogeneous(
+            job.cullData.shadowViewProjection,
+            Vector4f(node.worldAABB.m_Center.x, node.worldAABB.m_Center.y, node.worldAABB.m_Center.z, 1.0f));
+        const float depth = std::fabs(clip.w) > 1e-7f ? clip.z / clip.w : 0.0f;
         for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
         {
             Material* material = PPtr<Material>(renderer.GetMaterial(slot)).Deref();
-            if (material == nullptr)
-                continue;
             Shader* shader = nullptr;
             int32_t passIndex = 0;
-            Vellumor::Pass* pass = ShadowCasterPass(*material, shader, passIndex);
-            if (pass == nullptr)
+            if (material == nullptr || ShadowCasterPass(*material, shader, passIndex) == nullptr)
                 continue;
-            if (const BatchPassState* state = material->ApplyPass(*pass, *job.keywordState, shader, passIndex))
-                batch.RenderNow(renderer, node, slot, state);
+            ShadowDrawKey key;
+            key.key = MakeShadowDrawKey(depth, renderer.GetStaticBatchKey(), material->GetShadowCasterStateKey(),
+                                        renderer.GetCastShadows() == kTwoSidedShadowCasting);
+            key.casterIndex = static_cast<int32_t>(c);
+            key.materialSlot = slot;
+            keys.push_back(key);
         }
+    }
+    device->GetFrameStats().counters.shadowCasterDraws += static_cast<int32_t>(keys.size());
+    if (keys.empty())
+        return;
+    // Draws of one material state and batching key follow each other, nearest first.
+    std::sort(keys.begin(), keys.end(), [](const ShadowDrawKey& a, const ShadowDrawKey& b) {
+        return a.key != b.key ? a.key < b.key : a.casterIndex < b.casterIndex;
+    });
+    BatchRenderer batch;
+    device->SetGlobalDepthBias(1.0f, 1.0f);
+    const BatchPassState* state = nullptr;
+    uint64_t previousState = ~uint64_t(0);
+    const Material* previousMaterial = nullptr;
+    for (const ShadowDrawKey& key : keys)
+    {
+        const VisibleNode& node = job.casters[static_cast<size_t>(key.casterIndex)];
+        BaseRenderer& renderer = *node.renderer;
+        Material* material = PPtr<Material>(renderer.GetMaterial(key.materialSlot)).Deref();
+        Shader* shader = nullptr;
+        int32_t passIndex = 0;
+        Vellumor::Pass* pass = material != nullptr ? ShadowCasterPass(*material, shader, passIndex) : nullptr;
+        if (pass == nullptr)
+            continue;
+        if ((key.key >> 16) != previousState || material != previousMaterial || state == nullptr)
+        {
+            batch.Flush();
+            const bool twoSided = (key.key >> 63) != 0;
+            const int32_t cull = twoSided ? kShadowCullOff : -1;
+            if (device->GetForcedCullMode() != cull)
+                device->SetForceCullMode(cull);
+            state = material->ApplyPass(*pass, *job.keywordState, shader, passIndex);
+            previousState = key.key >> 16;
+            previousMaterial = material;
+        }
+        if (state != nullptr)
+            batch.Add(renderer, node, key.materialSlot, state);
     }
     batch.Flush();
     device->SetGlobalDepthBias(0.0f, 0.0f);
+    device->SetForceCullMode(-1);
+}
+
+void ComputeCasterCascadeMasks(ShadowMapJobHeader& job)
+{
+    const int count = job.cascadeCount;
+    const ShadowEnvironment environment = ShadowEnvironment::Current();
+    const bool stableFit = CurrentQuality(environment).shadowProjection == kStableFitProjection;
+    if (job.lightType != kShadowLightDirectional || job.casters.empty() || (count <= 1 && !stableFit))
+        return;
+    const Matrix4x4f& lightToWorld = job.light->GetLocalToWorld();
+    const Vector3f right = NormalizeOrZero(Column(lightToWorld, 0));
+    const Vector3f up = NormalizeOrZero(Column(lightToWorld, 1));
+    const Vector3f forward = NormalizeOrZero(Column(lightToWorld, 2));
+    const ShadowCullData& camera = job.cullData;
+
+    // Each cascade's caster region: the camera frustum between its split distances, its side planes
+    // left out, the near plane for the first cascade and the far plane for the last.
+    Plane cascadePlanes[kMaxShadowCascades][kMaxShadowCasterPlanes];
+    int cascadePlaneCounts[kMaxShadowCascades] = {};
+    if (count > 1 && camera.orthographic == 0)
+    {
+        Matrix4x4f projection;
+        projection.SetPerspective(camera.fieldOfView, camera.aspect, camera.nearClip, camera.farClip);
+        Matrix4x4f inverseProjection;
+        Matrix4x4f::Invert_Full(projection, inverseProjection);
+        Matrix4x4f view;
+        MultiplyMatrices4x4(inverseProjection, camera.shadowViewProjection, view);
+        for (int i = 0; i < count; ++i)
+        {
+            Matrix4x4f slice;
+            slice.SetPerspective(camera.fieldOfView, camera.aspect, std::max(job.splitDistances[i], 1e-4f),
+                                 std::max(job.splitDistances[i + 1], job.splitDistances[i] + 1e-3f));
+            Matrix4x4f sliceViewProjection;
+            MultiplyMatrices4x4(slice, view, sliceViewProjection);
+            Matrix4x4f sliceClipToWorld;
+            Matrix4x4f::Invert_Full(sliceViewProjection, sliceClipToWorld);
+            Plane frustum[kFrustumPlaneCount];
+            ExtractProjectionPlanes(sliceViewProjection, frustum);
+            const bool skip[kFrustumPlaneCount] = {true, true, true, true, i == 0, i == count - 1};
+            ComputeShadowCasterCullPlanes(false, frustum, sliceClipToWorld, camera.position, kShadowLightDirectional,
+                                          forward, cascadePlanes[i], cascadePlaneCounts[i], skip, 1.0f, 1.0f);
+        }
+    }
+    for (size_t c = 0; c < job.casters.size(); ++c)
+    {
+        const AABB& bounds = job.casters[c].worldAABB;
+        int32_t mask = ~0;
+        for (int i = 0; i < count; ++i)
+        {
+            if (stableFit && job.splitSpheres[i].w > 0.0f)
+            {
+                const Vector3f center(job.splitSpheres[i].x, job.splitSpheres[i].y, job.splitSpheres[i].z);
+                const Vector3f offset = bounds.m_Center - center;
+                const float dx = Dot(offset, right);
+                const float dy = Dot(offset, up);
+                if (std::sqrt(dx * dx + dy * dy) > Magnitude(bounds.m_Extent) + std::sqrt(job.splitSpheres[i].w))
+                    mask &= ~(1 << i);
+            }
+            if (cascadePlaneCounts[i] > 0 && !IntersectAABBPlanes(bounds, cascadePlanes[i], cascadePlaneCounts[i]))
+                mask &= ~(1 << i);
+        }
+        job.casterMasks[c] = mask;
+    }
 }
 
 ShadowMapRecord MakeShadowMapRecord(const ShadowMapJobHeader& job)
