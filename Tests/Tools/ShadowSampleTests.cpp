@@ -42,8 +42,8 @@ TEST(ShadowSamples, TheGraphicsSwitchReachesTheGraphicsSettingsAndBadValuesAreFa
 {
     {
         TemporaryFolder folder;
-        const Built built =
-            BuildDescription(folder, R"({"scenes": ["a"], "graphics": {"useScreenSpaceShadows": true}, "objects": []})");
+        const Built built = BuildDescription(
+            folder, R"({"scenes": ["a"], "graphics": {"useScreenSpaceShadows": true}, "objects": []})");
         ASSERT_EQ(built.run.exitStatus, 0) << built.run.output;
         kestrum::test::ExpectHoldsInChildProcess(&CheckScreenSpaceShadowsOn, built.dataFolder,
                                                  "screen-space shadows on");
@@ -60,8 +60,8 @@ TEST(ShadowSamples, TheGraphicsSwitchReachesTheGraphicsSettingsAndBadValuesAreFa
     {
         SCOPED_TRACE(c.graphics);
         TemporaryFolder folder;
-        const Built built =
-            BuildDescription(folder, std::string(R"({"scenes": ["a"], "objects": [], "graphics": )") + c.graphics + "}");
+        const Built built = BuildDescription(folder, std::string(R"({"scenes": ["a"], "objects": [], "graphics": )") +
+                                                         c.graphics + "}");
         EXPECT_EQ(built.run.exitStatus, 1);
         EXPECT_NE(built.run.errors.find(c.fault), std::string::npos) << built.run.errors;
         EXPECT_FALSE(kestrum::test::Exists(built.dataFolder + "/level0"));
@@ -93,8 +93,7 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
          {{"the block's shadow", 600, 350, 450, 500}, {"the pillar's shadow", 700, 275, 450, 500}}},
         {"/Shadows/cascaded-shadow-scene.json",
          "cascaded-shadow-scene-es3",
-         {{"the near block's shadow", 255, 535, 500, 600},
-          {"the pillar's shadow", 540, 382, 540, 450}}},
+         {{"the near block's shadow", 255, 535, 500, 600}, {"the pillar's shadow", 540, 382, 540, 450}}},
     };
     const kestrum::test::game_runs::DeviceKind& device = kestrum::test::game_runs::kDeviceKinds[0];
     for (const ShadowSample& sample : samples)
@@ -102,12 +101,13 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
         SCOPED_TRACE(sample.golden);
         TemporaryFolder folder;
         const std::string data = kestrum::test::DataFolderOf(folder);
-        const ProgramRun built = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" +
-                                                           KESTRUM_SAMPLES_DIR + sample.description + "' '" + data + "'");
+        const ProgramRun built =
+            kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
+                                      sample.description + "' '" + data + "'");
         ASSERT_EQ(built.exitStatus, 0) << built.output;
         RGBA8Image frame;
-        const ProgramRun run =
-            kestrum::test::game_runs::RunForFrame(folder, data, "refresh 3\nterminate\n", 3, device, sample.golden, frame);
+        const ProgramRun run = kestrum::test::game_runs::RunForFrame(folder, data, "refresh 3\nterminate\n", 3, device,
+                                                                     sample.golden, frame);
         if (kestrum::test::game_runs::HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
@@ -119,8 +119,8 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
             const std::vector<int> lit = PixelOf(frame, probe.litX, probe.litY);
             EXPECT_LT(shadowed[0] + 60, lit[0]) << probe.what << " is darker than the lit ground beside it";
         }
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + sample.golden + ".png",
-                                  sample.golden, GoldenRule::kSoft));
+        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + sample.golden + ".png", sample.golden,
+                                  GoldenRule::kSoft));
     }
 }
 }

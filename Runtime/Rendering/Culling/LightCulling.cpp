@@ -8,10 +8,10 @@
 #include "Runtime/GI/VisibleLights.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Rendering/Culling/CameraCullingData.h"
-#include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Culling/CameraCullingData.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 
 #include <algorithm>
@@ -135,8 +135,8 @@ void CullLightsForCamera(const CullingParameters& parameters, CullingOutput& out
     if (quality != nullptr && quality->GetCurrent().shadows != 0 && parameters.renderingPath != 0)
     {
         const int32_t first = static_cast<int32_t>(output.shadowedLights.size());
-        const int32_t localEnd = directionalEnd + active.groupCounts[kLightGroupSpotOnScreen] +
-                                 active.groupCounts[kLightGroupPointOnScreen];
+        const int32_t localEnd =
+            directionalEnd + active.groupCounts[kLightGroupSpotOnScreen] + active.groupCounts[kLightGroupPointOnScreen];
         if (AddShadowedLights(output, directionalEnd, localEnd) > 0)
             CullShadowCasters(first, static_cast<int32_t>(output.shadowedLights.size()), output);
     }

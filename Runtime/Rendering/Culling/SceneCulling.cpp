@@ -10,8 +10,8 @@
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
-#include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 
 #include <atomic>
 

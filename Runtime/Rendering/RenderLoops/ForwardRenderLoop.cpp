@@ -392,8 +392,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
                 const float fade = j == lights.addLightCount - 1 ? lights.lastAddLightFade : 1.0f;
                 SetupForwardAddLight(*light.lightData, passContext, fade);
                 AddLightShadowState shadowState;
-                SetupAddLightShadows(light, context.camera->GetFar(), context.shadowMapCache, passContext,
-                                     shadowState);
+                SetupAddLightShadows(light, context.camera->GetFar(), context.shadowMapCache, passContext, shadowState);
                 const bool clipped = light.lightData->m_Type != kDirectionalLightType;
                 if (clipped)
                     SetLightScissorRect(light.screenRect, viewport, false, *device);

@@ -237,8 +237,7 @@ void ScheduleCasterCulling(ShadowedLight& record)
                                           1, ShadowedLight::kMaxSlicesPerList);
         const int32_t perSlice = (count + slices - 1) / slices;
         for (int32_t begin = 0; begin < count; begin += perSlice)
-            record.slices[record.sliceCount++] =
-                ShadowedLight::Slice{l, begin, std::min(count, begin + perSlice), 0};
+            record.slices[record.sliceCount++] = ShadowedLight::Slice{l, begin, std::min(count, begin + perSlice), 0};
     }
     if (record.sliceCount > 0)
         ScheduleJobForEach(record.fence, &CullCasterSlice, &record, record.sliceCount, &CombineCasterSlices);
@@ -259,11 +258,11 @@ void PrepareShadowedLight(ShadowedLight& record, const CullingOutput& output, co
     const bool directional = light.m_Type == kShadowLightDirectional;
     const Vector3f lightVector = directional ? LightForward(light) : light.m_WorldPosition;
     ComputeShadowCasterCullPlanes(camera.orthographic != 0, camera.shadowCullPlanes, camera.shadowClipToWorld,
-                                  camera.position, light.m_Type, lightVector, record.planes, record.planeCount,
-                                  nullptr, 1.0f, camera.farClip > 0.0f ? camera.shadowDistance / camera.farClip : 1.0f);
+                                  camera.position, light.m_Type, lightVector, record.planes, record.planeCount, nullptr,
+                                  1.0f, camera.farClip > 0.0f ? camera.shadowDistance / camera.farClip : 1.0f);
     SetCullingPlanes(record.parameters, record.planes, record.planeCount);
-    record.filter = MakeCasterLightFilter(camera, parameters, static_cast<uint32_t>(active.cullingMask),
-                                          light.m_Type, light.m_ActuallyLightmapped != 0, light.m_Lightmapping);
+    record.filter = MakeCasterLightFilter(camera, parameters, static_cast<uint32_t>(active.cullingMask), light.m_Type,
+                                          light.m_ActuallyLightmapped != 0, light.m_Lightmapping);
     if (light.m_Type == kShadowLightSpot)
     {
         Matrix4x4f flip;
@@ -278,8 +277,7 @@ void PrepareShadowedLight(ShadowedLight& record, const CullingOutput& output, co
     }
 }
 
-void CullRecords(const CullingParameters& parameters, CullingOutput& output, int32_t first, int32_t end,
-                 bool appended)
+void CullRecords(const CullingParameters& parameters, CullingOutput& output, int32_t first, int32_t end, bool appended)
 {
     for (int32_t r = first; r < end; ++r)
     {
@@ -321,8 +319,8 @@ void CullShadowCasters(int32_t firstRecord, int32_t endRecord, CullingOutput& ou
 {
     if (!output.hasShadowCullData)
         return;
-    CullRecords(output.parameters, output, std::max(firstRecord, 0), std::min(endRecord, static_cast<int32_t>(output.shadowedLights.size())),
-                true);
+    CullRecords(output.parameters, output, std::max(firstRecord, 0),
+                std::min(endRecord, static_cast<int32_t>(output.shadowedLights.size())), true);
 }
 
 ShadowedLight* GetCulledShadowedLight(CullingOutput& output, int32_t activeLightIndex)

@@ -109,8 +109,8 @@ TEST_F(ShadowedLightTest, OnlyLightsWithBothShadowFlagsAndAShadowTypeGetARecord)
         int32_t shadowType;
         bool record;
     } cases[] = {
-        {true, true, 1, true}, {false, true, 1, false}, {true, false, 1, false}, {true, true, 0, false},
-        {true, true, 2, true},
+        {true, true, 1, true},  {false, true, 1, false}, {true, false, 1, false},
+        {true, true, 0, false}, {true, true, 2, true},
     };
     for (const auto& c : cases)
     {
@@ -136,12 +136,12 @@ TEST_F(ShadowedLightTest, CasterListsFollowTheLightTypeAndWhenItWasCulled)
 {
     CullingTestScene scene;
     const Vector3f half(0.5f, 0.5f, 0.5f);
-    scene.Add(0, AABB(Vector3f(0, 1, 2), half));                      // 0: under the light
-    scene.Add(0, AABB(Vector3f(0, 1, 10), half));                     // 1: outside the cone, in range
-    scene.Add(0, AABB(Vector3f(0, 1, 40), half));                     // 2: beyond the range
-    scene.Add(0, AABB(Vector3f(200, 1, 10), half));                   // 3: far to the side of the view
-    scene.Add(0, AABB(Vector3f(0, 1, 2), half));                      // 4: casts no shadow
-    scene.Add(kShadowedHiddenLayer, AABB(Vector3f(0, 1, 2), half));   // 5: a layer the light leaves out
+    scene.Add(0, AABB(Vector3f(0, 1, 2), half));                    // 0: under the light
+    scene.Add(0, AABB(Vector3f(0, 1, 10), half));                   // 1: outside the cone, in range
+    scene.Add(0, AABB(Vector3f(0, 1, 40), half));                   // 2: beyond the range
+    scene.Add(0, AABB(Vector3f(200, 1, 10), half));                 // 3: far to the side of the view
+    scene.Add(0, AABB(Vector3f(0, 1, 2), half));                    // 4: casts no shadow
+    scene.Add(kShadowedHiddenLayer, AABB(Vector3f(0, 1, 2), half)); // 5: a layer the light leaves out
     scene.renderers[4]->SetCastShadows(0);
     m_Output.parameters.renderers[2] = scene.AsList();
 
@@ -182,8 +182,7 @@ TEST_F(ShadowedLightTest, SlicesCombineInRendererOrderAndACustomCullShrinksThem)
     // 10000 boxes in view under the light: three slices of one list.
     CullingTestScene scene;
     for (int i = 0; i < 10000; ++i)
-        scene.Add(0, AABB(Vector3f(-3.0f + 6.0f * static_cast<float>(i) / 10000.0f, 1, 2),
-                          Vector3f(0.1f, 0.1f, 0.1f)));
+        scene.Add(0, AABB(Vector3f(-3.0f + 6.0f * static_cast<float>(i) / 10000.0f, 1, 2), Vector3f(0.1f, 0.1f, 0.1f)));
     m_Output.parameters.renderers[1] = scene.AsList();
     m_Light->m_Type = kShadowedDirectional;
     for (const bool custom : {false, true})
