@@ -88,6 +88,22 @@ float ShadowRangeFraction(const ShadowMapJobHeader& job, int32_t projection)
     return (camera.shadowDistance * k - camera.nearClip) / depth;
 }
 
+// The box's extent along the light's right and up axes.
+void LightPlaneExtents(const AABB& box, const Vector3f& right, const Vector3f& up, float& minX, float& maxX,
+                       float& minY, float& maxY)
+{
+    const float centerX = Dot(right, box.m_Center);
+    const float centerY = Dot(up, box.m_Center);
+    const float halfX = std::fabs(right.x) * box.m_Extent.x + std::fabs(right.y) * box.m_Extent.y +
+                        std::fabs(right.z) * box.m_Extent.z;
+    const float halfY =
+        std::fabs(up.x) * box.m_Extent.x + std::fabs(up.y) * box.m_Extent.y + std::fabs(up.z) * box.m_Extent.z;
+    minX = centerX - halfX;
+    maxX = centerX + halfX;
+    minY = centerY - halfY;
+    maxY = centerY + halfY;
+}
+
 void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightToWorld)
 {
     const ShadowEnvironment environment = ShadowEnvironment::Current();
@@ -163,6 +179,15 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
                 minY = std::min(minY, Dot(up, p));
                 maxY = std::max(maxY, Dot(up, p));
             }
+            // Close fit: only the part of the slice where receivers lie, seen along the light.
+            float receiverMinX = 0.0f, receiverMaxX = 0.0f, receiverMinY = 0.0f, receiverMaxY = 0.0f;
+            LightPlaneExtents(job.receiverBounds, right, up, receiverMinX, receiverMaxX, receiverMinY, receiverMaxY);
+            minX = std::max(minX, receiverMinX);
+            maxX = std::min(maxX, receiverMaxX);
+            minY = std::max(minY, receiverMinY);
+            maxY = std::min(maxY, receiverMaxY);
+            if (!(minX < maxX) || !(minY < maxY))
+                continue;
         }
         float w = maxX - minX;
         float h = maxY - minY;
