@@ -14,6 +14,7 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
@@ -94,8 +95,8 @@ void LightPlaneExtents(const AABB& box, const Vector3f& right, const Vector3f& u
 {
     const float centerX = Dot(right, box.m_Center);
     const float centerY = Dot(up, box.m_Center);
-    const float halfX = std::fabs(right.x) * box.m_Extent.x + std::fabs(right.y) * box.m_Extent.y +
-                        std::fabs(right.z) * box.m_Extent.z;
+    const float halfX =
+        std::fabs(right.x) * box.m_Extent.x + std::fabs(right.y) * box.m_Extent.y + std::fabs(right.z) * box.m_Extent.z;
     const float halfY =
         std::fabs(up.x) * box.m_Extent.x + std::fabs(up.y) * box.m_Extent.y + std::fabs(up.z) * box.m_Extent.z;
     minX = centerX - halfX;
@@ -583,10 +584,14 @@ void DrawShadowCasters(ShadowMapJobHeader& job, int cascadeIndex, const Plane* p
     device->GetFrameStats().counters.shadowCasterDraws += static_cast<int32_t>(keys.size());
     if (keys.empty())
         return;
-    // Draws of one material state and batching key follow each other, nearest first.
-    std::sort(keys.begin(), keys.end(), [](const ShadowDrawKey& a, const ShadowDrawKey& b) {
+    // Draws of one material state and batching key follow each other, nearest first; larger key
+    // sets sort partly on the job queue's workers.
+    const auto less = [](const ShadowDrawKey& a, const ShadowDrawKey& b) {
         return a.key != b.key ? a.key < b.key : a.casterIndex < b.casterIndex;
-    });
+    };
+    JobFence sortFence;
+    ParallelIntroSort(keys.data(), keys.size(), less, sortFence);
+    SyncFence(sortFence);
     BatchRenderer batch;
     device->SetGlobalDepthBias(1.0f, 1.0f);
     const BatchPassState* state = nullptr;
