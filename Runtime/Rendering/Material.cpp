@@ -323,6 +323,12 @@ const ShaderChannelAssignments* Material::ApplyPass(Vellumor::Pass& pass, Global
     return pass.Apply(m_SharedData->stateKey, &m_SharedData->properties, passContext, runtime);
 }
 
+uint32_t Material::GetShadowCasterStateKey()
+{
+    BringRenderFaceUpToDate();
+    return m_SharedData != nullptr ? m_SharedData->shadowCasterHash : 0;
+}
+
 void Material::BringRenderFaceUpToDate()
 {
     GetSharedMaterialDataForChange();

@@ -78,6 +78,10 @@ public:
 
     // The shader, or the error shader when the reference is empty or dead.
     Shader* GetShader() const;
+    // The key that tells shadow-caster draws of this material apart: a hash of its shader's
+    // shadow-caster pass with the material's keywords and values (0 without such a pass). Brings
+    // the material up to date first; main thread.
+    uint32_t GetShadowCasterStateKey();
     int32_t GetShaderInstanceID() const { return m_Shader.GetInstanceID(); }
     void SetShader(Shader* shader);
     int32_t GetPassCount() const;

@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
@@ -100,6 +101,9 @@ void ConfigureManager(Object& manager, int slot, const SceneDescription& descrip
     }
     else if (slot == kQualitySettingsSlot && description.qualityLevel >= 0)
         static_cast<QualitySettings&>(manager).m_CurrentQuality = description.qualityLevel;
+    else if (slot == kGraphicsSettingsSlot)
+        static_cast<GraphicsSettings&>(manager).m_ShaderSettings.useScreenSpaceShadows =
+            description.useScreenSpaceShadows;
 }
 
 // The managers the rest of the build fills in.

@@ -374,6 +374,11 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
         time == nullptr || (reader.Float(*time, "fixedTimestep", description.fixedTimestep) &&
                             reader.Float(*time, "maximumAllowedTimestep", description.maximumAllowedTimestep) &&
                             reader.Float(*time, "timeScale", description.timeScale));
+    const Json* graphics = document.HasMember("graphics") ? &document["graphics"] : nullptr;
+    if (graphics != nullptr && !graphics->IsObject())
+        return reader.Fail("\"graphics\" must be an object");
+    if (graphics != nullptr && !reader.Bool(*graphics, "useScreenSpaceShadows", description.useScreenSpaceShadows))
+        return false;
     if (!timeRead || !reader.String(document, "version", description.version, false) ||
         !reader.Scenes(document, description) || !reader.Prefabs(document, description) ||
         !ExpandPrefabInstances(document.HasMember("prefabs") ? &document["prefabs"] : nullptr,

@@ -21,6 +21,7 @@
 //     "qualityLevel": "Good",                 the built-in quality level in force ("Fastest", "Fast",
 //                                           "Simple", "Good", "Beautiful" or "Fantastic"; left out,
 //                                           the highest)
+//     "graphics": {"useScreenSpaceShadows": true}   the graphics settings (cascaded shadows)
 //     "playerSettings": {"disableDepthAndStencilBuffers": true}   the player settings' fields by
 //                                           serialized name (DescribedFields.h), over the defaults
 //     "time": {"fixedTimestep": 0.02, "maximumAllowedTimestep": 0.25, "timeScale": 1},
@@ -148,6 +149,9 @@ struct SceneDescription
     std::vector<int32_t> graphicsAPIs;
     // The index of the built-in quality level in force; -1 keeps the quality settings' own default.
     int32_t qualityLevel = -1;
+    // The graphics settings' screen-space shadow switch: directional lights take the quality
+    // level's cascades only with it on.
+    bool useScreenSpaceShadows = false;
     std::vector<std::string> tags;
     std::vector<LayerDescription> layers;
     std::vector<GameObjectDescription> objects;

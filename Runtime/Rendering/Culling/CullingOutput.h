@@ -14,6 +14,7 @@
 
 class Camera;
 class Shader;
+struct ShadowedLight;
 
 // What one camera cull produced, filled by jobs. It waits for every job it started before it is
 // destroyed, so an abandoned cull never leaves a job writing into freed memory.
@@ -46,12 +47,15 @@ struct CullingOutput
     // What shadow set-up and caster culling read of the camera; filled when the cull culls lights.
     ShadowCullData shadowCullData;
     bool hasShadowCullData = false;
+    // One record per shadow-casting active light, its caster lists filled by culling jobs.
+    dynamic_array<ShadowedLight*> shadowedLights;
     bool culled;
 };
 
 // One index array per renderer list, sized by its node count (temp memory).
 void AllocateCullOutputLists(CullingOutput& output, const CullingParameters& parameters);
-// Waits for the main, renderer culling, visible-node and forward-light jobs that were started.
+// Waits for the main, renderer culling, visible-node, forward-light and shadow caster jobs that
+// were started.
 void WaitForCullingJobs(CullingOutput& output);
 
 // Fills the active-light list of a cull (output.activeLights, from the cull's shadow data when it

@@ -8,8 +8,11 @@
 #include "Runtime/GI/VisibleLights.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Culling/CameraCullingData.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 
 #include <algorithm>
 
@@ -121,6 +124,22 @@ void CullLightsForCamera(const CullingParameters& parameters, CullingOutput& out
     active.groupCounts[kLightGroupPointOffScreen] = static_cast<int32_t>(list.offScreenPointCount);
     active.hasMainDirectionalLight = list.hasMainLight != 0;
     active.hasDirectionalShadows = list.directionalShadows != 0;
+
+    // Shadow casters: the visible directional lights' first, waited for; then the spot and point
+    // lights on screen when the quality level has shadows.
+    const int32_t directionalEnd = active.groupCounts[kLightGroupDirectional];
+    const int directionalShadowed = AddShadowedLights(output, 0, directionalEnd);
+    CullShadowCastersWithOcclusion(directionalShadowed, parameters, output);
+    WaitForShadowedLights(output);
+    const QualitySettings* quality = GetQualitySettingsIfAny();
+    if (quality != nullptr && quality->GetCurrent().shadows != 0 && parameters.renderingPath != 0)
+    {
+        const int32_t first = static_cast<int32_t>(output.shadowedLights.size());
+        const int32_t localEnd =
+            directionalEnd + active.groupCounts[kLightGroupSpotOnScreen] + active.groupCounts[kLightGroupPointOnScreen];
+        if (AddShadowedLights(output, directionalEnd, localEnd) > 0)
+            CullShadowCasters(first, static_cast<int32_t>(output.shadowedLights.size()), output);
+    }
 }
 
 void InstallLightCulling()

@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
 #include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 
 #include <atomic>
 
@@ -129,6 +130,7 @@ void SendOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers)
 void CullLights(const CullingParameters& parameters, CullingOutput& output)
 {
     ActiveLights& lights = output.activeLights;
+    DestroyShadowedLights(output);
     lights.lights.clear();
     for (int32_t& count : lights.groupCounts)
         count = 0;
@@ -157,6 +159,7 @@ ForwardLightmapFlags CaptureLightmapFlags()
 CullingOutput::CullingOutput()
     : visibleNodes(MemoryLabel::TempJobAlloc),
       willRenderObjectRenderers(MemoryLabel::TempJobAlloc),
+      shadowedLights(MemoryLabel::TempJobAlloc),
       culled(false)
 {
     for (auto& list : typeRenderers)
@@ -166,6 +169,7 @@ CullingOutput::CullingOutput()
 CullingOutput::~CullingOutput()
 {
     WaitForCullingJobs(*this);
+    DestroyShadowedLights(*this);
     for (RendererCullList& list : visibleLists)
         KS_FREE(list.indices, MemoryLabel::TempAlloc);
 }
@@ -191,6 +195,7 @@ void WaitForCullingJobs(CullingOutput& output)
     SyncFence(output.rendererCullingFence);
     SyncFence(output.visibleNodeFence);
     SyncFence(output.forwardLightFence);
+    WaitForShadowedLights(output);
 }
 
 void SetLightCullingFunction(LightCullingFunction* function)

@@ -24,6 +24,7 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopPropertyCaches.h"
+#include "Runtime/Rendering/Shadows/ForwardShadows.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -390,6 +391,8 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
                     continue;
                 const float fade = j == lights.addLightCount - 1 ? lights.lastAddLightFade : 1.0f;
                 SetupForwardAddLight(*light.lightData, passContext, fade);
+                AddLightShadowState shadowState;
+                SetupAddLightShadows(light, context.camera->GetFar(), context.shadowMapCache, passContext, shadowState);
                 const bool clipped = light.lightData->m_Type != kDirectionalLightType;
                 if (clipped)
                     SetLightScissorRect(light.screenRect, viewport, false, *device);
@@ -398,6 +401,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
                     batch.RenderNow(renderer, *object.node, object.subsetIndex, addPassState);
                 if (clipped)
                     RestoreScissorRect(scissorWasEnabled, savedScissor, *device);
+                RestoreAddLightShadows(passContext, shadowState);
             }
             passState = nullptr;
             continue;

@@ -324,6 +324,7 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
     }
     else
     {
+        RenderLocalLightShadows(*context.camera, cullingResults, shadowMapCache, GetGlobalShaderState());
         shadowed = SetupMainLightShadows(*context.camera, cullingResults, shadowMapCache, GetGlobalShaderState());
         ForwardRenderLoop(context, context.opaque, true, false, true, 0);
     }

@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Shadows/ShadowMapJob.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
@@ -20,9 +21,9 @@ namespace
 {
 constexpr int32_t kForwardShadowDirectional = 1;
 
-// The boxes of every visible renderer that receives shadows within the shadow region; empty
-// (extent -1) when none does.
-AABB ReceiverBounds(const CullingOutput& results)
+// The boxes of every visible renderer that receives shadows within the shadow region (and, for a
+// spot or point light, within the light's bounds); empty (extent -1) when none does.
+AABB ReceiverBounds(const CullingOutput& results, const AABB* lightBounds = nullptr)
 {
     const float infinity = std::numeric_limits<float>::infinity();
     Vector3f low(infinity, infinity, infinity);
@@ -30,7 +31,8 @@ AABB ReceiverBounds(const CullingOutput& results)
     for (const VisibleNode& node : results.visibleNodes)
     {
         if (node.renderer == nullptr || node.renderer->GetReceiveShadows() == 0 ||
-            (results.hasShadowCullData && !IsShadowReceiverInRange(results.shadowCullData, node.worldAABB)))
+            (results.hasShadowCullData && !IsShadowReceiverInRange(results.shadowCullData, node.worldAABB)) ||
+            (lightBounds != nullptr && !IntersectAABBAABB(node.worldAABB, *lightBounds)))
             continue;
         const Vector3f a = node.worldAABB.m_Center - node.worldAABB.m_Extent;
         const Vector3f b = node.worldAABB.m_Center + node.worldAABB.m_Extent;
@@ -48,6 +50,125 @@ void SetForwardShadowVector(GfxDevice& device, const char* name, const Vector4f&
     if (index >= 0)
         device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
+
+Vector4f GetForwardShadowVector(GfxDevice& device, const char* name)
+{
+    const int index = GetShadowBuiltinVectorIndex(name);
+    return index >= 0 ? device.GetBuiltinParamValues().GetVectorParam(index) : Vector4f(0, 0, 0, 0);
+}
+
+// Looked up at each use: the name registry may be built anew between renders.
+FastPropertyName ShadowMapTextureName()
+{
+    return FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture"));
+}
+
+bool IsLocalShadowGroup(int group)
+{
+    return group == kLightGroupSpotOnScreen || group == kLightGroupPointOnScreen;
+}
+}
+
+int RenderLocalLightShadows(Camera& camera, CullingOutput& results, ShadowMapCache* cache,
+                            GlobalShaderState& passContext)
+{
+    const ActiveLights& lights = results.activeLights;
+    if (GetGfxDevice() == nullptr || cache == nullptr || lights.lights.empty() || !ShadowsSupported(true))
+        return 0;
+    int cached = 0;
+    bool rendered = false;
+    for (size_t i = 0; i < lights.lights.size(); ++i)
+    {
+        const ActiveLight& active = lights.lights[i];
+        if (!IsLocalShadowGroup(lights.GetGroup(i)) || active.lightData == nullptr || !active.hasShadows ||
+            !active.castsShadowsInView || active.shadowedLightIndex < 0)
+            continue;
+        const SharedLightData& light = *active.lightData;
+        if (FindCachedShadowMap(*cache, light.m_Owner) != nullptr)
+        {
+            ++cached;
+            continue;
+        }
+        ShadowMapJobHeader* job =
+            PrepareShadowMapJob(results, static_cast<int32_t>(i), ReceiverBounds(results, &active.worldBounds));
+        if (job == nullptr)
+            continue;
+        // The casters draw with the light's own shadow path (a point light's cube stores distances).
+        const ShaderKeywordMask keywords = passContext.keywords;
+        SetShadowKeywords(passContext.keywords, light.m_Type, light.m_Shadows.m_Type, false, SoftShadowsAllowed());
+        RenderTexture* map = RenderShadowMap(*job, passContext);
+        passContext.keywords = keywords;
+        rendered = true;
+        if (map != nullptr)
+        {
+            AddCachedShadowMap(*cache, MakeShadowMapRecord(*job), light.m_Owner);
+            ++cached;
+        }
+        ReleaseShadowMapJob(job);
+    }
+    if (rendered)
+    {
+        RenderTexture::SetActive(dynamic_cast<RenderTexture*>(camera.GetCurrentTargetTexture()));
+        camera.SetupRenderWithCurrentState(passContext, 0);
+    }
+    return cached;
+}
+
+void SetupAddLightShadows(const ActiveLight& light, float farClip, ShadowMapCache* cache,
+                          GlobalShaderState& passContext, AddLightShadowState& saved)
+{
+    saved.changed = false;
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
+    const int matrixIndex = GetShadowBuiltinMatrixIndex("kestrum_World2Shadow0");
+    saved.changed = true;
+    saved.keywords = passContext.keywords;
+    if (matrixIndex >= 0)
+        saved.worldToShadow0 = values.GetMatrixParam(matrixIndex);
+    saved.lightShadowData = GetForwardShadowVector(*device, "_LightShadowData");
+    saved.lightPositionRange = GetForwardShadowVector(*device, "_LightPositionRange");
+    saved.textureOffset = passContext.properties.FindTextureOffset(ShadowMapTextureName());
+    if (saved.textureOffset >= 0)
+        saved.texture = passContext.properties.GetTextureSlotAtOffset(saved.textureOffset);
+
+    // An add light without a map of its own must not read the main light's.
+    ResetShadowKeywords(passContext.keywords);
+    const ShadowMapRecord* record = light.lightData != nullptr && cache != nullptr && light.shadowedLightIndex >= 0
+                                        ? FindCachedShadowMap(*cache, light.lightData->m_Owner)
+                                        : nullptr;
+    if (record == nullptr || record->lightType == kForwardShadowDirectional || record->shadowMap == nullptr)
+        return;
+    const SharedLightData& data = *light.lightData;
+    if (matrixIndex >= 0)
+        values.SetMatrixParam(matrixIndex, record->worldToShadow[0]);
+    // Local lights' shadows do not fade with distance.
+    SetForwardShadowVector(*device, "_LightShadowData",
+                           ComputeLightShadowData(farClip, data.m_Shadows.m_Strength, 0.0f, 0.0f));
+    SetForwardShadowVector(*device, "_LightPositionRange", record->lightPositionRange);
+    SetShadowKeywords(passContext.keywords, record->lightType, data.m_Shadows.m_Type, false, SoftShadowsAllowed());
+    passContext.properties.SetTexture(ShadowMapTextureName(), record->shadowMap);
+}
+
+void RestoreAddLightShadows(GlobalShaderState& passContext, AddLightShadowState& saved)
+{
+    if (!saved.changed)
+        return;
+    saved.changed = false;
+    passContext.keywords = saved.keywords;
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const int matrixIndex = GetShadowBuiltinMatrixIndex("kestrum_World2Shadow0");
+    if (matrixIndex >= 0)
+        device->GetBuiltinParamValues().SetMatrixParam(matrixIndex, saved.worldToShadow0);
+    SetForwardShadowVector(*device, "_LightShadowData", saved.lightShadowData);
+    SetForwardShadowVector(*device, "_LightPositionRange", saved.lightPositionRange);
+    if (saved.textureOffset >= 0)
+        passContext.properties.SetTextureEntry(ShadowMapTextureName(), saved.texture);
+    else
+        passContext.properties.SetTexture(ShadowMapTextureName(), nullptr);
 }
 
 bool SetupMainLightShadows(Camera& camera, CullingOutput& results, ShadowMapCache* cache,
@@ -97,7 +218,6 @@ bool SetupMainLightShadows(Camera& camera, CullingOutput& results, ShadowMapCach
                                     shadow.useSphereCulling != 0 ? 1.0f : 0.0f));
     SetShadowKeywords(passContext.keywords, kForwardShadowDirectional, light.m_Shadows.m_Type, false,
                       SoftShadowsAllowed());
-    passContext.properties.SetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture")),
-                                      record->shadowMap);
+    passContext.properties.SetTexture(ShadowMapTextureName(), record->shadowMap);
     return true;
 }

@@ -1,9 +1,15 @@
 #include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -141,4 +147,205 @@ void ComputeShadowCasterCullPlanes(bool orthographic, const Plane frustum[kFrust
     for (const int cap : {static_cast<int>(kPlaneNear), static_cast<int>(kPlaneFar)})
         for (const int side : kSideCycle)
             addEdge(cap, side);
+}
+
+ShadowedLight::ShadowedLight() = default;
+
+ShadowedLight::~ShadowedLight()
+{
+    // The culling jobs write the caster lists: they must be done before the lists go.
+    SyncFence(fence);
+    for (RendererCullList& list : casters)
+        KS_FREE(list.indices, MemoryLabel::TempJobAlloc);
+}
+
+namespace
+{
+Vector3f LightForward(const SharedLightData& light)
+{
+    const Matrix4x4f& m = light.GetLocalToWorld();
+    return NormalizeOrZero(Vector3f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2)));
+}
+
+// Whether the renderer may throw the light's shadow into the view.
+bool IsCasterOfLight(const ShadowedLight& record, const SceneNode& node, const AABB& bounds)
+{
+    if (node.renderer == nullptr || !IntersectAABBPlanes(bounds, record.planes, record.planeCount) ||
+        !IsNodeCullable(node, record.parameters) || !PassesLayerCullDistance(node, bounds, record.parameters))
+        return false;
+    // Every light asks the caster filter: a renderer that casts no shadow never draws into a map.
+    if (!record.filter.Accepts(*node.renderer, node.layer, bounds))
+        return false;
+    if (!record.appended)
+        return true;
+    if (record.lightType == kShadowLightSpot)
+        return IntersectAABBPlanes(bounds, record.spotPlanes, kFrustumPlaneCount);
+    if (record.lightType == kShadowLightPoint)
+        return IntersectAABBSphere(bounds, record.lightPosition, record.range);
+    return true;
+}
+
+void CullCasterSlice(void* userData, unsigned index)
+{
+    ShadowedLight& record = *static_cast<ShadowedLight*>(userData);
+    ShadowedLight::Slice& slice = record.slices[index];
+    const RendererList& list = record.parameters.renderers[slice.list];
+    int32_t* out = record.casters[slice.list].indices + slice.begin;
+    int32_t kept = 0;
+    for (int32_t k = slice.begin; k < slice.end; ++k)
+    {
+        if (IsCasterOfLight(record, list.nodes[k], list.bounds[k]))
+            out[kept++] = k;
+    }
+    // A custom cull of the camera may shrink the slice further.
+    if (record.parameters.customCull != nullptr)
+        record.parameters.customCull(record.parameters.customCullUserData, list.nodes, list.bounds, out, kept);
+    slice.kept = kept;
+}
+
+// Slice 0 of each list keeps its indices in place; later slices move theirs behind them in order.
+void CombineCasterSlices(void* userData)
+{
+    ShadowedLight& record = *static_cast<ShadowedLight*>(userData);
+    for (RendererCullList& list : record.casters)
+        list.count = 0;
+    for (int s = 0; s < record.sliceCount; ++s)
+    {
+        const ShadowedLight::Slice& slice = record.slices[s];
+        RendererCullList& list = record.casters[slice.list];
+        if (list.count != slice.begin)
+            std::memmove(list.indices + list.count, list.indices + slice.begin,
+                         sizeof(int32_t) * static_cast<size_t>(slice.kept));
+        list.count += slice.kept;
+    }
+}
+
+void ScheduleCasterCulling(ShadowedLight& record)
+{
+    record.sliceCount = 0;
+    for (int l = 0; l < kRendererListCount; ++l)
+    {
+        const int32_t count = record.parameters.renderers[l].count;
+        RendererCullList& list = record.casters[l];
+        list.count = 0;
+        if (count <= 0)
+            continue;
+        list.indices =
+            static_cast<int32_t*>(KS_MALLOC(sizeof(int32_t) * static_cast<size_t>(count), MemoryLabel::TempJobAlloc));
+        list.capacity = count;
+        const int32_t slices = std::clamp((count + ShadowedLight::kMinSliceItems - 1) / ShadowedLight::kMinSliceItems,
+                                          1, ShadowedLight::kMaxSlicesPerList);
+        const int32_t perSlice = (count + slices - 1) / slices;
+        for (int32_t begin = 0; begin < count; begin += perSlice)
+            record.slices[record.sliceCount++] = ShadowedLight::Slice{l, begin, std::min(count, begin + perSlice), 0};
+    }
+    if (record.sliceCount > 0)
+        ScheduleJobForEach(record.fence, &CullCasterSlice, &record, record.sliceCount, &CombineCasterSlices);
+}
+
+// The light's copy of the camera's parameters with its caster planes.
+void PrepareShadowedLight(ShadowedLight& record, const CullingOutput& output, const CullingParameters& parameters,
+                          bool appended)
+{
+    const ActiveLight& active = output.activeLights.lights[static_cast<size_t>(record.activeLightIndex)];
+    const SharedLightData& light = *active.lightData;
+    const ShadowCullData& camera = output.shadowCullData;
+    record.appended = appended;
+    record.parameters = parameters;
+    record.lightType = light.m_Type;
+    record.lightPosition = light.m_WorldPosition;
+    record.range = light.m_Range;
+    const bool directional = light.m_Type == kShadowLightDirectional;
+    const Vector3f lightVector = directional ? LightForward(light) : light.m_WorldPosition;
+    ComputeShadowCasterCullPlanes(camera.orthographic != 0, camera.shadowCullPlanes, camera.shadowClipToWorld,
+                                  camera.position, light.m_Type, lightVector, record.planes, record.planeCount, nullptr,
+                                  1.0f, camera.farClip > 0.0f ? camera.shadowDistance / camera.farClip : 1.0f);
+    SetCullingPlanes(record.parameters, record.planes, record.planeCount);
+    record.filter = MakeCasterLightFilter(camera, parameters, static_cast<uint32_t>(active.cullingMask), light.m_Type,
+                                          light.m_ActuallyLightmapped != 0, light.m_Lightmapping);
+    if (light.m_Type == kShadowLightSpot)
+    {
+        Matrix4x4f flip;
+        flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+        Matrix4x4f view;
+        MultiplyMatrices4x4(flip, light.m_WorldToLocal, view);
+        Matrix4x4f projection;
+        projection.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), 1e-4f, light.m_Range);
+        Matrix4x4f viewProjection;
+        MultiplyMatrices4x4(projection, view, viewProjection);
+        ExtractProjectionPlanes(viewProjection, record.spotPlanes);
+    }
+}
+
+void CullRecords(const CullingParameters& parameters, CullingOutput& output, int32_t first, int32_t end, bool appended)
+{
+    for (int32_t r = first; r < end; ++r)
+    {
+        ShadowedLight& record = *output.shadowedLights[static_cast<size_t>(r)];
+        PrepareShadowedLight(record, output, parameters, appended);
+        ScheduleCasterCulling(record);
+    }
+}
+}
+
+int AddShadowedLights(CullingOutput& output, int32_t begin, int32_t end)
+{
+    dynamic_array<ActiveLight>& lights = output.activeLights.lights;
+    end = std::min(end, static_cast<int32_t>(lights.size()));
+    int made = 0;
+    for (int32_t i = std::max(begin, 0); i < end; ++i)
+    {
+        ActiveLight& entry = lights[static_cast<size_t>(i)];
+        if (!entry.hasShadows || !entry.castsShadowsInView || entry.lightData == nullptr ||
+            entry.lightData->m_Shadows.m_Type == 0 || entry.shadowedLightIndex >= 0)
+            continue;
+        auto* record = KS_NEW(ShadowedLight, MemoryLabel::TempJobAlloc)();
+        record->activeLightIndex = i;
+        entry.shadowedLightIndex = static_cast<int32_t>(output.shadowedLights.size());
+        output.shadowedLights.push_back(record);
+        ++made;
+    }
+    return made;
+}
+
+void CullShadowCastersWithOcclusion(int32_t lightCount, const CullingParameters& parameters, CullingOutput& output)
+{
+    if (lightCount <= 0 || parameters.renderingPath == 0 || !output.hasShadowCullData)
+        return;
+    CullRecords(parameters, output, 0, std::min(lightCount, static_cast<int32_t>(output.shadowedLights.size())), false);
+}
+
+void CullShadowCasters(int32_t firstRecord, int32_t endRecord, CullingOutput& output)
+{
+    if (!output.hasShadowCullData)
+        return;
+    CullRecords(output.parameters, output, std::max(firstRecord, 0),
+                std::min(endRecord, static_cast<int32_t>(output.shadowedLights.size())), true);
+}
+
+ShadowedLight* GetCulledShadowedLight(CullingOutput& output, int32_t activeLightIndex)
+{
+    if (activeLightIndex < 0 || static_cast<size_t>(activeLightIndex) >= output.activeLights.lights.size())
+        return nullptr;
+    const int32_t index = output.activeLights.lights[static_cast<size_t>(activeLightIndex)].shadowedLightIndex;
+    if (index < 0 || static_cast<size_t>(index) >= output.shadowedLights.size())
+        return nullptr;
+    ShadowedLight* record = output.shadowedLights[static_cast<size_t>(index)];
+    SyncFence(record->fence);
+    return record;
+}
+
+void WaitForShadowedLights(CullingOutput& output)
+{
+    for (ShadowedLight* record : output.shadowedLights)
+        SyncFence(record->fence);
+}
+
+void DestroyShadowedLights(CullingOutput& output)
+{
+    for (ShadowedLight* record : output.shadowedLights)
+        KS_DELETE(record, MemoryLabel::TempJobAlloc);
+    output.shadowedLights.clear();
+    for (ActiveLight& entry : output.activeLights.lights)
+        entry.shadowedLightIndex = -1;
 }

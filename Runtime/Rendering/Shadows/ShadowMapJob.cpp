@@ -14,6 +14,7 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
@@ -34,6 +35,8 @@ constexpr int32_t kBilinearFilter = 1;
 constexpr int32_t kPointFilter = 0;
 constexpr int32_t kSoftShadowType = 2;
 constexpr int32_t kStableFitProjection = 1;
+constexpr uint8_t kTwoSidedShadowCasting = 2;
+constexpr int32_t kShadowCullOff = 0;
 
 bool IsEmptyBounds(const AABB& box)
 {
@@ -52,19 +55,6 @@ void SetShadowVector(GfxDevice& device, const char* name, const Vector4f& value)
     const int index = GetShadowBuiltinVectorIndex(name);
     if (index >= 0)
         device.GetBuiltinParamValues().SetVectorParam(index, value);
-}
-
-// Renderers that may throw a shadow into the view: accepted by the light's caster filter (shadow
-// casting, layers, cull distances) and within the light's caster region.
-bool IsShadowCaster(const CasterLightFilter& filter, const SceneNode& node, const AABB& bounds, const Plane* planes,
-                    int planeCount, const SharedLightData& light)
-{
-    if (!filter.Accepts(*node.renderer, node.layer, bounds) || !IntersectAABBPlanes(bounds, planes, planeCount))
-        return false;
-    if (light.m_Type == kShadowLightDirectional)
-        return true;
-    // Spot and point lights reach their range only (the spot's cone lies inside that sphere).
-    return IntersectAABBSphere(bounds, light.m_WorldPosition, light.m_Range);
 }
 
 const QualitySetting& CurrentQuality(const ShadowEnvironment& environment)
@@ -97,6 +87,22 @@ float ShadowRangeFraction(const ShadowMapJobHeader& job, int32_t projection)
         k = (b + std::sqrt(b * b + c2 * ((1.0f - b) * (1.0f - b) - b * b))) / c2;
     }
     return (camera.shadowDistance * k - camera.nearClip) / depth;
+}
+
+// The box's extent along the light's right and up axes.
+void LightPlaneExtents(const AABB& box, const Vector3f& right, const Vector3f& up, float& minX, float& maxX,
+                       float& minY, float& maxY)
+{
+    const float centerX = Dot(right, box.m_Center);
+    const float centerY = Dot(up, box.m_Center);
+    const float halfX =
+        std::fabs(right.x) * box.m_Extent.x + std::fabs(right.y) * box.m_Extent.y + std::fabs(right.z) * box.m_Extent.z;
+    const float halfY =
+        std::fabs(up.x) * box.m_Extent.x + std::fabs(up.y) * box.m_Extent.y + std::fabs(up.z) * box.m_Extent.z;
+    minX = centerX - halfX;
+    maxX = centerX + halfX;
+    minY = centerY - halfY;
+    maxY = centerY + halfY;
 }
 
 void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightToWorld)
@@ -174,6 +180,15 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
                 minY = std::min(minY, Dot(up, p));
                 maxY = std::max(maxY, Dot(up, p));
             }
+            // Close fit: only the part of the slice where receivers lie, seen along the light.
+            float receiverMinX = 0.0f, receiverMaxX = 0.0f, receiverMinY = 0.0f, receiverMaxY = 0.0f;
+            LightPlaneExtents(job.receiverBounds, right, up, receiverMinX, receiverMaxX, receiverMinY, receiverMaxY);
+            minX = std::max(minX, receiverMinX);
+            maxX = std::min(maxX, receiverMaxX);
+            minY = std::max(minY, receiverMinY);
+            maxY = std::min(maxY, receiverMaxY);
+            if (!(minX < maxX) || !(minY < maxY))
+                continue;
         }
         float w = maxX - minX;
         float h = maxY - minY;
@@ -214,6 +229,7 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
         MultiplyMatrices4x4(atlas, biased, job.worldToShadow[i]);
         job.cascadeValid[i] = true;
     }
+    ComputeCasterCascadeMasks(job);
     // Cascades without casters or receivers sample with the lowest valid cascade's matrix.
     int lowestValid = kMaxShadowCascades - 1;
     for (int i = count - 1; i >= 0; --i)
@@ -250,7 +266,7 @@ void DrawView(ShadowMapJobHeader& job, GfxDevice& device, int index)
     Plane planes[kFrustumPlaneCount];
     ExtractProjectionPlanes(viewProjection, planes);
     // Casters nearer the light than the near plane still throw their shadows: only the sides cull.
-    DrawShadowCasters(job, planes, 4);
+    DrawShadowCasters(job, job.lightType == kShadowLightDirectional ? index : 0, planes, 4);
 }
 }
 
@@ -260,6 +276,7 @@ ShadowMapJobHeader::ShadowMapJobHeader()
       casterMax(-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                 -std::numeric_limits<float>::infinity()),
       casters(MemoryLabel::TempJobAlloc),
+      casterMasks(MemoryLabel::TempJobAlloc),
       lightPosition(0, 0, 0),
       lightDirection(0, 0, 1)
 {
@@ -317,27 +334,23 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
     ComputeShadowSplits(job->cascadeCount, job->cullData.nearClip, job->cullData.shadowDistance,
                         CurrentQuality(environment), job->splitDistances, job->splitRatios);
 
-    // The casters: renderers inside the light's caster region.
-    Plane planes[kMaxShadowCasterPlanes];
-    int planeCount = 0;
-    const bool directional = light.m_Type == kShadowLightDirectional;
-    const Vector3f lightVector =
-        directional ? NormalizeOrZero(Column(light.GetLocalToWorld(), 2)) : light.m_WorldPosition;
-    const float farFraction =
-        job->cullData.farClip > 0.0f ? job->cullData.shadowDistance / job->cullData.farClip : 1.0f;
-    ComputeShadowCasterCullPlanes(job->cullData.orthographic != 0, job->cullData.shadowCullPlanes,
-                                  job->cullData.shadowClipToWorld, job->cullData.position, light.m_Type, lightVector,
-                                  planes, planeCount, nullptr, 1.0f, farFraction);
-    const CasterLightFilter filter =
-        MakeCasterLightFilter(job->cullData, output.parameters, static_cast<uint32_t>(active.cullingMask), light.m_Type,
-                              light.m_ActuallyLightmapped != 0, light.m_Lightmapping);
-    for (const RendererList& list : output.parameters.renderers)
+    // The casters the light's culling jobs found; a light that culling gave no record is culled now.
+    ShadowedLight* record = GetCulledShadowedLight(output, activeLightIndex);
+    if (record == nullptr)
     {
-        for (int32_t k = 0; k < list.count; ++k)
+        const int32_t first = static_cast<int32_t>(output.shadowedLights.size());
+        if (AddShadowedLights(output, activeLightIndex, activeLightIndex + 1) > 0)
+            CullShadowCasters(first, first + 1, output);
+        record = GetCulledShadowedLight(output, activeLightIndex);
+    }
+    for (int l = 0; record != nullptr && l < kRendererListCount; ++l)
+    {
+        const RendererList& list = output.parameters.renderers[l];
+        const RendererCullList& found = record->casters[l];
+        for (int32_t k = 0; k < found.count; ++k)
         {
-            BaseRenderer* renderer = list.nodes[k].renderer;
-            if (renderer == nullptr ||
-                !IsShadowCaster(filter, list.nodes[k], list.bounds[k], planes, planeCount, light))
+            BaseRenderer* renderer = list.nodes[found.indices[k]].renderer;
+            if (renderer == nullptr)
                 continue;
             renderer->UpdateTransformInfoIfDirty();
             VisibleNode node;
@@ -347,6 +360,7 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
             renderer->GetLocalAABB(node.localAABB);
             node.transformType = renderer->GetTransformType();
             job->casters.push_back(node);
+            job->casterMasks.push_back(~0);
         }
     }
     if (job->casters.empty())
@@ -524,34 +538,155 @@ void RenderShadowMapCommand(void* userData)
     device->SetWorldMatrix(savedWorld);
 }
 
-void DrawShadowCasters(ShadowMapJobHeader& job, const Plane* planes, int planeCount)
+uint64_t MakeShadowDrawKey(float depth, int32_t batchingKey, uint32_t stateKey, bool twoSided)
+{
+    const float clamped = std::clamp(depth, 0.0f, 1.0f);
+    const uint64_t depthBits = static_cast<uint64_t>(clamped * 16383.0f) & 0x3FFFu;
+    return depthBits | (static_cast<uint64_t>(static_cast<uint32_t>(batchingKey) & 0xFFFFu) << 16) |
+           (static_cast<uint64_t>(stateKey & 0x7FFFFFFFu) << 32) | (twoSided ? uint64_t(1) << 63 : 0);
+}
+
+void DrawShadowCasters(ShadowMapJobHeader& job, int cascadeIndex, const Plane* planes, int planeCount)
 {
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr || job.keywordState == nullptr)
         return;
-    BatchRenderer batch;
-    device->SetGlobalDepthBias(1.0f, 1.0f);
-    for (const VisibleNode& node : job.casters)
+    // One key per caster and material with a shadow-caster pass.
+    dynamic_array<ShadowDrawKey> keys(MemoryLabel::TempAlloc);
+    keys.reserve(job.casters.size());
+    const int32_t bit = 1 << std::clamp(cascadeIndex, 0, 30);
+    for (size_t c = 0; c < job.casters.size(); ++c)
     {
-        if (planeCount > 0 && !IntersectAABBPlanes(node.worldAABB, planes, planeCount))
+        const VisibleNode& node = job.casters[c];
+        if ((job.casterMasks[c] & bit) == 0 ||
+            (planeCount > 0 && !IntersectAABBPlanes(node.worldAABB, planes, planeCount)))
             continue;
         BaseRenderer& renderer = *node.renderer;
+        const Vector4f clip = MultiplyHomogeneous(
+            job.cullData.shadowViewProjection,
+            Vector4f(node.worldAABB.m_Center.x, node.worldAABB.m_Center.y, node.worldAABB.m_Center.z, 1.0f));
+        const float depth = std::fabs(clip.w) > 1e-7f ? clip.z / clip.w : 0.0f;
         for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
         {
             Material* material = PPtr<Material>(renderer.GetMaterial(slot)).Deref();
-            if (material == nullptr)
-                continue;
             Shader* shader = nullptr;
             int32_t passIndex = 0;
-            Vellumor::Pass* pass = ShadowCasterPass(*material, shader, passIndex);
-            if (pass == nullptr)
+            if (material == nullptr || ShadowCasterPass(*material, shader, passIndex) == nullptr)
                 continue;
-            if (const BatchPassState* state = material->ApplyPass(*pass, *job.keywordState, shader, passIndex))
-                batch.RenderNow(renderer, node, slot, state);
+            ShadowDrawKey key;
+            key.key = MakeShadowDrawKey(depth, renderer.GetStaticBatchKey(), material->GetShadowCasterStateKey(),
+                                        renderer.GetCastShadows() == kTwoSidedShadowCasting);
+            key.casterIndex = static_cast<int32_t>(c);
+            key.materialSlot = slot;
+            keys.push_back(key);
         }
+    }
+    device->GetFrameStats().counters.shadowCasterDraws += static_cast<int32_t>(keys.size());
+    if (keys.empty())
+        return;
+    // Draws of one material state and batching key follow each other, nearest first; larger key
+    // sets sort partly on the job queue's workers.
+    const auto less = [](const ShadowDrawKey& a, const ShadowDrawKey& b) {
+        return a.key != b.key ? a.key < b.key : a.casterIndex < b.casterIndex;
+    };
+    JobFence sortFence;
+    ParallelIntroSort(keys.data(), keys.size(), less, sortFence);
+    SyncFence(sortFence);
+    BatchRenderer batch;
+    device->SetGlobalDepthBias(1.0f, 1.0f);
+    const BatchPassState* state = nullptr;
+    uint64_t previousState = ~uint64_t(0);
+    const Material* previousMaterial = nullptr;
+    for (const ShadowDrawKey& key : keys)
+    {
+        const VisibleNode& node = job.casters[static_cast<size_t>(key.casterIndex)];
+        BaseRenderer& renderer = *node.renderer;
+        Material* material = PPtr<Material>(renderer.GetMaterial(key.materialSlot)).Deref();
+        Shader* shader = nullptr;
+        int32_t passIndex = 0;
+        Vellumor::Pass* pass = material != nullptr ? ShadowCasterPass(*material, shader, passIndex) : nullptr;
+        if (pass == nullptr)
+            continue;
+        if ((key.key >> 16) != previousState || material != previousMaterial || state == nullptr)
+        {
+            batch.Flush();
+            const bool twoSided = (key.key >> 63) != 0;
+            const int32_t cull = twoSided ? kShadowCullOff : -1;
+            if (device->GetForcedCullMode() != cull)
+                device->SetForceCullMode(cull);
+            state = material->ApplyPass(*pass, *job.keywordState, shader, passIndex);
+            previousState = key.key >> 16;
+            previousMaterial = material;
+        }
+        if (state != nullptr)
+            batch.Add(renderer, node, key.materialSlot, state);
     }
     batch.Flush();
     device->SetGlobalDepthBias(0.0f, 0.0f);
+    device->SetForceCullMode(-1);
+}
+
+void ComputeCasterCascadeMasks(ShadowMapJobHeader& job)
+{
+    const int count = job.cascadeCount;
+    const ShadowEnvironment environment = ShadowEnvironment::Current();
+    const bool stableFit = CurrentQuality(environment).shadowProjection == kStableFitProjection;
+    if (job.lightType != kShadowLightDirectional || job.casters.empty() || (count <= 1 && !stableFit))
+        return;
+    const Matrix4x4f& lightToWorld = job.light->GetLocalToWorld();
+    const Vector3f right = NormalizeOrZero(Column(lightToWorld, 0));
+    const Vector3f up = NormalizeOrZero(Column(lightToWorld, 1));
+    const Vector3f forward = NormalizeOrZero(Column(lightToWorld, 2));
+    const ShadowCullData& camera = job.cullData;
+
+    // Each cascade's caster region: the camera frustum between its split distances, its side planes
+    // left out, the near plane for the first cascade and the far plane for the last.
+    Plane cascadePlanes[kMaxShadowCascades][kMaxShadowCasterPlanes];
+    int cascadePlaneCounts[kMaxShadowCascades] = {};
+    if (count > 1 && camera.orthographic == 0)
+    {
+        Matrix4x4f projection;
+        projection.SetPerspective(camera.fieldOfView, camera.aspect, camera.nearClip, camera.farClip);
+        Matrix4x4f inverseProjection;
+        Matrix4x4f::Invert_Full(projection, inverseProjection);
+        Matrix4x4f view;
+        MultiplyMatrices4x4(inverseProjection, camera.shadowViewProjection, view);
+        for (int i = 0; i < count; ++i)
+        {
+            Matrix4x4f slice;
+            slice.SetPerspective(camera.fieldOfView, camera.aspect, std::max(job.splitDistances[i], 1e-4f),
+                                 std::max(job.splitDistances[i + 1], job.splitDistances[i] + 1e-3f));
+            Matrix4x4f sliceViewProjection;
+            MultiplyMatrices4x4(slice, view, sliceViewProjection);
+            Matrix4x4f sliceClipToWorld;
+            Matrix4x4f::Invert_Full(sliceViewProjection, sliceClipToWorld);
+            Plane frustum[kFrustumPlaneCount];
+            ExtractProjectionPlanes(sliceViewProjection, frustum);
+            const bool skip[kFrustumPlaneCount] = {true, true, true, true, i == 0, i == count - 1};
+            ComputeShadowCasterCullPlanes(false, frustum, sliceClipToWorld, camera.position, kShadowLightDirectional,
+                                          forward, cascadePlanes[i], cascadePlaneCounts[i], skip, 1.0f, 1.0f);
+        }
+    }
+    for (size_t c = 0; c < job.casters.size(); ++c)
+    {
+        const AABB& bounds = job.casters[c].worldAABB;
+        int32_t mask = ~0;
+        for (int i = 0; i < count; ++i)
+        {
+            if (stableFit && job.splitSpheres[i].w > 0.0f)
+            {
+                const Vector3f center(job.splitSpheres[i].x, job.splitSpheres[i].y, job.splitSpheres[i].z);
+                const Vector3f offset = bounds.m_Center - center;
+                const float dx = Dot(offset, right);
+                const float dy = Dot(offset, up);
+                if (std::sqrt(dx * dx + dy * dy) > Magnitude(bounds.m_Extent) + std::sqrt(job.splitSpheres[i].w))
+                    mask &= ~(1 << i);
+            }
+            if (cascadePlaneCounts[i] > 0 && !IntersectAABBPlanes(bounds, cascadePlanes[i], cascadePlaneCounts[i]))
+                mask &= ~(1 << i);
+        }
+        job.casterMasks[c] = mask;
+    }
 }
 
 ShadowMapRecord MakeShadowMapRecord(const ShadowMapJobHeader& job)
@@ -566,5 +701,8 @@ ShadowMapRecord MakeShadowMapRecord(const ShadowMapJobHeader& job)
     for (int i = 0; i <= kMaxShadowCascades; ++i)
         record.splitDistances[i] = job.splitDistances[i];
     record.cascadeCount = job.cascadeCount;
+    record.lightType = job.lightType;
+    record.lightPositionRange = Vector4f(job.lightPosition.x, job.lightPosition.y, job.lightPosition.z,
+                                         job.range > 0.0f ? 1.0f / job.range : 0.0f);
     return record;
 }

@@ -44,6 +44,8 @@ public:
     Vector3f casterMax;
     // The casters as the render loops draw nodes; their transforms are copied on the main thread.
     dynamic_array<VisibleNode> casters;
+    // Per caster, bit k set while cascade (or face) k may hold its shadow; all bits to start.
+    dynamic_array<int32_t> casterMasks;
     int32_t lightType = 0;
     float range = 0.0f;
     int32_t shadowType = 0;
@@ -81,8 +83,23 @@ void SetupShadowMapJob(void* header);
 RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, GlobalShaderState& keywordState);
 // The device command body: clears the map and draws every cascade or face.
 void RenderShadowMapCommand(void* header);
-// Draws the casters whose bounds pass the planes (count 0: all) with their shadow-caster passes.
-void DrawShadowCasters(ShadowMapJobHeader& header, const Plane* planes, int planeCount);
+// Draws the casters of the cascade (or face) whose bounds pass the planes (count 0: all) with their
+// shadow-caster passes, in the order of their draw keys.
+void DrawShadowCasters(ShadowMapJobHeader& header, int cascadeIndex, const Plane* planes, int planeCount);
+// Directional lights: clears a caster's cascade bits where the cascade cannot hold its shadow (under
+// stable fit beyond the cascade's sphere in the light's plane; with several cascades outside the
+// region between the cascade's split distances).
+void ComputeCasterCascadeMasks(ShadowMapJobHeader& header);
+
+// One shadow-caster draw: bits 0-13 the caster's depth in the camera's shadow view, 16-31 its
+// batching key, 32-62 the material's shadow-caster state key, 63 two-sided casting.
+struct ShadowDrawKey
+{
+    uint64_t key = 0;
+    int32_t casterIndex = 0;
+    int32_t materialSlot = 0;
+};
+uint64_t MakeShadowDrawKey(float depth, int32_t batchingKey, uint32_t stateKey, bool twoSided);
 // Gives the header back through the device (once).
 void ReleaseShadowMapJob(ShadowMapJobHeader* header);
 // What receivers sample the finished map with.

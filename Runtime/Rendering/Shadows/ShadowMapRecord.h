@@ -21,4 +21,8 @@ struct ShadowMapRecord
     // Split distances from the near clip to the shadow distance.
     float splitDistances[kMaxCascades + 1] = {};
     int32_t cascadeCount = 0;
+    // The light's type (0 spot, 1 directional, 2 point) and, for a point light's cube map, its
+    // position and 1 / range, which receivers compare distances with.
+    int32_t lightType = 1;
+    Vector4f lightPositionRange = Vector4f(0, 0, 0, 0);
 };

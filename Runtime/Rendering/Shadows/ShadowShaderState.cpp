@@ -186,5 +186,7 @@ int GetShadowBuiltinMatrixIndex(const char* name)
     for (int i = 0; i < kBuiltinMatrixParamCount; ++i)
         if (std::strcmp(GetBuiltinMatrixParamName(i), name) == 0)
             return i;
-    return -1;
+    // The shaders' names of the world-to-shadow matrices stand for the table's entries.
+    int index = -1;
+    return FindBuiltinMatrixParam(name, &index) ? index : -1;
 }

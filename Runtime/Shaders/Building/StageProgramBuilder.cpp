@@ -94,6 +94,10 @@ SubProgram* BuildSubProgram(const SubProgramData& record, dynamic_array<int32_t>
             if (compiled != nullptr)
             {
                 compiled->blobIndex = -1;
+                // The variant's keywords: those its program image names and those the shader
+                // text's "Keywords" block declares for it.
+                for (int word = 0; word < 2; ++word)
+                    compiled->keywords.words[word] |= record.keywords.words[word];
                 return BuildSubProgram(*compiled, extraPropertyNames, shader);
             }
             WarningStringF(instanceID, "Failed to load GpuProgram from binary shader data in '%s'.",

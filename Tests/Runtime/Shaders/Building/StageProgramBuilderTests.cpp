@@ -127,6 +127,34 @@ TEST_F(StageProgramBuilderTests, ACompiledEntryBuildsTheVariantWithItsParameters
     DestroySubProgram(subProgram);
 }
 
+// The text's "Keywords" block names the variant a compiled entry is: an entry of no keywords of its
+// own (a described shader's program) keeps them, an entry with its own adds them to its own.
+TEST_F(StageProgramBuilderTests, TheTextsKeywordsStayWithACompiledEntry)
+{
+    ImageBuilder bare;
+    bare.Header(0);
+    bare.Word(0);
+    bare.String("compiled");
+    bare.Word(0).Word(0).Word(0).Word(0);
+    const Bytes blob = Blob({bare.Image(), CompiledEntry()});
+    const int depth = GetShaderKeywordIndex("SHADOWS_DEPTH");
+    const int own = GetShaderKeywordIndex("_ENTRY_KEYWORD");
+    for (const int32_t entry : {0, 1})
+    {
+        SCOPED_TRACE(entry);
+        SubProgramData record = TextRecord(entry);
+        record.keywords.Enable(depth);
+        std::vector<std::string> warnings;
+        SubProgram* subProgram = BuildWithBlob(record, blob, warnings);
+        ASSERT_NE(subProgram, nullptr);
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_TRUE(subProgram->GetKeywordMask().IsEnabled(depth));
+        EXPECT_EQ(subProgram->GetKeywordMask().IsEnabled(own), entry == 1);
+        EXPECT_EQ(subProgram->GetKeywordMask().Count(), entry == 1 ? 2 : 1);
+        DestroySubProgram(subProgram);
+    }
+}
+
 TEST_F(StageProgramBuilderTests, BadBlobsAreWarnedAboutAndTheTextRecordIsUsed)
 {
     Bytes wrongMagic = CompiledEntry();

@@ -1,0 +1,113 @@
+// Shadow-caster draw keys and cascade masks: a key orders draws by the material's caster state
+// first, then the batching key, then the caster's depth, with two-sided casters last; under stable
+// fit a caster keeps the bits of the cascades whose sphere reaches it in the light's plane.
+
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/Rendering/Shadows/ShadowMapJob.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+struct DrawKeyCase
+{
+    const char* what;
+    float depth;
+    int32_t batchingKey;
+    uint32_t stateKey;
+    bool twoSided;
+    uint64_t key;
+};
+}
+
+TEST(ShadowDrawKeyTest, FieldsLandInTheirBits)
+{
+    const DrawKeyCase cases[] = {
+        {"nothing", 0.0f, 0, 0, false, 0},
+        {"depth clamps below", -1.0f, 0, 0, false, 0},
+        {"depth clamps above", 2.0f, 0, 0, false, 16383},
+        {"half depth truncates", 0.5f, 0, 0, false, 8191},
+        {"batching key keeps its low 16 bits", 0.0f, 0x12345, 0, false, uint64_t(0x2345) << 16},
+        {"state key keeps its low 31 bits", 0.0f, 0, 0xFFFFFFFFu, false, uint64_t(0x7FFFFFFF) << 32},
+        {"two-sided casting", 0.0f, 0, 0, true, uint64_t(1) << 63},
+    };
+    for (const DrawKeyCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MakeShadowDrawKey(c.depth, c.batchingKey, c.stateKey, c.twoSided), c.key);
+    }
+}
+
+TEST(ShadowDrawKeyTest, TheStateKeyOrdersBeforeTheBatchingKeyAndTheDepth)
+{
+    std::vector<uint64_t> keys = {
+        MakeShadowDrawKey(0.9f, 1, 7, false), MakeShadowDrawKey(0.1f, 2, 7, false),
+        MakeShadowDrawKey(0.0f, 0, 9, false), MakeShadowDrawKey(0.2f, 1, 7, false),
+        MakeShadowDrawKey(0.0f, 0, 1, true),
+    };
+    std::sort(keys.begin(), keys.end());
+    const std::vector<uint64_t> expected = {
+        MakeShadowDrawKey(0.2f, 1, 7, false), MakeShadowDrawKey(0.9f, 1, 7, false),
+        MakeShadowDrawKey(0.1f, 2, 7, false), MakeShadowDrawKey(0.0f, 0, 9, false),
+        MakeShadowDrawKey(0.0f, 0, 1, true),
+    };
+    EXPECT_EQ(keys, expected);
+}
+
+TEST(ShadowCascadeMaskTest, StableFitKeepsTheCascadesWhoseSphereReachesTheCaster)
+{
+    // A light looking straight down: its plane is the world's x-z plane.
+    SharedLightData* light = KS_NEW(SharedLightData, MemoryLabel::Default)();
+    light->m_MemoryLabel = MemoryLabel::Default;
+    Matrix4x4f worldToLocal;
+    worldToLocal.SetIdentity();
+    worldToLocal.Get(1, 1) = 0.0f;
+    worldToLocal.Get(1, 2) = 1.0f;
+    worldToLocal.Get(2, 1) = -1.0f;
+    worldToLocal.Get(2, 2) = 0.0f;
+    worldToLocal.Get(2, 3) = 10.0f;
+    light->SetTransform(Vector3f(0, 10, 0), worldToLocal);
+    light->m_Type = 1;
+    light->ComputeDerivedValues();
+
+    auto* job = KS_NEW(ShadowMapJobHeader, MemoryLabel::TempJobAlloc)();
+    light->AddRef();
+    job->light = light;
+    job->lightType = 1;
+    job->cascadeCount = 2;
+    // An orthographic view: only the spheres decide.
+    job->cullData.orthographic = 1;
+    job->splitSpheres[0] = Vector4f(0, 0, 5, 4.0f);
+    job->splitSpheres[1] = Vector4f(0, 0, 20, 196.0f);
+    const struct
+    {
+        const char* what;
+        Vector3f center;
+        int32_t mask;
+    } cases[] = {
+        {"inside both spheres", Vector3f(0, 1, 7), 0x3},
+        {"only the first", Vector3f(0, 1, 3), ~0x2},
+        {"only the second", Vector3f(0, 30, 20), ~0x1},
+        {"height along the light does not count", Vector3f(1.5f, 40, 3), ~0x2},
+        {"beyond both", Vector3f(40, 1, 5), ~0x3},
+    };
+    for (const auto& c : cases)
+    {
+        VisibleNode node;
+        node.worldAABB = AABB(c.center, Vector3f(0.5f, 0.5f, 0.5f));
+        job->casters.push_back(node);
+        job->casterMasks.push_back(~0);
+    }
+    ComputeCasterCascadeMasks(*job);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(job->casterMasks[i] & 0x3, cases[i].mask & 0x3);
+    }
+    ReleaseShadowMapJob(job);
+    light->Release(MemoryLabel::Default);
+}
