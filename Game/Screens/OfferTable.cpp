@@ -4,6 +4,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WebHelper.h"
+#include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Resources/Resources.h"
@@ -23,9 +24,7 @@ bool ConditionalOfferEntry::IsAvailable()
     switch (condition)
     {
     case kPurchasedPastStage:
-        // The purchase state keeps no purchase count yet: no purchase is known, so the offer waits
-        // rather than assume one.
-        return false;
+        return PurchaseFlow::GetPurchaseCount(Game::get_Progress()) > 0 && HighestStage() > kPurchaseStageFloor;
     case kWithoutCompanion:
         return HighestStage() >= kCompanionStage && !WebHelper::CanOpenUrl(corvane::String::New(kCompanionLink));
     default: return true;

@@ -6,11 +6,16 @@
 class AdResultCallback;
 class Button;
 class CoinType;
+class SoundTrigger;
 class EarningsCollectedHandler;
 class Slider;
 class Text;
 namespace KestrumEngine
 {
+namespace UI
+{
+class Image;
+}
 class AnimationCurve;
 class GameObject;
 class Transform;
@@ -54,6 +59,8 @@ public:
     void Collect();
     void Close(bool collect);
     corvane::Enumerator CollectSequence();
+    // The coins flying off and the collect sound.
+    void PlayCollectEffects();
     // The advertisement button's handler, and the answer of the video it asked for.
     void WatchAd();
     static void OnAdFinished(int32_t result);
@@ -108,6 +115,7 @@ public:
     ::Text* amountLabel = nullptr;
     ::Text* timeBonusLabel = nullptr;
     ::Text* purchaseBonusLabel = nullptr;
+    KestrumEngine::UI::Image* coinIcon = nullptr;
     Button* collectButton = nullptr;
     Button* doubleButton = nullptr;
     Button* adButton = nullptr;
@@ -117,6 +125,8 @@ public:
     ::Text* adAllowanceLabel = nullptr;
     Slider* fillBar = nullptr;
     KestrumEngine::AnimationCurve* countUpCurve = nullptr;
+    KestrumEngine::GameObject* coinBurstPrefab = nullptr;
+    SoundTrigger* collectSounds = nullptr;
     KestrumEngine::GameObject* doubleEffectPrefab = nullptr;
     KestrumEngine::Transform* doubleEffectParent = nullptr;
     ::Text* statBonusLabel = nullptr;
