@@ -27,6 +27,7 @@ class ZoneTable;
 class TaskTable;
 class LevelledEntryTable;
 class BoostItemTable;
+class CollectionTable;
 
 // The root of the game's design data: one script asset in the packaged resources whose fields are
 // the member table assets. Readers reach it through get_Instance at each use and read the members
@@ -62,6 +63,7 @@ class GameData : public KestrumEngine::ScriptableObject
     TaskTable* taskTable = nullptr;
     LevelledEntryTable* levelledEntryTable = nullptr;
     BoostItemTable* boostItemTable = nullptr;
+    CollectionTable* collectionTable = nullptr;
 
     // The cached asset, loaded when it was never loaded or has been destroyed since; null when no
     // asset could be loaded (the next call tries again).

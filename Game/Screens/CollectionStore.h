@@ -3,6 +3,8 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Generics/StoredDictionary.h"
 #include "Game/SaveData/PersistedFields.h"
+#include "Game/SceneFlow/CollectionItems.h"
+#include "Platform/Corvane/System/GenericList.h"
 
 // How many pieces of one collection were collected.
 class CollectedCount : public corvane::Object
@@ -29,13 +31,16 @@ class CollectionRequirement : public corvane::Object
     int32_t target = 0;
 };
 
-// The player's collections: the collected count of each collection goal, by the goal's key, each
-// kept in the store under its own entry.
+// The player's collections: the collected count of each collection goal, by the goal's key, and
+// the player's entry of each item of the game data's collection table, by the item's id; each kept
+// in the store under its own entry. The items started and not yet ready wait in the pending list.
 class CollectionStore : public FeatureModel
 {
     CORVANE_CLASS(CollectionStore, FeatureModel)
 
     using Counts = StoredDictionary<corvane::String*, CollectedCount*>;
+    using Entries = StoredDictionary<corvane::String*, CollectionEntry*>;
+    using ItemList = System::Collections::Generic::List<CollectionItem*>;
 
     static CollectionStore* New(KeyValueStore* store, bool passive);
 
@@ -45,6 +50,26 @@ class CollectionStore : public FeatureModel
     void Set(corvane::String* key, CollectedCount* count);
     bool IsRequirementMet(CollectionRequirement* requirement);
 
+    // The game data's collection table, or null (logged) when the game data has none.
+    static CollectionTable* GetTable();
+    // The item of the id in the game data's collection table; unknown ids are logged, null.
+    static CollectionItem* GetItem(corvane::String* itemId);
+    // The player's entry of the item, or null when the item has none (or no item is given).
+    CollectionEntry* GetEntry(CollectionItem* item);
+    // Stores the item's entry and saves the store; the pending list follows. A null item or entry
+    // changes nothing.
+    void SetEntry(CollectionItem* item, CollectionEntry* entry);
+    // The first of the pending items, sorted in place by ComparePending; null when none waits.
+    // Items that became ready or left the running state since leave the list first.
+    CollectionItem* GetNextPending();
+    // In the entries' order, the first item of the kind whose entry is running and ready; null
+    // when none is.
+    CollectionItem* GetFirstReadyOfKind(int32_t kind);
+    // The items started and not yet ready, as the last lookup left them.
+    ItemList* get_Pending() { return pending; }
+    // Sooner ready time first, then the lower order value, then the id.
+    int32_t ComparePending(CollectionItem* first, CollectionItem* second);
+
     void Write() override;
     void Load() override;
     // The stored counts and the cached ones.
@@ -53,9 +78,19 @@ class CollectionStore : public FeatureModel
     void Reset() override;
 
     static constexpr char kStoreKey[] = "collectedCounts";
+    static constexpr char kEntriesKey[] = "collectionEntries";
+    static constexpr char kNoTableMessage[] = "The game data has no collection table.";
 
     Counts* counts = nullptr;
+    Entries* entries = nullptr;
+    ItemList* pending = nullptr;
 
 private:
     Counts* GetCounts();
+    Entries* GetEntries();
+    // The pending list again from the entries: every running item that is not yet ready.
+    void RebuildPending();
+    // Drops the items no longer waiting.
+    void PrunePending();
+    static bool IsWaiting(CollectionEntry* entry);
 };
