@@ -153,8 +153,10 @@ void WelcomeBackScreen::Setup()
     }
     if (Object::op_Implicit(collectButton))
         collectButton->set_interactable(true);
-    if (Object::op_Implicit(coinIcon) && coinType != nullptr)
-        coinIcon->set_sprite(dynamic_cast<KestrumEngine::Sprite*>(coinType->icon));
+    // A coin type without a sprite leaves the scene's own.
+    if (auto* sprite = coinType != nullptr ? dynamic_cast<KestrumEngine::Sprite*>(coinType->icon) : nullptr;
+        Object::op_Implicit(coinIcon) && Object::op_Implicit(sprite))
+        coinIcon->set_sprite(sprite);
     UpdateDuration();
     amount = earnings.get_Amount();
     // A stat of zero or below would make the base infinite or no number: it counts as 1.
@@ -493,6 +495,8 @@ void WelcomeBackScreen::PlayCollectEffects()
     if (Object::op_Implicit(coinBurstPrefab))
     {
         auto* burst = static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(coinBurstPrefab));
+        // A template kept inactive in the scene makes an inactive copy: the burst itself plays.
+        burst->SetActive(true);
         if (auto* look = burst->GetComponentInChildren<CoinTypeLook>(); Object::op_Implicit(look))
             look->Apply(coinType);
         if (auto* anchored = burst->GetComponent<AttachToAnchor>(); Object::op_Implicit(anchored))

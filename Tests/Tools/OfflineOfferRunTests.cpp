@@ -3,6 +3,7 @@
 // is offered them once, on the world map or, for a player whom the start sends straight into the
 // battle (one progress reset not yet seen), by the battle scene; collecting them fills the wallet.
 
+#include "Tests/Support/GoldenImage.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@ namespace offline_offer_run_tests
 {
 using namespace kestrum::test::game_runs;
 using kestrum::test::CountOccurrences;
+using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::ReadWholeFile;
+using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
@@ -116,6 +119,46 @@ TEST(OfflineOfferRunTest, AStageSixPlayerBackAfterTwoHoursIsOfferedTheWaitingCoi
         const SavedEntries saved = ReadEntries(folder);
         EXPECT_EQ(saved.at("{}offlineEarnings.pending"), "0");
         EXPECT_EQ(std::strtod(saved.at("{}walletCoins.amount").c_str(), nullptr), 1250.0);
+    }
+}
+
+// The screen as the stage-six player sees it two hours later: the away time over its bar (half of
+// the four hours that pay), the waiting coins beside the coin, the collect button and the video
+// button.
+TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnOnBothDeviceKinds)
+{
+    TemporaryFolder build;
+    const std::string data = BuildGame(build);
+    for (const auto& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder folder;
+        SaveStageSixPlayer(folder, data, false);
+        if (HasFatalFailure())
+            return;
+        const std::string name = std::string("welcome-back-screen-") + device.name;
+        const std::string path = folder.Path() + "/" + name + ".png";
+        const ProgramRun back =
+            RunGame(folder, data, "refresh 200\n",
+                    "-frames 200 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours),
+                    device.environment);
+        if (HasNoDevice(back))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(back.exitStatus, 0) << back.output;
+        EXPECT_NE(back.output.find(device.versionLine), std::string::npos) << back.output;
+        EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
+        EXPECT_EQ(CountOccurrences(back.output, "Offline earnings on offer: "), 1u) << back.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
+        // The panel, the collect button, the video button dimmed (no video is ready this early) and
+        // the bar filled to half the cap of four hours, not beyond.
+        EXPECT_EQ(PixelOf(frame, 300, 200), (std::vector<int>{40, 56, 86}));
+        EXPECT_EQ(PixelOf(frame, 440, 488), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(frame, 420, 560), (std::vector<int>{75, 63, 118}));
+        EXPECT_EQ(PixelOf(frame, 480, 244), (std::vector<int>{242, 191, 51}));
+        EXPECT_EQ(PixelOf(frame, 560, 244), (std::vector<int>{20, 25, 40}));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
 }
 }
