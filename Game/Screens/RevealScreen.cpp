@@ -31,7 +31,7 @@ void RevealScreen::ShowItem(CollectionItem* item, corvane::Object* data)
     auto* entry = KestrumEngine::ScriptableObject::CreateInstance<OfferEntry>();
     entry->kind = OfferEntry::kCollectionItem;
     entry->id = corvane::String::New(kItemOfferId);
-    entry->content = item != nullptr ? item->get_Id() : nullptr;
+    entry->contentId = item != nullptr ? item->get_Id() : nullptr;
     entry->contentData = data;
     entry->cooldownMinutes = OfferEntry::kDefaultCooldownMinutes;
     Open(RevealArgs::New(entry));
@@ -63,7 +63,7 @@ void RevealScreen::ShowCollectionItem()
 {
     OfferEntry& entry = *args->entry;
     CollectionItem* item = nullptr;
-    auto* id = dynamic_cast<corvane::String*>(entry.content);
+    corvane::String* id = entry.contentId;
     if (id != nullptr && id->get_Length() > 0)
     {
         CollectionTable* table = CollectionStore::GetTable();

@@ -161,4 +161,38 @@ TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnO
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
 }
+
+// Once the collected screen has closed, the one offer of the sample's offer table comes up: the
+// reveal screen with the amber feather's card. Its button closes it; the showing is remembered.
+TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedOnceAndItsButtonClosesIt)
+{
+    TemporaryFolder build;
+    const std::string data = BuildGame(build);
+    const std::string events = "refresh 200\n" + std::string(kTapOnCollect) + "refresh 80\n";
+    for (const auto& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder folder;
+        SaveStageSixPlayer(folder, data, false);
+        if (HasFatalFailure())
+            return;
+        const std::string name = std::string("reveal-screen-") + device.name;
+        const std::string path = folder.Path() + "/" + name + ".png";
+        const ProgramRun back =
+            RunGame(folder, data, events,
+                    "-frames 290 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours),
+                    device.environment);
+        if (HasNoDevice(back))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(back.exitStatus, 0) << back.output;
+        EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
+        EXPECT_EQ(CountOccurrences(back.output, "Welcome back: collected "), 1u) << back.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
+        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                  GoldenRule::kFiltered));
+        const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
+        EXPECT_NE(saved.find("amberFeatherCard"), std::string::npos) << saved;
+    }
+}
 }

@@ -82,12 +82,13 @@ protected:
         m_Installed.reset();
         ScreenFixture::TearDown();
     }
-    OfferEntry* Offer(int32_t kind, corvane::Object* content)
+    OfferEntry* Offer(int32_t kind, KestrumEngine::Object* prefab, const char* itemId = nullptr)
     {
         auto* entry = KestrumEngine::ScriptableObject::CreateInstance<OfferEntry>();
         entry->id = RevealText("offer");
         entry->kind = kind;
-        entry->content = content;
+        entry->content = prefab;
+        entry->contentId = itemId != nullptr ? RevealText(itemId) : nullptr;
         entry->contentData = RevealText("the offer's data");
         return entry;
     }
@@ -166,7 +167,7 @@ TEST_F(RevealScreenTest, ACollectionOfferShowsItsItemOrTheCollectionsProposalAnd
         m_Progress->get_Collection()->Delete();
         if (c.ready != nullptr)
             StartReady(c.ready);
-        RevealScreen::Open(RevealArgs::New(Offer(OfferEntry::kCollectionItem, RevealText(c.offered))));
+        RevealScreen::Open(RevealArgs::New(Offer(OfferEntry::kCollectionItem, nullptr, c.offered)));
         RevealScreen* screen = Arrive();
         GameObject* shown = Shown(screen);
         if (c.shown == nullptr)
@@ -216,7 +217,7 @@ TEST_F(RevealScreenTest, ArgumentsOfAnotherKindOrAnUnknownOfferKindShowNothing)
     KestrumEngine::Object::DestroyImmediate(screen->get_gameObject());
     Frame();
 
-    RevealScreen::Open(RevealArgs::New(Offer(7, RevealText("pearl"))));
+    RevealScreen::Open(RevealArgs::New(Offer(7, nullptr, "pearl")));
     RevealScreen* other = Arrive();
     EXPECT_NE(other->get_Args(), nullptr);
     EXPECT_EQ(other->container->get_childCount(), 0);
