@@ -8,6 +8,7 @@
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
+#include "Game/Creatures/Reminders/CollectionReminders.h"
 #include "Game/Creatures/Reminders/GameEventNotice.h"
 #include "Game/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -70,6 +71,7 @@ void NotificationPlanner::ScheduleAll(PlayerProgress* p)
     ScheduleEarningsFull(p);
     ScheduleEarnings(p, 24);
     ScheduleEarnings(p, 48);
+    CollectionReminders::Schedule(p);
     ScheduleComeBack();
     ScheduleHeroUpgrades(p);
     ScheduleFreeReward(p);

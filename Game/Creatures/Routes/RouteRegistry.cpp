@@ -57,6 +57,11 @@ void RouteRegistry::Register(Route* route)
 
 void RouteRegistry::Execute(String* command, corvane::Array<String*>* arguments)
 {
+    OpenRoute(command, arguments);
+}
+
+bool RouteRegistry::OpenRoute(String* command, corvane::Array<String*>* arguments)
+{
     auto* parts = System::Collections::Generic::List<String*>::New();
     if (command != nullptr && command->get_Length() > 0)
         parts->Add(command->ToLowerInvariant());
@@ -75,15 +80,16 @@ void RouteRegistry::Execute(String* command, corvane::Array<String*>* arguments)
     if (parts->get_Count() == 0)
     {
         LogError(kEmptyPathError);
-        return;
+        return false;
     }
     Route* route = nullptr;
     if (!Routes()->TryGetValue(parts->get_Item(0), &route))
     {
         LogError(kUnknownBefore + Utf8(parts->get_Item(0)) + kUnknownAfter);
-        return;
+        return false;
     }
     route->Execute(parts->ToArray());
+    return true;
 }
 
 void RouteRegistry::HandleUrl(String* url)
@@ -122,4 +128,4 @@ void RouteRegistry::Clear()
 CORVANE_DEFINE_CLASS(Route, GameAssembly, "", "Route", corvane::kClassPublic | corvane::kClassAbstract)
 CORVANE_DEFINE_CLASS(RouteRegistry, GameAssembly, "", "RouteRegistry", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(routes, corvane::kFieldPrivate), CORVANE_METHOD(Register),
-                     CORVANE_METHOD(Execute), CORVANE_METHOD(HandleUrl))
+                     CORVANE_METHOD(Execute), CORVANE_METHOD(OpenRoute), CORVANE_METHOD(HandleUrl))

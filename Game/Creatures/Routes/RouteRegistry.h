@@ -29,6 +29,8 @@ public:
     static void Register(Route* route);
     // The lower-case command and arguments, each trimmed of slashes, empty ones left out.
     static void Execute(corvane::String* command, corvane::Array<corvane::String*>* arguments);
+    // Execute, answering whether a route took the command (false after the logged error).
+    static bool OpenRoute(corvane::String* command, corvane::Array<corvane::String*>* arguments);
     // Runs the link's host with its path segments. A malformed link, one with more than
     // kMaxSegments segments or a segment longer than kMaxSegmentLength is dropped.
     static void HandleUrl(corvane::String* url);

@@ -108,11 +108,12 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreItsMembersInTheirOrder)
             names.push_back(field.name);
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{
-                  "heroTable",       "rowTable",        "bonusItemTable",     "catalogueItemTable", "rewardRuleTable",
-                  "encounterTable",  "stageTable",      "catalogueLinkTable", "tuningTable",        "upgradeItemTable",
-                  "statFactorTable", "stageRangeTable", "randomPickTable",    "levelBonusTable",    "goalTable",
-                  "dropTable",       "dropEntryTable",  "objectiveTable",     "timedEventTable",    "currencyTable",
-                  "itemTable",       "zoneTable",       "taskTable",          "levelledEntryTable", "boostItemTable"}));
+              (std::vector<std::string>{"heroTable",       "rowTable",         "bonusItemTable",  "catalogueItemTable",
+                                        "rewardRuleTable", "encounterTable",   "stageTable",      "catalogueLinkTable",
+                                        "tuningTable",     "upgradeItemTable", "statFactorTable", "stageRangeTable",
+                                        "randomPickTable", "levelBonusTable",  "goalTable",       "dropTable",
+                                        "dropEntryTable",  "objectiveTable",   "timedEventTable", "currencyTable",
+                                        "itemTable",       "zoneTable",        "taskTable",       "levelledEntryTable",
+                                        "boostItemTable",  "collectionTable"}));
 }
 }

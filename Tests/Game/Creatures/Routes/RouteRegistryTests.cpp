@@ -156,6 +156,30 @@ TEST_F(RouteRegistryTest, ANameDifferingOnlyInCaseIsALoggedDuplicateAndTheFirstS
     EXPECT_TRUE(second->Calls().empty());
 }
 
+TEST_F(RouteRegistryTest, OpeningARouteAnswersWhetherARouteTookTheCommand)
+{
+    struct Case
+    {
+        const char* command;
+        std::vector<const char*> arguments;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Map", {"warp"}, true},
+        {"shop", {}, true},
+        {"unknown", {"x"}, false},
+        {"", {"/"}, false},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.command);
+        EXPECT_EQ(RouteRegistry::OpenRoute(Str(row.command), Arguments(row.arguments)), row.taken);
+    }
+    EXPECT_EQ(m_Map->Calls(), (std::vector<std::vector<std::string>>{{"map", "warp"}}));
+    EXPECT_EQ(ErrorsContaining(RouteRegistry::kUnknownBefore), 1);
+    EXPECT_EQ(ErrorsContaining(RouteRegistry::kEmptyPathError), 1);
+}
+
 TEST_F(RouteRegistryTest, AKeptCallRunsItsCommandWhenRunAndEveryTimeItIsRun)
 {
     RouteCall* call = RouteCall::New(Str("Map"), Arguments({"zone", "3"}));
