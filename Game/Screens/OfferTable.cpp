@@ -41,8 +41,7 @@ CORVANE_DEFINE_CLASS(OfferEntry, GameAssembly, "", "OfferEntry", corvane::kClass
                      CORVANE_FIELD(kind, corvane::kFieldPublic), CORVANE_FIELD(cooldownMinutes, corvane::kFieldPublic),
                      CORVANE_FIELD(hasMaxCount, corvane::kFieldPublic), CORVANE_FIELD(maxCount, corvane::kFieldPublic),
                      CORVANE_FIELD(content, corvane::kFieldPublic), CORVANE_FIELD(contentId, corvane::kFieldPublic),
-                     CORVANE_FIELD(contentData, corvane::kFieldPublic),
-                     CORVANE_METHOD(IsAvailable))
+                     CORVANE_FIELD(contentData, corvane::kFieldPublic), CORVANE_METHOD(IsAvailable))
 CORVANE_DEFINE_CLASS(ConditionalOfferEntry, GameAssembly, "", "ConditionalOfferEntry", corvane::kClassPublic,
                      CORVANE_FIELD(condition, corvane::kFieldPublic), CORVANE_METHOD(IsAvailable))
 CORVANE_DEFINE_CLASS(OfferTable, GameAssembly, "", "OfferTable", corvane::kClassPublic,

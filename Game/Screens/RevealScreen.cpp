@@ -2,6 +2,7 @@
 
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Routes/RouteRegistry.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/CollectionItems.h"
 #include "Game/Screens/CollectionStore.h"
@@ -108,16 +109,29 @@ void RevealScreen::Place(KestrumEngine::GameObject* content)
         reveal->set_Screen(this);
 }
 
+void RevealScreen::GoToLink(corvane::String* link)
+{
+    CloseNow(true);
+    RouteRegistry::HandleUrl(link);
+}
+
 void RevealContent::Close()
 {
     if (Object::op_Implicit(screen))
         screen->CloseAnimated(false);
 }
 
+void RevealContent::GoToLink(corvane::String* link)
+{
+    if (Object::op_Implicit(screen))
+        screen->GoToLink(link);
+}
+
 CORVANE_DEFINE_CLASS(RevealArgs, GameAssembly, "", "RevealArgs", corvane::kClassPublic,
                      CORVANE_FIELD(entry, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(RevealScreen, GameAssembly, "", "RevealScreen", corvane::kClassPublic,
                      CORVANE_FIELD(container, corvane::kFieldPublic), CORVANE_FIELD(args, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Open), CORVANE_METHOD(ShowItem), CORVANE_METHOD(SetArgs))
+                     CORVANE_METHOD(Open), CORVANE_METHOD(ShowItem), CORVANE_METHOD(SetArgs), CORVANE_METHOD(GoToLink))
 CORVANE_DEFINE_CLASS(RevealContent, GameAssembly, "", "RevealContent", corvane::kClassPublic,
-                     CORVANE_FIELD(screen, corvane::kFieldPublic), CORVANE_METHOD(Close), CORVANE_METHOD(set_Screen))
+                     CORVANE_FIELD(screen, corvane::kFieldPublic), CORVANE_METHOD(Close), CORVANE_METHOD(GoToLink),
+                     CORVANE_METHOD(set_Screen))

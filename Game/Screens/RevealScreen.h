@@ -37,6 +37,8 @@ public:
     // Keeps reveal arguments and shows their offer; any other arguments leave the screen empty.
     void SetArgs(ScreenArgs* given) override;
     RevealArgs* get_Args() { return args; }
+    // Closes with true, then hands the in-game link to the routes.
+    void GoToLink(corvane::String* link);
 
     // The offer's item (or, without one, the item the collection proposes) on its card; with
     // neither the screen closes at once with false.
@@ -54,13 +56,14 @@ private:
     void Place(KestrumEngine::GameObject* content);
 };
 
-// On every content the reveal screen shows: its buttons close the screen.
+// On every content the reveal screen shows: its buttons close the screen or follow a link.
 class RevealContent : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(RevealContent, KestrumEngine::CorvaneBehaviour)
 
 public:
     void Close();
+    void GoToLink(corvane::String* link);
     void set_Screen(RevealScreen* value) { screen = value; }
     RevealScreen* get_Screen() { return screen; }
 

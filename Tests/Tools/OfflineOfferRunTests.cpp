@@ -189,8 +189,8 @@ TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedO
         EXPECT_EQ(CountOccurrences(back.output, "Welcome back: collected "), 1u) << back.output;
         RGBA8Image frame;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                  GoldenRule::kFiltered));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
         const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
         EXPECT_NE(saved.find("amberFeatherCard"), std::string::npos) << saved;
     }

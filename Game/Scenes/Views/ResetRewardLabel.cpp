@@ -4,6 +4,7 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
+#include "Game/Creatures/Routes/RouteRegistry.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Progress/BoostItemModel.h"
@@ -15,6 +16,7 @@
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/Text/Text.h"
 
@@ -40,6 +42,16 @@ bool ResetRewardLabel::CanResetNow()
 {
     ProgressResetModel* model = RunningResetModel();
     return model != nullptr && model->get_CanReset();
+}
+
+void ResetRewardLabel::ShowResetOnMap()
+{
+    if (!CanResetNow())
+        return;
+    auto* arguments = corvane::Array<corvane::String*>::New(1);
+    (*arguments)[0] = corvane::String::New(ProgressResetModel::kRewardSource);
+    if (RouteRegistry::OpenRoute(corvane::String::New(kMapCommand), arguments) && RouteRegistry::Navigated != nullptr)
+        RouteRegistry::Navigated->Invoke();
 }
 
 void ResetRewardLabel::OnEnable()

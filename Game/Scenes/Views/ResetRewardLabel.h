@@ -29,9 +29,14 @@ public:
     void OnBoostItemChanged(BoostItem* item);
     // Whether the running game's progress allows a reset now; false without a running game.
     static bool CanResetNow();
+    // While a reset is allowed, sends the player to the world map's reset portal; when a route took
+    // the command, announces the navigation so that open screens close.
+    void ShowResetOnMap();
 
     static constexpr char kRewardKey[] = "reset.reward";
     static constexpr char kShortFormat[] = "0.##";
+    // The world map's command; its argument names the reset portal as the reset's payment does.
+    static constexpr char kMapCommand[] = "map";
 
     KestrumEngine::GameObject* availableObjectA = nullptr;
     KestrumEngine::GameObject* availableObjectB = nullptr;

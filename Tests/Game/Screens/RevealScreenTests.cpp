@@ -2,8 +2,10 @@
 // container, the collection's proposal when the offer names no item it knows, and an empty screen
 // for arguments of another kind.
 
-#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game//Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Routes/RouteRegistry.h"
+#include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/SceneFlow/CollectionItemView.h"
 #include "Game/SceneFlow/CollectionItems.h"
@@ -37,6 +39,28 @@ corvane::String* RevealText(const char* text)
 {
     return corvane::String::New(text);
 }
+
+// A route that notes the parts of every command it runs.
+class RevealLinkRoute : public Route
+{
+    CORVANE_CLASS(RevealLinkRoute, Route)
+
+public:
+    static RevealLinkRoute* Make()
+    {
+        return static_cast<RevealLinkRoute*>(corvane::NewObject(corvane::ClassOf<RevealLinkRoute>()));
+    }
+    corvane::String* GetName() override { return corvane::String::New("shop"); }
+    void Execute(corvane::Array<corvane::String*>* parts) override
+    {
+        std::vector<std::string> texts;
+        for (corvane::String* part : *parts)
+            texts.push_back(part->ToUtf8());
+        s_Calls.push_back(texts);
+    }
+
+    static inline std::vector<std::vector<std::string>> s_Calls;
+};
 
 // Two items in the collection table; a card prefab with its item view and reveal content.
 class RevealScreenTest : public kestrum::test::ScreenFixture
@@ -74,6 +98,7 @@ protected:
     }
     void TearDown() override
     {
+        RouteRegistry::Clear();
         CollectionStore::cardPrefab = nullptr;
         corvane::ClearClockForTests();
         m_Progress->get_TapModel()->Release();
@@ -235,4 +260,25 @@ TEST_F(RevealScreenTest, APrefabOfferWithoutItsPrefabLogsAndClosesAtOnce)
         logged = logged || entry.message.find(RevealScreen::kNoPrefabMessage) != std::string::npos;
     EXPECT_TRUE(logged);
 }
+
+TEST_F(RevealScreenTest, AContentsLinkClosesTheScreenWithTrueAndRunsTheLinksRoute)
+{
+    RouteRegistry::Clear();
+    RouteRegistry::Register(RevealLinkRoute::Make());
+    RevealLinkRoute::s_Calls.clear();
+    ScreenArgs* args = RevealArgs::New(Offer(OfferEntry::kCollectionItem, nullptr, "pearl"));
+    args->onClosed = TaggedArgs::New("reveal")->onClosed;
+    RevealScreen::Open(args);
+    RevealScreen* screen = Arrive();
+    GameObject* shown = Shown(screen);
+    ASSERT_NE(shown, nullptr);
+    shown->GetComponent<RevealContent>()->GoToLink(RevealText("kestrum://shop/gems"));
+    EXPECT_FALSE(ScreenLoader::IsOpen(screen));
+    EXPECT_EQ(TaggedArgs::s_Heard, std::vector<std::string>{"reveal true"});
+    const std::vector<std::vector<std::string>> expected = {{"shop", "gems"}};
+    EXPECT_EQ(RevealLinkRoute::s_Calls, expected);
 }
+}
+
+CORVANE_DEFINE_CLASS(reveal_screen_tests::RevealLinkRoute, GameAssembly, "Tests", "RevealLinkRoute",
+                     corvane::kClassPublic)

@@ -1,6 +1,8 @@
-#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game//Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
+#include "Game/Creatures/Routes/RouteRegistry.h"
+#include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/BoostItemModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Views/ResetRewardLabel.h"
@@ -10,9 +12,12 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
+#include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "UISystem/Text/Text.h"
 
@@ -20,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace reset_reward_label_tests
 {
@@ -29,6 +35,30 @@ corvane::String* LabelText(const char* text)
 {
     return corvane::String::New(text);
 }
+
+// The world map's command as a route that notes what it was given.
+class ResetMapRoute : public Route
+{
+    CORVANE_CLASS(ResetMapRoute, Route)
+
+public:
+    static ResetMapRoute* Make()
+    {
+        return static_cast<ResetMapRoute*>(corvane::NewObject(corvane::ClassOf<ResetMapRoute>()));
+    }
+    corvane::String* GetName() override { return corvane::String::New(ResetRewardLabel::kMapCommand); }
+    void Execute(corvane::Array<corvane::String*>* parts) override
+    {
+        std::vector<std::string> texts;
+        for (corvane::String* part : *parts)
+            texts.push_back(part->ToUtf8());
+        s_Calls.push_back(texts);
+    }
+    static void OnNavigated() { ++s_Navigations; }
+
+    static inline std::vector<std::vector<std::string>> s_Calls;
+    static inline int s_Navigations = 0;
+};
 
 // A running game whose reset needs stage 60, texts for the reward key and a second key, and the
 // label with its two objects and texts, enabled.
@@ -57,6 +87,8 @@ protected:
     }
     void TearDown() override
     {
+        RouteRegistry::Clear();
+        RouteRegistry::Navigated = nullptr;
         for (GameObject* made : {m_Host, m_Label->availableObjectA, m_Label->availableObjectB,
                                  m_Label->rewardText->get_gameObject(), m_Label->nextGainText->get_gameObject()})
             KestrumEngine::Object::DestroyImmediate(made);
@@ -146,4 +178,39 @@ TEST_F(ResetRewardLabelTest, TheLabelFollowsTheEntryAndBoostEventsWhileEnabledOn
         BoostItem::Changed->Invoke(nullptr);
     EXPECT_EQ(Shown(m_Label->rewardText), "270 gems") << "disabled, it no longer follows";
 }
+
+TEST_F(ResetRewardLabelTest, ShowingTheResetOnTheMapRunsTheMapsCommandOnlyWhileAllowedAndAnnouncesATakenOne)
+{
+    RouteRegistry::Clear();
+    ResetMapRoute::s_Calls.clear();
+    ResetMapRoute::s_Navigations = 0;
+    RouteRegistry::Navigated = static_cast<System::Action*>(System::MulticastDelegate::New(
+        corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<ResetMapRoute>().FindMethod("OnNavigated", 0)));
+    m_Host->SetActive(true);
+
+    // Without a route for the command: the registry's error, and no announcement.
+    SetStage(60);
+    kestrum::test::LogEntryRecorder log;
+    m_Label->ShowResetOnMap();
+    EXPECT_EQ(ResetMapRoute::s_Navigations, 0);
+    bool unknownLogged = false;
+    for (const auto& entry : log.Entries())
+        unknownLogged = unknownLogged || entry.message.find(RouteRegistry::kUnknownBefore) != std::string::npos;
+    EXPECT_TRUE(unknownLogged);
+
+    RouteRegistry::Register(ResetMapRoute::Make());
+    SetStage(59);
+    m_Label->ShowResetOnMap();
+    EXPECT_TRUE(ResetMapRoute::s_Calls.empty()) << "no reset allowed: nothing runs";
+    EXPECT_EQ(ResetMapRoute::s_Navigations, 0);
+
+    SetStage(60);
+    m_Label->ShowResetOnMap();
+    const std::vector<std::vector<std::string>> expected = {{"map", "progressreset"}};
+    EXPECT_EQ(ResetMapRoute::s_Calls, expected) << "the command with the reset portal's name";
+    EXPECT_EQ(ResetMapRoute::s_Navigations, 1);
 }
+}
+
+CORVANE_DEFINE_CLASS(reset_reward_label_tests::ResetMapRoute, GameAssembly, "Tests", "ResetMapRoute",
+                     corvane::kClassPublic, CORVANE_METHOD(OnNavigated))
