@@ -130,9 +130,8 @@ void ModifierBoostIndicator::SpawnEffect()
 }
 
 CORVANE_DEFINE_CLASS(ActivationRule, GameAssembly, "", "ActivationRule",
-                     corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(values, corvane::kFieldPublic), CORVANE_FIELD(objects, corvane::kFieldPublic),
-                     CORVANE_METHOD(Matches))
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(values, corvane::kFieldPublic),
+                     CORVANE_FIELD(objects, corvane::kFieldPublic), CORVANE_METHOD(Matches))
 CORVANE_DEFINE_CLASS(ConditionalActivator, GameAssembly, "", "ConditionalActivator", corvane::kClassPublic,
                      CORVANE_FIELD(rules, corvane::kFieldPublic), CORVANE_METHOD(Apply), CORVANE_METHOD(IsShown))
 CORVANE_DEFINE_CLASS(MessageNoticeRow, GameAssembly, "", "MessageNoticeRow",
@@ -147,8 +146,8 @@ CORVANE_DEFINE_CLASS(CoinEffectCounter, GameAssembly, "", "CoinEffectCounter", c
                      CORVANE_FIELD(effectColor, corvane::kFieldPublic), CORVANE_METHOD(ShowCoinType),
                      CORVANE_METHOD(ApplyEffectColor))
 CORVANE_DEFINE_CLASS(ModifierBoostIndicator, GameAssembly, "", "ModifierBoostIndicator", corvane::kClassPublic,
-                     CORVANE_FIELD(effectPrefab, corvane::kFieldPublic), CORVANE_FIELD(indicator, corvane::kFieldPublic),
-                     CORVANE_FIELD(modifier, corvane::kFieldPrivate),
+                     CORVANE_FIELD(effectPrefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(indicator, corvane::kFieldPublic), CORVANE_FIELD(modifier, corvane::kFieldPrivate),
                      CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
                      CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh),
                      CORVANE_METHOD(SpawnEffect))

@@ -93,5 +93,4 @@ CORVANE_DEFINE_CLASS(MilestoneNotice, GameAssembly, "", "MilestoneNotice", corva
                      CORVANE_FIELD(heroHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(tapHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
                      CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnHeroMilestone), CORVANE_METHOD(OnTapMilestone),
-                     CORVANE_METHOD(DescribeHeroMilestone), CORVANE_METHOD(DescribeTapMilestone),
-                     CORVANE_METHOD(Show))
+                     CORVANE_METHOD(DescribeHeroMilestone), CORVANE_METHOD(DescribeTapMilestone), CORVANE_METHOD(Show))

@@ -3,9 +3,9 @@
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
-#include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
@@ -256,6 +256,7 @@ CORVANE_DEFINE_CLASS(ResetResultPanel, GameAssembly, "", "ResetResultPanel", cor
                      CORVANE_FIELD(coinView, corvane::kFieldPublic), CORVANE_FIELD(heroImage, corvane::kFieldPublic),
                      CORVANE_FIELD(rewardLabel, corvane::kFieldPublic), CORVANE_FIELD(runLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(onDone, corvane::kFieldPrivate),
-                     CORVANE_FIELD(shownRunNumber, corvane::kFieldPrivate), CORVANE_METHOD(Show), CORVANE_METHOD(GetCurrentStageCoinValue),
-                     CORVANE_METHOD(SetShown), CORVANE_METHOD(RefreshRunLabel), CORVANE_METHOD(Done),
-                     CORVANE_METHOD(FormatRunNumber), CORVANE_METHOD(Reset))
+                     CORVANE_FIELD(shownRunNumber, corvane::kFieldPrivate), CORVANE_METHOD(Show),
+                     CORVANE_METHOD(GetCurrentStageCoinValue), CORVANE_METHOD(SetShown),
+                     CORVANE_METHOD(RefreshRunLabel), CORVANE_METHOD(Done), CORVANE_METHOD(FormatRunNumber),
+                     CORVANE_METHOD(Reset))

@@ -92,4 +92,3 @@ class ContentEndScreen : public SceneScreen
 
     static constexpr char kSceneName[] = "ContentEndScreen";
 };
-
