@@ -5,7 +5,9 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/CoinTypes.h"
+#include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Screens/MessageScreen.h"
+#include "Game/Screens/ZoneDetails/StageGate.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatModifier.h"
@@ -129,6 +131,26 @@ void ModifierBoostIndicator::SpawnEffect()
         copy->get_transform()->SetParent(get_transform(), true);
 }
 
+void MenuPanel::HideAll()
+{
+    if (hiddenObjects == nullptr)
+        return;
+    for (KestrumEngine::GameObject* object : *hiddenObjects)
+        if (Object::op_Implicit(object))
+            object->SetActive(false);
+}
+
+void MenuPanel::SetPanelShown(bool shown)
+{
+    if (Object::op_Implicit(panel))
+        panel->ShowActivate(shown);
+}
+
+void MenuPanel::StartStage()
+{
+    StageGate::StartCurrentStage();
+}
+
 CORVANE_DEFINE_CLASS(ActivationRule, GameAssembly, "", "ActivationRule",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(values, corvane::kFieldPublic),
                      CORVANE_FIELD(objects, corvane::kFieldPublic), CORVANE_METHOD(Matches))
@@ -151,3 +173,6 @@ CORVANE_DEFINE_CLASS(ModifierBoostIndicator, GameAssembly, "", "ModifierBoostInd
                      CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
                      CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh),
                      CORVANE_METHOD(SpawnEffect))
+CORVANE_DEFINE_CLASS(MenuPanel, GameAssembly, "", "MenuPanel", corvane::kClassPublic,
+                     CORVANE_FIELD(panel, corvane::kFieldPublic), CORVANE_FIELD(hiddenObjects, corvane::kFieldPublic),
+                     CORVANE_METHOD(HideAll), CORVANE_METHOD(SetPanelShown), CORVANE_METHOD(StartStage))

@@ -102,3 +102,17 @@ public:
     StatModifier* modifier = nullptr;
     System::MulticastDelegate* startedHandler = nullptr;
 };
+
+// A menu's panel: hides a set of objects, shows or hides its panel and starts the current stage.
+class MenuPanel : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(MenuPanel, KestrumEngine::CorvaneBehaviour)
+
+public:
+    void HideAll();
+    void SetPanelShown(bool shown);
+    void StartStage();
+
+    PanelVisibility* panel = nullptr;
+    corvane::Array<KestrumEngine::GameObject*>* hiddenObjects = nullptr;
+};
