@@ -7,7 +7,7 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
-#include "Game/Scenes/Session/ZoneFriendsPanel.h"
+#include "Game/Scenes/Session/Rankings/ZoneFriendsPanel.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ObjectActivation.h"
