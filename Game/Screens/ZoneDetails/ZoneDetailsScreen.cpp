@@ -71,8 +71,7 @@ void ZoneDetailsScreen::SetArgs(ScreenArgs* value)
     args = dynamic_cast<ZoneDetailsArgs*>(value);
     const int32_t zoneIndex = args != nullptr ? args->zoneIndex : 0;
     GameData* data = GameData::get_Instance();
-    zone = data != nullptr && KestrumEngine::Object::op_Implicit(data->zoneTable) ? data->zoneTable->Get(zoneIndex)
-                                                                                  : nullptr;
+    zone = data != nullptr && data->zoneTable != nullptr ? data->zoneTable->Get(zoneIndex) : nullptr;
     completed = false;
     current = false;
     if (zone == nullptr)

@@ -93,7 +93,7 @@ void FriendZoneGroup::SetZone(int32_t index)
     zoneIndex = index;
     GameData* data = GameData::get_Instance();
     ZoneDefinition* zone =
-        friend_row::Alive(data) && friend_row::Alive(data->zoneTable) ? data->zoneTable->Get(index) : nullptr;
+        friend_row::Alive(data) && data->zoneTable != nullptr ? data->zoneTable->Get(index) : nullptr;
     friend_row::SetText(label, zone != nullptr ? zone->get_DisplayName() : corvane::String::Empty());
 }
 

@@ -93,7 +93,7 @@ void FriendsPanel::Build()
                 KestrumEngine::Object::Destroy(group->get_gameObject());
     groups = Groups::New();
     GameData* data = GameData::get_Instance();
-    ZoneTable* zones = friends_panel::Alive(data) && friends_panel::Alive(data->zoneTable) ? data->zoneTable : nullptr;
+    ZoneTable* zones = friends_panel::Alive(data) && data->zoneTable != nullptr ? data->zoneTable : nullptr;
     const int32_t zoneCount =
         zones != nullptr && zones->zones != nullptr ? static_cast<int32_t>(zones->zones->get_Length()) : 0;
     for (int32_t index = 0; index < zoneCount && friends_panel::Alive(groupPrefab); ++index)
