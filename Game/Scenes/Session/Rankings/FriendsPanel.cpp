@@ -87,23 +87,6 @@ void FriendsPanel::Build()
 {
     if (rowPool == nullptr)
         rowPool = RowPool::New();
-    if (groups != nullptr)
-        for (FriendZoneGroup* group : groups->get_Values())
-            if (friends_panel::Alive(group))
-                KestrumEngine::Object::Destroy(group->get_gameObject());
-    groups = Groups::New();
-    GameData* data = GameData::get_Instance();
-    ZoneTable* zones = friends_panel::Alive(data) && data->zoneTable != nullptr ? data->zoneTable : nullptr;
-    const int32_t zoneCount =
-        zones != nullptr && zones->zones != nullptr ? static_cast<int32_t>(zones->zones->get_Length()) : 0;
-    for (int32_t index = 0; index < zoneCount && friends_panel::Alive(groupPrefab); ++index)
-    {
-        FriendZoneGroup* group = KestrumEngine::Object::Instantiate(groupPrefab);
-        group->get_transform()->SetParent(groupContainer, false);
-        group->get_transform()->SetAsFirstSibling();
-        group->SetZone(index);
-        groups->set_Item(index, group);
-    }
     if (rows == nullptr)
         rows = Rows::New();
     else
@@ -118,6 +101,23 @@ void FriendsPanel::Build()
             rowPool->Push(row);
         }
         rows->Clear();
+    }
+    if (groups != nullptr)
+        for (FriendZoneGroup* group : groups->get_Values())
+            if (friends_panel::Alive(group))
+                KestrumEngine::Object::DestroyImmediate(group->get_gameObject());
+    groups = Groups::New();
+    GameData* data = GameData::get_Instance();
+    ZoneTable* zones = friends_panel::Alive(data) && data->zoneTable != nullptr ? data->zoneTable : nullptr;
+    const int32_t zoneCount =
+        zones != nullptr && zones->zones != nullptr ? static_cast<int32_t>(zones->zones->get_Length()) : 0;
+    for (int32_t index = 0; index < zoneCount && friends_panel::Alive(groupPrefab); ++index)
+    {
+        FriendZoneGroup* group = KestrumEngine::Object::Instantiate(groupPrefab);
+        group->get_transform()->SetParent(groupContainer, false);
+        group->get_transform()->SetAsFirstSibling();
+        group->SetZone(index);
+        groups->set_Item(index, group);
     }
     AddAll();
 }
