@@ -1,5 +1,6 @@
 #include "Game/Scenes/Views/CoinGainLabel.h"
 
+#include "Game/Configuration/GameConfig.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/TapLoop/CoinType.h"
@@ -10,7 +11,10 @@
 void CoinGainLabel::Show(double value)
 {
     amount = accumulating ? amount + value : value;
-    CoinTypeTable* table = CoinTypes::get_Table();
+    // The table is asked for only where one can be found: a missing configuration is no error here.
+    CoinTypeTable* table = nullptr;
+    if (KestrumEngine::Object::op_Implicit(CoinTypes::table) || GameConfig::get_Instance() != nullptr)
+        table = CoinTypes::get_Table();
     if (!KestrumEngine::Object::op_Implicit(table) || table->types == nullptr || table->types->get_Length() == 0)
         return;
     CoinType* current = CoinTypes::GetCurrent(table);
