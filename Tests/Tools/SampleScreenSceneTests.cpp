@@ -10,7 +10,9 @@
 // - the error popup (Game/ErrorPopupSample.json): an error raised at start comes up in the popup's
 //   own scene with its message; its close button closes it and releases the input block;
 // - the grant screen (Game/GrantScreenSample.json): 20 of the store currency beside the offer line
-//   this host's store-less purchasing gives; its confirm button grants the amount once.
+//   this host's store-less purchasing gives; its confirm button grants the amount once;
+// - the zone details screen (Game/ZoneDetailsSample.json): a new player's first zone with its stage
+//   item and the friends' login prompt; its go button closes it with true and starts the stage.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -71,6 +73,7 @@ const char kChallengeClosed[] = "ChallengeScreenProbe: screen closed";
 const char kTierUpDone[] = "CoinTierProbe: tier-up done";
 const char kPopupClosed[] = "ErrorPopupProbe: closed, input blocks 0";
 const char kGranted[] = "GrantScreenProbe: store currency 20";
+const char kZoneDetailsClosedTrue[] = "ZoneDetailsProbe: closed with true";
 // The sample's first scene holds the local notifications: the launch registers once.
 const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
 const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
@@ -109,6 +112,18 @@ const Sample kSamples[] = {
      // The clear, the panel and the confirm button.
      {{10, 10, {18, 23, 36}}, {300, 300, {45, 56, 91}}, {430, 498, {63, 158, 86}}},
      {{"on-confirm", 430, 498, {{kGranted, 1}}}, {"beside-the-panel", 100, 100, {{kGranted, 0}}}}},
+    {"Game/ZoneDetailsSample.json",
+     "zone-details-screen",
+     "ZoneDetailsProbe: screen open",
+     // The clear, the panel, the item list, the go and the close button.
+     {{10, 10, {18, 23, 36}},
+      {300, 400, {40, 56, 86}},
+      {600, 160, {30, 43, 68}},
+      {680, 690, {63, 158, 86}},
+      {300, 690, {102, 102, 114}}},
+     {{"on-go", 680, 708, {{kZoneDetailsClosedTrue, 1}}},
+      {"on-close", 300, 708, {{kZoneDetailsClosedTrue, 0}}},
+      {"beside-the-panel", 100, 100, {{kZoneDetailsClosedTrue, 0}}}}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)

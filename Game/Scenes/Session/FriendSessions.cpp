@@ -158,6 +158,12 @@ void FriendSessions::SyncSessions(bool force)
             sessions->Add(session);
         }
         auto* listener = FriendProfileListener::New(session);
+        // An account without a picture to fetch is known at once.
+        if (!KestrumEngine::Object::op_Implicit(entry->Picture) && corvane::String::IsNullOrEmpty(entry->PictureUrl))
+        {
+            listener->OnPicture(nullptr);
+            continue;
+        }
         entry->GetPicture(static_cast<PictureCallback*>(
             System::MulticastDelegate::New(corvane::ClassOf<PictureCallback>(), listener,
                                            *corvane::ClassOf<FriendProfileListener>().FindMethod("OnPicture", 1))));

@@ -47,7 +47,7 @@ System::Collections::Generic::List<HeroUnlock*>* ZoneDefinition::get_FeaturedSta
 System::Collections::Generic::List<BonusItemRow*>* ZoneDefinition::get_StageItems()
 {
     GameData* data = GameData::get_Instance();
-    if (data == nullptr || !KestrumEngine::Object::op_Implicit(data->bonusItemTable))
+    if (data == nullptr || data->bonusItemTable == nullptr)
         return BonusItemTable::RowList::New();
     return data->bonusItemTable->FindInStageSpan(firstStage, get_LastStage());
 }

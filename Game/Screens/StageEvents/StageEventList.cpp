@@ -21,7 +21,7 @@ StageEventEntry* StageEventEntry::New(int32_t zoneIndex, corvane::String* sceneN
 ZoneDefinition* StageEventEntry::get_Zone()
 {
     GameData* data = GameData::get_Instance();
-    if (data == nullptr || !KestrumEngine::Object::op_Implicit(data->zoneTable))
+    if (data == nullptr || data->zoneTable == nullptr)
         return nullptr;
     return data->zoneTable->Get(zoneIndex);
 }

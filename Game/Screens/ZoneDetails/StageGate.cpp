@@ -43,6 +43,10 @@ void StageGate::OnAppPausing(bool)
 void StageGate::OnEnable()
 {
     corvane::EnsureClassInitialized(corvane::ClassOf<StageGate>());
+    // The class's pause handler, once, also after the clock's events were cleared.
+    GameClock::GoingAway =
+        static_cast<GoingAwayHandler*>(System::MulticastDelegate::Remove(GameClock::GoingAway, pausingHandler));
+    EventSubscription::Connect(GameClock::GoingAway, pausingHandler);
     if (activatedHandler == nullptr)
     {
         activatedHandler = EventSubscription::HandlerOf(corvane::ClassOf<GameClockResumed>(), this, "OnActivated", 1);

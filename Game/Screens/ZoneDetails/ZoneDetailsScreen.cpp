@@ -7,7 +7,7 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
-#include "Game/Scenes/Session/ZoneFriendsPanel.h"
+#include "Game/Scenes/Session/Rankings/ZoneFriendsPanel.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ObjectActivation.h"
@@ -71,8 +71,7 @@ void ZoneDetailsScreen::SetArgs(ScreenArgs* value)
     args = dynamic_cast<ZoneDetailsArgs*>(value);
     const int32_t zoneIndex = args != nullptr ? args->zoneIndex : 0;
     GameData* data = GameData::get_Instance();
-    zone = data != nullptr && KestrumEngine::Object::op_Implicit(data->zoneTable) ? data->zoneTable->Get(zoneIndex)
-                                                                                  : nullptr;
+    zone = data != nullptr && data->zoneTable != nullptr ? data->zoneTable->Get(zoneIndex) : nullptr;
     completed = false;
     current = false;
     if (zone == nullptr)

@@ -1,4 +1,4 @@
-#include "Game/Scenes/Session/ZoneFriendsPanel.h"
+#include "Game/Scenes/Session/Rankings/ZoneFriendsPanel.h"
 
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/GameAssembly.h"
