@@ -14,7 +14,9 @@
 // - the record reward screen (Game/RecordRewardSample.json): the coins of the run's pick beside the
 //   coin; its claim button pays them once and the screen closes two seconds later;
 // - the reset offer (Game/ResetOfferSample.json): at stage 6, two stages past the one a reset needs,
-//   the reset's reward and the last full run's time; its button resets and closes the offer.
+//   the reset's reward and the last full run's time; its button resets and closes the offer;
+// - the zone details screen (Game/ZoneDetailsSample.json): a new player's first zone with its stage
+//   item and the friends' login prompt; its go button closes it with true and starts the stage.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -78,6 +80,7 @@ const char kGranted[] = "GrantScreenProbe: store currency 20";
 const char kRecordPaid[] = "EndOfContentProbe: coins ";
 const char kResetPaid[] = "EndOfContentProbe: reset currency ";
 const char kEndOfContentClosed[] = "EndOfContentProbe: screen closed";
+const char kZoneDetailsClosedTrue[] = "ZoneDetailsProbe: closed with true";
 // The sample's first scene holds the local notifications: the launch registers once.
 const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
 const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
@@ -131,6 +134,18 @@ const Sample kSamples[] = {
      {{10, 10, {18, 23, 36}}, {300, 300, {35, 51, 76}}, {430, 498, {63, 158, 86}}},
      {{"on-reset", 430, 498, {{kResetPaid, 1}, {kEndOfContentClosed, 1}}},
       {"beside-the-panel", 100, 100, {{kResetPaid, 0}, {kEndOfContentClosed, 0}}}}},
+    {"Game/ZoneDetailsSample.json",
+     "zone-details-screen",
+     "ZoneDetailsProbe: screen open",
+     // The clear, the panel, the item list, the go and the close button.
+     {{10, 10, {18, 23, 36}},
+      {300, 400, {40, 56, 86}},
+      {600, 160, {30, 43, 68}},
+      {680, 690, {63, 158, 86}},
+      {300, 690, {102, 102, 114}}},
+     {{"on-go", 680, 708, {{kZoneDetailsClosedTrue, 1}}},
+      {"on-close", 300, 708, {{kZoneDetailsClosedTrue, 0}}},
+      {"beside-the-panel", 100, 100, {{kZoneDetailsClosedTrue, 0}}}}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)
