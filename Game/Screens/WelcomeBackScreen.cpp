@@ -11,6 +11,7 @@
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
+#include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Screens/UiUtil.h"
@@ -184,6 +185,8 @@ void WelcomeBackScreen::Setup()
         capLabel->set_text(Localization::Format(corvane::String::New(kCapKey), arguments));
     }
     UpdateStatBonus();
+    if (Object::op_Implicit(coinCounter))
+        coinCounter->ShowCoinType();
     UpdateButtons();
 }
 
@@ -396,6 +399,8 @@ corvane::Enumerator WelcomeBackScreen::CountUpOverCapRoutine(float duration)
             shownAmount = baseAmount;
             SetBar(1.0);
             ShowObject(capNotice, !hasTimeBonus && !hasPurchaseBonus);
+            if (Object::op_Implicit(coinCounter))
+                coinCounter->ApplyEffectColor();
         }
         ShowRemainingDuration(awaySeconds * (1.0 - Eased(static_cast<float>(d))));
         UpdateAmounts();
@@ -404,7 +409,11 @@ corvane::Enumerator WelcomeBackScreen::CountUpOverCapRoutine(float duration)
     }
     SetBar(1.0);
     if (!filled)
+    {
         ShowObject(capNotice, !hasTimeBonus && !hasPurchaseBonus);
+        if (Object::op_Implicit(coinCounter))
+            coinCounter->ApplyEffectColor();
+    }
     ShowRemainingDuration(0.0);
     shownAmount = baseAmount;
     UpdateAmounts();
@@ -518,13 +527,14 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(coinBurstPrefab, corvane::kFieldPublic), CORVANE_FIELD(collectSounds, corvane::kFieldPublic),
     CORVANE_FIELD(doubleEffectPrefab, corvane::kFieldPublic), CORVANE_FIELD(doubleEffectParent, corvane::kFieldPublic),
     CORVANE_FIELD(statBonusLabel, corvane::kFieldPublic), CORVANE_FIELD(capLabel, corvane::kFieldPublic),
-    CORVANE_FIELD(capNotice, corvane::kFieldPublic), CORVANE_FIELD(coinType, corvane::kFieldPrivate),
-    CORVANE_FIELD(baseAmount, corvane::kFieldPrivate), CORVANE_FIELD(amount, corvane::kFieldPrivate),
-    CORVANE_FIELD(shownAmount, corvane::kFieldPrivate), CORVANE_FIELD(hasTimeBonus, corvane::kFieldPrivate),
-    CORVANE_FIELD(timeBonus, corvane::kFieldPrivate), CORVANE_FIELD(hasPurchaseBonus, corvane::kFieldPrivate),
-    CORVANE_FIELD(purchaseBonus, corvane::kFieldPrivate), CORVANE_FIELD(awaySeconds, corvane::kFieldPrivate),
-    CORVANE_FIELD(maxAwaySeconds, corvane::kFieldPrivate), CORVANE_FIELD(captionKey, corvane::kFieldPrivate),
-    CORVANE_FIELD(closing, corvane::kFieldPrivate), CORVANE_FIELD(readyHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(adCallback, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName), CORVANE_METHOD(Refresh),
-    CORVANE_METHOD(Collect), CORVANE_METHOD(WatchAd), CORVANE_METHOD(OnAdFinished), CORVANE_METHOD(CountUpWithinCap),
-    CORVANE_METHOD(CountUpOverCap), CORVANE_METHOD(CountUpBonus))
+    CORVANE_FIELD(capNotice, corvane::kFieldPublic), CORVANE_FIELD(coinCounter, corvane::kFieldPublic),
+    CORVANE_FIELD(coinType, corvane::kFieldPrivate), CORVANE_FIELD(baseAmount, corvane::kFieldPrivate),
+    CORVANE_FIELD(amount, corvane::kFieldPrivate), CORVANE_FIELD(shownAmount, corvane::kFieldPrivate),
+    CORVANE_FIELD(hasTimeBonus, corvane::kFieldPrivate), CORVANE_FIELD(timeBonus, corvane::kFieldPrivate),
+    CORVANE_FIELD(hasPurchaseBonus, corvane::kFieldPrivate), CORVANE_FIELD(purchaseBonus, corvane::kFieldPrivate),
+    CORVANE_FIELD(awaySeconds, corvane::kFieldPrivate), CORVANE_FIELD(maxAwaySeconds, corvane::kFieldPrivate),
+    CORVANE_FIELD(captionKey, corvane::kFieldPrivate), CORVANE_FIELD(closing, corvane::kFieldPrivate),
+    CORVANE_FIELD(readyHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(adCallback, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_SceneName), CORVANE_METHOD(Refresh), CORVANE_METHOD(Collect), CORVANE_METHOD(WatchAd),
+    CORVANE_METHOD(OnAdFinished), CORVANE_METHOD(CountUpWithinCap), CORVANE_METHOD(CountUpOverCap),
+    CORVANE_METHOD(CountUpBonus))

@@ -5,6 +5,7 @@
 
 class AdResultCallback;
 class Button;
+class CoinEffectCounter;
 class CoinType;
 class SoundTrigger;
 class EarningsCollectedHandler;
@@ -132,6 +133,7 @@ public:
     ::Text* statBonusLabel = nullptr;
     ::Text* capLabel = nullptr;
     KestrumEngine::GameObject* capNotice = nullptr;
+    CoinEffectCounter* coinCounter = nullptr;
 
     CoinType* coinType = nullptr;
     double baseAmount = 0.0;

@@ -19,6 +19,7 @@
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
+#include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Screens/WelcomeBackScreen.h"
@@ -36,6 +37,7 @@
 #include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "Tests/Game/Ads/AdTestRig.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/FakePlayerLoop.h"
@@ -45,6 +47,8 @@
 #include "UISystem/Controls/Slider.h"
 #include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
+
+#include "Runtime/Particles/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +402,17 @@ TEST_F(WelcomeBackScreenTest, TwiceTheCapFillsTheBarInTheFirstHalfAndTheBonusCou
     EXPECT_TRUE(screen->capLabel->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(screen->capNotice->get_activeSelf()) << "capped and no bonus";
 
+    // The coin counter's effect colour reaches its particles once the bar is full.
+    auto* counter = Part("Coin Counter")->AddComponent<CoinEffectCounter>();
+    auto* particles = counter->get_gameObject()->AddComponent<KestrumEngine::ParticleSystem>();
+    counter->particleSystems = corvane::Array<KestrumEngine::ParticleSystem*>::New(1);
+    (*counter->particleSystems)[0] = particles;
+    counter->effectColor = KestrumEngine::Color(1.0f, 0.5f, 0.0f, 1.0f);
+    screen->coinCounter = counter;
+    const MinMaxGradient& lifetime =
+        static_cast<::ParticleSystem*>(particles->GetNativePointer())->GetColorModule().gradient;
+    const ColorRGBA32 effect(255, 128, 0, 255);
+
     // Two seconds at four frames a second: full at the fourth frame, not before.
     screen->capNotice->SetActive(false);
     screen->CountUpOverCap(2.0f);
@@ -407,11 +422,13 @@ TEST_F(WelcomeBackScreenTest, TwiceTheCapFillsTheBarInTheFirstHalfAndTheBonusCou
         EXPECT_FLOAT_EQ(Bar(screen), 0.25f * static_cast<float>(frame) / 0.5f / 2.0f) << frame;
         EXPECT_LT(screen->shownAmount, screen->baseAmount);
         EXPECT_FALSE(screen->capNotice->get_activeSelf());
+        EXPECT_NE(lifetime.maxColor, effect);
     }
     Frame();
     EXPECT_EQ(Bar(screen), 1.0f);
     EXPECT_EQ(screen->shownAmount, screen->baseAmount);
     EXPECT_TRUE(screen->capNotice->get_activeSelf());
+    EXPECT_EQ(lifetime.maxColor, effect);
     RunSeconds(2.0);
     EXPECT_EQ(Bar(screen), 1.0f);
     EXPECT_EQ(screen->durationLabel->get_text()->ToUtf8(),
