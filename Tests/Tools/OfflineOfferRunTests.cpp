@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -56,6 +57,21 @@ void WriteEntries(const TemporaryFolder& folder, const SavedEntries& entries)
     for (const auto& [key, value] : entries)
         text += key + "=" + value + "\n";
     WriteWholeFile(PreferencesPath(folder), text + "\\#end " + std::to_string(entries.size()) + "\n");
+}
+
+// The screen's own rectangle of the frame: the world map behind it is not the screen's to draw.
+RGBA8Image ScreenPart(const RGBA8Image& frame, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    RGBA8Image part;
+    part.width = width;
+    part.height = height;
+    part.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int32_t y = 0; y < height; ++y)
+    {
+        const auto from = frame.pixels.begin() + ((static_cast<ptrdiff_t>(top + y) * frame.width + left) * 4);
+        std::copy(from, from + width * 4, part.pixels.begin() + static_cast<ptrdiff_t>(y) * width * 4);
+    }
+    return part;
 }
 
 // A new player's game saved once it reached the battle, turned into a player at stage 6 of the
@@ -157,8 +173,9 @@ TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnO
         EXPECT_EQ(PixelOf(frame, 420, 560), (std::vector<int>{75, 63, 118}));
         EXPECT_EQ(PixelOf(frame, 480, 244), (std::vector<int>{242, 191, 51}));
         EXPECT_EQ(PixelOf(frame, 560, 244), (std::vector<int>{20, 25, 40}));
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        ASSERT_EQ(frame.width, 1024);
+        EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 252, 164, 520, 440),
+                                  std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
 }
 
@@ -189,10 +206,29 @@ TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedO
         EXPECT_EQ(CountOccurrences(back.output, "Welcome back: collected "), 1u) << back.output;
         RGBA8Image frame;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        ASSERT_EQ(frame.width, 1024);
+        // The reveal panel and the card on it.
+        EXPECT_EQ(PixelOf(frame, 300, 300), (std::vector<int>{51, 43, 76}));
+        EXPECT_EQ(PixelOf(frame, 512, 400), (std::vector<int>{237, 219, 178}));
+        EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 292, 204, 440, 360),
+                                  std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
         const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
         EXPECT_NE(saved.find("amberFeatherCard"), std::string::npos) << saved;
     }
+
+    // The card's button closes the screen: the panel's place shows the map again.
+    TemporaryFolder folder;
+    SaveStageSixPlayer(folder, data, false);
+    if (HasFatalFailure())
+        return;
+    const std::string path = folder.Path() + "/after-nice.png";
+    const ProgramRun closed =
+        RunGame(folder, data, events + "touch-down 1 512 466\nrefresh 2\ntouch-up 1 512 466\nrefresh 40\n",
+                "-frames 340 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours));
+    ASSERT_EQ(closed.exitStatus, 0) << closed.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << closed.output;
+    EXPECT_NE(PixelOf(frame, 300, 300), (std::vector<int>{51, 43, 76})) << "the reveal panel is gone";
+    EXPECT_NE(PixelOf(frame, 512, 400), (std::vector<int>{237, 219, 178})) << "the card is gone";
 }
 }

@@ -278,6 +278,20 @@ TEST_F(RevealScreenTest, AContentsLinkClosesTheScreenWithTrueAndRunsTheLinksRout
     const std::vector<std::vector<std::string>> expected = {{"shop", "gems"}};
     EXPECT_EQ(RevealLinkRoute::s_Calls, expected);
 }
+
+TEST_F(RevealScreenTest, AnItemWhoseCardCannotBeMadeIsLoggedAndTheScreenClosesAtOnce)
+{
+    CollectionStore::cardPrefab = nullptr;
+    kestrum::test::LogEntryRecorder log;
+    RevealScreen::Open(RevealArgs::New(Offer(OfferEntry::kCollectionItem, nullptr, "pearl")));
+    RevealScreen* screen = Arrive();
+    EXPECT_EQ(screen->container->get_childCount(), 0);
+    EXPECT_FALSE(ScreenLoader::IsOpen(screen));
+    bool logged = false;
+    for (const auto& entry : log.Entries())
+        logged = logged || entry.message.find(CollectionStore::kNoCardMessage) != std::string::npos;
+    EXPECT_TRUE(logged);
+}
 }
 
 CORVANE_DEFINE_CLASS(reveal_screen_tests::RevealLinkRoute, GameAssembly, "Tests", "RevealLinkRoute",
