@@ -11,6 +11,7 @@
 
 class AppSettingsData;
 class ExchangeRateHandler;
+class SyncedStoresRead;
 
 // Told that the session with the backend broke: the translated message, the answer and whether
 // the game cannot go on without a new login.
@@ -58,6 +59,12 @@ class BackendClient : public corvane::Object
     // One more retry of the record, started on the global coroutine runner.
     static KestrumEngine::Coroutine* Resend(RequestRecord* record, BackendResponseCallback* callback);
 
+    // The batched read of other accounts' synced stores: the fields of the named store of each
+    // account, asked in batches of the given size, through the installed reader.
+    static void ReadSyncedStores(corvane::String* playerAccountId, corvane::String* storeName,
+                                 System::Collections::Generic::List<corvane::String*>* fields,
+                                 System::Collections::Generic::List<corvane::String*>* accountIds, int32_t batchSize,
+                                 SyncedStoresRead* completion);
     // Called by the transport when a sending ended with an answer or a failure.
     static void LogCompletion(corvane::String* url, corvane::String* error, RequestRecord* record);
     static void Dispatch(corvane::String* url, int32_t status, corvane::String* text, corvane::String* error,

@@ -9,6 +9,7 @@
 #include "Game/Scenes/Views/GainSettings.h"
 #include "Game/Screens/Decorations/DecorationSets.h"
 #include "Game/Screens/RenderSettingsSnapshot.h"
+#include "Game/Screens/StageEvents/StageEventList.h"
 #include "Game/Shop/ShopCatalog.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
@@ -56,6 +57,7 @@ GameConfig* GameConfig::Load()
     ReplaceWithCopy(copy->gainSettings);
     ReplaceWithCopy(copy->enemySettings);
     ReplaceWithCopy(copy->shopCatalog);
+    ReplaceWithCopy(copy->stageEventList);
     return copy;
 }
 
@@ -87,5 +89,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(enemySettings, corvane::kFieldPublic), CORVANE_FIELD(decorationGroups, corvane::kFieldPublic),
     CORVANE_FIELD(guideOverlayPrefab, corvane::kFieldPublic), CORVANE_FIELD(renderSettings, corvane::kFieldPublic),
     CORVANE_FIELD(shopCatalog, corvane::kFieldPublic), CORVANE_FIELD(defaultAvatar, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
-    CORVANE_METHOD(GetClientVersion), CORVANE_METHOD(get_LookupTable))
+    CORVANE_FIELD(stageEventList, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion),
+    CORVANE_METHOD(get_LookupTable))

@@ -18,6 +18,7 @@ class Texture;
 class HeroCatalog;
 class PresentationConfig;
 class ShopCatalog;
+class StageEventList;
 
 // The gameplay settings of the configuration that the progression reads.
 class GameplaySettings : public KestrumEngine::ScriptableObject
@@ -69,6 +70,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     ShopCatalog* shopCatalog = nullptr;
     // The avatar picture of a session that has none of its own.
     KestrumEngine::Texture* defaultAvatar = nullptr;
+    // The stage events of the zones, at most one per zone.
+    StageEventList* stageEventList = nullptr;
 
     ShopCatalog* get_LookupTable() { return shopCatalog; }
 

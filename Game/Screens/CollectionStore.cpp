@@ -2,8 +2,11 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
+#include "Game/SceneFlow/CollectionItemView.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Resources/Resources.h"
 
 CollectedCount* CollectedCount::New(int32_t count)
 {
@@ -72,6 +75,41 @@ CollectionItem* CollectionStore::GetItem(corvane::String* itemId)
 {
     CollectionTable* table = GetTable();
     return table != nullptr ? table->GetItem(itemId) : nullptr;
+}
+
+CollectionItem* CollectionStore::GetNextClaimable()
+{
+    CollectionTable* table = GetTable();
+    if (table == nullptr || table->items == nullptr)
+        return nullptr;
+    for (CollectionItem* item : *table->items)
+    {
+        CollectionEntry* entry = GetEntry(item);
+        if (entry != nullptr && entry->get_IsReady())
+            return item;
+    }
+    return nullptr;
+}
+
+KestrumEngine::GameObject* CollectionStore::GetCard(CollectionItem* item, corvane::Object* content)
+{
+    if (item == nullptr)
+        return nullptr;
+    KestrumEngine::GameObject* prefab = cardPrefab;
+    if (!KestrumEngine::Object::op_Implicit(prefab))
+        prefab = KestrumEngine::Resources::Load<KestrumEngine::GameObject>(corvane::String::New(kCardResource));
+    if (!KestrumEngine::Object::op_Implicit(prefab))
+    {
+        KestrumEngine::Debug::LogError(corvane::String::New(kNoCardMessage));
+        return nullptr;
+    }
+    auto* card = static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(prefab));
+    if (auto* view = card->GetComponentInChildren<CollectionItemView>(true); KestrumEngine::Object::op_Implicit(view))
+    {
+        view->content = content;
+        view->Show(item);
+    }
+    return card;
 }
 
 CollectionEntry* CollectionStore::GetEntry(CollectionItem* item)
@@ -203,4 +241,5 @@ CORVANE_DEFINE_CLASS(CollectionStore, GameAssembly, "", "CollectionStore", corva
                      CORVANE_FIELD(counts, corvane::kFieldPrivate), CORVANE_FIELD(entries, corvane::kFieldPrivate),
                      CORVANE_FIELD(pending, corvane::kFieldPrivate), CORVANE_METHOD(Get), CORVANE_METHOD(Set),
                      CORVANE_METHOD(IsRequirementMet), CORVANE_METHOD(GetEntry), CORVANE_METHOD(SetEntry),
-                     CORVANE_METHOD(GetNextPending), CORVANE_METHOD(GetFirstReadyOfKind))
+                     CORVANE_METHOD(GetNextPending), CORVANE_METHOD(GetFirstReadyOfKind),
+                     CORVANE_METHOD(GetNextClaimable), CORVANE_METHOD(GetCard))

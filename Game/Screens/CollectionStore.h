@@ -6,6 +6,11 @@
 #include "Game/SceneFlow/CollectionItems.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+namespace KestrumEngine
+{
+class GameObject;
+}
+
 // How many pieces of one collection were collected.
 class CollectedCount : public corvane::Object
 {
@@ -65,6 +70,12 @@ class CollectionStore : public FeatureModel
     // In the entries' order, the first item of the kind whose entry is running and ready; null
     // when none is.
     CollectionItem* GetFirstReadyOfKind(int32_t kind);
+    // The item the player is offered next: in table order, the first whose entry is running and
+    // ready; null when none is.
+    CollectionItem* GetNextClaimable();
+    // A new card of the item (the card prefab, or the one in the resources when none is set) with
+    // the content handed to its view; null, logged, without a prefab or an item.
+    static KestrumEngine::GameObject* GetCard(CollectionItem* item, corvane::Object* content);
     // The items started and not yet ready, as the last lookup left them.
     ItemList* get_Pending() { return pending; }
     // Sooner ready time first, then the lower order value, then the id.
@@ -80,6 +91,11 @@ class CollectionStore : public FeatureModel
     static constexpr char kStoreKey[] = "collectedCounts";
     static constexpr char kEntriesKey[] = "collectionEntries";
     static constexpr char kNoTableMessage[] = "The game data has no collection table.";
+    static constexpr char kCardResource[] = "CollectionCard";
+    static constexpr char kNoCardMessage[] = "No collection card prefab is available; the item cannot be shown";
+
+    // The card the scenes show items on; null: the resource.
+    static inline KestrumEngine::GameObject* cardPrefab = nullptr;
 
     Counts* counts = nullptr;
     Entries* entries = nullptr;

@@ -4,6 +4,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WebHelper.h"
+#include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Resources/Resources.h"
@@ -23,9 +24,7 @@ bool ConditionalOfferEntry::IsAvailable()
     switch (condition)
     {
     case kPurchasedPastStage:
-        // The purchase state keeps no purchase count yet: no purchase is known, so the offer waits
-        // rather than assume one.
-        return false;
+        return PurchaseFlow::GetPurchaseCount(Game::get_Progress()) > 0 && HighestStage() > kPurchaseStageFloor;
     case kWithoutCompanion:
         return HighestStage() >= kCompanionStage && !WebHelper::CanOpenUrl(corvane::String::New(kCompanionLink));
     default: return true;
@@ -41,8 +40,8 @@ CORVANE_DEFINE_CLASS(OfferEntry, GameAssembly, "", "OfferEntry", corvane::kClass
                      CORVANE_FIELD(priority, corvane::kFieldPublic), CORVANE_FIELD(id, corvane::kFieldPublic),
                      CORVANE_FIELD(kind, corvane::kFieldPublic), CORVANE_FIELD(cooldownMinutes, corvane::kFieldPublic),
                      CORVANE_FIELD(hasMaxCount, corvane::kFieldPublic), CORVANE_FIELD(maxCount, corvane::kFieldPublic),
-                     CORVANE_FIELD(content, corvane::kFieldPublic), CORVANE_FIELD(contentData, corvane::kFieldPublic),
-                     CORVANE_METHOD(IsAvailable))
+                     CORVANE_FIELD(content, corvane::kFieldPublic), CORVANE_FIELD(contentId, corvane::kFieldPublic),
+                     CORVANE_FIELD(contentData, corvane::kFieldPublic), CORVANE_METHOD(IsAvailable))
 CORVANE_DEFINE_CLASS(ConditionalOfferEntry, GameAssembly, "", "ConditionalOfferEntry", corvane::kClassPublic,
                      CORVANE_FIELD(condition, corvane::kFieldPublic), CORVANE_METHOD(IsAvailable))
 CORVANE_DEFINE_CLASS(OfferTable, GameAssembly, "", "OfferTable", corvane::kClassPublic,

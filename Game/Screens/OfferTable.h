@@ -22,8 +22,11 @@ class OfferEntry : public KestrumEngine::ScriptableObject
     int32_t cooldownMinutes = kDefaultCooldownMinutes;
     bool hasMaxCount = false;
     int32_t maxCount = 0;
-    // For kind 1 the collection item's id (may be empty); for kind 2 the prefab.
-    corvane::Object* content = nullptr;
+    // For kind 2 the prefab. Kind 1 names its collection item by contentId (may be empty): a stored
+    // reference field cannot hold a text, so the item's id has a field of its own.
+    KestrumEngine::Object* content = nullptr;
+    corvane::String* contentId = nullptr;
+    // Handed to the collection item's card.
     corvane::Object* contentData = nullptr;
 };
 

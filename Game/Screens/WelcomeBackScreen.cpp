@@ -10,6 +10,8 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
+#include "Game/Scenes/Views/AttachToAnchor.h"
+#include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Screens/UiUtil.h"
@@ -18,8 +20,10 @@
 #include "Game/Stats/DailyAdAllowance.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/CoinType.h"
+#include "Game/TapLoop/CoinTypeLook.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Game/TapLoop/RewardEffects.h"
+#include "Game/TapLoop/SoundTrigger.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -29,9 +33,11 @@
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Services/Time.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Controls/Slider.h"
+#include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <algorithm>
@@ -148,6 +154,10 @@ void WelcomeBackScreen::Setup()
     }
     if (Object::op_Implicit(collectButton))
         collectButton->set_interactable(true);
+    // A coin type without a sprite leaves the scene's own.
+    if (auto* sprite = coinType != nullptr ? dynamic_cast<KestrumEngine::Sprite*>(coinType->icon) : nullptr;
+        Object::op_Implicit(coinIcon) && Object::op_Implicit(sprite))
+        coinIcon->set_sprite(sprite);
     UpdateDuration();
     amount = earnings.get_Amount();
     // A stat of zero or below would make the base infinite or no number: it counts as 1.
@@ -157,9 +167,8 @@ void WelcomeBackScreen::Setup()
     timeBonus = earnings.get_TimeBonus();
     hasTimeBonus = timeBonus > 0.0;
     ShowObject(timeBonusLabel, hasTimeBonus);
-    // The purchase count the bonus needs is not kept yet: no purchase bonus is shown.
-    purchaseBonus = 0.0;
-    hasPurchaseBonus = false;
+    purchaseBonus = earnings.get_PurchaseBonus();
+    hasPurchaseBonus = purchaseBonus > 0.0;
     ShowObject(purchaseBonusLabel, hasPurchaseBonus);
     UpdateAmounts();
     awaySeconds = earnings.get_AwayTime().get_TotalSeconds();
@@ -176,6 +185,8 @@ void WelcomeBackScreen::Setup()
         capLabel->set_text(Localization::Format(corvane::String::New(kCapKey), arguments));
     }
     UpdateStatBonus();
+    if (Object::op_Implicit(coinCounter))
+        coinCounter->ShowCoinType();
     UpdateButtons();
 }
 
@@ -388,6 +399,8 @@ corvane::Enumerator WelcomeBackScreen::CountUpOverCapRoutine(float duration)
             shownAmount = baseAmount;
             SetBar(1.0);
             ShowObject(capNotice, !hasTimeBonus && !hasPurchaseBonus);
+            if (Object::op_Implicit(coinCounter))
+                coinCounter->ApplyEffectColor();
         }
         ShowRemainingDuration(awaySeconds * (1.0 - Eased(static_cast<float>(d))));
         UpdateAmounts();
@@ -396,7 +409,11 @@ corvane::Enumerator WelcomeBackScreen::CountUpOverCapRoutine(float duration)
     }
     SetBar(1.0);
     if (!filled)
+    {
         ShowObject(capNotice, !hasTimeBonus && !hasPurchaseBonus);
+        if (Object::op_Implicit(coinCounter))
+            coinCounter->ApplyEffectColor();
+    }
     ShowRemainingDuration(0.0);
     shownAmount = baseAmount;
     UpdateAmounts();
@@ -477,21 +494,40 @@ corvane::Enumerator WelcomeBackScreen::CollectSequence()
         corvane::String::New(kCollectedLogAfter)));
     if (EarningsCollected != nullptr)
         EarningsCollected->Invoke(CollectedEarnings::New(total, away, doubled));
+    PlayCollectEffects();
     co_yield KestrumEngine::WaitForSeconds::New(kCloseDelaySeconds);
     CloseAnimated(true);
+}
+
+void WelcomeBackScreen::PlayCollectEffects()
+{
+    if (Object::op_Implicit(coinBurstPrefab))
+    {
+        auto* burst = static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(coinBurstPrefab));
+        // A template kept inactive in the scene makes an inactive copy: the burst itself plays.
+        burst->SetActive(true);
+        if (auto* look = burst->GetComponentInChildren<CoinTypeLook>(); Object::op_Implicit(look))
+            look->Apply(coinType);
+        if (auto* anchored = burst->GetComponent<AttachToAnchor>(); Object::op_Implicit(anchored))
+            anchored->Refresh(OptionalInt{0, false});
+    }
+    if (Object::op_Implicit(collectSounds))
+        collectSounds->PlayAt(0);
 }
 
 CORVANE_DEFINE_CLASS(
     WelcomeBackScreen, GameAssembly, "", "WelcomeBackScreen", corvane::kClassPublic,
     CORVANE_FIELD(durationLabel, corvane::kFieldPublic), CORVANE_FIELD(amountLabel, corvane::kFieldPublic),
     CORVANE_FIELD(timeBonusLabel, corvane::kFieldPublic), CORVANE_FIELD(purchaseBonusLabel, corvane::kFieldPublic),
-    CORVANE_FIELD(collectButton, corvane::kFieldPublic), CORVANE_FIELD(doubleButton, corvane::kFieldPublic),
-    CORVANE_FIELD(adButton, corvane::kFieldPublic), CORVANE_FIELD(notDoubledGroup, corvane::kFieldPublic),
-    CORVANE_FIELD(doubledGroup, corvane::kFieldPublic), CORVANE_FIELD(adButtonCaption, corvane::kFieldPublic),
-    CORVANE_FIELD(adAllowanceLabel, corvane::kFieldPublic), CORVANE_FIELD(fillBar, corvane::kFieldPublic),
-    CORVANE_FIELD(countUpCurve, corvane::kFieldPublic), CORVANE_FIELD(doubleEffectPrefab, corvane::kFieldPublic),
-    CORVANE_FIELD(doubleEffectParent, corvane::kFieldPublic), CORVANE_FIELD(statBonusLabel, corvane::kFieldPublic),
-    CORVANE_FIELD(capLabel, corvane::kFieldPublic), CORVANE_FIELD(capNotice, corvane::kFieldPublic),
+    CORVANE_FIELD(coinIcon, corvane::kFieldPublic), CORVANE_FIELD(collectButton, corvane::kFieldPublic),
+    CORVANE_FIELD(doubleButton, corvane::kFieldPublic), CORVANE_FIELD(adButton, corvane::kFieldPublic),
+    CORVANE_FIELD(notDoubledGroup, corvane::kFieldPublic), CORVANE_FIELD(doubledGroup, corvane::kFieldPublic),
+    CORVANE_FIELD(adButtonCaption, corvane::kFieldPublic), CORVANE_FIELD(adAllowanceLabel, corvane::kFieldPublic),
+    CORVANE_FIELD(fillBar, corvane::kFieldPublic), CORVANE_FIELD(countUpCurve, corvane::kFieldPublic),
+    CORVANE_FIELD(coinBurstPrefab, corvane::kFieldPublic), CORVANE_FIELD(collectSounds, corvane::kFieldPublic),
+    CORVANE_FIELD(doubleEffectPrefab, corvane::kFieldPublic), CORVANE_FIELD(doubleEffectParent, corvane::kFieldPublic),
+    CORVANE_FIELD(statBonusLabel, corvane::kFieldPublic), CORVANE_FIELD(capLabel, corvane::kFieldPublic),
+    CORVANE_FIELD(capNotice, corvane::kFieldPublic), CORVANE_FIELD(coinCounter, corvane::kFieldPublic),
     CORVANE_FIELD(coinType, corvane::kFieldPrivate), CORVANE_FIELD(baseAmount, corvane::kFieldPrivate),
     CORVANE_FIELD(amount, corvane::kFieldPrivate), CORVANE_FIELD(shownAmount, corvane::kFieldPrivate),
     CORVANE_FIELD(hasTimeBonus, corvane::kFieldPrivate), CORVANE_FIELD(timeBonus, corvane::kFieldPrivate),

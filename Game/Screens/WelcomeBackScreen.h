@@ -5,12 +5,18 @@
 
 class AdResultCallback;
 class Button;
+class CoinEffectCounter;
 class CoinType;
+class SoundTrigger;
 class EarningsCollectedHandler;
 class Slider;
 class Text;
 namespace KestrumEngine
 {
+namespace UI
+{
+class Image;
+}
 class AnimationCurve;
 class GameObject;
 class Transform;
@@ -54,6 +60,8 @@ public:
     void Collect();
     void Close(bool collect);
     corvane::Enumerator CollectSequence();
+    // The coins flying off and the collect sound.
+    void PlayCollectEffects();
     // The advertisement button's handler, and the answer of the video it asked for.
     void WatchAd();
     static void OnAdFinished(int32_t result);
@@ -108,6 +116,7 @@ public:
     ::Text* amountLabel = nullptr;
     ::Text* timeBonusLabel = nullptr;
     ::Text* purchaseBonusLabel = nullptr;
+    KestrumEngine::UI::Image* coinIcon = nullptr;
     Button* collectButton = nullptr;
     Button* doubleButton = nullptr;
     Button* adButton = nullptr;
@@ -117,11 +126,14 @@ public:
     ::Text* adAllowanceLabel = nullptr;
     Slider* fillBar = nullptr;
     KestrumEngine::AnimationCurve* countUpCurve = nullptr;
+    KestrumEngine::GameObject* coinBurstPrefab = nullptr;
+    SoundTrigger* collectSounds = nullptr;
     KestrumEngine::GameObject* doubleEffectPrefab = nullptr;
     KestrumEngine::Transform* doubleEffectParent = nullptr;
     ::Text* statBonusLabel = nullptr;
     ::Text* capLabel = nullptr;
     KestrumEngine::GameObject* capNotice = nullptr;
+    CoinEffectCounter* coinCounter = nullptr;
 
     CoinType* coinType = nullptr;
     double baseAmount = 0.0;

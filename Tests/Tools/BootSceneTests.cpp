@@ -42,6 +42,9 @@ TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessio
         EXPECT_EQ(PixelOf(frame, x, y), (std::vector<int>{46, 107, 76})) << x << ", " << y;
     EXPECT_EQ(PixelOf(frame, 512, 320), (std::vector<int>{199, 189, 158})) << "the first zone's node";
     EXPECT_EQ(PixelOf(frame, 512, 100), (std::vector<int>{245, 194, 56})) << "the current zone's flag";
+    // The stage path's stones lie on the ground between the first two zones, small and in place.
+    EXPECT_EQ(PixelOf(frame, 620, 336), (std::vector<int>{219, 204, 158})) << "a stone of the stage path";
+    EXPECT_EQ(PixelOf(frame, 750, 420), (std::vector<int>{46, 107, 76})) << "nothing drawn near the camera";
     if (run.output.find("GLES:     3") == std::string::npos)
         GTEST_SKIP() << "the golden frame is drawn on OpenGL ES 3, which the context does not offer";
     EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "world-map-new-player.png",

@@ -323,10 +323,10 @@ std::string BuildGameWithout(const TemporaryFolder& folder, const std::string& s
 {
     const std::string samples = KESTRUM_SAMPLES_DIR;
     const std::string copy = folder.Path() + "/Samples";
-    const ProgramRun links =
-        kestrum::test::RunCommand("mkdir -p '" + copy + "/Game' && ln -s '" + samples + "/Art' '" + samples +
-                                  "/GameData' '" + samples + "/GameConfig' '" + copy + "/' && ln -s '" + samples +
-                                  "/Game/'* '" + copy + "/Game/' && rm '" + copy + "/Game/Game.json'");
+    const ProgramRun links = kestrum::test::RunCommand("mkdir -p '" + copy + "/Game' && ln -s '" + samples + "/Art' '" +
+                                                       samples + "/GameData' '" + samples + "/GameConfig' '" + samples +
+                                                       "/Sound' '" + copy + "/' && ln -s '" + samples + "/Game/'* '" +
+                                                       copy + "/Game/' && rm '" + copy + "/Game/Game.json'");
     EXPECT_EQ(links.exitStatus, 0) << links.output;
     std::string game = ReadWholeFile(samples + "/Game/Game.json");
     const size_t at = game.find(sceneEntry);

@@ -3,10 +3,12 @@
 // is offered them once, on the world map or, for a player whom the start sends straight into the
 // battle (one progress reset not yet seen), by the battle scene; collecting them fills the wallet.
 
+#include "Tests/Support/GoldenImage.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,8 +19,10 @@ namespace offline_offer_run_tests
 {
 using namespace kestrum::test::game_runs;
 using kestrum::test::CountOccurrences;
+using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::ReadWholeFile;
+using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
@@ -53,6 +57,21 @@ void WriteEntries(const TemporaryFolder& folder, const SavedEntries& entries)
     for (const auto& [key, value] : entries)
         text += key + "=" + value + "\n";
     WriteWholeFile(PreferencesPath(folder), text + "\\#end " + std::to_string(entries.size()) + "\n");
+}
+
+// The screen's own rectangle of the frame: the world map behind it is not the screen's to draw.
+RGBA8Image ScreenPart(const RGBA8Image& frame, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    RGBA8Image part;
+    part.width = width;
+    part.height = height;
+    part.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int32_t y = 0; y < height; ++y)
+    {
+        const auto from = frame.pixels.begin() + ((static_cast<ptrdiff_t>(top + y) * frame.width + left) * 4);
+        std::copy(from, from + width * 4, part.pixels.begin() + static_cast<ptrdiff_t>(y) * width * 4);
+    }
+    return part;
 }
 
 // A new player's game saved once it reached the battle, turned into a player at stage 6 of the
@@ -117,5 +136,99 @@ TEST(OfflineOfferRunTest, AStageSixPlayerBackAfterTwoHoursIsOfferedTheWaitingCoi
         EXPECT_EQ(saved.at("{}offlineEarnings.pending"), "0");
         EXPECT_EQ(std::strtod(saved.at("{}walletCoins.amount").c_str(), nullptr), 1250.0);
     }
+}
+
+// The screen as the stage-six player sees it two hours later: the away time over its bar (half of
+// the four hours that pay), the waiting coins beside the coin, the collect button and the video
+// button.
+TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnOnBothDeviceKinds)
+{
+    TemporaryFolder build;
+    const std::string data = BuildGame(build);
+    for (const auto& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder folder;
+        SaveStageSixPlayer(folder, data, false);
+        if (HasFatalFailure())
+            return;
+        const std::string name = std::string("welcome-back-screen-") + device.name;
+        const std::string path = folder.Path() + "/" + name + ".png";
+        const ProgramRun back =
+            RunGame(folder, data, "refresh 200\n",
+                    "-frames 200 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours),
+                    device.environment);
+        if (HasNoDevice(back))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(back.exitStatus, 0) << back.output;
+        EXPECT_NE(back.output.find(device.versionLine), std::string::npos) << back.output;
+        EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
+        EXPECT_EQ(CountOccurrences(back.output, "Offline earnings on offer: "), 1u) << back.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
+        // The panel, the collect button, the video button dimmed (no video is ready this early) and
+        // the bar filled to half the cap of four hours, not beyond.
+        EXPECT_EQ(PixelOf(frame, 300, 200), (std::vector<int>{40, 56, 86}));
+        EXPECT_EQ(PixelOf(frame, 440, 488), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(frame, 420, 560), (std::vector<int>{75, 63, 118}));
+        EXPECT_EQ(PixelOf(frame, 480, 244), (std::vector<int>{242, 191, 51}));
+        EXPECT_EQ(PixelOf(frame, 560, 244), (std::vector<int>{20, 25, 40}));
+        ASSERT_EQ(frame.width, 1024);
+        EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 252, 164, 520, 440),
+                                  std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+// Once the collected screen has closed, the one offer of the sample's offer table comes up: the
+// reveal screen with the amber feather's card. Its button closes it; the showing is remembered.
+TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedOnceAndItsButtonClosesIt)
+{
+    TemporaryFolder build;
+    const std::string data = BuildGame(build);
+    const std::string events = "refresh 200\n" + std::string(kTapOnCollect) + "refresh 80\n";
+    for (const auto& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder folder;
+        SaveStageSixPlayer(folder, data, false);
+        if (HasFatalFailure())
+            return;
+        const std::string name = std::string("reveal-screen-") + device.name;
+        const std::string path = folder.Path() + "/" + name + ".png";
+        const ProgramRun back =
+            RunGame(folder, data, events,
+                    "-frames 290 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours),
+                    device.environment);
+        if (HasNoDevice(back))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(back.exitStatus, 0) << back.output;
+        EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
+        EXPECT_EQ(CountOccurrences(back.output, "Welcome back: collected "), 1u) << back.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
+        ASSERT_EQ(frame.width, 1024);
+        // The reveal panel and the card on it.
+        EXPECT_EQ(PixelOf(frame, 300, 300), (std::vector<int>{51, 43, 76}));
+        EXPECT_EQ(PixelOf(frame, 512, 400), (std::vector<int>{237, 219, 178}));
+        EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 292, 204, 440, 360),
+                                  std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
+        EXPECT_NE(saved.find("amberFeatherCard"), std::string::npos) << saved;
+    }
+
+    // The card's button closes the screen: the panel's place shows the map again.
+    TemporaryFolder folder;
+    SaveStageSixPlayer(folder, data, false);
+    if (HasFatalFailure())
+        return;
+    const std::string path = folder.Path() + "/after-nice.png";
+    const ProgramRun closed =
+        RunGame(folder, data, events + "touch-down 1 512 466\nrefresh 2\ntouch-up 1 512 466\nrefresh 40\n",
+                "-frames 340 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours));
+    ASSERT_EQ(closed.exitStatus, 0) << closed.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << closed.output;
+    EXPECT_NE(PixelOf(frame, 300, 300), (std::vector<int>{51, 43, 76})) << "the reveal panel is gone";
+    EXPECT_NE(PixelOf(frame, 512, 400), (std::vector<int>{237, 219, 178})) << "the card is gone";
 }
 }

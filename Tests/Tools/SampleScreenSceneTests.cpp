@@ -10,7 +10,13 @@
 // - the error popup (Game/ErrorPopupSample.json): an error raised at start comes up in the popup's
 //   own scene with its message; its close button closes it and releases the input block;
 // - the grant screen (Game/GrantScreenSample.json): 20 of the store currency beside the offer line
-//   this host's store-less purchasing gives; its confirm button grants the amount once.
+//   this host's store-less purchasing gives; its confirm button grants the amount once;
+// - the record reward screen (Game/RecordRewardSample.json): the coins of the run's pick beside the
+//   coin; its claim button pays them once and the screen closes two seconds later;
+// - the reset offer (Game/ResetOfferSample.json): at stage 6, two stages past the one a reset needs,
+//   the reset's reward and the last full run's time; its button resets and closes the offer;
+// - the zone details screen (Game/ZoneDetailsSample.json): a new player's first zone with its stage
+//   item and the friends' login prompt; its go button closes it with true and starts the stage.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -71,6 +77,10 @@ const char kChallengeClosed[] = "ChallengeScreenProbe: screen closed";
 const char kTierUpDone[] = "CoinTierProbe: tier-up done";
 const char kPopupClosed[] = "ErrorPopupProbe: closed, input blocks 0";
 const char kGranted[] = "GrantScreenProbe: store currency 20";
+const char kRecordPaid[] = "EndOfContentProbe: coins ";
+const char kResetPaid[] = "EndOfContentProbe: reset currency ";
+const char kEndOfContentClosed[] = "EndOfContentProbe: screen closed";
+const char kZoneDetailsClosedTrue[] = "ZoneDetailsProbe: closed with true";
 // The sample's first scene holds the local notifications: the launch registers once.
 const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
 const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
@@ -109,6 +119,33 @@ const Sample kSamples[] = {
      // The clear, the panel and the confirm button.
      {{10, 10, {18, 23, 36}}, {300, 300, {45, 56, 91}}, {430, 498, {63, 158, 86}}},
      {{"on-confirm", 430, 498, {{kGranted, 1}}}, {"beside-the-panel", 100, 100, {{kGranted, 0}}}}},
+    {"Game/RecordRewardSample.json",
+     "record-reward-screen",
+     "EndOfContentProbe: screen open",
+     // The clear, the panel, the coin and the claim button.
+     {{10, 10, {18, 23, 36}}, {300, 300, {76, 51, 30}}, {368, 360, {249, 223, 117}}, {430, 498, {63, 158, 86}}},
+     // Paid at once; the close follows two seconds later, after the run.
+     {{"on-claim", 430, 498, {{kRecordPaid, 1}, {kEndOfContentClosed, 0}}},
+      {"beside-the-panel", 100, 100, {{kRecordPaid, 0}, {kEndOfContentClosed, 0}}}}},
+    {"Game/ResetOfferSample.json",
+     "reset-offer-screen",
+     "EndOfContentProbe: screen open",
+     // The clear, the panel and the reset button.
+     {{10, 10, {18, 23, 36}}, {300, 300, {35, 51, 76}}, {430, 498, {63, 158, 86}}},
+     {{"on-reset", 430, 498, {{kResetPaid, 1}, {kEndOfContentClosed, 1}}},
+      {"beside-the-panel", 100, 100, {{kResetPaid, 0}, {kEndOfContentClosed, 0}}}}},
+    {"Game/ZoneDetailsSample.json",
+     "zone-details-screen",
+     "ZoneDetailsProbe: screen open",
+     // The clear, the panel, the item list, the go and the close button.
+     {{10, 10, {18, 23, 36}},
+      {300, 400, {40, 56, 86}},
+      {600, 160, {30, 43, 68}},
+      {680, 690, {63, 158, 86}},
+      {300, 690, {102, 102, 114}}},
+     {{"on-go", 680, 708, {{kZoneDetailsClosedTrue, 1}}},
+      {"on-close", 300, 708, {{kZoneDetailsClosedTrue, 0}}},
+      {"beside-the-panel", 100, 100, {{kZoneDetailsClosedTrue, 0}}}}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)

@@ -4,6 +4,7 @@
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "Platform/Corvane/System/Uri.h"
 
@@ -127,5 +128,6 @@ void RouteRegistry::Clear()
 
 CORVANE_DEFINE_CLASS(Route, GameAssembly, "", "Route", corvane::kClassPublic | corvane::kClassAbstract)
 CORVANE_DEFINE_CLASS(RouteRegistry, GameAssembly, "", "RouteRegistry", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(routes, corvane::kFieldPrivate), CORVANE_METHOD(Register),
+                     CORVANE_STATIC_FIELD(routes, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(Navigated, corvane::kFieldPublic), CORVANE_METHOD(Register),
                      CORVANE_METHOD(Execute), CORVANE_METHOD(OpenRoute), CORVANE_METHOD(HandleUrl))

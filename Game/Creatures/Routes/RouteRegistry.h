@@ -4,6 +4,11 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 
+namespace System
+{
+class Action;
+}
+
 // A command that links and game code can run by its word: element 0 of what it is given is the
 // word itself, the others are its arguments.
 class Route : public corvane::Object
@@ -51,6 +56,8 @@ public:
     static constexpr char kTooLongAfter[] = "\" has too many or too long path segments; it is dropped";
 
     static inline RouteTable* routes = nullptr;
+    // Raised by game code whose command sent the player elsewhere; open screens close on it.
+    static inline System::Action* Navigated = nullptr;
 
 private:
     static RouteTable* Routes();

@@ -10,6 +10,7 @@
 #include "Game/Services/PurchaseManager.h"
 #include "Platform/Corvane/String.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -94,6 +95,13 @@ void PurchaseFlow::BeginPurchase(corvane::String* productId, corvane::String* so
     PurchaseManager::get_Instance()->Buy(
         productId, static_cast<PurchaseCompleted*>(System::MulticastDelegate::New(
                        corvane::ClassOf<PurchaseCompleted>(), this, *GetClass().FindMethod("OnPurchaseResult", 1))));
+}
+
+int32_t PurchaseFlow::GetPurchaseCount(PlayerProgress* progress)
+{
+    if (progress == nullptr || progress->get_KeyedValues() == nullptr)
+        return 0;
+    return std::max(0, progress->get_KeyedValues()->GetOrDefault(kBuyerKey));
 }
 
 void PurchaseFlow::OnPurchaseResult(PurchaseResult* result)

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/Decimal.h"
 #include "Platform/Corvane/System/Delegate.h"
 
+class PlayerProgress;
 class PurchaseResult;
 
 // Takes (whether the purchase succeeded, the product's id or an empty text).
@@ -61,6 +62,8 @@ class PurchaseFlow : public corvane::Object
     static void set_Current(PurchaseRecord* value) { current = value; }
 
     void BeginPurchase(corvane::String* productId, corvane::String* source, PurchaseFlowDone* callback);
+    // How many real-money purchases the player of the progress has made (0 without a progress).
+    static int32_t GetPurchaseCount(PlayerProgress* progress);
     // Whether the purchase manager exists and sells the product; logs when there is no manager.
     static bool CanPurchase(corvane::String* productId);
     // The purchase manager's answer to the running purchase.

@@ -6,6 +6,7 @@
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
@@ -156,6 +157,12 @@ double OfflineEarnings::get_TimeBonus()
     return std::max(0.0, static_cast<double>(Required(progress.get_Stats()).GetStat(kTimeBonusStat)) - 1.0);
 }
 
+double OfflineEarnings::get_PurchaseBonus()
+{
+    const int32_t purchases = std::clamp(PurchaseFlow::GetPurchaseCount(get_Progress()), 0, kMostPurchasesCounted);
+    return purchases * kBonusPerPurchase;
+}
+
 void OfflineEarnings::Write()
 {
     RequireStore()->Set<OfflineEarningsRecord*>(Text(kKey),
@@ -220,13 +227,16 @@ CORVANE_DEFINE_CLASS(OfflineEarningsRecord, GameAssembly, "", "OfflineEarningsRe
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(pending, corvane::kFieldPublic),
                      CORVANE_FIELD(totalAwaySeconds, corvane::kFieldPublic),
                      CORVANE_FIELD(doubled, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(
-    OfflineEarnings, GameAssembly, "", "OfflineEarnings", corvane::kClassPublic,
-    CORVANE_FIELD(pending, corvane::kFieldPrivate), CORVANE_FIELD(totalAwaySeconds, corvane::kFieldPrivate),
-    CORVANE_FIELD(available, corvane::kFieldPrivate), CORVANE_FIELD(doubled, corvane::kFieldPrivate),
-    CORVANE_FIELD(awayTime, corvane::kFieldPrivate), CORVANE_FIELD(activatedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(goingAwayHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Ready, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(Collected, corvane::kFieldPublic), CORVANE_METHOD(get_Amount), CORVANE_METHOD(get_Available),
-    CORVANE_METHOD(set_Available), CORVANE_METHOD(get_Doubled), CORVANE_METHOD(set_Doubled),
-    CORVANE_METHOD(get_AwayTime), CORVANE_METHOD(set_AwayTime), CORVANE_METHOD(Compute), CORVANE_METHOD(SetDoubled),
-    CORVANE_METHOD(get_TimeBonus), CORVANE_METHOD(OnActivated), CORVANE_METHOD(OnGoingAway))
+CORVANE_DEFINE_CLASS(OfflineEarnings, GameAssembly, "", "OfflineEarnings", corvane::kClassPublic,
+                     CORVANE_FIELD(pending, corvane::kFieldPrivate),
+                     CORVANE_FIELD(totalAwaySeconds, corvane::kFieldPrivate),
+                     CORVANE_FIELD(available, corvane::kFieldPrivate), CORVANE_FIELD(doubled, corvane::kFieldPrivate),
+                     CORVANE_FIELD(awayTime, corvane::kFieldPrivate),
+                     CORVANE_FIELD(activatedHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(goingAwayHandler, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(Ready, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Collected, corvane::kFieldPublic), CORVANE_METHOD(get_Amount),
+                     CORVANE_METHOD(get_Available), CORVANE_METHOD(set_Available), CORVANE_METHOD(get_Doubled),
+                     CORVANE_METHOD(set_Doubled), CORVANE_METHOD(get_AwayTime), CORVANE_METHOD(set_AwayTime),
+                     CORVANE_METHOD(Compute), CORVANE_METHOD(SetDoubled), CORVANE_METHOD(get_TimeBonus),
+                     CORVANE_METHOD(get_PurchaseBonus), CORVANE_METHOD(OnActivated), CORVANE_METHOD(OnGoingAway))

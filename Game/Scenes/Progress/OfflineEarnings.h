@@ -78,6 +78,8 @@ class OfflineEarnings : public FeatureModel
     void Reset() override;
     // The extra share the player's time stat gives the offer (0 at the stat's neutral 1.0).
     double get_TimeBonus();
+    // The extra share the player's purchases give the offer: a tenth for each, at most 50 counted.
+    double get_PurchaseBonus();
 
     void Write() override;
     // Stored values below zero, and values that are no finite number, read as zero.
@@ -95,6 +97,8 @@ class OfflineEarnings : public FeatureModel
     // The row of the tuning values that holds the shortest absence worth an offer, in seconds.
     static constexpr int32_t kMinimumAwayRow = 45;
     static constexpr int32_t kTimeBonusStat = 46;
+    static constexpr int32_t kMostPurchasesCounted = 50;
+    static constexpr double kBonusPerPurchase = 0.1;
     // An offer must be worth this share of the coin unit, and at least kSmallestOffer coins.
     static constexpr double kUnitShare = 0.01;
     static constexpr double kSmallestOffer = 1.0;

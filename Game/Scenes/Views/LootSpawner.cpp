@@ -3,6 +3,7 @@
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Generics/ComponentPool.h"
+#include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/LootDrop.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/String.h"
@@ -11,6 +12,7 @@
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider2D.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Services/Random.h"
 
 using KestrumEngine::Object;

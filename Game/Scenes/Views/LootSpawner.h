@@ -11,6 +11,7 @@ class LootDropTappedAt;
 namespace System
 {
 class Action;
+class MulticastDelegate;
 }
 namespace KestrumEngine
 {

@@ -9,6 +9,8 @@
 #include "Game/Screens/DisplayFormats.h"
 #include "Game/Screens/ProgressBar.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/TapUpgrade.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -54,27 +56,42 @@ void HeroRequirementView::Refresh()
         ShowDetails();
 }
 
-// The tap upgrade keeps no milestones in this build: its line shows as met, without details.
-void HeroRequirementView::ShowDetails()
+void HeroRequirementView::ShowLine(int32_t level, int32_t next, int32_t previous, float bonus)
 {
-    if (requirement == 0)
-        return;
-    HeroRoster* roster = RequirementRoster();
-    HeroState* hero = roster != nullptr ? roster->GetHero(corvane::String::New(HeroIdOf(requirement))) : nullptr;
-    if (hero == nullptr)
-        return;
-    const int32_t level = hero->get_Level();
-    const int32_t next = hero->get_NextMilestoneLevel();
     if (Object::op_Implicit(levelLabel))
         levelLabel->set_text(corvane::String::Format(corvane::String::New(kLevelFormat), RequirementNumber(level),
                                                      RequirementNumber(next)));
     if (Object::op_Implicit(nameLabel))
     {
         auto* arguments = corvane::Array<corvane::Object*>::New(1);
-        arguments->UncheckedAt(0) = DisplayFormats::PercentRounded(hero->GetNextMilestoneBonus());
+        arguments->UncheckedAt(0) = DisplayFormats::PercentRounded(bonus);
         nameLabel->set_text(Localization::GetWithArgs(corvane::String::New(kBonusKey), arguments));
     }
-    SetProgress(hero->get_PreviousMilestoneLevel(), next, level);
+    SetProgress(previous, next, level);
+}
+
+void HeroRequirementView::ShowDetails()
+{
+    if (requirement == 0)
+    {
+        // The tap upgrade's milestones are its promotion levels; its bonus is what the next
+        // promotion step adds to the tap's damage.
+        PlayerProgress* progress = Game::get_Progress();
+        TapModel* tapModel = progress != nullptr ? progress->get_TapModel() : nullptr;
+        TapUpgrade* upgrade = tapModel != nullptr ? tapModel->get_TapUpgrade() : nullptr;
+        if (upgrade == nullptr)
+            return;
+        const double factor = TapUpgrade::GetPromotionStepMultiplier(upgrade->get_Tier());
+        ShowLine(upgrade->get_Level(), upgrade->get_NextThreshold(), upgrade->get_PreviousThreshold(),
+                 static_cast<float>(factor - 1.0));
+        return;
+    }
+    HeroRoster* roster = RequirementRoster();
+    HeroState* hero = roster != nullptr ? roster->GetHero(corvane::String::New(HeroIdOf(requirement))) : nullptr;
+    if (hero == nullptr)
+        return;
+    ShowLine(hero->get_Level(), hero->get_NextMilestoneLevel(), hero->get_PreviousMilestoneLevel(),
+             hero->GetNextMilestoneBonus());
 }
 
 float HeroRequirementView::ProgressFill(int32_t start, int32_t end, int32_t current)

@@ -44,6 +44,8 @@ public:
 
 private:
     void ShowDetails();
+    // The level against the next milestone, the bonus that milestone brings and the step's bar.
+    void ShowLine(int32_t level, int32_t next, int32_t previous, float bonus);
 };
 
 // Lists the requirement views under its list root: every view up to the first that is not met is

@@ -2,21 +2,26 @@
 
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/TapLoop/CoinAmountView.h"
 #include "Game/TapLoop/NumberFormat.h"
+#include "Game/TapLoop/SoundTrigger.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Graphics/Graphic.h"
+#include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <algorithm>
@@ -108,6 +113,16 @@ void ResetConfirmPanel::Hide()
         animator->SetTrigger(ResetText(kHideTrigger));
 }
 
+void ResetConfirmPanel::OnStageHighlight()
+{
+    if (!Object::op_Implicit(maxStageBadge) || !maxStageBadge->get_gameObject()->get_activeSelf())
+        return;
+    if (Object::op_Implicit(stageText))
+        stageText->set_color(maxStageBadge->get_color());
+    if (Object::op_Implicit(sounds))
+        sounds->PlayAt(1);
+}
+
 void ResetAnimator::Awake()
 {
     if (!Object::op_Implicit(animator))
@@ -159,6 +174,12 @@ void ResetResultPanel::Show(int32_t resetNumber, System::Action* done)
         titleLabel->set_text(FormatRunNumber(resetNumber));
     const int32_t stage = Game::get_Progress()->get_StageProgress()->GetCurrent()->get_Number();
     const bool moved = stage > 1;
+    if (moved && Object::op_Implicit(coinView))
+        coinView->SetAmount(false, GetCurrentStageCoinValue());
+    HeroRoster* roster = Game::get_Progress()->get_Heroes();
+    HeroState* strongest = moved && roster != nullptr ? roster->GetStrongestHero() : nullptr;
+    if (strongest != nullptr && Object::op_Implicit(heroImage))
+        heroImage->set_sprite(strongest->get_TierImage());
     if (moved && Object::op_Implicit(rewardLabel))
     {
         auto* arguments = corvane::Array<corvane::Object*>::New(1);
@@ -168,6 +189,13 @@ void ResetResultPanel::Show(int32_t resetNumber, System::Action* done)
     }
     if (Object::op_Implicit(animator))
         animator->SetTrigger(ResetText(moved ? kMovedTrigger : kStayedTrigger));
+}
+
+double ResetResultPanel::GetCurrentStageCoinValue()
+{
+    PlayerProgress* progress = Game::get_Progress();
+    const int32_t stage = progress != nullptr ? progress->get_StageProgress()->GetCurrent()->get_Number() : 0;
+    return stage < 2 ? 0.0 : Progression::GetCoinRewardAtStage(stage, false, OptionalDouble{0.0, false});
 }
 
 void ResetResultPanel::SetShown(bool value)
@@ -213,9 +241,10 @@ CORVANE_DEFINE_CLASS(ResetConfirmPanel, GameAssembly, "", "ResetConfirmPanel", c
                      CORVANE_FIELD(stageText, corvane::kFieldPublic),
                      CORVANE_FIELD(maxStageBadge, corvane::kFieldPublic),
                      CORVANE_FIELD(heroesText, corvane::kFieldPublic), CORVANE_FIELD(rewardText, corvane::kFieldPublic),
-                     CORVANE_FIELD(confirmButton, corvane::kFieldPublic),
+                     CORVANE_FIELD(confirmButton, corvane::kFieldPublic), CORVANE_FIELD(sounds, corvane::kFieldPublic),
                      CORVANE_FIELD(onConfirm, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(RefreshTexts), CORVANE_METHOD(Show), CORVANE_METHOD(Confirm), CORVANE_METHOD(Hide))
+                     CORVANE_METHOD(RefreshTexts), CORVANE_METHOD(Show), CORVANE_METHOD(Confirm), CORVANE_METHOD(Hide),
+                     CORVANE_METHOD(OnStageHighlight))
 CORVANE_DEFINE_CLASS(ResetAnimator, GameAssembly, "", "ResetAnimator", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(confirmPanel, corvane::kFieldPublic),
                      CORVANE_FIELD(onFinished, corvane::kFieldPrivate),
@@ -224,8 +253,10 @@ CORVANE_DEFINE_CLASS(ResetAnimator, GameAssembly, "", "ResetAnimator", corvane::
                      CORVANE_METHOD(OnFinished))
 CORVANE_DEFINE_CLASS(ResetResultPanel, GameAssembly, "", "ResetResultPanel", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(titleLabel, corvane::kFieldPublic),
+                     CORVANE_FIELD(coinView, corvane::kFieldPublic), CORVANE_FIELD(heroImage, corvane::kFieldPublic),
                      CORVANE_FIELD(rewardLabel, corvane::kFieldPublic), CORVANE_FIELD(runLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(onDone, corvane::kFieldPrivate),
                      CORVANE_FIELD(shownRunNumber, corvane::kFieldPrivate), CORVANE_METHOD(Show),
-                     CORVANE_METHOD(SetShown), CORVANE_METHOD(RefreshRunLabel), CORVANE_METHOD(Done),
-                     CORVANE_METHOD(FormatRunNumber), CORVANE_METHOD(Reset))
+                     CORVANE_METHOD(GetCurrentStageCoinValue), CORVANE_METHOD(SetShown),
+                     CORVANE_METHOD(RefreshRunLabel), CORVANE_METHOD(Done), CORVANE_METHOD(FormatRunNumber),
+                     CORVANE_METHOD(Reset))

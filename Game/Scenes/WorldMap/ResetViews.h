@@ -2,12 +2,18 @@
 
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+class CoinAmountView;
 class Graphic;
 class Selectable;
+class SoundTrigger;
 class Text;
 namespace KestrumEngine
 {
 class Animator;
+namespace UI
+{
+class Image;
+}
 }
 namespace System
 {
@@ -29,6 +35,9 @@ class ResetConfirmPanel : public KestrumEngine::CorvaneBehaviour
     // The button: the callback when one is stored; the button is disabled and input locked in any case.
     void Confirm();
     void Hide();
+    // The clip's highlight of the stage line: at the content's last stage the line takes the
+    // badge's colour and the second sound plays.
+    void OnStageHighlight();
 
     static constexpr char kShowTrigger[] = "Show";
     static constexpr char kHideTrigger[] = "Hide";
@@ -45,6 +54,7 @@ class ResetConfirmPanel : public KestrumEngine::CorvaneBehaviour
     Text* heroesText = nullptr;
     Text* rewardText = nullptr;
     Selectable* confirmButton = nullptr;
+    SoundTrigger* sounds = nullptr;
     System::Action* onConfirm = nullptr;
 };
 
@@ -70,8 +80,8 @@ class ResetAnimator : public KestrumEngine::CorvaneBehaviour
     System::Action* onRefresh = nullptr;
 };
 
-// Shows the result of a progress reset on the map: the new run's number, and tells its caller once
-// its animation is done.
+// Shows the result of a progress reset on the map: the new run's number, the coins and the strongest
+// hero's portrait of the finished run, and tells its caller once its animation is done.
 class ResetResultPanel : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(ResetResultPanel, KestrumEngine::CorvaneBehaviour)
@@ -91,8 +101,13 @@ class ResetResultPanel : public KestrumEngine::CorvaneBehaviour
     static constexpr char kMovedTrigger[] = "ShowRun";
     static constexpr char kStayedTrigger[] = "ShowFirst";
 
+    // The coins a stage of the finished run was worth: what an enemy of the current stage gives.
+    static double GetCurrentStageCoinValue();
+
     KestrumEngine::Animator* animator = nullptr;
     Text* titleLabel = nullptr;
+    CoinAmountView* coinView = nullptr;
+    KestrumEngine::UI::Image* heroImage = nullptr;
     Text* rewardLabel = nullptr;
     Text* runLabel = nullptr;
     System::Action* onDone = nullptr;

@@ -397,7 +397,9 @@ void ZoneNode::RefreshSessionMarkers()
         SessionBase* session = sessions->get_Item(j);
         if (session->get_IsLocalPlayer())
         {
-            if (Object::op_Implicit(markerAnchor))
+            // An anchor that fell back to the node's own transform stays put: moving it would carry
+            // the node itself (and everything under it) away by the offset at every layout.
+            if (Object::op_Implicit(markerAnchor) && Object::op_Inequality(markerAnchor, get_transform()))
                 markerAnchor->set_position(p + sessionMarkerOffset);
             continue;
         }

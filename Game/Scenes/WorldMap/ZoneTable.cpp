@@ -7,6 +7,7 @@
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Services/GameLog.h"
+#include "Game/TapLoop/BonusItemTable.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 
@@ -41,6 +42,14 @@ System::Collections::Generic::List<HeroUnlock*>* ZoneDefinition::get_FeaturedSta
     if (data == nullptr || data->stageTable == nullptr)
         return StageTable::PrizeList::New();
     return data->stageTable->GetHeroPrizes(firstStage, get_LastStage());
+}
+
+System::Collections::Generic::List<BonusItemRow*>* ZoneDefinition::get_StageItems()
+{
+    GameData* data = GameData::get_Instance();
+    if (data == nullptr || data->bonusItemTable == nullptr)
+        return BonusItemTable::RowList::New();
+    return data->bonusItemTable->FindInStageSpan(firstStage, get_LastStage());
 }
 
 corvane::String* ZoneDefinition::get_Description()

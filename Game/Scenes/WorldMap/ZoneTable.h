@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+class BonusItemRow;
 class CurrencyDefinition;
 class HeroUnlock;
 
@@ -39,6 +40,9 @@ class ZoneDefinition : public corvane::Object
     // The stage table's featured stages of the zone (its hero prizes), each with its stage number;
     // empty without game data.
     System::Collections::Generic::List<HeroUnlock*>* get_FeaturedStages();
+    // The stage items of the game data whose stage lies in the zone, in table order; empty without
+    // game data.
+    System::Collections::Generic::List<BonusItemRow*>* get_StageItems();
     // Null for an empty key or one without a definition.
     CurrencyDefinition* get_Currency();
     corvane::String* get_IdName();

@@ -1,6 +1,7 @@
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/OfferHistory.h"
 #include "Game/Screens/OfferTable.h"
@@ -171,17 +172,21 @@ TEST_F(OfferHistoryTest, ConditionalOffersFollowTheirConditions)
     {
         int32_t condition;
         int32_t highestStage;
+        int32_t purchases;
         bool available;
     };
-    // Without a known purchase the first condition never holds; this host has no companion
+    // The first condition needs a purchase and a stage past 20; this host has no companion
     // application, so the second depends on the stage alone.
-    const Case cases[] = {{1, 100, false}, {2, 55, false}, {2, 56, true}, {0, 1, true}, {7, 1, true}};
+    const Case cases[] = {{1, 100, 0, false}, {1, 21, 1, true}, {1, 20, 3, false}, {1, 100, 2, true},
+                          {2, 55, 0, false},  {2, 56, 0, true}, {0, 1, 0, true},   {7, 1, 0, true}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "condition " << c.condition << ", stage " << c.highestStage);
+        SCOPED_TRACE(testing::Message() << "condition " << c.condition << ", stage " << c.highestStage << ", "
+                                        << c.purchases << " purchases");
         auto* offer = NewOffer<ConditionalOfferEntry>({"conditional", 1});
         offer->condition = c.condition;
         m_Progress->get_StageProgress()->highestStage = c.highestStage;
+        m_Progress->get_KeyedValues()->Set(static_cast<KeyedValueKey>(0), c.purchases);
         EXPECT_EQ(offer->IsAvailable(), c.available);
     }
 }

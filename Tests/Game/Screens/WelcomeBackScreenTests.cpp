@@ -10,17 +10,25 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/GameAudio.h"
+#include "Game/Presentation/GameAudioRecording.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Presentation/SoundDefinition.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
+#include "Game/Scenes/Views/AttachToAnchor.h"
+#include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/Stats/DailyAdAllowance.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
+#include "Game/TapLoop/CoinTypeLook.h"
 #include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/SoundTrigger.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
@@ -29,13 +37,18 @@
 #include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "Tests/Game/Ads/AdTestRig.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/FakePlayerLoop.h"
+#include "Tests/Support/GameAudioTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Controls/Slider.h"
+#include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
+
+#include "Runtime/Particles/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +139,7 @@ protected:
         if (AdManager::get_Instance() != nullptr)
             KestrumEngine::Object::DestroyImmediate(AdManager::get_Instance()->get_gameObject());
         AdManager::Reset();
+        kestrum::test::ForgetGameAudio();
         InputFocus::set_Locked(false);
         WelcomeBackScreen::adCallback = nullptr;
         WelcomeBackScreen::EarningsCollected = nullptr;
@@ -388,6 +402,17 @@ TEST_F(WelcomeBackScreenTest, TwiceTheCapFillsTheBarInTheFirstHalfAndTheBonusCou
     EXPECT_TRUE(screen->capLabel->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(screen->capNotice->get_activeSelf()) << "capped and no bonus";
 
+    // The coin counter's effect colour reaches its particles once the bar is full.
+    auto* counter = Part("Coin Counter")->AddComponent<CoinEffectCounter>();
+    auto* particles = counter->get_gameObject()->AddComponent<KestrumEngine::ParticleSystem>();
+    counter->particleSystems = corvane::Array<KestrumEngine::ParticleSystem*>::New(1);
+    (*counter->particleSystems)[0] = particles;
+    counter->effectColor = KestrumEngine::Color(1.0f, 0.5f, 0.0f, 1.0f);
+    screen->coinCounter = counter;
+    const MinMaxGradient& lifetime =
+        static_cast<::ParticleSystem*>(particles->GetNativePointer())->GetColorModule().gradient;
+    const ColorRGBA32 effect(255, 128, 0, 255);
+
     // Two seconds at four frames a second: full at the fourth frame, not before.
     screen->capNotice->SetActive(false);
     screen->CountUpOverCap(2.0f);
@@ -397,11 +422,13 @@ TEST_F(WelcomeBackScreenTest, TwiceTheCapFillsTheBarInTheFirstHalfAndTheBonusCou
         EXPECT_FLOAT_EQ(Bar(screen), 0.25f * static_cast<float>(frame) / 0.5f / 2.0f) << frame;
         EXPECT_LT(screen->shownAmount, screen->baseAmount);
         EXPECT_FALSE(screen->capNotice->get_activeSelf());
+        EXPECT_NE(lifetime.maxColor, effect);
     }
     Frame();
     EXPECT_EQ(Bar(screen), 1.0f);
     EXPECT_EQ(screen->shownAmount, screen->baseAmount);
     EXPECT_TRUE(screen->capNotice->get_activeSelf());
+    EXPECT_EQ(lifetime.maxColor, effect);
     RunSeconds(2.0);
     EXPECT_EQ(Bar(screen), 1.0f);
     EXPECT_EQ(screen->durationLabel->get_text()->ToUtf8(),
@@ -411,5 +438,80 @@ TEST_F(WelcomeBackScreenTest, TwiceTheCapFillsTheBarInTheFirstHalfAndTheBonusCou
     EXPECT_EQ(screen->shownAmount, 3600.0);
     RunSeconds(1.5);
     EXPECT_EQ(screen->shownAmount, 7200.0);
+}
+
+// The bonuses add their shares of what was collected: 0.5 for the time stat, a tenth a purchase
+// (at most 50 counted) for what the player bought.
+TEST_F(WelcomeBackScreenTest, CollectingAddsTheTimeAndPurchaseBonusesWithACoinBurstAndTheCollectSound)
+{
+    StartAds(Filled());
+    SetStat(OfflineEarnings::kTimeBonusStat, 1.5f);
+    const struct
+    {
+        int32_t purchases;
+        bool purchaseBonusShown;
+        double credited;
+    } cases[] = {
+        {0, false, 1500.0},
+        {2, true, 1700.0},
+        {80, true, 6500.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.purchases) + " purchases");
+        m_Progress->get_KeyedValues()->Set(static_cast<KeyedValueKey>(0), c.purchases);
+        ComeBackAfter(1000.0);
+        ASSERT_EQ(m_Earnings->get_Amount(), 1000.0);
+
+        // The burst prefab carries the coin look and the anchored effect; the sound list one clip.
+        GameObject* prefab = Part("Coin Burst");
+        prefab->AddComponent<CoinTypeLook>();
+        prefab->AddComponent<AttachToAnchor>()->hideWithoutAnchor = false;
+        auto* sound = KestrumEngine::ScriptableObject::CreateInstance<SoundDefinition>();
+        sound->clip = Part("Collect Clip");
+        GameObject* soundHost = Part("Collect Sounds");
+        auto* sounds = soundHost->AddComponent<SoundTrigger>();
+        sounds->Sounds = corvane::Array<SoundDefinition*>::New(1);
+        (*sounds->Sounds)[0] = sound;
+
+        GameObject* host = Part(WelcomeBackScreen::kSceneName);
+        host->SetActive(false);
+        auto* screen = host->AddComponent<WelcomeBackScreen>();
+        screen->amountLabel = TextPart("Amount");
+        screen->timeBonusLabel = TextPart("Time Bonus");
+        screen->purchaseBonusLabel = TextPart("Purchase Bonus");
+        screen->coinIcon = Part("Coin Icon")->AddComponent<KestrumEngine::UI::Image>();
+        screen->collectButton = ButtonPart("Collect");
+        screen->coinBurstPrefab = prefab;
+        screen->collectSounds = sounds;
+        screen->Setup();
+        host->SetActive(true);
+        Frame();
+        if (m_Screen != nullptr && KestrumEngine::Object::op_Implicit(m_Screen))
+            KestrumEngine::Object::DestroyImmediate(m_Screen->get_gameObject());
+        m_Screen = screen;
+
+        EXPECT_DOUBLE_EQ(screen->timeBonus, 0.5);
+        EXPECT_TRUE(screen->timeBonusLabel->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(screen->hasPurchaseBonus, c.purchaseBonusShown);
+        EXPECT_EQ(screen->purchaseBonusLabel->get_gameObject()->get_activeSelf(), c.purchaseBonusShown);
+        EXPECT_EQ(screen->purchaseBonusLabel->get_text()->ToUtf8(),
+                  c.purchaseBonusShown ? screen->coinType->Format(true, 1000.0 * screen->purchaseBonus)->ToUtf8() : "");
+        EXPECT_EQ(screen->coinIcon->get_sprite(), screen->coinType->icon);
+
+        const double before = Coins();
+        screen->Collect();
+        Frame();
+        EXPECT_DOUBLE_EQ(Coins() - before, c.credited);
+        const int32_t plays = GameAudio::get_IsInitialized() ? GameAudio::get_Recording()->CountPlays(sound) : 0;
+        EXPECT_EQ(plays, 1) << "the first sound of the list, once";
+        auto* burst = GameObject::Find(Name("Coin Burst(Clone)"));
+        ASSERT_TRUE(KestrumEngine::Object::op_Implicit(burst)) << "a burst of the prefab";
+        EXPECT_TRUE(burst->GetComponent<AttachToAnchor>()->shown) << "placed and emitted";
+        EXPECT_EQ(burst->GetComponent<AttachToAnchor>()->shownCount, 0) << "no emit count";
+        KestrumEngine::Object::DestroyImmediate(burst);
+        RunSeconds(1.0);
+        GameClock::GoingAway->Invoke(false);
+    }
 }
 }

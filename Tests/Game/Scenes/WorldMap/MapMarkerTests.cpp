@@ -250,6 +250,28 @@ TEST_F(MapMarkerTest, WithoutFriendsInTheZoneOnlyThePlayersAnchorIsPlaced)
     EXPECT_NEAR(anchor.z, 0.0f, 1e-4f);
 }
 
+TEST_F(MapMarkerTest, ANodeWithoutItsOwnAnchorStaysWhereItIsAcrossLayouts)
+{
+    SetCurrentStage(16);
+    // A node as the map scene describes it: no anchor of its own and no path, placed under a root.
+    GameObject* root = NewObject("Map Root");
+    root->get_transform()->set_position(Vector3(-1, 0, 0));
+    GameObject* object = NewObject("Bare Node", false);
+    object->get_transform()->SetParent(root->get_transform(), false);
+    object->get_transform()->set_localPosition(Vector3(3, 0.5f, 1.5f));
+    auto* node = object->AddComponent<ZoneNode>();
+    node->zoneIndex = 1;
+    node->sessionMarkerParent = NewObject("Bare Markers")->get_transform();
+    object->SetActive(true);
+    ASSERT_EQ(node->markerAnchor, object->get_transform()) << "the anchor falls back to the node";
+    for (int layout = 0; layout < 3; ++layout)
+    {
+        SCOPED_TRACE(layout);
+        node->RefreshSessionMarkers();
+        EXPECT_EQ(object->get_transform()->get_localPosition(), Vector3(3, 0.5f, 1.5f));
+    }
+}
+
 TEST_F(MapMarkerTest, OfElevenFriendsInTheZoneTheTenLowestAreShownAroundThePlayer)
 {
     SetCurrentStage(14);
