@@ -12,7 +12,9 @@
 // - the grant screen (Game/GrantScreenSample.json): 20 of the store currency beside the offer line
 //   this host's store-less purchasing gives; its confirm button grants the amount once;
 // - the zone details screen (Game/ZoneDetailsSample.json): a new player's first zone with its stage
-//   item and the friends' login prompt; its go button closes it with true and starts the stage.
+//   item and the friends' login prompt; its go button closes it with true and starts the stage;
+// - the stage event screen (Game/StageEventSample.json): the configured event of the woods, its
+//   title and text; its button closes it with true.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -74,6 +76,7 @@ const char kTierUpDone[] = "CoinTierProbe: tier-up done";
 const char kPopupClosed[] = "ErrorPopupProbe: closed, input blocks 0";
 const char kGranted[] = "GrantScreenProbe: store currency 20";
 const char kZoneDetailsClosedTrue[] = "ZoneDetailsProbe: closed with true";
+const char kStageEventClosedTrue[] = "StageEventProbe: closed with true";
 // The sample's first scene holds the local notifications: the launch registers once.
 const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
 const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
@@ -124,6 +127,7 @@ const Sample kSamples[] = {
      {{"on-go", 680, 708, {{kZoneDetailsClosedTrue, 1}}},
       {"on-close", 300, 708, {{kZoneDetailsClosedTrue, 0}}},
       {"beside-the-panel", 100, 100, {{kZoneDetailsClosedTrue, 0}}}}},
+    {"Game/StageEventSample.json", "stage-event-screen", "StageEventProbe: screen open", {}, {}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)

@@ -301,9 +301,9 @@ protected:
     {
         ZoneDetailsTest::SetUp();
         auto* list = KestrumEngine::ScriptableObject::CreateInstance<StageEventList>();
-        list->entries = StageEventList::Entries::New();
-        list->entries->Add(StageEventEntry::New(1, Str("WoodsEvent")));
-        list->entries->Add(StageEventEntry::New(2, nullptr));
+        list->entries = StageEventList::Entries::New(2);
+        list->entries->UncheckedAt(0) = StageEventEntry::New(1, Str("WoodsEvent"));
+        list->entries->UncheckedAt(1) = StageEventEntry::New(2, nullptr);
         GameConfig::instance->stageEventList = list;
     }
 };
@@ -324,7 +324,12 @@ TEST_F(StageEventTest, FindAnswersOnlyTheFirstStagesOfZonesWithAnEntry)
 
 TEST_F(StageEventTest, ASecondEntryForAFirstStageIsLoggedAndLeftOut)
 {
-    GameConfig::instance->stageEventList->entries->Add(StageEventEntry::New(1, Str("OtherWoodsEvent")));
+    StageEventList* list = GameConfig::instance->stageEventList;
+    auto* longer = StageEventList::Entries::New(3);
+    for (size_t i = 0; i < 2; ++i)
+        longer->UncheckedAt(i) = list->entries->UncheckedAt(i);
+    longer->UncheckedAt(2) = StageEventEntry::New(1, Str("OtherWoodsEvent"));
+    list->entries = longer;
     EXPECT_EQ(StageEventList::Find(11)->sceneName->ToUtf8(), "WoodsEvent");
     EXPECT_EQ(EntriesContaining("A second stage event for first stage 11"), 1);
 }
