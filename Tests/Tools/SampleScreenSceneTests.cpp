@@ -16,7 +16,11 @@
 // - the reset offer (Game/ResetOfferSample.json): at stage 6, two stages past the one a reset needs,
 //   the reset's reward and the last full run's time; its button resets and closes the offer;
 // - the zone details screen (Game/ZoneDetailsSample.json): a new player's first zone with its stage
-//   item and the friends' login prompt; its go button closes it with true and starts the stage.
+//   item and the friends' login prompt; its go button closes it with true and starts the stage;
+// - the stage event screen (Game/StageEventSample.json): the configured event of the woods, its
+//   title and text; its button closes it with true;
+// - the friends screen (Game/FriendsScreenSample.json): the ranking with the local player's row in
+//   the first zone and the login prompt; its close button closes it.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -81,6 +85,8 @@ const char kRecordPaid[] = "EndOfContentProbe: coins ";
 const char kResetPaid[] = "EndOfContentProbe: reset currency ";
 const char kEndOfContentClosed[] = "EndOfContentProbe: screen closed";
 const char kZoneDetailsClosedTrue[] = "ZoneDetailsProbe: closed with true";
+const char kStageEventClosedTrue[] = "StageEventProbe: closed with true";
+const char kFriendsClosed[] = "FriendsScreenProbe: screen closed";
 // The sample's first scene holds the local notifications: the launch registers once.
 const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
 const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
@@ -146,6 +152,23 @@ const Sample kSamples[] = {
      {{"on-go", 680, 708, {{kZoneDetailsClosedTrue, 1}}},
       {"on-close", 300, 708, {{kZoneDetailsClosedTrue, 0}}},
       {"beside-the-panel", 100, 100, {{kZoneDetailsClosedTrue, 0}}}}},
+    {"Game/StageEventSample.json",
+     "stage-event-screen",
+     "StageEventProbe: screen open",
+     // The clear, the panel and its button.
+     {{10, 10, {18, 23, 36}}, {300, 300, {51, 76, 61}}, {420, 530, {63, 158, 86}}},
+     {{"on-the-button", 512, 508, {{kStageEventClosedTrue, 1}}},
+      {"beside-the-panel", 100, 100, {{kStageEventClosedTrue, 0}}}}},
+    {"Game/FriendsScreenSample.json",
+     "friends-screen",
+     "FriendsScreenProbe: screen open",
+     // The clear, the panel, the local player's row and its marker, the close button.
+     {{10, 10, {18, 23, 36}},
+      {300, 400, {40, 56, 86}},
+      {600, 160, {56, 76, 114}},
+      {264, 170, {242, 191, 51}},
+      {440, 700, {102, 102, 114}}},
+     {{"on-close", 512, 688, {{kFriendsClosed, 1}}}, {"beside-the-panel", 100, 100, {{kFriendsClosed, 0}}}}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)

@@ -37,9 +37,8 @@ StageEventList::ByStage* StageEventList::BuildTable(StageEventList* list)
     ByStage* table = ByStage::New();
     if (!KestrumEngine::Object::op_Implicit(list) || list->entries == nullptr)
         return table;
-    for (int32_t i = 0; i < list->entries->get_Count(); ++i)
+    for (StageEventEntry* entry : *list->entries)
     {
-        StageEventEntry* entry = list->entries->get_Item(i);
         if (entry == nullptr)
             continue;
         const int32_t stage = entry->get_FirstStage();

@@ -41,7 +41,7 @@ class StageEventList : public KestrumEngine::ScriptableObject
     CORVANE_CLASS(StageEventList, KestrumEngine::ScriptableObject)
 
 public:
-    using Entries = System::Collections::Generic::List<StageEventEntry*>;
+    using Entries = corvane::Array<StageEventEntry*>;
     using ByStage = System::Collections::Generic::Dictionary<int32_t, StageEventEntry*>;
 
     // The entry whose zone starts at the stage, or null. The table is built from the
@@ -56,6 +56,7 @@ public:
     static constexpr char kDuplicateBefore[] = "A second stage event for first stage ";
     static constexpr char kDuplicateAfter[] = " is ignored";
 
+    // In list order; the data describes them as an array.
     Entries* entries = nullptr;
 
     static inline ByStage* byFirstStage = nullptr;

@@ -16,6 +16,7 @@
 #include "Game/Scenes/Session/RemotePlayerSession.h"
 #include "Game/Scenes/Session/RemoteProgress.h"
 #include "Game/Scenes/Session/ZoneTimesRequest.h"
+#include "Game/Screens/PurchaseStateModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Clock.h"
@@ -211,6 +212,13 @@ protected:
         record->bestTime = 12.0f;
         record->highest = highest;
         times->records->Set(ZoneId::Woods, record);
+        return DictListJson::Serialize(entries->get_Entries())->ToUtf8();
+    }
+    // The saved timed purchase of a player, running until the time given.
+    static std::string PurchaseData(DateTime until)
+    {
+        auto* entries = DictionaryBackend::New(DictionaryBackend::Entries::New());
+        KeyValueStore::New(entries)->Set<DateTime>(PurchaseStateModel::KeyOf(SessionBase::kTimedPurchaseId), until);
         return DictListJson::Serialize(entries->get_Entries())->ToUtf8();
     }
     RemotePlayerSession* FriendNamed(const char* id)
@@ -448,8 +456,14 @@ TEST_F(FriendSessionsTest, WithoutABatchedReadTheRefreshCompletesWithNothingRead
 TEST_F(FriendSessionsTest, TheFriendsWithAnActivePurchaseAreCounted)
 {
     LogIn();
-    m_Reader->AnswerAllEmpty();
+    m_Reader->Answer({}, {200});
     EXPECT_EQ(m_Friends->CountWithActiveOffer(SessionBase::kTimedPurchaseId), 0);
+    // The purchase read the login queued: one friend's purchase runs for an hour, the other's ended.
+    EXPECT_EQ(m_Reader->fields->get_Item(1)->get_Item(0)->ToUtf8(),
+              PurchaseStateModel::KeyOf(SessionBase::kTimedPurchaseId)->ToUtf8());
+    m_Reader->Answer({{"f-1", PurchaseData(m_Now.AddHours(1))}, {"f-2", PurchaseData(m_Now.AddHours(-1))}}, {200});
+    EXPECT_EQ(m_Friends->CountWithActiveOffer(SessionBase::kTimedPurchaseId), 1);
+    EXPECT_TRUE(m_Friends->FindKindA(FriendSessions::kPurchaseValue)->get_IsDone());
     EXPECT_EQ(m_Friends->GetStoreName(0)->ToUtf8(), "progress");
     EXPECT_EQ(m_Friends->GetStoreName(1)->ToUtf8(), "zones");
     EXPECT_EQ(m_Friends->GetStoreName(2), nullptr);

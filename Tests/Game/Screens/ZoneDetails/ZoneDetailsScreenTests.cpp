@@ -6,10 +6,12 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Session/FriendSessions.h"
 #include "Game/Scenes/Session/GameSession.h"
+#include "Game/Scenes/Views/NamedObject.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenEntry.h"
@@ -20,6 +22,7 @@
 #include "Game/TapLoop/BonusItemTable.h"
 #include "Game/TapLoop/ItemListView.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
@@ -55,6 +58,7 @@ public:
             corvane::ClassOf<ScreenClosedCallback>(), this, *corvane::ClassOf<ResultLog>().FindMethod("Heard", 1)));
     }
     void Heard(bool result) { heard = corvane::String::Concat(heard, Str(result ? "T" : "F")); }
+    void Requested() { heard = corvane::String::Concat(heard, Str("R")); }
     std::string Results() { return heard != nullptr ? heard->ToUtf8() : ""; }
 
     corvane::String* heard = nullptr;
@@ -62,7 +66,8 @@ public:
 }
 
 CORVANE_DEFINE_CLASS(zone_details_screen_tests::ResultLog, GameAssembly, "Tests", "ZoneDetailsResultLog",
-                     corvane::kClassPublic, CORVANE_FIELD(heard, corvane::kFieldPublic), CORVANE_METHOD(Heard))
+                     corvane::kClassPublic, CORVANE_FIELD(heard, corvane::kFieldPublic), CORVANE_METHOD(Heard),
+                     CORVANE_METHOD(Requested))
 
 namespace zone_details_screen_tests
 {
@@ -301,9 +306,9 @@ protected:
     {
         ZoneDetailsTest::SetUp();
         auto* list = KestrumEngine::ScriptableObject::CreateInstance<StageEventList>();
-        list->entries = StageEventList::Entries::New();
-        list->entries->Add(StageEventEntry::New(1, Str("WoodsEvent")));
-        list->entries->Add(StageEventEntry::New(2, nullptr));
+        list->entries = StageEventList::Entries::New(2);
+        list->entries->UncheckedAt(0) = StageEventEntry::New(1, Str("WoodsEvent"));
+        list->entries->UncheckedAt(1) = StageEventEntry::New(2, nullptr);
         GameConfig::instance->stageEventList = list;
     }
 };
@@ -324,7 +329,12 @@ TEST_F(StageEventTest, FindAnswersOnlyTheFirstStagesOfZonesWithAnEntry)
 
 TEST_F(StageEventTest, ASecondEntryForAFirstStageIsLoggedAndLeftOut)
 {
-    GameConfig::instance->stageEventList->entries->Add(StageEventEntry::New(1, Str("OtherWoodsEvent")));
+    StageEventList* list = GameConfig::instance->stageEventList;
+    auto* longer = StageEventList::Entries::New(3);
+    for (size_t i = 0; i < 2; ++i)
+        longer->UncheckedAt(i) = list->entries->UncheckedAt(i);
+    longer->UncheckedAt(2) = StageEventEntry::New(1, Str("OtherWoodsEvent"));
+    list->entries = longer;
     EXPECT_EQ(StageEventList::Find(11)->sceneName->ToUtf8(), "WoodsEvent");
     EXPECT_EQ(EntriesContaining("A second stage event for first stage 11"), 1);
 }
@@ -402,5 +412,34 @@ TEST_F(ZoneDetailsTest, AReturnWithOfflineEarningsLocksInputAndShowsTheFirstPopu
     EXPECT_TRUE(RunFramesUntil([this] { return PopupsShown() == 1; }, 60));
     EXPECT_FALSE(InputFocus::get_Locked());
     gate->OnDisable();
+}
+
+TEST_F(ZoneDetailsTest, TheMapsOverlayPanelIsHiddenWhileTheScreenLives)
+{
+    GameObject* overlayObject = NewObject("Overlay");
+    auto* overlay = overlayObject->AddComponent<PanelVisibility>();
+    overlay->SetShown(true);
+    NamedObject::Attach(overlayObject, Str(ZoneDetailsScreen::kOverlayPanelName));
+    ASSERT_EQ(ZoneDetailsScreen::FindOverlayPanel(), overlay);
+    ZoneDetailsScreen* screen = NewScreen();
+    screen->OnStart();
+    EXPECT_FALSE(overlay->get_IsShown());
+    screen->OnDestroy();
+    EXPECT_TRUE(overlay->get_IsShown());
+    // Without the map's panel the screen starts and ends all the same.
+    KestrumEngine::Object::DestroyImmediate(overlayObject);
+    screen->OnStart();
+    screen->OnDestroy();
+}
+
+TEST_F(ZoneDetailsTest, ARequestOfTheGateIsAnnouncedAndSyncsTheFriends)
+{
+    StageGate::Requested = static_cast<System::Action*>(System::MulticastDelegate::New(
+        corvane::ClassOf<System::Action>(), m_Results, *corvane::ClassOf<ResultLog>().FindMethod("Requested", 0)));
+    m_Friends->socialReady = true;
+    StageGate::Request();
+    EXPECT_EQ(m_Results->Results(), "R");
+    // Without friend accounts the sync's refresh completes at once.
+    EXPECT_TRUE(m_Friends->get_HasSynced());
 }
 }
