@@ -48,7 +48,9 @@ corvane::String* MilestoneNotice::DescribeHeroMilestone(HeroState* hero)
 {
     HeroDefinition* definition = hero != nullptr ? hero->get_Definition() : nullptr;
     StatBonusRow* row = definition != nullptr ? definition->GetUpgradeRow(hero->get_MilestonesReached() - 1) : nullptr;
-    if (row == nullptr || row->statId == kSilentStat)
+    // A row without its summary text has nothing to say: announcing it would fail inside the
+    // hero's level-up.
+    if (row == nullptr || row->statId == kSilentStat || corvane::String::IsNullOrEmpty(row->secondTextKey))
         return nullptr;
     HeroRow* tableRow = definition->get_TableRow();
     corvane::String* name = tableRow != nullptr ? tableRow->GetLocalizedName() : corvane::String::Empty();

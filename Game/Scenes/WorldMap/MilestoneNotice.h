@@ -25,8 +25,8 @@ public:
     void OnDisable();
     void OnHeroMilestone(HeroState* hero);
     void OnTapMilestone();
-    // The hero's milestone text; null for a milestone kind that is not announced or a hero without
-    // its row.
+    // The hero's milestone text; null for a milestone kind that is not announced, a hero without
+    // its row or a row without its summary text.
     static corvane::String* DescribeHeroMilestone(HeroState* hero);
     static corvane::String* DescribeTapMilestone();
     void Show(corvane::String* text);
