@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using BackendFixtures::BackendTest;
@@ -148,10 +150,16 @@ TEST_F(PlayerListTest, ALoadedPictureIsHandedOverAtOnceAndADestroyedOneIsDownloa
     EXPECT_EQ(recorder->pictures->get_Item(0), texture);
     EXPECT_EQ(PictureDownloads::s_Running, 0) << "nothing downloaded";
 
+    // Nothing listens on port 9, so the download fails; the refusal may come back before the request
+    // returns, so only what the caller hears is checked.
     KestrumEngine::Object::DestroyImmediate(texture);
+    const int failedBefore = EntriesContaining(PictureDownloads::kFailedDownload);
     entry->GetPicture(recorder->PictureCallback());
     EXPECT_EQ(recorder->pictures->get_Count(), 1) << "not before the download";
-    EXPECT_EQ(PictureDownloads::s_Running, 1) << "a destroyed texture counts as none";
-    EXPECT_TRUE(PictureDownloads::s_Callers->ContainsKey(entry->PictureUrl));
+    ASSERT_TRUE(RunFramesUntil([&] { return recorder->pictures->get_Count() == 2; }, 3000,
+                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }));
+    EXPECT_EQ(EntriesContaining(PictureDownloads::kFailedDownload), failedBefore + 1)
+        << "a destroyed texture counts as none and is downloaded again";
+    EXPECT_EQ(recorder->pictures->get_Item(1), nullptr);
 }
 }
