@@ -17,5 +17,4 @@ corvane::String* Clipboard::GetText()
 }
 
 CORVANE_DEFINE_CLASS(Clipboard, GameAssembly, "", "Clipboard",
-                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
-                     CORVANE_METHOD(GetText))
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed, CORVANE_METHOD(GetText))

@@ -15,8 +15,6 @@
 #include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSpriteFrame.h"
 
-
-
 KestrumEngine::Mesh* AtlasQuad::s_TemplateMesh = nullptr;
 corvane::Array<KestrumEngine::Vector2>* AtlasQuad::s_UvBuffer = nullptr;
 
@@ -101,7 +99,8 @@ void AtlasQuad::SetFrame(AtlasQuadFrame* value)
 {
     auto* renderer = GetComponent<KestrumEngine::MeshRenderer>();
     if (value != nullptr && value == frame && KestrumEngine::Object::op_Implicit(renderer) &&
-        KestrumEngine::Object::op_Implicit(renderer->get_sharedMaterial()) && KestrumEngine::Object::op_Implicit(quadMesh))
+        KestrumEngine::Object::op_Implicit(renderer->get_sharedMaterial()) &&
+        KestrumEngine::Object::op_Implicit(quadMesh))
         return;
     frame = value;
     EnsureMesh();
@@ -170,7 +169,7 @@ KestrumEngine::Rect AtlasQuad::ComputeUvRect()
 }
 
 KestrumEngine::Rect AtlasQuad::PixelRectToUv(int32_t x, int32_t y, int32_t w, int32_t h, int32_t textureWidth,
-                              int32_t textureHeight)
+                                             int32_t textureHeight)
 {
     KestrumEngine::Rect rect{0.0f, 0.0f, 0.0f, 0.0f};
     const float tw = static_cast<float>(textureWidth);
@@ -225,17 +224,17 @@ void AtlasQuad::EnsureMesh()
 
 CORVANE_DEFINE_CLASS(AtlasQuadFrame, GameAssembly, "", "AtlasQuadFrame",
                      corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(resourcePath, corvane::kFieldPublic), CORVANE_FIELD(pixelOffset, corvane::kFieldPublic),
-                     CORVANE_FIELD(inset, corvane::kFieldPublic), CORVANE_FIELD(pixelSize, corvane::kFieldPublic),
-                     CORVANE_FIELD(material, corvane::kFieldPublic), CORVANE_METHOD(GetMaterial),
-                     CORVANE_METHOD(set_Material))
+                     CORVANE_FIELD(resourcePath, corvane::kFieldPublic),
+                     CORVANE_FIELD(pixelOffset, corvane::kFieldPublic), CORVANE_FIELD(inset, corvane::kFieldPublic),
+                     CORVANE_FIELD(pixelSize, corvane::kFieldPublic), CORVANE_FIELD(material, corvane::kFieldPublic),
+                     CORVANE_METHOD(GetMaterial), CORVANE_METHOD(set_Material))
 CORVANE_DEFINE_CLASS(AtlasQuadFrameAsset, GameAssembly, "", "AtlasQuadFrameAsset", corvane::kClassPublic,
                      CORVANE_FIELD(frame, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(AtlasQuad, GameAssembly, "", "AtlasQuad", corvane::kClassPublic,
                      CORVANE_FIELD(frameAsset, corvane::kFieldPublic), CORVANE_FIELD(atlas, corvane::kFieldPublic),
                      CORVANE_FIELD(spriteName, corvane::kFieldPublic), CORVANE_FIELD(cell, corvane::kFieldPublic),
-                     CORVANE_FIELD(fitToPixels, corvane::kFieldPublic), CORVANE_FIELD(pixelScale, corvane::kFieldPublic),
-                     CORVANE_FIELD(frame, corvane::kFieldPublic),
+                     CORVANE_FIELD(fitToPixels, corvane::kFieldPublic),
+                     CORVANE_FIELD(pixelScale, corvane::kFieldPublic), CORVANE_FIELD(frame, corvane::kFieldPublic),
                      CORVANE_FIELD(capturedScale, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(quadMesh, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(Awake), CORVANE_METHOD(Start), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Begin),

@@ -3,9 +3,9 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/PrefabPool.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
+#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 void ReturnToPoolAfterDelay::StartTimer()

@@ -52,12 +52,9 @@ float ScreenFit::ModeScale(int32_t mode, int32_t axis, float value, float baseSi
 {
     switch (mode)
     {
-    case kModeInitial:
-        return axis == 0 ? initialScale.x : initialScale.y;
-    case kModeValue:
-        return value;
-    case kModeBaseTimesValue:
-        return baseSize * value;
+    case kModeInitial: return axis == 0 ? initialScale.x : initialScale.y;
+    case kModeValue: return value;
+    case kModeBaseTimesValue: return baseSize * value;
     case kModeTexture:
     {
         auto* renderer = GetComponent<KestrumEngine::Renderer>();
@@ -73,8 +70,7 @@ float ScreenFit::ModeScale(int32_t mode, int32_t axis, float value, float baseSi
     }
     case kModeScreen:
         return static_cast<float>(axis == 0 ? KestrumEngine::Screen::get_width() : KestrumEngine::Screen::get_height());
-    default:
-        return 0.0f;
+    default: return 0.0f;
     }
 }
 
@@ -125,10 +121,11 @@ void ScreenFit::Apply()
 CORVANE_DEFINE_CLASS(ScreenFit, GameAssembly, "", "ScreenFit", corvane::kClassPublic,
                      CORVANE_FIELD(positionInScreenUnits, corvane::kFieldPublic),
                      CORVANE_FIELD(widthMode, corvane::kFieldPublic), CORVANE_FIELD(heightMode, corvane::kFieldPublic),
-                     CORVANE_FIELD(widthValue, corvane::kFieldPublic), CORVANE_FIELD(heightValue, corvane::kFieldPublic),
+                     CORVANE_FIELD(widthValue, corvane::kFieldPublic),
+                     CORVANE_FIELD(heightValue, corvane::kFieldPublic),
                      CORVANE_FIELD(referenceWidth, corvane::kFieldPublic),
-                     CORVANE_FIELD(referenceHeight, corvane::kFieldPublic), CORVANE_FIELD(anchor, corvane::kFieldPublic),
-                     CORVANE_FIELD(parentRelative, corvane::kFieldPublic),
+                     CORVANE_FIELD(referenceHeight, corvane::kFieldPublic),
+                     CORVANE_FIELD(anchor, corvane::kFieldPublic), CORVANE_FIELD(parentRelative, corvane::kFieldPublic),
                      CORVANE_FIELD(centreOnEdge, corvane::kFieldPublic),
-                     CORVANE_FIELD(initialScale, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
-                     CORVANE_METHOD(Start), CORVANE_METHOD(Apply))
+                     CORVANE_FIELD(initialScale, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(Start),
+                     CORVANE_METHOD(Apply))

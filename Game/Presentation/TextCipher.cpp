@@ -130,5 +130,5 @@ bool TextCipher::TryDecrypt(corvane::String* cipherText, corvane::String* key, c
 }
 
 CORVANE_DEFINE_CLASS(TextCipher, GameAssembly, "", "TextCipher",
-                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
-                     CORVANE_METHOD(Encrypt), CORVANE_METHOD(TryDecrypt), CORVANE_METHOD(CreateCipher))
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed, CORVANE_METHOD(Encrypt),
+                     CORVANE_METHOD(TryDecrypt), CORVANE_METHOD(CreateCipher))

@@ -83,7 +83,8 @@ void ValueBinding::Sync()
 
 CORVANE_DEFINE_CLASS(ValueBinding, GameAssembly, "", "ValueBinding", corvane::kClassPublic,
                      CORVANE_FIELD(source, corvane::kFieldPublic), CORVANE_FIELD(target, corvane::kFieldPublic),
-                     CORVANE_FIELD(direction, corvane::kFieldPublic), CORVANE_FIELD(updateCondition, corvane::kFieldPublic),
+                     CORVANE_FIELD(direction, corvane::kFieldPublic),
+                     CORVANE_FIELD(updateCondition, corvane::kFieldPublic),
                      CORVANE_FIELD(lastValue, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(LateUpdate),
                      CORVANE_METHOD(FixedUpdate), CORVANE_METHOD(OnValidate), CORVANE_METHOD(Sync))

@@ -124,11 +124,8 @@ TEST_F(AtlasQuadTest, FittingToPixelsTruncatesEachProductToAWholeNumber)
         KestrumEngine::Vector3 woken;
         float sx, sy;
     } cases[] = {
-        {0.01f, {1, 1, 1}, 0, 0},
-        {1.0f, {1, 1, 1}, 64, 32},
-        {0.05f, {1, 1, 1}, 3, 1},
-        {1.0f, {0.5f, 2, 1}, 32, 64},
-        {-0.05f, {1, 1, 1}, -3, -1},
+        {0.01f, {1, 1, 1}, 0, 0},     {1.0f, {1, 1, 1}, 64, 32},   {0.05f, {1, 1, 1}, 3, 1},
+        {1.0f, {0.5f, 2, 1}, 32, 64}, {-0.05f, {1, 1, 1}, -3, -1},
     };
     KestrumEngine::Material* sheet = NewTexturedMaterial("Sheet", 256, 256);
     for (const auto& c : cases)

@@ -55,7 +55,10 @@ protected:
         m_Held = keys;
         kestrum::test::RunInputFrame(**m_Input, *m_Loop, 0.1f);
     }
-    std::string LabelText(UILabel* label) { return label->get_text() == nullptr ? "<null>" : label->get_text()->ToUtf8(); }
+    std::string LabelText(UILabel* label)
+    {
+        return label->get_text() == nullptr ? "<null>" : label->get_text()->ToUtf8();
+    }
 
     std::optional<kestrum::test::EngineManagerScope<InputManager>> m_Input;
     std::vector<int32_t> m_Held;

@@ -80,8 +80,8 @@ protected:
 TEST_F(ParticleAttractorTest, TheCurveOverEachParticlesAgeSetsHowFarItIsPulledInAFrame)
 {
     // Speed 2 and a quarter-second frame: at most half a unit at curve value 1.
-    ScriptParticles* system = SystemWith({At({10, 0, 0}, 4, 4), At({0, 10, 0}, 1, 4), At({0, 0, 8}, 0, 4),
-                                          At({0.2f, 0, 0}, 0, 4)});
+    ScriptParticles* system =
+        SystemWith({At({10, 0, 0}, 4, 4), At({0, 10, 0}, 1, 4), At({0, 0, 8}, 0, 4), At({0.2f, 0, 0}, 0, 4)});
     ParticleAttractor* attractor = AttractorAt({0, 0, 0}, system);
     ASSERT_EQ(Positions(system).size(), 4u);
     m_Loop->RunFrame();

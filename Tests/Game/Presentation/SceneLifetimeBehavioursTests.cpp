@@ -51,8 +51,8 @@ protected:
         auto* manager = host->AddComponent<PrefabPoolManager>();
         manager->defaultPoolSize = 1;
         PrefabPool* pool = manager->GetPool(Made("Flash"));
-        *giveBack = KestrumEngine::StrictCast<GameObject>(pool->freeList->get_Item(0))
-                        ->AddComponent<ReturnToPoolAfterDelay>();
+        *giveBack =
+            KestrumEngine::StrictCast<GameObject>(pool->freeList->get_Item(0))->AddComponent<ReturnToPoolAfterDelay>();
         (*giveBack)->Delay = delay;
         (*giveBack)->PoolName = pool->poolName;
         return pool;

@@ -106,8 +106,8 @@ TEST_F(ScreenFitTest, AnchorsPlaceTheObjectOnTheScreenEdgesOrWithItsCentreOnThem
         bool centreOnEdge;
         float x, y;
     } cases[] = {
-        {1, false, -270, 455}, {2, false, 0, 455},   {3, false, 270, 455},   {4, false, -270, 0},
-        {5, false, 0, 0},      {6, false, 270, 0},   {7, false, -270, -455}, {8, false, 0, -455},
+        {1, false, -270, 455}, {2, false, 0, 455},     {3, false, 270, 455},   {4, false, -270, 0},
+        {5, false, 0, 0},      {6, false, 270, 0},     {7, false, -270, -455}, {8, false, 0, -455},
         {9, false, 270, -455}, {12, false, 270, -455}, {-3, false, 270, -455}, {1, true, -320, 480},
         {6, true, 320, 0},     {8, true, 0, -480},
     };

@@ -46,9 +46,9 @@ TEST_F(TextCipherTest, TextsEncipherToTheReferenceBase64AndRoundTrip)
         TextCipher::Encrypt(CipherText(""), CipherText("12345678"), CipherText("abcdefgh"))->ToUtf8();
     EXPECT_EQ(empty, "WCm8Y3ZhCYk=") << "one block of padding";
     EXPECT_EQ(empty.size(), 12u);
-    EXPECT_EQ(TextCipher::Encrypt(CipherText("Hello, world"), CipherText("12345678"), CipherText("abcdefgh1234"))
-                  ->ToUtf8(),
-              "MHLnWVsCFb+FHb8pCg72sw==")
+    EXPECT_EQ(
+        TextCipher::Encrypt(CipherText("Hello, world"), CipherText("12345678"), CipherText("abcdefgh1234"))->ToUtf8(),
+        "MHLnWVsCFb+FHb8pCg72sw==")
         << "a 12-byte vector works as its first 8 bytes";
 
     for (const char* text : {"", "plain ASCII text, longer than a block", "Grüße, Ωmega, 東京 🎉"})
@@ -93,8 +93,9 @@ TEST_F(TextCipherTest, BadKeysVectorsAndArgumentsFailEncipheringAndDecipheringRe
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(RaisedClass([&] { TextCipher::Encrypt(CipherText("text"), CipherText(c.key), CipherText(c.vector)); }),
-                  c.raised);
+        EXPECT_EQ(
+            RaisedClass([&] { TextCipher::Encrypt(CipherText("text"), CipherText(c.key), CipherText(c.vector)); }),
+            c.raised);
         const int errorsBefore = ErrorsContaining(TextCipher::kDecryptFailedMessage);
         bool ok = true;
         EXPECT_EQ(Decrypted(sealed.c_str(), c.key, c.vector, &ok), "");

@@ -46,8 +46,8 @@ CORVANE_DEFINE_CLASS(value_binding_fixtures::BoundPanel, value_binding_fixtures:
 
 namespace value_binding_tests
 {
-using value_binding_fixtures::BoundPanel;
 using KestrumEngine::GameObject;
+using value_binding_fixtures::BoundPanel;
 
 corvane::Object* BoxedInt(int32_t value)
 {

@@ -72,8 +72,7 @@ void CryptoStream::FlushFinalBlock()
         RaiseUnsupported("FlushFinalBlock() method was called twice on a CryptoStream. It can only be called once.");
     m_FlushedFinal = true;
     corvane::Array<uint8_t>* plain = m_Pending != nullptr ? m_Pending->ToArray() : corvane::Array<uint8_t>::New(0);
-    corvane::Array<uint8_t>* out =
-        m_Transform->TransformFinalBlock(plain, 0, static_cast<int32_t>(plain->GetLength()));
+    corvane::Array<uint8_t>* out = m_Transform->TransformFinalBlock(plain, 0, static_cast<int32_t>(plain->GetLength()));
     std::fill(plain->begin(), plain->end(), uint8_t{0});
     m_Pending = nullptr;
     m_Stream->Write(out, 0, static_cast<int32_t>(out->GetLength()));

@@ -231,8 +231,8 @@ corvane::Array<uint8_t>* CryptoTransform::TransformFinalBlock(corvane::Array<uin
     const int32_t blockBytes = BlockBytes();
     const bool des = m_Cipher == static_cast<int32_t>(BlockCipher::kDes);
     // Raises when the legacy provider is missing.
-    const EVP_CIPHER* cipher = des ? detail::DesCipher(m_Mode == static_cast<int32_t>(CipherMode::ECB))
-                                   : CipherOf(m_Key->GetLength(), m_Mode);
+    const EVP_CIPHER* cipher =
+        des ? detail::DesCipher(m_Mode == static_cast<int32_t>(CipherMode::ECB)) : CipherOf(m_Key->GetLength(), m_Mode);
     std::vector<uint8_t> data(input->Data() + offset, input->Data() + offset + count);
     if (count % blockBytes != 0 && !(m_Encrypt && pkcs7))
     {
@@ -244,8 +244,8 @@ corvane::Array<uint8_t>* CryptoTransform::TransformFinalBlock(corvane::Array<uin
     }
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
     if (!context ||
-        EVP_CipherInit_ex(context.get(), cipher, nullptr, m_Key->Data(),
-                          m_IV != nullptr ? m_IV->Data() : nullptr, m_Encrypt ? 1 : 0) != 1 ||
+        EVP_CipherInit_ex(context.get(), cipher, nullptr, m_Key->Data(), m_IV != nullptr ? m_IV->Data() : nullptr,
+                          m_Encrypt ? 1 : 0) != 1 ||
         EVP_CIPHER_CTX_set_padding(context.get(), pkcs7 ? 1 : 0) != 1)
         detail::RaiseCryptographic("The cipher could not be set up.");
     std::vector<uint8_t> output(data.size() + blockBytes);

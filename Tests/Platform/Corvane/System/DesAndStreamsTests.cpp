@@ -144,9 +144,9 @@ TEST_F(DesAndStreams, TextPassesThroughACipherStreamAndBackWithTheByteOrderMarkH
     EXPECT_EQ(System::IO::StreamReader::New(System::IO::MemoryStream::New(wide))->ReadToEnd()->ToUtf8(), "OK");
 
     // A cut cipher text fails on the first read.
-    auto* cut = crypto::CryptoStream::New(System::IO::MemoryStream::New(DesBytesOf("1234567")),
-                                          des->CreateDecryptor(key, iv),
-                                          static_cast<int32_t>(crypto::CryptoStreamMode::Read));
+    auto* cut =
+        crypto::CryptoStream::New(System::IO::MemoryStream::New(DesBytesOf("1234567")), des->CreateDecryptor(key, iv),
+                                  static_cast<int32_t>(crypto::CryptoStreamMode::Read));
     EXPECT_EQ(RaisedClass([&] { System::IO::StreamReader::New(cut)->ReadToEnd(); }), "CryptographicException");
     EXPECT_EQ(RaisedClass([&] { cut->Write(sealed, 0, 1); }), "NotSupportedException");
 }
