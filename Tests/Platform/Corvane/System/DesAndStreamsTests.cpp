@@ -151,3 +151,38 @@ TEST_F(DesAndStreams, TextPassesThroughACipherStreamAndBackWithTheByteOrderMarkH
     EXPECT_EQ(RaisedClass([&] { cut->Write(sealed, 0, 1); }), "NotSupportedException");
 }
 }
+
+namespace des_streams_tests
+{
+class DesAndStreamsDeathTest : public kestrum::test::CorvaneTest
+{
+};
+
+TEST_F(DesAndStreamsDeathTest, WithoutTheLegacyProviderDesFailsWithACryptographicErrorAndNeverFallsBack)
+{
+    // A fresh process whose cryptography library finds no provider modules: the first use of DES
+    // loads nothing and every transform raises.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("OPENSSL_MODULES", "/nonexistent-provider-folder", 1);
+            crypto::DES* des = crypto::DES::Create();
+            Array<uint8_t>* message = DesBytesOf("Hello, world");
+            std::string raised;
+            try
+            {
+                des->CreateEncryptor(DesBytesOf("12345678"), DesBytesOf("abcdefgh"))
+                    ->TransformFinalBlock(message, 0, message->get_Length());
+            }
+            catch (const corvane::ScriptThrow& thrown)
+            {
+                raised = thrown.GetException()->GetClass().GetName();
+                const std::string text = thrown.GetException()->get_Message()->ToUtf8();
+                if (text.find("legacy provider") == std::string::npos)
+                    raised += " without the provider named";
+            }
+            std::exit(raised == "CryptographicException" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+}
