@@ -1,6 +1,7 @@
 #include "Game/Presentation/GestureEvents.h"
 
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/ManagedConversions.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Input/Input.h"

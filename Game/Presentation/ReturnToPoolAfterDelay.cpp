@@ -2,8 +2,10 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/PrefabPool.h"
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
+#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 void ReturnToPoolAfterDelay::StartTimer()
@@ -29,7 +31,17 @@ corvane::Enumerator ReturnToPoolAfterDelay::Countdown(float seconds)
 
 void ReturnToPoolAfterDelay::ReturnToPool()
 {
-    corvane::Required(PrefabPool::Find(PoolName)).Release(get_gameObject());
+    PrefabPool* pool = PrefabPool::Find(PoolName);
+    if (pool == nullptr)
+    {
+        // Nowhere to park it: the object goes rather than lingering active for ever.
+        corvane::String* name = PoolName != nullptr ? PoolName : corvane::String::New("(none)");
+        KestrumEngine::Debug::LogError(
+            corvane::String::Concat(corvane::String::New(kNoPoolError), name, corvane::String::New("'")), this);
+        KestrumEngine::Object::Destroy(get_gameObject());
+        return;
+    }
+    pool->Release(get_gameObject());
 }
 
 CORVANE_DEFINE_CLASS(ReturnToPoolAfterDelay, GameAssembly, "", "ReturnToPoolAfterDelay", corvane::kClassPublic,

@@ -20,8 +20,10 @@ public:
     void OnDestroy() { StopTimer(); }
     void StartTimer();
     void StopTimer();
-    // The pool must exist by then: a missing one raises the null-reference exception.
+    // Without a pool of the name the object is destroyed, after an error line.
     void ReturnToPool();
+
+    static constexpr char kNoPoolError[] = "No prefab pool to return to under the name '";
 
     float Delay = 1.0f;
     corvane::String* PoolName = nullptr;

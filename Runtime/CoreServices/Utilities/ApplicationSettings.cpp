@@ -1,22 +1,10 @@
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 
-#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Platform/Services/ClipboardStandIn.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 
 namespace
 {
-Mutex& ClipboardMutex()
-{
-    static Mutex mutex;
-    return mutex;
-}
-
-std::string& ClipboardText()
-{
-    static std::string text;
-    return text;
-}
-
 UserAuthorizationHolder s_UserAuthorization;
 }
 
@@ -56,14 +44,12 @@ const char* GetSharedFolderName()
 
 void SetClipboardText(const std::string& text)
 {
-    ScopedMutexLock lock(ClipboardMutex());
-    ClipboardText() = text;
+    services::ClipboardStandIn::Get().SetText(text);
 }
 
 std::string GetClipboardText()
 {
-    ScopedMutexLock lock(ClipboardMutex());
-    return ClipboardText();
+    return services::ClipboardStandIn::Get().GetText();
 }
 
 const UserAuthorizationHolder& GetUserAuthorizationHolder()

@@ -18,8 +18,8 @@ bool WriteSettingBool(const char* key, bool value);
 // The name of the shared folder of the asset-bundle cache: "Shared".
 const char* GetSharedFolderName();
 
-// The immediate-mode GUI's copy buffer: a process-wide text, empty at start, not connected to the
-// operating system's clipboard.
+// The immediate-mode GUI's copy buffer: the host's clipboard stand-in, a process-wide text, empty at
+// start, not connected to the operating system's clipboard.
 void SetClipboardText(const std::string& text);
 std::string GetClipboardText();
 

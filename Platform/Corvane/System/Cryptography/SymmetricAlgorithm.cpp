@@ -1,6 +1,7 @@
 #include "Platform/Corvane/System/Cryptography/SymmetricAlgorithm.h"
 
 #include "Platform/Corvane/System/Cryptography/ByteArrays.h"
+#include "Platform/Corvane/System/Cryptography/DES.h"
 #include "Platform/Corvane/System/Cryptography/RandomNumberGenerator.h"
 
 #include <openssl/evp.h>
@@ -212,6 +213,14 @@ CryptoTransform* CryptoTransform::New(bool encrypt, corvane::Array<uint8_t>* key
     return made;
 }
 
+CryptoTransform* CryptoTransform::NewDes(bool encrypt, corvane::Array<uint8_t>* key, corvane::Array<uint8_t>* iv,
+                                         int32_t mode, int32_t padding)
+{
+    CryptoTransform* made = New(encrypt, key, iv, mode, padding);
+    made->m_Cipher = static_cast<int32_t>(BlockCipher::kDes);
+    return made;
+}
+
 corvane::Array<uint8_t>* CryptoTransform::TransformFinalBlock(corvane::Array<uint8_t>* input, int32_t offset,
                                                               int32_t count)
 {
@@ -219,22 +228,27 @@ corvane::Array<uint8_t>* CryptoTransform::TransformFinalBlock(corvane::Array<uin
         detail::RaiseDisposed("CryptoTransform");
     detail::RequireRange(input, offset, count);
     const bool pkcs7 = m_Padding == static_cast<int32_t>(PaddingMode::PKCS7);
+    const int32_t blockBytes = BlockBytes();
+    const bool des = m_Cipher == static_cast<int32_t>(BlockCipher::kDes);
+    // Raises when the legacy provider is missing.
+    const EVP_CIPHER* cipher =
+        des ? detail::DesCipher(m_Mode == static_cast<int32_t>(CipherMode::ECB)) : CipherOf(m_Key->GetLength(), m_Mode);
     std::vector<uint8_t> data(input->Data() + offset, input->Data() + offset + count);
-    if (count % kBlockBytes != 0 && !(m_Encrypt && pkcs7))
+    if (count % blockBytes != 0 && !(m_Encrypt && pkcs7))
     {
         if (!m_Encrypt)
             detail::RaiseCryptographic("Length of the data to decrypt is invalid.");
         if (m_Padding == static_cast<int32_t>(PaddingMode::None))
             detail::RaiseCryptographic("The input data is not a complete block.");
-        data.resize((data.size() / kBlockBytes + 1) * kBlockBytes, 0); // zero padding
+        data.resize((data.size() / blockBytes + 1) * blockBytes, 0); // zero padding
     }
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
     if (!context ||
-        EVP_CipherInit_ex(context.get(), CipherOf(m_Key->GetLength(), m_Mode), nullptr, m_Key->Data(),
-                          m_IV != nullptr ? m_IV->Data() : nullptr, m_Encrypt ? 1 : 0) != 1 ||
+        EVP_CipherInit_ex(context.get(), cipher, nullptr, m_Key->Data(), m_IV != nullptr ? m_IV->Data() : nullptr,
+                          m_Encrypt ? 1 : 0) != 1 ||
         EVP_CIPHER_CTX_set_padding(context.get(), pkcs7 ? 1 : 0) != 1)
         detail::RaiseCryptographic("The cipher could not be set up.");
-    std::vector<uint8_t> output(data.size() + kBlockBytes);
+    std::vector<uint8_t> output(data.size() + blockBytes);
     int written = 0;
     int finalWritten = 0;
     if (EVP_CipherUpdate(context.get(), output.data(), &written, data.data(), static_cast<int>(data.size())) != 1)
@@ -266,5 +280,5 @@ CORVANE_DEFINE_CLASS(RijndaelManaged, CoreLibrary, "System.Security.Cryptography
 CORVANE_DEFINE_CLASS(CryptoTransform, CoreLibrary, "System.Security.Cryptography", "CryptoAPITransform",
                      kClassPublic | kClassSealed, CORVANE_FIELD(m_Key, kFieldPrivate),
                      CORVANE_FIELD(m_IV, kFieldPrivate), CORVANE_FIELD(m_Mode, kFieldPrivate),
-                     CORVANE_FIELD(m_Padding, kFieldPrivate), CORVANE_FIELD(m_Encrypt, kFieldPrivate),
-                     CORVANE_FIELD(m_Disposed, kFieldPrivate))
+                     CORVANE_FIELD(m_Padding, kFieldPrivate), CORVANE_FIELD(m_Cipher, kFieldPrivate),
+                     CORVANE_FIELD(m_Encrypt, kFieldPrivate), CORVANE_FIELD(m_Disposed, kFieldPrivate))

@@ -84,6 +84,13 @@ public:
     static RijndaelManaged* New();
 };
 
+// The block ciphers a transform runs.
+enum class BlockCipher : int32_t
+{
+    kAes = 0,
+    kDes = 1,
+};
+
 // One direction of a cipher with its own copy of key, IV, mode and padding. Each
 // TransformFinalBlock is a whole message from the IV.
 class CryptoTransform : public corvane::Object
@@ -93,18 +100,24 @@ class CryptoTransform : public corvane::Object
 public:
     static CryptoTransform* New(bool encrypt, corvane::Array<uint8_t>* key, corvane::Array<uint8_t>* iv, int32_t mode,
                                 int32_t padding);
+    // A DES transform: an 8-byte key and, for CBC, an 8-byte IV (the caller checks both).
+    static CryptoTransform* NewDes(bool encrypt, corvane::Array<uint8_t>* key, corvane::Array<uint8_t>* iv,
+                                   int32_t mode, int32_t padding);
     // Raises System.Security.Cryptography.CryptographicException for input that is not whole
     // blocks where they are needed and for padding that does not check out.
     corvane::Array<uint8_t>* TransformFinalBlock(corvane::Array<uint8_t>* input, int32_t offset, int32_t count);
-    int32_t get_InputBlockSize() { return 16; }
-    int32_t get_OutputBlockSize() { return 16; }
+    int32_t get_InputBlockSize() { return BlockBytes(); }
+    int32_t get_OutputBlockSize() { return BlockBytes(); }
     void Dispose();
 
 private:
+    int32_t BlockBytes() const { return m_Cipher == static_cast<int32_t>(BlockCipher::kDes) ? 8 : 16; }
+
     corvane::Array<uint8_t>* m_Key = nullptr;
     corvane::Array<uint8_t>* m_IV = nullptr;
     int32_t m_Mode = 0;
     int32_t m_Padding = 0;
+    int32_t m_Cipher = static_cast<int32_t>(BlockCipher::kAes);
     bool m_Encrypt = false;
     bool m_Disposed = false;
 };
