@@ -20,5 +20,6 @@ void CollectionUtil::RaiseChunkSizeTooSmall()
                             "The chunk size must be at least 1.");
 }
 
-CORVANE_DEFINE_CLASS(CollectionUtil, GameAssembly, "", "CollectionUtil", corvane::kClassPublic | corvane::kClassAbstract,
-                     CORVANE_METHOD(DrawIndex), CORVANE_METHOD(ChunkCount))
+CORVANE_DEFINE_CLASS(CollectionUtil, GameAssembly, "", "CollectionUtil",
+                     corvane::kClassPublic | corvane::kClassAbstract, CORVANE_METHOD(DrawIndex),
+                     CORVANE_METHOD(ChunkCount))

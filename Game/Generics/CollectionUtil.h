@@ -60,7 +60,7 @@ class CollectionUtil : public corvane::Object
     // A null array raises the null-reference error; a chunk size below 1 the argument error.
     template<class T>
     static System::Collections::Generic::List<corvane::Array<T>*>* SplitIntoChunks(corvane::Array<T>* array,
-                                                                                 int32_t chunkSize)
+                                                                                   int32_t chunkSize)
     {
         corvane::Array<T>& items = corvane::Required(array);
         if (chunkSize < 1)

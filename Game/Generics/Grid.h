@@ -129,12 +129,11 @@ const corvane::Class& Grid<T>::CorvaneStaticClass()
     CORVANE_QUIET_OFFSETOF_BEGIN
     static const corvane::Class& klass = corvane::detail::BuildReferenceClass<Grid>(
         &GameAssembly().GetImage(), "", "Grid`1", corvane::kClassPublic,
-        CORVANE_DESCRIBE(Grid, CORVANE_FIELD(_size, corvane::kFieldPrivate),
-                         CORVANE_FIELD(_cells, corvane::kFieldPrivate), CORVANE_METHOD(get_Height),
-                         CORVANE_METHOD(get_Width), CORVANE_METHOD(get_Count), CORVANE_METHOD(Allocate),
-                         CORVANE_METHOD(IndexOf), CORVANE_METHOD(IsInside), CORVANE_METHOD(Find),
-                         CORVANE_METHOD(Get), CORVANE_METHOD(GetAt), CORVANE_METHOD(GetOrDefault),
-                         CORVANE_METHOD(Set), CORVANE_METHOD(SetAt)),
+        CORVANE_DESCRIBE(
+            Grid, CORVANE_FIELD(_size, corvane::kFieldPrivate), CORVANE_FIELD(_cells, corvane::kFieldPrivate),
+            CORVANE_METHOD(get_Height), CORVANE_METHOD(get_Width), CORVANE_METHOD(get_Count), CORVANE_METHOD(Allocate),
+            CORVANE_METHOD(IndexOf), CORVANE_METHOD(IsInside), CORVANE_METHOD(Find), CORVANE_METHOD(Get),
+            CORVANE_METHOD(GetAt), CORVANE_METHOD(GetOrDefault), CORVANE_METHOD(Set), CORVANE_METHOD(SetAt)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<GridDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;

@@ -100,10 +100,7 @@ public:
         using Super = corvane::Object;
         static const corvane::Class& CorvaneStaticClass();
 
-        static Continuation* New()
-        {
-            return static_cast<Continuation*>(corvane::NewObject(CorvaneStaticClass()));
-        }
+        static Continuation* New() { return static_cast<Continuation*>(corvane::NewObject(CorvaneStaticClass())); }
         // Stores the result in the owner, marks it done, drops its source, then calls back.
         void Receive(T result)
         {

@@ -124,8 +124,8 @@ TEST_F(CollectionUtilTest, SplitIntoChunksRefusesAChunkSizeBelowOneAndANullArray
               "ArgumentException");
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { CollectionUtil::SplitIntoChunks(array, -3); }),
               "ArgumentException");
-    EXPECT_EQ(kestrum::test::RaisedExceptionName(
-                  [&] { CollectionUtil::SplitIntoChunks<corvane::String*>(nullptr, 2); }),
-              "NullReferenceException");
+    EXPECT_EQ(
+        kestrum::test::RaisedExceptionName([&] { CollectionUtil::SplitIntoChunks<corvane::String*>(nullptr, 2); }),
+        "NullReferenceException");
 }
 }

@@ -49,8 +49,7 @@ TEST_F(GridTest, PlainAccessChecksOnlyTheArrayAndSafeAccessTheRectangle)
     EXPECT_EQ(Utf8(grid->Get(3, 0)), "0,1"); // a neighbouring row's cell
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { grid->Get(0, 2); }), "IndexOutOfRangeException");
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { grid->GetAt(-1); }), "IndexOutOfRangeException");
-    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { grid->SetAt(6, Text("lost")); }),
-              "IndexOutOfRangeException");
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { grid->SetAt(6, Text("lost")); }), "IndexOutOfRangeException");
     EXPECT_EQ(grid->Find(Text("lost")), -1);
 
     struct InsideCase
@@ -110,8 +109,7 @@ TEST_F(GridTest, ASizeOutsideTheIntRangeRaisesOverflowAndKeepsTheOldCells)
     {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         TextGrid* grid = FilledThreeByTwo();
-        EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { grid->Allocate(c.width, c.height); }),
-                  "OverflowException");
+        EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { grid->Allocate(c.width, c.height); }), "OverflowException");
         EXPECT_EQ(grid->get_Count(), 6);
         EXPECT_EQ(Utf8(grid->GetAt(5)), "2,1");
         EXPECT_EQ(grid->get_Width(), c.width); // the size is set before the array is made

@@ -75,8 +75,8 @@ protected:
     static TextCallback* Recording()
     {
         corvane::Object* recorder = corvane::NewObject(corvane::ClassOf<CallRecorder>());
-        return static_cast<TextCallback*>(System::MulticastDelegate::New(
-            corvane::ClassOf<TextCallback>(), recorder, *recorder->GetClass().FindMethod("Take", 1)));
+        return static_cast<TextCallback*>(System::MulticastDelegate::New(corvane::ClassOf<TextCallback>(), recorder,
+                                                                         *recorder->GetClass().FindMethod("Take", 1)));
     }
     static KeptCallbackSource* NewSource()
     {
@@ -170,8 +170,7 @@ TEST_F(SmallGenericsTest, OnceCallbackThatRaisedStaysHeld)
     auto* once = OnceCallback<corvane::String*>::New();
     once->set_Callback(Recording());
     CallRecorder::s_RaiseCalls = 1;
-    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { once->Invoke(Text("fails")); }),
-              "InvalidOperationException");
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { once->Invoke(Text("fails")); }), "InvalidOperationException");
     once->Invoke(Text("again"));
     once->Invoke(Text("no more"));
     EXPECT_EQ(CallRecorder::s_Calls, (std::vector<std::string>{"fails", "again"}));
