@@ -98,14 +98,16 @@ TEST_F(ObjectSwitcherTest, MissingEntriesOrKeysRaiseBeforeAnythingSwitches)
     KestrumEngine::GameObject* object = Made("object", true);
     TextEntry* keyless = SwitchEntry("x", {object});
     keyless->key = nullptr;
-    const std::vector<std::pair<const char*, corvane::Array<TextEntry*>*>> cases = {
+    // A plain array on the stack, where the collector sees the entries.
+    const std::pair<const char*, corvane::Array<TextEntry*>*> cases[] = {
         {"no entries", nullptr},
         {"a missing entry", Entries({SwitchEntry("Open", {object}), nullptr})},
         {"a missing key", Entries({SwitchEntry("Closed", {object}), keyless})},
     };
-    for (const auto& [name, entries] : cases)
+    for (const auto& switchCase : cases)
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(switchCase.first);
+        corvane::Array<TextEntry*>* entries = switchCase.second;
         EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { TextSwitcher::Apply(Text("Open"), entries); }),
                   "NullReferenceException");
         EXPECT_TRUE(object->get_activeSelf());
