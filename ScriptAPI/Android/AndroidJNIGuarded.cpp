@@ -140,6 +140,11 @@ IntPtr AndroidJNIGuarded::ToObjectArray(corvane::Array<IntPtr>* elements, IntPtr
     return Guard([&] { return AndroidJNI::ToObjectArray(elements, elementClass); });
 }
 
+IntPtr AndroidJNIGuarded::GetObjectArrayElement(IntPtr array, int32_t index)
+{
+    return Guard([&] { return AndroidJNI::GetObjectArrayElement(array, index); });
+}
+
 int32_t AndroidJNIGuarded::GetArrayLength(IntPtr array)
 {
     return Guard([&] { return AndroidJNI::GetArrayLength(array); });
@@ -157,7 +162,8 @@ CORVANE_DEFINE_CLASS(AndroidJNIGuarded, KestrumEngineAssembly, "KestrumEngine", 
                      CORVANE_METHOD(FromReflectedMethod), CORVANE_METHOD(FindClass),
                      KS_ANDROID_JNI_RESULT_TYPES(KS_LIST_GUARDED_CALLS) CORVANE_METHOD(CallVoidMethod),
                      KS_ANDROID_JNI_ARRAY_TYPES(KS_LIST_GUARDED_ARRAYS) CORVANE_METHOD(ToObjectArray),
-                     CORVANE_METHOD(GetArrayLength), CORVANE_METHOD(DeleteLocalRef), CORVANE_METHOD(DeleteGlobalRef),
+                     CORVANE_METHOD(GetArrayLength), CORVANE_METHOD(GetObjectArrayElement),
+                     CORVANE_METHOD(DeleteLocalRef), CORVANE_METHOD(DeleteGlobalRef),
                      CORVANE_METHOD(RaisePendingJavaException))
 #undef KS_LIST_GUARDED_CALLS
 #undef KS_LIST_GUARDED_ARRAYS

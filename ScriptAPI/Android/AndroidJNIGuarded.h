@@ -14,6 +14,8 @@ class AndroidJNIGuarded : public corvane::Object
     // Every one but the two deletes runs the exception check after the raw call; the deletes
     // ignore a zero handle and check nothing.
     KS_ANDROID_JNI_SHARED_DECLARATIONS
+    // The element's local reference, checked like the others.
+    static System::IntPtr GetObjectArrayElement(System::IntPtr array, int32_t index);
 
     // When a Java exception is pending: clears it and raises it as AndroidJavaCallException with
     // the throwable's text and Java stack trace. Only raw calls are made, so it cannot recurse.

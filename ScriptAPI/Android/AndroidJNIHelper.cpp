@@ -27,6 +27,18 @@ namespace
     exception->SetMessage(String::New(message.c_str()));
     corvane::Raise(exception);
 }
+}
+
+namespace detail
+{
+void RaiseUnsupportedJavaType(const char* prefix, const corvane::Class& type, const char* suffix)
+{
+    RaiseGeneral(std::string(prefix) + type.GetName() + suffix);
+}
+}
+
+namespace
+{
 
 std::string TypeName(Type* type)
 {

@@ -57,6 +57,16 @@ class AndroidJNIHelperInternal : public corvane::Object
     static corvane::String* MethodSignature(ObjectArguments* args);
     // The same with the result type's descriptor in place of "V".
     static corvane::String* MethodSignature(ObjectArguments* args, System::Type* resultType);
+
+    // The typed forms (AndroidJavaTypedCalls.h): the signature of a method returning T, the
+    // method found by it, and a Java array converted to the array type T.
+    template<class T>
+    static corvane::String* MethodSignature(ObjectArguments* args);
+    template<class T>
+    static System::IntPtr FindMethodID(System::IntPtr klass, corvane::String* name, ObjectArguments* args,
+                                       bool isStatic);
+    template<class T>
+    static T ArrayFromJava(System::IntPtr array);
 };
 
 // The public face of the JNI helper; the engine looks it up by name.
@@ -87,6 +97,22 @@ class AndroidJNIHelper : public corvane::Object
                                        bool isStatic)
     {
         return AndroidJNIHelperInternal::FindMethodID(klass, name, args, isStatic);
+    }
+    template<class T>
+    static System::IntPtr FindMethodID(System::IntPtr klass, corvane::String* name, ObjectArguments* args,
+                                       bool isStatic)
+    {
+        return AndroidJNIHelperInternal::FindMethodID<T>(klass, name, args, isStatic);
+    }
+    template<class T>
+    static corvane::String* MethodSignature(ObjectArguments* args)
+    {
+        return AndroidJNIHelperInternal::MethodSignature<T>(args);
+    }
+    template<class T>
+    static T ArrayFromJava(System::IntPtr array)
+    {
+        return AndroidJNIHelperInternal::ArrayFromJava<T>(array);
     }
 };
 }

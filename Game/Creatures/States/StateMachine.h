@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
 
 class StateMachine;
 
@@ -76,6 +78,19 @@ public:
     corvane::Object* FindKeyOfType()
     {
         return FindKey(corvane::ClassOf<State>());
+    }
+    // The state under the key as a State: an absent key raises the key-not-found error, a null key
+    // the argument error, a state of another class the invalid-cast error.
+    template<class State>
+    State* GetState(corvane::Object* key)
+    {
+        return KestrumEngine::StrictCast<State>(corvane::Required(states).get_Item(key));
+    }
+    // The first state whose exact class is the given one; none looks the null key up, which raises.
+    template<class State>
+    State* GetState(const corvane::Class& stateClass)
+    {
+        return GetState<State>(FindKey(stateClass));
     }
     void Tick(float elapsed);
     bool IsCurrent(MachineState* state) { return state == current; }

@@ -52,6 +52,11 @@ void StoreModuleBinder::RegisterExtension(System::Type* type, corvane::Object* e
     m_Extensions->set_Item(type, extension);
 }
 
+System::Type* StoreModuleBinder::TypeOfBinding(const corvane::Class& type)
+{
+    return System::Type::From(type);
+}
+
 corvane::Object* StoreModuleBinder::Lookup(TypeMap* map, const corvane::Class& wanted, const char* missingText)
 {
     corvane::Object* store = get_Store();

@@ -3,6 +3,7 @@
 #include "Game/Purchasing/Core/PurchaseInterfaces.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 
@@ -36,6 +37,20 @@ class StoreModuleBinder : public corvane::Object, public IExtensionSource
     // A later registration under the same type replaces the earlier one.
     void RegisterConfiguration(System::Type* type, corvane::Object* configuration);
     void RegisterExtension(System::Type* type, corvane::Object* extension);
+    // Under T's own type object (a class or an interface), never the object's run-time class, so
+    // one object may be bound under several types; a later one under T replaces the earlier, a
+    // null object is kept as a null entry. Without its map the binder raises the null-reference
+    // error.
+    template<class T>
+    void RegisterConfiguration(corvane::Object* configuration)
+    {
+        corvane::Required(m_Configurations).set_Item(TypeOfBinding(corvane::ClassOf<T>()), configuration);
+    }
+    template<class T>
+    void RegisterExtension(corvane::Object* extension)
+    {
+        corvane::Required(m_Extensions).set_Item(TypeOfBinding(corvane::ClassOf<T>()), extension);
+    }
 
     // The store when it is a T, even if a configuration is registered under T; otherwise the
     // configuration registered under T (none raises the argument exception naming T).
@@ -64,6 +79,8 @@ class StoreModuleBinder : public corvane::Object, public IExtensionSource
     corvane::String* m_StoreName = nullptr;
 
 private:
+    static System::Type* TypeOfBinding(const corvane::Class& type);
+
     static constexpr const char* kMissingConfiguration = "No store configuration is registered for ";
     static constexpr const char* kMissingExtension = "No store extension is registered for ";
 

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,5 +213,23 @@ TEST_F(StateMachineTest, SettingTheCurrentStateSendsNothing)
     EXPECT_TRUE(m_Walk->IsActive());
     m_Machine->ChangeTo(m_Walk);
     EXPECT_THAT(g_Notes, IsEmpty()) << "already current";
+}
+}
+
+namespace
+{
+TEST_F(StateMachineTest, GetStateFindsByKeyOrExactClassAndRaisesTheTablesErrors)
+{
+    EXPECT_EQ(m_Machine->GetState<OtherNotingState>(m_Run->get_Key()), m_Run);
+    EXPECT_EQ(m_Machine->GetState<NotingState>(m_Walk->get_Key()), m_Walk) << "a state is a base-class state too";
+    EXPECT_EQ(m_Machine->GetState<OtherNotingState>(corvane::ClassOf<OtherNotingState>()), m_Walk);
+    EXPECT_EQ(m_Machine->GetState<NotingState>(corvane::ClassOf<NotingState>()), m_Idle);
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"KeyNotFoundException", [&] { m_Machine->GetState<NotingState>(corvane::String::New("swim")); }},
+        {"ArgumentNullException", [&] { m_Machine->GetState<NotingState>(corvane::ClassOf<MachineState>()); }},
+        {"InvalidCastException", [&] { m_Machine->GetState<OtherNotingState>(m_Idle->get_Key()); }},
+    };
+    for (const auto& [expected, call] : failures)
+        EXPECT_EQ(kestrum::test::RaisedExceptionName(call), expected);
 }
 }

@@ -1,4 +1,5 @@
 #include "Game/Purchasing/Core/PurchaseCatalogBuilder.h"
+#include "Game/Purchasing/Core/StoreModuleBase.h"
 #include "Game/Purchasing/Core/StoreModuleBinder.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/DeclarationKit.h"
@@ -30,6 +31,14 @@ class RestoreExtension : public corvane::Object
 {
     CORVANE_CLASS(RestoreExtension, corvane::Object)
 };
+// A module whose own configure step binds nothing; the tests bind through it.
+class BindingModule : public StoreModuleBase
+{
+    CORVANE_CLASS(BindingModule, StoreModuleBase)
+    using StoreModuleBase::Configure;
+    void Configure() override { ++configureRuns; }
+    int32_t configureRuns = 0;
+};
 }
 
 CORVANE_DEFINE_INTERFACE(StoreBinderFixtures::IReceiptSettings, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
@@ -40,6 +49,8 @@ CORVANE_DEFINE_CLASS(StoreBinderFixtures::ReceiptSettings, StoreBinderFixtures::
                      "ReceiptSettings", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(StoreBinderFixtures::RestoreExtension, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
                      "RestoreExtension", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(StoreBinderFixtures::BindingModule, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
+                     "BindingModule", corvane::kClassPublic)
 
 namespace
 {
@@ -124,5 +135,55 @@ TEST_F(StoreModuleBinderTest, MisuseRaisesTheRuntimesExceptions)
     m_Binder->RegisterStore(corvane::String::New("Later"), New<StoreDouble>());
     EXPECT_EQ(m_Binder->get_Store(), m_Store) << "the first store stays";
     EXPECT_EQ(m_Binder->get_StoreName()->ToUtf8(), "TestStore");
+}
+
+TEST_F(StoreModuleBinderTest, ModuleBindingsAreKeyedByExactlyTheBoundType)
+{
+    BindingModule* module = New<BindingModule>();
+    module->Configure(m_Binder);
+    EXPECT_EQ(module->configureRuns, 1);
+    EXPECT_EQ(module->get_Binder(), m_Binder);
+
+    ReceiptSettings* first = New<ReceiptSettings>();
+    ReceiptSettings* second = New<ReceiptSettings>();
+    module->BindConfiguration<ReceiptSettings>(first);
+    module->BindConfiguration<ReceiptSettings>(second);
+    EXPECT_EQ(m_Binder->GetStoreConfiguration<ReceiptSettings>(), second) << "the later binding wins";
+    EXPECT_EQ(PurchaseCatalogBuilder::New(m_Binder)->StoreConfigure<ReceiptSettings>(), second);
+
+    // One object under two types is found under both (a store of neither type, so that the
+    // getters' own store test does not answer first).
+    StoreModuleBinder* plain = StoreModuleBinder::New();
+    plain->RegisterStore(corvane::String::New("Plain"), New<corvane::Object>());
+    module->Configure(plain);
+    RestoreExtension* extension = New<RestoreExtension>();
+    module->BindExtension<RestoreExtension>(extension);
+    module->BindExtension<IReceiptSettings>(extension);
+    EXPECT_EQ(plain->GetStoreExtension<RestoreExtension>(), extension);
+    EXPECT_EQ(plain->GetExtension(corvane::ClassOf<IReceiptSettings>()), extension);
+
+    // Bound under its class, an object is not found under an interface or base it has, nor the
+    // other way round; the extension and configuration maps stay apart.
+    StoreModuleBinder* fresh = StoreModuleBinder::New();
+    fresh->RegisterStore(corvane::String::New("Other"), New<corvane::Object>());
+    module->Configure(fresh);
+    module->BindExtension<StoreDouble>(New<StoreDouble>());
+    EXPECT_EQ(RaisedExceptionName([&] { fresh->GetExtension(corvane::ClassOf<IReceiptSettings>()); }),
+              "ArgumentException");
+    EXPECT_EQ(RaisedExceptionName([&] { fresh->GetStoreConfiguration<StoreDouble>(); }), "ArgumentException");
+    module->BindConfiguration<ReceiptSettings>(nullptr);
+    EXPECT_EQ(fresh->GetStoreConfiguration<ReceiptSettings>(), nullptr) << "a null binding is a null entry";
+}
+
+TEST_F(StoreModuleBinderTest, BindingBeforeTheModuleHasABinderRaisesAndStoresNothing)
+{
+    BindingModule* module = New<BindingModule>();
+    EXPECT_EQ(RaisedExceptionName([&] { module->BindExtension<RestoreExtension>(New<RestoreExtension>()); }),
+              "NullReferenceException");
+    EXPECT_EQ(RaisedExceptionName([&] { module->BindConfiguration<ReceiptSettings>(New<ReceiptSettings>()); }),
+              "NullReferenceException");
+    module->Configure(m_Binder);
+    EXPECT_EQ(m_Binder->m_Configurations->get_Count(), 0);
+    EXPECT_EQ(m_Binder->m_Extensions->get_Count(), 0);
 }
 }

@@ -1,4 +1,5 @@
 #include "Game/GameData/ConstructorOnlyAssets.h"
+#include "Game/GameData/DataAsset.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/Metadata.h"
@@ -51,6 +52,12 @@ TEST_F(GameAssetClassesOverEngineObjectsTest, EachAssetClassStandsOnItsBaseAndIs
         {corvane::ClassOf<DerivedAsset4>(), corvane::ClassOf<GenericAssetB<float>>()},
         {corvane::ClassOf<DerivedAsset5>(), corvane::ClassOf<GenericAssetB<corvane::String*>>()},
         {corvane::ClassOf<DerivedAsset6>(), corvane::ClassOf<GenericAssetB<bool>>()},
+        {corvane::ClassOf<FloatDataAsset>(), corvane::ClassOf<DataAsset<float>>()},
+        {corvane::ClassOf<IntDataAsset>(), corvane::ClassOf<DataAsset<int32_t>>()},
+        {corvane::ClassOf<TextDataAsset>(), corvane::ClassOf<DataAsset<corvane::String*>>()},
+        {corvane::ClassOf<GameObjectDataAsset>(), corvane::ClassOf<DataAsset<KestrumEngine::GameObject*>>()},
+        {corvane::ClassOf<ObjectDataAsset>(), corvane::ClassOf<DataAsset<KestrumEngine::Object*>>()},
+        {corvane::ClassOf<SpriteDataAsset>(), corvane::ClassOf<DataAsset<KestrumEngine::Sprite*>>()},
     };
     kestrum::test::LogEntryRecorder recorder;
     for (const AssetClass& c : classes)
@@ -65,6 +72,10 @@ TEST_F(GameAssetClassesOverEngineObjectsTest, EachAssetClassStandsOnItsBaseAndIs
         m_Objects.push_back(asset->GetInstanceID());
     }
     EXPECT_EQ(recorder.Count(), 0);
+    for (const corvane::Class* typed : {&corvane::ClassOf<DataAsset<float>>(), &corvane::ClassOf<DataAsset<int32_t>>(),
+                                        &corvane::ClassOf<DataAsset<KestrumEngine::Sprite*>>()})
+        EXPECT_EQ(typed->GetParent(), &corvane::ClassOf<DataAssetBase>());
+    EXPECT_EQ(corvane::ClassOf<DataAssetBase>().GetParent(), &scriptable);
 }
 
 TEST_F(GameAssetClassesOverEngineObjectsTest, EveryDerivedAssetHasAnInstantiationOfItsOwn)
