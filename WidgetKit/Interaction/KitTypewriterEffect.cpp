@@ -193,25 +193,20 @@ void KitTypewriterEffect::Complete()
     ReportDone();
 }
 
-CORVANE_DEFINE_VALUE_TYPE(FadingChunk, sizeof(FadingChunk), WidgetKitAssembly, "", "FadingChunk",
-                          corvane::kClassPublic, CORVANE_FIELD(firstIndex, corvane::kFieldPublic),
+CORVANE_DEFINE_VALUE_TYPE(FadingChunk, sizeof(FadingChunk), WidgetKitAssembly, "", "FadingChunk", corvane::kClassPublic,
+                          CORVANE_FIELD(firstIndex, corvane::kFieldPublic),
                           CORVANE_FIELD(chunkText, corvane::kFieldPublic),
                           CORVANE_FIELD(fadeLevel, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(KitTypewriterEffect, WidgetKitAssembly, "", "KitTypewriterEffect", corvane::kClassPublic,
-                     CORVANE_FIELD(revealRate, corvane::kFieldPublic),
-                     CORVANE_FIELD(fadeInSeconds, corvane::kFieldPublic),
-                     CORVANE_FIELD(sentencePause, corvane::kFieldPublic),
-                     CORVANE_FIELD(lineBreakPause, corvane::kFieldPublic),
-                     CORVANE_FIELD(followScrollView, corvane::kFieldPublic),
-                     CORVANE_FIELD(keepFullSize, corvane::kFieldPublic), CORVANE_FIELD(whenDone, corvane::kFieldPublic),
-                     CORVANE_FIELD(targetLabel, corvane::kFieldPrivate),
-                     CORVANE_FIELD(targetText, corvane::kFieldPrivate),
-                     CORVANE_FIELD(revealedLength, corvane::kFieldPrivate),
-                     CORVANE_FIELD(nextRevealTime, corvane::kFieldPrivate),
-                     CORVANE_FIELD(needsRestart, corvane::kFieldPrivate), CORVANE_FIELD(typing, corvane::kFieldPrivate),
-                     CORVANE_FIELD(fadingChunks, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(get_isTyping),
-                     CORVANE_METHOD(Restart), CORVANE_METHOD(Complete), CORVANE_METHOD(get_IsActive),
-                     CORVANE_METHOD(ResetToBeginning), CORVANE_METHOD(Finish),
-                     CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
-                     CORVANE_METHOD(Update, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(
+    KitTypewriterEffect, WidgetKitAssembly, "", "KitTypewriterEffect", corvane::kClassPublic,
+    CORVANE_FIELD(revealRate, corvane::kFieldPublic), CORVANE_FIELD(fadeInSeconds, corvane::kFieldPublic),
+    CORVANE_FIELD(sentencePause, corvane::kFieldPublic), CORVANE_FIELD(lineBreakPause, corvane::kFieldPublic),
+    CORVANE_FIELD(followScrollView, corvane::kFieldPublic), CORVANE_FIELD(keepFullSize, corvane::kFieldPublic),
+    CORVANE_FIELD(whenDone, corvane::kFieldPublic), CORVANE_FIELD(targetLabel, corvane::kFieldPrivate),
+    CORVANE_FIELD(targetText, corvane::kFieldPrivate), CORVANE_FIELD(revealedLength, corvane::kFieldPrivate),
+    CORVANE_FIELD(nextRevealTime, corvane::kFieldPrivate), CORVANE_FIELD(needsRestart, corvane::kFieldPrivate),
+    CORVANE_FIELD(typing, corvane::kFieldPrivate), CORVANE_FIELD(fadingChunks, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(get_isTyping), CORVANE_METHOD(Restart),
+    CORVANE_METHOD(Complete), CORVANE_METHOD(get_IsActive), CORVANE_METHOD(ResetToBeginning), CORVANE_METHOD(Finish),
+    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
+    CORVANE_METHOD(Update, corvane::kMethodPrivate))

@@ -127,12 +127,16 @@ TEST_F(KitTypewriterTest, StepsFollowTheRateAndThePausesOfTheirFirstCodeUnit)
         {"A.B", 0.5f, 0.0f, {{"A", 0.0f}, {"A.", 0.05f}, {"A.B", 0.1f}}},
         // Only the last full stop stands before white space.
         {"...!", 0.0f, 0.0f, {{".", 0.0f}, {"..", 0.05f}, {"...", 0.1f}, {"...!", 0.15f}}},
-        {"a... b", 0.5f, 0.0f, {{"a", 0.0f}, {"a.", 0.05f}, {"a..", 0.1f}, {"a...", 0.15f}, {"a... ", 0.7f},
-                                {"a... b", 0.75f}}},
+        {"a... b",
+         0.5f,
+         0.0f,
+         {{"a", 0.0f}, {"a.", 0.05f}, {"a..", 0.1f}, {"a...", 0.15f}, {"a... ", 0.7f}, {"a... b", 0.75f}}},
         {"a\nb", 0.0f, 0.3f, {{"a", 0.0f}, {"a\n", 0.05f}, {"a\nb", 0.4f}}},
         // A closing tag in front of the full stop: the step starts at its bracket, so no pause.
-        {"[b]x[/b]. y", 0.5f, 0.0f, {{"[b]x", 0.0f}, {"[b]x[/b].", 0.05f}, {"[b]x[/b]. ", 0.1f},
-                                     {"[b]x[/b]. y", 0.15f}}},
+        {"[b]x[/b]. y",
+         0.5f,
+         0.0f,
+         {{"[b]x", 0.0f}, {"[b]x[/b].", 0.05f}, {"[b]x[/b]. ", 0.1f}, {"[b]x[/b]. y", 0.15f}}},
     };
     for (const auto& row : cases)
     {
@@ -177,7 +181,8 @@ TEST_F(KitTypewriterTest, AnEmptyTextFinishesInTheFirstStepAndALowRateIsStoredAs
     for (int32_t rate : {0, -4})
     {
         SCOPED_TRACE(rate);
-        KitTypewriterEffect* slow = NewTypewriter("ab", [&](KitTypewriterEffect* effect) { effect->revealRate = rate; });
+        KitTypewriterEffect* slow =
+            NewTypewriter("ab", [&](KitTypewriterEffect* effect) { effect->revealRate = rate; });
         m_Loop->RunFrame();
         EXPECT_EQ(slow->revealRate, 1);
         EXPECT_EQ(LabelText(), "a");
