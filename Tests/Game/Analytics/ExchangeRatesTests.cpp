@@ -142,7 +142,9 @@ TEST_F(ExchangeRatesTest, EveryAnswerOfTheBackendReachesTheCallbackOnceWithTheTa
         EXPECT_EQ(requests.back().path, std::string("/") + BackendProtocol::kExchangeRatePath);
         EXPECT_EQ(requests.back().query, std::string("from=") + row.from + "&to=EUR&");
         if (row.errorLogged >= 0)
+        {
             EXPECT_EQ(ErrorsContaining(ExchangeRateRequest::kUnreadableRate) > errorsBefore, row.errorLogged == 1);
+        }
     }
 }
 
