@@ -16,6 +16,7 @@
 namespace hero_line_up_scene_tests
 {
 using namespace kestrum::test::game_runs;
+using kestrum::test::CountOccurrences;
 using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
