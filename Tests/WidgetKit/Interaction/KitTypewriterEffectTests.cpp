@@ -3,12 +3,17 @@
 // rules.
 
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/Time.h"
+#include "Tests/Support/UI/KitTestQuad.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Core/EventDelegate.h"
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Interaction/KitTypewriterEffect.h"
+#include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/Text/UILabel.h"
+#include "WidgetKit/Widgets/KitScrollBar.h"
+#include "WidgetKit/Widgets/KitScrollView.h"
 
 #include <gtest/gtest.h>
 
@@ -307,5 +312,57 @@ TEST_F(KitTypewriterTest, CompleteBeforeTheFirstStepLeavesTheLabelAndReportsTheE
     EXPECT_EQ(TypewriterDoneNoter::calls, 1) << "nothing is typed after it";
     effect->Complete();
     EXPECT_EQ(TypewriterDoneNoter::calls, 1) << "a second complete does nothing";
+}
+
+// Whether the view re-read its vertical bar shows in its panel's place: the bar at 1 puts the
+// panel at 150, and a bar quietly set to 0 moves it away only when the view re-reads it.
+TEST_F(KitTypewriterTest, TheScrollViewFollowsEachStepWithoutKeepFullSizeAndOnlyRestartAndCompleteWithIt)
+{
+    using KestrumEngine::Vector3;
+    KitPanel* viewPanel = NewPanel("View");
+    viewPanel->set_baseClipRegion(KestrumEngine::Vector4(0.0f, 0.0f, 100.0f, 100.0f));
+    auto* view = viewPanel->get_gameObject()->AddComponent<KitScrollView>();
+    view->axes = KitScrollView::ScrollAxes::Both;
+    KestrumEngine::Material* material = NewMaterial("Scrolled");
+    kestrum::test::KitTestQuad* content = NewQuad("Content", viewPanel, 0, material);
+    content->get_transform()->set_localPosition(Vector3::get_zero());
+    content->ApplySize(100, 400);
+    kestrum::test::KitTestQuad* fill = NewQuad("Fill", NewPanel("Bars"), 1, material);
+    fill->ApplySize(100, 20);
+    fill->get_transform()->set_localPosition(Vector3::get_zero());
+    auto* bar = fill->get_gameObject()->AddComponent<KitScrollBar>();
+    bar->frontWidget = fill;
+    bar->direction = KitBarFill::FromTop;
+    view->verticalBar = bar;
+    m_Loop->RunFrame();
+    bar->set_value(1.0f);
+    ASSERT_FLOAT_EQ(viewPanel->get_transform()->get_localPosition().y, 150.0f);
+    // The bar is put back at 1 (the panel follows it to 150), then its value is set to 0 behind
+    // the view's back.
+    const auto mark = [&] {
+        bar->set_value(1.0f);
+        bar->rawValue = 0.0f;
+    };
+    const auto followed = [&] { return viewPanel->get_transform()->get_localPosition().y != 150.0f; };
+
+    for (bool keepFullSize : {false, true})
+    {
+        SCOPED_TRACE(keepFullSize);
+        KitTypewriterEffect* effect = NewTypewriter("abcdefgh", [&](KitTypewriterEffect* typewriter) {
+            typewriter->keepFullSize = keepFullSize;
+            typewriter->followScrollView = view;
+            typewriter->revealRate = 4; // a step a frame
+        });
+        mark();
+        m_Loop->RunFrame();
+        EXPECT_TRUE(followed()) << "the first frame: the restart, or the first step";
+        mark();
+        m_Loop->RunFrame();
+        EXPECT_EQ(followed(), !keepFullSize) << "a later step";
+        mark();
+        effect->Complete();
+        EXPECT_EQ(followed(), keepFullSize) << "complete";
+        m_Label->get_gameObject()->SetActive(false);
+    }
 }
 }
