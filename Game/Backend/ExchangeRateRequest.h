@@ -17,10 +17,12 @@ class ExchangeRateRequest : public corvane::Object
     CORVANE_CLASS(ExchangeRateRequest, corvane::Object)
 
     void OnResponse(BackendResponse* response);
-    // The rate member of a successful answer; 0 when the answer failed or holds no number.
+    // The rate member of a successful answer; 0 when the answer failed or holds no finite number
+    // (a body that is no object, or nested past the reader's bound, included).
     static double ReadRate(BackendResponse* response);
 
     static constexpr char kUnreadableRate[] = "The backend's exchange rate could not be read";
+    static constexpr char kNotACurrencyCode[] = "Not a currency code of three letters: ";
 
     ExchangeRateHandler* handler = nullptr;
 };

@@ -10,4 +10,6 @@ class AssetCleanup : public corvane::Object
     // One frame later, on the coroutine runner, asks the engine to unload the assets nothing uses:
     // the objects released in this frame are gone by then.
     static void UnloadUnusedAssetsNextFrame();
+    // The name the dialogs use.
+    static void StartDeferredAssetUnload() { UnloadUnusedAssetsNextFrame(); }
 };

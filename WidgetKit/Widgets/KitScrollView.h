@@ -86,6 +86,7 @@ class KitScrollView : public KestrumEngine::CorvaneBehaviour
     virtual void SyncBars(bool recalculateBounds);
     void SyncBars() { SyncBars(true); }
     void ApplyBarValues();
+    void ReapplyScrollBars() { ApplyBarValues(); }
     void OnBarMoved();
 
     // Input from the drag forwarder and the event camera.

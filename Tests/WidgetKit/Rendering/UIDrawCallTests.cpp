@@ -104,6 +104,10 @@ TEST_F(UIDrawCallTest, OneQuadIsTwoTrianglesOverItsFourCorners)
 
 TEST_F(UIDrawCallTest, IndexArraysAreSharedByCountAndTheTwelfthCountEvictsTheOldest)
 {
+    // The cache lives as long as the program: eleven counts no other test draws push out whatever
+    // ran before.
+    for (int32_t quads = 101; quads <= 111; ++quads)
+        UIDrawCall::GetQuadIndices(quads * 4, quads * 6);
     KitPanel* panel = NewPanel("Panel");
     UIDrawCall* first = NewDrawCall(panel);
     UIDrawCall* second = NewDrawCall(panel);
