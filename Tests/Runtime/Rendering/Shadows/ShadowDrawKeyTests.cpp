@@ -111,3 +111,37 @@ TEST(ShadowCascadeMaskTest, StableFitKeepsTheCascadesWhoseSphereReachesTheCaster
     ReleaseShadowMapJob(job);
     light->Release(MemoryLabel::Default);
 }
+
+TEST(ShadowDrawKeyTest, CastersShareABatchOnlyWhileTheirLODFadesMatch)
+{
+    const struct
+    {
+        const char* what;
+        float previous;
+        float next;
+        bool batch;
+    } cases[] = {
+        {"no LOD group on either", 0.0f, 0.0f, true},
+        {"one sixteenth", 0.13f, 0.18f, true},
+        {"neighbouring sixteenths", 0.18f, 0.19f, false},
+        {"a fading caster after one that does not", 0.0f, 0.5f, false},
+        {"cross-fade after percentage", -0.5f, 0.5f, false},
+        {"percentages within 1e-6", -0.25f, -0.2500005f, true},
+        {"percentages farther apart", -0.25f, -0.2501f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShadowLODFadesBatch(c.previous, c.next), c.batch);
+        EXPECT_EQ(ShadowLODFadesBatch(c.next, c.previous), c.batch) << "either way round";
+    }
+}
+
+TEST(ShadowDrawKeyTest, RendererTypesFiveToEightDrawWithoutNormalBias)
+{
+    for (uint8_t type = 0; type <= 10; ++type)
+    {
+        SCOPED_TRACE(static_cast<int>(type));
+        EXPECT_EQ(ShadowCasterDrawsWithoutNormalBias(type), type >= 5 && type <= 8);
+    }
+}
