@@ -702,8 +702,8 @@ void DrawShadowCasters(ShadowMapJobHeader& job, int cascadeIndex, const Plane* p
             if (device->GetForcedCullMode() != cull)
                 device->SetForceCullMode(cull);
             if (biasIndex >= 0)
-                builtins.SetVectorParam(biasIndex, Vector4f(savedBias.x, savedBias.y,
-                                                            withoutNormalBias ? 0.0f : savedBias.z, savedBias.w));
+                builtins.SetVectorParam(
+                    biasIndex, Vector4f(savedBias.x, savedBias.y, withoutNormalBias ? 0.0f : savedBias.z, savedBias.w));
             state = material->ApplyPass(*pass, keywordState, shader, passIndex);
             previousState = key.key >> 16;
             previousMaterial = material;
