@@ -179,6 +179,8 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
     const float centerDepth = 0.5f * (maxDepth + minDepth);
 
     for (int i = 0; i < count; ++i)
+        job.cascadeSliceNear[i] = job.splitDistances[i];
+    for (int i = 0; i < count; ++i)
     {
         job.cascadeValid[i] = false;
         if (noCasters || fraction <= 1e-5f)
@@ -754,9 +756,12 @@ void ComputeCasterCascadeMasks(ShadowMapJobHeader& job)
         MultiplyMatrices4x4(inverseProjection, camera.shadowViewProjection, view);
         for (int i = 0; i < count; ++i)
         {
+            // From where the cascade's slice starts (a receiver just outside the previous sphere
+            // samples this cascade) to its far split, which stable fit moves out to its sphere.
+            const float sliceNear = job.cascadeSliceNear[i] >= 0.0f ? job.cascadeSliceNear[i] : job.splitDistances[i];
             Matrix4x4f slice;
-            slice.SetPerspective(camera.fieldOfView, camera.aspect, std::max(job.splitDistances[i], 1e-4f),
-                                 std::max(job.splitDistances[i + 1], job.splitDistances[i] + 1e-3f));
+            slice.SetPerspective(camera.fieldOfView, camera.aspect, std::max(sliceNear, 1e-4f),
+                                 std::max(job.splitDistances[i + 1], sliceNear + 1e-3f));
             Matrix4x4f sliceViewProjection;
             MultiplyMatrices4x4(slice, view, sliceViewProjection);
             Matrix4x4f sliceClipToWorld;

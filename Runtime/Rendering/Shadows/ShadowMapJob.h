@@ -64,6 +64,9 @@ public:
     Matrix4x4f worldToShadow[kMaxShadowCascades];
     Vector4f splitSpheres[kMaxShadowCascades];
     float splitDistances[kMaxShadowCascades + 1] = {};
+    // Where each cascade's slice of the view starts, before stable fit moves the split far distances
+    // out to the spheres; -1: at the split distance.
+    float cascadeSliceNear[kMaxShadowCascades] = {-1.0f, -1.0f, -1.0f, -1.0f};
     float splitRatios[kMaxShadowCascades + 1] = {};
     int32_t cascadeColumns = 1;
     int32_t cascadeRows = 1;
