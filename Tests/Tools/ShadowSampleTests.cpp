@@ -1,7 +1,8 @@
 // The shadow samples on the player: a spot light's shadow map and a point light's cube map read by
 // the additive pass of each surface they light, and a directional light's map in two cascades read
 // by the base pass. A pixel of the ground inside a caster's shadow is darker than one beside it,
-// and each frame matches its golden. The description's "graphics" switch for cascaded shadows reaches the graphics settings.
+// the ground fills the frame down to its last row, and each frame matches its golden. The
+// description's "graphics" switch for cascaded shadows reaches the graphics settings.
 
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
@@ -118,6 +119,18 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
             const std::vector<int> shadowed = PixelOf(frame, probe.shadowedX, probe.shadowedY);
             const std::vector<int> lit = PixelOf(frame, probe.litX, probe.litY);
             EXPECT_LT(shadowed[0] + 60, lit[0]) << probe.what << " is darker than the lit ground beside it";
+        }
+        // The ground runs to the frame's last row: drawing after the shadow maps covers the whole
+        // view, and the last rows continue the ground above them instead of showing the
+        // background (the top-left corner) or another face.
+        const std::vector<int> background = PixelOf(frame, 5, 5);
+        for (const int32_t x : {5, 512, 1018})
+        {
+            const std::vector<int> last = PixelOf(frame, x, 767);
+            const std::vector<int> above = PixelOf(frame, x, 740);
+            EXPECT_NE(last, background) << "column " << x;
+            for (size_t channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(last[channel], above[channel], 8) << "column " << x << ", channel " << channel;
         }
         EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + sample.golden + ".png", sample.golden,
                                   GoldenRule::kSoft));

@@ -167,6 +167,22 @@ Vector3f LightForward(const SharedLightData& light)
     return NormalizeOrZero(Vector3f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2)));
 }
 
+// The renderer's own box, in its own space, against the spot frustum: tighter than its world box
+// for a rotated renderer. A renderer whose transform is not brought up to date yet keeps the world
+// box's answer (jobs never update renderers).
+bool SpotReachesLocalBounds(const ShadowedLight& record, BaseRenderer& renderer)
+{
+    if (renderer.IsTransformInfoDirty())
+        return true;
+    AABB local;
+    renderer.GetLocalAABB(local);
+    Matrix4x4f localToClip;
+    MultiplyMatrices4x4(record.spotViewProjection, renderer.GetWorldMatrix(), localToClip);
+    Plane planes[kFrustumPlaneCount];
+    ExtractProjectionPlanes(localToClip, planes);
+    return IntersectAABBPlanes(local, planes, kFrustumPlaneCount);
+}
+
 // Whether the renderer may throw the light's shadow into the view.
 bool IsCasterOfLight(const ShadowedLight& record, const SceneNode& node, const AABB& bounds)
 {
@@ -179,7 +195,8 @@ bool IsCasterOfLight(const ShadowedLight& record, const SceneNode& node, const A
     if (!record.appended)
         return true;
     if (record.lightType == kShadowLightSpot)
-        return IntersectAABBPlanes(bounds, record.spotPlanes, kFrustumPlaneCount);
+        return IntersectAABBPlanes(bounds, record.spotPlanes, kFrustumPlaneCount) &&
+               SpotReachesLocalBounds(record, *node.renderer);
     if (record.lightType == kShadowLightPoint)
         return IntersectAABBSphere(bounds, record.lightPosition, record.range);
     return true;
@@ -271,9 +288,8 @@ void PrepareShadowedLight(ShadowedLight& record, const CullingOutput& output, co
         MultiplyMatrices4x4(flip, light.m_WorldToLocal, view);
         Matrix4x4f projection;
         projection.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), 1e-4f, light.m_Range);
-        Matrix4x4f viewProjection;
-        MultiplyMatrices4x4(projection, view, viewProjection);
-        ExtractProjectionPlanes(viewProjection, record.spotPlanes);
+        MultiplyMatrices4x4(projection, view, record.spotViewProjection);
+        ExtractProjectionPlanes(record.spotViewProjection, record.spotPlanes);
     }
 }
 

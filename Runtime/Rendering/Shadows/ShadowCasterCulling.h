@@ -66,6 +66,8 @@ struct ShadowedLight
     float range = 0.0f;
     // The spot light's frustum (left, right, bottom, top, near, far).
     Plane spotPlanes[kFrustumPlaneCount] = {};
+    // The spot light's projection times its view: the frustum taken into a renderer's own space.
+    Matrix4x4f spotViewProjection;
     RendererCullList casters[kRendererListCount];
     Slice slices[kRendererListCount * kMaxSlicesPerList];
     int sliceCount = 0;

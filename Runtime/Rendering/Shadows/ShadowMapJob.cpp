@@ -9,12 +9,14 @@
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Rendering/BaseRenderer.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CasterLightFilter.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
 #include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
@@ -61,6 +63,37 @@ const QualitySetting& CurrentQuality(const ShadowEnvironment& environment)
 {
     static const QualitySetting kDefaults;
     return environment.quality != nullptr ? *environment.quality : kDefaults;
+}
+
+// The culling-done callbacks see the light's caster lists where a camera cull has its visible
+// lists, so that a renderer seen only through its shadow counts as visible too.
+void RunCasterCullingDoneCallbacks(CullingOutput& output, const ShadowedLight& record)
+{
+    CullingCallbacks& callbacks = GetCullingCallbacks();
+    if (callbacks.afterCulling.GetCount() == 0)
+        return;
+    SyncFence(output.visibleNodeFence);
+    RendererCullList saved[kRendererListCount];
+    for (int l = 0; l < kRendererListCount; ++l)
+    {
+        saved[l] = output.visibleLists[l];
+        output.visibleLists[l] = record.casters[l];
+    }
+    callbacks.afterCulling.Invoke(output);
+    for (int l = 0; l < kRendererListCount; ++l)
+        output.visibleLists[l] = saved[l];
+}
+
+// The fade of the caster's LOD group in the camera's LOD data, as its visible node gets it; 0
+// without a group.
+float CasterLODFade(const SceneNode& node, const CullingParameters& parameters)
+{
+    if (node.lodMask == 0 || node.lodGroupSetIndex >= parameters.lodDataCount)
+        return 0.0f;
+    const LODCullingData& set = parameters.lodData[node.lodGroupSetIndex];
+    if (set.currentFades == nullptr || node.lodGroupIndex >= set.groupCount)
+        return 0.0f;
+    return set.currentFades[node.lodGroupIndex];
 }
 
 // The frustum point at fraction t between the near and far corner of clip corner (x, y).
@@ -146,6 +179,8 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
     const float centerDepth = 0.5f * (maxDepth + minDepth);
 
     for (int i = 0; i < count; ++i)
+        job.cascadeSliceNear[i] = job.splitDistances[i];
+    for (int i = 0; i < count; ++i)
     {
         job.cascadeValid[i] = false;
         if (noCasters || fraction <= 1e-5f)
@@ -166,6 +201,9 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
             for (const Vector3f& p : points)
                 radius = std::max(radius, Magnitude(p - center));
             job.splitSpheres[i] = Vector4f(center.x, center.y, center.z, radius * radius);
+            // The cascade reaches as far as its sphere does along the view, never past the shadows.
+            const float sphereDepth = std::fabs(Dot(center - job.cullData.position, job.cullData.viewDirection));
+            job.splitDistances[i + 1] = std::min(sphereDepth + radius, job.cullData.shadowDistance);
             minX = Dot(right, center) - radius;
             maxX = Dot(right, center) + radius;
             minY = Dot(up, center) - radius;
@@ -229,6 +267,9 @@ void SetupDirectionalCascades(ShadowMapJobHeader& job, const Matrix4x4f& lightTo
         MultiplyMatrices4x4(atlas, biased, job.worldToShadow[i]);
         job.cascadeValid[i] = true;
     }
+    // The entries above the count keep growing from the last cascade's (possibly moved) far end.
+    for (int k = count + 1; k <= kMaxShadowCascades; ++k)
+        job.splitDistances[k] = std::max(job.splitDistances[k], 1.01f * job.splitDistances[k - 1]);
     ComputeCasterCascadeMasks(job);
     // Cascades without casters or receivers sample with the lowest valid cascade's matrix.
     int lowestValid = kMaxShadowCascades - 1;
@@ -343,6 +384,8 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
             CullShadowCasters(first, first + 1, output);
         record = GetCulledShadowedLight(output, activeLightIndex);
     }
+    if (record != nullptr)
+        RunCasterCullingDoneCallbacks(output, *record);
     for (int l = 0; record != nullptr && l < kRendererListCount; ++l)
     {
         const RendererList& list = output.parameters.renderers[l];
@@ -359,6 +402,7 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
             renderer->GetWorldAABB(node.worldAABB);
             renderer->GetLocalAABB(node.localAABB);
             node.transformType = renderer->GetTransformType();
+            node.lodFade = CasterLODFade(list.nodes[found.indices[k]], output.parameters);
             job->casters.push_back(node);
             job->casterMasks.push_back(~0);
         }
@@ -368,6 +412,7 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
         ReleaseShadowMapJob(job);
         return nullptr;
     }
+    ReportShadowCastersByType(*job);
 
     const GraphicsCapabilities& caps = *environment.caps;
     ShadowMapSizeRequest request;
@@ -546,6 +591,39 @@ uint64_t MakeShadowDrawKey(float depth, int32_t batchingKey, uint32_t stateKey, 
            (static_cast<uint64_t>(stateKey & 0x7FFFFFFFu) << 32) | (twoSided ? uint64_t(1) << 63 : 0);
 }
 
+void ReportShadowCastersByType(const ShadowMapJobHeader& job)
+{
+    CullingCallbacks& callbacks = GetCullingCallbacks();
+    CameraManager* cameras = GetCameraManager();
+    Camera* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+    dynamic_array<BaseRenderer*> group(MemoryLabel::TempAlloc);
+    for (int type = 0; type < kRendererTypeCount; ++type)
+    {
+        if (callbacks.visibleRenderersOfType[type].GetCount() == 0)
+            continue;
+        group.clear();
+        for (const VisibleNode& caster : job.casters)
+            if (caster.renderer != nullptr && caster.renderer->GetRendererType() == type)
+                group.push_back(caster.renderer);
+        if (!group.empty())
+            callbacks.visibleRenderersOfType[type].Invoke(group.data(), group.size(), camera);
+    }
+}
+
+bool ShadowLODFadesBatch(float previous, float next)
+{
+    if ((previous < 0.0f) != (next < 0.0f))
+        return false;
+    if (next < 0.0f)
+        return std::fabs(previous - next) <= 1e-6f;
+    return static_cast<int32_t>(16.0f * previous) == static_cast<int32_t>(16.0f * next);
+}
+
+bool ShadowCasterDrawsWithoutNormalBias(uint8_t rendererType)
+{
+    return rendererType >= 5 && rendererType <= 8;
+}
+
 void DrawShadowCasters(ShadowMapJobHeader& job, int cascadeIndex, const Plane* planes, int planeCount)
 {
     GfxDevice* device = GetGfxDevice();
@@ -594,9 +672,17 @@ void DrawShadowCasters(ShadowMapJobHeader& job, int cascadeIndex, const Plane* p
     SyncFence(sortFence);
     BatchRenderer batch;
     device->SetGlobalDepthBias(1.0f, 1.0f);
+    device->SetLODFade(0.0f);
+    GlobalShaderState& keywordState = *job.keywordState;
+    const ShaderKeywordMask savedKeywords = keywordState.keywords;
+    const int biasIndex = GetShadowBuiltinVectorIndex("kestrum_LightShadowBias");
+    BuiltinShaderParamValues& builtins = device->GetBuiltinParamValues();
+    const Vector4f savedBias = biasIndex >= 0 ? builtins.GetVectorParam(biasIndex) : Vector4f(0, 0, 0, 0);
     const BatchPassState* state = nullptr;
     uint64_t previousState = ~uint64_t(0);
     const Material* previousMaterial = nullptr;
+    float previousFade = 0.0f;
+    bool previousWithoutNormalBias = false;
     for (const ShadowDrawKey& key : keys)
     {
         const VisibleNode& node = job.casters[static_cast<size_t>(key.casterIndex)];
@@ -607,21 +693,38 @@ void DrawShadowCasters(ShadowMapJobHeader& job, int cascadeIndex, const Plane* p
         Vellumor::Pass* pass = material != nullptr ? ShadowCasterPass(*material, shader, passIndex) : nullptr;
         if (pass == nullptr)
             continue;
-        if ((key.key >> 16) != previousState || material != previousMaterial || state == nullptr)
+        const bool withoutNormalBias = ShadowCasterDrawsWithoutNormalBias(renderer.GetRendererType());
+        if ((key.key >> 16) != previousState || material != previousMaterial || state == nullptr ||
+            !ShadowLODFadesBatch(previousFade, node.lodFade) || withoutNormalBias != previousWithoutNormalBias)
         {
             batch.Flush();
+            ApplyLODFade(*device, keywordState.keywords, node.lodFade);
             const bool twoSided = (key.key >> 63) != 0;
             const int32_t cull = twoSided ? kShadowCullOff : -1;
             if (device->GetForcedCullMode() != cull)
                 device->SetForceCullMode(cull);
-            state = material->ApplyPass(*pass, *job.keywordState, shader, passIndex);
+            if (biasIndex >= 0)
+                builtins.SetVectorParam(
+                    biasIndex, Vector4f(savedBias.x, savedBias.y, withoutNormalBias ? 0.0f : savedBias.z, savedBias.w));
+            state = material->ApplyPass(*pass, keywordState, shader, passIndex);
             previousState = key.key >> 16;
             previousMaterial = material;
+            previousFade = node.lodFade;
+            previousWithoutNormalBias = withoutNormalBias;
+        }
+        else if (shader != nullptr && shader->IsBatchingDisabled(node.lodFade != 0.0f))
+        {
+            // A shader that cannot batch while it fades draws each caster on its own.
+            batch.Flush();
         }
         if (state != nullptr)
             batch.Add(renderer, node, key.materialSlot, state);
     }
     batch.Flush();
+    if (biasIndex >= 0)
+        builtins.SetVectorParam(biasIndex, savedBias);
+    keywordState.keywords = savedKeywords;
+    device->SetLODFade(0.0f);
     device->SetGlobalDepthBias(0.0f, 0.0f);
     device->SetForceCullMode(-1);
 }
@@ -653,9 +756,12 @@ void ComputeCasterCascadeMasks(ShadowMapJobHeader& job)
         MultiplyMatrices4x4(inverseProjection, camera.shadowViewProjection, view);
         for (int i = 0; i < count; ++i)
         {
+            // From where the cascade's slice starts (a receiver just outside the previous sphere
+            // samples this cascade) to its far split, which stable fit moves out to its sphere.
+            const float sliceNear = job.cascadeSliceNear[i] >= 0.0f ? job.cascadeSliceNear[i] : job.splitDistances[i];
             Matrix4x4f slice;
-            slice.SetPerspective(camera.fieldOfView, camera.aspect, std::max(job.splitDistances[i], 1e-4f),
-                                 std::max(job.splitDistances[i + 1], job.splitDistances[i] + 1e-3f));
+            slice.SetPerspective(camera.fieldOfView, camera.aspect, std::max(sliceNear, 1e-4f),
+                                 std::max(job.splitDistances[i + 1], sliceNear + 1e-3f));
             Matrix4x4f sliceViewProjection;
             MultiplyMatrices4x4(slice, view, sliceViewProjection);
             Matrix4x4f sliceClipToWorld;

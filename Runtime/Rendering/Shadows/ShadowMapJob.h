@@ -64,6 +64,9 @@ public:
     Matrix4x4f worldToShadow[kMaxShadowCascades];
     Vector4f splitSpheres[kMaxShadowCascades];
     float splitDistances[kMaxShadowCascades + 1] = {};
+    // Where each cascade's slice of the view starts, before stable fit moves the split far distances
+    // out to the spheres; -1: at the split distance.
+    float cascadeSliceNear[kMaxShadowCascades] = {-1.0f, -1.0f, -1.0f, -1.0f};
     float splitRatios[kMaxShadowCascades + 1] = {};
     int32_t cascadeColumns = 1;
     int32_t cascadeRows = 1;
@@ -90,6 +93,9 @@ void DrawShadowCasters(ShadowMapJobHeader& header, int cascadeIndex, const Plane
 // stable fit beyond the cascade's sphere in the light's plane; with several cascades outside the
 // region between the cascade's split distances).
 void ComputeCasterCascadeMasks(ShadowMapJobHeader& header);
+// Hands each renderer type's casters of the job to that type's visibility callbacks, with the
+// camera manager's current camera (main thread).
+void ReportShadowCastersByType(const ShadowMapJobHeader& header);
 
 // One shadow-caster draw: bits 0-13 the caster's depth in the camera's shadow view, 16-31 its
 // batching key, 32-62 the material's shadow-caster state key, 63 two-sided casting.
@@ -100,6 +106,12 @@ struct ShadowDrawKey
     int32_t materialSlot = 0;
 };
 uint64_t MakeShadowDrawKey(float depth, int32_t batchingKey, uint32_t stateKey, bool twoSided);
+// Two casters' LOD fades let them share a batch: the same sign, and for fades from 0 up the same
+// sixteenth, for negative (percentage) fades a difference of at most 1e-6.
+bool ShadowLODFadesBatch(float previous, float next);
+// Renderers of types 5 to 8 face the camera or the light by themselves: their casters draw
+// without the normal bias.
+bool ShadowCasterDrawsWithoutNormalBias(uint8_t rendererType);
 // Gives the header back through the device (once).
 void ReleaseShadowMapJob(ShadowMapJobHeader* header);
 // What receivers sample the finished map with.

@@ -111,3 +111,96 @@ TEST(ShadowCascadeMaskTest, StableFitKeepsTheCascadesWhoseSphereReachesTheCaster
     ReleaseShadowMapJob(job);
     light->Release(MemoryLabel::Default);
 }
+
+TEST(ShadowDrawKeyTest, CastersShareABatchOnlyWhileTheirLODFadesMatch)
+{
+    const struct
+    {
+        const char* what;
+        float previous;
+        float next;
+        bool batch;
+    } cases[] = {
+        {"no LOD group on either", 0.0f, 0.0f, true},
+        {"one sixteenth", 0.13f, 0.18f, true},
+        {"neighbouring sixteenths", 0.18f, 0.19f, false},
+        {"a fading caster after one that does not", 0.0f, 0.5f, false},
+        {"cross-fade after percentage", -0.5f, 0.5f, false},
+        {"percentages within 1e-6", -0.25f, -0.2500005f, true},
+        {"percentages farther apart", -0.25f, -0.2501f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShadowLODFadesBatch(c.previous, c.next), c.batch);
+        EXPECT_EQ(ShadowLODFadesBatch(c.next, c.previous), c.batch) << "either way round";
+    }
+}
+
+TEST(ShadowDrawKeyTest, RendererTypesFiveToEightDrawWithoutNormalBias)
+{
+    for (uint8_t type = 0; type <= 10; ++type)
+    {
+        SCOPED_TRACE(static_cast<int>(type));
+        EXPECT_EQ(ShadowCasterDrawsWithoutNormalBias(type), type >= 5 && type <= 8);
+    }
+}
+
+TEST(ShadowCascadeMaskTest, ACascadesCastersStartWhereItsSliceStartsNotAtTheMovedSplit)
+{
+    // A light straight down over a camera at the origin looking along +z. Stable fit moved the
+    // first split out from 5 (where the second cascade's slice starts) to 10.
+    SharedLightData* light = KS_NEW(SharedLightData, MemoryLabel::Default)();
+    light->m_MemoryLabel = MemoryLabel::Default;
+    Matrix4x4f worldToLocal;
+    worldToLocal.SetIdentity();
+    worldToLocal.Get(1, 1) = 0.0f;
+    worldToLocal.Get(1, 2) = 1.0f;
+    worldToLocal.Get(2, 1) = -1.0f;
+    worldToLocal.Get(2, 2) = 0.0f;
+    worldToLocal.Get(2, 3) = 10.0f;
+    light->SetTransform(Vector3f(0, 10, 0), worldToLocal);
+    light->m_Type = 1;
+    light->ComputeDerivedValues();
+    const struct
+    {
+        const char* what;
+        float sliceNear;
+        bool keepsSecond;
+    } cases[] = {
+        {"from the slice's start", 5.0f, true},
+        {"from the moved split when the start is unknown", -1.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* job = KS_NEW(ShadowMapJobHeader, MemoryLabel::TempJobAlloc)();
+        light->AddRef();
+        job->light = light;
+        job->lightType = 1;
+        job->cascadeCount = 2;
+        ShadowCullData& camera = job->cullData;
+        camera.fieldOfView = 60.0f;
+        camera.aspect = 1.0f;
+        camera.nearClip = 0.3f;
+        camera.farClip = 100.0f;
+        Matrix4x4f projection;
+        projection.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+        Matrix4x4f view;
+        view.SetScale(Vector3f(1, 1, -1));
+        MultiplyMatrices4x4(projection, view, camera.shadowViewProjection);
+        const float splits[] = {0.3f, 10.0f, 30.0f, 30.3f, 30.6f};
+        std::copy(std::begin(splits), std::end(splits), job->splitDistances);
+        job->cascadeSliceNear[0] = 0.3f;
+        job->cascadeSliceNear[1] = c.sliceNear;
+        VisibleNode node;
+        node.worldAABB = AABB(Vector3f(0, 0, 7), Vector3f(0.5f, 0.5f, 0.5f));
+        job->casters.push_back(node);
+        job->casterMasks.push_back(~0);
+        ComputeCasterCascadeMasks(*job);
+        EXPECT_EQ((job->casterMasks[0] & 0x2) != 0, c.keepsSecond);
+        EXPECT_NE(job->casterMasks[0] & 0x1, 0) << "the first cascade reaches to 10";
+        ReleaseShadowMapJob(job);
+    }
+    light->Release(MemoryLabel::Default);
+}

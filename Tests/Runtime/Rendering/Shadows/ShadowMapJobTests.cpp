@@ -13,12 +13,35 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace kestrum::test;
 
 namespace
 {
 constexpr int32_t kJobSpotLight = 0;
 constexpr int32_t kJobDirectionalLight = 1;
+
+// What the culling callbacks saw while a job gathered its casters.
+std::vector<BaseRenderer*> g_ShadowJobTypeThreeRenderers;
+std::vector<int32_t> g_ShadowJobCulledIndices;
+int g_ShadowJobOtherTypeCalls = 0;
+
+void RecordShadowJobTypeThree(BaseRenderer* const* renderers, size_t count, Camera*)
+{
+    g_ShadowJobTypeThreeRenderers.assign(renderers, renderers + count);
+}
+
+void RecordShadowJobOtherType(BaseRenderer* const*, size_t, Camera*)
+{
+    ++g_ShadowJobOtherTypeCalls;
+}
+
+void RecordShadowJobCulled(const CullingOutput& output)
+{
+    const RendererCullList& list = output.visibleLists[0];
+    g_ShadowJobCulledIndices.assign(list.indices, list.indices + list.count);
+}
 
 class ShadowMapJobTest : public ::testing::Test
 {
@@ -167,4 +190,69 @@ TEST_F(ShadowMapJobTest, ASpotJobUsesTheSpotMatricesAndItsScreenRectangle)
     m_Output.visibleLights.lights.clear();
     ReleaseShadowMapJob(job);
     EXPECT_EQ(m_Light->GetRefCount(), 1);
+}
+
+TEST_F(ShadowMapJobTest, StableFitEndsTheCascadeWhereItsSphereEndsAlongTheView)
+{
+    CullingTestScene scene;
+    scene.Add(0, AABB(Vector3f(0, 1, 10), Vector3f(0.5f, 0.5f, 0.5f)));
+    UseCasters(scene);
+    m_Light->m_Type = kJobDirectionalLight;
+    const struct
+    {
+        float shadowDistance;
+    } cases[] = {{50.0f}, {20.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shadowDistance);
+        m_Output.shadowCullData.shadowDistance = c.shadowDistance;
+        ShadowMapJobHeader* job = PrepareShadowMapJob(m_Output, 0, m_Receivers);
+        ASSERT_NE(job, nullptr);
+        SyncFence(job->setupFence);
+        ASSERT_TRUE(job->cascadeValid[0]);
+        const Vector4f& sphere = job->splitSpheres[0];
+        ASSERT_GT(sphere.w, 0.0f) << "the default quality level fits cascades in spheres";
+        const Vector3f center(sphere.x, sphere.y, sphere.z);
+        const float depth = std::fabs(Dot(center - m_Output.shadowCullData.position, Vector3f(0, 0, 1)));
+        EXPECT_NEAR(job->splitDistances[1], std::min(depth + std::sqrt(sphere.w), c.shadowDistance), 1e-3f);
+        // The slice itself ends at 0.6 of the distance; its sphere reaches beyond that.
+        EXPECT_GT(job->splitDistances[1], 0.9f * c.shadowDistance);
+        EXPECT_LE(job->splitDistances[1], c.shadowDistance);
+        EXPECT_GT(job->splitDistances[2], job->splitDistances[1]) << "the entries above the count still grow";
+        ReleaseShadowMapJob(job);
+    }
+}
+
+TEST_F(ShadowMapJobTest, GatheringTellsTheCullingCallbacksOfTheLightsCasters)
+{
+    CullingTestScene scene;
+    scene.Add(0, AABB(Vector3f(0, 1, 10), Vector3f(0.5f, 0.5f, 0.5f)), 0, 0, 3);
+    scene.Add(0, AABB(Vector3f(200, 1, 10), Vector3f(0.5f, 0.5f, 0.5f)), 0, 0, 3);
+    scene.Add(0, AABB(Vector3f(2, 1, 10), Vector3f(0.5f, 0.5f, 0.5f)), 0, 0, 0);
+    UseCasters(scene);
+    m_Light->m_Type = kJobDirectionalLight;
+    int32_t visible[] = {1};
+    m_Output.visibleLists[0].indices = visible;
+    m_Output.visibleLists[0].count = 1;
+    g_ShadowJobTypeThreeRenderers.clear();
+    g_ShadowJobCulledIndices.clear();
+    g_ShadowJobOtherTypeCalls = 0;
+    CullingCallbacks& callbacks = GetCullingCallbacks();
+    callbacks.visibleRenderersOfType[3].Register(&RecordShadowJobTypeThree);
+    callbacks.visibleRenderersOfType[4].Register(&RecordShadowJobOtherType);
+    callbacks.afterCulling.Register(&RecordShadowJobCulled);
+    ShadowMapJobHeader* job = PrepareShadowMapJob(m_Output, 0, m_Receivers);
+    callbacks.visibleRenderersOfType[3].Unregister(&RecordShadowJobTypeThree);
+    callbacks.visibleRenderersOfType[4].Unregister(&RecordShadowJobOtherType);
+    callbacks.afterCulling.Unregister(&RecordShadowJobCulled);
+    const RendererCullList after = m_Output.visibleLists[0];
+    m_Output.visibleLists[0] = RendererCullList{};
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(g_ShadowJobCulledIndices, (std::vector<int32_t>{0, 2})) << "the light's casters, not the view's";
+    EXPECT_EQ(after.indices, visible) << "the view's lists come back";
+    EXPECT_EQ(after.count, 1);
+    EXPECT_EQ(g_ShadowJobTypeThreeRenderers, (std::vector<BaseRenderer*>{scene.renderers[0].get()}));
+    EXPECT_EQ(g_ShadowJobOtherTypeCalls, 0) << "a type without casters is not called";
+    SyncFence(job->setupFence);
+    ReleaseShadowMapJob(job);
 }

@@ -90,6 +90,27 @@ protected:
     CullingOutput m_Output;
 };
 
+// A thin rod 6 long along its own x, turned -60 degrees about z so that it runs parallel to the
+// spot cone's side at x = (10 - y) tan 30: its world box is much larger than the rod.
+class ShadowedRodRenderer : public FixedBoxRenderer
+{
+public:
+    explicit ShadowedRodRenderer(const Vector3f& center)
+        : FixedBoxRenderer(0, AABB(center, Vector3f(1.587f, 2.648f, 0.1f)))
+    {
+        m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(3.0f, 0.1f, 0.1f));
+        m_LocalToWorld.SetIdentity();
+        m_LocalToWorld.Get(0, 0) = 0.5f;
+        m_LocalToWorld.Get(1, 0) = -0.8660254f;
+        m_LocalToWorld.Get(0, 1) = 0.8660254f;
+        m_LocalToWorld.Get(1, 1) = 0.5f;
+        m_LocalToWorld.Get(0, 3) = center.x;
+        m_LocalToWorld.Get(1, 3) = center.y;
+        m_LocalToWorld.Get(2, 3) = center.z;
+    }
+    AABB WorldBox() const { return m_WorldAABB; }
+};
+
 void DropOddIndices(void*, const SceneNode*, const AABB*, int32_t* indices, int32_t& count)
 {
     int32_t kept = 0;
@@ -220,4 +241,43 @@ TEST_F(ShadowedLightTest, TheRenderingPathZeroCullsNoCasters)
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->casters[0].count, 0);
     EXPECT_EQ(GetCulledShadowedLight(m_Output, 3), nullptr) << "no such active light";
+}
+
+TEST_F(ShadowedLightTest, ASpotCulledAfterwardsTestsTheRenderersOwnBoxAgainstItsCone)
+{
+    // Inside the cone's side 1.732 x + y < 10. Every rod's world box reaches into the cone, but
+    // the rod at (4.04, 4, 0) lies along 1.732 x + y = 11, wholly beyond that side.
+    const struct
+    {
+        const char* what;
+        Vector3f center;
+        bool upToDate;
+        bool caster;
+    } cases[] = {
+        {"a rod across the cone", Vector3f(1.73f, 4, 0), true, true},
+        {"a rod beside the cone", Vector3f(4.04f, 4, 0), true, false},
+        {"a rod not brought up to date keeps its world box's answer", Vector3f(4.04f, 4, 0), false, true},
+    };
+    m_Light->m_Type = kShadowedSpot;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ShadowedRodRenderer rod(c.center);
+        if (c.upToDate)
+            rod.UpdateTransformInfoIfDirty();
+        SceneNode node;
+        node.renderer = &rod;
+        const AABB box = rod.WorldBox();
+        m_Output.parameters.renderers[0] = RendererList{&node, &box, 1};
+        DestroyShadowedLights(m_Output);
+        m_Output.activeLights.lights.clear();
+        AddActive(true, true);
+        ASSERT_EQ(AddShadowedLights(m_Output, 0, 1), 1);
+        CullShadowCasters(0, 1, m_Output);
+        ShadowedLight* record = GetCulledShadowedLight(m_Output, 0);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->casters[0].count, c.caster ? 1 : 0);
+        DestroyShadowedLights(m_Output);
+        m_Output.parameters.renderers[0] = RendererList{};
+    }
 }
