@@ -113,7 +113,8 @@ void LoadSecrets()
 std::vector<std::u16string> IndexEntries()
 {
     std::vector<std::u16string> entries;
-    corvane::String* index = Prefs::GetString(corvane::String::New(EncryptedPrefs::kIndexKey), corvane::String::Empty());
+    corvane::String* index =
+        Prefs::GetString(corvane::String::New(EncryptedPrefs::kIndexKey), corvane::String::Empty());
     std::u16string text = index != nullptr ? Units(index) : std::u16string();
     size_t start = 0;
     for (size_t end = text.find(u'\n'); end != std::u16string::npos; end = text.find(u'\n', start))
@@ -177,9 +178,9 @@ void CryptoPlayerPrefs::GetCipher(corvane::String* password, Bytes*& key, Bytes*
             System::Text::Encoding::get_UTF8()->GetBytes(password), ToBytes(State().keySalt), kIterations);
         Bytes* stream = derive->GetBytes(kAesKeyBytes + kAesIvBytes);
         ++state.derivations;
-        found = state.derived
-                    .emplace(name, std::string(reinterpret_cast<const char*>(stream->Data()), stream->GetLength()))
-                    .first;
+        found =
+            state.derived.emplace(name, std::string(reinterpret_cast<const char*>(stream->Data()), stream->GetLength()))
+                .first;
     }
     key = ToBytes(found->second.substr(0, kAesKeyBytes));
     iv = ToBytes(found->second.substr(kAesKeyBytes, kAesIvBytes));
@@ -513,8 +514,8 @@ const char* const kSelfTestKeys[] = {
 void LogTitle(const std::string& title, bool passed)
 {
     KestrumEngine::Debug::Log(corvane::String::New(
-        ((passed ? std::string(EncryptedPrefs::kSelfTestPassed) : std::string(EncryptedPrefs::kSelfTestFailed)) +
-         " " + title)
+        ((passed ? std::string(EncryptedPrefs::kSelfTestPassed) : std::string(EncryptedPrefs::kSelfTestFailed)) + " " +
+         title)
             .c_str()));
 }
 

@@ -295,10 +295,9 @@ corvane::Array<float>* EncryptedPrefsValues::GetFloatArray(corvane::String* key,
 
 bool EncryptedPrefsValues::SetIntArray(corvane::String* key, corvane::Array<int32_t>* values)
 {
-    return WriteArrayRecord<int32_t>(key, values, ArrayTypeTag::Int, 1,
-                                     [](corvane::Array<int32_t>* array, Bytes* record, int32_t index) {
-                                         WriteInt(record, array->Data()[index]);
-                                     });
+    return WriteArrayRecord<int32_t>(
+        key, values, ArrayTypeTag::Int, 1,
+        [](corvane::Array<int32_t>* array, Bytes* record, int32_t index) { WriteInt(record, array->Data()[index]); });
 }
 
 corvane::Array<int32_t>* EncryptedPrefsValues::GetIntArray(corvane::String* key)

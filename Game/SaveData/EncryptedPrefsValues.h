@@ -64,21 +64,21 @@ class EncryptedPrefsValues : public corvane::Object
     static corvane::Array<int32_t>* GetIntArray(corvane::String* key, int32_t element, int32_t size);
     static bool SetVector2Array(corvane::String* key, corvane::Array<KestrumEngine::Vector2>* values);
     static corvane::Array<KestrumEngine::Vector2>* GetVector2Array(corvane::String* key);
-    static corvane::Array<KestrumEngine::Vector2>* GetVector2Array(corvane::String* key,
-                                                                  KestrumEngine::Vector2 element, int32_t size);
+    static corvane::Array<KestrumEngine::Vector2>* GetVector2Array(corvane::String* key, KestrumEngine::Vector2 element,
+                                                                   int32_t size);
     static bool SetVector3Array(corvane::String* key, corvane::Array<KestrumEngine::Vector3>* values);
     static corvane::Array<KestrumEngine::Vector3>* GetVector3Array(corvane::String* key);
-    static corvane::Array<KestrumEngine::Vector3>* GetVector3Array(corvane::String* key,
-                                                                  KestrumEngine::Vector3 element, int32_t size);
+    static corvane::Array<KestrumEngine::Vector3>* GetVector3Array(corvane::String* key, KestrumEngine::Vector3 element,
+                                                                   int32_t size);
     static bool SetQuaternionArray(corvane::String* key, corvane::Array<KestrumEngine::Quaternion>* values);
     static corvane::Array<KestrumEngine::Quaternion>* GetQuaternionArray(corvane::String* key);
     static corvane::Array<KestrumEngine::Quaternion>* GetQuaternionArray(corvane::String* key,
-                                                                        KestrumEngine::Quaternion element,
-                                                                        int32_t size);
+                                                                         KestrumEngine::Quaternion element,
+                                                                         int32_t size);
     static bool SetColorArray(corvane::String* key, corvane::Array<KestrumEngine::Color>* values);
     static corvane::Array<KestrumEngine::Color>* GetColorArray(corvane::String* key);
     static corvane::Array<KestrumEngine::Color>* GetColorArray(corvane::String* key, KestrumEngine::Color element,
-                                                              int32_t size);
+                                                               int32_t size);
     static bool SetBoolArray(corvane::String* key, corvane::Array<bool>* values);
     static corvane::Array<bool>* GetBoolArray(corvane::String* key);
     static corvane::Array<bool>* GetBoolArray(corvane::String* key, bool element, int32_t size);
@@ -86,7 +86,7 @@ class EncryptedPrefsValues : public corvane::Object
     static bool SetStringArray(corvane::String* key, corvane::Array<corvane::String*>* values);
     static corvane::Array<corvane::String*>* GetStringArray(corvane::String* key);
     static corvane::Array<corvane::String*>* GetStringArray(corvane::String* key, corvane::String* element,
-                                                           int32_t size);
+                                                            int32_t size);
 
     // Logs the tag name of the record stored under the key.
     static void ShowArrayType(corvane::String* key);
@@ -99,8 +99,8 @@ class EncryptedPrefsValues : public corvane::Object
     template<class E>
     using ElementReader = std::function<void(std::vector<E>& target, Bytes* record)>;
     template<class E>
-    static bool WriteArrayRecord(corvane::String* key, corvane::Array<E>* values, ArrayTypeTag tag,
-                                 int32_t components, const ElementWriter<E>& writer);
+    static bool WriteArrayRecord(corvane::String* key, corvane::Array<E>* values, ArrayTypeTag tag, int32_t components,
+                                 const ElementWriter<E>& writer);
     // Appends the stored elements to the target; an absent key leaves it untouched, a damaged or
     // foreign record is logged and adds nothing.
     template<class E>
