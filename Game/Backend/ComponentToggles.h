@@ -10,7 +10,8 @@ class RefreshToggle : public KestrumEngine::CorvaneBehaviour
     CORVANE_CLASS(RefreshToggle, KestrumEngine::CorvaneBehaviour)
 
 public:
-    // A coroutine body; a missing canvas raises the null-reference error in its first step.
+    // A coroutine, run by the engine as the start message; a missing canvas raises the
+    // null-reference error in its first step.
     corvane::Object* Start();
 };
 

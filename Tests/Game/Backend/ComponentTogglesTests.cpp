@@ -95,17 +95,15 @@ TEST_F(ComponentTogglesTest, TheRefreshEndsWithTheCanvasEnabledEvenWhenItWasOff)
         if (c.onDemand)
         {
             host->AddComponent<RefreshToggleOnDemand>()->Refresh();
-            EXPECT_FALSE(canvas->get_enabled()) << "off for one frame";
+            EXPECT_FALSE(canvas->get_enabled()) << "off at once, for one frame";
         }
         else
         {
-            auto* steps = static_cast<corvane::IteratorBlock*>(host->AddComponent<RefreshToggle>()->Start());
-            ASSERT_TRUE(steps->MoveNext());
-            EXPECT_FALSE(canvas->get_enabled());
-            EXPECT_FALSE(steps->MoveNext());
+            host->AddComponent<RefreshToggle>();
+            m_Loop->RunFrame();
+            EXPECT_FALSE(canvas->get_enabled()) << "the start message switched it off";
         }
-        if (c.onDemand)
-            m_Loop->RunFrames(2);
+        m_Loop->RunFrames(2);
         EXPECT_TRUE(canvas->get_enabled());
     }
     // Without a canvas the first step raises.
