@@ -136,5 +136,16 @@ corvane::String* EncryptedPrefs::GetString(KeyValueStore* store, corvane::String
     return nullptr;
 }
 
-CORVANE_DEFINE_CLASS(EncryptedPrefs, GameAssembly, "", "EncryptedPrefs", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_METHOD(SetString), CORVANE_METHOD(GetString))
+CORVANE_DEFINE_CLASS(
+    EncryptedPrefs, GameAssembly, "", "EncryptedPrefs", corvane::kClassPublic | corvane::kClassSealed,
+    CORVANE_METHOD_NAMED("SetString", static_cast<bool (*)(KeyValueStore*, corvane::String*, corvane::String*)>(
+                                          &EncryptedPrefs::SetString)),
+    CORVANE_METHOD_NAMED(
+        "GetString", static_cast<corvane::String* (*)(KeyValueStore*, corvane::String*)>(&EncryptedPrefs::GetString)),
+    CORVANE_METHOD_NAMED("SetString",
+                         static_cast<void (*)(corvane::String*, corvane::String*)>(&EncryptedPrefs::SetString)),
+    CORVANE_METHOD_NAMED(
+        "GetString", static_cast<corvane::String* (*)(corvane::String*, corvane::String*)>(&EncryptedPrefs::GetString)),
+    CORVANE_METHOD(HasKey), CORVANE_METHOD(DeleteKey), CORVANE_METHOD(DeleteAll), CORVANE_METHOD(Save),
+    CORVANE_METHOD(SetSaltBase), CORVANE_METHOD(SetEncryptValues), CORVANE_METHOD(SetScrambleValues),
+    CORVANE_METHOD(SelfTest), CORVANE_METHOD(SelfTestAll))
