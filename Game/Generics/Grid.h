@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/GameAssembly.h"
+#include "Game/Generics/GridIndexing.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Generics.h"
@@ -55,33 +56,14 @@ public:
     }
 
     // y × Width + x in wrapping 32-bit arithmetic, unchecked.
-    int32_t IndexOf(int32_t x, int32_t y)
-    {
-        const uint32_t product = static_cast<uint32_t>(y) * static_cast<uint32_t>(get_Width());
-        return static_cast<int32_t>(product + static_cast<uint32_t>(x));
-    }
-    // first = index / Width, second = index % Width (the row, then the column). A grid of width 0
-    // gives zeros, where the division has no meaning.
+    int32_t IndexOf(int32_t x, int32_t y) { return GridIndexing::IndexOf(x, y, get_Width()); }
+    // first = index / Width, second = index % Width (the row, then the column); a grid of width 0
+    // gives zeros.
     void ToCoords(int32_t index, int32_t& first, int32_t& second)
     {
-        const int32_t width = get_Width();
-        if (width == 0 || (width == -1 && index == INT32_MIN))
-        {
-            first = width == 0 ? 0 : index;
-            second = 0;
-            return;
-        }
-        first = index / width;
-        second = index % width;
+        GridIndexing::ToCoords(index, get_Width(), first, second);
     }
-    bool IsInside(int32_t x, int32_t y)
-    {
-        if (x < 0)
-            return false;
-        if (y < 0 || x >= get_Width())
-            return false;
-        return y < get_Height();
-    }
+    bool IsInside(int32_t x, int32_t y) { return GridIndexing::IsInside(x, y, get_Width(), get_Height()); }
     // The first cell equal to the value (reference identity unless the class overrides Equals);
     // -1 when none is, or when the grid has no cells.
     int32_t Find(T value)
