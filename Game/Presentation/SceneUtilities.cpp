@@ -4,6 +4,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/GestureEvents.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Audio/AudioClip.h"

@@ -1,6 +1,7 @@
 #include "Game/Presentation/TextureOffsetScroller.h"
 
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Rendering/Material.h"

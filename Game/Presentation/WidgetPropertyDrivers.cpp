@@ -1,6 +1,7 @@
 #include "Game/Presentation/WidgetPropertyDrivers.h"
 
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/UI/CanvasGroup.h"

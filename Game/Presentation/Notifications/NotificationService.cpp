@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Notifications/NotificationBuilder.h"
 #include "Game/Presentation/Notifications/NotificationDefinition.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "Platform/Corvane/System/NumberParsing.h"
