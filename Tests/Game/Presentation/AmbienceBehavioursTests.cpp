@@ -7,6 +7,7 @@
 #include "ScriptAPI/Rendering/RenderSettings.h"
 #include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/GameFixture.h"
+#include "WidgetKit/Tweens/KitTweenPosition.h"
 
 #include <gtest/gtest.h>
 
@@ -159,5 +160,26 @@ TEST_F(AmbienceBehavioursTest, TheDefaultsAssetStartsWithBothFlagsAndOneLocalize
     ASSERT_EQ(defaults->texts->get_Length(), 1);
     EXPECT_NE((*defaults->texts)[0], nullptr);
     KestrumEngine::Object::DestroyImmediate(defaults);
+}
+
+TEST_F(AmbienceBehavioursTest, TheTweenRestarterPlaysTheTweenForwardFromItsBeginningOnEveryEnable)
+{
+    KestrumEngine::GameObject* body = Made("Pulse");
+    auto* tween = body->AddComponent<KitTweenPosition>();
+    tween->length = 100.0f;
+    tween->unscaledTime = false;
+    auto* restarter = body->AddComponent<TweenRestarter>();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        tween->PlayForward();
+        tween->set_progress(1.0f); // run to its end
+        tween->set_enabled(false);
+        restarter->set_enabled(false);
+        restarter->set_enabled(true);
+        EXPECT_TRUE(tween->get_enabled());
+        EXPECT_EQ(tween->CurrentDirection(), 1);
+        EXPECT_LT(tween->get_progress(), 0.1f) << "from the beginning";
+    }
 }
 }
