@@ -3,9 +3,9 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
-#include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Scenes/Session/FriendSessions.h"
 #include "Game/Scenes/Session/GameSession.h"
+#include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -48,8 +48,7 @@ CORVANE_DEFINE_ENUM(FriendsTab, GameAssembly, "", "FriendsTab", corvane::kClassP
                     CORVANE_ENUM_VALUE(Zones))
 CORVANE_DEFINE_CLASS(FriendsScreen, GameAssembly, "", "FriendsScreen", corvane::kClassPublic,
                      CORVANE_FIELD(tabSwitch, corvane::kFieldPublic), CORVANE_FIELD(titleText, corvane::kFieldPublic),
-                     CORVANE_FIELD(currentTab, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(OnShown), CORVANE_METHOD(ShowTab),
-                     CORVANE_METHOD(ShowFirstTab))
+                     CORVANE_FIELD(currentTab, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName),
+                     CORVANE_METHOD(OnShown), CORVANE_METHOD(ShowTab), CORVANE_METHOD(ShowFirstTab))
 CORVANE_DEFINE_CLASS(ScreenOpenButton, GameAssembly, "", "ScreenOpenButton", corvane::kClassPublic,
                      CORVANE_METHOD(Open))

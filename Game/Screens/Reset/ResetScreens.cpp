@@ -23,12 +23,11 @@ using KestrumEngine::Object;
 
 namespace
 {
-// The main heads-up panel the reset screens hide while they are open, found by its registered name.
-constexpr char kHudName[] = "MainHud";
-
+// The main heads-up panel (the map's overlay panel) is hidden while a reset screen is open.
 void SetHudShown(bool shown)
 {
-    if (PanelVisibility* hud = NamedObjectRegistry::Find<PanelVisibility>(corvane::String::New(kHudName)))
+    if (PanelVisibility* hud =
+            NamedObjectRegistry::Find<PanelVisibility>(corvane::String::New(WorldMap::kHudPanelName)))
         hud->ShowActivate(shown);
 }
 
