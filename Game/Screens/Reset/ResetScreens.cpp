@@ -142,6 +142,11 @@ void ResetLockedScreen::OnDestroy()
     SetHudShown(true);
 }
 
+void ResetLockedScreen::OnShown()
+{
+    ShowMessage();
+}
+
 void ResetLockedScreen::ShowMessage()
 {
     GameData* data = GameData::get_Instance();
@@ -189,7 +194,7 @@ CORVANE_DEFINE_CLASS(ResetScreen, GameAssembly, "", "ResetScreen", corvane::kCla
                      CORVANE_METHOD(ShowInfoPage), CORVANE_METHOD(ConfirmReset))
 CORVANE_DEFINE_CLASS(ResetLockedScreen, GameAssembly, "", "ResetLockedScreen", corvane::kClassPublic,
                      CORVANE_FIELD(messageText, corvane::kFieldPublic), CORVANE_METHOD(get_SceneName),
-                     CORVANE_METHOD(OnStart), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(ShowMessage),
-                     CORVANE_METHOD(GoToZone))
+                     CORVANE_METHOD(OnStart), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnShown),
+                     CORVANE_METHOD(ShowMessage), CORVANE_METHOD(GoToZone))
 CORVANE_DEFINE_CLASS(ContentEndScreen, GameAssembly, "", "ContentEndScreen", corvane::kClassPublic,
                      CORVANE_METHOD(get_SceneName))
