@@ -9,7 +9,7 @@
 
 void PanelVisibility::Awake()
 {
-    Group();
+    BlockTaps();
 }
 
 void PanelVisibility::Update()
@@ -34,6 +34,7 @@ void PanelVisibility::ShowActivate(bool value)
     KestrumEngine::GameObject* host = get_gameObject();
     if (shown && !host->get_activeSelf())
         host->SetActive(true);
+    BlockTaps();
 }
 
 void PanelVisibility::SetShown(bool value)
@@ -43,6 +44,14 @@ void PanelVisibility::SetShown(bool value)
         get_gameObject()->SetActive(shown);
     if (KestrumEngine::CanvasGroup* group = Group())
         group->set_alpha(shown ? 1.0f : 0.0f);
+    BlockTaps();
+}
+
+void PanelVisibility::BlockTaps()
+{
+    // A hidden panel (fading out or gone) takes no taps: what lies under it gets them.
+    if (KestrumEngine::CanvasGroup* group = Group())
+        group->set_blocksRaycasts(shown);
 }
 
 KestrumEngine::CanvasGroup* PanelVisibility::Group()
@@ -57,5 +66,5 @@ CORVANE_DEFINE_CLASS(PanelVisibility, GameAssembly, "", "PanelVisibility", corva
                      CORVANE_FIELD(fadeInTime, corvane::kFieldPublic),
                      CORVANE_FIELD(fadeOutTime, corvane::kFieldPublic),
                      CORVANE_FIELD(deactivateWhenHidden, corvane::kFieldPublic),
-                     CORVANE_FIELD(shown, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(Update),
+                     CORVANE_FIELD(shown, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(Update),
                      CORVANE_METHOD(ShowActivate), CORVANE_METHOD(SetShown), CORVANE_METHOD(get_IsShown))

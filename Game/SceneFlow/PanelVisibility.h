@@ -8,7 +8,7 @@ class CanvasGroup;
 }
 
 // Shows and hides a panel through its canvas group: at once (SetShown) or fading each frame over
-// its fade-in or fade-out time toward the shown state (ShowActivate).
+// its fade-in or fade-out time toward the shown state (ShowActivate). Only a shown panel takes taps.
 class PanelVisibility : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(PanelVisibility, KestrumEngine::CorvaneBehaviour)
@@ -28,8 +28,11 @@ class PanelVisibility : public KestrumEngine::CorvaneBehaviour
     float fadeInTime = 0.25f;
     float fadeOutTime = 0.25f;
     bool deactivateWhenHidden = false;
+    // Serialized, so that a panel a scene shows from its start is not faded out on its first
+    // frames.
     bool shown = false;
 
 private:
     KestrumEngine::CanvasGroup* Group();
+    void BlockTaps();
 };

@@ -106,6 +106,9 @@ public:
 
     // The map's request actions, as the map route's second segment names them ("map/portal",
     // "map/zone/<zone id>"): focus the reset portal, focus a zone's node (the third names the zone).
+    // The registered name (a named object) of the map's overlay panel, the heads-up panel that the
+    // screens opened over the map hide while they are open.
+    static constexpr char kHudPanelName[] = "MainHud";
     static constexpr char kPortalAction[] = "portal";
     static constexpr char kZoneAction[] = "zone";
     static constexpr char kDuplicateNodeStart[] = "World map node ";

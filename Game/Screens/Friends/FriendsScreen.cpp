@@ -5,8 +5,10 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Session/FriendSessions.h"
 #include "Game/Scenes/Session/GameSession.h"
+#include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/EnumServices.h"
 #include "UISystem/Text/Text.h"
 
 void FriendsScreen::Open(ScreenArgs* args)
@@ -30,6 +32,8 @@ void FriendsScreen::OnShown()
 void FriendsScreen::ShowTab(FriendsTab tab)
 {
     currentTab = tab;
+    if (KestrumEngine::Object::op_Implicit(tabSwitch))
+        tabSwitch->Apply(System::EnumServices::ToString(tab));
     if (KestrumEngine::Object::op_Implicit(titleText))
         titleText->set_text(
             Localization::Get(corvane::String::New(tab == FriendsTab::Ranking ? kFirstTitleKey : kOtherTitleKey)));
@@ -43,8 +47,8 @@ void ScreenOpenButton::Open()
 CORVANE_DEFINE_ENUM(FriendsTab, GameAssembly, "", "FriendsTab", corvane::kClassPublic, CORVANE_ENUM_VALUE(Ranking),
                     CORVANE_ENUM_VALUE(Zones))
 CORVANE_DEFINE_CLASS(FriendsScreen, GameAssembly, "", "FriendsScreen", corvane::kClassPublic,
-                     CORVANE_FIELD(titleText, corvane::kFieldPublic), CORVANE_FIELD(currentTab, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(OnShown), CORVANE_METHOD(ShowTab),
-                     CORVANE_METHOD(ShowFirstTab))
+                     CORVANE_FIELD(tabSwitch, corvane::kFieldPublic), CORVANE_FIELD(titleText, corvane::kFieldPublic),
+                     CORVANE_FIELD(currentTab, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName),
+                     CORVANE_METHOD(OnShown), CORVANE_METHOD(ShowTab), CORVANE_METHOD(ShowFirstTab))
 CORVANE_DEFINE_CLASS(ScreenOpenButton, GameAssembly, "", "ScreenOpenButton", corvane::kClassPublic,
                      CORVANE_METHOD(Open))

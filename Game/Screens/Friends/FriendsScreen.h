@@ -2,6 +2,7 @@
 
 #include "Game/Screens/SceneScreen.h"
 
+class ConditionalActivator;
 class ScreenArgs;
 class Text;
 
@@ -14,7 +15,8 @@ enum class FriendsTab : int32_t
 CORVANE_DECLARE_ENUM(FriendsTab)
 
 // The screen of the friends pages: each show refreshes the friends' data when it is due and opens
-// the first tab; a tab shows its title.
+// the first tab; a tab shows its own pages (the switch's rules name the tabs' member names) and
+// its title.
 class FriendsScreen : public SceneScreen
 {
     CORVANE_CLASS(FriendsScreen, SceneScreen)
@@ -32,6 +34,7 @@ public:
     static constexpr char kFirstTitleKey[] = "friends.title.ranking";
     static constexpr char kOtherTitleKey[] = "friends.title.zones";
 
+    ConditionalActivator* tabSwitch = nullptr;
     ::Text* titleText = nullptr;
     FriendsTab currentTab = FriendsTab::Ranking;
 };

@@ -23,12 +23,11 @@ using KestrumEngine::Object;
 
 namespace
 {
-// The main heads-up panel the reset screens hide while they are open, found by its registered name.
-constexpr char kHudName[] = "MainHud";
-
+// The main heads-up panel (the map's overlay panel) is hidden while a reset screen is open.
 void SetHudShown(bool shown)
 {
-    if (PanelVisibility* hud = NamedObjectRegistry::Find<PanelVisibility>(corvane::String::New(kHudName)))
+    if (PanelVisibility* hud =
+            NamedObjectRegistry::Find<PanelVisibility>(corvane::String::New(WorldMap::kHudPanelName)))
         hud->ShowActivate(shown);
 }
 
@@ -143,6 +142,11 @@ void ResetLockedScreen::OnDestroy()
     SetHudShown(true);
 }
 
+void ResetLockedScreen::OnShown()
+{
+    ShowMessage();
+}
+
 void ResetLockedScreen::ShowMessage()
 {
     GameData* data = GameData::get_Instance();
@@ -190,7 +194,7 @@ CORVANE_DEFINE_CLASS(ResetScreen, GameAssembly, "", "ResetScreen", corvane::kCla
                      CORVANE_METHOD(ShowInfoPage), CORVANE_METHOD(ConfirmReset))
 CORVANE_DEFINE_CLASS(ResetLockedScreen, GameAssembly, "", "ResetLockedScreen", corvane::kClassPublic,
                      CORVANE_FIELD(messageText, corvane::kFieldPublic), CORVANE_METHOD(get_SceneName),
-                     CORVANE_METHOD(OnStart), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(ShowMessage),
-                     CORVANE_METHOD(GoToZone))
+                     CORVANE_METHOD(OnStart), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnShown),
+                     CORVANE_METHOD(ShowMessage), CORVANE_METHOD(GoToZone))
 CORVANE_DEFINE_CLASS(ContentEndScreen, GameAssembly, "", "ContentEndScreen", corvane::kClassPublic,
                      CORVANE_METHOD(get_SceneName))

@@ -69,6 +69,8 @@ class ResetLockedScreen : public SceneScreen
     corvane::String* get_SceneName() override { return get_StaticSceneName(); }
     void OnStart() override;
     void OnDestroy() override;
+    // Each show names the zone whose reaching unlocks resets.
+    void OnShown() override;
     void ShowMessage();
     void GoToZone();
 

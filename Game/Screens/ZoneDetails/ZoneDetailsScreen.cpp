@@ -9,6 +9,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Session/Rankings/ZoneFriendsPanel.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
+#include "Game/Scenes/WorldMap/WorldMap.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ObjectActivation.h"
 #include "Game/Screens/ScreenLoader.h"
@@ -40,7 +41,7 @@ corvane::String* ZoneDetailsScreen::get_StaticSceneName()
 
 PanelVisibility* ZoneDetailsScreen::FindOverlayPanel()
 {
-    return NamedObjectRegistry::Find<PanelVisibility>(corvane::String::New(kOverlayPanelName));
+    return NamedObjectRegistry::Find<PanelVisibility>(corvane::String::New(WorldMap::kHudPanelName));
 }
 
 void ZoneDetailsScreen::OnStart()

@@ -54,7 +54,6 @@ public:
     ZoneDefinition* get_Zone() { return zone; }
 
     static constexpr char kSceneName[] = "ZoneDetailsScreen";
-    static constexpr char kOverlayPanelName[] = "MapOverlayPanel";
     static constexpr char kEnterSubtitleKey[] = "zone_details.enter";
     static constexpr char kContinueSubtitleKey[] = "zone_details.continue";
 

@@ -74,4 +74,28 @@ TEST_F(PanelVisibilityTest, ShowActivateActivatesAnInactivePanelAndFadesItIn)
     m_Loop->RunFrame();
     EXPECT_FLOAT_EQ(m_Group->get_alpha(), 0.0f);
 }
+
+// A hidden panel takes no taps (its buttons stay under an alpha of 0 otherwise and catch the taps
+// meant for what is drawn over them); a shown one takes them again, at once or fading in.
+TEST_F(PanelVisibilityTest, OnlyAShownPanelTakesTaps)
+{
+    // The panel woke when it was added, not shown.
+    EXPECT_FALSE(m_Group->get_blocksRaycasts()) << "a panel not shown from its start";
+    m_Panel->shown = true;
+    m_Panel->Awake();
+    EXPECT_TRUE(m_Group->get_blocksRaycasts()) << "a panel its scene shows from its start";
+    const struct
+    {
+        bool fading, shown;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "fading " << c.fading << ", shown " << c.shown);
+        if (c.fading)
+            m_Panel->ShowActivate(c.shown);
+        else
+            m_Panel->SetShown(c.shown);
+        EXPECT_EQ(m_Group->get_blocksRaycasts(), c.shown);
+    }
+}
 }

@@ -2,13 +2,16 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/Reset/ResetScreens.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Text/Text.h"
@@ -141,5 +144,38 @@ TEST_F(ResetScreenTest, TheFirstOpenChoosesItsPageByTheResetsDoneAndAReopenKeeps
         Frame();
         TaggedArgs::s_Heard.clear();
     }
+}
+
+// The locked screen names the zone that unlocks resets each time it is shown.
+TEST_F(ResetScreenTest, TheLockedScreenNamesTheUnlockingZoneWhenItShows)
+{
+    auto* zones = static_cast<ZoneTable*>(corvane::NewObject(corvane::ClassOf<ZoneTable>()));
+    zones->zones = corvane::Array<ZoneDefinition*>::New(ResetLockedScreen::kUnlockZone + 1);
+    for (int32_t i = 0; i <= ResetLockedScreen::kUnlockZone; ++i)
+    {
+        auto* zone = static_cast<ZoneDefinition*>(corvane::NewObject(corvane::ClassOf<ZoneDefinition>()));
+        zone->index = i;
+        zone->firstStage = 1 + 10 * i;
+        zone->stageCount = 10;
+        zone->nameKey = corvane::String::New(("zone." + std::to_string(i)).c_str());
+        zones->zones->UncheckedAt(i) = zone;
+    }
+    m_Installed->data->zoneTable = zones;
+    auto* texts = Localization::Texts::New();
+    texts->Add(corvane::String::New("zone.2"), corvane::String::New("Marsh"));
+    texts->Add(corvane::String::New("zone.3"), corvane::String::New("Peaks"));
+    texts->Add(corvane::String::New(ResetLockedScreen::kMessageKey), corvane::String::New("Reach {0} first"));
+    kestrum::test::UseLocalizedTexts(texts);
+
+    ResetLockedScreen::Open(nullptr);
+    GameObject* host = DestroyedAtTearDown(GameObject::New(corvane::String::New("Locked Screen")));
+    auto* screen = host->AddComponent<ResetLockedScreen>();
+    screen->keepSceneLoaded = true;
+    screen->unloadUnusedAssets = false;
+    screen->messageText = Child("Message", host)->AddComponent<Text>();
+    Frame();
+    ASSERT_NE(screen->messageText->get_text(), nullptr);
+    EXPECT_EQ(screen->messageText->get_text()->ToUtf8(), "Reach Peaks first");
+    screen->CloseNow(false);
 }
 }

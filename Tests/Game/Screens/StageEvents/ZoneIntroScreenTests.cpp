@@ -1,6 +1,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/Friends/FriendsScreen.h"
 #include "Game/Screens/StageEvents/StageEventList.h"
@@ -167,5 +168,43 @@ TEST_F(ZoneIntroScreenTest, EveryTabButTheFirstShowsTheSecondTitle)
     screen->ShowFirstTab();
     EXPECT_EQ(screen->get_CurrentTab(), FriendsTab::Ranking);
     EXPECT_EQ(FriendsScreen::get_StaticSceneName()->ToUtf8(), FriendsScreen::kSceneName);
+}
+
+// The screen's switch is given the tab's member name: each tab shows its own pages and hides the
+// other's, and a value no rule names hides both.
+TEST_F(ZoneIntroScreenTest, EachTabShowsItsOwnPagesThroughTheSwitch)
+{
+    GameObject* host = GameObject::New(Str("Friends Screen"));
+    host->SetActive(false);
+    auto* screen = host->AddComponent<FriendsScreen>();
+    screen->titleText = NewText("Title");
+    GameObject* ranking = GameObject::New(Str("Ranking"));
+    GameObject* zones = GameObject::New(Str("Zones"));
+    auto rule = [](const char* value, GameObject* page) {
+        auto* made = static_cast<ActivationRule*>(corvane::NewObject(corvane::ClassOf<ActivationRule>()));
+        made->values = corvane::Array<corvane::String*>::New(1);
+        made->values->UncheckedAt(0) = Str(value);
+        made->objects = corvane::Array<GameObject*>::New(1);
+        made->objects->UncheckedAt(0) = page;
+        return made;
+    };
+    screen->tabSwitch = GameObject::New(Str("Tabs"))->AddComponent<ConditionalActivator>();
+    screen->tabSwitch->rules = corvane::Array<ActivationRule*>::New(2);
+    screen->tabSwitch->rules->UncheckedAt(0) = rule("Ranking", ranking);
+    screen->tabSwitch->rules->UncheckedAt(1) = rule("Zones", zones);
+    const struct
+    {
+        int32_t tab;
+        bool ranking, zones;
+        const char* title;
+    } cases[] = {{1, false, true, "Zones"}, {0, true, false, "Ranking"}, {5, false, false, "Zones"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.tab);
+        screen->ShowTab(static_cast<FriendsTab>(c.tab));
+        EXPECT_EQ(ranking->get_activeSelf(), c.ranking);
+        EXPECT_EQ(zones->get_activeSelf(), c.zones);
+        EXPECT_EQ(screen->titleText->get_text()->ToUtf8(), c.title);
+    }
 }
 }

@@ -12,6 +12,7 @@
 #include "Game/Scenes/Session/FriendSessions.h"
 #include "Game/Scenes/Session/GameSession.h"
 #include "Game/Scenes/Views/NamedObject.h"
+#include "Game/Scenes/WorldMap/WorldMap.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenEntry.h"
@@ -419,7 +420,7 @@ TEST_F(ZoneDetailsTest, TheMapsOverlayPanelIsHiddenWhileTheScreenLives)
     GameObject* overlayObject = NewObject("Overlay");
     auto* overlay = overlayObject->AddComponent<PanelVisibility>();
     overlay->SetShown(true);
-    NamedObject::Attach(overlayObject, Str(ZoneDetailsScreen::kOverlayPanelName));
+    NamedObject::Attach(overlayObject, Str(WorldMap::kHudPanelName));
     ASSERT_EQ(ZoneDetailsScreen::FindOverlayPanel(), overlay);
     ZoneDetailsScreen* screen = NewScreen();
     screen->OnStart();
