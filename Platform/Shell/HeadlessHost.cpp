@@ -1,6 +1,7 @@
 #include "Platform/Shell/HeadlessHost.h"
 
 #include "Platform/Shell/ApplicationNotifications.h"
+#include "Platform/Shell/DispatchTimerSource.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/QuotedText.h"
 
@@ -259,6 +260,8 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
         ++m_RefreshesHandled;
         for (const std::unique_ptr<DisplayLink>& link : m_DisplayLinks)
             link->OnRefresh();
+        // Timer sources run on the host's virtual time, so a scripted run's timers fire alike.
+        DispatchTimerSource::PollAll(static_cast<uint64_t>(m_RefreshesHandled.load()) * 1000000000u / 60u);
     }
     m_MainQueue.RunPending();
 }
