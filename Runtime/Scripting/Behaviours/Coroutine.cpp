@@ -25,6 +25,8 @@ constexpr int32_t kResumeAfterFixedStep = DelayedCallManager::kRunFixedFrameRate
 constexpr int32_t kResumeAtEndOfFrame = DelayedCallManager::kEndOfFrame;
 
 DownloadYieldWait s_DownloadYieldWait = nullptr;
+// Records are made and freed on the main thread only.
+int32_t s_LiveCoroutines = 0;
 
 // The first instance field of the object, its bases' fields first; null when it has none.
 void* FirstFieldAddress(ScriptingObjectPtr object)
@@ -300,12 +302,14 @@ Coroutine::Coroutine(CorvaneBehaviour& owner, ScriptingObjectPtr enumerator, Scr
       m_WaitingFor(nullptr),
       m_AsyncOperation(nullptr)
 {
+    ++s_LiveCoroutines;
 }
 
 Coroutine::~Coroutine()
 {
     m_ListNode.RemoveFromList();
     ScriptingGCHandleFree(m_EnumeratorHandle);
+    --s_LiveCoroutines;
 }
 
 Coroutine* StartCoroutine(CorvaneBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
@@ -460,6 +464,11 @@ void ContinueCoroutine(Object* behaviour, void* userData)
 void SetDownloadYieldWait(DownloadYieldWait wait)
 {
     s_DownloadYieldWait = wait;
+}
+
+int32_t GetLiveCoroutineCount()
+{
+    return s_LiveCoroutines;
 }
 
 void ReleaseCoroutineReference(void* userData)

@@ -78,3 +78,6 @@ void ReleaseCoroutineReference(void* coroutine);
 typedef void (*DownloadYieldWait)(void* download, void (*continuation)(Object*, void*), Object* behaviour,
                                   void* userData, void (*cleanup)(void*));
 void SetDownloadYieldWait(DownloadYieldWait wait);
+
+// The records alive now, finished ones waiting for their script handle's finalizer included.
+int32_t GetLiveCoroutineCount();

@@ -61,6 +61,9 @@ bool InitializeScriptingRuntime(const char* configurationFolder, const char* dat
 void CleanupScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
+    // The runtime's end finalizes what one collection finds; what a finalized object still held
+    // (the records behind coroutine handles) would be left to outlive it.
+    CollectScriptHeapUntilSettled();
     StopCorvaneScriptingRuntime();
 }
 
@@ -70,6 +73,21 @@ void CollectScriptHeap()
         return;
     corvane::Collect();
     corvane::RunPendingFinalizers();
+}
+
+int CollectScriptHeapUntilSettled()
+{
+    if (!corvane::IsCollectorInitialized())
+        return 0;
+    int collections = 0;
+    while (collections < kSettlingCollections)
+    {
+        corvane::Collect();
+        ++collections;
+        if (corvane::RunPendingFinalizers() == 0 && corvane::GetPendingFinalizerCount() == 0)
+            break;
+    }
+    return collections;
 }
 
 void RunScriptFinalizersForFrame()

@@ -303,4 +303,41 @@ TEST_F(ScriptApiCoroutineTest, ADroppedHandleIsReleasedByTheFrameOnTheMainThread
     EXPECT_EQ(operation->GetRefCount(), 1);
     operation->Release();
 }
+
+corvane::Enumerator ScriptApiWaitForever()
+{
+    for (;;)
+        co_yield nullptr;
+}
+
+// A parent that waits on a child it started itself, as a scene's sequence waits on a screen: the
+// handle of the child stays in the parent's frame.
+corvane::Enumerator ScriptApiWaitOnOwnChild(KestrumEngine::CorvaneBehaviour* behaviour)
+{
+    co_yield behaviour->StartCoroutine(ScriptApiWaitForever());
+}
+
+// In a frame of its own, so no copy of the handle stays behind on the test's stack.
+[[gnu::noinline]] void StartWaitOnOwnChild(KestrumEngine::CorvaneBehaviour& behaviour)
+{
+    behaviour.StartCoroutine(ScriptApiWaitOnOwnChild(&behaviour));
+}
+
+TEST_F(ScriptApiCoroutineTest, AStoppedParentsChildRecordIsFreedOnceTheHeapSettles)
+{
+    const int32_t before = GetLiveCoroutineCount();
+    KestrumEngine::CorvaneBehaviour& behaviour = Behaviour();
+    StartWaitOnOwnChild(behaviour);
+    m_Loop->RunFrames(2);
+    ASSERT_EQ(GetLiveCoroutineCount(), before + 2);
+
+    // The parent's record goes with the behaviour; the child's waits for its handle's finalizer,
+    // which only a collection after the one that finalizes the parent's frame can queue.
+    DestroyGameObjectOf(*m_Behaviour);
+    m_Behaviour = nullptr;
+    EXPECT_EQ(GetLiveCoroutineCount(), before + 1);
+    kestrum::test::ClearStaleStack();
+    EXPECT_GE(CollectScriptHeapUntilSettled(), 2);
+    EXPECT_EQ(GetLiveCoroutineCount(), before);
+}
 }
