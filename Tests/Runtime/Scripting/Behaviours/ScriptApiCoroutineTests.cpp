@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
@@ -331,11 +332,12 @@ TEST_F(ScriptApiCoroutineTest, AStoppedParentsChildRecordIsFreedOnceTheHeapSettl
     m_Loop->RunFrames(2);
     ASSERT_EQ(GetLiveCoroutineCount(), before + 2);
 
-    // The parent's record goes with the behaviour; the child's waits for its handle's finalizer,
-    // which only a collection after the one that finalizes the parent's frame can queue.
+    // Both handles were dropped, so both records wait for their handle's finalizer once the
+    // behaviour goes; the child's handle stays marked while the parent's frame waits to be
+    // finalized, so only a later collection than the one that finds the parent's can queue it.
     DestroyGameObjectOf(*m_Behaviour);
     m_Behaviour = nullptr;
-    EXPECT_EQ(GetLiveCoroutineCount(), before + 1);
+    EXPECT_EQ(GetLiveCoroutineCount(), before + 2);
     kestrum::test::ClearStaleStack();
     EXPECT_GE(CollectScriptHeapUntilSettled(), 2);
     EXPECT_EQ(GetLiveCoroutineCount(), before);
