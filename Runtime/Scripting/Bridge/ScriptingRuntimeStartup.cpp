@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Domain.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
+#include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
 #include "Runtime/Scripting/Bridge/ScriptFrameStatistics.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -61,9 +62,11 @@ bool InitializeScriptingRuntime(const char* configurationFolder, const char* dat
 void CleanupScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
-    // The runtime's end finalizes what one collection finds; what a finalized object still held
-    // (the records behind coroutine handles) would be left to outlive it.
+    // The runtime's end finalizes what one collection finds; what a finalized object still held,
+    // or a stale word on a stack still points to, would be left to outlive it: the records behind
+    // coroutine handles go here.
     CollectScriptHeapUntilSettled();
+    FreeCoroutinesAwaitingHandles();
     StopCorvaneScriptingRuntime();
 }
 
