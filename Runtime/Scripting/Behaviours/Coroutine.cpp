@@ -25,6 +25,10 @@ constexpr int32_t kResumeAfterFixedStep = DelayedCallManager::kRunFixedFrameRate
 constexpr int32_t kResumeAtEndOfFrame = DelayedCallManager::kEndOfFrame;
 
 DownloadYieldWait s_DownloadYieldWait = nullptr;
+// Records are made and freed on the main thread only.
+int32_t s_LiveCoroutines = 0;
+// The finished records that a script handle still points to, freed by its finalizer.
+List<Coroutine> s_AwaitingHandle;
 
 // The first instance field of the object, its bases' fields first; null when it has none.
 void* FirstFieldAddress(ScriptingObjectPtr object)
@@ -298,14 +302,17 @@ Coroutine::Coroutine(CorvaneBehaviour& owner, ScriptingObjectPtr enumerator, Scr
       m_Done(false),
       m_ContinueWhenFinished(nullptr),
       m_WaitingFor(nullptr),
-      m_AsyncOperation(nullptr)
+      m_AsyncOperation(nullptr),
+      m_ScriptHandle(nullptr)
 {
+    ++s_LiveCoroutines;
 }
 
 Coroutine::~Coroutine()
 {
     m_ListNode.RemoveFromList();
     ScriptingGCHandleFree(m_EnumeratorHandle);
+    --s_LiveCoroutines;
 }
 
 Coroutine* StartCoroutine(CorvaneBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
@@ -389,6 +396,7 @@ ScriptingObjectPtr WrapCoroutine(Coroutine* coroutine)
     if (field == nullptr)
         return nullptr;
     coroutine->m_ReferencedByScript = true;
+    coroutine->m_ScriptHandle = wrapper;
     memcpy(field, &coroutine, sizeof(coroutine));
     return wrapper;
 }
@@ -432,17 +440,14 @@ void ReleaseCoroutine(Coroutine* coroutine)
 {
     if (coroutine == nullptr || !coroutine->m_ReferencedByScript)
         return;
+    coroutine->m_ScriptHandle = nullptr;
     if (coroutine->m_RefCount > 0)
     {
         coroutine->m_ReferencedByScript = false;
         return;
     }
-    // Unlinked before it is freed: a record freed while linked would leave its list pointing at it.
-    if (coroutine->IsInList())
-    {
-        coroutine->m_ListNode.RemoveFromList();
-        ErrorString("coroutine->IsInList()");
-    }
+    // A finished record waits in the list of those awaiting their handle; it leaves it as it goes.
+    coroutine->m_ListNode.RemoveFromList();
     KS_DELETE(coroutine, MemoryLabel::ScriptingNativeRuntime);
 }
 
@@ -460,6 +465,27 @@ void ContinueCoroutine(Object* behaviour, void* userData)
 void SetDownloadYieldWait(DownloadYieldWait wait)
 {
     s_DownloadYieldWait = wait;
+}
+
+int32_t GetLiveCoroutineCount()
+{
+    return s_LiveCoroutines;
+}
+
+int32_t FreeCoroutinesAwaitingHandles()
+{
+    int32_t freed = 0;
+    while (!s_AwaitingHandle.empty())
+    {
+        Coroutine* coroutine = s_AwaitingHandle.front().GetData();
+        coroutine->m_ListNode.RemoveFromList();
+        // The handle's finalizer, should it still run, then finds no record to release.
+        if (void* field = coroutine->m_ScriptHandle != nullptr ? FirstFieldAddress(coroutine->m_ScriptHandle) : nullptr)
+            memset(field, 0, sizeof(Coroutine*));
+        KS_DELETE(coroutine, MemoryLabel::ScriptingNativeRuntime);
+        ++freed;
+    }
+    return freed;
 }
 
 void ReleaseCoroutineReference(void* userData)
@@ -490,4 +516,6 @@ void ReleaseCoroutineReference(void* userData)
     coroutine->m_EnumeratorHandle = 0;
     if (!coroutine->m_ReferencedByScript)
         KS_DELETE(coroutine, MemoryLabel::ScriptingNativeRuntime);
+    else
+        s_AwaitingHandle.push_back(coroutine->m_ListNode);
 }

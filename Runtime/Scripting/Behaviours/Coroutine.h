@@ -44,6 +44,8 @@ public:
     Coroutine* m_ContinueWhenFinished;
     Coroutine* m_WaitingFor;
     AsyncOperation* m_AsyncOperation;
+    // The script Coroutine object pointing to the record while m_ReferencedByScript holds.
+    ScriptingObjectPtr m_ScriptHandle;
 };
 
 // Starts the enumerator as a coroutine of the behaviour and runs its first step at once. The
@@ -78,3 +80,10 @@ void ReleaseCoroutineReference(void* coroutine);
 typedef void (*DownloadYieldWait)(void* download, void (*continuation)(Object*, void*), Object* behaviour,
                                   void* userData, void (*cleanup)(void*));
 void SetDownloadYieldWait(DownloadYieldWait wait);
+
+// The records alive now, finished ones waiting for their script handle's finalizer included.
+int32_t GetLiveCoroutineCount();
+// Frees the finished records that still wait for their script handle's finalizer, the handles
+// emptied first, so that none outlives the script runtime (a conservative collection may never
+// find a handle unreachable, and no finalizer runs after the runtime's end). How many went.
+int32_t FreeCoroutinesAwaitingHandles();

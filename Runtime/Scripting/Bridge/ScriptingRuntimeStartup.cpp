@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Domain.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
+#include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
 #include "Runtime/Scripting/Bridge/ScriptFrameStatistics.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -61,6 +62,11 @@ bool InitializeScriptingRuntime(const char* configurationFolder, const char* dat
 void CleanupScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
+    // The runtime's end finalizes what one collection finds; what a finalized object still held,
+    // or a stale word on a stack still points to, would be left to outlive it: the records behind
+    // coroutine handles go here.
+    CollectScriptHeapUntilSettled();
+    FreeCoroutinesAwaitingHandles();
     StopCorvaneScriptingRuntime();
 }
 
@@ -70,6 +76,21 @@ void CollectScriptHeap()
         return;
     corvane::Collect();
     corvane::RunPendingFinalizers();
+}
+
+int CollectScriptHeapUntilSettled()
+{
+    if (!corvane::IsCollectorInitialized())
+        return 0;
+    int collections = 0;
+    while (collections < kSettlingCollections)
+    {
+        corvane::Collect();
+        ++collections;
+        if (corvane::RunPendingFinalizers() == 0 && corvane::GetPendingFinalizerCount() == 0)
+            break;
+    }
+    return collections;
 }
 
 void RunScriptFinalizersForFrame()

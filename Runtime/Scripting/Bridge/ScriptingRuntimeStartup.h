@@ -6,7 +6,8 @@
 // folders to the runtime and creates the domain "CORVANE Root Domain". True when the runtime runs.
 bool InitializeScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argumentCount,
                                 const char* const* arguments);
-// Removes the log stack-trace hook, then shuts the runtime down.
+// Removes the log stack-trace hook, collects the script heap until it settles, then shuts the
+// runtime down.
 void CleanupScriptingRuntime();
 
 // Registers each native of the generated list under its full script name.
@@ -20,6 +21,12 @@ int GetInternalCallListSize();
 
 // A full collection of the script heap, its finalizers run; nothing before the runtime started.
 void CollectScriptHeap();
+// Full collections, each with its finalizers run, until one finds nothing left to finalize (at
+// most kSettlingCollections of them): an object that only a finalizable one held, such as a
+// coroutine handle in the frame of a stopped enumerator, stays marked while that finalizer waits
+// and is found unreachable only by the next collection. How many collections ran.
+int CollectScriptHeapUntilSettled();
+constexpr int kSettlingCollections = 8;
 // The player loop's finalizer step, once per frame on the main thread: runs the finalizers of the
 // script objects the collector found unreachable, oldest first, up to kFinalizersPerFrame of them
 // or kFinalizerMicrosecondsPerFrame, so that they never pile up and never stall one frame.

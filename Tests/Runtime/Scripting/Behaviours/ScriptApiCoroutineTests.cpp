@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
@@ -16,6 +17,8 @@
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace BehaviourTestScripts;
 using ::testing::ElementsAre;
@@ -302,5 +305,60 @@ TEST_F(ScriptApiCoroutineTest, ADroppedHandleIsReleasedByTheFrameOnTheMainThread
     }
     EXPECT_EQ(operation->GetRefCount(), 1);
     operation->Release();
+}
+
+corvane::Enumerator ScriptApiWaitForever()
+{
+    for (;;)
+        co_yield nullptr;
+}
+
+// A parent that waits on a child it started itself, as a scene's sequence waits on a screen: the
+// handle of the child stays in the parent's frame.
+corvane::Enumerator ScriptApiWaitOnOwnChild(KestrumEngine::CorvaneBehaviour* behaviour)
+{
+    co_yield behaviour->StartCoroutine(ScriptApiWaitForever());
+}
+
+// In a frame of its own, so no copy of the handle stays behind on the test's stack.
+[[gnu::noinline]] void StartWaitOnOwnChild(KestrumEngine::CorvaneBehaviour& behaviour)
+{
+    behaviour.StartCoroutine(ScriptApiWaitOnOwnChild(&behaviour));
+}
+
+// Runs the call in frames of its own, which end before the caller collects.
+[[gnu::noinline]] void ScriptApiCallInOwnFrame(const std::function<void()>& call)
+{
+    call();
+}
+
+TEST_F(ScriptApiCoroutineTest, NoRecordOfAStoppedParentOrItsChildOutlivesTheHeapsSettling)
+{
+    const int32_t before = GetLiveCoroutineCount();
+    int32_t running = 0;
+    int32_t stopped = 0;
+    ScriptApiCallInOwnFrame([&] {
+        KestrumEngine::CorvaneBehaviour& behaviour = Behaviour();
+        StartWaitOnOwnChild(behaviour);
+        m_Loop->RunFrames(2);
+        running = GetLiveCoroutineCount();
+        // Both handles were dropped, so both records wait for their handle's finalizer once the
+        // behaviour goes; the child's handle stays marked while the parent's frame waits to be
+        // finalized, so only a later collection than the one that finds the parent's can queue it.
+        DestroyGameObjectOf(*m_Behaviour);
+        m_Behaviour = nullptr;
+        stopped = GetLiveCoroutineCount();
+    });
+    EXPECT_EQ(running, before + 2);
+    EXPECT_EQ(stopped, before + 2);
+    kestrum::test::ClearStaleStack();
+    EXPECT_GE(CollectScriptHeapUntilSettled(), 1);
+    // What the collections left (a handle they did not find unreachable) goes now, and the
+    // handles' finalizers, should they run later, release nothing twice.
+    FreeCoroutinesAwaitingHandles();
+    EXPECT_EQ(GetLiveCoroutineCount(), before);
+    for (int collection = 0; collection < 3; ++collection)
+        CollectScriptHeap();
+    EXPECT_EQ(GetLiveCoroutineCount(), before);
 }
 }
