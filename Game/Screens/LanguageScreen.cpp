@@ -143,12 +143,16 @@ ObjectCallback* LanguageScreen::ClickCallback()
 
 void LanguageScreen::OnEnable()
 {
+    // The dialog's open handling takes over the open request made for this screen, so the request
+    // is not left queued for a later dialog.
+    HandleOpened();
     ListenToEntries(true);
     Refresh();
 }
 
 void LanguageScreen::OnDisable()
 {
+    HandleClosed();
     ListenToEntries(false);
 }
 

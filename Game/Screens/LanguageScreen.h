@@ -53,7 +53,8 @@ public:
     // The engine's name of a language value ("German"), or the number for a value it lacks.
     static corvane::String* SystemLanguageName(int32_t systemLanguage);
 
-    // Listens to taps on the entries' buttons while enabled; the highlight is worked out afresh.
+    // Opens as a dialog (HandleOpened) and listens to taps on the entries' buttons while enabled;
+    // the highlight is worked out afresh. Disabling closes it as a dialog (HandleClosed).
     void OnEnable();
     void OnDisable();
     // Colours each label and shows each marker by whether its language is the selected one,

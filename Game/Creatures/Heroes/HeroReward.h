@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Screens/Reward.h"
+#include "Platform/Corvane/Array.h"
 
 class HeroDefinition;
 class HeroReward;
@@ -44,6 +45,15 @@ class HeroReward : public Reward
     void Grant(bool flag);
     // False for a definition that is not alive.
     bool IsSpecialHero();
+    // Shows the reward's notice on the notice display unless gameplay content is on screen: the
+    // two notice texts alternate by the hero's catalogue position (the first for a definition
+    // that is not alive or not in the catalogue).
+    void ShowNotice();
+    // The notice key of a catalogue position.
+    static corvane::String* NoticeKeyAt(int32_t position);
+
+    static constexpr char kFirstNoticeKey[] = "HeroReward.Notice";
+    static constexpr char kSecondNoticeKey[] = "HeroReward.NoticeAlternate";
 
     int32_t get_FirstNumber() override { return 6; }
     int32_t get_SecondNumber() override { return 15; }
@@ -52,7 +62,13 @@ class HeroReward : public Reward
     bool get_SecondFlag() override { return true; }
 
     static inline HeroRewardGranted* Granted = nullptr;
+    static inline corvane::Array<corvane::String*>* noticeKeys = nullptr;
 
     HeroDefinition* definition = nullptr;
     bool isNew = true;
+
+private:
+    static void InitializeClass();
+    // The definition's position in the running catalogue, 0 when it is not there.
+    int32_t CataloguePosition();
 };

@@ -2,6 +2,7 @@
 // key switches off and on, the busy counts they hold, shared and missing scene names.
 
 #include "Game/Screens/BusyOverlay.h"
+#include "Game/Screens/LanguageScreen.h"
 #include "Game/Screens/PopupSceneLoader.h"
 #include "Game/Screens/SceneDialog.h"
 #include "Game/Stats/ModalState.h"
@@ -309,5 +310,46 @@ TEST_F(SceneDialogTest, ACloseButtonInsideTheDialogClosesItAndTheCloseButtonsRun
     inner->OnPointerClick();
     EXPECT_TRUE(dialog->closing);
     EXPECT_EQ(dialog->closeButton->onClick->get_Count(), 0) << "closing unhooks the close button";
+}
+
+// The language screen is a dialog: its own open request is taken when it is enabled, so the next
+// dialog takes the next request, and disabling it gives back what it held and runs its callback.
+TEST_F(SceneDialogTest, TheLanguageScreenTakesItsOwnOpenRequestAndGivesBackItsHoldsWhenDisabled)
+{
+    SceneDialog::Open(DialogText("Shop"), static_cast<System::Action*>(System::MulticastDelegate::New(
+                                              corvane::ClassOf<System::Action>(), nullptr,
+                                              *corvane::ClassOf<DialogClosedNotes>().FindMethod("First", 0))));
+    GameObject* host = NewHost("Language Popup");
+    host->SetActive(false);
+    host->get_transform()->SetParent(m_OwnRoot->get_transform());
+    auto* language = host->AddComponent<LanguageScreen>();
+    language->cameraTags->Add(DialogText("MainCamera"));
+    host->SetActive(true);
+    m_Loop->RunFrame();
+    ASSERT_NE(language->dialogId, nullptr);
+    EXPECT_EQ(language->dialogId->ToUtf8(), "Shop");
+    EXPECT_EQ(SceneDialog::pendingOpens->get_Count(), 0) << "no request is left queued";
+    EXPECT_FALSE(CameraOn(m_Tagged));
+    EXPECT_FALSE(ThirdRootOn());
+    EXPECT_EQ(m_Overlay->totalCount, 1);
+
+    ProbeDialog* next = NewDialog(m_OwnRoot, "Next", "Map", nullptr);
+    ASSERT_NE(next->dialogId, nullptr);
+    EXPECT_EQ(next->dialogId->ToUtf8(), "Map") << "the next dialog takes its own name";
+
+    // Closing unloads the scene at the end of the frame, which switches the screen off.
+    language->CloseDialog();
+    EXPECT_TRUE(DialogClosedNotes::s_Heard.empty()) << "the callback waits for the screen to go";
+    host->SetActive(false);
+    EXPECT_EQ(DialogClosedNotes::s_Heard, std::vector<std::string>{"first"});
+    EXPECT_FALSE(CameraOn(m_Tagged)) << "the next dialog still holds the camera";
+    EXPECT_FALSE(ThirdRootOn());
+    EXPECT_EQ(m_Overlay->totalCount, 1);
+    next->CloseDialog();
+    Object::DestroyImmediate(next->get_gameObject());
+    EXPECT_TRUE(CameraOn(m_Tagged));
+    EXPECT_TRUE(ThirdRootOn());
+    EXPECT_EQ(m_Overlay->totalCount, 0);
+    EXPECT_FALSE(SceneDialog::AnyDialogOpen());
 }
 }

@@ -8,6 +8,9 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/AmbienceBehaviours.h"
+#include "Game/Screens/ActiveContent.h"
+#include "Game/Creatures/Common/Encounter.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
@@ -43,14 +46,27 @@ class RewardListener : public corvane::Object
     static inline std::vector<std::string> s_Events;
     static inline std::vector<HeroRewardGrant*> s_Grants;
 };
+
+// The notice display: notes each text it is asked to show.
+class RewardNoticeDisplay : public NoticePresenter
+{
+    CORVANE_CLASS(RewardNoticeDisplay, NoticePresenter)
+
+public:
+    void ShowNoticeText(corvane::String* text) override { s_Shown.push_back(text->ToUtf8()); }
+    static inline std::vector<std::string> s_Shown;
+};
 }
 
 CORVANE_DEFINE_CLASS(HeroRewardProbe::RewardListener, GameAssembly, "Tests", "RewardListener", corvane::kClassPublic,
                      CORVANE_METHOD(OnUnlocked), CORVANE_METHOD(OnGranted), CORVANE_METHOD(OnShown))
+CORVANE_DEFINE_CLASS(HeroRewardProbe::RewardNoticeDisplay, GameAssembly, "Tests", "RewardNoticeDisplay",
+                     corvane::kClassPublic)
 
 namespace
 {
 using HeroRewardProbe::RewardListener;
+using HeroRewardProbe::RewardNoticeDisplay;
 using KestrumEngine::Object;
 using KestrumEngine::ScriptableObject;
 
@@ -100,6 +116,9 @@ protected:
         Reward::Shown = nullptr;
         HeroCatalog::instance = nullptr;
         HeroCatalog::definitionIndex = nullptr;
+        NoticePresenter::instance = nullptr;
+        ActiveContent::instance = nullptr;
+        RewardNoticeDisplay::s_Shown.clear();
         m_CoinTypes.reset();
         m_Installed.reset();
         GameFixture::TearDown();
@@ -208,5 +227,52 @@ TEST_F(HeroRewardTest, ARewardIsAnnouncedAsShownOnlyTheFirstTime)
     reward->MarkShown();
     EXPECT_TRUE(reward->get_IsShown());
     EXPECT_EQ(RewardListener::s_Events, (std::vector<std::string>{"shown"}));
+}
+
+// Six heroes in the catalogue: even positions show the first notice text, odd ones the second;
+// a hero outside the catalogue and a missing one count as position 0.
+TEST_F(HeroRewardTest, TheNoticeTextAlternatesByCataloguePositionAndWaitsForNoContent)
+{
+    auto* catalog = HeroCatalog::instance;
+    catalog->definitions = corvane::Array<HeroDefinition*>::New(6);
+    std::vector<HeroDefinition*> heroes{m_Heroes[0], m_Heroes[1]};
+    for (const char* id : {"Cato", "Dunya", "Eilif", "Fenna"})
+        heroes.push_back(kestrum::test::NewHeroDefinition(id));
+    for (size_t i = 0; i < heroes.size(); ++i)
+        (*catalog->definitions)[i] = heroes[i];
+
+    HeroReward::New(heroes[0])->ShowNotice();
+    EXPECT_TRUE(RewardNoticeDisplay::s_Shown.empty()) << "no display, nothing shown and nothing raised";
+
+    auto* display = KestrumEngine::GameObject::New(corvane::String::New("Notices"))->AddComponent<RewardNoticeDisplay>();
+    ASSERT_EQ(NoticePresenter::instance, display);
+    HeroDefinition* outside = kestrum::test::NewHeroDefinition("Outsider");
+    const struct
+    {
+        HeroDefinition* definition;
+        const char* shown;
+    } cases[] = {
+        {heroes[0], HeroReward::kFirstNoticeKey},  {heroes[1], HeroReward::kSecondNoticeKey},
+        {heroes[2], HeroReward::kFirstNoticeKey},  {heroes[3], HeroReward::kSecondNoticeKey},
+        {heroes[4], HeroReward::kFirstNoticeKey},  {heroes[5], HeroReward::kSecondNoticeKey},
+        {outside, HeroReward::kFirstNoticeKey},    {nullptr, HeroReward::kFirstNoticeKey},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.definition == nullptr ? std::string("none") : c.definition->id->ToUtf8());
+        RewardNoticeDisplay::s_Shown.clear();
+        HeroReward::New(c.definition)->ShowNotice();
+        // Without a language table the text of a key is the key itself.
+        EXPECT_EQ(RewardNoticeDisplay::s_Shown, std::vector<std::string>{c.shown});
+    }
+
+    RewardNoticeDisplay::s_Shown.clear();
+    ActiveContent::get_Instance()->SetCurrent(
+        static_cast<Encounter*>(corvane::NewObject(corvane::ClassOf<Encounter>())));
+    HeroReward::New(heroes[1])->ShowNotice();
+    EXPECT_TRUE(RewardNoticeDisplay::s_Shown.empty()) << "gameplay content on screen shows no notice";
+    ActiveContent::get_Instance()->SetCurrent(nullptr);
+    HeroReward::New(heroes[1])->ShowNotice();
+    EXPECT_EQ(RewardNoticeDisplay::s_Shown, std::vector<std::string>{HeroReward::kSecondNoticeKey});
 }
 }
