@@ -3,7 +3,6 @@
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
-#include "Game/Screens/PopupSceneLoader.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/UrlOpener.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -85,7 +84,8 @@ void LinkPrompt::Show(corvane::String* url, corvane::String* popupSceneName, cor
     if (corvane::Required(SettingsStore()).Get<bool>(FollowedKey(), false))
         return;
     pendingFill = texts;
-    PopupSceneLoader::get_Instance()->LoadSceneAdditive(popupSceneName);
+    // Opened as a dialog: the request names the scene, so the popup unloads it when it closes.
+    SceneDialog::Open(popupSceneName, nullptr);
 }
 
 void LinkPrompt::ResetShown()
@@ -95,6 +95,8 @@ void LinkPrompt::ResetShown()
 
 void LinkPrompt::Opening()
 {
+    HandleOpened();
+    opened = true;
     if (pendingFill != nullptr)
     {
         LinkPromptTexts* texts = pendingFill;
@@ -122,6 +124,14 @@ void LinkPrompt::OpenLink()
     CloseScene();
 }
 
+void LinkPrompt::OnDisable()
+{
+    if (!opened)
+        return;
+    opened = false;
+    HandleClosed();
+}
+
 void LinkPrompt::Dismiss()
 {
     CloseScene();
@@ -136,6 +146,7 @@ CORVANE_DEFINE_CLASS(LinkPrompt, GameAssembly, "", "LinkPrompt", corvane::kClass
                      CORVANE_FIELD(secondButton, corvane::kFieldPublic),
                      CORVANE_FIELD(titleLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(messageLabel, corvane::kFieldPublic), CORVANE_FIELD(linkUrl, corvane::kFieldPublic),
+                     CORVANE_FIELD(opened, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_STATIC_FIELD(pendingFill, corvane::kFieldPrivate), CORVANE_METHOD(Show),
                      CORVANE_METHOD(ResetShown), CORVANE_METHOD(OpenLink), CORVANE_METHOD(Dismiss),
-                     CORVANE_METHOD(Start), CORVANE_METHOD(Opening))
+                     CORVANE_METHOD(Start), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Opening))

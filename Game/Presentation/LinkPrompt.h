@@ -39,6 +39,9 @@ public:
     void Dismiss();
 
     void Start() { Opening(); }
+    // The dialog's close handling once it opened: what the popup held is given back when it goes.
+    void OnDisable();
+    // The dialog's open handling, then the pending texts and the buttons' callbacks.
     void Opening();
 
     KitButton* firstButton = nullptr;
@@ -46,6 +49,7 @@ public:
     UILabel* titleLabel = nullptr;
     UILabel* messageLabel = nullptr;
     corvane::String* linkUrl = nullptr;
+    bool opened = false;
 
     static inline LinkPromptTexts* pendingFill = nullptr;
 };

@@ -37,7 +37,16 @@ protected:
         GameFixture::SetUp();
         StoreRegistry::Register(StoreRegistry::SettingsStoreName(), m_LocalStore);
         LinkPrompt::pendingFill = nullptr;
+        ForgetDialogs();
         shell::ClearOpenedUrls();
+    }
+    static void ForgetDialogs()
+    {
+        PopupSceneLoader::s_Instance = nullptr;
+        SceneDialog::tagHolds = nullptr;
+        SceneDialog::rootHolds = nullptr;
+        SceneDialog::openDialogs = nullptr;
+        SceneDialog::pendingOpens = nullptr;
     }
     void TearDown() override
     {
@@ -45,6 +54,7 @@ protected:
         for (KestrumEngine::GameObject* made : m_Made)
             if (KestrumEngine::Object::op_Implicit(made))
                 KestrumEngine::Object::DestroyImmediate(made);
+        ForgetDialogs();
         shell::ClearOpenedUrls();
         GameFixture::TearDown();
     }
@@ -68,7 +78,6 @@ protected:
         KestrumEngine::GameObject* root = m_Made.back();
         root->SetActive(false);
         auto* popup = root->AddComponent<LinkPrompt>();
-        popup->sceneName = Words("LinkPopupScene");
         popup->firstButton = Button(root, "Open");
         popup->secondButton = Button(root, "Later");
         popup->titleLabel = Child(root, "Title")->AddComponent<UILabel>();
@@ -163,5 +172,28 @@ TEST_F(LinkPromptTest, OnlyAPlainWebAddressIsOpenedAndARefusedOneIsNotCountedAsF
         EXPECT_EQ(m_LocalStore->Get<bool>(Words(LinkPrompt::kFollowedKey), false), c.opened);
         EXPECT_EQ(ErrorsContaining(LinkPrompt::kRefusedLink) - refusalsBefore, c.opened ? 0 : 1);
     }
+}
+
+// The prompt is a dialog: Show queues its open request, the popup takes it when it starts (so its
+// close unloads the named scene), and it gives back its hold when it goes.
+TEST_F(LinkPromptTest, ThePopupTakesItsOwnOpenRequestAndClosesAsANamedDialog)
+{
+    ShowTexts("a");
+    EXPECT_EQ(EntriesContaining(SceneDialog::kOpeningLine), 1);
+    LinkPrompt* popup = OpenPopup();
+    ASSERT_NE(popup->dialogId, nullptr);
+    EXPECT_EQ(popup->dialogId->ToUtf8(), "LinkPopupScene");
+    EXPECT_EQ(SceneDialog::pendingOpens->get_Count(), 0) << "no request is left for a later dialog";
+    EXPECT_TRUE(SceneDialog::AnyDialogOpen());
+
+    EventDelegate::CallAll(popup->secondButton->onClick); // later
+    EXPECT_EQ(EntriesContaining(SceneDialog::kNamelessWarning), 0) << "its scene is unloaded, not its object";
+    EXPECT_TRUE(KestrumEngine::Object::op_Implicit(popup));
+    popup->get_gameObject()->SetActive(false); // what the unload does to the scene's objects
+    EXPECT_FALSE(SceneDialog::AnyDialogOpen());
+    EXPECT_EQ(EntriesContaining(SceneDialog::kClosedLine), 1);
+    popup->get_gameObject()->SetActive(true);
+    popup->get_gameObject()->SetActive(false);
+    EXPECT_EQ(EntriesContaining(SceneDialog::kClosedLine), 1) << "closed once";
 }
 }
