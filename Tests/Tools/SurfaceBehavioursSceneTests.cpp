@@ -68,8 +68,8 @@ TEST(SurfaceBehavioursSceneTest, ScrolledBandsTheSheetsFifthCellAndFoggedAmbient
         EXPECT_PRED2(NearColour, PixelOf(frame, 200, 580), (std::vector<int>{159, 203, 246}));
         EXPECT_PRED2(NearColour, PixelOf(frame, 500, 580), (std::vector<int>{174, 126, 104}));
         EXPECT_PRED2(NearColour, PixelOf(frame, 800, 580), (std::vector<int>{186, 186, 141}));
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                  GoldenRule::kFiltered));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
         std::filesystem::remove_all(folder.Path() + "/config");
     }
 }

@@ -1,3 +1,4 @@
+#include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroReward.h"
@@ -10,7 +11,6 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/AmbienceBehaviours.h"
 #include "Game/Screens/ActiveContent.h"
-#include "Game/Creatures/Common/Encounter.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
@@ -244,7 +244,8 @@ TEST_F(HeroRewardTest, TheNoticeTextAlternatesByCataloguePositionAndWaitsForNoCo
     HeroReward::New(heroes[0])->ShowNotice();
     EXPECT_TRUE(RewardNoticeDisplay::s_Shown.empty()) << "no display, nothing shown and nothing raised";
 
-    auto* display = KestrumEngine::GameObject::New(corvane::String::New("Notices"))->AddComponent<RewardNoticeDisplay>();
+    auto* display =
+        KestrumEngine::GameObject::New(corvane::String::New("Notices"))->AddComponent<RewardNoticeDisplay>();
     ASSERT_EQ(NoticePresenter::instance, display);
     HeroDefinition* outside = kestrum::test::NewHeroDefinition("Outsider");
     const struct
@@ -252,10 +253,10 @@ TEST_F(HeroRewardTest, TheNoticeTextAlternatesByCataloguePositionAndWaitsForNoCo
         HeroDefinition* definition;
         const char* shown;
     } cases[] = {
-        {heroes[0], HeroReward::kFirstNoticeKey},  {heroes[1], HeroReward::kSecondNoticeKey},
-        {heroes[2], HeroReward::kFirstNoticeKey},  {heroes[3], HeroReward::kSecondNoticeKey},
-        {heroes[4], HeroReward::kFirstNoticeKey},  {heroes[5], HeroReward::kSecondNoticeKey},
-        {outside, HeroReward::kFirstNoticeKey},    {nullptr, HeroReward::kFirstNoticeKey},
+        {heroes[0], HeroReward::kFirstNoticeKey}, {heroes[1], HeroReward::kSecondNoticeKey},
+        {heroes[2], HeroReward::kFirstNoticeKey}, {heroes[3], HeroReward::kSecondNoticeKey},
+        {heroes[4], HeroReward::kFirstNoticeKey}, {heroes[5], HeroReward::kSecondNoticeKey},
+        {outside, HeroReward::kFirstNoticeKey},   {nullptr, HeroReward::kFirstNoticeKey},
     };
     for (const auto& c : cases)
     {
