@@ -77,11 +77,13 @@ void KitSpringPanel::AdvanceTowardsTarget()
     }
 }
 
-CORVANE_DEFINE_CLASS(
-    KitSpringPanel, WidgetKitAssembly, "", "KitSpringPanel", corvane::kClassPublic,
-    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Internal/Spring Panel")),
-    CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(strength, corvane::kFieldPublic),
-    CORVANE_FIELD(finishedHook, corvane::kFieldPublic), CORVANE_FIELD(m_Panel, corvane::kFieldPrivate),
-    CORVANE_FIELD(m_ScrollView, corvane::kFieldPrivate), CORVANE_FIELD(m_Transform, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(AdvanceTowardsTarget))
+CORVANE_DEFINE_CLASS(KitSpringPanel, WidgetKitAssembly, "", "KitSpringPanel", corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Internal/Spring Panel")),
+                     CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(strength, corvane::kFieldPublic),
+                     CORVANE_FIELD(finishedHook, corvane::kFieldPublic), CORVANE_FIELD(m_Panel, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_ScrollView, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Transform, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic),
+                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
+                     CORVANE_METHOD(AdvanceTowardsTarget))

@@ -74,7 +74,8 @@ void KitSpringPosition::NotifyFinished()
 
 CORVANE_DEFINE_CLASS(
     KitSpringPosition, WidgetKitAssembly, "", "KitSpringPosition", corvane::kClassPublic,
-    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Spring Position")),
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Spring Position")),
     CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(strength, corvane::kFieldPublic),
     CORVANE_FIELD(worldSpace, corvane::kFieldPublic), CORVANE_FIELD(ignoreTimeScale, corvane::kFieldPublic),
     CORVANE_FIELD(updateScrollView, corvane::kFieldPublic), CORVANE_FIELD(finishedHook, corvane::kFieldPublic),

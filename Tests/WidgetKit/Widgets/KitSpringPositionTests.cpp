@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace kit_spring_position_tests
 {
 // Notes the finished message and callback, and which spring was current while they ran.
@@ -67,8 +66,9 @@ protected:
     // A callback running the noter's HookRan.
     static System::Action* NewHook(SpringArrivalNoter* noter)
     {
-        return static_cast<System::Action*>(System::MulticastDelegate::New(
-            corvane::ClassOf<System::Action>(), noter, *corvane::ClassOf<SpringArrivalNoter>().FindMethod("HookRan", 0)));
+        return static_cast<System::Action*>(
+            System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), noter,
+                                           *corvane::ClassOf<SpringArrivalNoter>().FindMethod("HookRan", 0)));
     }
     // Frames until the spring switched itself off; -1 when it still runs after the limit.
     int FramesToArrive(KitSpringPosition* spring, int limit = 200)

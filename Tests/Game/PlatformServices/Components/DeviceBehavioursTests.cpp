@@ -6,18 +6,18 @@
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Screens/PopupSceneLoader.h"
 #include "Game/Stats/AppSettings.h"
+#include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/ObjectModel/Scenes/Scene.h"
 #include "Runtime/Particles/ParticleSystem.h"
-#include "Platform/Corvane/String.h"
 #include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/MeshRenderer.h"
 #include "ScriptAPI/Rendering/Shader.h"
-#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/SceneManagerTestSupport.h"
 #include "UISystem/Graphics/Image.h"
@@ -112,8 +112,9 @@ TEST_F(DeviceBehavioursTest, TheParticleWorkaroundMatchesItsDeviceFamilyInAnyCas
         int32_t osMajor;
         bool affected;
     } rows[] = {
-        {"PowerVR SGX 543", 5, true}, {"powervr sgx 535", 9, true}, {"SGX", 5, true},     {"PowerVR SGX 543", 4, false},
-        {"Mali-400", 9, false},       {"", 9, false},               {nullptr, 9, false}, {"PowerVR SGX 543", -1, false},
+        {"PowerVR SGX 543", 5, true},  {"powervr sgx 535", 9, true},   {"SGX", 5, true},
+        {"PowerVR SGX 543", 4, false}, {"Mali-400", 9, false},         {"", 9, false},
+        {nullptr, 9, false},           {"PowerVR SGX 543", -1, false},
     };
     for (const auto& row : rows)
     {
@@ -228,7 +229,8 @@ TEST_F(DeviceBehavioursTest, TheSceneLinkOpensTheSettingsSceneAndWithoutOneLogsA
     AppSettings* previous = AppSettings::s_Instance;
     GameObject* settingsHost = GameObject::New(corvane::String::New("Settings"));
     AppSettings::s_Instance = settingsHost->AddComponent<AppSettings>();
-    AppSettings::s_Instance->data = static_cast<AppSettingsData*>(corvane::NewObject(corvane::ClassOf<AppSettingsData>()));
+    AppSettings::s_Instance->data =
+        static_cast<AppSettingsData*>(corvane::NewObject(corvane::ClassOf<AppSettingsData>()));
     auto* button = GameObject::New(corvane::String::New("Link"))->AddComponent<SceneLinkButton>();
 
     button->OnLinkClicked();
