@@ -8,12 +8,12 @@
 #include "Game/Stats/AppSettings.h"
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Particles/ParticleSystem.h"
-#include "ScriptAPI/Screen/SystemInfo.h"
-#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Renderer.h"
+#include "ScriptAPI/Screen/SystemInfo.h"
 
 namespace
 {
@@ -70,9 +70,9 @@ void DeviceParticleFix::Start()
     if (!IsAffected(device, osMajor))
         return;
     if (s_StopAction == nullptr)
-        s_StopAction = static_cast<System::Action*>(System::MulticastDelegate::New(
-            corvane::ClassOf<System::Action>(), nullptr,
-            *corvane::ClassOf<DeviceParticleFix>().FindMethod("StopAllParticles", 0)));
+        s_StopAction = static_cast<System::Action*>(
+            System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
+                                           *corvane::ClassOf<DeviceParticleFix>().FindMethod("StopAllParticles", 0)));
     CoroutineRunner::InvokeAfter(s_StopAction, 0.0f);
 }
 
@@ -97,9 +97,8 @@ void SceneLinkButton::OnClick()
 void SceneLinkButton::OnLinkClicked()
 {
     AppSettings* settings = AppSettings::FindInstance();
-    corvane::String* scene = settings != nullptr && settings->get_Data() != nullptr
-                                 ? settings->get_Data()->popupSceneName
-                                 : nullptr;
+    corvane::String* scene =
+        settings != nullptr && settings->get_Data() != nullptr ? settings->get_Data()->popupSceneName : nullptr;
     if (scene == nullptr || scene->GetLength() == 0)
     {
         GameLog::Error(corvane::String::New("The scene link has no scene to open: the app settings name none"));
