@@ -39,7 +39,10 @@ TEST(AudioSessionConcurrencyTest, GuardedAndPlainSettersReadersAndExchangesRunTo
     const std::vector<std::string> categories = {shell::AudioSession::kCategoryAmbient,
                                                  shell::AudioSession::kCategorySoloAmbient,
                                                  shell::AudioSession::kCategoryPlayback};
-    constexpr int kGuardedCalls = 100;
+    // Few enough that the console's window of the last 256 lines holds every guard line.
+    constexpr int kGuardedCalls = 30;
+    const int64_t guardLinesBefore = shell::DeviceConsole::CountLinesEqualTo(CustomAudioSession::kGuardLine);
+    ASSERT_LE(guardLinesBefore + 3 * kGuardedCalls, 256);
     std::atomic<int> guardedFalse{0};
     std::atomic<int> unknownCategories{0};
     std::atomic<int> nonZeroOptions{0};
@@ -91,8 +94,9 @@ TEST(AudioSessionConcurrencyTest, GuardedAndPlainSettersReadersAndExchangesRunTo
     EXPECT_TRUE(session.Perform(kFirst, shell::AudioSession::kCategoryAmbient, 0u, nullptr));
     EXPECT_EQ(session.GetCategory(), shell::AudioSession::kCategoryAmbient);
     EXPECT_FALSE(session.Perform(kSecond, shell::AudioSession::kCategoryAmbient, 0u, nullptr));
-    // 300 guard lines, whole, fill the console's window of the last 256.
-    EXPECT_EQ(shell::DeviceConsole::CountLinesEqualTo(CustomAudioSession::kGuardLine), 256);
+    EXPECT_EQ(shell::DeviceConsole::CountLinesEqualTo(CustomAudioSession::kGuardLine),
+              guardLinesBefore + 3 * kGuardedCalls)
+        << "one whole line for each guarded call";
     EXPECT_TRUE(session.SetCategory(shell::AudioSession::kCategorySoloAmbient, nullptr));
 }
 }
