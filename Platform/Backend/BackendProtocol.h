@@ -48,6 +48,12 @@ constexpr char kDataField[] = "data";
 constexpr int kNonceLength = 16;
 constexpr char kNonceAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
+// The status checks: a GET of the status path followed by a code, and a POST to the other path with
+// the code in a field, are answered with that HTTP status.
+constexpr char kStatusGetPath[] = "check/status/";
+constexpr char kStatusPostPath[] = "check/status";
+constexpr char kStatusCodeField[] = "code";
+
 // Player lists: path pieces (A, B, C, D, E, F, G of the list requests), form fields and the keys of
 // the answers.
 constexpr char kListPath[] = "lists/";

@@ -369,6 +369,13 @@ TestBackend::Answer TestBackend::AnswerFor(const ReceivedRequest& request)
         return Link(request, true);
     if (request.method == "POST" && request.path == service + BackendProtocol::kUnlinkPath)
         return Link(request, false);
+    if (request.method == "GET" && StartsWith(request.path, service + BackendProtocol::kStatusGetPath))
+        return StatusAnswer(request.path.substr(service.size() + std::strlen(BackendProtocol::kStatusGetPath)));
+    if (request.method == "POST" && request.path == service + BackendProtocol::kStatusPostPath)
+    {
+        auto code = request.form.find(BackendProtocol::kStatusCodeField);
+        return StatusAnswer(code != request.form.end() ? code->second : std::string());
+    }
     if (StartsWith(request.path, service + "store/"))
         return Stores(request, request.path.substr(service.size()));
     if (StartsWith(request.path, std::string("/") + BackendProtocol::kStoreUploadPath))
@@ -385,6 +392,19 @@ std::string FieldOf(const ReceivedRequest& request, const char* name)
     auto found = request.form.find(name);
     return found != request.form.end() ? found->second : std::string();
 }
+}
+
+TestBackend::Answer TestBackend::StatusAnswer(const std::string& codeText)
+{
+    // Whole codes of 100 to 599 only; anything else is a bad request.
+    if (codeText.empty() || codeText.size() > 3 || codeText.find_first_not_of("0123456789") != std::string::npos)
+        return {400, ErrorBody(400), false};
+    const int code = std::stoi(codeText);
+    if (code < 100 || code > 599)
+        return {400, ErrorBody(400), false};
+    if (code == 200)
+        return {200, Status(BackendProtocol::kStatusDone) + "}", false};
+    return {code, ErrorBody(code), false};
 }
 
 bool TestBackend::IsSignedLocked(const ReceivedRequest& request, const std::string& first, const std::string& second)

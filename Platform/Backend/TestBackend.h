@@ -109,6 +109,7 @@ private:
     void HandleConnection(int connection);
     Answer AnswerFor(const ReceivedRequest& request);
     Answer Login(const ReceivedRequest& request);
+    Answer StatusAnswer(const std::string& codeText);
     // Logins through a linked account, links and unlinks: an install identifier owns its links,
     // and a link already owned by another install identifier moves the player there (101).
     Answer LoginWithLink(const ReceivedRequest& request);

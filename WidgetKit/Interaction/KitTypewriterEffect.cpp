@@ -1,6 +1,7 @@
 #include "WidgetKit/Interaction/KitTypewriterEffect.h"
 
 #include "Platform/Corvane/System/StringBuilder.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
@@ -199,6 +200,8 @@ CORVANE_DEFINE_VALUE_TYPE(FadingChunk, sizeof(FadingChunk), WidgetKitAssembly, "
                           CORVANE_FIELD(fadeLevel, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(
     KitTypewriterEffect, WidgetKitAssembly, "", "KitTypewriterEffect", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Typewriter Effect")),
     CORVANE_FIELD(revealRate, corvane::kFieldPublic), CORVANE_FIELD(fadeInSeconds, corvane::kFieldPublic),
     CORVANE_FIELD(sentencePause, corvane::kFieldPublic), CORVANE_FIELD(lineBreakPause, corvane::kFieldPublic),
     CORVANE_FIELD(followScrollView, corvane::kFieldPublic), CORVANE_FIELD(keepFullSize, corvane::kFieldPublic),

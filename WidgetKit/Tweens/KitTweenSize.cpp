@@ -1,8 +1,11 @@
 #include "WidgetKit/Tweens/KitTweenSize.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
+#include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitTable.h"
 #include "WidgetKit/Widgets/KitWidget.h"
 
 namespace
@@ -64,13 +67,27 @@ void KitTweenWidth::set_value(int32_t width)
 void KitTweenWidth::ApplyProgress(float factor, bool)
 {
     set_value(BlendPixels(startValue, endValue, factor));
+    if (!updateTable)
+        return;
+    if (!KitAlive(tweenedTable))
+        tweenedTable = KestrumEngine::FindComponentUpwards<KitTable>(get_gameObject());
+    if (!KitAlive(tweenedTable))
+    {
+        updateTable = false;
+        return;
+    }
+    tweenedTable->set_layoutRequested(true);
 }
 
 CORVANE_DEFINE_CLASS(KitTweenHeight, WidgetKitAssembly, "", "KitTweenHeight", corvane::kClassPublic,
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
                      CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
-CORVANE_DEFINE_CLASS(KitTweenWidth, WidgetKitAssembly, "", "KitTweenWidth", corvane::kClassPublic,
-                     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
-                     CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
+CORVANE_DEFINE_CLASS(
+    KitTweenWidth, WidgetKitAssembly, "", "KitTweenWidth", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Width")),
+    CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
+    CORVANE_FIELD(updateTable, corvane::kFieldPublic), CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate),
+    CORVANE_FIELD(tweenedTable, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart), CORVANE_METHOD(CaptureEnd),
+    CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd), CORVANE_METHOD(SetStartToCurrentValue),
+    CORVANE_METHOD(SetEndToCurrentValue), CORVANE_METHOD(SetCurrentValueToStart), CORVANE_METHOD(SetCurrentValueToEnd))

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class KitTable;
 class KitWidget;
 
 // Tweens the pixel height of the object's widget, through the widget's own size rules.
@@ -37,13 +38,23 @@ class KitTweenWidth : public KitTweener
     // 0 and no write without a widget.
     int32_t get_value();
     void set_value(int32_t width);
+    int32_t get_width() { return get_value(); }
+    void set_width(int32_t width) { set_value(width); }
+    // With updateTable, each step also asks the nearest table above to lay out again; without a
+    // table the request is dropped for good.
     void ApplyProgress(float factor, bool finished) override;
     void CaptureStart() { startValue = get_value(); }
     void CaptureEnd() { endValue = get_value(); }
     void ApplyStart() { set_value(startValue); }
     void ApplyEnd() { set_value(endValue); }
+    void SetStartToCurrentValue() { CaptureStart(); }
+    void SetEndToCurrentValue() { CaptureEnd(); }
+    void SetCurrentValueToStart() { ApplyStart(); }
+    void SetCurrentValueToEnd() { ApplyEnd(); }
 
     int32_t startValue = 100;
     int32_t endValue = 100;
+    bool updateTable = false;
     KitWidget* tweenedWidget = nullptr;
+    KitTable* tweenedTable = nullptr;
 };

@@ -1,9 +1,19 @@
 #include "Game/PlatformServices/Components/DeviceBehaviours.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Screens/PopupSceneLoader.h"
+#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/GameLog.h"
+#include "Game/Stats/AppBootstrap.h"
+#include "Game/Stats/AppSettings.h"
+#include "Platform/Corvane/ClassInitialization.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Renderer.h"
+#include "ScriptAPI/Screen/SystemInfo.h"
 
 namespace
 {
@@ -33,9 +43,117 @@ void RenderQueueSetter::Start()
     KestrumEngine::Object::Destroy(this);
 }
 
+void DeviceParticleFix::Awake()
+{
+    if (DeviceObjectAlive(s_Instance) && !KestrumEngine::Object::op_Equality(s_Instance, this))
+    {
+        KestrumEngine::Object::Destroy(get_gameObject());
+        return;
+    }
+    s_Instance = this;
+    if (!DeviceObjectAlive(get_transform()->get_parent()))
+        KestrumEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+bool DeviceParticleFix::IsAffected(corvane::String* deviceName, int32_t osMajorVersion)
+{
+    if (deviceName == nullptr || !deviceName->ToLowerInvariant()->Contains(corvane::String::New(kDeviceMarker)))
+        return false;
+    return osMajorVersion >= kFirstAffectedOsMajor;
+}
+
+void DeviceParticleFix::Start()
+{
+    corvane::String* device = KestrumEngine::SystemInfo::get_graphicsDeviceName();
+    AppBootstrap* bootstrap = AppBootstrap::get_Instance();
+    const int32_t osMajor = DeviceObjectAlive(bootstrap) ? bootstrap->get_OsMajorVersion() : -1;
+    if (!IsAffected(device, osMajor))
+        return;
+    if (s_StopAction == nullptr)
+        s_StopAction = static_cast<System::Action*>(
+            System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
+                                           *corvane::ClassOf<DeviceParticleFix>().FindMethod("StopAllParticles", 0)));
+    CoroutineRunner::InvokeAfter(s_StopAction, 0.0f);
+}
+
+void DeviceParticleFix::StopAllParticles()
+{
+    auto* systems = KestrumEngine::Object::FindObjectsOfType<KestrumEngine::ParticleSystem>();
+    for (KestrumEngine::ParticleSystem* system : *systems)
+    {
+        if (!DeviceObjectAlive(system))
+            continue;
+        system->Stop(true);
+        system->Clear(true);
+    }
+}
+
+void SceneLinkButton::OnClick()
+{
+    GameLog::Info(corvane::String::New(kClickedLine));
+    OnLinkClicked();
+}
+
+void SceneLinkButton::OnLinkClicked()
+{
+    AppSettings* settings = AppSettings::FindInstance();
+    corvane::String* scene =
+        settings != nullptr && settings->get_Data() != nullptr ? settings->get_Data()->popupSceneName : nullptr;
+    if (scene == nullptr || scene->GetLength() == 0)
+    {
+        GameLog::Error(corvane::String::New("The scene link has no scene to open: the app settings name none"));
+        return;
+    }
+    PopupSceneLoader::get_Instance()->LoadScene(scene);
+}
+
+void GameTexts::InitializeClass()
+{
+    s_ProductName = corvane::String::New("Kestrum Tapper");
+    s_CompanyName = corvane::String::New("Kestrum");
+    s_SupportAddress = corvane::String::New("support@kestrum.invalid");
+    s_ShareTag = corvane::String::New("#KestrumTapper");
+}
+
+corvane::String* GameTexts::get_ProductName()
+{
+    corvane::EnsureClassInitialized(corvane::ClassOf<GameTexts>());
+    return s_ProductName;
+}
+
+corvane::String* GameTexts::get_CompanyName()
+{
+    corvane::EnsureClassInitialized(corvane::ClassOf<GameTexts>());
+    return s_CompanyName;
+}
+
+corvane::String* GameTexts::get_SupportAddress()
+{
+    corvane::EnsureClassInitialized(corvane::ClassOf<GameTexts>());
+    return s_SupportAddress;
+}
+
+corvane::String* GameTexts::get_ShareTag()
+{
+    corvane::EnsureClassInitialized(corvane::ClassOf<GameTexts>());
+    return s_ShareTag;
+}
+
 CORVANE_DEFINE_CLASS(BehaviourActiveMirror, GameAssembly, "", "BehaviourActiveMirror", corvane::kClassPublic,
                      CORVANE_FIELD(watched, corvane::kFieldPublic), CORVANE_FIELD(target, corvane::kFieldPublic),
                      CORVANE_METHOD(Update))
 CORVANE_DEFINE_CLASS(RenderQueueSetter, GameAssembly, "", "RenderQueueSetter", corvane::kClassPublic,
                      CORVANE_FIELD(renderQueue, corvane::kFieldPublic),
                      CORVANE_FIELD(useSharedMaterial, corvane::kFieldPublic), CORVANE_METHOD(Start))
+CORVANE_DEFINE_CLASS(DeviceParticleFix, GameAssembly, "", "DeviceParticleFix", corvane::kClassPublic,
+                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(s_StopAction, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
+                     CORVANE_METHOD(Start), CORVANE_METHOD(StopAllParticles))
+CORVANE_DEFINE_CLASS(SceneLinkButton, GameAssembly, "", "SceneLinkButton", corvane::kClassPublic,
+                     CORVANE_METHOD(OnClick), CORVANE_METHOD(OnLinkClicked))
+CORVANE_DEFINE_CLASS(GameTexts, GameAssembly, "", "GameTexts", corvane::kClassPublic,
+                     CORVANE_STATIC_FIELD(s_ProductName, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(s_CompanyName, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(s_SupportAddress, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(s_ShareTag, corvane::kFieldPublic),
+                     corvane::WithInitializer(&GameTexts::InitializeClass))

@@ -14,6 +14,7 @@
 #include "WidgetKit/Tweens/KitTweenScale.h"
 #include "WidgetKit/Tweens/KitTweenSize.h"
 #include "WidgetKit/Tweens/KitTweenTransform.h"
+#include "WidgetKit/Widgets/KitTable.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,37 @@ TEST_F(KitTweenFamilyTest, HeightsRoundHalvesToEven)
         height->ApplyProgress(factor, false);
         EXPECT_EQ(widget->get_height(), written) << factor;
     }
+}
+
+TEST_F(KitTweenFamilyTest, AWidthTweenAsksTheTableAboveToLayOutAndForgetsTheRequestWithoutOne)
+{
+    KestrumEngine::GameObject* tableHost = NewHost("Table");
+    tableHost->SetActive(false);
+    auto* table = tableHost->AddComponent<KitTable>();
+    KitTestQuad* widget = NewWidget("Cell");
+    widget->get_transform()->set_parent(tableHost->get_transform());
+    auto* width = widget->get_gameObject()->AddComponent<KitTweenWidth>();
+    width->startValue = 100;
+    width->endValue = 300;
+    width->updateTable = true;
+    table->layoutPending = false;
+    width->ApplyProgress(0.25f, false);
+    EXPECT_EQ(widget->get_width(), 150);
+    EXPECT_TRUE(table->layoutPending);
+    EXPECT_EQ(width->tweenedTable, table);
+
+    // The value operations copy between the widget and the two ends.
+    widget->set_width(120);
+    width->SetStartToCurrentValue();
+    width->SetCurrentValueToEnd();
+    EXPECT_EQ(width->startValue, 120);
+    EXPECT_EQ(width->get_width(), 300);
+
+    KitTestQuad* loose = NewWidget("Loose");
+    auto* alone = loose->get_gameObject()->AddComponent<KitTweenWidth>();
+    alone->updateTable = true;
+    alone->ApplyProgress(1.0f, true);
+    EXPECT_FALSE(alone->updateTable) << "no table above: the request is dropped";
 }
 
 TEST_F(KitTweenFamilyTest, StartingWithoutADurationJumpsToTheEndAndStaysOff)
