@@ -65,17 +65,33 @@ vec4 CascadeWeights(vec3 world, float viewDepth) {
            vec4(lessThan(vec4(viewDepth), _LightSplitsFar));
 }
 
-float Compare(vec3 coord) {
+// The 5 x 5 filter moves each tap's reference depth along the receiver's plane in the map (from
+// the screen derivatives of the coordinate), so that a sloped receiver does not shadow itself.
+float Compare(vec3 coord, vec2 depthSlope) {
 #ifdef FILTER_5X5
     vec2 texel = 1.0 / vec2(textureSize(_ShadowMapTexture, 0));
     float sum = 0.0;
-    for (int i = -2; i <= 2; ++i)
-        for (int j = -2; j <= 2; ++j)
-            sum += texture(_ShadowMapTexture, vec3(coord.xy + vec2(float(i), float(j)) * texel, coord.z));
+    for (int i = -2; i <= 2; ++i) {
+        for (int j = -2; j <= 2; ++j) {
+            vec2 offset = vec2(float(i), float(j)) * texel;
+            float along = clamp(dot(offset, depthSlope), -0.01, 0.01);
+            sum += texture(_ShadowMapTexture, vec3(coord.xy + offset, coord.z + along));
+        }
+    }
     return sum / 25.0;
 #else
     return texture(_ShadowMapTexture, coord);
 #endif
+}
+
+// How the map depth changes per unit of map coordinate across the receiver.
+vec2 ReceiverDepthSlope(vec3 coord) {
+    vec3 dx = dFdx(coord);
+    vec3 dy = dFdy(coord);
+    float det = dx.x * dy.y - dx.y * dy.x;
+    if (abs(det) < 1e-12)
+        return vec2(0.0);
+    return vec2(dy.y * dx.z - dx.y * dy.z, dx.x * dy.z - dy.x * dx.z) / det;
 }
 
 void main() {
@@ -87,16 +103,22 @@ void main() {
         view = ray * (1.0 / (_ZBufferParams.x * raw + _ZBufferParams.y));
     vec3 world = (_CameraToWorld * vec4(view, 1.0)).xyz;
     vec4 weights = CascadeWeights(world, view.z);
+    vec4 w = vec4(world, 1.0);
+    vec4 coord = weights.x * (kestrum_World2Shadow0 * w) + weights.y * (kestrum_World2Shadow1 * w) +
+                 weights.z * (kestrum_World2Shadow2 * w) + weights.w * (kestrum_World2Shadow3 * w);
+    vec3 mapCoord = vec3(coord.xy, coord.z - 0.003) / max(coord.w, 1e-6);
+    // Outside the control flow below: derivatives need every pixel of the quad. Where the quad
+    // straddles two cascades the derivatives mix both maps: those pixels take one comparison.
+    vec2 depthSlope = ReceiverDepthSlope(mapCoord);
+    bool straddles = fwidth(dot(weights, vec4(1.0, 2.0, 3.0, 4.0))) > 0.0;
     float lit = 1.0;
     if (dot(weights, vec4(1.0)) > 0.5) {
-        vec4 w = vec4(world, 1.0);
-        vec4 coord = weights.x * (kestrum_World2Shadow0 * w) + weights.y * (kestrum_World2Shadow1 * w) +
-                     weights.z * (kestrum_World2Shadow2 * w) + weights.w * (kestrum_World2Shadow3 * w);
-        lit = mix(_LightShadowData.x, 1.0, Compare(vec3(coord.xy, coord.z - 0.003) / coord.w));
+        lit = mix(_LightShadowData.x, 1.0, straddles ? texture(_ShadowMapTexture, mapCoord) : Compare(mapCoord, depthSlope));
         // Faded out over the last fifth of the shadow distance (no fade: w is 1, z is 0).
         vec3 fromCenter = world - kestrum_ShadowFadeCenterAndType.xyz;
         float fadeDistance = kestrum_ShadowFadeCenterAndType.w > 0.5 ? length(fromCenter) : view.z;
-        lit = _LightShadowData.z == 0.0 ? lit : max(lit, clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0));
+        if (_LightShadowData.z != 0.0)
+            lit = max(lit, clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0));
     }
     result = vec4(lit, lit, lit, 1.0);
 }
