@@ -435,16 +435,29 @@ void RecordShadowMaskEvent(int32_t eventID)
 
 // With screen-space shadows the main light's term is gathered into "Screenspace ShadowMap" at the
 // camera's size between the light's mask events, and the texture is back in the pool after the
-// render; without them the mask events never run.
+// render; without them, or without a collection shader, the mask events never run and receivers
+// read the light's map itself.
 TEST_F(ShadowGoldenTest, TheMainLightsShadowIsGatheredOnScreenBetweenTheLightsMaskEvents)
 {
     RealDevice real(kGfxLevelES3);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    for (const bool screenSpace : {true, false})
+    const struct
     {
-        SCOPED_TRACE(screenSpace ? "screen-space shadows on" : "screen-space shadows off");
-        ShadowFrame frame(real, 1, screenSpace);
+        const char* what;
+        bool screenSpace;
+        bool withoutCollectionShader;
+    } cases[] = {
+        {"screen-space shadows on", true, false},
+        {"screen-space shadows off", false, false},
+        {"no collection shader", true, true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        const bool screenSpace = test.screenSpace && !test.withoutCollectionShader;
+        ShadowFrame frame(real, 1, test.screenSpace);
+        SetEngineShadersWithheld(test.withoutCollectionShader);
         frame.NewMeshObject("Ground", &FillLightGround, Vector3f(0, 0, 2), Vector3f(4, 1, 4));
         frame.NewMeshObject("Cube", &FillTwoMaterialCube, Vector3f(0, 1.2f, 2), Vector3f(1, 1, 1));
         Light& sun = frame.NewSun();
@@ -460,6 +473,7 @@ TEST_F(ShadowGoldenTest, TheMainLightsShadowIsGatheredOnScreenBetweenTheLightsMa
         s_MaskEvents = &seen;
         const RGBA8Image image = frame.Render();
         s_MaskEvents = nullptr;
+        SetEngineShadersWithheld(false);
 
         if (screenSpace)
         {
