@@ -1,6 +1,6 @@
 // The shadow samples on the player: a spot light's shadow map and a point light's cube map read by
-// the additive pass of each surface they light, and a directional light's map in two cascades read
-// by the base pass. A pixel of the ground inside a caster's shadow is darker than one beside it,
+// the additive pass of each surface they light, and a directional light's map in two cascades
+// gathered on screen and read by the base pass, hard and soft (filtered, with a penumbra). A pixel of the ground inside a caster's shadow is darker than one beside it,
 // the ground fills the frame down to its last row, and each frame matches its golden. The
 // description's "graphics" switch for cascaded shadows reaches the graphics settings.
 
@@ -74,6 +74,8 @@ struct Probe
     const char* what;
     int32_t shadowedX, shadowedY;
     int32_t litX, litY;
+    // Soft shadows: a pixel of the shadow's edge, between the shadowed and the lit value.
+    int32_t edgeX = -1, edgeY = -1;
 };
 
 struct ShadowSample
@@ -95,6 +97,9 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
         {"/Shadows/cascaded-shadow-scene.json",
          "cascaded-shadow-scene-es3",
          {{"the near block's shadow", 255, 535, 500, 600}, {"the pillar's shadow", 540, 382, 540, 450}}},
+        {"/Shadows/soft-screen-space-shadow-scene.json",
+         "soft-screen-space-shadow-scene-es3",
+         {{"the block's shadow", 505, 350, 560, 450}, {"the post's shadow", 690, 300, 760, 330, 704, 300}}},
     };
     const kestrum::test::game_runs::DeviceKind& device = kestrum::test::game_runs::kDeviceKinds[0];
     for (const ShadowSample& sample : samples)
@@ -119,6 +124,12 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
             const std::vector<int> shadowed = PixelOf(frame, probe.shadowedX, probe.shadowedY);
             const std::vector<int> lit = PixelOf(frame, probe.litX, probe.litY);
             EXPECT_LT(shadowed[0] + 60, lit[0]) << probe.what << " is darker than the lit ground beside it";
+            if (probe.edgeX >= 0)
+            {
+                const std::vector<int> edge = PixelOf(frame, probe.edgeX, probe.edgeY);
+                EXPECT_LT(shadowed[0] + 20, edge[0]) << probe.what << ": its edge is a penumbra";
+                EXPECT_LT(edge[0] + 20, lit[0]) << probe.what << ": its edge is a penumbra";
+            }
         }
         // The ground runs to the frame's last row: drawing after the shadow maps covers the whole
         // view, and the last rows continue the ground above them instead of showing the

@@ -318,6 +318,7 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
             : nullptr;
     // A deferred path nobody registered draws like the forward one.
     bool shadowed = false;
+    RenderTexture* shadowMask = nullptr;
     if (deferredLoop != nullptr)
     {
         RunDeferredPath(context, renderingPath, *deferredLoop);
@@ -325,7 +326,8 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
     else
     {
         RenderLocalLightShadows(*context.camera, cullingResults, shadowMapCache, GetGlobalShaderState());
-        shadowed = SetupMainLightShadows(*context.camera, cullingResults, shadowMapCache, GetGlobalShaderState());
+        shadowed =
+            SetupMainLightShadows(*context.camera, cullingResults, shadowMapCache, GetGlobalShaderState(), &shadowMask);
         ForwardRenderLoop(context, context.opaque, true, false, true, 0);
     }
 
@@ -338,4 +340,7 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
     ForwardRenderLoop(context, context.transparent, false, false, false, 0);
     if (shadowed)
         ResetShadowKeywords(GetGlobalShaderState().keywords);
+    // A screen-space shadow texture the camera's cache does not keep (stereo) goes back now.
+    if (shadowMask != nullptr)
+        GetTempRenderTexturePool().ReleaseTemporary(shadowMask);
 }

@@ -8,9 +8,11 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Shadows/ScreenSpaceShadows.h"
 #include "Runtime/Rendering/Shadows/ShadowMapJob.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 
@@ -172,7 +174,7 @@ void RestoreAddLightShadows(GlobalShaderState& passContext, AddLightShadowState&
 }
 
 bool SetupMainLightShadows(Camera& camera, CullingOutput& results, ShadowMapCache* cache,
-                           GlobalShaderState& passContext)
+                           GlobalShaderState& passContext, RenderTexture** maskToRelease)
 {
     ResetShadowKeywords(passContext.keywords);
     GfxDevice* device = GetGfxDevice();
@@ -186,38 +188,78 @@ bool SetupMainLightShadows(Camera& camera, CullingOutput& results, ShadowMapCach
         return false;
     const SharedLightData& light = *main.lightData;
 
-    ShadowMapRecord* record = FindCachedShadowMap(*cache, light.m_Owner);
-    if (record == nullptr)
+    ShadowMapRecord shadow;
+    const ShadowMapRecord* cached = FindCachedShadowMap(*cache, light.m_Owner);
+    if (cached != nullptr)
+    {
+        shadow = *cached;
+    }
+    else
     {
         ShadowMapJobHeader* job = PrepareShadowMapJob(results, 0, ReceiverBounds(results));
         if (job == nullptr)
             return false;
         RenderTexture* map = RenderShadowMap(*job, passContext);
         if (map != nullptr)
-            AddCachedShadowMap(*cache, MakeShadowMapRecord(*job), light.m_Owner);
+            shadow = MakeShadowMapRecord(*job);
         ReleaseShadowMapJob(job);
         RenderTexture::SetActive(dynamic_cast<RenderTexture*>(camera.GetCurrentTargetTexture()));
         camera.SetupRenderWithCurrentState(passContext, 0);
         if (map == nullptr)
             return false;
-        record = FindCachedShadowMap(*cache, light.m_Owner);
-        if (record == nullptr)
-            return false;
     }
 
     BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
-    SetCascadeShaderConstants(values, record->worldToShadow, record->cascadeCount, record->splitDistances,
-                              record->splitSpheres, passContext.keywords);
-    const ShadowCullData& shadow = results.shadowCullData;
-    const float fadeEnd = shadow.useSphereCulling != 0 ? shadow.shadowCullRadius : shadow.shadowDistance;
+    SetCascadeShaderConstants(values, shadow.worldToShadow, shadow.cascadeCount, shadow.splitDistances,
+                              shadow.splitSpheres, passContext.keywords);
+    const ShadowCullData& cull = results.shadowCullData;
+    const float fadeEnd = cull.useSphereCulling != 0 ? cull.shadowCullRadius : cull.shadowDistance;
     SetForwardShadowVector(
         *device, "_LightShadowData",
-        ComputeLightShadowData(camera.GetFar(), light.m_Shadows.m_Strength, shadow.shadowDistance, fadeEnd));
+        ComputeLightShadowData(camera.GetFar(), light.m_Shadows.m_Strength, cull.shadowDistance, fadeEnd));
     SetForwardShadowVector(*device, "kestrum_ShadowFadeCenterAndType",
-                           Vector4f(shadow.shadowCullCenter.x, shadow.shadowCullCenter.y, shadow.shadowCullCenter.z,
-                                    shadow.useSphereCulling != 0 ? 1.0f : 0.0f));
-    SetShadowKeywords(passContext.keywords, kForwardShadowDirectional, light.m_Shadows.m_Type, false,
-                      SoftShadowsAllowed());
-    passContext.properties.SetTexture(ShadowMapTextureName(), record->shadowMap);
+                           Vector4f(cull.shadowCullCenter.x, cull.shadowCullCenter.y, cull.shadowCullCenter.z,
+                                    cull.useSphereCulling != 0 ? 1.0f : 0.0f));
+    const int32_t shadowType = light.m_Shadows.m_Type;
+    if (shadow.screenSpace)
+    {
+        // Gathered earlier in this render: receivers read the cached screen texture.
+        SetShadowKeywords(passContext.keywords, kForwardShadowDirectional, shadowType, true, SoftShadowsAllowed());
+        passContext.properties.SetTexture(ShadowMapTextureName(), shadow.shadowMap);
+        return true;
+    }
+
+    const bool stereo = camera.IsStereoEnabled();
+    if (ShadowEnvironment::Current().useScreenSpaceShadows && (cached == nullptr || stereo))
+    {
+        RenderTexture* mask = CollectScreenSpaceShadows(camera, light, shadow.shadowMap, shadowType, passContext);
+        if (mask != nullptr)
+        {
+            RenderTexture::SetActive(dynamic_cast<RenderTexture*>(camera.GetCurrentTargetTexture()));
+            camera.SetupRenderWithCurrentState(passContext, 0);
+            if (!stereo)
+            {
+                // The map went back to the pool: the cache keeps the screen texture in its place.
+                shadow.shadowMap = mask;
+                shadow.screenSpace = true;
+                AddCachedShadowMap(*cache, shadow, light.m_Owner);
+            }
+            else
+            {
+                if (cached == nullptr)
+                    AddCachedShadowMap(*cache, shadow, light.m_Owner);
+                if (maskToRelease != nullptr)
+                    *maskToRelease = mask;
+                else
+                    GetTempRenderTexturePool().ReleaseTemporary(mask);
+            }
+            passContext.properties.SetTexture(ShadowMapTextureName(), mask);
+            return true;
+        }
+    }
+    if (cached == nullptr)
+        AddCachedShadowMap(*cache, shadow, light.m_Owner);
+    SetShadowKeywords(passContext.keywords, kForwardShadowDirectional, shadowType, false, SoftShadowsAllowed());
+    passContext.properties.SetTexture(ShadowMapTextureName(), shadow.shadowMap);
     return true;
 }

@@ -7,16 +7,21 @@
 
 struct ActiveLight;
 class Camera;
+class RenderTexture;
 class ShadowMapCache;
 struct CullingOutput;
 struct GlobalShaderState;
 
 // Before a forward path draws: the main directional light's shadow map (rendered once per camera
 // render and kept in the camera's cache), the cascade and fade constants, the shadow keywords and
-// "_ShadowMapTexture" that receivers sample. Afterwards the camera's target and set-up are active
-// again. False, with the shadow keywords off, when the light casts no shadow into the view.
+// "_ShadowMapTexture" that receivers sample. With the graphics settings' screen-space shadows on,
+// the map is gathered into a screen-sized shadow texture that receivers read instead
+// ("SHADOWS_SCREEN"), kept in the cache in the map's place; in stereo the cache keeps the map and
+// maskToRelease gets the screen texture, for the caller to give back once the receivers are drawn.
+// Afterwards the camera's target and set-up are active again. False, with the shadow keywords off,
+// when the light casts no shadow into the view.
 bool SetupMainLightShadows(Camera& camera, CullingOutput& results, ShadowMapCache* cache,
-                           GlobalShaderState& passContext);
+                           GlobalShaderState& passContext, RenderTexture** maskToRelease = nullptr);
 
 // Before a forward path draws: the shadow map of every spot and point light on screen that casts
 // shadows into the view (rendered once per camera render and kept in the camera's cache). The

@@ -25,4 +25,7 @@ struct ShadowMapRecord
     // position and 1 / range, which receivers compare distances with.
     int32_t lightType = 1;
     Vector4f lightPositionRange = Vector4f(0, 0, 0, 0);
+    // A directional light's shadow term gathered on screen: shadowMap is then that screen-sized
+    // texture, which receivers read at their pixel instead of the light's map.
+    bool screenSpace = false;
 };

@@ -1,5 +1,6 @@
 #version 300 es
-// BASE_SHADOWED: the base pass reading the main light's map; ADD, ADD_SPOT_SHADOWED,
+// BASE_SHADOWED: the base pass reading the main light's map; BASE_SCREEN: the base pass reading
+// the main light's shadow gathered on screen (strength and fade already in it); ADD, ADD_SPOT_SHADOWED,
 // ADD_POINT_SHADOWED: the additive pass of one spot or point light; CASTER, CASTER_CUBE: the
 // shadow-caster pass.
 #if defined(ADD_SPOT_SHADOWED) || defined(ADD_POINT_SHADOWED)
@@ -41,6 +42,10 @@ uniform highp vec4 _LightSplitsFar;
 uniform highp vec4 kestrum_ShadowSplitSpheres0;
 #if defined(BASE_SHADOWED) || defined(ADD_SPOT_SHADOWED)
 uniform highp sampler2DShadow _ShadowMapTexture;
+#endif
+#ifdef BASE_SCREEN
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ScreenParams;
 #endif
 #ifdef ADD_POINT_SHADOWED
 uniform highp samplerCube _ShadowMapTexture;
@@ -106,6 +111,9 @@ void main() {
                                                      : depth < _LightSplitsFar.x;
     vec4 coord = first ? kestrum_World2Shadow0 * vec4(world, 1.0) : kestrum_World2Shadow1 * vec4(world, 1.0);
     shadow = Attenuated(texture(_ShadowMapTexture, vec3(coord.xy / coord.w, coord.z / coord.w - 0.003)));
+#endif
+#if defined(BASE_SCREEN)
+    shadow = texture(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
 #endif
     vec3 direct = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * shadow;
     result = vec4(_Color.rgb * (ambient + direct), 1.0);

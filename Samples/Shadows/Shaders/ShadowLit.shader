@@ -1,6 +1,6 @@
 // A plain lit surface that receives and casts shadows: the scene's flat ambient and its main
 // directional light in the forward base pass (its shadow map by cascade when the light casts
-// shadows), each spot or point light in an additive forward pass (its own shadow map when it
+// shadows, or the shadow gathered on screen when screen-space shadows are on), each spot or point light in an additive forward pass (its own shadow map when it
 // casts shadows), and the shadow-caster pass that draws the surface into the maps: depth only,
 // or the distance to a point light encoded in colour for its cube map.
 Shader "Shadows/Lit" {
@@ -15,10 +15,12 @@ SubShader {
         Program "vp" {
             SubProgram "gles3 " { GpuProgramIndex 0 }
             SubProgram "gles3 " { Keywords { "SHADOWS_DEPTH" } GpuProgramIndex 2 }
+            SubProgram "gles3 " { Keywords { "SHADOWS_SCREEN" } GpuProgramIndex 14 }
         }
         Program "fp" {
             SubProgram "gles3 " { GpuProgramIndex 1 }
             SubProgram "gles3 " { Keywords { "SHADOWS_DEPTH" } GpuProgramIndex 3 }
+            SubProgram "gles3 " { Keywords { "SHADOWS_SCREEN" } GpuProgramIndex 15 }
         }
     }
     Pass {

@@ -26,11 +26,14 @@
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/Shadows/ScreenSpaceShadowShader.h"
+#include "Runtime/Rendering/Shadows/ScreenSpaceShadows.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Support/FixedScreen.h"
@@ -57,7 +60,8 @@ constexpr int32_t kShadowFrameSide = 128;
 
 // clang-format off
 // Vertex colour, darkened to 40 % where the shadow map says the point is behind a caster; the
-// cascade is picked per pixel by its view depth against the first split. The shadow-caster pass
+// cascade is picked per pixel by its view depth against the first split. With screen-space shadows
+// the term comes from the collected screen texture at the pixel instead. The shadow-caster pass
 // draws the same program into the map, where only its depth counts.
 const char kShadowReceiverProgramText[] = R"glsl(#version 300 es
 #ifdef VERTEX
@@ -78,7 +82,12 @@ void main() {
 #endif
 #ifdef FRAGMENT
 precision highp float;
+#ifdef SHADOWS_SCREEN
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ScreenParams;
+#else
 uniform highp sampler2DShadow _ShadowMapTexture;
+#endif
 uniform highp mat4 kestrum_World2Shadow0;
 uniform highp mat4 kestrum_World2Shadow1;
 uniform highp vec4 _LightSplitsFar;
@@ -87,9 +96,13 @@ in highp vec4 world;
 in highp float depth;
 out lowp vec4 result;
 void main() {
+#ifdef SHADOWS_SCREEN
+    float lit = texture(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
+#else
     highp vec4 shadowCoord = depth < _LightSplitsFar.x ? kestrum_World2Shadow0 * world : kestrum_World2Shadow1 * world;
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     float lit = texture(_ShadowMapTexture, vec3(coord.xy, coord.z - 0.005));
+#endif
     result = vec4(colour.rgb * (0.4 + 0.6 * lit), 1.0);
 }
 #endif
@@ -102,8 +115,14 @@ SubShader {
     ZWrite On
     ZTest LEqual
     Pass {
-        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
-        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+        Program "vp" {
+            SubProgram "gles3 " { GpuProgramIndex 0 }
+            SubProgram "gles3 " { Keywords { "SHADOWS_SCREEN" } GpuProgramIndex 2 }
+        }
+        Program "fp" {
+            SubProgram "gles3 " { GpuProgramIndex 1 }
+            SubProgram "gles3 " { Keywords { "SHADOWS_SCREEN" } GpuProgramIndex 3 }
+        }
     }
     Pass {
         Tags { "LightMode"="ShadowCaster" }
@@ -116,8 +135,13 @@ Fallback Off
 )shader";
 // clang-format on
 
-const EngineShaderSource kShadowReceiverShaderSource = {"Hidden/Test Shadow Receiver", kShadowReceiverProgramText,
-                                                        kShadowReceiverShaderText, EngineShaderSource::kGLSLES300};
+const EngineShaderSource kShadowReceiverShaderSource = {"Hidden/Test Shadow Receiver",
+                                                        kShadowReceiverProgramText,
+                                                        kShadowReceiverShaderText,
+                                                        EngineShaderSource::kGLSLES300,
+                                                        nullptr,
+                                                        nullptr,
+                                                        "SHADOWS_SCREEN"};
 
 // A square of side 2 in the xz plane, facing up, of one grey.
 void FillGroundQuad(Mesh& mesh, uint8_t grey)
@@ -144,7 +168,7 @@ Quaternionf ShadowTurnTowards(const Vector3f& direction)
 class ShadowFrame
 {
 public:
-    ShadowFrame(RealDevice& real, int32_t cascades) : m_Real(real), m_Engine(real)
+    ShadowFrame(RealDevice& real, int32_t cascades, bool screenSpace) : m_Real(real), m_Engine(real)
     {
         m_PreviousScreen = GetScreenManager();
         SetScreenManager(&m_Screen);
@@ -170,7 +194,7 @@ public:
         SetManagerInSlot(kQualitySettingsSlot, m_Quality->object);
         // Cascades are used with screen-space shadows on.
         m_Graphics = std::make_unique<Produced<GraphicsSettings>>();
-        (*m_Graphics)->m_ShaderSettings.useScreenSpaceShadows = cascades > 1;
+        (*m_Graphics)->m_ShaderSettings.useScreenSpaceShadows = screenSpace;
         SetManagerInSlot(kGraphicsSettingsSlot, m_Graphics->object);
         m_Shader = GetEngineShader(kShadowReceiverShaderSource);
         EXPECT_NE(m_Shader, nullptr);
@@ -315,12 +339,16 @@ TEST_F(ShadowGoldenTest, ADirectionalLightsCubeShadowDarkensThePlane)
     {
         const char* golden;
         int32_t cascades;
+        bool screenSpace;
     };
-    const Case cases[] = {{"shadow-directional-hard-es3", 1}, {"shadow-directional-two-cascades-es3", 2}};
+    // Two cascades need screen-space shadows; one cascade is drawn both ways.
+    const Case cases[] = {{"shadow-directional-hard-es3", 1, false},
+                          {"shadow-directional-two-cascades-es3", 2, true},
+                          {"shadow-directional-screen-space-es3", 1, true}};
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.golden);
-        ShadowFrame frame(real, test.cascades);
+        ShadowFrame frame(real, test.cascades, test.screenSpace);
         frame.NewMeshObject("Ground", &FillLightGround, Vector3f(0, 0, 2), Vector3f(4, 1, 4));
         frame.NewMeshObject("Cube", &FillTwoMaterialCube, Vector3f(0, 1.2f, 2), Vector3f(1, 1, 1));
         if (test.cascades > 1)
@@ -353,7 +381,7 @@ TEST_F(ShadowGoldenTest, ALightsCommandBufferTemporaryIsBackInThePoolAfterTheRen
     RealDevice real(kGfxLevelES3);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ShadowFrame frame(real, 1);
+    ShadowFrame frame(real, 1, false);
     frame.NewMeshObject("Ground", &FillLightGround, Vector3f(0, 0, 2), Vector3f(4, 1, 4));
     frame.NewMeshObject("Cube", &FillTwoMaterialCube, Vector3f(0, 1.2f, 2), Vector3f(1, 1, 1));
     Light& sun = frame.NewSun();
@@ -382,5 +410,123 @@ TEST_F(ShadowGoldenTest, ALightsCommandBufferTemporaryIsBackInThePoolAfterTheRen
     pool.ReleaseTemporary(again);
     sun.GetLightData().ClearCommandBuffers();
     buffer->Release(MemoryLabel::Renderer);
+}
+
+namespace
+{
+struct MaskEventSeen
+{
+    int32_t event;
+    std::string target;
+    int32_t width;
+};
+std::vector<MaskEventSeen>* s_MaskEvents = nullptr;
+
+// Records which light event ran and into which target.
+void RecordShadowMaskEvent(int32_t eventID)
+{
+    if (s_MaskEvents == nullptr)
+        return;
+    RenderTexture* active = RenderTexture::GetActive();
+    s_MaskEvents->push_back({eventID, active != nullptr ? active->GetName() : "back buffer",
+                             active != nullptr ? active->GetDataWidth() : 0});
+}
+}
+
+// With screen-space shadows the main light's term is gathered into "Screenspace ShadowMap" at the
+// camera's size between the light's mask events, and the texture is back in the pool after the
+// render; without them, or without a collection shader, the mask events never run and receivers
+// read the light's map itself.
+TEST_F(ShadowGoldenTest, TheMainLightsShadowIsGatheredOnScreenBetweenTheLightsMaskEvents)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    const struct
+    {
+        const char* what;
+        bool screenSpace;
+        bool withoutCollectionShader;
+    } cases[] = {
+        {"screen-space shadows on", true, false},
+        {"screen-space shadows off", false, false},
+        {"no collection shader", true, true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        const bool screenSpace = test.screenSpace && !test.withoutCollectionShader;
+        ShadowFrame frame(real, 1, test.screenSpace);
+        SetEngineShadersWithheld(test.withoutCollectionShader);
+        frame.NewMeshObject("Ground", &FillLightGround, Vector3f(0, 0, 2), Vector3f(4, 1, 4));
+        frame.NewMeshObject("Cube", &FillTwoMaterialCube, Vector3f(0, 1.2f, 2), Vector3f(1, 1, 1));
+        Light& sun = frame.NewSun();
+        RenderingCommandBuffer* buffers[2] = {};
+        for (int32_t event : {kLightEventShadowMaskStart, kLightEventShadowMaskEnd})
+        {
+            RenderingCommandBuffer*& buffer = buffers[event - kLightEventShadowMaskStart];
+            buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("Mask event");
+            buffer->AppendPluginCallback(&RecordShadowMaskEvent, event);
+            sun.GetLightData().GetCommandBuffers().Add(event, *buffer);
+        }
+        std::vector<MaskEventSeen> seen;
+        s_MaskEvents = &seen;
+        const RGBA8Image image = frame.Render();
+        s_MaskEvents = nullptr;
+        SetEngineShadersWithheld(false);
+
+        if (screenSpace)
+        {
+            ASSERT_EQ(seen.size(), 2u);
+            for (size_t i = 0; i < seen.size(); ++i)
+            {
+                EXPECT_EQ(seen[i].event, static_cast<int32_t>(kLightEventShadowMaskStart + i));
+                EXPECT_EQ(seen[i].target, "Screenspace ShadowMap");
+                EXPECT_EQ(seen[i].width, kShadowFrameSide) << "the camera's size";
+            }
+        }
+        else
+        {
+            EXPECT_TRUE(seen.empty()) << "no mask is gathered";
+        }
+        EXPECT_EQ(GetTempRenderTexturePool().GetInUseCount(), 0u) << "the map and the mask went back to the pool";
+        const std::vector<int> shadowed = ShadowFramePixel(image, frame.GetCamera(), Vector3f(1.0f, 0.0f, 2.1f));
+        const std::vector<int> lit = ShadowFramePixel(image, frame.GetCamera(), Vector3f(-2.0f, 0.0f, 2.1f));
+        EXPECT_LT(shadowed[0] + 40, lit[0]);
+        sun.GetLightData().ClearCommandBuffers();
+        for (RenderingCommandBuffer* buffer : buffers)
+            buffer->Release(MemoryLabel::Renderer);
+    }
+}
+
+// The collection shader's subshader: the 5 x 5 filter only for soft shadows where they are allowed
+// on a device of shader level 30 or more.
+TEST_F(ShadowGoldenTest, SoftShadowsCollectWithTheFilteredSubshaderOnlyWhereAllowed)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    RealDeviceEngineSetup engine(real);
+    Shader* shader = GetEngineShader(kCollectShadowsShaderSource);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(shader->IsSupported());
+    const Vellumor::RuntimeShader& runtime = *shader->GetRuntimeShader();
+    ASSERT_EQ(runtime.GetSubShaderCount(), 2);
+    const struct
+    {
+        int32_t shadowType;
+        bool softAllowed;
+        int32_t level;
+        int32_t subShader;
+    } cases[] = {
+        {2, true, 30, 1}, {2, true, 50, 1}, {2, true, 20, 0}, {2, false, 30, 0}, {1, true, 30, 0}, {0, true, 30, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.shadowType << ", soft " << c.softAllowed << ", level "
+                                        << c.level);
+        EXPECT_EQ(ChooseCollectSubShader(runtime, c.shadowType, c.softAllowed, c.level), c.subShader);
+    }
+    ForgetEngineShaders();
 }
 }
