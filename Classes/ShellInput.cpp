@@ -8,15 +8,21 @@
 #include "Platform/Shell/SdlHost.h"
 #include "Platform/Shell/SdlInputTranslation.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Player/Input/InputManager.h"
 
 ShellInput::ShellInput(shell::HeadlessHost& host)
-    : m_MainView(
+    : m_Host(host),
+      m_MainView(
           shell::Rect{0, 0, static_cast<double>(host.GetSurfaceWidth()), static_cast<double>(host.GetSurfaceHeight())}),
       m_Touches(m_MainView)
 {
     SetTouchMainView(&m_MainView);
     ReceiveTouchesFrom(m_Touches);
     SetFrameInputStep(&ShellUpdateInput);
+    host.SetKeySink([](int32_t key, bool down) {
+        if (InputManager* input = GetInputManagerIfAny())
+            input->SetKeyState(key, down);
+    });
 
     auto* window = dynamic_cast<shell::SdlHost*>(&host);
     if (window == nullptr)
@@ -48,6 +54,7 @@ ShellInput::~ShellInput()
 {
     if (m_Translation != nullptr)
         shell::SetInputEventHandler(nullptr);
+    m_Host.SetKeySink(nullptr);
     SetFrameInputStep(nullptr);
     SetTouchMainView(nullptr);
     m_Touches.SetReceiver(nullptr);

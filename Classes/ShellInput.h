@@ -13,7 +13,8 @@ class SdlInputTranslation;
 
 // The host's input connected to the engine for the life of the object: a view over the host's
 // surface that touches land on until the user interface's window is made, the frame's input step, and on a host with
-// a window SDL's touches, mouse, game controllers and sensors through the host's input hook. One at
+// a window SDL's touches, mouse, game controllers and sensors through the host's input hook; a script's
+// key lines reach the input manager's keys. One at
 // a time, on the main thread.
 class ShellInput
 {
@@ -28,6 +29,7 @@ public:
     const shell::View& GetMainView() const { return m_MainView; }
 
 private:
+    shell::HeadlessHost& m_Host;
     shell::View m_MainView;
     shell::TouchInjector m_Touches;
     std::unique_ptr<shell::SdlInputTranslation> m_Translation;

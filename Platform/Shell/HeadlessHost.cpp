@@ -1,5 +1,6 @@
 #include "Platform/Shell/HeadlessHost.h"
 
+#include "Platform/Services/ClipboardStandIn.h"
 #include "Platform/Shell/ApplicationNotifications.h"
 #include "Platform/Shell/DispatchTimerSource.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -38,7 +39,8 @@ constexpr struct
 
 const char kHostScriptLineForms[] =
     "launch, activate, resign, background, foreground, memory-warning, terminate, open-url URL, "
-    "refresh [COUNT], touch-down|touch-move|touch-up|touch-cancel FINGER X Y";
+    "refresh [COUNT], touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, "
+    "clipboard [TEXT]";
 
 bool ParseHostEvent(const std::string& name, HostEvent& event)
 {
@@ -112,6 +114,26 @@ ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event
             reason = touchReason;
             return ScriptLineKind::kBad;
         }
+    }
+    if (name == "key-down" || name == "key-up")
+    {
+        char* end = nullptr;
+        errno = 0;
+        const long code = std::strtol(rest.c_str(), &end, 10);
+        if (rest.empty() || *end != '\0' || errno == ERANGE || code < 0 || code > kMaxScriptKeyCode)
+        {
+            reason = "bad key code " + QuoteForMessage(rest) + " (0 to " + std::to_string(kMaxScriptKeyCode) + ")";
+            return ScriptLineKind::kBad;
+        }
+        event.event = name == "key-down" ? HostEvent::kKeyDown : HostEvent::kKeyUp;
+        event.key = static_cast<int32_t>(code);
+        return ScriptLineKind::kEvent;
+    }
+    if (name == "clipboard")
+    {
+        event.event = HostEvent::kClipboard;
+        event.argument = rest;
+        return ScriptLineKind::kEvent;
     }
     if (!ParseHostEvent(name, event.event))
     {
@@ -191,6 +213,7 @@ int HeadlessHost::RunInjected()
         const HostEvent event = front.event;
         const std::string argument = front.argument;
         const FingerEvent finger = front.finger;
+        const int32_t key = front.key;
         --m_InjectedCount;
         if (--front.repeat == 0)
             m_Injected.pop_front();
@@ -198,6 +221,17 @@ int HeadlessHost::RunInjected()
         {
             if (m_Touches != nullptr)
                 m_Touches->Inject(finger, GetVirtualSeconds());
+            m_MainQueue.RunPending();
+        }
+        else if (event == HostEvent::kKeyDown || event == HostEvent::kKeyUp)
+        {
+            if (m_KeySink)
+                m_KeySink(key, event == HostEvent::kKeyDown);
+            m_MainQueue.RunPending();
+        }
+        else if (event == HostEvent::kClipboard)
+        {
+            services::ClipboardStandIn::Get().SetText(argument);
             m_MainQueue.RunPending();
         }
         else
@@ -250,7 +284,10 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
             break;
         case HostEvent::kOpenURL: m_Delegate->OpenURL(argument, std::string(), std::string()); break;
         case HostEvent::kRefresh:
-        case HostEvent::kTouch: break;
+        case HostEvent::kTouch:
+        case HostEvent::kKeyDown:
+        case HostEvent::kKeyUp:
+        case HostEvent::kClipboard: break;
         }
     }
     if (posted != nullptr)

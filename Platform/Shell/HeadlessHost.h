@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ enum class HostEvent
     kOpenURL,
     kRefresh, // one display refresh
     kTouch,   // one finger event, for the host's touch injector
+    kKeyDown, // a keyboard key goes down (its code the event's key), for the host's key sink
+    kKeyUp,
+    kClipboard, // the clipboard's text becomes the event's argument
 };
 
 // Parses an event name of a life-cycle script ("launch", "activate", "resign", "background",
@@ -44,7 +48,11 @@ struct ScriptedEvent
     int64_t repeat = 1;
     std::string argument;
     FingerEvent finger;
+    int32_t key = 0;
 };
+
+// Key codes a script's key lines may name.
+constexpr int32_t kMaxScriptKeyCode = 1023;
 
 // A script line repeats its event at most this often, and a script holds at most this many events
 // in all: an hour of refreshes each.
@@ -59,7 +67,9 @@ enum class ScriptLineKind
     kBad,
 };
 // Parses one line of a script: an event name, optionally followed by a repeat count ("refresh 30")
-// or, for "open-url", the URL; or a touch line ("touch-down 1 160 240", see ParseFingerEventLine).
+// or, for "open-url", the URL; a touch line ("touch-down 1 160 240", see ParseFingerEventLine); a
+// key line ("key-down 306", "key-up 306": a key code from 0 to kMaxScriptKeyCode); or "clipboard"
+// with the rest of the line as the clipboard's text (none: the empty text).
 // kBad, with the reason (the bad token quoted; for an unknown name, the lines a script may hold),
 // for an unknown name, a bad touch line or a count that is not a number from 1 to kMaxScriptRepeat.
 ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event, std::string& reason);
@@ -86,6 +96,9 @@ public:
     // Where the touch lines of a script go, stamped with the host's virtual time (1/60 second per
     // refresh handled so far); without one they are dropped. The caller keeps it alive.
     void SetTouchInjector(TouchInjector* touches) { m_Touches = touches; }
+    // Where the key lines of a script go (the key code, true when it goes down); without one they
+    // are dropped.
+    void SetKeySink(std::function<void(int32_t key, bool down)> sink) { m_KeySink = std::move(sink); }
     ApplicationDelegate* GetDelegate() const { return m_Delegate; }
     // The host's virtual time: 1/60 second per refresh handled so far. A scripted run's player
     // clock reads it, so its frames see the same times on every run; safe on any thread.
@@ -134,6 +147,7 @@ protected:
 private:
     ApplicationDelegate* m_Delegate = nullptr;
     TouchInjector* m_Touches = nullptr;
+    std::function<void(int32_t, bool)> m_KeySink;
     std::atomic<int64_t> m_RefreshesHandled = 0;
     MainQueue m_MainQueue;
     std::vector<std::unique_ptr<DisplayLink>> m_DisplayLinks;

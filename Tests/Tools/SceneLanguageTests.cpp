@@ -373,6 +373,13 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
         {"an unknown tag and layer, both reported", R"([{"name": "A", "tag": "T", "layer": "L"}])",
          "objects[0].tag: unknown tag \"T\"\nobjects[0].layer: unknown layer \"L\"\n"},
         {"an unknown prefab", R"([{"prefab": "Nothing"}])", "objects[0].prefab: no prefab \"Nothing\"\n"},
+        {"a prefab for a field of another kind",
+         R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "mover": {"asset": "P"}}]}],
+           "prefabs": {"P": {"name": "P"}})",
+         "objects[0].components[0].mover: a GameObject cannot be held by a field of type PPtr<$SpriteMover>\n"},
+        {"a prefab at an asset's path", R"([], "prefabs": {"M": {"name": "M"}},
+           "assets": {"M": {"class": "Mesh", "shape": "quad"}})",
+         "prefabs.M: a second asset at the path \"M\"\n"},
         {"a prefab that contains itself through another", R"([], "prefabs": {"A": {"name": "A", "children":
            [{"prefab": "B"}]}, "B": {"name": "B", "children": [{"prefab": "A"}]}})",
          "prefabs.B[0].children[0].prefab: the prefab \"A\" contains itself\n"},
@@ -479,6 +486,70 @@ TEST(SceneLanguageDeathTest, APrefabOfTheResourcesLoadsAndInstantiatesAtRunTime)
             std::_Exit(failures.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "the prefab holds");
+}
+
+// Scene objects that name prefabs as assets: one kept in the resources, one outside them that goes
+// with the first scene's assets, through a game object field and (its transform standing in) a
+// transform field; a prefab instance in the scene names its own prefab.
+const char kPrefabFields[] = R"({"scenes": ["a"],
+  "prefabs": {"Resources/Spark": {"name": "Spark", "components": [{"script": "Showcase.FieldKinds", "count": 3}]},
+              "Shapes/Ring": {"name": "Ring", "rotation": [0, 0, 90]}},
+  "objects": [
+    {"name": "Spawner", "components": [{"script": "Showcase.FieldKinds", "target": {"asset": "Resources/Spark"},
+                                        "anchor": {"asset": "Shapes/Ring"}}]},
+    {"prefab": "Resources/Spark", "name": "Placed",
+     "components": [{"script": "Showcase.FieldKinds", "target": {"asset": "Resources/Spark"}}]}]})";
+
+// Whether the game object's transform is in a scene's root list or below one.
+bool PrefabFieldTargetInScene(KestrumEngine::GameObject* gameObject)
+{
+    const auto* transform = static_cast<const ::Transform*>(gameObject->get_transform()->GetNativePointer());
+    while (transform != nullptr && transform->GetParent() != nullptr)
+        transform = transform->GetParent();
+    return transform != nullptr && transform->GetScene() != nullptr;
+}
+
+// The spawner's fields hold the stored prefabs, not scene objects, and both instantiate.
+std::string CheckPrefabFields(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started() || !PlayerStartFirstScene())
+        return "the player did not start on the data folder";
+    const Showcase::FieldKinds* spawner = BehaviourOn<Showcase::FieldKinds>("/Spawner");
+    const Showcase::FieldKinds* placed = BehaviourOn<Showcase::FieldKinds>("/Placed");
+    if (spawner == nullptr || placed == nullptr)
+        return "the scene lacks its behaviours";
+    std::string failures;
+    KestrumEngine::GameObject* spark = spawner->target;
+    auto* loaded = KestrumEngine::Resources::Load<KestrumEngine::GameObject>(corvane::String::New("Spark"));
+    if (!KestrumEngine::Object::op_Implicit(spark) || spark != loaded)
+        failures += "the game object field does not hold the prefab of the resources\n";
+    else if (PrefabFieldTargetInScene(spark))
+        failures += "the prefab of the resources is a scene object\n";
+    if (placed->target != spark)
+        failures += "the instance's field does not hold its own prefab\n";
+    KestrumEngine::Transform* ring = spawner->anchor;
+    if (!KestrumEngine::Object::op_Implicit(ring) || Text(ring->get_name()) != "Ring")
+        failures += "the transform field does not hold the prefab's transform\n";
+    else if (PrefabFieldTargetInScene(ring->get_gameObject()) || FindGameObjectByPath("/Ring") != nullptr)
+        failures += "the prefab outside the resources is a scene object\n";
+    else
+    {
+        auto* copy =
+            static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(ring->get_gameObject()));
+        const KestrumEngine::Vector3 angles = copy->get_transform()->get_rotation().get_eulerAngles();
+        if (!PrefabFieldTargetInScene(copy) || std::fabs(angles.z - 90.0f) > 0.01f)
+            failures += "the prefab outside the resources does not instantiate with its rotation\n";
+    }
+    return failures;
+}
+
+TEST(SceneLanguageDeathTest, SceneObjectFieldsNamePrefabsInAndOutsideTheResources)
+{
+    TemporaryFolder folder;
+    const Built built = BuildDescription(folder, kPrefabFields);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    ExpectHoldsInChildProcess(CheckPrefabFields, built.dataFolder, "the prefab fields hold");
 }
 
 // A PNG of the given RGBA pixels, rows top-down.

@@ -293,17 +293,23 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     const auto builtin = document.FindMember("builtinAssets");
     assets.BuildBuiltin(builtin != document.MemberEnd() ? &builtin->value : nullptr);
     assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources, bundles);
+    // A prefab goes into the resources, its bundle, or else with the first scene's assets, as the
+    // other assets do; a field names it as it names an asset, {"asset": PATH}.
     std::map<std::string, Object*> prefabRoots;
+    const std::string firstSceneAssets = SharedAssetsFileName(0);
     for (const PrefabDescription& prefab : description.prefabs)
     {
         const bool inResources = prefab.path.rfind(kResourcesFolder, 0) == 0;
         const char* bundleFile = bundles.FileOf(prefab.path);
-        if (!inResources && bundleFile == nullptr)
-            continue;
-        objects.AddRoots({prefab.root}, inResources ? kGameDataResourceFile : bundleFile, description.file);
+        objects.AddRoots({prefab.root},
+                         inResources             ? kGameDataResourceFile
+                         : bundleFile != nullptr ? bundleFile
+                                                 : firstSceneAssets.c_str(),
+                         description.file);
         if (objects.LastRoots().empty())
             continue;
         prefabRoots[prefab.path] = objects.LastRoots()[0];
+        references.AddAsset(prefab.path, *objects.LastRoots()[0], "prefabs." + prefab.path);
         if (inResources && managers.resources != nullptr)
             ListResource(*managers.resources, prefab.path.substr(std::strlen(kResourcesFolder)),
                          *objects.LastRoots()[0]);

@@ -47,6 +47,8 @@ constexpr const char kUsage[] =
     "  refresh [COUNT]           COUNT display refreshes (1, the default, to 216000)\n"
     "  touch-down|touch-move|touch-up|touch-cancel FINGER X Y\n"
     "                            a finger (any number naming it) at X, Y points from the top left\n"
+    "  key-down|key-up CODE      a keyboard key by its code (0 to 1023) goes down or up\n"
+    "  clipboard [TEXT]          the clipboard holds TEXT, the rest of the line (none: empty)\n"
     "For example:\n"
     "  refresh 30\n"
     "  touch-down 1 512 384\n"

@@ -3,7 +3,7 @@
 #include "Game/Creatures/Tasks/TaskEntry.h"
 #include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/GameAssembly.h"
-#include "Game/Presentation/ParticleGroup.h"
+#include "Game/Presentation/ParticleAttractor.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -73,7 +73,7 @@ void QuestSlotView::OnQuestCompleted(TaskEntry* completed)
         return;
     Refresh();
     if (KestrumEngine::Object::op_Implicit(completionEffect))
-        completionEffect->Replay();
+        completionEffect->Restart();
 }
 
 CORVANE_DEFINE_CLASS(QuestSlotView, GameAssembly, "", "QuestSlotView", corvane::kClassPublic,

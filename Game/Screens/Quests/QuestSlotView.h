@@ -16,7 +16,7 @@ namespace KestrumEngine::UI
 {
 class Image;
 }
-class ParticleGroup;
+class ParticleGroupTrigger;
 class Text;
 
 // One quest of the main screen's quest panel: its icon, short progress, the marker some quest
@@ -42,7 +42,7 @@ public:
     KestrumEngine::Animator* animator = nullptr;
     KestrumEngine::UI::Image* icon = nullptr;
     ::Text* progressText = nullptr;
-    ParticleGroup* completionEffect = nullptr;
+    ParticleGroupTrigger* completionEffect = nullptr;
     KestrumEngine::Component* marker = nullptr;
     TaskEntry* quest = nullptr;
 

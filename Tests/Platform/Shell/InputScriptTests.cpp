@@ -1,6 +1,7 @@
 // Input scripts on the host without a display: touches between life-cycle events and refreshes,
 // every line checked before any runs, and repeats bounded.
 
+#include "Platform/Services/ClipboardStandIn.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/InputScript.h"
 #include "Platform/Shell/TouchInjector.h"
@@ -87,6 +88,11 @@ TEST(HeadlessHostScript, RepeatsAreCappedPerLineAndInAllAndQuotedBriefly)
          "line 1: unknown event \"touch-press\" (a line is one of: " + std::string(shell::kHostScriptLineForms) + ")"},
         {"a touch without its point", "touch-down 1 2\n", false, "line 1: expected FINGER X Y: \"touch-down 1 2\""},
         {"touches and refreshes", "touch-down 1 2 3\nrefresh 2\ntouch-up 1 2 3\n", true, ""},
+        {"keys and the clipboard", "clipboard two words\nkey-down 306\nkey-up 0\nkey-down 1023\nclipboard\n", true, ""},
+        {"a key past the codes", "key-down 1024\n", false, "line 1: bad key code \"1024\" (0 to 1023)"},
+        {"a negative key", "key-up -1\n", false, "line 1: bad key code \"-1\" (0 to 1023)"},
+        {"a key without its code", "key-down\n", false, "line 1: bad key code \"\" (0 to 1023)"},
+        {"a key named, not numbered", "key-down v\n", false, "line 1: bad key code \"v\" (0 to 1023)"},
     };
     for (const auto& row : rows)
     {
@@ -96,6 +102,32 @@ TEST(HeadlessHostScript, RepeatsAreCappedPerLineAndInAllAndQuotedBriefly)
         EXPECT_EQ(host.InjectScript(row.script, error), row.accepted);
         EXPECT_EQ(error, row.error);
     }
+}
+
+TEST(HeadlessHostScript, KeyLinesReachTheKeySinkAndClipboardLinesTheClipboardInOrder)
+{
+    shell::HeadlessHost host;
+    shell::DisplayLink& link = host.CreateDisplayLink([] {});
+    std::vector<std::string> seen;
+    host.SetKeySink([&](int32_t key, bool down) {
+        seen.push_back(std::to_string(key) + (down ? " down" : " up") + " after " +
+                       std::to_string(link.GetCallCount()) + " with \"" + services::ClipboardStandIn::Get().GetText() +
+                       "\"");
+    });
+    std::string error;
+    ASSERT_TRUE(host.InjectScript("clipboard  Pasted text \nkey-down 306\nrefresh 2\nkey-up 306\nclipboard\n"
+                                  "key-down 118\n",
+                                  error))
+        << error;
+    host.RunInjected();
+    EXPECT_EQ(seen, (std::vector<std::string>{"306 down after 0 with \"Pasted text \"",
+                                              "306 up after 2 with \"Pasted text \"", "118 down after 2 with \"\""}));
+    EXPECT_EQ(services::ClipboardStandIn::Get().GetText(), "");
+    // Without a sink the key lines are dropped.
+    host.SetKeySink(nullptr);
+    ASSERT_TRUE(host.InjectScript("key-down 306\n", error));
+    EXPECT_EQ(host.RunInjected(), 1);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(HeadlessHostScript, InjectedRefreshesStopWhenTheHostIsStoppedAndTheRestIsDropped)

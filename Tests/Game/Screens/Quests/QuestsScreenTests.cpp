@@ -5,7 +5,7 @@
 #include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameData/GameData.h"
-#include "Game/Presentation/ParticleGroup.h"
+#include "Game/Presentation/ParticleAttractor.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Screens/ActiveContent.h"
@@ -251,7 +251,7 @@ TEST_F(QuestsScreenTest, ASlotShowsItsQuestsIconAndReplaysItsEffectOnlyWhenItsQu
     auto* slot = host->AddComponent<QuestSlotView>();
     slot->icon = host->AddComponent<KestrumEngine::UI::Image>();
     slot->progressText = Child<::Text>(host, "Progress");
-    slot->completionEffect = host->AddComponent<ParticleGroup>();
+    slot->completionEffect = host->AddComponent<ParticleGroupTrigger>();
     slot->completionEffect->systems = corvane::Array<KestrumEngine::ParticleSystem*>::New(2);
     KestrumEngine::ParticleSystem* sparks = Child<KestrumEngine::ParticleSystem>(host, "Sparks");
     (*slot->completionEffect->systems)[1] = sparks; // the first entry stays empty
