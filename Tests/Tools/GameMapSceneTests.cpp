@@ -124,9 +124,9 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
         SCOPED_TRACE(moment.frames);
         StandAtTheSecondZonesStart(folder);
         const std::string shot = folder.Path() + "/intro-" + std::to_string(moment.frames) + ".png";
-        const ProgramRun run = RunGame(folder, data, events,
-                                       "-frames " + std::to_string(moment.frames) + " -screenshot '" + shot + "'" +
-                                           kFixedClock);
+        const ProgramRun run =
+            RunGame(folder, data, events,
+                    "-frames " + std::to_string(moment.frames) + " -screenshot '" + shot + "'" + kFixedClock);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -152,8 +152,8 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
         ASSERT_EQ(frame.width, 1024) << run.output;
         EXPECT_EQ(PixelOf(frame, 300, 400), panel) << "the second zone's details";
         EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{63, 158, 86})) << "its go button";
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                  GoldenRule::kFiltered));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
 }
 
