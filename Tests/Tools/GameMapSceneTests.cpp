@@ -1,16 +1,25 @@
 // The game's own world map in the headless player: a new player's taps on the first zone's node
-// select it and then open that zone's details screen over the map.
+// select it and then open that zone's details screen over the map; a player who has just finished
+// the first zone gets the intro flight, the travel to the next zone and that zone's details, seen
+// in the game's frames and, through the map's state, in Samples/Game/WorldMapVisitSample.json.
 
+#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/SampleRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace game_map_scene_tests
 {
 using namespace kestrum::test::game_runs;
+using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
@@ -77,5 +86,146 @@ TEST(GameMapSceneTest, TheMapsPlayButtonShowsOnTheMapAndHidesUnderTheZoneDetails
         EXPECT_EQ(PixelOf(frame, 512, 650), r.atThePlayButton);
         EXPECT_EQ(PixelOf(frame, 420, 640), r.atThePlayButton);
     }
+}
+
+// A player's save just after the first zone: standing at stage 11, the start of the second zone,
+// with the map last shown at stage 10 and no progress reset yet.
+void StandAtTheSecondZonesStart(const TemporaryFolder& folder)
+{
+    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
+    std::filesystem::create_directories(preferences);
+    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt", "{}stageProgress=\\#q1\n"
+                                                                     "{}stageProgress.currentStage=\\#q11\n"
+                                                                     "{}stageProgress.stageNumber=\\#q11\n"
+                                                                     "{}stageProgress.highestStage=\\#q11\n"
+                                                                     "{}stageProgress.markedStage=\\#q10\n");
+}
+
+// The first map visit after the first zone: the camera flies in from beyond the farthest zone for
+// 5.5 s with the heads-up panel hidden, the player travels on from the finished zone, and the new
+// zone's details open by themselves. Frames are drawn at 30 a second of the virtual clock; the map
+// comes up about 25 frames in, after the welcome notice.
+TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZonesDetails)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string events = std::string("refresh 30\n") + kTapOnNotice;
+    const std::vector<int> play = {242, 191, 51};
+    const std::vector<int> panel = {40, 56, 86};
+    // Mid-flight the heads-up panel (and its Play button) is hidden; the flight over, it shows
+    // again while the camera travels to the next zone; at the end the details cover it.
+    const struct
+    {
+        int frames;
+        std::vector<int> atThePlayButton;
+    } moments[] = {{120, {46, 107, 76}}, {240, play}, {500, panel}};
+    for (const auto& moment : moments)
+    {
+        SCOPED_TRACE(moment.frames);
+        StandAtTheSecondZonesStart(folder);
+        const std::string shot = folder.Path() + "/intro-" + std::to_string(moment.frames) + ".png";
+        const ProgramRun run =
+            RunGame(folder, data, events,
+                    "-frames " + std::to_string(moment.frames) + " -screenshot '" + shot + "'" + kFixedClock);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("has no node"), std::string::npos) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+        EXPECT_EQ(PixelOf(frame, 512, 690), moment.atThePlayButton);
+    }
+    // The last run's save: the map has shown the new stage, so a later visit flies no more.
+    EXPECT_NE(SavedPreferences(folder).find("{}stageProgress.markedStage=\\#q11\n"), std::string::npos)
+        << SavedPreferences(folder);
+
+    for (const auto& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        StandAtTheSecondZonesStart(folder);
+        const std::string name = std::string("world-map-next-zone-details-") + device.name;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(folder, data, events, 500, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(frame.width, 1024) << run.output;
+        EXPECT_EQ(PixelOf(frame, 300, 400), panel) << "the second zone's details";
+        EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{63, 158, 86})) << "its go button";
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+struct MapVisitState
+{
+    float x = 0.0f;
+    float z = 0.0f;
+    int hud = -1;
+    int locked = -1;
+};
+
+// The visit probe's state lines by frame counted from the map's first.
+std::map<int, MapVisitState> MapVisitStatesOf(const std::string& output)
+{
+    std::map<int, MapVisitState> states;
+    for (const std::string& line : LinesAfter(output, "WorldMapVisitProbe: frame "))
+    {
+        int frame = 0;
+        MapVisitState state;
+        if (std::sscanf(line.c_str(), "%d offset %f %f hud %d locked %d", &frame, &state.x, &state.z, &state.hud,
+                        &state.locked) == 5)
+            states[frame] = state;
+    }
+    return states;
+}
+
+// The same visit through the map's state, every 15 frames (half a second): the camera jumps 4 units
+// beyond the farthest zone's node (zone 6 at x 18) and flies straight to the finished zone's node
+// for 5.5 s with the map's input locked and the heads-up panel hidden; the panel shows again, and
+// the travel to the next zone's node (3, 1.5) takes 1.5 s, since this arrival unlocks the progress
+// reset; the next zone's details then open with the map's input free.
+TEST(GameMapSceneTest, TheIntroFlightAndTheTravelFollowTheirDurationsOnTheMapsState)
+{
+    TemporaryFolder folder;
+    const std::string data = kestrum::test::sample_runs::BuildSample(folder, "Game/WorldMapVisitSample.json");
+    const ProgramRun run = RunGame(folder, data, "", "-frames 330" + std::string(kFixedClock));
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    const std::map<int, MapVisitState> states = MapVisitStatesOf(run.output);
+    ASSERT_TRUE(states.count(0) && states.count(165) && states.count(180) && states.count(270)) << run.output;
+
+    const MapVisitState& start = states.at(0);
+    EXPECT_FLOAT_EQ(start.x, -18.0f);
+    EXPECT_FLOAT_EQ(start.z, -4.0f);
+    // The flight: 18 units in 165 frames, so 15 frames move it 18 / 11 units, along the line to the
+    // first node.
+    for (int frame = 15; frame <= 165; frame += 15)
+    {
+        SCOPED_TRACE(frame);
+        const MapVisitState& now = states.at(frame);
+        EXPECT_EQ(now.hud, 0) << "hidden during the flight";
+        EXPECT_EQ(now.locked, 1);
+        EXPECT_NEAR(now.z, now.x * 4.0f / 18.0f, 1e-3f) << "straight to the first node";
+        if (frame > 15)
+        {
+            EXPECT_NEAR(now.x - states.at(frame - 15).x, 18.0f / 11.0f, 0.01f);
+        }
+    }
+    EXPECT_FLOAT_EQ(states.at(180).x, 0.0f) << "settled on the first node";
+    EXPECT_FLOAT_EQ(states.at(180).z, 0.0f);
+    EXPECT_EQ(states.at(180).hud, 1) << "shown once the flight is over";
+    // The travel: 3 units in 45 frames.
+    EXPECT_NEAR(states.at(240).x - states.at(225).x, -1.0f, 0.01f);
+    EXPECT_NEAR(states.at(240).z - states.at(225).z, -0.5f, 0.01f);
+    const MapVisitState& end = states.at(270);
+    EXPECT_FLOAT_EQ(end.x, -3.0f) << "on the next zone's node";
+    EXPECT_FLOAT_EQ(end.z, -1.5f);
+    EXPECT_EQ(end.locked, 0);
+    EXPECT_EQ(kestrum::test::CountOccurrences(run.output, "WorldMapVisitProbe: details open"), 1u) << run.output;
+    EXPECT_LT(run.output.find("WorldMapVisitProbe: frame 240 "), run.output.find("WorldMapVisitProbe: details open"))
+        << "the details open once the travel is over";
 }
 }

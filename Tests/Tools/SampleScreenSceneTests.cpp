@@ -21,6 +21,13 @@
 //   title and text; its button closes it with true;
 // - the friends screen (Game/FriendsScreenSample.json): the ranking with the local player's row in
 //   the first zone and the login prompt; its close button closes it.
+// - the reset screen (Game/ResetScreenSample.json): at stage 6 the reset's reward and the first
+//   visit's page; its reset button pays the reward and closes it with true, its close button with
+//   false;
+// - the reset-locked screen (Game/ResetLockedSample.json): a new player is told the zone that
+//   unlocks resets; its close button closes it with false;
+// - the milestone notice (Game/MilestoneNoticeSample.json): the first hero's first milestone,
+//   reached through the roster, announced with its effect row and the notices' flag set.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -87,6 +94,10 @@ const char kEndOfContentClosed[] = "EndOfContentProbe: screen closed";
 const char kZoneDetailsClosedTrue[] = "ZoneDetailsProbe: closed with true";
 const char kStageEventClosedTrue[] = "StageEventProbe: closed with true";
 const char kFriendsClosed[] = "FriendsScreenProbe: screen closed";
+const char kResetViewClosedTrue[] = "ResetViewsProbe: closed with true";
+const char kResetViewClosedFalse[] = "ResetViewsProbe: closed with false";
+const char kResetViewPaid[] = "ResetViewsProbe: reset currency ";
+const char kLockedMessage[] = "ResetViewsProbe: message Reach the Marsh to unlock a fresh start with a bonus.";
 // The sample's first scene holds the local notifications: the launch registers once.
 const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
 const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
@@ -169,6 +180,33 @@ const Sample kSamples[] = {
       {264, 170, {242, 191, 51}},
       {440, 700, {102, 102, 114}}},
      {{"on-close", 512, 688, {{kFriendsClosed, 1}}}, {"beside-the-panel", 100, 100, {{kFriendsClosed, 0}}}}},
+    {"Game/ResetScreenSample.json",
+     "reset-screen",
+     "ResetViewsProbe: screen open",
+     // The clear, the panel, the close, info and reset buttons.
+     {{10, 10, {18, 23, 36}},
+      {300, 300, {35, 51, 76}},
+      {290, 530, {102, 102, 114}},
+      {470, 530, {76, 107, 158}},
+      {590, 530, {63, 158, 86}}},
+     // The close reaches the opener at once; the probe sees the paid reward in the next frame.
+     {{"on-reset", 662, 558, {{kResetViewClosedTrue, 1}, {kResetViewPaid, 1}}},
+      {"on-close", 362, 558, {{kResetViewClosedFalse, 1}, {kResetViewPaid, 0}}},
+      {"beside-the-panel", 100, 100, {{kResetViewClosedTrue, 0}, {kResetViewClosedFalse, 0}, {kResetViewPaid, 0}}}}},
+    {"Game/ResetLockedSample.json",
+     "reset-locked-screen",
+     "ResetViewsProbe: screen open",
+     // The clear, the panel, the close and the go buttons.
+     {{10, 10, {18, 23, 36}}, {300, 250, {35, 51, 76}}, {335, 455, {102, 102, 114}}, {535, 455, {63, 158, 86}}},
+     {{"on-close", 412, 478, {{kLockedMessage, 1}, {kResetViewClosedFalse, 1}}},
+      {"beside-the-panel", 100, 100, {{kLockedMessage, 1}, {kResetViewClosedFalse, 0}}}}},
+    {"Game/MilestoneNoticeSample.json",
+     "milestone-notice",
+     // The first hero's first upgrade row (critical chance, 0.02) shown as base value + 1.
+     "ResetViewsProbe: notice +102% critical chance, flag 1",
+     // The clear and the notice's banner.
+     {{10, 10, {18, 23, 36}}, {240, 70, {91, 61, 25}}},
+     {}},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)

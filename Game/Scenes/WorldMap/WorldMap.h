@@ -92,6 +92,8 @@ public:
     corvane::IteratorBlock* ArrivalPrompt(int32_t zoneIndex, bool withReset);
     corvane::Enumerator RunIntroFlight(ZoneNode* target);
     corvane::Enumerator FocusNode(ZoneNode* node, float duration);
+    // At the end of the content: the camera moves to the reset portal and the reset offer opens
+    // (it closes itself when no reset is possible).
     corvane::Enumerator RunFocusResetPortal();
     corvane::Enumerator RunStageReset(bool force);
     corvane::Enumerator RunResetAnimation();

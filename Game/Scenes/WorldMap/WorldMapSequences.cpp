@@ -20,7 +20,7 @@
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/GamePrompts.h"
 #include "Game/Screens/MessageScreen.h"
-#include "Game/Screens/Reset/ResetScreens.h"
+#include "Game/Screens/ResetOfferScreen.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Services/EventSubscription.h"
@@ -299,7 +299,7 @@ corvane::Enumerator WorldMap::RunFocusResetPortal()
         co_yield mapCamera->MoveTo(mapCamera->TargetFor(resetPortal->get_Transform()), 1.0f, MapCamera::kNone, false,
                                    false, true);
     LockMap(false);
-    ContentEndScreen::Open();
+    ResetOfferScreen::Open(nullptr);
 }
 
 corvane::Enumerator WorldMap::RunFocusTarget(corvane::Object* target)

@@ -169,17 +169,6 @@ void ResetLockedScreen::GoToZone()
     CloseNow(true);
 }
 
-void ContentEndScreen::Open()
-{
-    ScreenLoader::Open(get_StaticSceneName(), nullptr);
-}
-
-corvane::String* ContentEndScreen::get_StaticSceneName()
-{
-    static corvane::String* const name = corvane::String::New(kSceneName);
-    return name;
-}
-
 CORVANE_DEFINE_CLASS(ResetScreenArgs, GameAssembly, "", "ResetScreenArgs", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(VariantPage, GameAssembly, "", "VariantPage", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(key, corvane::kFieldPublic), CORVANE_FIELD(page, corvane::kFieldPublic))
@@ -196,5 +185,3 @@ CORVANE_DEFINE_CLASS(ResetLockedScreen, GameAssembly, "", "ResetLockedScreen", c
                      CORVANE_FIELD(messageText, corvane::kFieldPublic), CORVANE_METHOD(get_SceneName),
                      CORVANE_METHOD(OnStart), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnShown),
                      CORVANE_METHOD(ShowMessage), CORVANE_METHOD(GoToZone))
-CORVANE_DEFINE_CLASS(ContentEndScreen, GameAssembly, "", "ContentEndScreen", corvane::kClassPublic,
-                     CORVANE_METHOD(get_SceneName))

@@ -81,16 +81,3 @@ class ResetLockedScreen : public SceneScreen
 
     Text* messageText = nullptr;
 };
-
-// The screen a player at the end of the game's content sees on the map: the progress reset with
-// its reward.
-class ContentEndScreen : public SceneScreen
-{
-    CORVANE_CLASS(ContentEndScreen, SceneScreen)
-
-    static void Open();
-    static corvane::String* get_StaticSceneName();
-    corvane::String* get_SceneName() override { return get_StaticSceneName(); }
-
-    static constexpr char kSceneName[] = "ContentEndScreen";
-};

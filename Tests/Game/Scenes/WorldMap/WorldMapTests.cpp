@@ -22,6 +22,7 @@
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/MessageScreen.h"
+#include "Game/Screens/ResetOfferScreen.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Stats/FeaturePrompt.h"
@@ -334,6 +335,25 @@ TEST_F(WorldMapTest, AReturningPlayerLandsOnTheCurrentNodeAtOnce)
     EXPECT_TRUE(m_Nodes->UncheckedAt(2)->selected);
     EXPECT_FALSE(m_Nodes->UncheckedAt(2)->opening);
     EXPECT_FALSE(MapTouchInput::get_InputLocked());
+}
+
+// The reset offer is the end-of-content screen; this test's build has no scene for it, so its
+// opening shows as the loader's error.
+TEST_F(WorldMapTest, AtTheStageCapTheEntryMovesToThePortalThenOffersTheReset)
+{
+    const int32_t cap = StageProgressModel::GetStageCap();
+    SetStages(cap, cap);
+    const std::string opened = std::string(ScreenLoader::kNotLoadedBefore) + ResetOfferScreen::kSceneName;
+    const int before = ErrorsContaining(opened);
+    NewMap();
+    m_Loop->RunFrame();
+    EXPECT_TRUE(MapTouchInput::get_InputLocked()) << "the camera moves to the portal";
+    EXPECT_EQ(ErrorsContaining(opened), before) << "not before the camera is there";
+    m_Loop->RunFrames(5);
+    EXPECT_NEAR(m_Camera->get_Offset().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(m_Camera->get_Offset().z, -6.0f, 1e-3f) << "on the portal";
+    EXPECT_FALSE(MapTouchInput::get_InputLocked());
+    EXPECT_EQ(ErrorsContaining(opened), before + 1) << "the reset offer was opened once";
 }
 
 TEST_F(WorldMapTest, StoppingAnySequenceMidwayReleasesEveryLockItHeld)

@@ -1,0 +1,73 @@
+#include "Samples/Scripts/WorldMapVisitProbe.h"
+
+#include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/SceneFlow/PanelVisibility.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/WorldMap/MapCamera.h"
+#include "Game/Scenes/WorldMap/MapTouchInput.h"
+#include "Game/Scenes/WorldMap/WorldMap.h"
+#include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/ZoneDetails/ZoneDetailsScreen.h"
+#include "Platform/Corvane/String.h"
+#include "Samples/Scripts/SamplesAssembly.h"
+#include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/SceneManagement/SceneManager.h"
+
+#include <cstdio>
+
+namespace Showcase
+{
+namespace
+{
+void NoteVisit(const char* text)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "WorldMapVisitProbe: %s", text);
+    KestrumEngine::Debug::Log(corvane::String::New(line));
+}
+}
+
+void WorldMapVisitProbe::Start()
+{
+    PlayerProgress* progress = Game::get_Progress();
+    if (progress == nullptr)
+        return;
+    StageProgressModel* stages = progress->get_StageProgress();
+    stages->SetStage(StageRef::New(0, stage), 0, false);
+    stages->highestStage = stage;
+    stages->markedStage = markedStage;
+    KestrumEngine::SceneManagement::SceneManager::LoadScene(corvane::String::New(kMapScene),
+                                                            KestrumEngine::SceneManagement::LoadSceneMode::Additive);
+}
+
+void WorldMapVisitProbe::Update()
+{
+    WorldMap* map = WorldMap::Instance;
+    if (!KestrumEngine::Object::op_Implicit(map) || !KestrumEngine::Object::op_Implicit(map->mapCamera))
+        return;
+    ++frame;
+    if (every > 0 && frame % every == 0)
+    {
+        const KestrumEngine::Vector3 offset = map->mapCamera->get_Offset();
+        const bool hud = KestrumEngine::Object::op_Implicit(map->hudPanel) && map->hudPanel->get_IsShown();
+        char text[120];
+        std::snprintf(text, sizeof text, "frame %d offset %.3f %.3f hud %d locked %d", frame, offset.x, offset.z,
+                      hud ? 1 : 0, MapTouchInput::get_InputLocked() ? 1 : 0);
+        NoteVisit(text);
+    }
+    if (!seenDetails &&
+        KestrumEngine::Object::op_Implicit(ScreenLoader::GetScreen(ZoneDetailsScreen::get_StaticSceneName())))
+    {
+        seenDetails = true;
+        NoteVisit("details open");
+    }
+}
+}
+
+CORVANE_DEFINE_CLASS(Showcase::WorldMapVisitProbe, SamplesAssembly, "Showcase", "WorldMapVisitProbe",
+                     corvane::kClassPublic, CORVANE_FIELD(stage, corvane::kFieldPublic),
+                     CORVANE_FIELD(markedStage, corvane::kFieldPublic), CORVANE_FIELD(every, corvane::kFieldPublic),
+                     CORVANE_FIELD(frame, corvane::kFieldPrivate), CORVANE_FIELD(seenDetails, corvane::kFieldPrivate),
+                     CORVANE_METHOD(Start), CORVANE_METHOD(Update))
