@@ -39,8 +39,8 @@ TEST(KitPopupListScene, ATapOpensTheListBelowTheTriggerAndATapOnAnEntryPicksIt)
         SCOPED_TRACE(shot.name);
         const std::string events = WriteEventScript(folder, std::string(shot.name) + ".txt", shot.events);
         const std::string path = folder.Path() + "/" + shot.name + ".png";
-        const ProgramRun run =
-            RunPlayer(data, "-headless -frames 50 -events '" + events + "' -screenshot '" + path + "'");
+        const ProgramRun run = RunPlayer(data, "-headless -frames 50 -startTime 1700000000 -events '" + events +
+                                                   "' -screenshot '" + path + "'");
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -36,6 +36,8 @@ void Kit2DSprite::set_frame(KestrumEngine::Sprite* value)
     frame = value;
     pendingFrame = nullptr;
     AttachToPanel();
+    // Rejoining the panel keeps the old quads: the new sprite's rectangle must be filled again.
+    FlagChanged(false);
 }
 
 void Kit2DSprite::set_material(KestrumEngine::Material* value)
