@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
@@ -115,6 +116,8 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
 
     // Picking: the object under the screen point, left in rayTarget; false when nothing is there.
     static bool PickTarget(KestrumEngine::Vector3 screenPoint);
+    // The active camera's ray through the active pointer; an empty ray without either.
+    static KestrumEngine::Ray get_pointerRay();
     // Whether every panel from the object's own up to the outermost shows the world point.
     static bool PanelsShowPoint(KestrumEngine::Vector3 worldPoint, KestrumEngine::GameObject* object);
     static KestrumEngine::Rigidbody* BodyAbove(KestrumEngine::Transform* transform);

@@ -113,6 +113,14 @@ KestrumEngine::Rigidbody2D* UICamera::Body2DAbove(Transform* transform)
     return NearestBodyBelowPanel<KestrumEngine::Rigidbody2D>(transform);
 }
 
+KestrumEngine::Ray UICamera::get_pointerRay()
+{
+    if (!KitAlive(activeCamera) || activePointer == nullptr)
+        return KestrumEngine::Ray();
+    const KestrumEngine::Vector2 at = activePointer->position;
+    return activeCamera->ScreenPointToRay(KestrumEngine::Vector3(at.x, at.y, 0.0f));
+}
+
 bool UICamera::PickTarget(Vector3 screenPoint)
 {
     CameraList* cameras = get_eventCameras();

@@ -8,6 +8,7 @@
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/ZindleText.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/UIPopupList.h"
 
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 
@@ -310,6 +311,15 @@ Vector2 UILabel::get_textExtent()
     return textExtent;
 }
 
+void UILabel::ShowCurrentSelection()
+{
+    UIPopupList* list = UIPopupList::current;
+    if (!KitAlive(list))
+        return;
+    corvane::String* value = list->get_value();
+    set_text(list->localizeEntries ? KitGameHooks::Localize(value) : value);
+}
+
 KestrumEngine::Material* UILabel::get_material()
 {
     if (KitAlive(materialOverride))
@@ -373,8 +383,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(s_ScratchPoints, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ScratchIndices, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnLanguageChanged), CORVANE_METHOD(OnFontTextureRebuilt), CORVANE_METHOD(get_text),
-    CORVANE_METHOD(set_text),
+    CORVANE_METHOD(OnLanguageChanged), CORVANE_METHOD(ShowCurrentSelection), CORVANE_METHOD(OnFontTextureRebuilt),
+    CORVANE_METHOD(get_text), CORVANE_METHOD(set_text),
     CORVANE_METHOD(get_shrinkToFit).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kShrinkObsolete)),
     CORVANE_METHOD(set_shrinkToFit).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kShrinkObsolete)),
     CORVANE_METHOD(get_lineWidth).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kWidthObsolete)),

@@ -135,6 +135,9 @@ class UILabel : public KitWidget
     void SizeToContent();
     bool ApplyLanguageFont();
     void OnLanguageChanged();
+    // Shows the selection of the popup list whose change is being reported, localized when the
+    // list's entries are keys; nothing while no list reports.
+    void ShowCurrentSelection();
 
     // Geometry and character queries.
     void FillGeometry(Positions* positions, UVs* uvs, Colours* colours) override;

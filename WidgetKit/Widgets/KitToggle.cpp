@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitToggle.h"
 
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
