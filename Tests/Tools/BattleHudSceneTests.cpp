@@ -46,14 +46,13 @@ const char kClose[] = "756 270";
 const char kQuestPanel[] = "842 692";
 const char kQuestsClose[] = "856 110";
 
-// The notice tapped away, the world map's play button, then time for the stage to load; one tap,
-// time for the coins to arrive and the label to roll; the panel opened, one level bought, the panel
-// closed and one more tap.
+// The notice tapped away, the world map's play button, time for the stage to load and the guide's
+// welcome; one tap, time for the coins to arrive and the label to roll; the panel opened, one level
+// bought, the panel closed and one more tap.
 std::string Play()
 {
     return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) + kThroughTheWelcome +
-           Tap(kEnemy, 300) +
-           Tap(kEntry, 10) + Tap(kBuy, 40) + Tap(kClose, 10) + Tap(kEnemy, 30);
+           Tap(kEnemy, 300) + Tap(kEntry, 10) + Tap(kBuy, 40) + Tap(kClose, 10) + Tap(kEnemy, 30);
 }
 
 // The game's samples copied into the folder (the other sample folders linked), the probe put first
@@ -141,8 +140,8 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
 {
     TemporaryFolder folder;
     const std::string data = BuildGameWithProbe(folder);
-    const std::string reachBattle =
-        std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) + kThroughTheWelcome + "refresh 60\n";
+    const std::string reachBattle = std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) +
+                                    kThroughTheWelcome + "refresh 60\n";
     const struct
     {
         const char* device;
