@@ -2,7 +2,6 @@
 
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/Scenes/Views/ObjectSignal.h"
 #include "Game/Screens/FirstEventsModel.h"
 #include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/ScreenLoader.h"
@@ -30,8 +29,6 @@ void LogLine(const std::string& line)
 
 void GuidedStepsProbe::Start()
 {
-    if (KestrumEngine::Object::op_Implicit(signal))
-        return;
     FirstEventsModel* flags = guided_steps_probe::StepFlags();
     std::string stored;
     for (int32_t flag = 1; flag <= 7; ++flag)
@@ -45,13 +42,6 @@ void GuidedStepsProbe::Start()
 
 void GuidedStepsProbe::Update()
 {
-    ++frames;
-    if (KestrumEngine::Object::op_Implicit(signal))
-    {
-        if (frames == signalFrame)
-            signal->Raise(signalText);
-        return;
-    }
     FirstEventsModel* flags = guided_steps_probe::StepFlags();
     while (flags != nullptr && flagsLogged < 7 && flags->IsMarked(flagsLogged + 1))
         guided_steps_probe::LogLine("flag " + std::to_string(++flagsLogged));
@@ -66,7 +56,5 @@ void GuidedStepsProbe::Update()
 }
 
 CORVANE_DEFINE_CLASS(Showcase::GuidedStepsProbe, SamplesAssembly, "Showcase", "GuidedStepsProbe", corvane::kClassPublic,
-                     CORVANE_FIELD(signal, corvane::kFieldPublic), CORVANE_FIELD(signalText, corvane::kFieldPublic),
-                     CORVANE_FIELD(signalFrame, corvane::kFieldPublic), CORVANE_FIELD(frames, corvane::kFieldPrivate),
                      CORVANE_FIELD(flagsLogged, corvane::kFieldPrivate),
                      CORVANE_FIELD(dialogClosed, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(Update))

@@ -46,13 +46,13 @@ const char kClose[] = "756 270";
 const char kQuestPanel[] = "842 692";
 const char kQuestsClose[] = "856 110";
 
-// The notice tapped away, the world map's play button, then time for the stage to load; one tap,
-// time for the coins to arrive and the label to roll; the panel opened, one level bought, the panel
-// closed and one more tap.
+// The notice tapped away, the world map's play button, time for the stage to load and the guide's
+// welcome; one tap, time for the coins to arrive and the label to roll; the panel opened, one level
+// bought, the panel closed and one more tap.
 std::string Play()
 {
-    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) + Tap(kEnemy, 300) +
-           Tap(kEntry, 10) + Tap(kBuy, 40) + Tap(kClose, 10) + Tap(kEnemy, 30);
+    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) + kThroughTheWelcome +
+           Tap(kEnemy, 300) + Tap(kEntry, 10) + Tap(kBuy, 40) + Tap(kClose, 10) + Tap(kEnemy, 30);
 }
 
 // The game's samples copied into the folder (the other sample folders linked), the probe put first
@@ -99,7 +99,7 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         const std::string path = folder.Path() + "/" + name + ".png";
         std::filesystem::remove_all(folder.Path() + "/config");
         const ProgramRun run =
-            RunGame(folder, data, Play(), "-frames 650 -screenshot '" + path + "'", device.environment);
+            RunGame(folder, data, Play(), "-frames 770 -screenshot '" + path + "'", device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -140,8 +140,8 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
 {
     TemporaryFolder folder;
     const std::string data = BuildGameWithProbe(folder);
-    const std::string reachBattle =
-        std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) + "refresh 60\n";
+    const std::string reachBattle = std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) +
+                                    kThroughTheWelcome + "refresh 60\n";
     const struct
     {
         const char* device;
@@ -154,7 +154,7 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         const std::string path = folder.Path() + "/" + name + ".png";
         std::filesystem::remove_all(folder.Path() + "/config");
         const ProgramRun run = RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40),
-                                       "-frames 360 -screenshot '" + path + "'", device.environment);
+                                       "-frames 480 -screenshot '" + path + "'", device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -175,7 +175,7 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         const std::string closedPath = folder.Path() + "/" + name + "-closed.png";
         const ProgramRun closed =
             RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40) + Tap(kQuestsClose, 30) + Tap(kEnemy, 20),
-                    "-frames 460 -screenshot '" + closedPath + "'", device.environment);
+                    "-frames 580 -screenshot '" + closedPath + "'", device.environment);
         ASSERT_EQ(closed.exitStatus, 0) << closed.output;
         RGBA8Image after;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(closedPath, after)) << closed.output;

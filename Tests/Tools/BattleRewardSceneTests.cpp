@@ -67,7 +67,7 @@ TEST(BattleRewardSceneTest, TheDefeatedEnemysCoinsAreCollectedIntoTheWalletStore
     // The script ends soon after the defeat (its 316 refreshes are 158 frames, the game draws every
     // second refresh); the player then runs its remaining frames, well past the idle delay of the
     // coins.
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 450 -screenshot '" + shot + "'");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 570 -screenshot '" + shot + "'");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -128,7 +128,9 @@ TEST(BattleRewardSceneTest, TheCoinsOnTheGroundOnBothDeviceKinds)
         const std::string name = std::string("battle-coins-on-the-ground-") + device.name;
         SCOPED_TRACE(name);
         RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, ToTheStage() + TenTaps(), 400, device, name, frame);
+        // Each device kind plays a new player of its own.
+        TemporaryFolder player;
+        const ProgramRun run = RunForFrame(player, data, ToTheStage() + TenTaps(), 520, device, name, frame);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024);

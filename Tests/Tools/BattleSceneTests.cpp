@@ -26,7 +26,7 @@ const char kIntoTheStage[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 66
 
 std::string ToTheStage()
 {
-    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + kIntoTheStage;
+    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + kIntoTheStage + kThroughTheWelcome;
 }
 
 // Taps on the battle: every tap hits the current enemy, wherever it lands in the battle's part of
@@ -64,7 +64,7 @@ TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNext
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 250");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 370");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -140,7 +140,7 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             TemporaryFolder player;
             const std::string path = player.Path() + "/" + name + ".png";
             const ProgramRun run = RunGame(player, data, shot.events,
-                                           "-frames 450 -screenshot '" + path + "'" + kFixedClock, device.environment);
+                                           "-frames 570 -screenshot '" + path + "'" + kFixedClock, device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -210,7 +210,7 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
         const std::string path = player.Path() + "/" + name + ".png";
         // A frame is drawn every second refresh: the shot follows the last tap by a few frames.
         const ProgramRun run = RunGame(player, data, ToTheStage() + FourTapsAcross(),
-                                       "-frames 134 -screenshot '" + path + "'", device.environment);
+                                       "-frames 254 -screenshot '" + path + "'", device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -223,9 +223,10 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
         EXPECT_GT(LabelPixelsIn(frame, 574, 360, 614, 440), 30) << "the last tap's label at 594,420";
         // The labels stay over the strip the taps covered, and rise at most their 90 units.
         EXPECT_GT(LabelPixelsIn(frame, 400, 300, 630, 440), 200);
-        // The HUD's own texts (coins and stage above, the tap upgrade entry below) are not labels.
-        EXPECT_EQ(LabelPixelsIn(frame, 0, 90, 400, 660), 0) << "nothing left of the taps";
-        EXPECT_EQ(LabelPixelsIn(frame, 630, 90, 1024, 660), 0) << "nothing right of the taps";
+        // The HUD's own texts (coins and stage above, the guide's message from row 572 and the tap
+        // upgrade entry below) are not labels.
+        EXPECT_EQ(LabelPixelsIn(frame, 0, 90, 400, 560), 0) << "nothing left of the taps";
+        EXPECT_EQ(LabelPixelsIn(frame, 630, 90, 1024, 560), 0) << "nothing right of the taps";
         EXPECT_EQ(LabelPixelsIn(frame, 400, 0, 630, 280), 0) << "nothing above the rise";
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
@@ -237,7 +238,7 @@ TEST(BattleSceneTest, ALinkOpenedDuringTheBattleReachesTheRoutesOnceAndAnUnknown
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     const ProgramRun run =
-        RunGame(folder, data, ToTheStage() + "open-url kestrum://Shop/Item/42/\nrefresh 10\n", "-frames 160");
+        RunGame(folder, data, ToTheStage() + "open-url kestrum://Shop/Item/42/\nrefresh 10\n", "-frames 280");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -19,7 +19,7 @@ using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
 // The last frame follows the tap by a few frames, well inside the flash's 0.2 seconds.
-constexpr int kFramesJustAfterTheTap = 128;
+constexpr int kFramesJustAfterTheTap = 128 + kWelcomeFrames;
 
 std::string TapAt(int x, int y)
 {

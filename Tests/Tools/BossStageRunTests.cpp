@@ -60,7 +60,7 @@ TEST(BossStageRunTest, ABossStageIsItsBossFromTheStartAndItsDefeatLeadsToTheNext
     std::string events = ToTheStage();
     for (int ten = 0; ten < 10; ++ten)
         events += TenTaps();
-    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 540") + kVirtualClock);
+    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 660") + kVirtualClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -90,7 +90,7 @@ TEST(BossStageRunTest, TheBossStandsWhereThePlacementPutsItOnBothDeviceKinds)
         TemporaryFolder player;
         StandAtTheFirstBossStage(player);
         RGBA8Image frame;
-        const ProgramRun run = RunForFrame(player, data, ToTheStage() + kOneTapThen120Frames, 241, device, name, frame);
+        const ProgramRun run = RunForFrame(player, data, ToTheStage() + kOneTapThen120Frames, 361, device, name, frame);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024) << run.output;

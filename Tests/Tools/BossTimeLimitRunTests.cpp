@@ -42,7 +42,7 @@ TEST(BossTimeLimitRunTest, ABossTappedTooSlowlyLeavesWhenItsTimeIsUpAndTheRepeat
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     const std::string events = ToTheStage() + TenTaps() + TenTaps() + "refresh 1900\n" + TenTaps();
-    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 1200") + kVirtualClock);
+    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 1320") + kVirtualClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

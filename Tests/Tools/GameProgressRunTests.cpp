@@ -35,9 +35,9 @@ using kestrum::test::WriteWholeFile;
 // A fixed start of the game's clock, so that runs repeat themselves (Unix seconds).
 constexpr long long kStartTime = 1798488000;
 constexpr long long kTwoHours = 2 * 60 * 60;
-// The demo's scripted refreshes end a little before frame 290 (the player draws a frame every second
-// refresh); a run of 320 frames ends shortly after.
-constexpr int kFramesPastTheDemo = 320;
+// The demo's scripted refreshes end a little before frame 410 (the player draws a frame every second
+// refresh); a run of 440 frames ends shortly after.
+constexpr int kFramesPastTheDemo = 440;
 
 std::string DemoTaps()
 {
@@ -209,7 +209,7 @@ TEST(GameProgressRunTest, TheSameDataInputAndClockGiveTheSameFramesAndSaveFiles)
         TemporaryFolder player;
         const std::string shot = player.Path() + "/battle.png";
         const ProgramRun run =
-            RunGame(player, data, DemoTaps(), "-frames 150 -screenshot '" + shot + "'" + Clock(kStartTime));
+            RunGame(player, data, DemoTaps(), "-frames 270 -screenshot '" + shot + "'" + Clock(kStartTime));
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -13,7 +13,7 @@ namespace kestrum::test::game_runs
 std::string ToTheStage()
 {
     return std::string("refresh 30\n") + kTapOnNotice +
-           "refresh 100\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
+           "refresh 100\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n" + kThroughTheWelcome;
 }
 
 std::string TenTaps()

@@ -18,12 +18,18 @@ inline constexpr char kTapOnNotice[] = "touch-down 1 622 508\nrefresh 10\ntouch-
 // The welcome-back screen's collect button, in touch coordinates.
 inline constexpr char kTapOnCollect[] = "touch-down 1 512 488\nrefresh 2\ntouch-up 1 512 488\n";
 
+// A new player's first stage: the guide's intro runs its course (the stage's taps count for
+// nothing meanwhile), then the welcome dialog's confirm button. About 120 frames.
+inline constexpr char kThroughTheWelcome[] =
+    "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
+inline constexpr int kWelcomeFrames = 120;
+
 // A fixed start of the game's clock (Unix seconds) for the player's arguments. The game seeds its
 // random numbers from its clock, so the coins of a defeat land in the same places every run.
 inline constexpr char kFixedClock[] = " -startTime 1798488000";
 
-// From the start of a new player's game: the notice tapped away, then "Play" on the world map and
-// time for the stage to load.
+// From the start of a new player's game: the notice tapped away, then "Play" on the world map,
+// time for the stage to load and the guide's welcome (kThroughTheWelcome).
 std::string ToTheStage();
 // Ten taps on the stage's enemy, then time for the last to show.
 std::string TenTaps();

@@ -1,5 +1,5 @@
 // The first-run guide sample (Game/GuidedStepsSample.json) in the headless player: a fresh player
-// sees the intro (its scene raises the intro's end), the welcome dialog, which the probe confirms,
+// sees the intro (its scene's animation raises the intro's end on its own timeline), the welcome dialog, which the probe confirms,
 // and then the first fights' message; the step flags are stored, so a second run over the same
 // save starts at the first fights without the intro or the dialog.
 

@@ -35,21 +35,29 @@ const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 51
 constexpr int kHirePrice = 50;
 constexpr int kSecondLevelPrice = 53;
 const char kSavedCoins[] = "\n{}walletCoins.amount=";
+const char kGuideNotDone[] = "\nstepCompletion/FirstRunGuide=\\#q0\n";
+const char kGuideDone[] = "\nstepCompletion/FirstRunGuide=\\#q1\n";
 // More than the first stage's enemies pay in the run, well below a price.
 constexpr int kMostStageOneCoins = 20;
 
 // A new player taps the notice away and reaches the stage once, which saves the whole progress;
-// the saved coins are then set to 200. Answers that save, for each run to start from.
+// the saved coins are then set to 200 and the first-run guide recorded as done, so that the guide
+// points at nothing. Answers that save, for each run to start from.
 std::string PlayerWithCoins(const TemporaryFolder& folder, const std::string& data)
 {
     const ProgramRun first =
-        RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + kPlay, "-frames 300");
+        RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + kPlay + kThroughTheWelcome,
+                "-frames 420");
     EXPECT_EQ(first.exitStatus, 0) << first.output;
     std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
     const size_t at = saved.find(std::string(kSavedCoins) + "0\n");
     EXPECT_NE(at, std::string::npos) << "a new player has no coins: " << saved;
     if (at != std::string::npos)
         saved.replace(at, sizeof kSavedCoins + 1, std::string(kSavedCoins) + "200\n");
+    const size_t guide = saved.find(kGuideNotDone);
+    EXPECT_NE(guide, std::string::npos) << "the guide's step is stored: " << saved;
+    if (guide != std::string::npos)
+        saved.replace(guide, sizeof kGuideNotDone - 1, kGuideDone);
     return saved;
 }
 

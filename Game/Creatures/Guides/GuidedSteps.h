@@ -92,6 +92,7 @@ public:
     static constexpr char kLayoutTrigger[] = "GameLayout";
     static constexpr char kShortFormat[] = "0.##";
     static constexpr char kNotAnchoredEffect[] = "The guide's pointer is not an anchored effect";
+    static constexpr char kNoUnload[] = "The guide could not unload its scene ";
     static constexpr char kNoFirstHero[] = "The guide's first hero is not in the hero catalogue: ";
     static constexpr float kUpgradePointerSize = 40.0f;
     static constexpr float kHeroPointerSize = 150.0f;

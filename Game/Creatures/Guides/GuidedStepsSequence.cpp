@@ -188,7 +188,8 @@ corvane::Enumerator GuidedSteps::FirstSessionRoutine()
         EventSubscription::Disconnect(ObjectSignal::Raised, introHandler);
         if (sceneLoaded)
         {
-            KestrumEngine::SceneManagement::SceneManager::UnloadScene(GuidedText(GuidanceSceneName));
+            if (!KestrumEngine::SceneManagement::SceneManager::UnloadScene(GuidedText(GuidanceSceneName)))
+                GameLog::Error(corvane::String::Concat(GuidedText(kNoUnload), GuidedText(GuidanceSceneName)));
             sceneLoaded = false;
         }
         locks->TryRelease(lockKey);

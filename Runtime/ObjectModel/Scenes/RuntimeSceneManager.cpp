@@ -287,6 +287,10 @@ Scene* RuntimeSceneManager::GetActiveScene()
 
 Scene* RuntimeSceneManager::GetMostRecentlyAddedScene()
 {
+    // Roots awoken while a scene integrates belong to that scene, even when a later load was
+    // requested meanwhile (a scene asked for from a Start of the scene before it).
+    if (!m_IntegrationStack.empty())
+        return m_IntegrationStack.back();
     return !m_Scenes.empty() ? m_Scenes.back() : GetActiveScene();
 }
 

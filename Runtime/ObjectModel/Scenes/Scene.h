@@ -91,8 +91,8 @@ class SceneRootProvider
 {
 public:
     virtual ~SceneRootProvider() = default;
-    // Where loaded roots go: the most recently added scene (the last of the scene list), else the
-    // active scene; null when there is neither.
+    // Where loaded roots go: the scene being integrated, else the most recently added scene (the
+    // last of the scene list), else the active scene; null when there is none.
     virtual Scene* GetMostRecentlyAddedScene() = 0;
     // Where a transform made a root at run time goes: the active scene, else the most recently
     // added scene; null when there is neither.

@@ -317,3 +317,29 @@ TEST_F(RuntimeSceneManagerTest, AnEmptySceneIsLoadedWithoutPathAndCanBeActivated
     EXPECT_LT(scene->GetHandle(), 0);
 }
 }
+
+TEST_F(RuntimeSceneManagerTest, RootsLoadedDuringAnIntegrationJoinThatSceneEvenWhenALaterLoadIsQueued)
+{
+    LoadedScene("Assets/Stage.scene", 0);
+    Scene* intro = nullptr;
+    manager.CreateSceneForLoading("Assets/Intro.scene", "level1", "", SceneIdentifier{}, 1, kSceneLoadAdditive, false,
+                                  &intro);
+    Scene* location = nullptr;
+    manager.CreateSceneForLoading("Assets/Location.scene", "level2", "", SceneIdentifier{}, 2, kSceneLoadAdditive,
+                                  false, &location);
+    ASSERT_EQ(manager.GetMostRecentlyAddedScene(), location);
+
+    manager.BeginSceneIntegration(*intro);
+    EXPECT_EQ(manager.GetMostRecentlyAddedScene(), intro);
+    GameObject* curtain = NewGameObject("Curtain");
+    RemoveRootTransform(TransformOf(*curtain));
+    TransformOf(*curtain).AwakeFromLoad(0);
+    manager.EndSceneIntegration();
+    EXPECT_EQ(manager.GetMostRecentlyAddedScene(), location) << "no scene integrates any more";
+
+    const int32_t curtainID = curtain->GetInstanceID();
+    EXPECT_TRUE(manager.UnloadScene(intro));
+    EXPECT_EQ(InstanceIDToObject(curtainID), nullptr) << "the intro's root left with its scene";
+    manager.BeginSceneIntegration(*location);
+    manager.EndSceneIntegration();
+}
