@@ -1,6 +1,7 @@
 #include "Game/Presentation/MessageDialogHost.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/MessageDialogData.h"
 #include "Game/SaveData/MessageDialog.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -20,6 +21,11 @@ corvane::String* MessageDialogHost::ScreenName()
 void MessageDialogHost::Show(MessageDialogData* data, MessageDialogAnswer* callback,
                              corvane::Array<corvane::Object*>* arguments)
 {
+    if (!KestrumEngine::Object::op_Implicit(data))
+    {
+        KestrumEngine::Debug::LogError(corvane::String::New(kNoDataMessage), this);
+        return;
+    }
     MessageDialog::get_Requests()->Add(MessageDialogRequest::New(data, callback, arguments));
     ScreenBase* open = ScreenBase::Find(ScreenName());
     if (KestrumEngine::Object::op_Implicit(open) && open->get_IsOpen())

@@ -17,7 +17,7 @@ public:
     static MessageDialogHost* get_Instance();
 
     // Queues the request and shows the dialog screen of dialogScreenName; a dialog already open
-    // answers its own request first.
+    // answers its own request first. A request without data is logged as an error and dropped.
     void Show(MessageDialogData* data, MessageDialogAnswer* callback, corvane::Array<corvane::Object*>* arguments);
     // Hides the dialog when it is open.
     void Close();
@@ -28,6 +28,7 @@ public:
 
     static constexpr char kDefaultScreenName[] = "MessageDialog";
     static constexpr char kSecondHostMessage[] = "A second message dialog host was removed";
+    static constexpr char kNoDataMessage[] = "A message dialog was asked for without its data; nothing is shown";
 
     corvane::String* dialogScreenName = nullptr;
 

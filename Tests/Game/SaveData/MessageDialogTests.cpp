@@ -361,6 +361,12 @@ TEST_F(MessageDialogTest, ShowGoesThroughTheOneLiveHost)
     EXPECT_EQ(MessageDialogHost::get_Instance(), host);
     EXPECT_FALSE(KestrumEngine::Object::op_Implicit(second));
 
+    // Without data: an error, nothing queued or shown.
+    MessageDialog::Show(nullptr, AnswerNotes());
+    EXPECT_EQ(ErrorsContaining(MessageDialogHost::kNoDataMessage), 1);
+    EXPECT_EQ(MessageDialog::get_Requests()->get_Count(), 0);
+    EXPECT_FALSE(IsOpen());
+
     MessageDialog::Show(data, AnswerNotes());
     EXPECT_TRUE(IsOpen());
     EXPECT_EQ(m_Dialog->currentData, data);
