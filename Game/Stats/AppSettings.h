@@ -28,6 +28,13 @@ class AppSettingsData : public corvane::Object
     bool deferPermissionPrompt = false;
     // A debug switch: the downloaded progress is taken over without comparison.
     bool syncOverrideSwitch = false;
+    // The screen the pause opens.
+    corvane::String* pausingScreenName = nullptr;
+    // The four values the settings region applier hands to its widget's region (all of it by default).
+    float regionLeft = 0.0f;
+    float regionBottom = 0.0f;
+    float regionRight = 1.0f;
+    float regionTop = 1.0f;
 
     corvane::String* get_BackendSigningValue();
 

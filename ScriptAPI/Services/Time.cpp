@@ -35,6 +35,11 @@ void Time::set_timeScale(float scale)
     KS_INTERNAL_CALL("KestrumEngine.Time::set_timeScale(System.Single)", void(float))(scale);
 }
 
+float Time::get_timeScale()
+{
+    return KS_INTERNAL_CALL("KestrumEngine.Time::get_timeScale()", float())();
+}
+
 int32_t Time::get_frameCount()
 {
     return KS_INTERNAL_CALL("KestrumEngine.Time::get_frameCount()", int32_t())();
@@ -50,5 +55,5 @@ CORVANE_DEFINE_CLASS(KestrumEngine::Time, KestrumEngine::KestrumEngineAssembly, 
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_time),
                      CORVANE_METHOD(get_deltaTime), CORVANE_METHOD(get_unscaledTime),
                      CORVANE_METHOD(get_unscaledDeltaTime), CORVANE_METHOD(get_smoothDeltaTime),
-                     CORVANE_METHOD(set_timeScale), CORVANE_METHOD(get_frameCount),
+                     CORVANE_METHOD(set_timeScale), CORVANE_METHOD(get_timeScale), CORVANE_METHOD(get_frameCount),
                      CORVANE_METHOD(get_realtimeSinceStartup))

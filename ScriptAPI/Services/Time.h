@@ -16,6 +16,7 @@ class Time : public corvane::Object
     static float get_smoothDeltaTime();
     // A scale outside [0, 100] is refused with a logged message; the old scale stays.
     static void set_timeScale(float scale);
+    static float get_timeScale();
     static int32_t get_frameCount();
     static float get_realtimeSinceStartup();
 };

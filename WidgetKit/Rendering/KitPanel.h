@@ -66,6 +66,8 @@ class KitPanel : public KitRect
 
     int32_t get_panelDepth() { return panelDepth; }
     void set_panelDepth(int32_t value);
+    // The panel's drawing depth; an unchanged depth does nothing, a new one re-sorts the panels.
+    void SetDepth(int32_t value) { set_panelDepth(value); }
     int32_t get_panelSortingOrder() { return panelSortingOrder; }
     void set_panelSortingOrder(int32_t value);
 

@@ -67,6 +67,8 @@ class KitWidget : public KitRect
     int32_t HitDepth();
     KestrumEngine::Vector4 get_drawFraction() { return drawFraction; }
     void set_drawFraction(KestrumEngine::Vector4 value);
+    // The drawn region from its four values; the widget is updated only when one of them changed.
+    void SetRegion(float x, float y, float z, float w) { set_drawFraction(KestrumEngine::Vector4(x, y, z, w)); }
 
     virtual int32_t get_minimumWidth() { return 2; }
     virtual int32_t get_minimumHeight() { return 2; }

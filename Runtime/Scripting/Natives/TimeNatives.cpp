@@ -35,6 +35,11 @@ void SetTimeScale(float scale)
     GetTimeManager().SetTimeScale(scale);
 }
 
+float GetTimeScale()
+{
+    return GetTimeManager().GetTimeScale();
+}
+
 int32_t GetFrameCount()
 {
     return GetTimeManager().GetFrameCount();
@@ -52,6 +57,7 @@ const InternalCallEntry kTimeNatives[] = {
     {"KestrumEngine.Time::get_unscaledDeltaTime", reinterpret_cast<const void*>(&GetUnscaledDeltaTime)},
     {"KestrumEngine.Time::get_smoothDeltaTime", reinterpret_cast<const void*>(&GetSmoothDeltaTime)},
     {"KestrumEngine.Time::set_timeScale", reinterpret_cast<const void*>(&SetTimeScale)},
+    {"KestrumEngine.Time::get_timeScale", reinterpret_cast<const void*>(&GetTimeScale)},
     {"KestrumEngine.Time::get_frameCount", reinterpret_cast<const void*>(&GetFrameCount)},
     {"KestrumEngine.Time::get_realtimeSinceStartup", reinterpret_cast<const void*>(&GetRealtimeSinceStartup)},
 };

@@ -1,4 +1,5 @@
 #include "Game/SaveData/EncryptedPrefs.h"
+#include "Platform/Corvane/System/Convert.h"
 #include "Platform/Keychain/Keychain.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 
 namespace
 {
@@ -209,21 +211,31 @@ TEST_F(EncryptedPrefsCipherTest, ANewSaltBaseHidesEarlierValuesButKeepsScrambleV
 
 TEST_F(EncryptedPrefsCipherTest, DamagedValuesAreLoggedAndGiveTheDefault)
 {
+    // Padding that surely does not check out under this run's random key: a value of two blocks
+    // whose first block has the top bit of its last byte flipped. The chaining flips the same bit
+    // of the last plain byte, the padding length, which then lies above 16 whatever it was.
+    EncryptedPrefs::SetString(Text("coins"), Text("a text of more than one block"));
+    corvane::Array<uint8_t>* blocks =
+        System::Convert::FromBase64String(Text(std::get<std::string>(Prefs().values[kCoinsHash]).c_str()));
+    ASSERT_GE(blocks->get_Length(), 32);
+    ASSERT_EQ(blocks->get_Length() % 16, 0);
+    (*blocks)[static_cast<size_t>(blocks->get_Length() - 17)] ^= 0x80;
+    const std::string badPadding = Utf8(System::Convert::ToBase64String(blocks));
     const struct
     {
         const char* name;
-        const char* stored;
+        std::string stored;
     } cases[] = {
         {"not Base64", "**not base64**"},
         {"not whole blocks", "AAAA"},
-        {"padding that does not check out", "AAAAAAAAAAAAAAAAAAAAAA=="},
+        {"padding that does not check out", badPadding},
         {"empty", ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const int before = ErrorsNaming(std::string(EncryptedPrefs::kUnreadableValue) + "coins");
-        Prefs().values[kCoinsHash] = std::string(c.stored);
+        Prefs().values[kCoinsHash] = c.stored;
         EXPECT_EQ(EncryptedPrefs::GetInt(Text("coins"), 5), 5);
         EXPECT_EQ(Utf8(EncryptedPrefs::GetString(Text("coins"), Text("d"))), "d");
         EXPECT_EQ(ErrorsNaming(std::string(EncryptedPrefs::kUnreadableValue) + "coins") - before, 2);

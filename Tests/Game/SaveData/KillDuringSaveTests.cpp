@@ -25,7 +25,7 @@ namespace
 {
 using namespace savedata::test;
 
-constexpr int kKeyCount = 200;
+constexpr int kKilledSaveKeyCount = 200;
 // A store written in place, not replaced whole, read as damaged by the fifth round in 12 runs of 12.
 constexpr int kRounds = 25;
 constexpr char kReportFdVariable[] = "KESTRUM_SAVE_KILL_REPORT_FD";
@@ -53,7 +53,7 @@ TEST_F(SaveDataKillChild, DISABLED_WritesGenerationsUntilKilled)
     const int32_t first = store->Get<int32_t>(Text(KeyName(0).c_str())) + 1;
     for (int32_t generation = first;; ++generation)
     {
-        for (int i = 0; i < kKeyCount; ++i)
+        for (int i = 0; i < kKilledSaveKeyCount; ++i)
             store->Set<int32_t>(Text(KeyName(i).c_str()), generation);
         store->Save();
         ASSERT_EQ(write(reportFd, &generation, sizeof(generation)), static_cast<ssize_t>(sizeof(generation)));
@@ -92,7 +92,7 @@ TEST(SaveDataKillTest, AStoreKilledAtAnyInstantReadsAsOneCompleteEarlierState)
         // What a fresh start reads.
         ASSERT_TRUE(ReloadUserDefaults());
         std::vector<int64_t> values;
-        for (int i = 0; i < kKeyCount; ++i)
+        for (int i = 0; i < kKilledSaveKeyCount; ++i)
         {
             UserDefaultValue value;
             ASSERT_TRUE(FindUserDefault(KeyName(i), value)) << "key " << i << " was lost";
@@ -101,7 +101,7 @@ TEST(SaveDataKillTest, AStoreKilledAtAnyInstantReadsAsOneCompleteEarlierState)
         // One in-memory state of the writer: a generation, with the next one written over its
         // first keys at most (what a timed write-out in the middle of a generation keeps).
         EXPECT_GE(values.back(), lastReported) << "a generation whose save returned is missing";
-        for (int i = 1; i < kKeyCount; ++i)
+        for (int i = 1; i < kKilledSaveKeyCount; ++i)
         {
             ASSERT_TRUE(values[i] == values[i - 1] || values[i] == values[i - 1] - 1)
                 << "keys " << i - 1 << " and " << i << " hold " << values[i - 1] << " and " << values[i];
