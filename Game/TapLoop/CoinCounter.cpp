@@ -1,5 +1,6 @@
 #include "Game/TapLoop/CoinCounter.h"
 
+#include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/CoinTypes.h"
@@ -8,6 +9,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "UISystem/Graphics/Image.h"
+#include "UISystem/Text/Text.h"
 
 void CoinCounter::OnEnable()
 {
@@ -32,10 +34,33 @@ void CoinCounter::OnDisable()
 
 void CoinCounter::RefreshIcon()
 {
+    // A counter enabled before the game runs (in the scene that starts it) has no coins to show
+    // yet: it takes its coin type on its first frame with a running game.
+    if (Game::progress == nullptr)
+        return;
     coinType = CoinTypes::GetCurrent(CoinTypes::get_Table());
     if (KestrumEngine::Object::op_Implicit(icon) && coinType != nullptr)
         icon->set_sprite(dynamic_cast<KestrumEngine::Sprite*>(coinType->icon));
     Refresh();
+}
+
+void CoinCounter::Tick()
+{
+    if (coinType == nullptr)
+    {
+        if (Game::progress == nullptr)
+            return;
+        RefreshIcon();
+    }
+    NumberCounter::Tick();
+}
+
+corvane::String* CoinCounter::GetText()
+{
+    // Until the counter has its coin type (no game runs yet) the label keeps what it shows.
+    if (coinType == nullptr && KestrumEngine::Object::op_Implicit(label))
+        return label->get_text();
+    return NumberCounter::GetText();
 }
 
 corvane::String* CoinCounter::FormatValue(double value)

@@ -24,6 +24,9 @@ public:
     void OnDisable();
     // Takes the current coin type and its sprite, then shows the final state at once.
     void RefreshIcon();
+    // Before the game runs, nothing; on its first frame with a running game, the coin type first.
+    void Tick() override;
+    corvane::String* GetText() override;
 
     KestrumEngine::UI::Image* icon = nullptr;
     CoinType* coinType = nullptr;

@@ -190,3 +190,28 @@ TEST_F(CoinCounterTest, AChangeTooSmallToTellApartStartsNoRoll)
     EXPECT_EQ(Label(), FormattedAs(0, 100.0));
 }
 }
+
+namespace coin_counter_tests
+{
+// A counter in the scene that starts the game is enabled before any game runs.
+TEST_F(CoinCounterTest, ACounterEnabledBeforeTheGameRunsWaitsAndThenShowsTheCoinsInTheirUnits)
+{
+    m_Host->SetActive(false);
+    m_Coins->tier = 1;
+    m_Coins->NotifyRefresh();
+    m_Coins->Add(2000.0);
+    kestrum::test::InstalledGameData::Run(nullptr);
+    m_Counter->coinType = nullptr;
+    m_Counter->label->set_text(corvane::String::New("-"));
+    m_Host->SetActive(true);
+    m_Loop->RunFrames(2);
+    EXPECT_EQ(m_Counter->coinType, nullptr);
+    EXPECT_EQ(Label(), "-") << "nothing to show without a game";
+
+    kestrum::test::InstalledGameData::Run(m_Progress);
+    m_Loop->RunFrame();
+    EXPECT_EQ(m_Counter->coinType, (*m_Table->types)[1]);
+    EXPECT_EQ(m_Counter->icon->get_sprite(), IconOf(1));
+    EXPECT_EQ(Label(), FormattedAs(1, 2100.0)) << "the balance at once, in the coin's units";
+}
+}
