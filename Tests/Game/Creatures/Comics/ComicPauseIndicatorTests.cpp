@@ -1,14 +1,14 @@
 #include "Game/Creatures/Comics/ComicPauseIndicator.h"
 #include "Game/Creatures/Comics/ComicPlayer.h"
-#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
-#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,15 +17,8 @@ namespace comic_pause_indicator_tests
 {
 using KestrumEngine::GameObject;
 
-constexpr char kSetBoolCall[] = "KestrumEngine.Animator::SetBoolID(System.Int32,System.Boolean)";
-
 // The bool parameters the indicator's animator is given, as (hash, value).
 std::vector<std::pair<int32_t, bool>> s_IndicatorBools;
-
-void NoteIndicatorBool(KestrumEngine::Animator*, int32_t id, bool value)
-{
-    s_IndicatorBools.emplace_back(id, value);
-}
 
 // Two comics (their animators' speed calls are the engine's) and, on an object of its own, an
 // indicator of the first over an animator whose bools are noted; the indicator starts disabled.
@@ -36,9 +29,10 @@ protected:
     {
         GameFixture::SetUp();
         ComicPlayer::Paused = ComicPlayer::Resumed = nullptr;
-        m_EngineSetBool = corvane::LookupInternalCall(kSetBoolCall);
-        corvane::ScriptRuntimeAddInternalCall(kSetBoolCall, reinterpret_cast<const void*>(&NoteIndicatorBool));
-        KestrumEngine::ForgetBoundInternalCalls();
+        m_Fakes = std::make_unique<kestrum::test::FakeNatives>();
+        m_Fakes->Add<void(KestrumEngine::Animator*, int32_t, bool)>(
+            "KestrumEngine.Animator::SetBoolID",
+            [](KestrumEngine::Animator*, int32_t id, bool value) { s_IndicatorBools.emplace_back(id, value); });
         s_IndicatorBools.clear();
         m_First = NewComic("First Comic");
         m_Second = NewComic("Second Comic");
@@ -53,8 +47,7 @@ protected:
         for (GameObject* host : {m_IndicatorHost, m_First->get_gameObject(), m_Second->get_gameObject()})
             KestrumEngine::Object::DestroyImmediate(host);
         ComicPlayer::Paused = ComicPlayer::Resumed = nullptr;
-        corvane::ScriptRuntimeAddInternalCall(kSetBoolCall, m_EngineSetBool);
-        KestrumEngine::ForgetBoundInternalCalls();
+        m_Fakes.reset();
         GameFixture::TearDown();
     }
     static ComicPlayer* NewComic(const char* name)
@@ -83,7 +76,7 @@ protected:
         return values;
     }
 
-    corvane::InternalCallFunction m_EngineSetBool = nullptr;
+    std::unique_ptr<kestrum::test::FakeNatives> m_Fakes;
     ComicPlayer* m_First = nullptr;
     ComicPlayer* m_Second = nullptr;
     GameObject* m_IndicatorHost = nullptr;
