@@ -2,65 +2,74 @@
 
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
-#include "Game/TapLoop/CoinAmountView.h"
+#include "Game/SceneFlow/CoinTypes.h"
+#include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/Currency.h"
-#include "Game/TapLoop/NumberFormat.h"
-#include "Platform/Corvane/Exceptions.h"
-#include "ScriptAPI/Services/Time.h"
+#include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "UISystem/Graphics/Image.h"
+#include "UISystem/Text/Text.h"
 
-#include <algorithm>
-
-namespace
+void CoinCounter::OnEnable()
 {
-// Slow at both ends of the roll.
-double EaseInOut(double t)
-{
-    return t * t * (3.0 - 2.0 * t);
-}
-}
-
-double CoinCounter::GetTarget()
-{
-    PlayerProgress& progress = corvane::Required(Game::get_Progress());
-    return corvane::Required(corvane::Required(progress.get_Wallet()).get_Coins()).get_Amount();
+    RefreshIcon();
+    if (iconHandler == nullptr)
+        iconHandler = static_cast<System::Action*>(System::MulticastDelegate::New(
+            corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<CoinCounter>().FindMethod("RefreshIcon", 0)));
+    Currency::Refreshed =
+        static_cast<System::Action*>(System::MulticastDelegate::Combine(Currency::Refreshed, iconHandler));
+    PlayerProgress::ResetDone =
+        static_cast<System::Action*>(System::MulticastDelegate::Combine(PlayerProgress::ResetDone, iconHandler));
 }
 
-void CoinCounter::SetValue(double value)
+void CoinCounter::OnDisable()
 {
-    fromValue = targetValue = shownValue = value;
-    elapsed = rollTime;
-    corvane::Required(view).SetAmount(true, shownValue);
+    Currency::Refreshed =
+        static_cast<System::Action*>(System::MulticastDelegate::Remove(Currency::Refreshed, iconHandler));
+    PlayerProgress::ResetDone =
+        static_cast<System::Action*>(System::MulticastDelegate::Remove(PlayerProgress::ResetDone, iconHandler));
+    ValueLabel::OnDisable();
 }
 
-void CoinCounter::Update()
+void CoinCounter::RefreshIcon()
 {
-    Tick(KestrumEngine::Time::get_deltaTime());
-}
-
-void CoinCounter::Tick(float seconds)
-{
-    const double target = GetTarget();
-    if (!NumberFormat::ApproximatelyEqual(target, targetValue))
-    {
-        fromValue = shownValue;
-        targetValue = target;
-        rollTime = kRollSeconds;
-        elapsed = 0.0f;
-    }
-    if (elapsed >= rollTime)
+    // A counter enabled before the game runs (in the scene that starts it) has no coins to show
+    // yet: it takes its coin type on its first frame with a running game.
+    if (Game::progress == nullptr)
         return;
-    elapsed = std::min(rollTime, elapsed + seconds);
-    const double u = rollTime > 0.0f ? elapsed / rollTime : 1.0;
-    // The roll ends on the target itself, never a rounding short of it.
-    shownValue = u >= 1.0 ? targetValue : fromValue + (targetValue - fromValue) * EaseInOut(u);
-    corvane::Required(view).SetAmount(false, shownValue);
+    coinType = CoinTypes::GetCurrent(CoinTypes::get_Table());
+    if (KestrumEngine::Object::op_Implicit(icon) && coinType != nullptr)
+        icon->set_sprite(dynamic_cast<KestrumEngine::Sprite*>(coinType->icon));
+    Refresh();
+}
+
+void CoinCounter::Tick()
+{
+    if (coinType == nullptr)
+    {
+        if (Game::progress == nullptr)
+            return;
+        RefreshIcon();
+    }
+    NumberCounter::Tick();
+}
+
+corvane::String* CoinCounter::GetText()
+{
+    // Until the counter has its coin type (no game runs yet) the label keeps what it shows.
+    if (coinType == nullptr && KestrumEngine::Object::op_Implicit(label))
+        return label->get_text();
+    return NumberCounter::GetText();
+}
+
+corvane::String* CoinCounter::FormatValue(double value)
+{
+    // Without a coin type (no table in the configuration) the plain short format still shows it.
+    return coinType != nullptr ? coinType->Format(true, value) : NumberCounter::FormatValue(value);
 }
 
 CORVANE_DEFINE_CLASS(CoinCounter, GameAssembly, "", "CoinCounter", corvane::kClassPublic,
-                     CORVANE_FIELD(view, corvane::kFieldPublic), CORVANE_FIELD(fromValue, corvane::kFieldPrivate),
-                     CORVANE_FIELD(targetValue, corvane::kFieldPrivate),
-                     CORVANE_FIELD(shownValue, corvane::kFieldPrivate), CORVANE_FIELD(elapsed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(rollTime, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(Update),
-                     CORVANE_METHOD(GetTarget), CORVANE_METHOD(SetValue), CORVANE_METHOD(Snap), CORVANE_METHOD(Tick))
+                     CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(coinType, corvane::kFieldPrivate),
+                     CORVANE_FIELD(iconHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(RefreshIcon))

@@ -1,33 +1,40 @@
 #pragma once
 
-#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "Game/TapLoop/NumberCounter.h"
 
-class CoinAmountView;
-
-// The HUD's coin total: it follows the wallet's coins and, when they change, rolls the coin label
-// from the amount shown to the new one over a short time along an ease-in-out curve instead of
-// jumping. The label itself (the coin type's units and icon) is the coin-amount view.
-class CoinCounter : public KestrumEngine::CorvaneBehaviour
+class CoinType;
+namespace KestrumEngine::UI
 {
-    CORVANE_CLASS(CoinCounter, KestrumEngine::CorvaneBehaviour)
+class Image;
+}
+namespace System
+{
+class Action;
+}
+
+// The coin total in the units of the current coin type, with that coin's icon: a number counter
+// over the wallet's coins that follows the coin type at once whenever the coins' unit changes or
+// the progress is reset, without waiting for the amount to change.
+class CoinCounter : public NumberCounter
+{
+    CORVANE_CLASS(CoinCounter, NumberCounter)
 
 public:
-    // Shows the wallet's coins at once (no roll).
-    void OnEnable() { Snap(); }
-    void Update();
-    // The wallet's coin amount.
-    static double GetTarget();
-    void SetValue(double value);
-    void Snap() { SetValue(GetTarget()); }
-    // One frame of the roll: a new target restarts it from the amount shown at that moment.
-    void Tick(float seconds);
+    void OnEnable();
+    void OnDisable();
+    // Takes the current coin type and its sprite, then shows the final state at once.
+    void RefreshIcon();
+    // Before the game runs, nothing; on its first frame with a running game, the coin type first.
+    void Tick() override;
+    corvane::String* GetText() override;
 
-    static constexpr float kRollSeconds = 1.5f;
+    KestrumEngine::UI::Image* icon = nullptr;
+    CoinType* coinType = nullptr;
 
-    CoinAmountView* view = nullptr;
-    double fromValue = 0.0;
-    double targetValue = 0.0;
-    double shownValue = 0.0;
-    float elapsed = 0.0f;
-    float rollTime = 0.0f;
+protected:
+    // The coin type's units, capped at its last unit.
+    corvane::String* FormatValue(double value) override;
+
+private:
+    System::Action* iconHandler = nullptr;
 };

@@ -142,6 +142,11 @@ public:
     static inline StagePlayEvent* LastEncounterReached = nullptr;
     static inline StagePlayEvent* BossLeft = nullptr;
     static inline StageRunWaveCount* WaveCountChanged = nullptr;
+    // A class-wide flag of the stage runs that the stage scene's content indicator reads; off until
+    // some code raises it.
+    static bool get_ClassFlag() { return classFlag; }
+    static void set_ClassFlag(bool value) { classFlag = value; }
+    static inline bool classFlag = false;
 
     LocationView* view = nullptr;
     Encounter* current = nullptr;

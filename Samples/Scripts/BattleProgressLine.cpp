@@ -8,6 +8,7 @@
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/TapLoop/CoinAmountView.h"
+#include "Game/TapLoop/CoinCounter.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
@@ -51,9 +52,20 @@ std::string EnemyHealth()
     return Shown(encounter->get_RemainingHealth()) + " of " + Shown(encounter->get_TotalHealth());
 }
 
-// The text of the first coin label that is on screen.
+// The text of the first coin label that is on screen: a coin counter's (the HUD's), else a coin
+// amount's.
 std::string Coins()
 {
+    auto* counters = KestrumEngine::Object::FindObjectsOfType<CoinCounter>();
+    for (size_t i = 0; counters != nullptr && i < counters->GetLength(); ++i)
+    {
+        CoinCounter* counter = counters->UncheckedAt(i);
+        if (!KestrumEngine::Object::op_Implicit(counter->label))
+            continue;
+        corvane::String* text = counter->label->get_text();
+        if (text != nullptr)
+            return text->ToUtf8();
+    }
     auto* views = KestrumEngine::Object::FindObjectsOfType<CoinAmountView>();
     for (size_t i = 0; views != nullptr && i < views->GetLength(); ++i)
     {

@@ -1,6 +1,8 @@
-// The number counter and the power dial of Game/CountersSample.json in the headless player: the
-// counter shows the new game's coins, and the dial of a player without power points its needle
-// straight up, its highlight off and its ratio written.
+// The number counter, the coin counter, the stage decorations and the power dial of
+// Game/CountersSample.json in the headless player: both counters show the new game's coins (the
+// coin counter with its coin's icon), the decoration of the main track at no content is the only one
+// shown, and the dial of a player without power points its needle straight up, its highlight off
+// and its ratio written.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"

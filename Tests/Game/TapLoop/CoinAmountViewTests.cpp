@@ -4,7 +4,6 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/TapLoop/CoinAmountView.h"
-#include "Game/TapLoop/CoinCounter.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/TapModel.h"
@@ -135,51 +134,5 @@ TEST_F(CoinAmountViewTest, AnAutomaticLabelShowsTheAmountsOwnCoinOnceAHigherCoin
     m_Coins->highestTier = 1;
     m_View->SetAmount(true, 5000000.0);
     EXPECT_EQ(Label(), FormattedAs(2, 5000000.0)) << "the coin whose exponent is at most 6";
-}
-
-// The HUD's coin counter over the same label: it follows the wallet and rolls to a new balance.
-TEST_F(CoinAmountViewTest, TheCoinCounterRollsTheLabelToTheWalletsNewBalance)
-{
-    m_Coins->Add(100.0);
-    auto* counter = m_Host->AddComponent<CoinCounter>();
-    counter->view = m_View;
-    counter->Snap();
-    EXPECT_EQ(Label(), FormattedAs(0, 100.0)) << "enabled on the balance, no roll";
-
-    m_Coins->Add(900.0);
-    counter->Tick(0.0f);
-    EXPECT_EQ(counter->shownValue, 100.0) << "a new balance starts a roll from the amount shown";
-    // Along the roll, one frame a tenth of its time: slow at both ends, never past the balance.
-    const struct
-    {
-        float seconds;
-        double low;
-        double high;
-    } frames[] = {{0.15f, 100.0, 130.0}, {0.6f, 400.0, 700.0}, {0.6f, 950.0, 1000.0}, {0.15f, 1000.0, 1000.0}};
-    for (const auto& frame : frames)
-    {
-        counter->Tick(frame.seconds);
-        SCOPED_TRACE(counter->elapsed);
-        EXPECT_GE(counter->shownValue, frame.low);
-        EXPECT_LE(counter->shownValue, frame.high);
-        EXPECT_EQ(Label(), FormattedAs(0, counter->shownValue));
-    }
-    EXPECT_EQ(Label(), FormattedAs(0, 1000.0)) << "the roll ends on the balance itself";
-
-    m_Coins->Add(1000.0);
-    counter->Tick(0.75f);
-    const double midway = counter->shownValue;
-    ASSERT_GT(midway, 1000.0);
-    ASSERT_LT(midway, 2000.0);
-    m_Coins->TrySpend(500.0);
-    counter->Tick(0.0f);
-    EXPECT_EQ(counter->fromValue, midway) << "a balance changing mid-roll restarts from the amount shown";
-    EXPECT_EQ(counter->targetValue, 1500.0);
-    counter->Tick(CoinCounter::kRollSeconds);
-    EXPECT_EQ(Label(), FormattedAs(0, 1500.0));
-    MarkLabel();
-    m_Coins->Add(1500.0 * 1e-9);
-    counter->Tick(0.1f);
-    EXPECT_EQ(Label(), "marked") << "a change too small to tell apart starts no roll";
 }
 }

@@ -1,0 +1,217 @@
+#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/SceneFlow/CoinTypes.h"
+#include "Game/TapLoop/CoinCounter.h"
+#include "Game/TapLoop/CoinType.h"
+#include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/TapModel.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Math/Rect.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/ScriptableObject.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Textures/Texture2D.h"
+#include "ScriptAPI/UI/CanvasRenderer.h"
+#include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/FakePlayerLoop.h"
+#include "Tests/Support/LocalizationTestSupport.h"
+#include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/ScreenTestSupport.h"
+#include "UISystem/Graphics/Image.h"
+#include "UISystem/Text/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace coin_counter_tests
+{
+using KestrumEngine::GameObject;
+
+// Coin types worth 1, 10^3 and 10^6 base coins, each with a sprite of its own; a counter over the
+// running game's wallet, enabled with its label and icon as a scene wires them; frames of 0.1 s.
+class CoinCounterTest : public kestrum::test::ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        // Listeners earlier tests left until the collector finalizes them are not this test's.
+        Currency::Refreshed = nullptr;
+        PlayerProgress::ResetDone = nullptr;
+        kestrum::test::ForgetLocalization();
+        m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
+        m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
+        kestrum::test::InstalledGameData::Run(m_Progress);
+        m_Coins = m_Progress->get_Wallet()->get_Coins();
+        m_Table = KestrumEngine::ScriptableObject::CreateInstance<CoinTypeTable>();
+        m_Table->types = corvane::Array<CoinType*>::New(3);
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            auto* type = static_cast<CoinType*>(corvane::NewObject(corvane::ClassOf<CoinType>()));
+            type->exponent = 3 * i;
+            type->icon = KestrumEngine::Sprite::Create(KestrumEngine::Texture2D::New(4 + i, 4),
+                                                       KestrumEngine::Rect(0, 0, 4.0f + i, 4),
+                                                       KestrumEngine::Vector2(0.5f, 0.5f));
+            (*m_Table->types)[static_cast<size_t>(i)] = type;
+        }
+        CoinTypes::table = m_Table;
+        m_Coins->Add(100.0);
+        m_Loop = std::make_unique<kestrum::test::FakePlayerLoop>(0.1f, 0.1f);
+        m_Host = DestroyedAtTearDown(GameObject::New(corvane::String::New("Coins")));
+        m_Host->AddComponent<KestrumEngine::RectTransform>();
+        m_Host->AddComponent<KestrumEngine::CanvasRenderer>();
+        m_Host->SetActive(false);
+        m_Counter = m_Host->AddComponent<CoinCounter>();
+        m_Counter->label = m_Host->AddComponent<::Text>();
+        m_Counter->icon = GameObject::New(corvane::String::New("Coin"))->AddComponent<KestrumEngine::UI::Image>();
+        DestroyedAtTearDown(m_Counter->icon->get_gameObject());
+        m_Host->SetActive(true);
+    }
+    void TearDown() override
+    {
+        // Disabled while the game still runs: a counter shows its final state when it goes.
+        KestrumEngine::Object::DestroyImmediate(m_Host);
+        m_Loop.reset();
+        // The tap model and the hero roster listen to class-level events that outlive the test.
+        m_Progress->get_TapModel()->Release();
+        m_Progress->get_Heroes()->Release();
+        CoinTypes::table = nullptr;
+        kestrum::test::ForgetLocalization();
+        kestrum::test::InstalledGameData::Run(nullptr);
+        m_Installed.reset();
+        ScreenFixture::TearDown();
+    }
+
+    std::string Label() { return m_Counter->label->get_text()->ToUtf8(); }
+    std::string FormattedAs(int32_t type, double x) { return (*m_Table->types)[type]->Format(true, x)->ToUtf8(); }
+    KestrumEngine::Object* IconOf(int32_t type) { return (*m_Table->types)[type]->icon; }
+
+    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
+    PlayerProgress* m_Progress = nullptr;
+    Currency* m_Coins = nullptr;
+    CoinTypeTable* m_Table = nullptr;
+    std::unique_ptr<kestrum::test::FakePlayerLoop> m_Loop;
+    GameObject* m_Host = nullptr;
+    CoinCounter* m_Counter = nullptr;
+};
+
+TEST_F(CoinCounterTest, EnablingShowsTheBalanceInTheCurrentCoinWithItsIconAndNoRoll)
+{
+    EXPECT_EQ(m_Counter->coinType, (*m_Table->types)[0]);
+    EXPECT_EQ(m_Counter->icon->get_sprite(), IconOf(0));
+    EXPECT_DOUBLE_EQ(m_Counter->shownValue, 100.0);
+    m_Loop->RunFrame();
+    EXPECT_EQ(Label(), FormattedAs(0, 100.0));
+    EXPECT_TRUE(m_Counter->get_IsFinished()) << "enabled on the balance: nothing to roll";
+}
+
+TEST_F(CoinCounterTest, ANewBalanceRollsAlongTheCurveInTheCoinsUnitsAndAMovingOneRestartsFromTheShownAmount)
+{
+    m_Coins->Add(900.0);
+    // Frames of 0.1 s of the 1.5 s roll: slow at both ends, never past the balance.
+    const struct
+    {
+        int frames;
+        double low;
+        double high;
+    } steps[] = {{2, 100.0, 160.0}, {6, 400.0, 700.0}, {6, 950.0, 1000.0}, {3, 1000.0, 1000.0}};
+    for (const auto& step : steps)
+    {
+        m_Loop->RunFrames(step.frames);
+        SCOPED_TRACE(m_Counter->elapsed);
+        EXPECT_GE(m_Counter->shownValue, step.low);
+        EXPECT_LE(m_Counter->shownValue, step.high);
+        EXPECT_EQ(Label(), FormattedAs(0, m_Counter->shownValue));
+    }
+    EXPECT_EQ(Label(), FormattedAs(0, 1000.0)) << "the roll ends on the balance itself";
+
+    m_Coins->Add(1000.0);
+    m_Loop->RunFrames(7);
+    const double midway = m_Counter->shownValue;
+    ASSERT_GT(midway, 1000.0);
+    ASSERT_LT(midway, 2000.0);
+    m_Coins->TrySpend(500.0);
+    m_Loop->RunFrame();
+    EXPECT_DOUBLE_EQ(m_Counter->fromValue, midway) << "a balance changing mid-roll restarts from the amount shown";
+    EXPECT_DOUBLE_EQ(m_Counter->targetValue, 1500.0);
+    m_Loop->RunFrames(17);
+    EXPECT_EQ(Label(), FormattedAs(0, 1500.0));
+}
+
+TEST_F(CoinCounterTest, ACoinChangeSwitchesIconAndUnitsAtOnceWithoutAnAmountChange)
+{
+    m_Coins->Add(5000000.0 - 100.0);
+    m_Loop->RunFrames(17);
+    ASSERT_EQ(Label(), FormattedAs(0, 5000000.0));
+    const struct
+    {
+        const char* how;
+        int32_t tier;
+        bool byReset;
+    } changes[] = {{"the coins' refresh", 1, false}, {"the progress reset's event", 2, true}};
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.how);
+        m_Coins->tier = change.tier;
+        if (change.byReset)
+        {
+            m_Coins->set_UnitTier(change.tier);
+            PlayerProgress::ResetDone->Invoke();
+        }
+        else
+            m_Coins->NotifyRefresh();
+        EXPECT_EQ(m_Counter->coinType, (*m_Table->types)[change.tier]);
+        EXPECT_EQ(m_Counter->icon->get_sprite(), IconOf(change.tier));
+        m_Loop->RunFrame();
+        EXPECT_EQ(Label(), FormattedAs(change.tier, 5000000.0)) << "the next frame, in the new units";
+        EXPECT_DOUBLE_EQ(m_Counter->shownValue, 5000000.0) << "no roll";
+    }
+
+    m_Host->SetActive(false);
+    m_Coins->tier = 0;
+    m_Coins->NotifyRefresh();
+    EXPECT_EQ(m_Counter->icon->get_sprite(), IconOf(2)) << "a disabled counter does not listen";
+    m_Host->SetActive(true);
+    EXPECT_EQ(m_Counter->icon->get_sprite(), IconOf(0)) << "enabling takes the current coin";
+}
+
+TEST_F(CoinCounterTest, AChangeTooSmallToTellApartStartsNoRoll)
+{
+    m_Loop->RunFrames(2);
+    m_Coins->Add(100.0 * 1e-9);
+    m_Loop->RunFrame();
+    EXPECT_DOUBLE_EQ(m_Counter->targetValue, 100.0);
+    EXPECT_GT(m_Counter->elapsed, m_Counter->rollTime) << "no roll runs";
+    EXPECT_TRUE(m_Counter->get_IsFinished());
+    EXPECT_EQ(Label(), FormattedAs(0, 100.0));
+}
+}
+
+namespace coin_counter_tests
+{
+// A counter in the scene that starts the game is enabled before any game runs.
+TEST_F(CoinCounterTest, ACounterEnabledBeforeTheGameRunsWaitsAndThenShowsTheCoinsInTheirUnits)
+{
+    m_Host->SetActive(false);
+    m_Coins->tier = 1;
+    m_Coins->NotifyRefresh();
+    m_Coins->Add(2000.0);
+    kestrum::test::InstalledGameData::Run(nullptr);
+    m_Counter->coinType = nullptr;
+    m_Counter->label->set_text(corvane::String::New("-"));
+    m_Host->SetActive(true);
+    m_Loop->RunFrames(2);
+    EXPECT_EQ(m_Counter->coinType, nullptr);
+    EXPECT_EQ(Label(), "-") << "nothing to show without a game";
+
+    kestrum::test::InstalledGameData::Run(m_Progress);
+    m_Loop->RunFrame();
+    EXPECT_EQ(m_Counter->coinType, (*m_Table->types)[1]);
+    EXPECT_EQ(m_Counter->icon->get_sprite(), IconOf(1));
+    EXPECT_EQ(Label(), FormattedAs(1, 2100.0)) << "the balance at once, in the coin's units";
+}
+}
