@@ -1,7 +1,7 @@
 // The kit's engine-sprite widget in the player (Samples/UI/kit-engine-sprite.json): a gem cut from
 // the atlas texture as an engine sprite, a 200 x 100 banner kept at its aspect inside a 240 x 240
-// widget, and a flip-book stepping backwards through three engine sprites (on the player's frame
-// clock of 1/60 s a frame: at the fortieth frame it has stepped twice, to the tile).
+// widget, and a flip-book stepping backwards through three engine sprites (on the virtual clock a
+// scripted run follows: by the twentieth frame it has stepped twice, to the tile).
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -24,7 +24,11 @@ TEST(KitEngineSpriteScene, EngineSpritesDrawAsKitWidgetsKeepingTheirAspectAndFli
                                         "/UI/kit-engine-sprite.json' '" + data + "'");
     ASSERT_EQ(built.exitStatus, 0) << built.output;
     const std::string path = folder.Path() + "/kit-engine-sprite.png";
-    const ProgramRun run = RunPlayer(data, "-headless -frames 40 -startTime 1700000000 -screenshot '" + path + "'");
+    // The event script holds only refreshes: it puts the run on the virtual clock, so a slow player
+    // shows the same flip-book frame as a fast one.
+    const std::string events = WriteEventScript(folder, "refreshes.txt", "refresh 20\n");
+    const ProgramRun run = RunPlayer(data, "-headless -frames 20 -startTime 1700000000 -events '" + events +
+                                               "' -screenshot '" + path + "'");
     if (run.output.find("No graphics device") != std::string::npos)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

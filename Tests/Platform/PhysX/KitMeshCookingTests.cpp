@@ -147,7 +147,7 @@ TEST_F(KitMeshCookingTest, ATriangleCookDropsDegenerateTrianglesRemapsTheRestAnd
     {
         SCOPED_TRACE(flip);
         ByteStream stream;
-        ASSERT_TRUE(m_Cooking.cookTriangleMesh(Triangles(points, indices, flip ? eFLIPNORMALS : 0), stream));
+        ASSERT_TRUE(m_Cooking.cookTriangleMesh(Triangles(points, indices, flip ? uint32_t{eFLIPNORMALS} : 0u), stream));
         TriangleMesh* mesh = m_Physics->createTriangleMesh(stream);
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->getNbVertices(), 4u);
