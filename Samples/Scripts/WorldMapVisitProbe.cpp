@@ -9,12 +9,15 @@
 #include "Game/Scenes/WorldMap/EnvironmentPresetSelector.h"
 #include "Game/Scenes/WorldMap/MapCamera.h"
 #include "Game/Scenes/WorldMap/MapTouchInput.h"
+#include "Game/Scenes/WorldMap/SessionMarker.h"
 #include "Game/Scenes/WorldMap/WorldMap.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/ZoneDetails/ZoneDetailsScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/RenderSettings.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"
 
@@ -49,6 +52,22 @@ void WorldMapVisitProbe::NoteLooks(WorldMap* map)
     NoteVisit(text);
 }
 
+void WorldMapVisitProbe::NoteMarker(WorldMap* map)
+{
+    SessionMarker* marker = map->get_PlayerMarker();
+    if (!KestrumEngine::Object::op_Implicit(marker))
+        return;
+    KestrumEngine::Transform* parent = marker->get_transform()->get_parent();
+    const std::string at = KestrumEngine::Object::op_Implicit(parent) ? parent->get_name()->ToUtf8() : "-";
+    const bool root = KestrumEngine::Object::op_Implicit(marker->visualRoot);
+    const float height = root ? marker->visualRoot->get_transform()->get_localPosition().y : 0.0f;
+    char text[200];
+    std::snprintf(text, sizeof text, "marker frame %d at \"%s\" shown %d figure %.3f departing %d arriving %d", frame,
+                  at.c_str(), root && marker->visualRoot->get_activeSelf() ? 1 : 0, height, marker->departing ? 1 : 0,
+                  marker->arriving ? 1 : 0);
+    NoteVisit(text);
+}
+
 void WorldMapVisitProbe::Start()
 {
     PlayerProgress* progress = Game::get_Progress();
@@ -77,6 +96,7 @@ void WorldMapVisitProbe::Update()
                       hud ? 1 : 0, MapTouchInput::get_InputLocked() ? 1 : 0);
         NoteVisit(text);
         NoteLooks(map);
+        NoteMarker(map);
     }
     if (!seenDetails &&
         KestrumEngine::Object::op_Implicit(ScreenLoader::GetScreen(ZoneDetailsScreen::get_StaticSceneName())))

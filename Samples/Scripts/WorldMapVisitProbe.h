@@ -14,7 +14,9 @@ namespace Showcase
 // open" once a zone details screen has come up. With each state line it logs the map's look:
 // "WorldMapVisitProbe: looks frame <n> preset <name|-> fog shown <0|1> inside <0|1> alpha <a>
 // colour <r> <g> <b>" (the preset applied, the fog zone's subject shown, its state and the render
-// settings' fog colour).
+// settings' fog colour), and the player's marker: "WorldMapVisitProbe: marker frame <n> at "<parent>"
+// shown <0|1> figure <height> departing <0|1> arriving <0|1>" (the object it stands on, its
+// figure's height over it and whether a depart or arrive clip runs).
 class WorldMapVisitProbe : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(WorldMapVisitProbe, KestrumEngine::CorvaneBehaviour)
@@ -22,6 +24,7 @@ class WorldMapVisitProbe : public KestrumEngine::CorvaneBehaviour
     void Start();
     void Update();
     void NoteLooks(WorldMap* map);
+    void NoteMarker(WorldMap* map);
 
     static constexpr char kMapScene[] = "WorldMap";
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -320,6 +321,95 @@ TEST(GameMapSceneTest, TheMapsLookAndFogFollowTheNumberOfResets)
         else
         {
             EXPECT_FLOAT_EQ(looks.at(90).alpha, 0.0f);
+        }
+    }
+}
+}
+
+namespace game_map_scene_tests
+{
+struct MarkerState
+{
+    std::string at;
+    int shown = -1;
+    float figure = -1.0f;
+    int departing = -1;
+    int arriving = -1;
+};
+
+// The visit probe's marker lines by frame counted from the map's first.
+std::map<int, MarkerState> MarkerStatesOf(const std::string& output)
+{
+    std::map<int, MarkerState> states;
+    for (const std::string& line : LinesAfter(output, "WorldMapVisitProbe: marker frame "))
+    {
+        int frame = 0;
+        char at[64] = {};
+        MarkerState now;
+        if (std::sscanf(line.c_str(), "%d at \"%63[^\"]\" shown %d figure %f departing %d arriving %d", &frame, at,
+                        &now.shown, &now.figure, &now.departing, &now.arriving) == 6)
+        {
+            now.at = at;
+            states[frame] = now;
+        }
+    }
+    return states;
+}
+
+// The player's marker on the same visit: it stands on the finished zone's node through the intro
+// flight; the travel starts with its depart clip (the figure hops up from 0.9 to 1.5 over 0.4 s)
+// while the camera waits, and the camera moves only once the clip's end event has come; at the
+// next zone's node the arrive clip sets it down again, and the details open after that.
+TEST(GameMapSceneTest, ThePlayersMarkerDepartsBeforeTheTravelAndArrivesAtTheNextZone)
+{
+    TemporaryFolder folder;
+    const std::string data = kestrum::test::sample_runs::BuildSample(folder, "Game/WorldMapVisitSample.json");
+    const ProgramRun run = RunGame(folder, data, "", "-frames 330" + std::string(kFixedClock));
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    const std::map<int, MarkerState> markers = MarkerStatesOf(run.output);
+    const std::map<int, MapVisitState> camera = MapVisitStatesOf(run.output);
+    ASSERT_TRUE(markers.count(0) && markers.count(180) && markers.count(300)) << run.output;
+
+    for (int frame = 0; frame <= 180; frame += 15)
+    {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(markers.at(frame).at, "Zone 0") << "on the finished zone's node during the flight";
+        EXPECT_EQ(markers.at(frame).shown, 1);
+        EXPECT_FLOAT_EQ(markers.at(frame).figure, 0.9f);
+        EXPECT_EQ(markers.at(frame).departing, 0);
+    }
+    // The first sample taken while the depart clip runs: the figure is on its way up and the
+    // camera has not moved off the finished zone yet.
+    auto departing =
+        std::find_if(markers.begin(), markers.end(), [](const auto& m) { return m.second.departing == 1; });
+    ASSERT_NE(departing, markers.end()) << run.output;
+    const int during = departing->first;
+    EXPECT_GT(departing->second.figure, 0.9f);
+    EXPECT_LT(departing->second.figure, 1.5f);
+    EXPECT_EQ(departing->second.at, "Zone 0");
+    ASSERT_TRUE(camera.count(during));
+    EXPECT_FLOAT_EQ(camera.at(during).x, 0.0f) << "the camera waits for the clip";
+    EXPECT_FLOAT_EQ(camera.at(during).z, 0.0f);
+    // Half a second later the clip is over (its end event cleared the flag) and the figure is up.
+    ASSERT_TRUE(markers.count(during + 15));
+    EXPECT_EQ(markers.at(during + 15).departing, 0);
+    EXPECT_FLOAT_EQ(markers.at(during + 15).figure, 1.5f);
+
+    const MarkerState& end = markers.at(300);
+    EXPECT_EQ(end.at, "Zone 1") << "attached to the next zone's node";
+    EXPECT_EQ(end.shown, 1);
+    EXPECT_FLOAT_EQ(end.figure, 0.9f) << "set down by the arrive clip";
+    EXPECT_EQ(end.arriving, 0);
+    for (const auto& [frame, now] : markers)
+    {
+        if (now.arriving == 1)
+        {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(now.at, "Zone 1") << "the arrive clip plays on the new node";
+            EXPECT_LT(now.figure, 1.5f);
         }
     }
 }
