@@ -5,14 +5,20 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/WorldMap/DepthEffects.h"
+#include "Game/Scenes/WorldMap/EnvironmentPresetSelector.h"
 #include "Game/Scenes/WorldMap/MapCamera.h"
 #include "Game/Scenes/WorldMap/MapTouchInput.h"
+#include "Game/Scenes/WorldMap/SessionMarker.h"
 #include "Game/Scenes/WorldMap/WorldMap.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/ZoneDetails/ZoneDetailsScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/RenderSettings.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"
 
 #include <cstdio>
@@ -23,10 +29,43 @@ namespace
 {
 void NoteVisit(const char* text)
 {
-    char line[160];
+    char line[256];
     std::snprintf(line, sizeof line, "WorldMapVisitProbe: %s", text);
     KestrumEngine::Debug::Log(corvane::String::New(line));
 }
+}
+
+void WorldMapVisitProbe::NoteLooks(WorldMap* map)
+{
+    EnvironmentPresetSelector* looks = map->environmentPresets;
+    corvane::String* preset = KestrumEngine::Object::op_Implicit(looks) ? looks->currentName : nullptr;
+    const std::string presetText = preset != nullptr && preset->get_Length() > 0 ? preset->ToUtf8() : "-";
+    FogZone* fog = KestrumEngine::Object::FindObjectOfType<FogZone>();
+    const bool shown = KestrumEngine::Object::op_Implicit(fog) && KestrumEngine::Object::op_Implicit(fog->subject) &&
+                       fog->subject->get_activeSelf();
+    const KestrumEngine::Color colour = KestrumEngine::RenderSettings::get_fogColor();
+    char text[200];
+    std::snprintf(text, sizeof text, "looks frame %d preset %s fog shown %d inside %d alpha %.3f colour %.3f %.3f %.3f",
+                  frame, presetText.c_str(), shown ? 1 : 0,
+                  KestrumEngine::Object::op_Implicit(fog) && fog->inside ? 1 : 0,
+                  KestrumEngine::Object::op_Implicit(fog) ? fog->alpha : -1.0f, colour.r, colour.g, colour.b);
+    NoteVisit(text);
+}
+
+void WorldMapVisitProbe::NoteMarker(WorldMap* map)
+{
+    SessionMarker* marker = map->get_PlayerMarker();
+    if (!KestrumEngine::Object::op_Implicit(marker))
+        return;
+    KestrumEngine::Transform* parent = marker->get_transform()->get_parent();
+    const std::string at = KestrumEngine::Object::op_Implicit(parent) ? parent->get_name()->ToUtf8() : "-";
+    const bool root = KestrumEngine::Object::op_Implicit(marker->visualRoot);
+    const float height = root ? marker->visualRoot->get_transform()->get_localPosition().y : 0.0f;
+    char text[200];
+    std::snprintf(text, sizeof text, "marker frame %d at \"%s\" shown %d figure %.3f departing %d arriving %d", frame,
+                  at.c_str(), root && marker->visualRoot->get_activeSelf() ? 1 : 0, height, marker->departing ? 1 : 0,
+                  marker->arriving ? 1 : 0);
+    NoteVisit(text);
 }
 
 void WorldMapVisitProbe::Start()
@@ -56,6 +95,8 @@ void WorldMapVisitProbe::Update()
         std::snprintf(text, sizeof text, "frame %d offset %.3f %.3f hud %d locked %d", frame, offset.x, offset.z,
                       hud ? 1 : 0, MapTouchInput::get_InputLocked() ? 1 : 0);
         NoteVisit(text);
+        NoteLooks(map);
+        NoteMarker(map);
     }
     if (!seenDetails &&
         KestrumEngine::Object::op_Implicit(ScreenLoader::GetScreen(ZoneDetailsScreen::get_StaticSceneName())))

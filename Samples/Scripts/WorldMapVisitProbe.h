@@ -2,6 +2,8 @@
 
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+class WorldMap;
+
 namespace Showcase
 {
 // The world-map visit sample's fixture and witness. At start it stands the player at its stage with
@@ -9,13 +11,20 @@ namespace Showcase
 // is up it logs, every `every` frames counted from the map's first frame, "WorldMapVisitProbe:
 // frame <n> offset <x> <z> hud <0|1> locked <0|1>" (the map camera's offset, whether the map's
 // heads-up panel shows and whether the map's input is locked), and "WorldMapVisitProbe: details
-// open" once a zone details screen has come up.
+// open" once a zone details screen has come up. With each state line it logs the map's look:
+// "WorldMapVisitProbe: looks frame <n> preset <name|-> fog shown <0|1> inside <0|1> alpha <a>
+// colour <r> <g> <b>" (the preset applied, the fog zone's subject shown, its state and the render
+// settings' fog colour), and the player's marker: "WorldMapVisitProbe: marker frame <n> at "<parent>"
+// shown <0|1> figure <height> departing <0|1> arriving <0|1>" (the object it stands on, its
+// figure's height over it and whether a depart or arrive clip runs).
 class WorldMapVisitProbe : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(WorldMapVisitProbe, KestrumEngine::CorvaneBehaviour)
 
     void Start();
     void Update();
+    void NoteLooks(WorldMap* map);
+    void NoteMarker(WorldMap* map);
 
     static constexpr char kMapScene[] = "WorldMap";
 

@@ -37,10 +37,13 @@ TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessio
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(last, frame)) << run.output;
     // The boot screen is gone: the world map's camera clears the frame around the zone nodes, and the
-    // new player's zone, the first, rests in the middle with the flag of the current zone above it.
+    // new player's zone, the first, rests in the middle with the flag of the current zone above it
+    // and the player's marker standing on it.
     for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{10, 10}, {1000, 700}})
         EXPECT_EQ(PixelOf(frame, x, y), (std::vector<int>{46, 107, 76})) << x << ", " << y;
-    EXPECT_EQ(PixelOf(frame, 512, 320), (std::vector<int>{199, 189, 158})) << "the first zone's node";
+    EXPECT_EQ(PixelOf(frame, 475, 320), (std::vector<int>{199, 189, 158})) << "the first zone's node";
+    EXPECT_EQ(PixelOf(frame, 512, 300), (std::vector<int>{158, 46, 51})) << "the player's marker";
+    EXPECT_EQ(PixelOf(frame, 512, 255), (std::vector<int>{229, 76, 82})) << "the marker's top";
     EXPECT_EQ(PixelOf(frame, 512, 100), (std::vector<int>{245, 194, 56})) << "the current zone's flag";
     // The stage path's stones lie on the ground between the first two zones, small and in place.
     EXPECT_EQ(PixelOf(frame, 620, 336), (std::vector<int>{219, 204, 158})) << "a stone of the stage path";

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -227,5 +228,189 @@ TEST(GameMapSceneTest, TheIntroFlightAndTheTravelFollowTheirDurationsOnTheMapsSt
     EXPECT_EQ(kestrum::test::CountOccurrences(run.output, "WorldMapVisitProbe: details open"), 1u) << run.output;
     EXPECT_LT(run.output.find("WorldMapVisitProbe: frame 240 "), run.output.find("WorldMapVisitProbe: details open"))
         << "the details open once the travel is over";
+}
+}
+
+namespace game_map_scene_tests
+{
+struct MapLooks
+{
+    std::string preset;
+    int shown = -1;
+    int inside = -1;
+    float alpha = -1.0f;
+    float r = -1.0f;
+    float g = -1.0f;
+    float b = -1.0f;
+};
+
+// The visit probe's look lines by frame counted from the map's first.
+std::map<int, MapLooks> MapLooksOf(const std::string& output)
+{
+    std::map<int, MapLooks> looks;
+    for (const std::string& line : LinesAfter(output, "WorldMapVisitProbe: looks frame "))
+    {
+        int frame = 0;
+        char preset[64] = {};
+        MapLooks now;
+        if (std::sscanf(line.c_str(), "%d preset %63s fog shown %d inside %d alpha %f colour %f %f %f", &frame, preset,
+                        &now.shown, &now.inside, &now.alpha, &now.r, &now.g, &now.b) == 8)
+        {
+            now.preset = preset;
+            looks[frame] = now;
+        }
+    }
+    return looks;
+}
+
+// The map's look follows the number of progress resets: its presets cycle Meadow, Dusk, and their
+// fog colours are the render settings' (0.72, 0.8, 0.86) and (0.56, 0.42, 0.6). The fog bank over
+// the last zone shows only once the player has reset; it lies within the entering distance of the
+// map's zoom, so it fades in at one alpha unit a second (30 frames) and stays.
+TEST(GameMapSceneTest, TheMapsLookAndFogFollowTheNumberOfResets)
+{
+    const struct
+    {
+        const char* name;
+        const char* save;
+        const char* preset;
+        float r, g, b;
+        bool fog;
+    } players[] = {
+        {"never reset", "", "Meadow", 0.72f, 0.8f, 0.86f, false},
+        {"reset once", "keyedCounts#keys=0;\nkeyedCounts/0=\\#q1\n", "Dusk", 0.56f, 0.42f, 0.6f, true},
+    };
+    TemporaryFolder build;
+    const std::string data = kestrum::test::sample_runs::BuildSample(build, "Game/WorldMapVisitSample.json");
+    for (const auto& player : players)
+    {
+        SCOPED_TRACE(player.name);
+        TemporaryFolder folder;
+        const std::string preferences = folder.Path() + "/config/com.kestrum.player";
+        std::filesystem::create_directories(preferences);
+        kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt", player.save);
+        const ProgramRun run = RunGame(folder, data, "", "-frames 120" + std::string(kFixedClock));
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Environment presets:"), std::string::npos) << run.output;
+        const std::map<int, MapLooks> looks = MapLooksOf(run.output);
+        ASSERT_TRUE(looks.count(0) && looks.count(15) && looks.count(30) && looks.count(45) && looks.count(90))
+            << run.output;
+        for (const auto& [frame, now] : looks)
+        {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(now.preset, player.preset);
+            EXPECT_NEAR(now.r, player.r, 1e-3f);
+            EXPECT_NEAR(now.g, player.g, 1e-3f);
+            EXPECT_NEAR(now.b, player.b, 1e-3f);
+            if (frame == 0)
+                continue; // the map's first frame, before the zone's first refresh
+            EXPECT_EQ(now.shown, player.fog ? 1 : 0);
+            EXPECT_EQ(now.inside, player.fog ? 1 : 0);
+        }
+        if (player.fog)
+        {
+            EXPECT_EQ(looks.at(0).alpha, 0.0f) << "fading in from the map's first frame";
+            EXPECT_GT(looks.at(15).alpha, 0.4f);
+            EXPECT_NEAR(looks.at(30).alpha - looks.at(15).alpha, 0.5f, 1e-3f) << "half a second, half the fade";
+            EXPECT_FLOAT_EQ(looks.at(45).alpha, 1.0f);
+            EXPECT_FLOAT_EQ(looks.at(90).alpha, 1.0f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(looks.at(90).alpha, 0.0f);
+        }
+    }
+}
+}
+
+namespace game_map_scene_tests
+{
+struct MarkerState
+{
+    std::string at;
+    int shown = -1;
+    float figure = -1.0f;
+    int departing = -1;
+    int arriving = -1;
+};
+
+// The visit probe's marker lines by frame counted from the map's first.
+std::map<int, MarkerState> MarkerStatesOf(const std::string& output)
+{
+    std::map<int, MarkerState> states;
+    for (const std::string& line : LinesAfter(output, "WorldMapVisitProbe: marker frame "))
+    {
+        int frame = 0;
+        char at[64] = {};
+        MarkerState now;
+        if (std::sscanf(line.c_str(), "%d at \"%63[^\"]\" shown %d figure %f departing %d arriving %d", &frame, at,
+                        &now.shown, &now.figure, &now.departing, &now.arriving) == 6)
+        {
+            now.at = at;
+            states[frame] = now;
+        }
+    }
+    return states;
+}
+
+// The player's marker on the same visit: it stands on the finished zone's node through the intro
+// flight; the travel starts with its depart clip (the figure hops up from 0.9 to 1.5 over 0.4 s)
+// while the camera waits, and the camera moves only once the clip's end event has come; at the
+// next zone's node the arrive clip sets it down again, and the details open after that.
+TEST(GameMapSceneTest, ThePlayersMarkerDepartsBeforeTheTravelAndArrivesAtTheNextZone)
+{
+    TemporaryFolder folder;
+    const std::string data = kestrum::test::sample_runs::BuildSample(folder, "Game/WorldMapVisitSample.json");
+    const ProgramRun run = RunGame(folder, data, "", "-frames 330" + std::string(kFixedClock));
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    const std::map<int, MarkerState> markers = MarkerStatesOf(run.output);
+    const std::map<int, MapVisitState> camera = MapVisitStatesOf(run.output);
+    ASSERT_TRUE(markers.count(0) && markers.count(180) && markers.count(300)) << run.output;
+
+    for (int frame = 0; frame <= 180; frame += 15)
+    {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(markers.at(frame).at, "Zone 0") << "on the finished zone's node during the flight";
+        EXPECT_EQ(markers.at(frame).shown, 1);
+        EXPECT_FLOAT_EQ(markers.at(frame).figure, 0.9f);
+        EXPECT_EQ(markers.at(frame).departing, 0);
+    }
+    // The first sample taken while the depart clip runs: the figure is on its way up and the
+    // camera has not moved off the finished zone yet.
+    auto departing =
+        std::find_if(markers.begin(), markers.end(), [](const auto& m) { return m.second.departing == 1; });
+    ASSERT_NE(departing, markers.end()) << run.output;
+    const int during = departing->first;
+    EXPECT_GT(departing->second.figure, 0.9f);
+    EXPECT_LT(departing->second.figure, 1.5f);
+    EXPECT_EQ(departing->second.at, "Zone 0");
+    ASSERT_TRUE(camera.count(during));
+    EXPECT_FLOAT_EQ(camera.at(during).x, 0.0f) << "the camera waits for the clip";
+    EXPECT_FLOAT_EQ(camera.at(during).z, 0.0f);
+    // Half a second later the clip is over (its end event cleared the flag) and the figure is up.
+    ASSERT_TRUE(markers.count(during + 15));
+    EXPECT_EQ(markers.at(during + 15).departing, 0);
+    EXPECT_FLOAT_EQ(markers.at(during + 15).figure, 1.5f);
+
+    const MarkerState& end = markers.at(300);
+    EXPECT_EQ(end.at, "Zone 1") << "attached to the next zone's node";
+    EXPECT_EQ(end.shown, 1);
+    EXPECT_FLOAT_EQ(end.figure, 0.9f) << "set down by the arrive clip";
+    EXPECT_EQ(end.arriving, 0);
+    for (const auto& [frame, now] : markers)
+    {
+        if (now.arriving == 1)
+        {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(now.at, "Zone 1") << "the arrive clip plays on the new node";
+            EXPECT_LT(now.figure, 1.5f);
+        }
+    }
 }
 }

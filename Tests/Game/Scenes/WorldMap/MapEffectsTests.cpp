@@ -22,11 +22,15 @@
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Rendering/Material.h"
+#include "ScriptAPI/Rendering/RenderSettings.h"
+#include "ScriptAPI/Rendering/Shader.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/GameFixture.h"
@@ -35,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -171,6 +176,37 @@ TEST_F(MapEffectsTest, TheFogHidesItsSubjectUntilTheProgressCountsUnderKeyZero)
     fog->Refresh();
     EXPECT_TRUE(subject->get_activeSelf());
     EXPECT_TRUE(fog->inside);
+}
+
+// The map's shaders read the scene's fog colour from a global value that every refresh of an
+// active zone writes, read back here from the engine's global shader values.
+TEST_F(MapEffectsTest, AnActiveFogZoneHandsTheScenesFogColourToTheMapsShaders)
+{
+    ASSERT_NE(GetGlobalShaderStatePointer(), nullptr);
+    const int32_t id = KestrumEngine::Shader::PropertyToID(corvane::String::New(FogZone::kFogColourGlobal));
+    const auto global = [id]() -> std::vector<float> {
+        const ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
+        const int offset = sheet.FindValueOffset(ShaderPropertySheet::kVectorKind, FastPropertyName(id));
+        if (offset < 0)
+            return {};
+        float values[4] = {};
+        std::memcpy(values, sheet.GetValueData(offset), sizeof values);
+        return {values[0], values[1], values[2], values[3]};
+    };
+    NewZoom();
+    GameObject* subject = NewObject("Subject");
+    subject->get_transform()->set_position(Vector3(0, 0, 5));
+    FogZone* fog = NewFog(subject);
+    const std::vector<float> before = global();
+    KestrumEngine::RenderSettings::set_fogColor(KestrumEngine::Color(0.56f, 0.42f, 0.6f, 1));
+    fog->Refresh();
+    EXPECT_EQ(global(), before) << "an inactive zone writes nothing";
+    m_Progress->get_KeyedCounts()->CountUp(0);
+    fog->Refresh();
+    EXPECT_EQ(global(), (std::vector<float>{0.56f, 0.42f, 0.6f, 1.0f}));
+    KestrumEngine::RenderSettings::set_fogColor(KestrumEngine::Color(0.72f, 0.8f, 0.86f, 1));
+    fog->Refresh();
+    EXPECT_EQ(global(), (std::vector<float>{0.72f, 0.8f, 0.86f, 1.0f})) << "follows the scene's colour";
 }
 
 TEST_F(MapEffectsTest, TheDepthAnimatorCapsTheDepthAndScrubsOnce)
