@@ -63,7 +63,10 @@ void UILabel::FillGeometry(Positions* positions, UVs* uvs, Colours* colours)
     const float y = effectOffset.y;
     int32_t start = first;
     int32_t end = positions->count;
+    // The start of the range the last effect step moved (the text itself without effects).
+    int32_t lastMoved = first;
     const auto copy = [&](float dx, float dy) {
+        lastMoved = start;
         AddEffectCopy(positions, uvs, colours, start, end, dx, dy);
         start = end;
         end = positions->count;
@@ -84,6 +87,7 @@ void UILabel::FillGeometry(Positions* positions, UVs* uvs, Colours* colours)
         copy(0.0f, y);
         copy(0.0f, -y);
     }
+    RunAfterFill(lastMoved, positions, uvs, colours);
 }
 
 void UILabel::AddEffectCopy(Positions* positions, UVs* uvs, Colours* colours, int32_t start, int32_t end, float x,

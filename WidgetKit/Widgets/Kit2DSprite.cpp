@@ -241,7 +241,9 @@ void Kit2DSprite::FillGeometry(Positions* positions, UVs* uvs, Colours* colours)
                                 outer.height / textureHeight);
     inner = KestrumEngine::Rect(inner.x / textureWidth, inner.y / textureHeight, inner.width / textureWidth,
                                 inner.height / textureHeight);
+    const int32_t first = positions->count;
     FillFromUVRects(positions, uvs, colours, outer, inner);
+    RunAfterFill(first, positions, uvs, colours);
 }
 
 float Kit2DSpriteAnimation::Now()

@@ -12,6 +12,7 @@
 #include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitAfterFill.h"
 #include "WidgetKit/Widgets/KitHitTest.h"
 
 using KestrumEngine::Mathf;
@@ -293,6 +294,14 @@ void KitWidget::SnapToPixels()
     transform->set_localScale(Vector3(Mathf::Sign(scale.x), Mathf::Sign(scale.y), 1.0f));
 }
 
+void KitWidget::RunAfterFill(int32_t firstIndex, KitGrowableList<KestrumEngine::Vector3>* positions,
+                             KitGrowableList<KestrumEngine::Vector2>* uvs,
+                             KitGrowableList<KestrumEngine::Color32>* colours)
+{
+    if (afterFill != nullptr)
+        afterFill->Invoke(this, firstIndex, positions, uvs, colours);
+}
+
 CORVANE_DEFINE_CLASS(KitWidget, WidgetKitAssembly, "", "KitWidget", corvane::kClassPublic,
                      CORVANE_FIELD(color, corvane::kFieldPublic), CORVANE_FIELD(pivot, corvane::kFieldPublic),
                      CORVANE_FIELD(width, corvane::kFieldPublic), CORVANE_FIELD(height, corvane::kFieldPublic),
@@ -303,6 +312,7 @@ CORVANE_DEFINE_CLASS(KitWidget, WidgetKitAssembly, "", "KitWidget", corvane::kCl
                      CORVANE_FIELD(drawCall, corvane::kFieldPrivate), CORVANE_FIELD(renderHook, corvane::kFieldPublic),
                      CORVANE_FIELD(hideWhenOffScreen, corvane::kFieldPublic),
                      CORVANE_FIELD(changeHook, corvane::kFieldPublic), CORVANE_FIELD(hitTest, corvane::kFieldPublic),
+                     CORVANE_FIELD(afterFill, corvane::kFieldPublic),
                      CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(get_width),
                      CORVANE_METHOD(set_width), CORVANE_METHOD(get_height), CORVANE_METHOD(set_height),
                      CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth))

@@ -20,6 +20,7 @@ namespace System
 {
 class Action;
 }
+class KitAfterFill;
 class KitHitTest;
 class KitPanel;
 class KitRenderHook;
@@ -105,6 +106,9 @@ class KitWidget : public KitRect
                               KitGrowableList<KestrumEngine::Color32>*)
     {
     }
+    // Runs the after-fill callback, when there is one, over what a fill added from firstIndex on.
+    void RunAfterFill(int32_t firstIndex, KitGrowableList<KestrumEngine::Vector3>* positions,
+                      KitGrowableList<KestrumEngine::Vector2>* uvs, KitGrowableList<KestrumEngine::Color32>* colours);
 
     // The panel side: what batching reads and writes.
     void AttachToPanel();
@@ -155,6 +159,8 @@ class KitWidget : public KitRect
     System::Action* changeHook = nullptr;
     // When set, picking asks it whether the widget may be picked at a point.
     KitHitTest* hitTest = nullptr;
+    // When set, run after the widget filled its geometry, with the first vertex the fill added.
+    KitAfterFill* afterFill = nullptr;
     int32_t alphaFrame = -1;
 
 private:

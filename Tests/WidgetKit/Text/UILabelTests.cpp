@@ -1,6 +1,7 @@
 // The label over the synthetic bitmap font: its setters, the overflow modes' layout, the glyph
 // geometry it fills with its effects, and its character, word and link queries.
 
+#include "Game/GameAssembly.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitTextScene.h"
@@ -8,8 +9,33 @@
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Text/ZindleText.h"
+#include "WidgetKit/Widgets/KitAfterFill.h"
 
 #include <gtest/gtest.h>
+
+namespace ui_label_tests
+{
+// An after-fill callback that notes the index and the vertex count it was called with.
+class LabelFillWatcher : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(LabelFillWatcher, KestrumEngine::CorvaneBehaviour)
+    void Filled(KitWidget* widget, int32_t first, KitGrowableList<KestrumEngine::Vector3>* positions,
+                KitGrowableList<KestrumEngine::Vector2>*, KitGrowableList<KestrumEngine::Color32>*)
+    {
+        ++calls;
+        filledWidget = widget;
+        firstIndex = first;
+        countThen = positions->count;
+    }
+    int32_t calls = 0;
+    KitWidget* filledWidget = nullptr;
+    int32_t firstIndex = -1;
+    int32_t countThen = -1;
+};
+}
+
+CORVANE_DEFINE_CLASS(ui_label_tests::LabelFillWatcher, GameAssembly, "Tests.Kit", "LabelFillWatcher",
+                     corvane::kClassPublic, CORVANE_FIELD(filledWidget, corvane::kFieldPublic), CORVANE_METHOD(Filled))
 
 namespace ui_label_tests
 {
@@ -146,6 +172,38 @@ TEST_F(UILabelTest, ADropShadowIsDrawnFirstMovedRightAndDown)
     label->set_effectMode(LabelEffect::EightWayOutline);
     Fill(label);
     EXPECT_EQ(m_Positions->count, 16 * 9);
+}
+
+TEST_F(UILabelTest, TheAfterFillCallbackGetsTheStartOfTheLastMovedRange)
+{
+    // "abcd" prints 16 vertices; each effect step moves the range the step before appended.
+    const struct
+    {
+        LabelEffect mode;
+        int32_t first, count;
+    } cases[] = {
+        {LabelEffect::None, 0, 16},
+        {LabelEffect::DropShadow, 0, 32},
+        {LabelEffect::FourWayOutline, 48, 80},
+        {LabelEffect::EightWayOutline, 112, 144},
+    };
+    UILabel* label = NewLabel("Label", "abcd");
+    auto* watcher = label->get_gameObject()->AddComponent<LabelFillWatcher>();
+    label->afterFill = static_cast<KitAfterFill*>(System::MulticastDelegate::New(
+        corvane::ClassOf<KitAfterFill>(), watcher, *corvane::ClassOf<LabelFillWatcher>().FindMethod("Filled", 5)));
+    label->set_effectOffset(Vector2(1.0f, 1.0f));
+    int32_t calls = 0;
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(static_cast<int32_t>(row.mode));
+        label->set_effectMode(row.mode);
+        Fill(label);
+        EXPECT_EQ(watcher->calls, ++calls);
+        EXPECT_EQ(watcher->filledWidget, label);
+        EXPECT_EQ(watcher->firstIndex, row.first);
+        EXPECT_EQ(watcher->countThen, row.count);
+        EXPECT_EQ(m_Positions->count, row.count);
+    }
 }
 
 TEST_F(UILabelTest, AnEffectCopyScalesTheEffectAlphaByTheGlyphsAlpha)

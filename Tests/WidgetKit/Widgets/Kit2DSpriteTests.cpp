@@ -1,3 +1,4 @@
+#include "Game/GameAssembly.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -6,10 +7,37 @@
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Widgets/Kit2DSprite.h"
+#include "WidgetKit/Widgets/KitAfterFill.h"
 
 #include <gmock/gmock.h>
 
 #include <vector>
+
+namespace kit_2d_sprite_tests
+{
+// An after-fill callback that notes what it was given and tints what the fill added red.
+class SpriteFillWatcher : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(SpriteFillWatcher, KestrumEngine::CorvaneBehaviour)
+    void Filled(KitWidget* widget, int32_t first, KitGrowableList<KestrumEngine::Vector3>* positions,
+                KitGrowableList<KestrumEngine::Vector2>*, KitGrowableList<KestrumEngine::Color32>* colours)
+    {
+        ++calls;
+        filledWidget = widget;
+        firstIndex = first;
+        countThen = positions->count;
+        for (int32_t i = first; i < colours->count; ++i)
+            colours->SetAt(i, KestrumEngine::Color32(255, 0, 0, 255));
+    }
+    int32_t calls = 0;
+    KitWidget* filledWidget = nullptr;
+    int32_t firstIndex = -1;
+    int32_t countThen = -1;
+};
+}
+
+CORVANE_DEFINE_CLASS(kit_2d_sprite_tests::SpriteFillWatcher, GameAssembly, "Tests.Kit", "SpriteFillWatcher",
+                     corvane::kClassPublic, CORVANE_FIELD(filledWidget, corvane::kFieldPublic), CORVANE_METHOD(Filled))
 
 namespace kit_2d_sprite_tests
 {
@@ -125,6 +153,39 @@ TEST_F(Kit2DSpriteTest, TheFillTakesTheSpritesTextureRectangleAndASpriteHandedOv
     widget->OnFrame();
     EXPECT_EQ(widget->get_frame(), second);
     EXPECT_EQ(widget->pendingFrame, nullptr);
+}
+
+TEST_F(Kit2DSpriteTest, TheAfterFillCallbackSeesOnlyWhatTheFillAdded)
+{
+    Kit2DSprite* widget = NewWidget(NewEngineSprite(64, 32), 64, 32);
+    auto* watcher = widget->get_gameObject()->AddComponent<SpriteFillWatcher>();
+    widget->afterFill = static_cast<KitAfterFill*>(System::MulticastDelegate::New(
+        corvane::ClassOf<KitAfterFill>(), watcher, *corvane::ClassOf<SpriteFillWatcher>().FindMethod("Filled", 5)));
+    KitBasicSprite::Positions* positions = KitBasicSprite::Positions::New();
+    KitBasicSprite::UVs* uvs = KitBasicSprite::UVs::New();
+    KitBasicSprite::Colours* colours = KitBasicSprite::Colours::New();
+    // Another widget's quad is already in the lists.
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        positions->Add(KestrumEngine::Vector3(0.0f, 0.0f, 0.0f));
+        uvs->Add(KestrumEngine::Vector2(0.0f, 0.0f));
+        colours->Add(KestrumEngine::Color32(0, 0, 255, 255));
+    }
+    widget->FillGeometry(positions, uvs, colours);
+    EXPECT_EQ(watcher->calls, 1);
+    EXPECT_EQ(watcher->filledWidget, widget);
+    EXPECT_EQ(watcher->firstIndex, 4);
+    EXPECT_EQ(watcher->countThen, 8) << "called after the sprite's own quad was added";
+    ASSERT_EQ(colours->count, 8);
+    EXPECT_EQ(colours->GetAt(3), KestrumEngine::Color32(0, 0, 255, 255)) << "the earlier quad untouched";
+    EXPECT_EQ(colours->GetAt(4), KestrumEngine::Color32(255, 0, 0, 255)) << "the callback's change is kept";
+
+    // Nothing to draw with: no fill, and no callback.
+    auto* bare = NewHost("Bare")->AddComponent<Kit2DSprite>();
+    bare->afterFill = widget->afterFill;
+    bare->FillGeometry(positions, uvs, colours);
+    EXPECT_EQ(watcher->calls, 1);
+    EXPECT_EQ(positions->count, 8);
 }
 
 // Frames are told apart by their width: frame i is 10 + i pixels wide.
