@@ -6,8 +6,8 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
-#include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 
 #include <cstdint>

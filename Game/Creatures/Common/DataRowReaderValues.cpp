@@ -25,8 +25,8 @@ std::string Utf8Of(corvane::String* text)
 // "Data row <row>: the cell '<text>' of the column '<column>" (the caller closes the sentence).
 std::string CellMessage(IDataRow* row, corvane::String* text, corvane::String* column)
 {
-    return std::string(DataRowReader::kRowStart) + Utf8Of(row->ToString()) + DataRowReader::kAfterRow +
-           Utf8Of(text) + DataRowReader::kBeforeColumn + Utf8Of(column);
+    return std::string(DataRowReader::kRowStart) + Utf8Of(row->ToString()) + DataRowReader::kAfterRow + Utf8Of(text) +
+           DataRowReader::kBeforeColumn + Utf8Of(column);
 }
 
 void LogErrorText(const std::string& message)

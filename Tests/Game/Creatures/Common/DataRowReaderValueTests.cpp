@@ -49,8 +49,8 @@ CORVANE_DEFINE_CLASS(value_row_fixture::ValueRow, GameAssembly, "Tests", "ValueR
 
 namespace
 {
-using value_row_fixture::ValueRow;
 using ::testing::HasSubstr;
+using value_row_fixture::ValueRow;
 
 class DataRowValueTest : public kestrum::test::GenericsTest
 {
@@ -116,10 +116,17 @@ TEST_F(DataRowValueTest, ReadIntParsesThenClampsReportingEachStep)
         int errors;
     };
     const IntCase cases[] = {
-        {"42", 0, 100, true, 42, 0},       {" -7 ", -10, 10, false, -7, 0},  {"abc", -5, 5, false, 0, 1},
-        {"abc", 1, 5, false, 1, 2},        {"150", 0, 100, false, 100, 1},   {"-3", 0, 100, false, 0, 1},
-        {"", 0, 100, false, 0, 0},         {"", 0, 100, true, 0, 1},         {nullptr, 2, 9, false, 2, 1},
-        {"4.5", 0, 100, false, 0, 1},      {"99999999999", 0, 100, false, 0, 1},
+        {"42", 0, 100, true, 42, 0},
+        {" -7 ", -10, 10, false, -7, 0},
+        {"abc", -5, 5, false, 0, 1},
+        {"abc", 1, 5, false, 1, 2},
+        {"150", 0, 100, false, 100, 1},
+        {"-3", 0, 100, false, 0, 1},
+        {"", 0, 100, false, 0, 0},
+        {"", 0, 100, true, 0, 1},
+        {nullptr, 2, 9, false, 2, 1},
+        {"4.5", 0, 100, false, 0, 1},
+        {"99999999999", 0, 100, false, 0, 1},
     };
     for (const IntCase& c : cases)
     {
@@ -146,8 +153,8 @@ TEST_F(DataRowValueTest, ReadDoubleAndReadBoolAnswerSafeValuesForBadCells)
         double read;
         int errors;
     };
-    const DoubleCase doubles[] = {{"2.5", 2.5, 0}, {"1,000.25", 1000.25, 0}, {"-1e3", -1000, 0},
-                                  {"", 0, 1},      {"x", 0, 1},              {nullptr, 0, 1}};
+    const DoubleCase doubles[] = {{"2.5", 2.5, 0}, {"1,000.25", 1000.25, 0}, {"-1e3", -1000, 0}, {"", 0, 1},
+                                  {"x", 0, 1},     {nullptr, 0, 1}};
     for (const DoubleCase& c : doubles)
     {
         SCOPED_TRACE(c.cell != nullptr ? c.cell : "<null>");
@@ -182,7 +189,7 @@ TEST_F(DataRowValueTest, TryParseColourReadsHexPiecesWithOptionalAlpha)
         int r, g, b, a;
     };
     const ColourCase cases[] = {
-        {"#FF8000", true, 255, 128, 0, 255}, {"FF800080", true, 255, 128, 0, 128}, {"#00ff0040", true, 0, 255, 0, 64},
+        {"#FF8000", true, 255, 128, 0, 255}, {"FF800080", true, 255, 128, 0, 128},   {"#00ff0040", true, 0, 255, 0, 64},
         {"#102030Z", true, 16, 32, 48, 255}, {"#GG0000", false, 255, 255, 255, 255}, {"", false, 255, 255, 255, 255},
         {"#FFF", false, 255, 255, 255, 255}, {"#", false, 255, 255, 255, 255},
     };
@@ -240,9 +247,12 @@ TEST_F(DataRowValueTest, LocalizationKeysAreCheckedAgainstTheTable)
         int errors;
     };
     const KeyCase cases[] = {
-        {"hero.name", true, true, "hero.name", 0}, {"no.such", false, false, "no.such", 1},
-        {"no.such", false, true, "", 1},           {"", false, false, "", 0},
-        {"", true, true, "", 1},                   {nullptr, false, false, "", 0},
+        {"hero.name", true, true, "hero.name", 0},
+        {"no.such", false, false, "no.such", 1},
+        {"no.such", false, true, "", 1},
+        {"", false, false, "", 0},
+        {"", true, true, "", 1},
+        {nullptr, false, false, "", 0},
     };
     for (const KeyCase& c : cases)
     {
