@@ -293,7 +293,8 @@ LevelledEntriesModel::EntryList* LevelledEntriesModel::LockedEntries()
 
 LevelledEntriesModel::EntryList* LevelledEntriesModel::OfferEntries()
 {
-    EntryList* list = Filtered([](LevelledEntry* e) { return e->IsPurchaseBacked() && !e->IsActive(); });
+    EntryList* list =
+        Filtered([](LevelledEntry* e) { return e->IsPurchaseBacked() && !e->IsActive() && e->IsStageUnlocked(); });
     SortBy(list, [](LevelledEntry* e) { return e->definition->productId; });
     return list;
 }

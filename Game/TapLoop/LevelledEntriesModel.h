@@ -91,7 +91,7 @@ public:
     // Free-slot candidates: not active, unlocked by stage, not purchase-backed.
     EntryList* AvailableEntries();
     EntryList* LockedEntries();
-    // Purchase-backed entries whose product is not active: still to be offered.
+    // Purchase-backed entries open by stage whose product is not active: still to be offered.
     EntryList* OfferEntries();
     // The free-slot candidates whose required stage is a stage of the group.
     EntryList* AvailableEntriesInGroup(int32_t group);
