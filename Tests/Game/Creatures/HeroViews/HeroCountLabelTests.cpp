@@ -72,13 +72,15 @@ TEST_F(HeroCountLabelTest, TheLabelCountsOwnedHeroesOutOfTheCatalogueNeverAboveI
 TEST_F(HeroCountLabelTest, AnUnlockRefreshesTheLabelWhileItIsEnabled)
 {
     UseCatalogOf(12);
-    HeroUnlockedEvent* before = HeroRoster::HeroUnlocked;
     HeroCountLabel* label = NewLabel();
     EXPECT_EQ(Shown(label->label), "0 / 12");
     HeroState* hero = Own(1);
     HeroRoster::HeroUnlocked->Invoke(HeroUnlockedArgs::New(hero, true));
     EXPECT_EQ(Shown(label->label), "1 / 12");
     label->get_gameObject()->SetActive(false);
-    EXPECT_EQ(HeroRoster::HeroUnlocked, before) << "a disabled label leaves the event";
+    HeroState* second = Own(1);
+    if (HeroRoster::HeroUnlocked != nullptr)
+        HeroRoster::HeroUnlocked->Invoke(HeroUnlockedArgs::New(second, true));
+    EXPECT_EQ(Shown(label->label), "1 / 12") << "a disabled label left the event";
 }
 }
