@@ -13,6 +13,7 @@
 #include "Platform/Corvane/ManagedConversions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Services/GameCenterPlatform.h"
 #include "ScriptAPI/Services/SocialPlatforms.h"
 

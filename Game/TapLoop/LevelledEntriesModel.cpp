@@ -291,6 +291,14 @@ LevelledEntriesModel::EntryList* LevelledEntriesModel::LockedEntries()
     return Filtered([](LevelledEntry* e) { return !e->IsStageUnlocked() && !e->IsPurchaseBacked(); });
 }
 
+LevelledEntriesModel::EntryList* LevelledEntriesModel::OfferEntries()
+{
+    EntryList* list =
+        Filtered([](LevelledEntry* e) { return e->IsPurchaseBacked() && !e->IsActive() && e->IsStageUnlocked(); });
+    SortBy(list, [](LevelledEntry* e) { return e->definition->productId; });
+    return list;
+}
+
 LevelledEntriesModel::EntryList* LevelledEntriesModel::AvailableEntriesInGroup(int32_t group)
 {
     GameData* data = GameData::get_Instance();

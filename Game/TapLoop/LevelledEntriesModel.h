@@ -65,6 +65,8 @@ public:
     // 8^(n - 1) x 10 in single precision, rounded half to even: 10, 80, 640...
     static double UnlockCost(int32_t n);
     bool CanAffordUnlock();
+    // The price of the slot after those the player has.
+    double NextUnlockCost() { return UnlockCost(slots + 1); }
     // Entries held in slots: active and not purchase-backed.
     int32_t TakenCount();
     bool HasFreeSlot() { return TakenCount() < slots; }
@@ -89,6 +91,8 @@ public:
     // Free-slot candidates: not active, unlocked by stage, not purchase-backed.
     EntryList* AvailableEntries();
     EntryList* LockedEntries();
+    // Purchase-backed entries open by stage whose product is not active: still to be offered.
+    EntryList* OfferEntries();
     // The free-slot candidates whose required stage is a stage of the group.
     EntryList* AvailableEntriesInGroup(int32_t group);
     // Active entries by their place; with purchases, the active purchase-backed ones first, by

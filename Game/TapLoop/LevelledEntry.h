@@ -50,6 +50,8 @@ class LevelledEntry : public corvane::Object
     corvane::String* GetStatText();
     corvane::String* GetStatShortText();
     corvane::String* GetNextStatText();
+    // The second stat row's text at the shown level; empty without the row.
+    corvane::String* GetBonusText();
     // The value text of the first or the second stat row at the shown level; empty without the row.
     corvane::String* GetValueText(bool second);
     int32_t get_ShownLevel() { return level > 0 ? level : 1; }

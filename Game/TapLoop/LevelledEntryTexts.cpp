@@ -59,6 +59,14 @@ corvane::String* LevelledEntry::GetNextStatText()
     return row->Describe(row->secondTextKey, 1, 0, nullptr, row->CompoundValue(shown + 1) - row->CompoundValue(shown));
 }
 
+corvane::String* LevelledEntry::GetBonusText()
+{
+    StatBonusRow* row = GetStatRow(true);
+    if (row == nullptr)
+        return corvane::String::Empty();
+    return row->Describe(row->firstTextKey, 1, row->count, nullptr, row->CompoundValue(get_ShownLevel()));
+}
+
 corvane::String* LevelledEntry::GetValueText(bool second)
 {
     StatBonusRow* row = GetStatRow(second);

@@ -1,23 +1,18 @@
 #include "Game/Creatures/Common/DataRowReader.h"
 
+#include "Game/Creatures/Common/DateRecord.h"
+#include "Game/Creatures/Common/ValidationLog.h"
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/Localization.h"
 #include "Platform/Corvane/Handle.h"
 #include "Platform/Corvane/System/EnumServices.h"
+#include "Platform/Corvane/System/NumberParsing.h"
 #include "Platform/Corvane/System/TypeObject.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Resources/Resources.h"
 
 namespace
 {
-// The import log lives for the process, behind a handle the collector sees (never freed, so
-// nothing touches the collector after the runtime has shut down).
-corvane::Handle<DataRowReader::ImportLog>& RowImportLog()
-{
-    static auto* log = new corvane::Handle<DataRowReader::ImportLog>(DataRowReader::ImportLog::New());
-    return *log;
-}
-int32_t g_RowImportErrors = 0;
-
 // A null part adds nothing.
 void AppendText(std::string& message, corvane::String* text)
 {
@@ -45,25 +40,17 @@ bool IsArgumentFailure(const corvane::ScriptThrow& thrown)
 
 void DataRowReader::ReportError(corvane::String* text)
 {
-    KestrumEngine::Debug::LogError(text);
-    RowImportLog().Get()->Add(text);
-    ++g_RowImportErrors;
-}
-
-DataRowReader::ImportLog* DataRowReader::GetImportLog()
-{
-    return RowImportLog().Get();
+    ValidationLog::LogError(text);
 }
 
 int32_t DataRowReader::get_ErrorCount()
 {
-    return g_RowImportErrors;
+    return ValidationLog::get_ErrorCount();
 }
 
 void DataRowReader::ResetImportLog()
 {
-    RowImportLog().Get()->Clear();
-    g_RowImportErrors = 0;
+    ValidationLog::Clear();
 }
 
 void DataRowReader::SetAssetLoader(AssetLoader loader)

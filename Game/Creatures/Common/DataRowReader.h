@@ -1,16 +1,21 @@
 #pragma once
 
 #include "Game/Generics/StringUtil.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 
 #include <cstdint>
 #include <string>
 #include <type_traits>
+
+class DateRecord;
+class DateRecordPair;
 
 // One row of a data table being imported: a cell's text by column name. Its text form names the
 // row in messages.
@@ -21,23 +26,23 @@ class IDataRow : public corvane::Object
     virtual corvane::String* ToString() = 0;
 };
 
-// Reads typed values out of data-row cells. Every problem goes to the import log through
-// ReportError (engine error log, one log entry, error count + 1) unless the caller asked for
-// silence; the readers then answer false, member 0 or null, and importing goes on.
+// Reads typed values out of data-row cells. Every problem goes to the validation log (engine log,
+// one entry, its count + 1) unless the caller asked for silence; the readers then answer a safe
+// value (false, 0, member 0, null, the bound) and importing goes on.
 class DataRowReader : public corvane::Object
 {
     CORVANE_CLASS(DataRowReader, corvane::Object)
 
 public:
-    using ImportLog = System::Collections::Generic::List<corvane::String*>;
     // Loads the asset named by a cell from a folder as the given type; null when nothing loads.
     using AssetLoader = KestrumEngine::Object* (*)(corvane::String* name, corvane::String* folder,
                                                    const corvane::Class& type);
 
+    // ValidationLog::LogError.
     static void ReportError(corvane::String* text);
-    static ImportLog* GetImportLog();
+    // The validation log's error count.
     static int32_t get_ErrorCount();
-    // Empties the import log and sets the error count to 0 (at the start of an import).
+    // Empties the validation log and sets its counts to 0 (at the start of an import).
     static void ResetImportLog();
     // The loader ReadAsset uses: Resources.Load of "<folder>/<name>" unless one is set.
     static void SetAssetLoader(AssetLoader loader);
@@ -93,6 +98,32 @@ public:
         return KestrumEngine::StrictCast<T>(ReadAssetOfClass(row, column, folder, optional, corvane::ClassOf<T>()));
     }
 
+    // The cell, the empty text for a blank (null) one.
+    static corvane::String* ReadText(IDataRow* row, corvane::String* column);
+    // A key the localization table has; otherwise an error when the cell is not empty or required,
+    // and the empty text when blankWhenInvalid, else the cell.
+    static corvane::String* ReadLocalizationKey(IDataRow* row, corvane::String* column, bool required,
+                                                bool blankWhenInvalid);
+    // The key; an error when it is empty or the localization table lacks it.
+    static corvane::String* CheckLocalizationKey(corvane::String* key);
+    // A decimal cell kept within min..max: an unreadable cell (an empty one only when required) is
+    // an error and 0; a value out of bounds is an error and the bound it crossed.
+    static int32_t ReadInt(IDataRow* row, corvane::String* column, int32_t min, int32_t max, bool required);
+    // A number in any style; an empty or unreadable cell is an error and 0.
+    static double ReadDouble(IDataRow* row, corvane::String* column);
+    // "true" or "false" in any case; anything else is a warning and false.
+    static bool ReadBool(IDataRow* row, corvane::String* column);
+    // The date and time cells as one record; a blank cell or a record out of its bounds is an error.
+    static DateRecord* ReadDate(IDataRow* row, corvane::String* dateColumn, corvane::String* timeColumn);
+    static DateRecordPair* ReadDateRange(IDataRow* row, corvane::String* startDateColumn,
+                                         corvane::String* startTimeColumn, corvane::String* endDateColumn,
+                                         corvane::String* endTimeColumn);
+    // "#RRGGBB", "RRGGBB", optionally followed by two alpha digits (255 when missing or unreadable).
+    // False, and white, for the empty text or unreadable red, green or blue.
+    static bool TryParseColour(corvane::String* text, KestrumEngine::Color& colour);
+    // The cells prefix0, prefix1, ... up to the first blank or unreadable one.
+    static corvane::Array<float>* ReadFloatSeries(IDataRow* row, corvane::String* prefix);
+
     static constexpr char kRowStart[] = "Data row ";                     // F1
     static constexpr char kAfterRow[] = ": the cell '";                  // F2
     static constexpr char kBeforeColumn[] = "' of the column '";         // F3
@@ -103,6 +134,18 @@ public:
     static constexpr char kBeforeAssetType[] = "' names no ";            // F8
     static constexpr char kAfterAssetType[] = ": nothing named '";       // F9
     static constexpr char kBeforeFolder[] = "' loads from the folder '"; // F10
+    static constexpr char kNoLocalizationKey[] = "' is no localization key";
+    static constexpr char kKeyStart[] = "The localization key '";
+    static constexpr char kKeyUnknown[] = "' is empty or not in the localization table.";
+    static constexpr char kNotInteger[] = "' is no whole number.";
+    static constexpr char kNotNumber[] = "' is no number.";
+    static constexpr char kNotBoolean[] = "' is neither true nor false; false is used.";
+    static constexpr char kValueStart[] = "The value '";
+    static constexpr char kBelowMin[] = "' is below the lowest value allowed, ";
+    static constexpr char kAboveMax[] = "' is above the highest value allowed, ";
+    static constexpr char kBoundUsed[] = "; it is set to ";
+    static constexpr char kDateMissing[] = ": a date or time cell is empty.";
+    static constexpr char kDateInvalid[] = ": the date is out of its bounds.";
 
 private:
     static bool TryParseMember(const corvane::Class& type, corvane::String* text, bool quiet, int64_t& value);

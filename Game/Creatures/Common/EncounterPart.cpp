@@ -1,6 +1,7 @@
 #include "Game/Creatures/Common/EncounterPart.h"
 
 #include "Game/Creatures/Common/EnemyView.h"
+#include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/Creatures/Common/PooledEffects.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"

@@ -1,4 +1,5 @@
 #include "Game/Creatures/Common/DataRowReader.h"
+#include "Game/Creatures/Common/ValidationLog.h"
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/Handle.h"
 #include "Platform/Corvane/String.h"
@@ -82,9 +83,9 @@ protected:
     static std::vector<std::string> ImportLogTexts()
     {
         std::vector<std::string> texts;
-        DataRowReader::ImportLog* log = DataRowReader::GetImportLog();
+        ValidationLog::Entries* log = ValidationLog::get_Entries();
         for (int32_t i = 0; i < log->get_Count(); ++i)
-            texts.push_back(log->get_Item(i)->ToUtf8());
+            texts.push_back(log->get_Item(i)->message->ToUtf8());
         return texts;
     }
 };

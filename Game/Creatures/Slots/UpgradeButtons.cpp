@@ -1,0 +1,92 @@
+#include "Game/Creatures/Slots/UpgradeButtons.h"
+
+#include "Game/Creatures/Heroes/HeroKind.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Heroes/HeroUnlockedArgs.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Slots/UpgradeScreen.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/GameAssembly.h"
+#include "Game/Screens/ObjectActivation.h"
+#include "Game/Services/EventSubscription.h"
+#include "Game/Services/ScrollSnap.h"
+#include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/UpgradeItem.h"
+#include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "ScriptAPI/Objects/GameObject.h"
+
+void UpgradeScreenButton::OnClicked()
+{
+    UpgradeScreen::Open(jumpToPage ? UpgradeScreenArgs::New(jumpToPage, page) : nullptr);
+}
+
+void UpgradeScreenButton::RefreshBadge()
+{
+    PlayerProgress* progress = Game::get_Progress();
+    const bool lit = progress->get_OwnedItems()->AnyAffordable() || progress->get_LevelledEntries()->get_Notice();
+    ObjectActivation::SetActiveIfChanged(badge, lit);
+}
+
+void UpgradeTabButton::OnEnable()
+{
+    RefreshLock();
+    unlockedHandler = EventSubscription::HandlerOf(corvane::ClassOf<HeroUnlockedEvent>(), this, "OnHeroUnlocked", 1);
+    EventSubscription::Connect(HeroRoster::HeroUnlocked, unlockedHandler);
+}
+
+void UpgradeTabButton::OnDisable()
+{
+    EventSubscription::Disconnect(HeroRoster::HeroUnlocked, unlockedHandler);
+}
+
+void UpgradeTabButton::OnClicked()
+{
+    if (KestrumEngine::Object::op_Implicit(pager))
+        pager->GoToPage(page, true);
+}
+
+void UpgradeTabButton::RefreshLock()
+{
+    PlayerProgress* progress = Game::get_Progress();
+    if (isSlotTab)
+        SetUnlocked(progress->get_IdFlags()->Contains(kSlotsIntroducedFlag));
+    else
+        SetUnlocked(progress->get_Heroes()->SumLevelsOfKind(static_cast<HeroKind>(kind)) > 0);
+}
+
+void UpgradeTabButton::SetUnlocked(bool value)
+{
+    ObjectActivation::SetActiveIfChanged(unlockedObject, value);
+    ObjectActivation::SetActiveIfChanged(lockedObject, !value);
+}
+
+void UpgradeTabButton::RefreshBadge()
+{
+    PlayerProgress* progress = Game::get_Progress();
+    bool lit = false;
+    if (isSlotTab)
+        lit = progress->get_LevelledEntries()->get_Notice();
+    else if (UpgradeItem* item = progress->get_OwnedItems()->FindByDefinitionId(kind))
+    {
+        Currency* coins = progress->get_Wallet()->get_Coins();
+        lit = item->get_IsOwned() && coins != nullptr && coins->CanAfford(item->GetPrice(coins));
+    }
+    ObjectActivation::SetActiveIfChanged(badge, lit);
+}
+
+CORVANE_DEFINE_CLASS(UpgradeScreenButton, GameAssembly, "", "UpgradeScreenButton", corvane::kClassPublic,
+                     CORVANE_FIELD(badge, corvane::kFieldPublic), CORVANE_FIELD(jumpToPage, corvane::kFieldPublic),
+                     CORVANE_FIELD(page, corvane::kFieldPublic), CORVANE_METHOD(OnClicked), CORVANE_METHOD(Update),
+                     CORVANE_METHOD(RefreshBadge))
+CORVANE_DEFINE_CLASS(UpgradeTabButton, GameAssembly, "", "UpgradeTabButton", corvane::kClassPublic,
+                     CORVANE_FIELD(isSlotTab, corvane::kFieldPublic), CORVANE_FIELD(kind, corvane::kFieldPublic),
+                     CORVANE_FIELD(pager, corvane::kFieldPublic), CORVANE_FIELD(page, corvane::kFieldPublic),
+                     CORVANE_FIELD(unlockedObject, corvane::kFieldPublic),
+                     CORVANE_FIELD(lockedObject, corvane::kFieldPublic), CORVANE_FIELD(badge, corvane::kFieldPublic),
+                     CORVANE_FIELD(unlockedHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(OnClicked),
+                     CORVANE_METHOD(RefreshLock), CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(SetUnlocked),
+                     CORVANE_METHOD(RefreshBadge))

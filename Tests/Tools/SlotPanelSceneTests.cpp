@@ -1,0 +1,46 @@
+// The slot panel sample (Game/SlotPanelSample.json) in the headless player: past stage 25 with three
+// slots and the first entry taken, the panel shows that entry and two empty slots with the next
+// slots' prices, the offer and the two open entries, and the two entries still locked with their
+// stages.
+
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace slot_panel_scene_tests
+{
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::RunForFrame;
+using kestrum::test::sample_runs::BuildSample;
+
+TEST(SlotPanelSceneTest, ThePanelShowsTheSlotsTheOpenAndTheLockedEntries)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, "Game/SlotPanelSample.json");
+    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder save;
+        const std::string name = std::string("slot-panel-") + device.name;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(save, data, "", 12, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(frame.width, 1024) << run.output;
+        EXPECT_NE(run.output.find("SlotPanelProbe: shown"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+}
