@@ -116,8 +116,8 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
     {
         SCOPED_TRACE(device.name);
         TemporaryFolder player;
-        const ProgramRun first = RunGame(player, data, ThroughTheFirstFights(), "-frames 520" + std::string(kFixedClock),
-                                         device.environment);
+        const ProgramRun first = RunGame(player, data, ThroughTheFirstFights(),
+                                         "-frames 520" + std::string(kFixedClock), device.environment);
         if (HasNoDevice(first))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(first.exitStatus, 0) << first.output;
@@ -147,11 +147,10 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
         std::filesystem::copy(kept, saved, std::filesystem::copy_options::recursive);
         const std::string pointerName = std::string("guided-battle-upgrade-pointer-") + device.name;
         RGBA8Image pointer;
-        const ProgramRun bought =
-            RunForFrame(player, data,
-                        ToTheUpgradeHint() + "refresh 100\n" + TapAt(kUpgradeEntry, 10) + TapAt(kUpgradeBuy, 10) +
-                            TapAt(kUpgradeClose, 20),
-                        470, device, pointerName, pointer);
+        const ProgramRun bought = RunForFrame(player, data,
+                                              ToTheUpgradeHint() + "refresh 100\n" + TapAt(kUpgradeEntry, 10) +
+                                                  TapAt(kUpgradeBuy, 10) + TapAt(kUpgradeClose, 20),
+                                              470, device, pointerName, pointer);
         ASSERT_EQ(bought.exitStatus, 0) << bought.output;
         EXPECT_EQ(bought.output.find("Exception"), std::string::npos) << bought.output;
         EXPECT_EQ(bought.output.find("An anchored effect"), std::string::npos) << bought.output;
@@ -159,13 +158,13 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
         // The pointer's arrow over the button; the battle is no longer dimmed.
         EXPECT_EQ(PixelOf(pointer, 134, 645), (std::vector<int>{255, 219, 76}));
         EXPECT_EQ(PixelOf(pointer, 400, 650), (std::vector<int>{26, 26, 31}));
-        EXPECT_TRUE(MatchesGolden(pointer, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + pointerName + ".png",
-                                  pointerName, GoldenRule::kFiltered));
+        EXPECT_TRUE(MatchesGolden(pointer, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + pointerName + ".png", pointerName,
+                                  GoldenRule::kFiltered));
 
         // Started again over that save, the bought level passes step 4 at once in the battle.
-        const ProgramRun again = RunGame(player, data, "refresh 130\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 200\n",
-                                         "-frames 200" + std::string(kFixedClock),
-                                         device.environment);
+        const ProgramRun again =
+            RunGame(player, data, "refresh 130\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 200\n",
+                    "-frames 200" + std::string(kFixedClock), device.environment);
         ASSERT_EQ(again.exitStatus, 0) << again.output;
         EXPECT_NE(SavedPreferences(player).find(StepFlag(4)), std::string::npos) << "the upgrade is bought";
     }
