@@ -28,6 +28,11 @@ void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, bool e
     HintOverlay::Request(request);
 }
 
+bool HintPointer::get_Exists()
+{
+    return pending != nullptr || HintOverlay::IsLoaded();
+}
+
 void HintPointer::Hide()
 {
     pending = nullptr;

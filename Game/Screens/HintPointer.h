@@ -55,8 +55,9 @@ public:
     static void Hide();
     static HintRequest* get_Pending() { return pending; }
 
-    // Whether a hint is asked for now.
-    static bool get_Exists() { return pending != nullptr; }
+    // Whether the overlay is there, or a request waits for it to load. Once the overlay has taken
+    // a request it is no longer pending, and the overlay stays loaded while it hides.
+    static bool get_Exists();
 
     static inline HintRequest* pending = nullptr;
 };

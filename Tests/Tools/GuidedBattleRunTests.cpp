@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace guided_battle_run_tests
 {
 using namespace kestrum::test::game_runs;
+using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
 const char kHit[] = "Stage run: a tap hit for ";
@@ -72,5 +76,97 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
     for (int flag = 1; flag <= 3; ++flag)
         EXPECT_NE(afterSecond.find(StepFlag(flag)), std::string::npos) << flag << "\n" << afterSecond;
     EXPECT_EQ(afterSecond.find(StepFlag(4)), std::string::npos) << "the upgrade is not bought" << afterSecond;
+}
+
+// The first run of a new player through step 3: the intro, the welcome and forty taps.
+std::string ThroughTheFirstFights()
+{
+    return std::string("refresh 30\n") + kTapOnNotice +
+           "refresh 100\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 60\nrefresh 220\n" +
+           "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n" + TapsOnEnemy(40) + "refresh 30\n";
+}
+
+// The returning player's stage, sixty taps and the time for their coins to pay for the upgrade.
+std::string ToTheUpgradeHint()
+{
+    return "refresh 130\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 60\n" + TapsOnEnemy(60) +
+           "refresh 300\n";
+}
+
+std::string TapAt(const char* point, int settle)
+{
+    return std::string("touch-down 1 ") + point + "\nrefresh 2\ntouch-up 1 " + point + "\nrefresh " +
+           std::to_string(settle) + "\n";
+}
+
+// Touch points (rows down): the HUD's tap upgrade entry, its panel's buy and close buttons.
+const char kUpgradeEntry[] = "134 712";
+const char kUpgradeBuy[] = "512 478";
+const char kUpgradeClose[] = "756 270";
+
+// At the first tap upgrade the guide points at its button through the hint overlay: the screen is
+// dimmed but for a frame around the button and one around the coins, with the hint's text. Once
+// the level is bought the overlay is gone and the guide's pointer bobs over the button; a later
+// start finds the level bought and stores the step flag 4.
+TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndThePointerFollowsThePurchase)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder player;
+        const ProgramRun first = RunGame(player, data, ThroughTheFirstFights(),
+                                         "-frames 520" + std::string(kFixedClock), device.environment);
+        if (HasNoDevice(first))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(first.exitStatus, 0) << first.output;
+        ASSERT_NE(SavedPreferences(player).find(StepFlag(3)), std::string::npos) << first.output;
+        const std::filesystem::path saved = std::filesystem::path(player.Path()) / "config";
+        const std::filesystem::path kept = std::filesystem::path(player.Path()) / "kept-config";
+        std::filesystem::copy(saved, kept, std::filesystem::copy_options::recursive);
+
+        // The hint, before anything is bought.
+        const std::string hintName = std::string("guided-battle-upgrade-hint-") + device.name;
+        RGBA8Image hint;
+        const ProgramRun hinted = RunForFrame(player, data, ToTheUpgradeHint(), 460, device, hintName, hint);
+        ASSERT_EQ(hinted.exitStatus, 0) << hinted.output;
+        EXPECT_EQ(hinted.output.find("Exception"), std::string::npos) << hinted.output;
+        EXPECT_EQ(hinted.output.find("HintOverlay"), std::string::npos) << "the overlay's scene loads" << hinted.output;
+        ASSERT_EQ(hint.width, 1024);
+        // Rows down: inside the button's frame the entry is as bright as ever; the battle beside it
+        // and above it is dimmed.
+        EXPECT_EQ(PixelOf(hint, 30, 700), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(hint, 400, 650), (std::vector<int>{13, 13, 21}));
+        EXPECT_TRUE(MatchesGolden(hint, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + hintName + ".png", hintName,
+                                  GoldenRule::kFiltered));
+        EXPECT_EQ(SavedPreferences(player).find(StepFlag(4)), std::string::npos);
+
+        // The same save again: the hint, then the level bought through the panel.
+        std::filesystem::remove_all(saved);
+        std::filesystem::copy(kept, saved, std::filesystem::copy_options::recursive);
+        const std::string pointerName = std::string("guided-battle-upgrade-pointer-") + device.name;
+        RGBA8Image pointer;
+        const ProgramRun bought = RunForFrame(player, data,
+                                              ToTheUpgradeHint() + "refresh 100\n" + TapAt(kUpgradeEntry, 10) +
+                                                  TapAt(kUpgradeBuy, 10) + TapAt(kUpgradeClose, 20),
+                                              470, device, pointerName, pointer);
+        ASSERT_EQ(bought.exitStatus, 0) << bought.output;
+        EXPECT_EQ(bought.output.find("Exception"), std::string::npos) << bought.output;
+        EXPECT_EQ(bought.output.find("An anchored effect"), std::string::npos) << bought.output;
+        ASSERT_EQ(pointer.width, 1024);
+        // The pointer's arrow over the button; the battle is no longer dimmed.
+        EXPECT_EQ(PixelOf(pointer, 134, 645), (std::vector<int>{255, 219, 76}));
+        EXPECT_EQ(PixelOf(pointer, 400, 650), (std::vector<int>{26, 26, 31}));
+        EXPECT_TRUE(MatchesGolden(pointer, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + pointerName + ".png", pointerName,
+                                  GoldenRule::kFiltered));
+
+        // Started again over that save, the bought level passes step 4 at once in the battle.
+        const ProgramRun again =
+            RunGame(player, data, "refresh 130\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 200\n",
+                    "-frames 200" + std::string(kFixedClock), device.environment);
+        ASSERT_EQ(again.exitStatus, 0) << again.output;
+        EXPECT_NE(SavedPreferences(player).find(StepFlag(4)), std::string::npos) << "the upgrade is bought";
+    }
 }
 }

@@ -17,6 +17,7 @@
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/ObjectSignal.h"
 #include "Game/Screens/FirstEventsModel.h"
+#include "Game/Screens/HintOverlay/HintOverlay.h"
 #include "Game/Screens/HintPointer.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/Locations/LocationCameraRig.h"
@@ -274,6 +275,35 @@ TEST_F(GuidedStepsTest, CompletingInTheMiddleOfAStepLetsGoOfLockFocusAndPointer)
     Frames(20);
     EXPECT_FALSE(Flag(4)) << "the routine is gone";
     EXPECT_FALSE(StepBehaviour::IsDone(StepKind::FirstRunGuide));
+}
+
+// With the hint overlay already loaded, each hint is taken by the overlay as soon as it is asked
+// for: the guide goes on past both tap upgrades instead of waiting for a request that is gone.
+TEST_F(GuidedStepsTest, TheTapUpgradeHintsPassWhenTheOverlayIsAlreadyLoaded)
+{
+    GameObject* scene = DestroyedAtTearDown(GameObject::New(GuidedWord("Hint Overlay")));
+    auto* overlay = scene->AddComponent<HintOverlay>();
+    overlay->root = GameObject::New(GuidedWord("Root"));
+    overlay->root->get_transform()->SetParent(scene->get_transform(), false);
+    Frames(1);
+    ASSERT_TRUE(HintOverlay::IsLoaded());
+    const auto shown = [overlay] {
+        return overlay->current != nullptr && overlay->root->get_activeSelf() ? overlay->current->target : nullptr;
+    };
+
+    Preset({1, 2, 3});
+    SetCoins(100.0);
+    m_Host->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return shown() == m_Guide->upgradeButton; }));
+    EXPECT_EQ(HintPointer::get_Pending(), nullptr) << "the overlay took the hint";
+    SetTapLevel(2);
+    ASSERT_TRUE(RunUntil([this] { return Flag(4); }));
+    EXPECT_EQ(m_Guide->pointerParent->get_childCount(), 1) << "the pointer effect at the bought upgrade";
+    ASSERT_TRUE(RunUntil([&] { return shown() == m_Guide->upgradeButton; }));
+    SetTapLevel(3);
+    ASSERT_TRUE(RunUntil([this] { return Flag(5); }));
+    EXPECT_FALSE(overlay->root->get_activeSelf()) << "the overlay hides once the second upgrade is bought";
+    HintOverlay::instance = nullptr;
 }
 
 TEST_F(GuidedStepsTest, PointerKindsAndAnnouncedCosts)

@@ -136,4 +136,22 @@ TEST_F(HintOverlayTest, HideAndClearBeforeTheStartLeavesNothingToShow)
     EXPECT_FALSE(overlay->root->get_activeSelf());
     EXPECT_EQ(overlay->current, nullptr);
 }
+
+// The guides wait for the overlay to exist before they watch for what the hint asks for. A hint
+// shown on the overlay that is already there is taken at once, so it waits as no pending request:
+// the overlay must still count as existing, also while it hides between two hints.
+TEST_F(HintOverlayTest, TheOverlayExistsWhileARequestWaitsAndOnceItIsLoaded)
+{
+    EXPECT_FALSE(HintPointer::get_Exists()) << "no request, no overlay";
+    HintPointer::Show(Target("First", Vector3(0, 0, 0), Vector2(20, 20)), false, Str("first"), 0.0f);
+    EXPECT_TRUE(HintPointer::get_Exists()) << "the request waits for the overlay's scene";
+
+    HintOverlay* overlay = Arrive();
+    HintPointer::Hide();
+    EXPECT_TRUE(HintPointer::get_Exists()) << "hidden, the overlay stays loaded";
+    HintPointer::Show(Target("Second", Vector3(40, 0, 0), Vector2(20, 20)), false, Str("second"), 0.0f);
+    EXPECT_EQ(HintPointer::get_Pending(), nullptr) << "the loaded overlay took the request at once";
+    EXPECT_TRUE(HintPointer::get_Exists());
+    EXPECT_EQ(overlay->firstLabel->get_text()->ToUtf8(), "second");
+}
 }
