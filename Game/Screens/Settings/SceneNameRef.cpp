@@ -9,7 +9,8 @@ void SceneNameRef::CaptureName()
         sceneName = referencedObject->get_name();
 }
 
-CORVANE_DEFINE_CLASS(SceneNameRef, GameAssembly, "", "SceneNameRef", corvane::kClassPublic | corvane::kClassSerializable,
+CORVANE_DEFINE_CLASS(SceneNameRef, GameAssembly, "", "SceneNameRef",
+                     corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(referencedObject, corvane::kFieldPublic),
                      CORVANE_FIELD(sceneName, corvane::kFieldPublic), CORVANE_METHOD(CaptureName),
                      CORVANE_METHOD(get_SceneName))

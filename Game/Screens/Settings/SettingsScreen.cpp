@@ -101,5 +101,5 @@ CORVANE_DEFINE_CLASS(SettingsScreen, GameAssembly, "", "SettingsScreen", corvane
                      CORVANE_STATIC_FIELD(NotificationsEnabled, corvane::kFieldPublic), CORVANE_METHOD(Open),
                      CORVANE_METHOD(OpenDefault), CORVANE_METHOD(get_SceneName), CORVANE_METHOD(OnShown),
                      CORVANE_METHOD(Refresh), CORVANE_METHOD(RefreshAudio), CORVANE_METHOD(RefreshNotifications),
-                     CORVANE_METHOD(ToggleMusic), CORVANE_METHOD(ToggleSounds),
-                     CORVANE_METHOD(ToggleNotifications), CORVANE_METHOD(RemoveOptionalItems))
+                     CORVANE_METHOD(ToggleMusic), CORVANE_METHOD(ToggleSounds), CORVANE_METHOD(ToggleNotifications),
+                     CORVANE_METHOD(RemoveOptionalItems))

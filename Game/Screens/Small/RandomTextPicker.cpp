@@ -20,5 +20,5 @@ corvane::String* RandomTextPicker::Pick()
 }
 
 CORVANE_DEFINE_CLASS(RandomTextPicker, GameAssembly, "", "RandomTextPicker",
-                     corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(options, corvane::kFieldPublic), CORVANE_METHOD(Pick))
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(options, corvane::kFieldPublic),
+                     CORVANE_METHOD(Pick))

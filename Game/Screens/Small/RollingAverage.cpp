@@ -33,5 +33,5 @@ void RollingAverage::Clear()
 
 CORVANE_DEFINE_CLASS(RollingAverage, GameAssembly, "", "RollingAverage", corvane::kClassPublic,
                      CORVANE_FIELD(window, corvane::kFieldPrivate), CORVANE_FIELD(samples, corvane::kFieldPrivate),
-                     CORVANE_FIELD(average, corvane::kFieldPrivate), CORVANE_METHOD(HasSamples),
-                     CORVANE_METHOD(Add), CORVANE_METHOD(Average), CORVANE_METHOD(Clear))
+                     CORVANE_FIELD(average, corvane::kFieldPrivate), CORVANE_METHOD(HasSamples), CORVANE_METHOD(Add),
+                     CORVANE_METHOD(Average), CORVANE_METHOD(Clear))

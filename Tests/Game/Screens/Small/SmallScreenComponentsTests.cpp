@@ -56,7 +56,10 @@ TEST_F(RollingAverageTest, EachAddAnswersTheRunningValueOfItsWindow)
         {"window 0 keeps one sample", 0, {a, b, c, d}},
         {"a negative window keeps one sample", -3, {a, b, c, d}},
         // While the window fills, a sample weighs one over the count on top of the earlier ones.
-        {"window 2", 2, {a, a + b / 2.0f, a + b / 2.0f - a / 2.0f + c / 2.0f, a + b / 2.0f - a / 2.0f + c / 2.0f - b / 2.0f + d / 2.0f}},
+        {"window 2",
+         2,
+         {a, a + b / 2.0f, a + b / 2.0f - a / 2.0f + c / 2.0f,
+          a + b / 2.0f - a / 2.0f + c / 2.0f - b / 2.0f + d / 2.0f}},
     };
     const Vector3 samples[] = {a, b, c, d};
     for (const auto& row : cases)
