@@ -4,12 +4,17 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 
+#include <dirent.h>
+#include <fnmatch.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace System::IO
 {
@@ -87,5 +92,42 @@ void Directory::CreateDirectory(corvane::String* path)
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "ArgumentException",
                                 "Illegal characters in path.");
     MakeWithParents(text);
+}
+
+corvane::Array<corvane::String*>* Directory::GetFiles(corvane::String* path, corvane::String* searchPattern)
+{
+    if (path == nullptr)
+        corvane::Raise(corvane::CreateArgumentNullException("path"));
+    if (searchPattern == nullptr)
+        corvane::Raise(corvane::CreateArgumentNullException("searchPattern"));
+    std::string folder = path->ToUtf8();
+    const std::string pattern = searchPattern->ToUtf8();
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr)
+    {
+        const std::string message = "Could not find a part of the path \"" + folder + "\"";
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System.IO", "DirectoryNotFoundException",
+                                message.c_str());
+    }
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) != 0)
+            continue;
+        struct stat status
+        {
+        };
+        if (lstat((folder + name).c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            names.push_back(name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    auto* files = corvane::Array<corvane::String*>::New(static_cast<int64_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        (*files)[i] = corvane::String::New((folder + names[i]).c_str());
+    return files;
 }
 }

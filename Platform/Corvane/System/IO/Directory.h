@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Corvane/Array.h"
+
 namespace corvane
 {
 class String;
@@ -19,5 +21,9 @@ struct Directory
     // the way or another failure System.IO.IOException (no permission:
     // System.UnauthorizedAccessException), with the host's reason.
     static void CreateDirectory(corvane::String* path);
+    // The paths (the folder joined with the name) of the plain files directly in the folder whose
+    // names match the pattern ('*' any run of characters, '?' one), sorted by name. A missing folder
+    // raises System.IO.DirectoryNotFoundException; null arguments System.ArgumentNullException.
+    static corvane::Array<corvane::String*>* GetFiles(corvane::String* path, corvane::String* searchPattern);
 };
 }

@@ -42,6 +42,31 @@ std::string FilePathOf(corvane::String* path, const char* argument)
     return name;
 }
 
+// Writes the bytes and closes the descriptor; on a failure the file is removed and IOException raised.
+void WriteAndClose(int descriptor, const std::string& to, const uint8_t* bytes, size_t size)
+{
+    size_t written = 0;
+    while (written < size)
+    {
+        const ssize_t put = ::write(descriptor, bytes + written, size - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+        {
+            const int error = errno;
+            ::close(descriptor);
+            ::unlink(to.c_str());
+            RaiseFileError("IOException", "Could not write \"" + to + "\": " + std::strerror(error));
+        }
+        written += static_cast<size_t>(put);
+    }
+    if (::close(descriptor) != 0)
+    {
+        ::unlink(to.c_str());
+        RaiseFileError("IOException", "Could not write \"" + to + "\"");
+    }
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::string& name)
 {
     const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -92,26 +117,7 @@ void File::Copy(corvane::String* source, corvane::String* destination, bool over
             RaiseFileError("IOException", "The file \"" + to + "\" already exists.");
         RaiseFileOpenFailure(to, error);
     }
-    size_t written = 0;
-    while (written < bytes.size())
-    {
-        const ssize_t put = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-        {
-            const int error = errno;
-            ::close(descriptor);
-            ::unlink(to.c_str());
-            RaiseFileError("IOException", "Could not write \"" + to + "\": " + std::strerror(error));
-        }
-        written += static_cast<size_t>(put);
-    }
-    if (::close(descriptor) != 0)
-    {
-        ::unlink(to.c_str());
-        RaiseFileError("IOException", "Could not write \"" + to + "\"");
-    }
+    WriteAndClose(descriptor, to, bytes.data(), bytes.size());
 }
 
 bool File::Exists(corvane::String* path)
@@ -123,8 +129,44 @@ bool File::Exists(corvane::String* path)
     };
     return ::stat(path->ToUtf8().c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+void File::Delete(corvane::String* path)
+{
+    const std::string name = FilePathOf(path, "path");
+    struct stat info
+    {
+    };
+    if (::lstat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        RaiseFileError("IOException", "The path \"" + name + "\" is a directory, not a file.");
+    if (::unlink(name.c_str()) == 0)
+        return;
+    const int error = errno;
+    if (error == ENOENT)
+        return;
+    RaiseFileOpenFailure(name, error);
+}
+
+void File::WriteAllBytesExclusive(corvane::String* path, corvane::Array<uint8_t>* bytes, int32_t unixCreateMode)
+{
+    const std::string name = FilePathOf(path, "path");
+    if (bytes == nullptr)
+        corvane::Raise(corvane::CreateArgumentNullException("bytes"));
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  static_cast<mode_t>(unixCreateMode & 07777));
+    if (descriptor < 0)
+    {
+        const int error = errno;
+        if (error == EEXIST || error == ELOOP)
+            RaiseFileError("IOException", "The file \"" + name + "\" already exists.");
+        // The file is to be made, so a missing name is a missing folder.
+        RaiseFileOpenFailure(name, error == ENOENT ? ENOTDIR : error);
+    }
+    WriteAndClose(descriptor, name, bytes->Data(), bytes->GetLength());
+}
+
 }
 
 CORVANE_DEFINE_CLASS(System::IO::File, corvane::CoreLibrary, "System.IO", "File",
                      corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
-                     CORVANE_METHOD(ReadAllBytes), CORVANE_METHOD(Copy), CORVANE_METHOD(Exists))
+                     CORVANE_METHOD(ReadAllBytes), CORVANE_METHOD(Copy), CORVANE_METHOD(Exists), CORVANE_METHOD(Delete),
+                     CORVANE_METHOD(WriteAllBytesExclusive))

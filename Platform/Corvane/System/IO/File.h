@@ -18,5 +18,11 @@ public:
     // one when overwrite is set; a destination left half written is removed.
     static void Copy(corvane::String* source, corvane::String* destination, bool overwrite);
     static bool Exists(corvane::String* path);
+    // Removes the file; a file that is not there is no error, a directory raises IOException.
+    static void Delete(corvane::String* path);
+    // Writes the bytes to a file that must not exist yet, never through a link at the path, created
+    // with the Unix permission bits (less the process mask): an existing path raises IOException and
+    // is left alone; a file left half written is removed.
+    static void WriteAllBytesExclusive(corvane::String* path, corvane::Array<uint8_t>* bytes, int32_t unixCreateMode);
 };
 }

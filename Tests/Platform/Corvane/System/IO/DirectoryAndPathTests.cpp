@@ -6,7 +6,11 @@
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <fstream>
+#include <set>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace directory_and_path_tests
 {
@@ -70,5 +74,40 @@ TEST_F(DirectoryAndPath, AFileInTheWayAndBadPathsAreRefused)
         ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
         EXPECT_EQ(RaisedClass([&] { Directory::CreateDirectory(Text(locked + "/x")); }), "UnauthorizedAccessException");
     }
+}
+}
+
+namespace directory_and_path_tests
+{
+TEST_F(DirectoryAndPath, GetFilesListsTheMatchingPlainFilesOfTheFolderSortedByName)
+{
+    const std::string folder = m_Folder.Path();
+    for (const char* name : {"share-b.png", "share-a.png", "share-c.txt", "other.png", ".share-hidden.png"})
+        std::ofstream(folder + "/" + name) << "x";
+    mkdir((folder + "/share-folder.png").c_str(), 0700);
+    symlink((folder + "/other.png").c_str(), (folder + "/share-link.png").c_str());
+    corvane::Array<corvane::String*>* files = Directory::GetFiles(Text(folder), Text("share-*.png"));
+    std::vector<std::string> paths;
+    for (corvane::String* path : *files)
+        paths.push_back(path->ToUtf8());
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/share-a.png", folder + "/share-b.png"}));
+    EXPECT_EQ(Directory::GetFiles(Text(folder), Text("none-*"))->get_Length(), 0);
+    EXPECT_EQ(RaisedClass([&] { Directory::GetFiles(Text(folder + "/missing"), Text("*")); }),
+              "DirectoryNotFoundException");
+    EXPECT_EQ(RaisedClass([] { Directory::GetFiles(nullptr, Text("*")); }), "ArgumentNullException");
+}
+
+TEST_F(DirectoryAndPath, RandomFileNamesAreEightDotThreeAndDoNotRepeat)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i)
+    {
+        const std::string name = Path::GetRandomFileName()->ToUtf8();
+        ASSERT_EQ(name.size(), 12u) << name;
+        EXPECT_EQ(name[8], '.');
+        EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz012345."), std::string::npos) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 200u);
 }
 }

@@ -1,0 +1,21 @@
+#include "Game/Screens/Settings/SupportBadge.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/PlatformServices/SupportDesk.h"
+#include "Game/Screens/ObjectActivation.h"
+#include "ScriptAPI/Objects/GameObject.h"
+
+void SupportBadge::Refresh()
+{
+    SupportDesk* desk = SupportDesk::get_Instance();
+    OnCountChanged(KestrumEngine::Object::op_Implicit(desk) ? desk->unreadCount : 0);
+}
+
+void SupportBadge::OnCountChanged(int32_t count)
+{
+    ObjectActivation::SetActiveIfChanged(marker, count > 0);
+}
+
+CORVANE_DEFINE_CLASS(SupportBadge, GameAssembly, "", "SupportBadge", corvane::kClassPublic,
+                     CORVANE_FIELD(marker, corvane::kFieldPublic), CORVANE_METHOD(OnEnable), CORVANE_METHOD(Refresh),
+                     CORVANE_METHOD(OnCountChanged), CORVANE_METHOD(ShowCount))

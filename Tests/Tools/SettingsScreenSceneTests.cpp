@@ -1,0 +1,100 @@
+// The settings sample (Game/SettingsSample.json) in the headless player: the main scene's settings
+// button opens the settings screen, its music switch mutes the music through the sound service,
+// the switch is written to the settings store and saved, and only the music indicator shows; a
+// second run over the same preferences opens with the music still muted.
+
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace settings_screen_scene_tests
+{
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::LinesAfter;
+using kestrum::test::game_runs::PixelOf;
+using kestrum::test::game_runs::RunForFrame;
+using kestrum::test::game_runs::RunGame;
+using kestrum::test::game_runs::SavedPreferences;
+using kestrum::test::sample_runs::BuildSample;
+
+const char kSettingsDescription[] = "Game/SettingsSample.json";
+const char kProbeLine[] = "SettingsProbe: ";
+const char kMutedOnScreen[] = "open 1, music muted 1, stored 1, music indicator 1, sound indicator 0";
+const char kSavedMusicSwitch[] = "MusicOff=\\#q1";
+
+std::string SettingsTap(int x, int y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
+    return "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at;
+}
+
+// The settings button (top right), then the music switch, then 30 frames.
+std::string ToTheMutedMusic()
+{
+    return "refresh 20\n" + SettingsTap(920, 52) + "refresh 20\n" + SettingsTap(670, 228) + "refresh 30\n";
+}
+
+TEST(SettingsScreenSceneTest, TheMusicSwitchMutesTheMusicSavesItAndShowsOnlyItsIndicator)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, kSettingsDescription);
+    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder save;
+        const std::string name = std::string("settings-screen-") + device.name;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(save, data, ToTheMutedMusic(), 100, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(frame.width, 1024) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        const std::vector<std::string> lines = LinesAfter(run.output, kProbeLine);
+        ASSERT_FALSE(lines.empty()) << run.output;
+        EXPECT_EQ(lines.front(), "open 0, music muted 0, stored -1, music indicator 0, sound indicator 0");
+        EXPECT_EQ(lines.back(), kMutedOnScreen) << run.output;
+        EXPECT_NE(SavedPreferences(save).find(kSavedMusicSwitch), std::string::npos) << SavedPreferences(save);
+        // The clear, the music switch's muted indicator, the sound switch without one, the
+        // notifications switch's on indicator.
+        EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{18, 23, 36}));
+        EXPECT_EQ(PixelOf(frame, 620, 210), (std::vector<int>{198, 63, 56}));
+        EXPECT_EQ(PixelOf(frame, 620, 320), (std::vector<int>{76, 142, 198}));
+        EXPECT_EQ(PixelOf(frame, 620, 430), (std::vector<int>{63, 158, 86}));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+TEST(SettingsScreenSceneTest, ASecondRunOpensWithTheMusicStillMutedAndDoneClosesTheScreen)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, kSettingsDescription);
+    TemporaryFolder save;
+    const ProgramRun first = RunGame(save, data, ToTheMutedMusic() + "terminate\n", "");
+    if (HasNoDevice(first))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+    ASSERT_EQ(LinesAfter(first.output, kProbeLine).back(), kMutedOnScreen) << first.output;
+
+    const ProgramRun second = RunGame(
+        save, data,
+        "refresh 20\n" + SettingsTap(920, 52) + "refresh 20\n" + SettingsTap(512, 632) + "refresh 20\nterminate\n", "");
+    ASSERT_EQ(second.exitStatus, 0) << second.output;
+    EXPECT_EQ(LinesAfter(second.output, kProbeLine),
+              (std::vector<std::string>{"open 0, music muted 1, stored 1, music indicator 0, sound indicator 0",
+                                        kMutedOnScreen,
+                                        "open 0, music muted 1, stored 1, music indicator 0, sound indicator 0"}))
+        << second.output;
+}
+}
