@@ -53,6 +53,8 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Scenes/Progress/NamedCounterModel.h"
+#include "Game/Scenes/Progress/TimedEventModel.h"
 #include "Game/Screens/BoostOffer/BoostOfferModel.h"
 #include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/DateTimersModel.h"
