@@ -68,9 +68,9 @@ void TimedEventRef::SetName(corvane::String* text)
         Resolve(index);
         return;
     }
-    KestrumEngine::Debug::LogWarning(corvane::String::Concat(
-        corvane::String::New(kBadNameBefore), text != nullptr ? text : corvane::String::New(""),
-        corvane::String::New(kBadNameAfter)));
+    KestrumEngine::Debug::LogWarning(corvane::String::Concat(corvane::String::New(kBadNameBefore),
+                                                             text != nullptr ? text : corvane::String::New(""),
+                                                             corvane::String::New(kBadNameAfter)));
     index = 0;
     definition = nullptr;
 }
@@ -107,8 +107,7 @@ bool TimedEventRef::get_IsOver()
 
 corvane::Object* TimedEventHandler::GetContent(TimedEventRef* event)
 {
-    if (event == nullptr || event->get_Definition() == nullptr ||
-        event->get_Definition()->eventType != get_EventType())
+    if (event == nullptr || event->get_Definition() == nullptr || event->get_Definition()->eventType != get_EventType())
         return nullptr;
     return CreateContent(event);
 }

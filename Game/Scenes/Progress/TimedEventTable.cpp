@@ -4,6 +4,7 @@
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/Presentation/Localization.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 
 corvane::String* TimedEventRow::GetDisplayName()
 {
@@ -58,7 +59,7 @@ CORVANE_DEFINE_CLASS(TimedEventRow, GameAssembly, "", "TimedEventRow",
                      CORVANE_FIELD(endDate, corvane::kFieldPublic), CORVANE_FIELD(eventType, corvane::kFieldPublic),
                      CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(bannerKey, corvane::kFieldPublic),
                      CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
-                     CORVANE_FIELD(linkTarget, corvane::kFieldPublic))
+                     CORVANE_FIELD(linkTarget, corvane::kFieldPublic), CORVANE_FIELD(image, corvane::kFieldPublic))
 CORVANE_DEFINE_VALUE_TYPE(TimedEventWindow, 24, GameAssembly, "", "TimedEventWindow", corvane::kClassPublic,
                           CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(startDate, corvane::kFieldPublic),
                           CORVANE_FIELD(endDate, corvane::kFieldPublic))

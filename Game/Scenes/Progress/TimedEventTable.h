@@ -3,6 +3,11 @@
 #include "Platform/Corvane/System/DateTime.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+namespace KestrumEngine
+{
+class Sprite;
+}
+
 // The timed events; an event's id is its row.
 enum class TimedEventId : int32_t
 {
@@ -22,7 +27,7 @@ CORVANE_DECLARE_ENUM(TimedEventType)
 
 // One timed event: its id, icon and date window (the dates as date-time ticks), its kind, the
 // localization keys of its name, banner title and description (which takes the countdown as its
-// one argument) and the link its screen follows (empty for none).
+// one argument), the picture and the link its screen follows (empty for none).
 class TimedEventRow : public corvane::Object
 {
     CORVANE_CLASS(TimedEventRow, corvane::Object)
@@ -35,6 +40,8 @@ class TimedEventRow : public corvane::Object
     corvane::String* bannerKey = nullptr;
     corvane::String* descriptionKey = nullptr;
     corvane::String* linkTarget = nullptr;
+    // The picture of the event's screen.
+    KestrumEngine::Sprite* image = nullptr;
 
     // The localized name.
     corvane::String* GetDisplayName();

@@ -307,8 +307,7 @@ TEST_F(NamedCounterModelTest, ANewRunStartsOnlyTheRunCounterAgain)
 
 TEST_F(NamedCounterModelTest, ContentOfAKindComesOnlyFromTheRunningEvent)
 {
-    PlayerProgress* progress =
-        PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, true);
+    PlayerProgress* progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, true);
     ContentLookupModel* lookup = progress->get_ContentLookup();
     ASSERT_NE(lookup, nullptr);
     progress->get_TimedEvents()->Register(BoostEventHandler::New(0, true));
