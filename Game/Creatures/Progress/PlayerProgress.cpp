@@ -20,6 +20,7 @@
 #include "Game/Scenes/Progress/ExtraRecordModel.h"
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/LockingSequenceModel.h"
+#include "Game/Scenes/Progress/NamedCounterModel.h"
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/ProgressResetModel.h"
@@ -28,6 +29,7 @@
 #include "Game/Scenes/Progress/ScheduledEventsModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
+#include "Game/Scenes/Progress/TimedEventModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Screens/BoostOffer/BoostOfferModel.h"
 #include "Game/Screens/CollectionStore.h"
@@ -148,6 +150,9 @@ void PlayerProgress::Build()
     progressReset = Add(ProgressResetModel::New(progress, passive));
     offerHistory = Add(OfferHistory::New(progress, passive));
     timedMode = Add(FeatureModel::Create<TimedMode>(progress, passive));
+    timedEvents = Add(TimedEventModel::New(progress, passive));
+    namedCounters = Add(NamedCounterModel::New(progress, passive));
+    contentLookup = Add(ContentLookupModel::New(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }

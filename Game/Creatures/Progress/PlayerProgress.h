@@ -53,6 +53,9 @@ class TimedMode;
 class PlayerStatistics;
 class Wallet;
 class ZoneBestTimes;
+class TimedEventModel;
+class NamedCounterModel;
+class ContentLookupModel;
 class SaleState;
 namespace System
 {
@@ -120,7 +123,10 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(BoostItems, BoostItemModel, boostItems)                                                                          \
     X(ProgressReset, ProgressResetModel, progressReset)                                                                \
     X(OfferHistory, OfferHistory, offerHistory)                                                                        \
-    X(TimedMode, TimedMode, timedMode)
+    X(TimedMode, TimedMode, timedMode)                                                                                 \
+    X(TimedEvents, TimedEventModel, timedEvents)                                                                       \
+    X(NamedCounters, NamedCounterModel, namedCounters)                                                                 \
+    X(ContentLookup, ContentLookupModel, contentLookup)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,

@@ -2,6 +2,24 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Presentation/Localization.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+
+corvane::String* TimedEventRow::GetDisplayName()
+{
+    return Localization::Get(nameKey);
+}
+
+corvane::String* TimedEventRow::FormatDescription(corvane::Array<corvane::Object*>* arguments)
+{
+    return Localization::Format(descriptionKey, arguments);
+}
+
+bool TimedEventRow::get_HasLink()
+{
+    return linkTarget != nullptr && linkTarget->get_Length() > 0;
+}
 
 TimedEventRow* TimedEventTable::GetByIndex(int32_t index)
 {
@@ -33,10 +51,15 @@ TimedEventRow* TimedEventTable::FindCurrent(System::DateTime now)
 
 CORVANE_DEFINE_ENUM(TimedEventId, GameAssembly, "", "TimedEventId", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(HarvestFestival), CORVANE_ENUM_VALUE(FrostNights), CORVANE_ENUM_VALUE(SunTrial))
+CORVANE_DEFINE_ENUM(TimedEventType, GameAssembly, "", "TimedEventType", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(Standard), CORVANE_ENUM_VALUE(CoinBoost))
 CORVANE_DEFINE_CLASS(TimedEventRow, GameAssembly, "", "TimedEventRow",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
                      CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(startDate, corvane::kFieldPublic),
-                     CORVANE_FIELD(endDate, corvane::kFieldPublic))
+                     CORVANE_FIELD(endDate, corvane::kFieldPublic), CORVANE_FIELD(eventType, corvane::kFieldPublic),
+                     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(bannerKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(linkTarget, corvane::kFieldPublic), CORVANE_FIELD(image, corvane::kFieldPublic))
 CORVANE_DEFINE_VALUE_TYPE(TimedEventWindow, 24, GameAssembly, "", "TimedEventWindow", corvane::kClassPublic,
                           CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(startDate, corvane::kFieldPublic),
                           CORVANE_FIELD(endDate, corvane::kFieldPublic))

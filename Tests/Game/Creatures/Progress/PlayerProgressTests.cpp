@@ -45,6 +45,7 @@
 #include "Game/Scenes/Progress/ExtraRecordModel.h"
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/LockingSequenceModel.h"
+#include "Game/Scenes/Progress/NamedCounterModel.h"
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/RecordLookupModel.h"
@@ -52,6 +53,7 @@
 #include "Game/Scenes/Progress/ScheduledEventsModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
+#include "Game/Scenes/Progress/TimedEventModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Screens/BoostOffer/BoostOfferModel.h"
 #include "Game/Screens/CollectionStore.h"
@@ -257,6 +259,9 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"ProgressResetModel", m_ProgressStore},
         {"OfferHistory", m_ProgressStore},
         {"TimedMode", m_ProgressStore},
+        {"TimedEventModel", m_ProgressStore},
+        {"NamedCounterModel", m_ProgressStore},
+        {"ContentLookupModel", m_ProgressStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
     std::vector<FeatureModel*> byGetter;
