@@ -4,6 +4,7 @@
 #include "Game/Presentation/WholeTextureSprite.h"
 #include "Game/Screens/StickerRewards.h"
 #include "Game/Services/EventSubscription.h"
+#include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -14,6 +15,8 @@ using KestrumEngine::Object;
 
 void StickerToast::OnEnable()
 {
+    // Reaching the rewards' event starts their class, as the first use of any of its members does.
+    corvane::EnsureClassInitialized(corvane::ClassOf<StickerRewards>());
     stickersHandler = EventSubscription::HandlerOf(corvane::ClassOf<NewStickersHandler>(), this, "OnNewStickers", 1);
     EventSubscription::Connect(StickerRewards::NewStickers, stickersHandler);
 }
