@@ -33,7 +33,7 @@ public:
     void ShowLeaderboards();
 
     static constexpr char kSceneName[] = "AchievementsScreen";
-    static constexpr char kStatusKey[] = "ACHIEVEMENTS_SIGNED_IN_AS";
+    static constexpr char kStatusKey[] = "achievements.signed_in";
 
     static inline GameCenterSignInDone* signInListener = nullptr;
 

@@ -43,7 +43,7 @@ public:
     void Refresh();
 
     static constexpr char kSceneName[] = "SocialProfileScreen";
-    static constexpr char kGreetingKey[] = "SOCIAL_PROFILE_GREETING";
+    static constexpr char kGreetingKey[] = "social_profile.greeting";
 
     Text* greeting = nullptr;
     KestrumEngine::UI::Image* avatar = nullptr;
