@@ -45,13 +45,14 @@ double AchievementDefinition::GetPercent(int64_t value)
     return 0.0;
 }
 
-CORVANE_DEFINE_CLASS(GameCenterText, GameAssembly, "", "GameCenterText", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(name, corvane::kFieldPublic), CORVANE_METHOD(GetText))
-CORVANE_DEFINE_CLASS(GameCenterLeaderboard, GameAssembly, "", "GameCenterLeaderboard", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(Id, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(AchievementDefinition, GameAssembly, "", "AchievementDefinition", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(Target, corvane::kFieldPublic), CORVANE_FIELD(Id, corvane::kFieldPublic),
-                     CORVANE_METHOD(IsReached), CORVANE_METHOD(GetPercent))
+CORVANE_DEFINE_CLASS(GameCenterText, GameAssembly, "", "GameCenterText",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(name, corvane::kFieldPublic),
+                     CORVANE_METHOD(GetText))
+CORVANE_DEFINE_CLASS(GameCenterLeaderboard, GameAssembly, "", "GameCenterLeaderboard",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(Id, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(AchievementDefinition, GameAssembly, "", "AchievementDefinition",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(Target, corvane::kFieldPublic),
+                     CORVANE_FIELD(Id, corvane::kFieldPublic), CORVANE_METHOD(IsReached), CORVANE_METHOD(GetPercent))
 CORVANE_DEFINE_CLASS(GameCenterConfig, GameAssembly, "", "GameCenterConfig", corvane::kClassPublic,
                      CORVANE_FIELD(displayText, corvane::kFieldPublic),
                      CORVANE_FIELD(leaderboard, corvane::kFieldPublic),
