@@ -2,6 +2,7 @@
 
 #include "Game/Configuration/ClientBuild.h"
 #include "Game/Configuration/EnemySettings.h"
+#include "Game/Configuration/GameCenterConfig.h"
 #include "Game/Configuration/PresentationConfig.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/GameAssembly.h"
@@ -58,6 +59,7 @@ GameConfig* GameConfig::Load()
     ReplaceWithCopy(copy->enemySettings);
     ReplaceWithCopy(copy->shopCatalog);
     ReplaceWithCopy(copy->stageEventList);
+    ReplaceWithCopy(copy->gameCenterConfig);
     return copy;
 }
 
@@ -89,6 +91,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(enemySettings, corvane::kFieldPublic), CORVANE_FIELD(decorationGroups, corvane::kFieldPublic),
     CORVANE_FIELD(guideOverlayPrefab, corvane::kFieldPublic), CORVANE_FIELD(renderSettings, corvane::kFieldPublic),
     CORVANE_FIELD(shopCatalog, corvane::kFieldPublic), CORVANE_FIELD(defaultAvatar, corvane::kFieldPublic),
-    CORVANE_FIELD(stageEventList, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion),
-    CORVANE_METHOD(get_LookupTable))
+    CORVANE_FIELD(stageEventList, corvane::kFieldPublic), CORVANE_FIELD(gameCenterConfig, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
+    CORVANE_METHOD(GetClientVersion), CORVANE_METHOD(get_LookupTable))

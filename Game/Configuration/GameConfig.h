@@ -8,6 +8,7 @@ class CoinTypeTable;
 class DecorationSetGroup;
 class DifficultyTable;
 class EnemySettings;
+class GameCenterConfig;
 class GainSettings;
 class RenderSettingsSnapshot;
 namespace KestrumEngine
@@ -72,6 +73,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     KestrumEngine::Texture* defaultAvatar = nullptr;
     // The stage events of the zones, at most one per zone.
     StageEventList* stageEventList = nullptr;
+    // The Game Center name shown, the leaderboard and the achievements.
+    GameCenterConfig* gameCenterConfig = nullptr;
 
     ShopCatalog* get_LookupTable() { return shopCatalog; }
 
