@@ -82,6 +82,4 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Tests/Runtime/Serialization/Transfer/BlobWriterTests.cpp
     Tests/Runtime/TextRendering/FontNotificationTests.cpp
     Tests/ScriptAPI/Math/MathfTests.cpp
-    Tests/ScriptAPI/Math/VectorTests.cpp
-    # Its file-local text helper meets the UI system's Text class of a neighbour in a batch.
-    Game/Screens/SceneDialog.cpp)
+    Tests/ScriptAPI/Math/VectorTests.cpp)

@@ -18,4 +18,4 @@ void SupportBadge::ShowCount(int32_t count)
 
 CORVANE_DEFINE_CLASS(SupportBadge, GameAssembly, "", "SupportBadge", corvane::kClassPublic,
                      CORVANE_FIELD(badge, corvane::kFieldPublic), CORVANE_METHOD(OnEnable), CORVANE_METHOD(Refresh),
-                     CORVANE_METHOD(ShowCount))
+                     CORVANE_METHOD(ShowCount), CORVANE_METHOD(OnCountChanged))

@@ -25,20 +25,20 @@ using KestrumEngine::Object;
 
 namespace
 {
-corvane::String* Text(const char* text)
+corvane::String* DialogText(const char* text)
 {
     return corvane::String::New(text);
 }
 
 corvane::String* Joined(const char* prefix, corvane::String* rest)
 {
-    return corvane::String::Concat(Text(prefix), rest);
+    return corvane::String::Concat(DialogText(prefix), rest);
 }
 
 // The dialog's back-request entry on a button's click list.
 EventDelegate* BackEntry(SceneDialog* dialog)
 {
-    return EventDelegate::New(dialog, Text("OnBackRequested"));
+    return EventDelegate::New(dialog, DialogText("OnBackRequested"));
 }
 }
 
@@ -85,7 +85,7 @@ bool SceneDialog::IsAlive()
 
 void SceneDialog::Open(corvane::String* name, System::Action* onClosed)
 {
-    KestrumEngine::Debug::Log(corvane::String::Concat(Text(kOpeningLine), name, Text("'")));
+    KestrumEngine::Debug::Log(corvane::String::Concat(DialogText(kOpeningLine), name, DialogText("'")));
     Pending()->Add(DialogOpenRequest::New(name, onClosed));
     PopupSceneLoader::get_Instance()->LoadSceneAdditive(name);
 }
@@ -122,10 +122,11 @@ void SceneDialog::TakeLegacyName()
 corvane::String* SceneDialog::Describe()
 {
     corvane::String* name =
-        IsAlive() && Object::op_Implicit(get_gameObject()) ? get_gameObject()->get_name() : Text(kGoneName);
-    corvane::String* described = corvane::String::Concat(name, Text(" / "), Text(GetClass().GetName()));
+        IsAlive() && Object::op_Implicit(get_gameObject()) ? get_gameObject()->get_name() : DialogText(kGoneName);
+    corvane::String* described = corvane::String::Concat(name, DialogText(" / "), DialogText(GetClass().GetName()));
     if (!corvane::String::IsNullOrEmpty(dialogId))
-        described = corvane::String::Concat(described, Text(" ['"), corvane::String::Concat(dialogId, Text("']")));
+        described =
+            corvane::String::Concat(described, DialogText(" ['"), corvane::String::Concat(dialogId, DialogText("']")));
     return described;
 }
 
@@ -191,7 +192,7 @@ void SceneDialog::CloseDialog()
     {
         if (!named)
             KestrumEngine::Debug::LogWarning(
-                corvane::String::Concat(Text(kNamelessWarning), Describe(), Text(kNamelessWarningEnd)));
+                corvane::String::Concat(DialogText(kNamelessWarning), Describe(), DialogText(kNamelessWarningEnd)));
         KitRoot* root = get_dialogRoot();
         Object::Destroy(destroyRootOnClose && Object::op_Implicit(root) ? root->get_gameObject() : get_gameObject());
     }

@@ -4,6 +4,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/SupportBadge.h"
 #include "Game/PlatformServices/SupportDesk.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/GameAudioRecording.h"
@@ -14,7 +15,6 @@
 #include "Game/Screens/Settings/GamePromptScreen.h"
 #include "Game/Screens/Settings/SceneNameRef.h"
 #include "Game/Screens/Settings/SettingsScreen.h"
-#include "Game/Screens/Settings/SupportBadge.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -275,7 +275,7 @@ TEST_F(SettingsScreenTest, TheSupportBadgeShowsItsMarkerWhileTheDeskCountsUnread
 {
     GameObject* marker = GameObject::New(SettingsWord("Marker"));
     auto* badge = GameObject::New(SettingsWord("Badge"))->AddComponent<SupportBadge>();
-    badge->marker = marker;
+    badge->badge = marker;
     badge->Refresh();
     EXPECT_FALSE(marker->get_activeSelf()) << "no desk: hidden";
 
