@@ -114,6 +114,6 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreItsMembersInTheirOrder)
                                         "randomPickTable", "levelBonusTable",  "goalTable",       "dropTable",
                                         "dropEntryTable",  "objectiveTable",   "timedEventTable", "currencyTable",
                                         "itemTable",       "zoneTable",        "taskTable",       "levelledEntryTable",
-                                        "boostItemTable",  "collectionTable"}));
+                                        "boostItemTable",  "collectionTable",  "itemDefinitionTable"}));
 }
 }
