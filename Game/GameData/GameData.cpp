@@ -23,6 +23,7 @@
 #include "Game/Screens/GoalTable.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/BonusItemTable.h"
+#include "Game/TapLoop/ItemDefinitionTable.h"
 #include "Game/TapLoop/LevelledEntryTable.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Game/TapLoop/UpgradeItemTable.h"
@@ -78,6 +79,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(currencyTable, corvane::kFieldPublic), CORVANE_FIELD(itemTable, corvane::kFieldPublic),
     CORVANE_FIELD(zoneTable, corvane::kFieldPublic), CORVANE_FIELD(taskTable, corvane::kFieldPublic),
     CORVANE_FIELD(levelledEntryTable, corvane::kFieldPublic), CORVANE_FIELD(boostItemTable, corvane::kFieldPublic),
-    CORVANE_FIELD(collectionTable, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate), corvane::WithInitializer(&GameData::InitializeClass),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))
+    CORVANE_FIELD(collectionTable, corvane::kFieldPublic), CORVANE_FIELD(itemDefinitionTable, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate),
+    corvane::WithInitializer(&GameData::InitializeClass), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))

@@ -28,6 +28,7 @@ class TaskTable;
 class LevelledEntryTable;
 class BoostItemTable;
 class CollectionTable;
+class ItemDefinitionTable;
 
 // The root of the game's design data: one script asset in the packaged resources whose fields are
 // the member table assets. Readers reach it through get_Instance at each use and read the members
@@ -64,6 +65,7 @@ class GameData : public KestrumEngine::ScriptableObject
     LevelledEntryTable* levelledEntryTable = nullptr;
     BoostItemTable* boostItemTable = nullptr;
     CollectionTable* collectionTable = nullptr;
+    ItemDefinitionTable* itemDefinitionTable = nullptr;
 
     // The cached asset, loaded when it was never loaded or has been destroyed since; null when no
     // asset could be loaded (the next call tries again).

@@ -1,9 +1,11 @@
 #include "Game/Screens/HeroOfferHolder.h"
 
 #include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/RandomPickTable.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Rewards/CoinOfferEffect.h"
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/System/Delegate.h"
 
@@ -23,6 +25,8 @@ HeroOfferModel* HeroOfferHolder::get_Model()
     {
         Bind(running, FeatureModel::Create<HeroOfferModel>(running->extraStore, false));
         model->Load();
+        // Loading drops the handlers, so they come after it.
+        RegisterEffects(model);
     }
     return model;
 }
@@ -58,6 +62,13 @@ void HeroOfferHolder::Release()
     model = nullptr;
 }
 
+void HeroOfferHolder::RegisterEffects(HeroOfferModel* target)
+{
+    if (target == nullptr)
+        return;
+    target->RegisterHandler(CoinOfferEffect::New(static_cast<int32_t>(RandomPickId::CoinPouch)));
+}
+
 void HeroOfferHolder::Reset()
 {
     if (s_Instance != nullptr)
@@ -69,4 +80,5 @@ CORVANE_DEFINE_CLASS(HeroOfferHolder, GameAssembly, "", "HeroOfferHolder", corva
                      CORVANE_FIELD(progress, corvane::kFieldPrivate), CORVANE_FIELD(model, corvane::kFieldPrivate),
                      CORVANE_FIELD(tickHandler, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
-                     CORVANE_METHOD(get_Model), CORVANE_METHOD(Tick), CORVANE_METHOD(Reset))
+                     CORVANE_METHOD(get_Model), CORVANE_METHOD(Tick), CORVANE_METHOD(Reset),
+                     CORVANE_METHOD(RegisterEffects))

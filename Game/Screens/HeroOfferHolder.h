@@ -24,6 +24,10 @@ public:
     void Tick(float seconds);
     // Lets the model go and leaves the clock's frames.
     static void Reset();
+    // The game's effect handlers on the model: the coin pouch pays its coins through the coin
+    // effect. The other effects of the table are stat bonuses that the active effect carries, so
+    // their texts stay the bonus percentages.
+    static void RegisterEffects(HeroOfferModel* target);
 
     static inline HeroOfferHolder* s_Instance = nullptr;
 

@@ -4,11 +4,13 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/ItemDefinition.h"
+#include "Game/TapLoop/ItemDefinitionTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 
@@ -33,6 +35,7 @@ void ItemCollection::Write()
 
 void ItemCollection::Load()
 {
+    TakeTableDefinitions();
     KeyValueStore* source = RequireStore();
     IntList* ids = source->GetArray<int32_t>(corvane::String::New(kIdsKey));
     IntList* levels = source->GetArray<int32_t>(corvane::String::New(kLevelsKey));
@@ -197,6 +200,15 @@ Currency* ItemCollection::MainCoins()
     if (progress == nullptr || progress->get_Wallet() == nullptr)
         return nullptr;
     return progress->get_Wallet()->get_Coins();
+}
+
+void ItemCollection::TakeTableDefinitions()
+{
+    GameData* data = GameData::get_Instance();
+    ItemDefinitionTable* table = data != nullptr ? data->itemDefinitionTable : nullptr;
+    if (KestrumEngine::Object::op_Equality(table, nullptr) || table->definitions == nullptr)
+        return;
+    SetDefinitions(table->definitions);
 }
 
 ItemCollection::ItemList* ItemCollection::Items()

@@ -19,6 +19,8 @@ public:
     using ItemList = System::Collections::Generic::List<UpgradeItem*>;
 
     void Write() override;
+    // The definitions of the game data's item table first (when the game data has one), then the
+    // saved levels.
     void Load() override;
     void Delete() override;
     // Every level back to 0.
@@ -72,6 +74,8 @@ public:
 
 private:
     ItemList* Items();
+    // SetDefinitions with the game data's item table; nothing when there is no such table.
+    void TakeTableDefinitions();
     // The progress's main coins; null for a collection without progress or wallet.
     Currency* MainCoins();
 

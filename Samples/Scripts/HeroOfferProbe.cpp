@@ -12,7 +12,9 @@
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Services/Time.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Showcase
@@ -32,7 +34,10 @@ void HeroOfferProbe::Update()
     if (progress == nullptr || model == nullptr || !KestrumEngine::Object::op_Implicit(panel))
         return;
     if (opened)
+    {
+        FollowTransition(model);
         return;
+    }
     opened = true;
     HeroRoster* roster = progress->get_Heroes();
     for (const char* id : {"Aldric", "Brenna", "Corwin", "Fenna", "Garrick"})
@@ -44,10 +49,28 @@ void HeroOfferProbe::Update()
     model->ForceRefresh();
     panel->Open();
     HeroOffer* offer = model->GetOffer();
+    shown = offer;
     HeroOfferSay("offered " + offer->first->ToUtf8() + " and " + offer->second->ToUtf8());
+}
+
+void HeroOfferProbe::FollowTransition(HeroOfferModel* model)
+{
+    char at[32];
+    std::snprintf(at, sizeof at, " at %.3f s", static_cast<double>(KestrumEngine::Time::get_time()));
+    const std::string frame = at;
+    if (panel->transitionBusy && !busy)
+        HeroOfferSay("transition started" + frame);
+    HeroOffer* offer = model->offer;
+    if (panel->transitionBusy && offer != nullptr && offer != shown)
+        HeroOfferSay("rerolled to " + offer->first->ToUtf8() + " and " + offer->second->ToUtf8() + frame);
+    if (!panel->transitionBusy && busy)
+        HeroOfferSay("transition ended" + frame);
+    busy = panel->transitionBusy;
+    shown = offer;
 }
 }
 
 CORVANE_DEFINE_CLASS(Showcase::HeroOfferProbe, SamplesAssembly, "Showcase", "HeroOfferProbe", corvane::kClassPublic,
                      CORVANE_FIELD(panel, corvane::kFieldPublic), CORVANE_FIELD(opened, corvane::kFieldPrivate),
+                     CORVANE_FIELD(busy, corvane::kFieldPrivate), CORVANE_FIELD(shown, corvane::kFieldPrivate),
                      CORVANE_METHOD(Update))

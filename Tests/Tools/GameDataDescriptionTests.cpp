@@ -5,6 +5,8 @@
 #include "Game/GameData/GameData.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/TapLoop/BonusItemTable.h"
+#include "Game/TapLoop/ItemDefinition.h"
+#include "Game/TapLoop/ItemDefinitionTable.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Tests/Support/GameDataTestSupport.h"
 #include "Tools/kestrum-datagen/GameDataDescription.h"
@@ -97,6 +99,13 @@ TEST_F(GameDataDescriptionTest, TheSampleFillsEveryMemberWithTheRowsReadByFixedN
         EXPECT_EQ(m_Root->stageRangeTable->GetByIndex(index)->index, index);
     // Ids given by name take the enumeration's value.
     EXPECT_EQ(m_Root->bonusItemTable->GetByIndex(3)->id, BonusItemId::LuckyCharm);
+    // One item definition per item id, in the ids' order.
+    ASSERT_EQ(m_Root->itemDefinitionTable->definitions->GetLength(), 3u);
+    ItemDefinition* quickHands = m_Root->itemDefinitionTable->GetByName(Text("QuickHands"));
+    ASSERT_NE(quickHands, nullptr);
+    EXPECT_EQ(quickHands->category, 4);
+    EXPECT_EQ(quickHands->maxLevel, 3);
+    EXPECT_EQ(quickHands->nameKey->ToUtf8(), "item_quick_hands_name");
     EXPECT_TRUE(LoggedLines().empty());
 }
 

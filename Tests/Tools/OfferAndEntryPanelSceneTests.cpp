@@ -4,7 +4,8 @@
 // (Game/LevelledEntrySample.json: the probe takes the first entry, buys its second level and opens
 // its screen with its texts, level, next price and reset) and the item list
 // (Game/ItemListSample.json: the probe gives four items and builds the list, which shows the third
-// category's cards: not owned, at level 3, at its maximum).
+// category's cards: not owned, at level 3, at its maximum). The hero offer's "New pair" button starts
+// the panel's reroll transition, which its animator plays and ends by the clip's events.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -24,7 +25,9 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::LinesAfter;
 using kestrum::test::game_runs::RunForFrame;
+using kestrum::test::game_runs::RunGame;
 using kestrum::test::sample_runs::BuildSample;
 
 TEST(OfferAndEntryPanelSceneTest, EachPanelIsDrawnAsItsProbeOpensItOnBothDeviceKinds)
@@ -60,5 +63,36 @@ TEST(OfferAndEntryPanelSceneTest, EachPanelIsDrawnAsItsProbeOpensItOnBothDeviceK
                                       GoldenRule::kFiltered));
         }
     }
+}
+
+TEST(OfferAndEntryPanelSceneTest, TheNewPairButtonRerollsThePairThroughTheAnimatorsTransitionEvents)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, "Game/HeroOfferSample.json");
+    TemporaryFolder save;
+    // The button sits at the panel's top right (rows down); a second press while busy is ignored.
+    const char kNewPair[] = "801 128";
+    const std::string press = std::string("touch-down 1 ") + kNewPair + "\nrefresh 2\ntouch-up 1 " + kNewPair + "\n";
+    const ProgramRun run =
+        RunGame(save, data, "refresh 30\n" + press + "refresh 4\n" + press + "refresh 60\nterminate\n", "");
+    ASSERT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    const std::vector<std::string> lines = LinesAfter(run.output, "HeroOfferProbe: ");
+    std::vector<std::string> kinds;
+    std::vector<double> times;
+    for (const std::string& line : lines)
+    {
+        const size_t at = line.find(" at ");
+        if (at == std::string::npos || line.rfind(" s") != line.size() - 2)
+            continue;
+        kinds.push_back(line.substr(0, line.find(' ')));
+        times.push_back(std::stod(line.substr(at + 4)));
+    }
+    ASSERT_EQ(kinds, (std::vector<std::string>{"transition", "rerolled", "transition"})) << run.output;
+    EXPECT_EQ(lines.back().rfind("transition ended", 0), 0u) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "HeroOfferProbe: transition started"), 1u) << run.output;
+    // The clip's events come 0.3 s and 0.55 s into the transition; the probe sees them on its next
+    // frame.
+    EXPECT_NEAR(times[1] - times[0], 0.3, 0.1) << run.output;
+    EXPECT_NEAR(times[2] - times[1], 0.25, 0.1) << run.output;
 }
 }

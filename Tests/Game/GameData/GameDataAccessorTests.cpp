@@ -107,13 +107,13 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreItsMembersInTheirOrder)
         if (!field.IsStatic() && field.declaringClass == &corvane::ClassOf<GameData>())
             names.push_back(field.name);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"heroTable",       "rowTable",         "bonusItemTable",  "catalogueItemTable",
-                                        "rewardRuleTable", "encounterTable",   "stageTable",      "catalogueLinkTable",
-                                        "tuningTable",     "upgradeItemTable", "statFactorTable", "stageRangeTable",
-                                        "randomPickTable", "levelBonusTable",  "goalTable",       "dropTable",
-                                        "dropEntryTable",  "objectiveTable",   "timedEventTable", "currencyTable",
-                                        "itemTable",       "zoneTable",        "taskTable",       "levelledEntryTable",
-                                        "boostItemTable",  "collectionTable"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "heroTable",       "rowTable",         "bonusItemTable",     "catalogueItemTable",
+                         "rewardRuleTable", "encounterTable",   "stageTable",         "catalogueLinkTable",
+                         "tuningTable",     "upgradeItemTable", "statFactorTable",    "stageRangeTable",
+                         "randomPickTable", "levelBonusTable",  "goalTable",          "dropTable",
+                         "dropEntryTable",  "objectiveTable",   "timedEventTable",    "currencyTable",
+                         "itemTable",       "zoneTable",        "taskTable",          "levelledEntryTable",
+                         "boostItemTable",  "collectionTable",  "itemDefinitionTable"}));
 }
 }

@@ -1,13 +1,16 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Stats/GameTime.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/StatModifier.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/ItemDefinition.h"
+#include "Game/TapLoop/ItemDefinitionTable.h"
 #include "StatsTestClock.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -147,6 +150,37 @@ TEST_F(ItemCollectionTest, LevelsAreSavedAndLoadedByIdEvenWithoutDefinitions)
     auto* empty = FeatureModel::Create<ItemCollection>(m_ProgressStore, true);
     empty->Load();
     EXPECT_EQ(empty->get_Items()->get_Count(), 0);
+}
+
+TEST_F(ItemCollectionTest, LoadingTakesTheGameDatasItemTableAndKeepsTheSavedLevels)
+{
+    m_Items->SetLevel(m_Items->GetItem(0), 4);
+    m_Items->SetLevel(m_Items->GetItem(2), 1);
+    kestrum::test::InstalledGameData installed;
+    auto* reloaded = FeatureModel::Create<ItemCollection>(m_ProgressStore, true);
+    reloaded->Load();
+    EXPECT_EQ(reloaded->GetItem(0)->get_Definition(), nullptr) << "a game data without an item table gives none";
+
+    auto* table = KestrumEngine::ScriptableObject::CreateInstance<ItemDefinitionTable>();
+    table->definitions = corvane::Array<ItemDefinition*>::New(2);
+    (*table->definitions)[0] = Definition(10.0, 2.0, 5);
+    (*table->definitions)[1] = Definition(3.0, 1.5, 2);
+    installed.data->itemDefinitionTable = table;
+    reloaded = FeatureModel::Create<ItemCollection>(m_ProgressStore, true);
+    reloaded->Load();
+    ASSERT_EQ(reloaded->get_Items()->get_Count(), 3);
+    EXPECT_EQ(reloaded->GetItem(0)->get_Definition(), (*table->definitions)[0]);
+    EXPECT_EQ(reloaded->GetItem(0)->get_Level(), 4);
+    EXPECT_EQ(reloaded->GetItem(1)->get_Definition(), (*table->definitions)[1]);
+    EXPECT_EQ(reloaded->GetItem(1)->get_Level(), 0) << "a table item never saved starts unowned";
+    EXPECT_EQ(reloaded->GetItem(2)->get_Level(), 1) << "a saved item beyond the table keeps its level";
+    EXPECT_EQ(reloaded->GetItem(2)->get_Definition(), nullptr);
+
+    auto* fresh = FeatureModel::Create<ItemCollection>(m_LocalStore, true);
+    fresh->Load();
+    ASSERT_EQ(fresh->get_Items()->get_Count(), 2) << "a new player gets one item per definition";
+    EXPECT_TRUE(fresh->Upgrade(fresh->GetItem(1), false));
+    EXPECT_EQ(fresh->GetItem(1)->get_Level(), 1);
 }
 
 TEST_F(ItemCollectionTest, SavedListsOfDifferentLengthsReadTheShorterAndSaySo)

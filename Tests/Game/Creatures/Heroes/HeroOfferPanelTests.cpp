@@ -2,11 +2,13 @@
 #include "Game/Ads/AdPlacement.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Common/RandomPickTable.h"
 #include "Game/Creatures/Heroes/HeroOfferCard.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
 #include "Game/Creatures/Heroes/HeroOfferPanel.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Rewards/CoinOfferEffect.h"
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Creatures/Wallet/ICurrency.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -409,5 +411,26 @@ TEST_F(HeroOfferPanelTest, TheHoldersModelCountsDownWithTheClockUntilItsGameEnds
     EXPECT_FLOAT_EQ(m_Model->get_ActiveRemaining(), before - 10.0f);
     kestrum::test::InstalledGameData::Run(m_Progress);
     EXPECT_NE(HeroOfferHolder::get_Instance()->get_Model(), m_Model) << "the running game gets a model of its own";
+}
+
+TEST_F(HeroOfferPanelTest, TheHoldersOwnModelPaysTheCoinPouchThroughTheCoinEffectOnce)
+{
+    HeroOfferHolder::Reset();
+    HeroOfferModel* model = HeroOfferHolder::get_Instance()->get_Model();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model, m_Model);
+    ASSERT_EQ(model->handlers->get_Count(), 1);
+    corvane::Object* handler = nullptr;
+    ASSERT_TRUE(model->handlers->TryGetValue(static_cast<int32_t>(RandomPickId::CoinPouch), &handler));
+    ASSERT_EQ(&handler->GetClass(), &corvane::ClassOf<CoinOfferEffect>());
+    EXPECT_EQ(static_cast<CoinOfferEffect*>(handler)->GetId(), static_cast<int32_t>(RandomPickId::CoinPouch));
+    EXPECT_EQ(HeroOfferHolder::get_Instance()->get_Model(), model) << "asked again: the same model";
+    EXPECT_EQ(model->handlers->get_Count(), 1);
+    EXPECT_EQ(EntriesContaining(HeroOfferModel::kDuplicateHandler), 0);
+    HeroOfferHolder::RegisterEffects(model);
+    EXPECT_EQ(EntriesContaining(HeroOfferModel::kDuplicateHandler), 1) << "one handler per effect";
+    EXPECT_EQ(model->handlers->get_Count(), 1);
+    model->Load();
+    EXPECT_EQ(model->handlers->get_Count(), 0) << "a load drops them, so the holder registers after its load";
 }
 }
