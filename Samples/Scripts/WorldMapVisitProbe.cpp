@@ -4,22 +4,26 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/SceneFlow/PanelVisibility.h"
+#include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/WorldMap/DepthEffects.h"
 #include "Game/Scenes/WorldMap/EnvironmentPresetSelector.h"
 #include "Game/Scenes/WorldMap/MapCamera.h"
 #include "Game/Scenes/WorldMap/MapTouchInput.h"
+#include "Game/Scenes/WorldMap/ResetViews.h"
 #include "Game/Scenes/WorldMap/SessionMarker.h"
 #include "Game/Scenes/WorldMap/WorldMap.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/ZoneDetails/ZoneDetailsScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/RenderSettings.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"
+#include "UISystem/Text/Text.h"
 
 #include <cstdio>
 
@@ -68,6 +72,30 @@ void WorldMapVisitProbe::NoteMarker(WorldMap* map)
     NoteVisit(text);
 }
 
+void WorldMapVisitProbe::NoteReset(WorldMap* map)
+{
+    ResetAnimator* animation = map->resetAnimator;
+    ResetResultPanel* result = map->resetPanel;
+    if (!KestrumEngine::Object::op_Implicit(animation) || !KestrumEngine::Object::op_Implicit(result))
+        return;
+    const bool hasConfirm = KestrumEngine::Object::op_Implicit(animation->confirmPanel);
+    const float confirm = hasConfirm ? animation->confirmPanel->get_transform()->get_localPosition().y : 0.0f;
+    const float speed =
+        KestrumEngine::Object::op_Implicit(animation->animator) ? animation->animator->get_speed() : -1.0f;
+    const int32_t resets = Game::get_Progress()->get_StageProgress()->GetResetCount();
+    const bool shown = hasConfirm && animation->confirmPanel->get_gameObject()->get_activeSelf();
+    Text* run = hasConfirm ? animation->confirmPanel->resetNumberText : nullptr;
+    const std::string runText =
+        KestrumEngine::Object::op_Implicit(run) && run->get_text() != nullptr && run->get_text()->get_Length() > 0
+            ? run->get_text()->ToUtf8()
+            : std::string("-");
+    char text[200];
+    std::snprintf(text, sizeof text, "reset frame %d confirm %.1f shown %d speed %.1f result %.1f resets %d run %s",
+                  frame, confirm, shown ? 1 : 0, speed, result->get_transform()->get_localPosition().y, resets,
+                  runText.c_str());
+    NoteVisit(text);
+}
+
 void WorldMapVisitProbe::Start()
 {
     PlayerProgress* progress = Game::get_Progress();
@@ -97,6 +125,12 @@ void WorldMapVisitProbe::Update()
         NoteVisit(text);
         NoteLooks(map);
         NoteMarker(map);
+        NoteReset(map);
+    }
+    if (frame == resetAtFrame)
+    {
+        ProgressResetModel* resets = Game::get_Progress()->get_ProgressReset();
+        NoteVisit(resets != nullptr && resets->TryReset() ? "reset done" : "reset refused");
     }
     if (!seenDetails &&
         KestrumEngine::Object::op_Implicit(ScreenLoader::GetScreen(ZoneDetailsScreen::get_StaticSceneName())))
@@ -110,5 +144,5 @@ void WorldMapVisitProbe::Update()
 CORVANE_DEFINE_CLASS(Showcase::WorldMapVisitProbe, SamplesAssembly, "Showcase", "WorldMapVisitProbe",
                      corvane::kClassPublic, CORVANE_FIELD(stage, corvane::kFieldPublic),
                      CORVANE_FIELD(markedStage, corvane::kFieldPublic), CORVANE_FIELD(every, corvane::kFieldPublic),
-                     CORVANE_FIELD(frame, corvane::kFieldPrivate), CORVANE_FIELD(seenDetails, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Start), CORVANE_METHOD(Update))
+                     CORVANE_FIELD(resetAtFrame, corvane::kFieldPublic), CORVANE_FIELD(frame, corvane::kFieldPrivate),
+                     CORVANE_FIELD(seenDetails, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(Update))

@@ -16,7 +16,12 @@ namespace Showcase
 // colour <r> <g> <b>" (the preset applied, the fog zone's subject shown, its state and the render
 // settings' fog colour), and the player's marker: "WorldMapVisitProbe: marker frame <n> at "<parent>"
 // shown <0|1> figure <height> departing <0|1> arriving <0|1>" (the object it stands on, its
-// figure's height over it and whether a depart or arrive clip runs).
+// figure's height over it and whether a depart or arrive clip runs). When `resetAtFrame` is set, it
+// asks for a progress reset at that frame, as the reset screen's button does, and logs with each
+// state line "WorldMapVisitProbe: reset frame <n> confirm <y> shown <0|1> speed <s> result <y> resets <count>
+// run <text>" (the confirm panel's height and whether it is active, the reset animator's speed, the
+// result panel's height, the count of resets seen by the stage progress and the confirm panel's run
+// text).
 class WorldMapVisitProbe : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(WorldMapVisitProbe, KestrumEngine::CorvaneBehaviour)
@@ -25,12 +30,14 @@ class WorldMapVisitProbe : public KestrumEngine::CorvaneBehaviour
     void Update();
     void NoteLooks(WorldMap* map);
     void NoteMarker(WorldMap* map);
+    void NoteReset(WorldMap* map);
 
     static constexpr char kMapScene[] = "WorldMap";
 
     int32_t stage = 11;
     int32_t markedStage = 10;
     int32_t every = 15;
+    int32_t resetAtFrame = -1;
     int32_t frame = -1;
     bool seenDetails = false;
 };
