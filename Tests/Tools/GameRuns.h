@@ -4,7 +4,11 @@
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,36 @@ inline constexpr DeviceKind kDeviceKinds[] = {{"es3", "", "GLES:     3"},
 // answered as it is, for the caller to skip.
 ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,
                        const DeviceKind& device, const std::string& name, RGBA8Image& frame);
+bool HasNoDevice(const ProgramRun& run);
+// Each case's events (its `name` and `events`) run for the frames on each device kind, the frame
+// named "<prefix>-<case>-<device>"; the check gets the case, the name, the run and its frame when
+// the player drew one at 1024 x 768 (else the test fails and the runs stop). The game's preferences
+// are removed after each run, so every case starts from a new player. False when the machine offers
+// no OpenGL ES context, for the caller to skip.
+template<class Case, size_t kCount, class Check>
+bool CheckCaseFrames(const TemporaryFolder& folder, const std::string& data, const std::string& prefix,
+                     const Case (&cases)[kCount], int frames, Check check)
+{
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const std::string name = prefix + "-" + c.name + "-" + device.name;
+            RGBA8Image frame;
+            const ProgramRun run = RunForFrame(folder, data, c.events, frames, device, name, frame);
+            if (HasNoDevice(run))
+                return false;
+            EXPECT_EQ(frame.width, 1024) << run.output;
+            if (frame.width != 1024)
+                return true;
+            check(c, name, run, frame);
+            std::filesystem::remove_all(folder.Path() + "/config");
+        }
+    }
+    return true;
+}
 // Environment assignments ("NAME=value ...") go before the program. With a frame limit in the
 // arguments ("-frames N") the events are followed by refreshes up to the limit, so that the run
 // draws the same frames without waiting for the display's pace after its script.
@@ -61,7 +95,6 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
 std::string SavedPreferences(const TemporaryFolder& folder);
 // Red, green and blue of the pixel, rows top-down.
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y);
-bool HasNoDevice(const ProgramRun& run);
 // The rest of every output line that starts with the text, in order.
 std::vector<std::string> LinesAfter(const std::string& output, const std::string& text);
 // The first index of the line, or the count when it is not there.

@@ -5,6 +5,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/UISceneShots.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ struct CompanionsShot
 TEST(KitButtonCompanionsScene, APressMovesTurnsAndGrowsTheFacesAndTapsSwitchAndSignal)
 {
     TemporaryFolder folder;
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                        "/UI/kit-button-companions.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    const std::string data = ui_shots::BuildUISample(folder, "kit-button-companions.json");
     // Screen centres: the switch (212, 484), the bell (612, 484), the press pad (812, 234).
     const std::string taps = "refresh 10\ntouch-down 1 212 484\nrefresh 2\ntouch-up 1 212 484\nrefresh 2\n"
                              "touch-down 1 612 484\nrefresh 2\ntouch-up 1 612 484\nrefresh 2\n"
@@ -41,22 +39,16 @@ TEST(KitButtonCompanionsScene, APressMovesTurnsAndGrowsTheFacesAndTapsSwitchAndS
     {
         SCOPED_TRACE(shot.name);
         const std::string events = WriteEventScript(folder, std::string(shot.name) + ".txt", shot.script);
-        const std::string path = folder.Path() + "/" + shot.name + ".png";
-        const ProgramRun run = RunPlayer(data, "-headless -frames 90 -startTime 1700000000 -events '" + events +
-                                                   "' -screenshot '" + path + "'");
-        if (run.output.find("No graphics device") != std::string::npos)
+        const ui_shots::Shot taken =
+            ui_shots::Shoot(folder, data, shot.name, "-frames 90 -startTime 1700000000 -events '" + events + "'",
+                            ui_shots::kPlayerDevice);
+        if (taken.noDevice)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(run.exitStatus, 0) << run.output;
-        for (const char* unwanted : {"rror", "xception", "could not be loaded"})
-            EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
-        RGBA8Image frame;
-        ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-        ASSERT_EQ(frame.width, 1024);
-        ASSERT_EQ(frame.height, 768);
-        auto pixel = [&](int32_t x, int32_t y) {
-            const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-            return std::vector<int>{p[0], p[1], p[2]};
-        };
+        ui_shots::ExpectCleanOutput(taken.run);
+        if (taken.frame.width != 1024 || taken.frame.height != 768)
+            continue;
+        const RGBA8Image& frame = taken.frame;
+        auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(frame, x, y); };
         const std::vector<int> clear{38, 51, 76};
         // The faces rest on squares 120 wide around (212, 234), (412, 234) and (612, 234).
         EXPECT_EQ(pixel(212, 190) == clear, shot.held) << "the offset face's top strip, left 40 down while held";

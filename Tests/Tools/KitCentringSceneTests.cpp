@@ -6,6 +6,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/UISceneShots.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,17 @@ std::string SwipeScript()
 TEST(KitCentringScene, AReleasedStripSpringsTheNearestItemToItsMiddle)
 {
     TemporaryFolder folder;
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                        "/UI/kit-centring.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    const std::string data = ui_shots::BuildUISample(folder, "kit-centring.json");
     const std::string events = WriteEventScript(folder, "swipe.txt", SwipeScript());
-    const std::string path = folder.Path() + "/kit-centring.png";
-    const ProgramRun run = RunPlayer(data, "-headless -frames 130 -events '" + events + "' -screenshot '" + path + "'");
-    if (run.output.find("No graphics device") != std::string::npos)
+    const ui_shots::Shot taken =
+        ui_shots::Shoot(folder, data, "kit-centring", "-frames 130 -events '" + events + "'", ui_shots::kPlayerDevice);
+    if (taken.noDevice)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    for (const char* unwanted : {"rror", "xception", "could not be loaded"})
-        EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
-    RGBA8Image frame;
-    ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-    ASSERT_EQ(frame.width, 1024);
-    ASSERT_EQ(frame.height, 768);
-    auto pixel = [&](int32_t x, int32_t y) {
-        const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
+    ui_shots::ExpectCleanOutput(taken.run);
+    if (taken.frame.width != 1024 || taken.frame.height != 768)
+        return;
+    const RGBA8Image& frame = taken.frame;
+    auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(frame, x, y); };
     // Items are 100 wide with 20 between them: a centred one leaves the gaps 55 left and right of
     // the middle empty. Where the drag alone left the strip, an item covers the left gap.
     const std::vector<int> clear{38, 51, 76};

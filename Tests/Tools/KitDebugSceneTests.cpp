@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,7 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::game_runs::HasNoDevice;
 using kestrum::test::game_runs::PixelOf;
-using kestrum::test::game_runs::RunForFrame;
 
 constexpr char kTapOnTarget[] = "touch-down 1 812 604\nrefresh 2\ntouch-up 1 812 604\nrefresh 10\n";
 constexpr char kTapOnClear[] = "touch-down 1 812 384\nrefresh 2\ntouch-up 1 812 384\nrefresh 10\n";
@@ -53,18 +50,9 @@ TEST(KitDebugScene, TheLastTwentyOneLinesHideTheHoverPathUntilTheLogIsCleared)
         {"lines", std::string("refresh 10\n") + kTapOnTarget, false},
         {"hover", std::string("refresh 10\n") + kTapOnTarget + kTapOnClear, true},
     };
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        for (const auto& c : cases)
-        {
-            SCOPED_TRACE(c.name);
-            const std::string name = std::string("kit-debug-") + c.name + "-" + device.name;
-            RGBA8Image frame;
-            const ProgramRun run = RunForFrame(folder, data, c.events, 40, device, name, frame);
-            if (HasNoDevice(run))
-                GTEST_SKIP() << "no OpenGL ES context on this machine";
-            ASSERT_EQ(frame.width, 1024) << run.output;
+    const bool drawn = kestrum::test::game_runs::CheckCaseFrames(
+        folder, data, "kit-debug", cases, 40,
+        [](const auto& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
             for (const char* unwanted : {"rror", "xception"})
                 EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
             EXPECT_EQ(kestrum::test::CountOccurrences(run.output, "KitDebugProbe: cleared"), c.cleared ? 1u : 0u)
@@ -76,8 +64,8 @@ TEST(KitDebugScene, TheLastTwentyOneLinesHideTheHoverPathUntilTheLogIsCleared)
             EXPECT_EQ(LabelPixelsIn(frame, 26, 520) > 0, !c.cleared) << "nothing below the hover path";
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
-            std::filesystem::remove_all(folder.Path() + "/config");
-        }
-    }
+        });
+    if (!drawn)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

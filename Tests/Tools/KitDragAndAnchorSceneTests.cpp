@@ -5,6 +5,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/UISceneShots.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +19,23 @@ namespace kit_drag_and_anchor_scene
 TEST(KitDragAndAnchorScene, ADraggedGemLandsInTheBinAndTheBadgeSitsInTheCorner)
 {
     TemporaryFolder folder;
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                        "/UI/kit-drag-and-anchor.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    const std::string data = ui_shots::BuildUISample(folder, "kit-drag-and-anchor.json");
     // The gem starts at (262, 384) and the bin covers x 662-862, y 284-484 of the screen.
     std::string script = "refresh 10\ntouch-down 1 262 384\nrefresh 2\n";
     for (int x = 362; x <= 662; x += 100)
         script += "touch-move 1 " + std::to_string(x) + " 384\nrefresh 2\n";
     script += "touch-move 1 742 404\nrefresh 2\ntouch-up 1 742 404\nrefresh 5\n";
     const std::string events = WriteEventScript(folder, "drag.txt", script);
-    const std::string path = folder.Path() + "/kit-drag-and-anchor.png";
-    const ProgramRun run = RunPlayer(data, "-headless -frames 50 -startTime 1700000000 -events '" + events +
-                                               "' -screenshot '" + path + "'");
-    if (run.output.find("No graphics device") != std::string::npos)
+    const ui_shots::Shot taken =
+        ui_shots::Shoot(folder, data, "kit-drag-and-anchor",
+                        "-frames 50 -startTime 1700000000 -events '" + events + "'", ui_shots::kPlayerDevice);
+    if (taken.noDevice)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    for (const char* unwanted : {"rror", "xception", "could not be loaded"})
-        EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
-    RGBA8Image frame;
-    ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-    ASSERT_EQ(frame.width, 1024);
-    ASSERT_EQ(frame.height, 768);
-    auto pixel = [&](int32_t x, int32_t y) {
-        const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
+    ui_shots::ExpectCleanOutput(taken.run);
+    if (taken.frame.width != 1024 || taken.frame.height != 768)
+        return;
+    const RGBA8Image& frame = taken.frame;
+    auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(frame, x, y); };
     const std::vector<int> clear{38, 51, 76};
     EXPECT_EQ(pixel(262, 384), clear) << "the gem has left its place";
     EXPECT_EQ(pixel(742, 404), (std::vector<int>{191, 228, 255})) << "the gem's inner fill where it was let go";

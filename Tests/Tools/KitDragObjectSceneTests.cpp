@@ -5,6 +5,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/UISceneShots.h"
 
 #include <gtest/gtest.h>
 
@@ -29,30 +30,21 @@ std::string DragInSteps(int x, int y, int dx, int dy)
 TEST(KitDragObjectScene, ADragMovesTheCardAndAGripDragGrowsTheFrameFromItsFarCorner)
 {
     TemporaryFolder folder;
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                        "/UI/kit-drag-object.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    const std::string data = ui_shots::BuildUISample(folder, "kit-drag-object.json");
     // The card (160 x 120) rests around (262, 384); the frame covers x 612-812, y 259-409 with the
     // grip on its bottom-right corner.
     const std::string events = WriteEventScript(
         folder, "drags.txt", "refresh 10\n" + DragInSteps(262, 384, -20, -30) + DragInSteps(812, 409, 20, 12));
-    const std::string path = folder.Path() + "/kit-drag-object.png";
-    const ProgramRun run = RunPlayer(data, "-headless -frames 80 -startTime 1700000000 -events '" + events +
-                                               "' -screenshot '" + path + "'");
-    if (run.output.find("No graphics device") != std::string::npos)
+    const ui_shots::Shot taken =
+        ui_shots::Shoot(folder, data, "kit-drag-object", "-frames 80 -startTime 1700000000 -events '" + events + "'",
+                        ui_shots::kPlayerDevice);
+    if (taken.noDevice)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    for (const char* unwanted : {"rror", "xception", "could not be loaded"})
-        EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
-    RGBA8Image frame;
-    ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-    ASSERT_EQ(frame.width, 1024);
-    ASSERT_EQ(frame.height, 768);
-    auto pixel = [&](int32_t x, int32_t y) {
-        const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
+    ui_shots::ExpectCleanOutput(taken.run);
+    if (taken.frame.width != 1024 || taken.frame.height != 768)
+        return;
+    const RGBA8Image& frame = taken.frame;
+    auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(frame, x, y); };
     const std::vector<int> clear{38, 51, 76};
     EXPECT_EQ(pixel(300, 420), clear) << "the card has left the lower right of its place";
     EXPECT_NE(pixel(150, 250), clear) << "the card, up and to the left";

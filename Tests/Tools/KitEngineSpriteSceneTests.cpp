@@ -6,6 +6,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/UISceneShots.h"
 
 #include <gtest/gtest.h>
 
@@ -19,29 +20,20 @@ namespace kit_engine_sprite_scene
 TEST(KitEngineSpriteScene, EngineSpritesDrawAsKitWidgetsKeepingTheirAspectAndFlipping)
 {
     TemporaryFolder folder;
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                        "/UI/kit-engine-sprite.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
-    const std::string path = folder.Path() + "/kit-engine-sprite.png";
+    const std::string data = ui_shots::BuildUISample(folder, "kit-engine-sprite.json");
     // The event script holds only refreshes: it puts the run on the virtual clock, so a slow player
     // shows the same flip-book frame as a fast one.
     const std::string events = WriteEventScript(folder, "refreshes.txt", "refresh 20\n");
-    const ProgramRun run = RunPlayer(data, "-headless -frames 20 -startTime 1700000000 -events '" + events +
-                                               "' -screenshot '" + path + "'");
-    if (run.output.find("No graphics device") != std::string::npos)
+    const ui_shots::Shot taken =
+        ui_shots::Shoot(folder, data, "kit-engine-sprite", "-frames 20 -startTime 1700000000 -events '" + events + "'",
+                        ui_shots::kPlayerDevice);
+    if (taken.noDevice)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    for (const char* unwanted : {"rror", "xception", "could not be loaded"})
-        EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
-    RGBA8Image frame;
-    ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-    ASSERT_EQ(frame.width, 1024);
-    ASSERT_EQ(frame.height, 768);
-    auto pixel = [&](int32_t x, int32_t y) {
-        const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
+    ui_shots::ExpectCleanOutput(taken.run);
+    if (taken.frame.width != 1024 || taken.frame.height != 768)
+        return;
+    const RGBA8Image& frame = taken.frame;
+    auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(frame, x, y); };
     const std::vector<int> clear{38, 51, 76};
     EXPECT_EQ(pixel(212, 384), (std::vector<int>{191, 228, 255})) << "the gem's inner fill";
     EXPECT_EQ(pixel(420, 400), (std::vector<int>{97, 165, 194})) << "the banner's inner fill";

@@ -6,6 +6,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/UISceneShots.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ struct NavigationShot
 TEST(KitKeyNavigationScene, ArrowsMoveTheSelectionReturnClicksItAndABoundKeyClicksItsButton)
 {
     TemporaryFolder folder;
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                        "/UI/kit-key-navigation.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    const std::string data = ui_shots::BuildUISample(folder, "kit-key-navigation.json");
     const std::string across = "refresh 10\n" + PressKey(275) + PressKey(275);
     const NavigationShot shots[] = {
         {"kit-key-navigation-across", across, {"First", "Second", "Third"}, false},
@@ -49,14 +47,13 @@ TEST(KitKeyNavigationScene, ArrowsMoveTheSelectionReturnClicksItAndABoundKeyClic
     {
         SCOPED_TRACE(shot.name);
         const std::string events = WriteEventScript(folder, std::string(shot.name) + ".txt", shot.script);
-        const std::string path = folder.Path() + "/" + shot.name + ".png";
-        const ProgramRun run = RunPlayer(data, "-headless -frames 120 -startTime 1700000000 -events '" + events +
-                                                   "' -screenshot '" + path + "'");
-        if (run.output.find("No graphics device") != std::string::npos)
+        const ui_shots::Shot taken =
+            ui_shots::Shoot(folder, data, shot.name, "-frames 120 -startTime 1700000000 -events '" + events + "'",
+                            ui_shots::kPlayerDevice);
+        if (taken.noDevice)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(run.exitStatus, 0) << run.output;
-        for (const char* unwanted : {"rror", "xception", "could not be loaded"})
-            EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
+        const ProgramRun& run = taken.run;
+        ui_shots::ExpectCleanOutput(run);
         // The selections in the order they came, each once.
         std::vector<std::string> selections;
         const std::string marker = "KitKeysProbe: selected ";
@@ -67,14 +64,10 @@ TEST(KitKeyNavigationScene, ArrowsMoveTheSelectionReturnClicksItAndABoundKeyClic
         }
         EXPECT_EQ(selections, shot.selections) << run.output;
 
-        RGBA8Image frame;
-        ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-        ASSERT_EQ(frame.width, 1024);
-        ASSERT_EQ(frame.height, 768);
-        auto pixel = [&](int32_t x, int32_t y) {
-            const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-            return std::vector<int>{p[0], p[1], p[2]};
-        };
+        if (taken.frame.width != 1024 || taken.frame.height != 768)
+            continue;
+        const RGBA8Image& frame = taken.frame;
+        auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(frame, x, y); };
         const std::vector<int> clear{38, 51, 76};
         // Buttons 120 wide rest around (262, 284), (762, 284) and (262, 534); 140 % reaches 84 out.
         EXPECT_EQ(pixel(190, 284), clear) << "the first button, no longer selected, back at rest";

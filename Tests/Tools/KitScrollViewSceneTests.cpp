@@ -6,6 +6,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/UISceneShots.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,13 @@ std::string DragScript(bool release)
     return script;
 }
 
+// ES 2 forced through the driver's override, told by the player's line as it makes the context.
+const ui_shots::DeviceKind kScrollViewES2Device = {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "Creating OpenGL ES 2"};
+
 TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
 {
     TemporaryFolder folder;
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                        "/UI/kit-scroll-view.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    const std::string data = ui_shots::BuildUISample(folder, "kit-scroll-view.json");
 
     const struct
     {
@@ -43,36 +44,24 @@ TEST(KitScrollViewScene, ADraggedListSpringsBackInsideItsPanelAndTheBarFollows)
         // The first row's inner fill sits 4 points below the top of the 400-point window once it
         // has settled (the soft edge); while held past the top it is far lower.
         bool firstRowAtTop;
-        const char* environment;
-    } shots[] = {{"kit-scroll-view-dragged", false, 40, false, ""},
-                 {"kit-scroll-view", true, 130, true, ""},
-                 {"kit-scroll-view-es2", true, 130, true, "MESA_GLES_VERSION_OVERRIDE=2.0"}};
+        const ui_shots::DeviceKind& device;
+    } shots[] = {{"kit-scroll-view-dragged", false, 40, false, ui_shots::kPlayerDevice},
+                 {"kit-scroll-view", true, 130, true, ui_shots::kPlayerDevice},
+                 {"kit-scroll-view-es2", true, 130, true, kScrollViewES2Device}};
     for (const auto& shot : shots)
     {
         SCOPED_TRACE(shot.name);
         const std::string events = WriteEventScript(folder, std::string(shot.name) + ".txt", DragScript(shot.release));
-        const std::string path = folder.Path() + "/" + shot.name + ".png";
-        const ProgramRun run = RunPlayer(data,
-                                         "-headless -frames " + std::to_string(shot.frames) + " -events '" + events +
-                                             "' -screenshot '" + path + "'",
-                                         shot.environment);
-        if (run.output.find("No graphics device") != std::string::npos)
+        const ui_shots::Shot taken =
+            ui_shots::Shoot(folder, data, shot.name,
+                            "-frames " + std::to_string(shot.frames) + " -events '" + events + "'", shot.device);
+        if (taken.noDevice)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(run.exitStatus, 0) << run.output;
-        if (*shot.environment != '\0')
-        {
-            EXPECT_NE(run.output.find("Creating OpenGL ES 2"), std::string::npos) << run.output;
-        }
-        for (const char* unwanted : {"rror", "xception", "could not be loaded"})
-            EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
-        RGBA8Image frame;
-        ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-        ASSERT_EQ(frame.width, 1024);
-        ASSERT_EQ(frame.height, 768);
-        auto pixel = [&](int32_t x, int32_t y) {
-            const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-            return std::vector<int>{p[0], p[1], p[2]};
-        };
+        ui_shots::ExpectCleanOutput(taken.run);
+        if (taken.frame.width != 1024 || taken.frame.height != 768)
+            continue;
+        const RGBA8Image& frame = taken.frame;
+        auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(frame, x, y); };
         const std::vector<int> clear{38, 51, 76};
         EXPECT_EQ(pixel(512, 206) != clear, shot.firstRowAtTop) << "the top of the window";
         EXPECT_NE(pixel(512, 400), clear) << "rows fill the middle of the window";

@@ -27,7 +27,15 @@
 // - the reset-locked screen (Game/ResetLockedSample.json): a new player is told the zone that
 //   unlocks resets; its close button closes it with false;
 // - the milestone notice (Game/MilestoneNoticeSample.json): the first hero's first milestone,
-//   reached through the roster, announced with its effect row and the notices' flag set.
+//   reached through the roster, announced with its effect row and the notices' flag set;
+// - the kit's message dialog (Game/MessageDialogSample.json): the host shows a dialog asking to
+//   leave the run, its body filled with one argument, and its two buttons in the row the dialog lays
+//   out (created from the last, so "Leave" sits left of "Stay"); a tap on a button answers its index
+//   to the callback and the scene, and "Leave", the last, closes the dialog; "Stay" leaves it open;
+//   the close control closes it without an answer;
+// - the kit's pausing screen (Game/PausingScreenSample.json): opened under the name the settings
+//   give, it stops the game's time and shows a bar drawn over the part the settings' region names
+//   (60 %); its resume button and its close control close it and the time runs again.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -79,6 +87,12 @@ struct Sample
     const char* shownLine;
     std::vector<Probe> probes;
     std::vector<Tap> taps;
+    // Refreshes after a tap's release before the run ends.
+    int settleRefreshes = 40;
+    // The drawn run must not tell of an error either, besides an exception.
+    bool errorsUnwanted = false;
+    // The lines a tap shows come in the order listed.
+    bool linesInOrder = true;
 };
 
 const char kTipClosed[] = "Tip closed: sample.shop";
@@ -101,6 +115,11 @@ const char kLockedMessage[] = "ResetViewsProbe: message Reach the Marsh to unloc
 // The sample's first scene holds the local notifications: the launch registers once.
 const char kLocalRegistration[] = "Notifications: asking for alerts, badges and sounds";
 const char kRemoteRegistration[] = "Notifications: asking for remote notifications";
+const char kAnsweredStay[] = "MessageDialogProbe: answered 0";
+const char kAnsweredLeave[] = "MessageDialogProbe: answered 1";
+const char kHeardLeave[] = "MessageDialogProbe: heard 1";
+const char kDialogClosed[] = "MessageDialogProbe: dialog closed";
+const char kResumed[] = "PausingScreenProbe: resumed, time scale 1";
 
 const Sample kSamples[] = {
     {"Game/TipOverlay.json",
@@ -207,6 +226,40 @@ const Sample kSamples[] = {
      // The clear and the notice's banner.
      {{10, 10, {18, 23, 36}}, {240, 70, {91, 61, 25}}},
      {}},
+    {"Game/MessageDialogSample.json",
+     "message-dialog",
+     "MessageDialogProbe: dialog open",
+     // The clear, the panel, the two buttons and the close control.
+     {{10, 10, {26, 31, 46}},
+      {260, 420, {60, 82, 131}},
+      {290, 494, {63, 158, 86}},
+      {700, 494, {63, 158, 86}},
+      {794, 206, {201, 74, 74}}},
+     {{"on-leave", 387, 494, {{kAnsweredLeave, 1}, {kHeardLeave, 1}, {kDialogClosed, 1}}},
+      {"on-stay", 637, 494, {{kAnsweredStay, 1}, {kAnsweredLeave, 0}, {kDialogClosed, 0}}},
+      {"on-close", 794, 222, {{kAnsweredStay, 0}, {kAnsweredLeave, 0}, {kDialogClosed, 1}}},
+      {"beside-the-dialog", 100, 100, {{kAnsweredStay, 0}, {kAnsweredLeave, 0}, {kDialogClosed, 0}}}},
+     20,
+     true,
+     false},
+    {"Game/PausingScreenSample.json",
+     "pausing-screen",
+     "PausingScreenProbe: paused, time scale 0",
+     // The clear, the bar drawn to 60 % of its track (filled at 540, track at 566), the resume
+     // button and the close control.
+     {{10, 10, {26, 31, 46}},
+      {330, 354, {246, 211, 106}},
+      {540, 354, {246, 211, 106}},
+      {566, 354, {73, 67, 42}},
+      {690, 354, {73, 67, 42}},
+      {430, 494, {63, 158, 86}},
+      {794, 206, {201, 74, 74}}},
+     {{"on-resume", 512, 494, {{kResumed, 1}}},
+      {"on-close", 794, 222, {{kResumed, 1}}},
+      {"beside-the-screen", 100, 100, {{kResumed, 0}}}},
+     20,
+     true,
+     false},
 };
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)
@@ -226,6 +279,10 @@ TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(frame.width, 1024) << run.output;
             EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+            if (sample.errorsUnwanted)
+            {
+                EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+            }
             EXPECT_EQ(CountOccurrences(run.output, sample.shownLine), 1u) << run.output;
             for (const Probe& probe : sample.probes)
                 EXPECT_EQ(PixelOf(frame, probe.x, probe.y), probe.rgb) << probe.x << ", " << probe.y;
@@ -246,9 +303,10 @@ TEST(SampleScreenSceneTest, EachScreenAnswersATapOnItsButtonAndNoneElsewhere)
         {
             SCOPED_TRACE(tap.name);
             const std::string at = std::to_string(tap.x) + " " + std::to_string(tap.y) + "\n";
-            const ProgramRun run = RunGame(
-                folder, data,
-                "refresh 20\ntouch-down 1 " + at + "refresh 2\ntouch-up 1 " + at + "refresh 40\nterminate\n", "");
+            const ProgramRun run = RunGame(folder, data,
+                                           "refresh 20\ntouch-down 1 " + at + "refresh 2\ntouch-up 1 " + at +
+                                               "refresh " + std::to_string(sample.settleRefreshes) + "\nterminate\n",
+                                           "");
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -260,7 +318,7 @@ TEST(SampleScreenSceneTest, EachScreenAnswersATapOnItsButtonAndNoneElsewhere)
                 EXPECT_EQ(CountOccurrences(run.output, line), count) << line << "\n" << run.output;
                 // The lines that show come in the order listed: the click before the close.
                 const size_t where = run.output.find(line);
-                if (count > 0 && where != std::string::npos)
+                if (sample.linesInOrder && count > 0 && where != std::string::npos)
                 {
                     EXPECT_LE(previous, where) << line;
                     previous = where;

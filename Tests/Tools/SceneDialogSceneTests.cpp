@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,7 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::game_runs::HasNoDevice;
 using kestrum::test::game_runs::PixelOf;
-using kestrum::test::game_runs::RunForFrame;
 
 std::string DialogSceneTap(int x, int y)
 {
@@ -57,18 +54,9 @@ TEST(SceneDialogScene, TheLinkPromptHoldsTheGamesCamerasUntilItClosesAndAFollowe
     };
     const std::vector<int> gameClear{64, 115, 76};
     const std::vector<int> dialogClear{26, 26, 41};
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        for (const auto& c : cases)
-        {
-            SCOPED_TRACE(c.name);
-            const std::string name = std::string("scene-dialog-") + c.name + "-" + device.name;
-            RGBA8Image frame;
-            const ProgramRun run = RunForFrame(folder, data, c.events, 40, device, name, frame);
-            if (HasNoDevice(run))
-                GTEST_SKIP() << "no OpenGL ES context on this machine";
-            ASSERT_EQ(frame.width, 1024) << run.output;
+    const bool drawn = kestrum::test::game_runs::CheckCaseFrames(
+        folder, data, "scene-dialog", cases, 40,
+        [&](const auto& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
             for (const char* unwanted : {"rror", "xception", "a pop without its push", "without a scene name"})
                 EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
             EXPECT_EQ(CountOccurrences(run.output, "LinkPromptProbe: offered"), c.offers) << run.output;
@@ -84,8 +72,8 @@ TEST(SceneDialogScene, TheLinkPromptHoldsTheGamesCamerasUntilItClosesAndAFollowe
                 EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                           GoldenRule::kFiltered));
             }
-            std::filesystem::remove_all(folder.Path() + "/config");
-        }
-    }
+        });
+    if (!drawn)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

@@ -6,6 +6,7 @@ namespace kestrum::test::ui_shots
 {
 const DeviceKind kDeviceKinds[2] = {{"es3", "", "GLES:     3"},
                                     {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
+const DeviceKind kPlayerDevice = {"", "", nullptr};
 
 std::string BuildUISample(const TemporaryFolder& folder, const char* description)
 {
@@ -29,12 +30,21 @@ Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::st
         return shot;
     }
     EXPECT_EQ(shot.run.exitStatus, 0) << shot.run.output;
-    EXPECT_NE(shot.run.output.find(device.versionLine), std::string::npos) << shot.run.output;
+    if (device.versionLine != nullptr)
+    {
+        EXPECT_NE(shot.run.output.find(device.versionLine), std::string::npos) << shot.run.output;
+    }
     EXPECT_EQ(shot.run.output.find("OpenGLES error"), std::string::npos) << shot.run.output;
     EXPECT_TRUE(ReadPNGImage(path, shot.frame)) << shot.run.output;
     EXPECT_EQ(shot.frame.width, 1024);
     EXPECT_EQ(shot.frame.height, 768);
     return shot;
+}
+
+void ExpectCleanOutput(const ProgramRun& run)
+{
+    for (const char* unwanted : {"rror", "xception", "could not be loaded"})
+        EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
 }
 
 std::vector<int> ColourAt(const RGBA8Image& frame, int32_t x, int32_t y)

@@ -15,11 +15,13 @@ struct DeviceKind
     const char* suffix;
     // Environment assignments before the player.
     const char* environment;
-    // The player's line naming the device it made.
+    // The player's line naming the device it made; none for a device whose version is not checked.
     const char* versionLine;
 };
 // OpenGL ES 3, then ES 2 forced through the driver's override.
 extern const DeviceKind kDeviceKinds[2];
+// Whatever device the player makes when nothing forces one, its version not checked.
+extern const DeviceKind kPlayerDevice;
 
 // The data folder of the sample (a file name below Samples/UI), laid out by the data builder.
 std::string BuildUISample(const TemporaryFolder& folder, const char* description);
@@ -35,6 +37,10 @@ struct Shot
 // fails the test when the run or the frame is wrong.
 Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::string& name,
            const std::string& arguments, const DeviceKind& device);
+
+// Fails the test when the run's output tells of an error, an exception or something that could not be
+// loaded.
+void ExpectCleanOutput(const ProgramRun& run);
 
 // Red, green and blue of the pixel (rows top-down).
 std::vector<int> ColourAt(const RGBA8Image& frame, int32_t x, int32_t y);

@@ -9,6 +9,9 @@
 #include "WidgetKit/Tweens/KitTweenScale.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
+#include <type_traits>
+#include <utility>
+
 using KestrumEngine::Quaternion;
 using KestrumEngine::Vector3;
 
@@ -28,185 +31,148 @@ bool SelectionHovers(bool selected)
 {
     return !selected || UICamera::activeScheme == InputScheme::ControllerScheme;
 }
-}
 
-// KitButtonOffset
-
-void KitButtonOffset::CaptureRest()
+// What sets the three companions apart: the transform value they ease with their tween, the field
+// keeping its rest value, and the goals a hover and a press make of the rest.
+struct OffsetMotionKind
 {
-    if (motionStarted)
-        return;
-    motionStarted = true;
-    if (!KitAlive(motionTarget))
-        motionTarget = get_transform();
-    restPosition = motionTarget->get_localPosition();
-}
+    using Companion = KitButtonOffset;
+    using Tween = KitTweenPosition;
+    static Vector3& Rest(Companion& companion) { return companion.restPosition; }
+    static Vector3 Current(KestrumEngine::Transform* target) { return target->get_localPosition(); }
+    static Vector3 Hovered(const Companion& companion) { return companion.restPosition + companion.hoverOffset; }
+    static Vector3 Pressed(const Companion& companion) { return companion.restPosition + companion.pressOffset; }
+};
 
-void KitButtonOffset::OnEnable()
+struct RotationMotionKind
 {
-    if (motionStarted)
-        OnPointerHover(UICamera::IsHighlightTarget(get_gameObject()));
-}
-
-void KitButtonOffset::MoveTo(Vector3 goal)
-{
-    EaseInOut(KitTweenPosition::Begin(motionTarget->get_gameObject(), motionDuration, goal));
-}
-
-void KitButtonOffset::OnPointerHover(bool over)
-{
-    if (!get_enabled())
-        return;
-    CaptureRest();
-    MoveTo(over ? restPosition + hoverOffset : restPosition);
-}
-
-void KitButtonOffset::OnPointerPress(bool pressed)
-{
-    if (!get_enabled())
-        return;
-    CaptureRest();
-    if (pressed)
-        MoveTo(restPosition + pressOffset);
-    else
-        MoveTo(UICamera::IsHighlightTarget(get_gameObject()) ? restPosition + hoverOffset : restPosition);
-}
-
-void KitButtonOffset::OnSelectionChange(bool selected)
-{
-    if (get_enabled() && SelectionHovers(selected))
-        OnPointerHover(selected);
-}
-
-void KitButtonOffset::OnDisable()
-{
-    if (!motionStarted || !KitAlive(motionTarget))
-        return;
-    if (auto* tween = motionTarget->get_gameObject()->GetComponent<KitTweenPosition>(); KitAlive(tween))
+    using Companion = KitButtonRotation;
+    using Tween = KitTweenRotation;
+    static Quaternion& Rest(Companion& companion) { return companion.restRotation; }
+    static Quaternion Current(KestrumEngine::Transform* target) { return target->get_localRotation(); }
+    static Quaternion Hovered(const Companion& companion)
     {
-        tween->set_value(restPosition);
-        tween->set_enabled(false);
+        return companion.restRotation * Quaternion::Euler(companion.hoverAngles);
     }
-}
-
-// KitButtonRotation
-
-void KitButtonRotation::CaptureRest()
-{
-    if (motionStarted)
-        return;
-    motionStarted = true;
-    if (!KitAlive(motionTarget))
-        motionTarget = get_transform();
-    restRotation = motionTarget->get_localRotation();
-}
-
-void KitButtonRotation::OnEnable()
-{
-    if (motionStarted)
-        OnPointerHover(UICamera::IsHighlightTarget(get_gameObject()));
-}
-
-void KitButtonRotation::TurnTo(Quaternion goal)
-{
-    EaseInOut(KitTweenRotation::Begin(motionTarget->get_gameObject(), motionDuration, goal));
-}
-
-void KitButtonRotation::OnPointerHover(bool over)
-{
-    if (!get_enabled())
-        return;
-    CaptureRest();
-    TurnTo(over ? restRotation * Quaternion::Euler(hoverAngles) : restRotation);
-}
-
-void KitButtonRotation::OnPointerPress(bool pressed)
-{
-    if (!get_enabled())
-        return;
-    CaptureRest();
-    if (pressed)
-        TurnTo(restRotation * Quaternion::Euler(pressAngles));
-    else
-        TurnTo(UICamera::IsHighlightTarget(get_gameObject()) ? restRotation * Quaternion::Euler(hoverAngles)
-                                                             : restRotation);
-}
-
-void KitButtonRotation::OnSelectionChange(bool selected)
-{
-    if (get_enabled() && SelectionHovers(selected))
-        OnPointerHover(selected);
-}
-
-void KitButtonRotation::OnDisable()
-{
-    if (!motionStarted || !KitAlive(motionTarget))
-        return;
-    if (auto* tween = motionTarget->get_gameObject()->GetComponent<KitTweenRotation>(); KitAlive(tween))
+    static Quaternion Pressed(const Companion& companion)
     {
-        tween->set_value(restRotation);
-        tween->set_enabled(false);
+        return companion.restRotation * Quaternion::Euler(companion.pressAngles);
     }
-}
+};
 
-// KitButtonScale
-
-void KitButtonScale::CaptureRest()
+struct ScaleMotionKind
 {
-    if (motionStarted)
-        return;
-    motionStarted = true;
-    if (!KitAlive(motionTarget))
-        motionTarget = get_transform();
-    restScale = motionTarget->get_localScale();
-}
-
-void KitButtonScale::OnEnable()
-{
-    if (motionStarted)
-        OnPointerHover(UICamera::IsHighlightTarget(get_gameObject()));
-}
-
-void KitButtonScale::ScaleTo(Vector3 goal)
-{
-    EaseInOut(KitTweenScale::Begin(motionTarget->get_gameObject(), motionDuration, goal));
-}
-
-void KitButtonScale::OnPointerHover(bool over)
-{
-    if (!get_enabled())
-        return;
-    CaptureRest();
-    ScaleTo(over ? Vector3::Scale(restScale, hoverScale) : restScale);
-}
-
-void KitButtonScale::OnPointerPress(bool pressed)
-{
-    if (!get_enabled())
-        return;
-    CaptureRest();
-    if (pressed)
-        ScaleTo(Vector3::Scale(restScale, pressScale));
-    else
-        ScaleTo(UICamera::IsHighlightTarget(get_gameObject()) ? Vector3::Scale(restScale, hoverScale) : restScale);
-}
-
-void KitButtonScale::OnSelectionChange(bool selected)
-{
-    if (get_enabled() && SelectionHovers(selected))
-        OnPointerHover(selected);
-}
-
-void KitButtonScale::OnDisable()
-{
-    if (!motionStarted || !KitAlive(motionTarget))
-        return;
-    if (auto* tween = motionTarget->get_gameObject()->GetComponent<KitTweenScale>(); KitAlive(tween))
+    using Companion = KitButtonScale;
+    using Tween = KitTweenScale;
+    static Vector3& Rest(Companion& companion) { return companion.restScale; }
+    static Vector3 Current(KestrumEngine::Transform* target) { return target->get_localScale(); }
+    static Vector3 Hovered(const Companion& companion)
     {
-        tween->set_value(restScale);
-        tween->set_enabled(false);
+        return Vector3::Scale(companion.restScale, companion.hoverScale);
     }
+    static Vector3 Pressed(const Companion& companion)
+    {
+        return Vector3::Scale(companion.restScale, companion.pressScale);
+    }
+};
+
+// The hover, press, selection and disable handling the three companions share.
+template<class Kind>
+struct ButtonMotionSteps
+{
+    using Companion = typename Kind::Companion;
+    using Value = std::remove_reference_t<decltype(Kind::Rest(std::declval<Companion&>()))>;
+
+    static void CaptureRest(Companion& companion)
+    {
+        if (companion.motionStarted)
+            return;
+        companion.motionStarted = true;
+        if (!KitAlive(companion.motionTarget))
+            companion.motionTarget = companion.get_transform();
+        Kind::Rest(companion) = Kind::Current(companion.motionTarget);
+    }
+
+    static void OnEnable(Companion& companion)
+    {
+        if (companion.motionStarted)
+            companion.OnPointerHover(UICamera::IsHighlightTarget(companion.get_gameObject()));
+    }
+
+    static void EaseTo(Companion& companion, Value goal)
+    {
+        EaseInOut(Kind::Tween::Begin(companion.motionTarget->get_gameObject(), companion.motionDuration, goal));
+    }
+
+    static void OnPointerHover(Companion& companion, bool over)
+    {
+        if (!companion.get_enabled())
+            return;
+        companion.CaptureRest();
+        EaseTo(companion, over ? Kind::Hovered(companion) : Kind::Rest(companion));
+    }
+
+    static void OnPointerPress(Companion& companion, bool pressed)
+    {
+        if (!companion.get_enabled())
+            return;
+        companion.CaptureRest();
+        if (pressed)
+            EaseTo(companion, Kind::Pressed(companion));
+        else
+            EaseTo(companion, UICamera::IsHighlightTarget(companion.get_gameObject()) ? Kind::Hovered(companion)
+                                                                                      : Kind::Rest(companion));
+    }
+
+    static void OnSelectionChange(Companion& companion, bool selected)
+    {
+        if (companion.get_enabled() && SelectionHovers(selected))
+            companion.OnPointerHover(selected);
+    }
+
+    static void OnDisable(Companion& companion)
+    {
+        if (!companion.motionStarted || !KitAlive(companion.motionTarget))
+            return;
+        if (auto* tween = companion.motionTarget->get_gameObject()->template GetComponent<typename Kind::Tween>();
+            KitAlive(tween))
+        {
+            tween->set_value(Kind::Rest(companion));
+            tween->set_enabled(false);
+        }
+    }
+};
 }
+
+#define KIT_BUTTON_MOTION_HANDLERS(Self, Kind)                                                                         \
+    void Self::CaptureRest()                                                                                           \
+    {                                                                                                                  \
+        ButtonMotionSteps<Kind>::CaptureRest(*this);                                                                   \
+    }                                                                                                                  \
+    void Self::OnEnable()                                                                                              \
+    {                                                                                                                  \
+        ButtonMotionSteps<Kind>::OnEnable(*this);                                                                      \
+    }                                                                                                                  \
+    void Self::OnPointerHover(bool over)                                                                               \
+    {                                                                                                                  \
+        ButtonMotionSteps<Kind>::OnPointerHover(*this, over);                                                          \
+    }                                                                                                                  \
+    void Self::OnPointerPress(bool pressed)                                                                            \
+    {                                                                                                                  \
+        ButtonMotionSteps<Kind>::OnPointerPress(*this, pressed);                                                       \
+    }                                                                                                                  \
+    void Self::OnSelectionChange(bool selected)                                                                        \
+    {                                                                                                                  \
+        ButtonMotionSteps<Kind>::OnSelectionChange(*this, selected);                                                   \
+    }                                                                                                                  \
+    void Self::OnDisable()                                                                                             \
+    {                                                                                                                  \
+        ButtonMotionSteps<Kind>::OnDisable(*this);                                                                     \
+    }
+
+KIT_BUTTON_MOTION_HANDLERS(KitButtonOffset, OffsetMotionKind)
+KIT_BUTTON_MOTION_HANDLERS(KitButtonRotation, RotationMotionKind)
+KIT_BUTTON_MOTION_HANDLERS(KitButtonScale, ScaleMotionKind)
 
 #define KIT_BUTTON_MOTION_METHODS                                                                                      \
     CORVANE_METHOD(CaptureRest), CORVANE_METHOD(Start, corvane::kMethodPrivate),                                       \

@@ -11,7 +11,8 @@ class Transform;
 
 // Button companions that move, turn or scale a transform with a short ease-in-out tween when the
 // pointer hovers or presses their object, and put it back at rest when disabled. The rest value is
-// captured once, at start.
+// captured once, at start. The three share their handling (KitButtonMotion.cpp); each names the
+// value it eases.
 
 class KitButtonOffset : public KestrumEngine::CorvaneBehaviour
 {
@@ -31,9 +32,6 @@ class KitButtonOffset : public KestrumEngine::CorvaneBehaviour
     float motionDuration = 0.2f;
     KestrumEngine::Vector3 restPosition{0.0f, 0.0f, 0.0f};
     bool motionStarted = false;
-
-private:
-    void MoveTo(KestrumEngine::Vector3 goal);
 };
 
 class KitButtonRotation : public KestrumEngine::CorvaneBehaviour
@@ -54,9 +52,6 @@ class KitButtonRotation : public KestrumEngine::CorvaneBehaviour
     float motionDuration = 0.2f;
     KestrumEngine::Quaternion restRotation = KestrumEngine::Quaternion::get_identity();
     bool motionStarted = false;
-
-private:
-    void TurnTo(KestrumEngine::Quaternion goal);
 };
 
 class KitButtonScale : public KestrumEngine::CorvaneBehaviour
@@ -77,7 +72,4 @@ class KitButtonScale : public KestrumEngine::CorvaneBehaviour
     float motionDuration = 0.2f;
     KestrumEngine::Vector3 restScale{1.0f, 1.0f, 1.0f};
     bool motionStarted = false;
-
-private:
-    void ScaleTo(KestrumEngine::Vector3 goal);
 };

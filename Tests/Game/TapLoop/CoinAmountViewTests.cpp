@@ -12,6 +12,7 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Game/TapLoop/CoinViewFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
@@ -33,32 +34,14 @@ corvane::String* Str(const char* text)
 }
 
 // Coin types worth 1, 10^3 and 10^6 base coins; the label as a scene wires it, enabled.
-class CoinAmountViewTest : public kestrum::test::ScreenFixture
+class CoinAmountViewTest : public kestrum::test::CoinViewFixture
 {
 protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        // Refresh listeners earlier tests left until the collector finalizes them are not this test's.
-        Currency::Refreshed = nullptr;
-        kestrum::test::ForgetLocalization();
-        m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
-        m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
-        kestrum::test::InstalledGameData::Run(m_Progress);
-        m_Coins = m_Progress->get_Wallet()->get_Coins();
-        m_Table = KestrumEngine::ScriptableObject::CreateInstance<CoinTypeTable>();
-        m_Table->types = corvane::Array<CoinType*>::New(3);
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            auto* type = static_cast<CoinType*>(corvane::NewObject(corvane::ClassOf<CoinType>()));
-            type->exponent = 3 * i;
-            (*m_Table->types)[static_cast<size_t>(i)] = type;
-        }
-        CoinTypes::table = m_Table;
-        m_Host = DestroyedAtTearDown(GameObject::New(Str("Coins")));
-        m_Host->AddComponent<KestrumEngine::RectTransform>();
-        m_Host->AddComponent<KestrumEngine::CanvasRenderer>();
-        m_Host->SetActive(false);
+        InstallCoinTypes(false);
+        m_Host = NewInactiveCoinHost();
         m_View = m_Host->AddComponent<CoinAmountView>();
         m_View->label = m_Host->AddComponent<::Text>();
         m_View->icon = m_Host->AddComponent<KestrumEngine::UI::Image>();
@@ -66,24 +49,13 @@ protected:
     }
     void TearDown() override
     {
-        // The tap model and the hero roster listen to class-level events that outlive the test.
-        m_Progress->get_TapModel()->Release();
-        m_Progress->get_Heroes()->Release();
-        CoinTypes::table = nullptr;
-        kestrum::test::ForgetLocalization();
-        kestrum::test::InstalledGameData::Run(nullptr);
-        m_Installed.reset();
+        RemoveCoinTypes();
         ScreenFixture::TearDown();
     }
 
     std::string Label() { return m_View->label->get_text()->ToUtf8(); }
     void MarkLabel() { m_View->label->set_text(Str("marked")); }
-    std::string FormattedAs(int32_t type, double x) { return (*m_Table->types)[type]->Format(true, x)->ToUtf8(); }
 
-    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
-    PlayerProgress* m_Progress = nullptr;
-    Currency* m_Coins = nullptr;
-    CoinTypeTable* m_Table = nullptr;
     GameObject* m_Host = nullptr;
     CoinAmountView* m_View = nullptr;
 };

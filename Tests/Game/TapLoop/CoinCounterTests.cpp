@@ -15,6 +15,7 @@
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Game/TapLoop/CoinViewFixture.h"
 #include "Tests/Support/FakePlayerLoop.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -33,38 +34,18 @@ using KestrumEngine::GameObject;
 
 // Coin types worth 1, 10^3 and 10^6 base coins, each with a sprite of its own; a counter over the
 // running game's wallet, enabled with its label and icon as a scene wires them; frames of 0.1 s.
-class CoinCounterTest : public kestrum::test::ScreenFixture
+class CoinCounterTest : public kestrum::test::CoinViewFixture
 {
 protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        // Listeners earlier tests left until the collector finalizes them are not this test's.
-        Currency::Refreshed = nullptr;
+        // Reset listeners earlier tests left until the collector finalizes them are not this test's.
         PlayerProgress::ResetDone = nullptr;
-        kestrum::test::ForgetLocalization();
-        m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
-        m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
-        kestrum::test::InstalledGameData::Run(m_Progress);
-        m_Coins = m_Progress->get_Wallet()->get_Coins();
-        m_Table = KestrumEngine::ScriptableObject::CreateInstance<CoinTypeTable>();
-        m_Table->types = corvane::Array<CoinType*>::New(3);
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            auto* type = static_cast<CoinType*>(corvane::NewObject(corvane::ClassOf<CoinType>()));
-            type->exponent = 3 * i;
-            type->icon = KestrumEngine::Sprite::Create(KestrumEngine::Texture2D::New(4 + i, 4),
-                                                       KestrumEngine::Rect(0, 0, 4.0f + i, 4),
-                                                       KestrumEngine::Vector2(0.5f, 0.5f));
-            (*m_Table->types)[static_cast<size_t>(i)] = type;
-        }
-        CoinTypes::table = m_Table;
+        InstallCoinTypes(true);
         m_Coins->Add(100.0);
         m_Loop = std::make_unique<kestrum::test::FakePlayerLoop>(0.1f, 0.1f);
-        m_Host = DestroyedAtTearDown(GameObject::New(corvane::String::New("Coins")));
-        m_Host->AddComponent<KestrumEngine::RectTransform>();
-        m_Host->AddComponent<KestrumEngine::CanvasRenderer>();
-        m_Host->SetActive(false);
+        m_Host = NewInactiveCoinHost();
         m_Counter = m_Host->AddComponent<CoinCounter>();
         m_Counter->label = m_Host->AddComponent<::Text>();
         m_Counter->icon = GameObject::New(corvane::String::New("Coin"))->AddComponent<KestrumEngine::UI::Image>();
@@ -76,24 +57,13 @@ protected:
         // Disabled while the game still runs: a counter shows its final state when it goes.
         KestrumEngine::Object::DestroyImmediate(m_Host);
         m_Loop.reset();
-        // The tap model and the hero roster listen to class-level events that outlive the test.
-        m_Progress->get_TapModel()->Release();
-        m_Progress->get_Heroes()->Release();
-        CoinTypes::table = nullptr;
-        kestrum::test::ForgetLocalization();
-        kestrum::test::InstalledGameData::Run(nullptr);
-        m_Installed.reset();
+        RemoveCoinTypes();
         ScreenFixture::TearDown();
     }
 
     std::string Label() { return m_Counter->label->get_text()->ToUtf8(); }
-    std::string FormattedAs(int32_t type, double x) { return (*m_Table->types)[type]->Format(true, x)->ToUtf8(); }
     KestrumEngine::Object* IconOf(int32_t type) { return (*m_Table->types)[type]->icon; }
 
-    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
-    PlayerProgress* m_Progress = nullptr;
-    Currency* m_Coins = nullptr;
-    CoinTypeTable* m_Table = nullptr;
     std::unique_ptr<kestrum::test::FakePlayerLoop> m_Loop;
     GameObject* m_Host = nullptr;
     CoinCounter* m_Counter = nullptr;
