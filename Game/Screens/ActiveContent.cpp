@@ -1,21 +1,26 @@
 #include "Game/Screens/ActiveContent.h"
 
 #include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/EncounterFactory.h"
 #include "Game/Screens/Locations/LocationCache.h"
 #include "Game/Screens/Locations/LocationEntry.h"
 #include "Game/Screens/Locations/LocationView.h"
 #include "Game/Screens/SceneTransitionService.h"
 #include "Game/Screens/StagePlay.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/Services/EventSubscription.h"
+#include "Game/Services/GameLog.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -123,6 +128,28 @@ void ActiveContent::Unsubscribe()
 Encounter* ActiveContent::Query()
 {
     return play != nullptr ? play->GetEncounter(nullptr) : current;
+}
+
+Encounter* ActiveContent::CreateContent(EncounterDefinition* definition)
+{
+    if (definition == nullptr)
+    {
+        GameLog::Error(corvane::String::New(kNoDefinitionMessage));
+        return nullptr;
+    }
+    PlayerProgress* progress = Game::progress;
+    StageRef* stage = play != nullptr       ? play->Stage
+                      : progress != nullptr ? progress->get_StageProgress()->get_CurrentStage()
+                                            : nullptr;
+    if (stage == nullptr)
+    {
+        GameLog::Error(corvane::String::New(kNoStageMessage));
+        return nullptr;
+    }
+    const double health = Progression::GetEnemyHealth(stage->get_Number(), 0, false);
+    const double reward = Progression::GetCoinReward(stage, false, OptionalDouble{health, true});
+    return Encounter::New(definition, EncounterFactory::GetStageContent(stage), get_CurrentMode(), false, nullptr,
+                          false, 0, health, reward, 0.0);
 }
 
 void ActiveContent::StartCurrentStage()
@@ -412,4 +439,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(GetContentCamera), CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond),
     CORVANE_METHOD(OnTicked), CORVANE_METHOD(OnLocationShown), CORVANE_METHOD(OnAnimationCue),
     CORVANE_METHOD(OnLocksChanged), CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage),
-    CORVANE_METHOD(HoldAtCue), CORVANE_METHOD(ReleaseCue))
+    CORVANE_METHOD(HoldAtCue), CORVANE_METHOD(ReleaseCue), CORVANE_METHOD(CreateContent))

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Encounter;
+class EncounterDefinition;
 class LocationCache;
 class LocationEntry;
 class LocationView;
@@ -55,6 +56,11 @@ public:
     // Where the content stands in the scene; null while no content is shown.
     KestrumEngine::Transform* get_Anchor() { return anchor; }
     void set_Anchor(KestrumEngine::Transform* value) { anchor = value; }
+
+    // A new encounter built from the definition for the current play's stage (the stage model's
+    // current stage without a play), in the current mode; not made current. None, logged, without
+    // a definition or a stage.
+    Encounter* CreateContent(EncounterDefinition* definition);
 
     StagePlay* get_CurrentPlay() { return play; }
     StagePlay* get_PreviousPlay() { return previousPlay; }
@@ -146,6 +152,8 @@ public:
     static constexpr int32_t kRepeatMode = 2;
     // The id flag set when a world is completed at the highest stage reached.
     static constexpr int32_t kWorldCompletedFlag = 4;
+    static constexpr char kNoDefinitionMessage[] = "No content can be built without a definition";
+    static constexpr char kNoStageMessage[] = "No content can be built while no stage is played";
     static inline ActiveContent* instance = nullptr;
     static inline StageCompletedEvent* StageCompleted = nullptr;
     // Raised when the holder takes a new current play.

@@ -3,6 +3,7 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/SideStages/SideStages.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/BossEncounterInfo.h"
 #include "Game/Screens/BossStagePlay.h"
@@ -171,10 +172,13 @@ StagePlay* StagePlay::CreateForStage(corvane::Object* handover, StageRef* stage,
     }
     if (group == kSpecialGroup)
     {
-        // Only a scene that sets up a special sequence plays one, and only as its special stages.
+        // Only a scene that sets up a special sequence plays one, and only as its special stages;
+        // its other modes get the side stages' empty content.
         SceneContextData* context = SceneContext::get_Current();
-        const bool sequence = context != nullptr && context->get_SpecialSequence() != nullptr;
-        return sequence && mode == SpecialSequencePlay::kSpecialMode ? SpecialSequencePlay::New(stage) : nullptr;
+        if (context == nullptr || context->get_SpecialSequence() == nullptr)
+            return nullptr;
+        return mode == SpecialSequencePlay::kSpecialMode ? SpecialSequencePlay::New(stage)
+                                                         : SideStages::CreateNoContent();
     }
     // Without a play every forward answers its default: a silently empty game must show why.
     if (unknownGroupsLogged == nullptr)

@@ -1,5 +1,7 @@
 #include "Game/Scenes/SideStages/SideStages.h"
 
+#include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -7,6 +9,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/PopupService.h"
+#include "Game/Screens/SpecialSequencePlay.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/System/Action.h"
@@ -42,10 +45,21 @@ bool SideStages::Enter()
     return true;
 }
 
+StagePlay* SideStages::CreateSecondStageContent()
+{
+    return StagePlay::CreateForStage(nullptr, StageRef::New(kGroup, kSecondStage), SpecialSequencePlay::kSpecialMode);
+}
+
+Encounter* SideStages::CreateContent(EncounterDefinition* definition)
+{
+    return ActiveContent::get_Instance()->CreateContent(definition);
+}
+
 CORVANE_DEFINE_CLASS(SideStageModel, GameAssembly, "", "SideStageModel", corvane::kClassPublic,
                      CORVANE_FIELD(contentChanges, corvane::kFieldPrivate),
                      CORVANE_FIELD(changedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Subscribe),
                      CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(OnContentChanged))
 CORVANE_DEFINE_CLASS(SideStages, GameAssembly, "", "SideStages", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_METHOD(CreateNoContent), CORVANE_METHOD(Enter), CORVANE_METHOD(get_IsAvailable))
+                     CORVANE_METHOD(CreateNoContent), CORVANE_METHOD(CreateSecondStageContent),
+                     CORVANE_METHOD(CreateContent), CORVANE_METHOD(Enter), CORVANE_METHOD(get_IsAvailable))
 CORVANE_DEFINE_CLASS(SideStageBehaviour, GameAssembly, "", "SideStageBehaviour", corvane::kClassPublic)

@@ -3,6 +3,8 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+class Encounter;
+class EncounterDefinition;
 class StagePlay;
 namespace System
 {
@@ -42,6 +44,11 @@ class SideStages : public corvane::Object
 public:
     // A side stage outside the boss mode has no content.
     static StagePlay* CreateNoContent() { return nullptr; }
+    // The play the stage factory makes for the second side stage in the boss mode: a step of the
+    // special sequence where the scene sets one up, none elsewhere.
+    static StagePlay* CreateSecondStageContent();
+    // A new encounter of the active content, built from the definition (none, logged, without one).
+    static Encounter* CreateContent(EncounterDefinition* definition);
     // Moves the running game to the first side stage, in the stage progress's mode, saved at once,
     // and opens the first configured popup; false, doing nothing, while no game runs.
     static bool Enter();
@@ -49,6 +56,7 @@ public:
 
     static constexpr int32_t kGroup = 1;
     static constexpr int32_t kFirstStage = 1;
+    static constexpr int32_t kSecondStage = 2;
 };
 
 // The side stages' scene behaviour: a marker for scenes of stage group 1.

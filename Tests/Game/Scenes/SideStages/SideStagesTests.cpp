@@ -1,10 +1,15 @@
+#include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/SideStages/SideStages.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/MessageScreen.h"
+#include "Game/Screens/SceneContext.h"
 #include "Game/Screens/ScreenEntry.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/SpecialSequencePlay.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Tests/Game/Creatures/Slots/SlotViewFixture.h"
 
@@ -21,7 +26,11 @@ protected:
         ScreenLoader::pendingRequests = nullptr;
         ScreenLoader::openScreens = nullptr;
         ScreenLoader::subscribed = false;
+        if (ActiveContent::instance != nullptr)
+            ActiveContent::instance->Unsubscribe();
+        ActiveContent::instance = nullptr;
         ActiveContent::ContentChanged = nullptr;
+        SceneContext::set_Current(nullptr);
         SlotViewFixture::TearDown();
     }
 };
@@ -78,5 +87,64 @@ TEST_F(SideStagesTest, TheModelFollowsTheContentWhileSubscribedOnlyOnce)
         ActiveContent::ContentChanged->Invoke();
     EXPECT_EQ(model->contentChanges, 1);
     model->Unsubscribe(); // balanced: nothing left to remove
+}
+
+TEST_F(SideStagesTest, TheSecondSideStageInTheBossModeIsASpecialStepOnlyWhereTheSceneSetsOneUp)
+{
+    struct SecondStageCase
+    {
+        const char* scene;
+        bool context;
+        bool sequence;
+        bool played;
+    };
+    const SecondStageCase cases[] = {{"a special sequence", true, true, true},
+                                     {"no sequence", true, false, false},
+                                     {"no scene", false, false, false}};
+    for (const SecondStageCase& c : cases)
+    {
+        SCOPED_TRACE(c.scene);
+        SceneContextData* context = c.context ? SceneContextData::New() : nullptr;
+        if (c.sequence)
+            context->set_SpecialSequence(SceneContextData::New());
+        SceneContext::set_Current(context);
+        StagePlay* play = SideStages::CreateSecondStageContent();
+        ASSERT_EQ(play != nullptr, c.played);
+        if (play == nullptr)
+            continue;
+        EXPECT_NE(dynamic_cast<SpecialSequencePlay*>(play), nullptr);
+        EXPECT_EQ(play->Stage->get_Group(), SideStages::kGroup);
+        EXPECT_EQ(play->Stage->get_Number(), SideStages::kSecondStage);
+        EXPECT_EQ(play->Mode, SpecialSequencePlay::kSpecialMode);
+    }
+    // The factory's other modes of a side stage take the empty content.
+    EXPECT_EQ(StagePlay::CreateForStage(nullptr, StageRef::New(SideStages::kGroup, SideStages::kSecondStage), 1),
+              nullptr);
+}
+
+TEST_F(SideStagesTest, ContentFromADefinitionIsAnEncounterOfTheCurrentStageAndNotMadeCurrent)
+{
+    m_Progress->get_StageProgress()->SetStage(StageRef::New(0, 7), 1, false);
+    auto* definition = static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+    definition->partCount = 1;
+    definition->healthScale = 2.0;
+    Encounter* before = ActiveContent::get_Instance()->Query();
+
+    Encounter* content = SideStages::CreateContent(definition);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->get_Definition(), definition);
+    EXPECT_DOUBLE_EQ(content->get_TotalHealth(), 2.0 * Progression::GetEnemyHealth(7, 0, false));
+    EXPECT_EQ(content->stageKind, ActiveContent::kDefaultMode) << "the mode without a play";
+    EXPECT_FALSE(content->get_IsBoss());
+    EXPECT_FALSE(content->get_Started());
+    EXPECT_EQ(ActiveContent::get_Instance()->Query(), before);
+    EXPECT_NE(SideStages::CreateContent(definition), content) << "a new one each time";
+
+    EXPECT_EQ(SideStages::CreateContent(nullptr), nullptr);
+    EXPECT_EQ(ErrorsContaining(ActiveContent::kNoDefinitionMessage), 1);
+    kestrum::test::InstalledGameData::Run(nullptr);
+    EXPECT_EQ(SideStages::CreateContent(definition), nullptr) << "no stage without a running game";
+    EXPECT_EQ(ErrorsContaining(ActiveContent::kNoStageMessage), 1);
+    kestrum::test::InstalledGameData::Run(m_Progress);
 }
 }
