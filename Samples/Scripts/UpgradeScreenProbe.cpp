@@ -65,7 +65,8 @@ void UpgradeScreenProbe::Update()
         Prepare();
     auto* screen = dynamic_cast<UpgradeScreen*>(ScreenLoader::GetScreen(UpgradeScreen::get_StaticSceneName()));
     const bool open = KestrumEngine::Object::op_Implicit(screen) && ScreenLoader::IsOpen(screen);
-    const int32_t page = open && KestrumEngine::Object::op_Implicit(screen->pager) ? screen->pager->GetCurrentPage() : -1;
+    const int32_t page =
+        open && KestrumEngine::Object::op_Implicit(screen->pager) ? screen->pager->GetCurrentPage() : -1;
     std::string tabs;
     if (open)
         for (UpgradeTabButton* tab : *screen->GetComponentsInChildren<UpgradeTabButton>())
