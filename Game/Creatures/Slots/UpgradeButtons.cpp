@@ -23,10 +23,12 @@ void UpgradeScreenButton::OnClicked()
     UpgradeScreen::Open(jumpToPage ? UpgradeScreenArgs::New(jumpToPage, page) : nullptr);
 }
 
+// Asked every frame: with no game running the badge is dark, rather than a failure each frame.
 void UpgradeScreenButton::RefreshBadge()
 {
-    PlayerProgress* progress = Game::get_Progress();
-    const bool lit = progress->get_OwnedItems()->AnyAffordable() || progress->get_LevelledEntries()->get_Notice();
+    PlayerProgress* progress = Game::progress;
+    const bool lit = progress != nullptr &&
+                     (progress->get_OwnedItems()->AnyAffordable() || progress->get_LevelledEntries()->get_Notice());
     ObjectActivation::SetActiveIfChanged(badge, lit);
 }
 
@@ -50,7 +52,9 @@ void UpgradeTabButton::OnClicked()
 
 void UpgradeTabButton::RefreshLock()
 {
-    PlayerProgress* progress = Game::get_Progress();
+    PlayerProgress* progress = Game::progress;
+    if (progress == nullptr)
+        return;
     if (isSlotTab)
         SetUnlocked(progress->get_IdFlags()->Contains(kSlotsIntroducedFlag));
     else
@@ -65,11 +69,12 @@ void UpgradeTabButton::SetUnlocked(bool value)
 
 void UpgradeTabButton::RefreshBadge()
 {
-    PlayerProgress* progress = Game::get_Progress();
+    // Without a running game nothing waits on the page.
+    PlayerProgress* progress = Game::progress;
     bool lit = false;
-    if (isSlotTab)
+    if (progress != nullptr && isSlotTab)
         lit = progress->get_LevelledEntries()->get_Notice();
-    else if (UpgradeItem* item = progress->get_OwnedItems()->FindByDefinitionId(kind))
+    else if (UpgradeItem* item = progress != nullptr ? progress->get_OwnedItems()->FindByDefinitionId(kind) : nullptr)
     {
         Currency* coins = progress->get_Wallet()->get_Coins();
         lit = item->get_IsOwned() && coins != nullptr && coins->CanAfford(item->GetPrice(coins));

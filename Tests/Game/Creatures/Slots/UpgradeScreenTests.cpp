@@ -159,6 +159,33 @@ TEST_F(UpgradeScreenTest, TheMainBadgeLightsWhileEitherConditionHolds)
     }
 }
 
+TEST_F(UpgradeScreenTest, WithoutARunningGameTheBadgesAreDarkAndTheTabsKeepTheirLook)
+{
+    GameObject* host = UiObject("Upgrades", nullptr);
+    auto* button = host->AddComponent<UpgradeScreenButton>();
+    button->badge = UiObject("Badge", host);
+    GiveItem(0, 100);
+    m_Progress->get_Wallet()->get_Coins()->Add(100);
+    HeroState* hero = HeroState::New(0); // of the first kind
+    hero->level = 1;
+    m_Progress->get_Heroes()->get_Heroes()->Add(hero);
+    UpgradeTabButton* tab = NewTab(false, 0);
+    m_Loop->RunFrame();
+    ASSERT_TRUE(button->badge->get_activeSelf());
+    ASSERT_TRUE(tab->badge->get_activeSelf());
+
+    kestrum::test::InstalledGameData::Run(nullptr);
+    const int errors = ErrorsContaining("");
+    for (int frame = 0; frame < 3; ++frame)
+        m_Loop->RunFrame();
+    tab->RefreshLock();
+    kestrum::test::InstalledGameData::Run(m_Progress);
+    EXPECT_FALSE(button->badge->get_activeSelf());
+    EXPECT_FALSE(tab->badge->get_activeSelf());
+    EXPECT_TRUE(Unlocked(tab)) << "the last look stays";
+    EXPECT_EQ(ErrorsContaining(""), errors) << "nothing raised frame after frame";
+}
+
 TEST_F(UpgradeScreenTest, TheScreenClosesWhenANavigationSendsThePlayerElsewhere)
 {
     auto* screen = UiObject("Screen", nullptr)->AddComponent<UpgradeScreen>();
