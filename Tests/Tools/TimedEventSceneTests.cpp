@@ -1,0 +1,146 @@
+// The timed event on the heads-up display (Samples/Game/EventBannerSample.json) in the player: the
+// sample asks the test backend for its time through the game's own synchronisation, and the
+// backend's answer puts the server an hour before the end of the sample's first event. The banner
+// then shows the event's title and its countdown on the run's virtual clock and the indicators show
+// the event's marker; a tap on the banner opens the event screen with its name, picture and
+// description carrying the countdown, whose button closes it (the event has no link). The two
+// sample buttons give the progress flag 4 and begin an ordinary encounter, which the indicators
+// answer with the flag badge and the encounter panel. Without an answer no event is known: the
+// banner and the marker stay hidden.
+
+#include "Platform/Backend/TestBackend.h"
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace timed_event_scene_tests
+{
+using kestrum::test::CountOccurrences;
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::ReadWholeFile;
+using kestrum::test::RGBA8Image;
+using kestrum::test::RunCommand;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::WriteWholeFile;
+using kestrum::test::game_runs::CheckCaseFrames;
+using kestrum::test::game_runs::LinesAfter;
+using kestrum::test::game_runs::PixelOf;
+using kestrum::test::game_runs::RunGame;
+using testbackend::TestBackend;
+
+constexpr char kPlaceholderAddress[] = "http://127.0.0.1:0";
+constexpr char kProbe[] = "TimedEventProbe: ";
+// The first event of the sample's game data ends at 2026-10-08 00:00 UTC.
+constexpr char kServerTime[] = "2026-10-07T23:00:00.5Z";
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// The sample (a path below Samples/Game) with its endpoint pointed at the address, written into the
+// folder with the files it names reached from there, laid out by the builder.
+std::string BuildFor(const TemporaryFolder& folder, const std::string& sample, const std::string& address)
+{
+    const std::string samples = std::filesystem::relative(KESTRUM_SAMPLES_DIR, folder.Path()).string() + "/";
+    std::string description = ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/" + sample);
+    EXPECT_NE(description.find(kPlaceholderAddress), std::string::npos);
+    ReplaceAll(description, kPlaceholderAddress, address);
+    ReplaceAll(description, "\"../", "\"" + samples);
+    for (const char* folderName : {"Screens/", "Texts/"})
+        ReplaceAll(description, std::string("\"") + folderName, "\"" + samples + "Game/" + folderName);
+    WriteWholeFile(folder.Path() + "/" + sample, description);
+    const std::string data = folder.Path() + "/Data";
+    const ProgramRun built =
+        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/" + sample + "' '" + data + "'");
+    EXPECT_EQ(built.exitStatus, 0) << built.output;
+    return data;
+}
+
+std::string Tap(int x, int y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
+    return "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at;
+}
+
+struct Probe
+{
+    int32_t x;
+    int32_t y;
+    std::vector<int> rgb;
+};
+
+struct Case
+{
+    const char* name;
+    std::string events;
+    // Lines of the probe, in this order, each once.
+    std::vector<std::string> lines;
+    std::vector<Probe> probes;
+};
+
+const std::string kOnBanner = Tap(512, 90);
+const std::string kOnLink = Tap(512, 598);
+const std::string kOnAddFlag = Tap(170, 694);
+const std::string kOnEncounter = Tap(854, 694);
+
+TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
+{
+    TestBackend backend("kestrum-sample", "sample-signing-value");
+    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
+    backend.SetServerTime(kServerTime);
+    TemporaryFolder folder;
+    const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
+    const Case cases[] = {
+        {"banner",
+         "refresh 120\n",
+         {"server time learned", "banner shown, HARVEST FESTIVAL, 1:00:00", "hud flag hidden, event shown, encounter hidden"},
+         // The banner, the event's marker, the clear where the flag badge and the encounter panel
+         // would be.
+         {{350, 30, {140, 76, 30}}, {712, 45, {249, 204, 63}}, {20, 20, {31, 41, 51}}, {340, 620, {31, 41, 51}}}},
+        {"screen",
+         "refresh 120\n" + kOnBanner + "refresh 60\n",
+         {"server time learned", "event screen open, Harvest Festival, The harvest festival ends in 59:58."},
+         // The panel, the event's picture, the link button and the shaded heads-up display.
+         {{250, 210, {91, 56, 30}}, {470, 300, {237, 158, 51}}, {420, 500, {63, 158, 86}}, {10, 300, {12, 16, 20}}}},
+        {"flag-and-encounter",
+         "refresh 120\n" + kOnAddFlag + "refresh 20\n" + kOnEncounter + "refresh 60\n",
+         {"hud flag shown, event shown, encounter hidden", "hud flag shown, event shown, encounter shown"},
+         // The flag badge and the encounter panel.
+         {{20, 20, {76, 153, 86}}, {340, 620, {51, 89, 158}}}},
+    };
+    const bool ran = CheckCaseFrames(
+        folder, data, "timed-event", cases, 200,
+        [](const Case& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
+            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+            const std::vector<std::string> said = LinesAfter(run.output, kProbe);
+            size_t previous = 0;
+            for (const std::string& line : c.lines)
+            {
+                EXPECT_EQ(CountOccurrences(run.output, kProbe + line + "\n"), 1u) << line << "\n" << run.output;
+                size_t at = 0;
+                while (at < said.size() && said[at] != line)
+                    ++at;
+                EXPECT_LE(previous, at) << line;
+                previous = at;
+            }
+            for (const Probe& probe : c.probes)
+                EXPECT_EQ(PixelOf(frame, probe.x, probe.y), probe.rgb) << probe.x << ", " << probe.y;
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                      GoldenRule::kFiltered));
+        });
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+}
+}
