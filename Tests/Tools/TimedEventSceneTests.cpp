@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -90,10 +91,10 @@ struct Case
     std::vector<Probe> probes;
 };
 
-const std::string kOnBanner = Tap(512, 90);
-const std::string kOnLink = Tap(512, 598);
-const std::string kOnAddFlag = Tap(170, 694);
-const std::string kOnEncounter = Tap(854, 694);
+const std::string kOnBanner = Tap(512, 58);
+const std::string kOnLink = Tap(512, 518);
+const std::string kOnAddFlag = Tap(106, 720);
+const std::string kOnEncounter = Tap(918, 720);
 
 TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
 {
@@ -142,5 +143,62 @@ TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
         });
     if (!ran)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
+}
+
+// The probe's lines of a run, in order.
+std::vector<std::string> ProbeLines(const ProgramRun& run)
+{
+    return LinesAfter(run.output, kProbe);
+}
+
+bool Said(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(TimedEventSceneTest, TheScreensButtonClosesItWithoutALinkToFollow)
+{
+    TestBackend backend("kestrum-sample", "sample-signing-value");
+    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
+    backend.SetServerTime(kServerTime);
+    TemporaryFolder folder;
+    const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
+    const ProgramRun run = RunGame(folder, data, "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
+                                   "-frames 200" + std::string(kestrum::test::game_runs::kFixedClock));
+    if (kestrum::test::game_runs::HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const std::vector<std::string> lines = ProbeLines(run);
+    const auto opened = std::find(lines.begin(), lines.end(),
+                                  "event screen open, Harvest Festival, The harvest festival ends in 59:58.");
+    const auto closed = std::find(lines.begin(), lines.end(), "event screen closed");
+    ASSERT_NE(opened, lines.end()) << run.output;
+    EXPECT_LT(opened, closed) << run.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "event screen closed"), 1) << run.output;
+    // The event has no link: no link screen is asked for, and the banner stays.
+    EXPECT_EQ(run.output.find("LinkScreen"), std::string::npos) << run.output;
+    EXPECT_FALSE(Said(std::vector<std::string>(closed, lines.end()), "banner hidden")) << run.output;
+}
+
+TEST(TimedEventSceneTest, WithoutTheBackendsTimeNoEventIsShown)
+{
+    TemporaryFolder folder;
+    // Nothing listens at the sample's own address.
+    const std::string data = BuildFor(folder, "EventBannerSample.json", kPlaceholderAddress);
+    const ProgramRun run = RunGame(folder, data, "refresh 120\n" + kOnBanner + "refresh 40\n",
+                                   "-frames 100" + std::string(kestrum::test::game_runs::kFixedClock));
+    if (kestrum::test::game_runs::HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const std::vector<std::string> lines = ProbeLines(run);
+    EXPECT_TRUE(Said(lines, "server time not learned")) << run.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "banner hidden"), 1) << run.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "hud flag hidden, event hidden, encounter hidden"), 1)
+        << run.output;
+    for (const std::string& line : lines)
+    {
+        EXPECT_NE(line.rfind("banner shown", 0), 0u) << line;
+        EXPECT_NE(line.rfind("event screen", 0), 0u) << line;
+    }
 }
 }
