@@ -95,7 +95,7 @@ void TimedEventProbe::Update()
 
 void TimedEventProbe::RefreshBanner()
 {
-    if (!Alive(banner))
+    if (!refreshesBanner || !Alive(banner))
         return;
     TimedEventModel* events = Game::progress != nullptr ? Game::progress->get_TimedEvents() : nullptr;
     banner->Show(events != nullptr ? events->GetAvailableEvent() : nullptr);
@@ -165,7 +165,8 @@ std::string TimedEventProbe::BadgeState()
 }
 
 CORVANE_DEFINE_CLASS(Showcase::TimedEventProbe, SamplesAssembly, "Showcase", "TimedEventProbe", corvane::kClassPublic,
-                     CORVANE_FIELD(banner, corvane::kFieldPublic), CORVANE_FIELD(hud, corvane::kFieldPublic),
+                     CORVANE_FIELD(banner, corvane::kFieldPublic),
+                     CORVANE_FIELD(refreshesBanner, corvane::kFieldPublic), CORVANE_FIELD(hud, corvane::kFieldPublic),
                      CORVANE_FIELD(encounterPanel, corvane::kFieldPublic), CORVANE_FIELD(badge, corvane::kFieldPublic),
                      CORVANE_FIELD(readyCollectionItem, corvane::kFieldPublic),
                      CORVANE_FIELD(bannerTimer, corvane::kFieldPrivate | corvane::kFieldNotSerialized),

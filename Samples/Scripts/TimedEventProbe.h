@@ -13,8 +13,8 @@ namespace Showcase
 {
 // The timed-event samples' fixture and witness. At start it asks the backend for its time through
 // the game's own synchronisation and logs "TimedEventProbe: server time learned" (or "not
-// learned"). With a banner it plays the heads-up display's periodic refresh, showing the timed
-// event model's available event on the banner every half second. A collection item id given marks
+// learned"). With refreshesBanner set it plays the heads-up display's periodic refresh, showing the
+// timed event model's available event on its banner every half second. A collection item id given marks
 // that item's entry started long enough ago to be ready. Buttons of the samples call AddFlagFour
 // (the progress gains id flag 4) and BeginEncounter (an ordinary encounter of the game data
 // begins). Every frame it logs what changed: the banner ("banner shown, TITLE, COUNTDOWN" or
@@ -34,6 +34,7 @@ class TimedEventProbe : public KestrumEngine::CorvaneBehaviour
     static constexpr float kBannerRefreshSeconds = 0.5f;
 
     EventBanner* banner = nullptr;
+    bool refreshesBanner = false;
     HudIndicators* hud = nullptr;
     PanelVisibility* encounterPanel = nullptr;
     MapNotificationBadge* badge = nullptr;

@@ -95,6 +95,29 @@ const std::string kOnBanner = Tap(512, 58);
 const std::string kOnLink = Tap(512, 518);
 const std::string kOnAddFlag = Tap(106, 720);
 const std::string kOnEncounter = Tap(918, 720);
+const std::string kOnBadgeBanner = Tap(204, 66);
+// The last countdowns of a run are written well clear of a second's change (the backend's answer
+// may come a few frames later on a busy machine).
+constexpr int kFrames = 200;
+
+// The probe's lines of the case each once and in order, the probe pixels and the golden frame.
+void CheckCase(const Case& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame)
+{
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    const std::vector<std::string> said = LinesAfter(run.output, kProbe);
+    size_t previous = 0;
+    for (const std::string& line : c.lines)
+    {
+        EXPECT_EQ(CountOccurrences(run.output, kProbe + line + "\n"), 1u) << line << "\n" << run.output;
+        const size_t at = static_cast<size_t>(std::find(said.begin(), said.end(), line) - said.begin());
+        EXPECT_LE(previous, at) << line;
+        previous = at;
+    }
+    for (const Probe& probe : c.probes)
+        EXPECT_EQ(PixelOf(frame, probe.x, probe.y), probe.rgb) << probe.x << ", " << probe.y;
+    EXPECT_TRUE(
+        MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+}
 
 TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
 {
@@ -121,27 +144,7 @@ TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
          // The flag badge and the encounter panel.
          {{20, 20, {76, 153, 86}}, {340, 620, {51, 89, 158}}}},
     };
-    const bool ran = CheckCaseFrames(
-        folder, data, "timed-event", cases, 200,
-        [](const Case& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
-            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-            const std::vector<std::string> said = LinesAfter(run.output, kProbe);
-            size_t previous = 0;
-            for (const std::string& line : c.lines)
-            {
-                EXPECT_EQ(CountOccurrences(run.output, kProbe + line + "\n"), 1u) << line << "\n" << run.output;
-                size_t at = 0;
-                while (at < said.size() && said[at] != line)
-                    ++at;
-                EXPECT_LE(previous, at) << line;
-                previous = at;
-            }
-            for (const Probe& probe : c.probes)
-                EXPECT_EQ(PixelOf(frame, probe.x, probe.y), probe.rgb) << probe.x << ", " << probe.y;
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
-        });
-    if (!ran)
+    if (!CheckCaseFrames(folder, data, "timed-event", cases, kFrames, CheckCase))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 
@@ -200,5 +203,30 @@ TEST(TimedEventSceneTest, WithoutTheBackendsTimeNoEventIsShown)
         EXPECT_NE(line.rfind("banner shown", 0), 0u) << line;
         EXPECT_NE(line.rfind("event screen", 0), 0u) << line;
     }
+}
+
+TEST(TimedEventSceneTest, TheMapBadgeShowsTheRunningEventAndTheReadyCollectionItem)
+{
+    TestBackend backend("kestrum-sample", "sample-signing-value");
+    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
+    backend.SetServerTime(kServerTime);
+    TemporaryFolder folder;
+    const std::string data = BuildFor(folder, "MapBadgeSample.json", backend.BaseAddress());
+    const Case cases[] = {
+        {"badge",
+         "refresh 120\n",
+         // The badge's first look comes before the fixture readied the item and before the answer.
+         {"badge event off, collection off", "server time learned", "banner shown, HARVEST FESTIVAL, 1:00:00",
+          "badge event on, collection on"},
+         // The banner, the collection card and the clear.
+         {{30, 100, {140, 76, 30}}, {900, 40, {61, 102, 127}}, {512, 400, {56, 87, 61}}}},
+        {"badge-screen",
+         "refresh 120\n" + kOnBadgeBanner + "refresh 60\n",
+         {"server time learned", "event screen open, Harvest Festival, The harvest festival ends in 59:58."},
+         // The screen's panel and its link button.
+         {{250, 210, {91, 56, 30}}, {420, 500, {63, 158, 86}}}},
+    };
+    if (!CheckCaseFrames(folder, data, "map", cases, kFrames, CheckCase))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }
