@@ -195,6 +195,8 @@ TEST(TimedEventSceneTest, WithoutTheBackendsTimeNoEventIsShown)
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const std::vector<std::string> lines = ProbeLines(run);
     EXPECT_TRUE(Said(lines, "server time not learned")) << run.output;
+    // A new player has chosen no event yet: nothing to warn about.
+    EXPECT_EQ(run.output.find("is no known event"), std::string::npos) << run.output;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "banner hidden"), 1) << run.output;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "hud flag hidden, event hidden, encounter hidden"), 1)
         << run.output;
