@@ -10,6 +10,7 @@
 #include "Game/Scenes/Views/HudIndicators.h"
 #include "Game/Scenes/WorldMap/MapNotificationBadge.h"
 #include "Game/Screens/CollectionStore.h"
+#include "Game/Screens/LinkScreen.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimedEvents/EventBanner.h"
 #include "Game/Screens/TimedEvents/EventScreen.h"
@@ -83,10 +84,13 @@ void TimedEventProbe::Update()
     }
     if (Alive(banner))
         Report(lastBanner, BannerState());
-    // The screen's state is told from its first opening on.
+    // The screens' states are told from their first opening on.
     const std::string screen = ScreenState();
     if (lastScreen != nullptr || screen != "event screen closed")
         Report(lastScreen, screen);
+    const std::string link = LinkState();
+    if (lastLink != nullptr || link != "link screen closed")
+        Report(lastLink, link);
     if (Alive(hud))
         Report(lastHud, HudState());
     if (Alive(badge))
@@ -150,6 +154,14 @@ std::string TimedEventProbe::ScreenState()
     return "event screen open, " + TextOf(screen->titleText) + ", " + TextOf(screen->descriptionText);
 }
 
+std::string TimedEventProbe::LinkState()
+{
+    auto* screen = dynamic_cast<LinkScreen*>(ScreenLoader::GetScreen(LinkScreen::get_StaticSceneName()));
+    if (!Alive(screen) || !ScreenLoader::IsOpen(screen))
+        return "link screen closed";
+    return "link screen open, " + TextOf(screen->targetText);
+}
+
 std::string TimedEventProbe::HudState()
 {
     const bool panelShown = Alive(encounterPanel) && encounterPanel->get_IsShown();
@@ -173,6 +185,7 @@ CORVANE_DEFINE_CLASS(Showcase::TimedEventProbe, SamplesAssembly, "Showcase", "Ti
                      CORVANE_FIELD(askedAtFrame, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastBanner, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastScreen, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(lastLink, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastHud, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastBadge, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(OnTimeSynced),

@@ -19,7 +19,7 @@ namespace Showcase
 // (the progress gains id flag 4) and BeginEncounter (an ordinary encounter of the game data
 // begins). Every frame it logs what changed: the banner ("banner shown, TITLE, COUNTDOWN" or
 // "banner hidden"), the event screen ("event screen open, TITLE, DESCRIPTION", "event screen
-// closed"), the indicators ("hud flag|event|encounter shown|hidden") and the badge's flags ("badge
+// closed"), the link screen it may open ("link screen open, TARGET", "link screen closed"), the indicators ("hud flag|event|encounter shown|hidden") and the badge's flags ("badge
 // event on|off, collection on|off").
 class TimedEventProbe : public KestrumEngine::CorvaneBehaviour
 {
@@ -48,12 +48,14 @@ private:
     static void Report(corvane::String*& last, const std::string& now);
     std::string BannerState();
     std::string ScreenState();
+    std::string LinkState();
     std::string HudState();
     std::string BadgeState();
     void MarkCollectionItemReady();
 
     corvane::String* lastBanner = nullptr;
     corvane::String* lastScreen = nullptr;
+    corvane::String* lastLink = nullptr;
     corvane::String* lastHud = nullptr;
     corvane::String* lastBadge = nullptr;
 };

@@ -41,8 +41,11 @@ using testbackend::TestBackend;
 
 constexpr char kPlaceholderAddress[] = "http://127.0.0.1:0";
 constexpr char kProbe[] = "TimedEventProbe: ";
-// The first event of the sample's game data ends at 2026-10-08 00:00 UTC.
+// The first event of the sample's game data ends at 2026-10-08 00:00 UTC, the second, which links to
+// a zone of the map, at 2026-12-17 00:00. Half a second past the hour keeps the countdowns the runs
+// end on well clear of a second's change.
 constexpr char kServerTime[] = "2026-10-07T23:00:00.5Z";
+constexpr char kLinkedEventServerTime[] = "2026-12-16T23:00:00.5Z";
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
@@ -229,6 +232,25 @@ TEST(TimedEventSceneTest, TheMapBadgeShowsTheRunningEventAndTheReadyCollectionIt
          {{250, 210, {91, 56, 30}}, {420, 500, {63, 158, 86}}}},
     };
     if (!CheckCaseFrames(folder, data, "map", cases, kFrames, CheckCase))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+}
+
+TEST(TimedEventSceneTest, TheScreenOfAnEventWithALinkOpensTheLinkScreen)
+{
+    TestBackend backend("kestrum-sample", "sample-signing-value");
+    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
+    backend.SetServerTime(kLinkedEventServerTime);
+    TemporaryFolder folder;
+    const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
+    const Case cases[] = {
+        {"link",
+         "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
+         {"banner shown, FROST NIGHTS, 1:00:00", "event screen open, Frost Nights, The frost nights end in 59:58.",
+          "event screen closed", "link screen open, map/zone/2"},
+         // The link screen's panel and button over the shaded display, the banner still there.
+         {{300, 320, {40, 61, 96}}, {430, 440, {63, 158, 86}}, {10, 300, {12, 16, 20}}, {350, 30, {56, 30, 12}}}},
+    };
+    if (!CheckCaseFrames(folder, data, "timed-event", cases, kFrames, CheckCase))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }
