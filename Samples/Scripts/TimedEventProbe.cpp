@@ -14,6 +14,7 @@
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimedEvents/EventBanner.h"
 #include "Game/Screens/TimedEvents/EventScreen.h"
+#include "Game/Screens/ZoneDetails/StageGate.h"
 #include "Game/Stats/AppBootstrap.h"
 #include "Game/Stats/TimeSync.h"
 #include "Platform/Corvane/String.h"
@@ -116,6 +117,13 @@ void TimedEventProbe::BeginEncounter()
     Encounter* encounter = Encounter::New(Encounter::GetDefinition(0), nullptr, 0, false, nullptr, false, 0, 10.0,
                                           1.0, 0.0);
     encounter->Start();
+    Say("encounter " + std::to_string(++encountersBegun) + " began");
+}
+
+void TimedEventProbe::ToggleStageGate()
+{
+    StageGate::set_IsBlocked(!StageGate::get_IsBlocked());
+    Say(StageGate::get_IsBlocked() ? "stage gate blocked" : "stage gate open");
 }
 
 void TimedEventProbe::MarkCollectionItemReady()
@@ -183,10 +191,12 @@ CORVANE_DEFINE_CLASS(Showcase::TimedEventProbe, SamplesAssembly, "Showcase", "Ti
                      CORVANE_FIELD(readyCollectionItem, corvane::kFieldPublic),
                      CORVANE_FIELD(bannerTimer, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(askedAtFrame, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(encountersBegun, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastBanner, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastScreen, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastLink, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastHud, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastBadge, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(OnTimeSynced),
-                     CORVANE_METHOD(AddFlagFour), CORVANE_METHOD(BeginEncounter))
+                     CORVANE_METHOD(AddFlagFour), CORVANE_METHOD(BeginEncounter),
+                     CORVANE_METHOD(ToggleStageGate))

@@ -16,8 +16,9 @@ namespace Showcase
 // learned"). With refreshesBanner set it plays the heads-up display's periodic refresh, showing the
 // timed event model's available event on its banner every half second. A collection item id given marks
 // that item's entry started long enough ago to be ready. Buttons of the samples call AddFlagFour
-// (the progress gains id flag 4) and BeginEncounter (an ordinary encounter of the game data
-// begins). Every frame it logs what changed: the banner ("banner shown, TITLE, COUNTDOWN" or
+// (the progress gains id flag 4), BeginEncounter (an ordinary encounter of the game data begins,
+// logged as "encounter N began")
+// and ToggleStageGate (the stage gate blocks or opens again, logged as "stage gate blocked|open"). Every frame it logs what changed: the banner ("banner shown, TITLE, COUNTDOWN" or
 // "banner hidden"), the event screen ("event screen open, TITLE, DESCRIPTION", "event screen
 // closed"), the link screen it may open ("link screen open, TARGET", "link screen closed"), the indicators ("hud flag|event|encounter shown|hidden") and the badge's flags ("badge
 // event on|off, collection on|off").
@@ -30,6 +31,7 @@ class TimedEventProbe : public KestrumEngine::CorvaneBehaviour
     void OnTimeSynced(bool succeeded);
     void AddFlagFour();
     void BeginEncounter();
+    void ToggleStageGate();
 
     static constexpr float kBannerRefreshSeconds = 0.5f;
 
@@ -41,6 +43,7 @@ class TimedEventProbe : public KestrumEngine::CorvaneBehaviour
     corvane::String* readyCollectionItem = nullptr;
     float bannerTimer = 0.0f;
     int32_t askedAtFrame = 0;
+    int32_t encountersBegun = 0;
 
 private:
     void RefreshBanner();

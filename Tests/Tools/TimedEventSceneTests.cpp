@@ -1,12 +1,15 @@
-// The timed event on the heads-up display (Samples/Game/EventBannerSample.json) in the player: the
-// sample asks the test backend for its time through the game's own synchronisation, and the
-// backend's answer puts the server an hour before the end of the sample's first event. The banner
-// then shows the event's title and its countdown on the run's virtual clock and the indicators show
-// the event's marker; a tap on the banner opens the event screen with its name, picture and
-// description carrying the countdown, whose button closes it (the event has no link). The two
-// sample buttons give the progress flag 4 and begin an ordinary encounter, which the indicators
-// answer with the flag badge and the encounter panel. Without an answer no event is known: the
-// banner and the marker stay hidden.
+// The timed event in the player. Each sample asks the test backend for its time through the game's
+// own synchronisation, and the backend's answer puts the server an hour before the end of an event
+// of the game data.
+// - The heads-up display (Samples/Game/EventBannerSample.json): the banner shows the event's title
+//   and its countdown on the run's virtual clock and the indicators show the event's marker; a tap
+//   on the banner opens the event screen with its name, picture and description carrying the
+//   countdown, whose button closes it (the first event has no link) or opens the link screen with
+//   the event's target (the second). The two sample buttons give the progress flag 4 and begin an
+//   ordinary encounter, which the indicators answer with the flag badge and the encounter panel.
+//   Without an answer no event is known: the banner and the marker stay hidden.
+// - The map's badge (Samples/Game/MapBadgeSample.json): the running event on its banner, whose tap
+//   opens the event screen, and the ready collection item on its card.
 
 #include "Platform/Backend/TestBackend.h"
 #include "Tests/Support/FileSystemTestSupport.h"
@@ -94,10 +97,12 @@ struct Case
     std::vector<Probe> probes;
 };
 
+// Touch coordinates on the 1024 x 768 screen, rows down.
 const std::string kOnBanner = Tap(512, 58);
 const std::string kOnLink = Tap(512, 518);
 const std::string kOnAddFlag = Tap(106, 720);
 const std::string kOnEncounter = Tap(918, 720);
+const std::string kOnStageGate = Tap(512, 720);
 const std::string kOnBadgeBanner = Tap(204, 66);
 // The last countdowns of a run are written well clear of a second's change (the backend's answer
 // may come a few frames later on a busy machine).
@@ -142,8 +147,10 @@ TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
          // The panel, the event's picture, the link button and the shaded heads-up display.
          {{250, 210, {91, 56, 30}}, {470, 300, {237, 158, 51}}, {420, 500, {63, 158, 86}}, {10, 300, {12, 16, 20}}}},
         {"flag-and-encounter",
-         "refresh 120\n" + kOnAddFlag + "refresh 20\n" + kOnEncounter + "refresh 60\n",
-         {"hud flag shown, event shown, encounter hidden", "hud flag shown, event shown, encounter shown"},
+         // Before flag 4 an encounter leaves the panel hidden.
+         "refresh 100\n" + kOnEncounter + "refresh 20\n" + kOnAddFlag + "refresh 20\n" + kOnEncounter + "refresh 60\n",
+         {"encounter 1 began", "hud flag shown, event shown, encounter hidden", "encounter 2 began",
+          "hud flag shown, event shown, encounter shown"},
          // The flag badge and the encounter panel.
          {{20, 20, {76, 153, 86}}, {340, 620, {51, 89, 158}}}},
     };
@@ -184,6 +191,35 @@ TEST(TimedEventSceneTest, TheScreensButtonClosesItWithoutALinkToFollow)
     // The event has no link: no link screen is asked for, and the banner stays.
     EXPECT_EQ(run.output.find("LinkScreen"), std::string::npos) << run.output;
     EXPECT_FALSE(Said(std::vector<std::string>(closed, lines.end()), "banner hidden")) << run.output;
+}
+
+TEST(TimedEventSceneTest, TheEventMarkerHidesWhileTheStageGateIsBlockedAndReturnsWithinASecond)
+{
+    TestBackend backend("kestrum-sample", "sample-signing-value");
+    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
+    backend.SetServerTime(kServerTime);
+    TemporaryFolder folder;
+    const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
+    // The gate opens again 1.1 s (66 refreshes) before the run ends.
+    const ProgramRun run = RunGame(
+        folder, data, "refresh 120\n" + kOnStageGate + "refresh 90\n" + kOnStageGate + "refresh 66\nterminate\n",
+        std::string(kestrum::test::game_runs::kFixedClock).substr(1));
+    if (kestrum::test::game_runs::HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    std::vector<std::string> hud;
+    for (const std::string& line : ProbeLines(run))
+    {
+        if (line.rfind("hud ", 0) == 0 || line.rfind("stage gate ", 0) == 0)
+            hud.push_back(line);
+    }
+    const std::vector<std::string> expected = {"hud flag hidden, event hidden, encounter hidden",
+                                               "hud flag hidden, event shown, encounter hidden",
+                                               "stage gate blocked",
+                                               "hud flag hidden, event hidden, encounter hidden",
+                                               "stage gate open",
+                                               "hud flag hidden, event shown, encounter hidden"};
+    EXPECT_EQ(hud, expected) << run.output;
 }
 
 TEST(TimedEventSceneTest, WithoutTheBackendsTimeNoEventIsShown)
