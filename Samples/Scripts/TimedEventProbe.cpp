@@ -114,8 +114,8 @@ void TimedEventProbe::AddFlagFour()
 
 void TimedEventProbe::BeginEncounter()
 {
-    Encounter* encounter = Encounter::New(Encounter::GetDefinition(0), nullptr, 0, false, nullptr, false, 0, 10.0,
-                                          1.0, 0.0);
+    Encounter* encounter =
+        Encounter::New(Encounter::GetDefinition(0), nullptr, 0, false, nullptr, false, 0, 10.0, 1.0, 0.0);
     encounter->Start();
     Say("encounter " + std::to_string(++encountersBegun) + " began");
 }
@@ -135,8 +135,8 @@ void TimedEventProbe::MarkCollectionItemReady()
         return;
     // Started a day and its whole duration ago: ready on any clock the run starts from.
     const System::DateTime start = System::DateTime::get_UtcNow().AddSeconds(-item->duration - 86400.0);
-    Game::progress->get_Collection()->SetEntry(item,
-                                               CollectionEntry::New(CollectionEntryState::Running, start, item->duration));
+    Game::progress->get_Collection()->SetEntry(
+        item, CollectionEntry::New(CollectionEntryState::Running, start, item->duration));
 }
 
 void TimedEventProbe::Report(corvane::String*& last, const std::string& now)
@@ -173,8 +173,8 @@ std::string TimedEventProbe::LinkState()
 std::string TimedEventProbe::HudState()
 {
     const bool panelShown = Alive(encounterPanel) && encounterPanel->get_IsShown();
-    return std::string("hud flag ") + Shown(hud->flagObject) + ", event " + Shown(hud->eventObject) +
-           ", encounter " + (panelShown ? "shown" : "hidden");
+    return std::string("hud flag ") + Shown(hud->flagObject) + ", event " + Shown(hud->eventObject) + ", encounter " +
+           (panelShown ? "shown" : "hidden");
 }
 
 std::string TimedEventProbe::BadgeState()
@@ -198,5 +198,4 @@ CORVANE_DEFINE_CLASS(Showcase::TimedEventProbe, SamplesAssembly, "Showcase", "Ti
                      CORVANE_FIELD(lastHud, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastBadge, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(OnTimeSynced),
-                     CORVANE_METHOD(AddFlagFour), CORVANE_METHOD(BeginEncounter),
-                     CORVANE_METHOD(ToggleStageGate))
+                     CORVANE_METHOD(AddFlagFour), CORVANE_METHOD(BeginEncounter), CORVANE_METHOD(ToggleStageGate))

@@ -137,7 +137,8 @@ TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
     const Case cases[] = {
         {"banner",
          "refresh 120\n",
-         {"server time learned", "banner shown, HARVEST FESTIVAL, 1:00:00", "hud flag hidden, event shown, encounter hidden"},
+         {"server time learned", "banner shown, HARVEST FESTIVAL, 1:00:00",
+          "hud flag hidden, event shown, encounter hidden"},
          // The banner, the event's marker, the clear where the flag badge and the encounter panel
          // would be.
          {{350, 30, {140, 76, 30}}, {712, 45, {249, 204, 63}}, {20, 20, {31, 41, 51}}, {340, 620, {31, 41, 51}}}},
@@ -176,8 +177,9 @@ TEST(TimedEventSceneTest, TheScreensButtonClosesItWithoutALinkToFollow)
     backend.SetServerTime(kServerTime);
     TemporaryFolder folder;
     const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
-    const ProgramRun run = RunGame(folder, data, "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
-                                   "-frames 200" + std::string(kestrum::test::game_runs::kFixedClock));
+    const ProgramRun run =
+        RunGame(folder, data, "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
+                "-frames 200" + std::string(kestrum::test::game_runs::kFixedClock));
     if (kestrum::test::game_runs::HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
