@@ -203,7 +203,9 @@ void TimedEventModel::Write()
 void TimedEventModel::Load()
 {
     TimedEventRef* stored = RequireStore()->Get<TimedEventRef*>(corvane::String::New(storeKey), nullptr);
-    if (stored != nullptr)
+    // A selection stored before any event was chosen (a new player's first save) has no name: it
+    // is nothing selected, not a name gone from the table.
+    if (stored != nullptr && !corvane::String::IsNullOrEmpty(stored->name))
     {
         current = stored;
         current->SetName(stored->name);

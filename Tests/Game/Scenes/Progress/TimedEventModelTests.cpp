@@ -204,6 +204,20 @@ TEST_F(TimedEventModelTest, TheEventIsStoredByNameAndFoundAgainByIt)
     EXPECT_FALSE(afterDelete->current->get_HasDefinition());
 }
 
+TEST_F(TimedEventModelTest, ANewPlayersEmptySelectionIsStoredAndReadBackWithoutAWarning)
+{
+    SetNow(2.0, false);
+    TimedEventModel* model = TimedEventModel::New(m_ProgressStore, true);
+    model->Write();
+    TimedEventModel* reloaded = TimedEventModel::New(m_ProgressStore, true);
+    reloaded->Load();
+    EXPECT_FALSE(reloaded->current->get_HasDefinition());
+    EXPECT_EQ(EntriesContaining(TimedEventRef::kBadNameBefore), 0);
+    // Once the backend's time is known the schedule still chooses.
+    SetNow(2.0, true);
+    EXPECT_EQ(reloaded->GetCurrentEvent()->get_Index(), 1);
+}
+
 TEST_F(TimedEventModelTest, ADuplicateHandlerKindWarnsAndKeepsTheFirst)
 {
     SetNow(4.0, true);

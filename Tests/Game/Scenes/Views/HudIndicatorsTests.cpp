@@ -4,11 +4,13 @@
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Views/HudIndicators.h"
+#include "Game/Screens/SceneTransitionService.h"
 #include "Game/Screens/ZoneDetails/StageGate.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ScreenTestSupport.h"
 #include "Tests/Support/TimedEventTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,18 @@ TEST_F(HudIndicatorsTest, ADisabledDisplayHearsNoMoreEvents)
     EXPECT_EQ(Encounter::Started, nullptr);
     Flags()->Add(HudIndicators::kFlagId);
     EXPECT_FALSE(m_Hud->flagObject->get_activeSelf());
+}
+
+class HudMainSceneTest : public kestrum::test::ScreenFixture
+{
+};
+
+TEST_F(HudMainSceneTest, TheDisplaysButtonBringsUpTheMainScene)
+{
+    HudIndicators::OpenMainScene();
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(m_SceneLoads.LoadsOf(SceneTransitionService::FirstSceneName), 1);
 }
 }
 

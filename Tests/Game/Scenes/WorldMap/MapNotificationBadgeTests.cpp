@@ -1,6 +1,7 @@
 #include "Game/SceneFlow/CollectionItemView.h"
 #include "Game/Scenes/WorldMap/MapNotificationBadge.h"
 #include "Game/Scenes/WorldMap/WorldMap.h"
+#include "Game/Screens/LinkRewardScreen.h"
 #include "Game/Screens/TimedEvents/EventBanner.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
@@ -10,6 +11,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ScreenTestSupport.h"
 #include "Tests/Support/TimedEventTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,5 +109,17 @@ TEST_F(MapNotificationBadgeTest, AProgressResetHidesTheBadgeUntilItIsActivatedAg
     WorldMap::ResetStarted->Invoke();
     EXPECT_FALSE(m_Host->get_activeSelf());
     EXPECT_EQ(WorldMap::ResetStarted, nullptr) << "the disabled badge leaves the event";
+}
+
+class MapScreenLinkTest : public kestrum::test::ScreenFixture
+{
+};
+
+TEST_F(MapScreenLinkTest, ATapOpensTheLinkRewardScreenAndIsTaken)
+{
+    auto* link = DestroyedAtTearDown(GameObject::New(corvane::String::New("Link")))->AddComponent<MapScreenLink>();
+    EXPECT_TRUE(link->get_CanTap());
+    EXPECT_TRUE(link->OnTap(true, KestrumEngine::Vector2{}));
+    EXPECT_EQ(m_SceneLoads.LoadsOf(LinkRewardScreen::kSceneName), 1);
 }
 }
