@@ -44,7 +44,7 @@ std::string TextOf(::Text* label)
     return shown != nullptr ? shown->ToUtf8() : std::string();
 }
 
-const char* Shown(KestrumEngine::GameObject* object)
+const char* ShownFlagText(KestrumEngine::GameObject* object)
 {
     return Alive(object) && object->get_activeSelf() ? "shown" : "hidden";
 }
@@ -173,8 +173,8 @@ std::string TimedEventProbe::LinkState()
 std::string TimedEventProbe::HudState()
 {
     const bool panelShown = Alive(encounterPanel) && encounterPanel->get_IsShown();
-    return std::string("hud flag ") + Shown(hud->flagObject) + ", event " + Shown(hud->eventObject) + ", encounter " +
-           (panelShown ? "shown" : "hidden");
+    return std::string("hud flag ") + ShownFlagText(hud->flagObject) + ", event " + ShownFlagText(hud->eventObject) +
+           ", encounter " + (panelShown ? "shown" : "hidden");
 }
 
 std::string TimedEventProbe::BadgeState()
