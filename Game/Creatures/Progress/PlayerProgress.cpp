@@ -18,6 +18,7 @@
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Progress/EnumStateModel.h"
 #include "Game/Scenes/Progress/ExtraRecordModel.h"
+#include "Game/Creatures/Progress/KeyedTotalsModel.h"
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/LockingSequenceModel.h"
 #include "Game/Scenes/Progress/NamedCounterModel.h"
@@ -153,6 +154,7 @@ void PlayerProgress::Build()
     timedEvents = Add(TimedEventModel::New(progress, passive));
     namedCounters = Add(NamedCounterModel::New(progress, passive));
     contentLookup = Add(ContentLookupModel::New(progress, passive));
+    keyedTotals = Add(KeyedTotalsModel::New(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }
