@@ -182,5 +182,4 @@ CORVANE_DEFINE_CLASS(SupportDesk, GameAssembly, "", "SupportDesk", corvane::kCla
                      CORVANE_FIELD(domain, corvane::kFieldPublic), CORVANE_FIELD(unreadCount, corvane::kFieldPrivate),
                      CORVANE_METHOD_NAMED(".ctor", &SupportDesk::Construct), CORVANE_METHOD(Awake),
                      CORVANE_METHOD(Open), CORVANE_METHOD(OpenConversation), CORVANE_METHOD(ShowConversation),
-                     CORVANE_METHOD(ShowFaq), CORVANE_METHOD(OnUnreadCount),
-                     CORVANE_METHOD(OnUnreadCountFromServer))
+                     CORVANE_METHOD(ShowFaq), CORVANE_METHOD(OnUnreadCount), CORVANE_METHOD(OnUnreadCountFromServer))

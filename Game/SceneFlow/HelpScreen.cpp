@@ -1,9 +1,9 @@
 #include "Game/SceneFlow/HelpScreen.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/SupportDesk.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenLoader.h"
-#include "Game/PlatformServices/SupportDesk.h"
 #include "Game/Screens/Settings/SupportScreen.h"
 #include "Platform/Corvane/String.h"
 
@@ -29,5 +29,4 @@ void HelpScreen::ShowFaq()
 }
 
 CORVANE_DEFINE_CLASS(HelpScreen, GameAssembly, "", "HelpScreen", corvane::kClassPublic, CORVANE_METHOD(Open),
-                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(ContactSupport),
-                     CORVANE_METHOD(ShowFaq))
+                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(ContactSupport), CORVANE_METHOD(ShowFaq))

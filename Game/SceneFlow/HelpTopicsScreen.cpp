@@ -16,5 +16,5 @@ corvane::String* HelpTopicsScreen::get_StaticSceneName()
     return name;
 }
 
-CORVANE_DEFINE_CLASS(HelpTopicsScreen, GameAssembly, "", "HelpTopicsScreen", corvane::kClassPublic, CORVANE_METHOD(Open),
-                     CORVANE_METHOD(get_SceneName))
+CORVANE_DEFINE_CLASS(HelpTopicsScreen, GameAssembly, "", "HelpTopicsScreen", corvane::kClassPublic,
+                     CORVANE_METHOD(Open), CORVANE_METHOD(get_SceneName))

@@ -11,15 +11,15 @@
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/ActiveContent.h"
-#include "Game/Screens/StickerRewards.h"
-#include "Game/TapLoop/StageRun.h"
 #include "Game/Screens/PlayerStatistics.h"
+#include "Game/Screens/StickerRewards.h"
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatModifier.h"
 #include "Game/TapLoop/GameplayLocks.h"
+#include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
@@ -391,5 +391,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(ExtraEffect, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(BoostReleased, corvane::kFieldPublic), CORVANE_METHOD(ReportTap), CORVANE_METHOD(DeliverHit),
     CORVANE_METHOD(IsCritical), CORVANE_METHOD(AutoTaps), CORVANE_METHOD(OnHeroAttack), CORVANE_METHOD(get_Damage),
-    CORVANE_METHOD(OnModifierStarted), CORVANE_METHOD(OnStageCompleted), CORVANE_METHOD(OnEncounterDamaged), CORVANE_METHOD(RelayHit),
-    CORVANE_METHOD(TryStartBurst), CORVANE_METHOD(BurstStrike), CORVANE_METHOD(OneShotStrike))
+    CORVANE_METHOD(OnModifierStarted), CORVANE_METHOD(OnStageCompleted), CORVANE_METHOD(OnEncounterDamaged),
+    CORVANE_METHOD(RelayHit), CORVANE_METHOD(TryStartBurst), CORVANE_METHOD(BurstStrike), CORVANE_METHOD(OneShotStrike))

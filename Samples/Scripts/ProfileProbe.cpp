@@ -50,12 +50,11 @@ void ProfileProbe::Update()
     auto shown = [open](KestrumEngine::GameObject* object) {
         return open && KestrumEngine::Object::op_Implicit(object) && object->get_activeInHierarchy();
     };
-    const std::string line =
-        std::string("ProfileProbe: screen open ") + ProbeFlag(open) + ", logged in " +
-        ProbeFlag(SocialLogin::IsLoggedIn()) + ", greeting " +
-        ProbeFlag(open && KestrumEngine::Object::op_Implicit(screen->greeting) &&
-                  shown(screen->greeting->get_gameObject())) +
-        ", frame " + ProbeFlag(open && shown(screen->avatarFrame));
+    const std::string line = std::string("ProfileProbe: screen open ") + ProbeFlag(open) + ", logged in " +
+                             ProbeFlag(SocialLogin::IsLoggedIn()) + ", greeting " +
+                             ProbeFlag(open && KestrumEngine::Object::op_Implicit(screen->greeting) &&
+                                       shown(screen->greeting->get_gameObject())) +
+                             ", frame " + ProbeFlag(open && shown(screen->avatarFrame));
     corvane::String* text = corvane::String::New(line.c_str());
     if (lastLine != nullptr && lastLine->Equals(text))
         return;

@@ -55,10 +55,9 @@ void SettingsProbe::Update()
     const bool profileOpen = KestrumEngine::Object::op_Implicit(profile) && ScreenLoader::IsOpen(profile);
     const bool greeting = profileOpen && KestrumEngine::Object::op_Implicit(profile->greeting) &&
                           profile->greeting->get_gameObject()->get_activeInHierarchy();
-    LogChanged(lastScreensLine,
-               std::string("SettingsScreens: help ") +
-                   Flag(KestrumEngine::Object::op_Implicit(help) && ScreenLoader::IsOpen(help)) + ", profile " +
-                   Flag(profileOpen) + ", greeting " + Flag(greeting));
+    LogChanged(lastScreensLine, std::string("SettingsScreens: help ") +
+                                    Flag(KestrumEngine::Object::op_Implicit(help) && ScreenLoader::IsOpen(help)) +
+                                    ", profile " + Flag(profileOpen) + ", greeting " + Flag(greeting));
 }
 
 void SettingsProbe::LogChanged(corvane::String*& last, const std::string& line)

@@ -106,7 +106,8 @@ const char kScreensLine[] = "SettingsScreens: ";
 // when `toTheProfile`.
 std::string ToTheScreenAfterSettings(bool toTheProfile)
 {
-    std::string events = "refresh 20\n" + SettingsTap(920, 52) + "refresh 20\n" + SettingsTap(330, 552) + "refresh 20\n";
+    std::string events =
+        "refresh 20\n" + SettingsTap(920, 52) + "refresh 20\n" + SettingsTap(330, 552) + "refresh 20\n";
     if (toTheProfile)
         events += SettingsTap(512, 532) + "refresh 20\n" + SettingsTap(622, 552) + "refresh 20\n";
     return events;
@@ -123,7 +124,10 @@ TEST(SettingsScreenSceneTest, TheHelpAndProfileButtonsOpenTheirScreensOverTheSet
         std::vector<std::string> lines;
         std::vector<int> probeAt, probe;
     } runs[] = {
-        {"settings-help", false, {"help 0, profile 0, greeting 0", "help 1, profile 0, greeting 0"}, {340, 326},
+        {"settings-help",
+         false,
+         {"help 0, profile 0, greeting 0", "help 1, profile 0, greeting 0"},
+         {340, 326},
          {76, 142, 198}},
         {"settings-profile",
          true,

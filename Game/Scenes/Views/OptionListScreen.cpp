@@ -16,5 +16,5 @@ corvane::String* OptionListScreen::get_StaticSceneName()
     return name;
 }
 
-CORVANE_DEFINE_CLASS(OptionListScreen, GameAssembly, "", "OptionListScreen", corvane::kClassPublic, CORVANE_METHOD(Open),
-                     CORVANE_METHOD(get_SceneName))
+CORVANE_DEFINE_CLASS(OptionListScreen, GameAssembly, "", "OptionListScreen", corvane::kClassPublic,
+                     CORVANE_METHOD(Open), CORVANE_METHOD(get_SceneName))

@@ -16,5 +16,5 @@ corvane::String* SettingsSubScreen::get_StaticSceneName()
     return name;
 }
 
-CORVANE_DEFINE_CLASS(SettingsSubScreen, GameAssembly, "", "SettingsSubScreen", corvane::kClassPublic, CORVANE_METHOD(Open),
-                     CORVANE_METHOD(get_SceneName))
+CORVANE_DEFINE_CLASS(SettingsSubScreen, GameAssembly, "", "SettingsSubScreen", corvane::kClassPublic,
+                     CORVANE_METHOD(Open), CORVANE_METHOD(get_SceneName))

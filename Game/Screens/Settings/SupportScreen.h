@@ -37,7 +37,7 @@ public:
     static constexpr char kConversationView[] = "conversation";
     // The custom data's keys, in the order they are added.
     static constexpr const char* kEntryKeys[15] = {
-        "dataVersion", "language",  "createdWithAndMinutes", "playTime",    "purchaseMarker",
+        "dataVersion", "language",  "createdWithAndMinutes", "playTime",     "purchaseMarker",
         "purchases",   "timeWarps", "clockRollback",         "highestStage", "milestone",
         "currencies",  "install",   "socialLogin",           "totals",       "tags"};
     static constexpr char kVersionSeparator[] = " / ";

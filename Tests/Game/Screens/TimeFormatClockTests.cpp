@@ -31,9 +31,15 @@ TEST_F(TimeFormatClockTest, TheLargestUnitIsTheFirstWholeUnitThatIsNotZeroTrunca
     {
         double seconds;
         const char* text;
-    } cases[] = {{2 * 86400.0 + 5 * 3600.0, "2d"}, {86399.0, "23h"}, {3 * 3600.0 + 59 * 60.0, "3h"},
-                 {45 * 60.0 + 30.0, "45m"},      {59.9, "59s"},     {0.4, "0s"},
-                 {0.0, "0s"},                    {-5400.0, "-1h"}, {-30.0, "-30s"}};
+    } cases[] = {{2 * 86400.0 + 5 * 3600.0, "2d"},
+                 {86399.0, "23h"},
+                 {3 * 3600.0 + 59 * 60.0, "3h"},
+                 {45 * 60.0 + 30.0, "45m"},
+                 {59.9, "59s"},
+                 {0.4, "0s"},
+                 {0.0, "0s"},
+                 {-5400.0, "-1h"},
+                 {-30.0, "-30s"}};
     for (const auto& c : cases)
         EXPECT_EQ(TimeFormat::FormatLargestUnit(System::TimeSpan::FromSeconds(c.seconds))->ToUtf8(), c.text)
             << c.seconds;
