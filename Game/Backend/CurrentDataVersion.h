@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/SaveData/SaveData.h"
 #include "Platform/Corvane/DeclarationKit.h"
 
 class DataVersion;
@@ -12,6 +13,6 @@ class CurrentDataVersion : public corvane::Object
     // Made once from kVersionText.
     static DataVersion* get_Version();
 
-    static constexpr char kVersionText[] = "1.0";
+    static constexpr const char* kVersionText = SaveData::kCurrentVersion;
     static inline DataVersion* s_Version = nullptr;
 };

@@ -70,13 +70,30 @@ void SupportDesk::Awake()
     ::SupportRequestUnreadCount(true);
 }
 
+bool SupportDesk::OpensWebPageInstead()
+{
+    if (DeskUtf8(KestrumEngine::SystemInfo::get_operatingSystem()).find(kWebOnlyMarker) == std::string::npos)
+        return false;
+    KestrumEngine::Application::OpenURL(corvane::String::New(kWebPage));
+    return true;
+}
+
 void SupportDesk::Open(Options* options, SupportFaqReference* faq)
 {
-    if (DeskUtf8(KestrumEngine::SystemInfo::get_operatingSystem()).find(kWebOnlyMarker) != std::string::npos)
-    {
-        KestrumEngine::Application::OpenURL(corvane::String::New(kWebPage));
+    if (OpensWebPageInstead())
         return;
-    }
+    ShowFaqs(DeskOptions(options), faq != nullptr ? DeskUtf8(faq->get_FaqId()) : std::string());
+}
+
+void SupportDesk::ShowFaq(Metadata* metadata)
+{
+    if (OpensWebPageInstead())
+        return;
+    ShowFaqs(OptionsWithMetadata(metadata, nullptr), std::string());
+}
+
+void SupportDesk::ShowFaqs(const std::string& optionsJson, const std::string& faqId)
+{
     if (!::SupportClientExists())
     {
         GameLog::Error(corvane::String::New(kNoClient));
@@ -84,14 +101,25 @@ void SupportDesk::Open(Options* options, SupportFaqReference* faq)
     }
     GameLog::Info(corvane::String::New(kOpeningFaq));
     DeskSetUser();
-    const std::string faqId = faq != nullptr ? DeskUtf8(faq->get_FaqId()) : std::string();
     if (faqId.empty())
-        ::SupportShowFAQs(DeskOptions(options).c_str());
+        ::SupportShowFAQs(optionsJson.c_str());
     else
-        ::SupportShowSingleFAQ(faqId.c_str(), DeskOptions(options).c_str());
+        ::SupportShowSingleFAQ(faqId.c_str(), optionsJson.c_str());
 }
 
 void SupportDesk::OpenConversation(Options* options)
+{
+    ShowConversationWith(DeskOptions(options));
+}
+
+void SupportDesk::ShowConversation(Metadata* metadata, corvane::String* text)
+{
+    if (OpensWebPageInstead())
+        return;
+    ShowConversationWith(OptionsWithMetadata(metadata, text));
+}
+
+void SupportDesk::ShowConversationWith(const std::string& optionsJson)
 {
     if (!::SupportClientExists() || s_Instance == nullptr)
     {
@@ -101,9 +129,18 @@ void SupportDesk::OpenConversation(Options* options)
     GameLog::Info(corvane::String::New(kOpeningConversation));
     DeskSetUser();
     KestrumEngine::Debug::Log(corvane::String::New(kConversationShown));
-    ::SupportShowConversation(DeskOptions(options).c_str());
+    ::SupportShowConversation(optionsJson.c_str());
     s_Instance->unreadCount = 0;
     s_Instance->Broadcast();
+}
+
+std::string SupportDesk::OptionsWithMetadata(Metadata* metadata, corvane::String* text)
+{
+    auto* options = Metadata::New();
+    options->Add(corvane::String::New(kMetadataOption), metadata != nullptr ? metadata : Metadata::New());
+    if (!corvane::String::IsNullOrEmpty(text))
+        options->Add(corvane::String::New(kFirstWordsOption), text);
+    return DeskUtf8(DictListJson::Serialize(options));
 }
 
 void SupportDesk::OnUnreadCount(corvane::String* text)
@@ -144,5 +181,5 @@ CORVANE_DEFINE_CLASS(SupportDesk, GameAssembly, "", "SupportDesk", corvane::kCla
                      CORVANE_FIELD(apiKey, corvane::kFieldPublic), CORVANE_FIELD(applicationId, corvane::kFieldPublic),
                      CORVANE_FIELD(domain, corvane::kFieldPublic), CORVANE_FIELD(unreadCount, corvane::kFieldPrivate),
                      CORVANE_METHOD_NAMED(".ctor", &SupportDesk::Construct), CORVANE_METHOD(Awake),
-                     CORVANE_METHOD(Open), CORVANE_METHOD(OpenConversation), CORVANE_METHOD(OnUnreadCount),
-                     CORVANE_METHOD(OnUnreadCountFromServer))
+                     CORVANE_METHOD(Open), CORVANE_METHOD(OpenConversation), CORVANE_METHOD(ShowConversation),
+                     CORVANE_METHOD(ShowFaq), CORVANE_METHOD(OnUnreadCount), CORVANE_METHOD(OnUnreadCountFromServer))

@@ -4,6 +4,8 @@
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+#include <string>
+
 // Names one FAQ of the support client.
 class SupportFaqReference : public corvane::Object
 {
@@ -21,6 +23,9 @@ class SupportDesk : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(SupportDesk, KestrumEngine::CorvaneBehaviour)
     using Options = System::Collections::Generic::Dictionary<corvane::String*, corvane::String*>;
+    // What the game tells the help desk about the player's game, by key; values are texts, numbers,
+    // text arrays and dictionaries of the same kinds.
+    using Metadata = System::Collections::Generic::Dictionary<corvane::String*, corvane::Object*>;
 
     void Construct();
     // Becomes the instance (a second one destroys its game object), survives scene loads as a
@@ -30,6 +35,12 @@ class SupportDesk : public KestrumEngine::CorvaneBehaviour
     // The FAQ list, or the referenced FAQ; on a system whose text holds kWebOnlyMarker, the web page.
     static void Open(Options* options, SupportFaqReference* faq);
     static void OpenConversation(Options* options);
+    // A conversation that carries the metadata (and the text as the player's first words, when one
+    // is given), or the web page on a system whose text holds kWebOnlyMarker. The metadata reaches
+    // the support client only: it is never logged.
+    static void ShowConversation(Metadata* metadata, corvane::String* text);
+    // The FAQ list carrying the metadata, or the web page as for Open.
+    static void ShowFaq(Metadata* metadata);
     // The client's count reports: the text as a number, broadcast; a malformed text is logged and
     // changes nothing.
     void OnUnreadCount(corvane::String* text);
@@ -47,6 +58,8 @@ class SupportDesk : public KestrumEngine::CorvaneBehaviour
     static constexpr const char* kOptionKeys[3] = {"enableContactUs", "showSearchOnNewConversation", "requireEmail"};
     static constexpr char kFirstOptionValue[] = "AFTER_VIEWING_FAQS";
     static constexpr char kOtherOptionsValue[] = "NO";
+    static constexpr char kMetadataOption[] = "customMetadata";
+    static constexpr char kFirstWordsOption[] = "conversationPrefillText";
 
     static inline SupportDesk* s_Instance = nullptr;
 
@@ -56,6 +69,10 @@ class SupportDesk : public KestrumEngine::CorvaneBehaviour
     int32_t unreadCount = 0;
 
 private:
+    static bool OpensWebPageInstead();
+    static void ShowFaqs(const std::string& optionsJson, const std::string& faqId);
+    static void ShowConversationWith(const std::string& optionsJson);
+    static std::string OptionsWithMetadata(Metadata* metadata, corvane::String* text);
     void TakeCount(corvane::String* text);
     void Broadcast();
 };

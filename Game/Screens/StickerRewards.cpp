@@ -23,6 +23,7 @@ void NewStickersHandler::Invoke(corvane::Array<KestrumEngine::Texture2D*>* image
 
 void StickerRewards::Unlock(corvane::String* packId)
 {
+    corvane::EnsureClassInitialized(corvane::ClassOf<StickerRewards>());
     StickerCatalog* catalog = StickerCatalog::get_Instance();
     if (!catalog->IsSupported())
         return;

@@ -148,8 +148,25 @@ corvane::String* TimeFormat::FormatClock(System::TimeSpan span)
     return corvane::String::New(text);
 }
 
+corvane::String* TimeFormat::FormatLargestUnit(System::TimeSpan span)
+{
+    // Whole units truncate towards zero, as the span's totals converted to integers do.
+    const int64_t ticks = span.get_Ticks();
+    const struct
+    {
+        int64_t ticksPerUnit;
+        const char* suffix;
+    } units[] = {{System::TimeSpan::kTicksPerDay, kDaysSuffix},
+                 {System::TimeSpan::kTicksPerHour, kHoursSuffix},
+                 {System::TimeSpan::kTicksPerMinute, kMinutesSuffix}};
+    for (const auto& unit : units)
+        if (const int64_t whole = ticks / unit.ticksPerUnit; whole != 0)
+            return corvane::String::New((std::to_string(whole) + unit.suffix).c_str());
+    return corvane::String::New((std::to_string(ticks / System::TimeSpan::kTicksPerSecond) + kSecondsSuffix).c_str());
+}
+
 CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration),
                      CORVANE_METHOD(FormatDurationTo), CORVANE_METHOD(FormatPercent),
                      CORVANE_METHOD(FormatPercentPlain), CORVANE_METHOD(FormatMultiplier), CORVANE_METHOD(FormatClock),
                      CORVANE_METHOD(FormatBonusPercent), CORVANE_METHOD(GetKindKey), CORVANE_METHOD(GetKindLabel),
-                     CORVANE_METHOD(Style))
+                     CORVANE_METHOD(Style), CORVANE_METHOD(FormatLargestUnit))

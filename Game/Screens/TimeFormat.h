@@ -17,6 +17,9 @@ class TimeFormat : public corvane::Object
     // A countdown's clock, "m:ss" below an hour and "h:mm:ss" from one on, in whole seconds rounded
     // up; a negative span reads as "0:00".
     static corvane::String* FormatClock(System::TimeSpan span);
+    // The span in whole units of its largest unit that is not zero, with that unit's suffix: "2d"
+    // for 2 days 5 hours, "3h", "45m", else the whole seconds ("0s" for nothing at all).
+    static corvane::String* FormatLargestUnit(System::TimeSpan span);
     // x as a percentage: from ten million percent the short number text, from 1 percent (either
     // sign) a whole number rounded half to even, below that with up to two decimals.
     static corvane::String* FormatPercent(float x);
@@ -35,6 +38,10 @@ class TimeFormat : public corvane::Object
     static corvane::String* Style(corvane::String* text, int32_t style, bool flag);
 
     static constexpr int32_t kMinutesUnit = 2;
+    static constexpr char kDaysSuffix[] = "d";
+    static constexpr char kHoursSuffix[] = "h";
+    static constexpr char kMinutesSuffix[] = "m";
+    static constexpr char kSecondsSuffix[] = "s";
     static constexpr char kPercentSuffix[] = "%";
     static constexpr char kMultiplierPrefix[] = "x";
     static constexpr char kStyleOn[] = "[b]";

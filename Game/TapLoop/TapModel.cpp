@@ -12,12 +12,14 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/PlayerStatistics.h"
+#include "Game/Screens/StickerRewards.h"
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatModifier.h"
 #include "Game/TapLoop/GameplayLocks.h"
+#include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
@@ -112,6 +114,9 @@ void TapModel::Initialise()
     EventSubscription::Connect(Encounter::FractionDamaged, fractionHandler);
     EventSubscription::Connect(Encounter::Started, startedHandler);
     EventSubscription::Connect(SceneSignal::Signalled, signalHandler);
+    stageCompletedHandler = System::MulticastDelegate::New(corvane::ClassOf<StageCompletedEvent>(), this,
+                                                           *self.FindMethod("OnStageCompleted", 1));
+    EventSubscription::Connect(ActiveContent::StageCompleted, stageCompletedHandler);
 }
 
 void TapModel::Release()
@@ -120,6 +125,14 @@ void TapModel::Release()
     EventSubscription::Disconnect(Encounter::FractionDamaged, fractionHandler);
     EventSubscription::Disconnect(Encounter::Started, startedHandler);
     EventSubscription::Disconnect(SceneSignal::Signalled, signalHandler);
+    EventSubscription::Disconnect(ActiveContent::StageCompleted, stageCompletedHandler);
+}
+
+void TapModel::OnStageCompleted(StageRef*)
+{
+    // The completed play is still the content's current one while its completion is raised.
+    if (ActiveContent::instance != nullptr && ActiveContent::instance->get_CurrentMode() == StageRun::kWavesMode)
+        StickerRewards::UnlockStagePacks();
 }
 
 double TapModel::get_Damage()
@@ -371,11 +384,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(boostActive, corvane::kFieldPrivate), CORVANE_FIELD(tapUpgrade, corvane::kFieldPrivate),
     CORVANE_FIELD(modifierHandler, corvane::kFieldPrivate), CORVANE_FIELD(fractionHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_FIELD(signalHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(stageCompletedHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(HitDelivered, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(HeroAttacked, corvane::kFieldPublic), CORVANE_STATIC_FIELD(CriticalHit, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(BurstStarted, corvane::kFieldPublic), CORVANE_STATIC_FIELD(TapDamage, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(ExtraEffect, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(BoostReleased, corvane::kFieldPublic), CORVANE_METHOD(ReportTap), CORVANE_METHOD(DeliverHit),
     CORVANE_METHOD(IsCritical), CORVANE_METHOD(AutoTaps), CORVANE_METHOD(OnHeroAttack), CORVANE_METHOD(get_Damage),
-    CORVANE_METHOD(OnModifierStarted), CORVANE_METHOD(OnEncounterDamaged), CORVANE_METHOD(RelayHit),
-    CORVANE_METHOD(TryStartBurst), CORVANE_METHOD(BurstStrike), CORVANE_METHOD(OneShotStrike))
+    CORVANE_METHOD(OnModifierStarted), CORVANE_METHOD(OnStageCompleted), CORVANE_METHOD(OnEncounterDamaged),
+    CORVANE_METHOD(RelayHit), CORVANE_METHOD(TryStartBurst), CORVANE_METHOD(BurstStrike), CORVANE_METHOD(OneShotStrike))

@@ -6,6 +6,7 @@
 class Encounter;
 class HeroState;
 class HeroStateEvent;
+class StageRef;
 class StatModifier;
 class TapBurst;
 class TapHit;
@@ -88,6 +89,8 @@ public:
     TapBurst* get_Burst() { return burst; }
 
     void OnModifierStarted(StatModifier* modifier);
+    // A stage completed in the ordinary play mode unlocks the sticker packs of the worlds reached.
+    void OnStageCompleted(StageRef* stage);
     void OnEncounterDamaged(double amount);
     void RelayHit(TapHit* hit) { DeliverHit(hit); }
     void TryStartBurst(corvane::Object* ignored);
@@ -135,4 +138,5 @@ private:
     System::MulticastDelegate* fractionHandler = nullptr;
     System::MulticastDelegate* startedHandler = nullptr;
     System::MulticastDelegate* signalHandler = nullptr;
+    System::MulticastDelegate* stageCompletedHandler = nullptr;
 };

@@ -3,13 +3,16 @@
 #include "Game/Presentation/GameAudio.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/SceneFlow/HelpScreen.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/Settings/SettingsScreen.h"
+#include "Game/Screens/Social/SocialProfileScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "UISystem/Text/Text.h"
 
 #include <string>
 
@@ -44,14 +47,30 @@ void SettingsProbe::Update()
                        Flag(GameAudio::IsMuted(true)) + ", stored " + std::to_string(stored) + ", music indicator " +
                        Flag(open && IndicatorShown(screen->musicMutedIndicator)) + ", sound indicator " +
                        Flag(open && IndicatorShown(screen->soundMutedIndicator));
+    LogChanged(lastLine, line);
+
+    auto* help = ScreenLoader::GetScreen(HelpScreen::get_StaticSceneName());
+    auto* profile =
+        dynamic_cast<SocialProfileScreen*>(ScreenLoader::GetScreen(SocialProfileScreen::get_StaticSceneName()));
+    const bool profileOpen = KestrumEngine::Object::op_Implicit(profile) && ScreenLoader::IsOpen(profile);
+    const bool greeting = profileOpen && KestrumEngine::Object::op_Implicit(profile->greeting) &&
+                          profile->greeting->get_gameObject()->get_activeInHierarchy();
+    LogChanged(lastScreensLine, std::string("SettingsScreens: help ") +
+                                    Flag(KestrumEngine::Object::op_Implicit(help) && ScreenLoader::IsOpen(help)) +
+                                    ", profile " + Flag(profileOpen) + ", greeting " + Flag(greeting));
+}
+
+void SettingsProbe::LogChanged(corvane::String*& last, const std::string& line)
+{
     corvane::String* text = corvane::String::New(line.c_str());
-    if (lastLine != nullptr && lastLine->Equals(text))
+    if (last != nullptr && last->Equals(text))
         return;
-    lastLine = text;
+    last = text;
     KestrumEngine::Debug::Log(text);
 }
 }
 
 CORVANE_DEFINE_CLASS(Showcase::SettingsProbe, SamplesAssembly, "Showcase", "SettingsProbe", corvane::kClassPublic,
-                     CORVANE_FIELD(lastLine, corvane::kFieldPrivate), CORVANE_METHOD(OpenSettings),
+                     CORVANE_FIELD(lastLine, corvane::kFieldPrivate),
+                     CORVANE_FIELD(lastScreensLine, corvane::kFieldPrivate), CORVANE_METHOD(OpenSettings),
                      CORVANE_METHOD(Update))

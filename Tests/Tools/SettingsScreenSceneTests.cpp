@@ -1,7 +1,8 @@
 // The settings sample (Game/SettingsSample.json) in the headless player: the main scene's settings
 // button opens the settings screen, its music switch mutes the music through the sound service,
 // the switch is written to the settings store and saved, and only the music indicator shows; a
-// second run over the same preferences opens with the music still muted.
+// second run over the same preferences opens with the music still muted. The help and profile
+// buttons open their screens over the settings.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -71,6 +72,7 @@ TEST(SettingsScreenSceneTest, TheMusicSwitchMutesTheMusicSavesItAndShowsOnlyItsI
         EXPECT_EQ(PixelOf(frame, 620, 210), (std::vector<int>{198, 63, 56}));
         EXPECT_EQ(PixelOf(frame, 620, 320), (std::vector<int>{76, 142, 198}));
         EXPECT_EQ(PixelOf(frame, 620, 430), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(frame, 310, 530), (std::vector<int>{61, 132, 142})) << "the help button";
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
@@ -96,5 +98,63 @@ TEST(SettingsScreenSceneTest, ASecondRunOpensWithTheMusicStillMutedAndDoneCloses
                                         kMutedOnScreen,
                                         "open 0, music muted 1, stored 1, music indicator 0, sound indicator 0"}))
         << second.output;
+}
+
+const char kScreensLine[] = "SettingsScreens: ";
+
+// The settings button, then the help button; the help screen's back button and the profile button
+// when `toTheProfile`.
+std::string ToTheScreenAfterSettings(bool toTheProfile)
+{
+    std::string events =
+        "refresh 20\n" + SettingsTap(920, 52) + "refresh 20\n" + SettingsTap(330, 552) + "refresh 20\n";
+    if (toTheProfile)
+        events += SettingsTap(512, 532) + "refresh 20\n" + SettingsTap(622, 552) + "refresh 20\n";
+    return events;
+}
+
+TEST(SettingsScreenSceneTest, TheHelpAndProfileButtonsOpenTheirScreensOverTheSettings)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, kSettingsDescription);
+    const struct
+    {
+        const char* name;
+        bool toTheProfile;
+        std::vector<std::string> lines;
+        std::vector<int> probeAt, probe;
+    } runs[] = {
+        {"settings-help",
+         false,
+         {"help 0, profile 0, greeting 0", "help 1, profile 0, greeting 0"},
+         {340, 326},
+         {76, 142, 198}},
+        {"settings-profile",
+         true,
+         {"help 0, profile 0, greeting 0", "help 1, profile 0, greeting 0", "help 0, profile 0, greeting 0",
+          "help 0, profile 1, greeting 0"},
+         {300, 200},
+         {51, 43, 76}},
+    };
+    for (const auto& run : runs)
+    {
+        for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
+        {
+            SCOPED_TRACE(std::string(run.name) + " " + device.name);
+            TemporaryFolder save;
+            const std::string name = std::string(run.name) + "-" + device.name;
+            RGBA8Image frame;
+            const ProgramRun played =
+                RunForFrame(save, data, ToTheScreenAfterSettings(run.toTheProfile), 100, device, name, frame);
+            if (HasNoDevice(played))
+                GTEST_SKIP() << "no OpenGL ES context on this machine";
+            ASSERT_EQ(frame.width, 1024) << played.output;
+            EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+            EXPECT_EQ(LinesAfter(played.output, kScreensLine), run.lines) << played.output;
+            EXPECT_EQ(PixelOf(frame, run.probeAt[0], run.probeAt[1]), run.probe);
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                      GoldenRule::kFiltered));
+        }
+    }
 }
 }

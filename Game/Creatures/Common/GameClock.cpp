@@ -183,4 +183,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(RefreshTimes), CORVANE_METHOD(ComputePreviousSession), CORVANE_METHOD(GetTotalPlayTime),
     CORVANE_METHOD(SavePlayTime), CORVANE_METHOD(IncrementLaunchCount), CORVANE_METHOD(GoAway),
     CORVANE_METHOD(RaiseResumed), CORVANE_METHOD(HasRolledBack), CORVANE_METHOD(IsFirstLaunch),
-    CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(OnApplicationQuit), CORVANE_METHOD(GetSecondsSinceActivated))
+    CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(OnApplicationQuit), CORVANE_METHOD(GetSecondsSinceActivated),
+    CORVANE_METHOD(GetCounter))

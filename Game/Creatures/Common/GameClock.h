@@ -106,6 +106,8 @@ class GameClock : public KestrumEngine::CorvaneBehaviour
     static bool IsFirstLaunch() { return launchCount == 0; }
     // Seconds since the session started (the last activation); 0 when that moment is not past.
     static double GetSecondsSinceActivated();
+    // The clock's counter: the seconds the device clock was found turned back, over all runs.
+    static float GetCounter() { return totalRollbackSeconds; }
 
     // The away time measured at the last load of the times (never negative), with the moment the
     // game went away and the moment the session started; the times are loaded first when they are

@@ -7,6 +7,7 @@
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/Scenes/Session/FriendSessions.h"
 #include "Game/Scenes/Session/GameSession.h"
+#include "Game/Screens/Sharing/ShareService.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -43,6 +44,8 @@ void Game::StartSession()
         return;
     if (BackendSessionState::get_Profile() == nullptr)
         BackendSessionState::Reset();
+    // Pictures of posts that an earlier run left behind go before anything can post again.
+    ShareService::DeleteLeftoverImages();
     session = GameSession::New();
     progress = session->get_Progress();
     AnalyticsDispatcher::ReportSessionStart();

@@ -3,6 +3,7 @@
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Creatures/Progress/KeyedTotalsModel.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
 #include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/Creatures/Progress/TimedMode.h"
@@ -153,6 +154,7 @@ void PlayerProgress::Build()
     timedEvents = Add(TimedEventModel::New(progress, passive));
     namedCounters = Add(NamedCounterModel::New(progress, passive));
     contentLookup = Add(ContentLookupModel::New(progress, passive));
+    keyedTotals = Add(KeyedTotalsModel::New(progress, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();
 }

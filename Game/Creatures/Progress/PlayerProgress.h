@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/SaveData/SaveData.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
@@ -27,6 +28,7 @@ class IdFlagsModel;
 class ItemCollection;
 class KeyValueStore;
 class KeyedCountsModel;
+class KeyedTotalsModel;
 class KeyedValuesModel;
 class LastServerTimeModel;
 class LevelledEntriesModel;
@@ -126,7 +128,8 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(TimedMode, TimedMode, timedMode)                                                                                 \
     X(TimedEvents, TimedEventModel, timedEvents)                                                                       \
     X(NamedCounters, NamedCounterModel, namedCounters)                                                                 \
-    X(ContentLookup, ContentLookupModel, contentLookup)
+    X(ContentLookup, ContentLookupModel, contentLookup)                                                                \
+    X(KeyedTotals, KeyedTotalsModel, keyedTotals)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
 // the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,
@@ -245,7 +248,7 @@ class PlayerProgress : public corvane::Object
     static constexpr char DataVersionKey[] = "playerProgress";
     static constexpr char CreationVersionKey[] = "playerProgressVersion";
     // The version of the save data this build writes.
-    static constexpr char kCurrentVersion[] = "1.0";
+    static constexpr const char* kCurrentVersion = SaveData::kCurrentVersion;
     static inline ProgressLoaded* Loaded = nullptr;
     static inline ProgressLoaded* ModelsActivated = nullptr;
     static inline FocusChangedHandler* FocusChanged = nullptr;

@@ -2,10 +2,17 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/SupportDesk.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/SoundDefinition.h"
+#include "Game/SceneFlow/HelpScreen.h"
+#include "Game/SceneFlow/HelpTopicsScreen.h"
+#include "Game/Scenes/Views/OptionListScreen.h"
 #include "Game/Screens/ObjectActivation.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/Settings/SettingsSubScreen.h"
+#include "Game/Screens/Settings/SupportScreen.h"
+#include "Game/Screens/Social/SocialProfileScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/Component.h"
@@ -89,6 +96,41 @@ void SettingsScreen::RemoveOptionalItems()
         Object::Destroy(optionalObject);
 }
 
+void SettingsScreen::OpenSupport()
+{
+    SupportScreen::Open(nullptr);
+}
+
+void SettingsScreen::ContactSupport()
+{
+    SupportDesk::ShowConversation(SupportScreen::BuildSupportMetadata(nullptr, false, true), nullptr);
+}
+
+void SettingsScreen::OpenHelp()
+{
+    HelpScreen::Open(nullptr);
+}
+
+void SettingsScreen::OpenHelpTopics()
+{
+    HelpTopicsScreen::Open(nullptr);
+}
+
+void SettingsScreen::OpenSubScreen()
+{
+    SettingsSubScreen::Open(nullptr);
+}
+
+void SettingsScreen::OpenSocialProfile()
+{
+    SocialProfileScreen::Open(nullptr);
+}
+
+void SettingsScreen::OpenOptionList()
+{
+    OptionListScreen::Open(nullptr);
+}
+
 CORVANE_DEFINE_CLASS(SettingsScreen, GameAssembly, "", "SettingsScreen", corvane::kClassPublic,
                      CORVANE_FIELD(notificationsOffIndicator, corvane::kFieldPublic),
                      CORVANE_FIELD(notificationsOnIndicator, corvane::kFieldPublic),
@@ -102,4 +144,6 @@ CORVANE_DEFINE_CLASS(SettingsScreen, GameAssembly, "", "SettingsScreen", corvane
                      CORVANE_METHOD(OpenDefault), CORVANE_METHOD(get_SceneName), CORVANE_METHOD(OnShown),
                      CORVANE_METHOD(Refresh), CORVANE_METHOD(RefreshAudio), CORVANE_METHOD(RefreshNotifications),
                      CORVANE_METHOD(ToggleMusic), CORVANE_METHOD(ToggleSounds), CORVANE_METHOD(ToggleNotifications),
-                     CORVANE_METHOD(RemoveOptionalItems))
+                     CORVANE_METHOD(RemoveOptionalItems), CORVANE_METHOD(OpenSupport), CORVANE_METHOD(ContactSupport),
+                     CORVANE_METHOD(OpenHelp), CORVANE_METHOD(OpenHelpTopics), CORVANE_METHOD(OpenSubScreen),
+                     CORVANE_METHOD(OpenSocialProfile), CORVANE_METHOD(OpenOptionList))

@@ -37,6 +37,15 @@ public:
     void ToggleNotifications();
     // Hides the two optional rows and destroys the optional object.
     void RemoveOptionalItems();
+    // The buttons that lead on: each opens its screen without arguments, but the contact button,
+    // which starts a help-desk conversation with the support screen's metadata.
+    void OpenSupport();
+    void ContactSupport();
+    void OpenHelp();
+    void OpenHelpTopics();
+    void OpenSubScreen();
+    void OpenSocialProfile();
+    void OpenOptionList();
 
     static constexpr char kSceneName[] = "SettingsScreen";
 

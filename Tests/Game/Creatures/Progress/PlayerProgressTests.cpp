@@ -1,6 +1,7 @@
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
+#include "Game/Creatures/Progress/KeyedTotalsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/Creatures/Progress/TimedMode.h"
@@ -262,6 +263,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"TimedEventModel", m_ProgressStore},
         {"NamedCounterModel", m_ProgressStore},
         {"ContentLookupModel", m_ProgressStore},
+        {"KeyedTotalsModel", m_ProgressStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
     std::vector<FeatureModel*> byGetter;

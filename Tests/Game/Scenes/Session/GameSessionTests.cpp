@@ -16,16 +16,22 @@
 #include "Game/Scenes/Session/FriendSessions.h"
 #include "Game/Scenes/Session/GameSession.h"
 #include "Game/Screens/PurchaseStateModel.h"
+#include "Game/Screens/Sharing/ShareService.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
+#include "Runtime/FileSystems/FileSystemPlatform.h"
 #include "Tests/Game/Scenes/Session/GameSessionFixture.h"
 #include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -50,6 +56,37 @@ int SessionStartReports()
 }
 
 using GameSessionTest = kestrum::test::GameSessionFixture;
+
+// The application's caches folder is the test's own.
+class SessionCachesPlatform final : public IFileSystemPlatform
+{
+public:
+    explicit SessionCachesPlatform(std::string caches) : m_Caches(std::move(caches)) {}
+    std::string GetBundlePath() override { return std::string(); }
+    std::string GetDocumentsFolder() override { return std::string(); }
+    std::string GetCachesFolder() override { return m_Caches; }
+    std::string GetLibraryFolder() override { return std::string(); }
+    bool SetFileFlags(const char*, uint32_t, uint32_t) override { return true; }
+
+private:
+    std::string m_Caches;
+};
+
+TEST_F(GameSessionTest, StartingDeletesTheSharePicturesAnEarlierRunLeftAndNothingElse)
+{
+    kestrum::test::ScopedFileSystem fileSystem;
+    kestrum::test::TemporaryFolder caches;
+    SessionCachesPlatform platform(caches.Path());
+    SetFileSystemPlatform(&platform);
+    ShareService::leftoversDeleted = false;
+    for (const char* name : {"share-a1.png", "share-b2.png", "notes.png"})
+        std::ofstream(caches.Path() + "/" + name) << "x";
+    Game::StartSession();
+    EXPECT_FALSE(std::filesystem::exists(caches.Path() + "/share-a1.png"));
+    EXPECT_FALSE(std::filesystem::exists(caches.Path() + "/share-b2.png"));
+    EXPECT_TRUE(std::filesystem::exists(caches.Path() + "/notes.png"));
+    SetFileSystemPlatform(nullptr);
+}
 
 TEST_F(GameSessionTest, StartingBuildsTheSessionOverTheNamedStoresOnce)
 {

@@ -3,15 +3,19 @@
 
 #include "Assets/Plugins/iOS/StickersNative.h"
 #include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameData/GameData.h"
 #include "Game/PlatformServices/StickerCatalog.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
+#include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/Social/StickerToast.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StickerRewards.h"
+#include "Game/TapLoop/StageRun.h"
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/AppGroupContainer.h"
@@ -190,6 +194,41 @@ TEST_F(StickerRewardsTest, TheCountPackComesAtFiveHundredAndAtEveryDefeatFromThe
     EXPECT_EQ(UnlockedPacks(), std::vector<std::string>{"countStickers"});
     EXPECT_EQ(StickerRewards::CheckCountPack(), 500) << "unlocked again at each check from then on";
     EXPECT_EQ(UnlockedPacks(), std::vector<std::string>{"countStickers"});
+}
+
+TEST_F(StickerRewardsTest, AStageCompletedInTheWavesModeUnlocksTheReachedWorldsPacks)
+{
+    ASSERT_NE(ActiveContent::StageCompleted, nullptr) << "the tap model hears every completed stage";
+    ActiveContent::instance = nullptr;
+    ActiveContent* content = ActiveContent::get_Instance();
+    SetHighest(7);
+    const struct
+    {
+        const char* name;
+        bool withPlay;
+        int32_t mode;
+        std::vector<std::string> unlocked;
+    } cases[] = {
+        {"a boss fight", true, StageRun::kBossMode, {}},
+        {"a repeat run", true, StageRun::kRepeatMode, {}},
+        {"the waves", true, StageRun::kWavesMode, {"world1Stickers", "world2Stickers"}},
+        {"no play counts as the waves", false, 0, {"world1Stickers", "world2Stickers"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (IdFlagsModel* flags = m_Progress->get_IdFlags(); flags->namedFlags != nullptr)
+            flags->namedFlags->Clear();
+        auto* play = static_cast<StagePlay*>(corvane::NewObject(corvane::ClassOf<StagePlay>()));
+        play->Mode = c.mode;
+        content->play = c.withPlay ? play : nullptr;
+        ActiveContent::StageCompleted->Invoke(StageRef::New(0, 6));
+        EXPECT_EQ(UnlockedPacks(), c.unlocked);
+    }
+    content->play = nullptr;
+    content->Clear();
+    content->Unsubscribe();
+    ActiveContent::instance = nullptr;
 }
 
 class StickerToastTest : public StickerRewardsTest
