@@ -56,6 +56,19 @@ namespace run_stage_play_tests
 using KestrumEngine::GameObject;
 using KestrumEngine::Transform;
 
+// Whether the event holds a handler of the target: other classes (the sticker rewards' count of
+// defeats) may stay subscribed for the process's lifetime, so an event need not be empty.
+bool RunStagePlayListensOn(System::MulticastDelegate* event, corvane::Object* target)
+{
+    if (event == nullptr)
+        return false;
+    corvane::Array<System::MulticastDelegate*>* handlers = event->GetInvocationList();
+    for (size_t i = 0; i < handlers->GetLength(); ++i)
+        if ((*handlers)[i]->get_Target() == target)
+            return true;
+    return false;
+}
+
 corvane::String* Str(const char* text)
 {
     return corvane::String::New(text);
@@ -278,7 +291,7 @@ TEST_F(RunStagePlayTest, StopLetsGoOfEverythingAndDoesNothingBeforeAStart)
     RunStagePlay* play = Play(NewRun(30));
     play->Stop();
     EXPECT_FALSE(play->get_Started());
-    EXPECT_EQ(Encounter::Defeated, nullptr);
+    EXPECT_FALSE(RunStagePlayListensOn(Encounter::Defeated, play));
 
     OwnAHero();
     play->Start(m_Entry);
@@ -291,7 +304,7 @@ TEST_F(RunStagePlayTest, StopLetsGoOfEverythingAndDoesNothingBeforeAStart)
     EXPECT_FALSE(second->get_Active());
     EXPECT_EQ(play->get_CurrentEncounter(), nullptr);
     EXPECT_EQ(play->get_Spawned(), nullptr);
-    EXPECT_EQ(Encounter::Defeated, nullptr);
+    EXPECT_FALSE(RunStagePlayListensOn(Encounter::Defeated, play));
     EXPECT_EQ(TapModel::HitDelivered, nullptr);
     EXPECT_EQ(GameplayLocks::Changed, nullptr);
     EXPECT_EQ(m_Entry->view->cueCallback, nullptr);
