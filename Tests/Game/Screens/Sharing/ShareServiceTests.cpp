@@ -17,6 +17,7 @@
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Textures/Texture2D.h"
+#include "Tests/Support/CacheTestSupport.h"
 #include "Tests/Support/FakePlayerLoop.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
@@ -60,24 +61,10 @@ CORVANE_DEFINE_CLASS(ShareServiceProbe::ShareHeard, GameAssembly, "Tests", "Shar
 namespace share_service_tests
 {
 using KestrumEngine::GameObject;
+using kestrum::test::CachesFolderPlatform;
 using ShareServiceProbe::ShareHeard;
 
 constexpr char kShareReceiverName[] = "ShareReceiver";
-
-// The application's caches folder is the test's own.
-class CachesFolderPlatform final : public IFileSystemPlatform
-{
-public:
-    explicit CachesFolderPlatform(std::string caches) : m_Caches(std::move(caches)) {}
-    std::string GetBundlePath() override { return std::string(); }
-    std::string GetDocumentsFolder() override { return std::string(); }
-    std::string GetCachesFolder() override { return m_Caches; }
-    std::string GetLibraryFolder() override { return std::string(); }
-    bool SetFileFlags(const char*, uint32_t, uint32_t) override { return true; }
-
-private:
-    std::string m_Caches;
-};
 
 ShareService::ShareCallback* HeardAs(const char* method)
 {
