@@ -51,8 +51,9 @@ void ShareItem::Setup(ShareMessage* text, KestrumEngine::Texture2D* picture, Sha
 
 void ShareItem::SetShared(bool shared)
 {
+    // Slot 0 stays disabled while sharing is unavailable: a press could post nothing.
     if (Object::op_Implicit(button))
-        button->set_interactable(!shared);
+        button->set_interactable(!shared && (slot != ShareButton::kRewardedSlot || ShareService::IsSharingAvailable()));
     if (Object::op_Implicit(rewardBadge))
         ObjectActivation::SetActiveIfChanged(rewardBadge, !shared && reward > 0);
     if (Object::op_Implicit(sharedMarker))

@@ -43,7 +43,8 @@ public:
 };
 
 // One way to share on the share screen. Slot 0 posts (with the picture when there is one and the
-// entry wants it) and carries the entry's reward; once shared it shows its marker instead.
+// entry wants it) and carries the entry's reward; once shared it shows its marker instead. It is
+// disabled while sharing is unavailable.
 class ShareItem : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(ShareItem, KestrumEngine::CorvaneBehaviour)

@@ -376,6 +376,23 @@ TEST_F(ShareButtonTest, TheShareScreenFillsItselfPaysItsItemAndMarksTheOpeningBu
     EXPECT_EQ(ShareItem::Shared, nullptr);
 }
 
+TEST_F(ShareButtonTest, WithoutSharingTheScreensRewardedItemStaysDisabled)
+{
+    Available(false);
+    ShareButton* button = NewButton("stage");
+    GameObject* host = Child("Share Screen");
+    auto* screen = host->AddComponent<ShareScreen>();
+    screen->keepSceneLoaded = true;
+    auto* item = Child("Item")->AddComponent<ShareItem>();
+    item->button = item->get_gameObject()->AddComponent<Button>();
+    screen->shareItem = item;
+    screen->SetArgs(ShareScreenArgs::New(button->GetEntry(), StageArgs(), nullptr, button, nullptr));
+    EXPECT_FALSE(item->button->get_interactable()) << "not shared yet, but nothing could be posted";
+    Available(true);
+    item->SetShared(false);
+    EXPECT_TRUE(item->button->get_interactable());
+}
+
 TEST_F(ShareButtonTest, TheShareScreenClosesAtOnceWithArgumentsOfAnotherClass)
 {
     kestrum::test::TaggedArgs::s_Heard.clear();
