@@ -17,9 +17,8 @@ constexpr struct
 {
     const char* method;
     int32_t arguments;
-} kBridgeHandlers[] = {{"OnSignInFailed", 1},    {"OnMessagePosted", 0},   {"OnMessageFailed", 1},
-                       {"OnImagePosted", 0},     {"OnImageFailed", 1},     {"OnAccountFollowed", 1},
-                       {"OnFollowFailed", 2}};
+} kBridgeHandlers[] = {{"OnSignInFailed", 1}, {"OnMessagePosted", 0},   {"OnMessageFailed", 1}, {"OnImagePosted", 0},
+                       {"OnImageFailed", 1},  {"OnAccountFollowed", 1}, {"OnFollowFailed", 2}};
 constexpr int32_t kBridgeHandlerCount = sizeof kBridgeHandlers / sizeof kBridgeHandlers[0];
 
 template<class D>
@@ -123,7 +122,8 @@ void SocialNetworkBridge::Listen(bool add)
             const corvane::Class& kind = row.arguments == 0   ? corvane::ClassOf<MicroblogEvents::Notice>()
                                          : row.arguments == 1 ? corvane::ClassOf<MicroblogEvents::ErrorEvent>()
                                                               : corvane::ClassOf<MicroblogEvents::FollowFailedEvent>();
-            handlers->Data()[i] = System::MulticastDelegate::New(kind, this, *own.FindMethod(row.method, row.arguments));
+            handlers->Data()[i] =
+                System::MulticastDelegate::New(kind, this, *own.FindMethod(row.method, row.arguments));
         }
     }
     BridgeListen(MicroblogEvents::SignInFailed, handlers, 0, add);

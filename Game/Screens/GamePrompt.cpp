@@ -28,7 +28,8 @@ void GamePromptView::SetVisible(bool visible)
 }
 
 CORVANE_DEFINE_CLASS(GamePrompt, GameAssembly, "", "GamePrompt", corvane::kClassPublic,
-                     CORVANE_FIELD(kind, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(registry, corvane::kFieldPrivate),
+                     CORVANE_FIELD(kind, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(registry, corvane::kFieldPrivate),
                      CORVANE_METHOD_NAMED(".ctor", &GamePrompt::Construct), CORVANE_METHOD(get_Kind),
                      CORVANE_METHOD(IsAvailable), CORVANE_METHOD(Register), CORVANE_METHOD(Find))
 CORVANE_DEFINE_CLASS(GamePromptView, GameAssembly, "", "GamePromptView", corvane::kClassPublic,

@@ -32,7 +32,6 @@ void ShareSampleProbe::Start()
 
 void ShareSampleProbe::Update()
 {
-
     if (pictureLogged)
         return;
     auto* screen = dynamic_cast<ShareScreen*>(ScreenLoader::GetScreen(ShareScreen::get_StaticSceneName()));
@@ -44,13 +43,14 @@ void ShareSampleProbe::Update()
     pictureLogged = true;
     KestrumEngine::Texture2D* picture = sprite->get_texture();
 
-    KestrumEngine::Debug::Log(corvane::String::New(("ShareSampleProbe: picture " + std::to_string(picture->get_width()) +
-                                                    " x " + std::to_string(picture->get_height()))
-                                                       .c_str()));
+    KestrumEngine::Debug::Log(
+        corvane::String::New(("ShareSampleProbe: picture " + std::to_string(picture->get_width()) + " x " +
+                              std::to_string(picture->get_height()))
+                                 .c_str()));
 }
 }
 
-CORVANE_DEFINE_CLASS(Showcase::ShareSampleProbe, SamplesAssembly, "Showcase", "ShareSampleProbe",
-                     corvane::kClassPublic, CORVANE_FIELD(buttons, corvane::kFieldPublic),
-                     CORVANE_FIELD(stage, corvane::kFieldPublic), CORVANE_FIELD(pictureLogged, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Start), CORVANE_METHOD(Update))
+CORVANE_DEFINE_CLASS(Showcase::ShareSampleProbe, SamplesAssembly, "Showcase", "ShareSampleProbe", corvane::kClassPublic,
+                     CORVANE_FIELD(buttons, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic),
+                     CORVANE_FIELD(pictureLogged, corvane::kFieldPrivate), CORVANE_METHOD(Start),
+                     CORVANE_METHOD(Update))

@@ -32,8 +32,8 @@ void SocialRewardsProbe::OnGranted(SocialRewardPanel* panel)
     (void)panel;
     CurrencyAccount* account = Game::get_Progress()->get_Wallet()->get_CurrencyKind0();
     const long long balance = account != nullptr ? static_cast<long long>(account->get_Balance()) : -1;
-    KestrumEngine::Debug::Log(corvane::String::New(
-        ("SocialRewardsProbe: granted, balance " + std::to_string(balance)).c_str()));
+    KestrumEngine::Debug::Log(
+        corvane::String::New(("SocialRewardsProbe: granted, balance " + std::to_string(balance)).c_str()));
 }
 }
 

@@ -44,8 +44,8 @@ TEST(ShareSceneTest, WithoutSharingTheRewardedButtonIsDisabledAndTheScreenShowsT
     const std::string data = BuildSample(folder, kShareDescription);
     const ShareCase cases[] = {{"main", ShareTap(312, 494)}, {"screen", ShareTap(512, 494)}};
     const bool ran = CheckCaseFrames(
-        folder, data, "share", cases, 60, [](const ShareCase& c, const std::string& name, const ProgramRun& run,
-                                              const RGBA8Image& frame) {
+        folder, data, "share", cases, 60,
+        [](const ShareCase& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
             EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
             EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{18, 23, 36})) << "the clear";
             if (std::string(c.name) == "main")

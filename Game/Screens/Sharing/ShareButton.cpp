@@ -96,8 +96,8 @@ void ShareButton::OnClick()
         ShareWith(nullptr);
         return;
     }
-    const KestrumEngine::Rect rect = Object::op_Implicit(captureArea) ? captureArea->GetScreenRect()
-                                                                      : ScreenCaptureArea::FullScreenRect();
+    const KestrumEngine::Rect rect =
+        Object::op_Implicit(captureArea) ? captureArea->GetScreenRect() : ScreenCaptureArea::FullScreenRect();
     GameLog::Info(corvane::String::Concat(corvane::String::New(kCaptureRectText), rect.ToString()));
     ShareService::Capture(static_cast<ShareService::TextureCallback*>(System::MulticastDelegate::New(
                               corvane::ClassOf<ShareService::TextureCallback>(), this,

@@ -46,8 +46,8 @@ public:
     void OnCaptured(KestrumEngine::Texture2D* texture);
     // A share's reward: the amount to the kind-0 account with the entry's reason (the account
     // takes no amount below 1), the effect flown from the origin, the sound.
-    static void GrantReward(int32_t amount, ShareEntry* entry, AttachToAnchor* effect,
-                            KestrumEngine::Component* origin, SoundDefinition* sound);
+    static void GrantReward(int32_t amount, ShareEntry* entry, AttachToAnchor* effect, KestrumEngine::Component* origin,
+                            SoundDefinition* sound);
 
     static constexpr char kRewardPrefix[] = "+";
     static constexpr char kReasonPrefix[] = "share_";

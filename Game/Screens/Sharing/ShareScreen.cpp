@@ -3,8 +3,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/LocalizedString.h"
 #include "Game/Presentation/SoundDefinition.h"
-#include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Presentation/WholeTextureSprite.h"
+#include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Screens/ObjectActivation.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/Sharing/ShareButton.h"
@@ -114,9 +114,8 @@ void ShareScreen::SetArgs(ScreenArgs* received)
         titleText->set_text(entry != nullptr && entry->Title != nullptr ? entry->Title->ToString(args->FormatArgs)
                                                                         : corvane::String::Empty());
     if (Object::op_Implicit(messageText))
-        messageText->set_text(entry != nullptr && entry->Message != nullptr
-                                  ? entry->Message->ToString(args->FormatArgs)
-                                  : corvane::String::Empty());
+        messageText->set_text(entry != nullptr && entry->Message != nullptr ? entry->Message->ToString(args->FormatArgs)
+                                                                            : corvane::String::Empty());
     if (Object::op_Implicit(image))
         image->set_sprite(WholeTextureSprite(args->Texture));
     if (Object::op_Implicit(shareItem))
@@ -170,16 +169,15 @@ CORVANE_DEFINE_CLASS(ShareScreenArgs, GameAssembly, "", "ShareScreenArgs", corva
                      CORVANE_FIELD(Entry, corvane::kFieldPublic), CORVANE_FIELD(FormatArgs, corvane::kFieldPublic),
                      CORVANE_FIELD(Texture, corvane::kFieldPublic), CORVANE_FIELD(Button, corvane::kFieldPublic),
                      CORVANE_FIELD(Opened, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(ShareItem, GameAssembly, "", "ShareItem", corvane::kClassPublic,
-                     CORVANE_FIELD(slot, corvane::kFieldPublic), CORVANE_FIELD(button, corvane::kFieldPublic),
-                     CORVANE_FIELD(sharedMarker, corvane::kFieldPublic),
-                     CORVANE_FIELD(sharedObject, corvane::kFieldPublic),
-                     CORVANE_FIELD(rewardBadge, corvane::kFieldPublic), CORVANE_FIELD(rewardText, corvane::kFieldPublic),
-                     CORVANE_FIELD(effectOrigin, corvane::kFieldPublic), CORVANE_FIELD(message, corvane::kFieldPrivate),
-                     CORVANE_FIELD(texture, corvane::kFieldPrivate), CORVANE_FIELD(withScreenshot, corvane::kFieldPrivate),
-                     CORVANE_FIELD(reward, corvane::kFieldPrivate), CORVANE_FIELD(entry, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(Shared, corvane::kFieldPublic), CORVANE_METHOD(Setup),
-                     CORVANE_METHOD(SetShared), CORVANE_METHOD(OnClick), CORVANE_METHOD(OnShareResult))
+CORVANE_DEFINE_CLASS(
+    ShareItem, GameAssembly, "", "ShareItem", corvane::kClassPublic, CORVANE_FIELD(slot, corvane::kFieldPublic),
+    CORVANE_FIELD(button, corvane::kFieldPublic), CORVANE_FIELD(sharedMarker, corvane::kFieldPublic),
+    CORVANE_FIELD(sharedObject, corvane::kFieldPublic), CORVANE_FIELD(rewardBadge, corvane::kFieldPublic),
+    CORVANE_FIELD(rewardText, corvane::kFieldPublic), CORVANE_FIELD(effectOrigin, corvane::kFieldPublic),
+    CORVANE_FIELD(message, corvane::kFieldPrivate), CORVANE_FIELD(texture, corvane::kFieldPrivate),
+    CORVANE_FIELD(withScreenshot, corvane::kFieldPrivate), CORVANE_FIELD(reward, corvane::kFieldPrivate),
+    CORVANE_FIELD(entry, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Shared, corvane::kFieldPublic),
+    CORVANE_METHOD(Setup), CORVANE_METHOD(SetShared), CORVANE_METHOD(OnClick), CORVANE_METHOD(OnShareResult))
 CORVANE_DEFINE_CLASS(ShareScreen, GameAssembly, "", "ShareScreen", corvane::kClassPublic,
                      CORVANE_FIELD(titleText, corvane::kFieldPublic), CORVANE_FIELD(messageText, corvane::kFieldPublic),
                      CORVANE_FIELD(image, corvane::kFieldPublic), CORVANE_FIELD(rewardEffect, corvane::kFieldPublic),

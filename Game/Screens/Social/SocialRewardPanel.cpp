@@ -235,9 +235,7 @@ void SocialRewardPanel::PerformAction()
     case SocialActionKind::VisitPagesB: OpenLinks(2, 2); break;
     case SocialActionKind::VisitPageC: OpenLinks(4, 1); break;
     case SocialActionKind::VisitPageD: OpenLinks(5, 1); break;
-    default:
-        KestrumEngine::Debug::LogError(corvane::String::Concat(RewardWords(kUnknownKind), KindName(type)));
-        return;
+    default: KestrumEngine::Debug::LogError(corvane::String::Concat(RewardWords(kUnknownKind), KindName(type))); return;
     }
     GrantReward();
 }
@@ -295,7 +293,8 @@ CORVANE_DEFINE_CLASS(SocialRewardEntry, GameAssembly, "", "SocialRewardEntry",
 CORVANE_DEFINE_CLASS(FollowRequest, GameAssembly, "", "FollowRequest", corvane::kClassPublic,
                      CORVANE_FIELD(successHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(failureHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(cancelHandler, corvane::kFieldPrivate), CORVANE_FIELD(account, corvane::kFieldPrivate),
+                     CORVANE_FIELD(cancelHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(account, corvane::kFieldPrivate),
                      CORVANE_FIELD(unregisterAction, corvane::kFieldPrivate),
                      CORVANE_FIELD(callback, corvane::kFieldPrivate), CORVANE_FIELD(answered, corvane::kFieldPrivate),
                      CORVANE_METHOD(Register), CORVANE_METHOD(Unregister), CORVANE_METHOD(OnSuccess),
@@ -311,5 +310,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_METHOD(GetCurrent), CORVANE_METHOD(GetCurrentType),
     CORVANE_METHOD(HasCurrent), CORVANE_METHOD(Start), CORVANE_METHOD(ShowNextAvailable), CORVANE_METHOD(ShowEntry),
     CORVANE_METHOD(HideCurrent), CORVANE_METHOD(RefreshDisplay), CORVANE_METHOD(PerformAction),
-    CORVANE_METHOD(GrantReward), CORVANE_METHOD(OnFollowResult), CORVANE_METHOD(FollowAccount),
-    CORVANE_METHOD(GetLink), CORVANE_METHOD(KindName))
+    CORVANE_METHOD(GrantReward), CORVANE_METHOD(OnFollowResult), CORVANE_METHOD(FollowAccount), CORVANE_METHOD(GetLink),
+    CORVANE_METHOD(KindName))

@@ -154,11 +154,10 @@ TEST_F(SocialNetworkBridgeTest, RequestsTheClientWouldDropFailAtOnce)
     bridge->Follow(BridgeText(""));
     bridge->PostImage(nullptr, BridgeText("no picture"));
     bridge->PostText(nullptr);
-    EXPECT_EQ(BridgeHeard::s_Heard,
-              (std::vector<std::string>{std::string("follow failed ") + Bridge::kNoAccount,
-                                        std::string("follow failed ") + Bridge::kNoAccount,
-                                        std::string("image failed ") + Bridge::kNoImage,
-                                        std::string("text failed ") + Bridge::kNoText}));
+    EXPECT_EQ(BridgeHeard::s_Heard, (std::vector<std::string>{std::string("follow failed ") + Bridge::kNoAccount,
+                                                              std::string("follow failed ") + Bridge::kNoAccount,
+                                                              std::string("image failed ") + Bridge::kNoImage,
+                                                              std::string("text failed ") + Bridge::kNoText}));
     m_Loop->RunFrames(2);
     EXPECT_TRUE(MicroblogClientStandIn::Get().Posts().empty());
     EXPECT_TRUE(MicroblogClientStandIn::Get().Follows().empty());

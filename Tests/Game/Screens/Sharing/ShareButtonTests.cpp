@@ -160,10 +160,7 @@ protected:
         args->Add(ShareWord(ShareArgKeys::kStage), ShareWord("21"));
         return args;
     }
-    GameObject* Child(const char* name)
-    {
-        return DestroyedAtTearDown(GameObject::New(ShareWord(name)));
-    }
+    GameObject* Child(const char* name) { return DestroyedAtTearDown(GameObject::New(ShareWord(name))); }
     // A rewarded slot-0 button for the entry, posting directly, started.
     ShareButton* NewButton(const char* key, bool withArgs = true)
     {

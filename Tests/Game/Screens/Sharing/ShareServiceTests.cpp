@@ -64,8 +64,8 @@ CORVANE_DEFINE_CLASS(ShareServiceProbe::ShareHeard, GameAssembly, "Tests", "Shar
 
 namespace share_service_tests
 {
-using KestrumEngine::GameObject;
 using kestrum::test::CachesFolderPlatform;
+using KestrumEngine::GameObject;
 using ShareServiceProbe::ShareHeard;
 
 constexpr char kShareReceiverName[] = "ShareReceiver";

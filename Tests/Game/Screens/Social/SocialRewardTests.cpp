@@ -67,9 +67,9 @@ corvane::String* RewardText(const char* text)
     return corvane::String::New(text);
 }
 
-const char* const kPages[] = {"https://kestrum.example/one", "https://kestrum.example/two",
+const char* const kPages[] = {"https://kestrum.example/one",   "https://kestrum.example/two",
                               "https://kestrum.example/three", "http://kestrum.example/four",
-                              "https://kestrum.example/five", "https://kestrum.example/six"};
+                              "https://kestrum.example/five",  "https://kestrum.example/six"};
 
 // The panel with its parts on objects of their own, the game's configuration with the account and
 // the six pages, the busy overlay, and the microblog client signed in on the first request.
@@ -415,9 +415,9 @@ TEST_F(SocialRewardTest, ThePromptViewShowsWhileItsPanelOffersAnActionAndHearsEv
     EXPECT_NE(view->prompt, nullptr);
 
     SocialRewardProbe::GrantHeard::s_Panels.clear();
-    auto* listener = static_cast<SocialRewardPromptView::GrantedHandler*>(System::MulticastDelegate::New(
-        corvane::ClassOf<SocialRewardPromptView::GrantedHandler>(), nullptr,
-        *corvane::ClassOf<SocialRewardProbe::GrantHeard>().FindMethod("Heard", 1)));
+    auto* listener = static_cast<SocialRewardPromptView::GrantedHandler*>(
+        System::MulticastDelegate::New(corvane::ClassOf<SocialRewardPromptView::GrantedHandler>(), nullptr,
+                                       *corvane::ClassOf<SocialRewardProbe::GrantHeard>().FindMethod("Heard", 1)));
     SocialRewardPromptView::add_RewardGranted(listener);
     m_Panel->PerformAction();
     EXPECT_EQ(SocialRewardProbe::GrantHeard::s_Panels, std::vector<SocialRewardPanel*>{m_Panel});
