@@ -13,6 +13,7 @@ void BackendSessionState::Reset()
         Account = PlayerListEntry::New();
     Account->Reset();
     GrantedPermissions = nullptr;
+    EnabledFeatures = nullptr;
     SocialProfileText = corvane::String::Empty();
     ProfileDateText = corvane::String::Empty();
     ProfileCategory = 0;
@@ -37,6 +38,11 @@ corvane::String* BackendSessionState::GetProfileCategoryText()
 bool BackendSessionState::HasGrantedPermission(corvane::String* permission)
 {
     return GrantedPermissions != nullptr && GrantedPermissions->Contains(permission);
+}
+
+bool BackendSessionState::HasFeature(corvane::String* name)
+{
+    return EnabledFeatures != nullptr && name != nullptr && EnabledFeatures->Contains(name);
 }
 
 corvane::String* BackendSessionState::GetInstallId()
@@ -106,6 +112,7 @@ CORVANE_DEFINE_CLASS(BackendSessionState, GameAssembly, "", "BackendSessionState
                      CORVANE_STATIC_FIELD(ProfileCategory, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(ProfileDateText, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(GrantedPermissions, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(EnabledFeatures, corvane::kFieldPublic), CORVANE_METHOD(HasFeature),
                      CORVANE_STATIC_FIELD(groups, corvane::kFieldPrivate), CORVANE_METHOD(Reset),
                      CORVANE_METHOD(GetProfileCategoryText), CORVANE_METHOD(HasGrantedPermission),
                      CORVANE_METHOD(StoreGroup), CORVANE_METHOD(RemoveGroup), CORVANE_METHOD(CurrentKind),

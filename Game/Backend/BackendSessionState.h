@@ -21,13 +21,16 @@ class BackendSessionState : public corvane::Object
     using Texts = System::Collections::Generic::List<corvane::String*>;
 
     static BackendProfile* get_Profile() { return profile; }
-    // A new own entry when there is none, reset; the profile values and permissions cleared; a new
-    // profile of the local player, not yet known to any backend. The advertising values and the
-    // player lists stay.
+    // A new own entry when there is none, reset; the profile values, permissions and features
+    // cleared; a new profile of the local player, not yet known to any backend. The advertising
+    // values and the player lists stay.
     static void Reset();
 
     static corvane::String* GetProfileCategoryText();
     static bool HasGrantedPermission(corvane::String* permission);
+    // Whether the session's list of enabled features names the feature (ordinal); false while the
+    // session holds no list.
+    static bool HasFeature(corvane::String* name);
     static corvane::String* GetInstallId();
     static corvane::String* GetLinkedIdOfCurrentKind();
     // Merged into the group of the same kind when one is held. A null group raises.
@@ -53,6 +56,8 @@ class BackendSessionState : public corvane::Object
     static inline int32_t ProfileCategory = 0;
     static inline corvane::String* ProfileDateText = nullptr;
     static inline Texts* GrantedPermissions = nullptr;
+    // The features the backend enabled for this session; null until a session brings a list.
+    static inline Texts* EnabledFeatures = nullptr;
     static inline Groups* groups = nullptr;
 
     // The social profile's e-mail and birth date (each part -1 until known).

@@ -92,5 +92,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(guideOverlayPrefab, corvane::kFieldPublic), CORVANE_FIELD(renderSettings, corvane::kFieldPublic),
     CORVANE_FIELD(shopCatalog, corvane::kFieldPublic), CORVANE_FIELD(defaultAvatar, corvane::kFieldPublic),
     CORVANE_FIELD(stageEventList, corvane::kFieldPublic), CORVANE_FIELD(gameCenterConfig, corvane::kFieldPublic),
+    CORVANE_FIELD(socialAccount, corvane::kFieldPublic), CORVANE_FIELD(socialLinks, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
     CORVANE_METHOD(GetClientVersion), CORVANE_METHOD(get_LookupTable))

@@ -75,6 +75,10 @@ class GameConfig : public KestrumEngine::ScriptableObject
     StageEventList* stageEventList = nullptr;
     // The Game Center name shown, the leaderboard and the achievements.
     GameCenterConfig* gameCenterConfig = nullptr;
+    // The game's account on the social network, which the social rewards ask the player to follow.
+    corvane::String* socialAccount = nullptr;
+    // The pages the social rewards open, in order (six of them).
+    corvane::Array<corvane::String*>* socialLinks = nullptr;
 
     ShopCatalog* get_LookupTable() { return shopCatalog; }
 

@@ -4,6 +4,7 @@
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/Screens/Social/SocialActionKind.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
@@ -94,6 +95,14 @@ void PlayerStatistics::MarkSocialDone(int32_t kind)
     SocialDone->Set(kind, 1);
 }
 
+bool PlayerStatistics::AreAllSocialDone()
+{
+    for (int32_t kind = 0; kind < kSocialActionKindCount; ++kind)
+        if (!IsSocialDone(kind))
+            return false;
+    return true;
+}
+
 void PlayerStatistics::OnMainCurrencyAdded(double amount)
 {
     EarnedMain += amount;
@@ -156,4 +165,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(FirstStart, corvane::kFieldPublic), CORVANE_FIELD(BuyerLevel, corvane::kFieldPublic),
     CORVANE_FIELD(LastLevelUp, corvane::kFieldPublic), CORVANE_FIELD(LastLevelBound, corvane::kFieldPublic),
     CORVANE_FIELD(SocialDone, corvane::kFieldPrivate), CORVANE_FIELD(mainCurrencyHandler, corvane::kFieldPrivate),
-    CORVANE_METHOD(CountTap), CORVANE_METHOD(OnMainCurrencyAdded))
+    CORVANE_METHOD(CountTap), CORVANE_METHOD(OnMainCurrencyAdded), CORVANE_METHOD(AreAllSocialDone))

@@ -34,6 +34,8 @@ public:
     void SetBuyerLevel(int32_t level);
     bool IsSocialDone(int32_t kind);
     void MarkSocialDone(int32_t kind);
+    // Every social action kind is done.
+    bool AreAllSocialDone();
     void OnMainCurrencyAdded(double amount);
     // The taps and the two kinds bought, for the logs.
     corvane::String* ToString();

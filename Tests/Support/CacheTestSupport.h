@@ -23,6 +23,22 @@ private:
     std::string m_Library;
 };
 
+// A platform whose caches folder is a given path (the application's temporary cache folder) and
+// whose file flags always apply.
+class CachesFolderPlatform final : public IFileSystemPlatform
+{
+public:
+    explicit CachesFolderPlatform(std::string caches) : m_Caches(std::move(caches)) {}
+    std::string GetBundlePath() override { return std::string(); }
+    std::string GetDocumentsFolder() override { return std::string(); }
+    std::string GetCachesFolder() override { return m_Caches; }
+    std::string GetLibraryFolder() override { return std::string(); }
+    bool SetFileFlags(const char*, uint32_t, uint32_t) override { return true; }
+
+private:
+    std::string m_Caches;
+};
+
 // The fixture of the bundle-cache tests: the file system, and a platform whose Library folder is
 // the test's private folder, put back afterwards.
 class CacheTestBase : public FileSystemTestBase

@@ -1,6 +1,8 @@
 #include "Game/Screens/Sharing/ShareService.h"
 
+#include "Game/Backend/BackendSessionState.h"
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/SocialNetworkBridge.h"
 #include "Game/PlatformServices/SocialShare.h"
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Services/CoroutineRunner.h"
@@ -49,6 +51,11 @@ ShareMessage* ShareMessage::New(corvane::String* text)
 bool ShareService::IsSharingAvailable()
 {
     return SocialShare::CanPostToTwitter();
+}
+
+bool ShareService::IsShareEnabled()
+{
+    return BackendSessionState::HasFeature(ShareWords(kShareFeature));
 }
 
 void ShareService::Capture(TextureCallback* callback, Rect rect)
@@ -229,12 +236,7 @@ void ShareService::PostNative(ShareMessage* message, corvane::Array<uint8_t>* pn
             return;
         }
     }
-    BusyOverlay::Push(BusyKind::Spinner);
-    // A caller that gave no callback still holds the post until its outcome.
-    PendingCallback = callback != nullptr ? callback
-                                          : static_cast<ShareCallback*>(System::MulticastDelegate::New(
-                                                corvane::ClassOf<ShareCallback>(), nullptr,
-                                                *corvane::ClassOf<ShareService>().FindMethod("IgnoreOutcome", 1)));
+    HoldPost(callback);
     PendingImagePath = path;
     if (nativeListener == nullptr)
         nativeListener = static_cast<ShareCallback*>(
@@ -242,6 +244,16 @@ void ShareService::PostNative(ShareMessage* message, corvane::Array<uint8_t>* pn
                                            *corvane::ClassOf<ShareService>().FindMethod("OnNativeResult", 1)));
     SocialShare::add_TwitterPostDone(nativeListener);
     SocialShare::PostToTwitter(message != nullptr ? message->Text : nullptr, path, nullptr);
+}
+
+void ShareService::HoldPost(ShareCallback* callback)
+{
+    BusyOverlay::Push(BusyKind::Spinner);
+    // A caller that gave no callback still holds the post until its outcome.
+    PendingCallback = callback != nullptr ? callback
+                                          : static_cast<ShareCallback*>(System::MulticastDelegate::New(
+                                                corvane::ClassOf<ShareCallback>(), nullptr,
+                                                *corvane::ClassOf<ShareService>().FindMethod("IgnoreOutcome", 1)));
 }
 
 void ShareService::OnNativeResult(bool posted)
@@ -266,6 +278,82 @@ void ShareService::OnNativeResult(bool posted)
         }
     }
     callback->Invoke(posted);
+}
+
+void ShareService::PostViaPlugin(ShareMessage* message, Texture2D* image, ShareCallback* callback)
+{
+    if (PendingCallback != nullptr)
+    {
+        GameLog::Warning(ShareWords(kAlreadyPending));
+        Tell(callback, false);
+        return;
+    }
+    HoldPost(callback);
+    const bool withImage = KestrumEngine::Object::op_Implicit(image);
+    ListenToBridge(true, withImage);
+    corvane::String* text = message != nullptr ? message->Text : nullptr;
+    SocialNetworkBridge* bridge = SocialNetworkBridge::get_Instance();
+    if (withImage)
+        bridge->PostImage(image, text);
+    else
+        bridge->PostText(text != nullptr ? text : corvane::String::Empty());
+}
+
+void ShareService::ListenToBridge(bool add, bool image)
+{
+    using Bridge = SocialNetworkBridge;
+    const corvane::Class& own = corvane::ClassOf<ShareService>();
+    if (pluginSuccess == nullptr)
+    {
+        pluginSuccess = static_cast<System::Action*>(System::MulticastDelegate::New(
+            corvane::ClassOf<System::Action>(), nullptr, *own.FindMethod("OnPluginSuccess", 0)));
+        pluginFailure = static_cast<Bridge::Problem*>(System::MulticastDelegate::New(
+            corvane::ClassOf<Bridge::Problem>(), nullptr, *own.FindMethod("OnPluginFailure", 1)));
+        pluginCancel = static_cast<Bridge::Problem*>(System::MulticastDelegate::New(
+            corvane::ClassOf<Bridge::Problem>(), nullptr, *own.FindMethod("OnPluginCancel", 1)));
+    }
+    if (add)
+    {
+        Bridge::Add(image ? Bridge::ImagePostFailed : Bridge::TextPostFailed, pluginFailure);
+        Bridge::Add(image ? Bridge::ImagePostSucceeded : Bridge::TextPostSucceeded, pluginSuccess);
+        Bridge::Add(image ? Bridge::ImagePostCancelled : Bridge::TextPostCancelled, pluginCancel);
+        return;
+    }
+    Bridge::Remove(Bridge::ImagePostFailed, pluginFailure);
+    Bridge::Remove(Bridge::TextPostFailed, pluginFailure);
+    Bridge::Remove(Bridge::ImagePostSucceeded, pluginSuccess);
+    Bridge::Remove(Bridge::ImagePostCancelled, pluginCancel);
+    Bridge::Remove(Bridge::TextPostSucceeded, pluginSuccess);
+    Bridge::Remove(Bridge::TextPostCancelled, pluginCancel);
+}
+
+void ShareService::OnPluginSuccess()
+{
+    FinishPluginPost(true);
+}
+
+void ShareService::OnPluginFailure(corvane::String* error)
+{
+    GameLog::Error(corvane::String::Concat(ShareWords(kPluginFailed), error));
+    FinishPluginPost(false);
+}
+
+void ShareService::OnPluginCancel(corvane::String* reason)
+{
+    if (!corvane::String::IsNullOrEmpty(reason))
+        GameLog::Error(corvane::String::Concat(ShareWords(kPluginCancelled), reason));
+    FinishPluginPost(false);
+}
+
+void ShareService::FinishPluginPost(bool ok)
+{
+    ListenToBridge(false, false);
+    ShareCallback* callback = PendingCallback;
+    if (callback == nullptr)
+        return;
+    PendingCallback = nullptr;
+    BusyOverlay::Pop(BusyKind::Spinner);
+    callback->Invoke(ok);
 }
 
 void ShareService::DeleteLeftoverImages()
@@ -294,7 +382,12 @@ CORVANE_DEFINE_CLASS(ShareService, GameAssembly, "", "ShareService", corvane::kC
                      CORVANE_STATIC_FIELD(PendingCallback, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(PendingImagePath, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(nativeListener, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(leftoversDeleted, corvane::kFieldPrivate), CORVANE_METHOD(IsSharingAvailable),
+                     CORVANE_STATIC_FIELD(leftoversDeleted, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(pluginSuccess, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(pluginFailure, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(pluginCancel, corvane::kFieldPrivate), CORVANE_METHOD(IsSharingAvailable),
+                     CORVANE_METHOD(IsShareEnabled), CORVANE_METHOD(PostViaPlugin), CORVANE_METHOD(OnPluginSuccess),
+                     CORVANE_METHOD(OnPluginFailure), CORVANE_METHOD(OnPluginCancel), CORVANE_METHOD(FinishPluginPost),
                      CORVANE_METHOD(Capture), CORVANE_METHOD(CaptureAndShare), CORVANE_METHOD(ShareTexture),
                      CORVANE_METHOD(ShareText), CORVANE_METHOD(Share), CORVANE_METHOD(PostNative),
                      CORVANE_METHOD(OnNativeResult), CORVANE_METHOD(IgnoreOutcome),

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/IteratorBlock.h"
+#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/GenericDelegates.h"
 #include "ScriptAPI/Math/Rect.h"
 
@@ -41,6 +42,8 @@ public:
 
     // On the phone's player, whether the plugin can post; elsewhere logged and false.
     static bool IsSharingAvailable();
+    // Whether the backend enabled sharing for this session.
+    static bool IsShareEnabled();
     // Captures the rectangle into a texture (see the capture rule below) and hands it to the
     // callback, or null when the capture failed.
     static void Capture(TextureCallback* callback, KestrumEngine::Rect rect);
@@ -51,6 +54,14 @@ public:
     static void PostNative(ShareMessage* message, corvane::Array<uint8_t>* png, ShareCallback* callback);
     // The plugin's outcome of the running post.
     static void OnNativeResult(bool posted);
+    // Posts through the social network's bridge instead: the picture (none: the text alone) with
+    // the message's text. The same one-waiting-post rule holds; failures and a cancel with a
+    // reason are logged.
+    static void PostViaPlugin(ShareMessage* message, KestrumEngine::Texture2D* image, ShareCallback* callback);
+    static void OnPluginSuccess();
+    static void OnPluginFailure(corvane::String* error);
+    static void OnPluginCancel(corvane::String* reason);
+    static void FinishPluginPost(bool ok);
     // Deletes the picture files of this service in the cache folder, but the one of a running post.
     static void DeleteLeftoverImages();
     // The output size of a capture: a rectangle with a side below kShortSide is scaled up until its
@@ -79,6 +90,10 @@ public:
     static constexpr char kImageFailed[] = "ShareService: the picture could not be written: ";
     static constexpr char kNoCacheFolder[] = "ShareService: there is no cache folder for the picture";
     static constexpr char kDeleteFailed[] = "ShareService: a picture file could not be deleted: ";
+    static constexpr char kPluginFailed[] = "ShareService: the post failed: ";
+    static constexpr char kPluginCancelled[] = "ShareService: the post was not made: ";
+    // The backend's name of the sharing feature.
+    static constexpr char kShareFeature[] = "share";
 
     // The one caller waiting for the outcome of the running post.
     static inline ShareCallback* PendingCallback = nullptr;
@@ -86,6 +101,10 @@ public:
     static inline corvane::String* PendingImagePath = nullptr;
     static inline ShareCallback* nativeListener = nullptr;
     static inline bool leftoversDeleted = false;
+    // The bridge listeners of a plugin post: success, failure, cancel.
+    static inline System::Action* pluginSuccess = nullptr;
+    static inline System::Action1<corvane::String*>* pluginFailure = nullptr;
+    static inline System::Action1<corvane::String*>* pluginCancel = nullptr;
 
     static corvane::Enumerator CaptureRoutine(KestrumEngine::Rect rect, TextureCallback* callback);
 
@@ -93,6 +112,9 @@ private:
     // A new private file of the bytes in the cache folder; null (logged) when none could be made.
     static corvane::String* WriteImageFile(corvane::Array<uint8_t>* png);
     static void Tell(ShareCallback* callback, bool ok);
+    // Holds the post: the caller's callback (a stand-in for none) waits for the outcome.
+    static void HoldPost(ShareCallback* callback);
+    static void ListenToBridge(bool add, bool image);
 };
 
 // A capture on its way to a post: the message and the caller, until the texture arrives.

@@ -4,12 +4,16 @@
 
 #include "Assets/Plugins/iOS/SocialShareNative.h"
 #include "Classes/Kestrum/PlatformPaths.h"
+#include "Game/Backend/BackendSessionState.h"
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/MicroblogClient.h"
+#include "Game/PlatformServices/SocialNetworkBridge.h"
 #include "Game/PlatformServices/SocialShare.h"
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Screens/Sharing/ShareService.h"
 #include "Game/Stats/ImageResizer.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Services/MicroblogClientStandIn.h"
 #include "Platform/Services/ShareSheetStandIn.h"
 #include "Runtime/FileSystems/FileSystemPlatform.h"
 #include "Runtime/Player/EngineUtilities.h"
@@ -17,6 +21,7 @@
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Textures/Texture2D.h"
+#include "Tests/Support/CacheTestSupport.h"
 #include "Tests/Support/FakePlayerLoop.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
@@ -59,25 +64,11 @@ CORVANE_DEFINE_CLASS(ShareServiceProbe::ShareHeard, GameAssembly, "Tests", "Shar
 
 namespace share_service_tests
 {
+using kestrum::test::CachesFolderPlatform;
 using KestrumEngine::GameObject;
 using ShareServiceProbe::ShareHeard;
 
 constexpr char kShareReceiverName[] = "ShareReceiver";
-
-// The application's caches folder is the test's own.
-class CachesFolderPlatform final : public IFileSystemPlatform
-{
-public:
-    explicit CachesFolderPlatform(std::string caches) : m_Caches(std::move(caches)) {}
-    std::string GetBundlePath() override { return std::string(); }
-    std::string GetDocumentsFolder() override { return std::string(); }
-    std::string GetCachesFolder() override { return m_Caches; }
-    std::string GetLibraryFolder() override { return std::string(); }
-    bool SetFileFlags(const char*, uint32_t, uint32_t) override { return true; }
-
-private:
-    std::string m_Caches;
-};
 
 ShareService::ShareCallback* HeardAs(const char* method)
 {
@@ -339,5 +330,106 @@ TEST_F(ShareServiceTest, TheNearestResizeTakesThePixelUnderEachNewCentre)
     EXPECT_FALSE(ImageResizer::ResizeNearest(texture, 0, 5));
     EXPECT_FALSE(ImageResizer::ResizeNearest(nullptr, 5, 5));
     EXPECT_EQ(texture->get_width(), 4);
+}
+
+// A post through the social network's bridge, over the microblog client's stand-in.
+class SharePluginTest : public ShareServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ShareServiceTest::SetUp();
+        ForgetBridge();
+    }
+    void TearDown() override
+    {
+        if (KestrumEngine::Object::op_Implicit(SocialNetworkBridge::s_Instance))
+            KestrumEngine::Object::DestroyImmediate(SocialNetworkBridge::s_Instance->get_gameObject());
+        ForgetBridge();
+        ShareServiceTest::TearDown();
+    }
+    static void ForgetBridge()
+    {
+        services::MicroblogClientStandIn::Get().Reset();
+        MicroblogEvents::Clear();
+        MicroblogClient::s_PumpRunner = nullptr;
+        SocialNetworkBridge::s_Instance = nullptr;
+    }
+    static bool BridgeHeardBy()
+    {
+        using B = SocialNetworkBridge;
+        return B::ImagePostSucceeded != nullptr || B::ImagePostFailed != nullptr || B::ImagePostCancelled != nullptr ||
+               B::TextPostSucceeded != nullptr || B::TextPostFailed != nullptr || B::TextPostCancelled != nullptr;
+    }
+};
+
+TEST_F(SharePluginTest, APostThroughTheBridgeTellsItsCallerOnceAndLetsGoOfEverythingAtItsOutcome)
+{
+    const struct
+    {
+        const char* name;
+        bool picture, signIn, succeed;
+        std::vector<std::string> heard;
+        const char* posted;
+        const char* logged;
+    } cases[] = {
+        {"picture, posted", true, true, true, {"first true"}, "image", nullptr},
+        {"text, posted", false, true, true, {"first true"}, "text", nullptr},
+        {"text, refused", false, true, false, {"first false"}, "text", ShareService::kPluginFailed},
+        {"picture, not signed in", true, false, true, {"first false"}, nullptr, ShareService::kPluginCancelled},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        ForgetPosts();
+        services::MicroblogClientStandIn::Get().Reset();
+        MicroblogClient::get_Instance()->Initialize(corvane::String::New("key"), corvane::String::New("secret"));
+        services::MicroblogClientStandIn::Script script;
+        script.signInSucceeds = row.signIn;
+        script.postsSucceed = row.succeed;
+        script.error = std::string("no luck for ") + row.name;
+        services::MicroblogClientStandIn::Get().SetScript(script);
+        KestrumEngine::Texture2D* picture =
+            row.picture ? KestrumEngine::Texture2D::New(8, 8, ShareService::kCaptureFormatRGB24, false) : nullptr;
+        const int loggedBefore = row.logged != nullptr ? ErrorsContaining(row.logged) : 0;
+        ShareService::PostViaPlugin(Message("via the bridge"), picture, HeardAs("First"));
+        EXPECT_EQ(BusyOverlay::get_Count(), 1);
+        // Another post while this one waits is refused, the running one undisturbed.
+        ShareService::PostViaPlugin(Message("too soon"), nullptr, HeardAs("Second"));
+        EXPECT_EQ(ShareHeard::s_Heard, std::vector<std::string>{"second false"});
+        m_Loop->RunFrames(2);
+        std::vector<std::string> expected{"second false"};
+        expected.insert(expected.end(), row.heard.begin(), row.heard.end());
+        EXPECT_EQ(ShareHeard::s_Heard, expected);
+        EXPECT_EQ(BusyOverlay::get_Count(), 0) << "every push has its pop";
+        EXPECT_FALSE(BridgeHeardBy()) << "all listeners removed";
+        EXPECT_FALSE(ShareService::get_IsPostPending());
+        const auto& posts = services::MicroblogClientStandIn::Get().Posts();
+        ASSERT_EQ(posts.size(), row.posted != nullptr || !row.signIn ? 1u : 0u);
+        if (!posts.empty())
+        {
+            EXPECT_EQ(posts[0].kind, row.picture ? "image" : "text");
+            EXPECT_EQ(posts[0].message, "via the bridge");
+            EXPECT_EQ(posts[0].sent, row.signIn && row.succeed);
+        }
+        if (row.logged != nullptr)
+        {
+            EXPECT_EQ(ErrorsContaining(row.logged) - loggedBefore, 1);
+            EXPECT_EQ(ErrorsContaining(script.error.c_str()) > 0, true) << "the client's reason is logged";
+        }
+    }
+}
+
+TEST_F(SharePluginTest, SharingIsEnabledOnlyWhenTheSessionsFeatureListNamesIt)
+{
+    BackendSessionState::EnabledFeatures = nullptr;
+    EXPECT_FALSE(ShareService::IsShareEnabled()) << "no list";
+    BackendSessionState::EnabledFeatures = BackendSessionState::Texts::New();
+    BackendSessionState::EnabledFeatures->Add(corvane::String::New("shop"));
+    EXPECT_FALSE(ShareService::IsShareEnabled());
+    BackendSessionState::EnabledFeatures->Add(corvane::String::New(ShareService::kShareFeature));
+    EXPECT_TRUE(ShareService::IsShareEnabled());
+    BackendSessionState::Reset();
+    EXPECT_FALSE(ShareService::IsShareEnabled()) << "a new session starts without the old list";
 }
 }
