@@ -3,7 +3,8 @@
 // upgrade panel from the HUD, buys a level with the coins, closes the panel and taps again for the
 // higher damage. The battle scene gets a fixture that credits the coins (as drops will) and logs
 // what the HUD shows; the HUD after the purchase is compared with its golden frames. The HUD's quest
-// panel opens the quests screen over the battle, and the screen's close button gives the battle back.
+// panel opens the quests screen over the battle, and the screen's close button gives the battle back;
+// so do the HUD's row of buttons for the sigils, the items and the hero offer, each with its screen.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -45,6 +46,9 @@ const char kBuy[] = "512 478";
 const char kClose[] = "756 270";
 const char kQuestPanel[] = "842 692";
 const char kQuestsClose[] = "856 110";
+const char kSigilsButton[] = "328 708";
+const char kItemsButton[] = "460 708";
+const char kHeroOfferButton[] = "592 708";
 
 // The notice tapped away, the world map's play button, time for the stage to load and the guide's
 // welcome; one tap, time for the coins to arrive and the label to roll; the panel opened, one level
@@ -182,5 +186,52 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         EXPECT_EQ(PixelOf(after, 54, 48), (std::vector<int>{242, 191, 51})) << "the HUD shows again";
         EXPECT_EQ(LinesAfter(closed.output, kHit).size(), 1u) << "taps reach the enemy again: " << closed.output;
     }
+}
+
+// Each button of the HUD's row opens its screen over the battle (the battle behind its backdrop
+// takes no tap) and the screen's close button gives the battle back. A new player's first entry is
+// not at its cap, so the sigils button shows it; the list shows the game's two items of its opening
+// category; the hero offer has nobody to offer yet.
+TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGivesTheBattleBack)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGameWithProbe(folder);
+    const std::string reachBattle = std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) +
+                                    kThroughTheWelcome + "refresh 60\n";
+    const struct
+    {
+        const char* name;
+        std::string events;
+        bool open;
+        // A pixel of the open screen (rows down) and its colour.
+        int x;
+        int y;
+        std::vector<int> colour;
+    } cases[] = {
+        {"sigils", reachBattle + Tap(kSigilsButton, 40) + Tap(kEnemy, 20), true, 512, 590, {63, 158, 86}},
+        {"sigils-closed", reachBattle + Tap(kSigilsButton, 40) + Tap("751 44", 30) + Tap(kEnemy, 20), false, 0, 0, {}},
+        {"items", reachBattle + Tap(kItemsButton, 40) + Tap(kEnemy, 20), true, 512, 144, {0, 0, 0}},
+        {"items-closed", reachBattle + Tap(kItemsButton, 40) + Tap("826 140", 30) + Tap(kEnemy, 20), false, 0, 0, {}},
+        {"hero-offer", reachBattle + Tap(kHeroOfferButton, 40) + Tap(kEnemy, 20), true, 332, 559, {0, 0, 0}},
+        {"hero-offer-closed", reachBattle + Tap(kHeroOfferButton, 40) + Tap("168 120", 30) + Tap(kEnemy, 20), false, 0,
+         0, {}},
+    };
+    const bool drawn = kestrum::test::game_runs::CheckCaseFrames(
+        folder, data, "battle-opens", cases, 640,
+        [&](const auto& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
+            for (const char* unwanted : {"Exception", "rror"})
+                EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
+            EXPECT_EQ(LinesAfter(run.output, kHit).size(), c.open ? 0u : 1u)
+                << "the open screen holds the taps, the closed one gives them back: " << run.output;
+            // The coin icon is dimmed behind an open screen's backdrop.
+            EXPECT_EQ(PixelOf(frame, 54, 48) == (std::vector<int>{242, 191, 51}), !c.open);
+            if (!c.open)
+                return;
+            EXPECT_EQ(PixelOf(frame, c.x, c.y), c.colour);
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                      GoldenRule::kFiltered));
+        });
+    if (!drawn)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

@@ -40,7 +40,7 @@ TEST(OfferAndEntryPanelSceneTest, EachPanelIsDrawnAsItsProbeOpensItOnBothDeviceK
     } samples[] = {
         {"Game/HeroOfferSample.json", "offer-panel-", "HeroOfferProbe: offered Fenna and Garrick"},
         {"Game/LevelledEntrySample.json", "levelled-entry-", "LevelledEntryProbe: open at level 2"},
-        {"Game/ItemListSample.json", "item-list-", "ItemListProbe: built 4 cards"},
+        {"Game/ItemListSample.json", "item-list-", "ItemListProbe: opened the list of 4 items"},
     };
     for (const auto& sample : samples)
     {
