@@ -49,11 +49,10 @@ void ItemListProbe::Update()
         items->SetLevel(items->GetItem(i), kSampleItems[i][1]);
     progress->get_Wallet()->get_Coins()->Add(kCoins);
     ItemListScreen::Open();
-    KestrumEngine::Debug::Log(corvane::String::New(
-        ("ItemListProbe: opened the list of " + std::to_string(count) + " items").c_str()));
+    KestrumEngine::Debug::Log(
+        corvane::String::New(("ItemListProbe: opened the list of " + std::to_string(count) + " items").c_str()));
 }
 }
 
 CORVANE_DEFINE_CLASS(Showcase::ItemListProbe, SamplesAssembly, "Showcase", "ItemListProbe", corvane::kClassPublic,
-                     CORVANE_FIELD(built, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Update))
+                     CORVANE_FIELD(built, corvane::kFieldPrivate), CORVANE_METHOD(Update))
