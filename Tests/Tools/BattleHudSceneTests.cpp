@@ -189,19 +189,30 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
 }
 
 // Each button of the HUD's row opens its screen over the battle (the battle behind its backdrop
-// takes no tap) and the screen's close button gives the battle back. A new player's first entry is
-// not at its cap, so the sigils button shows it; the list shows the game's two items of its opening
-// category; the hero offer has nobody to offer yet.
+// takes no tap) and the screen's close button gives the battle back, the buttons taken in turn: each
+// run closes the screen before and opens the next. A new player's first entry is not at its cap, so
+// the sigils button shows it; the list shows the game's two items of its opening category; the hero
+// offer has nobody to offer yet.
 TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGivesTheBattleBack)
 {
     TemporaryFolder folder;
     const std::string data = BuildGameWithProbe(folder);
     const std::string reachBattle = std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) +
                                     kThroughTheWelcome + "refresh 60\n";
+    // A screen opened, a tap on the enemy behind it; a screen opened, closed and a tap on the enemy.
+    const auto opened = [](const char* button) { return Tap(button, 40) + Tap(kEnemy, 20); };
+    const auto openedAndClosed = [](const char* button, const char* close) {
+        return Tap(button, 40) + Tap(close, 30) + Tap(kEnemy, 20);
+    };
+    const char kSigilsClose[] = "751 44";
+    const char kItemsClose[] = "826 140";
+    const char kHeroOfferClose[] = "168 120";
     const struct
     {
         const char* name;
         std::string events;
+        // The screens closed before, each followed by a hit on the enemy.
+        size_t hits;
         bool open;
         // A pixel of the open screen (rows down) and its colour: the entry's take button, dimmed with
         // nothing to pay for a slot; the buy button of a card not owned, at half opacity; the offer's
@@ -210,24 +221,29 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
         int y;
         std::vector<int> colour;
     } cases[] = {
-        {"sigils", reachBattle + Tap(kSigilsButton, 40) + Tap(kEnemy, 20), true, 512, 540, {45, 84, 72}},
-        {"sigils-closed", reachBattle + Tap(kSigilsButton, 40) + Tap("751 44", 30) + Tap(kEnemy, 20), false, 0, 0, {}},
-        {"items", reachBattle + Tap(kItemsButton, 40) + Tap(kEnemy, 20), true, 740, 235, {148, 115, 78}},
-        {"items-closed", reachBattle + Tap(kItemsButton, 40) + Tap("826 140", 30) + Tap(kEnemy, 20), false, 0, 0, {}},
-        {"hero-offer", reachBattle + Tap(kHeroOfferButton, 40) + Tap(kEnemy, 20), true, 332, 559, {204, 140, 45}},
-        {"hero-offer-closed",
-         reachBattle + Tap(kHeroOfferButton, 40) + Tap("168 120", 30) + Tap(kEnemy, 20),
-         false,
-         0,
-         0,
-         {}},
+        {"sigils", reachBattle + opened(kSigilsButton), 0, true, 512, 540, {45, 84, 72}},
+        {"items",
+         reachBattle + openedAndClosed(kSigilsButton, kSigilsClose) + opened(kItemsButton),
+         1,
+         true,
+         740,
+         235,
+         {148, 115, 78}},
+        {"hero-offer",
+         reachBattle + openedAndClosed(kItemsButton, kItemsClose) + opened(kHeroOfferButton),
+         1,
+         true,
+         332,
+         559,
+         {204, 140, 45}},
+        {"hero-offer-closed", reachBattle + openedAndClosed(kHeroOfferButton, kHeroOfferClose), 1, false, 0, 0, {}},
     };
     const bool drawn = kestrum::test::game_runs::CheckCaseFrames(
         folder, data, "battle-opens", cases, 640,
         [&](const auto& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
             EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-            EXPECT_EQ(LinesAfter(run.output, kHit).size(), c.open ? 0u : 1u)
-                << "the open screen holds the taps, the closed one gives them back: " << run.output;
+            EXPECT_EQ(LinesAfter(run.output, kHit).size(), c.hits)
+                << "an open screen holds the taps, a closed one gives them back: " << run.output;
             // The coin icon is dimmed behind an open screen's backdrop.
             EXPECT_EQ(PixelOf(frame, 54, 48) == (std::vector<int>{242, 191, 51}), !c.open);
             if (!c.open)
