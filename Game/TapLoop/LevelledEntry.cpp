@@ -69,11 +69,14 @@ int32_t LevelledEntry::NextLevelCapped()
     return std::min(level + 1, MaxLevel());
 }
 
+bool LevelledEntry::IsAtMaximum()
+{
+    return definition != nullptr && definition->hasMaximum && level >= definition->maximumLevel;
+}
+
 bool LevelledEntry::CanLevelUp()
 {
-    if (definition != nullptr && definition->hasMaximum && level >= definition->maximumLevel)
-        return false;
-    return !IsPurchaseBacked();
+    return !IsAtMaximum() && !IsPurchaseBacked();
 }
 
 bool LevelledEntry::TryLevelUp()

@@ -31,6 +31,8 @@ class LevelledEntry : public corvane::Object
     // The cap, or 0 without one.
     int32_t MaxLevel();
     int32_t NextLevelCapped();
+    // Its definition has a cap and the level has reached it.
+    bool IsAtMaximum();
     bool CanLevelUp();
     bool IsTaken() { return level >= 1 && !IsPurchaseBacked(); }
     bool TryLevelUp();

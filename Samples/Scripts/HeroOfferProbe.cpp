@@ -4,11 +4,13 @@
 #include "Game/Creatures/Heroes/HeroKind.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
 #include "Game/Creatures/Heroes/HeroOfferPanel.h"
+#include "Game/Creatures/Heroes/HeroOfferScreen.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Screens/HeroOfferHolder.h"
+#include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -31,11 +33,24 @@ void HeroOfferProbe::Update()
 {
     PlayerProgress* progress = Game::progress;
     HeroOfferModel* model = HeroOfferHolder::get_Instance()->get_Model();
-    if (progress == nullptr || model == nullptr || !KestrumEngine::Object::op_Implicit(panel))
+    if (progress == nullptr || model == nullptr)
         return;
-    if (opened)
+    if (KestrumEngine::Object::op_Implicit(panel))
     {
         FollowTransition(model);
+        return;
+    }
+    if (opened)
+    {
+        panel = OpenPanel();
+        if (KestrumEngine::Object::op_Implicit(panel) && panel->get_IsOpen())
+        {
+            HeroOffer* offer = model->GetOffer();
+            shown = offer;
+            HeroOfferSay("offered " + offer->first->ToUtf8() + " and " + offer->second->ToUtf8());
+        }
+        else
+            panel = nullptr;
         return;
     }
     opened = true;
@@ -47,10 +62,13 @@ void HeroOfferProbe::Update()
     roster->SetActive(HeroKind::Second, corvane::String::New("Brenna"));
     model->SetNextHero(corvane::String::New("Fenna"));
     model->ForceRefresh();
-    panel->Open();
-    HeroOffer* offer = model->GetOffer();
-    shown = offer;
-    HeroOfferSay("offered " + offer->first->ToUtf8() + " and " + offer->second->ToUtf8());
+    HeroOfferScreen::Open();
+}
+
+HeroOfferPanel* HeroOfferProbe::OpenPanel()
+{
+    auto* screen = dynamic_cast<HeroOfferScreen*>(ScreenLoader::GetScreen(HeroOfferScreen::get_StaticSceneName()));
+    return KestrumEngine::Object::op_Implicit(screen) ? screen->panel : nullptr;
 }
 
 void HeroOfferProbe::FollowTransition(HeroOfferModel* model)
@@ -71,6 +89,6 @@ void HeroOfferProbe::FollowTransition(HeroOfferModel* model)
 }
 
 CORVANE_DEFINE_CLASS(Showcase::HeroOfferProbe, SamplesAssembly, "Showcase", "HeroOfferProbe", corvane::kClassPublic,
-                     CORVANE_FIELD(panel, corvane::kFieldPublic), CORVANE_FIELD(opened, corvane::kFieldPrivate),
+                     CORVANE_FIELD(panel, corvane::kFieldPrivate), CORVANE_FIELD(opened, corvane::kFieldPrivate),
                      CORVANE_FIELD(busy, corvane::kFieldPrivate), CORVANE_FIELD(shown, corvane::kFieldPrivate),
                      CORVANE_METHOD(Update))

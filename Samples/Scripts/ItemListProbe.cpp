@@ -6,7 +6,7 @@
 #include "Game/Stats/ItemCollection.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/ItemDefinition.h"
-#include "Game/TapLoop/ItemListPanel.h"
+#include "Game/TapLoop/ItemListScreen.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
@@ -27,7 +27,7 @@ constexpr int32_t kItemStat = 6;
 void ItemListProbe::Update()
 {
     PlayerProgress* progress = Game::progress;
-    if (progress == nullptr || built || !KestrumEngine::Object::op_Implicit(panel))
+    if (progress == nullptr || built)
         return;
     built = true;
     constexpr int32_t count = static_cast<int32_t>(std::size(kSampleItems));
@@ -48,12 +48,11 @@ void ItemListProbe::Update()
     for (int32_t i = 0; i < count; ++i)
         items->SetLevel(items->GetItem(i), kSampleItems[i][1]);
     progress->get_Wallet()->get_Coins()->Add(kCoins);
-    panel->Build();
+    ItemListScreen::Open();
     KestrumEngine::Debug::Log(
-        corvane::String::New(("ItemListProbe: built " + std::to_string(count) + " cards").c_str()));
+        corvane::String::New(("ItemListProbe: opened the list of " + std::to_string(count) + " items").c_str()));
 }
 }
 
 CORVANE_DEFINE_CLASS(Showcase::ItemListProbe, SamplesAssembly, "Showcase", "ItemListProbe", corvane::kClassPublic,
-                     CORVANE_FIELD(panel, corvane::kFieldPublic), CORVANE_FIELD(built, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Update))
+                     CORVANE_FIELD(built, corvane::kFieldPrivate), CORVANE_METHOD(Update))

@@ -3,7 +3,8 @@
 // upgrade panel from the HUD, buys a level with the coins, closes the panel and taps again for the
 // higher damage. The battle scene gets a fixture that credits the coins (as drops will) and logs
 // what the HUD shows; the HUD after the purchase is compared with its golden frames. The HUD's quest
-// panel opens the quests screen over the battle, and the screen's close button gives the battle back.
+// panel opens the quests screen over the battle, and the screen's close button gives the battle back;
+// so do the HUD's row of buttons for the sigils, the items and the hero offer, each with its screen.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -45,6 +46,9 @@ const char kBuy[] = "512 478";
 const char kClose[] = "756 270";
 const char kQuestPanel[] = "842 692";
 const char kQuestsClose[] = "856 110";
+const char kSigilsButton[] = "328 708";
+const char kItemsButton[] = "460 708";
+const char kHeroOfferButton[] = "592 708";
 
 // The notice tapped away, the world map's play button, time for the stage to load and the guide's
 // welcome; one tap, time for the coins to arrive and the label to roll; the panel opened, one level
@@ -182,5 +186,73 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         EXPECT_EQ(PixelOf(after, 54, 48), (std::vector<int>{242, 191, 51})) << "the HUD shows again";
         EXPECT_EQ(LinesAfter(closed.output, kHit).size(), 1u) << "taps reach the enemy again: " << closed.output;
     }
+}
+
+// Each button of the HUD's row opens its screen over the battle (the battle behind its backdrop
+// takes no tap) and the screen's close button gives the battle back, the buttons taken in turn: each
+// run closes the screen before and opens the next. A new player's first entry is not at its cap, so
+// the sigils button shows it; the list shows the game's two items of its opening category; the hero
+// offer has nobody to offer yet.
+TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGivesTheBattleBack)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGameWithProbe(folder);
+    const std::string reachBattle = std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) +
+                                    kThroughTheWelcome + "refresh 60\n";
+    // A screen opened, a tap on the enemy behind it; a screen opened, closed and a tap on the enemy.
+    const auto opened = [](const char* button) { return Tap(button, 40) + Tap(kEnemy, 20); };
+    const auto openedAndClosed = [](const char* button, const char* close) {
+        return Tap(button, 40) + Tap(close, 30) + Tap(kEnemy, 20);
+    };
+    const char kSigilsClose[] = "751 44";
+    const char kItemsClose[] = "826 140";
+    const char kHeroOfferClose[] = "168 120";
+    const struct
+    {
+        const char* name;
+        std::string events;
+        // The screens closed before, each followed by a hit on the enemy.
+        size_t hits;
+        bool open;
+        // A pixel of the open screen (rows down) and its colour: the entry's take button, dimmed with
+        // nothing to pay for a slot; the buy button of a card not owned, at half opacity; the offer's
+        // boost button.
+        int x;
+        int y;
+        std::vector<int> colour;
+    } cases[] = {
+        {"sigils", reachBattle + opened(kSigilsButton), 0, true, 512, 540, {45, 84, 72}},
+        {"items",
+         reachBattle + openedAndClosed(kSigilsButton, kSigilsClose) + opened(kItemsButton),
+         1,
+         true,
+         740,
+         235,
+         {148, 115, 78}},
+        {"hero-offer",
+         reachBattle + openedAndClosed(kItemsButton, kItemsClose) + opened(kHeroOfferButton),
+         1,
+         true,
+         332,
+         559,
+         {204, 140, 45}},
+        {"hero-offer-closed", reachBattle + openedAndClosed(kHeroOfferButton, kHeroOfferClose), 1, false, 0, 0, {}},
+    };
+    const bool drawn = kestrum::test::game_runs::CheckCaseFrames(
+        folder, data, "battle-opens", cases, 640,
+        [&](const auto& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
+            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+            EXPECT_EQ(LinesAfter(run.output, kHit).size(), c.hits)
+                << "an open screen holds the taps, a closed one gives them back: " << run.output;
+            // The coin icon is dimmed behind an open screen's backdrop.
+            EXPECT_EQ(PixelOf(frame, 54, 48) == (std::vector<int>{242, 191, 51}), !c.open);
+            if (!c.open)
+                return;
+            EXPECT_EQ(PixelOf(frame, c.x, c.y), c.colour);
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                      GoldenRule::kFiltered));
+        });
+    if (!drawn)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

@@ -1,9 +1,9 @@
-// Three panels of the game in the headless player, each from its sample: the hero offer
-// (Game/HeroOfferSample.json: the probe hires five heroes and opens the panel on the two offered
-// ones with their bonuses, the boost price and the video button) and the levelled entry screen
+// Three screens of the game in the headless player, each from its sample: the hero offer
+// (Game/HeroOfferSample.json: the probe hires five heroes and opens the screen, whose panel shows the
+// two offered ones with their bonuses, the boost price and the video button) and the levelled entry screen
 // (Game/LevelledEntrySample.json: the probe takes the first entry, buys its second level and opens
 // its screen with its texts, level, next price and reset) and the item list
-// (Game/ItemListSample.json: the probe gives four items and builds the list, which shows the third
+// (Game/ItemListSample.json: the probe gives four items and opens the list, which shows the third
 // category's cards: not owned, at level 3, at its maximum). The hero offer's "New pair" button starts
 // the panel's reroll transition, which its animator plays and ends by the clip's events.
 
@@ -40,7 +40,7 @@ TEST(OfferAndEntryPanelSceneTest, EachPanelIsDrawnAsItsProbeOpensItOnBothDeviceK
     } samples[] = {
         {"Game/HeroOfferSample.json", "offer-panel-", "HeroOfferProbe: offered Fenna and Garrick"},
         {"Game/LevelledEntrySample.json", "levelled-entry-", "LevelledEntryProbe: open at level 2"},
-        {"Game/ItemListSample.json", "item-list-", "ItemListProbe: built 4 cards"},
+        {"Game/ItemListSample.json", "item-list-", "ItemListProbe: opened the list of 4 items"},
     };
     for (const auto& sample : samples)
     {

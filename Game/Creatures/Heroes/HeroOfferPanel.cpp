@@ -90,7 +90,9 @@ void HeroOfferPanel::Detach()
     EventSubscription::Disconnect(HeroOfferModel::OfferChanged, changedHandler);
     EventSubscription::Disconnect(HeroOfferModel::Accepted, acceptedHandler);
     EventSubscription::Disconnect(AdResultShown, resultHandler);
-    ReleaseLock();
+    open = false;
+    if (PlayerProgress* progress = Game::progress)
+        progress->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
     StopAllCoroutines();
 }
 
@@ -184,8 +186,10 @@ void HeroOfferPanel::Open()
     if (AdManager::IsAdAvailable(Placement()) && !AdIsUsable())
         StartCoroutine(AdCountdown());
     ShowPrice();
-    Refresh();
+    // The lock is taken before the cards are shown, so a panel with nothing to offer lets it go at
+    // once: it is held exactly while the panel is open.
     corvane::Required(Game::get_Progress()).get_GameplayLocks()->Acquire(corvane::String::New(kLockKey));
+    Refresh();
     if (Opened != nullptr)
         Opened->Invoke();
 }

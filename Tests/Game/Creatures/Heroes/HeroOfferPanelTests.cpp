@@ -6,7 +6,9 @@
 #include "Game/Creatures/Heroes/HeroOfferCard.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
 #include "Game/Creatures/Heroes/HeroOfferPanel.h"
+#include "Game/Creatures/Heroes/HeroOfferScreen.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Rewards/CoinOfferEffect.h"
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
@@ -43,6 +45,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hero_offer_panel_tests
 {
@@ -249,6 +252,63 @@ TEST_F(HeroOfferPanelTest, OpeningLocksGameplayAndShowsBothHeroesAndClosingLetsG
     EXPECT_FALSE(Locked());
     EXPECT_FALSE(m_Panel->get_IsOpen());
     EXPECT_EQ(Cards(), 0);
+}
+
+TEST_F(HeroOfferPanelTest, APanelOpenedWithNothingToOfferLetsTheBattleGoOnAndDisablingAlwaysLetsGo)
+{
+    // Nobody is hired any more.
+    std::vector<int32_t> levels;
+    for (HeroState* hero : *m_Progress->get_Heroes()->get_Heroes())
+    {
+        levels.push_back(hero->level);
+        hero->level = 0;
+    }
+    m_Model->ResetState();
+    m_Model->ForceRefresh();
+    ASSERT_FALSE(m_Model->GetOffer()->firstAvailable);
+    m_Panel->Open();
+    EXPECT_FALSE(Locked()) << "with nobody to offer the lock would never be let go";
+    EXPECT_FALSE(m_Panel->get_IsOpen());
+    EXPECT_EQ(Cards(), 0);
+    m_Panel->Close();
+    EXPECT_FALSE(Locked());
+
+    size_t hired = 0;
+    for (HeroState* hero : *m_Progress->get_Heroes()->get_Heroes())
+        hero->level = levels[hired++];
+    m_Model->ResetState();
+    m_Model->SetNextHero(PanelText("Corwin"));
+    m_Model->ForceRefresh();
+    ASSERT_TRUE(m_Model->GetOffer()->firstAvailable);
+    m_Panel->Open();
+    ASSERT_TRUE(Locked());
+    m_Host->SetActive(false);
+    EXPECT_FALSE(Locked());
+    EXPECT_FALSE(m_Panel->get_IsOpen());
+}
+
+TEST_F(HeroOfferPanelTest, ItsScreenOpensThePanelOnEveryShowAndClosesItWithTheScreen)
+{
+    auto* screen = m_Host->AddComponent<HeroOfferScreen>();
+    screen->panel = m_Panel;
+    screen->OnShown();
+    EXPECT_TRUE(m_Panel->get_IsOpen());
+    EXPECT_TRUE(Locked());
+    EXPECT_EQ(Cards(), 2);
+    screen->OnClose(false);
+    EXPECT_FALSE(m_Panel->get_IsOpen());
+    EXPECT_FALSE(Locked());
+    screen->OnShown();
+    EXPECT_TRUE(Locked()) << "shown again";
+    screen->OnClose(true);
+
+    // A screen without its panel says so and opens nothing.
+    screen->panel = nullptr;
+    const int logged = m_Log->Count();
+    screen->OnShown();
+    screen->OnClose(false);
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(m_Log->Count(), logged + 2);
 }
 
 TEST_F(HeroOfferPanelTest, TakingAnOfferStartsItsEffectAndTheActiveTimeShowsWhileItRuns)
