@@ -8,8 +8,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -42,8 +42,12 @@ bool FillDejaVuFont(TextRenderingPrivate::Font& font, const std::string& fileNam
         return false;
     }
     const std::string path = kDejaVuFolder + fileName;
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<char> outlines((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read in one piece: a character at a time through stream iterators costs a twentieth of a build
+    // under the address sanitizer.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<char> outlines(file ? static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)) : 0);
+    if (!file.seekg(0).read(outlines.data(), static_cast<std::streamsize>(outlines.size())))
+        outlines.clear();
     const std::string family = outlines.empty() ? std::string() : FamilyOf(outlines);
     if (family.empty())
     {
