@@ -52,9 +52,9 @@ TEST(CurrencyBarSceneTest, TheBarShowsHeldCurrenciesAndATapNamesOneInTheReusedPo
                                                        "EffectBurn 3, EffectFreeze -, EffectGlow 12"};
             EXPECT_EQ(items, expected) << run.output;
             EXPECT_EQ(LinesAfter(run.output, "CurrencyBarProbe: popup "), c.popups) << run.output;
-            // The bar's strip beyond its three items, the Frost item (under its button's tint) and, in the middle, the popup's panel.
+            // The bar's strip beyond its three items, the untapped Glow item and, in the middle, the popup's panel.
             EXPECT_EQ(PixelOf(frame, 600, 40), (std::vector<int>{30, 38, 61})) << name;
-            EXPECT_EQ(PixelOf(frame, 300, 40), (std::vector<int>{59, 73, 112})) << name;
+            EXPECT_EQ(PixelOf(frame, 480, 35), (std::vector<int>{61, 76, 117})) << name;
             EXPECT_EQ(PixelOf(frame, 320, 460), (std::vector<int>{237, 229, 204})) << name;
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
