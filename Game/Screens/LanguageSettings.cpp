@@ -13,7 +13,6 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "UISystem/Text/Text.h"
 
-
 namespace
 {
 enum GameLanguage : int32_t

@@ -86,9 +86,9 @@ void CurrencyBarProbe::LogPopup()
 }
 }
 
-CORVANE_DEFINE_CLASS(Showcase::CurrencyBarProbe, SamplesAssembly, "Showcase", "CurrencyBarProbe",
-                     corvane::kClassPublic, CORVANE_FIELD(barPrefab, corvane::kFieldPublic),
-                     CORVANE_FIELD(gemIcon, corvane::kFieldPublic), CORVANE_FIELD(coinIcon, corvane::kFieldPublic),
+CORVANE_DEFINE_CLASS(Showcase::CurrencyBarProbe, SamplesAssembly, "Showcase", "CurrencyBarProbe", corvane::kClassPublic,
+                     CORVANE_FIELD(barPrefab, corvane::kFieldPublic), CORVANE_FIELD(gemIcon, corvane::kFieldPublic),
+                     CORVANE_FIELD(coinIcon, corvane::kFieldPublic),
                      CORVANE_FIELD(bar, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(frames, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(shownItems, corvane::kFieldPrivate | corvane::kFieldNotSerialized),

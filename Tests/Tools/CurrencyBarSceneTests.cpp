@@ -40,25 +40,26 @@ TEST(CurrencyBarSceneTest, TheBarShowsHeldCurrenciesAndATapNamesOneInTheReusedPo
     const std::string data = BuildSample(folder, "Game/CurrencyBarSample.json");
     const BarCase cases[] = {
         {"frost", std::string("refresh 20\n") + kTapFrost, {"Currency: Frost"}},
-        {"reused", std::string("refresh 20\n") + kTapFrost + kTapEmber + kTapOk + kTapEmber,
+        {"reused",
+         std::string("refresh 20\n") + kTapFrost + kTapEmber + kTapOk + kTapEmber,
          {"Currency: Frost", "Currency: Ember"}},
     };
-    const bool ran = CheckCaseFrames(
-        folder, data, "currency-bar", cases, 90, [](const BarCase& c, const std::string& name, const ProgramRun& run,
-                                                    const RGBA8Image& frame) {
-            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-            const std::vector<std::string> items = LinesAfter(run.output, "CurrencyBarProbe: items ");
-            const std::vector<std::string> expected = {"EffectBurn 3, EffectFreeze -",
-                                                       "EffectBurn 3, EffectFreeze -, EffectGlow 12"};
-            EXPECT_EQ(items, expected) << run.output;
-            EXPECT_EQ(LinesAfter(run.output, "CurrencyBarProbe: popup "), c.popups) << run.output;
-            // The bar's strip beyond its three items, the untapped Glow item and, in the middle, the popup's panel.
-            EXPECT_EQ(PixelOf(frame, 600, 40), (std::vector<int>{30, 38, 61})) << name;
-            EXPECT_EQ(PixelOf(frame, 480, 35), (std::vector<int>{61, 76, 117})) << name;
-            EXPECT_EQ(PixelOf(frame, 320, 460), (std::vector<int>{237, 229, 204})) << name;
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
-        });
+    const bool ran =
+        CheckCaseFrames(folder, data, "currency-bar", cases, 90,
+                        [](const BarCase& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
+                            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+                            const std::vector<std::string> items = LinesAfter(run.output, "CurrencyBarProbe: items ");
+                            const std::vector<std::string> expected = {"EffectBurn 3, EffectFreeze -",
+                                                                       "EffectBurn 3, EffectFreeze -, EffectGlow 12"};
+                            EXPECT_EQ(items, expected) << run.output;
+                            EXPECT_EQ(LinesAfter(run.output, "CurrencyBarProbe: popup "), c.popups) << run.output;
+                            // The bar's strip beyond its three items, the untapped Glow item and, in the middle, the popup's panel.
+                            EXPECT_EQ(PixelOf(frame, 600, 40), (std::vector<int>{30, 38, 61})) << name;
+                            EXPECT_EQ(PixelOf(frame, 480, 35), (std::vector<int>{61, 76, 117})) << name;
+                            EXPECT_EQ(PixelOf(frame, 320, 460), (std::vector<int>{237, 229, 204})) << name;
+                            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png",
+                                                      name, GoldenRule::kFiltered));
+                        });
     if (!ran)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }

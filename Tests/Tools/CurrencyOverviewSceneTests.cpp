@@ -43,7 +43,9 @@ TEST(CurrencyOverviewSceneTest, ARowsAddGrantsOneAndTheCounterRollsIntoTheShortF
     // The Frost row's add button, in touch coordinates (rows down).
     const OverviewCase cases[] = {
         {"start", "refresh 40\n", {before}, {"9999"}},
-        {"added", "refresh 120\ntouch-down 1 742 188\nrefresh 2\ntouch-up 1 742 188\nrefresh 120\n", {before, after},
+        {"added",
+         "refresh 120\ntouch-down 1 742 188\nrefresh 2\ntouch-up 1 742 188\nrefresh 120\n",
+         {before, after},
          {"9999", "10K"}},
     };
     const bool ran = CheckCaseFrames(

@@ -306,8 +306,7 @@ CORVANE_DEFINE_CLASS(CurrencyInfoPopup, GameAssembly, "", "CurrencyInfoPopup", c
                      CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(slotPrefab, corvane::kFieldPublic),
                      CORVANE_FIELD(slotParent, corvane::kFieldPublic),
                      CORVANE_FIELD(currencyHeader, corvane::kFieldPublic),
-                     CORVANE_FIELD(itemHeader, corvane::kFieldPublic),
-                     CORVANE_FIELD(animator, corvane::kFieldPublic),
+                     CORVANE_FIELD(itemHeader, corvane::kFieldPublic), CORVANE_FIELD(animator, corvane::kFieldPublic),
                      CORVANE_FIELD(slots, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(definition, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(item, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(Hide))

@@ -169,7 +169,8 @@ TEST_F(CurrencyBarTest, AnItemDefinitionWithItsOwnedItemIsNamedUnderTheItemHeade
     sword->nameKey = corvane::String::New("item.sword");
     CurrencyDefinition* itemDefinition = kestrum::test::InstalledCurrencies::Item(kBarItem);
     ASSERT_NE(itemDefinition, nullptr);
-    CurrencyInfoPopup* popup = CurrencyInfoPopup::Create(itemDefinition, ItemInstance::New(sword, nullptr), bar->popupPrefab);
+    CurrencyInfoPopup* popup =
+        CurrencyInfoPopup::Create(itemDefinition, ItemInstance::New(sword, nullptr), bar->popupPrefab);
     ASSERT_NE(popup, nullptr);
     m_Hosts.push_back(popup->get_gameObject());
     EXPECT_EQ(popup->headerText->get_text()->ToUtf8(), CurrencyInfoPopup::kItemHeader);
