@@ -6,6 +6,7 @@
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/Screens/LanguageSettings.h"
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Application/Application.h"
@@ -20,25 +21,6 @@
 
 namespace
 {
-struct SupportedLanguage
-{
-    int32_t systemLanguage;
-    const char* name;
-};
-
-// The game's languages by the engine's language value; the names are the language table's column
-// names, each in its own language but the default, English.
-constexpr SupportedLanguage kSupportedLanguages[] = {
-    {10, Localization::kDefaultLanguage},
-    {14, "Français"},
-    {15, "Deutsch"},
-    {21, "Italiano"},
-    {34, "Español"},
-    {28, "Português"},
-    {30, "Русский"},
-    {6, "中文"},
-};
-
 // The engine's language values 0 to 42, by name.
 constexpr const char* kSystemLanguageNames[] = {
     "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
@@ -59,6 +41,33 @@ KeyValueStore* SettingsStore()
 {
     return StoreRegistry::Find(StoreRegistry::SettingsStoreName());
 }
+
+// Whether the localization table has a column of the language.
+bool IsTableLanguage(corvane::String* language)
+{
+    Localization::Names* known = Localization::get_KnownLanguages();
+    const int32_t count = known != nullptr ? known->get_Length() : 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (corvane::String::op_Equality((*known)[static_cast<size_t>(i)], language))
+            return true;
+    return false;
+}
+
+// Earlier versions kept the first choice under a flag of their own. It is read once: a choice made
+// under it counts as made from now on, and the old flag goes.
+bool TakesOverEarlierChoice(KeyValueStore* store, corvane::String* chosenKey)
+{
+    corvane::String* earlierKey = corvane::String::New(LanguageSettings::choiceKey);
+    const int32_t earlier = store->Get<int32_t>(earlierKey, -1);
+    if (earlier == -1)
+        return false;
+    store->DeleteKey(earlierKey);
+    if (earlier == 0)
+        return false;
+    store->Set<int32_t>(chosenKey, 1);
+    LogLine(LanguageScreen::kEarlierChoiceLine);
+    return true;
+}
 }
 
 LanguageScreenEntry* LanguageScreenEntry::New()
@@ -77,12 +86,13 @@ corvane::String* LanguageScreen::ChosenKey()
     return languageChosenKey;
 }
 
-const char* LanguageScreen::SupportedLanguageOf(int32_t systemLanguage)
+corvane::String* LanguageScreen::ChosenLanguageOf(int32_t systemLanguage)
 {
-    for (const SupportedLanguage& supported : kSupportedLanguages)
-        if (supported.systemLanguage == systemLanguage)
-            return supported.name;
-    return nullptr;
+    const char* mapped = LanguageSettings::GameLanguageOf(systemLanguage);
+    if (mapped == nullptr)
+        return nullptr;
+    corvane::String* language = corvane::String::New(mapped);
+    return IsTableLanguage(language) ? language : nullptr;
 }
 
 corvane::String* LanguageScreen::SystemLanguageName(int32_t systemLanguage)
@@ -101,19 +111,19 @@ void LanguageScreen::ChooseInitialLanguage(int32_t systemLanguage)
 {
     LogLine(kChoosingLine);
     KeyValueStore* store = SettingsStore();
-    if (store != nullptr && store->Get<int32_t>(ChosenKey(), 0) != 0)
+    if (store != nullptr && (store->Get<int32_t>(ChosenKey(), 0) != 0 || TakesOverEarlierChoice(store, ChosenKey())))
         return;
     corvane::String* deviceName = SystemLanguageName(systemLanguage);
     KestrumEngine::Debug::Log(
         corvane::String::Concat(corvane::String::New(kDeviceLanguageLine), deviceName->ToUpperInvariant()));
-    const char* chosen = SupportedLanguageOf(systemLanguage);
+    corvane::String* chosen = ChosenLanguageOf(systemLanguage);
     if (chosen == nullptr)
     {
         LogLine(kUnsupportedLine);
-        chosen = Localization::kDefaultLanguage;
+        chosen = corvane::String::New(Localization::kDefaultLanguage);
     }
-    LogLine(std::string(kChosenLine) + chosen);
-    Localization::set_Language(corvane::String::New(chosen));
+    KestrumEngine::Debug::Log(corvane::String::Concat(corvane::String::New(kChosenLine), chosen));
+    LanguageSettings::SetLanguage(chosen);
     if (store == nullptr)
     {
         KestrumEngine::Debug::LogWarning(corvane::String::New(kNoStoreWarning));
@@ -124,10 +134,14 @@ void LanguageScreen::ChooseInitialLanguage(int32_t systemLanguage)
 
 void LanguageScreen::ResetLanguageChoice()
 {
-    if (KeyValueStore* store = SettingsStore())
-        store->Set<int32_t>(ChosenKey(), 0);
-    else
+    KeyValueStore* store = SettingsStore();
+    if (store == nullptr)
+    {
         KestrumEngine::Debug::LogWarning(corvane::String::New(kNoStoreWarning));
+        return;
+    }
+    store->Set<int32_t>(ChosenKey(), 0);
+    store->DeleteKey(corvane::String::New(LanguageSettings::choiceKey));
 }
 
 ObjectCallback* LanguageScreen::ClickCallback()
@@ -212,7 +226,7 @@ void LanguageScreen::OnEntryClicked(KestrumEngine::GameObject* tapped)
 
 void LanguageScreen::Choose(corvane::String* language)
 {
-    Localization::set_Language(language);
+    LanguageSettings::SetLanguage(language);
     Refresh();
     GameAudio::PlaySound(selectSound);
 }

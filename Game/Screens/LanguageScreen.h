@@ -31,7 +31,8 @@ class LanguageScreenEntry : public corvane::Object
 };
 
 // The language popup, and the choice of the first start's language from the device's. The
-// language changes only through Localization::set_Language, which keeps it in the preferences.
+// language changes only through the language settings (Localization::set_Language keeps it in the
+// preferences; the settings tell every root object and their own subscribers).
 // Whether the first choice was made is a flag in the settings store; without a settings store the
 // flag counts as not set and is not written.
 class LanguageScreen : public SceneDialog
@@ -41,15 +42,16 @@ class LanguageScreen : public SceneDialog
 public:
     using Entries = corvane::Array<LanguageScreenEntry*>;
 
-    // Once per installation: the device language mapped to a supported one (the default for any
-    // other), selected and the flag set.
+    // The game's one first-language choice, once per installation: the device language mapped to a
+    // game language of the localization table (the default for any other), selected through the
+    // language settings and the flag set. A choice remembered under the earlier flag counts as made.
     static void ChooseInitialLanguage();
     // The same with the engine's language value given.
     static void ChooseInitialLanguage(int32_t systemLanguage);
     // The next initial choice chooses again.
     static void ResetLanguageChoice();
-    // The supported language of an engine language value, or none for an unsupported one.
-    static const char* SupportedLanguageOf(int32_t systemLanguage);
+    // The game language of an engine language value that the localization table has, or none.
+    static corvane::String* ChosenLanguageOf(int32_t systemLanguage);
     // The engine's name of a language value ("German"), or the number for a value it lacks.
     static corvane::String* SystemLanguageName(int32_t systemLanguage);
 
@@ -78,6 +80,7 @@ public:
     static constexpr char kUnsupportedLine[] = "The device language is not supported; the default language is used";
     static constexpr char kChosenLine[] = "Language chosen: ";
     static constexpr char kNoStoreWarning[] = "No settings store: the first language choice is not remembered";
+    static constexpr char kEarlierChoiceLine[] = "The language chosen under the earlier flag is kept";
 
 private:
     static void InitializeClass();

@@ -2,21 +2,16 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
-#include "Game/SaveData/KeyValueStore.h"
-#include "Game/SaveData/StoreRegistry.h"
 #include "Game/Screens/LanguageScreen.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
-#include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "UISystem/Text/Text.h"
-
-#include <iterator>
 
 namespace
 {
@@ -47,11 +42,6 @@ constexpr DeviceLanguage kDeviceLanguages[] = {
     {40, kChinese}, {41, kChinese},    {22, kJapanese}, {23, kKorean},
 };
 
-KeyValueStore* DeviceLocalStore()
-{
-    return StoreRegistry::Find(StoreRegistry::SettingsStoreName());
-}
-
 void LogInfo(corvane::String* line)
 {
     KestrumEngine::Debug::Log(line);
@@ -79,39 +69,12 @@ const char* LanguageSettings::GameLanguageOf(int32_t systemLanguage)
 
 void LanguageSettings::ChooseInitialLanguage()
 {
-    ChooseInitialLanguage(KestrumEngine::Application::get_systemLanguage());
-}
-
-void LanguageSettings::ChooseInitialLanguage(int32_t systemLanguage)
-{
-    LogInfo(corvane::String::New(kCheckingLine));
-    KeyValueStore* store = DeviceLocalStore();
-    if (store != nullptr && (store->Get<int32_t>(corvane::String::New(choiceKey), 0) != 0 ||
-                             store->Get<int32_t>(corvane::String::New(LanguageScreen::kLanguageChosenKey), 0) != 0))
-        return;
-    LogInfo(corvane::String::Concat(corvane::String::New(kDeviceLine),
-                                    LanguageScreen::SystemLanguageName(systemLanguage)->ToUpperInvariant()));
-    const char* code = GameLanguageOf(systemLanguage);
-    if (code == nullptr)
-    {
-        LogInfo(corvane::String::New(kFallbackLine));
-        code = kLanguageCodes[kEnglish];
-    }
-    SetLanguage(corvane::String::New(code));
-    if (store == nullptr)
-    {
-        KestrumEngine::Debug::LogWarning(corvane::String::New(kNoStoreWarning));
-        return;
-    }
-    store->Set<int32_t>(corvane::String::New(choiceKey), 1);
+    LanguageScreen::ChooseInitialLanguage();
 }
 
 void LanguageSettings::ResetChoice()
 {
-    if (KeyValueStore* store = DeviceLocalStore())
-        store->Set<int32_t>(corvane::String::New(choiceKey), 0);
-    else
-        KestrumEngine::Debug::LogWarning(corvane::String::New(kNoStoreWarning));
+    LanguageScreen::ResetLanguageChoice();
 }
 
 LanguageOption* LanguageOption::New(corvane::String* nameKey, corvane::String* code)

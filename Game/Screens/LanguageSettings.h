@@ -14,10 +14,8 @@ class Action;
 }
 
 // Switching the game's language: the localization takes the language, every root object is told
-// by a broadcast and the subscribers of LanguageChanged by the event. On the first run the
-// language follows the device's; whether that choice was made is a flag in the device-local
-// (settings) store. The language popup's own first choice counts as made too, so the two ways
-// into the first language never choose twice.
+// by a broadcast and the subscribers of LanguageChanged by the event. The first run's choice from
+// the device language is the language popup's (LanguageScreen), the one chooser of the game.
 class LanguageSettings : public corvane::Object
 {
     CORVANE_CLASS(LanguageSettings, corvane::Object)
@@ -25,26 +23,22 @@ class LanguageSettings : public corvane::Object
 public:
     // The current language again does nothing: no broadcast, no event.
     static void SetLanguage(corvane::String* code);
+    // LanguageScreen::ChooseInitialLanguage.
     static void ChooseInitialLanguage();
-    // The same with the engine's language value given.
-    static void ChooseInitialLanguage(int32_t systemLanguage);
-    // The next initial choice chooses from the device language again.
+    // LanguageScreen::ResetLanguageChoice.
     static void ResetChoice();
     // The game language of an engine language value; none for a language the game does not speak.
     static const char* GameLanguageOf(int32_t systemLanguage);
 
     static constexpr char changedMessage[] = "OnGameLanguageChanged";
+    // Where earlier versions remembered that the first choice was made (in the settings store); the
+    // language popup's chooser reads it once and keeps its own flag from then on.
     static constexpr char choiceKey[] = "languageSettingsChoiceMade";
     // The game's languages, as the localization's language table names them.
     static constexpr const char* kLanguageCodes[] = {"English",   "Deutsch", "Français", "Italiano", "Español",
                                                      "Português", "Русский", "中文",     "日本語",   "한국어"};
-    static constexpr char kCheckingLine[] = "Checking the first language choice";
-    static constexpr char kDeviceLine[] = "Device language for the first choice: ";
-    static constexpr char kFallbackLine[] = "The game does not speak the device language; English is used";
     static constexpr char kSetBefore[] = "Game language set to '";
     static constexpr char kSetAfter[] = "'";
-    static constexpr char kNoStoreWarning[] =
-        "No device-local store: the first language choice is made but not remembered";
 
     static inline System::Action* LanguageChanged = nullptr;
 };

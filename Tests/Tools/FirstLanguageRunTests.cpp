@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace first_language_run_tests
@@ -47,5 +48,32 @@ TEST(FirstLanguageRunTest, TheDeviceLanguageIsChosenOnceAndAnUnsupportedOneGives
     ASSERT_EQ(later.exitStatus, 0) << later.output;
     EXPECT_EQ(later.output.find("Language chosen: "), std::string::npos) << later.output;
     EXPECT_NE(SavedPreferences(german).find("\nLanguage=Deutsch\n"), std::string::npos) << SavedPreferences(german);
+}
+
+TEST(FirstLanguageRunTest, AChoiceRememberedUnderTheEarlierFlagIsKeptAndTheFlagTakenOver)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    ASSERT_EQ(RunWithDeviceLanguage(folder, data, "de").exitStatus, 0);
+    // The save of an earlier version: its choice made under the flag it kept then.
+    std::string saved = SavedPreferences(folder);
+    const std::string flag = "\nlanguageChosen=\\#q1\n";
+    const size_t at = saved.find(flag);
+    ASSERT_NE(at, std::string::npos) << saved;
+    saved.replace(at, flag.size(), "\nlanguageSettingsChoiceMade=\\#q1\n");
+    std::ofstream(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt", std::ios::trunc) << saved;
+
+    const ProgramRun later = RunWithDeviceLanguage(folder, data, "fr");
+    ASSERT_EQ(later.exitStatus, 0) << later.output;
+    EXPECT_EQ(CountOccurrences(later.output, "The language chosen under the earlier flag is kept"), 1u) << later.output;
+    EXPECT_EQ(later.output.find("Language chosen: "), std::string::npos) << later.output;
+    saved = SavedPreferences(folder);
+    EXPECT_NE(saved.find("\nLanguage=Deutsch\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(flag), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("languageSettingsChoiceMade"), std::string::npos) << "read once: " << saved;
+
+    const ProgramRun third = RunWithDeviceLanguage(folder, data, "fr");
+    EXPECT_EQ(third.output.find("earlier flag"), std::string::npos) << third.output;
+    EXPECT_EQ(third.output.find("Language chosen: "), std::string::npos) << third.output;
 }
 }

@@ -7,6 +7,7 @@
 #include "Game/Scenes/Progress/BalanceEntry.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Services/EventSubscription.h"
+#include "Game/TapLoop/ItemInstance.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -87,7 +88,7 @@ void CurrencyBarItem::OnClick()
         Clicked->Invoke(definition);
 }
 
-CurrencyInfoPopup* CurrencyInfoPopup::Create(CurrencyDefinition* shown, corvane::Object* shownItem,
+CurrencyInfoPopup* CurrencyInfoPopup::Create(CurrencyDefinition* shown, ItemInstance* shownItem,
                                              CurrencyInfoPopup* prefab)
 {
     if (!BarPartAlive(prefab))
@@ -104,9 +105,9 @@ CurrencyInfoPopup* CurrencyInfoPopup::Create(CurrencyDefinition* shown, corvane:
     return made;
 }
 
-corvane::String* CurrencyInfoPopup::DefaultHeader()
+corvane::String* CurrencyInfoPopup::DefaultHeader(const char* text)
 {
-    return corvane::String::New(kCurrencyHeader);
+    return corvane::String::New(text);
 }
 
 void CurrencyInfoPopup::SpawnSlots(int32_t count)
@@ -124,7 +125,7 @@ void CurrencyInfoPopup::SpawnSlots(int32_t count)
     }
 }
 
-void CurrencyInfoPopup::Show(CurrencyDefinition* shown, corvane::Object* shownItem)
+void CurrencyInfoPopup::Show(CurrencyDefinition* shown, ItemInstance* shownItem)
 {
     if (get_gameObject()->get_activeSelf())
         return;
@@ -138,7 +139,7 @@ void CurrencyInfoPopup::Show(CurrencyDefinition* shown, corvane::Object* shownIt
     PlayOpen();
 }
 
-void CurrencyInfoPopup::SetContent(CurrencyDefinition* shown, corvane::Object* shownItem)
+void CurrencyInfoPopup::SetContent(CurrencyDefinition* shown, ItemInstance* shownItem)
 {
     definition = shown;
     item = shownItem;
@@ -149,10 +150,11 @@ void CurrencyInfoPopup::Refresh()
 {
     if (definition != nullptr)
     {
+        const bool showsItem = definition->IsItem && item != nullptr;
         if (BarPartAlive(headerText))
-            headerText->set_text(currencyHeader);
+            headerText->set_text(showsItem ? itemHeader : currencyHeader);
         if (BarPartAlive(nameText))
-            nameText->set_text(definition->GetName(false));
+            nameText->set_text(showsItem ? item->GetLocalizedName() : definition->GetName(false));
         if (BarPartAlive(icon))
             icon->set_sprite(dynamic_cast<KestrumEngine::Sprite*>(definition->Icon));
     }
@@ -304,7 +306,7 @@ CORVANE_DEFINE_CLASS(CurrencyInfoPopup, GameAssembly, "", "CurrencyInfoPopup", c
                      CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(slotPrefab, corvane::kFieldPublic),
                      CORVANE_FIELD(slotParent, corvane::kFieldPublic),
                      CORVANE_FIELD(currencyHeader, corvane::kFieldPublic),
-                     CORVANE_FIELD(animator, corvane::kFieldPublic),
+                     CORVANE_FIELD(itemHeader, corvane::kFieldPublic), CORVANE_FIELD(animator, corvane::kFieldPublic),
                      CORVANE_FIELD(slots, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(definition, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(item, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(Hide))

@@ -6,6 +6,7 @@
 
 class CurrencyDefinition;
 class CurrencyInfoPopup;
+class ItemInstance;
 class Text;
 namespace KestrumEngine
 {
@@ -46,19 +47,19 @@ public:
     CurrencyBarItemClicked* Clicked = nullptr;
 };
 
-// The small popup that names the currency of a tapped icon. (An owned item shown with an item
-// definition is not one of the bar's: the bar always passes none for it.)
+// The small popup that names the currency of a tapped icon, or an owned item: shown with an item
+// definition and the item, it names the item under the item header. The bar passes no item.
 class CurrencyInfoPopup : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(CurrencyInfoPopup, KestrumEngine::CorvaneBehaviour)
 
 public:
     // A copy of the prefab with its slots, showing the definition; none without a prefab.
-    static CurrencyInfoPopup* Create(CurrencyDefinition* shown, corvane::Object* shownItem, CurrencyInfoPopup* prefab);
+    static CurrencyInfoPopup* Create(CurrencyDefinition* shown, ItemInstance* shownItem, CurrencyInfoPopup* prefab);
     void SpawnSlots(int32_t count);
     // Nothing while it is shown already.
-    void Show(CurrencyDefinition* shown, corvane::Object* shownItem);
-    void SetContent(CurrencyDefinition* shown, corvane::Object* shownItem);
+    void Show(CurrencyDefinition* shown, ItemInstance* shownItem);
+    void SetContent(CurrencyDefinition* shown, ItemInstance* shownItem);
     void Refresh();
     void PlayOpen();
     void Hide();
@@ -67,20 +68,22 @@ public:
     static constexpr int32_t kSlotCount = 3;
     static constexpr char kOpenTrigger[] = "Open";
     static constexpr char kCurrencyHeader[] = "Currency";
+    static constexpr char kItemHeader[] = "Item";
 
     ::Text* headerText = nullptr;
     ::Text* nameText = nullptr;
     KestrumEngine::UI::Image* icon = nullptr;
     KestrumEngine::Component* slotPrefab = nullptr;
     KestrumEngine::Transform* slotParent = nullptr;
-    corvane::String* currencyHeader = DefaultHeader();
+    corvane::String* currencyHeader = DefaultHeader(kCurrencyHeader);
+    corvane::String* itemHeader = DefaultHeader(kItemHeader);
     KestrumEngine::Animator* animator = nullptr;
     System::Collections::Generic::List<KestrumEngine::Component*>* slots = nullptr;
     CurrencyDefinition* definition = nullptr;
-    corvane::Object* item = nullptr;
+    ItemInstance* item = nullptr;
 
 private:
-    static corvane::String* DefaultHeader();
+    static corvane::String* DefaultHeader(const char* text);
 };
 
 // The strip of the secondary currencies the player holds, one icon each; a tap names the

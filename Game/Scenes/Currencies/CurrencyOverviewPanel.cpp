@@ -10,6 +10,7 @@
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -178,18 +179,32 @@ void CurrencyOverviewPanel::Hide()
 
 void CurrencyOverviewPanel::OnEnable()
 {
-    if (addedHandler != nullptr)
-        return;
-    addedHandler = EventSubscription::HandlerOf(corvane::ClassOf<CurrencyBalanceAdded>(), this, "OnBalanceAdded", 3);
-    EventSubscription::Connect(CurrencyBalances::Added, addedHandler);
+    // A handler is kept only while it is connected.
+    if (addedHandler == nullptr)
+    {
+        addedHandler =
+            EventSubscription::HandlerOf(corvane::ClassOf<CurrencyBalanceAdded>(), this, "OnBalanceAdded", 3);
+        EventSubscription::Connect(CurrencyBalances::Added, addedHandler);
+    }
+    if (resetHandler == nullptr)
+    {
+        resetHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "OnProgressReset", 0);
+        EventSubscription::Connect(PlayerProgress::ResetDone, resetHandler);
+    }
 }
 
 void CurrencyOverviewPanel::OnDisable()
 {
     EventSubscription::Disconnect(CurrencyBalances::Added, addedHandler);
+    EventSubscription::Disconnect(PlayerProgress::ResetDone, resetHandler);
 }
 
 void CurrencyOverviewPanel::OnBalanceAdded(CurrencyDefinition*, bool, double)
+{
+    Refresh();
+}
+
+void CurrencyOverviewPanel::OnProgressReset()
 {
     Refresh();
 }
@@ -204,5 +219,7 @@ CORVANE_DEFINE_CLASS(CurrencyOverviewPanel, GameAssembly, "", "CurrencyOverviewP
                      CORVANE_FIELD(closeControl, corvane::kFieldPublic),
                      CORVANE_FIELD(rows, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(addedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(resetHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(Show), CORVANE_METHOD(Hide), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(OnBalanceAdded), CORVANE_METHOD(get_Count), CORVANE_METHOD(set_Count))
+                     CORVANE_METHOD(OnBalanceAdded), CORVANE_METHOD(OnProgressReset), CORVANE_METHOD(get_Count),
+                     CORVANE_METHOD(set_Count))

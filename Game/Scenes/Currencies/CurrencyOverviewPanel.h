@@ -48,7 +48,8 @@ public:
 };
 
 // Every definition of the catalogue, currencies and items alike, with its balance and what was
-// spent; refreshed whenever a balance grows while the panel is enabled.
+// spent; refreshed while the panel is enabled whenever a balance grows, and after a progress reset,
+// which takes balances back to 0 without telling each.
 class CurrencyOverviewPanel : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(CurrencyOverviewPanel, KestrumEngine::CorvaneBehaviour)
@@ -62,6 +63,7 @@ public:
     void OnEnable();
     void OnDisable();
     void OnBalanceAdded(CurrencyDefinition* definition, bool isNew, double amount);
+    void OnProgressReset();
 
     // What an add grants: 1 to 1000.
     static int32_t get_Count() { return count; }
@@ -77,4 +79,5 @@ public:
 
 private:
     System::MulticastDelegate* addedHandler = nullptr;
+    System::MulticastDelegate* resetHandler = nullptr;
 };

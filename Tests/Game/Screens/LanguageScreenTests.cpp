@@ -61,9 +61,13 @@ TEST_F(LanguageScreenTest, TheDeviceLanguageMapsToASupportedLanguageOrTheDefault
         {28, "Português", "PORTUGUESE", false},
         {30, "Русский", "RUSSIAN", false},
         {6, "中文", "CHINESE", false},
+        {40, "中文", "CHINESESIMPLIFIED", false},
+        {41, "中文", "CHINESETRADITIONAL", false},
+        {5, "Español", "CATALAN", false},
+        {38, "Русский", "UKRAINIAN", false},
+        // A game language the table has no column for.
+        {22, "English", "JAPANESE", true},
         {29, "English", "ROMANIAN", true},
-        {40, "English", "CHINESESIMPLIFIED", true},
-        {41, "English", "CHINESETRADITIONAL", true},
         {42, "English", "UNKNOWN", true},
         {99, "English", "99", true},
     };
@@ -112,6 +116,7 @@ TEST_F(LanguageScreenTest, WithoutASettingsStoreTheFlagCountsAsNotSetAndIsNotWri
     EXPECT_EQ(Utf8OrNull(Localization::get_Language()), "Deutsch") << "chosen again, as the flag is not set";
     LanguageScreen::ResetLanguageChoice();
     EXPECT_EQ(EntriesContaining(LanguageScreen::kNoStoreWarning), 3);
+    EXPECT_EQ(ChosenFlag(), -1);
 }
 
 class LanguagePopupTest : public LanguageScreenTest

@@ -70,7 +70,8 @@ protected:
         LanguageSettings::LanguageChanged = nullptr;
         LocalizationFixture::TearDown();
     }
-    int32_t ChoiceFlag() { return m_LocalStore->Get<int32_t>(SettingsText(LanguageSettings::choiceKey), -1); }
+    int32_t ChoiceFlag() { return m_LocalStore->Get<int32_t>(SettingsText(LanguageScreen::kLanguageChosenKey), -1); }
+    int32_t EarlierFlag() { return m_LocalStore->Get<int32_t>(SettingsText(LanguageSettings::choiceKey), -1); }
     std::string Language() { return Utf8OrNull(Localization::get_Language()); }
 
     GameObject* m_ProbeHost = nullptr;
@@ -93,27 +94,64 @@ TEST_F(LanguageSettingsTest, TheFirstRunMapsTheDeviceLanguageToAGameLanguage)
     {
         SCOPED_TRACE(c.systemLanguage);
         LanguageSettings::ResetChoice();
-        const int fallbackBefore = EntriesContaining(LanguageSettings::kFallbackLine);
-        LanguageSettings::ChooseInitialLanguage(c.systemLanguage);
+        const int fallbackBefore = EntriesContaining(LanguageScreen::kUnsupportedLine);
+        LanguageScreen::ChooseInitialLanguage(c.systemLanguage);
         EXPECT_EQ(Language(), c.chosen);
         EXPECT_EQ(ChoiceFlag(), 1);
-        EXPECT_EQ(EntriesContaining(LanguageSettings::kFallbackLine) - fallbackBefore, c.fallback ? 1 : 0);
+        EXPECT_EQ(EntriesContaining(LanguageScreen::kUnsupportedLine) - fallbackBefore, c.fallback ? 1 : 0);
     }
-    EXPECT_EQ(EntriesContaining(std::string(LanguageSettings::kDeviceLine) + "CATALAN"), 1);
+    EXPECT_EQ(EntriesContaining(std::string(LanguageScreen::kDeviceLanguageLine) + "CATALAN"), 1);
 }
 
-TEST_F(LanguageSettingsTest, ALaterRunOrAChoiceOfTheLanguagePopupChangesNothing)
+TEST_F(LanguageSettingsTest, ALaterRunChangesNothingAndTheFirstRunTellsRootsAndSubscribers)
 {
-    LanguageSettings::ChooseInitialLanguage(5);
+    LanguageScreen::ChooseInitialLanguage(5);
     ASSERT_EQ(Language(), "Español");
-    LanguageSettings::ChooseInitialLanguage(15);
+    EXPECT_EQ(LanguageChangeProbe::s_Broadcasts, 1) << "the first choice goes through the settings";
+    EXPECT_EQ(LanguageChangeProbe::s_Events, 1);
+    LanguageScreen::ChooseInitialLanguage(15);
     EXPECT_EQ(Language(), "Español") << "the second run keeps the first choice";
-
+    EXPECT_EQ(LanguageChangeProbe::s_Events, 1);
     LanguageSettings::ResetChoice();
     EXPECT_EQ(ChoiceFlag(), 0);
-    m_LocalStore->Set<int32_t>(SettingsText(LanguageScreen::kLanguageChosenKey), 1);
-    LanguageSettings::ChooseInitialLanguage(15);
-    EXPECT_EQ(Language(), "Español") << "the popup's first choice counts as made";
+    LanguageScreen::ChooseInitialLanguage(15);
+    EXPECT_EQ(Language(), "Deutsch") << "after a reset the device language applies again";
+}
+
+TEST_F(LanguageSettingsTest, AChoiceUnderTheEarlierFlagIsReadOnceAndKept)
+{
+    const struct
+    {
+        int32_t earlier;
+        const char* language;
+        int keptLines;
+    } cases[] = {{1, "Deutsch", 1}, {0, "Español", 0}, {-1, "Español", 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.earlier);
+        LanguageSettings::SetLanguage(SettingsText("Deutsch"));
+        m_LocalStore->DeleteKey(SettingsText(LanguageScreen::kLanguageChosenKey));
+        if (c.earlier != -1)
+            m_LocalStore->Set<int32_t>(SettingsText(LanguageSettings::choiceKey), c.earlier);
+        const int keptBefore = EntriesContaining(LanguageScreen::kEarlierChoiceLine);
+        LanguageScreen::ChooseInitialLanguage(5);
+        EXPECT_EQ(Language(), c.language);
+        EXPECT_EQ(ChoiceFlag(), 1);
+        EXPECT_EQ(EarlierFlag(), -1) << "the earlier flag is gone once read";
+        LanguageScreen::ChooseInitialLanguage(10);
+        EXPECT_EQ(Language(), c.language) << "and the next run asks nothing";
+        EXPECT_EQ(EntriesContaining(LanguageScreen::kEarlierChoiceLine) - keptBefore, c.keptLines);
+    }
+
+    // A reset drops an earlier flag not read yet, so the device language applies again.
+    m_LocalStore->Set<int32_t>(SettingsText(LanguageSettings::choiceKey), 1);
+    LanguageSettings::ResetChoice();
+    EXPECT_EQ(EarlierFlag(), -1);
+    LanguageScreen::ChooseInitialLanguage(15);
+    EXPECT_EQ(Language(), "Deutsch");
+    LanguageSettings::ResetChoice();
+    LanguageScreen::ChooseInitialLanguage(34);
+    EXPECT_EQ(Language(), "Español");
 }
 
 TEST_F(LanguageSettingsTest, SetLanguageTellsRootsAndSubscribersOnlyOnAChange)

@@ -3,6 +3,8 @@
 #include "Game/Scenes/Currencies/CurrencyBar.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Game/TapLoop/ItemDefinition.h"
+#include "Game/TapLoop/ItemInstance.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -157,5 +159,36 @@ TEST_F(CurrencyBarTest, TheInfoPopupIsMadeOnTheFirstTapAndReusedOnceHidden)
     EXPECT_EQ(bar->popup, popup) << "the same popup again";
     EXPECT_TRUE(popup->get_IsVisible());
     EXPECT_EQ(popup->definition, BarCurrency(kBarKeys));
+}
+
+TEST_F(CurrencyBarTest, AnItemDefinitionWithItsOwnedItemIsNamedUnderTheItemHeader)
+{
+    CurrencyBar* bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    auto* sword = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+    sword->nameKey = corvane::String::New("item.sword");
+    CurrencyDefinition* itemDefinition = kestrum::test::InstalledCurrencies::Item(kBarItem);
+    ASSERT_NE(itemDefinition, nullptr);
+    CurrencyInfoPopup* popup =
+        CurrencyInfoPopup::Create(itemDefinition, ItemInstance::New(sword, nullptr), bar->popupPrefab);
+    ASSERT_NE(popup, nullptr);
+    m_Hosts.push_back(popup->get_gameObject());
+    EXPECT_EQ(popup->headerText->get_text()->ToUtf8(), CurrencyInfoPopup::kItemHeader);
+    EXPECT_EQ(popup->nameText->get_text()->ToUtf8(), sword->GetName()->ToUtf8());
+
+    // Without the owned item, or with a currency, the definition's own name under the currency header.
+    const struct
+    {
+        CurrencyDefinition* definition;
+        ItemInstance* item;
+    } cases[] = {{itemDefinition, nullptr}, {BarCurrency(kBarGems), ItemInstance::New(sword, nullptr)}};
+    for (const auto& c : cases)
+    {
+        popup->SetContent(c.definition, c.item);
+        EXPECT_EQ(popup->headerText->get_text()->ToUtf8(), CurrencyInfoPopup::kCurrencyHeader);
+        corvane::String* name = c.definition->GetName(false);
+        EXPECT_EQ(popup->nameText->get_text()->ToUtf8(), name != nullptr ? name->ToUtf8() : "");
+    }
+    EXPECT_EQ(ItemInstance::New(nullptr, nullptr)->GetLocalizedName()->ToUtf8(), "");
 }
 }

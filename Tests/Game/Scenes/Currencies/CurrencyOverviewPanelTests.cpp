@@ -157,4 +157,24 @@ TEST_F(CurrencyOverviewPanelTest, AnAddGrantsTheCountAndTheEnabledPanelRefreshes
     EXPECT_EQ(CurrencyOverviewPanel::get_Count(), 1);
     EXPECT_TRUE(panel->closeControl->get_interactable());
 }
+
+TEST_F(CurrencyOverviewPanelTest, AProgressResetShowsTheBalancesItTookBackToZero)
+{
+    CurrencyDefinition* gems = kestrum::test::InstalledCurrencies::Currency(kOverviewGems);
+    Balances()->Add(gems, 6);
+    ASSERT_TRUE(Balances()->TrySpend(gems, 1));
+    CurrencyOverviewPanel* panel = MakePanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(LabelOf(RowOf(panel, gems)), "5 (spent 1)");
+    m_Progress->Reset();
+    EXPECT_EQ(LabelOf(RowOf(panel, gems)), "0 (spent 1)") << "the reset raises no balance event of its own";
+
+    Balances()->Add(gems, 2);
+    ASSERT_EQ(LabelOf(RowOf(panel, gems)), "2 (spent 1)");
+    panel->Hide();
+    m_Progress->Reset();
+    EXPECT_EQ(LabelOf(RowOf(panel, gems)), "2 (spent 1)") << "a hidden panel does not listen to resets either";
+    panel->Show();
+    EXPECT_EQ(LabelOf(RowOf(panel, gems)), "0 (spent 1)");
+}
 }
