@@ -15,6 +15,7 @@
 #include "Game/Scenes/WorldMap/MilestoneNotice.h"
 #include "Game/Scenes/WorldMap/RequirementViews.h"
 #include "Game/Scenes/WorldMap/ResetViews.h"
+#include "Game/Screens/AnalyticsParameters.h"
 #include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/ProgressBar.h"
 #include "Game/Screens/ScreenLoader.h"
@@ -379,5 +380,22 @@ TEST_F(MapScreenBehaviourTest, TheResetPanelShowsTheStrongestHerosPortraitOfItsT
     EXPECT_EQ(panel->heroImage->get_sprite(), (*strongest->definition->get_TableRow()->portraitSprites)[tier]);
     HeroCatalog::instance = nullptr;
     HeroCatalog::definitionIndex = nullptr;
+}
+// Each showing of the confirm panel hands its analytics holder a new, empty set of parameters.
+TEST_F(MapScreenBehaviourTest, EachShowingOfTheConfirmPanelGivesItsAnalyticsHolderAFreshSet)
+{
+    GameObject* object = NewObject("Confirm Panel", false);
+    auto* panel = object->AddComponent<ResetConfirmPanel>();
+    panel->analyticsHolder = object->AddComponent<AnalyticsParameters>();
+    object->SetActive(true);
+    AnalyticsParameters::Parameters* first = panel->analyticsHolder->get_Parameters();
+    ASSERT_NE(first, nullptr);
+    first->set_Item(BehaviourText("stage"), BehaviourText("40"));
+    object->SetActive(false);
+    object->SetActive(true);
+    AnalyticsParameters::Parameters* second = panel->analyticsHolder->get_Parameters();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->get_Count(), 0);
 }
 }
