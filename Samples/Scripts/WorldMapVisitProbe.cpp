@@ -1,8 +1,11 @@
 #include "Samples/Scripts/WorldMapVisitProbe.h"
 
+#include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Presentation/GameAudio.h"
+#include "Game/Presentation/GameAudioRecording.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
@@ -13,11 +16,15 @@
 #include "Game/Scenes/WorldMap/ResetViews.h"
 #include "Game/Scenes/WorldMap/SessionMarker.h"
 #include "Game/Scenes/WorldMap/WorldMap.h"
+#include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/ZoneDetails/ZoneDetailsScreen.h"
+#include "Game/TapLoop/CoinAmountView.h"
+#include "Game/TapLoop/SoundTrigger.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Animation/AnimatorInfo.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -33,7 +40,7 @@ namespace
 {
 void NoteVisit(const char* text)
 {
-    char line[256];
+    char line[320];
     std::snprintf(line, sizeof line, "WorldMapVisitProbe: %s", text);
     KestrumEngine::Debug::Log(corvane::String::New(line));
 }
@@ -48,11 +55,13 @@ void WorldMapVisitProbe::NoteLooks(WorldMap* map)
     const bool shown = KestrumEngine::Object::op_Implicit(fog) && KestrumEngine::Object::op_Implicit(fog->subject) &&
                        fog->subject->get_activeSelf();
     const KestrumEngine::Color colour = KestrumEngine::RenderSettings::get_fogColor();
-    char text[200];
-    std::snprintf(text, sizeof text, "looks frame %d preset %s fog shown %d inside %d alpha %.3f colour %.3f %.3f %.3f",
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "looks frame %d preset %s fog shown %d inside %d alpha %.3f colour %.3f %.3f %.3f distance %.3f",
                   frame, presetText.c_str(), shown ? 1 : 0,
                   KestrumEngine::Object::op_Implicit(fog) && fog->inside ? 1 : 0,
-                  KestrumEngine::Object::op_Implicit(fog) ? fog->alpha : -1.0f, colour.r, colour.g, colour.b);
+                  KestrumEngine::Object::op_Implicit(fog) ? fog->alpha : -1.0f, colour.r, colour.g, colour.b,
+                  KestrumEngine::Object::op_Implicit(fog) ? fog->GetDistance() : -1.0f);
     NoteVisit(text);
 }
 
@@ -79,11 +88,13 @@ void WorldMapVisitProbe::NoteReset(WorldMap* map)
     if (!KestrumEngine::Object::op_Implicit(animation) || !KestrumEngine::Object::op_Implicit(result))
         return;
     const bool hasConfirm = KestrumEngine::Object::op_Implicit(animation->confirmPanel);
-    const float confirm = hasConfirm ? animation->confirmPanel->get_transform()->get_localPosition().y : 0.0f;
+    // The reset clip moves and switches the object that holds the panel's looks.
+    KestrumEngine::Transform* moved = hasConfirm ? animation->confirmPanel->get_transform()->get_parent() : nullptr;
+    const float confirm = KestrumEngine::Object::op_Implicit(moved) ? moved->get_localPosition().y : 0.0f;
     const float speed =
         KestrumEngine::Object::op_Implicit(animation->animator) ? animation->animator->get_speed() : -1.0f;
     const int32_t resets = Game::get_Progress()->get_StageProgress()->GetResetCount();
-    const bool shown = hasConfirm && animation->confirmPanel->get_gameObject()->get_activeSelf();
+    const bool shown = hasConfirm && animation->confirmPanel->get_gameObject()->get_activeInHierarchy();
     Text* run = hasConfirm ? animation->confirmPanel->resetNumberText : nullptr;
     const std::string runText =
         KestrumEngine::Object::op_Implicit(run) && run->get_text() != nullptr && run->get_text()->get_Length() > 0
@@ -93,6 +104,44 @@ void WorldMapVisitProbe::NoteReset(WorldMap* map)
     std::snprintf(text, sizeof text, "reset frame %d confirm %.1f shown %d speed %.1f result %.1f resets %d run %s",
                   frame, confirm, shown ? 1 : 0, speed, result->get_transform()->get_localPosition().y, resets,
                   runText.c_str());
+    NoteVisit(text);
+}
+
+void WorldMapVisitProbe::NoteResetFlow(WorldMap* map)
+{
+    ResetConfirmPanel* panel =
+        KestrumEngine::Object::op_Implicit(map->resetAnimator) ? map->resetAnimator->confirmPanel : nullptr;
+    ResetResultPanel* result = map->resetPanel;
+    if (!KestrumEngine::Object::op_Implicit(panel) || !KestrumEngine::Object::op_Implicit(result))
+        return;
+    const char* state = "-";
+    if (KestrumEngine::Object::op_Implicit(panel->animator) && panel->get_gameObject()->get_activeInHierarchy())
+    {
+        const KestrumEngine::AnimatorStateInfo info = panel->animator->GetCurrentAnimatorStateInfo(0);
+        for (const char* name : {"Idle", "Shown", "Pressed", "Hidden"})
+            if (info.MatchesName(corvane::String::New(name)))
+                state = name;
+    }
+    int32_t plays[2] = {0, 0};
+    if (KestrumEngine::Object::op_Implicit(panel->sounds) && panel->sounds->Sounds != nullptr)
+        for (int32_t i = 0; i < 2 && i < panel->sounds->Sounds->get_Length(); ++i)
+            plays[i] = GameAudio::get_Recording()->CountPlays((*panel->sounds->Sounds)[i]);
+    const KestrumEngine::Color stage =
+        KestrumEngine::Object::op_Implicit(panel->stageText) ? panel->stageText->get_color() : KestrumEngine::Color();
+    Text* coins = KestrumEngine::Object::op_Implicit(result->coinView) ? result->coinView->label : nullptr;
+    const std::string coinText =
+        KestrumEngine::Object::op_Implicit(coins) && coins->get_text() != nullptr && coins->get_text()->get_Length() > 0
+            ? coins->get_text()->ToUtf8()
+            : std::string("-");
+    const bool message =
+        KestrumEngine::Object::op_Implicit(ScreenLoader::GetScreen(MessageScreen::get_StaticSceneName()));
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "reset flow frame %d panel %s sounds %d %d stage colour %.3f %.3f %.3f message %d input %d seen %d "
+                  "coins %s",
+                  frame, state, plays[0], plays[1], stage.r, stage.g, stage.b, message ? 1 : 0,
+                  InputFocus::get_Locked() ? 1 : 0,
+                  Game::get_Progress()->get_StageProgress()->get_HasSeenResetCount() ? 1 : 0, coinText.c_str());
     NoteVisit(text);
 }
 
@@ -126,6 +175,7 @@ void WorldMapVisitProbe::Update()
         NoteLooks(map);
         NoteMarker(map);
         NoteReset(map);
+        NoteResetFlow(map);
     }
     if (frame == resetAtFrame)
     {

@@ -1,7 +1,9 @@
 // A progress reset on the game's own world map in the headless player: the reset animation brings
-// up the confirm panel and pauses on it, the player's tap on its button lets the clip go on, the map
-// refreshes, and the result panel shows the new run before it goes again. Run over
-// Samples/Game/WorldMapResetSample.json, whose probe asks for the reset and logs the panels' state.
+// up the confirm panel and pauses on it, the panel plays its own clips and sounds, the player's tap
+// on its button lets the clip go on, the map refreshes, the result panel shows the new run with the
+// finished run's coins, then the first reset's message waits for the player and the camera goes
+// back to the current zone. Run over Samples/Game/WorldMapResetSample.json, whose probe stands the
+// player at the content's last stage, asks for the reset and logs the panels' state.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,6 +27,10 @@ using kestrum::test::TemporaryFolder;
 
 // The confirm panel's button, in touch coordinates (rows down), once the panel stands in the middle.
 constexpr char kTapOnConfirm[] = "touch-down 1 512 504\nrefresh 2\ntouch-up 1 512 504\n";
+
+// The last zone's fog bank on the screen once the map has been dragged toward it.
+constexpr int kFogX = 950;
+constexpr int kFogY = 500;
 
 struct ResetViewState
 {
@@ -54,11 +61,79 @@ std::map<int, ResetViewState> ResetViewStatesOf(const std::string& output)
     return states;
 }
 
+struct ResetFlowState
+{
+    std::string panel;
+    int sounds[2] = {-1, -1};
+    float stage[3] = {};
+    int message = -1;
+    int input = -1;
+    int seen = -1;
+    std::string coins;
+    float offset = 0.0f;
+};
+
+// The probe's reset flow lines by frame, with the map camera's offset along the zones.
+std::map<int, ResetFlowState> ResetFlowOf(const std::string& output)
+{
+    std::map<int, ResetFlowState> states;
+    for (const std::string& line : LinesAfter(output, "WorldMapVisitProbe: reset flow frame "))
+    {
+        int frame = 0;
+        ResetFlowState state;
+        char panel[32] = {};
+        char coins[64] = {};
+        if (std::sscanf(line.c_str(),
+                        "%d panel %31s sounds %d %d stage colour %f %f %f message %d input %d seen %d coins %63[^\n]",
+                        &frame, panel, &state.sounds[0], &state.sounds[1], &state.stage[0], &state.stage[1],
+                        &state.stage[2], &state.message, &state.input, &state.seen, coins) == 11)
+        {
+            state.panel = panel;
+            state.coins = coins;
+            states[frame] = state;
+        }
+    }
+    for (const std::string& line : LinesAfter(output, "WorldMapVisitProbe: frame "))
+    {
+        int frame = 0;
+        float x = 0.0f;
+        if (std::sscanf(line.c_str(), "%d offset %f", &frame, &x) == 2 && states.count(frame) != 0)
+            states[frame].offset = x;
+    }
+    return states;
+}
+
+// The fog zone's distance along the zoom's view at each logged frame.
+std::map<int, float> FogDistancesOf(const std::string& output)
+{
+    std::map<int, float> distances;
+    for (const std::string& line : LinesAfter(output, "WorldMapVisitProbe: looks frame "))
+    {
+        int frame = 0;
+        float distance = 0.0f;
+        if (std::sscanf(line.c_str(), "%d preset %*s fog shown %*d inside %*d alpha %*f colour %*f %*f %*f distance %f",
+                        &frame, &distance) == 2)
+            distances[frame] = distance;
+    }
+    return distances;
+}
+
 // The events: time for the reset (asked for at the map's frame 30) to reach its confirm moment, the
 // tap on the confirm button, then the rest of the animation and the result panel.
 std::string ThroughTheReset(bool tap)
 {
     return std::string("refresh 150\n") + (tap ? kTapOnConfirm : "") + "refresh 300\n";
+}
+
+// After the confirm tap: time for the result panel to come and go and the first reset's message
+// to open, a drag of the map toward the last zone while the message waits, then its OK button.
+std::string ThroughTheMessage()
+{
+    std::string events =
+        std::string("refresh 150\n") + kTapOnConfirm + "refresh 500\ntouch-down 1 700 650\nrefresh 2\n";
+    for (int x = 670; x >= 400; x -= 30)
+        events += "touch-move 1 " + std::to_string(x) + " 650\nrefresh 2\n";
+    return events + "touch-up 1 400 650\nrefresh 60\n" + kTapOnNotice;
 }
 
 // Without a tap the reset animation waits on its confirm panel: the panel has risen to the middle,
@@ -122,20 +197,112 @@ TEST(GameMapResetSceneTest, TheResetAnimationWaitsOnTheConfirmPanelUntilItsButto
     }
 }
 
-// The two moments in frames: the confirm panel the animation pauses on (the new run's number, the
-// stage reached, the heroes owned and the reward) over the map, and the result panel after the tap.
-TEST(GameMapResetSceneTest, TheConfirmPanelAndTheResultPanelDrawOverTheMap)
+// The confirm panel's own animator: it pops up on the reset clip's confirm moment (its first sound
+// asked of the sound service), the clip's highlight of the stage line at the content's last stage
+// turns the line to the badge's gold and asks for the second sound; the tap presses the button and
+// the panel folds away. The result panel then shows the finished run's coins.
+TEST(GameMapResetSceneTest, TheConfirmPanelPlaysItsOwnClipsAndSoundsAndTheResultShowsTheRunsCoins)
+{
+    TemporaryFolder build;
+    const std::string data = kestrum::test::sample_runs::BuildSample(build, "Game/WorldMapResetSample.json");
+    TemporaryFolder folder;
+    const ProgramRun run = RunGame(folder, data, ThroughTheReset(true), "-frames 300" + std::string(kFixedClock));
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const std::map<int, ResetFlowState> flow = ResetFlowOf(run.output);
+    ASSERT_TRUE(flow.count(15) && flow.count(60) && flow.count(75) && flow.count(90) && flow.count(150)) << run.output;
+    EXPECT_EQ(flow.at(15).panel, "-") << "the panel is off before the reset";
+    EXPECT_EQ(flow.at(15).sounds[0] + flow.at(15).sounds[1], 0);
+    EXPECT_EQ(flow.at(60).panel, "Shown") << run.output;
+    EXPECT_EQ(flow.at(60).sounds[0], 1) << "the pop-up's sound";
+    EXPECT_EQ(flow.at(75).sounds[1], 1) << "the highlight's sound";
+    EXPECT_NEAR(flow.at(75).stage[0], 0.95f, 1e-3f) << "the stage line in the badge's colour";
+    EXPECT_NEAR(flow.at(75).stage[1], 0.75f, 1e-3f);
+    EXPECT_NEAR(flow.at(75).stage[2], 0.2f, 1e-3f);
+    EXPECT_EQ(flow.at(75).input, 0) << "the panel waits for the player";
+    // Pressed on the tap (about frame 77), the button's clip ends on the panel's hide.
+    EXPECT_EQ(flow.at(90).panel, "Hidden") << run.output;
+    EXPECT_EQ(flow.at(90).input, 1) << "locked from the confirm on";
+    EXPECT_EQ(flow.at(90).sounds[0], 1) << "each sound once";
+    EXPECT_EQ(flow.at(90).sounds[1], 1);
+    EXPECT_EQ(flow.at(150).coins, "7.37M") << "the coins of a stage of the finished run";
+}
+
+// After the result panel the first reset's message opens and waits (input free meanwhile: the
+// player drags the map toward the last zone); once it is dismissed, input is locked, the camera
+// goes back to the current zone over two seconds, waits 2.3 s more, and the reset is acknowledged.
+TEST(GameMapResetSceneTest, TheFirstResetsMessageWaitsThenTheCameraGoesBackToTheCurrentZone)
+{
+    TemporaryFolder build;
+    const std::string data = kestrum::test::sample_runs::BuildSample(build, "Game/WorldMapResetSample.json");
+    TemporaryFolder folder;
+    const ProgramRun run = RunGame(folder, data, ThroughTheMessage(), "-frames 600" + std::string(kFixedClock));
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    const std::map<int, ResetViewState> views = ResetViewStatesOf(run.output);
+    const std::map<int, ResetFlowState> flow = ResetFlowOf(run.output);
+    int resultGone = -1;
+    for (const auto& [frame, state] : views)
+        if (frame > 150 && resultGone < 0 && state.result == -900.0f)
+            resultGone = frame;
+    int opened = -1;
+    int closed = -1;
+    int arrived = -1;
+    int acknowledged = -1;
+    for (const auto& [frame, state] : flow)
+    {
+        if (opened < 0 && state.message == 1)
+            opened = frame;
+        if (opened >= 0 && closed < 0 && state.message == 0)
+            closed = frame;
+        if (closed >= 0 && arrived < 0 && state.offset == -9.0f)
+            arrived = frame;
+        if (acknowledged < 0 && frame > 30 && state.seen == 1)
+            acknowledged = frame;
+    }
+    ASSERT_GT(resultGone, 0) << run.output;
+    EXPECT_GE(opened, resultGone) << "the message comes once the result panel has gone";
+    ASSERT_GT(closed, opened) << run.output;
+    EXPECT_EQ(flow.at(opened).input, 0) << "free while the message waits";
+    EXPECT_LT(flow.at(closed - 15).offset, -12.0f) << "dragged toward the last zone meanwhile";
+    EXPECT_EQ(flow.at(closed).input, 1) << "locked while the camera goes back";
+    // Sampled every 15 frames: the two-second move ends 60 frames after the tap, give or take one step.
+    ASSERT_GT(arrived, closed) << run.output;
+    EXPECT_GE(arrived - closed, 45) << run.output;
+    EXPECT_LE(arrived - closed, 75) << run.output;
+    EXPECT_GT(flow.at(arrived - 15).offset, flow.at(closed).offset) << "on its way back";
+    EXPECT_LT(flow.at(arrived - 15).offset, -9.0f);
+    // Then 2.3 s (69 frames) more under the lock before the reset is acknowledged and input freed.
+    ASSERT_GT(acknowledged, arrived) << run.output;
+    EXPECT_GE(acknowledged - arrived, 60) << run.output;
+    EXPECT_EQ(flow.at(acknowledged - 15).input, 1);
+    EXPECT_EQ(flow.at(acknowledged).input, 0);
+    EXPECT_EQ(flow.rbegin()->second.offset, -9.0f) << "it stays on the current zone";
+}
+
+// The moments in frames: the confirm panel the animation pauses on (the new run's number, the last
+// stage reached in gold, the heroes owned and the reward) over the map, the result panel after the
+// tap with the finished run's coins, and the first reset's message over the map dragged toward the
+// last zone, whose fog bank is its vertex colour drawn toward the map's fog colour by its distance
+// along the zoom's view (near 0, far 3 in the sample) with the global fog colour of the Dusk look.
+TEST(GameMapResetSceneTest, TheConfirmPanelTheResultPanelAndTheMessageDrawOverTheMap)
 {
     TemporaryFolder build;
     const std::string data = kestrum::test::sample_runs::BuildSample(build, "Game/WorldMapResetSample.json");
     const struct
     {
         const char* name;
-        bool tap;
+        std::string events;
         int frames;
+        // A pixel of the panel's button or ground, in rows down.
+        int x, y;
         std::vector<int> atTheButton;
-    } moments[] = {{"world-map-reset-confirm", false, 140, {76, 178, 89}},
-                   {"world-map-reset-result", true, 260, {51, 40, 76}}};
+    } moments[] = {{"world-map-reset-confirm", ThroughTheReset(false), 140, 400, 504, {76, 178, 89}},
+                   {"world-map-reset-result", ThroughTheReset(true), 260, 400, 504, {51, 40, 76}},
+                   {"world-map-reset-message", ThroughTheMessage(), 366, 540, 530, {63, 158, 86}}};
     for (const auto& moment : moments)
         for (const auto& device : kDeviceKinds)
         {
@@ -144,12 +311,22 @@ TEST(GameMapResetSceneTest, TheConfirmPanelAndTheResultPanelDrawOverTheMap)
             // A fresh save each run: the reset is kept in the save.
             TemporaryFolder folder;
             RGBA8Image frame;
-            const ProgramRun run =
-                RunForFrame(folder, data, ThroughTheReset(moment.tap), moment.frames, device, name, frame);
+            const ProgramRun run = RunForFrame(folder, data, moment.events, moment.frames, device, name, frame);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(frame.width, 1024) << run.output;
-            EXPECT_EQ(PixelOf(frame, 400, 504), moment.atTheButton) << "the confirm button or the result panel";
+            EXPECT_EQ(PixelOf(frame, moment.x, moment.y), moment.atTheButton) << "the button or the panel";
+            if (moment.frames == 366)
+            {
+                const std::map<int, float> distances = FogDistancesOf(run.output);
+                ASSERT_EQ(distances.count(360), 1u) << run.output;
+                const float f = std::clamp(distances.at(360) / 3.0f, 0.0f, 1.0f);
+                const float vertex[3] = {0.78f, 0.82f, 0.86f};
+                const float fog[3] = {0.56f, 0.42f, 0.6f};
+                const std::vector<int> bank = PixelOf(frame, kFogX, kFogY);
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(bank[c], 255.0f * (vertex[c] + (fog[c] - vertex[c]) * f), 2.0f) << "channel " << c;
+            }
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }

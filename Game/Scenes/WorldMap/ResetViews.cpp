@@ -11,6 +11,7 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/AnalyticsParameters.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/CoinAmountView.h"
 #include "Game/TapLoop/NumberFormat.h"
@@ -58,6 +59,13 @@ System::Action* Added(System::Action* callbacks, System::Action* added)
 {
     return static_cast<System::Action*>(System::MulticastDelegate::Combine(callbacks, added));
 }
+}
+
+void ResetConfirmPanel::OnEnable()
+{
+    RefreshTexts();
+    if (Object::op_Implicit(analyticsHolder))
+        analyticsHolder->set_Parameters(AnalyticsParameters::Parameters::New());
 }
 
 void ResetConfirmPanel::RefreshTexts()
@@ -241,10 +249,11 @@ CORVANE_DEFINE_CLASS(ResetConfirmPanel, GameAssembly, "", "ResetConfirmPanel", c
                      CORVANE_FIELD(stageText, corvane::kFieldPublic),
                      CORVANE_FIELD(maxStageBadge, corvane::kFieldPublic),
                      CORVANE_FIELD(heroesText, corvane::kFieldPublic), CORVANE_FIELD(rewardText, corvane::kFieldPublic),
-                     CORVANE_FIELD(confirmButton, corvane::kFieldPublic), CORVANE_FIELD(sounds, corvane::kFieldPublic),
-                     CORVANE_FIELD(onConfirm, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(RefreshTexts), CORVANE_METHOD(Show), CORVANE_METHOD(Confirm), CORVANE_METHOD(Hide),
-                     CORVANE_METHOD(OnStageHighlight))
+                     CORVANE_FIELD(confirmButton, corvane::kFieldPublic),
+                     CORVANE_FIELD(analyticsHolder, corvane::kFieldPublic),
+                     CORVANE_FIELD(sounds, corvane::kFieldPublic), CORVANE_FIELD(onConfirm, corvane::kFieldPrivate),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(RefreshTexts), CORVANE_METHOD(Show),
+                     CORVANE_METHOD(Confirm), CORVANE_METHOD(Hide), CORVANE_METHOD(OnStageHighlight))
 CORVANE_DEFINE_CLASS(ResetAnimator, GameAssembly, "", "ResetAnimator", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(confirmPanel, corvane::kFieldPublic),
                      CORVANE_FIELD(onFinished, corvane::kFieldPrivate),

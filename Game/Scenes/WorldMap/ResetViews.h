@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+class AnalyticsParameters;
 class CoinAmountView;
 class Graphic;
 class Selectable;
@@ -26,7 +27,8 @@ class ResetConfirmPanel : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(ResetConfirmPanel, KestrumEngine::CorvaneBehaviour)
 
-    void OnEnable() { RefreshTexts(); }
+    // Refreshes the texts and gives the analytics holder a fresh, empty set of parameters.
+    void OnEnable();
     // The run about to start, the stage reached out of the content's stages (stage 0 counts as 1),
     // the heroes owned and the reset reward.
     void RefreshTexts();
@@ -54,6 +56,7 @@ class ResetConfirmPanel : public KestrumEngine::CorvaneBehaviour
     Text* heroesText = nullptr;
     Text* rewardText = nullptr;
     Selectable* confirmButton = nullptr;
+    AnalyticsParameters* analyticsHolder = nullptr;
     SoundTrigger* sounds = nullptr;
     System::Action* onConfirm = nullptr;
 };

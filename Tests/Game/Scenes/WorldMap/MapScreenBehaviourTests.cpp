@@ -1,23 +1,35 @@
+#include "Game/Creatures/Heroes/HeroCatalog.h"
+#include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Heroes/HeroState.h"
+#include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Presentation/GameAudio.h"
+#include "Game/Presentation/GameAudioRecording.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Presentation/SoundDefinition.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
 #include "Game/Scenes/WorldMap/MilestoneNotice.h"
 #include "Game/Scenes/WorldMap/RequirementViews.h"
 #include "Game/Scenes/WorldMap/ResetViews.h"
+#include "Game/Screens/AnalyticsParameters.h"
 #include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/ProgressBar.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Stats/StatModifier.h"
 #include "Game/TapLoop/CoinAmountView.h"
+#include "Game/TapLoop/SoundTrigger.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
@@ -26,6 +38,8 @@
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -279,5 +293,109 @@ TEST_F(MapScreenBehaviourTest, TheResetPanelShowsTheFinishedRunsCoinsOnlyPastThe
     }
     m_Progress->get_StageProgress()->currentStage = 1;
     EXPECT_EQ(ResetResultPanel::GetCurrentStageCoinValue(), 0.0);
+}
+// The clip's highlight of the stage line: only at the content's last stage (the badge shows) does the
+// line take the badge's colour and the panel ask the sound service for its second sound.
+TEST_F(MapScreenBehaviourTest, TheConfirmPanelsStageHighlightColoursTheLineAndPlaysItsSoundOnlyAtTheLastStage)
+{
+    GameObject* object = NewObject("Confirm Panel");
+    auto* panel = object->AddComponent<ResetConfirmPanel>();
+    panel->stageText = NewLabel("Stage");
+    panel->maxStageBadge = NewObject("Badge")->AddComponent<KestrumEngine::UI::Image>();
+    panel->maxStageBadge->set_color(KestrumEngine::Color(0.95f, 0.75f, 0.2f, 1.0f));
+    panel->sounds = object->AddComponent<SoundTrigger>();
+    panel->sounds->Sounds = corvane::Array<SoundDefinition*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        (*panel->sounds->Sounds)[i] = KestrumEngine::ScriptableObject::CreateInstance<SoundDefinition>();
+        (*panel->sounds->Sounds)[i]->clip = NewObject("Clip");
+    }
+    const KestrumEngine::Color plain(0.9f, 0.93f, 1.0f, 1.0f);
+    const struct
+    {
+        int32_t stage;
+        bool highlighted;
+    } cases[] = {{39, false}, {40, true}, {45, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stage);
+        m_Progress->get_StageProgress()->currentStage = c.stage;
+        panel->RefreshTexts();
+        panel->stageText->set_color(plain);
+        const int32_t before[2] = {GameAudio::get_Recording()->CountPlays((*panel->sounds->Sounds)[0]),
+                                   GameAudio::get_Recording()->CountPlays((*panel->sounds->Sounds)[1])};
+        panel->OnStageHighlight();
+        EXPECT_EQ(panel->stageText->get_color() == panel->maxStageBadge->get_color(), c.highlighted);
+        EXPECT_EQ(GameAudio::get_Recording()->CountPlays((*panel->sounds->Sounds)[1]) - before[1],
+                  c.highlighted ? 1 : 0);
+        EXPECT_EQ(GameAudio::get_Recording()->CountPlays((*panel->sounds->Sounds)[0]), before[0]) << "only the second";
+    }
+    panel->sounds = nullptr;
+    panel->stageText->set_color(plain);
+    panel->OnStageHighlight();
+    EXPECT_TRUE(panel->stageText->get_color() == panel->maxStageBadge->get_color()) << "no sounds: the colour still";
+}
+
+// Past the first stage the result panel shows the strongest hero's portrait of its tier; at the first
+// stage the portrait is left as it was.
+TEST_F(MapScreenBehaviourTest, TheResetPanelShowsTheStrongestHerosPortraitOfItsTier)
+{
+    kestrum::test::InstalledCoinTypes coins{0, 3};
+    const char* ids[] = {"Aldric", "Brenna"};
+    // The roster binds its heroes to the catalogue's definitions.
+    auto* catalog = KestrumEngine::ScriptableObject::CreateInstance<HeroCatalog>();
+    catalog->definitions = corvane::Array<HeroDefinition*>::New(2);
+    HeroCatalog::instance = catalog;
+    HeroCatalog::definitionIndex = nullptr;
+    m_Installed->SetHeroTiers({10, 25, 50}, {4.0, 10.0}, 3.0);
+    for (int32_t i = 0; i < 2; ++i)
+        (*catalog->definitions)[i] = kestrum::test::NewHeroDefinition(ids[i]);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        HeroRow* row = m_Installed->SetHeroRow(i, 100.0, 1.25f, 10.0 * (i + 1), 2.0, {});
+        row->portraitSprites = corvane::Array<KestrumEngine::Sprite*>::New(2);
+        for (int32_t tier = 0; tier < 2; ++tier)
+            (*row->portraitSprites)[tier] =
+                KestrumEngine::Sprite::Create(KestrumEngine::Texture2D::New(4, 4), KestrumEngine::Rect(0, 0, 4, 4),
+                                              KestrumEngine::Vector2(0.5f, 0.5f));
+        HeroState* hero = m_Progress->get_Heroes()->AddHero((*catalog->definitions)[i], i == 0 ? 5 : 12);
+        ASSERT_EQ(hero->definition->get_TableRow(), row);
+        hero->RecomputeStats();
+    }
+    HeroState* strongest = m_Progress->get_Heroes()->GetStrongestHero();
+    ASSERT_NE(strongest, nullptr);
+    ASSERT_EQ(strongest->definition->id->ToUtf8(), "Brenna");
+    GameObject* object = NewObject("Reset Result", false);
+    auto* panel = object->AddComponent<ResetResultPanel>();
+    panel->heroImage = NewObject("Hero")->AddComponent<KestrumEngine::UI::Image>();
+    object->SetActive(true);
+
+    m_Progress->get_StageProgress()->currentStage = 1;
+    panel->Show(2, nullptr);
+    EXPECT_EQ(panel->heroImage->get_sprite(), nullptr) << "the first stage: left as it was";
+    m_Progress->get_StageProgress()->currentStage = 12;
+    panel->Show(2, nullptr);
+    EXPECT_EQ(panel->heroImage->get_sprite(), strongest->get_TierImage());
+    const int32_t tier = std::clamp(strongest->get_Tier(), 0, 1);
+    EXPECT_EQ(panel->heroImage->get_sprite(), (*strongest->definition->get_TableRow()->portraitSprites)[tier]);
+    HeroCatalog::instance = nullptr;
+    HeroCatalog::definitionIndex = nullptr;
+}
+// Each showing of the confirm panel hands its analytics holder a new, empty set of parameters.
+TEST_F(MapScreenBehaviourTest, EachShowingOfTheConfirmPanelGivesItsAnalyticsHolderAFreshSet)
+{
+    GameObject* object = NewObject("Confirm Panel", false);
+    auto* panel = object->AddComponent<ResetConfirmPanel>();
+    panel->analyticsHolder = object->AddComponent<AnalyticsParameters>();
+    object->SetActive(true);
+    AnalyticsParameters::Parameters* first = panel->analyticsHolder->get_Parameters();
+    ASSERT_NE(first, nullptr);
+    first->set_Item(BehaviourText("stage"), BehaviourText("40"));
+    object->SetActive(false);
+    object->SetActive(true);
+    AnalyticsParameters::Parameters* second = panel->analyticsHolder->get_Parameters();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->get_Count(), 0);
 }
 }
