@@ -142,6 +142,27 @@ TEST_F(PictureDownloadsTest, TwoRequestsForOneAddressShareOneDownloadAndItsTextu
     EXPECT_EQ(EntriesContaining(PictureDownloads::kAllDone), 1);
 }
 
+// A download whose outcome is known within its first step (here an address that is not fetched;
+// over http, a transfer done before the step ends) still takes the requests made in that frame.
+TEST_F(PictureDownloadsTest, ARequestInTheFrameOfADownloadDoneAtOnceSharesIt)
+{
+    for (const char* url : {"file:///etc/hostname", "pictures/own.png"})
+    {
+        SCOPED_TRACE(url);
+        PictureHeard::s_Pictures.clear();
+        PictureHeard::s_Names.clear();
+        const int loggedBefore = EntriesContaining(PictureDownloads::kNotFetched);
+        PictureDownloads::Request(Entry(url), Callback("first"));
+        PictureDownloads::Request(Entry(url), Callback("second"));
+        EXPECT_EQ(PictureDownloads::s_Running, 1);
+        ASSERT_TRUE(RunUntilHeard(2));
+        EXPECT_EQ(PictureHeard::s_Names, (std::vector<std::string>{"first", "second"}));
+        EXPECT_EQ(PictureHeard::s_Pictures, (std::vector<KestrumEngine::Texture2D*>{nullptr, nullptr}));
+        EXPECT_EQ(EntriesContaining(PictureDownloads::kNotFetched), loggedBefore + 1) << "one download, not two";
+        EXPECT_EQ(PictureDownloads::s_Running, 0);
+    }
+}
+
 TEST_F(PictureDownloadsTest, TheSixteenthAddressWaitsForAFreeSlotOfFifteen)
 {
     for (int i = 0; i < 20; ++i)
