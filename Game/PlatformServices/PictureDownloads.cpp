@@ -73,9 +73,12 @@ corvane::Enumerator DownloadPicture(corvane::String* url, PictureDownloads::Call
             request->Dispose();
         }
     }
-    // The download leaves the running ones first; its callers hear it on a later frame.
-    PictureDownloads::Finish(url, nullptr);
+    // Callers hear the picture on a later frame, and until then the download stays among the
+    // running ones: a request made meanwhile (also one made in the same frame as the first, when
+    // the transfer was done before the first step ended) shares it instead of fetching again. It
+    // leaves them before the callers hear it, so that a caller asking again gets a fresh download.
     co_yield KestrumEngine::WaitForSeconds::New(0.0f);
+    PictureDownloads::Finish(url, nullptr);
     for (int32_t i = 0; i < callbacks->get_Count(); ++i)
     {
         try

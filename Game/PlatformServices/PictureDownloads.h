@@ -33,7 +33,7 @@ class PictureDownloads : public corvane::Object
     static inline System::Collections::Generic::List<corvane::String*>* s_Waiting = nullptr;
     static inline int32_t s_Running = 0;
 
-    // Ends the download of the address: its callers hear the texture on a later frame.
+    // Ends the download of the address, on the frame its callers hear the texture, just before.
     static void Finish(corvane::String* url, corvane::Object* texture);
 
 private:

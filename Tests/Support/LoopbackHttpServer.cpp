@@ -188,7 +188,8 @@ void SleepUnlessStopping(int milliseconds, const std::atomic<bool>& stopping)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-void Answer(Connection& connection, const LoopbackResponse& response, const std::atomic<bool>& stopping)
+void Answer(Connection& connection, const LoopbackResponse& response, const std::atomic<bool>& stopping,
+            const std::atomic<bool>& released)
 {
     if (response.silent)
     {
@@ -196,6 +197,10 @@ void Answer(Connection& connection, const LoopbackResponse& response, const std:
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
         return;
     }
+    while (response.held && !released.load() && !stopping.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (response.held && !released.load())
+        return;
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
     for (const auto& [name, value] : response.fields)
         head += name + ": " + value + "\r\n";
@@ -233,6 +238,7 @@ struct LoopbackHttpServer::State
     SSL_CTX* tls = nullptr;
     int maxConnections = 0;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> released{false};
     mutable std::mutex lock;
     std::map<std::string, LoopbackHandler> routes;
     std::vector<LoopbackRequest> requests;
@@ -260,7 +266,7 @@ struct LoopbackHttpServer::State
             response = handler(request);
         else
             response = {404, "Not Found", {}, "no such path"};
-        Answer(connection, response, stopping);
+        Answer(connection, response, stopping, released);
     }
 
     void Accept()
@@ -331,6 +337,11 @@ std::string LoopbackHttpServer::URL(const std::string& pathAndQuery) const
 {
     const char* scheme = m_State->security == Security::kTLS ? "https" : "http";
     return std::string(scheme) + "://127.0.0.1:" + std::to_string(m_State->port) + pathAndQuery;
+}
+
+void LoopbackHttpServer::ReleaseHeld()
+{
+    m_State->released.store(true);
 }
 
 std::vector<LoopbackRequest> LoopbackHttpServer::Requests() const

@@ -38,6 +38,9 @@ struct LoopbackResponse
     int pauseMilliseconds = 0;
     // A dead peer: the request is read and never answered, until the server stops.
     bool silent = false;
+    // A peer that has not answered yet: nothing goes out, not even the head, until the test calls
+    // ReleaseHeld (or the server stops, which ends the connection unanswered).
+    bool held = false;
 };
 
 typedef std::function<LoopbackResponse(const LoopbackRequest&)> LoopbackHandler;
@@ -68,6 +71,8 @@ public:
     uint16_t Port() const;
     // "http://127.0.0.1:<port>" (or https) followed by the path.
     std::string URL(const std::string& pathAndQuery) const;
+    // Sends the held answers, and every later one at once.
+    void ReleaseHeld();
     std::vector<LoopbackRequest> Requests() const;
     size_t RequestCount() const;
 

@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,7 +51,6 @@ CORVANE_DEFINE_CLASS(PictureDownloadsTestScripts::PictureHeard, GameAssembly, "T
 namespace
 {
 using kestrum::test::LoopbackHttpServer;
-using kestrum::test::LoopbackRequest;
 using kestrum::test::LoopbackResponse;
 using PictureDownloadsTestScripts::PictureHeard;
 
@@ -82,25 +79,17 @@ protected:
         LoopbackResponse text;
         text.body = "not a picture";
         m_Server.Route("/words.txt", text);
-        m_Server.Route("/slow.png", [this, png](const LoopbackRequest&) {
-            std::unique_lock<std::mutex> lock(m_Gate);
-            m_Opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_Open; });
-            return png;
-        });
+        LoopbackResponse slow = png;
+        slow.held = true;
+        m_Server.Route("/slow.png", slow);
     }
     void TearDown() override
     {
-        OpenGate();
+        m_Server.ReleaseHeld();
         PictureDownloads::Reset();
         PictureHeard::s_Pictures.clear();
         ShutdownWebRequestModule();
         GameFixture::TearDown();
-    }
-    void OpenGate()
-    {
-        std::lock_guard<std::mutex> lock(m_Gate);
-        m_Open = true;
-        m_Opened.notify_all();
     }
     static PictureCallback* Callback(const std::string& name, const char* method = "Heard")
     {
@@ -122,9 +111,6 @@ protected:
     }
 
     LoopbackHttpServer m_Server;
-    std::mutex m_Gate;
-    std::condition_variable m_Opened;
-    bool m_Open = false;
 };
 
 TEST_F(PictureDownloadsTest, TwoRequestsForOneAddressShareOneDownloadAndItsTexture)
@@ -142,6 +128,27 @@ TEST_F(PictureDownloadsTest, TwoRequestsForOneAddressShareOneDownloadAndItsTextu
     EXPECT_EQ(EntriesContaining(PictureDownloads::kAllDone), 1);
 }
 
+// A download whose outcome is known within its first step (here an address that is not fetched;
+// over http, a transfer done before the step ends) still takes the requests made in that frame.
+TEST_F(PictureDownloadsTest, ARequestInTheFrameOfADownloadDoneAtOnceSharesIt)
+{
+    for (const char* url : {"file:///etc/hostname", "pictures/own.png"})
+    {
+        SCOPED_TRACE(url);
+        PictureHeard::s_Pictures.clear();
+        PictureHeard::s_Names.clear();
+        const int loggedBefore = EntriesContaining(PictureDownloads::kNotFetched);
+        PictureDownloads::Request(Entry(url), Callback("first"));
+        PictureDownloads::Request(Entry(url), Callback("second"));
+        EXPECT_EQ(PictureDownloads::s_Running, 1);
+        ASSERT_TRUE(RunUntilHeard(2));
+        EXPECT_EQ(PictureHeard::s_Names, (std::vector<std::string>{"first", "second"}));
+        EXPECT_EQ(PictureHeard::s_Pictures, (std::vector<KestrumEngine::Texture2D*>{nullptr, nullptr}));
+        EXPECT_EQ(EntriesContaining(PictureDownloads::kNotFetched), loggedBefore + 1) << "one download, not two";
+        EXPECT_EQ(PictureDownloads::s_Running, 0);
+    }
+}
+
 TEST_F(PictureDownloadsTest, TheSixteenthAddressWaitsForAFreeSlotOfFifteen)
 {
     for (int i = 0; i < 20; ++i)
@@ -152,7 +159,7 @@ TEST_F(PictureDownloadsTest, TheSixteenthAddressWaitsForAFreeSlotOfFifteen)
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
     RunFramesUntil([] { return false; }, 10);
     EXPECT_EQ(m_Server.RequestCount(), 15u) << "the others wait while fifteen run";
-    OpenGate();
+    m_Server.ReleaseHeld();
     ASSERT_TRUE(RunUntilHeard(20));
     EXPECT_EQ(m_Server.RequestCount(), 20u);
     EXPECT_EQ(PictureDownloads::s_Running, 0);
@@ -199,7 +206,7 @@ TEST_F(PictureDownloadsTest, ACallbackThatRaisesStopsNeitherTheOthersNorTheNextD
     PictureDownloads::Request(Entry(m_Server.URL("/slow.png?n=0")), Callback("after"));
     PictureDownloads::Request(Entry(m_Server.URL("/picture.png?n=waiting")), Callback("waiting"));
     EXPECT_EQ(PictureDownloads::s_Waiting->get_Count(), 1);
-    OpenGate();
+    m_Server.ReleaseHeld();
     ASSERT_TRUE(RunUntilHeard(17));
     EXPECT_NE(std::find(PictureHeard::s_Names.begin(), PictureHeard::s_Names.end(), "after"),
               PictureHeard::s_Names.end());

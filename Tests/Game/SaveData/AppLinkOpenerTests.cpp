@@ -106,16 +106,17 @@ TEST_F(AppLinkOpenerTest, OnlyAWebAddressARedirectNamesIsOpened)
 
 TEST_F(AppLinkOpenerTest, ASecondOpenWhileTheStoreLinkIsAskedStartsNothing)
 {
-    LoopbackResponse slow = Redirect(302, "https://store.example.invalid/app/7");
-    slow.body = std::string(64, 'x');
-    slow.pieceSize = 8;
-    slow.pauseMilliseconds = 20;
-    m_Server.Route("/slow", slow);
-    m_Opener->storeLink = corvane::String::New(m_Server.URL("/slow").c_str());
+    // Held at the server: a redirect's head alone ends the request, so a slow body would not keep
+    // it open, and a quick answer could end it within the first Open.
+    LoopbackResponse held = Redirect(302, "https://store.example.invalid/app/7");
+    held.held = true;
+    m_Server.Route("/held", held);
+    m_Opener->storeLink = corvane::String::New(m_Server.URL("/held").c_str());
     m_Opener->Open();
     EXPECT_TRUE(WaitTracker::IsWaiting(corvane::String::New(AppLinkOpener::kWaitName)));
     m_Opener->Open();
     m_Opener->Open();
+    m_Server.ReleaseHeld();
     ASSERT_TRUE(WaitForRequests(1));
     EXPECT_EQ(m_Server.RequestCount(), 1u);
     EXPECT_EQ(shell::GetOpenedUrls().size(), 1u);
