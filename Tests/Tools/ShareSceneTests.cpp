@@ -1,7 +1,7 @@
 // The share sample (Game/ShareSample.json) in the headless player. Sharing is not available on this
 // host, so the rewarded share button shows no badge and takes no tap; the "Show" button opens the
 // share screen with the entry's texts and the rewarded item disabled; the "Picture" button
-// captures the whole screen first, at its own size.
+// captures the whole screen first, at its own size, and the share screen shows that picture.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -71,16 +71,25 @@ TEST(ShareSceneTest, WithoutSharingTheRewardedButtonIsDisabledAndTheScreenShowsT
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 
-TEST(ShareSceneTest, APictureShareCapturesTheWholeScreenAtItsSize)
+TEST(ShareSceneTest, APictureShareCapturesTheWholeScreenAndShowsItOnTheShareScreen)
 {
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, kShareDescription);
-    RGBA8Image frame;
-    const ProgramRun run = kestrum::test::game_runs::RunForFrame(
-        folder, data, ShareTap(712, 494), 60, kestrum::test::game_runs::kDeviceKinds[0], "share-picture", frame);
-    if (kestrum::test::game_runs::HasNoDevice(run))
+    const ShareCase cases[] = {{"picture", ShareTap(712, 494)}};
+    const bool ran = CheckCaseFrames(
+        folder, data, "share", cases, 60,
+        [](const ShareCase&, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
+            EXPECT_NE(run.output.find("ShareService: capturing 1024 x 768"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("ShareSampleProbe: picture 1024 x 768"), std::string::npos) << run.output;
+            // The picture frame shows the main screen at a quarter of its size: a point (x, y) of
+            // it at (384 + x / 4, 278 + y / 4).
+            EXPECT_EQ(PixelOf(frame, 386, 280), (std::vector<int>{18, 23, 36})) << "the captured clear";
+            EXPECT_EQ(PixelOf(frame, 492, 396), (std::vector<int>{63, 114, 204})) << "the captured Show button";
+            EXPECT_EQ(PixelOf(frame, 222, 170), (std::vector<int>{51, 45, 81})) << "the panel";
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                      GoldenRule::kFiltered));
+        });
+    if (!ran)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    EXPECT_NE(run.output.find("ShareService: capturing 1024 x 768"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("ShareSampleProbe: picture 1024 x 768"), std::string::npos) << run.output;
 }
 }

@@ -59,6 +59,17 @@ enum GLBufferKind : int
     kGLBufferUniform = 10,
 };
 
+// The read buffer a blit or framebuffer copy reads its colour from (rows of the draw-buffer table).
+// A colour blit from a framebuffer object reads its first attachment: with no read buffer it
+// copies nothing, without an error.
+enum GLReadBuffer : int
+{
+    kGLReadBufferNone = 0,
+    kGLReadBufferKeep = 1,
+    kGLReadBufferBack = 2,
+    kGLReadBufferColor0 = 3,
+};
+
 // The record handed to the driver with debug messages: the GL call under way, when code names it.
 struct GLCallInfo
 {

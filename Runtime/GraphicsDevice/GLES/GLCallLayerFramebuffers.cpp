@@ -11,9 +11,6 @@ namespace
 {
 constexpr int kDrawFramebuffer = 0;
 constexpr int kReadFramebuffer = 1;
-// Read-buffer indices of the draw-buffer table: 1 keeps the read buffer, 2 is the back buffer.
-constexpr int kKeepReadBuffer = 1;
-constexpr int kBackReadBuffer = 2;
 }
 
 void GLCallLayer::SetDrawBuffers(int count, const uint32_t* buffers)
@@ -59,9 +56,9 @@ void GLCallLayer::BlitFramebuffer(uint32_t source, int sourceReadBuffer, uint32_
     GLint previousReadBuffer = 0;
     gl.glGetIntegerv(GL_READ_BUFFER, &previousReadBuffer);
     BindFramebuffer(kReadFramebuffer, source);
-    const bool changeReadBuffer = sourceReadBuffer != kKeepReadBuffer;
+    const bool changeReadBuffer = sourceReadBuffer != kGLReadBufferKeep;
     if (changeReadBuffer)
-        gl.glReadBuffer(GLESConstantTables::DrawBuffer(source == 0 ? kBackReadBuffer : sourceReadBuffer));
+        gl.glReadBuffer(GLESConstantTables::DrawBuffer(source == 0 ? kGLReadBufferBack : sourceReadBuffer));
 
     const int32_t* s = sourceRect;
     const int32_t* d = destinationRect;

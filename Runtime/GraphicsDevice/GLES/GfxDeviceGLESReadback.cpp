@@ -151,7 +151,7 @@ public:
         GLCallLayer& layer = m_Device.GetCallLayer();
         const uint32_t resolved = m_Framebuffer.GetColorFramebuffer(surface);
         const int32_t rect[4] = {0, 0, width, height};
-        layer.BlitFramebuffer(sourceFramebuffer, 0, resolved, 0, rect, rect, kCopyColorMask);
+        layer.BlitFramebuffer(sourceFramebuffer, kGLReadBufferColor0, resolved, 0, rect, rect, kCopyColorMask);
         layer.BindFramebuffer(kCopyReadBinding, resolved);
         return surface;
     }
@@ -299,8 +299,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
                                                             ChannelsOf(tables.GetFormatRow(destinationRow)))))
         {
             const int32_t rect[4] = {0, 0, width, height};
-            m_Layer.BlitFramebuffer(bindings.GetDraw(), 0, framebuffer.GetColorFramebuffer(destination), 0, rect, rect,
-                                    kCopyColorMask);
+            m_Layer.BlitFramebuffer(bindings.GetDraw(), kGLReadBufferColor0,
+                                    framebuffer.GetColorFramebuffer(destination), 0, rect, rect, kCopyColorMask);
             return;
         }
         RenderSurfaceGLES* resolved =
@@ -349,7 +349,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
                                                : framebuffer.GetColorFramebuffer(destination);
         const int32_t sourceRect[4] = {x, y, width, height};
         const int32_t destinationRect[4] = {0, 0, width, height};
-        m_Layer.BlitFramebuffer(m_Layer.GetBoundFramebuffer(kCopyReadBinding), 0, target, 0, sourceRect,
+        m_Layer.BlitFramebuffer(m_Layer.GetBoundFramebuffer(kCopyReadBinding),
+                                IsDepthRow(to) ? kGLReadBufferNone : kGLReadBufferColor0, target, 0, sourceRect,
                                 destinationRect, IsDepthRow(to) ? kCopyDepthMask : kCopyColorMask);
         return;
     }

@@ -163,7 +163,8 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
         return;
     const int32_t sourceRect[4] = {0, 0, from->width, from->height};
     const int32_t destinationRect[4] = {0, 0, to->width, to->height};
-    m_Layer.BlitFramebuffer(sourceFramebuffer, 0, destinationFramebuffer, 0, sourceRect, destinationRect, 0);
+    m_Layer.BlitFramebuffer(sourceFramebuffer, kGLReadBufferColor0, destinationFramebuffer, 0, sourceRect,
+                            destinationRect, 0);
     framebuffer.MarkDirty();
 }
 
@@ -179,8 +180,8 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBas
     if (const TextureRecordGLES* texture = FindTextureRecordGLES(depth->textureID))
         IssueMemoryBarrier(m_State.barriers.WaitFor(MemoryBarriersGLES::kFramebuffer, texture->lastImageWrite));
     constexpr int kDepthBlit = 1;
-    m_Layer.CopyFramebuffer(framebuffer.GetActiveFramebuffer(), 0, framebuffer.GetDepthFramebuffer(depth), depth->width,
-                            depth->height, kDepthBlit);
+    m_Layer.CopyFramebuffer(framebuffer.GetActiveFramebuffer(), kGLReadBufferNone,
+                            framebuffer.GetDepthFramebuffer(depth), depth->width, depth->height, kDepthBlit);
     framebuffer.MarkDirty();
 }
 

@@ -191,12 +191,14 @@ void Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObjectPtr self, const Rectf* so
     if (!IsScreenReadAllowed())
         RaiseSecurityExceptionFormat("%s", "Reading from the screen is not allowed when you have used a downloaded "
                                            "texture without proper crossdomain.xml authorization");
+    // Read rows come bottom-up, as the texture keeps them, unless the device draws its targets with
+    // the projection inverted: then they are turned over.
     GfxDevice* device = GetGfxDevice();
-    const bool insideFrame = device != nullptr && device->IsInsideFrame();
+    const bool flip = device != nullptr && device->GetInvertProjectionMatrix();
     // Truncated as script code converts: a huge or NaN edge saturates instead of leaving the int range.
     texture.ReadPixels(0, corvane::ConvertToInt32(source->x), corvane::ConvertToInt32(source->y),
                        corvane::ConvertToInt32(source->width), corvane::ConvertToInt32(source->height), destX, destY,
-                       insideFrame, rebuildMipMaps);
+                       flip, rebuildMipMaps);
 }
 
 ScriptingArrayPtr Texture2D_EncodeToPNG(ScriptingObjectPtr self)

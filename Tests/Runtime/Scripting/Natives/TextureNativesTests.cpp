@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -43,6 +45,21 @@ typedef ScriptingObjectPtr (*GetTemporaryFunction)(int32_t, int32_t, int32_t, in
 typedef void (*ReleaseTemporaryFunction)(ScriptingObjectPtr);
 typedef int32_t (*IntQueryFunction)(ScriptingObjectPtr);
 typedef void (*SetActiveFunction)(ScriptingObjectPtr);
+
+// The recording device, whose read-backs write each row's number into every byte of its pixels.
+class RowNumberingDevice : public RecordingGfxDevice
+{
+public:
+    bool ReadbackImage(ImageReference& image, int32_t, int32_t, int32_t width, int32_t height, int32_t destX,
+                       int32_t destY) override
+    {
+        const int32_t bytes = GetBytesPerPixel(image.GetFormat());
+        for (int32_t row = 0; row < height; ++row)
+            memset(image.GetRowPtr(destY + row) + destX * bytes, row, static_cast<size_t>(width * bytes));
+        return true;
+    }
+    void EnterFrame() { SetInsideFrame(true); }
+};
 
 // Script-made textures on the texture tests' recording device; the textures made are deleted
 // after the test.
@@ -103,7 +120,7 @@ protected:
         return colours;
     }
 
-    RecordingGfxDevice m_Device;
+    RowNumberingDevice m_Device;
     kestrum::test::TextureDeviceSetup m_Setup;
     std::vector<int32_t> m_Made;
 };
@@ -356,6 +373,34 @@ TEST_F(TextureNativesTest, TheWhiteTextureIsOneEngineTextureWithOneWrapper)
         Colours(RegisteredNative<GetPixelsFunction>("KestrumEngine.Texture2D::GetPixels")(first, 0, 0, 4, 4, 0));
     ASSERT_EQ(pixels.size(), 16u);
     EXPECT_TRUE(pixels[5] == ColorRGBAf(1, 1, 1, 1));
+}
+
+TEST_F(TextureNativesTest, ReadPixelsKeepsTheReadRowsInOrderUnlessTheDeviceInvertsItsProjection)
+{
+    m_Device.EnterFrame();
+    auto readPixels = RegisteredNative<ReadPixelsFunction>("KestrumEngine.Texture2D::INTERNAL_CALL_ReadPixels");
+    auto getPixels = RegisteredNative<GetPixelsFunction>("KestrumEngine.Texture2D::GetPixels");
+    const struct
+    {
+        bool inverted;
+        int32_t bottomRow;
+    } cases[] = {{false, 0}, {true, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.inverted);
+        m_Device.SetInvertProjectionMatrix(c.inverted);
+        ScriptingObjectPtr target = NewWrapper();
+        ASSERT_NE(Create(target, 4, 4, kTexFormatARGB32, false, true), nullptr);
+        const Rectf source(0, 0, 4, 4);
+        kestrum::test::LogEntryRecorder log;
+        readPixels(target, &source, 0, 0, false);
+        EXPECT_EQ(log.Count(), 0);
+        const std::vector<ColorRGBAf> column = Colours(getPixels(target, 0, 0, 1, 4, 0));
+        ASSERT_EQ(column.size(), 4u);
+        EXPECT_EQ(std::lround(column[0].r * 255.0f), c.bottomRow);
+        EXPECT_EQ(std::lround(column[3].r * 255.0f), 3 - c.bottomRow);
+    }
+    m_Device.SetInvertProjectionMatrix(false);
 }
 
 // The permission is process-wide and never comes back, so this is the only test that clears it.
