@@ -57,9 +57,10 @@ Bytes Cooked(bool convex)
         cooked = GetPhysicsCooking()->cookTriangleMesh(description, stream);
     }
     Require(cooked);
-    Bytes bytes = {static_cast<uint8_t>(convex ? 1 : 0)};
-    bytes.insert(bytes.end(), stream.GetData(), stream.GetData() + stream.GetWrittenLength());
-    return bytes;
+    return kestrum::fuzz::InputBuilder()
+        .Put<uint8_t>(convex ? 1 : 0)
+        .PutBytes(stream.GetData(), stream.GetWrittenLength())
+        .Get();
 }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -89,13 +90,17 @@ public:
     InputBuilder& Put(const T& value)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof(T));
-        return *this;
+        return PutBytes(&value, sizeof(T));
     }
-    InputBuilder& PutBytes(const Bytes& bytes)
+    InputBuilder& PutBytes(const Bytes& bytes) { return PutBytes(bytes.data(), bytes.size()); }
+    InputBuilder& PutText(std::string_view text) { return PutBytes(text.data(), text.size()); }
+    // Grows the input and copies into the new end, as InputReader copies out.
+    InputBuilder& PutBytes(const void* data, size_t size)
     {
-        m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
+        const size_t offset = m_Bytes.size();
+        m_Bytes.resize(offset + size);
+        if (size != 0)
+            memcpy(m_Bytes.data() + offset, data, size);
         return *this;
     }
     const Bytes& Get() const { return m_Bytes; }

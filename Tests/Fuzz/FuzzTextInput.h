@@ -26,7 +26,7 @@ inline corvane::String* TextOfInput(InputReader& input)
 inline Bytes Utf8TextSeed(const std::string& text)
 {
     InputBuilder input;
-    input.Put<uint8_t>(0).PutBytes(Bytes(text.begin(), text.end()));
+    input.Put<uint8_t>(0).PutText(text);
     return input.Get();
 }
 
@@ -35,8 +35,7 @@ template<size_t N>
 Bytes Utf16TextSeed(const char16_t (&units)[N])
 {
     InputBuilder input;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(units);
-    input.Put<uint8_t>(1).PutBytes(Bytes(bytes, bytes + (N - 1) * sizeof(char16_t)));
+    input.Put<uint8_t>(1).PutBytes(units, (N - 1) * sizeof(char16_t));
     return input.Get();
 }
 }

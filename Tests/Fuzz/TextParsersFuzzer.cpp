@@ -165,9 +165,5 @@ void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
     };
     int index = 0;
     for (const auto& [selector, text] : texts)
-    {
-        Bytes bytes{selector};
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        seeds.Add("text" + std::to_string(index++), bytes);
-    }
+        seeds.Add("text" + std::to_string(index++), kestrum::fuzz::InputBuilder().Put(selector).PutText(text).Get());
 }

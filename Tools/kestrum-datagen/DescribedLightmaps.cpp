@@ -119,11 +119,13 @@ bool AddDescribedLightmapSettings(DataFolderWriter& writer, const rapidjson::Val
                 }
                 Json lightmap(rapidjson::kNullType);
                 Json indirect(rapidjson::kNullType);
-                const bool entryGood =
-                    OnlyKnownKeys(entry, entryPath, "a lightmap", kLightmapEntryKeys, faults) &
-                    ReadLightmapReference(entry, "lightmap", true, entryPath, resolve, fields, lightmap, faults) &
+                // Each check runs, in this order, so that every fault of the entry is reported.
+                const bool keysKnown = OnlyKnownKeys(entry, entryPath, "a lightmap", kLightmapEntryKeys, faults);
+                const bool lightmapRead =
+                    ReadLightmapReference(entry, "lightmap", true, entryPath, resolve, fields, lightmap, faults);
+                const bool indirectRead =
                     ReadLightmapReference(entry, "indirect", false, entryPath, resolve, fields, indirect, faults);
-                good = good && entryGood;
+                good = good && keysKnown && lightmapRead && indirectRead;
                 Json stored(rapidjson::kObjectType);
                 stored.AddMember("m_Lightmap", lightmap, allocator);
                 stored.AddMember("m_IndirectLightmap", indirect, allocator);

@@ -4,6 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <utility>
+
 bool ParseDescriptionJson(const std::string& json, rapidjson::Document& document, std::string& error)
 {
     document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
@@ -30,11 +32,15 @@ bool LayDescriptionMembers(std::string& json, const std::string& layer, std::str
         error = base.IsObject() ? "the layer must be an object" : "the description must be an object";
         return false;
     }
-    for (auto& member : over.GetObject())
+    // The layer is only read, and the base's end is taken as a const iterator: the library compares
+    // member iterators as const ones, and a comparison of two non-const ones would need a conversion
+    // on either side, which C++20 finds ambiguous with its reversed form.
+    const rapidjson::Value& layerObject = over;
+    for (const auto& member : layerObject.GetObject())
     {
         rapidjson::Value value(member.value, base.GetAllocator());
         const auto existing = base.FindMember(member.name);
-        if (existing != base.MemberEnd())
+        if (existing != std::as_const(base).MemberEnd())
             existing->value = value;
         else
             base.AddMember(rapidjson::Value(member.name, base.GetAllocator()), value, base.GetAllocator());

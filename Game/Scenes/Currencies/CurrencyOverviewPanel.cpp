@@ -13,6 +13,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Vector3.h"
+#include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Sprite.h"
@@ -49,20 +50,20 @@ void AmountsOf(CurrencyBalances* balances, CurrencyDefinition* definition, doubl
     }
 }
 
-template<class T>
-T* SpawnCopy(T* prefab, KestrumEngine::Transform* parent)
+// A copy of the prefab's object at the position; null when the prefab is gone.
+KestrumEngine::GameObject* CopyOf(KestrumEngine::Component* prefab, const KestrumEngine::Vector3& position)
 {
     if (!OverviewPartAlive(prefab))
         return nullptr;
-    const KestrumEngine::Vector3 position =
-        OverviewPartAlive(parent) ? parent->get_position() : KestrumEngine::Vector3{};
-    auto* copy = dynamic_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(
+    return dynamic_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(
         prefab->get_gameObject(), position, KestrumEngine::Quaternion::get_identity()));
-    if (copy == nullptr)
-        return nullptr;
-    if (OverviewPartAlive(parent))
-        copy->get_transform()->SetParent(parent, false);
-    T* made = copy->template GetComponent<T>();
+}
+
+// The copy's part of type T; null without a copy or a live part.
+template<class T>
+T* PartOf(KestrumEngine::GameObject* copy)
+{
+    T* made = copy != nullptr ? copy->template GetComponent<T>() : nullptr;
     return OverviewPartAlive(made) ? made : nullptr;
 }
 }
@@ -70,7 +71,12 @@ T* SpawnCopy(T* prefab, KestrumEngine::Transform* parent)
 CurrencyOverviewRow* CurrencyOverviewRow::Spawn(CurrencyOverviewRow* prefab, CurrencyDefinition* shown,
                                                 KestrumEngine::Transform* parent, double amount, double spent)
 {
-    CurrencyOverviewRow* row = SpawnCopy(prefab, parent);
+    // A row without a live parent stands at the origin on its own.
+    const bool parented = OverviewPartAlive(parent);
+    KestrumEngine::GameObject* copy = CopyOf(prefab, parented ? parent->get_position() : KestrumEngine::Vector3{});
+    if (copy != nullptr && parented)
+        copy->get_transform()->SetParent(parent, false);
+    CurrencyOverviewRow* row = PartOf<CurrencyOverviewRow>(copy);
     if (row != nullptr)
         row->Set(shown, amount, spent);
     return row;
@@ -120,7 +126,7 @@ void CurrencyOverviewPanel::set_Count(int32_t value)
 
 CurrencyOverviewPanel* CurrencyOverviewPanel::Create(CurrencyOverviewPanel* prefab)
 {
-    CurrencyOverviewPanel* panel = SpawnCopy(prefab, static_cast<KestrumEngine::Transform*>(nullptr));
+    CurrencyOverviewPanel* panel = PartOf<CurrencyOverviewPanel>(CopyOf(prefab, KestrumEngine::Vector3{}));
     if (panel != nullptr)
         panel->Fill();
     return panel;

@@ -15,7 +15,6 @@
 #include "Runtime/Animation/Playables/AnimationEventRange.h"
 #include "Runtime/Animation/Playables/DirectorFrameData.h"
 
-#include <atomic>
 #include <cmath>
 
 namespace
@@ -98,10 +97,8 @@ void AnimationClipPlayable::AllocateMemory(const AnimatorBindingInfo& bindings)
 {
     if (IsMemoryReady())
         return;
-    // The clip may have been set on another thread.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    AnimationClip* clip = m_Clip;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // The clip may have been set on another thread: a sequentially consistent load.
+    AnimationClip* const clip = GetClip();
     for (uint32_t i = 0; clip != nullptr && bindings.clips != nullptr && i < bindings.clipCount; ++i)
     {
         const halvorn::ClipSetClip& entry = bindings.clips[i];
@@ -122,7 +119,7 @@ void AnimationClipPlayable::AllocateMemory(const AnimatorBindingInfo& bindings)
         }
         break;
     }
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Sets the memory-ready flag with a sequentially consistent store, after the memory above.
     AnimationPlayable::AllocateMemory(bindings);
 }
 
@@ -138,14 +135,14 @@ void AnimationClipPlayable::DeallocateMemory()
 
 void AnimationClipPlayable::CollectAnimationClips(dynamic_array<AnimationClip*>& clips)
 {
-    if (m_Clip != nullptr)
-        clips.push_back(m_Clip);
+    if (AnimationClip* const clip = GetClip())
+        clips.push_back(clip);
     AnimationPlayable::CollectAnimationClips(clips);
 }
 
 Object* AnimationClipPlayable::GetAsset() const
 {
-    return m_Clip;
+    return GetClip();
 }
 
 void AnimationClipPlayable::Evaluate(const AnimatorBindingInfo& bindings, const AnimationEvaluationInput& input,
@@ -162,7 +159,7 @@ void AnimationClipPlayable::Evaluate(const AnimatorBindingInfo& bindings, const 
     sampling.muscleClip = m_MuscleClip;
     sampling.bindings = m_ClipBindings;
     sampling.memory = m_ClipMemory;
-    sampling.length = halvorn::GetClipMuscleLength(m_Clip);
+    sampling.length = halvorn::GetClipMuscleLength(GetClip());
     sampling.time = s.localTime;
     sampling.previousTime = s.previousLocalTime;
     sampling.cycleOffset = s.cycleOffset;
@@ -175,17 +172,18 @@ void AnimationClipPlayable::Evaluate(const AnimatorBindingInfo& bindings, const 
 void AnimationClipPlayable::CollectAnimationEvents(dynamic_array<AnimationEventRange>& events, float weight)
 {
     const StateClipSettings& s = GetStateSettings();
-    const halvorn::ClipMuscleConstant* muscleClip = m_Clip != nullptr ? m_Clip->GetMuscleClip() : nullptr;
+    AnimationClip* const clip = GetClip();
+    const halvorn::ClipMuscleConstant* muscleClip = clip != nullptr ? clip->GetMuscleClip() : nullptr;
     const bool flagged = (m_TimeFlags & (kTimeFlagStarted | kTimeFlagLooped)) != 0;
-    if (s.firstEvaluation != 0 && muscleClip != nullptr && !m_Clip->GetEvents().empty() && (weight > 0.0f || flagged))
+    if (s.firstEvaluation != 0 && muscleClip != nullptr && !clip->GetEvents().empty() && (weight > 0.0f || flagged))
     {
         AnimationEventRange range{};
-        range.clip = m_Clip;
+        range.clip = clip;
         range.stateInfo = GetStateInfo();
-        range.clipInstanceID = m_Clip->GetInstanceID();
+        range.clipInstanceID = clip->GetInstanceID();
         range.weight = weight;
         range.effectiveSpeed = s.speed * s.speedModifier;
-        const float length = halvorn::GetClipMuscleLength(m_Clip);
+        const float length = halvorn::GetClipMuscleLength(clip);
         const float divisor = length != 0.0f ? length : 1.0f;
         const float cycleOffset = muscleClip->m_CycleOffset + s.cycleOffset;
         const bool negative = s.localTime < 0.0f;

@@ -3,6 +3,8 @@
 #include "Runtime/Animation/AnimatorStateInfo.h"
 #include "Runtime/Animation/StateMachine/StatePlayableAllocator.h"
 
+#include <atomic>
+
 namespace halvorn
 {
 struct ClipMemory;
@@ -27,8 +29,8 @@ public:
     explicit AnimationClipPlayable(AnimationClip* clip = nullptr);
     ~AnimationClipPlayable() override;
 
-    void SetClip(AnimationClip* clip) { m_Clip = clip; }
-    AnimationClip* GetClip() const override { return m_Clip; }
+    void SetClip(AnimationClip* clip) { m_Clip.store(clip, std::memory_order_seq_cst); }
+    AnimationClip* GetClip() const override { return m_Clip.load(std::memory_order_seq_cst); }
     // Weight 0 leaves the clip without messages (128).
     void SetMessageSet(int32_t messageSet, float weight) override;
     int32_t GetMessageSet() const override { return static_cast<int32_t>(m_TimeFlags); }
@@ -65,7 +67,8 @@ public:
 private:
     void FreeClipMemory();
 
-    AnimationClip* m_Clip;
+    // Atomic: the clip may be set on another thread than the one that binds the playable's memory.
+    std::atomic<AnimationClip*> m_Clip;
     const halvorn::ClipMuscleConstant* m_MuscleClip = nullptr;
     const halvorn::ClipSetClip* m_ClipBindings = nullptr;
     halvorn::ClipMemory* m_ClipMemory = nullptr;

@@ -15,7 +15,7 @@ bool AnimationPlayable::SetInput(Playable* source, int port)
 
 void AnimationPlayable::ReleaseScriptHandle()
 {
-    m_MemoryReady = false;
+    SetMemoryReady(false);
     Playable::ReleaseScriptHandle();
 }
 
@@ -29,7 +29,7 @@ AnimationPlayable* AnimationPlayable::GetAnimationInput(size_t port) const
 
 void AnimationPlayable::AllocateMemory(const AnimatorBindingInfo&)
 {
-    m_MemoryReady = true;
+    SetMemoryReady(true);
 }
 
 void AnimationPlayable::CollectAnimationClips(dynamic_array<AnimationClip*>& clips)

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Playable.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
+#include <atomic>
 #include <new>
 #include <utility>
 
@@ -104,11 +105,12 @@ public:
     // The input on port as an animation playable; null when empty or of another kind.
     AnimationPlayable* GetAnimationInput(size_t port) const;
     bool AreBindingsDirty() const { return m_BindingsDirty; }
-    bool IsMemoryReady() const { return m_MemoryReady; }
+    bool IsMemoryReady() const { return m_MemoryReady.load(std::memory_order_seq_cst); }
 
 protected:
     halvorn::memory::HalvornAllocator& GetAllocator() { return m_Allocator; }
-    void SetMemoryReady(bool ready) { m_MemoryReady = ready; }
+    // Sequentially consistent: a playable's memory may be bound while another thread looks at it.
+    void SetMemoryReady(bool ready) { m_MemoryReady.store(ready, std::memory_order_seq_cst); }
 
 private:
     template<class Fn>
@@ -123,7 +125,7 @@ private:
 
     bool m_BindingsDirty = false;
     halvorn::memory::HalvornAllocator m_Allocator{MemoryLabel::Animation};
-    bool m_MemoryReady = false;
+    std::atomic<bool> m_MemoryReady = false;
 
 public:
     // For an owner that builds or binds a subtree itself, so that its own changes do not ask the

@@ -26,6 +26,5 @@ bool PreloadManagerOperation::ContinueBeforeIntegration()
 
 void PreloadManagerOperation::SetStatus(PreloadOperationStatus status)
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    m_Status.store(static_cast<int32_t>(status), std::memory_order_release);
+    m_Status.store(static_cast<int32_t>(status), std::memory_order_seq_cst);
 }

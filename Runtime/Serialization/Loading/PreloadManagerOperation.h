@@ -17,8 +17,9 @@ enum class PreloadOperationStatus : int32_t
 };
 
 // An operation of the preload manager: a heavy part performed on the loading thread, then
-// main-thread steps run within the per-frame budget. The status is written after a full barrier,
-// so the other thread sees the operation's results before it sees the new status.
+// main-thread steps run within the per-frame budget. The status is stored sequentially consistent
+// and loaded with acquire, so the other thread sees the operation's results before it sees the new
+// status.
 class PreloadManagerOperation : public AsyncOperation
 {
 public:
@@ -45,7 +46,7 @@ public:
     {
         return static_cast<PreloadOperationStatus>(m_Status.load(std::memory_order_acquire));
     }
-    // Full barrier, then the status.
+    // A sequentially consistent store: everything done before it is seen with the new status.
     void SetStatus(PreloadOperationStatus status);
 
     // Progress is read by script code on the main thread while the loading thread advances it.

@@ -223,7 +223,7 @@ TEST_F(GuidedStepsTest, TheFirstRunWalksEveryStepAndRecordsItsFlags)
     ASSERT_TRUE(RunUntil([this] { return Pointed() == m_Guide->heroButton; }));
     EXPECT_EQ(InputFocus::Owner, m_Guide->heroButton->get_gameObject());
     m_Progress->get_Heroes()->GetHero(Hero(0))->level = 2;
-    ASSERT_TRUE(RunUntil([this] { return StepBehaviour::IsDone(StepKind::FirstRunGuide); }, 40));
+    ASSERT_TRUE(RunUntil([] { return StepBehaviour::IsDone(StepKind::FirstRunGuide); }, 40));
     EXPECT_TRUE(Flag(7));
     EXPECT_FALSE(Locked());
     EXPECT_EQ(InputFocus::Owner, nullptr);
