@@ -41,16 +41,6 @@ class MicroblogEvents : public corvane::Object
     using AccountEvent = System::Action1<corvane::String*>;
     using FollowFailedEvent = System::Action2<corvane::String*, corvane::String*>;
 
-    template<class D>
-    static void Add(D*& event, D* handler)
-    {
-        event = static_cast<D*>(System::MulticastDelegate::Combine(event, handler));
-    }
-    template<class D>
-    static void Remove(D*& event, D* handler)
-    {
-        event = static_cast<D*>(System::MulticastDelegate::Remove(event, handler));
-    }
     // Every handler gone.
     static void Clear();
 

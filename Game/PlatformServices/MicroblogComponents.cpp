@@ -1,6 +1,7 @@
 #include "Game/PlatformServices/MicroblogComponents.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -35,9 +36,9 @@ void MicroblogSubscribe(D*& event, corvane::Array<System::MulticastDelegate*>* h
 {
     auto* handler = static_cast<D*>(handlers->Data()[index++]);
     if (add)
-        MicroblogEvents::Add(event, handler);
+        EventSubscription::Connect(event, handler);
     else
-        MicroblogEvents::Remove(event, handler);
+        EventSubscription::Leave(event, handler);
 }
 
 template<class D>

@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/MicroblogClient.h"
+#include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -26,9 +27,9 @@ void BridgeListen(D*& event, corvane::Array<System::MulticastDelegate*>* handler
 {
     auto* handler = static_cast<D*>(handlers->Data()[index]);
     if (add)
-        MicroblogEvents::Add(event, handler);
+        EventSubscription::Connect(event, handler);
     else
-        MicroblogEvents::Remove(event, handler);
+        EventSubscription::Leave(event, handler);
 }
 
 void RaiseDone(System::Action* event)

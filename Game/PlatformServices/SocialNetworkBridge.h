@@ -33,17 +33,6 @@ public:
     void PostImage(KestrumEngine::Texture2D* image, corvane::String* text);
     void PostText(corvane::String* text);
 
-    template<class D>
-    static void Add(D*& event, D* handler)
-    {
-        event = static_cast<D*>(System::MulticastDelegate::Combine(event, handler));
-    }
-    template<class D>
-    static void Remove(D*& event, D* handler)
-    {
-        event = static_cast<D*>(System::MulticastDelegate::Remove(event, handler));
-    }
-
     void Awake();
     void OnDestroy();
 

@@ -14,6 +14,13 @@ void Connect(Event*& event, System::MulticastDelegate* handler)
     event = static_cast<Event*>(System::MulticastDelegate::Combine(event, handler));
 }
 
+// Removes the handler from the event; the caller keeps it to add again.
+template<class Event>
+void Leave(Event*& event, System::MulticastDelegate* handler)
+{
+    event = static_cast<Event*>(System::MulticastDelegate::Remove(event, handler));
+}
+
 // Removes the handler from the event and forgets it; a forgotten handler removes nothing.
 template<class Event>
 void Disconnect(Event*& event, System::MulticastDelegate*& handler)

@@ -6,8 +6,8 @@
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "UISystem/Text/Text.h"
@@ -16,15 +16,7 @@
 
 namespace
 {
-std::string BarProbeText(corvane::String* text)
-{
-    return text != nullptr ? text->ToUtf8() : std::string();
-}
-
-void BarProbeLog(const std::string& line)
-{
-    KestrumEngine::Debug::Log(corvane::String::New(("CurrencyBarProbe: " + line).c_str()));
-}
+constexpr char kBarProbe[] = "CurrencyBarProbe";
 }
 
 namespace Showcase
@@ -62,14 +54,14 @@ void CurrencyBarProbe::LogItems()
             continue;
         const bool amountShown = KestrumEngine::Object::op_Implicit(item->amountLabel) &&
                                  item->amountLabel->get_gameObject()->get_activeSelf();
-        line += (line.empty() ? "" : ", ") + BarProbeText(item->definition->Key) + " " +
-                (amountShown ? BarProbeText(item->amountLabel->get_text()) : "-");
+        line += (line.empty() ? "" : ", ") + probe_log::TextOf(item->definition->Key) + " " +
+                (amountShown ? probe_log::TextOf(item->amountLabel->get_text()) : "-");
     }
     corvane::String* items = corvane::String::New(line.c_str());
     if (corvane::String::op_Equality(items, shownItems))
         return;
     shownItems = items;
-    BarProbeLog("items " + line);
+    probe_log::Log(kBarProbe, "items " + line);
 }
 
 void CurrencyBarProbe::LogPopup()
@@ -78,11 +70,12 @@ void CurrencyBarProbe::LogPopup()
     if (!KestrumEngine::Object::op_Implicit(popup) || !popup->get_IsVisible())
         return;
     corvane::String* named = corvane::String::New(
-        (BarProbeText(popup->headerText->get_text()) + ": " + BarProbeText(popup->nameText->get_text())).c_str());
+        (probe_log::TextOf(popup->headerText->get_text()) + ": " + probe_log::TextOf(popup->nameText->get_text()))
+            .c_str());
     if (corvane::String::op_Equality(named, shownPopup))
         return;
     shownPopup = named;
-    BarProbeLog("popup " + BarProbeText(named));
+    probe_log::Log(kBarProbe, "popup " + probe_log::TextOf(named));
 }
 }
 

@@ -7,8 +7,8 @@
 #include "Game/Scenes/Currencies/CurrencyOverviewPanel.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "UISystem/Text/Text.h"
@@ -17,20 +17,7 @@
 
 namespace
 {
-std::string OverviewProbeText(corvane::String* text)
-{
-    return text != nullptr ? text->ToUtf8() : std::string();
-}
-
-// Logs the line when it differs from the one logged before.
-void OverviewProbeLogChange(const std::string& line, corvane::String*& shown)
-{
-    corvane::String* text = corvane::String::New(line.c_str());
-    if (corvane::String::op_Equality(text, shown))
-        return;
-    shown = text;
-    KestrumEngine::Debug::Log(corvane::String::New(("CurrencyOverviewProbe: " + line).c_str()));
-}
+constexpr char kOverviewProbe[] = "CurrencyOverviewProbe";
 }
 
 namespace Showcase
@@ -71,10 +58,10 @@ void CurrencyOverviewProbe::LogRows()
         if (!KestrumEngine::Object::op_Implicit(row) || row->get_Definition() == nullptr)
             continue;
         const bool amountShown = row->amountLabel->get_gameObject()->get_activeSelf();
-        line += (line.empty() ? "" : ", ") + OverviewProbeText(row->get_Definition()->Key) + " " +
-                (amountShown ? OverviewProbeText(row->amountLabel->get_text()) : "-");
+        line += (line.empty() ? "" : ", ") + probe_log::TextOf(row->get_Definition()->Key) + " " +
+                (amountShown ? probe_log::TextOf(row->amountLabel->get_text()) : "-");
     }
-    OverviewProbeLogChange("rows " + line, shownRows);
+    probe_log::LogChange(kOverviewProbe, "rows " + line, shownRows);
 }
 
 void CurrencyOverviewProbe::LogCounter()
@@ -83,7 +70,7 @@ void CurrencyOverviewProbe::LogCounter()
         !KestrumEngine::Object::op_Implicit(counter->label) ||
         corvane::String::IsNullOrEmpty(counter->label->get_text()))
         return;
-    OverviewProbeLogChange("counter " + OverviewProbeText(counter->label->get_text()), shownCounter);
+    probe_log::LogChange(kOverviewProbe, "counter " + probe_log::TextOf(counter->label->get_text()), shownCounter);
 }
 }
 

@@ -8,8 +8,8 @@
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/ShopOffer.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "UISystem/Controls/Selectable.h"
@@ -18,25 +18,7 @@
 
 namespace
 {
-std::string OfferProbeText(corvane::String* text)
-{
-    return text != nullptr ? text->ToUtf8() : std::string();
-}
-
-void OfferProbeLog(const std::string& line)
-{
-    KestrumEngine::Debug::Log(corvane::String::New(("OfferScreenProbe: " + line).c_str()));
-}
-
-// Logs the line when it differs from the one logged before.
-void OfferProbeLogChange(const std::string& line, corvane::String*& shown)
-{
-    corvane::String* text = corvane::String::New(line.c_str());
-    if (corvane::String::op_Equality(text, shown))
-        return;
-    shown = text;
-    OfferProbeLog(line);
-}
+constexpr char kOfferProbe[] = "OfferScreenProbe";
 
 std::string BalanceText(CurrencyBalances* balances, CurrencyId id)
 {
@@ -72,12 +54,13 @@ void OfferScreenProbe::WatchScreen()
     if (nowOpen && !open)
     {
         ShopOffer* offer = screen->offer;
-        OfferProbeLog("open " + OfferProbeText(offer->get_Name()) + ", price " + OfferProbeText(offer->GetPriceText()) +
-                      ", bonus " + (offer->get_HasBonus() ? OfferProbeText(offer->GetBonusText()) : "none"));
+        probe_log::Log(kOfferProbe, "open " + probe_log::TextOf(offer->get_Name()) + ", price " +
+                                        probe_log::TextOf(offer->GetPriceText()) + ", bonus " +
+                                        (offer->get_HasBonus() ? probe_log::TextOf(offer->GetBonusText()) : "none"));
     }
     else if (!nowOpen && open)
     {
-        OfferProbeLog("closed");
+        probe_log::Log(kOfferProbe, "closed");
         shownControls = nullptr;
     }
     open = nowOpen;
@@ -87,15 +70,16 @@ void OfferScreenProbe::WatchScreen()
     corvane::Array<Selectable*>* controls = screen->GetComponentsInChildren<Selectable>(true);
     for (Selectable* control : *controls)
         interactable = interactable && control->get_interactable();
-    OfferProbeLogChange(std::string("controls ") + (interactable ? "on" : "off"), shownControls);
+    probe_log::LogChange(kOfferProbe, std::string("controls ") + (interactable ? "on" : "off"), shownControls);
 }
 
 void OfferScreenProbe::LogBalances()
 {
     CurrencyBalances* balances = Game::progress->get_CurrencyBalances();
-    OfferProbeLogChange("balances Frost " + BalanceText(balances, CurrencyId::EffectFreeze) + ", Spark " +
-                            BalanceText(balances, CurrencyId::EffectSpark),
-                        shownBalances);
+    probe_log::LogChange(kOfferProbe,
+                         "balances Frost " + BalanceText(balances, CurrencyId::EffectFreeze) + ", Spark " +
+                             BalanceText(balances, CurrencyId::EffectSpark),
+                         shownBalances);
 }
 }
 

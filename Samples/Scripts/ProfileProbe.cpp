@@ -5,6 +5,7 @@
 #include "Game/Screens/Social/SocialProfileScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/SocialClientStandIn.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -16,11 +17,6 @@ namespace Showcase
 {
 namespace
 {
-std::string ProbeUtf8(corvane::String* text)
-{
-    return text != nullptr ? text->ToUtf8() : std::string();
-}
-
 const char* ProbeFlag(bool value)
 {
     return value ? "1" : "0";
@@ -30,8 +26,9 @@ const char* ProbeFlag(bool value)
 void ProfileProbe::Awake()
 {
     services::SocialClientStandIn::Script script;
-    script.restored = services::SocialClientStandIn::Token{"sample-token", ProbeUtf8(userId), {"profile"}};
-    script.graphReplies["me"] = R"({"id":")" + ProbeUtf8(userId) + R"(","name":")" + ProbeUtf8(userName) + R"("})";
+    script.restored = services::SocialClientStandIn::Token{"sample-token", probe_log::TextOf(userId), {"profile"}};
+    script.graphReplies["me"] =
+        R"({"id":")" + probe_log::TextOf(userId) + R"(","name":")" + probe_log::TextOf(userName) + R"("})";
     script.latency = 2;
     services::SocialClientStandIn::Get().SetScript(script);
 }

@@ -5,32 +5,20 @@
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/SocialClientStandIn.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 #include <string>
 
 namespace Showcase
 {
-namespace
-{
-void Say(const std::string& line)
-{
-    KestrumEngine::Debug::Log(corvane::String::New(("SocialLoginProbe: " + line).c_str()));
-}
-
-std::string Utf8(corvane::String* text)
-{
-    return text != nullptr ? text->ToUtf8() : std::string();
-}
-}
-
 void SocialLoginProbe::Awake()
 {
     services::SocialClientStandIn::Script script;
-    script.restored = services::SocialClientStandIn::Token{Utf8(socialToken), Utf8(userId), {"profile", "friends"}};
-    script.graphReplies["me"] = R"({"id":")" + Utf8(userId) + R"("})";
+    script.restored = services::SocialClientStandIn::Token{
+        probe_log::TextOf(socialToken), probe_log::TextOf(userId), {"profile", "friends"}};
+    script.graphReplies["me"] = R"({"id":")" + probe_log::TextOf(userId) + R"("})";
     script.latency = 2;
     script.logoutLatency = 3;
     services::SocialClientStandIn::Get().SetScript(script);
@@ -52,18 +40,18 @@ void SocialLoginProbe::OnDestroy()
 
 void SocialLoginProbe::OnLoginCompleted()
 {
-    Say("login completed " + std::to_string(++completedLogins));
+    probe_log::Log("SocialLoginProbe", "login completed " + std::to_string(++completedLogins));
 }
 
 corvane::Enumerator SocialLoginProbe::RunStartupLogin()
 {
     co_yield LoginFlow::StartupLogin();
-    Say("start-up login ended");
+    probe_log::Log("SocialLoginProbe", "start-up login ended");
     // The profile and friends the completed login asked for are still on their way, as on the
     // loading screen, which waits for them too.
     while (WaitTracker::get_IsAnyWaiting())
         co_yield nullptr;
-    Say("no wait left");
+    probe_log::Log("SocialLoginProbe", "no wait left");
     if (screenAfterLogin != nullptr)
         screenAfterLogin->SetActive(true);
 }

@@ -95,6 +95,17 @@ std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
     return {p[0], p[1], p[2]};
 }
 
+::testing::AssertionResult MatchesPlayerGolden(const RGBA8Image& frame, const std::string& name)
+{
+    return MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered);
+}
+
+std::string TapAt(int32_t x, int32_t y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
+    return "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at;
+}
+
 bool HasNoDevice(const ProgramRun& run)
 {
     return run.output.find("No graphics device") != std::string::npos;

@@ -87,6 +87,37 @@ bool CheckCaseFrames(const TemporaryFolder& folder, const std::string& data, con
     }
     return true;
 }
+// The events run for the frames once on each device kind, each run over a folder of its own (a new
+// player), its frame named "<prefix><device>". The run prints no exception; the check gets the
+// name, the run, its frame when the player drew one at 1024 x 768 (else the test fails and the runs
+// stop) and the run's folder. False when the machine offers no OpenGL ES context, for the caller to
+// skip.
+template<class Check>
+bool CheckDeviceFrames(const std::string& data, const std::string& events, int frames, const std::string& prefix,
+                       Check check)
+{
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder save;
+        const std::string name = prefix + device.name;
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(save, data, events, frames, device, name, frame);
+        if (HasNoDevice(run))
+            return false;
+        EXPECT_EQ(frame.width, 1024) << run.output;
+        if (frame.width != 1024)
+            return true;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        check(name, run, frame, save);
+    }
+    return true;
+}
+// The frame matches the player's golden frame of the name (Tests/Tools/golden/<name>.png), by the
+// filtered rule.
+::testing::AssertionResult MatchesPlayerGolden(const RGBA8Image& frame, const std::string& name);
+// A tap at the point, in touch coordinates: down, two frames, up.
+std::string TapAt(int32_t x, int32_t y);
 // Environment assignments ("NAME=value ...") go before the program. With a frame limit in the
 // arguments ("-frames N") the events are followed by refreshes up to the limit, so that the run
 // draws the same frames without waiting for the display's pace after its script.

@@ -20,13 +20,12 @@
 namespace offer_and_entry_panel_scene_tests
 {
 using kestrum::test::CountOccurrences;
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::CheckDeviceFrames;
 using kestrum::test::game_runs::LinesAfter;
-using kestrum::test::game_runs::RunForFrame;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::RunGame;
 using kestrum::test::sample_runs::BuildSample;
 
@@ -47,21 +46,14 @@ TEST(OfferAndEntryPanelSceneTest, EachPanelIsDrawnAsItsProbeOpensItOnBothDeviceK
         SCOPED_TRACE(sample.sample);
         TemporaryFolder folder;
         const std::string data = BuildSample(folder, sample.sample);
-        for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-        {
-            SCOPED_TRACE(device.name);
-            TemporaryFolder save;
-            const std::string name = std::string(sample.golden) + device.name;
-            RGBA8Image frame;
-            const ProgramRun run = RunForFrame(save, data, "refresh 60\nterminate\n", 20, device, name, frame);
-            if (HasNoDevice(run))
-                GTEST_SKIP() << "no OpenGL ES context on this machine";
-            ASSERT_EQ(frame.width, 1024) << run.output;
-            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-            EXPECT_EQ(CountOccurrences(run.output, sample.logged), 1u) << run.output;
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
-        }
+        const bool ran = CheckDeviceFrames(
+            data, "refresh 60\nterminate\n", 20, sample.golden,
+            [&sample](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
+                EXPECT_EQ(CountOccurrences(run.output, sample.logged), 1u) << run.output;
+                EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+            });
+        if (!ran)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
     }
 }
 

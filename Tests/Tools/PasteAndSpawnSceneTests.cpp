@@ -31,8 +31,10 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::CheckDeviceFrames;
 using kestrum::test::game_runs::DeviceKind;
 using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
 using kestrum::test::game_runs::RunForFrame;
 
@@ -89,8 +91,7 @@ TEST(PasteLabelScene, ControlOrCommandWithVPastesOncePerPressAndShiftAloneNothin
         ASSERT_EQ(pasted.width, 1024) << run.output;
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
         EXPECT_GT(CountTextPixels(pasted), 200u);
-        EXPECT_TRUE(
-            MatchesGolden(pasted, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        EXPECT_TRUE(MatchesPlayerGolden(pasted, name));
         std::filesystem::remove_all(folder.Path() + "/config");
     }
     const DeviceKind& device = kestrum::test::game_runs::kDeviceKinds[0];
@@ -157,34 +158,27 @@ TEST(SpawnAndParticlesScene, BarsKeepThePrefabsTurnTheFountainBendsAndATapRestar
     TemporaryFolder folder;
     const std::string data = kestrum::test::sample_runs::BuildSample(folder, "Game/SpawnAndParticlesSample.json");
     const std::string tap = "refresh 30\ntouch-down 1 512 384\ntouch-up 1 512 384\nrefresh 30\n";
-    for (const DeviceKind& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        const std::string name = std::string("spawn-and-particles-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, tap, 50, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(frame.width, 1024) << run.output;
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-        // Each bar lies flat, its yellow end on the left, whichever way its spawner is turned.
-        const std::vector<int> yellow{240, 208, 96};
-        const std::vector<int> blue{63, 160, 224};
-        for (const int32_t middle : kBarMiddles)
-        {
-            SCOPED_TRACE(middle);
-            EXPECT_EQ(PixelOf(frame, middle - 60, kBarRow), yellow);
-            EXPECT_EQ(PixelOf(frame, middle + 30, kBarRow), blue);
-            EXPECT_EQ(PixelOf(frame, middle + 70, kBarRow), blue);
-            EXPECT_NE(PixelOf(frame, middle, kBarRow - 30), blue);
-            EXPECT_NE(PixelOf(frame, middle, kBarRow + 30), blue);
-        }
-        EXPECT_GT(CountPulledParticlePixels(frame), 50u);
-        EXPECT_GT(CountBurstPixels(frame), 50u);
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-        std::filesystem::remove_all(folder.Path() + "/config");
-    }
+    const bool ran = CheckDeviceFrames(
+        data, tap, 50, "spawn-and-particles-",
+        [](const std::string& name, const ProgramRun&, const RGBA8Image& frame, const TemporaryFolder&) {
+            // Each bar lies flat, its yellow end on the left, whichever way its spawner is turned.
+            const std::vector<int> yellow{240, 208, 96};
+            const std::vector<int> blue{63, 160, 224};
+            for (const int32_t middle : kBarMiddles)
+            {
+                SCOPED_TRACE(middle);
+                EXPECT_EQ(PixelOf(frame, middle - 60, kBarRow), yellow);
+                EXPECT_EQ(PixelOf(frame, middle + 30, kBarRow), blue);
+                EXPECT_EQ(PixelOf(frame, middle + 70, kBarRow), blue);
+                EXPECT_NE(PixelOf(frame, middle, kBarRow - 30), blue);
+                EXPECT_NE(PixelOf(frame, middle, kBarRow + 30), blue);
+            }
+            EXPECT_GT(CountPulledParticlePixels(frame), 50u);
+            EXPECT_GT(CountBurstPixels(frame), 50u);
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+        });
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
     // Without the tap the burst never plays.
     RGBA8Image untapped;
     RunForFrame(folder, data, "refresh 60\n", 50, kestrum::test::game_runs::kDeviceKinds[0], "spawn-untapped",

@@ -17,16 +17,17 @@
 
 namespace settings_screen_scene_tests
 {
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::CheckDeviceFrames;
 using kestrum::test::game_runs::HasNoDevice;
 using kestrum::test::game_runs::LinesAfter;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
-using kestrum::test::game_runs::RunForFrame;
 using kestrum::test::game_runs::RunGame;
 using kestrum::test::game_runs::SavedPreferences;
+using kestrum::test::game_runs::TapAt;
 using kestrum::test::sample_runs::BuildSample;
 
 const char kSettingsDescription[] = "Game/SettingsSample.json";
@@ -34,48 +35,35 @@ const char kProbeLine[] = "SettingsProbe: ";
 const char kMutedOnScreen[] = "open 1, music muted 1, stored 1, music indicator 1, sound indicator 0";
 const char kSavedMusicSwitch[] = "MusicOff=\\#q1";
 
-std::string SettingsTap(int x, int y)
-{
-    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-    return "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at;
-}
-
 // The settings button (top right), then the music switch, then 30 frames.
 std::string ToTheMutedMusic()
 {
-    return "refresh 20\n" + SettingsTap(920, 52) + "refresh 20\n" + SettingsTap(670, 228) + "refresh 30\n";
+    return "refresh 20\n" + TapAt(920, 52) + "refresh 20\n" + TapAt(670, 228) + "refresh 30\n";
 }
 
 TEST(SettingsScreenSceneTest, TheMusicSwitchMutesTheMusicSavesItAndShowsOnlyItsIndicator)
 {
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, kSettingsDescription);
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        TemporaryFolder save;
-        const std::string name = std::string("settings-screen-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(save, data, ToTheMutedMusic(), 100, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(frame.width, 1024) << run.output;
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-        const std::vector<std::string> lines = LinesAfter(run.output, kProbeLine);
-        ASSERT_FALSE(lines.empty()) << run.output;
-        EXPECT_EQ(lines.front(), "open 0, music muted 0, stored -1, music indicator 0, sound indicator 0");
-        EXPECT_EQ(lines.back(), kMutedOnScreen) << run.output;
-        EXPECT_NE(SavedPreferences(save).find(kSavedMusicSwitch), std::string::npos) << SavedPreferences(save);
-        // The clear, the music switch's muted indicator, the sound switch without one, the
-        // notifications switch's on indicator.
-        EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{18, 23, 36}));
-        EXPECT_EQ(PixelOf(frame, 620, 210), (std::vector<int>{198, 63, 56}));
-        EXPECT_EQ(PixelOf(frame, 620, 320), (std::vector<int>{76, 142, 198}));
-        EXPECT_EQ(PixelOf(frame, 620, 430), (std::vector<int>{63, 158, 86}));
-        EXPECT_EQ(PixelOf(frame, 310, 530), (std::vector<int>{61, 132, 142})) << "the help button";
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-    }
+    const bool ran = CheckDeviceFrames(
+        data, ToTheMutedMusic(), 100, "settings-screen-",
+        [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder& save) {
+            const std::vector<std::string> lines = LinesAfter(run.output, kProbeLine);
+            ASSERT_FALSE(lines.empty()) << run.output;
+            EXPECT_EQ(lines.front(), "open 0, music muted 0, stored -1, music indicator 0, sound indicator 0");
+            EXPECT_EQ(lines.back(), kMutedOnScreen) << run.output;
+            EXPECT_NE(SavedPreferences(save).find(kSavedMusicSwitch), std::string::npos) << SavedPreferences(save);
+            // The clear, the music switch's muted indicator, the sound switch without one, the
+            // notifications switch's on indicator.
+            EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{18, 23, 36}));
+            EXPECT_EQ(PixelOf(frame, 620, 210), (std::vector<int>{198, 63, 56}));
+            EXPECT_EQ(PixelOf(frame, 620, 320), (std::vector<int>{76, 142, 198}));
+            EXPECT_EQ(PixelOf(frame, 620, 430), (std::vector<int>{63, 158, 86}));
+            EXPECT_EQ(PixelOf(frame, 310, 530), (std::vector<int>{61, 132, 142})) << "the help button";
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+        });
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 
 TEST(SettingsScreenSceneTest, ASecondRunOpensWithTheMusicStillMutedAndDoneClosesTheScreen)
@@ -90,8 +78,7 @@ TEST(SettingsScreenSceneTest, ASecondRunOpensWithTheMusicStillMutedAndDoneCloses
     ASSERT_EQ(LinesAfter(first.output, kProbeLine).back(), kMutedOnScreen) << first.output;
 
     const ProgramRun second = RunGame(
-        save, data,
-        "refresh 20\n" + SettingsTap(920, 52) + "refresh 20\n" + SettingsTap(512, 632) + "refresh 20\nterminate\n", "");
+        save, data, "refresh 20\n" + TapAt(920, 52) + "refresh 20\n" + TapAt(512, 632) + "refresh 20\nterminate\n", "");
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     EXPECT_EQ(LinesAfter(second.output, kProbeLine),
               (std::vector<std::string>{"open 0, music muted 1, stored 1, music indicator 0, sound indicator 0",
@@ -106,10 +93,9 @@ const char kScreensLine[] = "SettingsScreens: ";
 // when `toTheProfile`.
 std::string ToTheScreenAfterSettings(bool toTheProfile)
 {
-    std::string events =
-        "refresh 20\n" + SettingsTap(920, 52) + "refresh 20\n" + SettingsTap(330, 552) + "refresh 20\n";
+    std::string events = "refresh 20\n" + TapAt(920, 52) + "refresh 20\n" + TapAt(330, 552) + "refresh 20\n";
     if (toTheProfile)
-        events += SettingsTap(512, 532) + "refresh 20\n" + SettingsTap(622, 552) + "refresh 20\n";
+        events += TapAt(512, 532) + "refresh 20\n" + TapAt(622, 552) + "refresh 20\n";
     return events;
 }
 
@@ -138,23 +124,16 @@ TEST(SettingsScreenSceneTest, TheHelpAndProfileButtonsOpenTheirScreensOverTheSet
     };
     for (const auto& run : runs)
     {
-        for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-        {
-            SCOPED_TRACE(std::string(run.name) + " " + device.name);
-            TemporaryFolder save;
-            const std::string name = std::string(run.name) + "-" + device.name;
-            RGBA8Image frame;
-            const ProgramRun played =
-                RunForFrame(save, data, ToTheScreenAfterSettings(run.toTheProfile), 100, device, name, frame);
-            if (HasNoDevice(played))
-                GTEST_SKIP() << "no OpenGL ES context on this machine";
-            ASSERT_EQ(frame.width, 1024) << played.output;
-            EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
-            EXPECT_EQ(LinesAfter(played.output, kScreensLine), run.lines) << played.output;
-            EXPECT_EQ(PixelOf(frame, run.probeAt[0], run.probeAt[1]), run.probe);
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
-        }
+        SCOPED_TRACE(run.name);
+        const bool ran = CheckDeviceFrames(
+            data, ToTheScreenAfterSettings(run.toTheProfile), 100, std::string(run.name) + "-",
+            [&run](const std::string& name, const ProgramRun& played, const RGBA8Image& frame, const TemporaryFolder&) {
+                EXPECT_EQ(LinesAfter(played.output, kScreensLine), run.lines) << played.output;
+                EXPECT_EQ(PixelOf(frame, run.probeAt[0], run.probeAt[1]), run.probe);
+                EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+            });
+        if (!ran)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
     }
 }
 }

@@ -16,20 +16,20 @@
 
 namespace share_scene_tests
 {
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::CheckCaseFrames;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
+using kestrum::test::game_runs::TapAt;
 using kestrum::test::sample_runs::BuildSample;
 
 const char kShareDescription[] = "Game/ShareSample.json";
 
 std::string ShareTap(int x, int y)
 {
-    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-    return "refresh 20\ntouch-down 1 " + at + "refresh 2\ntouch-up 1 " + at + "refresh 30\n";
+    return "refresh 20\n" + TapAt(x, y) + "refresh 30\n";
 }
 
 struct ShareCase
@@ -64,8 +64,7 @@ TEST(ShareSceneTest, WithoutSharingTheRewardedButtonIsDisabledAndTheScreenShowsT
                 EXPECT_EQ(PixelOf(frame, 287, 580), (std::vector<int>{115, 77, 60})) << "the disabled post button";
                 EXPECT_EQ(PixelOf(frame, 737, 580), (std::vector<int>{102, 102, 122})) << "the close button";
             }
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         });
     if (!ran)
         GTEST_SKIP() << "no OpenGL ES context on this machine";

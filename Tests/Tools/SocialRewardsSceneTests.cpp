@@ -17,12 +17,13 @@
 
 namespace social_rewards_scene_tests
 {
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::CheckCaseFrames;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
+using kestrum::test::game_runs::TapAt;
 using kestrum::test::sample_runs::BuildSample;
 
 const char kSocialRewardsDescription[] = "Game/SocialRewardsSample.json";
@@ -30,8 +31,7 @@ const char kGrantLine[] = "SocialRewardsProbe: granted, balance ";
 
 std::string RewardTap(int x, int y)
 {
-    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-    return "refresh 20\ntouch-down 1 " + at + "refresh 2\ntouch-up 1 " + at + "refresh 30\n";
+    return "refresh 20\n" + TapAt(x, y) + "refresh 30\n";
 }
 
 struct RewardCase
@@ -66,8 +66,7 @@ TEST(SocialRewardsSceneTest, ALinkActionGrantsAtOnceAndAFailedFollowGrantsNothin
                 EXPECT_NE(run.output.find("The follow was cancelled: "), std::string::npos) << run.output;
                 return;
             }
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         });
     if (!ran)
         GTEST_SKIP() << "no OpenGL ES context on this machine";

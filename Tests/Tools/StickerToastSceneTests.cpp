@@ -19,14 +19,13 @@
 
 namespace sticker_toast_scene_tests
 {
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::CheckDeviceFrames;
 using kestrum::test::game_runs::LinesAfter;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
-using kestrum::test::game_runs::RunForFrame;
 using kestrum::test::sample_runs::BuildSample;
 
 // A 32 x 32 sticker of four flat quarters, red, green, blue and yellow from the top left.
@@ -64,27 +63,21 @@ TEST(StickerToastSceneTest, TheFirstCompletedStageShowsTheFirstWorldsStickerInTh
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, "Game/StickerToastSample.json");
     AddStickerCatalogue(data);
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        TemporaryFolder save;
-        const std::string name = std::string("sticker-toast-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(save, data, "refresh 30\n", 30, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(frame.width, 1024) << run.output;
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-        EXPECT_EQ(LinesAfter(run.output, "StickerToastProbe: "), std::vector<std::string>{"sticker shown 1"})
-            << run.output;
-        // The sticker's four quarters, drawn 160 pixels wide at the toast's middle (the file carries
-        // libpng's sRGB mark, and its colours come back from the image reader a little darker).
-        EXPECT_EQ(PixelOf(frame, 472, 374), (std::vector<int>{217, 33, 33}));
-        EXPECT_EQ(PixelOf(frame, 552, 374), (std::vector<int>{33, 174, 52}));
-        EXPECT_EQ(PixelOf(frame, 472, 454), (std::vector<int>{33, 62, 217}));
-        EXPECT_EQ(PixelOf(frame, 552, 454), (std::vector<int>{228, 195, 24}));
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-    }
+    const bool ran = CheckDeviceFrames(
+        data, "refresh 30\n", 30, "sticker-toast-",
+        [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
+            EXPECT_EQ(LinesAfter(run.output, "StickerToastProbe: "), std::vector<std::string>{"sticker shown 1"})
+                << run.output;
+            // The sticker's four quarters, drawn 160 pixels wide at the toast's middle (the file
+            // carries libpng's sRGB mark, and its colours come back from the image reader a little
+            // darker).
+            EXPECT_EQ(PixelOf(frame, 472, 374), (std::vector<int>{217, 33, 33}));
+            EXPECT_EQ(PixelOf(frame, 552, 374), (std::vector<int>{33, 174, 52}));
+            EXPECT_EQ(PixelOf(frame, 472, 454), (std::vector<int>{33, 62, 217}));
+            EXPECT_EQ(PixelOf(frame, 552, 454), (std::vector<int>{228, 195, 24}));
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+        });
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

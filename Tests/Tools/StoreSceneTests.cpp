@@ -17,12 +17,12 @@
 
 namespace store_scene_tests
 {
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::HasNoDevice;
 using kestrum::test::game_runs::LinesAfter;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
 using kestrum::test::game_runs::RunGame;
 using kestrum::test::sample_runs::BuildSample;
@@ -68,8 +68,7 @@ TEST(StoreSceneTest, TheShopOffersItsPacksAtTheStoresPricesOnBothDeviceKinds)
         // The green price buttons of the first and the last pack: the packs are on sale.
         EXPECT_EQ(PixelOf(frame, 720, 260), (std::vector<int>{63, 158, 86}));
         EXPECT_EQ(PixelOf(frame, 720, 630), (std::vector<int>{63, 158, 86}));
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        EXPECT_TRUE(MatchesPlayerGolden(frame, name));
     }
 }
 

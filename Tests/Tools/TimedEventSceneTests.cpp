@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,6 @@
 namespace timed_event_scene_tests
 {
 using kestrum::test::CountOccurrences;
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::ReadWholeFile;
 using kestrum::test::RGBA8Image;
@@ -38,8 +38,10 @@ using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 using kestrum::test::game_runs::CheckCaseFrames;
 using kestrum::test::game_runs::LinesAfter;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
 using kestrum::test::game_runs::RunGame;
+using kestrum::test::game_runs::TapAt;
 using testbackend::TestBackend;
 
 constexpr char kPlaceholderAddress[] = "http://127.0.0.1:0";
@@ -75,12 +77,6 @@ std::string BuildFor(const TemporaryFolder& folder, const std::string& sample, c
     return data;
 }
 
-std::string Tap(int x, int y)
-{
-    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-    return "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at;
-}
-
 struct Probe
 {
     int32_t x;
@@ -98,12 +94,12 @@ struct Case
 };
 
 // Touch coordinates on the 1024 x 768 screen, rows down.
-const std::string kOnBanner = Tap(512, 58);
-const std::string kOnLink = Tap(512, 518);
-const std::string kOnAddFlag = Tap(106, 720);
-const std::string kOnEncounter = Tap(918, 720);
-const std::string kOnStageGate = Tap(512, 720);
-const std::string kOnBadgeBanner = Tap(204, 66);
+const std::string kOnBanner = TapAt(512, 58);
+const std::string kOnLink = TapAt(512, 518);
+const std::string kOnAddFlag = TapAt(106, 720);
+const std::string kOnEncounter = TapAt(918, 720);
+const std::string kOnStageGate = TapAt(512, 720);
+const std::string kOnBadgeBanner = TapAt(204, 66);
 // The last countdowns of a run are written well clear of a second's change (the backend's answer
 // may come a few frames later on a busy machine).
 constexpr int kFrames = 200;
@@ -123,17 +119,30 @@ void CheckCase(const Case& c, const std::string& name, const ProgramRun& run, co
     }
     for (const Probe& probe : c.probes)
         EXPECT_EQ(PixelOf(frame, probe.x, probe.y), probe.rgb) << probe.x << ", " << probe.y;
-    EXPECT_TRUE(
-        MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    EXPECT_TRUE(MatchesPlayerGolden(frame, name));
 }
 
-TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
+// Each test's folder; for the tests that have one, the backend answering the server's time.
+class TimedEventSceneTest : public ::testing::Test
 {
-    TestBackend backend("kestrum-sample", "sample-signing-value");
-    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
-    backend.SetServerTime(kServerTime);
-    TemporaryFolder folder;
-    const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
+protected:
+    // Starts the backend at the server time and builds the sample (below Samples/Game) to ask it.
+    void BuildAgainstBackend(const std::string& sample, const char* serverTime)
+    {
+        m_Backend.emplace("kestrum-sample", "sample-signing-value");
+        ASSERT_TRUE(m_Backend->IsRunning()) << m_Backend->Error();
+        m_Backend->SetServerTime(serverTime);
+        m_Data = BuildFor(m_Folder, sample, m_Backend->BaseAddress());
+    }
+
+    std::optional<TestBackend> m_Backend;
+    TemporaryFolder m_Folder;
+    std::string m_Data;
+};
+
+TEST_F(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildAgainstBackend("EventBannerSample.json", kServerTime));
     const Case cases[] = {
         {"banner",
          "refresh 120\n",
@@ -155,7 +164,7 @@ TEST(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
          // The flag badge and the encounter panel.
          {{20, 20, {76, 153, 86}}, {340, 620, {51, 89, 158}}}},
     };
-    if (!CheckCaseFrames(folder, data, "timed-event", cases, kFrames, CheckCase))
+    if (!CheckCaseFrames(m_Folder, m_Data, "timed-event", cases, kFrames, CheckCase))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 
@@ -170,15 +179,11 @@ bool Said(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-TEST(TimedEventSceneTest, TheScreensButtonClosesItWithoutALinkToFollow)
+TEST_F(TimedEventSceneTest, TheScreensButtonClosesItWithoutALinkToFollow)
 {
-    TestBackend backend("kestrum-sample", "sample-signing-value");
-    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
-    backend.SetServerTime(kServerTime);
-    TemporaryFolder folder;
-    const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
+    ASSERT_NO_FATAL_FAILURE(BuildAgainstBackend("EventBannerSample.json", kServerTime));
     const ProgramRun run =
-        RunGame(folder, data, "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
+        RunGame(m_Folder, m_Data, "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
                 "-frames 200" + std::string(kestrum::test::game_runs::kFixedClock));
     if (kestrum::test::game_runs::HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
@@ -195,16 +200,12 @@ TEST(TimedEventSceneTest, TheScreensButtonClosesItWithoutALinkToFollow)
     EXPECT_FALSE(Said(std::vector<std::string>(closed, lines.end()), "banner hidden")) << run.output;
 }
 
-TEST(TimedEventSceneTest, TheEventMarkerHidesWhileTheStageGateIsBlockedAndReturnsWithinASecond)
+TEST_F(TimedEventSceneTest, TheEventMarkerHidesWhileTheStageGateIsBlockedAndReturnsWithinASecond)
 {
-    TestBackend backend("kestrum-sample", "sample-signing-value");
-    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
-    backend.SetServerTime(kServerTime);
-    TemporaryFolder folder;
-    const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
+    ASSERT_NO_FATAL_FAILURE(BuildAgainstBackend("EventBannerSample.json", kServerTime));
     // The gate opens again 1.1 s (66 refreshes) before the run ends.
     const ProgramRun run = RunGame(
-        folder, data, "refresh 120\n" + kOnStageGate + "refresh 90\n" + kOnStageGate + "refresh 66\nterminate\n",
+        m_Folder, m_Data, "refresh 120\n" + kOnStageGate + "refresh 90\n" + kOnStageGate + "refresh 66\nterminate\n",
         std::string(kestrum::test::game_runs::kFixedClock).substr(1));
     if (kestrum::test::game_runs::HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
@@ -224,12 +225,11 @@ TEST(TimedEventSceneTest, TheEventMarkerHidesWhileTheStageGateIsBlockedAndReturn
     EXPECT_EQ(hud, expected) << run.output;
 }
 
-TEST(TimedEventSceneTest, WithoutTheBackendsTimeNoEventIsShown)
+TEST_F(TimedEventSceneTest, WithoutTheBackendsTimeNoEventIsShown)
 {
-    TemporaryFolder folder;
     // Nothing listens at the sample's own address.
-    const std::string data = BuildFor(folder, "EventBannerSample.json", kPlaceholderAddress);
-    const ProgramRun run = RunGame(folder, data, "refresh 120\n" + kOnBanner + "refresh 40\n",
+    m_Data = BuildFor(m_Folder, "EventBannerSample.json", kPlaceholderAddress);
+    const ProgramRun run = RunGame(m_Folder, m_Data, "refresh 120\n" + kOnBanner + "refresh 40\n",
                                    "-frames 100" + std::string(kestrum::test::game_runs::kFixedClock));
     if (kestrum::test::game_runs::HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
@@ -248,13 +248,9 @@ TEST(TimedEventSceneTest, WithoutTheBackendsTimeNoEventIsShown)
     }
 }
 
-TEST(TimedEventSceneTest, TheMapBadgeShowsTheRunningEventAndTheReadyCollectionItem)
+TEST_F(TimedEventSceneTest, TheMapBadgeShowsTheRunningEventAndTheReadyCollectionItem)
 {
-    TestBackend backend("kestrum-sample", "sample-signing-value");
-    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
-    backend.SetServerTime(kServerTime);
-    TemporaryFolder folder;
-    const std::string data = BuildFor(folder, "MapBadgeSample.json", backend.BaseAddress());
+    ASSERT_NO_FATAL_FAILURE(BuildAgainstBackend("MapBadgeSample.json", kServerTime));
     const Case cases[] = {
         {"badge",
          "refresh 120\n",
@@ -269,17 +265,13 @@ TEST(TimedEventSceneTest, TheMapBadgeShowsTheRunningEventAndTheReadyCollectionIt
          // The screen's panel and its link button.
          {{250, 210, {91, 56, 30}}, {420, 500, {63, 158, 86}}}},
     };
-    if (!CheckCaseFrames(folder, data, "map", cases, kFrames, CheckCase))
+    if (!CheckCaseFrames(m_Folder, m_Data, "map", cases, kFrames, CheckCase))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 
-TEST(TimedEventSceneTest, TheScreenOfAnEventWithALinkOpensTheLinkScreen)
+TEST_F(TimedEventSceneTest, TheScreenOfAnEventWithALinkOpensTheLinkScreen)
 {
-    TestBackend backend("kestrum-sample", "sample-signing-value");
-    ASSERT_TRUE(backend.IsRunning()) << backend.Error();
-    backend.SetServerTime(kLinkedEventServerTime);
-    TemporaryFolder folder;
-    const std::string data = BuildFor(folder, "EventBannerSample.json", backend.BaseAddress());
+    ASSERT_NO_FATAL_FAILURE(BuildAgainstBackend("EventBannerSample.json", kLinkedEventServerTime));
     const Case cases[] = {
         {"link",
          "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
@@ -288,7 +280,7 @@ TEST(TimedEventSceneTest, TheScreenOfAnEventWithALinkOpensTheLinkScreen)
          // The link screen's panel and button over the shaded display, the banner still there.
          {{300, 320, {40, 61, 96}}, {430, 440, {63, 158, 86}}, {10, 300, {12, 16, 20}}, {350, 30, {56, 30, 12}}}},
     };
-    if (!CheckCaseFrames(folder, data, "timed-event", cases, kFrames, CheckCase))
+    if (!CheckCaseFrames(m_Folder, m_Data, "timed-event", cases, kFrames, CheckCase))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

@@ -17,15 +17,17 @@
 
 namespace upgrade_screen_scene_tests
 {
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::CheckDeviceFrames;
 using kestrum::test::game_runs::HasNoDevice;
 using kestrum::test::game_runs::IndexOf;
 using kestrum::test::game_runs::LinesAfter;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
 using kestrum::test::game_runs::RunForFrame;
+using kestrum::test::game_runs::TapAt;
 using kestrum::test::sample_runs::BuildSample;
 
 const char kUpgradeDescription[] = "Game/UpgradeScreenSample.json";
@@ -35,24 +37,18 @@ const char kClosedWithBadge[] = "open 0, page -1, tabs, button badge 1";
 const char kOnTheButtonsPage[] = "open 1, page 2, tabs 1/0 1/1 1/0 0/0, button badge 1";
 const char kOnTheBladePage[] = "open 1, page 1, tabs 1/0 1/1 1/0 0/0, button badge 1";
 
-std::string UpgradeTap(int x, int y)
-{
-    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-    return "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at;
-}
-
 // The main view's button (top left), the screen's "Blade" tab and its "Close" button.
 std::string TapTheButton()
 {
-    return UpgradeTap(130, 52);
+    return TapAt(130, 52);
 }
 std::string TapTheBladeTab()
 {
-    return UpgradeTap(392, 260);
+    return TapAt(392, 260);
 }
 std::string TapClose()
 {
-    return UpgradeTap(911, 185);
+    return TapAt(911, 185);
 }
 
 // The first line of the open screen.
@@ -69,35 +65,28 @@ TEST(UpgradeScreenSceneTest, TheButtonOpensTheScreenOnItsPageAndATabGlidesToAnot
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, kUpgradeDescription);
     const std::string events = "refresh 20\n" + TapTheButton() + "refresh 30\n" + TapTheBladeTab() + "refresh 90\n";
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        TemporaryFolder save;
-        const std::string name = std::string("upgrade-screen-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(save, data, events, 200, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(frame.width, 1024) << run.output;
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-        const std::vector<std::string> lines = LinesAfter(run.output, kUpgradeProbeLine);
-        ASSERT_FALSE(lines.empty()) << run.output;
-        EXPECT_LT(IndexOf(lines, kClosedWithBadge), lines.size()) << run.output;
-        EXPECT_EQ(FirstOpenLine(lines).substr(0, 14), "open 1, page 2") << "the jump happens at once";
-        EXPECT_LT(IndexOf(lines, kOnTheButtonsPage), IndexOf(lines, kOnTheBladePage)) << run.output;
-        EXPECT_EQ(lines.back(), kOnTheBladePage) << run.output;
-        // The clear; the main button's badge and the "Blade" tab's; the "Armor" tab without one; the
-        // locked tab; the blade page from edge to edge of the pager.
-        EXPECT_EQ(PixelOf(frame, 10, 300), (std::vector<int>{18, 23, 36}));
-        EXPECT_EQ(PixelOf(frame, 240, 20), (std::vector<int>{229, 51, 51}));
-        EXPECT_EQ(PixelOf(frame, 492, 236), (std::vector<int>{229, 51, 51}));
-        EXPECT_EQ(PixelOf(frame, 720, 236), (std::vector<int>{56, 68, 102}));
-        EXPECT_EQ(PixelOf(frame, 760, 240), (std::vector<int>{30, 33, 43}));
-        EXPECT_EQ(PixelOf(frame, 100, 600), (std::vector<int>{40, 71, 91}));
-        EXPECT_EQ(PixelOf(frame, 900, 600), (std::vector<int>{40, 71, 91}));
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-    }
+    const bool ran = CheckDeviceFrames(
+        data, events, 200, "upgrade-screen-",
+        [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
+            const std::vector<std::string> lines = LinesAfter(run.output, kUpgradeProbeLine);
+            ASSERT_FALSE(lines.empty()) << run.output;
+            EXPECT_LT(IndexOf(lines, kClosedWithBadge), lines.size()) << run.output;
+            EXPECT_EQ(FirstOpenLine(lines).substr(0, 14), "open 1, page 2") << "the jump happens at once";
+            EXPECT_LT(IndexOf(lines, kOnTheButtonsPage), IndexOf(lines, kOnTheBladePage)) << run.output;
+            EXPECT_EQ(lines.back(), kOnTheBladePage) << run.output;
+            // The clear; the main button's badge and the "Blade" tab's; the "Armor" tab without one; the
+            // locked tab; the blade page from edge to edge of the pager.
+            EXPECT_EQ(PixelOf(frame, 10, 300), (std::vector<int>{18, 23, 36}));
+            EXPECT_EQ(PixelOf(frame, 240, 20), (std::vector<int>{229, 51, 51}));
+            EXPECT_EQ(PixelOf(frame, 492, 236), (std::vector<int>{229, 51, 51}));
+            EXPECT_EQ(PixelOf(frame, 720, 236), (std::vector<int>{56, 68, 102}));
+            EXPECT_EQ(PixelOf(frame, 760, 240), (std::vector<int>{30, 33, 43}));
+            EXPECT_EQ(PixelOf(frame, 100, 600), (std::vector<int>{40, 71, 91}));
+            EXPECT_EQ(PixelOf(frame, 900, 600), (std::vector<int>{40, 71, 91}));
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+        });
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 
 TEST(UpgradeScreenSceneTest, ClosedAndOpenedAgainTheScreenJumpsToTheButtonsPageAgain)

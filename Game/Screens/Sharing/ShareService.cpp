@@ -6,6 +6,7 @@
 #include "Game/PlatformServices/SocialShare.h"
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/ImageResizer.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -314,17 +315,17 @@ void ShareService::ListenToBridge(bool add, bool image)
     }
     if (add)
     {
-        Bridge::Add(image ? Bridge::ImagePostFailed : Bridge::TextPostFailed, pluginFailure);
-        Bridge::Add(image ? Bridge::ImagePostSucceeded : Bridge::TextPostSucceeded, pluginSuccess);
-        Bridge::Add(image ? Bridge::ImagePostCancelled : Bridge::TextPostCancelled, pluginCancel);
+        EventSubscription::Connect(image ? Bridge::ImagePostFailed : Bridge::TextPostFailed, pluginFailure);
+        EventSubscription::Connect(image ? Bridge::ImagePostSucceeded : Bridge::TextPostSucceeded, pluginSuccess);
+        EventSubscription::Connect(image ? Bridge::ImagePostCancelled : Bridge::TextPostCancelled, pluginCancel);
         return;
     }
-    Bridge::Remove(Bridge::ImagePostFailed, pluginFailure);
-    Bridge::Remove(Bridge::TextPostFailed, pluginFailure);
-    Bridge::Remove(Bridge::ImagePostSucceeded, pluginSuccess);
-    Bridge::Remove(Bridge::ImagePostCancelled, pluginCancel);
-    Bridge::Remove(Bridge::TextPostSucceeded, pluginSuccess);
-    Bridge::Remove(Bridge::TextPostCancelled, pluginCancel);
+    EventSubscription::Leave(Bridge::ImagePostFailed, pluginFailure);
+    EventSubscription::Leave(Bridge::TextPostFailed, pluginFailure);
+    EventSubscription::Leave(Bridge::ImagePostSucceeded, pluginSuccess);
+    EventSubscription::Leave(Bridge::ImagePostCancelled, pluginCancel);
+    EventSubscription::Leave(Bridge::TextPostSucceeded, pluginSuccess);
+    EventSubscription::Leave(Bridge::TextPostCancelled, pluginCancel);
 }
 
 void ShareService::OnPluginSuccess()

@@ -17,6 +17,7 @@
 #include "Game/Screens/PlayerStatistics.h"
 #include "Game/Screens/Social/SocialActionKind.h"
 #include "Game/Screens/Social/SocialRewardPrompt.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Services/UrlOpener.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
@@ -72,16 +73,16 @@ FollowRequest* FollowRequest::New(corvane::String* account, ResultCallback* call
 
 void FollowRequest::Register()
 {
-    SocialNetworkBridge::Add(SocialNetworkBridge::FollowSucceeded, successHandler);
-    SocialNetworkBridge::Add(SocialNetworkBridge::FollowFailed, failureHandler);
-    SocialNetworkBridge::Add(SocialNetworkBridge::FollowCancelled, cancelHandler);
+    EventSubscription::Connect(SocialNetworkBridge::FollowSucceeded, successHandler);
+    EventSubscription::Connect(SocialNetworkBridge::FollowFailed, failureHandler);
+    EventSubscription::Connect(SocialNetworkBridge::FollowCancelled, cancelHandler);
 }
 
 void FollowRequest::Unregister()
 {
-    SocialNetworkBridge::Remove(SocialNetworkBridge::FollowSucceeded, successHandler);
-    SocialNetworkBridge::Remove(SocialNetworkBridge::FollowFailed, failureHandler);
-    SocialNetworkBridge::Remove(SocialNetworkBridge::FollowCancelled, cancelHandler);
+    EventSubscription::Leave(SocialNetworkBridge::FollowSucceeded, successHandler);
+    EventSubscription::Leave(SocialNetworkBridge::FollowFailed, failureHandler);
+    EventSubscription::Leave(SocialNetworkBridge::FollowCancelled, cancelHandler);
     BusyOverlay::Pop(BusyKind::Spinner);
 }
 

@@ -22,6 +22,7 @@
 #include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "Runtime/FileSystems/FileSystemPlatform.h"
 #include "Tests/Game/Scenes/Session/GameSessionFixture.h"
+#include "Tests/Support/CacheTestSupport.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
@@ -57,26 +58,11 @@ int SessionStartReports()
 
 using GameSessionTest = kestrum::test::GameSessionFixture;
 
-// The application's caches folder is the test's own.
-class SessionCachesPlatform final : public IFileSystemPlatform
-{
-public:
-    explicit SessionCachesPlatform(std::string caches) : m_Caches(std::move(caches)) {}
-    std::string GetBundlePath() override { return std::string(); }
-    std::string GetDocumentsFolder() override { return std::string(); }
-    std::string GetCachesFolder() override { return m_Caches; }
-    std::string GetLibraryFolder() override { return std::string(); }
-    bool SetFileFlags(const char*, uint32_t, uint32_t) override { return true; }
-
-private:
-    std::string m_Caches;
-};
-
 TEST_F(GameSessionTest, StartingDeletesTheSharePicturesAnEarlierRunLeftAndNothingElse)
 {
     kestrum::test::ScopedFileSystem fileSystem;
     kestrum::test::TemporaryFolder caches;
-    SessionCachesPlatform platform(caches.Path());
+    kestrum::test::CachesFolderPlatform platform(caches.Path());
     SetFileSystemPlatform(&platform);
     ShareService::leftoversDeleted = false;
     for (const char* name : {"share-a1.png", "share-b2.png", "notes.png"})
