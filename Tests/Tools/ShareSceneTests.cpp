@@ -85,8 +85,7 @@ TEST(ShareSceneTest, APictureShareCapturesTheWholeScreenAndShowsItOnTheShareScre
             EXPECT_EQ(PixelOf(frame, 386, 280), (std::vector<int>{18, 23, 36})) << "the captured clear";
             EXPECT_EQ(PixelOf(frame, 492, 396), (std::vector<int>{63, 114, 204})) << "the captured Show button";
             EXPECT_EQ(PixelOf(frame, 222, 170), (std::vector<int>{51, 45, 81})) << "the panel";
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         });
     if (!ran)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
