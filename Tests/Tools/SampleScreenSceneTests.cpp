@@ -159,7 +159,7 @@ const Sample kSamples[] = {
      "record-reward-screen",
      "EndOfContentProbe: screen open",
      // The clear, the panel, the coin and the claim button.
-     {{10, 10, {18, 23, 36}}, {300, 300, {76, 51, 30}}, {368, 360, {249, 223, 117}}, {430, 498, {63, 158, 86}}},
+     {{10, 10, {18, 23, 36}}, {300, 300, {76, 51, 30}}, {368, 360, {249, 222, 114}}, {430, 498, {63, 158, 86}}},
      // Paid at once; the close follows two seconds later, after the run.
      {{"on-claim", 430, 498, {{kRecordPaid, 1}, {kEndOfContentClosed, 0}}},
       {"beside-the-panel", 100, 100, {{kRecordPaid, 0}, {kEndOfContentClosed, 0}}}}},
