@@ -158,7 +158,7 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         const std::string path = folder.Path() + "/" + name + ".png";
         std::filesystem::remove_all(folder.Path() + "/config");
         const ProgramRun run = RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40),
-                                       "-frames 480 -screenshot '" + path + "'", device.environment);
+                                       "-frames 380 -screenshot '" + path + "'", device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -179,7 +179,7 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         const std::string closedPath = folder.Path() + "/" + name + "-closed.png";
         const ProgramRun closed =
             RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40) + Tap(kQuestsClose, 30) + Tap(kEnemy, 20),
-                    "-frames 580 -screenshot '" + closedPath + "'", device.environment);
+                    "-frames 400 -screenshot '" + closedPath + "'", device.environment);
         ASSERT_EQ(closed.exitStatus, 0) << closed.output;
         RGBA8Image after;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(closedPath, after)) << closed.output;
@@ -239,7 +239,7 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
         {"hero-offer-closed", reachBattle + openedAndClosed(kHeroOfferButton, kHeroOfferClose), 1, false, 0, 0, {}},
     };
     const bool drawn = kestrum::test::game_runs::CheckCaseFrames(
-        folder, data, "battle-opens", cases, 640,
+        folder, data, "battle-opens", cases, 420,
         [&](const auto& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
             EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
             EXPECT_EQ(LinesAfter(run.output, kHit).size(), c.hits)
