@@ -4,7 +4,6 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/CoroutineRunner.h"
-#include "Platform/Corvane/Collector.h"
 #include "Platform/Keychain/Keychain.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -179,11 +178,7 @@ bool GameFixture::RunFramesUntil(const std::function<bool()>& done, int maxFrame
 void GameFixture::CollectEverything()
 {
     ClearStaleStack();
-    for (int pass = 0; pass < 4; ++pass)
-    {
-        corvane::Collect();
-        corvane::RunPendingFinalizers();
-    }
+    CollectScriptHeapUntilSettled();
 }
 }
 
