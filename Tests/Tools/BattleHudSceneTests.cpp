@@ -103,7 +103,7 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         const std::string path = folder.Path() + "/" + name + ".png";
         std::filesystem::remove_all(folder.Path() + "/config");
         const ProgramRun run =
-            RunGame(folder, data, Play(), "-frames 770 -screenshot '" + path + "'", device.environment);
+            RunGame(folder, data, Play(), "-frames 520 -screenshot '" + path + "'", device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
