@@ -17,6 +17,14 @@
 #include <mutex>
 #include <utility>
 
+// The linker's bounds of the fuzzers' coverage tables, in a build instrumented for them (null
+// otherwise): counters and code addresses, never a script object's, yet writable data the
+// collector would scan with the rest: a fifth to a third of it in such a build's programs.
+extern "C" char __start___sancov_cntrs[] __attribute__((weak));
+extern "C" char __stop___sancov_cntrs[] __attribute__((weak));
+extern "C" char __start___sancov_pcs[] __attribute__((weak));
+extern "C" char __stop___sancov_pcs[] __attribute__((weak));
+
 namespace corvane
 {
 namespace
@@ -117,11 +125,23 @@ Object* NextFinalizer(FinalizerQueue& queue)
     return object;
 }
 
+void ExcludeCoverageTablesFromRoots()
+{
+    const std::pair<char*, char*> tables[] = {{__start___sancov_cntrs, __stop___sancov_cntrs},
+                                              {__start___sancov_pcs, __stop___sancov_pcs}};
+    for (const auto& [start, stop] : tables)
+    {
+        if (start != nullptr && stop > start)
+            GC_exclude_static_roots(start, stop);
+    }
+}
+
 void ApplySettings(const CollectorSettings& settings)
 {
     if (settings.markerCount > 0)
         GC_set_markers_count(static_cast<unsigned>(settings.markerCount));
     GC_INIT();
+    ExcludeCoverageTablesFromRoots();
     // The heap of objects whose finalizers only release (ReleaseFinalizers.h).
     InitializeReleaseFinalizers();
     GC_allow_register_threads();
