@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <new>
+#include <memory>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -242,8 +242,9 @@ struct SerializeTraits<dynamic_array<T>> : ContainerSerializeTraitsBase<dynamic_
         if (count > data.capacity())
             data.reserve(count);
         data.resize_uninitialized(count);
-        for (size_t i = oldSize; i < count; ++i)
-            new (&data[i]) T();
+        // One block operation for plain elements (a font's or a texture's bytes), not one call each.
+        if (count > oldSize)
+            std::uninitialized_value_construct_n(data.data() + oldSize, count - oldSize);
     }
 };
 
