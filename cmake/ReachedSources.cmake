@@ -24,7 +24,9 @@ endfunction()
 
 # kestrum_reached_sources(<out-var> <seed file>...)
 # The .cpp and .c files (absolute paths) reached from the seeds, the seeds' own sources included.
-# Test sources (below Tests/) bring only themselves: each fixture builder is a file of its own.
+# Test sources (below Tests/) bring only themselves: each fixture builder is a file of its own. So
+# do the native plugins (below Assets/Plugins/): each is a header and source of its own, and a
+# plugin folder holds unrelated ones (one platform's), which would bring the whole game along.
 # <out-var>_GENERATED_HEADERS: the file names of the headers the build generates (*.gen.h) that
 # reached files include; a generated source is reached when its header is.
 function(kestrum_reached_sources out)
@@ -46,7 +48,7 @@ function(kestrum_reached_sources out)
     if(file MATCHES "\\.(cpp|c)$")
       list(APPEND reached ${file})
       get_filename_component(folder ${file} DIRECTORY)
-      if(NOT folder MATCHES "^${PROJECT_SOURCE_DIR}/Tests(/|$)" AND NOT DEFINED "kestrum_visited_${folder}")
+      if(NOT folder MATCHES "^${PROJECT_SOURCE_DIR}/(Tests|Assets/Plugins)(/|$)" AND NOT DEFINED "kestrum_visited_${folder}")
         set("kestrum_visited_${folder}" TRUE)
         file(GLOB folder_sources ${folder}/*.cpp ${folder}/*.c)
         foreach(source IN LISTS folder_sources)
