@@ -42,6 +42,12 @@ Assembly* FindByFileName(const char* fileName)
     }
     return nullptr;
 }
+
+// A missing name reads as the empty one.
+std::string_view NameView(const char* name)
+{
+    return name != nullptr ? std::string_view(name) : std::string_view();
+}
 }
 
 const char* Image::GetName() const
@@ -49,14 +55,23 @@ const char* Image::GetName() const
     return m_Assembly->GetName();
 }
 
+size_t Image::ClassKeyHash::operator()(const ClassKey& key) const noexcept
+{
+    const std::hash<std::string_view> hash;
+    return hash(key.name) * 31 + hash(key.namespaceName);
+}
+
+void Image::AddClass(const Class& klass)
+{
+    m_Classes.push_back(&klass);
+    // Class records and their names live as long as the process.
+    m_ClassesByName.emplace(ClassKey{NameView(klass.GetNamespace()), NameView(klass.GetName())}, &klass);
+}
+
 const Class* Image::FindClass(const char* namespaceName, const char* name) const
 {
-    for (const Class* klass : m_Classes)
-    {
-        if (strcmp(klass->GetName(), name) == 0 && strcmp(klass->GetNamespace(), namespaceName) == 0)
-            return klass;
-    }
-    return nullptr;
+    const auto found = m_ClassesByName.find(ClassKey{NameView(namespaceName), NameView(name)});
+    return found != m_ClassesByName.end() ? found->second : nullptr;
 }
 
 Assembly::Assembly(const char* fileName) : m_FileName(fileName), m_Name(StripEnding(fileName)), m_Image(*this)

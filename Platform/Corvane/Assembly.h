@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Script assemblies are compiled into the program: each is declared once with CORVANE_ASSEMBLY
@@ -23,11 +26,25 @@ public:
     // Top-level or nested class by namespace and name, or null.
     const Class* FindClass(const char* namespaceName, const char* name) const;
     const std::vector<const Class*>& GetClasses() const { return m_Classes; }
-    void AddClass(const Class& klass) { m_Classes.push_back(&klass); }
+    void AddClass(const Class& klass);
 
 private:
+    struct ClassKey
+    {
+        std::string_view namespaceName;
+        std::string_view name;
+        bool operator==(const ClassKey&) const = default;
+    };
+    struct ClassKeyHash
+    {
+        size_t operator()(const ClassKey& key) const noexcept;
+    };
+
     Assembly* m_Assembly;
     std::vector<const Class*> m_Classes;
+    // Scripts and loaded data name their classes: a lookup by name is frequent, and an image holds
+    // thousands. The first class registered under a namespace and name is the one found.
+    std::unordered_map<ClassKey, const Class*, ClassKeyHash> m_ClassesByName;
 };
 
 class Assembly

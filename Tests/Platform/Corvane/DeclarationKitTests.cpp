@@ -101,6 +101,23 @@ TEST_F(DeclarationKit, ClassesAreRegisteredWithTheirAssemblyAndFoundByName)
     EXPECT_STREQ(ClassOf<Hero>().GetFullName(), "Kit.Hero");
 }
 
+TEST_F(DeclarationKit, ANameTakenTwiceInANamespaceFindsTheClassRegisteredFirst)
+{
+    // An assembly of its own, so that the records added here stay out of the others'.
+    static Assembly& scratch = *new Assembly("KitScratch.dll");
+    Image& image = scratch.GetImage();
+    const size_t before = image.GetClasses().size();
+    const Class& first = detail::NewClassRecord(&image, "Kit", "Twice", nullptr, kClassPublic, true);
+    const Class& second = detail::NewClassRecord(&image, "Kit", "Twice", nullptr, kClassPublic, true);
+    const Class& elsewhere = detail::NewClassRecord(&image, "Kit.Inner", "Twice", nullptr, kClassPublic, true);
+    EXPECT_EQ(image.GetClasses().size(), before + 3);
+    EXPECT_EQ(image.FindClass("Kit", "Twice"), &first);
+    EXPECT_NE(image.FindClass("Kit", "Twice"), &second);
+    EXPECT_EQ(image.FindClass("Kit.Inner", "Twice"), &elsewhere);
+    EXPECT_EQ(image.FindClass("", "Twice"), nullptr);
+    EXPECT_EQ(image.FindClass("Kit", "twice"), nullptr);
+}
+
 TEST_F(DeclarationKit, UnknownAssemblyNamesOpenNothing)
 {
     for (const char* name : {"Missing.dll", "Missing", "", "KitTests.exe", "kittests.dll"})
