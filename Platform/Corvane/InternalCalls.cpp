@@ -4,20 +4,28 @@
 
 #include <atomic>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace corvane
 {
 namespace
 {
+// Looks names up as they come (a view of the caller's text), without a string made for each.
+struct NameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
 struct InternalCallTable
 {
     std::shared_mutex mutex;
-    // Byte-wise ordering: a prefix orders first.
-    std::map<std::string, InternalCallFunction> functions;
+    std::unordered_map<std::string, InternalCallFunction, NameHash, std::equal_to<>> functions;
 };
 
 InternalCallTable& CallTable()
@@ -27,7 +35,7 @@ InternalCallTable& CallTable()
     return table;
 }
 
-InternalCallFunction Find(InternalCallTable& table, const std::string& name)
+InternalCallFunction Find(InternalCallTable& table, std::string_view name)
 {
     auto found = table.functions.find(name);
     return found != table.functions.end() ? found->second : nullptr;
@@ -38,7 +46,11 @@ void ScriptRuntimeAddInternalCall(const char* name, InternalCallFunction functio
 {
     InternalCallTable& table = CallTable();
     std::unique_lock<std::shared_mutex> lock(table.mutex);
-    table.functions[name] = function;
+    // Registering the same names again (each start of the runtime does) replaces in place.
+    if (auto found = table.functions.find(std::string_view(name)); found != table.functions.end())
+        found->second = function;
+    else
+        table.functions.emplace(name, function);
 }
 
 InternalCallFunction LookupInternalCall(const char* name)
@@ -50,7 +62,7 @@ InternalCallFunction LookupInternalCall(const char* name)
     if (InternalCallFunction function = Find(table, name))
         return function;
     if (const char* parenthesis = strchr(name, '('))
-        return Find(table, std::string(name, parenthesis));
+        return Find(table, std::string_view(name, static_cast<size_t>(parenthesis - name)));
     return nullptr;
 }
 
