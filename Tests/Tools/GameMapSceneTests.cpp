@@ -63,20 +63,26 @@ TEST(GameMapSceneTest, TheMapsPlayButtonShowsOnTheMapAndHidesUnderTheZoneDetails
     const std::string details = onTheMap + kTapOnFirstZone + kTapOnFirstZone + "refresh 120\n";
     const std::vector<int> play = {242, 191, 51};
     const std::vector<int> panel = {40, 56, 86};
+    // Each run stops some thirty frames after its picture has settled: the map is still from about
+    // frame 120, the details are open from about 240 (right after the second tap) and the map is back
+    // from about 475, a few frames after the close tap.
     const struct
     {
         const char* name;
         std::string events;
         std::vector<int> atThePlayButton;
+        int frames;
     } runs[] = {
-        {"map", onTheMap, play},
-        {"details", details, panel},
-        {"closed", details + "refresh 300\ntouch-down 1 440 690\nrefresh 2\ntouch-up 1 440 690\nrefresh 120\n", play}};
+        {"map", onTheMap, play, 250},
+        {"details", details, panel, 270},
+        {"closed", details + "refresh 300\ntouch-down 1 440 690\nrefresh 2\ntouch-up 1 440 690\nrefresh 120\n", play,
+         500}};
     for (const auto& r : runs)
     {
         SCOPED_TRACE(r.name);
         const std::string shot = folder.Path() + "/" + r.name + ".png";
-        const ProgramRun run = RunGame(folder, data, r.events, "-frames 500 -screenshot '" + shot + "'");
+        const ProgramRun run = RunGame(folder, data, r.events,
+                                       "-frames " + std::to_string(r.frames) + " -screenshot '" + shot + "'");
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -105,7 +111,8 @@ void StandAtTheSecondZonesStart(const TemporaryFolder& folder)
 // The first map visit after the first zone: the camera flies in from beyond the farthest zone for
 // 5.5 s with the heads-up panel hidden, the player travels on from the finished zone, and the new
 // zone's details open by themselves. Frames are drawn at 30 a second of the virtual clock; the map
-// comes up about 25 frames in, after the welcome notice.
+// comes up about 25 frames in, after the welcome notice, and the details are open and still from
+// about frame 300 on.
 TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZonesDetails)
 {
     TemporaryFolder folder;
@@ -119,7 +126,7 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
     {
         int frames;
         std::vector<int> atThePlayButton;
-    } moments[] = {{120, {46, 107, 76}}, {240, play}, {500, panel}};
+    } moments[] = {{120, {46, 107, 76}}, {240, play}, {330, panel}};
     for (const auto& moment : moments)
     {
         SCOPED_TRACE(moment.frames);
@@ -147,7 +154,7 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
         StandAtTheSecondZonesStart(folder);
         const std::string name = std::string("world-map-next-zone-details-") + device.name;
         RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, events, 500, device, name, frame);
+        const ProgramRun run = RunForFrame(folder, data, events, 330, device, name, frame);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024) << run.output;

@@ -148,17 +148,21 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
     // Probes, rows top-down: the panel's first hire button, or the stage's backdrop once the panel
     // is closed; the hired hero's body in the line-up, or the open panel over its place before the hire.
+    // The open panel is still from about frame 180; the line-up keeps moving (the hero fights on), so
+    // its frame is the one at 400.
     const struct
     {
         const char* name;
         std::string events;
         std::vector<int> hireButton;
         std::vector<int> hero;
-    } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {63, 158, 86}, {27, 39, 44}},
+        int frames;
+    } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {63, 158, 86}, {27, 39, 44}, 210},
                  {"hero-line-up",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 60\n",
                   {140, 196, 106},
-                  {140, 179, 255}}};
+                  {140, 179, 255},
+                  400}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -168,7 +172,8 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             RestorePreferences(folder, seeded);
             const std::string path = folder.Path() + "/" + name + ".png";
             const ProgramRun run = RunGame(folder, data, shot.events,
-                                           "-frames 400 -screenshot '" + path + "'" + kFixedClock, device.environment);
+                                           "-frames " + std::to_string(shot.frames) + " -screenshot '" + path + "'" + kFixedClock,
+                                           device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
