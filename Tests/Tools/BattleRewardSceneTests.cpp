@@ -65,9 +65,9 @@ TEST(BattleRewardSceneTest, TheDefeatedEnemysCoinsAreCollectedIntoTheWalletStore
     const std::string data = BuildGame(folder);
     const std::string shot = folder.Path() + "/collected.png";
     // The script ends soon after the defeat (its 316 refreshes are 158 frames, the game draws every
-    // second refresh); the player then runs its remaining frames, well past the idle delay of the
-    // coins.
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 570 -screenshot '" + shot + "'");
+    // second refresh); the player then runs its remaining frames, past the idle delay of the coins:
+    // the last has left the ground and the frame is still from about frame 445.
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 480 -screenshot '" + shot + "'");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -128,9 +128,9 @@ TEST(BattleRewardSceneTest, TheCoinsOnTheGroundOnBothDeviceKinds)
         const std::string name = std::string("battle-coins-on-the-ground-") + device.name;
         SCOPED_TRACE(name);
         RGBA8Image frame;
-        // Each device kind plays a new player of its own.
+        // Each device kind plays a new player of its own. The coin has come to rest by frame 295.
         TemporaryFolder player;
-        const ProgramRun run = RunForFrame(player, data, ToTheStage() + TenTaps(), 520, device, name, frame);
+        const ProgramRun run = RunForFrame(player, data, ToTheStage() + TenTaps(), 330, device, name, frame);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024);

@@ -40,7 +40,8 @@ TEST(CurrencyOverviewSceneTest, ARowsAddGrantsOneAndTheCounterRollsIntoTheShortF
                                "EffectGlow 0, EffectMist 0, EffectShock 0, " + kOverviewItems;
     const std::string after = std::string("EffectBurn 25 (spent 15), EffectFreeze 10000, EffectSpark 0, ") +
                               "EffectGlow 0, EffectMist 0, EffectShock 0, " + kOverviewItems;
-    // The Frost row's add button, in touch coordinates (rows down).
+    // The Frost row's add button, in touch coordinates (rows down). The added case's script ends at
+    // frame 122; its counter has rolled and its frame is still from about frame 90.
     const OverviewCase cases[] = {
         {"start", "refresh 40\n", {before}, {"9999"}},
         {"added",
@@ -49,7 +50,7 @@ TEST(CurrencyOverviewSceneTest, ARowsAddGrantsOneAndTheCounterRollsIntoTheShortF
          {"9999", "10K"}},
     };
     const bool ran = CheckCaseFrames(
-        folder, data, "currency-overview", cases, 250,
+        folder, data, "currency-overview", cases, 160,
         [](const OverviewCase& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
             EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
             EXPECT_EQ(LinesAfter(run.output, "CurrencyOverviewProbe: rows "), c.rows) << run.output;

@@ -64,9 +64,10 @@ TEST(UpgradeScreenSceneTest, TheButtonOpensTheScreenOnItsPageAndATabGlidesToAnot
 {
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, kUpgradeDescription);
+    // The script's 144 refreshes are 72 frames; the page has glided in by then and the frame is still.
     const std::string events = "refresh 20\n" + TapTheButton() + "refresh 30\n" + TapTheBladeTab() + "refresh 90\n";
     const bool ran = CheckDeviceFrames(
-        data, events, 200, "upgrade-screen-",
+        data, events, 110, "upgrade-screen-",
         [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
             const std::vector<std::string> lines = LinesAfter(run.output, kUpgradeProbeLine);
             ASSERT_FALSE(lines.empty()) << run.output;
@@ -95,10 +96,11 @@ TEST(UpgradeScreenSceneTest, ClosedAndOpenedAgainTheScreenJumpsToTheButtonsPageA
     const std::string data = BuildSample(folder, kUpgradeDescription);
     const std::string events = "refresh 20\n" + TapTheButton() + "refresh 30\n" + TapTheBladeTab() + "refresh 90\n" +
                                TapClose() + "refresh 30\n" + TapTheButton() + "refresh 30\n";
+    // The script ends at frame 104, with the screen open again and still.
     TemporaryFolder save;
     RGBA8Image frame;
     const ProgramRun run =
-        RunForFrame(save, data, events, 260, kestrum::test::game_runs::kDeviceKinds[0], "upgrade-screen-again", frame);
+        RunForFrame(save, data, events, 140, kestrum::test::game_runs::kDeviceKinds[0], "upgrade-screen-again", frame);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     const std::vector<std::string> lines = LinesAfter(run.output, kUpgradeProbeLine);
