@@ -138,7 +138,8 @@ std::string ThroughTheMessage()
 
 // Without a tap the reset animation waits on its confirm panel: the panel has risen to the middle,
 // the clip is paused and the result panel stays below the screen. With the tap the clip goes on: the
-// panel drops away, the map refreshes and the result panel rises, stays and goes again.
+// panel drops away, the map refreshes and the result panel rises, stays and goes again (by the map's
+// frame 330).
 TEST(GameMapResetSceneTest, TheResetAnimationWaitsOnTheConfirmPanelUntilItsButtonIsTapped)
 {
     TemporaryFolder build;
@@ -147,7 +148,7 @@ TEST(GameMapResetSceneTest, TheResetAnimationWaitsOnTheConfirmPanelUntilItsButto
     {
         SCOPED_TRACE(tap ? "tapped" : "not tapped");
         TemporaryFolder folder;
-        const ProgramRun run = RunGame(folder, data, ThroughTheReset(tap), "-frames 500" + std::string(kFixedClock));
+        const ProgramRun run = RunGame(folder, data, ThroughTheReset(tap), "-frames 370" + std::string(kFixedClock));
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -231,13 +232,14 @@ TEST(GameMapResetSceneTest, TheConfirmPanelPlaysItsOwnClipsAndSoundsAndTheResult
 
 // After the result panel the first reset's message opens and waits (input free meanwhile: the
 // player drags the map toward the last zone); once it is dismissed, input is locked, the camera
-// goes back to the current zone over two seconds, waits 2.3 s more, and the reset is acknowledged.
+// goes back to the current zone over two seconds, waits 2.3 s more, and the reset is acknowledged
+// (about the map's frame 510).
 TEST(GameMapResetSceneTest, TheFirstResetsMessageWaitsThenTheCameraGoesBackToTheCurrentZone)
 {
     TemporaryFolder build;
     const std::string data = kestrum::test::sample_runs::BuildSample(build, "Game/WorldMapResetSample.json");
     TemporaryFolder folder;
-    const ProgramRun run = RunGame(folder, data, ThroughTheMessage(), "-frames 600" + std::string(kFixedClock));
+    const ProgramRun run = RunGame(folder, data, ThroughTheMessage(), "-frames 550" + std::string(kFixedClock));
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

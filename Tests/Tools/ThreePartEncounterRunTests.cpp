@@ -77,9 +77,9 @@ TEST(ThreePartEncounterRunTest, TapsTakeTheTapDamageAcrossThePartsUntilOneDefeat
     for (int tap = 0; tap < 32; ++tap)
         events += kTap;
     events += "refresh 30\n";
-    // The script ends after its refreshes; the player runs on to its last frame, past the coins'
-    // flight and idle delay, and stores the wallet as it quits.
-    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 500") + kFixedClock);
+    // The script ends after its refreshes (84 frames); the player runs on to its last frame, past the
+    // coins' flight and idle delay (the last coin is in by frame 150), and stores the wallet as it quits.
+    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 200") + kFixedClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
