@@ -180,7 +180,8 @@ TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnO
 }
 
 // Once the collected screen has closed, the one offer of the sample's offer table comes up: the
-// reveal screen with the amber feather's card. Its button closes it; the showing is remembered.
+// reveal screen with the amber feather's card. Its button closes it; the showing is remembered. The
+// reveal's script ends at frame 140 and the closing one's at 162, each with its frame already still.
 TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedOnceAndItsButtonClosesIt)
 {
     TemporaryFolder build;
@@ -197,7 +198,7 @@ TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedO
         const std::string path = folder.Path() + "/" + name + ".png";
         const ProgramRun back =
             RunGame(folder, data, events,
-                    "-frames 290 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours),
+                    "-frames 180 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours),
                     device.environment);
         if (HasNoDevice(back))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
@@ -224,7 +225,7 @@ TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedO
     const std::string path = folder.Path() + "/after-nice.png";
     const ProgramRun closed =
         RunGame(folder, data, events + "touch-down 1 512 466\nrefresh 2\ntouch-up 1 512 466\nrefresh 40\n",
-                "-frames 340 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours));
+                "-frames 200 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours));
     ASSERT_EQ(closed.exitStatus, 0) << closed.output;
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << closed.output;
