@@ -72,17 +72,16 @@ TEST(GameMapSceneTest, TheMapsPlayButtonShowsOnTheMapAndHidesUnderTheZoneDetails
         std::string events;
         std::vector<int> atThePlayButton;
         int frames;
-    } runs[] = {
-        {"map", onTheMap, play, 250},
-        {"details", details, panel, 270},
-        {"closed", details + "refresh 300\ntouch-down 1 440 690\nrefresh 2\ntouch-up 1 440 690\nrefresh 120\n", play,
-         500}};
+    } runs[] = {{"map", onTheMap, play, 250},
+                {"details", details, panel, 270},
+                {"closed", details + "refresh 300\ntouch-down 1 440 690\nrefresh 2\ntouch-up 1 440 690\nrefresh 120\n",
+                 play, 500}};
     for (const auto& r : runs)
     {
         SCOPED_TRACE(r.name);
         const std::string shot = folder.Path() + "/" + r.name + ".png";
-        const ProgramRun run = RunGame(folder, data, r.events,
-                                       "-frames " + std::to_string(r.frames) + " -screenshot '" + shot + "'");
+        const ProgramRun run =
+            RunGame(folder, data, r.events, "-frames " + std::to_string(r.frames) + " -screenshot '" + shot + "'");
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -171,9 +171,10 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             SCOPED_TRACE(name);
             RestorePreferences(folder, seeded);
             const std::string path = folder.Path() + "/" + name + ".png";
-            const ProgramRun run = RunGame(folder, data, shot.events,
-                                           "-frames " + std::to_string(shot.frames) + " -screenshot '" + path + "'" + kFixedClock,
-                                           device.environment);
+            const ProgramRun run =
+                RunGame(folder, data, shot.events,
+                        "-frames " + std::to_string(shot.frames) + " -screenshot '" + path + "'" + kFixedClock,
+                        device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
