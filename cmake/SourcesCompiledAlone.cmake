@@ -5,6 +5,8 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     # They drive RapidJSON's stacks and take a compile option of their own (CMakeLists.txt).
     Runtime/JsonSerialization/JsonReader.cpp
     Runtime/JsonSerialization/JsonWriter.cpp
+    Tools/kestrum-datagen/DescribedFields.cpp
+    Tools/kestrum-datagen/SceneObjectBuilder.cpp
     Tests/Game/Json/DictListJsonRapidJsonTests.cpp
     # A file-scope using-directive of the script runtime's namespace would leak into the files after
     # it in a batch (corvane::Object against the engine's Object).

@@ -18,11 +18,6 @@ namespace
 {
 typedef rapidjson::Value Json;
 
-corvane::Object*& ReferenceAt(void* address)
-{
-    return *static_cast<corvane::Object**>(address);
-}
-
 // The instance fields of a class and its bases up to the engine-object base, which carries no
 // data of the description's.
 const corvane::Field* FindDataField(const corvane::Class& klass, const char* name)

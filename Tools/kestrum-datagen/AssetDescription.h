@@ -12,6 +12,12 @@ class Object;
 class Type;
 }
 
+// The script reference held at a reference field's address in an object.
+inline corvane::Object*& ReferenceAt(void* address)
+{
+    return *static_cast<corvane::Object**>(address);
+}
+
 // Makes the asset object of one described script asset (a game-data table, a configuration
 // asset).
 using NewDescribedAsset = std::function<corvane::Object*(const corvane::Class& assetClass)>;

@@ -57,8 +57,6 @@ std::string SharedAssetsFileName(size_t index)
     return "sharedobjects" + std::to_string(index) + ".assets";
 }
 
-// Prefabs under this folder are kept in the resources, loadable by the rest of their path.
-constexpr char kResourcesFolder[] = "Resources/";
 constexpr int64_t kPreloadDataLocalIdentifier = 1;
 // The built-in default font: its local identifier in the built-in resource file, and the outline
 // font it carries (from fonts-dejavu-core) under its family name.

@@ -41,7 +41,6 @@ namespace
 {
 typedef rapidjson::Value Json;
 
-constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 constexpr char kBuiltinAssetsKey[] = "builtinAssets";
 // The GUI's default skin, looked up by this name in the built-in resources, and its script class.

@@ -8,13 +8,13 @@
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
+#include "Tools/kestrum-datagen/GameDataAssets.h"
 
 #include <cctype>
 
 namespace
 {
 constexpr char kBundlesKey[] = "bundles";
-constexpr char kResourcesFolder[] = "Resources/";
 // Where the player's streaming assets are, under the data folder.
 constexpr char kBundleFolder[] = "Raw/";
 // The bundle loader looks for the bundle object here in the bundle's first file.

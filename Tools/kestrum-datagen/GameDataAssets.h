@@ -21,6 +21,9 @@ using FindBuiltObject = std::function<Object*(const std::string& path)>;
 // The file of the packaged resources that holds the game data's assets.
 inline constexpr char kGameDataResourceFile[] = "resources.assets";
 
+// Assets and prefabs under this folder of the description are kept in the resources, loadable by
+// the rest of their path.
+inline constexpr char kResourcesFolder[] = "Resources/";
 // The asset's entry in the resources under its path, in lower case as the resources look it up.
 void ListResource(ResourceManager& resources, const std::string& resourcePath, Object& asset);
 

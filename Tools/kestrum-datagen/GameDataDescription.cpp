@@ -40,11 +40,6 @@ constexpr FixedRow kFixedRows[] = {
     {"stageRangeTable", 6},
 };
 
-corvane::Object*& ReferenceAt(void* address)
-{
-    return *static_cast<corvane::Object**>(address);
-}
-
 const corvane::Field* FindMember(const char* name)
 {
     for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
