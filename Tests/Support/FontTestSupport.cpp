@@ -7,13 +7,12 @@
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/InstalledFontServices.h"
+#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace kestrum::test
 {
@@ -150,8 +149,8 @@ TextRenderingPrivate::Font* NewFontNaming(const char* familyName)
 
 std::vector<char> ReadDejaVuSans()
 {
-    std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    return std::vector<char>(bytes.begin(), bytes.end());
 }
 
 void FillBuiltinFont(TextRenderingPrivate::Font& font)
