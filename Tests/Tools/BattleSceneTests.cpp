@@ -58,13 +58,13 @@ std::vector<std::string> FlowLines(const std::string& output)
 
 // The first stage has three enemies at the location's spawn points, then its boss in the holder at
 // the boss point; after the boss the second stage's enemies come. Each tap's damage comes off the
-// enemy it hit, exactly. The script's 396 refreshes are 198 frames (the game draws every second
-// refresh); the run ends soon after.
+// enemy it hit, exactly. The script's 632 refreshes are 316 frames (the game draws every second
+// refresh), and the next stage's first enemy has come by frame 305; the run ends soon after.
 TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNextStageComes)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 370");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 340");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -119,17 +119,20 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
     // Probes, rows top-down: the health bar's left end, filled or empty; the first spawn point, with
     // the first enemy or the location's backdrop once it fell; the middle spawn point, with the
     // second enemy of the wave (every enemy of a wave stands in its own body from the start), or
-    // the boss in its look at the boss point.
+    // the boss in its look at the boss point. Each run stops some forty frames after its frame is
+    // still: the welcome's dialog has gone by frame 240, and the coin counter rolls on after the
+    // defeats until about frame 440 after ten taps and 475 after eighteen.
     const struct
     {
         const char* name;
         std::string events;
+        int frames;
         std::vector<int> barLeft;
         std::vector<int> left;
         std::vector<int> middle;
-    } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {117, 199, 80}, {162, 226, 118}},
-                 {"battle-after-taps", ToTheStage() + Taps(10), {219, 45, 40}, {108, 175, 72}, {162, 226, 118}},
-                 {"battle-boss", ToTheStage() + Taps(18), {219, 45, 40}, {108, 175, 72}, {117, 199, 80}}};
+    } shots[] = {{"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {117, 199, 80}, {162, 226, 118}},
+                 {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {108, 175, 72}, {162, 226, 118}},
+                 {"battle-boss", ToTheStage() + Taps(18), 510, {219, 45, 40}, {108, 175, 72}, {117, 199, 80}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -139,8 +142,10 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             // A new player every time: a run's saved progress would change where the next one starts.
             TemporaryFolder player;
             const std::string path = player.Path() + "/" + name + ".png";
-            const ProgramRun run = RunGame(player, data, shot.events,
-                                           "-frames 570 -screenshot '" + path + "'" + kFixedClock, device.environment);
+            const ProgramRun run =
+                RunGame(player, data, shot.events,
+                        "-frames " + std::to_string(shot.frames) + " -screenshot '" + path + "'" + kFixedClock,
+                        device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
