@@ -50,8 +50,9 @@ std::vector<std::string> PlayLines(const std::string& output)
     return lines;
 }
 
-// A hundred taps fell the boss of 91 health well inside its time. The script's 946 refreshes are 473
-// frames (the game draws every second refresh); the run ends soon after.
+// A hundred taps fell the boss of 91 health well inside its time. The script's 1182 refreshes are 591
+// frames (the game draws every second refresh), and the next stage's first enemy has come by frame
+// 570; the run ends soon after.
 TEST(BossStageRunTest, ABossStageIsItsBossFromTheStartAndItsDefeatLeadsToTheNextStage)
 {
     TemporaryFolder folder;
@@ -60,7 +61,7 @@ TEST(BossStageRunTest, ABossStageIsItsBossFromTheStartAndItsDefeatLeadsToTheNext
     std::string events = ToTheStage();
     for (int ten = 0; ten < 10; ++ten)
         events += TenTaps();
-    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 660") + kVirtualClock);
+    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 610") + kVirtualClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -67,7 +67,7 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
     const ProgramRun second = RunGame(player, data,
                                       "refresh 130\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 60\n" +
                                           TapsOnEnemy(60) + "refresh 300\n" + TapsOnEnemy(10) + "refresh 30\n",
-                                      "-frames 480" + std::string(kFixedClock));
+                                      "-frames 430" + std::string(kFixedClock));
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     EXPECT_EQ(second.output.find("Exception"), std::string::npos) << second.output;
     EXPECT_EQ(LinesAfter(second.output, kHit).size(), 60u)
@@ -129,7 +129,7 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
         // The hint, before anything is bought.
         const std::string hintName = std::string("guided-battle-upgrade-hint-") + device.name;
         RGBA8Image hint;
-        const ProgramRun hinted = RunForFrame(player, data, ToTheUpgradeHint(), 460, device, hintName, hint);
+        const ProgramRun hinted = RunForFrame(player, data, ToTheUpgradeHint(), 420, device, hintName, hint);
         ASSERT_EQ(hinted.exitStatus, 0) << hinted.output;
         EXPECT_EQ(hinted.output.find("Exception"), std::string::npos) << hinted.output;
         EXPECT_EQ(hinted.output.find("HintOverlay"), std::string::npos) << "the overlay's scene loads" << hinted.output;
