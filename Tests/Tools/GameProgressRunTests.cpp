@@ -293,9 +293,11 @@ TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)
     ReplaceSavedValue(folder, "{}offlineEarnings.pending", "1250");
 
     // The collect button pressed twice: the second press falls in the screen's closing half second.
+    // The presses come at frame 100 (the player draws every second refresh) and the collected coins
+    // are told by frame 110; this run and the next end some forty frames after their taps.
     const ProgramRun back =
         RunGame(folder, data, "refresh 200\n" + std::string(kTapOnCollect) + "refresh 6\n" + kTapOnCollect,
-                "-frames 200" + Clock(kStartTime + kTwoHours));
+                "-frames 150" + Clock(kStartTime + kTwoHours));
     ASSERT_EQ(back.exitStatus, 0) << back.output;
     EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
     EXPECT_EQ(CountOccurrences(back.output, "Offline earnings on offer: "), 1u) << back.output;
@@ -310,7 +312,7 @@ TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)
 
     // Back again ten minutes later, with the same tap: nothing is offered or collected twice.
     const ProgramRun again = RunGame(folder, data, "refresh 200\n" + std::string(kTapOnCollect),
-                                     "-frames 200" + Clock(kStartTime + kTwoHours + 600));
+                                     "-frames 150" + Clock(kStartTime + kTwoHours + 600));
     ASSERT_EQ(again.exitStatus, 0) << again.output;
     EXPECT_EQ(CountOccurrences(again.output, "Offline earnings on offer: "), 0u) << again.output;
     EXPECT_EQ(CountOccurrences(again.output, "Welcome back: collected "), 0u) << again.output;
