@@ -59,7 +59,7 @@ TEST(OfferScreenSceneTest, AFreeOrAffordableOfferClosesTheScreenAndAnUnaffordabl
          {237, 229, 204}},
     };
     const bool ran = CheckCaseFrames(
-        folder, data, "offer-screen", cases, 100,
+        folder, data, "offer-screen", cases, 70,
         [](const OfferCase& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame) {
             EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
             EXPECT_EQ(LinesAfter(run.output, "OfferScreenProbe: "), c.lines) << run.output;

@@ -46,7 +46,7 @@ TEST(SettingsScreenSceneTest, TheMusicSwitchMutesTheMusicSavesItAndShowsOnlyItsI
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, kSettingsDescription);
     const bool ran = CheckDeviceFrames(
-        data, ToTheMutedMusic(), 100, "settings-screen-",
+        data, ToTheMutedMusic(), 75, "settings-screen-",
         [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder& save) {
             const std::vector<std::string> lines = LinesAfter(run.output, kProbeLine);
             ASSERT_FALSE(lines.empty()) << run.output;
