@@ -65,9 +65,9 @@ TEST(BattleRewardSceneTest, TheDefeatedEnemysCoinsAreCollectedIntoTheWalletStore
     const std::string data = BuildGame(folder);
     const std::string shot = folder.Path() + "/collected.png";
     // The script ends soon after the defeat (its 316 refreshes are 158 frames, the game draws every
-    // second refresh); the player then runs its remaining frames, past the idle delay of the coins:
-    // the last has left the ground and the frame is still from about frame 445.
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 480 -screenshot '" + shot + "'");
+    // second refresh); the player then runs its remaining frames, well past the idle delay of the
+    // coins (without a fixed clock their flights vary from run to run).
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 570 -screenshot '" + shot + "'");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -59,12 +59,13 @@ std::vector<std::string> FlowLines(const std::string& output)
 // The first stage has three enemies at the location's spawn points, then its boss in the holder at
 // the boss point; after the boss the second stage's enemies come. Each tap's damage comes off the
 // enemy it hit, exactly. The script's 632 refreshes are 316 frames (the game draws every second
-// refresh), and the next stage's first enemy has come by frame 305; the run ends soon after.
+// refresh), and the next stage's first enemy has come by about frame 305; the run has no fixed clock,
+// so its coins and timings vary a little, and it ends well after.
 TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNextStageComes)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 340");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 370");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
