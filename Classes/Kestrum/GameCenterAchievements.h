@@ -33,8 +33,10 @@ bool hasAchievementCache();
 
 void GameCenterReportScore(int64_t score, const std::string& leaderboard);
 
-// The service's leaderboard: what a load asks for, and whether one runs.
-struct GameCenterLeaderboard
+// The service's leaderboard: what a load asks for, and whether one runs. (The game's configuration
+// has a script class named GameCenterLeaderboard; one name for two classes would make their
+// constructors one.)
+struct ServiceLeaderboard
 {
     gamekit::LeaderboardQuery query;
     std::atomic<bool> loading{false};
@@ -49,7 +51,7 @@ struct LeaderboardLoadState
     // Set by Dispose or by a later load on the same object.
     std::atomic<bool> disposed{false};
     std::mutex lock;
-    std::shared_ptr<GameCenterLeaderboard> leaderboard;
+    std::shared_ptr<ServiceLeaderboard> leaderboard;
     // A weak handle on the GcLeaderboard script object.
     ScriptingGCHandle owner = 0;
 };

@@ -65,7 +65,7 @@ void LeaderboardDetails(ScriptingObjectPtr owner, const gamekit::LeaderboardAnsw
 
 // The shared step of every score load. With a state, the load belongs to that GcLeaderboard: the
 // state is held until the answer, and the owner is kept alive by a strong handle meanwhile.
-void LoadLeaderboardScores(std::shared_ptr<GameCenterLeaderboard> leaderboard, LeaderboardLoadState* state,
+void LoadLeaderboardScores(std::shared_ptr<ServiceLeaderboard> leaderboard, LeaderboardLoadState* state,
                            bool fromGcLeaderboard)
 {
     ScriptingGCHandle keepOwner = 0;
@@ -151,9 +151,9 @@ LeaderboardLoadState* NewLoadState(ScriptingObjectPtr self)
     return state;
 }
 
-std::shared_ptr<GameCenterLeaderboard> NewLeaderboard(const std::string& identifier)
+std::shared_ptr<ServiceLeaderboard> NewLeaderboard(const std::string& identifier)
 {
-    auto leaderboard = std::make_shared<GameCenterLeaderboard>();
+    auto leaderboard = std::make_shared<ServiceLeaderboard>();
     leaderboard->query.identifier = identifier;
     return leaderboard;
 }
@@ -208,7 +208,7 @@ void GcLeaderboardLoadScoresWithUsers(ScriptingObjectPtr self, const std::string
 {
     LeaderboardLoadState* state = NewLoadState(self);
     const std::vector<std::string> ids = ScriptStringArrayToIds(playerIds);
-    auto configure = [leaderboard, timeScope](GameCenterLeaderboard& board) {
+    auto configure = [leaderboard, timeScope](ServiceLeaderboard& board) {
         board.query.identifier = leaderboard;
         board.query.rangeLocation = 1;
         board.query.rangeLength = 10;
@@ -217,7 +217,7 @@ void GcLeaderboardLoadScoresWithUsers(ScriptingObjectPtr self, const std::string
     };
     if (!GameKitService().IsNewerSystem())
     {
-        auto board = std::make_shared<GameCenterLeaderboard>();
+        auto board = std::make_shared<ServiceLeaderboard>();
         board->query.playerIds = ids;
         configure(*board);
         {
@@ -231,7 +231,7 @@ void GcLeaderboardLoadScoresWithUsers(ScriptingObjectPtr self, const std::string
     RetainLeaderboardLoadState(*state);
     GameKitService().LoadPlayers(
         ids, [state, configure](const std::vector<gamekit::Player>* players, const gamekit::Error& error) {
-            auto board = std::make_shared<GameCenterLeaderboard>();
+            auto board = std::make_shared<ServiceLeaderboard>();
             if (error || players == nullptr)
                 LogStringF("Failed to init leaderboard with player ids %s\n", error ? error->c_str() : "unknown error");
             else
