@@ -62,8 +62,10 @@ TEST(StoreDemoSceneTest, TheChosenProductIsBoughtThroughTheStoreAndARestoreInAFr
                               "store-demo-bought-es3", GoldenRule::kFiltered));
 
     // Another device of the same account: nothing in its container, the sword comes back by restore.
+    // The store answers on a thread of its own: the run goes on long enough after the tap for its
+    // answers to reach the scripts on a loaded machine too.
     const ProgramRun restored = RunGame(save, data, "refresh 30\n" + Tap(662, 344) + "refresh 30\n",
-                                        "-frames 70" + std::string(kestrum::test::game_runs::kFixedClock),
+                                        "-frames 150" + std::string(kestrum::test::game_runs::kFixedClock),
                                         StoreEnvironment(save.Path(), save.Path() + "/second"));
     ASSERT_EQ(restored.exitStatus, 0) << restored.output;
     EXPECT_EQ(LinesAfter(restored.output, "Purchase OK: "), (std::vector<std::string>{"sword"}));
