@@ -1,7 +1,8 @@
 // The benchmark program's entry: sets the engine's memory up as the player does, runs the
 // benchmarks, then prints one line per registered candidate / baseline pair: the ratio of their
-// median times and its spread over the repetitions. A single run on a shared machine moves by a
-// third or more: run with --benchmark_repetitions=5 or more (scripts/bench does).
+// median times and its spread over the repetitions; it exits with 1 when a benchmark failed. A
+// single run on a shared machine moves by a third or more: run with --benchmark_repetitions=5 or
+// more (scripts/bench does).
 
 #include "Benchmarks/BenchmarkChildProcess.h"
 #include "Benchmarks/BenchmarkRatios.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +52,8 @@ public:
         {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
                 times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            if (run.error_occurred)
+                failed.insert(run.run_name.str());
             const bool aggregate = run.run_type == Run::RT_Aggregate;
             if ((run.repetitions <= 1 && !aggregate) ||
                 (aggregate && (run.aggregate_name == "median" || run.aggregate_name == "cv")))
@@ -60,6 +64,8 @@ public:
     }
 
     std::map<std::string, std::vector<double>> times;
+    // The benchmarks that stopped with an error (their child failed, a fixture could not be made).
+    std::set<std::string> failed;
 };
 
 // The value below which the fraction of the sorted values lies, interpolated between neighbours.
@@ -156,5 +162,8 @@ int main(int argc, char** argv)
     }
     PrintScalings(reporter.times);
     benchmark::Shutdown();
-    return 0;
+    // A benchmark that could not measure fails the program, so that a run of them all is a test.
+    for (const std::string& name : reporter.failed)
+        fprintf(stderr, "benchmark failed: %s\n", name.c_str());
+    return reporter.failed.empty() ? 0 : 1;
 }

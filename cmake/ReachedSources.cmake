@@ -22,16 +22,23 @@ function(kestrum_resolve_include out including_file name)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
-# kestrum_reached_sources(<out-var> <seed file>...)
+# kestrum_reached_sources(<out-var> [WITHIN <folder>] <seed file>...)
 # The .cpp and .c files (absolute paths) reached from the seeds, the seeds' own sources included.
 # Test sources (below Tests/) bring only themselves: each fixture builder is a file of its own. So
 # do the native plugins (below Assets/Plugins/): each is a header and source of its own, and a
 # plugin folder holds unrelated ones (one platform's), which would bring the whole game along.
+# WITHIN: only the files below that folder of the project are followed (the test fixtures that
+# test files reach, say, without the engine they all reach).
 # <out-var>_GENERATED_HEADERS: the file names of the headers the build generates (*.gen.h) that
 # reached files include; a generated source is reached when its header is.
 function(kestrum_reached_sources out)
+  cmake_parse_arguments(ARG "" "WITHIN" "" ${ARGN})
+  set(within "${PROJECT_SOURCE_DIR}/")
+  if(ARG_WITHIN)
+    set(within "${PROJECT_SOURCE_DIR}/${ARG_WITHIN}/")
+  endif()
   set(queue)
-  foreach(seed IN LISTS ARGN)
+  foreach(seed IN LISTS ARG_UNPARSED_ARGUMENTS)
     get_filename_component(seed ${seed} ABSOLUTE)
     list(APPEND queue ${seed})
   endforeach()
@@ -68,6 +75,10 @@ function(kestrum_reached_sources out)
       if(NOT header OR DEFINED "kestrum_visited_${header}")
         continue()
       endif()
+      string(FIND "${header}" "${within}" place)
+      if(NOT place EQUAL 0)
+        continue()
+      endif()
       list(APPEND queue ${header})
       string(REGEX REPLACE "\\.(h|hpp|inl)$" "" stem ${header})
       foreach(source ${stem}.cpp ${stem}.c)
@@ -84,16 +95,20 @@ function(kestrum_reached_sources out)
   set(${out}_GENERATED_HEADERS ${generated_headers} PARENT_SCOPE)
 endfunction()
 
-# kestrum_keep_built_sources(<list-var>)
-# Leaves in the list only the sources this build compiles (all of them unless KESTRUM_BUILT_SOURCES
-# is set).
+# kestrum_keep_built_sources(<list-var> [<set-var>])
+# Leaves in the list only the sources this build compiles: those in the set (KESTRUM_BUILT_SOURCES
+# unless another is named), all of them while the set is not defined.
 function(kestrum_keep_built_sources list_var)
-  if(NOT DEFINED KESTRUM_BUILT_SOURCES)
+  set(set_var KESTRUM_BUILT_SOURCES)
+  if(ARGC GREATER 1)
+    set(set_var ${ARGV1})
+  endif()
+  if(NOT DEFINED ${set_var})
     return()
   endif()
   set(kept)
   foreach(source IN LISTS ${list_var})
-    if(source IN_LIST KESTRUM_BUILT_SOURCES)
+    if(source IN_LIST ${set_var})
       list(APPEND kept ${source})
     endif()
   endforeach()

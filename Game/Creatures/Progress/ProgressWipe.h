@@ -2,6 +2,7 @@
 
 #include "Game/SaveData/PersistedFields.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
 
 #include <cstdint>
 #include <tuple>
