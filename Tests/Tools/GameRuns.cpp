@@ -62,7 +62,13 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
     WriteWholeFile(folder.Path() + "/events.txt", RefreshedToTheLimit(events, arguments));
     // The first start chooses the game's language from the device's: English unless the caller's
     // environment names another, so that no run depends on the host's locale.
-    return RunPlayer(data, "-headless -events '" + folder.Path() + "/events.txt' " + arguments,
+    // A run draws when it writes its last frame or asks to (kDrawnRun), else it draws nothing.
+    std::string mode = "-batchmode ";
+    if (arguments.find(kDrawnRun) != std::string::npos)
+        mode.clear();
+    else if (arguments.find("-screenshot") != std::string::npos)
+        mode = kDrawnRun;
+    return RunPlayer(data, mode + "-events '" + folder.Path() + "/events.txt' " + arguments,
                      "KESTRUM_LANGUAGES=en " + environment + PreferencesIn(folder));
 }
 
@@ -108,7 +114,8 @@ std::string TapAt(int32_t x, int32_t y)
 
 bool HasNoDevice(const ProgramRun& run)
 {
-    return run.output.find("No graphics device") != std::string::npos;
+    // A batch run never looks for a device, so it cannot lack one.
+    return !run.batchmode && run.output.find("No graphics device") != std::string::npos;
 }
 
 std::vector<std::string> LinesAfter(const std::string& output, const std::string& text)

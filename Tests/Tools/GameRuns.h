@@ -28,6 +28,10 @@ inline constexpr char kThroughTheWelcome[] =
     "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
 inline constexpr int kWelcomeFrames = 120;
 
+// For a run that waits on a service answering on a thread of its own (the store, the backend): it
+// draws its frames, which gives the answers the wall time they take to come before the run ends.
+inline constexpr char kDrawnRun[] = "-headless ";
+
 // A fixed start of the game's clock (Unix seconds) for the player's arguments. The game seeds its
 // random numbers from its clock, so the coins of a defeat land in the same places every run.
 inline constexpr char kFixedClock[] = " -startTime 1798488000";
@@ -120,7 +124,9 @@ bool CheckDeviceFrames(const std::string& data, const std::string& events, int f
 std::string TapAt(int32_t x, int32_t y);
 // Environment assignments ("NAME=value ...") go before the program. With a frame limit in the
 // arguments ("-frames N") the events are followed by refreshes up to the limit, so that the run
-// draws the same frames without waiting for the display's pace after its script.
+// goes through the same frames without waiting for the display's pace after its script. A run
+// draws its frames (-headless) when it writes a screenshot or its arguments hold kDrawnRun; else
+// it draws none (-batchmode), as its checks read only its lines and saves.
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());
 std::string SavedPreferences(const TemporaryFolder& folder);

@@ -106,7 +106,9 @@ std::string BuildSampleData(const TemporaryFolder& folder)
 ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments, const std::string& environment)
 {
     const std::string prefix = environment.empty() ? std::string() : environment + " ";
-    return RunCommand(prefix + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + dataFolder + "' " + arguments);
+    ProgramRun run = RunCommand(prefix + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + dataFolder + "' " + arguments);
+    run.batchmode = arguments.find("-batchmode") != std::string::npos;
+    return run;
 }
 
 size_t CountOccurrences(const std::string& text, const std::string& part)

@@ -14,6 +14,8 @@ struct ProgramRun
     std::string output;
     // Standard error when kept apart.
     std::string errors;
+    // The player ran with -batchmode: it drew nothing and asked for no graphics device.
+    bool batchmode = false;
 };
 
 // Runs the command line through the shell, standard error joined to standard output. Each run

@@ -182,9 +182,9 @@ bool Said(const std::vector<std::string>& lines, const std::string& line)
 TEST_F(TimedEventSceneTest, TheScreensButtonClosesItWithoutALinkToFollow)
 {
     ASSERT_NO_FATAL_FAILURE(BuildAgainstBackend("EventBannerSample.json", kServerTime));
-    const ProgramRun run =
-        RunGame(m_Folder, m_Data, "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
-                "-frames 200" + std::string(kestrum::test::game_runs::kFixedClock));
+    const ProgramRun run = RunGame(
+        m_Folder, m_Data, "refresh 120\n" + kOnBanner + "refresh 40\n" + kOnLink + "refresh 40\n",
+        std::string(kestrum::test::game_runs::kDrawnRun) + "-frames 200" + kestrum::test::game_runs::kFixedClock);
     if (kestrum::test::game_runs::HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -206,7 +206,7 @@ TEST_F(TimedEventSceneTest, TheEventMarkerHidesWhileTheStageGateIsBlockedAndRetu
     // The gate opens again 1.1 s (66 refreshes) before the run ends.
     const ProgramRun run = RunGame(
         m_Folder, m_Data, "refresh 120\n" + kOnStageGate + "refresh 90\n" + kOnStageGate + "refresh 66\nterminate\n",
-        std::string(kestrum::test::game_runs::kFixedClock).substr(1));
+        kestrum::test::game_runs::kDrawnRun + std::string(kestrum::test::game_runs::kFixedClock).substr(1));
     if (kestrum::test::game_runs::HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -230,7 +230,8 @@ TEST_F(TimedEventSceneTest, WithoutTheBackendsTimeNoEventIsShown)
     // Nothing listens at the sample's own address.
     m_Data = BuildFor(m_Folder, "EventBannerSample.json", kPlaceholderAddress);
     const ProgramRun run = RunGame(m_Folder, m_Data, "refresh 120\n" + kOnBanner + "refresh 40\n",
-                                   "-frames 100" + std::string(kestrum::test::game_runs::kFixedClock));
+                                   std::string(kestrum::test::game_runs::kDrawnRun) + "-frames 100" +
+                                       kestrum::test::game_runs::kFixedClock);
     if (kestrum::test::game_runs::HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
