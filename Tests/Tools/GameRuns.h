@@ -28,7 +28,7 @@ inline constexpr char kThroughTheWelcome[] =
     "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
 inline constexpr int kWelcomeFrames = 120;
 
-// For a run that waits on a service answering on a thread of its own (the store, the backend): it
+// For a run that waits on the backend, whose answers come over the network in their own time: it
 // draws its frames, which gives the answers the wall time they take to come before the run ends.
 inline constexpr char kDrawnRun[] = "-headless ";
 

@@ -20,7 +20,6 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::HasNoDevice;
-using kestrum::test::game_runs::kDrawnRun;
 using kestrum::test::game_runs::LinesAfter;
 using kestrum::test::game_runs::RunGame;
 using kestrum::test::sample_runs::BuildSample;
@@ -66,7 +65,7 @@ TEST(StoreDemoSceneTest, TheChosenProductIsBoughtThroughTheStoreAndARestoreInAFr
     // The store answers on a thread of its own: the run goes on long enough after the tap for its
     // answers to reach the scripts on a loaded machine too.
     const ProgramRun restored = RunGame(save, data, "refresh 30\n" + Tap(662, 344) + "refresh 30\n",
-                                        std::string(kDrawnRun) + "-frames 150" + kestrum::test::game_runs::kFixedClock,
+                                        "-frames 150" + std::string(kestrum::test::game_runs::kFixedClock),
                                         StoreEnvironment(save.Path(), save.Path() + "/second"));
     ASSERT_EQ(restored.exitStatus, 0) << restored.output;
     EXPECT_EQ(LinesAfter(restored.output, "Purchase OK: "), (std::vector<std::string>{"sword"}));

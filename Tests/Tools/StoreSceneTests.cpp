@@ -21,7 +21,6 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::HasNoDevice;
-using kestrum::test::game_runs::kDrawnRun;
 using kestrum::test::game_runs::LinesAfter;
 using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
@@ -80,7 +79,7 @@ TEST(StoreSceneTest, ATapOnAPackBuysItThroughTheStoreWhichKeepsItInTheReceiptAnd
     TemporaryFolder save;
     const ProgramRun run =
         RunGame(save, data, std::string(kOpenShop) + kBuySecondPack,
-                std::string(kDrawnRun) + "-frames 130" + kestrum::test::game_runs::kFixedClock, StoreEnvironment(save));
+                "-frames 130" + std::string(kestrum::test::game_runs::kFixedClock), StoreEnvironment(save));
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -97,7 +96,7 @@ TEST(StoreSceneTest, ATapOnAPackBuysItThroughTheStoreWhichKeepsItInTheReceiptAnd
 
     // The next start finds nothing open: the purchase is not delivered again.
     const ProgramRun again =
-        RunGame(save, data, kOpenShop, std::string(kDrawnRun) + "-frames 90" + kestrum::test::game_runs::kFixedClock,
+        RunGame(save, data, kOpenShop, "-frames 90" + std::string(kestrum::test::game_runs::kFixedClock),
                 StoreEnvironment(save));
     ASSERT_EQ(again.exitStatus, 0) << again.output;
     EXPECT_EQ(again.output.find("KestrumIAP:UpdatedTransactions"), std::string::npos) << again.output;

@@ -11,6 +11,7 @@
 #include "Platform/Corvane/System/Clock.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/SdlHost.h"
+#include "Platform/StoreKit/StoreKitStandIn.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
@@ -100,6 +101,11 @@ public:
     void PlayerLoopTick() override
     {
         ++m_Frames;
+        // The store answers on a thread of its own; a scripted run takes what it answered to the
+        // frames before into this frame, so that a purchase completes after as many frames on
+        // every machine, however fast the frames run.
+        if (m_FollowHostClock)
+            storekit::StoreKitStandIn::Get().WaitIdle();
         EnginePlayerEntryPoints::PlayerLoopTick();
         if (m_AudioCapture != nullptr)
             m_AudioCapture->AfterFrame();
