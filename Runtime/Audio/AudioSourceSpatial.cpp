@@ -6,10 +6,10 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
-#include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 #include <algorithm>

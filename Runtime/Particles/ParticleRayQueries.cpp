@@ -1,8 +1,8 @@
 #include "Runtime/Particles/ParticleRayQueries.h"
 
 #include "Runtime/CoreServices/Modules/IPhysics2D.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Physics/Collider.h"
-#include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 #include <algorithm>

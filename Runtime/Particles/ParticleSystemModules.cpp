@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Particles/ParticleSystemState.h"
-#include "Runtime/Physics/IPhysics.h"
 
 #include <algorithm>
 #include <cmath>

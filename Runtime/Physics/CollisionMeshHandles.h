@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/PhysX/KitMeshes.h"
-#include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics.h"
 
 // Outside the physics layer a kit mesh travels as an opaque CollisionMesh handle; the kind says
 // which kit mesh is behind it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Interfaces/IRaycast.h"
 
 // The ray queries of the physics manager offered to the other engine modules.
 class KitRaycastService : public IRaycast

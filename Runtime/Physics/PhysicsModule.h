@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics.h"
 
 namespace kit3d
 {

@@ -3,7 +3,7 @@
 #include "Platform/PhysX/KitFoundation.h"
 #include "Platform/PhysX/KitQuery.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Interfaces/RaycastHit.h"
 
 // Whether a query's trigger interaction lets trigger colliders count (kUseGlobal and any unknown
 // value: the settings).

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Modules/IPhysics2D.h"
-#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Interfaces/RaycastHit.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/RaycastHit2D.h"
 

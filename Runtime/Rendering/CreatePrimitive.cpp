@@ -1,10 +1,10 @@
 #include "Runtime/Rendering/CreatePrimitive.h"
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics/Collider.h"
-#include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/Renderer.h"

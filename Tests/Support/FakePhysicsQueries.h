@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/CoreServices/Modules/IPhysics2D.h"
-#include "Runtime/Physics/IRaycast.h"
-#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/RaycastHit.h"
 #include "Runtime/Physics2D/RaycastHit2D.h"
 
 #include <vector>

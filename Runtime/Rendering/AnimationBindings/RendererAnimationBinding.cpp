@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/GI/IEnlighten.h"
+#include "Runtime/Interfaces/IEnlighten.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Renderer.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
-#include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Rendering/ScreenQuadVertex.h"
 
 #include <algorithm>

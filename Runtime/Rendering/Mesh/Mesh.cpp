@@ -6,9 +6,9 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 

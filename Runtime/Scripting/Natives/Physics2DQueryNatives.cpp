@@ -1,5 +1,5 @@
 #include "Runtime/CoreServices/Modules/IPhysics2D.h"
-#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Interfaces/RaycastHit.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DScriptClasses.h"
 #include "Runtime/Physics2D/RaycastHit2D.h"

@@ -1,6 +1,6 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Physics/Collider.h"
-#include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"

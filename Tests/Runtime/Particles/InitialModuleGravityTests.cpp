@@ -4,7 +4,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Tests/Runtime/Particles/IdleParticleSystems.h"
 
 #include <gtest/gtest.h>

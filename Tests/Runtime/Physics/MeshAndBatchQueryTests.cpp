@@ -2,9 +2,9 @@
 // against the colliders near them.
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"

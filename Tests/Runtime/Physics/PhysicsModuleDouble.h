@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics.h"
 
 // A physics module that does nothing and makes nothing, for tests that stand in for a few of its
 // operations; it takes the module slot while it lives and gives the previous module back after.

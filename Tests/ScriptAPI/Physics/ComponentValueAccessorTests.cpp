@@ -1,7 +1,7 @@
 #include "Runtime/GI/Light.h"
+#include "Runtime/Interfaces/RaycastHit.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "ScriptAPI/Objects/Light.h"
 #include "ScriptAPI/Physics/Collider.h"

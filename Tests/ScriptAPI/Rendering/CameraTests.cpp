@@ -1,7 +1,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"

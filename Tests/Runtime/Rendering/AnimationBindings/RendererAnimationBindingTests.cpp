@@ -1,5 +1,5 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/GI/IEnlighten.h"
+#include "Runtime/Interfaces/IEnlighten.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Rendering/AnimationBindings/RendererAnimationBinding.h"
 #include "Runtime/Rendering/Material.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Flares/FlareJobs.h"
 
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
-#include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Rendering/ScreenQuadVertex.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Rendering/Mesh/CompressedMesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Serialization/TypeTrees/TypeTreeQueries.h"

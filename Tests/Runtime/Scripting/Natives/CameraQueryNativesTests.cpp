@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"

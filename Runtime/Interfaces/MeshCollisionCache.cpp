@@ -1,4 +1,4 @@
-#include "Runtime/Physics/MeshCollisionCache.h"
+#include "Runtime/Interfaces/MeshCollisionCache.h"
 
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"

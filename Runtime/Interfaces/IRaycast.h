@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/Physics/RaycastHit.h"
+#include "Runtime/Interfaces/RaycastHit.h"
 
 #include <cstdint>
 

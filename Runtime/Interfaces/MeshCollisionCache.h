@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics.h"
 
 // The collision meshes the physics module cooked from one mesh in its own space, shared by every
 // mesh collider that uses the mesh unchanged. Each mesh is made on first demand (or at load when
