@@ -9,7 +9,7 @@
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Classes/UI/ScreenKeyboard.h"
 #include "Platform/Shell/HeadlessHost.h"
-#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerPlatformHooks.h"
 
 #include <cmath>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "Runtime/Animation/AnimationManager.h"
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 
 #include <algorithm>
 

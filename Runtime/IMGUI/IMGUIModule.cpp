@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/IMGUIModule.h"
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/IMGUI/GUIContentData.h"
@@ -11,7 +12,6 @@
 #include "Runtime/IMGUI/GUIStyleRecords.h"
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/IMGUI/ScriptEventRecords.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Scripting/Bridge/ScriptStackTraces.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"

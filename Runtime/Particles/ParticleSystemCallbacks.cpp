@@ -1,5 +1,6 @@
 #include "Runtime/Particles/ParticleSystemCallbacks.h"
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
@@ -7,7 +8,6 @@
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"

@@ -4,6 +4,7 @@
 #include "Platform/PhysX/KitMaterial.h"
 #include "Platform/PhysX/KitPhysics.h"
 #include "Platform/PhysX/KitScene.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Physics/PhysicsKitGlue.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/VehicleBookkeeping.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Scripting/Behaviours/CollisionMessageArgument.h"
 #include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
 

@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/Physics2DWorld.h"
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
@@ -7,7 +8,6 @@
 #include "Runtime/Physics2D/ContactFilter2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>

@@ -1,5 +1,6 @@
 #include "Runtime/UICanvas/Canvas.h"
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -9,7 +10,6 @@
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Strings/CommonStringTable.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/UICanvas/CanvasCameraLookup.h"

@@ -5,7 +5,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ScreenKeyboard.h"
 #include "Platform/Shell/SdlHost.h"
-#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerPlatformHooks.h"
 #include "Tests/Classes/ShellInputTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "Runtime/Animation/Playables/PlayableScheduler.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 
 namespace
 {

@@ -3,13 +3,13 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Networking/WebRequest/KestrumWebRequest.h"
 #include "Runtime/Networking/WebRequest/KestrumWebRequestAsyncOperation.h"
 #include "Runtime/Networking/WebRequest/WebRequestRegistry.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 
 #include <atomic>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -19,7 +20,6 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Scripting/Behaviours/PluginMessageQueue.h"

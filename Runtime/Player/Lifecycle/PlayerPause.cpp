@@ -1,5 +1,6 @@
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
 
+#include "Runtime/CoreServices/Lifecycle/PlayerPlatformHooks.h"
 #include "Runtime/CoreServices/Modules/IAudio.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/Utilities/NumberConversion.h"
@@ -10,7 +11,6 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 
 namespace

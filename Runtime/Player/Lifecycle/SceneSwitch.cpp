@@ -1,6 +1,8 @@
 #include "Runtime/Player/Lifecycle/SceneSwitch.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerPlatformHooks.h"
 #include "Runtime/CoreServices/Logging/LogOnce.h"
 #include "Runtime/CoreServices/Modules/IParticleSystem.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
@@ -9,8 +11,6 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
-#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"

@@ -1,11 +1,11 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 
+#include "Runtime/CoreServices/Lifecycle/GraphicsCleanupCallbacks.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GI/ForwardLightSelection.h"
 #include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
-#include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"

@@ -2,12 +2,12 @@
 
 #include "Runtime/CoreServices/Containers/MemoryPool.h"
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/TreeWind/WindZone.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"

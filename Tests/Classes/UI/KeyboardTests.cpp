@@ -3,7 +3,7 @@
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ScreenKeyboard.h"
-#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerPlatformHooks.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>

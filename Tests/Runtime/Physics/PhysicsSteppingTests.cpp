@@ -1,4 +1,5 @@
 #include "Platform/PhysX/KitActor.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
@@ -6,7 +7,6 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"

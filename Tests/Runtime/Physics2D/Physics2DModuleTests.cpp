@@ -2,6 +2,7 @@
 // loop hooks, the world's replacement after a scene unload, and what the neighbouring services
 // guarantee the module.
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
@@ -9,7 +10,6 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
 #include <box2d/b2_body.h>

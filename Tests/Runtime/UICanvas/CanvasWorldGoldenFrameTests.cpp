@@ -2,6 +2,7 @@
 // by the camera's render loop after the opaque scene and depth-tested against it, so that a cube
 // in front of the canvas hides the part of it behind the cube.
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
@@ -9,7 +10,6 @@
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"

@@ -5,8 +5,8 @@
 #include "Runtime/Animation/Playables/PlayableGraphRun.h"
 #include "Runtime/Animation/Playables/PlayableScheduler.h"
 #include "Runtime/Animation/Playables/PlayableSchedulerHooks.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>

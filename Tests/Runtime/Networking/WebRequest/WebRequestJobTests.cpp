@@ -1,6 +1,7 @@
 // The request object and its transfer job over a scripted platform transport: creation, states,
 // references, interim responses, aborts, progress, completion on the main thread and shutdown.
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Networking/WebRequest/DownloadHandler.h"
 #include "Runtime/Networking/WebRequest/KestrumWebRequest.h"
@@ -8,7 +9,6 @@
 #include "Runtime/Networking/WebRequest/WebRequestModule.h"
 #include "Runtime/Networking/WebRequest/WebRequestRegistry.h"
 #include "Runtime/Networking/WebRequest/WebRequestResultCodes.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Tests/Runtime/Networking/WebRequest/ScriptedWebTransport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/WebRequestTestSupport.h"

@@ -2,12 +2,12 @@
 // message by the version the data was built with.
 
 #include "Classes/ScreenManagerIPhone.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerPlatformHooks.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
-#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

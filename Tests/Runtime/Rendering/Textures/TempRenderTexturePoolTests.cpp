@@ -2,9 +2,9 @@
 // and named, sizes taken from the current camera, refused requests, releases, and collections that
 // destroy textures nobody took.
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"

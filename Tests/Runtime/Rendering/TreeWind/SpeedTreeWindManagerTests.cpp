@@ -1,5 +1,5 @@
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/TreeWind/SpeedTreeWindManager.h"
 #include "Runtime/Rendering/TreeWind/WindZone.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
+#include "Runtime/CoreServices/Lifecycle/GraphicsCleanupCallbacks.h"
 
 CallbackArray<>& GetGraphicsCleanupCallbacks()
 {
