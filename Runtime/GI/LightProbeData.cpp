@@ -1,6 +1,6 @@
 #include "Runtime/GI/LightProbeData.h"
 
-#include "Runtime/Player/Geometry/TriangleBarycentric.h"
+#include "Runtime/CoreServices/Geometry/TriangleBarycentric.h"
 
 #include <cmath>
 

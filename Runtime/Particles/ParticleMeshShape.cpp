@@ -3,6 +3,7 @@
 
 #include "Runtime/Particles/ParticleMeshShape.h"
 
+#include "Runtime/CoreServices/Geometry/TriangleStrip.h"
 #include "Runtime/CoreServices/Math/BoneInfluence.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
@@ -10,7 +11,6 @@
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
 #include "Runtime/Particles/ParticleVertexReads.h"
-#include "Runtime/Player/Geometry/TriangleStrip.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"

@@ -1,11 +1,11 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 
+#include "Runtime/CoreServices/Geometry/TriangleStrip.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Player/Geometry/TriangleStrip.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"

@@ -1,11 +1,11 @@
 #include "Runtime/Physics/CollisionMeshData.h"
 
 #include "Platform/PhysX/KitMeshes.h"
+#include "Runtime/CoreServices/Geometry/TriangleStrip.h"
+#include "Runtime/CoreServices/Geometry/WeldVertices.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Player/Geometry/TriangleStrip.h"
-#include "Runtime/Player/WeldVertices.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 

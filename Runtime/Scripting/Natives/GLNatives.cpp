@@ -1,6 +1,6 @@
+#include "Runtime/CoreServices/Geometry/MatrixStack.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Player/Geometry/MatrixStack.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"

@@ -1,9 +1,9 @@
 #include "Classes/Kestrum/GlesHelper.h"
+#include "Runtime/CoreServices/Geometry/MatrixStack.h"
 #include "Runtime/GraphicsDevice/GLES/GLESTranslationTables.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
-#include "Runtime/Player/Geometry/MatrixStack.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

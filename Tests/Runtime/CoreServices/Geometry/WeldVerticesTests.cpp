@@ -1,7 +1,7 @@
 // Vertex welding: duplicates merge and indices follow, attributes must agree, -0.0 meets 0.0, and
 // bad input is refused untouched.
 
-#include "Runtime/Player/WeldVertices.h"
+#include "Runtime/CoreServices/Geometry/WeldVertices.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Player/Geometry/MatrixStack.h"
+#include "Runtime/CoreServices/Geometry/MatrixStack.h"
 
 #include "Tests/Support/LogEntryRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Player/WeldVertices.h"
+#include "Runtime/CoreServices/Geometry/WeldVertices.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 

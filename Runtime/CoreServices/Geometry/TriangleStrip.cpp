@@ -1,4 +1,4 @@
-#include "Runtime/Player/Geometry/TriangleStrip.h"
+#include "Runtime/CoreServices/Geometry/TriangleStrip.h"
 
 namespace
 {

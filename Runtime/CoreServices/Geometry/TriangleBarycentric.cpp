@@ -1,4 +1,4 @@
-#include "Runtime/Player/Geometry/TriangleBarycentric.h"
+#include "Runtime/CoreServices/Geometry/TriangleBarycentric.h"
 
 #include <cmath>
 

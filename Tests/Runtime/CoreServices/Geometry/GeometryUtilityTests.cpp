@@ -1,5 +1,5 @@
-#include "Runtime/Player/Geometry/TriangleBarycentric.h"
-#include "Runtime/Player/Geometry/TriangleStrip.h"
+#include "Runtime/CoreServices/Geometry/TriangleBarycentric.h"
+#include "Runtime/CoreServices/Geometry/TriangleStrip.h"
 
 #include <gtest/gtest.h>
 
