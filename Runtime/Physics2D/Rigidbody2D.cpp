@@ -1,7 +1,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
-#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Math/RootMotionData.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"

@@ -1,7 +1,7 @@
 // The 2D rigid body: its defaults and stored forms, the mass rule, the constraints, the body type
 // switch, how transform changes and root motion move it, and where its colliders go when it goes.
 
-#include "Runtime/Animation/RootMotionData.h"
+#include "Runtime/CoreServices/Math/RootMotionData.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
