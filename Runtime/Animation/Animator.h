@@ -10,8 +10,8 @@
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/ObjectModel/Managers/UserList.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
-#include "Runtime/Player/UserList.h"
 
 #include <cstdint>
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Runtime/ObjectModel/Managers/UserList.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
-#include "Runtime/Player/UserList.h"
 
 namespace halvorn
 {

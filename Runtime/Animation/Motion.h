@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/ObjectModel/Managers/UserList.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
-#include "Runtime/Player/UserList.h"
 
 class AnimationClip;
 

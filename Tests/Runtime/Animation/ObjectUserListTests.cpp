@@ -1,9 +1,9 @@
 // The user lists that carry change messages between animation assets: delivery order from the last
 // entry to the first while handlers unlink entries, and clearing either end.
 
+#include "Runtime/ObjectModel/Managers/UserList.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Player/UserList.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

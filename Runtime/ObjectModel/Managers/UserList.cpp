@@ -1,4 +1,4 @@
-#include "Runtime/Player/UserList.h"
+#include "Runtime/ObjectModel/Managers/UserList.h"
 
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"

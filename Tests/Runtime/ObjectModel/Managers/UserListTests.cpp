@@ -1,9 +1,9 @@
 // Two-way user links: both ends stay consistent through additions, removals and clears, and a
 // message reaches every user once even when users unlink themselves while handling it.
 
+#include "Runtime/ObjectModel/Managers/UserList.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Player/UserList.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
