@@ -1,9 +1,9 @@
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
 #include <atomic>
 

@@ -1,8 +1,8 @@
 #include "Runtime/GraphicsDevice/FrameCapture.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Rendering/Images/Image.h"
 
 #include <png.h>
 

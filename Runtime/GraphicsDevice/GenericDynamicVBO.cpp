@@ -1,8 +1,8 @@
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 
 #include <algorithm>
 #include <bit>

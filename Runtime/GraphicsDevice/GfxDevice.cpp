@@ -8,13 +8,13 @@
 #include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/DynamicBatchState.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/ImmediateModeDrawer.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 
 #include <atomic>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
 #include <cstring>
 

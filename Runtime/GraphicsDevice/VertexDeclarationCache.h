@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 
 #include <map>
 

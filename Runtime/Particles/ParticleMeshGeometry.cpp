@@ -5,6 +5,9 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleGeometry.h"
 #include "Runtime/Particles/ParticleRandom.h"
@@ -12,9 +15,6 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleVertexReads.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
 
 #include <algorithm>
 #include <cmath>

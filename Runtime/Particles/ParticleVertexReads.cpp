@@ -1,7 +1,7 @@
 #include "Runtime/Particles/ParticleVertexReads.h"
 
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/Rendering/Images/HalfConversion.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 
 #include <cstdint>
 

@@ -4,10 +4,10 @@
 #include "Runtime/CoreServices/Geometry/TriangleStrip.h"
 #include "Runtime/CoreServices/Geometry/WeldVertices.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
 #include <cmath>
 #include <string>

@@ -1,10 +1,10 @@
 #include "Runtime/Rendering/MeshRenderNode.h"
 
 #include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"

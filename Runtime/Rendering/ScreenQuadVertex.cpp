@@ -3,10 +3,10 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
 
 #include <cstddef>
 #include <cstring>

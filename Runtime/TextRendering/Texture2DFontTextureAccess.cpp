@@ -1,9 +1,9 @@
 #include "Runtime/TextRendering/Texture2DFontTextureAccess.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/Rendering/Images/Image.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 
 #include <algorithm>

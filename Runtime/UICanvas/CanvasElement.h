@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 
 #include <cstdint>
 

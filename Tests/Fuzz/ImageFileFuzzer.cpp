@@ -2,9 +2,9 @@
 // exactly the announced size, so a decoder writing past it shows under the sanitizer. The software texture
 // decoders run over the same bytes with a format and size taken from the first bytes.
 
+#include "Runtime/GraphicsDevice/Formats/TextureDecompression.h"
 #include "Runtime/Rendering/Images/ImageDecoder.h"
 #include "Runtime/Rendering/Images/ImageFileEncoding.h"
-#include "Runtime/Rendering/Images/TextureDecompression.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 
 using kestrum::fuzz::Bytes;

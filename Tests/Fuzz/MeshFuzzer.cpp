@@ -6,8 +6,8 @@
 //
 // Input: a serialized file.
 
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Serialization/Files/SerializedFile.h"
 #include "Runtime/Serialization/Lifetime/CopySerialized.h"
 #include "Tests/Fuzz/FuzzEngine.h"

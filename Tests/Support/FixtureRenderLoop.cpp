@@ -1,11 +1,11 @@
 #include "Tests/Support/FixtureRenderLoop.h"
 
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Material.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 
 namespace kestrum::test

@@ -1,6 +1,6 @@
 #include "Tests/Support/ImageFixtures.h"
 
-#include "Runtime/Rendering/Images/PixelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 
 #include <algorithm>
 #include <cstring>

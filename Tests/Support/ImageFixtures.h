@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 
 #include <cstdint>
 #include <vector>

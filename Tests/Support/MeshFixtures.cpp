@@ -1,6 +1,6 @@
 #include "Tests/Support/MeshFixtures.h"
 
-#include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 #include "Tests/Support/SerializedFileWriter.h"
 
 #include <cmath>

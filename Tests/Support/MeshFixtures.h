@@ -2,8 +2,8 @@
 
 // Meshes with known contents for the tests of the mesh, its transfers and its compression.
 
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Serialization/TypeTrees/TypeTree.h"
 #include "Tests/Support/TransferTestSupport.h"
 

@@ -2,10 +2,10 @@
 // visible texel of its rectangle and less than the rectangle, a full-rect one with its quad, and a
 // mesh type the builder does not know is refused with its path.
 
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"

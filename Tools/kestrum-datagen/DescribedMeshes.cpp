@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "Tools/kestrum-datagen/DynamicFonts.h"
 
-#include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontLayout.h"

@@ -2,10 +2,10 @@
 // that keep those copies legal on OpenGL ES and a single-sampled resolve where reading needs one.
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Rendering/Images/Image.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 
 namespace
 {

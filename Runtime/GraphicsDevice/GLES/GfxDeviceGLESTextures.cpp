@@ -1,12 +1,12 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/TextureDecompression.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/SparseTexturesGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
-#include "Runtime/Rendering/Images/Image.h"
-#include "Runtime/Rendering/Images/TextureDecompression.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 
 #include <algorithm>
 

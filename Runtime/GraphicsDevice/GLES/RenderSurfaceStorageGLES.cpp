@@ -1,12 +1,12 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
 #include "Runtime/GraphicsDevice/GLES/GLScopedTextureBinding.h"
 #include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 
 #include <algorithm>
 

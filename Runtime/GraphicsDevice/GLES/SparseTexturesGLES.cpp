@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 
 #include <algorithm>
 #include <map>

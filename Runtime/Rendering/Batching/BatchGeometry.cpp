@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/VertexKernels.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/Rendering/Batching/TransformBatchVertices.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
 
 #include <cstring>
 

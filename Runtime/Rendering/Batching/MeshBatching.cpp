@@ -1,12 +1,12 @@
 #include "Runtime/Rendering/Batching/MeshBatching.h"
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/Rendering/Batching/BatchGeometry.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
 #include <algorithm>
 #include <bit>

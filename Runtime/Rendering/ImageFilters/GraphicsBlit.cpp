@@ -1,12 +1,12 @@
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraGeometry.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Material.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Shaders/EngineShaders.h"

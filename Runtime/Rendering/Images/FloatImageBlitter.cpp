@@ -2,9 +2,9 @@
 // between images of one format; crossing to the integer formats passes through ARGB32.
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 #include "Runtime/Rendering/Images/ImageScaling.h"
-#include "Runtime/Rendering/Images/PixelConversion.h"
 
 namespace
 {

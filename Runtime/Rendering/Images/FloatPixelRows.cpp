@@ -2,8 +2,8 @@
 // by name, a missing channel becomes 1.0), to and from ARGB32, and the bilinear row scalers.
 
 #include "Runtime/CoreServices/Math/FloatToHalfConverter.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 #include "Runtime/Rendering/Images/HalfConversion.h"
-#include "Runtime/Rendering/Images/PixelConversion.h"
 
 #include <cstring>
 #include <utility>

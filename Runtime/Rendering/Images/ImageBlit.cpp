@@ -1,5 +1,5 @@
-#include "Runtime/Rendering/Images/Image.h"
-#include "Runtime/Rendering/Images/PixelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 
 #include <stb_image_resize.h>
 

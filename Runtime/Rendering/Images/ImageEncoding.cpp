@@ -2,7 +2,7 @@
 // maps unpacked from their alpha-and-green storage.
 
 #include "Runtime/FileSystems/FileOperations.h"
-#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/Rendering/Images/ImageFileEncoding.h"
 
 #include <algorithm>

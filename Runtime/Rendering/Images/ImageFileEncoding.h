@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 
 #include <cstddef>
 #include <cstdint>

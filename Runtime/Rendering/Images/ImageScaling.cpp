@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 
 #include <algorithm>
 #include <cstring>

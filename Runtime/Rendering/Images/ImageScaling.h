@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Rendering/Images/PixelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 
 // Helpers the integer and float blitters share (not for callers outside the image code).
 

@@ -3,9 +3,9 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 #include "Runtime/Rendering/Images/ImageScaling.h"
-#include "Runtime/Rendering/Images/PixelConversion.h"
 
 #include <algorithm>
 

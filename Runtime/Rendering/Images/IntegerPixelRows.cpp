@@ -2,7 +2,7 @@
 // others at ARGB32), nearest-sample scalers by pixel size and bilinear scalers by channel layout.
 // Narrowing keeps a channel's high bits, widening replicates them, a missing alpha is opaque.
 
-#include "Runtime/Rendering/Images/PixelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 
 #include <algorithm>
 #include <cstring>

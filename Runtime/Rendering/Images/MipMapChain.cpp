@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Math/FloatToHalfConverter.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/Rendering/Images/HalfConversion.h"
-#include "Runtime/Rendering/Images/Image.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/FloatToHalfConverter.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/Rendering/Images/HalfConversion.h"
-#include "Runtime/Rendering/Images/Image.h"
 
 #include <cmath>
 #include <cstring>

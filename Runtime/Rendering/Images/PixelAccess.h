@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 
 #include <cstdint>
 

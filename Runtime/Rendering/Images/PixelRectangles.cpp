@@ -3,8 +3,8 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/TextureDecompression.h"
 #include "Runtime/Rendering/Images/PixelAccess.h"
-#include "Runtime/Rendering/Images/TextureDecompression.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
-#include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,13 +7,13 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/Interfaces/MeshCollisionCache.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Mesh/BlendShapeData.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
 
 #include <cstdint>
 

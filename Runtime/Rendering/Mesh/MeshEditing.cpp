@@ -2,11 +2,11 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Matrix3x3.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Rendering/Mesh/TriangleListForm.h"
-#include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The own mesh of a mesh filter, made when a script asks the filter for its mesh.
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Serialization/Lifetime/CopySerialized.h"
 

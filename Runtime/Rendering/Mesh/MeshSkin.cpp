@@ -1,11 +1,11 @@
 // The skin's derived forms: fewer bones per vertex, device copies and per-bone bounds.
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
-#include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,10 +1,10 @@
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
 #include <bit>
 #include <cmath>

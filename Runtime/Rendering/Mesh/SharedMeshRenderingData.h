@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 
 #include <cstdint>
 

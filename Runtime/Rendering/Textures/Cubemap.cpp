@@ -1,8 +1,8 @@
 #include "Runtime/Rendering/Textures/Cubemap.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"

@@ -3,13 +3,13 @@
 
 #include "Runtime/CoreServices/Logging/LogOnce.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraGeometry.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 

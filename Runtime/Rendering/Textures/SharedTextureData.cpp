@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 
-#include "Runtime/Rendering/Images/Image.h"
-#include "Runtime/Rendering/Images/TextureDecompression.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/TextureDecompression.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 
 #include <cstdint>

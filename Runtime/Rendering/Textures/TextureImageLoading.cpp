@@ -1,8 +1,8 @@
 #include "Runtime/Rendering/Textures/TextureImageLoading.h"
 
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Images/ImageDecoder.h"
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"

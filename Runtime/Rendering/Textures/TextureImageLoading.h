@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 
 #include <cstddef>
 #include <cstdint>

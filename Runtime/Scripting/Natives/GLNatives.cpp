@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Geometry/MatrixStack.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"

@@ -1,8 +1,8 @@
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
 

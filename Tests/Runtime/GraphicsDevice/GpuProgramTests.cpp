@@ -1,12 +1,12 @@
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "Runtime/GraphicsDevice/ImmediateModeDrawer.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

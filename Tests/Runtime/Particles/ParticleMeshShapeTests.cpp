@@ -3,13 +3,13 @@
 // mesh through its changes and its deletion.
 
 #include "Runtime/CoreServices/Math/BoneInfluence.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Particles/ParticleMeshShape.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/FastPropertyName.h"

@@ -3,6 +3,7 @@
 // reuse of a frame's geometry per camera, the render fence, and the renderers it will not draw.
 
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -15,7 +16,6 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Runtime/Particles/ParticleFrameFixture.h"
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/LogEntryRecorder.h"

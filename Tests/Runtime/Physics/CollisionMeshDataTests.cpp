@@ -2,10 +2,10 @@
 // refuses, with the messages that name the mesh; and the byte stream cooking writes into.
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 

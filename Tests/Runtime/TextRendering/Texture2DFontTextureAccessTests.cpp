@@ -1,11 +1,11 @@
 // The player's glyph textures: a dynamic font draws its glyphs into a real Texture2D's alpha image.
 
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/Rendering/Images/Image.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Resources/TextAsset.h"
 #include "Runtime/TextRendering/DynamicFont.h"

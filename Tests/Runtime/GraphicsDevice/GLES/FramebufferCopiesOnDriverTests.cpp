@@ -1,6 +1,6 @@
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 
 #include <gtest/gtest.h>

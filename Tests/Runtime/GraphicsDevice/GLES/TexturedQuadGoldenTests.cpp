@@ -4,11 +4,11 @@
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Images/ImageFileEncoding.h"
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"

@@ -1,11 +1,11 @@
 #include "Runtime/Rendering/Batching/BatchGeometry.h"
 #include "Runtime/Rendering/Batching/MeshBatching.h"
 
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"

@@ -2,6 +2,7 @@
 // and cleared, with the fixture render loop drawing what each sees.
 
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/ImageFilters/ImageFilters.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"

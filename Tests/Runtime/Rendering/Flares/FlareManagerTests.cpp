@@ -1,10 +1,10 @@
 #include "Runtime/Rendering/Flares/FlareManager.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Flares/Flare.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Tests/Runtime/Rendering/Halos/ScreenEffectsTestSupport.h"

@@ -1,9 +1,9 @@
 #include "Runtime/Rendering/Halos/HaloManager.h"
 
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/ScreenQuadVertex.h"
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Tests/Runtime/Rendering/Halos/ScreenEffectsTestSupport.h"

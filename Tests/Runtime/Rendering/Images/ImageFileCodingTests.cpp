@@ -1,6 +1,6 @@
 // PNG and JPEG decoding into engine pixel layouts, the writers, and refusal of damaged or oversized files.
 
-#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/Rendering/Images/ImageDecoder.h"
 #include "Runtime/Rendering/Images/ImageFileEncoding.h"
 #include "Tests/Support/FileSystemTestSupport.h"

@@ -1,6 +1,6 @@
 // Per-pixel and rectangle reads and writes, addressing, bilinear sampling and HDR decode vectors.
 
-#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/Rendering/Images/PixelAccess.h"
 #include "Tests/Support/LogEntryRecorder.h"
 

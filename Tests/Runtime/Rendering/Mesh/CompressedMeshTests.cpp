@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Mesh/CompressedMesh.h"
 
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"

@@ -1,5 +1,5 @@
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/SerializedFileTestBase.h"

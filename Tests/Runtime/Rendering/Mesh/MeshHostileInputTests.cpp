@@ -2,9 +2,9 @@
 // refused or cut with an error, and nothing is read or written out of bounds (these tests run under
 // AddressSanitizer).
 
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/CompressedMesh.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"

@@ -1,9 +1,9 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Rendering/Mesh/CompressedMesh.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Serialization/TypeTrees/TypeTreeQueries.h"
 #include "Tests/Runtime/Physics/PhysicsModuleDouble.h"
 #include "Tests/Support/MeshFixtures.h"

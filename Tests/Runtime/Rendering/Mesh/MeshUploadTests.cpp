@@ -1,8 +1,8 @@
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 

@@ -1,6 +1,6 @@
 // Packed single-stream layouts and the initial values of new channels.
 
-#include "Runtime/Rendering/Mesh/VertexData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>

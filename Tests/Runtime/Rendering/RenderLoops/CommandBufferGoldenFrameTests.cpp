@@ -2,6 +2,7 @@
 // temporary texture, tints the camera's image into it and copies it back; and the built-in 2D
 // textures, each on a quad of its own, point-sampled.
 
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -10,7 +11,6 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
 #include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"

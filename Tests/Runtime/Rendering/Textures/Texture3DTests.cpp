@@ -3,10 +3,10 @@
 // layout, including the first layout's mip-map flag and stored sizes the data does not hold.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Textures/Texture3D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"

@@ -2,10 +2,10 @@
 // pixels; anything else, or a damaged file, gives it the placeholder picture.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Images/ImageFileEncoding.h"
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"

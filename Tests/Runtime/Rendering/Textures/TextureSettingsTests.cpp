@@ -2,10 +2,10 @@
 // master limits reaching loaded textures, and the map from device ids to texture objects.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Tests/Support/LogEntryRecorder.h"

@@ -6,7 +6,7 @@
 #include "Runtime/CoreServices/Math/BoneInfluence.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
-#include "Runtime/Rendering/Mesh/VertexData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"

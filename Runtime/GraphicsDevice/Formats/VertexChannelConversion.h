@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Rendering/Mesh/VertexData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Per-format facts and the image and mip-chain size rules.
 
-#include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

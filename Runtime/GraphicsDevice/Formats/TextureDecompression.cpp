@@ -1,11 +1,11 @@
 // Which compressed formats the device cannot sample, the warning printed for them, and the dispatch of one
 // image to its block decoder with the size checks that keep file data from reading or writing out of bounds.
 
-#include "Runtime/Rendering/Images/TextureDecompression.h"
+#include "Runtime/GraphicsDevice/Formats/TextureDecompression.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Formats/BlockDecoders.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Rendering/Images/BlockDecoders.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "Runtime/Rendering/Mesh/VertexData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
 #include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"

@@ -1,8 +1,8 @@
 // Software decoding of compressed texture images: warnings, refused formats, block vectors per mode and
 // the guards that keep decoders inside the source and destination.
 
+#include "Runtime/GraphicsDevice/Formats/TextureDecompression.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Rendering/Images/TextureDecompression.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

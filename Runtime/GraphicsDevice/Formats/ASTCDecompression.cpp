@@ -2,7 +2,7 @@
 // first time that size is needed (building its tables is the slow part) and reused; decodes on one context
 // are serialised because the library does not promise that concurrent images may share a context.
 
-#include "Runtime/Rendering/Images/BlockDecoders.h"
+#include "Runtime/GraphicsDevice/Formats/BlockDecoders.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Color.h"

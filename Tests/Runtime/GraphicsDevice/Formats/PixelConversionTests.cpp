@@ -1,9 +1,9 @@
 // Converting and scaling pixels between formats: the narrowing and widening rules, the integer
 // matrix, the float family, the fixed-point scalers and the blits that are refused.
 
+#include "Runtime/GraphicsDevice/Formats/Image.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 #include "Runtime/Rendering/Images/HalfConversion.h"
-#include "Runtime/Rendering/Images/Image.h"
-#include "Runtime/Rendering/Images/PixelConversion.h"
 #include "Tests/Support/ImageFixtures.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RuntimeTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 
 #include "Runtime/CoreServices/Containers/HandleAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"

@@ -1,10 +1,10 @@
 // Interned vertex formats, the declarations built for shaders' channel requests, the stream sets of
 // mesh draws and the device buffers shared between rendering records.
 
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

@@ -2,7 +2,7 @@
 // alpha variant and the EAC alpha block of the RGBA8 format. Blocks are 64-bit big-endian words; the 16
 // pixel indices run down the columns (pixel n = 4 x column + row).
 
-#include "Runtime/Rendering/Images/BlockDecoders.h"
+#include "Runtime/GraphicsDevice/Formats/BlockDecoders.h"
 
 #include <algorithm>
 

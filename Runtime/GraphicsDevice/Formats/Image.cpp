@@ -1,8 +1,8 @@
-#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Rendering/Images/PixelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/PixelConversion.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 
 SharedMeshData::SharedMeshData(MemoryLabel label)
     : m_SubMeshes(1),

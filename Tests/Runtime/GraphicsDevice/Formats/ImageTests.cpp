@@ -1,8 +1,8 @@
 // Owning images and the whole-image operations: blits, clears, flips, sub-images, positioned blits,
 // mip chains and edge extension.
 
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/Rendering/Images/HalfConversion.h"
-#include "Runtime/Rendering/Images/Image.h"
 #include "Tests/Support/ImageFixtures.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RuntimeTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 

@@ -1,7 +1,7 @@
-#include "Runtime/Rendering/Mesh/VertexData.h"
+#include "Runtime/GraphicsDevice/Formats/VertexData.h"
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
+#include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"

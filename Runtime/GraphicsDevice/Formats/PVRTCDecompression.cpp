@@ -2,7 +2,7 @@
 // modulation; a pixel's colours A and B are interpolated bilinearly from the four blocks around it and then
 // blended by its modulation weight. Sides are powers of two, so coordinates wrap by masking.
 
-#include "Runtime/Rendering/Images/BlockDecoders.h"
+#include "Runtime/GraphicsDevice/Formats/BlockDecoders.h"
 
 namespace
 {
