@@ -1,12 +1,12 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
+#include "Runtime/GraphicsDevice/Batching/BatchGeometry.h"
 #include "Runtime/GraphicsDevice/DynamicBatchState.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Rendering/Batching/BatchGeometry.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "Runtime/Rendering/Batching/MeshBatching.h"
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/GraphicsDevice/Batching/BatchGeometry.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
-#include "Runtime/Rendering/Batching/BatchGeometry.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "Runtime/GraphicsDevice/DynamicBatchState.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/Batching/BatchGeometry.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/Formats/VertexData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Rendering/Batching/BatchGeometry.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/Batching/BatchGeometry.h"
+#include "Runtime/GraphicsDevice/Batching/BatchGeometry.h"
 #include "Runtime/Rendering/Batching/MeshBatching.h"
 
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"

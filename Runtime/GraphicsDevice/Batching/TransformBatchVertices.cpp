@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/Batching/TransformBatchVertices.h"
+#include "Runtime/GraphicsDevice/Batching/TransformBatchVertices.h"
 
 #include "Runtime/CoreServices/Math/Matrix3x3.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"

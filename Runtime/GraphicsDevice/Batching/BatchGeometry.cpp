@@ -1,9 +1,9 @@
-#include "Runtime/Rendering/Batching/BatchGeometry.h"
+#include "Runtime/GraphicsDevice/Batching/BatchGeometry.h"
 
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/VertexKernels.h"
+#include "Runtime/GraphicsDevice/Batching/TransformBatchVertices.h"
 #include "Runtime/GraphicsDevice/Formats/VertexData.h"
-#include "Runtime/Rendering/Batching/TransformBatchVertices.h"
 
 #include <cstring>
 
