@@ -5,6 +5,7 @@
 
 #include "Runtime/CoreServices/Geometry/TriangleStrip.h"
 #include "Runtime/CoreServices/Math/BoneInfluence.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "Runtime/Player/EngineUtilities.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 
 #include <iterator>
 #include <string>

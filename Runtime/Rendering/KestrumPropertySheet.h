@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 
 #include <cstdint>
 #include <map>

@@ -6,11 +6,11 @@
 #include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/KestrumPropertySheet.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderClassID.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 
 #include <cstdint>
 

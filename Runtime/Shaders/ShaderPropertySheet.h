@@ -5,7 +5,7 @@
 #include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Shaders/TexturePropertySlot.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 
 // The shader properties the canvas module sets: those of every sub-batch, and the global depth
 // comparison of the UI shaders.

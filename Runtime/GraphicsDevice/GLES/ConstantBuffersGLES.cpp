@@ -1,9 +1,9 @@
 #include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <cmath>

@@ -6,6 +6,7 @@
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -20,7 +21,6 @@
 #include "Runtime/Rendering/ScreenQuadVertex.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Shaders/EngineShaders.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
 

@@ -1,11 +1,11 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoopPropertyCaches.h"
 
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/SphericalHarmonicsShaderConstants.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include "Runtime/Shaders/Building/ShaderBuilder.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Shaders/Building/ShaderAssetView.h"
 #include "Runtime/Shaders/Building/StageProgramBuilder.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderErrors.h"

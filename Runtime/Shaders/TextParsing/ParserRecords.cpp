@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/TextParsing/ParserRecords.h"
 
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/TextParsing/ShaderTextParser.h"
 

@@ -3,6 +3,7 @@
 // mesh through its changes and its deletion.
 
 #include "Runtime/CoreServices/Math/BoneInfluence.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Runtime/Particles/QuietParticleSystems.h"
 #include "Tests/Support/MeshFixtures.h"
 

@@ -1,9 +1,9 @@
 // The small engine routines: language codes, the platform code and property identifiers of names
 // given by script code.
 
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Player/EngineUtilities.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

@@ -4,10 +4,10 @@
 // built-in keywords, and the property-name registry with only the names declared before start-up.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

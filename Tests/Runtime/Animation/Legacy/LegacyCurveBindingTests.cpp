@@ -2,13 +2,13 @@
 // grammar, blend shapes, active states and the animated transforms of a hierarchy.
 
 #include "Runtime/Animation/Bindings/LegacyCurveBinding.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
 
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

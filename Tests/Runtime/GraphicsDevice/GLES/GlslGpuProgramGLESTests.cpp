@@ -1,10 +1,10 @@
 #include "Runtime/GraphicsDevice/GLES/GlslGpuProgramGLES.h"
 
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 #include "Tests/Support/GLTestContext.h"

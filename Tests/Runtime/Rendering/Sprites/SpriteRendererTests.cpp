@@ -1,13 +1,13 @@
 // The sprite renderer: vertex layouts and colours, the direct draw with mirroring, the material
 // warning, bounds, texture properties and the batched draw's groups, jobs and references.
 
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Sprites/SpriteBatch.h"
 #include "Runtime/Rendering/Sprites/SpriteGeometryWriter.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Rendering/Sprites/SpriteTestFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"

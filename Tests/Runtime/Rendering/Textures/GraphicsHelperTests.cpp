@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
@@ -9,7 +10,6 @@
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/ShaderSubProgram.h"
 #include "Tests/Support/LogEntryRecorder.h"

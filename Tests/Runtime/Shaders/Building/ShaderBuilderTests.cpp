@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/Shaders/Building/ShaderAssetView.h"
 #include "Runtime/Shaders/Building/ShaderBuilder.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
