@@ -1,7 +1,7 @@
 #include "Platform/Shell/HeadlessHost.h"
 
-#include "Platform/Services/ClipboardStandIn.h"
 #include "Platform/Shell/ApplicationNotifications.h"
+#include "Platform/Shell/ClipboardStandIn.h"
 #include "Platform/Shell/DispatchTimerSource.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/QuotedText.h"

@@ -1,6 +1,6 @@
 #include "Assets/Plugins/iOS/ClipboardNative.h"
 
-#include "Platform/Services/ClipboardStandIn.h"
+#include "Platform/Shell/ClipboardStandIn.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 
-#include "Platform/Services/ClipboardStandIn.h"
+#include "Platform/Shell/ClipboardStandIn.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include "Game/Presentation/ChildPrefabSpawner.h"
 #include "Game/Presentation/ClipboardPasteLabel.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Services/ClipboardStandIn.h"
+#include "Platform/Shell/ClipboardStandIn.h"
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/Input/InputManager.h"

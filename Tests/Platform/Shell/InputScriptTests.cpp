@@ -1,7 +1,7 @@
 // Input scripts on the host without a display: touches between life-cycle events and refreshes,
 // every line checked before any runs, and repeats bounded.
 
-#include "Platform/Services/ClipboardStandIn.h"
+#include "Platform/Shell/ClipboardStandIn.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/InputScript.h"
 #include "Platform/Shell/TouchInjector.h"

@@ -1,4 +1,4 @@
-#include "Platform/Services/ClipboardStandIn.h"
+#include "Platform/Shell/ClipboardStandIn.h"
 
 namespace services
 {
