@@ -1,7 +1,6 @@
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/Player/BuildModuleList.h"
 
 ModuleCallbacks& GetModuleCallbacks()
 {
@@ -9,11 +8,11 @@ ModuleCallbacks& GetModuleCallbacks()
     return callbacks;
 }
 
-void ModuleCallbacks::RunInitializeOnce(ModuleCallbacks& record)
+void ModuleCallbacks::RunInitializeOnce(ModuleCallbacks& record, RegisterModulesFunction registerAll)
 {
     if (record.initialized)
         return;
-    RegisterAllModules(record);
+    registerAll(record);
     ExecuteRuntimeInitializations();
     record.registered.Invoke(record);
     record.initialized = true;

@@ -17,9 +17,13 @@ struct ModuleCallbacks
     CallbackArray<ModuleCallbacks&> registered;
     bool initialized = false;
 
-    // Registers every module of this build into the record, runs the runtime initialisations and
+    // The function that registers every module of a build into the record; the player's start-up
+    // hands in its module list.
+    using RegisterModulesFunction = void (*)(ModuleCallbacks& record);
+
+    // Registers the modules into the record with registerAll, runs the runtime initialisations and
     // raises list 3; later calls do nothing.
-    static void RunInitializeOnce(ModuleCallbacks& record);
+    static void RunInitializeOnce(ModuleCallbacks& record, RegisterModulesFunction registerAll);
 };
 
 // The process-wide record, made on first use.

@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
@@ -171,7 +172,7 @@ void EnsureSceneGraphStarted()
         MessageHandler::Initialize();
         // As at engine start-up: the modules first, then the classes, whose start-up may use them.
         ModuleCallbacks& modules = GetModuleCallbacks();
-        ModuleCallbacks::RunInitializeOnce(modules);
+        ModuleCallbacks::RunInitializeOnce(modules, &RegisterAllModules);
         modules.initialize.Invoke();
         ClassRegistry::CallPostInitializeCallbacks();
         FinishMessageRegistration();

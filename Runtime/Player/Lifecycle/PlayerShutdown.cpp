@@ -28,6 +28,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
@@ -165,7 +166,7 @@ void CleanupEngine()
     DestroyAllObjectsAtShutdown();
     ClassRegistry::CallCleanupCallbacks();
     ModuleCallbacks& modules = GetModuleCallbacks();
-    ModuleCallbacks::RunInitializeOnce(modules);
+    ModuleCallbacks::RunInitializeOnce(modules, &RegisterAllModules);
     modules.cleanup.Invoke();
     MessageHandler::Cleanup();
     CleanupEngineGraphics();

@@ -23,6 +23,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/BuildClassList.h"
+#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -132,7 +133,7 @@ bool InitializeEngine()
         SetScreenManager(s_ScreenManagerFactory());
     // The modules start before the classes, whose start-up may use them.
     ModuleCallbacks& modules = GetModuleCallbacks();
-    ModuleCallbacks::RunInitializeOnce(modules);
+    ModuleCallbacks::RunInitializeOnce(modules, &RegisterAllModules);
     modules.initialize.Invoke();
     ClassRegistry::CallPostInitializeCallbacks();
     // The background workers' completions and downloaded asset-bundle data join every frame.

@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 
+#include "Runtime/Player/BuildModuleList.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
@@ -27,7 +28,7 @@ TEST(ModuleCallbacksTest, RunningTheInitialisationTwiceRegistersTheModulesOnce)
     ModuleCallbacks record;
     record.registered.Register(&CountRegistered);
 
-    ModuleCallbacks::RunInitializeOnce(record);
+    ModuleCallbacks::RunInitializeOnce(record, &RegisterAllModules);
     const uint32_t startUps = record.initialize.GetCount();
     const uint32_t cleanUps = record.cleanup.GetCount();
     EXPECT_GE(startUps, 1u) << "every module makes its interface object at start-up";
@@ -36,9 +37,38 @@ TEST(ModuleCallbacksTest, RunningTheInitialisationTwiceRegistersTheModulesOnce)
     EXPECT_EQ(s_RegisteredCalls, 1);
     EXPECT_EQ(s_RegisteredRecord, &record);
 
-    ModuleCallbacks::RunInitializeOnce(record);
+    ModuleCallbacks::RunInitializeOnce(record, &RegisterAllModules);
     EXPECT_EQ(record.initialize.GetCount(), startUps);
     EXPECT_EQ(record.cleanup.GetCount(), cleanUps);
+    EXPECT_EQ(s_RegisteredCalls, 1);
+}
+
+int s_HandedInCalls = 0;
+bool s_RegisteredBeforeHandedIn = false;
+
+// A build's module list as the start-up hands it in: one module with a start-up and a clean-up.
+void RegisterOneModule(ModuleCallbacks& record)
+{
+    ++s_HandedInCalls;
+    s_RegisteredBeforeHandedIn = s_RegisteredCalls > 0;
+    record.initialize.Register(&DoNothing);
+    record.cleanup.Register(&DoNothing);
+}
+
+TEST(ModuleCallbacksTest, TheHandedInModuleListRegistersOnceBeforeTheRecordIsAnnounced)
+{
+    EnsureObjectModelStarted();
+    s_RegisteredCalls = 0;
+    s_HandedInCalls = 0;
+    ModuleCallbacks record;
+    record.registered.Register(&CountRegistered);
+
+    ModuleCallbacks::RunInitializeOnce(record, &RegisterOneModule);
+    ModuleCallbacks::RunInitializeOnce(record, &RegisterOneModule);
+    EXPECT_EQ(s_HandedInCalls, 1);
+    EXPECT_FALSE(s_RegisteredBeforeHandedIn) << "list 3 is raised after the modules registered";
+    EXPECT_EQ(record.initialize.GetCount(), 1u);
+    EXPECT_EQ(record.cleanup.GetCount(), 1u);
     EXPECT_EQ(s_RegisteredCalls, 1);
 }
 
