@@ -8,8 +8,8 @@
 #include "Runtime/Animation/Core/AvatarConstant.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 
 namespace
 {

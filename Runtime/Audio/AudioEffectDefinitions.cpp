@@ -4,7 +4,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Player/NativePlugins.h"
+#include "Runtime/CoreServices/Modules/NativePlugins.h"
 
 #include <cstring>
 #include <new>

@@ -4,8 +4,8 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 
 void AudioModule::SetPause(bool pause)
 {

@@ -1,8 +1,8 @@
 #include "Runtime/IMGUI/IMGUIModule.h"
 
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/IMGUI/GUIContentData.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/GUIEventType.h"

@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/IParticleSystem.h"
+#include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 
 void RegisterPhysics2DModuleCallbacks(ModuleCallbacks& callbacks)

@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
-#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
+#include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/ObjectModel/GameObjects/ScriptComponentServices.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/BehaviourManager.h"

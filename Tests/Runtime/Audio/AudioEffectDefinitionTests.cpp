@@ -3,7 +3,7 @@
 
 #include "Runtime/Audio/AudioEffectDefinitions.h"
 #include "Runtime/Audio/AudioEffectSharedState.h"
-#include "Runtime/Player/NativePlugins.h"
+#include "Runtime/CoreServices/Modules/NativePlugins.h"
 #include "Tests/Runtime/Audio/AudioTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "Runtime/Audio/mixer/AudioMixerConstant.h"
 #include "Runtime/Audio/mixer/AudioMixerEffects.h"
 #include "Runtime/Audio/mixer/AudioMixerRuntime.h"
-#include "Runtime/Player/NativePlugins.h"
+#include "Runtime/CoreServices/Modules/NativePlugins.h"
 #include "Tests/Runtime/Audio/AudioTestFixture.h"
 #include "Tests/Support/AudioMixerConstantWriter.h"
 #include "Tests/Support/LogEntryRecorder.h"

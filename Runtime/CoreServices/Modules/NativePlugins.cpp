@@ -1,4 +1,4 @@
-#include "Runtime/Player/NativePlugins.h"
+#include "Runtime/CoreServices/Modules/NativePlugins.h"
 
 #include <string>
 #include <vector>

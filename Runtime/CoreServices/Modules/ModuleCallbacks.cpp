@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
+#include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
+#include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 
 #include "Runtime/Player/BuildModuleList.h"
 #include "Tests/Support/LogEntryRecorder.h"
