@@ -1,104 +1,20 @@
 #include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
-#include "Runtime/JsonSerialization/JsonUtilityNatives.h"
-#include "Runtime/Scripting/Natives/NativeFamilies.h"
-
-#include <array>
-#include <iterator>
-
 namespace
 {
-using FamilyGetter = InternalCallFamily (*)();
+// Constant-initialised, so that the table may install itself from any file's static initialisation.
+InternalCallFamilyList s_FamilyList = nullptr;
+}
 
-// One getter per family of natives, one per line so that families added side by side merge cleanly.
-// clang-format off
-constexpr FamilyGetter kFamilyGetters[] = {
-    &GetInputTouchNatives,
-    &GetObjectNatives,
-    &GetComponentNatives,
-    &GetGameObjectNatives,
-    &GetCorvaneBehaviourNatives,
-    &GetTransformNatives,
-    &GetBehaviourNatives,
-    &GetLightNatives,
-    &GetGUILayerNatives,
-    &GetMaterialNatives,
-    &GetRendererNatives,
-    &GetShaderNatives,
-    &GetRectTransformNatives,
-    &GetCameraQueryNatives,
-    &GetTextureNatives,
-    &GetRenderTextureNatives,
-    &GetCameraNatives,
-    &GetGraphicsNatives,
-    &GetSpriteNatives,
-    &GetMeshNatives,
-    &GetGLNatives,
-    &GetApplicationNatives,
-    &GetDebugNatives,
-    &GetTimeNatives,
-    &GetRandomNatives,
-    &GetInputNatives,
-    &GetSystemInfoNatives,
-    &GetScreenNatives,
-    &GetGeometryUtilityNatives,
-    &GetTouchScreenKeyboardNatives,
-    &GetScriptingObjectNatives,
-    &GetAssetBundleRequestNatives,
-    &GetPlayerPrefsNatives,
-    &GetAsyncOperationNatives,
-    &GetResourcesNatives,
-    &GetSceneManagerNatives,
-    &GetWWWNatives,
-    &GetWebRequestNatives,
-    &GetRenderSettingsNatives,
-    &GetMathNatives,
-    &GetCurveNatives,
-    &GetRectOffsetNatives,
-    &GetGizmosCullingGroupNatives,
-    &GetPlayableNatives,
-    &GetNetworkNatives,
-    &GetBitStreamNatives,
-    &GetCollider2DNatives,
-    &GetColliderNatives,
-    &GetPhysicsQueryNatives,
-    &GetPhysics2DQueryNatives,
-    &GetAudioClipNatives,
-    &GetAudioSourceNatives,
-    &GetAnimatorNatives,
-    &GetParticleSystemNatives,
-    &GetTextGeneratorNatives,
-    &GetTextRenderingNatives,
-    &GetJsonUtilityNatives,
-    &GetCanvasNatives,
-    &GetUIVertexStreamNatives,
-    &GetLocalNotificationNatives,
-    &GetNotificationServicesNatives,
-    &GetGameCenterNatives,
-    &GetDeviceNatives,
-    &GetAdvertisingViewNatives,
-    &GetAndroidBridgeNatives,
-    &GetAnimationClipNatives,
-    &GetAnimationNatives,
-    &GetEventNatives,
-    &GetGUIStyleNatives,
-    &GetGUIUtilityNatives,
-    &GetGUIControlNatives,
-    &GetGUIStyleMeasureNatives,
-    &GetGUIWindowNatives,
-};
-// clang-format on
-constexpr size_t kFamilyCount = std::size(kFamilyGetters);
+InternalCallFamilyList RegisterInternalCallFamilies(InternalCallFamilyList list)
+{
+    const InternalCallFamilyList previous = s_FamilyList;
+    s_FamilyList = list;
+    return previous;
 }
 
 const InternalCallFamily* GetInternalCallFamilies(size_t& count)
 {
-    static const std::array<InternalCallFamily, kFamilyCount> families = [] {
-        std::array<InternalCallFamily, kFamilyCount> result{};
-        for (size_t i = 0; i < kFamilyCount; ++i)
-            result[i] = kFamilyGetters[i]();
-        return result;
-    }();
-    count = families.size();
-    return families.data();
+    count = 0;
+    return s_FamilyList != nullptr ? s_FamilyList(count) : nullptr;
 }

@@ -24,5 +24,14 @@ constexpr InternalCallFamily MakeInternalCallFamily(const InternalCallEntry (&en
     return {entries, N};
 }
 
-// Every family of natives, in registration order.
+// Lists every family of natives, in registration order, and sets count to their number.
+using InternalCallFamilyList = const InternalCallFamily* (*)(size_t& count);
+
+// Installs the list of the script API's natives and returns the one installed before (null at
+// first). The table of natives lies above the script runtime's bridge and installs itself before
+// main, so the bridge finds every native without including it.
+InternalCallFamilyList RegisterInternalCallFamilies(InternalCallFamilyList list);
+
+// Every family of natives of the installed list, in registration order; none while no list is
+// installed.
 const InternalCallFamily* GetInternalCallFamilies(size_t& count);

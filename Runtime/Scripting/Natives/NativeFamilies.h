@@ -2,8 +2,8 @@
 
 #include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
-// Each family of natives defines its getter in its own file; the list of every family is in
-// InternalCallList.cpp.
+// Each family of natives defines its getter in its own file; the table of every family is in
+// InternalCallTable.cpp.
 
 InternalCallFamily GetInputTouchNatives();
 InternalCallFamily GetObjectNatives();
