@@ -46,8 +46,8 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Runtime/Physics/Rigidbody.cpp
     Runtime/Physics2D/Rigidbody2D.cpp
     Runtime/Rendering/Batching/MeshBatching.cpp
-    Runtime/Scripting/Natives/CorvaneBehaviourNatives.cpp
-    Runtime/Scripting/Natives/GameObjectNatives.cpp
+    Bindings/CorvaneBehaviourNatives.cpp
+    Bindings/GameObjectNatives.cpp
     Runtime/Serialization/Loading/LoadSceneOperation.cpp
     Runtime/Shaders/ShaderModule.cpp
     Runtime/TextRendering/Font.cpp
@@ -77,8 +77,8 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Tests/Runtime/Player/QualitySettingsTests.cpp
     Tests/Runtime/Scripting/FieldSerialization/ScriptCommandCacheTests.cpp
     Tests/Runtime/Scripting/FieldSerialization/ScriptFieldCommandBuilderTests.cpp
-    Tests/Runtime/Scripting/Natives/ResourceSceneDownloadNativesTests.cpp
-    Tests/Runtime/Scripting/Natives/WebRequestNativesTests.cpp
+    Tests/Bindings/ResourceSceneDownloadNativesTests.cpp
+    Tests/Bindings/WebRequestNativesTests.cpp
     Tests/Runtime/Serialization/Caches/BlockCacheCursorTests.cpp
     Tests/Runtime/Serialization/Resources/RuntimeInitializeOnLoadManagerTests.cpp
     Tests/Runtime/Serialization/Transfer/BlobWriterTests.cpp

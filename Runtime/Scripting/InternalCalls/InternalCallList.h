@@ -11,7 +11,7 @@ struct InternalCallEntry
 };
 
 // The natives of one script API class or a small group of them, kept in the family's own file
-// under Runtime/Scripting/Natives/.
+// under Bindings/.
 struct InternalCallFamily
 {
     const InternalCallEntry* entries;

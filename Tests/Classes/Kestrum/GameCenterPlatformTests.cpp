@@ -21,9 +21,9 @@
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Services/GameCenterPlatform.h"
 #include "ScriptAPI/Textures/Texture2D.h"
+#include "Tests/Bindings/NativeCallTestSupport.h"
 #include "Tests/Classes/Kestrum/RecordingPlayer.h"
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
-#include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 
 #include <gtest/gtest.h>
 

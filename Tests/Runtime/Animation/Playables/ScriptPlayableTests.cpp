@@ -10,7 +10,7 @@
 #include "Runtime/Animation/Playables/PlayableScheduler.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
-#include "Tests/Runtime/Scripting/Natives/NativeTestSupport.h"
+#include "Tests/Bindings/NativeTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

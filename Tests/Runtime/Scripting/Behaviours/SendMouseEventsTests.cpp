@@ -6,8 +6,8 @@
 #include "ScriptAPI/Input/SendMouseEvents.h"
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Rect.h"
+#include "Tests/Bindings/NativeCallTestSupport.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
-#include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
-#include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
+#include "Tests/Bindings/NativeCallTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 
 #include <gtest/gtest.h>
