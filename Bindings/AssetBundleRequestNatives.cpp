@@ -1,7 +1,7 @@
 // The asset-bundle requests scripts wait for: the bundle a load produced.
 
 #include "Bindings/NativeFamilies.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 

@@ -32,8 +32,8 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Runtime/FileSystems/Archive/ArchiveHeaderReading.cpp
     Runtime/FileSystems/Archive/ArchiveModel.cpp
     Runtime/FileSystems/Archive/ArchiveStorageReader.cpp
-    Runtime/FileSystems/AssetBundles/CacheFiles.cpp
-    Runtime/FileSystems/AssetBundles/CachedBundleWrite.cpp
+    Runtime/AssetBundles/CacheFiles.cpp
+    Runtime/AssetBundles/CachedBundleWrite.cpp
     Runtime/FileSystems/Compression/Lz4Decompressor.cpp
     Runtime/GraphicsDevice/GLES/FramebufferObjectsGLES.cpp
     Runtime/GraphicsDevice/GLES/GLCallLayerFramebuffers.cpp

@@ -1,8 +1,8 @@
 // Layer names, coroutine release and asset-bundle create requests, through their registered names.
 
 #include "NativeTestSupport.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"

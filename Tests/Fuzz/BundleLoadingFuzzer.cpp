@@ -5,10 +5,10 @@
 //
 // Input: a byte seeding the piece sizes, then the archive.
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleFileSystem.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/AssetBundleTestSupport.h"

@@ -6,8 +6,8 @@
 //
 // Input: a mode byte (even: a bundle folder's info; odd: the cache folder's), then the text.
 
-#include "Runtime/FileSystems/AssetBundles/Cache.h"
-#include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
+#include "Runtime/AssetBundles/Cache.h"
+#include "Runtime/AssetBundles/CacheFiles.h"
 #include "Runtime/FileSystems/FileSystemPlatform.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/CacheTestSupport.h"

@@ -3,7 +3,7 @@
 // Bundles for the asset-bundle tests: the streamed image of a bundle object written byte by byte,
 // a serialized file holding it with stored assets, and archives of such files.
 
-#include "Runtime/FileSystems/AssetBundles/CachingManager.h"
+#include "Runtime/AssetBundles/CachingManager.h"
 #include "Tests/Support/CacheTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/PersistentManagerTestSupport.h"

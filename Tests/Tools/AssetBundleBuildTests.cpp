@@ -2,9 +2,9 @@
 // engine's bundle loader and gives its assets by name; bad bundle descriptions are refused; the
 // same description builds the same bundle bytes.
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Material.h"

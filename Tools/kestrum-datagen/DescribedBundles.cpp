@@ -1,6 +1,6 @@
 #include "Tools/kestrum-datagen/DescribedBundles.h"
 
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Serialization/Lifetime/CollectReferencedObjects.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"

@@ -1,11 +1,11 @@
 #include "Runtime/Networking/WebRequest/WWW.h"
 
+#include "Runtime/AssetBundles/AssetBundleDownload.h"
+#include "Runtime/AssetBundles/AssetBundleStreamFeeder.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleDownload.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
 #include "Runtime/Networking/WebRequest/HeaderHelper.h"
 #include "Runtime/Networking/WebRequest/WebTransportPlatform.h"
 #include "Runtime/ObjectModel/Managers/DelayedCallManager.h"

@@ -1,5 +1,7 @@
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 
+#include "Runtime/AssetBundles/AssetBundleStreamFeeder.h"
+#include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
@@ -10,8 +12,6 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
-#include "Runtime/FileSystems/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"

@@ -1,12 +1,12 @@
-#include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
+#include "Runtime/AssetBundles/AssetBundleStreamFeeder.h"
 
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
+#include "Runtime/AssetBundles/Cache.h"
+#include "Runtime/AssetBundles/CachingManager.h"
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
-#include "Runtime/FileSystems/AssetBundles/Cache.h"
-#include "Runtime/FileSystems/AssetBundles/CachingManager.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 
 namespace

@@ -1,7 +1,7 @@
 // The bundle object: its stored image and older layouts, the lookup tables rebuilt after every
 // read, preload queries, and preload runs of a downloaded bundle that point outside its table.
 
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/Transfer/InternedStringTransfer.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/AssetBundles/CachedBundleWrite.h"
 #include "Runtime/FileSystems/Archive/ArchiveStorageConverter.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
-#include "Runtime/FileSystems/AssetBundles/CachedBundleWrite.h"
 
 // A bundle arriving as a byte stream: the bytes are converted into a current-format archive while
 // they arrive (on the converter's thread when threaded), written into the disk cache or else into

@@ -1,4 +1,4 @@
-#include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
+#include "Runtime/AssetBundles/CacheFiles.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"

@@ -1,12 +1,12 @@
 // The stream feeder between a download and its bundle load: chunks in, completion, the cache
 // outcome, and the references of the feeder list.
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleDownload.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
+#include "Runtime/AssetBundles/AssetBundleStreamFeeder.h"
+#include "Runtime/AssetBundles/Cache.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleDownload.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
-#include "Runtime/FileSystems/AssetBundles/Cache.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 

@@ -1,9 +1,9 @@
-#include "Runtime/FileSystems/AssetBundles/CachingManager.h"
+#include "Runtime/AssetBundles/CachingManager.h"
 
+#include "Runtime/AssetBundles/Cache.h"
+#include "Runtime/AssetBundles/CacheFiles.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
-#include "Runtime/FileSystems/AssetBundles/Cache.h"
-#include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
 #include "Runtime/FileSystems/FileOperations.h"
 
 #include <cstdint>

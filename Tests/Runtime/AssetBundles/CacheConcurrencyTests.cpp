@@ -1,5 +1,5 @@
-#include "Runtime/FileSystems/AssetBundles/Cache.h"
-#include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
+#include "Runtime/AssetBundles/Cache.h"
+#include "Runtime/AssetBundles/CacheFiles.h"
 #include "Tests/Support/CacheTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
 

@@ -1,5 +1,5 @@
+#include "Runtime/AssetBundles/AssetBundleFileSystem.h"
 #include "Runtime/FileSystems/Archive/ArchiveFileSystem.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/FileSystems/LocalFileSystemHandler.h"

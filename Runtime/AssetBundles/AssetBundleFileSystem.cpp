@@ -1,4 +1,4 @@
-#include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
+#include "Runtime/AssetBundles/AssetBundleFileSystem.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"

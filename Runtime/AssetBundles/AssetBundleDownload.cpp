@@ -1,8 +1,8 @@
-#include "Runtime/FileSystems/AssetBundles/AssetBundleDownload.h"
+#include "Runtime/AssetBundles/AssetBundleDownload.h"
 
+#include "Runtime/AssetBundles/AssetBundleStreamFeeder.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Archive/ArchiveFormat.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
 
 AssetBundleDownload::AssetBundleDownload(const Request& request, CachingManager* cachingManager)
     : m_Request(request),

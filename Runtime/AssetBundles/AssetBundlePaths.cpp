@@ -1,8 +1,8 @@
-#include "Runtime/FileSystems/AssetBundles/AssetBundlePaths.h"
+#include "Runtime/AssetBundles/AssetBundlePaths.h"
 
+#include "Runtime/AssetBundles/AssetBundleFileSystem.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/FileSystems/Archive/ArchiveStorageReader.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
-#include "Runtime/FileSystems/AssetBundles/CachedBundleWrite.h"
+#include "Runtime/AssetBundles/CachedBundleWrite.h"
 
+#include "Runtime/AssetBundles/Cache.h"
+#include "Runtime/AssetBundles/CacheFiles.h"
+#include "Runtime/AssetBundles/CachingManager.h"
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/FileSystems/Archive/ArchiveStorageConverter.h"
-#include "Runtime/FileSystems/AssetBundles/Cache.h"
-#include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
-#include "Runtime/FileSystems/AssetBundles/CachingManager.h"
 #include "Runtime/FileSystems/Compression/CompressionKind.h"
 #include "Runtime/FileSystems/FileOperations.h"
 

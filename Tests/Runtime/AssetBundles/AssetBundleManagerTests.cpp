@@ -1,11 +1,11 @@
 // The bundle registry: its name and scene tables, the dependency-aware preload collection, the
 // pending loads, and the background job queue.
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleManager.h"
-#include "Runtime/FileSystems/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/Serialization/Persistence/PathNamePersistentManager.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/ManagerTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Runtime/FileSystems/AssetBundles/BackgroundJobQueue.h"
+#include "Runtime/AssetBundles/BackgroundJobQueue.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"

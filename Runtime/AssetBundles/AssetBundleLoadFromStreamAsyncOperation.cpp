@@ -1,12 +1,12 @@
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 
+#include "Runtime/AssetBundles/CachingManager.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/FileSystems/ApplicationFolders.h"
 #include "Runtime/FileSystems/Archive/ArchiveStorageReader.h"
-#include "Runtime/FileSystems/AssetBundles/CachingManager.h"
 #include "Runtime/FileSystems/Compression/CompressionKind.h"
 #include "Runtime/FileSystems/FileSystem.h"
 

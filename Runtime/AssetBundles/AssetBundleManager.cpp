@@ -1,10 +1,10 @@
-#include "Runtime/FileSystems/AssetBundles/AssetBundleManager.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundlePaths.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundlePaths.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"

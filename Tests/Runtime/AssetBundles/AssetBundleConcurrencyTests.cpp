@@ -1,8 +1,8 @@
 // A bundle in use by a preload collection on the loading thread is not unloaded under it.
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 
 #include <gtest/gtest.h>

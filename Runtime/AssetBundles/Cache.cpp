@@ -1,9 +1,9 @@
-#include "Runtime/FileSystems/AssetBundles/Cache.h"
+#include "Runtime/AssetBundles/Cache.h"
 
+#include "Runtime/AssetBundles/CacheFiles.h"
 #include "Runtime/CoreServices/Hashing/ComputeSHA1Hex.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
-#include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"

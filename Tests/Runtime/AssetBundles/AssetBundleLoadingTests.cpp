@@ -2,15 +2,15 @@
 // memory folder, integrated, registered and unloaded; the error codes; the type check; the
 // registry's scene paths and preload collection.
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleFileSystem.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/AssetBundles/Cache.h"
+#include "Runtime/AssetBundles/CachingManager.h"
 #include "Runtime/CoreServices/Hashing/Hash128.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Archive/ArchiveStorageReader.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
-#include "Runtime/FileSystems/AssetBundles/AssetBundleManager.h"
-#include "Runtime/FileSystems/AssetBundles/Cache.h"
-#include "Runtime/FileSystems/AssetBundles/CachingManager.h"
 #include "Runtime/FileSystems/FileEntry.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
