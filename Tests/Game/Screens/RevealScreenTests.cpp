@@ -2,7 +2,7 @@
 // container, the collection's proposal when the offer names no item it knows, and an empty screen
 // for arguments of another kind.
 
-#include "Game//Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Routes/RouteRegistry.h"
 #include "Game/GameAssembly.h"

@@ -1,4 +1,4 @@
-#include "Game//Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Routes/RouteRegistry.h"
