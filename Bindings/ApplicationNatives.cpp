@@ -11,10 +11,10 @@
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "Runtime/Player/EngineUtilities.h"
-#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
-#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Scripting/Bridge/ScriptStackTraces.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 #include <string>
 

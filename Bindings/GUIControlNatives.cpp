@@ -9,8 +9,8 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUITextSelectionDrawing.h"
-#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+#include "Runtime/Settings/Input/InputManager.h"
 
 // The script API's drawing calls: the native label and button, the style draw calls, the default
 // font and the cursor flash time. Style pointers from script code are checked against the live

@@ -4,9 +4,9 @@
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 // The script API's static RenderSettings and QualitySettings. Render settings are the active
 // scene's, fetched at every call; setters store unchecked values and always refresh.

@@ -1,7 +1,7 @@
 // The screen and the cursor for scripts, answered by the screen manager.
 
 #include "Bindings/NativeFamilies.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "Platform/Shell/GameControllerFramework.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
-#include "Runtime/Player/Input/InputKeys.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputManager.h"
 
 #include <cstdio>
 

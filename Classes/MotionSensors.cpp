@@ -3,8 +3,8 @@
 #include "Classes/TouchInput.h"
 #include "Platform/Shell/MotionHardware.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <atomic>
 #include <cmath>

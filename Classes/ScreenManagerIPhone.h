@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 // The phone's screen manager. Its answers come from the phone screen state that the main view feeds
 // with the drawable's pixel size and the content orientation; resolution requests are read back by

@@ -8,7 +8,7 @@
 #include "Platform/Shell/SdlHost.h"
 #include "Platform/Shell/SdlInputTranslation.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 
 ShellInput::ShellInput(shell::HeadlessHost& host)
     : m_Host(host),

@@ -8,7 +8,7 @@
 #include "Classes/MotionSensors.h"
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <algorithm>
 #include <set>

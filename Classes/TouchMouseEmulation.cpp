@@ -4,9 +4,9 @@
 #include "Classes/TouchInput.h"
 
 #include "Runtime/Player/GUIEventManager.h"
-#include "Runtime/Player/Input/InputKeys.h"
-#include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <algorithm>
 #include <limits>

@@ -73,8 +73,6 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Tests/Runtime/Physics/PrimitiveColliderTests.cpp
     Tests/Runtime/Physics2D/Physics2DSettingsTests.cpp
     Tests/Runtime/Physics2D/Rigidbody2DTests.cpp
-    Tests/Runtime/Player/PlayerSettingsTests.cpp
-    Tests/Runtime/Player/QualitySettingsTests.cpp
     Tests/Runtime/Scripting/FieldSerialization/ScriptCommandCacheTests.cpp
     Tests/Runtime/Scripting/FieldSerialization/ScriptFieldCommandBuilderTests.cpp
     Tests/Bindings/ResourceSceneDownloadNativesTests.cpp
@@ -82,6 +80,8 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Tests/Runtime/Serialization/Caches/BlockCacheCursorTests.cpp
     Tests/Runtime/Serialization/Resources/RuntimeInitializeOnLoadManagerTests.cpp
     Tests/Runtime/Serialization/Transfer/BlobWriterTests.cpp
+    Tests/Runtime/Settings/PlayerSettingsTests.cpp
+    Tests/Runtime/Settings/QualitySettingsTests.cpp
     Tests/Runtime/TextRendering/FontNotificationTests.cpp
     Tests/ScriptAPI/Math/MathfTests.cpp
     Tests/ScriptAPI/Math/VectorTests.cpp)

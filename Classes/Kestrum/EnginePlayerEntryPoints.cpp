@@ -24,14 +24,14 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/IMGUI/GUIStyleFieldCommands.h"
-#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+#include "Runtime/Settings/Input/InputManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/TextRendering/InstalledFontServices.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "Classes/Kestrum/MainSurfaceRequest.h"
 
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Classes/Kestrum/RenderingAPISelection.h"
 
 #include "Classes/Kestrum/ShellState.h"
-#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/SdlHost.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 #include "Runtime/FileSystems/Archive/ArchiveStorageReader.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialization/Files/SerializedFile.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 #include <cstring>
 

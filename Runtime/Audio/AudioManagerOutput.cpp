@@ -3,7 +3,7 @@
 #include "Platform/FMOD/AudioKit.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 #include <cstring>
 

@@ -14,13 +14,13 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
-#include "Runtime/Player/QualitySetting.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/CubemapFiltering/CubemapFilter.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 #include <cmath>

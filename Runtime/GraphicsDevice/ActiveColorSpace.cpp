@@ -1,6 +1,6 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 #include <atomic>
 

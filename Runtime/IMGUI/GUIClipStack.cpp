@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIClipMaterials.h"
 #include "Runtime/IMGUI/InputEvent.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,11 +12,11 @@
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Player/GUIEventManager.h"
-#include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
+#include "Runtime/Settings/Input/InputManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <algorithm>
 #include <new>

@@ -13,7 +13,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemCallbacks.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
-#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,8 +23,6 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
@@ -34,6 +32,8 @@
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 #include <cstring>

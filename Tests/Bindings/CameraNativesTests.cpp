@@ -1,11 +1,11 @@
 #include "NativeCallTestSupport.h"
 
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>

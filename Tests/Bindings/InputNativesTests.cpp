@@ -1,8 +1,8 @@
 #include "NativeCallTestSupport.h"
 
 #include "Runtime/CoreServices/Math/Vector3.h"
-#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Tests/Bindings/NativeCallTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "Classes/GameControllers.h"
 #include "Platform/Shell/GameControllerFramework.h"
-#include "Runtime/Player/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputKeys.h"
 #include "Tests/Classes/ShellInputTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Classes/TouchInput.h"
 #include "Classes/UI/Keyboard.h"
 #include "Platform/Shell/TouchInjector.h"
-#include "Runtime/Player/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputKeys.h"
 #include "Tests/Classes/ShellInputTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 

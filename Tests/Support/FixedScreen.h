@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Tests/Support/InjectedTouches.h"
 
 #include "Classes/TouchInput.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "Tests/Support/FakePlayerLoop.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "Platform/Corvane/String.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"

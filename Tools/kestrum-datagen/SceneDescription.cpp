@@ -1,6 +1,6 @@
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
-#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Settings/QualitySetting.h"
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 #include "Tools/kestrum-datagen/PrefabInstances.h"
 

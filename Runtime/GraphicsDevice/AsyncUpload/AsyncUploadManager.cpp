@@ -7,12 +7,12 @@
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Player/QualitySetting.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Files/StreamingInfo.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -9,11 +9,11 @@
 #include "Runtime/Networking/WebRequest/HeaderHelper.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
-#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/EngineUtilities.h"
 #include "Runtime/Player/Lifecycle/HardwareSurveyBody.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <cctype>
 

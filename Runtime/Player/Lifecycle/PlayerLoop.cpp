@@ -19,12 +19,12 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Player/GUIEventManager.h"
-#include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Scripting/Behaviours/PluginMessageQueue.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <cmath>
 

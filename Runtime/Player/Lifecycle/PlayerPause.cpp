@@ -10,8 +10,8 @@
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 namespace
 {

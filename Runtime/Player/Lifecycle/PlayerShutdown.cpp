@@ -15,7 +15,6 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/IMGUI/CursorState.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -29,15 +28,16 @@
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Player/BuildModuleList.h"
-#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/Settings/CursorState.h"
+#include "Runtime/Settings/Input/InputManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 namespace
 {

@@ -24,9 +24,7 @@
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/BuildClassList.h"
 #include "Runtime/Player/BuildModuleList.h"
-#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Serialization/Caches/AsyncReadManager.h"
@@ -35,6 +33,8 @@
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Resources/GlobalManagers.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/ShaderModule.h"
 #include "Runtime/Shaders/ShaderTimeParams.h"
 

@@ -11,9 +11,9 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 namespace
 {

@@ -12,9 +12,6 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
@@ -24,6 +21,9 @@
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

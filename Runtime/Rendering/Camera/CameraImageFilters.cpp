@@ -2,9 +2,9 @@
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <cmath>
 

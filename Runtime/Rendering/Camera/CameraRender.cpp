@@ -10,7 +10,6 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Camera/CameraDeviceState.h"
 #include "Runtime/Rendering/Camera/CameraEvents.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
@@ -25,6 +24,7 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 

@@ -8,11 +8,11 @@
 #include "Runtime/GI/VisibleLights.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/QualitySetting.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Culling/CameraCullingData.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/GUI/GUIElement.h"
 #include "Runtime/Rendering/GUI/GUIElementRegistry.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Player/QualitySetting.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"

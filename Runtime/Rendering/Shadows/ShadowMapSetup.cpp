@@ -2,14 +2,14 @@
 
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Player/QualitySetting.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Shadows/ShadowCullData.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 #include <cmath>

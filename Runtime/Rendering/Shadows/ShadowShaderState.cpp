@@ -3,10 +3,10 @@
 
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Player/QualitySetting.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <cmath>

@@ -6,12 +6,12 @@
 #include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraGeometry.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

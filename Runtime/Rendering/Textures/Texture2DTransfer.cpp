@@ -3,13 +3,13 @@
 #include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/IPersistentManager.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/SwapEndianBytes.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 #include <bit>

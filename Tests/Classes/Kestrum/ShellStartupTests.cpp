@@ -9,8 +9,8 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/FileSystems/FileSystem.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Tests/Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Tests/Runtime/Settings/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "Game/SaveData/StoreRegistry.h"
 #include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/String.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"

@@ -5,7 +5,7 @@
 #include "Platform/Shell/ClipboardStandIn.h"
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"

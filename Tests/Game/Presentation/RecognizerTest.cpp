@@ -3,7 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/GestureEvents.h"
 #include "Platform/Corvane/String.h"
-#include "Runtime/Player/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputKeys.h"
 #include "Tests/Support/FakePlayerLoop.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "Classes/Kestrum/ShellState.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"

@@ -1,6 +1,6 @@
 #include "Game/Presentation/ScreenFit.h"
 #include "Platform/Corvane/String.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/FixedScreen.h"

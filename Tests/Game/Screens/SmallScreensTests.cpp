@@ -11,7 +11,7 @@
 #include "Platform/Services/NotificationServiceStandIn.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Runtime/Animation/Animator.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/TextRendering/Font.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"

@@ -4,7 +4,7 @@
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Shell/TouchObjects.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/FakePhysicsQueries.h"
 #include "Tests/Support/FixedScreen.h"

@@ -10,7 +10,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Rendering/Renderer.h"
-#include "Tests/Runtime/Player/SettingsTestSupport.h"
+#include "Tests/Runtime/Settings/SettingsTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>

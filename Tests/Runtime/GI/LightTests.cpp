@@ -5,7 +5,7 @@
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/ScopedLightManager.h"
 #include "Tests/Support/SerializedFileTestBase.h"

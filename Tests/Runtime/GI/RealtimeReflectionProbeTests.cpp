@@ -7,8 +7,8 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
-#include "Runtime/Player/QualitySetting.h"
-#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
-#include "Tests/Runtime/Player/SettingsTestSupport.h"
+#include "Tests/Runtime/Settings/SettingsTestSupport.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>

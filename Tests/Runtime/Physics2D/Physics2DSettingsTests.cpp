@@ -8,7 +8,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
-#include "Tests/Runtime/Player/SettingsTestSupport.h"
+#include "Tests/Runtime/Settings/SettingsTestSupport.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>

@@ -10,7 +10,7 @@
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
-#include "Tests/Runtime/Player/SettingsTestSupport.h"
+#include "Tests/Runtime/Settings/SettingsTestSupport.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>

@@ -1,9 +1,9 @@
 #include "Runtime/Rendering/CanvasBatchIntermediateRenderer.h"
 
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"

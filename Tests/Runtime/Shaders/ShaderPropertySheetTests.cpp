@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

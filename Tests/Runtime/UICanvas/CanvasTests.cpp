@@ -3,7 +3,7 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Runtime/UICanvas/CanvasGroup.h"
 #include "Runtime/UICanvas/CanvasManager.h"

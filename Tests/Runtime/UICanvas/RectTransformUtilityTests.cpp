@@ -2,7 +2,7 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Runtime/UICanvas/RectTransformUtility.h"
 #include "Tests/Support/SceneGraphTestSupport.h"

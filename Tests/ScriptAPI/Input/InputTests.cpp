@@ -2,7 +2,7 @@
 #include "Classes/UI/ScreenKeyboard.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Input/TouchScreenKeyboard.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/GameFixture.h"
 

@@ -1,7 +1,7 @@
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"

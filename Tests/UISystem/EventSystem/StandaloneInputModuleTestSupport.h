@@ -2,7 +2,7 @@
 
 #include "Classes/Kestrum/ShellState.h"
 #include "Platform/Shell/TouchInjector.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/UISystem/EventSystem/Raycasters/RaycasterTestSupport.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics2D/Collider2D.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Runtime/UICanvas/CanvasRenderer.h"
 #include "ScriptAPI/Math/Quaternion.h"

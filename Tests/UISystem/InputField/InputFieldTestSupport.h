@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Player/EngineUtilities.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"

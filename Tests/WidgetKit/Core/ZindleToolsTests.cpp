@@ -1,7 +1,7 @@
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"

@@ -4,7 +4,7 @@
 #include "Game/Scenes/Views/OffsetProjection.h"
 #include "Game/Screens/Locations/ViewportMode.h"
 #include "Platform/Corvane/String.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "ScriptAPI/Math/Matrix4x4.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"

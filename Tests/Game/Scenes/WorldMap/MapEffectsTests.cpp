@@ -22,7 +22,7 @@
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"

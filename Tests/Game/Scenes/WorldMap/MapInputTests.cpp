@@ -13,7 +13,7 @@
 #include "Platform/Shell/TouchObjects.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/Physics/Collider.h"
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"

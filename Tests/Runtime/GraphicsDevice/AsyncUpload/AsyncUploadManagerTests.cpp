@@ -2,7 +2,7 @@
 
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"

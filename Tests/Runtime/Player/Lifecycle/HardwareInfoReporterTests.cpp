@@ -11,7 +11,7 @@
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/HardwareSurveyBody.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/LoopbackHttpServer.h"
 #include "Tests/Support/ObjectModelTestSupport.h"

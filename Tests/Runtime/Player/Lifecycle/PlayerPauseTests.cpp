@@ -6,8 +6,8 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
-#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

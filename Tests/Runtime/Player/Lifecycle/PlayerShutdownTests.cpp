@@ -7,8 +7,8 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/Resources/TextAsset.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

@@ -1,12 +1,12 @@
 // Which depth passes a camera renders before it draws, the soft-particles keyword, and the
 // pooled depth textures given back when the render ends.
 
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/Runtime/Rendering/Textures/RenderTextureTestFixture.h"

@@ -4,9 +4,9 @@
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/GUI/GUIElementRegistry.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Tests/Runtime/Rendering/GUI/GUITestElement.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

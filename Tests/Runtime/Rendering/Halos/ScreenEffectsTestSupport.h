@@ -2,7 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
 

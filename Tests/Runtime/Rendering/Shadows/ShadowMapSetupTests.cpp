@@ -3,12 +3,12 @@
 
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Rendering/Shadows/ShadowCullData.h"
 #include "Runtime/Rendering/Shadows/ShadowMapSetup.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Settings/QualitySetting.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Settings/QualitySetting.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Tests/Runtime/Rendering/Textures/RenderTextureTestFixture.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Utilities/NumberConversion.h"

@@ -1,8 +1,8 @@
 // The screen's bookkeeping: requests applied once per frame, asking for the resolution in force
 // again, orientations and the auto-rotation mask from the player settings, and the cursor.
 
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 

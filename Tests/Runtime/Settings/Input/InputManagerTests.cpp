@@ -1,8 +1,8 @@
 // The input manager: key sets, the default axes and how they move from frame to frame, joystick
 // dead zones, queries by name, the end-of-frame and reset steps, and the stored form.
 
-#include "Runtime/Player/Input/InputManager.h"
-#include "Tests/Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Settings/Input/InputManager.h"
+#include "Tests/Runtime/Settings/SettingsTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>

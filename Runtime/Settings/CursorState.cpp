@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/CursorState.h"
+#include "Runtime/Settings/CursorState.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
-#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
 #include <gtest/gtest.h>

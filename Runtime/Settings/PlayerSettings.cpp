@@ -1,13 +1,13 @@
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/IMGUI/CursorState.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
+#include "Runtime/Settings/CursorState.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
-#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Settings/QualitySetting.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
-#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 #include <cstring>
 

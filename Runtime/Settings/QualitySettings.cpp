@@ -1,14 +1,14 @@
-#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include <algorithm>
 

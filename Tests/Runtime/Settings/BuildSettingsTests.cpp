@@ -2,8 +2,8 @@
 // (also when the stored maps are out of order), the stream forms and data without a version text.
 
 #include "Runtime/CoreServices/Utilities/NumberConversion.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Tests/Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Tests/Runtime/Settings/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 

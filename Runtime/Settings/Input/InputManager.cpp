@@ -1,4 +1,4 @@
-#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Settings/Input/InputManager.h"
 
 #include "Runtime/CoreServices/Hashing/StringHash.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"

@@ -5,8 +5,8 @@
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
-#include "Runtime/Player/Input/InputAxis.h"
-#include "Runtime/Player/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputAxis.h"
+#include "Runtime/Settings/Input/InputKeys.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Player/LowerResBlitTexture.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Player/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputKeys.h"
 
 #include <algorithm>
 #include <cstdio>

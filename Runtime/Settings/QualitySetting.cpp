@@ -1,4 +1,4 @@
-#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Settings/QualitySetting.h"
 
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"

@@ -1,6 +1,6 @@
 // The key table: every name maps to its number and back, and the numbers without a name.
 
-#include "Runtime/Player/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "Runtime/Player/Input/InputAxis.h"
+#include "Runtime/Settings/Input/InputAxis.h"
 
 #include "Runtime/CoreServices/Hashing/StringHash.h"
-#include "Runtime/Player/Input/InputKeys.h"
-#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
 #include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
+#include "Runtime/Settings/Input/InputKeys.h"
+#include "Runtime/Settings/Input/InputManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // space asked of the device, the default cursor and the stream forms of the 94 stored fields.
 
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/IMGUI/CursorState.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Tests/Runtime/Player/SettingsTestSupport.h"
+#include "Runtime/Settings/CursorState.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Tests/Runtime/Settings/SettingsTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
