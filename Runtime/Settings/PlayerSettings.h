@@ -6,7 +6,7 @@
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
-#include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/ObjectModel/Objects/Texture2DClassID.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
-#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/ObjectModel/Objects/Texture2DClassID.h"
 #include "Runtime/Rendering/Textures/GLTextureSettings.h"
 
 #include <cstdint>
@@ -92,13 +92,6 @@ protected:
 
 template<>
 inline constexpr bool kIsAbstractClass<Texture> = true;
-
-class Texture2D;
-template<>
-struct PPtrClassIDOf<Texture2D>
-{
-    static constexpr int32_t value = 28;
-};
 
 // The levels every texture's own anisotropy is clamped to. A minimum below 1 or a maximum above 16
 // is logged as an error and stored all the same.

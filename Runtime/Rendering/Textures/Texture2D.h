@@ -46,7 +46,7 @@ class Texture2D : public Texture
 {
 public:
     typedef Texture Super;
-    static constexpr int32_t kClassID = 28;
+    static constexpr int32_t kClassID = PPtrClassIDOf<Texture2D>::value;
     static constexpr char kClassName[] = "Texture2D";
     // The largest side storage accepts.
     static constexpr int32_t kMaxSide = 16384;
