@@ -4,8 +4,6 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
-#include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/ScreenManager.h"
@@ -84,15 +82,7 @@ QualitySetting& QualitySettings::Current()
 void QualitySettings::ApplySettings(int32_t previousIndex, ScreenCheck screenCheck)
 {
     const QualitySetting& level = GetCurrent();
-    SetAnisotropicFilteringMode(level.anisotropicTextures);
-    ::SetMasterTextureLimit(level.textureQuality, true);
-    if (LODGroupManager* lodGroups = GetLODGroupManager())
-    {
-        lodGroups->SetLODBias(level.lodBias);
-        // Levels the build stripped cannot be selected, whatever the quality level allows.
-        const int32_t floor = IsPlayModeActive() ? m_StrippedMaximumLODLevel : 0;
-        lodGroups->SetMaximumLODLevel(std::max(level.maximumLODLevel, floor));
-    }
+    GetQualityChangedCallbacks().Invoke(*this);
     if (screenCheck == ScreenCheck::kOff || previousIndex < 0 ||
         static_cast<size_t>(previousIndex) >= m_QualitySettings.size())
         return;
@@ -106,6 +96,13 @@ void QualitySettings::ApplySettings(int32_t previousIndex, ScreenCheck screenChe
     const PlayerSettings* player = GetPlayerSettingsIfAny();
     if (stereo != nullptr && player != nullptr && player->virtualRealitySupported)
         stereo->OnDisplaySettingsChanged();
+}
+
+int32_t QualitySettings::GetMaximumLODLevelInForce() const
+{
+    // Levels the build stripped cannot be selected, whatever the quality level allows.
+    const int32_t floor = IsPlayModeActive() ? m_StrippedMaximumLODLevel : 0;
+    return std::max(GetCurrent().maximumLODLevel, floor);
 }
 
 void QualitySettings::SetShadowDistance(float distance)
@@ -173,4 +170,10 @@ QualitySettings& GetQualitySettings()
 QualitySettings* GetQualitySettingsIfAny()
 {
     return static_cast<QualitySettings*>(GetManagerInSlotIfAny(kQualitySettingsSlot));
+}
+
+CallbackArray<const QualitySettings&>& GetQualityChangedCallbacks()
+{
+    static CallbackArray<const QualitySettings&> s_Callbacks;
+    return s_Callbacks;
 }

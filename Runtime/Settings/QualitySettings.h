@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/CallbackArray.h"
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
@@ -15,9 +16,9 @@ enum class ScreenCheck
 };
 
 // The project's quality levels and the level in force, in manager slot 11. On load the level in
-// force comes from the device preference "KestrumGraphicsQuality" when there is one, and its
-// global switches are pushed to the texture, LOD and screen services; they are pushed again after
-// every scene load. Main thread only.
+// force comes from the device preference "KestrumGraphicsQuality" when there is one, and the
+// quality-changed list is raised so that the subsystems following the level (textures, LOD
+// selection) take its global switches; it is raised again after every scene load. Main thread only.
 class QualitySettings : public GlobalGameManager
 {
 public:
@@ -41,12 +42,15 @@ public:
 
     DECLARE_OBJECT_TRANSFER()
 
-    // Pushes the level in force to the texture settings, the LOD group manager and, with the screen
-    // check on and anti-aliasing or vertical sync changed from the previous level, the screen.
+    // Raises the quality-changed list and, with the screen check on and anti-aliasing or vertical
+    // sync changed from the previous level, has the screen set its resolution anew.
     void ApplySettings(int32_t previousIndex, ScreenCheck screenCheck);
     // The level in force; the list is never empty after CheckConsistency.
     const QualitySetting& GetCurrent() const;
     int32_t GetCurrentIndex() const { return m_CurrentQuality; }
+    // The coarsest LOD level the level in force lets LOD groups select: in play mode never finer
+    // than the build kept.
+    int32_t GetMaximumLODLevelInForce() const;
     // A negative distance stores 0.
     void SetShadowDistance(float distance);
     float GetShadowDistance() const { return GetCurrent().shadowDistance; }
@@ -69,3 +73,7 @@ private:
 QualitySettings& GetQualitySettings();
 // The manager of slot 11, or null before it is loaded.
 QualitySettings* GetQualitySettingsIfAny();
+
+// Raised with the settings each time a level is applied: the subsystems that follow the level in
+// force register here (from their static initialisers; the list needs no construction).
+CallbackArray<const QualitySettings&>& GetQualityChangedCallbacks();

@@ -304,6 +304,91 @@ TEST_F(QualitySettingsTest, TheStoredPreferenceSelectsTheLevelAndItIsApplied)
     }
 }
 
+// Records, for the scope, the settings and the level in force each raise of the quality-changed list
+// hands over.
+class QualityChangeRecorder
+{
+public:
+    struct Raise
+    {
+        const QualitySettings* settings;
+        int32_t levelIndex;
+    };
+
+    QualityChangeRecorder()
+    {
+        s_Raises.clear();
+        GetQualityChangedCallbacks().Register(&Record);
+    }
+    ~QualityChangeRecorder() { GetQualityChangedCallbacks().Unregister(&Record); }
+
+    const std::vector<Raise>& Raises() const { return s_Raises; }
+
+private:
+    static void Record(const QualitySettings& settings) { s_Raises.push_back({&settings, settings.GetCurrentIndex()}); }
+
+    static std::vector<Raise> s_Raises;
+};
+
+std::vector<QualityChangeRecorder::Raise> QualityChangeRecorder::s_Raises;
+
+TEST_F(QualitySettingsTest, EachAppliedLevelRaisesTheQualityChangedListOnce)
+{
+    struct Row
+    {
+        const char* label;
+        void (*act)(QualitySettings& settings);
+        int32_t raises;
+    };
+    const Row rows[] = {
+        {"awake after load", [](QualitySettings& settings) { settings.AwakeFromLoad(kAwakeAfterLoad); }, 1},
+        {"applied without the screen check",
+         [](QualitySettings& settings) { settings.ApplySettings(-1, ScreenCheck::kOff); }, 1},
+        {"applied with the screen check",
+         [](QualitySettings& settings) { settings.ApplySettings(3, ScreenCheck::kOn); }, 1},
+        {"a new texture limit", [](QualitySettings& settings) { settings.SetMasterTextureLimit(4); }, 1},
+        {"the texture limit in force",
+         [](QualitySettings& settings) { settings.SetMasterTextureLimit(settings.GetCurrent().textureQuality); }, 0},
+        {"a shadow distance", [](QualitySettings& settings) { settings.SetShadowDistance(12.0f); }, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        PreferencePlatform platform;
+        Manager settings;
+        settings->Reset();
+        settings->m_CurrentQuality = 4;
+        QualityChangeRecorder recorder;
+        row.act(*settings.object);
+        ASSERT_EQ(recorder.Raises().size(), static_cast<size_t>(row.raises));
+        for (const QualityChangeRecorder::Raise& raise : recorder.Raises())
+        {
+            EXPECT_EQ(raise.settings, settings.object);
+            EXPECT_EQ(raise.levelIndex, 4);
+        }
+    }
+}
+
+TEST_F(QualitySettingsTest, TheLODLevelInForceIsNeverFinerThanTheBuildKept)
+{
+    // Play mode is active in the test programs, as in the player.
+    const int32_t rows[][3] = {
+        // level's maximum, stripped maximum, in force
+        {0, 0, 0},
+        {1, 2, 2},
+        {3, 2, 3},
+        {2, 2, 2},
+    };
+    for (const auto& row : rows)
+    {
+        Manager settings;
+        settings->Reset();
+        settings->m_QualitySettings[5].maximumLODLevel = row[0];
+        settings->m_StrippedMaximumLODLevel = row[1];
+        EXPECT_EQ(settings->GetMaximumLODLevelInForce(), row[2]) << row[0] << " " << row[1];
+    }
+}
+
 TEST_F(QualitySettingsTest, AScreenCheckRequestsTheResolutionAgainWhenSamplingOrSyncChanged)
 {
     Produced<PlayerSettings> player;
