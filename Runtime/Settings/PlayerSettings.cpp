@@ -1,6 +1,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -16,6 +17,16 @@ namespace
 // Awake modes of a load from a file.
 constexpr int32_t kFirstLoadAwakeMode = 1;
 constexpr int32_t kLastLoadAwakeMode = 2;
+
+// The device reads the colour space from the player settings in their slot.
+ColorSpace ReadPlayerColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsIfAny();
+    return settings != nullptr ? static_cast<ColorSpace>(settings->GetDesiredColorSpace()) : ColorSpace::kUninitialized;
+}
+
+// Installed before main: the layers are linked whole.
+const ColorSpaceSource s_ReplacedColorSpaceSource = SetColorSpaceSource(&ReadPlayerColorSpace);
 }
 
 template<class TransferFunction>

@@ -57,6 +57,38 @@ TEST_F(ActiveColorSpaceTest, WithoutPlayerSettingsNothingIsRemembered)
     EXPECT_EQ(GetCachedColorSpace(), ColorSpace::kLinear) << "the previous value stays";
 }
 
+// The colour space a test source answers with.
+ColorSpace s_SourcedColorSpace = ColorSpace::kUninitialized;
+ColorSpace ReadTestColorSpace()
+{
+    return s_SourcedColorSpace;
+}
+
+TEST(ActiveColorSpaceSourceTest, EveryReadAsksTheInstalledSourceAndRemembersWhatItFound)
+{
+    // The settings' source is installed before main; the test puts it back.
+    const ColorSpaceSource settingsSource = SetColorSpaceSource(&ReadTestColorSpace);
+    ASSERT_NE(settingsSource, nullptr);
+    const ColorSpace rows[][2] = {
+        // the source's answer, cached afterwards
+        {ColorSpace::kLinear, ColorSpace::kLinear},
+        {ColorSpace::kGamma, ColorSpace::kGamma},
+        {ColorSpace::kUninitialized, ColorSpace::kGamma},
+        {ColorSpace::kLinear, ColorSpace::kLinear},
+    };
+    for (const auto& row : rows)
+    {
+        s_SourcedColorSpace = row[0];
+        EXPECT_EQ(GetActiveColorSpace(), row[0]);
+        EXPECT_EQ(GetCachedColorSpace(), row[1]) << static_cast<int>(row[0]);
+    }
+
+    EXPECT_EQ(SetColorSpaceSource(nullptr), &ReadTestColorSpace);
+    EXPECT_EQ(GetActiveColorSpace(), ColorSpace::kUninitialized) << "no source";
+    EXPECT_EQ(GetCachedColorSpace(), ColorSpace::kLinear);
+    SetColorSpaceSource(settingsSource);
+}
+
 TEST_F(ActiveColorSpaceTest, StoredColourSpacesOutsideTheRangeAreClamped)
 {
     const int32_t rows[][2] = {{-3, 0}, {0, 0}, {1, 1}, {7, 1}};
