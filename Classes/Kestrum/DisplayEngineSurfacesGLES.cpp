@@ -260,7 +260,7 @@ void BlitTargetToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
     BlitProgramGLES* blitter = GetScreenBlitterGLES();
     KS_ERROR_RETURN_IF(blitter == nullptr, , "The OpenGL ES screen blitter cannot be built");
 
-    LowerResBlitTexture* texture = screen->GetLowerResBlitTexture();
+    LowerResBlitTexture* texture = GetLowerResBlitTexture(*screen);
     const TextureRecordGLES* sourceRecord = FindTextureRecordGLES(source->textureID);
     TextureRecordGLES& record = GetOrCreateTextureRecordGLES(texture->GetTextureID());
     record.name = sourceRecord != nullptr ? sourceRecord->name : 0;

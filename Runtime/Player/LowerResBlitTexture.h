@@ -2,6 +2,8 @@
 
 #include "Runtime/Rendering/Textures/Texture.h"
 
+class ScreenManager;
+
 // The texture the present step copies the rendered colour surface through when it is smaller than
 // the screen (or offscreen): the platform layer points its texture id at the rendered surface's GL
 // texture and gives it that surface's size before each copy. It has no data of its own.
@@ -28,3 +30,7 @@ private:
     int32_t m_Width = 0;
     int32_t m_Height = 0;
 };
+
+// The screen's blit texture: made on first use (hidden, never saved) and handed to the screen, which
+// destroys it with itself.
+LowerResBlitTexture* GetLowerResBlitTexture(ScreenManager& screen);

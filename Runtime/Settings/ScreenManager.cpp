@@ -1,8 +1,7 @@
 #include "Runtime/Settings/ScreenManager.h"
 
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Player/LowerResBlitTexture.h"
 #include "Runtime/Settings/PlayerSettings.h"
 
 namespace
@@ -11,9 +10,6 @@ namespace
 ScreenManager* s_ScreenManager = nullptr;
 
 constexpr int32_t kCursorLocked = 1;
-// Hidden in the hierarchy and the inspector, never saved, not unloaded with unused assets.
-constexpr int32_t kBlitTextureHideFlags = 61;
-constexpr int32_t kAwakeFromLoadDefault = 4;
 }
 
 ScreenManager::ScreenManager()
@@ -32,20 +28,13 @@ ScreenManager::ScreenManager()
 
 ScreenManager::~ScreenManager()
 {
-    DeleteObjectImmediately(m_LowerResBlitTexture);
+    DeleteObjectImmediately(m_BlitTexture);
 }
 
-LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
+void ScreenManager::AdoptBlitTexture(Object* texture)
 {
-    if (m_LowerResBlitTexture != nullptr)
-        return m_LowerResBlitTexture;
-    auto* texture = KS_NEW(LowerResBlitTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-    Object::RegisterWithNewInstanceID(texture);
-    texture->Reset();
-    texture->AwakeFromLoad(kAwakeFromLoadDefault);
-    texture->SetHideFlags(kBlitTextureHideFlags);
-    m_LowerResBlitTexture = texture;
-    return texture;
+    KS_ASSERT(m_BlitTexture == nullptr);
+    m_BlitTexture = texture;
 }
 
 void ScreenManager::SetRequestedResolution(int32_t width, int32_t height, int32_t fullscreen, int32_t refreshRate)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class LowerResBlitTexture;
+class Object;
 class PlayerSettings;
 
 // A display resolution.
@@ -92,9 +92,11 @@ public:
     int32_t GetRequestedFullscreen() const { return m_RequestedFullscreen; }
     int32_t GetRequestedRefreshRate() const { return m_RequestedRefreshRate; }
 
-    // The texture the present step copies a smaller or offscreen colour surface through; made on
-    // first use, hidden and never saved, destroyed with the manager.
-    LowerResBlitTexture* GetLowerResBlitTexture();
+    // The texture the present step copies a smaller or offscreen colour surface through, null until
+    // the player makes it (GetLowerResBlitTexture); the manager destroys the one it is handed with
+    // itself.
+    ::Object* GetBlitTexture() const { return m_BlitTexture; }
+    void AdoptBlitTexture(::Object* texture);
 
 protected:
     // Asks the device to turn to an orientation the mask allows; the base has no device.
@@ -116,7 +118,8 @@ private:
     bool m_CursorInsideWindow;
     int32_t m_AllowedAutorotation;
     int32_t m_RequestedOrientation;
-    LowerResBlitTexture* m_LowerResBlitTexture = nullptr;
+    // Named from the global namespace: test files may declare the script API's Object file-wide.
+    ::Object* m_BlitTexture = nullptr;
 };
 
 // The single instance, null before the engine start-up installs it and after its clean-up.

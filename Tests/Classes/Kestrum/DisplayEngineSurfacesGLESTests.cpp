@@ -193,7 +193,7 @@ TEST_F(DisplayEngineSurfacesGLESTest, TheCopyGoesThroughTheBlitTextureAtTheTarge
     ClearRenderFramebuffer(surface, 1.0f, 0.0f, 0.0f);
     connection.Present();
 
-    LowerResBlitTexture* texture = m_ScreenManager->GetLowerResBlitTexture();
+    LowerResBlitTexture* texture = GetLowerResBlitTexture(*m_ScreenManager);
     EXPECT_EQ(texture->GetDataWidth(), 16);
     EXPECT_EQ(texture->GetDataHeight(), 16);
     EXPECT_FLOAT_EQ(texture->GetTexelSizeX(), 1.0f / 16.0f);
