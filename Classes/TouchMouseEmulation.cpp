@@ -3,7 +3,7 @@
 
 #include "Classes/TouchInput.h"
 
-#include "Runtime/Player/GUIEventManager.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Settings/Input/InputKeys.h"
 #include "Runtime/Settings/Input/InputManager.h"
 #include "Runtime/Settings/ScreenManager.h"

@@ -2,9 +2,9 @@
 // refused display indices and record pointers.
 
 #include "NativeTestSupport.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/InputEvent.h"
-#include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"

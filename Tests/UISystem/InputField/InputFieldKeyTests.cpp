@@ -4,8 +4,8 @@
 // the on-screen keyboard's text taken in each late update, cut, cancelled, ended or undone.
 
 #include "Classes/UI/Keyboard.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/InputEvent.h"
-#include "Runtime/Player/GUIEventManager.h"
 #include "ScriptAPI/IMGUI/Event.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"

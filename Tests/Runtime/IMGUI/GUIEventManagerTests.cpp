@@ -1,7 +1,7 @@
 // The GUI event queue: what is dropped, lookups by display from the newest, removal keeping the
 // order, and checked positions.
 
-#include "Runtime/Player/GUIEventManager.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

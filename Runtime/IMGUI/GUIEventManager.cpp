@@ -1,4 +1,4 @@
-#include "Runtime/Player/GUIEventManager.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
