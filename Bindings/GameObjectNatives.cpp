@@ -6,7 +6,7 @@
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
-#include "Runtime/Rendering/CreatePrimitive.h"
+#include "Runtime/Player/CreatePrimitive.h"
 #include "Runtime/Scripting/Behaviours/ScriptMessages.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/CreatePrimitive.h"
+#include "Runtime/Player/CreatePrimitive.h"
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Interfaces/IPhysics.h"

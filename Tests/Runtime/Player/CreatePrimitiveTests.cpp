@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/CreatePrimitive.h"
+#include "Runtime/Player/CreatePrimitive.h"
 
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Rendering/Material.h"
