@@ -1,6 +1,6 @@
 #include "Bindings/NativeFamilies.h"
-#include "Runtime/GI/Light.h"
-#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 
 // The script API's Light colour: read from the light's settings record, written through the light so

@@ -1,11 +1,11 @@
 #include "NativeCallTestSupport.h"
 
-#include "Runtime/GI/Light.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/GUI/GUIElementRegistry.h"
 #include "Runtime/Rendering/GUI/GUILayer.h"
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/GI/LightManager.h"
+#include "Runtime/Rendering/Lighting/LightManager.h"
 
 namespace kestrum::test
 {

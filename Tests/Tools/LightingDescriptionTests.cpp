@@ -3,12 +3,12 @@
 // loads the scene; bad values are fault lines and build nothing. The lighting sample, lit by a
 // directional light and a vertex point light under linear fog, matches its golden frame.
 
-#include "Runtime/GI/Light.h"
-#include "Runtime/GI/RenderSettings.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"

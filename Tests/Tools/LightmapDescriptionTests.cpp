@@ -2,10 +2,10 @@
 // LightmapSettings, which the player reads back with the renderers' indices and scale-offsets;
 // bad descriptions are fault lines and build nothing.
 
-#include "Runtime/GI/LightmapSettings.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Rendering/Lighting/LightmapSettings.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Tests/Support/FileSystemTestSupport.h"

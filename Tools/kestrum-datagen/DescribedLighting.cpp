@@ -1,9 +1,9 @@
 #include "Tools/kestrum-datagen/DescribedLighting.h"
 
-#include "Runtime/GI/Light.h"
-#include "Runtime/GI/RenderSettings.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"

@@ -1,7 +1,7 @@
 #include "Tools/kestrum-datagen/DescribedLightmaps.h"
 
-#include "Runtime/GI/LightmapSettings.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Rendering/Lighting/LightmapSettings.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 

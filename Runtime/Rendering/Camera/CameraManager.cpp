@@ -3,8 +3,6 @@
 #include "Runtime/CoreServices/Lifecycle/GraphicsCleanupCallbacks.h"
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GI/ForwardLightSelection.h"
-#include "Runtime/GI/ReflectionProbeManager.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
@@ -12,6 +10,8 @@
 #include "Runtime/Rendering/Culling/LightCulling.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Halos/HaloManager.h"
+#include "Runtime/Rendering/Lighting/ForwardLightSelection.h"
+#include "Runtime/Rendering/Lighting/ReflectionProbeManager.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Skybox/Skybox.h"
 

@@ -2,8 +2,6 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
-#include "Runtime/GI/ShadowMapCache.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -21,6 +19,8 @@
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Rendering/Lighting/ShadowMapCache.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 
-#include "Runtime/GI/RenderSettings.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Skybox/Skybox.h"

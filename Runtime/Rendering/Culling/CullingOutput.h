@@ -3,13 +3,13 @@
 #include "Runtime/CoreServices/Containers/CallbackArray.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
-#include "Runtime/GI/ActiveLights.h"
-#include "Runtime/GI/VisibleLights.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingParameters.h"
 #include "Runtime/Rendering/Culling/ForwardLights.h"
 #include "Runtime/Rendering/Culling/RendererCulling.h"
 #include "Runtime/Rendering/Culling/VisibleNode.h"
+#include "Runtime/Rendering/Lighting/ActiveLights.h"
+#include "Runtime/Rendering/Lighting/VisibleLights.h"
 #include "Runtime/Rendering/Shadows/ShadowCullData.h"
 
 class Camera;

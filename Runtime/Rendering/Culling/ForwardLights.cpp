@@ -3,10 +3,10 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GI/ActiveLights.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
+#include "Runtime/Rendering/Lighting/ActiveLights.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 
 #include <algorithm>
 #include <cmath>

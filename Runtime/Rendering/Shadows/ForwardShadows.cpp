@@ -1,7 +1,5 @@
 #include "Runtime/Rendering/Shadows/ForwardShadows.h"
 
-#include "Runtime/GI/ShadowMapCache.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -9,6 +7,8 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Lighting/ShadowMapCache.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Shadows/ScreenSpaceShadows.h"
 #include "Runtime/Rendering/Shadows/ShadowMapJob.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"

@@ -1,11 +1,11 @@
 #include "Runtime/Rendering/Shadows/ScreenSpaceShadows.h"
 
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
 #include "Runtime/Rendering/Shadows/ScreenSpaceShadowShader.h"

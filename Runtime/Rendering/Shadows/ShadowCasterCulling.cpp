@@ -3,8 +3,8 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 
 #include <algorithm>

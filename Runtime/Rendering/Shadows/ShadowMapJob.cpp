@@ -2,7 +2,6 @@
 
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -12,6 +11,7 @@
 #include "Runtime/Rendering/Culling/CasterLightFilter.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"

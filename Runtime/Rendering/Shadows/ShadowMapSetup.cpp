@@ -1,9 +1,9 @@
 #include "Runtime/Rendering/Shadows/ShadowMapSetup.h"
 
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Shadows/ShadowCullData.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"

@@ -1,6 +1,6 @@
 #include "Game/GameAssembly.h"
 #include "Game/Screens/RenderSettingsSnapshot.h"
-#include "Runtime/GI/RenderSettings.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "ScriptAPI/Rendering/RenderSettings.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/GameFixture.h"

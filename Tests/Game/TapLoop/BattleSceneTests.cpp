@@ -29,7 +29,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
-#include "Runtime/GI/RenderSettings.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"

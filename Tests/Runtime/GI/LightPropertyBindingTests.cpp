@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/GI/Light.h"
-#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/RecordingAnimation.h"
 #include "Tests/Support/SerializedFileTestBase.h"

@@ -1,4 +1,4 @@
-#include "Runtime/GI/Light.h"
+#include "Runtime/Rendering/Lighting/Light.h"
 #include "ScriptAPI/Objects/Light.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"

@@ -1,7 +1,7 @@
 #include "Platform/Corvane/String.h"
-#include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "ScriptAPI/Rendering/RenderSettings.h"
 #include "ScriptAPI/Rendering/Shader.h"

@@ -7,11 +7,11 @@
 #include "Runtime/Animation/Bindings/HierarchyBindingSteps.h"
 #include "Runtime/Animation/Bindings/HierarchyBindings.h"
 #include "Runtime/Animation/Core/Skeleton.h"
-#include "Runtime/GI/Light.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Tests/Support/Animation/ValueArrayFixture.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Core/ClipSet.h"
 #include "Runtime/Animation/Core/ControllerConstant.h"
 #include "Runtime/Animation/Core/ValueArray.h"
-#include "Runtime/GI/Light.h"
+#include "Runtime/Rendering/Lighting/Light.h"
 #include "Tests/Runtime/Animation/Bindings/BoundClipFixture.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"

@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
-#include "Runtime/GI/ActiveLights.h"
-#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/Rendering/Lighting/ActiveLights.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Tests/Support/CullingTestScene.h"
 #include "Tests/Support/ThreadTestSupport.h"
 

@@ -2,14 +2,14 @@
 // list that reach its view, with their transforms brought into their render data, in the groups
 // the render loops read.
 
-#include "Runtime/GI/Light.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CameraCullingData.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/LightCulling.h"
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Tests/Runtime/Rendering/Textures/RenderTextureTestFixture.h"
 #include "Tests/Support/ScopedLightManager.h"
 #include "Tests/Support/ThreadTestSupport.h"

@@ -4,8 +4,8 @@
 
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Shadows/ShadowCasterCulling.h"
 #include "Tests/Support/CullingTestScene.h"
 #include "Tests/Support/ThreadTestSupport.h"

@@ -3,7 +3,7 @@
 // fit a caster keeps the bits of the cascades whose sphere reaches it in the light's plane.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Shadows/ShadowMapJob.h"
 
 #include <gtest/gtest.h>

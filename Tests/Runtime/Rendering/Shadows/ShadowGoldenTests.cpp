@@ -4,9 +4,6 @@
 // the cube's shadow is darker than one outside it.
 
 #include "Runtime/CoreServices/Math/Rotations.h"
-#include "Runtime/GI/Light.h"
-#include "Runtime/GI/ShadowMapCache.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -17,6 +14,9 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/LightCulling.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/ShadowMapCache.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/MeshFilter.h"

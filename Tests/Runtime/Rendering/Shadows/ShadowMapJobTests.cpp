@@ -4,9 +4,9 @@
 
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Shadows/ShadowMapJob.h"
 #include "Tests/Support/CullingTestScene.h"
 #include "Tests/Support/ThreadTestSupport.h"

@@ -1,8 +1,8 @@
 // Shadow map sizes, formats, the memory budget, cascade splits, the stable-fit sphere and the spot
 // and point light matrices.
 
-#include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Shadows/ShadowCullData.h"
 #include "Runtime/Rendering/Shadows/ShadowMapSetup.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"

@@ -3,7 +3,6 @@
 // the cube so that all six faces show.
 
 #include "Runtime/CoreServices/Math/Quaternion.h"
-#include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
@@ -11,6 +10,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Shadows/ShadowMath.h"
 #include "Runtime/Rendering/Skybox/Skybox.h"

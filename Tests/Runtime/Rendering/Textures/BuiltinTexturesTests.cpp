@@ -2,11 +2,11 @@
 // texture made once while it lives.
 
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/GI/LightSelection.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Rendering/Lighting/LightSelection.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/DefaultTextures.h"
