@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/Renderer.h"
 
+#include "Runtime/Animation/Bindings/RendererAnimationBinding.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
@@ -10,7 +11,6 @@
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Rendering/AnimationBindings/RendererAnimationBinding.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 
+#include "Runtime/Animation/Bindings/RendererAnimationBinding.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -9,7 +10,6 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/Rendering/AnimationBindings/RendererAnimationBinding.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Sprites/SpriteBatch.h"
 #include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"

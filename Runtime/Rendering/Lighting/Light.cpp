@@ -1,8 +1,8 @@
 #include "Runtime/Rendering/Lighting/Light.h"
 
+#include "Runtime/Animation/Bindings/LightPropertyBinding.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GI/LightPropertyBinding.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"

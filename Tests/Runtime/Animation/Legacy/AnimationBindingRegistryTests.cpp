@@ -2,8 +2,8 @@
 // the bound-value access, custom bindings, and the property tables of native classes.
 
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
+#include "Runtime/Animation/Bindings/LightPropertyBinding.h"
 #include "Runtime/Animation/Bindings/PropertyTable.h"
-#include "Runtime/GI/LightPropertyBinding.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/Camera/Camera.h"

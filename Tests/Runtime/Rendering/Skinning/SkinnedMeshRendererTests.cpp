@@ -1,6 +1,7 @@
 // The skinned mesh renderer's mesh, blend-shape weights and their animation binding, the skinning
 // record it prepares, its bounds and its render nodes.
 
+#include "Runtime/Animation/Bindings/SkinnedMeshBlendShapeBinding.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
@@ -9,7 +10,6 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
-#include "Runtime/Rendering/SkinnedMeshBlendShapeBinding.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Skinning/BlendShapeChannels.h"
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/SkinnedMeshBlendShapeBinding.h"
+#include "Runtime/Animation/Bindings/SkinnedMeshBlendShapeBinding.h"
 
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"

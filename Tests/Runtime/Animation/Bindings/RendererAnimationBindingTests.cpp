@@ -1,7 +1,7 @@
+#include "Runtime/Animation/Bindings/RendererAnimationBinding.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Interfaces/IEnlighten.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Rendering/AnimationBindings/RendererAnimationBinding.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Sprite.h"

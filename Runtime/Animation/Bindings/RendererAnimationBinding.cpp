@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/AnimationBindings/RendererAnimationBinding.h"
+#include "Runtime/Animation/Bindings/RendererAnimationBinding.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"

@@ -1,4 +1,4 @@
-#include "Runtime/GI/LightPropertyBinding.h"
+#include "Runtime/Animation/Bindings/LightPropertyBinding.h"
 
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
