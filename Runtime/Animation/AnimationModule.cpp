@@ -5,6 +5,9 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
+#include "Runtime/Animation/Bindings/LightPropertyBinding.h"
+#include "Runtime/Animation/Bindings/RendererAnimationBinding.h"
+#include "Runtime/Animation/Bindings/SkinnedMeshBlendShapeBinding.h"
 #include "Runtime/Animation/Core/AvatarConstant.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
@@ -95,12 +98,21 @@ void InitializeAnimationModule()
     if (GetZerezerAnimation() != nullptr)
         return;
     SetZerezerAnimation(KS_NEW_ALIGNED(HalvornAnimation, MemoryLabel::Animation, 16)());
-    // Behaviours sit below the animation module and cannot register their binding themselves.
+    // Behaviours, renderers, sprites, lights and skinned meshes sit below the animation module and
+    // cannot register their bindings themselves.
     RegisterBehaviourEnabledBinding();
+    RegisterRendererAnimationBindings();
+    RegisterSpriteRendererAnimationBinding();
+    RegisterLightPropertyBinding();
+    RegisterSkinnedMeshBlendShapeBinding();
 }
 
 void CleanupAnimationModule()
 {
+    UnregisterRendererAnimationBindings();
+    UnregisterSpriteRendererAnimationBinding();
+    CleanupLightPropertyBinding();
+    CleanupSkinnedMeshBlendShapeBinding();
     IAnimation* module = GetZerezerAnimation();
     SetZerezerAnimation(nullptr);
     if (module != nullptr)

@@ -28,7 +28,8 @@ bool FindSkeletonNodeIndices(const halvorn::Skeleton& skeleton, const uint32_t* 
 
 // One entry in each of the module record's three lists.
 void RegisterAnimationModule(ModuleCallbacks& callbacks);
-// Creates the module object (and registers the behaviours' binding); the clean-up frees it.
+// Creates the module object and registers the bindings of the behaviours, renderers, sprites, lights
+// and skinned meshes (which sit below the module); the clean-up frees them and the object.
 void InitializeAnimationModule();
 void CleanupAnimationModule();
 // The module object, null outside its life.

@@ -1,6 +1,5 @@
 #include "Runtime/Rendering/Renderer.h"
 
-#include "Runtime/Animation/Bindings/RendererAnimationBinding.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
@@ -61,12 +60,10 @@ void Renderer::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTransformChanged, kIntegerMessageParameter);
     RegisterMessageHandler(kClassID, kOnLayersChanged, &HandleLayersChanged, kNoMessageParameter);
-    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
 {
-    UnregisterRendererAnimationBindings();
     s_FallbackTransform = PPtr<Transform>();
 }
 

@@ -3,7 +3,6 @@
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorSkinMatrices.h"
-#include "Runtime/Animation/Bindings/SkinnedMeshBlendShapeBinding.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
@@ -80,7 +79,6 @@ void SkinnedMeshRenderer::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleSkinnedMeshDeleted, Mesh::kClassID);
     RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleSkinnedMeshModified, kNoMessageParameter);
-    RegisterSkinnedMeshBlendShapeBinding();
     // Every listed renderer is skinned once per rendered frame, after the late script updates.
     GetPlayerLoopHooks().skinnedMeshesUpdate = &UpdateAllSkinnedMeshes;
 }
@@ -89,7 +87,6 @@ void SkinnedMeshRenderer::CleanupClass()
 {
     if (GetPlayerLoopHooks().skinnedMeshesUpdate == &UpdateAllSkinnedMeshes)
         GetPlayerLoopHooks().skinnedMeshesUpdate = nullptr;
-    CleanupSkinnedMeshBlendShapeBinding();
 }
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode)

@@ -1,6 +1,5 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 
-#include "Runtime/Animation/Bindings/RendererAnimationBinding.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -98,12 +97,10 @@ void SpriteRenderer::InitializeClass()
 {
     GetEngineCallbackRegistry().engineGraphicsStarted.Register(&LoadDefaultSpriteMaterial);
     UI::RectTransform::SetSpriteFitQuery(&FitOfSprite);
-    RegisterSpriteRendererAnimationBinding();
 }
 
 void SpriteRenderer::CleanupClass()
 {
-    UnregisterSpriteRendererAnimationBinding();
     UI::RectTransform::SetSpriteFitQuery(nullptr);
     GetEngineCallbackRegistry().engineGraphicsStarted.Unregister(&LoadDefaultSpriteMaterial);
     gDefaultSpriteMaterial = 0;

@@ -67,8 +67,7 @@ public:
     int32_t BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
 };
 
-// Class start-up and clean-up of the renderers: the bindings exist only while an animation module
-// does.
+// The animation module's start-up and clean-up: the bindings exist only while the module does.
 void RegisterRendererAnimationBindings();
 void UnregisterRendererAnimationBindings();
 void RegisterSpriteRendererAnimationBinding();

@@ -1,6 +1,5 @@
 #include "Runtime/Rendering/Lighting/Light.h"
 
-#include "Runtime/Animation/Bindings/LightPropertyBinding.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
@@ -38,12 +37,10 @@ Light::~Light()
 void Light::InitializeClass()
 {
     CreateLightManager();
-    RegisterLightPropertyBinding();
 }
 
 void Light::CleanupClass()
 {
-    CleanupLightPropertyBinding();
     DestroyLightManager();
 }
 
