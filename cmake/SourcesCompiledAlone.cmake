@@ -66,13 +66,13 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Tests/Runtime/CoreServices/Threads/AsyncOperationTests.cpp
     Tests/Runtime/FileSystems/Archive/ArchiveStorageReaderTests.cpp
     Tests/Runtime/FileSystems/Memory/RingBufferMemoryFileDataConcurrencyTests.cpp
-    Tests/Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManagerTests.cpp
     Tests/Runtime/GraphicsDevice/GLES/GLESTranslationTablesTests.cpp
     Tests/Runtime/GraphicsDevice/GpuProgramTests.cpp
     Tests/Runtime/Networking/WebRequest/WebRequestJobTests.cpp
     Tests/Runtime/Physics/PrimitiveColliderTests.cpp
     Tests/Runtime/Physics2D/Physics2DSettingsTests.cpp
     Tests/Runtime/Physics2D/Rigidbody2DTests.cpp
+    Tests/Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManagerTests.cpp
     Tests/Runtime/Scripting/FieldSerialization/ScriptCommandCacheTests.cpp
     Tests/Runtime/Scripting/FieldSerialization/ScriptFieldCommandBuilderTests.cpp
     Tests/Bindings/ResourceSceneDownloadNativesTests.cpp

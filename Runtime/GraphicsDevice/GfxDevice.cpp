@@ -5,7 +5,6 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/DynamicBatchState.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
@@ -15,6 +14,7 @@
 #include "Runtime/GraphicsDevice/ImmediateModeDrawer.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManager.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRecord.h"
 #include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadRecord.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Serialization/Files/StreamingInfo.h"
 

@@ -3,9 +3,9 @@
 // and the stored layout with its source-texture list.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRecord.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadRecord.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"

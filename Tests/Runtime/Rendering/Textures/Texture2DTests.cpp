@@ -3,11 +3,11 @@
 // layout, including image data whose length disagrees with the stored size.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"

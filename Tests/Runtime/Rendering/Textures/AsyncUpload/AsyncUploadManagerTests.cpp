@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManager.h"
 
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"

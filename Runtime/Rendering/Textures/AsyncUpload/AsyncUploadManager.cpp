@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManager.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Logging/Assert.h"

@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRecord.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadRecord.h"
 
 uint64_t AsyncUploadRecord::ComputeReservedSize() const
 {

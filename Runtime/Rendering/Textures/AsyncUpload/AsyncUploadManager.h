@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRecord.h"
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRingBuffer.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadRecord.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadRingBuffer.h"
 #include "Runtime/Serialization/Caches/AsyncReadManager.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRingBuffer.h"
+#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadRingBuffer.h"
 
 #include <gtest/gtest.h>
 
