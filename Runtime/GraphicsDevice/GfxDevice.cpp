@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
+#include "Runtime/GraphicsDevice/AsyncUploadFunctions.h"
 #include "Runtime/GraphicsDevice/DynamicBatchState.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
@@ -14,7 +15,6 @@
 #include "Runtime/GraphicsDevice/ImmediateModeDrawer.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
-#include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManager.h"
 
 #include <atomic>
 #include <cmath>
@@ -526,12 +526,14 @@ void GfxDevice::SetActiveDisplay(uint32_t) {}
 
 void GfxDevice::AsyncResourceUpload(int32_t timeSliceMs, int32_t bufferSizeMB)
 {
-    GetAsyncUploadManager().Step(*this, timeSliceMs, bufferSizeMB);
+    if (const auto step = GetAsyncUploadFunctions().step)
+        step(*this, timeSliceMs, bufferSizeMB);
 }
 
 void GfxDevice::SyncAsyncResourceUpload(const AsyncUploadHandle& handle, int32_t bufferSizeMB)
 {
-    GetAsyncUploadManager().WaitForUpload(*this, handle, bufferSizeMB);
+    if (const auto wait = GetAsyncUploadFunctions().wait)
+        wait(*this, handle, bufferSizeMB);
 }
 
 void GfxDevice::CopyBuiltinParams(const GfxDevice& other)

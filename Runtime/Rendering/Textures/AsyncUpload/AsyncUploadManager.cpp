@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
+#include "Runtime/GraphicsDevice/AsyncUploadFunctions.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/Texture.h"
@@ -41,6 +42,21 @@ void DestroyAsyncUploadManager(void*)
 
 [[maybe_unused]] const int s_Registered =
     RegisterRuntimeInitializeAndCleanupAt<int>(0, &CreateAsyncUploadManager, &DestroyAsyncUploadManager, 0, nullptr);
+
+// The device's upload calls run the manager's steps; installed before main (the layers are linked
+// whole).
+void StepUploads(GfxDevice& device, int32_t timeSliceMs, int32_t bufferSizeMB)
+{
+    GetAsyncUploadManager().Step(device, timeSliceMs, bufferSizeMB);
+}
+
+void WaitForUploadToFinish(GfxDevice& device, const AsyncUploadHandle& handle, int32_t bufferSizeMB)
+{
+    GetAsyncUploadManager().WaitForUpload(device, handle, bufferSizeMB);
+}
+
+[[maybe_unused]] const AsyncUploadFunctions s_ReplacedUploadFunctions =
+    SetAsyncUploadFunctions({&StepUploads, &WaitForUploadToFinish});
 
 AsyncUploadRecord* RecordOf(AtomicNode* node)
 {
