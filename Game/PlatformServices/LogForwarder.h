@@ -2,7 +2,7 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/GenericList.h"
-#include "ScriptAPI/Logging/ApplicationLogCallbacks.h"
+#include "ScriptAPI/Application/ApplicationLogCallbacks.h"
 
 // Lets several listeners share the engine's log-message event: the forwarder hooks itself in once
 // per process and hands every message to its listeners in the order they were added.

@@ -3,9 +3,9 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Application/ApplicationLogCallbacks.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
-#include "ScriptAPI/Logging/ApplicationLogCallbacks.h"
 
 namespace KestrumEngine
 {

@@ -1,4 +1,4 @@
-#include "ScriptAPI/Logging/ApplicationLogCallbacks.h"
+#include "ScriptAPI/Application/ApplicationLogCallbacks.h"
 
 #include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Application/Application.h"

@@ -1,7 +1,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
-#include "ScriptAPI/Logging/ApplicationLogCallbacks.h"
+#include "ScriptAPI/Application/ApplicationLogCallbacks.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
