@@ -7,6 +7,7 @@
 #include "ScriptAPI/Logging/DebugLogHandler.h"
 #include "ScriptAPI/Logging/Logger.h"
 #include "ScriptAPI/Objects/Object.h"
+#include "ScriptAPI/Objects/ObjectWarnings.h"
 
 namespace KestrumEngine
 {
@@ -85,6 +86,13 @@ using MessageLog = void (*)(corvane::Object*);
 using ContextLog = void (*)(corvane::Object*, KestrumEngine::Object*);
 using ExceptionLog = void (*)(System::Exception*);
 using ContextExceptionLog = void (*)(System::Exception*, KestrumEngine::Object*);
+
+// The object classes sit below the log and warn through the shared logger. Installed before main:
+// the script API's layer is linked whole, so every program with the objects has this file too.
+struct ObjectWarningRegistrar
+{
+    ObjectWarningRegistrar() { SetObjectWarningSink(static_cast<ContextLog>(&Debug::LogWarning)); }
+} s_ObjectWarningRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(Debug, KestrumEngineAssembly, "KestrumEngine", "Debug",

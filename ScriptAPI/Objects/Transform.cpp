@@ -1,10 +1,11 @@
 #include "ScriptAPI/Objects/Transform.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Interfaces.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/ObjectWarnings.h"
 
 #include <cstring>
 
@@ -90,7 +91,7 @@ void Transform::set_parent(Transform* parent)
 {
     const corvane::Class& type = GetClass();
     if (std::strcmp(type.GetName(), "RectTransform") == 0 && std::strcmp(type.GetNamespace(), "KestrumEngine") == 0)
-        Debug::LogWarning(corvane::String::New(kRectTransformParentWarning), this);
+        LogObjectWarning(corvane::String::New(kRectTransformParentWarning), this);
     set_parentInternal(parent);
 }
 
