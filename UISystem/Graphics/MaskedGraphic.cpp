@@ -6,10 +6,10 @@
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
-#include "UISystem/Clipping/RectClipMask.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Masking/Mask.h"
 #include "UISystem/Masking/MaskQueries.h"
+#include "UISystem/Masking/RectClipMask.h"
 #include "UISystem/Masking/StencilMaterialCache.h"
 #include "UISystem/UISystemAssembly.h"
 

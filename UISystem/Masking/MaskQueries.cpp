@@ -2,11 +2,11 @@
 
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/UI/Canvas.h"
-#include "UISystem/Clipping/RectClipMask.h"
 #include "UISystem/Graphics/Graphic.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Masking/Mask.h"
 #include "UISystem/Masking/MaskingRoles.h"
+#include "UISystem/Masking/RectClipMask.h"
 #include "UISystem/UISystemAssembly.h"
 
 using KestrumEngine::Canvas;

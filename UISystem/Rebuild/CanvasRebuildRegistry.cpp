@@ -8,9 +8,9 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/RectTransform.h"
-#include "UISystem/Clipping/ClipMaskRegistry.h"
 #include "UISystem/EventSystem/SharedListPool.h"
 #include "UISystem/Layout/LayoutRebuildPass.h"
+#include "UISystem/Masking/ClipMaskRegistry.h"
 #include "UISystem/UISystemAssembly.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "Tests/Support/GameFixture.h"
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/Rebuild/RebuildTestElements.h"
-#include "UISystem/Clipping/ClipMaskRegistry.h"
+#include "UISystem/Masking/ClipMaskRegistry.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 
 #include <gtest/gtest.h>

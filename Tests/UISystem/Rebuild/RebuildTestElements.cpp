@@ -4,8 +4,8 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
-#include "UISystem/Clipping/ClipMaskRegistry.h"
 #include "UISystem/Layout/LayoutInterfaces.h"
+#include "UISystem/Masking/ClipMaskRegistry.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 
 namespace rebuild_test

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UISystem/Clipping/ClippingProvider.h"
 #include "UISystem/EventSystem/UIComponentBase.h"
+#include "UISystem/Masking/ClippingProvider.h"
 #include "UISystem/Rebuild/CanvasRebuildElement.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
-#include "UISystem/Clipping/ClippingProvider.h"
 #include "UISystem/EventSystem/IndexedUniqueList.h"
+#include "UISystem/Masking/ClippingProvider.h"
 
 // Every clipping provider of the process, asked to clip once per rebuild pass in registration
 // order (a removal moves the last provider into the gap).

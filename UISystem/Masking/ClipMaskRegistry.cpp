@@ -1,4 +1,4 @@
-#include "UISystem/Clipping/ClipMaskRegistry.h"
+#include "UISystem/Masking/ClipMaskRegistry.h"
 
 #include "Platform/Corvane/Exceptions.h"
 #include "UISystem/UISystemAssembly.h"

@@ -2,9 +2,9 @@
 
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Math/Rect.h"
-#include "UISystem/Clipping/ClippingProvider.h"
 #include "UISystem/EventSystem/UIComponentBase.h"
 #include "UISystem/Graphics/GraphicModifiers.h"
+#include "UISystem/Masking/ClippingProvider.h"
 
 namespace KestrumEngine
 {

@@ -1,16 +1,16 @@
-#include "UISystem/Clipping/RectClipMask.h"
+#include "UISystem/Masking/RectClipMask.h"
 
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "ScriptAPI/UI/RectTransformUtility.h"
-#include "UISystem/Clipping/ClipMaskRegistry.h"
-#include "UISystem/Clipping/ClipRectUtility.h"
-#include "UISystem/Clipping/RectCornerMapper.h"
 #include "UISystem/Graphics/LiveObject.h"
+#include "UISystem/Masking/ClipMaskRegistry.h"
+#include "UISystem/Masking/ClipRectUtility.h"
 #include "UISystem/Masking/MaskQueries.h"
 #include "UISystem/Masking/MaskingRoles.h"
+#include "UISystem/Masking/RectCornerMapper.h"
 #include "UISystem/UISystemAssembly.h"
 
 using KestrumEngine::Rect;

@@ -1,6 +1,6 @@
-#include "UISystem/Clipping/ClipRectUtility.h"
+#include "UISystem/Masking/ClipRectUtility.h"
 
-#include "UISystem/Clipping/RectClipMask.h"
+#include "UISystem/Masking/RectClipMask.h"
 #include "UISystem/UISystemAssembly.h"
 
 #include <algorithm>

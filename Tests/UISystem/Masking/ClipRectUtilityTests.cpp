@@ -2,8 +2,8 @@
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Support/GameFixture.h"
-#include "UISystem/Clipping/ClipRectUtility.h"
-#include "UISystem/Clipping/RectClipMask.h"
+#include "UISystem/Masking/ClipRectUtility.h"
+#include "UISystem/Masking/RectClipMask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UISystem/Clipping/RectCornerMapper.h"
+#include "UISystem/Masking/RectCornerMapper.h"
 
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/RectTransform.h"
