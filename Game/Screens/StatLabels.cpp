@@ -21,7 +21,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Rendering/Sprite.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Rendering/Sprite.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 
 KestrumEngine::Sprite* StateSpriteImage::GetSprite(int32_t state)
 {

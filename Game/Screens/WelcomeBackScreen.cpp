@@ -37,7 +37,7 @@
 #include "ScriptAPI/Services/Time.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Controls/Slider.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Rendering/Sprite.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 void CoinCounter::OnEnable()

@@ -11,7 +11,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Math.h"
 #include "ScriptAPI/Rendering/Sprite.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 using corvane::Required;

@@ -25,7 +25,7 @@
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Graphics/Graphic.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <string>

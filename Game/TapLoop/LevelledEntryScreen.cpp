@@ -24,7 +24,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "UISystem/Controls/Selectable.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 using KestrumEngine::Object;

@@ -17,9 +17,9 @@
 #include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/EventSystem/SharedListPool.h"
 #include "UISystem/Graphics/Graphic.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Graphics/SetIfChanged.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/UISystemAssembly.h"
 
 #include <algorithm>

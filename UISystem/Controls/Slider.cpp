@@ -8,8 +8,8 @@
 #include "UISystem/EventSystem/AxisEventRecord.h"
 #include "UISystem/EventSystem/EventReceivers.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/LiveObject.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/UISystemAssembly.h"
 
 using KestrumEngine::Mathf;

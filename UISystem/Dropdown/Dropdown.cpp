@@ -10,8 +10,8 @@
 #include "UISystem/Dropdown/DropdownItem.h"
 #include "UISystem/EventSystem/EventReceivers.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/LiveObject.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 #include "UISystem/UISystemAssembly.h"
 

@@ -16,8 +16,8 @@
 #include "UISystem/Dropdown/Dropdown.h"
 #include "UISystem/Dropdown/DropdownItem.h"
 #include "UISystem/Graphics/GraphicRaycaster.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/LiveObject.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptAPI/Math/Vector2.h"
-#include "UISystem/Graphics/MaskedGraphic.h"
+#include "UISystem/Images/MaskedGraphic.h"
 #include "UISystem/Layout/LayoutInterfaces.h"
 
 #include <cstdint>

@@ -26,7 +26,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Time.h"
 #include "UISystem/Controls/Selectable.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <algorithm>

@@ -21,7 +21,7 @@
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 #include "WidgetKit/Tweens/KitTweener.h"
 

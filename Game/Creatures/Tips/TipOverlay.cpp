@@ -25,7 +25,7 @@
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 using KestrumEngine::Object;

@@ -18,7 +18,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "UISystem/Controls/Selectable.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <algorithm>

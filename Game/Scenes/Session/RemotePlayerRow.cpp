@@ -13,7 +13,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Textures/Texture2D.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <string>

@@ -22,7 +22,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Graphics/Graphic.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <algorithm>

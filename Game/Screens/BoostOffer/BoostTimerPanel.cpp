@@ -12,7 +12,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Math.h"
 #include "ScriptAPI/Rendering/Sprite.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 KestrumEngine::Sprite* BoostTimerPanel::FindIcon(corvane::Array<KestrumEngine::Sprite*>* sprites, corvane::String* name)

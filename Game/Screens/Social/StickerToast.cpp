@@ -9,7 +9,7 @@
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Textures/Texture2D.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 
 using KestrumEngine::Object;
 

@@ -8,7 +8,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 void ZoneIntroClosed::Invoke(ZoneIntroScreen* screen)

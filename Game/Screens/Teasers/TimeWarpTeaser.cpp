@@ -11,7 +11,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Services/Random.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 namespace

@@ -20,7 +20,7 @@
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Sprite.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 TimeWarpScreenController* TimeWarpScreenController::New(TimeWarpDef* warp)

@@ -6,7 +6,7 @@
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/GameFixture.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -33,7 +33,7 @@
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Controls/Slider.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScreenTestSupport.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -45,7 +45,7 @@
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Controls/Slider.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include "Runtime/Particles/ParticleSystem.h"

@@ -18,7 +18,7 @@
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ProgressionTestSupport.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "WidgetKit/Tweens/KitTweenPosition.h"
 
 #include <gtest/gtest.h>

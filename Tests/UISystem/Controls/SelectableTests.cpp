@@ -20,7 +20,7 @@
 #include "UISystem/EventSystem/AxisEventRecord.h"
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
 #include "UISystem/Controls/Slider.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 
 #include <gtest/gtest.h>
 

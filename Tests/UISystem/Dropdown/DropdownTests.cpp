@@ -8,7 +8,7 @@
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
 #include "UISystem/Controls/Toggle.h"
 #include "UISystem/Dropdown/Dropdown.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "UISystem/Controls/Toggle.h"
 #include "UISystem/Dropdown/Dropdown.h"
 #include "UISystem/Factory/DefaultControlFactory.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/InputField/InputField.h"
 #include "UISystem/Masking/Mask.h"
 #include "UISystem/Text/Text.h"

@@ -1,8 +1,8 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/VertexHelper.h"
+#include "UISystem/Images/Image.h"
 
 #include <gtest/gtest.h>
 

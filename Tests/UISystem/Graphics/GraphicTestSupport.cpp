@@ -11,8 +11,8 @@
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/VertexHelper.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 
 namespace graphic_test

@@ -4,7 +4,7 @@
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Masking/MaskQueries.h"
 #include "UISystem/Masking/MaskingRoles.h"
 #include "UISystem/Masking/RectClipMask.h"

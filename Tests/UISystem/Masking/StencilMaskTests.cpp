@@ -10,8 +10,8 @@
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/LiveObject.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Masking/Mask.h"
 #include "UISystem/Masking/StencilMaterialCache.h"
 

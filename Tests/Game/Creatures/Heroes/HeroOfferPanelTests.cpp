@@ -38,7 +38,7 @@
 #include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "UISystem/Controls/Button.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>

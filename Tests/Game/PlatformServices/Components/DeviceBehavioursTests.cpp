@@ -20,7 +20,7 @@
 #include "ScriptAPI/Rendering/Shader.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/SceneManagerTestSupport.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 #include "WidgetKit/Input/UICamera.h"
 
 #include <gtest/gtest.h>

@@ -31,7 +31,7 @@
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 
 #include <gtest/gtest.h>
 

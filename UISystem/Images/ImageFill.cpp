@@ -1,7 +1,7 @@
 #include "ScriptAPI/Rendering/SpriteDataUtility.h"
-#include "UISystem/Graphics/Image.h"
-#include "UISystem/Graphics/ImageMeshing.h"
 #include "UISystem/Graphics/VertexHelper.h"
+#include "UISystem/Images/Image.h"
+#include "UISystem/Images/ImageMeshing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "UISystem/Graphics/MaskedGraphic.h"
+#include "UISystem/Images/MaskedGraphic.h"
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"

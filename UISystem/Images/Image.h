@@ -2,7 +2,7 @@
 
 #include "ScriptAPI/Math/Vector4.h"
 #include "UISystem/Graphics/GraphicModifiers.h"
-#include "UISystem/Graphics/MaskedGraphic.h"
+#include "UISystem/Images/MaskedGraphic.h"
 
 namespace KestrumEngine
 {

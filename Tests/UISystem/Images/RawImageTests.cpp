@@ -4,8 +4,8 @@
 #include "ScriptAPI/UI/RectTransform.h"
 #include "ScriptAPI/UI/UIVertex.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
-#include "UISystem/Graphics/RawImage.h"
 #include "UISystem/Graphics/VertexHelper.h"
+#include "UISystem/Images/RawImage.h"
 
 #include <gtest/gtest.h>
 

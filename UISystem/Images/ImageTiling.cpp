@@ -1,9 +1,9 @@
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Rendering/SpriteDataUtility.h"
-#include "UISystem/Graphics/Image.h"
-#include "UISystem/Graphics/ImageMeshing.h"
 #include "UISystem/Graphics/VertexHelper.h"
+#include "UISystem/Images/Image.h"
+#include "UISystem/Images/ImageMeshing.h"
 
 #include <cmath>
 

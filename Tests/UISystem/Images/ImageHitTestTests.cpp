@@ -1,8 +1,8 @@
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/VertexHelper.h"
+#include "UISystem/Images/Image.h"
 
 #include <gtest/gtest.h>
 

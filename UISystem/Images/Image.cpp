@@ -1,4 +1,4 @@
-#include "UISystem/Graphics/Image.h"
+#include "UISystem/Images/Image.h"
 
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Rendering/Camera.h"
@@ -9,10 +9,10 @@
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/RectTransform.h"
-#include "UISystem/Graphics/ImageMeshing.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Graphics/SetIfChanged.h"
 #include "UISystem/Graphics/VertexHelper.h"
+#include "UISystem/Images/ImageMeshing.h"
 #include "UISystem/UISystemAssembly.h"
 
 #include <algorithm>

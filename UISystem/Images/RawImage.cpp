@@ -1,4 +1,4 @@
-#include "UISystem/Graphics/RawImage.h"
+#include "UISystem/Images/RawImage.h"
 
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptAPI/Math/Rect.h"
-#include "UISystem/Graphics/MaskedGraphic.h"
+#include "UISystem/Images/MaskedGraphic.h"
 
 namespace KestrumEngine
 {

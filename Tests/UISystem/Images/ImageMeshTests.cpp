@@ -4,8 +4,8 @@
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
-#include "UISystem/Graphics/Image.h"
 #include "UISystem/Graphics/VertexHelper.h"
+#include "UISystem/Images/Image.h"
 
 #include <gtest/gtest.h>
 

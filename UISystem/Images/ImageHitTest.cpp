@@ -6,8 +6,8 @@
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "ScriptAPI/UI/RectTransformUtility.h"
-#include "UISystem/Graphics/Image.h"
-#include "UISystem/Graphics/ImageMeshing.h"
+#include "UISystem/Images/Image.h"
+#include "UISystem/Images/ImageMeshing.h"
 
 #include <algorithm>
 #include <cmath>
