@@ -27,6 +27,13 @@ using ComponentListPool = SharedListPool<KestrumEngine::Component*>;
 using PassPool = RecyclingPool<LayoutRebuildPass*>;
 PassPool* s_Pool = nullptr;
 
+// Takes the rectangles the rebuild registry is asked to lay out. Installed before main: the UI
+// layer is linked whole, so every program with the registry has this file too.
+struct LayoutRequestRegistrar
+{
+    LayoutRequestRegistrar() { CanvasRebuildRegistry::SetLayoutRequestHandler(&LayoutRebuildPass::RequestLayout); }
+} s_LayoutRequestRegistrar;
+
 bool IsLive(RectTransform* rect)
 {
     return !KestrumEngine::Object::op_Equality(rect, nullptr);

@@ -1,6 +1,7 @@
 #include "UISystem/Masking/ClipMaskRegistry.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 #include "UISystem/UISystemAssembly.h"
 
 namespace
@@ -9,6 +10,16 @@ corvane::Object* ScriptObjectOf(IClippingProvider* provider)
 {
     return dynamic_cast<corvane::Object*>(provider);
 }
+
+// Clips between the rebuild registry's layout and render stages. Installed before main: the UI
+// layer is linked whole, so every program with the registry has this file too.
+struct ClippingPassRegistrar
+{
+    ClippingPassRegistrar()
+    {
+        CanvasRebuildRegistry::SetClippingPass([] { ClipMaskRegistry::get_instance()->RunClipping(); });
+    }
+} s_ClippingPassRegistrar;
 }
 
 ClipMaskRegistry* ClipMaskRegistry::get_instance()

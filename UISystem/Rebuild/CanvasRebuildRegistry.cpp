@@ -9,8 +9,6 @@
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "UISystem/EventSystem/SharedListPool.h"
-#include "UISystem/Layout/LayoutRebuildPass.h"
-#include "UISystem/Masking/ClipMaskRegistry.h"
 #include "UISystem/UISystemAssembly.h"
 
 #include <string>
@@ -199,7 +197,8 @@ void CanvasRebuildRegistry::RunRebuildPass()
     m_LayoutQueue->Clear();
     m_LayoutPassRunning = false;
 
-    ClipMaskRegistry::get_instance()->RunClipping();
+    if (s_RunClipping != nullptr)
+        s_RunClipping();
 
     m_GraphicPassRunning = true;
     RunStages(m_GraphicQueue, CanvasRebuildStage::BeforeRender, CanvasRebuildStage::LateBeforeRender);
@@ -211,7 +210,8 @@ void CanvasRebuildRegistry::RunRebuildPass()
 
 void CanvasRebuildRegistry::MarkLayoutDirty(KestrumEngine::RectTransform* rect)
 {
-    LayoutRebuildPass::RequestLayout(rect);
+    if (s_RequestLayout != nullptr)
+        s_RequestLayout(rect);
 }
 
 CORVANE_DEFINE_CLASS(CanvasRebuildRegistry, UISystemAssembly, "KestrumEngine.UI", "CanvasRebuildRegistry",

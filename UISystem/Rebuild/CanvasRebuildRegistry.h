@@ -38,6 +38,15 @@ class CanvasRebuildRegistry : public corvane::Object
     // Hands the layout root above the rectangle to the layout rebuild pass.
     static void MarkLayoutDirty(KestrumEngine::RectTransform* rect);
 
+    // The passes of the layers above the registry install themselves before main: the layout
+    // rebuild pass takes the rectangles MarkLayoutDirty is handed (Layout/LayoutRebuildPass.cpp),
+    // and the clipping pass runs between the layout and the render stages
+    // (Masking/ClipMaskRegistry.cpp). A pass that is not installed is skipped.
+    using LayoutRequestHandler = void (*)(KestrumEngine::RectTransform* rect);
+    using ClippingPass = void (*)();
+    static void SetLayoutRequestHandler(LayoutRequestHandler handler) { s_RequestLayout = handler; }
+    static void SetClippingPass(ClippingPass pass) { s_RunClipping = pass; }
+
     // An element added during the layout stages joins the walk in progress.
     bool AddToLayoutQueue(CanvasRebuildElement* element);
     // Refused, with a logged error, while the render stages run.
@@ -63,6 +72,8 @@ class CanvasRebuildRegistry : public corvane::Object
     static void InitializeClass();
     static inline CanvasRebuildRegistry* s_Instance = nullptr;
     static inline System::Comparison<corvane::Object*>* s_SortLayoutQueue = nullptr;
+    static inline LayoutRequestHandler s_RequestLayout = nullptr;
+    static inline ClippingPass s_RunClipping = nullptr;
 
 private:
     void PurgeDeadElements();

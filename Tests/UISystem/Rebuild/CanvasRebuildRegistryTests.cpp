@@ -163,6 +163,18 @@ TEST_F(CanvasRebuildRegistryTest, WithBothQueuesEmptyThePassStillClipsEachProvid
     EXPECT_EQ((Lines{"first:clip", "late:clip"}), Log());
 }
 
+TEST_F(CanvasRebuildRegistryTest, TheInstalledClippingPassRunsOnceBetweenTheLayoutAndTheRenderStages)
+{
+    ScriptedElement* element = NewElement("a");
+    CanvasRebuildRegistry::QueueLayoutRebuild(element);
+    CanvasRebuildRegistry::QueueGraphicRebuild(element);
+    ClipMaskRegistry::Register(NewClipper("clipper"));
+    Registry()->RunRebuildPass();
+    EXPECT_EQ((Lines{"a:stage0", "a:stage1", "a:stage2", "a:layout-done", "clipper:clip", "a:stage3", "a:stage4",
+                     "a:graphic-done"}),
+              Log());
+}
+
 TEST_F(CanvasRebuildRegistryTest, MarkingLayoutDirtyLaysOutFromTheTopmostGroupAboveAndAPlainRectMarksNothing)
 {
     auto newRect = [](const char* name, KestrumEngine::RectTransform* parent) {
