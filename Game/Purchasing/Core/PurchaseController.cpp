@@ -15,11 +15,6 @@
 
 namespace
 {
-bool IsNullOrEmpty(corvane::String* text)
-{
-    return text == nullptr || text->GetLength() == 0;
-}
-
 std::string TextOf(corvane::String* text)
 {
     return text != nullptr ? text->ToUtf8() : std::string("(null)");
@@ -85,13 +80,13 @@ void PurchaseController::OnProductsRetrieved(StoreProductList* records)
         product->set_purchasable(true);
         product->set_metadata(record->get_metadata());
         product->set_transactionId(record->get_transactionId());
-        if (!IsNullOrEmpty(record->get_receipt()))
+        if (!corvane::String::IsNullOrEmpty(record->get_receipt()))
             product->set_receipt(WrapReceipt(record->get_receipt(), record->get_transactionId()));
     }
     DecideReadiness();
     for (Product* product : *m_Catalog->get_all())
     {
-        if (product->get_hasReceipt() && !IsNullOrEmpty(product->get_transactionId()))
+        if (product->get_hasReceipt() && !corvane::String::IsNullOrEmpty(product->get_transactionId()))
             DeliverIfNew(product);
     }
 }

@@ -7,14 +7,6 @@
 #include "Platform/Corvane/System/IO/Path.h"
 #include "ScriptAPI/Logging/Logger.h"
 
-namespace
-{
-bool IsNullOrEmpty(corvane::String* text)
-{
-    return text == nullptr || text->GetLength() == 0;
-}
-}
-
 PurchaseTransactionLog* PurchaseTransactionLog::New(KestrumEngine::Logger* logger, corvane::String* persistentDataPath)
 {
     auto* made = static_cast<PurchaseTransactionLog*>(corvane::NewObject(corvane::ClassOf<PurchaseTransactionLog>()));
@@ -61,12 +53,12 @@ corvane::String* PurchaseTransactionLog::RecordPath(corvane::String* transaction
 
 bool PurchaseTransactionLog::HasRecordOf(corvane::String* transactionId)
 {
-    return !IsNullOrEmpty(transactionId) && System::IO::Directory::Exists(RecordPath(transactionId));
+    return !corvane::String::IsNullOrEmpty(transactionId) && System::IO::Directory::Exists(RecordPath(transactionId));
 }
 
 void PurchaseTransactionLog::Record(corvane::String* transactionId)
 {
-    if (IsNullOrEmpty(transactionId))
+    if (corvane::String::IsNullOrEmpty(transactionId))
         return;
     try
     {
