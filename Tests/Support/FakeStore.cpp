@@ -1,9 +1,9 @@
 #include "Tests/Support/FakeStore.h"
 
+#include "Assets/Plugins/iOS/StoreJson.h"
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/ProductDefinition.h"
 #include "Game/Purchasing/Core/ProductMetadata.h"
-#include "Game/Purchasing/Core/StoreJson.h"
 #include "Game/Purchasing/Core/StoreModuleBinder.h"
 #include "Game/Purchasing/Core/StoreRecords.h"
 #include "Platform/Corvane/Exceptions.h"

@@ -1,7 +1,7 @@
 #include "Assets/Plugins/iOS/StoreProductTable.h"
 
-#include "Game/Purchasing/Core/StoreJson.h"
-#include "Game/Purchasing/Stores/ScriptThreadScope.h"
+#include "Assets/Plugins/iOS/ScriptThreadScope.h"
+#include "Assets/Plugins/iOS/StoreJson.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericDictionary.h"

@@ -1,7 +1,7 @@
 #include "Game/Purchasing/Stores/AppReceipt.h"
 
+#include "Assets/Plugins/iOS/StoreJson.h"
 #include "Game/Purchasing/Core/PurchaseController.h"
-#include "Game/Purchasing/Core/StoreJson.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"

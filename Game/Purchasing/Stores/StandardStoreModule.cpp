@@ -2,8 +2,8 @@
 
 #include "Game/Purchasing/Stores/FallbackStoreDialog.h"
 
+#include "Assets/Plugins/iOS/StoreJson.h"
 #include "Game/GameAssembly.h"
-#include "Game/Purchasing/Core/StoreJson.h"
 #include "Game/Purchasing/Core/StoreModuleBinder.h"
 #include "Game/Purchasing/Core/StoreNames.h"
 #include "Game/Purchasing/Stores/PurchasingUtility.h"

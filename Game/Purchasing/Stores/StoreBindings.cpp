@@ -1,8 +1,8 @@
 #include "Game/Purchasing/Stores/StoreBindings.h"
 
 #include "Assets/Plugins/iOS/KestrumPurchasingNative.h"
+#include "Assets/Plugins/iOS/ScriptThreadScope.h"
 #include "Game/GameAssembly.h"
-#include "Game/Purchasing/Stores/ScriptThreadScope.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"

@@ -1,7 +1,7 @@
 #include "Game/Purchasing/Stores/WindowsStoreImpl.h"
 
+#include "Assets/Plugins/iOS/ScriptThreadScope.h"
 #include "Game/GameAssembly.h"
-#include "Game/Purchasing/Stores/ScriptThreadScope.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"

@@ -1,8 +1,9 @@
-#include "Game/Purchasing/Core/StoreJson.h"
+#include "Assets/Plugins/iOS/StoreJson.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Decimal.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
