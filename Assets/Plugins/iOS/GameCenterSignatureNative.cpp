@@ -1,10 +1,10 @@
 #include "Assets/Plugins/iOS/GameCenterSignatureNative.h"
 
-#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Convert.h"
 #include "Platform/GameKit/GameKitStandIn.h"
+#include "ScriptAPI/Logging/Debug.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +27,7 @@ struct PendingSignature
 
 void SignatureLog(const char* text)
 {
-    GameLog::Info(corvane::String::New(text));
+    KestrumEngine::Debug::Log(corvane::String::New(text));
 }
 
 std::string Base64Of(const std::vector<uint8_t>& bytes)

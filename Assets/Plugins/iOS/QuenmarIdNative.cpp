@@ -1,9 +1,9 @@
 #include "Assets/Plugins/iOS/QuenmarIdNative.h"
 
 #include "Assets/Plugins/iOS/KeychainItemWrapper.h"
-#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Guid.h"
+#include "ScriptAPI/Logging/Debug.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace
 {
 void Log(const char* text)
 {
-    GameLog::Info(corvane::String::New(text));
+    KestrumEngine::Debug::Log(corvane::String::New(text));
 }
 
 std::string NewUpperCaseUuid()

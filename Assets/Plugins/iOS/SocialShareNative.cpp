@@ -1,11 +1,11 @@
 #include "Assets/Plugins/iOS/SocialShareNative.h"
 
-#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/ShareSheetStandIn.h"
 #include "Platform/Shell/DeviceProfile.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Platform/Shell/ViewTree.h"
+#include "ScriptAPI/Logging/Debug.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +34,7 @@ double ShareSystemVersion()
 
 void ShareLog(const std::string& line)
 {
-    GameLog::Info(corvane::String::New(line.c_str()));
+    KestrumEngine::Debug::Log(corvane::String::New(line.c_str()));
 }
 
 // The application delegate's root view controller, on which plugins present their views.

@@ -1,9 +1,9 @@
 #include "Assets/Plugins/iOS/StickersNative.h"
 
-#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/AppGroupContainer.h"
 #include "Platform/Shell/DeviceProfile.h"
+#include "ScriptAPI/Logging/Debug.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +140,7 @@ extern "C" char* StickersContainerPath(const char* groupId)
 
 extern "C" void StickersLog(const char* text)
 {
-    GameLog::Info(corvane::String::New(StickerText(text).c_str()));
+    KestrumEngine::Debug::Log(corvane::String::New(StickerText(text).c_str()));
 }
 
 void SetStickersSystemVersion(const char* version)

@@ -1,12 +1,12 @@
 #include "Assets/Plugins/iOS/WatchSupportNative.h"
 
-#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/AppGroupContainer.h"
 #include "Platform/Services/CompanionChannelStandIn.h"
 #include "Platform/Services/NotificationServiceStandIn.h"
 #include "Platform/Services/StepCounterStandIn.h"
 #include "Platform/Shell/HeadlessHost.h"
+#include "ScriptAPI/Logging/Debug.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,12 +35,12 @@ constexpr char kFinishType[] = "watchFinish";
 
 void WatchInfo(const std::string& line)
 {
-    GameLog::Info(corvane::String::New(line.c_str()));
+    KestrumEngine::Debug::Log(corvane::String::New(line.c_str()));
 }
 
 void WatchError(const std::string& line)
 {
-    GameLog::Error(corvane::String::New(line.c_str()));
+    KestrumEngine::Debug::LogError(corvane::String::New(line.c_str()));
 }
 
 double NowSinceReferenceDate()
