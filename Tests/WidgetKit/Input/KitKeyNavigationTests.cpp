@@ -6,11 +6,11 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "Tests/WidgetKit/Input/KitEventRecorder.h"
-#include "WidgetKit/Input/KitKeyBinding.h"
 #include "WidgetKit/Input/KitKeyNavigation.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
 #include "WidgetKit/Widgets/KitButton.h"
+#include "WidgetKit/Widgets/KitKeyBinding.h"
 
 #include <gmock/gmock.h>
 

@@ -10,12 +10,12 @@
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Core/ZindleToolsChildren.h"
-#include "WidgetKit/Input/UIInput.h"
 #include "WidgetKit/Rendering/KitGeometry.h"
 #include "WidgetKit/Text/KitBitmapFont.h"
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Widgets/KitTexture.h"
+#include "WidgetKit/Widgets/UIInput.h"
 
 using corvane::String;
 using KestrumEngine::Input;

@@ -1,4 +1,4 @@
-#include "WidgetKit/Input/UIInput.h"
+#include "WidgetKit/Widgets/UIInput.h"
 
 #include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Application/Application.h"

@@ -1,4 +1,4 @@
-#include "WidgetKit/Input/KitKeyBinding.h"
+#include "WidgetKit/Widgets/KitKeyBinding.h"
 
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -6,8 +6,8 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Input/UIInput.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/UIInput.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "WidgetKit/Core/EventDelegate.h"
 #include "WidgetKit/Input/KitKeyNavigation.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Input/UIInput.h"
 #include "WidgetKit/Text/UILabel.h"
+#include "WidgetKit/Widgets/UIInput.h"
 
 #include <gtest/gtest.h>
 
