@@ -48,7 +48,7 @@ WebViewController::WebViewController(IPlayerEntryPoints& player)
     m_WebView->SetDelegate(this);
     m_CloseButton->SetTitle("Close");
     m_CloseButton->SetBackgroundColour(kClear);
-    m_CloseButton->SetTouchUpInsideAction([this] { action(); });
+    m_CloseButton->SetTouchUpInsideAction([this] { Close(); });
 }
 
 WebViewController::~WebViewController()
@@ -58,7 +58,7 @@ WebViewController::~WebViewController()
     m_CloseButton->RemoveFromSuperview();
 }
 
-void WebViewController::load(const std::string& url)
+void WebViewController::Load(const std::string& url)
 {
     if (shell::Window* window = shell::Window::GetKeyWindow())
     {
@@ -69,7 +69,7 @@ void WebViewController::load(const std::string& url)
     m_WebView->LoadRequest(url);
 }
 
-void WebViewController::action()
+void WebViewController::Close()
 {
     m_WebView->RemoveFromSuperview();
     m_CloseButton->RemoveFromSuperview();

@@ -16,9 +16,9 @@ public:
     explicit WebViewController(IPlayerEntryPoints& player);
     ~WebViewController() override;
 
-    void load(const std::string& url);
+    void Load(const std::string& url);
     // The "Close" button's action.
-    void action();
+    void Close();
 
     services::WebView& webView() { return *m_WebView; }
     services::Button& closeButton() { return *m_CloseButton; }

@@ -33,7 +33,7 @@ TEST_F(WebViewControllerTest, ViewsAreLaidOverTheKeyWindowAndCloseAlwaysResumes)
     const std::string page = folder.Path() + "/help.html";
     std::ofstream(page) << "<html>Help</html>";
     services::SetApplicationStatusBarHidden(true);
-    controller.load("file://" + page);
+    controller.Load("file://" + page);
     EXPECT_EQ(controller.webView().GetHTML(), "<html>Help</html>");
     EXPECT_FALSE(services::IsApplicationStatusBarHidden());
     EXPECT_EQ(m_Window.GetSubviews(), (std::vector<shell::View*>{&controller.webView(), &controller.closeButton()}));
@@ -48,7 +48,7 @@ TEST_F(WebViewControllerTest, ViewsAreLaidOverTheKeyWindowAndCloseAlwaysResumes)
 TEST_F(WebViewControllerTest, AFailedLoadShowsTheErrorPageWithTheDescriptionAsText)
 {
     WebViewController controller(m_Player);
-    controller.load("https://example.invalid/news");
+    controller.Load("https://example.invalid/news");
     EXPECT_EQ(controller.webView().GetHTML(),
               std::string("<html><center><font size=+5 color='red'>An error occurred:<br>") +
                   services::WebView::kNoNetworkDescription + "</font></center></html>");
