@@ -2,8 +2,8 @@
 
 #include "Game/GameAssembly.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "WidgetKit/Rendering/KitPanel.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 void SiblingValueApplier::Start()
 {

@@ -10,8 +10,8 @@
 #include "Platform/Services/SocialClientStandIn.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Input/KitEventListener.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Text/UILabel.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitButton.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 

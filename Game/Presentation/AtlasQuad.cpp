@@ -12,8 +12,8 @@
 #include "ScriptAPI/Rendering/MeshRenderer.h"
 #include "ScriptAPI/Resources/Resources.h"
 #include "ScriptAPI/Textures/Texture.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
-#include "WidgetKit/Widgets/KitSpriteFrame.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitSpriteFrame.h"
 
 KestrumEngine::Mesh* AtlasQuad::s_TemplateMesh = nullptr;
 corvane::Array<KestrumEngine::Vector2>* AtlasQuad::s_UvBuffer = nullptr;

@@ -3,8 +3,8 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 #include "WidgetKit/Core/KitGameHooks.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Text/UILabel.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 
 // The selected language, its change announcement and the kit's hooks into both.
 

@@ -5,7 +5,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 using EngineObject = KestrumEngine::Object;
 

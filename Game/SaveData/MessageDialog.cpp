@@ -14,7 +14,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Input/KitEventListener.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Screens/KitButtonContainer.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Widgets/KitButton.h"

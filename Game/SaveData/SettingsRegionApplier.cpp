@@ -6,7 +6,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 void SettingsRegionApplier::Start()
 {

@@ -18,8 +18,8 @@
 #include "ScriptAPI/Rendering/Camera.h"
 #include "WidgetKit/Core/EventDelegate.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Widgets/KitButton.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 
 using KestrumEngine::Object;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 namespace KestrumEngine
 {

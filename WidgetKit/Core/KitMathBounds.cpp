@@ -2,8 +2,8 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
-#include "WidgetKit/Rendering/KitPanel.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 using KestrumEngine::Bounds;
 using KestrumEngine::Transform;

@@ -2,7 +2,7 @@
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitMath.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Quaternion;

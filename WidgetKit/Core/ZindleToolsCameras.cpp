@@ -8,8 +8,8 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Camera;
 using KestrumEngine::Transform;

@@ -6,7 +6,7 @@
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 using KestrumEngine::BoxCollider;
 using KestrumEngine::BoxCollider2D;

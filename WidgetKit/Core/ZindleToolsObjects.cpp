@@ -7,7 +7,7 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Core/ZindleToolsChildren.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 
 using KestrumEngine::GameObject;

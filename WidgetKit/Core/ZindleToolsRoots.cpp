@@ -11,9 +11,9 @@
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Core/ZindleToolsChildren.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Rendering/KitPanel.h"
-#include "WidgetKit/Widgets/KitRoot.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitRoot.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 using KestrumEngine::Camera;
 using KestrumEngine::GameObject;

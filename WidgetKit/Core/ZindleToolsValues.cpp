@@ -4,10 +4,10 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
-#include "WidgetKit/Rendering/KitRect.h"
+#include "WidgetKit/Kernel/KitRect.h"
+#include "WidgetKit/Kernel/KitRoot.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Text/ZindleText.h"
-#include "WidgetKit/Widgets/KitRoot.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitButton.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::GameObject;
 using KestrumEngine::Vector3;

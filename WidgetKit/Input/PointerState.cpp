@@ -5,8 +5,8 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 
 PointerState* PointerState::New(int32_t id, float now)
 {

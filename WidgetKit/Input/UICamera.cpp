@@ -15,8 +15,8 @@
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/DepthEntry.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 
 using KestrumEngine::Camera;
 using KestrumEngine::GameObject;

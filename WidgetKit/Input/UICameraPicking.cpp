@@ -13,9 +13,9 @@
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/DepthEntry.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Rendering/KitPanel.h"
-#include "WidgetKit/Widgets/KitHitTest.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitHitTest.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 #include <climits>
 #include <cmath>

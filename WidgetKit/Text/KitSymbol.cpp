@@ -3,8 +3,8 @@
 #include "ScriptAPI/Textures/Texture.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 
 KitSymbol* KitSymbol::New(corvane::String* sequence)
 {

@@ -11,7 +11,7 @@
 #include "WidgetKit/WidgetKitAssembly.h"
 
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 
 using KestrumEngine::Rect;
 

@@ -4,9 +4,9 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "WidgetKit/Kernel/KitSpriteFrame.h"
 #include "WidgetKit/Text/KitBitmapFont.h"
 #include "WidgetKit/Text/KitSymbol.h"
-#include "WidgetKit/Widgets/KitSpriteFrame.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Vector2.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 #include <cstdint>
 

@@ -8,10 +8,10 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitGameHooks.h"
 #include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Text/ZindleText.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Vector3;

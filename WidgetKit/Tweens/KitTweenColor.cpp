@@ -4,9 +4,9 @@
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Renderer.h"
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Color;
 using KestrumEngine::GameObject;

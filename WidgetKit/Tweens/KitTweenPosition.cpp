@@ -2,7 +2,7 @@
 
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitMath.h"
-#include "WidgetKit/Rendering/KitRect.h"
+#include "WidgetKit/Kernel/KitRect.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 

@@ -3,10 +3,10 @@
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Math/Mathf.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitTable.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 namespace
 {

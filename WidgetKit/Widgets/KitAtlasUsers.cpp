@@ -1,9 +1,9 @@
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Resources/Resources.h"
 #include "WidgetKit/Core/KitAlive.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 
 void KitAtlas::RefreshUsers()

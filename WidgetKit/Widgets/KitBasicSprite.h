@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptAPI/Math/Rect.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 #include <cstdint>
 

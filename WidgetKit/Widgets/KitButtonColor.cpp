@@ -7,9 +7,9 @@
 #include "ScriptAPI/Rendering/Renderer.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Tweens/KitTweenColor.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Color;
 using KestrumEngine::GameObject;

@@ -12,7 +12,7 @@
 #include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitGrid.h"
 #include "WidgetKit/Widgets/KitProgressBar.h"

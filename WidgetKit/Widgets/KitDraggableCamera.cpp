@@ -14,8 +14,8 @@
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 #include "WidgetKit/Widgets/KitSpringPosition.h"
 
 #include <string>

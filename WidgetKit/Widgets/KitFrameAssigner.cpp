@@ -2,8 +2,8 @@
 
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitButton.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 

@@ -4,8 +4,8 @@
 #include "ScriptAPI/Physics/Collider.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 
 bool KitImageButton::get_buttonEnabled()

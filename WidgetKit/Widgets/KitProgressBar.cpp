@@ -12,9 +12,9 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitBasicSprite.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Vector2;

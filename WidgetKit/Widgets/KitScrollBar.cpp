@@ -6,8 +6,8 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Vector2;

@@ -4,7 +4,7 @@
 #include "WidgetKit/Core/EventDelegate.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Widgets/KitProgressBar.h"
 #include "WidgetKit/Widgets/KitScrollBar.h"
 #include "WidgetKit/Widgets/KitScrollView.h"

@@ -8,7 +8,7 @@
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Widgets/KitCenterOnChild.h"
 #include "WidgetKit/Widgets/KitProgressBar.h"
 #include "WidgetKit/Widgets/KitScrollView.h"

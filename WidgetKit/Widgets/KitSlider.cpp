@@ -9,8 +9,8 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Input/KitEventListener.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::GameObject;
 using KestrumEngine::Vector2;

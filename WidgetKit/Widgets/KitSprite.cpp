@@ -6,8 +6,8 @@
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Textures/Texture.h"
 #include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Rect;

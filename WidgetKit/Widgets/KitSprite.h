@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Corvane/String.h"
+#include "WidgetKit/Kernel/KitSpriteFrame.h"
 #include "WidgetKit/Widgets/KitBasicSprite.h"
-#include "WidgetKit/Widgets/KitSpriteFrame.h"
 
 class KitAtlas;
 

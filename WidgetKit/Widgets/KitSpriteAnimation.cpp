@@ -4,8 +4,8 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 
 void KitSpriteAnimation::set_frameFilter(corvane::String* value)

@@ -14,10 +14,10 @@
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 
 using KestrumEngine::Vector3;

@@ -4,7 +4,7 @@
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Shader.h"
 #include "ScriptAPI/Textures/Texture.h"
-#include "WidgetKit/Rendering/UIDrawCall.h"
+#include "WidgetKit/Kernel/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
 using KestrumEngine::Mathf;

@@ -5,10 +5,10 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Tweens/KitTweenAlpha.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitActiveAnimation.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <cstring>
 

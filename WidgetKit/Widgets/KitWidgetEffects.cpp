@@ -11,12 +11,12 @@
 #include "ScriptAPI/Services/Time.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
-#include "WidgetKit/Rendering/KitRect.h"
+#include "WidgetKit/Kernel/KitRect.h"
+#include "WidgetKit/Kernel/KitRoot.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Tweens/KitTweenPosition.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitRoot.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <cstdlib>
 

@@ -10,7 +10,7 @@
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Core/ZindleToolsChildren.h"
-#include "WidgetKit/Rendering/KitGeometry.h"
+#include "WidgetKit/Kernel/KitGeometry.h"
 #include "WidgetKit/Text/KitBitmapFont.h"
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"

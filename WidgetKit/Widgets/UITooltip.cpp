@@ -11,9 +11,9 @@
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Vector3;

@@ -1,8 +1,8 @@
 #include "Game/Analytics/SiblingValueApplier.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/UI/KitSceneTest.h"
-#include "WidgetKit/Rendering/KitPanel.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/EventDelegate.h"
 #include "WidgetKit/Input/KitEventListener.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Tweens/KitTweenAlpha.h"
 #include "WidgetKit/Widgets/KitButton.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/UI/KitTestFont.h"
 #include "Tests/Support/UI/KitTextScene.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
-#include "WidgetKit/Widgets/KitSpriteFrame.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitSpriteFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitGameHooks.h"
-#include "WidgetKit/Widgets/KitRoot.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 
 #include <gtest/gtest.h>
 

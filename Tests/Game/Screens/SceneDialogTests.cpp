@@ -20,8 +20,8 @@
 #include "Tests/Support/SceneManagerTestSupport.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Widgets/KitButton.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Shader.h"
-#include "WidgetKit/Rendering/UIDrawCall.h"
+#include "WidgetKit/Kernel/UIDrawCall.h"
 
 namespace kestrum::test
 {

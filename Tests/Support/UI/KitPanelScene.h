@@ -4,7 +4,7 @@
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "Tests/Support/UI/KitShaderTable.h"
 #include "Tests/Support/UI/KitTestQuad.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "Tests/Support/UI/KitTestFont.h"
 
 #include "ScriptAPI/Objects/GameObject.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Text/KitBitmapFont.h"
 #include "WidgetKit/Text/UIFont.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 
 namespace kestrum::test
 {

@@ -8,7 +8,7 @@
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Core/ZindleToolsChildren.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 #include <gtest/gtest.h>
 

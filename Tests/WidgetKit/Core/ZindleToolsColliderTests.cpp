@@ -7,7 +7,7 @@
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "Tests/Support/UI/KitPanelScene.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Core/ZindleToolsChildren.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Text/UILabel.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "Tests/Support/UI/KitTestFont.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Core/ZindleToolsChildren.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Widgets/KitSprite.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <gtest/gtest.h>
 

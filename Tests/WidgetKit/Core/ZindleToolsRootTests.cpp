@@ -9,8 +9,8 @@
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Widgets/KitRoot.h"
-#include "WidgetKit/Widgets/KitWidget.h"
+#include "WidgetKit/Kernel/KitRoot.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitRoot.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Text/ZindleText.h"
-#include "WidgetKit/Widgets/KitRoot.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Widgets/KitHitTest.h"
+#include "WidgetKit/Kernel/KitHitTest.h"
 
 #include <gtest/gtest.h>
 

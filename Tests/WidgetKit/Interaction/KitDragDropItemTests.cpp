@@ -6,8 +6,8 @@
 #include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Interaction/KitDragDropItem.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Widgets/KitDragScrollView.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 
 #include <gtest/gtest.h>
 

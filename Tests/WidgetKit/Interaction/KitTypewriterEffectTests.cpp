@@ -10,7 +10,7 @@
 #include "WidgetKit/Core/EventDelegate.h"
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Interaction/KitTypewriterEffect.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Widgets/KitScrollBar.h"
 #include "WidgetKit/Widgets/KitScrollView.h"

@@ -1,10 +1,10 @@
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "Tests/Support/UI/KitTextScene.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitSpriteFrame.h"
 #include "WidgetKit/Text/KitBitmapFont.h"
 #include "WidgetKit/Text/KitSymbol.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
-#include "WidgetKit/Widgets/KitSpriteFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "ScriptAPI/Rendering/Material.h"
 #include "Tests/Support/UI/KitTextScene.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Text/KitSymbol.h"
 #include "WidgetKit/Text/UIFont.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Core/KitGameHooks.h"
+#include "WidgetKit/Kernel/KitAfterFill.h"
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Text/ZindleText.h"
-#include "WidgetKit/Widgets/KitAfterFill.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Core/KitGameHooks.h"
 #include "WidgetKit/Core/KitMath.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Text/ZindleText.h"
 

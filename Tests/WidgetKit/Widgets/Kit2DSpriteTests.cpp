@@ -6,8 +6,8 @@
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/UI/KitTextScene.h"
+#include "WidgetKit/Kernel/KitAfterFill.h"
 #include "WidgetKit/Widgets/Kit2DSprite.h"
-#include "WidgetKit/Widgets/KitAfterFill.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/UI/KitTextScene.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "Tests/Support/UI/KitTestFont.h"
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Widgets/KitImageButton.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 

@@ -6,7 +6,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/Support/UI/KitTextScene.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Widgets/KitButton.h"
 #include "WidgetKit/Widgets/KitFrameAssigner.h"
 #include "WidgetKit/Widgets/KitSprite.h"

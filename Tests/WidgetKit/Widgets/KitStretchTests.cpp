@@ -8,8 +8,8 @@
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
-#include "WidgetKit/Widgets/KitRoot.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 #include "WidgetKit/Widgets/KitStretch.h"
 

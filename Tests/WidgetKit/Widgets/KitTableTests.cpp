@@ -4,9 +4,9 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitSceneTest.h"
+#include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Widgets/KitSpringPosition.h"
 #include "WidgetKit/Widgets/KitTable.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/UI/KitTextScene.h"
-#include "WidgetKit/Rendering/KitPanel.h"
-#include "WidgetKit/Rendering/UIDrawCall.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/UIDrawCall.h"
 #include "WidgetKit/Widgets/KitTexture.h"
 
 #include <gtest/gtest.h>

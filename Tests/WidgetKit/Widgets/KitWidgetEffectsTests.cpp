@@ -9,9 +9,9 @@
 #include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/FakePlayerLoop.h"
 #include "Tests/Support/UI/KitTextScene.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Tweens/KitTweenPosition.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 #include "WidgetKit/Widgets/KitWidgetEffects.h"
 
 #include <gtest/gtest.h>

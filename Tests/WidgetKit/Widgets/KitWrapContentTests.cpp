@@ -7,7 +7,7 @@
 #include "Tests/Support/UI/KitPanelScene.h"
 #include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitWrapContent.h"
 

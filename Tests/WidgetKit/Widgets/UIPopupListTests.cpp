@@ -10,11 +10,11 @@
 #include "WidgetKit/Input/KitEventListener.h"
 #include "WidgetKit/Input/KitKeyNavigation.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Tweens/KitTweenColor.h"
-#include "WidgetKit/Widgets/KitAtlas.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 #include "WidgetKit/Widgets/UIPopupList.h"
 

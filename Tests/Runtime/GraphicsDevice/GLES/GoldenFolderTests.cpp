@@ -27,7 +27,7 @@ TEST(GoldenFolderTest, ATestsGoldenFramesAreInTheNearestGoldenFolderAboveIt)
         {"SourceBatches/RuntimeLayerTests/../../../Tests/Runtime/Rendering/Camera/CameraGoldenFrameTests.cpp",
          "/Runtime/Rendering/golden/"},
         {"Tests/Runtime/UICanvas/CanvasGoldenFrameTests.cpp", "/Runtime/UICanvas/golden/"},
-        {"../../Tests/WidgetKit/Rendering/KitPanelGoldenFrameTests.cpp", "/WidgetKit/golden/"},
+        {"../../Tests/WidgetKit/Kernel/KitPanelGoldenFrameTests.cpp", "/WidgetKit/golden/"},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,318 @@
+#include "WidgetKit/Kernel/KitWidget.h"
+
+#include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Math/Mathf.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Physics/Collider.h"
+#include "ScriptAPI/Physics/Collider2D.h"
+#include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Kernel/KitAfterFill.h"
+#include "WidgetKit/Kernel/KitHitTest.h"
+#include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/UIDrawCall.h"
+#include "WidgetKit/WidgetKitAssembly.h"
+
+using KestrumEngine::Mathf;
+using KestrumEngine::Vector2;
+using KestrumEngine::Vector3;
+using KestrumEngine::Vector4;
+
+bool KitWidget::IsLive()
+{
+    return get_enabled() && get_gameObjectCache()->get_activeInHierarchy();
+}
+
+void KitWidget::set_color(KestrumEngine::Color value)
+{
+    if (value == color)
+        return;
+    const bool alphaChanged = value.a != color.a;
+    color = value;
+    NoteChange(alphaChanged);
+}
+
+void KitWidget::set_alpha(float value)
+{
+    KestrumEngine::Color tinted = color;
+    tinted.a = value;
+    set_color(tinted);
+}
+
+void KitWidget::SetPivotRaw(int32_t value)
+{
+    if (value == pivot)
+        return;
+    pivot = value;
+    if (fitCollider)
+        FitColliderNow();
+    NoteChange(false);
+}
+
+void KitWidget::set_pivotIndex(int32_t value)
+{
+    if (value == pivot)
+        return;
+    const Vector3 before = (*WorldCornerPoints())[0];
+    pivot = value;
+    NoteChange(false);
+    const Vector3 after = (*WorldCornerPoints())[0];
+    KestrumEngine::Transform* transform = get_transformCache();
+    Vector3 position = transform->get_position();
+    position.x += before.x - after.x;
+    position.y += before.y - after.y;
+    transform->set_position(position);
+    Vector3 local = transform->get_localPosition();
+    local.x = static_cast<float>(KitMath::RoundHalfEven(local.x));
+    local.y = static_cast<float>(KitMath::RoundHalfEven(local.y));
+    transform->set_localPosition(local);
+}
+
+Vector2 KitWidget::PivotFraction()
+{
+    return KitMath::PivotToFraction(pivot);
+}
+
+void KitWidget::ApplySize(int32_t newWidth, int32_t newHeight)
+{
+    if (newWidth == width && newHeight == height)
+        return;
+    width = newWidth;
+    height = newHeight;
+    if (aspectLock == 0)
+        aspect = static_cast<float>(width) / static_cast<float>(height);
+    else if (aspectLock == 2)
+        width = KitMath::RoundHalfEven(static_cast<float>(height) * aspect);
+    else if (aspectLock == 1)
+        height = KitMath::RoundHalfEven(static_cast<float>(width) / aspect);
+    sizeMoved = true;
+    if (fitCollider)
+        FitColliderNow();
+    NoteChange(false);
+}
+
+void KitWidget::set_width(int32_t value)
+{
+    const int32_t wanted = Mathf::Max(value, get_minimumWidth());
+    if (wanted == width || aspectLock == 2)
+        return;
+    if (leftLink->HasLiveTarget() && rightLink->HasLiveTarget())
+    {
+        // Anchored on both sides: the edges move, by the pivot's column.
+        const int32_t difference = wanted - width;
+        const float column = PivotFraction().x;
+        if (column == 0.0f)
+            KitMath::GrowWidgetEdges(this, 0, 0, static_cast<float>(difference), 0);
+        else if (column == 1.0f)
+            KitMath::GrowWidgetEdges(this, static_cast<float>(-difference), 0, 0, 0);
+        else if (difference != 0 && difference != 1)
+        {
+            const int32_t half = difference >> 1;
+            KitMath::GrowWidgetEdges(this, static_cast<float>(-half), 0, static_cast<float>(half), 0);
+        }
+        return;
+    }
+    if (leftLink->HasLiveTarget() || rightLink->HasLiveTarget())
+    {
+        const int32_t difference = wanted - width;
+        if (leftLink->HasLiveTarget())
+            KitMath::GrowWidgetEdges(this, 0, 0, static_cast<float>(difference), 0);
+        else
+            KitMath::GrowWidgetEdges(this, static_cast<float>(-difference), 0, 0, 0);
+        return;
+    }
+    SetSize(wanted, height);
+}
+
+void KitWidget::set_height(int32_t value)
+{
+    const int32_t wanted = Mathf::Max(value, get_minimumHeight());
+    if (wanted == height || aspectLock == 1)
+        return;
+    if (bottomLink->HasLiveTarget() && topLink->HasLiveTarget())
+    {
+        const int32_t difference = wanted - height;
+        const float row = PivotFraction().y;
+        if (row == 0.0f)
+            KitMath::GrowWidgetEdges(this, 0, 0, 0, static_cast<float>(difference));
+        else if (row == 1.0f)
+            KitMath::GrowWidgetEdges(this, 0, static_cast<float>(-difference), 0, 0);
+        else if (difference != 0 && difference != 1)
+        {
+            const int32_t half = difference >> 1;
+            KitMath::GrowWidgetEdges(this, 0, static_cast<float>(-half), 0, static_cast<float>(half));
+        }
+        return;
+    }
+    if (bottomLink->HasLiveTarget() || topLink->HasLiveTarget())
+    {
+        const int32_t difference = wanted - height;
+        if (bottomLink->HasLiveTarget())
+            KitMath::GrowWidgetEdges(this, 0, 0, 0, static_cast<float>(difference));
+        else
+            KitMath::GrowWidgetEdges(this, 0, static_cast<float>(-difference), 0, 0);
+        return;
+    }
+    SetSize(width, wanted);
+}
+
+void KitWidget::set_depth(int32_t value)
+{
+    if (value == depth)
+        return;
+    depth = value;
+    NoteChange(false);
+    // The draw order changed: the widget takes its new place in its panel's order and batches.
+    if (KitAlive(panel))
+    {
+        DetachFromPanel();
+        AttachToPanel();
+    }
+}
+
+int32_t KitWidget::HitDepth()
+{
+    return KitAlive(panel) ? depth + panel->get_panelDepth() * 1000 : depth;
+}
+
+void KitWidget::set_drawFraction(Vector4 value)
+{
+    if (value == drawFraction)
+        return;
+    drawFraction = value;
+    if (fitCollider)
+        FitColliderNow();
+    NoteChange(false);
+}
+
+void KitWidget::SetCorners(bool world)
+{
+    const Vector2 offset = PivotFraction();
+    const float x0 = -offset.x * static_cast<float>(width);
+    const float y0 = -offset.y * static_cast<float>(height);
+    const float x1 = x0 + static_cast<float>(width);
+    const float y1 = y0 + static_cast<float>(height);
+    const Vector3 corners[4] = {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}};
+    KestrumEngine::Transform* transform = world ? get_transformCache() : nullptr;
+    for (int i = 0; i < 4; ++i)
+        (*cornerScratch)[i] = world ? transform->TransformPoint(corners[i]) : corners[i];
+}
+
+corvane::Array<Vector3>* KitWidget::LocalCornerPoints()
+{
+    SetCorners(false);
+    return cornerScratch;
+}
+
+corvane::Array<Vector3>* KitWidget::WorldCornerPoints()
+{
+    SetCorners(true);
+    return cornerScratch;
+}
+
+Vector4 KitWidget::DrawRect()
+{
+    const Vector2 offset = PivotFraction();
+    const float x0 = -offset.x * static_cast<float>(width);
+    const float y0 = -offset.y * static_cast<float>(height);
+    const float x1 = x0 + static_cast<float>(width);
+    const float y1 = y0 + static_cast<float>(height);
+    // Full fractions give the exact edges, not an interpolation of them.
+    return {drawFraction.x == 0.0f ? x0 : Mathf::Lerp(x0, x1, drawFraction.x),
+            drawFraction.y == 0.0f ? y0 : Mathf::Lerp(y0, y1, drawFraction.y),
+            drawFraction.z == 1.0f ? x1 : Mathf::Lerp(x0, x1, drawFraction.z),
+            drawFraction.w == 1.0f ? y1 : Mathf::Lerp(y0, y1, drawFraction.w)};
+}
+
+void KitWidget::NoteChange(bool)
+{
+    if (!IsLive())
+        return;
+    isChanged = true;
+    // Outside play mode a change may be a new depth or material: the widget is placed again.
+    if (KitAlive(panel) && !KestrumEngine::Application::get_isPlaying())
+    {
+        panel->DropWidget(this);
+        panel->InsertWidget(this);
+    }
+}
+
+void KitWidget::PlaceRect(float x, float y, float rectWidth, float rectHeight)
+{
+    const Vector2 pivotAt = PivotFraction();
+    const float fx = Mathf::Lerp(x, x + rectWidth, pivotAt.x);
+    const float fy = Mathf::Lerp(y, y + rectHeight, pivotAt.y);
+    int32_t newWidth = KitMath::RoundHalfUp(rectWidth);
+    int32_t newHeight = KitMath::RoundHalfUp(rectHeight);
+    // A centred axis keeps an even size, so its edges stay on whole pixels.
+    if (pivotAt.x == 0.5f)
+        newWidth &= ~1;
+    if (pivotAt.y == 0.5f)
+        newHeight &= ~1;
+    newWidth = newWidth < get_minimumWidth() ? get_minimumWidth() : newWidth;
+    newHeight = newHeight < get_minimumHeight() ? get_minimumHeight() : newHeight;
+    KestrumEngine::Transform* transform = get_transformCache();
+    transform->set_localPosition(Vector3(static_cast<float>(KitMath::RoundHalfUp(fx)),
+                                         static_cast<float>(KitMath::RoundHalfUp(fy)),
+                                         transform->get_localPosition().z));
+    set_width(newWidth);
+    set_height(newHeight);
+    SnapAnchorsTo(x, y, rectWidth, rectHeight);
+}
+
+void KitWidget::UpgradeFromScale()
+{
+    const Vector3 scale = get_transformCache()->get_localScale();
+    width = Mathf::Abs(Mathf::RoundToInt(scale.x));
+    height = Mathf::Abs(Mathf::RoundToInt(scale.y));
+    ZindleTools::FitWidgetCollider(get_gameObject(), true);
+}
+
+bool KitWidget::HasBoxShape()
+{
+    if (auto* collider = GetComponent<KestrumEngine::Collider>(); KitAlive(collider))
+        return dynamic_cast<KestrumEngine::BoxCollider*>(collider) != nullptr;
+    return KitAlive(GetComponent<KestrumEngine::BoxCollider2D>());
+}
+
+void KitWidget::FitColliderNow()
+{
+    if (get_enabled() && get_gameObject()->get_activeInHierarchy())
+        ZindleTools::FitWidgetCollider(get_gameObject(), false);
+}
+
+void KitWidget::SnapToPixels()
+{
+    KestrumEngine::Transform* transform = get_transformCache();
+    const Vector3 position = transform->get_localPosition();
+    transform->set_localPosition(Vector3(static_cast<float>(KitMath::RoundHalfEven(position.x)),
+                                         static_cast<float>(KitMath::RoundHalfEven(position.y)),
+                                         static_cast<float>(KitMath::RoundHalfEven(position.z))));
+    const Vector3 scale = transform->get_localScale();
+    transform->set_localScale(Vector3(Mathf::Sign(scale.x), Mathf::Sign(scale.y), 1.0f));
+}
+
+void KitWidget::RunAfterFill(int32_t firstIndex, KitGrowableList<KestrumEngine::Vector3>* positions,
+                             KitGrowableList<KestrumEngine::Vector2>* uvs,
+                             KitGrowableList<KestrumEngine::Color32>* colours)
+{
+    if (afterFill != nullptr)
+        afterFill->Invoke(this, firstIndex, positions, uvs, colours);
+}
+
+CORVANE_DEFINE_CLASS(KitWidget, WidgetKitAssembly, "", "KitWidget", corvane::kClassPublic,
+                     CORVANE_FIELD(color, corvane::kFieldPublic), CORVANE_FIELD(pivot, corvane::kFieldPublic),
+                     CORVANE_FIELD(width, corvane::kFieldPublic), CORVANE_FIELD(height, corvane::kFieldPublic),
+                     CORVANE_FIELD(depth, corvane::kFieldPublic), CORVANE_FIELD(fitCollider, corvane::kFieldPublic),
+                     CORVANE_FIELD(aspectLock, corvane::kFieldPublic), CORVANE_FIELD(aspect, corvane::kFieldPublic),
+                     CORVANE_FIELD(vertexData, corvane::kFieldPublic),
+                     CORVANE_FIELD(drawFraction, corvane::kFieldPublic), CORVANE_FIELD(panel, corvane::kFieldPrivate),
+                     CORVANE_FIELD(drawCall, corvane::kFieldPrivate), CORVANE_FIELD(renderHook, corvane::kFieldPublic),
+                     CORVANE_FIELD(hideWhenOffScreen, corvane::kFieldPublic),
+                     CORVANE_FIELD(changeHook, corvane::kFieldPublic), CORVANE_FIELD(hitTest, corvane::kFieldPublic),
+                     CORVANE_FIELD(afterFill, corvane::kFieldPublic),
+                     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(get_width),
+                     CORVANE_METHOD(set_width), CORVANE_METHOD(get_height), CORVANE_METHOD(set_height),
+                     CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth))
