@@ -1,5 +1,4 @@
 #include "WidgetKit/Kernel/KitPanel.h"
-#include "WidgetKit/Widgets/KitScrollView.h"
 
 #include <algorithm>
 
@@ -13,6 +12,7 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Kernel/KitPanelHooks.h"
 #include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Kernel/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -157,9 +157,8 @@ void KitPanel::RefreshPanel()
         }
     }
     // Widgets joined or left: a scroll view on the panel re-measures its content for its bars.
-    if (scrollViewPending)
-        if (auto* view = get_gameObjectCache()->GetComponent<KitScrollView>(); KitAlive(view))
-            view->SyncBars(true);
+    if (scrollViewPending && KitPanelHooks::contentChanged != nullptr)
+        KitPanelHooks::contentChanged(this);
     scrollViewPending = false;
 }
 

@@ -12,11 +12,10 @@
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanelHooks.h"
 #include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Kernel/UIDrawCall.h"
-#include "WidgetKit/Widgets/KitScrollView.h"
-#include "WidgetKit/Widgets/KitSpringPosition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,8 +105,8 @@ void KitPanel::set_baseClipRegion(Vector4 value)
     NoteCullDelay();
     baseClipRegion = value;
     transformFrame = -1;
-    if (auto* view = get_gameObjectCache()->GetComponent<KitScrollView>(); KitAlive(view))
-        view->ApplyBarValues();
+    if (KitPanelHooks::clipRegionChanged != nullptr)
+        KitPanelHooks::clipRegionChanged(this);
     if (clipMoved != nullptr)
         clipMoved->Invoke(this);
 }
@@ -435,14 +434,12 @@ bool KitPanel::KeepInside(Transform* target, KestrumEngine::Bounds bounds, bool 
     {
         target->set_localPosition(target->get_localPosition() + offset);
         bounds.set_center(bounds.get_center() + offset);
-        if (auto* spring = target->get_gameObject()->GetComponent<KitSpringPosition>(); KitAlive(spring))
-            spring->set_enabled(false);
+        if (KitPanelHooks::stopSpring != nullptr)
+            KitPanelHooks::stopSpring(target);
         return true;
     }
-    KitSpringPosition* spring =
-        KitSpringPosition::Begin(target->get_gameObject(), target->get_localPosition() + offset, 13.0f);
-    spring->ignoreTimeScale = true;
-    spring->worldSpace = false;
+    if (KitPanelHooks::springTo != nullptr)
+        KitPanelHooks::springTo(target, target->get_localPosition() + offset, 13.0f);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Kernel/KitPanelHooks.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitSpringPanel.h"
 
@@ -27,6 +28,22 @@ constexpr float kClampThresholdSquared = 0.1f;
 constexpr float kStoppedComponent = 0.01f;
 constexpr float kSpringStartStrength = 13.0f;
 constexpr float kSpringStrength = 8.0f;
+
+// A scroll view on a panel's object follows the panel's widgets and clip region.
+struct ScrollViewPanelHooks
+{
+    ScrollViewPanelHooks()
+    {
+        KitPanelHooks::contentChanged = [](KitPanel* panel) {
+            if (auto* view = panel->get_gameObjectCache()->GetComponent<KitScrollView>(); KitAlive(view))
+                view->SyncBars(true);
+        };
+        KitPanelHooks::clipRegionChanged = [](KitPanel* panel) {
+            if (auto* view = panel->get_gameObjectCache()->GetComponent<KitScrollView>(); KitAlive(view))
+                view->ApplyBarValues();
+        };
+    }
+} s_ScrollViewPanelHooks;
 }
 
 KitScrollView::ViewList* KitScrollView::get_activeViews()

@@ -9,10 +9,32 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/UnscaledClock.h"
+#include "WidgetKit/Kernel/KitPanelHooks.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 
 using KestrumEngine::Vector3;
+
+namespace
+{
+// A panel keeps a target inside itself with a spring on the target's local position in unscaled
+// time, and stops that spring when it places the target at once.
+struct SpringPanelHooks
+{
+    SpringPanelHooks()
+    {
+        KitPanelHooks::springTo = [](KestrumEngine::Transform* target, Vector3 localPosition, float strength) {
+            KitSpringPosition* spring = KitSpringPosition::Begin(target->get_gameObject(), localPosition, strength);
+            spring->ignoreTimeScale = true;
+            spring->worldSpace = false;
+        };
+        KitPanelHooks::stopSpring = [](KestrumEngine::Transform* target) {
+            if (auto* spring = target->get_gameObject()->GetComponent<KitSpringPosition>(); KitAlive(spring))
+                spring->set_enabled(false);
+        };
+    }
+} s_SpringPanelHooks;
+}
 
 KitSpringPosition* KitSpringPosition::Begin(KestrumEngine::GameObject* object, Vector3 position, float strength)
 {
