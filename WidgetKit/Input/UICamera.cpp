@@ -15,6 +15,7 @@
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/DepthEntry.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
+#include "WidgetKit/Kernel/KitPanelHooks.h"
 #include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
@@ -59,6 +60,18 @@ int32_t CountRecords(Test test)
         count += test(UICamera::MousePointer(button)) ? 1 : 0;
     return count + (test(UICamera::get_controllerPointer()) ? 1 : 0);
 }
+
+// A panel asks the event camera on its camera's object how it picks.
+struct PanelCameraHook
+{
+    PanelCameraHook()
+    {
+        KitPanelHooks::picksWith3DPhysics = [](Camera* camera) {
+            auto* eventCamera = camera->get_gameObject()->GetComponent<UICamera>();
+            return KitAlive(eventCamera) && eventCamera->UsesRaycasts3D();
+        };
+    }
+} s_PanelCameraHook;
 }
 
 UICamera::CameraList* UICamera::get_eventCameras()

@@ -11,7 +11,6 @@
 #include "ScriptAPI/Services/Time.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
-#include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Kernel/KitPanelHooks.h"
 #include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Kernel/UIDrawCall.h"
@@ -251,8 +250,8 @@ void KitPanel::OnSetup()
     if (!KitAlive(enclosingPanel) && !KitAlive(get_gameObjectCache()->GetComponent<KestrumEngine::Rigidbody>()))
     {
         KestrumEngine::Camera* camera = get_linkCamera();
-        UICamera* eventCamera = KitAlive(camera) ? camera->get_gameObject()->GetComponent<UICamera>() : nullptr;
-        if (KitAlive(eventCamera) && eventCamera->UsesRaycasts3D())
+        if (KitAlive(camera) && KitPanelHooks::picksWith3DPhysics != nullptr &&
+            KitPanelHooks::picksWith3DPhysics(camera))
         {
             auto* body = get_gameObjectCache()->AddComponent<KestrumEngine::Rigidbody>();
             body->set_isKinematic(true);

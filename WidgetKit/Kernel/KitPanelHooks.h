@@ -4,6 +4,7 @@
 
 namespace KestrumEngine
 {
+class Camera;
 class Transform;
 }
 class KitPanel;
@@ -24,4 +25,7 @@ struct KitPanelHooks
     static inline void (*springTo)(KestrumEngine::Transform* target, KestrumEngine::Vector3 localPosition,
                                    float strength) = nullptr;
     static inline void (*stopSpring)(KestrumEngine::Transform* target) = nullptr;
+    // Whether the event camera on the camera's object picks through 3D physics, so a top-level
+    // panel that camera sees moves its colliders with a kinematic body (Input/UICamera.cpp).
+    static inline bool (*picksWith3DPhysics)(KestrumEngine::Camera* camera) = nullptr;
 };
