@@ -8,7 +8,6 @@
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/ZindleText.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/UIPopupList.h"
 
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 
@@ -313,11 +312,9 @@ Vector2 UILabel::get_textExtent()
 
 void UILabel::ShowCurrentSelection()
 {
-    UIPopupList* list = UIPopupList::current;
-    if (!KitAlive(list))
-        return;
-    corvane::String* value = list->get_value();
-    set_text(list->localizeEntries ? KitGameHooks::Localize(value) : value);
+    corvane::String* text = nullptr;
+    if (currentSelection != nullptr && currentSelection(text))
+        set_text(text);
 }
 
 KestrumEngine::Material* UILabel::get_material()

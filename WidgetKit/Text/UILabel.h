@@ -138,6 +138,10 @@ class UILabel : public KitWidget
     // Shows the selection of the popup list whose change is being reported, localized when the
     // list's entries are keys; nothing while no list reports.
     void ShowCurrentSelection();
+    // The text ShowCurrentSelection shows, false while no list reports; the popup list installs
+    // it before main (Widgets/UIPopupList.cpp).
+    using SelectionSource = bool (*)(corvane::String*& text);
+    static inline SelectionSource currentSelection = nullptr;
 
     // Geometry and character queries.
     void FillGeometry(Positions* positions, UVs* uvs, Colours* colours) override;

@@ -17,6 +17,25 @@
 
 #include <utility>
 
+namespace
+{
+// A label shows the selection of the list whose change is being reported.
+struct CurrentSelectionSource
+{
+    CurrentSelectionSource()
+    {
+        UILabel::currentSelection = [](corvane::String*& text) {
+            UIPopupList* list = UIPopupList::current;
+            if (!KitAlive(list))
+                return false;
+            corvane::String* value = list->get_value();
+            text = list->localizeEntries ? KitGameHooks::Localize(value) : value;
+            return true;
+        };
+    }
+} s_CurrentSelectionSource;
+}
+
 void KitPopupTextHandler::Invoke(corvane::String* text)
 {
     void* arguments[] = {&text};

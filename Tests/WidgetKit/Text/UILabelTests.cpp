@@ -10,6 +10,7 @@
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Text/ZindleText.h"
+#include "WidgetKit/Widgets/UIPopupList.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,29 @@ TEST_F(UILabelTest, AChangedFontLaysOutTheLabelsThatUseItOnly)
     EXPECT_TRUE(label->get_needsLayout());
     EXPECT_FALSE(other->get_needsLayout()) << "another font's label";
     EXPECT_EQ(label->get_defaultSize(), 32);
+}
+
+TEST_F(UILabelTest, ALabelShowsTheSelectionOfThePopupListBeingReported)
+{
+    KitGameHooks::localize = [](corvane::String* key) { return S(("fr:" + key->ToUtf8()).c_str()); };
+    UILabel* label = NewLabel("Label", "before");
+    auto* list = NewHost("List")->AddComponent<UIPopupList>();
+    list->selectedEntry = S("menu.one");
+    const struct
+    {
+        UIPopupList* current;
+        bool localized;
+        const char* shown;
+    } cases[] = {{nullptr, true, "before"}, {list, false, "menu.one"}, {list, true, "fr:menu.one"}};
+    for (const auto& c : cases)
+    {
+        UIPopupList::current = c.current;
+        list->localizeEntries = c.localized;
+        label->ShowCurrentSelection();
+        EXPECT_EQ(label->get_text()->ToUtf8(), c.shown) << (c.current != nullptr) << c.localized;
+    }
+    UIPopupList::current = nullptr;
+    KitGameHooks::localize = nullptr;
 }
 
 TEST_F(UILabelTest, TheObsoleteFormsReachTheCurrentOnes)
