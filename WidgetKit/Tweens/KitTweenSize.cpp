@@ -6,7 +6,6 @@
 #include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitTable.h"
 
 namespace
 {
@@ -69,14 +68,8 @@ void KitTweenWidth::ApplyProgress(float factor, bool)
     set_value(BlendPixels(startValue, endValue, factor));
     if (!updateTable)
         return;
-    if (!KitAlive(tweenedTable))
-        tweenedTable = KestrumEngine::FindComponentUpwards<KitTable>(get_gameObject());
-    if (!KitAlive(tweenedTable))
-    {
+    if (requestTableLayout == nullptr || !requestTableLayout(get_gameObject(), tweenedTable))
         updateTable = false;
-        return;
-    }
-    tweenedTable->set_layoutRequested(true);
 }
 
 CORVANE_DEFINE_CLASS(KitTweenHeight, WidgetKitAssembly, "", "KitTweenHeight", corvane::kClassPublic,

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
-class KitTable;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+class GameObject;
+}
 class KitWidget;
 
 // Tweens the pixel height of the object's widget, through the widget's own size rules.
@@ -52,9 +56,15 @@ class KitTweenWidth : public KitTweener
     void SetCurrentValueToStart() { ApplyStart(); }
     void SetCurrentValueToEnd() { ApplyEnd(); }
 
+    // Asks the table to lay out again, first finding the nearest one above the object when the
+    // table given is gone; false without one. The table installs it before main
+    // (Widgets/KitTable.cpp).
+    using TableLayoutRequest = bool (*)(KestrumEngine::GameObject* object, KestrumEngine::CorvaneBehaviour*& table);
+    static inline TableLayoutRequest requestTableLayout = nullptr;
+
     int32_t startValue = 100;
     int32_t endValue = 100;
     bool updateTable = false;
     KitWidget* tweenedWidget = nullptr;
-    KitTable* tweenedTable = nullptr;
+    KestrumEngine::CorvaneBehaviour* tweenedTable = nullptr;
 };

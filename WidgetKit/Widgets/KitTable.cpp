@@ -12,6 +12,7 @@
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Kernel/KitPanel.h"
+#include "WidgetKit/Tweens/KitTweenSize.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitScrollView.h"
 #include "WidgetKit/Widgets/KitSpringPosition.h"
@@ -26,6 +27,23 @@ using KestrumEngine::Vector3;
 
 namespace
 {
+// A width tween asks the nearest table above it to lay out again at each step.
+struct TweenTableHook
+{
+    TweenTableHook()
+    {
+        KitTweenWidth::requestTableLayout = [](KestrumEngine::GameObject* object,
+                                               KestrumEngine::CorvaneBehaviour*& table) {
+            if (!KitAlive(table))
+                table = KestrumEngine::FindComponentUpwards<KitTable>(object);
+            if (!KitAlive(table))
+                return false;
+            static_cast<KitTable*>(table)->set_layoutRequested(true);
+            return true;
+        };
+    }
+} s_TweenTableHook;
+
 Bounds EmptyAtOrigin()
 {
     return Bounds(Vector3::get_zero(), Vector3::get_zero());
