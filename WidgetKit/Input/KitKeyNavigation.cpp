@@ -8,7 +8,6 @@
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
-#include "WidgetKit/Widgets/KitButton.h"
 
 using KestrumEngine::GameObject;
 using KestrumEngine::Vector3;
@@ -113,7 +112,7 @@ GameObject* KitKeyNavigation::FindNearest(Vector3 direction, bool horizontal)
         if (other == this || !KitAlive(other))
             continue;
         GameObject* object = other->get_gameObject();
-        if (auto* button = object->GetComponent<KitButton>(); KitAlive(button) && !button->get_interactive())
+        if (isUnavailable != nullptr && isUnavailable(object))
             continue;
         Vector3 offset = ScreenCenter(object) - here;
         if (Vector3::Dot(worldDirection, offset.get_normalized()) < kLeastDot)

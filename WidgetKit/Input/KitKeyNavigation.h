@@ -35,6 +35,10 @@ class KitKeyNavigation : public KestrumEngine::CorvaneBehaviour
     static constexpr float kLeastDot = 0.707f;
 
     static Navigators* get_navigators();
+    // Whether the object may not be moved to (a button on it that is not interactive); the
+    // button installs it before main (Widgets/KitButton.cpp).
+    using Unavailable = bool (*)(KestrumEngine::GameObject* object);
+    static inline Unavailable isUnavailable = nullptr;
 
     void OnEnable();
     void OnDisable();

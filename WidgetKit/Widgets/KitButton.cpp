@@ -5,6 +5,7 @@
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMainThread.h"
+#include "WidgetKit/Input/KitKeyNavigation.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitSprite.h"
@@ -22,6 +23,18 @@ public:
     CurrentButton(const CurrentButton&) = delete;
     CurrentButton& operator=(const CurrentButton&) = delete;
 };
+
+// The key navigation passes over a button that is not interactive.
+struct NavigationButtonHook
+{
+    NavigationButtonHook()
+    {
+        KitKeyNavigation::isUnavailable = [](GameObject* object) {
+            auto* button = object->GetComponent<KitButton>();
+            return KitAlive(button) && !button->get_interactive();
+        };
+    }
+} s_NavigationButtonHook;
 }
 
 bool KitButton::get_interactive()

@@ -139,6 +139,10 @@ TEST_F(KitKeyNavigationTest, TheOtherAxisCountsDoubleAndAnUnusableButtonIsPassed
     UICamera::SetSelectionTarget(m_Here->get_gameObject());
     m_Here->OnKeyPress(273);
     EXPECT_EQ(Selected(), "Far above");
+    button->set_interactive(true);
+    UICamera::SetSelectionTarget(m_Here->get_gameObject());
+    m_Here->OnKeyPress(273);
+    EXPECT_EQ(Selected(), "Near aside") << "an interactive button is a target like any other";
 }
 
 TEST_F(KitKeyNavigationTest, LinksComeFirstUnlessInactiveAndTheConstraintLimitsTheSearch)
