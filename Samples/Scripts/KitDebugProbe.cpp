@@ -4,7 +4,7 @@
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
-#include "WidgetKit/Core/KitDebug.h"
+#include "WidgetKit/Tools/KitDebug.h"
 
 #include <string>
 

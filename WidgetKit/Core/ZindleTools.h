@@ -24,12 +24,14 @@ class Object;
 class Transform;
 }
 class KitAtlas;
-class KitPanel;
 class KitSprite;
-class KitWidget;
 
-// The widget kit's static tools: cameras, activation and camera geometry; small files in the
-// persistent data folder; small value operations.
+// The widget kit's static tools that its components call: cameras, activation and camera
+// geometry, objects, depths and colliders of widgets, UI sound, small files in the persistent data
+// folder and small value operations. Files, sound and method invocation are implemented here; the
+// rest in WidgetKit/Tools, beside the widgets, panels and event camera most of them need. The tools
+// over whole hierarchies of widgets, which only the folders above the widgets call, are in
+// Tools/ZindleWidgetTools.h.
 class ZindleTools : public corvane::Object
 {
     CORVANE_CLASS(ZindleTools, corvane::Object)
@@ -84,17 +86,6 @@ class ZindleTools : public corvane::Object
     static void DestroyObject(KestrumEngine::Object* object);
     static void BroadcastToAll(corvane::String* methodName);
     static void BroadcastToAll(corvane::String* methodName, corvane::Object* argument);
-    // The panel of a UI root for the layer (-1: the UI layer): the root above the transform or the
-    // first one of the layer, made with its event camera and panel when there is none or when its
-    // camera is of the other kind (2D against 3D). A given transform's topmost object is placed
-    // under that panel, or gets a panel of its own when the panel lies inside it.
-    static KitPanel* CreateUiRoot(KestrumEngine::Transform* transform, bool advanced3D, int32_t layer);
-    static KitPanel* CreateUiRoot(bool advanced3D, int32_t layer = -1)
-    {
-        return CreateUiRoot(nullptr, advanced3D, layer);
-    }
-    // Wakes, starts and lays out the widgets and panels of the hierarchy at once, parents first.
-    static void RunLifecycleNow(KestrumEngine::GameObject* object);
 
     // Depths.
     // The pick depth of the object's own widget; else the lowest of the enabled widgets below it
@@ -104,18 +95,6 @@ class ZindleTools : public corvane::Object
     static int32_t NextWidgetDepth(KestrumEngine::GameObject* object);
     // The same, leaving out the widgets below the object that carry a collider.
     static int32_t NextWidgetDepth(KestrumEngine::GameObject* object, bool ignoreChildrenWithColliders);
-    // 0 for none; 1 after moving every panel in and below the object's panel; 2 after moving the
-    // widgets in and below the object that belong to the panel above; 0 without either panel.
-    static int32_t ShiftDepth(KestrumEngine::GameObject* object, int32_t amount);
-    static void RaiseToFront(KestrumEngine::GameObject* object);
-    static void SendToBack(KestrumEngine::GameObject* object);
-    // Sorted by depth (stable), then numbered from 0 with equal depths kept equal.
-    static void RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets);
-    static void RenumberWidgetDepths(KestrumEngine::GameObject* object);
-    // Every active widget, every active panel, and both.
-    static void RenumberWidgetDepths();
-    static void RenumberPanelDepths();
-    static void RenumberDepths();
 
     // Trigger colliders that follow a widget, so the event camera can pick it.
     // Sizes the object's box collider (3D, else 2D); without any collider adds a trigger box of
@@ -158,11 +137,6 @@ class ZindleTools : public corvane::Object
     static KestrumEngine::Color PremultiplyAlpha(KestrumEngine::Color colour);
     // The object's name after each ancestor's name and a separator; empty for none.
     static corvane::String* HierarchyPath(KestrumEngine::GameObject* object);
-    // Widgets snap to pixels; other objects without a root round their position and scale; then
-    // every child the same way.
-    static void SnapTreeToPixels(KestrumEngine::Transform* transform);
-    // Every rect in and below the object learns that its parent moved.
-    static void NotifyParentChanged(KestrumEngine::GameObject* object);
     // The type name without the kit's short prefixes, for labels.
     static corvane::String* ShortTypeName(KestrumEngine::Object* object);
     // The type name's last part, then the member's name after a separator.
@@ -170,10 +144,6 @@ class ZindleTools : public corvane::Object
     // Edits are undoable and saved only in an editing host; the player records nothing.
     static void RecordUndo(KestrumEngine::Object*, corvane::String*) {}
     static void MarkDirty(KestrumEngine::Object*) {}
-    // The text engine's colour and symbol operations, for older callers.
-    static corvane::String* EncodeColor(KestrumEngine::Color colour);
-    static KestrumEngine::Color ParseColor(corvane::String* text, int32_t offset);
-    static corvane::String* StripSymbols(corvane::String* text);
 
     // The engine's copy buffer, read and written as a text editor pastes and copies.
     static corvane::String* get_clipboardText();

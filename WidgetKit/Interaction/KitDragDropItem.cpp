@@ -14,6 +14,7 @@
 #include "WidgetKit/Input/PointerState.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Kernel/KitRoot.h"
+#include "WidgetKit/Tools/ZindleWidgetTools.h"
 #include "WidgetKit/Tweens/KitTweenPosition.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitButton.h"
@@ -223,7 +224,7 @@ void KitDragDropItem::PickUp()
         tween->set_enabled(false);
     if (auto* spring = GetComponent<KitSpringPosition>(); KitAlive(spring))
         spring->set_enabled(false);
-    ZindleTools::NotifyParentChanged(get_gameObject());
+    ZindleWidgetTools::NotifyParentChanged(get_gameObject());
     RequestReposition();
 }
 
@@ -257,7 +258,7 @@ void KitDragDropItem::PutDown(GameObject* surface)
     FindContainersAbove();
     if (KitAlive(scrollForwarder))
         StartCoroutine(EnableForwarderAtFrameEnd());
-    ZindleTools::NotifyParentChanged(get_gameObject());
+    ZindleWidgetTools::NotifyParentChanged(get_gameObject());
     RequestReposition();
     AfterPutDown();
 }

@@ -4,6 +4,7 @@
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Kernel/KitWidget.h"
+#include "WidgetKit/Tools/ZindleWidgetTools.h"
 
 #include <gmock/gmock.h>
 
@@ -136,7 +137,7 @@ TEST_F(KitWidgetTest, DepthsOfAHierarchy)
     a->set_depth(5);
     b->set_depth(9);
     c->set_depth(5);
-    ZindleTools::RenumberWidgetDepths(root);
+    ZindleWidgetTools::RenumberWidgetDepths(root);
     EXPECT_THAT((std::vector<int32_t>{a->get_depth(), b->get_depth(), c->get_depth()}), ElementsAre(0, 1, 0));
 }
 

@@ -11,6 +11,7 @@
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Kernel/KitWidget.h"
+#include "WidgetKit/Tools/ZindleWidgetTools.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     }
     KitPanel* Root(KestrumEngine::Transform* transform, bool advanced3D)
     {
-        KitPanel* panel = ZindleTools::CreateUiRoot(transform, advanced3D, kLayer);
+        KitPanel* panel = ZindleWidgetTools::CreateUiRoot(transform, advanced3D, kLayer);
         m_Panels.push_back(panel);
         return panel;
     }
@@ -83,7 +84,7 @@ TEST_F(ZindleToolsRootTest, AGivenObjectGoesUnderThePanelWithItsLayer)
     EXPECT_EQ(screen->get_transform()->get_localScale(), KestrumEngine::Vector3(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(part->get_layer(), kLayer);
 
-    KitPanel* own = ZindleTools::CreateUiRoot(part->get_transform(), false, kLayer);
+    KitPanel* own = ZindleWidgetTools::CreateUiRoot(part->get_transform(), false, kLayer);
     EXPECT_NE(own, panel) << "inside the root already: a panel of its own";
     EXPECT_EQ(own->get_gameObject(), ZindleTools::TopmostObject(part));
 }

@@ -14,6 +14,7 @@
 #include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Kernel/KitWidget.h"
+#include "WidgetKit/Tools/ZindleWidgetTools.h"
 
 using KestrumEngine::Camera;
 using KestrumEngine::GameObject;
@@ -133,7 +134,7 @@ void RunStep(GameObject* object, const char* methodName)
 }
 }
 
-KitPanel* ZindleTools::CreateUiRoot(Transform* transform, bool advanced3D, int32_t layer)
+KitPanel* ZindleWidgetTools::CreateUiRoot(Transform* transform, bool advanced3D, int32_t layer)
 {
     if (layer == -1)
         layer = UiLayer();
@@ -150,18 +151,18 @@ KitPanel* ZindleTools::CreateUiRoot(Transform* transform, bool advanced3D, int32
         panel = AddCameraAndPanel(root, advanced3D);
     if (!KitAlive(transform))
         return panel;
-    GameObject* top = TopmostObject(transform->get_gameObject());
-    if (IsInHierarchyOf(top, panel->get_gameObject()))
+    GameObject* top = ZindleTools::TopmostObject(transform->get_gameObject());
+    if (ZindleTools::IsInHierarchyOf(top, panel->get_gameObject()))
         return top->AddComponent<KitPanel>();
     Transform* topTransform = top->get_transform();
     topTransform->set_parent(panel->get_transform());
     topTransform->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
     topTransform->set_localPosition(Vector3::get_zero());
-    SetLayerBelow(panel->get_transform(), panel->get_gameObject()->get_layer());
+    ZindleTools::SetLayerBelow(panel->get_transform(), panel->get_gameObject()->get_layer());
     return panel;
 }
 
-void ZindleTools::RunLifecycleNow(GameObject* object)
+void ZindleWidgetTools::RunLifecycleNow(GameObject* object)
 {
     if (!KitAlive(object))
         return;

@@ -4,9 +4,9 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitSceneTest.h"
-#include "WidgetKit/Core/KitDebug.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Tools/KitDebug.h"
 
 #include <gtest/gtest.h>
 

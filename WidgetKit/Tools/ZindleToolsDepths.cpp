@@ -6,6 +6,7 @@
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Kernel/KitWidget.h"
+#include "WidgetKit/Tools/ZindleWidgetTools.h"
 
 #include <climits>
 
@@ -73,25 +74,25 @@ void RenumberByDepth(corvane::Array<T*>* items, Get depthOf, Set setDepth)
 constexpr int32_t kFrontStep = 1000;
 }
 
-void ZindleTools::RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets)
+void ZindleWidgetTools::RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets)
 {
     RenumberByDepth(
         widgets, [](KitWidget* w) { return w->depth; }, [](KitWidget* w, int32_t depth) { w->set_depth(depth); });
 }
 
-void ZindleTools::RenumberWidgetDepths()
+void ZindleWidgetTools::RenumberWidgetDepths()
 {
     RenumberWidgetDepths(KestrumEngine::FindActiveObjectsOfType<KitWidget>());
 }
 
-void ZindleTools::RenumberPanelDepths()
+void ZindleWidgetTools::RenumberPanelDepths()
 {
     RenumberByDepth(
         KestrumEngine::FindActiveObjectsOfType<KitPanel>(), [](KitPanel* p) { return p->get_panelDepth(); },
         [](KitPanel* p, int32_t depth) { p->set_panelDepth(depth); });
 }
 
-void ZindleTools::RenumberDepths()
+void ZindleWidgetTools::RenumberDepths()
 {
     RenumberWidgetDepths();
     RenumberPanelDepths();
@@ -117,7 +118,7 @@ int32_t ZindleTools::NextWidgetDepth(KestrumEngine::GameObject* object, bool ign
     return any ? highest + 1 : 0;
 }
 
-int32_t ZindleTools::ShiftDepth(KestrumEngine::GameObject* object, int32_t amount)
+int32_t ZindleWidgetTools::ShiftDepth(KestrumEngine::GameObject* object, int32_t amount)
 {
     if (!KitAlive(object))
         return 0;
@@ -138,7 +139,7 @@ int32_t ZindleTools::ShiftDepth(KestrumEngine::GameObject* object, int32_t amoun
     return 2;
 }
 
-void ZindleTools::RaiseToFront(KestrumEngine::GameObject* object)
+void ZindleWidgetTools::RaiseToFront(KestrumEngine::GameObject* object)
 {
     const int32_t shifted = ShiftDepth(object, kFrontStep);
     if (shifted == 1)
@@ -147,7 +148,7 @@ void ZindleTools::RaiseToFront(KestrumEngine::GameObject* object)
         RenumberWidgetDepths();
 }
 
-void ZindleTools::SendToBack(KestrumEngine::GameObject* object)
+void ZindleWidgetTools::SendToBack(KestrumEngine::GameObject* object)
 {
     const int32_t shifted = ShiftDepth(object, -kFrontStep);
     if (shifted == 1)
@@ -156,7 +157,7 @@ void ZindleTools::SendToBack(KestrumEngine::GameObject* object)
         RenumberWidgetDepths();
 }
 
-void ZindleTools::RenumberWidgetDepths(KestrumEngine::GameObject* object)
+void ZindleWidgetTools::RenumberWidgetDepths(KestrumEngine::GameObject* object)
 {
     if (KestrumEngine::Object::op_Implicit(object))
         RenumberWidgetDepths(object->GetComponentsInChildren<KitWidget>(false));

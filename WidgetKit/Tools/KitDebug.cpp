@@ -1,4 +1,4 @@
-#include "WidgetKit/Core/KitDebug.h"
+#include "WidgetKit/Tools/KitDebug.h"
 
 #include "Platform/Corvane/System/Convert.h"
 #include "Platform/Corvane/System/StringBuilder.h"

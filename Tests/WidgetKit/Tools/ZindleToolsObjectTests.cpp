@@ -11,6 +11,7 @@
 #include "WidgetKit/Core/ZindleToolsChildren.h"
 #include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Kernel/KitWidget.h"
+#include "WidgetKit/Tools/ZindleWidgetTools.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 
 #include <gtest/gtest.h>
@@ -103,9 +104,9 @@ TEST_F(ZindleToolsObjectTest, DepthShiftsMovePanelsOrTheWidgetsOfThePanelAbove)
 {
     GameObject* loose = NewHost("Loose");
     WidgetUnder(loose, 4);
-    EXPECT_EQ(ZindleTools::ShiftDepth(loose, 1000), 0) << "below no panel";
+    EXPECT_EQ(ZindleWidgetTools::ShiftDepth(loose, 1000), 0) << "below no panel";
     EXPECT_EQ(loose->GetComponentInChildren<KitWidget>()->get_drawDepth(), 4);
-    EXPECT_EQ(ZindleTools::ShiftDepth(nullptr, 1000), 0);
+    EXPECT_EQ(ZindleWidgetTools::ShiftDepth(nullptr, 1000), 0);
 
     KitPanel* panel = NewPanel("Panel");
     GameObject* group = ZindleTools::CreateChild(panel->get_gameObject());
@@ -113,10 +114,10 @@ TEST_F(ZindleToolsObjectTest, DepthShiftsMovePanelsOrTheWidgetsOfThePanelAbove)
     KitWidget* second = WidgetUnder(group, 5);
     KitPanel* inner = NewPanel("Inner", panel->get_gameObject());
     m_Loop->RunFrame();
-    EXPECT_EQ(ZindleTools::ShiftDepth(group, 10), 2);
+    EXPECT_EQ(ZindleWidgetTools::ShiftDepth(group, 10), 2);
     EXPECT_EQ(first->get_drawDepth(), 12);
     EXPECT_EQ(second->get_drawDepth(), 15);
-    EXPECT_EQ(ZindleTools::ShiftDepth(panel->get_gameObject(), 3), 1);
+    EXPECT_EQ(ZindleWidgetTools::ShiftDepth(panel->get_gameObject(), 3), 1);
     EXPECT_EQ(panel->get_panelDepth(), 3);
     EXPECT_EQ(inner->get_panelDepth(), 3);
 }

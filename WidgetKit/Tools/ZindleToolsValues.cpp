@@ -8,6 +8,7 @@
 #include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Text/ZindleText.h"
+#include "WidgetKit/Tools/ZindleWidgetTools.h"
 
 #include <string>
 
@@ -39,7 +40,7 @@ std::string WithoutKitPrefix(std::string name)
 }
 }
 
-void ZindleTools::SnapTreeToPixels(KestrumEngine::Transform* transform)
+void ZindleWidgetTools::SnapTreeToPixels(KestrumEngine::Transform* transform)
 {
     if (!KitAlive(transform))
         return;
@@ -47,14 +48,14 @@ void ZindleTools::SnapTreeToPixels(KestrumEngine::Transform* transform)
         widget->SnapToPixels();
     if (!KitAlive(transform->GetComponent<KitRoot>()))
     {
-        transform->set_localPosition(RoundVector(transform->get_localPosition()));
-        transform->set_localScale(RoundVector(transform->get_localScale()));
+        transform->set_localPosition(ZindleTools::RoundVector(transform->get_localPosition()));
+        transform->set_localScale(ZindleTools::RoundVector(transform->get_localScale()));
     }
     for (int32_t i = 0; i < transform->get_childCount(); ++i)
         SnapTreeToPixels(transform->GetChild(i));
 }
 
-void ZindleTools::NotifyParentChanged(KestrumEngine::GameObject* object)
+void ZindleWidgetTools::NotifyParentChanged(KestrumEngine::GameObject* object)
 {
     if (!KitAlive(object))
         return;
@@ -87,17 +88,17 @@ corvane::String* ZindleTools::MemberLabel(KestrumEngine::Object* object, corvane
     return corvane::String::New(label.c_str());
 }
 
-corvane::String* ZindleTools::EncodeColor(KestrumEngine::Color colour)
+corvane::String* ZindleWidgetTools::EncodeColor(KestrumEngine::Color colour)
 {
     return ZindleText::EncodeColor(colour);
 }
 
-KestrumEngine::Color ZindleTools::ParseColor(corvane::String* text, int32_t offset)
+KestrumEngine::Color ZindleWidgetTools::ParseColor(corvane::String* text, int32_t offset)
 {
     return ZindleText::ParseColor(text, offset);
 }
 
-corvane::String* ZindleTools::StripSymbols(corvane::String* text)
+corvane::String* ZindleWidgetTools::StripSymbols(corvane::String* text)
 {
     return ZindleText::StripSymbols(text);
 }

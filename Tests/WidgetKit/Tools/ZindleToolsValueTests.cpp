@@ -12,6 +12,7 @@
 #include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Text/ZindleText.h"
+#include "WidgetKit/Tools/ZindleWidgetTools.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST_F(ZindleToolsValueTest, SnappingATreeRoundsWidgetsAndObjectsButLeavesRootsI
     drawn->get_transform()->set_localPosition(Vector3(1.5f, -0.5f, 0.0f));
     drawn->get_transform()->set_localScale(Vector3(-3.0f, 2.0f, 1.0f));
 
-    ZindleTools::SnapTreeToPixels(root->get_transform());
+    ZindleWidgetTools::SnapTreeToPixels(root->get_transform());
     EXPECT_EQ(root->get_transform()->get_localPosition(), Vector3(0.4f, 0.6f, 0.0f)) << "a root stays";
     EXPECT_EQ(plain->get_transform()->get_localPosition(), Vector3(2.0f, 4.0f, 0.0f)) << "halves to even";
     EXPECT_EQ(plain->get_transform()->get_localScale(), Vector3(1.0f, 1.0f, 1.0f));
@@ -64,10 +65,10 @@ TEST_F(ZindleToolsValueTest, LabelsNameTheTypeWithoutTheKitsPrefixesAndTheMember
 TEST_F(ZindleToolsValueTest, TheOlderTextOperationsAnswerAsTheTextEngine)
 {
     const KestrumEngine::Color colour(1.0f, 0.5f, 0.0f, 1.0f);
-    EXPECT_EQ(ZindleTools::EncodeColor(colour)->ToUtf8(), ZindleText::EncodeColor(colour)->ToUtf8());
+    EXPECT_EQ(ZindleWidgetTools::EncodeColor(colour)->ToUtf8(), ZindleText::EncodeColor(colour)->ToUtf8());
     corvane::String* marked = corvane::String::New("[ff8000]hot[-]");
-    EXPECT_EQ(ZindleTools::StripSymbols(marked)->ToUtf8(), ZindleText::StripSymbols(marked)->ToUtf8());
-    const KestrumEngine::Color parsed = ZindleTools::ParseColor(corvane::String::New("[ff8000]"), 1);
+    EXPECT_EQ(ZindleWidgetTools::StripSymbols(marked)->ToUtf8(), ZindleText::StripSymbols(marked)->ToUtf8());
+    const KestrumEngine::Color parsed = ZindleWidgetTools::ParseColor(corvane::String::New("[ff8000]"), 1);
     EXPECT_FLOAT_EQ(parsed.r, 1.0f);
     EXPECT_FLOAT_EQ(parsed.b, 0.0f);
 }
