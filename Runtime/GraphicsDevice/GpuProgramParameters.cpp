@@ -1,6 +1,7 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"

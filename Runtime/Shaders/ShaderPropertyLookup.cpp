@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
 
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace
@@ -235,14 +235,4 @@ void InitTexturePropertyValue(BuiltinTexEnvValue& record, int32_t declaredDimens
     FastPropertyName name;
     name.Init(defaultTextureName);
     record.defaultTextureName = name.index;
-}
-
-GfxTextureBinding MakeTextureBinding(const BuiltinTexEnvValue& record, int32_t bindingIndex, int32_t samplerData)
-{
-    GfxTextureBinding binding;
-    binding.bindingIndex = bindingIndex;
-    binding.samplerData = samplerData;
-    binding.texture = record.textureID != 0 ? TextureID{record.textureID}
-                                            : GetDefaultTextureID(static_cast<int32_t>(record.dimension));
-    return binding;
 }

@@ -55,7 +55,3 @@ const int32_t* FindBuffer(const ShaderPropertySheet* material, const ShaderPrope
 // A texture property as a shader declares it: no texture yet, the declared dimension, and the
 // default texture it names ("white", "bump"...), registered as a property name.
 void InitTexturePropertyValue(BuiltinTexEnvValue& record, int32_t declaredDimension, const char* defaultTextureName);
-
-// The binding of a texture record for a program stage; a record without a texture binds the
-// engine's default texture of its dimension.
-GfxTextureBinding MakeTextureBinding(const BuiltinTexEnvValue& record, int32_t bindingIndex, int32_t samplerData);

@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -9,7 +10,6 @@
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Lighting/LightSelection.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/Texture3D.h"

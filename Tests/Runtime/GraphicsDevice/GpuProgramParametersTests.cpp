@@ -1,8 +1,8 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
 
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 

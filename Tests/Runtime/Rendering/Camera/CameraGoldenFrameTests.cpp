@@ -2,6 +2,7 @@
 // and cleared, with the fixture render loop drawing what each sees.
 
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
@@ -14,7 +15,6 @@
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/Material.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"

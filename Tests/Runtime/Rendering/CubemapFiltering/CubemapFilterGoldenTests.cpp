@@ -1,9 +1,9 @@
 // Cubemap filtering on the real device: a cube of six flat faces blurred into its mip chain and read
 // back face by face, the blend's quad count, and the missing-shader answers.
 
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Rendering/CubemapFiltering/CubemapFilter.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Tests/Runtime/Rendering/RealDeviceSceneTest.h"

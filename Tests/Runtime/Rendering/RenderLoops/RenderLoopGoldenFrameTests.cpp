@@ -2,6 +2,7 @@
 // perspective camera, drawn through the driver's lists, sort and batch renderer. Each quad has its
 // own colour so that a wrong order shows in the frame.
 
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/Renderer.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Shaders/GlobalShaderState.h"

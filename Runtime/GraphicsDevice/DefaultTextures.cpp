@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
+#include "Runtime/GraphicsDevice/DefaultTextures.h"
 
 namespace
 {
@@ -27,4 +27,14 @@ void SetDefaultTextureID(int32_t dimension, TextureID texture)
 {
     if (IsKnownDimension(dimension))
         s_DefaultTextures[dimension].textureID = texture.value;
+}
+
+GfxTextureBinding MakeTextureBinding(const BuiltinTexEnvValue& record, int32_t bindingIndex, int32_t samplerData)
+{
+    GfxTextureBinding binding;
+    binding.bindingIndex = bindingIndex;
+    binding.samplerData = samplerData;
+    binding.texture = record.textureID != 0 ? TextureID{record.textureID}
+                                            : GetDefaultTextureID(static_cast<int32_t>(record.dimension));
+    return binding;
 }

@@ -23,3 +23,6 @@ const BuiltinTexEnvValue& GetDefaultTextureEnv(int32_t dimension);
 TextureID GetDefaultTextureID(int32_t dimension);
 // Called when the built-in texture of the dimension is created (and with 0 when it goes).
 void SetDefaultTextureID(int32_t dimension, TextureID texture);
+// The binding of a texture record for a program stage; a record without a texture binds the
+// engine's default texture of its dimension.
+GfxTextureBinding MakeTextureBinding(const BuiltinTexEnvValue& record, int32_t bindingIndex, int32_t samplerData);
