@@ -151,9 +151,9 @@ void GfxDevice::SetLODFade(float value)
     m_BuiltinParamValues.SetVectorParam(kLODFadeVector, Vector4f(value, quantised, 0.0f, 0.0f));
 }
 
-void GfxDevice::ApplyShaderParametersCopy(const ShaderPropertySheet& sheet)
+void GfxDevice::ApplyShaderParametersCopy(const GpuPropertySource& values)
 {
-    ApplyShaderParameters(sheet);
+    ApplyShaderParameters(values);
 }
 
 GpuProgram* GfxDevice::CreateGpuProgram(int32_t programType, const char* source, GpuProgramCreationOutput& output)

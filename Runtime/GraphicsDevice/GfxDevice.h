@@ -40,6 +40,7 @@ class GpuProgram;
 class GpuProgramParameters;
 struct GpuProgramCreationOutput;
 class ImageReference;
+class GpuPropertySource;
 class ShaderPropertySheet;
 class ThreadSharedObject;
 class VertexData;
@@ -122,8 +123,8 @@ public:
     virtual void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
                                   int32_t anisoLevel, bool hasMipMap, int32_t colorSpace, float mipBias,
                                   int32_t shadowSamplingMode) = 0;
-    virtual void ApplyShaderParameters(const ShaderPropertySheet& sheet) = 0;
-    virtual void ApplyShaderParametersCopy(const ShaderPropertySheet& sheet);
+    virtual void ApplyShaderParameters(const GpuPropertySource& values) = 0;
+    virtual void ApplyShaderParametersCopy(const GpuPropertySource& values);
     // The program of the type from its source text, for this device's renderer: null for types it
     // cannot run; a program that failed to compile comes back marked not supported. The output
     // receives the program's parameters.

@@ -5,8 +5,7 @@
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
-#include "Runtime/Shaders/ShaderPropertyLookup.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/GraphicsDevice/GpuPropertySource.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,20 +56,20 @@ bool SourceRecord(PropertySource source, int32_t nameId, uint64_t offset, GpuPro
 }
 
 // The 16 or 64 bytes of a value parameter, from wherever the lookup found it.
-void FetchValue(const GpuProgramParameters::ValueParameter& parameter, const ShaderPropertySheet* material,
-                const ShaderPropertySheet* global, float* value, PropertySource* source)
+void FetchValue(const GpuProgramParameters::ValueParameter& parameter, const GpuPropertySource& values, float* value,
+                PropertySource* source)
 {
     const FastPropertyName name(parameter.nameId);
     if (parameter.isMatrix != 0)
     {
-        const Matrix4x4f* matrix = ShaderPropertyLookup::FindMatrix(material, global, name, source);
+        const Matrix4x4f* matrix = values.FindMatrix(name, source);
         memcpy(value, matrix->m_Data, 64);
     }
     else if (parameter.columns == 1 && parameter.arraySize <= 1)
-        value[0] = ShaderPropertyLookup::FindFloat(material, global, name, source);
+        value[0] = values.FindFloat(name, source);
     else
     {
-        const Vector4f* vector = ShaderPropertyLookup::FindVector(material, global, name, source);
+        const Vector4f* vector = values.FindVector(name, source);
         memcpy(value, vector, 16);
     }
 }
@@ -80,12 +79,12 @@ size_t ValueBytes(const GpuProgramParameters::ValueParameter& parameter)
     return parameter.isMatrix != 0 || parameter.arraySize > 1 ? 64 : 16;
 }
 
-ShaderPropertySheet::Kind SheetKindOf(const GpuProgramParameters::ValueParameter& parameter)
+GpuPropertySource::Kind KindOf(const GpuProgramParameters::ValueParameter& parameter)
 {
     if (parameter.isMatrix != 0)
-        return ShaderPropertySheet::kMatrixKind;
-    return parameter.columns == 1 && parameter.arraySize <= 1 ? ShaderPropertySheet::kFloatKind
-                                                              : ShaderPropertySheet::kVectorKind;
+        return GpuPropertySource::kMatrixKind;
+    return parameter.columns == 1 && parameter.arraySize <= 1 ? GpuPropertySource::kFloatKind
+                                                              : GpuPropertySource::kVectorKind;
 }
 
 dynamic_array<GpuProgramValueSource>* SourceArrayOf(const GpuProgramParameters::ValueParameter& parameter,
@@ -93,7 +92,7 @@ dynamic_array<GpuProgramValueSource>* SourceArrayOf(const GpuProgramParameters::
 {
     if (parameter.isMatrix != 0)
         return &sources.matrices;
-    return SheetKindOf(parameter) == ShaderPropertySheet::kFloatKind ? &sources.scalars : &sources.vectors;
+    return KindOf(parameter) == GpuPropertySource::kFloatKind ? &sources.scalars : &sources.vectors;
 }
 
 void SortByName(GpuProgramParameters::ValueParameterArray& values)
@@ -233,17 +232,17 @@ void GpuProgramParameters::MakeReady()
     m_State = kReady;
 }
 
-void GpuProgramParameters::WriteValueArray(const ValueParameterArray& values, const ShaderPropertySheet* material,
-                                           const ShaderPropertySheet* global, dynamic_array<uint8_t>& stream,
-                                           GpuProgramValueSources* sources, uint64_t baseOffset) const
+void GpuProgramParameters::WriteValueArray(const ValueParameterArray& parameters, const GpuPropertySource& values,
+                                           dynamic_array<uint8_t>& stream, GpuProgramValueSources* sources,
+                                           uint64_t baseOffset) const
 {
-    for (size_t i = 0; i < values.size(); ++i)
+    for (size_t i = 0; i < parameters.size(); ++i)
     {
-        const ValueParameter& parameter = values[i];
+        const ValueParameter& parameter = parameters[i];
         AppendInt(stream, static_cast<int32_t>(i));
         float value[16] = {};
         PropertySource source = kPropertySourceNotFound;
-        FetchValue(parameter, material, global, value, &source);
+        FetchValue(parameter, values, value, &source);
         GpuProgramValueSource record;
         if (sources != nullptr && SourceRecord(source, parameter.nameId, stream.size() + baseOffset, record))
             SourceArrayOf(parameter, *sources)->push_back(record);
@@ -252,22 +251,21 @@ void GpuProgramParameters::WriteValueArray(const ValueParameterArray& values, co
     AppendInt(stream, -1);
 }
 
-void GpuProgramParameters::WriteValues(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
-                                       dynamic_array<uint8_t>& stream, GpuProgramValueSources* sources,
-                                       uint64_t baseOffset, bool* usesFallbackTexture)
+void GpuProgramParameters::WriteValues(const GpuPropertySource& values, dynamic_array<uint8_t>& stream,
+                                       GpuProgramValueSources* sources, uint64_t baseOffset, bool* usesFallbackTexture)
 {
     MakeReady();
-    WriteValueArray(m_ValueParams, material, global, stream, sources, baseOffset);
+    WriteValueArray(m_ValueParams, values, stream, sources, baseOffset);
     for (const ConstantBuffer& buffer : m_ConstantBuffers)
-        WriteValueArray(buffer.values, material, global, stream, sources, baseOffset);
+        WriteValueArray(buffer.values, values, stream, sources, baseOffset);
 
     AppendInt(stream, static_cast<int32_t>(m_TextureParams.size()));
     for (size_t i = 0; i < m_TextureParams.size(); ++i)
     {
         const TextureParameter& parameter = m_TextureParams[i];
         PropertySource source = kPropertySourceNotFound;
-        const BuiltinTexEnvValue* texture = ShaderPropertyLookup::FindTexture(
-            material, global, FastPropertyName(parameter.nameId), parameter.dimension, &source);
+        const BuiltinTexEnvValue* texture =
+            values.FindTexture(FastPropertyName(parameter.nameId), parameter.dimension, &source);
         const uint32_t kind = static_cast<uint32_t>(source >> 32);
         if (kind == kPropertySourceNoName || kind == kPropertySourceDefault)
         {
@@ -292,8 +290,7 @@ void GpuProgramParameters::WriteValues(const ShaderPropertySheet* material, cons
         const BufferParameter& parameter = m_BufferParams[i];
         AppendInt(stream, static_cast<int32_t>(i));
         PropertySource source = kPropertySourceNotFound;
-        const int32_t* value =
-            ShaderPropertyLookup::FindBuffer(material, global, FastPropertyName(parameter.nameId), &source);
+        const int32_t* value = values.FindBuffer(FastPropertyName(parameter.nameId), &source);
         GpuProgramValueSource record;
         if (sources != nullptr && SourceRecord(source, parameter.nameId, stream.size() + baseOffset, record))
             sources->buffers.push_back(record);
@@ -302,19 +299,19 @@ void GpuProgramParameters::WriteValues(const ShaderPropertySheet* material, cons
     AppendInt(stream, -1);
 }
 
-void GpuProgramParameters::WriteValuesFromSheet(const ShaderPropertySheet& sheet, dynamic_array<uint8_t>& stream)
+void GpuProgramParameters::WriteHeldValues(const GpuPropertySource& values, dynamic_array<uint8_t>& stream)
 {
     MakeReady();
-    auto writeHeld = [&](const ValueParameterArray& values) {
-        for (size_t i = 0; i < values.size(); ++i)
+    auto writeHeld = [&](const ValueParameterArray& parameters) {
+        for (size_t i = 0; i < parameters.size(); ++i)
         {
-            const ValueParameter& parameter = values[i];
-            if (sheet.FindValueOffset(SheetKindOf(parameter), FastPropertyName(parameter.nameId)) < 0)
+            const ValueParameter& parameter = parameters[i];
+            if (values.FindHeld(KindOf(parameter), FastPropertyName(parameter.nameId)) == nullptr)
                 continue;
             AppendInt(stream, static_cast<int32_t>(i));
             float value[16] = {};
             PropertySource source = kPropertySourceNotFound;
-            FetchValue(parameter, &sheet, nullptr, value, &source);
+            FetchValue(parameter, values, value, &source);
             AppendBytes(stream, value, ValueBytes(parameter));
         }
         AppendInt(stream, -1);
@@ -328,11 +325,11 @@ void GpuProgramParameters::WriteValuesFromSheet(const ShaderPropertySheet& sheet
     int32_t count = 0;
     for (const TextureParameter& parameter : m_TextureParams)
     {
-        const int offset = sheet.FindValueOffset(ShaderPropertySheet::kTextureKind, FastPropertyName(parameter.nameId));
-        if (offset < 0)
+        const uint8_t* held = values.FindHeld(GpuPropertySource::kTextureKind, FastPropertyName(parameter.nameId));
+        if (held == nullptr)
             continue;
         BuiltinTexEnvValue texture;
-        memcpy(&texture, sheet.GetValueData(offset), sizeof(texture));
+        memcpy(&texture, held, sizeof(texture));
         if (texture.textureID == 0 ||
             (parameter.dimension != kAnyDimension && static_cast<int32_t>(texture.dimension) != parameter.dimension))
             continue;

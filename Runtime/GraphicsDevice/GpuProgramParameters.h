@@ -9,7 +9,7 @@
 #include <vector>
 
 class GfxDevice;
-class ShaderPropertySheet;
+class GpuPropertySource;
 
 // Where a value written into a parameter stream came from, for callers that refresh values that
 // did not come from the material: the source (-1 found nowhere), the name, the value's offset in
@@ -114,14 +114,13 @@ public:
     void MakeReady();
     void MakeReadyIfChanged() { MakeReady(); }
 
-    // Appends the stream of the current values: the material sheet first, then the global sheet,
-    // then the built-in values and defaults. Sources of values not from the material sheet go to
-    // sources (offsets plus baseOffset); a texture found nowhere sets *usesFallbackTexture.
-    void WriteValues(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
-                     dynamic_array<uint8_t>& stream, GpuProgramValueSources* sources, uint64_t baseOffset,
-                     bool* usesFallbackTexture);
-    // Appends a stream of only the values and textures the sheet holds (no buffers).
-    void WriteValuesFromSheet(const ShaderPropertySheet& sheet, dynamic_array<uint8_t>& stream);
+    // Appends the stream of the current values as the source finds them. Sources of values not
+    // from the material sheet go to sources (offsets plus baseOffset); a texture found nowhere sets
+    // *usesFallbackTexture.
+    void WriteValues(const GpuPropertySource& values, dynamic_array<uint8_t>& stream, GpuProgramValueSources* sources,
+                     uint64_t baseOffset, bool* usesFallbackTexture);
+    // Appends a stream of only the values and textures the source itself holds (no buffers).
+    void WriteHeldValues(const GpuPropertySource& values, dynamic_array<uint8_t>& stream);
 
     // Reads the texture part of a stream at the position and binds the textures for the stage;
     // returns the position after it.
@@ -139,9 +138,8 @@ public:
 private:
     ValueParameterArray& ValueArrayFor(int32_t constantBuffer);
     void NoteAdded(int32_t nameId, dynamic_array<int32_t>* usedNames);
-    void WriteValueArray(const ValueParameterArray& values, const ShaderPropertySheet* material,
-                         const ShaderPropertySheet* global, dynamic_array<uint8_t>& stream,
-                         GpuProgramValueSources* sources, uint64_t baseOffset) const;
+    void WriteValueArray(const ValueParameterArray& parameters, const GpuPropertySource& values,
+                         dynamic_array<uint8_t>& stream, GpuProgramValueSources* sources, uint64_t baseOffset) const;
 
     ValueParameterArray m_ValueParams;
     dynamic_array<uint64_t> m_LookupKeys;

@@ -74,7 +74,7 @@ void NullGfxDevice::SetTextures(ShaderStage, int32_t, const GfxTextureBinding*) 
 
 void NullGfxDevice::SetTextureParams(TextureID, int32_t, int32_t, int32_t, int32_t, bool, int32_t, float, int32_t) {}
 
-void NullGfxDevice::ApplyShaderParameters(const ShaderPropertySheet&) {}
+void NullGfxDevice::ApplyShaderParameters(const GpuPropertySource&) {}
 
 void NullGfxDevice::SetShadersMainThread(GpuProgram* const*, const GpuProgramParameters* const*,
                                          const ShaderPropertySheet&)

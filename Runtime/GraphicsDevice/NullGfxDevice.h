@@ -48,7 +48,7 @@ public:
     void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
                           int32_t anisoLevel, bool hasMipMap, int32_t colorSpace, float mipBias,
                           int32_t shadowSamplingMode) override;
-    void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
+    void ApplyShaderParameters(const GpuPropertySource& values) override;
     void SetShadersMainThread(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const ShaderPropertySheet& sheet) override;
     bool IsShaderActive(ShaderStage stage) const override;

@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
 #include <cstring>

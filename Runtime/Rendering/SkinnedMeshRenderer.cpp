@@ -33,6 +33,7 @@
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
 #include <cstring>

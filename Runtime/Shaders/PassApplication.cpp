@@ -254,7 +254,7 @@ uint32_t Pass::ComputeShadowCasterHash(const ShaderKeywordMask& keywords, const 
         GpuProgramParameters& parameters = variant->GetParameters();
         parameters.MakeReadyIfChanged();
         bool usesFallbackTexture = false;
-        parameters.WriteValues(material, global, buffer, nullptr, 0, &usesFallbackTexture);
+        parameters.WriteValues(SheetPropertySource(material, global), buffer, nullptr, 0, &usesFallbackTexture);
     }
     return ComputeMurmurHash2A(buffer.data(), buffer.size(), kShadowCasterHashSeed);
 }

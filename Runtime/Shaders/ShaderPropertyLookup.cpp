@@ -227,6 +227,66 @@ const int32_t* FindBuffer(const ShaderPropertySheet* material, const ShaderPrope
 }
 }
 
+float SheetPropertySource::FindFloat(FastPropertyName name, PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindFloat(m_Material, m_Global, name, source);
+}
+
+const Vector4f* SheetPropertySource::FindVector(FastPropertyName name, PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindVector(m_Material, m_Global, name, source);
+}
+
+const Matrix4x4f* SheetPropertySource::FindMatrix(FastPropertyName name, PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindMatrix(m_Material, m_Global, name, source);
+}
+
+const BuiltinTexEnvValue* SheetPropertySource::FindTexture(FastPropertyName name, int32_t requiredDimension,
+                                                           PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindTexture(m_Material, m_Global, name, requiredDimension, source);
+}
+
+const int32_t* SheetPropertySource::FindBuffer(FastPropertyName name, PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindBuffer(m_Material, m_Global, name, source);
+}
+
+const uint8_t* SheetPropertySource::FindHeld(Kind kind, FastPropertyName name) const
+{
+    const uint8_t* held = m_Material != nullptr ? m_Material->FindHeld(kind, name) : nullptr;
+    if (held == nullptr && m_Global != nullptr)
+        held = m_Global->FindHeld(kind, name);
+    return held;
+}
+
+float ShaderPropertySheet::FindFloat(FastPropertyName name, PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindFloat(this, nullptr, name, source);
+}
+
+const Vector4f* ShaderPropertySheet::FindVector(FastPropertyName name, PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindVector(this, nullptr, name, source);
+}
+
+const Matrix4x4f* ShaderPropertySheet::FindMatrix(FastPropertyName name, PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindMatrix(this, nullptr, name, source);
+}
+
+const BuiltinTexEnvValue* ShaderPropertySheet::FindTexture(FastPropertyName name, int32_t requiredDimension,
+                                                           PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindTexture(this, nullptr, name, requiredDimension, source);
+}
+
+const int32_t* ShaderPropertySheet::FindBuffer(FastPropertyName name, PropertySource* source) const
+{
+    return ShaderPropertyLookup::FindBuffer(this, nullptr, name, source);
+}
+
 void InitTexturePropertyValue(BuiltinTexEnvValue& record, int32_t declaredDimension, const char* defaultTextureName)
 {
     record.textureID = 0;

@@ -3,32 +3,11 @@
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/GraphicsDevice/GpuPropertySource.h"
 
 #include <cstdint>
 
 class ShaderPropertySheet;
-
-// Where a looked-up value came from: the kind in the high 32 bits, a position in the low 32 (a
-// byte offset in a sheet's values, or a position in the built-in table).
-typedef uint64_t PropertySource;
-
-enum PropertySourceKind : uint32_t
-{
-    kPropertySourceMaterialSheet = 0,
-    kPropertySourceGlobalSheet = 1,
-    kPropertySourceBuiltin = 2,
-    // The name index was -1.
-    kPropertySourceNoName = 3,
-    // Found nowhere: the default was used.
-    kPropertySourceDefault = 4,
-};
-
-constexpr PropertySource MakePropertySource(PropertySourceKind kind, uint32_t position)
-{
-    return (uint64_t(kind) << 32) | position;
-}
-// What callers start the out value at.
-constexpr PropertySource kPropertySourceNotFound = MakePropertySource(kPropertySourceDefault, 0xFFFFFFFFu);
 
 // Resolves a property name to its value at draw time: a built-in name from the current device's
 // built-in block, any other from the material's sheet, then the global sheet, then a default.
@@ -51,6 +30,30 @@ const BuiltinTexEnvValue* FindTexture(const ShaderPropertySheet* material, const
 const int32_t* FindBuffer(const ShaderPropertySheet* material, const ShaderPropertySheet* global, FastPropertyName name,
                           PropertySource* source);
 }
+
+// A material's sheet over the global sheet (either may be null), as the parameter writer reads
+// them: the lookup above, and as held values those of the material, then of the global sheet.
+class SheetPropertySource final : public GpuPropertySource
+{
+public:
+    SheetPropertySource(const ShaderPropertySheet* material, const ShaderPropertySheet* global)
+        : m_Material(material),
+          m_Global(global)
+    {
+    }
+
+    float FindFloat(FastPropertyName name, PropertySource* source) const override;
+    const Vector4f* FindVector(FastPropertyName name, PropertySource* source) const override;
+    const Matrix4x4f* FindMatrix(FastPropertyName name, PropertySource* source) const override;
+    const BuiltinTexEnvValue* FindTexture(FastPropertyName name, int32_t requiredDimension,
+                                          PropertySource* source) const override;
+    const int32_t* FindBuffer(FastPropertyName name, PropertySource* source) const override;
+    const uint8_t* FindHeld(Kind kind, FastPropertyName name) const override;
+
+private:
+    const ShaderPropertySheet* m_Material;
+    const ShaderPropertySheet* m_Global;
+};
 
 // A texture property as a shader declares it: no texture yet, the declared dimension, and the
 // default texture it names ("white", "bump"...), registered as a property name.

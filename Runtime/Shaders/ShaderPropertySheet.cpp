@@ -216,6 +216,12 @@ const uint8_t* ShaderPropertySheet::GetValueData(int offset) const
     return m_Values.data() + offset;
 }
 
+const uint8_t* ShaderPropertySheet::FindHeld(Kind kind, FastPropertyName name) const
+{
+    const int offset = FindValueOffset(kind, name);
+    return offset < 0 ? nullptr : GetValueData(offset);
+}
+
 void ShaderPropertySheet::WriteVector(int offset, const Vector4f& value)
 {
     KS_ASSERT(offset >= 0 && static_cast<size_t>(offset) + sizeof(Vector4f) <= m_Values.size());

@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/GpuPropertySource.h"
 #include "Runtime/Shaders/TexturePropertySlot.h"
 
 #include <cstddef>
@@ -16,20 +17,11 @@ class Texture;
 // The container in which shader property values travel to the device: properties addressed by
 // FastPropertyName, grouped by kind (floats, vectors, matrices, textures, handles), their values
 // packed into one byte buffer. A property's value offset never changes once assigned, so a
-// texture slot is always found again by offset after an addition, never kept by pointer.
-class ShaderPropertySheet : public ThreadSharedObject
+// texture slot is always found again by offset after an addition, never kept by pointer. As a
+// property source it is a material's sheet with no global sheet behind it.
+class ShaderPropertySheet : public ThreadSharedObject, public GpuPropertySource
 {
 public:
-    enum Kind
-    {
-        kFloatKind,
-        kVectorKind,
-        kMatrixKind,
-        kTextureKind,
-        kHandleKind,
-        kKindCount,
-    };
-
     enum PropertyFlags : uint8_t
     {
         // Given in gamma space: converted to linear on the way in (and back on the way out) while
@@ -128,6 +120,14 @@ public:
     // Makes the sheet a view of a flattened block, which must outlive its use. A block whose
     // bounds, arrays or offsets do not fit the size is refused (false, the sheet left empty).
     bool AttachFlattened(const void* block, size_t size);
+
+    float FindFloat(FastPropertyName name, PropertySource* source) const override;
+    const Vector4f* FindVector(FastPropertyName name, PropertySource* source) const override;
+    const Matrix4x4f* FindMatrix(FastPropertyName name, PropertySource* source) const override;
+    const BuiltinTexEnvValue* FindTexture(FastPropertyName name, int32_t requiredDimension,
+                                          PropertySource* source) const override;
+    const int32_t* FindBuffer(FastPropertyName name, PropertySource* source) const override;
+    const uint8_t* FindHeld(Kind kind, FastPropertyName name) const override;
 
     // The property index of the name among the kind's properties, -1 when absent.
     int FindPropertyIndex(Kind kind, FastPropertyName name) const;

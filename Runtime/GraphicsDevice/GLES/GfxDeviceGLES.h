@@ -104,7 +104,7 @@ public:
                      const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
                      const ShaderChannelAssignments& assignments) override;
 
-    void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
+    void ApplyShaderParameters(const GpuPropertySource& values) override;
     bool IsShaderActive(ShaderStage stage) const override;
     void DestroySubProgram(Vellumor::SubProgram* subProgram) override;
     // A uniform block of the size under the property name gets its CPU copy and GL buffer.

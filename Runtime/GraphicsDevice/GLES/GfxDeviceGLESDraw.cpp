@@ -127,12 +127,12 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const* programs, const GpuP
         glsl->ApplyGpuProgram(*m_State.currentParameters, parameterValues[kShaderStageVertex]);
 }
 
-void GfxDeviceGLES::ApplyShaderParameters(const ShaderPropertySheet& sheet)
+void GfxDeviceGLES::ApplyShaderParameters(const GpuPropertySource& values)
 {
     if (m_State.currentProgram == nullptr || m_State.currentParameters == nullptr)
         return;
     m_ParameterScratch.clear();
-    const_cast<GpuProgramParameters*>(m_State.currentParameters)->WriteValuesFromSheet(sheet, m_ParameterScratch);
+    const_cast<GpuProgramParameters*>(m_State.currentParameters)->WriteHeldValues(values, m_ParameterScratch);
     m_State.currentProgram->ApplyGpuProgram(*m_State.currentParameters, m_ParameterScratch.data());
 }
 

@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
 #include <cstring>

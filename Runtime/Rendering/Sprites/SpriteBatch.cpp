@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Sprites/SpriteGeometryWriter.h"
 #include "Runtime/Rendering/Sprites/SpriteRenderData.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <cstring>
 #include <new>

@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/ShaderSubProgram.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
 
@@ -285,7 +286,8 @@ void WriteGpuProgramParametersForStages(dynamic_array<uint8_t>& buffer,
         stageParameters.MakeReadyIfChanged();
         offsets[stage] = buffer.size();
         bool usesFallbackTexture = false;
-        stageParameters.WriteValues(properties, extraValues, buffer, nullptr, 0, &usesFallbackTexture);
+        stageParameters.WriteValues(SheetPropertySource(properties, extraValues), buffer, nullptr, 0,
+                                    &usesFallbackTexture);
         programs[stage] = program->GetGpuProgram();
         parameters[stage] = &stageParameters;
     }

@@ -3,6 +3,7 @@
 #include "Runtime/GraphicsDevice/DefaultTextures.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -59,7 +60,7 @@ protected:
                                  bool* fallback = nullptr)
     {
         dynamic_array<uint8_t> stream(MemoryLabel::TempAlloc);
-        parameters.WriteValues(&m_Material, &m_Global, stream, sources, 100, fallback);
+        parameters.WriteValues(SheetPropertySource(&m_Material, &m_Global), stream, sources, 100, fallback);
         return Words(stream);
     }
 
@@ -113,6 +114,76 @@ TEST_F(GpuProgramParametersTest, FixtureProgramsWriteTheirStreamsByteForByte)
         c.build(parameters);
         EXPECT_EQ(Stream(parameters), c.words);
     }
+}
+
+// A source that is no property sheet: the writer reads every value, texture and buffer through the
+// interface and reports where the source says each came from.
+class TableSource final : public GpuPropertySource
+{
+public:
+    float FindFloat(FastPropertyName name, PropertySource* source) const override
+    {
+        *source = MakePropertySource(kPropertySourceGlobalSheet, 8);
+        return name == Name("_Alpha") ? 0.75f : 0.0f;
+    }
+    const Vector4f* FindVector(FastPropertyName, PropertySource* source) const override
+    {
+        *source = MakePropertySource(kPropertySourceMaterialSheet, 0);
+        return &m_Vector;
+    }
+    const Matrix4x4f* FindMatrix(FastPropertyName, PropertySource* source) const override
+    {
+        *source = kPropertySourceNotFound;
+        return &m_Matrix;
+    }
+    const BuiltinTexEnvValue* FindTexture(FastPropertyName, int32_t, PropertySource* source) const override
+    {
+        *source = MakePropertySource(kPropertySourceBuiltin, 3);
+        return &m_Texture;
+    }
+    const int32_t* FindBuffer(FastPropertyName, PropertySource* source) const override
+    {
+        *source = MakePropertySource(kPropertySourceMaterialSheet, 4);
+        return &m_Buffer;
+    }
+    const uint8_t* FindHeld(Kind kind, FastPropertyName name) const override
+    {
+        return kind == kVectorKind && name == Name("_Color") ? reinterpret_cast<const uint8_t*>(&m_Vector) : nullptr;
+    }
+
+private:
+    Vector4f m_Vector{1.0f, 2.0f, 3.0f, 4.0f};
+    Matrix4x4f m_Matrix{};
+    BuiltinTexEnvValue m_Texture{9, kTexDim2D, kTexDim2D, -1};
+    int32_t m_Buffer = 6;
+};
+
+TEST_F(GpuProgramParametersTest, StreamsAreWrittenFromAnyPropertySource)
+{
+    GpuProgramParameters parameters;
+    parameters.AddVectorParam(0, 0, 1, "_Alpha", -1, nullptr);
+    parameters.AddVectorParam(1, 0, 4, "_Color", -1, nullptr);
+    parameters.AddTextureParam(2, 5, "_MainTex", kTexDim2D, nullptr);
+    parameters.AddBufferParam(0, "_Data", nullptr, 0, 0);
+    const TableSource source;
+    GpuProgramValueSources sources;
+    dynamic_array<uint8_t> stream(MemoryLabel::TempAlloc);
+    bool fallback = false;
+    parameters.WriteValues(source, stream, &sources, 0, &fallback);
+    EXPECT_EQ(Words(stream), std::vector<uint32_t>({0, Bits(0.75f), 0, 0, 0, 1, Bits(1.0f), Bits(2.0f), Bits(3.0f),
+                                                    Bits(4.0f), kEnd, 1, 2, 5, 9, 0, 6, kEnd}));
+    EXPECT_FALSE(fallback);
+    ASSERT_EQ(sources.scalars.size(), 1u);
+    EXPECT_EQ(sources.scalars[0].sourceIndex, 8) << "the global position the source reported";
+    EXPECT_TRUE(sources.vectors.empty()) << "a value from the material is not reported";
+    ASSERT_EQ(sources.textures.size(), 1u);
+    EXPECT_EQ(sources.textures[0].nameId, int32_t(FastPropertyName::kBuiltinTexEnvBits | 3u));
+    EXPECT_TRUE(sources.buffers.empty());
+
+    dynamic_array<uint8_t> held(MemoryLabel::TempAlloc);
+    parameters.WriteHeldValues(source, held);
+    EXPECT_EQ(Words(held), std::vector<uint32_t>({1, Bits(1.0f), Bits(2.0f), Bits(3.0f), Bits(4.0f), kEnd, 0, kEnd}))
+        << "only the vector the source holds; no texture it holds";
 }
 
 TEST_F(GpuProgramParametersTest, PerDrawMatricesFillTheirTableOnly)
@@ -248,7 +319,7 @@ TEST_F(GpuProgramParametersTest, SheetStreamsCarryOnlyWhatTheSheetHolds)
     parameters.AddTextureParam(2, 3, "_Empty", kTexDim2D, nullptr);
     parameters.AddBufferParam(0, "_Data", nullptr, 0, 0);
     dynamic_array<uint8_t> stream(MemoryLabel::TempAlloc);
-    parameters.WriteValuesFromSheet(sheet, stream);
+    parameters.WriteHeldValues(sheet, stream);
     EXPECT_EQ(Words(stream), std::vector<uint32_t>({0, Bits(1.0f), 0, 0, Bits(1.0f), kEnd, 1, 0, 1, 9, kEnd}))
         << "the vector (named first, so sorted first), one texture of the right dimension, no buffers";
 

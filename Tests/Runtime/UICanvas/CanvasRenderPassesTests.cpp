@@ -269,7 +269,7 @@ public:
         uint32_t tag;
         GfxBuffer* indexBuffer;
         GfxBuffer* vertexBuffer;
-        const ShaderPropertySheet* sheet;
+        const GpuPropertySource* sheet;
         Matrix4x4f projection;
     };
 
@@ -283,7 +283,7 @@ public:
         ShaderTestDevice::SetProjectionMatrix(matrix);
         projection = matrix;
     }
-    void ApplyShaderParameters(const ShaderPropertySheet& sheet) override { lastSheet = &sheet; }
+    void ApplyShaderParameters(const GpuPropertySource& values) override { lastSheet = &values; }
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
                      const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration*,
                      const ShaderChannelAssignments&) override
@@ -332,7 +332,7 @@ public:
     std::vector<Draw> draws;
     std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
     int openWrites = 0;
-    const ShaderPropertySheet* lastSheet = nullptr;
+    const GpuPropertySource* lastSheet = nullptr;
     Matrix4x4f projection;
 };
 

@@ -439,8 +439,10 @@ public:
         log.push_back("pass");
         ShaderTestDevice::SetShadersMainThread(programs, parameters, sheet);
     }
-    void ApplyShaderParameters(const ShaderPropertySheet& sheet) override
+    // The command buffer applies its property blocks, which are sheets.
+    void ApplyShaderParameters(const GpuPropertySource& values) override
     {
+        const auto& sheet = static_cast<const ShaderPropertySheet&>(values);
         log.push_back("block " + std::to_string(sheet.GetPropertyCount()));
     }
     void SetWorldMatrix(const Matrix4x4f& matrix) override

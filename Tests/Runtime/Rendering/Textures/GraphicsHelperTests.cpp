@@ -10,6 +10,7 @@
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/ShaderSubProgram.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -350,7 +351,7 @@ TEST(WriteGpuProgramParametersForStagesTest, EachStageWithAProgramGetsItsValuesA
         EXPECT_EQ(parameters[stage], &program->GetParameters());
         dynamic_array<uint8_t> expected(MemoryLabel::TempAlloc);
         bool fallback = false;
-        program->GetParameters().WriteValues(&properties, &extra, expected, nullptr, 0, &fallback);
+        program->GetParameters().WriteValues(SheetPropertySource(&properties, &extra), expected, nullptr, 0, &fallback);
         ASSERT_GE(values[stage], buffer.data());
         ASSERT_LE(values[stage] + expected.size(), buffer.data() + buffer.size());
         EXPECT_EQ(std::memcmp(values[stage], expected.data(), expected.size()), 0);
