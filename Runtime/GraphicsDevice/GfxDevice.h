@@ -45,10 +45,6 @@ class ShaderPropertySheet;
 class ThreadSharedObject;
 class VertexData;
 class VertexDeclaration;
-namespace Vellumor
-{
-class SubProgram;
-}
 
 typedef void (*GfxPluginEventCallback)(int32_t eventId);
 typedef void (*GfxAsyncCallback)(void* userData);
@@ -133,7 +129,8 @@ public:
     virtual void SetShadersMainThread(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                                       const ShaderPropertySheet& sheet) = 0;
     virtual bool IsShaderActive(ShaderStage stage) const = 0;
-    virtual void DestroySubProgram(Vellumor::SubProgram* subProgram) = 0;
+    // The program is about to be destroyed: the device stops drawing with it.
+    virtual void ForgetGpuProgram(GpuProgram* program) = 0;
     virtual void DestroyGpuProgramParameters(GpuProgramParameters* parameters);
     virtual void SetConstantBufferInfo(int32_t id, int32_t size);
     virtual GfxBuffer* CreateIndexBuffer();

@@ -1,8 +1,5 @@
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Shaders/ShaderSubProgram.h"
-
 NullGfxDevice::NullGfxDevice()
 {
     m_World.SetIdentity();
@@ -86,11 +83,7 @@ bool NullGfxDevice::IsShaderActive(ShaderStage) const
     return false;
 }
 
-// Without a render thread the sub-program can go at once.
-void NullGfxDevice::DestroySubProgram(Vellumor::SubProgram* subProgram)
-{
-    KS_DELETE(subProgram, MemoryLabel::Shader);
-}
+void NullGfxDevice::ForgetGpuProgram(GpuProgram*) {}
 
 void NullGfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
 {

@@ -52,7 +52,7 @@ public:
     void SetShadersMainThread(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const ShaderPropertySheet& sheet) override;
     bool IsShaderActive(ShaderStage stage) const override;
-    void DestroySubProgram(Vellumor::SubProgram* subProgram) override;
+    void ForgetGpuProgram(GpuProgram* program) override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;

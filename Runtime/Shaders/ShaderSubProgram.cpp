@@ -80,8 +80,7 @@ void DestroySubProgram(SubProgram* subProgram)
     if (subProgram == nullptr)
         return;
     if (GfxDevice* device = GetGfxDevice())
-        device->DestroySubProgram(subProgram);
-    else
-        KS_DELETE(subProgram, MemoryLabel::Shader);
+        device->ForgetGpuProgram(subProgram->GetGpuProgram());
+    KS_DELETE(subProgram, MemoryLabel::Shader);
 }
 }

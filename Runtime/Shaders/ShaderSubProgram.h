@@ -54,6 +54,6 @@ private:
     const dynamic_array<int32_t>* m_PassPropertyNames;
 };
 
-// Destroys and frees the sub-program through the current device (directly while none exists).
+// Frees the sub-program once the current device, if any, has stopped drawing with its GPU program.
 void DestroySubProgram(SubProgram* subProgram);
 }

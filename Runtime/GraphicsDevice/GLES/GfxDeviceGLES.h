@@ -106,7 +106,7 @@ public:
 
     void ApplyShaderParameters(const GpuPropertySource& values) override;
     bool IsShaderActive(ShaderStage stage) const override;
-    void DestroySubProgram(Vellumor::SubProgram* subProgram) override;
+    void ForgetGpuProgram(GpuProgram* program) override;
     // A uniform block of the size under the property name gets its CPU copy and GL buffer.
     void SetConstantBufferInfo(int32_t id, int32_t size) override;
     // Debug labels of the buffer's and the program's GL objects, where the driver takes them.

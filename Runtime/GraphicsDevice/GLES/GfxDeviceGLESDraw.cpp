@@ -10,7 +10,6 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
-#include "Runtime/Shaders/ShaderSubProgram.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -143,17 +142,14 @@ bool GfxDeviceGLES::IsShaderActive(ShaderStage stage) const
     return m_State.currentProgram->GetBuild().shaders[stage] != 0;
 }
 
-void GfxDeviceGLES::DestroySubProgram(Vellumor::SubProgram* subProgram)
+void GfxDeviceGLES::ForgetGpuProgram(GpuProgram* program)
 {
-    if (subProgram == nullptr)
-        return;
-    // The draw path must not keep using a program that goes with its sub-program.
-    if (subProgram->GetGpuProgram() != nullptr && subProgram->GetGpuProgram() == m_State.currentProgram)
+    // The draw path must not keep using a program that is going.
+    if (program != nullptr && program == m_State.currentProgram)
     {
         m_State.currentProgram = nullptr;
         m_State.currentParameters = nullptr;
     }
-    KS_DELETE(subProgram, MemoryLabel::Shader);
 }
 
 VertexDeclaration* GfxDeviceGLES::GetVertexDeclaration(const VertexChannelsLayout& layout)

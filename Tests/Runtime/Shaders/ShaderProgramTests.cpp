@@ -210,4 +210,30 @@ TEST(ShaderKeywordMaskHashTest, OnlyTheFirstWordIsMixed)
     const ShaderKeywordMaskHash hash;
     EXPECT_EQ(hash(low), hash(high));
 }
+
+// A device that keeps the programs it is told to stop drawing with.
+class ForgettingDevice : public ShaderTestDevice
+{
+public:
+    void ForgetGpuProgram(GpuProgram* program) override { forgotten.push_back(program); }
+    std::vector<GpuProgram*> forgotten;
+};
+
+TEST(SubProgramDestructionTest, TheDeviceForgetsTheGpuProgramBeforeTheSubProgramGoes)
+{
+    ForgettingDevice device;
+    SetGfxDevice(&device);
+    SubProgram* built = MakeSubProgram(Mask({}));
+    built->EnsureGpuProgram();
+    GpuProgram* program = built->GetGpuProgram();
+    ASSERT_NE(program, nullptr);
+    DestroySubProgram(built);
+    DestroySubProgram(MakeSubProgram(Mask({})));
+    EXPECT_EQ(device.forgotten, (std::vector<GpuProgram*>{program, nullptr}))
+        << "a sub-program that never made its program hands the device none";
+
+    SetGfxDevice(nullptr);
+    DestroySubProgram(MakeSubProgram(Mask({})));
+    EXPECT_EQ(device.forgotten.size(), 2u) << "without a device the sub-program is freed directly";
+}
 }
