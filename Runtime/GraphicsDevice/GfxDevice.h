@@ -368,18 +368,6 @@ public:
     DynamicVBO* GetDynamicVBO();
     void ReleaseDynamicVBO();
 
-    // What a back end asks of the engine once its context has been recreated, flags combined:
-    // every live render texture is made again (after the back buffer is bound), shaders cannot be
-    // (an error says so), every loaded texture uploads its pixels again.
-    enum ReloadFlags : uint32_t
-    {
-        kReloadRenderTextures = 1,
-        kReloadShaders = 2,
-        kReloadTextures = 4,
-        kReloadAll = 7,
-    };
-    void ReloadGfxResources(uint32_t flags);
-
     // A buffer of kind 0 (white colours) or 1 (default normals and tangents) holding at least
     // max(1, vertex count) 8-byte vertices, for programs that need a channel the mesh lacks. Null
     // when the device has no vertex buffers.

@@ -85,7 +85,7 @@ void GfxDeviceGLES::DropGraphicsResources()
     // The new context's records first: the reloads make their objects on it.
     SetActiveContext(reinterpret_cast<void*>(GLESContextMap::kMainContextHandle));
     GetDynamicVBO();
-    ReloadGfxResources(kReloadAll);
+    GetDeviceEventCallbacks().deviceRestored.Invoke();
     InvalidateState();
     GetDeviceEventCallbacks().deviceResourcesRecreated.Invoke();
 }
