@@ -8,27 +8,16 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
 #include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
-#include "Runtime/Rendering/Textures/RenderTexture.h"
 
 namespace
 {
-// The renderbuffers of every live render texture's surfaces belong to the lost context: forgotten
-// without a GL call, so that releasing the surfaces later deletes nothing of the new context.
-void ForgetRenderTextureRenderbuffers()
+// The renderbuffers of a surface belong to the lost context: forgotten without a GL call, so that
+// releasing the surface later deletes nothing of the new context.
+void ForgetRenderbuffers(RenderSurfaceBase& surface)
 {
-    for (ListNode<RenderTexture>& node : GetRenderTextureList())
-    {
-        const RenderTexture& texture = *node.GetData();
-        for (RenderSurfaceBase* surface :
-             {texture.GetColorSurface(), texture.GetResolveSurface(), texture.GetDepthSurface()})
-        {
-            if (surface == nullptr)
-                continue;
-            auto* gles = static_cast<RenderSurfaceGLES*>(surface);
-            gles->renderbuffer = 0;
-            gles->stencilRenderbuffer = 0;
-        }
-    }
+    auto& gles = static_cast<RenderSurfaceGLES&>(surface);
+    gles.renderbuffer = 0;
+    gles.stencilRenderbuffer = 0;
 }
 }
 
@@ -75,7 +64,7 @@ void GfxDeviceGLES::ReleaseLostContextObjects()
     GetBufferManagerGLES().ForgetAll();
     m_Contexts->OnContextLost();
     ForgetTextureNamesGLES();
-    ForgetRenderTextureRenderbuffers();
+    GetDeviceEventCallbacks().deviceLost.Invoke(&ForgetRenderbuffers);
 }
 
 void GfxDeviceGLES::DropGraphicsResources()

@@ -1,6 +1,7 @@
 // Turning a render texture's description into device surfaces, and back.
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/GraphicsDevice/Formats/TextureFormat.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -36,6 +37,25 @@ constexpr uint32_t kColorFlagInteger = 0x400;
 constexpr uint32_t kDepthFlagShadowMap = 0x8;
 constexpr uint32_t kDepthFlagHint = 0x20;
 constexpr uint32_t kDepthFlagNoStorage = 0x40;
+
+// The surfaces of every live render texture belong to a lost device's context.
+void HandSurfacesToLostDevice(ForgetLostSurfaceObjects forget)
+{
+    for (ListNode<RenderTexture>& node : GetRenderTextureList())
+    {
+        const RenderTexture& texture = *node.GetData();
+        for (RenderSurfaceBase* surface :
+             {texture.GetColorSurface(), texture.GetResolveSurface(), texture.GetDepthSurface()})
+        {
+            if (surface != nullptr)
+                forget(*surface);
+        }
+    }
+}
+
+// Registered before main (the layers are linked whole), so a device lost at any time reaches them.
+[[maybe_unused]] const bool s_LostDeviceRegistered =
+    GetDeviceEventCallbacks().deviceLost.Register(&HandSurfacesToLostDevice);
 
 bool IsCreatePowerOfTwo(int32_t value)
 {

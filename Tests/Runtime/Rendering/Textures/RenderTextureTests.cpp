@@ -2,6 +2,7 @@
 // samples, surfaces, memory), the setters, binding as the active target, resolving, releasing and
 // grabbing.
 
+#include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace kestrum::test;
 
@@ -558,6 +560,25 @@ TEST_F(RenderTextureTest, AwakingAgainMovesTheTextureToTheFrontOfTheListOnce)
     DeleteObjectImmediately(&older);
     m_Textures.erase(m_Textures.begin() + static_cast<ptrdiff_t>(m_Textures.size() - 2));
     EXPECT_EQ(GetRenderTextureList().size(), count - 1);
+}
+
+std::vector<RenderSurfaceBase*> s_LostSurfaces;
+
+void KeepLostSurface(RenderSurfaceBase& surface)
+{
+    s_LostSurfaces.push_back(&surface);
+}
+
+TEST_F(RenderTextureTest, ALostDeviceIsHandedEverySurfaceOfTheCreatedTextures)
+{
+    RenderTexture& created = MakeRenderTexture(64, 32);
+    MakeRenderTexture(16, 16);
+    ASSERT_TRUE(created.Create());
+    s_LostSurfaces.clear();
+    GetDeviceEventCallbacks().deviceLost.Invoke(&KeepLostSurface);
+    EXPECT_EQ(s_LostSurfaces, (std::vector<RenderSurfaceBase*>{created.GetColorSurface(), created.GetDepthSurface()}))
+        << "the colour and depth surfaces of the created texture; none of the other";
+    EXPECT_TRUE(created.IsCreated()) << "the texture itself stays until the device is restored";
 }
 
 TEST_F(RenderTextureTest, ReleaseAllReleasesEveryListedTexture)
