@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderChangeCallbacks.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
 #include "Runtime/Shaders/ShaderTagRegistry.h"
@@ -34,6 +35,10 @@ List<Material>& CachedMaterials()
     static List<Material> materials;
     return materials;
 }
+
+// A changed shader empties every pass cache; registered before main (the layers are linked whole).
+[[maybe_unused]] const bool s_ShaderChangesRegistered =
+    GetShaderChangeCallbacks().Register(&Material::ClearAllPassCaches);
 
 int32_t RenderTypeTag()
 {

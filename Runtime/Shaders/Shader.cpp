@@ -7,7 +7,6 @@
 #include "Runtime/FileSystems/Compression/Lz4Compressor.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
-#include "Runtime/Rendering/Material.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Shaders/Building/ShaderAssetView.h"
@@ -15,6 +14,7 @@
 #include "Runtime/Shaders/MaterialSetPassRecord.h"
 #include "Runtime/Shaders/PassApplication.h"
 #include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ShaderChangeCallbacks.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderModule.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
@@ -150,7 +150,7 @@ void Shader::DestroyRuntimeShader()
 void Shader::CleanupBeforeDelete()
 {
     DestroyRuntimeShader();
-    Material::ClearAllPassCaches();
+    GetShaderChangeCallbacks().Invoke();
     Super::CleanupBeforeDelete();
 }
 
@@ -173,7 +173,7 @@ void Shader::AwakeFromLoad(int32_t mode)
 
 bool Shader::SetScript(const CoreString& text)
 {
-    Material::ClearAllPassCaches();
+    GetShaderChangeCallbacks().Invoke();
     SetScriptText(text);
     m_NeedsParsing = true;
     ClearShadowCasterPass();
@@ -405,7 +405,7 @@ void Shader::ApplyScheduledChanges()
         shader->m_RuntimeShader = s_SharedErrorRuntimeShader;
     }
     unsupported.clear();
-    Material::ClearAllPassCaches();
+    GetShaderChangeCallbacks().Invoke();
 }
 
 void Shader::InitializeClass()

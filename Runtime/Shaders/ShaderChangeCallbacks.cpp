@@ -1,0 +1,7 @@
+#include "Runtime/Shaders/ShaderChangeCallbacks.h"
+
+CallbackArray<>& GetShaderChangeCallbacks()
+{
+    static CallbackArray<> s_Callbacks;
+    return s_Callbacks;
+}
