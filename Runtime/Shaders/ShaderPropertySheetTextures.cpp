@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
-#include "Runtime/Rendering/Images/PixelAccess.h"
+#include "Runtime/GraphicsDevice/Formats/HDRDecodeValues.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 
 #include <cmath>

@@ -48,11 +48,3 @@ struct DecompressedRegion
 DecompressedRegion DecompressImageRegion(const uint8_t* pixels, int32_t width, int32_t height, TextureFormat format,
                                          int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight);
 void FreeDecompressedRegion(DecompressedRegion& region);
-
-// Shader decode vector (x, y, z, 0) for a texture's HDR encoding kind.
-struct HDRDecodeValues
-{
-    float x, y, z, w;
-};
-HDRDecodeValues GetHDRDecodeValues(int32_t lightmapFormat, bool linear);
-HDRDecodeValues GetHDRDecodeValuesWithIntensity(int32_t lightmapFormat, bool linear, float intensity);

@@ -5,8 +5,8 @@
 #include "Runtime/Rendering/Lighting/LightmapSettings.h"
 
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/Formats/HDRDecodeValues.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
-#include "Runtime/Rendering/Images/PixelAccess.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Shaders/GlobalShaderState.h"

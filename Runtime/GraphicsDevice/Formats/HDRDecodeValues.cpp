@@ -1,6 +1,6 @@
 // Decode vectors that shaders use to turn a texture's HDR encoding back into colour.
 
-#include "Runtime/Rendering/Images/PixelAccess.h"
+#include "Runtime/GraphicsDevice/Formats/HDRDecodeValues.h"
 
 #include <cmath>
 
