@@ -7,12 +7,11 @@
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GpuPropertySource.h"
+#include "Runtime/Shaders/TextureBindingSource.h"
 #include "Runtime/Shaders/TexturePropertySlot.h"
 
 #include <cstddef>
 #include <cstdint>
-
-class Texture;
 
 // The container in which shader property values travel to the device: properties addressed by
 // FastPropertyName, grouped by kind (floats, vectors, matrices, textures, handles), their values
@@ -68,12 +67,12 @@ public:
 
     // Assigns a texture (or none) to the slot, creating the slot and its derived vectors when
     // missing: "_TexelSize" and "_HDR" follow the texture's device size and encoding.
-    void SetTexture(FastPropertyName name, const Texture* texture);
-    void SetTextureWithScaleAndOffset(FastPropertyName name, const Texture* texture, const Vector2f& scale,
+    void SetTexture(FastPropertyName name, const TextureBindingSource* texture);
+    void SetTextureWithScaleAndOffset(FastPropertyName name, const TextureBindingSource* texture, const Vector2f& scale,
                                       const Vector2f& offset);
     // As above, with the texture's current id and its data (not device) size.
-    void SetDataTextureWithScaleAndOffset(FastPropertyName name, const Texture* texture, const Vector2f& scale,
-                                          const Vector2f& offset);
+    void SetDataTextureWithScaleAndOffset(FastPropertyName name, const TextureBindingSource* texture,
+                                          const Vector2f& scale, const Vector2f& offset);
     // A 2D texture known only by device id (render targets); id 0 empties the slot.
     void SetTextureByID(FastPropertyName name, int32_t textureID, int32_t width, int32_t height, float texelWidth,
                         float texelHeight);
@@ -149,7 +148,7 @@ private:
     int GetOrCreateTextureOffset(FastPropertyName name);
     // Creates any missing derived vector of the slot and records its offset.
     TexturePropertySlot EnsureDerivedVectors(FastPropertyName name, int slotOffset);
-    void UpdateTextureSlot(FastPropertyName name, const Texture* texture, bool dataSize);
+    void UpdateTextureSlot(FastPropertyName name, const TextureBindingSource* texture, bool dataSize);
     // Stores "_ST", snapping a scale within 1e-6 of (1, 1) and an offset within 1e-6 of (0, 0).
     void StoreScaleAndOffset(FastPropertyName name, Vector4f scaleOffset);
     void ReleaseStorage();

@@ -5,7 +5,6 @@
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/Formats/HDRDecodeValues.h"
-#include "Runtime/Rendering/Textures/Texture.h"
 
 #include <cmath>
 #include <cstring>
@@ -122,7 +121,7 @@ TexturePropertySlot ShaderPropertySheet::GetOrCreateTextureEntry(FastPropertyNam
     return GetTextureSlotAtOffset(GetOrCreateTextureOffset(name));
 }
 
-void ShaderPropertySheet::UpdateTextureSlot(FastPropertyName name, const Texture* texture, bool dataSize)
+void ShaderPropertySheet::UpdateTextureSlot(FastPropertyName name, const TextureBindingSource* texture, bool dataSize)
 {
     const int slotOffset = GetOrCreateTextureOffset(name);
     TexturePropertySlot slot = EnsureDerivedVectors(name, slotOffset);
@@ -134,31 +133,30 @@ void ShaderPropertySheet::UpdateTextureSlot(FastPropertyName name, const Texture
     }
     else
     {
-        const TextureID id = dataSize ? texture->GetTextureID() : texture->GetBaseTextureID();
-        slot.SetTexture(static_cast<int32_t>(id.value), texture->GetDimension(), name);
-        const int32_t width = dataSize ? texture->GetDataWidth() : texture->GetGLWidth();
-        const int32_t height = dataSize ? texture->GetDataHeight() : texture->GetGLHeight();
-        WriteVector(slot.texelSizeOffset, Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
-                                                   static_cast<float>(width), static_cast<float>(height)));
-        const bool linear = GetActiveColorSpace() == ColorSpace::kLinear && texture->GetStoredColorSpace() != 0;
-        WriteVector(slot.hdrDecodeOffset, HDRDecodeVector(texture->GetLightmapFormat(), linear));
+        const TextureBindingRecord record = texture->GetBindingRecord(dataSize);
+        slot.SetTexture(static_cast<int32_t>(record.id.value), record.dimension, name);
+        WriteVector(slot.texelSizeOffset,
+                    Vector4f(record.texelSizeX, record.texelSizeY, static_cast<float>(record.width),
+                             static_cast<float>(record.height)));
+        const bool linear = GetActiveColorSpace() == ColorSpace::kLinear && record.storedColorSpace != 0;
+        WriteVector(slot.hdrDecodeOffset, HDRDecodeVector(record.lightmapFormat, linear));
     }
     WriteSlot(slotOffset, slot);
 }
 
-void ShaderPropertySheet::SetTexture(FastPropertyName name, const Texture* texture)
+void ShaderPropertySheet::SetTexture(FastPropertyName name, const TextureBindingSource* texture)
 {
     UpdateTextureSlot(name, texture, false);
 }
 
-void ShaderPropertySheet::SetTextureWithScaleAndOffset(FastPropertyName name, const Texture* texture,
+void ShaderPropertySheet::SetTextureWithScaleAndOffset(FastPropertyName name, const TextureBindingSource* texture,
                                                        const Vector2f& scale, const Vector2f& offset)
 {
     UpdateTextureSlot(name, texture, false);
     StoreScaleAndOffset(name, Vector4f(scale.x, scale.y, offset.x, offset.y));
 }
 
-void ShaderPropertySheet::SetDataTextureWithScaleAndOffset(FastPropertyName name, const Texture* texture,
+void ShaderPropertySheet::SetDataTextureWithScaleAndOffset(FastPropertyName name, const TextureBindingSource* texture,
                                                            const Vector2f& scale, const Vector2f& offset)
 {
     UpdateTextureSlot(name, texture, true);

@@ -74,6 +74,18 @@ int32_t Texture::GetShadowSamplingMode() const
     return kLeaveShadowSampling;
 }
 
+TextureBindingRecord Texture::GetBindingRecord(bool dataSize) const
+{
+    return TextureBindingRecord{dataSize ? GetTextureID() : GetBaseTextureID(),
+                                GetDimension(),
+                                dataSize ? GetDataWidth() : GetGLWidth(),
+                                dataSize ? GetDataHeight() : GetGLHeight(),
+                                GetTexelSizeX(),
+                                GetTexelSizeY(),
+                                GetStoredColorSpace(),
+                                GetLightmapFormat()};
+}
+
 TextureID Texture::GetTextureID() const
 {
     return m_TexID;

@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/ObjectModel/Objects/Texture2DClassID.h"
 #include "Runtime/Rendering/Textures/GLTextureSettings.h"
+#include "Runtime/Shaders/TextureBindingSource.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ class ImageReference;
 // object is made, handed back at clean-up), the texel size shaders read, the mip count, and the
 // colour space and usage mode its uploads pass on. Texture itself serializes only its name; each
 // kind stores m_TextureSettings in its own layout.
-class Texture : public NamedObject
+class Texture : public NamedObject, public TextureBindingSource
 {
 public:
     typedef NamedObject Super;
@@ -72,6 +73,7 @@ public:
     int32_t GetStoredColorSpace() const { return m_ColorSpace; }
     float GetTexelSizeX() const { return m_TexelSizeX; }
     float GetTexelSizeY() const { return m_TexelSizeY; }
+    TextureBindingRecord GetBindingRecord(bool dataSize) const override;
     // Loaded from a file that the persistent manager can still read.
     bool CanReloadFromDisk() const;
 

@@ -161,6 +161,37 @@ TEST_F(ShaderPropertySheetTextureTest, TexturesFillTheSlotByMode)
     }
 }
 
+// A binding source that is no texture object: the sheet stores the record it hands over.
+class RecordSource final : public TextureBindingSource
+{
+public:
+    TextureBindingRecord GetBindingRecord(bool dataSize) const override
+    {
+        return dataSize ? TextureBindingRecord{TextureID{31}, 4, 5, 7, 0.5f, 0.125f, 0, 2}
+                        : TextureBindingRecord{TextureID{30}, 4, 10, 14, 0.25f, 0.0625f, 1, 2};
+    }
+};
+
+TEST_F(ShaderPropertySheetTextureTest, TheSheetStoresTheRecordOfAnyBindingSource)
+{
+    RenderLinear();
+    const RecordSource source;
+    ShaderPropertySheet sheet(MemoryLabel::Shader);
+    sheet.SetTexture(Name("_Cube"), &source);
+    TexturePropertySlot slot = sheet.GetTextureSlotAtOffset(sheet.FindTextureOffset(Name("_Cube")));
+    EXPECT_EQ(slot.textureID, 30);
+    EXPECT_EQ(slot.dimension, 4);
+    EXPECT_EQ(VectorOf(sheet, "_Cube_TexelSize"), Vector4f(0.25f, 0.0625f, 10, 14));
+    EXPECT_EQ(VectorOf(sheet, "_Cube_HDR"), Vector4f(34.493244f, 2.2f, 0, 0))
+        << "a texture of colour space 1 in a linear project";
+
+    sheet.SetDataTextureWithScaleAndOffset(Name("_Cube"), &source, Vector2f(1, 1), Vector2f(0, 0));
+    slot = sheet.GetTextureSlotAtOffset(sheet.FindTextureOffset(Name("_Cube")));
+    EXPECT_EQ(slot.textureID, 31);
+    EXPECT_EQ(VectorOf(sheet, "_Cube_TexelSize"), Vector4f(0.5f, 0.125f, 5, 7));
+    EXPECT_EQ(VectorOf(sheet, "_Cube_HDR"), Vector4f(5.0f, 1.0f, 0, 0)) << "colour space 0 is decoded as it is";
+}
+
 TEST_F(ShaderPropertySheetTextureTest, ADimensionMismatchIsLoggedAndTheTextureKept)
 {
     ShaderPropertySheet sheet(MemoryLabel::Shader);
