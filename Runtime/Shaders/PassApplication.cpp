@@ -6,7 +6,6 @@
 #include "Runtime/GraphicsDevice/GfxThreadableDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
-#include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderModule.h"
@@ -15,6 +14,7 @@
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/ShaderSubProgram.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
+#include "Runtime/Shaders/StageParameterWriter.h"
 
 #include <unordered_set>
 

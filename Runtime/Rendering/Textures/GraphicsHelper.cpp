@@ -8,7 +8,6 @@
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
@@ -20,8 +19,6 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
-#include "Runtime/Shaders/ShaderPropertyLookup.h"
-#include "Runtime/Shaders/ShaderSubProgram.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
 
 #include <cstring>
@@ -264,36 +261,4 @@ void DrawBlitQuad(GfxDevice& device, const ShaderChannelAssignments* channels, b
     device.ImmediateTexCoordAll(uMax, vStart, 0);
     device.ImmediateVertex(1, 0, 0.1f);
     device.ImmediateEnd();
-}
-
-void WriteGpuProgramParametersForStages(dynamic_array<uint8_t>& buffer,
-                                        Vellumor::SubProgram* const stagePrograms[kShaderStageCount],
-                                        const ShaderPropertySheet* properties, const ShaderPropertySheet* extraValues,
-                                        GpuProgram* programs[kShaderStageCount],
-                                        const GpuProgramParameters* parameters[kShaderStageCount],
-                                        const uint8_t* values[kShaderStageCount])
-{
-    size_t offsets[kShaderStageCount] = {};
-    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        programs[stage] = nullptr;
-        parameters[stage] = nullptr;
-        values[stage] = nullptr;
-        Vellumor::SubProgram* program = stagePrograms[stage];
-        if (program == nullptr)
-            continue;
-        GpuProgramParameters& stageParameters = program->GetParameters();
-        stageParameters.MakeReadyIfChanged();
-        offsets[stage] = buffer.size();
-        bool usesFallbackTexture = false;
-        stageParameters.WriteValues(SheetPropertySource(properties, extraValues), buffer, nullptr, 0,
-                                    &usesFallbackTexture);
-        programs[stage] = program->GetGpuProgram();
-        parameters[stage] = &stageParameters;
-    }
-    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        if (parameters[stage] != nullptr)
-            values[stage] = buffer.data() + offsets[stage];
-    }
 }

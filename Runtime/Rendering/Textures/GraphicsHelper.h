@@ -9,8 +9,6 @@
 #include <cstdint>
 
 class GfxDevice;
-class GpuProgram;
-class GpuProgramParameters;
 class Mesh;
 class ShaderPropertySheet;
 struct ColorRGBAf;
@@ -19,10 +17,6 @@ struct Matrix4x4f;
 struct MeshDrawStreams;
 struct ShaderChannelAssignments;
 struct SubMesh;
-namespace Vellumor
-{
-class SubProgram;
-}
 
 // The draw range of the sub-mesh an index selects among count sub-meshes: the index, taken as an
 // unsigned number, is limited to the last one (so -1 is the last). While tessellating a strip, and
@@ -72,15 +66,3 @@ void LoadFullScreenOrtho(GfxDevice& device);
 // A white full-target quad at depth 0.1 with texture coordinates up to (uMax, vMax), v running
 // downwards with flipY, for blitting with the current pass.
 void DrawBlitQuad(GfxDevice& device, const ShaderChannelAssignments* channels, bool flipY, float uMax, float vMax);
-
-// Appends the parameter values of each stage's program (from the property sheet, then the extra
-// values) to the buffer, finalising parameter layouts on first use, and outputs per stage the
-// program, its parameter record and the address of its values; null for all three where a stage
-// has no program. The addresses are taken after every stage is written, since appending may move
-// the buffer: they stay valid until the buffer changes again.
-void WriteGpuProgramParametersForStages(dynamic_array<uint8_t>& buffer,
-                                        Vellumor::SubProgram* const stagePrograms[kShaderStageCount],
-                                        const ShaderPropertySheet* properties, const ShaderPropertySheet* extraValues,
-                                        GpuProgram* programs[kShaderStageCount],
-                                        const GpuProgramParameters* parameters[kShaderStageCount],
-                                        const uint8_t* values[kShaderStageCount]);
