@@ -1,16 +1,10 @@
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 
-#include "Runtime/Animation/AnimationBinding.h"
-#include "Runtime/Animation/Animator.h"
-#include "Runtime/Animation/AnimatorSkinMatrices.h"
 #include "Runtime/CoreServices/Hashing/Crc32.h"
-#include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/MatrixKernels.h"
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GPUSkinning.h"
@@ -18,7 +12,6 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
-#include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
@@ -28,6 +21,7 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Skinning/BlendShapeDeformation.h"
 #include "Runtime/Rendering/Skinning/SkinDeformation.h"
+#include "Runtime/Rendering/Skinning/SkinMatrixSource.h"
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -537,12 +531,6 @@ uint32_t PathHashBelow(const Transform& ancestor, const Transform& transform)
     }
     return chain.empty() ? 0 : Crc32Finish(crc);
 }
-
-void WaitForAnimator(IAnimation& module, Animator& animator)
-{
-    if (JobFence* fence = module.GetAnimatorFence(animator))
-        SyncFence(*fence);
-}
 }
 
 bool SkinnedMeshRenderer::BindToAnimator()
@@ -556,14 +544,13 @@ bool SkinnedMeshRenderer::BindToAnimator()
         ErrorString("Bones do not match bindpose.", m_CachedMesh->GetInstanceID());
         return false;
     }
-    IAnimation* module = GetZerezerAnimation();
+    SkinMatrixSource* source = GetSkinMatrixSource();
     Kestrum::GameObject* gameObject = GetGameObjectPtr();
-    auto* animator = gameObject != nullptr
-                         ? static_cast<Animator*>(FindComponentInParents(*gameObject, Animator::kClassID))
-                         : nullptr;
-    if (animator == nullptr || module == nullptr)
+    Kestrum::Component* animator =
+        source != nullptr && gameObject != nullptr ? source->FindBoneDriver(*gameObject) : nullptr;
+    if (animator == nullptr)
         return false;
-    WaitForAnimator(*module, *animator);
+    source->WaitForBoneDriver(*animator);
 
     int16_t root = 0;
     if (animator->GetGameObjectPtr() != gameObject)
@@ -571,12 +558,12 @@ bool SkinnedMeshRenderer::BindToAnimator()
         uint32_t hash = m_CachedMesh->GetRootBoneNameHash();
         if (hash == 0)
             hash = PathHashBelow(*animator->GetGameObjectPtr()->GetTransform(), *gameObject->GetTransform());
-        if (hash == 0 || !module->GetSkeletonBoneIndices(*animator, &hash, 1, &root))
+        if (hash == 0 || !source->GetSkeletonBoneIndices(*animator, &hash, 1, &root))
             return false;
     }
     m_RootSkeletonIndex = static_cast<uint32_t>(root);
     m_BoneMapping.resize_uninitialized(boneHashes.size());
-    if (!module->GetSkeletonBoneIndices(*animator, boneHashes.data(), int32_t(boneHashes.size()),
+    if (!source->GetSkeletonBoneIndices(*animator, boneHashes.data(), int32_t(boneHashes.size()),
                                         reinterpret_cast<int16_t*>(m_BoneMapping.data())))
         m_BoneMapping.clear();
     m_Animator = animator;
@@ -589,8 +576,8 @@ void SkinnedMeshRenderer::ClearAnimatorBinding()
     if (m_Animator == nullptr)
         return;
     m_Animator->RemoveEvent(&SkinnedMeshRenderer::OnAnimatorEvent, this);
-    if (IAnimation* module = GetZerezerAnimation())
-        WaitForAnimator(*module, *m_Animator);
+    if (SkinMatrixSource* source = GetSkinMatrixSource())
+        source->WaitForBoneDriver(*m_Animator);
     m_BoneMapping.clear();
     m_BoneMapping.shrink_to_fit();
     m_Animator = nullptr;
@@ -606,33 +593,14 @@ void SkinnedMeshRenderer::OnAnimatorEvent(void* userData, Object*, int32_t event
 
 bool SkinnedMeshRenderer::GetAnimatorSkinMatrices(Matrix4x4f* output, int32_t count) const
 {
-    IAnimation* module = GetZerezerAnimation();
-    JobFunc* job = module != nullptr ? module->GetSkinMatricesJob() : nullptr;
-    if (job == nullptr || m_CachedMesh == nullptr || m_BoneMapping.size() < size_t(count))
+    SkinMatrixSource* source = GetSkinMatrixSource();
+    if (source == nullptr || m_CachedMesh == nullptr || m_BoneMapping.size() < size_t(count))
         return false;
     const dynamic_array<Matrix4x4f>& bindPoses = m_CachedMesh->GetSharedMeshData().m_BindPoses;
     if (bindPoses.size() < size_t(count))
         return false;
-    auto* request = KS_NEW(SkinMatrixRequest, MemoryLabel::TempJobAlloc);
-    *request = SkinMatrixRequest{m_Animator,
-                                 reinterpret_cast<const int16_t*>(m_BoneMapping.data()),
-                                 static_cast<int32_t>(m_RootSkeletonIndex),
-                                 count,
-                                 bindPoses.data(),
-                                 false,
-                                 output};
-    // The pose is read once the animator's evaluation of this frame is done; the job frees the request.
-    JobFence* animatorFence = module->GetAnimatorFence(*m_Animator);
-    if (!JobQueueExists() || animatorFence == nullptr)
-    {
-        WaitForAnimator(*module, *m_Animator);
-        job(request);
-        return true;
-    }
-    JobFence done;
-    ScheduleJobDepends(done, job, request, *animatorFence);
-    SyncFence(done);
-    return true;
+    return source->CalculateSkinMatrices(*m_Animator, reinterpret_cast<const int16_t*>(m_BoneMapping.data()),
+                                         static_cast<int32_t>(m_RootSkeletonIndex), count, bindPoses.data(), output);
 }
 
 void UpdateAllSkinnedMeshes()

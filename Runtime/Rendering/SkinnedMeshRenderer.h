@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class Animator;
 class GfxBuffer;
 class GfxDevice;
 class GPUSkinPoseBuffer;
@@ -131,12 +130,13 @@ public:
     bool IsInSkinList() const { return m_SkinListNode.IsInList(); }
 
     // Renderers without bone transforms whose mesh has bind poses are driven by an animator's
-    // skeleton; the mesh must name one bone per bind pose ("Bones do not match bindpose." is logged
-    // otherwise). Without an animation module offering skeletons nothing is bound.
+    // skeleton, which the installed skin matrix source finds; the mesh must name one bone per bind
+    // pose ("Bones do not match bindpose." is logged otherwise). Without an animation module
+    // offering skeletons nothing is bound.
     bool BindToAnimator();
     // Forgets the animator and the bone mapping (waiting for its evaluation first).
     void ClearAnimatorBinding();
-    Animator* GetBoundAnimator() const { return m_Animator; }
+    Kestrum::Component* GetBoundAnimator() const { return m_Animator; }
     // The skeleton node of each mesh bone; empty while not bound.
     const dynamic_array<uint16_t>& GetBoneMapping() const { return m_BoneMapping; }
 
@@ -171,7 +171,7 @@ private:
     uint64_t m_SkinnedBufferSize;
     GPUSkinPoseBuffer* m_GpuPoseBuffer;
     // The animator whose skeleton drives the bones when the renderer has no bone transforms.
-    Animator* m_Animator = nullptr;
+    Kestrum::Component* m_Animator = nullptr;
     dynamic_array<uint16_t> m_BoneMapping{MemoryLabel::DynamicArray};
     uint32_t m_RootSkeletonIndex = 0;
 };

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Skinning/BlendShapeChannels.h"
+#include "Runtime/Rendering/Skinning/SkinMatrixSource.h"
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RecordingAnimation.h"
@@ -372,6 +373,69 @@ TEST_F(SkinnedMeshRendererTest, WithoutBoneTransformsBonesMustMatchTheBindPoses)
     EXPECT_EQ(0, info->boneCount);
     EXPECT_EQ(1, info->blendCount);
     FreeSkinMeshInfo(info);
+}
+
+// Stands for the animation: maps bone identifier n to node n % 100, and writes each bone's node
+// into its matrix.
+class StandInSkinMatrixSource final : public SkinMatrixSource
+{
+public:
+    Kestrum::Component* FindBoneDriver(Kestrum::GameObject&) override { return driver; }
+    void WaitForBoneDriver(Kestrum::Component&) override { ++waits; }
+    bool GetSkeletonBoneIndices(Kestrum::Component&, const uint32_t* boneIDs, int32_t count,
+                                int16_t* outIndices) override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            outIndices[i] = static_cast<int16_t>(boneIDs[i] % 100);
+        return true;
+    }
+    bool CalculateSkinMatrices(Kestrum::Component& from, const int16_t* nodeIndices, int32_t, int32_t boneCount,
+                               const Matrix4x4f*, Matrix4x4f* output) override
+    {
+        asked = &from;
+        for (int32_t i = 0; i < boneCount; ++i)
+        {
+            output[i].SetIdentity();
+            output[i].Get(0, 3) = nodeIndices[i];
+        }
+        return true;
+    }
+
+    Kestrum::Component* driver = nullptr;
+    Kestrum::Component* asked = nullptr;
+    int waits = 0;
+};
+
+TEST_F(SkinnedMeshRendererTest, WithoutBoneTransformsTheInstalledSourceDrivesTheBones)
+{
+    Mesh& mesh = NewSkinnedMesh();
+    mesh.GetBoneNameHashes().push_back(104);
+    mesh.GetBoneNameHashes().push_back(107);
+    m_Renderer->SetBones(dynamic_array<PPtr<Transform>>(MemoryLabel::DynamicArray));
+    m_Renderer->SetMesh(&mesh);
+    StandInSkinMatrixSource source;
+    source.driver = &TransformOf(*m_Renderer->GetGameObjectPtr());
+    SkinMatrixSource* installed = SetSkinMatrixSource(&source);
+
+    ASSERT_TRUE(m_Renderer->BindToAnimator());
+    EXPECT_EQ(m_Renderer->GetBoundAnimator(), source.driver);
+    ASSERT_EQ(m_Renderer->GetBoneMapping().size(), 2u);
+    EXPECT_EQ(m_Renderer->GetBoneMapping()[0], 4);
+    EXPECT_EQ(m_Renderer->GetBoneMapping()[1], 7);
+    EXPECT_GT(source.waits, 0) << "the driver's evaluation is waited for before its skeleton is read";
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Matrix4x4f matrices[2];
+    ASSERT_TRUE(m_Renderer->GetSkinMatrices(identity, matrices, 2));
+    EXPECT_EQ(source.asked, source.driver);
+    EXPECT_EQ(matrices[0].Get(0, 3), 4.0f);
+    EXPECT_EQ(matrices[1].Get(0, 3), 7.0f);
+
+    m_Renderer->ClearAnimatorBinding();
+    EXPECT_EQ(m_Renderer->GetBoundAnimator(), nullptr);
+    SetSkinMatrixSource(nullptr);
+    EXPECT_FALSE(m_Renderer->BindToAnimator()) << "without a source no animator drives the bones";
+    SetSkinMatrixSource(installed);
 }
 }
 
