@@ -168,7 +168,15 @@ TEST_F(TapInputTest, TapsOnTheWorldTakeTheTapDamageOffTheCurrentEncounterUntilIt
 
     run->End();
     EXPECT_EQ(TapModel::HitDelivered, nullptr) << "an ended run leaves nothing on the hit event";
-    EXPECT_EQ(GameplayLocks::Changed, nullptr);
+    // Other listeners may stay on the locks event (the active content subscribes once, for good).
+    int runHandlers = 0;
+    if (GameplayLocks::Changed != nullptr)
+    {
+        auto* handlers = GameplayLocks::Changed->GetInvocationList();
+        for (int i = 0; i < handlers->get_Length(); ++i)
+            runHandlers += handlers->UncheckedAt(i)->get_Target() == run ? 1 : 0;
+    }
+    EXPECT_EQ(runHandlers, 0) << "an ended run leaves nothing on the locks event";
 }
 
 TEST_F(TapInputTest, OfThreeFingersDownInOneFrameTheFirstTwoAreReportedAndAllThreeBeginAndCollect)
