@@ -12,7 +12,6 @@
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Services/NativeServices.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -124,7 +123,7 @@ void AnalyticsDispatcher::Init()
 {
     GameLog::Info(corvane::String::New(kInitLine));
     IdentifyUser(0, -1, -1, -1, nullptr);
-    EventSubscription::Connect(AnalyticsBootstrap::Initialised,
+    EventSubscription::Connect(ClientInitialised,
                                StaticHandler(corvane::ClassOf<System::Action>(), "OnClientInitialised", 0));
     EventSubscription::Connect(SocialLogin::Initialised,
                                StaticHandler(corvane::ClassOf<SocialLoginResult>(), "OnSocialInitialised", 1));
@@ -212,26 +211,14 @@ void AnalyticsListener::Invoke(EventParameters* parameters)
     MulticastDelegate::Invoke(arguments);
 }
 
-void AnalyticsBootstrap::Start()
-{
-    if (corvane::String::IsNullOrEmpty(clientKey))
-        return;
-    GameLog::Info(corvane::String::New(kStartLine));
-    services::ProductAnalyticsStandIn::Get().Initialise(clientKey->ToUtf8());
-    corvane::String* nativeId = NativeServices::get_Instance()->GetIdentifier();
-    services::ProductAnalyticsStandIn::Get().IdentifyAndSet(kNativeIdKey,
-                                                            nativeId != nullptr ? nativeId->ToUtf8() : "");
-    if (Initialised != nullptr)
-        Initialised->Invoke();
-}
-
 CORVANE_DEFINE_CLASS(AnalyticsDispatcher, GameAssembly, "", "AnalyticsDispatcher", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(initialized, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(reported, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(userProperties, corvane::kFieldPrivate), CORVANE_METHOD(Initialize),
                      CORVANE_METHOD(ReportSessionStart), CORVANE_METHOD(OnSyncStarted), CORVANE_METHOD(OnSyncFinished),
                      CORVANE_METHOD(OnGameplayReset), CORVANE_METHOD(SetUserProperty),
-                     CORVANE_STATIC_FIELD(listener, corvane::kFieldPublic), CORVANE_METHOD(Init),
+                     CORVANE_STATIC_FIELD(listener, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(ClientInitialised, corvane::kFieldPublic), CORVANE_METHOD(Init),
                      CORVANE_METHOD_NAMED("LogEvent",
                                           static_cast<void (*)(corvane::String*, EventParameters*)>(&LogEvent)),
                      CORVANE_METHOD_NAMED("LogEvent", static_cast<void (*)(corvane::String*)>(&LogEvent)),
@@ -240,6 +227,3 @@ CORVANE_DEFINE_CLASS(AnalyticsDispatcher, GameAssembly, "", "AnalyticsDispatcher
 CORVANE_DEFINE_CLASS(AnalyticsListener, GameAssembly, "", "AnalyticsListener",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(EventParameters*)>("Invoke"))
-CORVANE_DEFINE_CLASS(AnalyticsBootstrap, GameAssembly, "", "AnalyticsBootstrap", corvane::kClassPublic,
-                     CORVANE_FIELD(unused, corvane::kFieldPrivate), CORVANE_FIELD(clientKey, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(Initialised, corvane::kFieldPublic), CORVANE_METHOD(Start))

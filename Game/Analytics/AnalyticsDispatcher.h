@@ -4,7 +4,6 @@
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
-#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 enum class CloudSyncState : int32_t;
 class PurchaseRecord;
@@ -122,19 +121,6 @@ class AnalyticsDispatcher : public corvane::Object
     static constexpr char kBirthdayKey[] = "birthday";
     static constexpr char kProductPrefixSeparator[] = ".";
     static inline AnalyticsListener* listener = nullptr;
-};
-
-// Starts the product-analytics client with the scene's key, then tells the dispatcher.
-class AnalyticsBootstrap : public KestrumEngine::CorvaneBehaviour
-{
-    CORVANE_CLASS(AnalyticsBootstrap, KestrumEngine::CorvaneBehaviour)
-
-    void Start();
-    static constexpr char kStartLine[] = "Analytics: client started";
-    // The native side's identifier, set on the client as the player's property.
-    static constexpr char kNativeIdKey[] = "native_id";
-
-    corvane::String* unused = nullptr;
-    corvane::String* clientKey = nullptr;
-    static inline System::Action* Initialised = nullptr;
+    // Raised by the client's start-up component once the client runs; Init listens to it.
+    static inline System::Action* ClientInitialised = nullptr;
 };

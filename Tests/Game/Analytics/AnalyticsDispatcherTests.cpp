@@ -3,7 +3,6 @@
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
-#include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -90,19 +89,6 @@ TEST_F(AnalyticsDispatcherTest, TheSocialLoginsOutcomesSetTheFriendCount)
     EXPECT_EQ(Property(AnalyticsDispatcher::kFriendCountKey), "-1");
     AnalyticsDispatcher::OnFriendsReceived(true);
     EXPECT_EQ(Property(AnalyticsDispatcher::kFriendCountKey), "0") << "no friends list counts none";
-}
-
-TEST_F(AnalyticsDispatcherTest, AnEmptyClientKeyLeavesTheClientUnstartedAndNothingRaised)
-{
-    auto* bootstrap = KestrumEngine::GameObject::New(Str("Analytics"))->AddComponent<AnalyticsBootstrap>();
-    bootstrap->Start();
-    EXPECT_FALSE(ProductAnalyticsStandIn::Get().IsInitialised());
-    AnalyticsDispatcher::SetUserProperty(Str("install_id"), Str("I-1"));
-    EXPECT_TRUE(ProductAnalyticsStandIn::Get().UserProperties().empty()) << "an unstarted client keeps nothing";
-    bootstrap->clientKey = Str("key-2");
-    bootstrap->Start();
-    EXPECT_TRUE(ProductAnalyticsStandIn::Get().IsInitialised());
-    EXPECT_EQ(Property(AnalyticsBootstrap::kNativeIdKey), "") << "this host's native side has no identifier";
 }
 }
 

@@ -36,7 +36,7 @@ protected:
         BackendClient::SessionError = nullptr;
         GameStartup::s_SessionErrorHandler = nullptr;
         BackendSessionState::AdvertisingId = nullptr;
-        AnalyticsBootstrap::Initialised = nullptr;
+        AnalyticsDispatcher::ClientInitialised = nullptr;
         SocialLogin::Reset();
         GameStartup::s_AnalyticsStarted = false;
         StoreRegistry::Clear();
@@ -77,7 +77,7 @@ TEST_F(GameStartupTest, StoresTheAdvertisingValuesAndLogsThemInOneLine)
     for (const auto& entry : log.Entries())
         dispatcherStarts += entry.message == AnalyticsDispatcher::kInitLine ? 1 : 0;
     EXPECT_EQ(dispatcherStarts, 1) << "the analytics dispatcher is wired once per process";
-    EXPECT_NE(AnalyticsBootstrap::Initialised, nullptr);
+    EXPECT_NE(AnalyticsDispatcher::ClientInitialised, nullptr);
     EXPECT_NE(SocialLogin::Initialised, nullptr);
 }
 
