@@ -7,7 +7,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/System/Uri.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
@@ -60,8 +60,7 @@ IBackendTransport* BackendClient::get_Transport()
 AppSettingsData* BackendClient::GetEndpoint()
 {
     // A build without settings has no backend: its requests fail like any unreachable one.
-    AppSettings* settings = AppSettings::FindInstance();
-    return settings != nullptr ? settings->get_Data() : nullptr;
+    return AppSettingsData::Find();
 }
 
 corvane::String* BackendClient::get_BaseAddress()

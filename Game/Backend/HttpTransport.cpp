@@ -8,7 +8,7 @@
 #include "Game/PlatformServices/BuildConstants.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/IteratorBlock.h"

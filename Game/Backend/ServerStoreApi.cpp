@@ -10,7 +10,7 @@
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/TextUtil.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Convert.h"

@@ -6,7 +6,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/ClassOf.h"

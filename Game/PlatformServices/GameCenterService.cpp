@@ -7,7 +7,7 @@
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/ManagedConversions.h"
@@ -48,9 +48,8 @@ Delegate* GcServiceBound(corvane::Object* target, const corvane::Class& targetCl
 
 float GcServiceTimeoutSeconds()
 {
-    AppSettings* settings = AppSettings::FindInstance();
-    return settings != nullptr && settings->get_Data() != nullptr ? settings->get_Data()->clientTimeoutSeconds
-                                                                  : AppSettingsData::kDefaultClientTimeoutSeconds;
+    AppSettingsData* settings = AppSettingsData::Find();
+    return settings != nullptr ? settings->clientTimeoutSeconds : AppSettingsData::kDefaultClientTimeoutSeconds;
 }
 
 KestrumEngine::SocialPlatforms::SocialAchievement* GcServiceFindById(GameCenterService::AchievementList* list,

@@ -2,7 +2,7 @@
 
 #include "Assets/Plugins/iOS/GameCenterSignatureNative.h"
 #include "Game/GameAssembly.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Corvane/String.h"
 
 #include <cstdlib>
@@ -11,9 +11,9 @@ namespace
 {
 float SignatureTimeoutSeconds()
 {
-    AppSettings* settings = AppSettings::FindInstance();
-    if (settings != nullptr && settings->get_Data() != nullptr)
-        return settings->get_Data()->clientTimeoutSeconds;
+    AppSettingsData* settings = AppSettingsData::Find();
+    if (settings != nullptr)
+        return settings->clientTimeoutSeconds;
     return AppSettingsData::kDefaultClientTimeoutSeconds;
 }
 }

@@ -6,7 +6,7 @@
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Action.h"
@@ -44,9 +44,8 @@ SocialCallGuard* SocialCallGuard::Start(SocialCall call, corvane::String* displa
     if (s_Live == nullptr)
         s_Live = Guards::New();
     s_Live->Add(guard);
-    AppSettings* settings = AppSettings::FindInstance();
-    const float seconds =
-        settings != nullptr && settings->get_Data() != nullptr ? settings->get_Data()->clientTimeoutSeconds : 10.0f;
+    AppSettingsData* settings = AppSettingsData::Find();
+    const float seconds = settings != nullptr ? settings->clientTimeoutSeconds : 10.0f;
     auto* timeout = static_cast<System::Action*>(System::MulticastDelegate::New(
         corvane::ClassOf<System::Action>(), guard, *corvane::ClassOf<SocialCallGuard>().FindMethod("OnTimeout", 0)));
     CoroutineRunner::InvokeAfter(timeout, seconds);

@@ -12,7 +12,7 @@
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppBootstrap.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Convert.h"
@@ -126,8 +126,8 @@ corvane::Enumerator SocialLogin::PumpClient()
 
 void SocialLogin::ShowClientError(corvane::String* text)
 {
-    AppSettings* settings = AppSettings::FindInstance();
-    const bool strict = settings != nullptr && settings->get_Data() != nullptr && settings->get_Data()->strict;
+    AppSettingsData* settings = AppSettingsData::Find();
+    const bool strict = settings != nullptr && settings->strict;
     if (initAttempts <= 1 && !strict)
         return;
     ErrorPopup::ShowError(text);

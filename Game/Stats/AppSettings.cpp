@@ -2,7 +2,6 @@
 
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/Environment.h"
 #include "ScriptAPI/Resources/Resources.h"
 
 AppSettings* AppSettings::get_Instance()
@@ -24,26 +23,31 @@ AppSettings* AppSettings::FindInstance()
     return get_Instance();
 }
 
-corvane::String* AppSettingsData::get_BackendSigningValue()
+namespace
 {
-    if (backendSigningValue == nullptr)
-        backendSigningValue = System::Environment::GetEnvironmentVariable(corvane::String::New(kSigningValueVariable));
-    return backendSigningValue;
+AppSettingsData* FindSettingsData()
+{
+    AppSettings* settings = AppSettings::FindInstance();
+    return settings != nullptr ? settings->get_Data() : nullptr;
 }
 
-CORVANE_DEFINE_CLASS(
-    AppSettingsData, GameAssembly, "", "AppSettingsData", corvane::kClassPublic | corvane::kClassSerializable,
-    CORVANE_FIELD(strict, corvane::kFieldPublic), CORVANE_FIELD(clientTimeoutSeconds, corvane::kFieldPublic),
-    CORVANE_FIELD(popupSceneName, corvane::kFieldPublic), CORVANE_FIELD(backendBaseAddress, corvane::kFieldPublic),
-    CORVANE_FIELD(backendApplicationId, corvane::kFieldPublic),
-    CORVANE_FIELD(backendTimeoutSeconds, corvane::kFieldPublic),
-    CORVANE_FIELD(backendSigningValue, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(deferPermissionPrompt, corvane::kFieldPublic),
-    CORVANE_FIELD(syncOverrideSwitch, corvane::kFieldPublic),
-    CORVANE_FIELD(acceptUnsignedRecords, corvane::kFieldPublic),
-    CORVANE_FIELD(pausingScreenName, corvane::kFieldPublic), CORVANE_FIELD(regionLeft, corvane::kFieldPublic),
-    CORVANE_FIELD(regionBottom, corvane::kFieldPublic), CORVANE_FIELD(regionRight, corvane::kFieldPublic),
-    CORVANE_FIELD(regionTop, corvane::kFieldPublic), CORVANE_METHOD(get_BackendSigningValue))
+AppSettingsData* LoadSettingsData()
+{
+    return AppSettings::get_Instance()->get_Data();
+}
+
+// The models read the settings through AppSettingsData's lookups. Installed before main: the
+// game's layer is linked whole, so every program with the models has this file too.
+struct SettingsLookupRegistrar
+{
+    SettingsLookupRegistrar()
+    {
+        AppSettingsData::s_Find = &FindSettingsData;
+        AppSettingsData::s_Load = &LoadSettingsData;
+    }
+} s_SettingsLookupRegistrar;
+}
+
 CORVANE_DEFINE_CLASS(AppSettings, GameAssembly, "", "AppSettings", corvane::kClassPublic,
                      CORVANE_FIELD(data, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),

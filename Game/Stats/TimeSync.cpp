@@ -5,7 +5,7 @@
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppBootstrap.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 
@@ -27,7 +27,7 @@ bool TimeSyncRequest::IsStrict()
 {
     try
     {
-        AppSettingsData* data = AppSettings::get_Instance()->get_Data();
+        AppSettingsData* data = AppSettingsData::Load();
         return data != nullptr && data->strict;
     }
     catch (const corvane::ScriptThrow& thrown)

@@ -19,7 +19,7 @@
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -57,8 +57,8 @@ void LogEndState(CloudSyncState state)
 
 bool OverrideSwitchOn()
 {
-    AppSettings* settings = AppSettings::FindInstance();
-    return settings != nullptr && settings->get_Data() != nullptr && settings->get_Data()->syncOverrideSwitch;
+    AppSettingsData* settings = AppSettingsData::Find();
+    return settings != nullptr && settings->syncOverrideSwitch;
 }
 
 bool IsMarkedForRestore(KeyValueStore* copy)

@@ -1,4 +1,5 @@
 #include "Game/Stats/AppSettings.h"
+#include "Game/Stats/AppSettingsData.h"
 #include "Game/Stats/ModalState.h"
 #include "Game/Stats/PointerTracker.h"
 #include "Platform/Corvane/InternalCalls.h"
@@ -73,6 +74,19 @@ TEST_F(SettingsAndInputTest, AMissingSettingsResourceRaisesAndIsTriedAgain)
     EXPECT_EQ(AppSettings::s_Instance, nullptr);
     EXPECT_EQ(kestrum::test::RaisedExceptionName([] { AppSettings::get_Instance(); }), "ArgumentException");
     EXPECT_EQ(s_SettingsLoads, 2);
+}
+
+TEST_F(SettingsAndInputTest, TheModelsReachTheSettingsCopyThroughTheInstalledLookups)
+{
+    EXPECT_EQ(AppSettingsData::Find(), nullptr) << "no resource: no settings, nothing raised";
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([] { AppSettingsData::Load(); }), "ArgumentException");
+
+    s_StoredSettings = GameObject::New(corvane::String::New("Settings"))->AddComponent<AppSettings>();
+    s_StoredSettings->data = static_cast<AppSettingsData*>(corvane::NewObject(corvane::ClassOf<AppSettingsData>()));
+    AppSettingsData* found = AppSettingsData::Find();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, AppSettings::get_Instance()->get_Data()) << "the copy's data";
+    EXPECT_EQ(AppSettingsData::Load(), found);
 }
 
 TEST_F(SettingsAndInputTest, ThePointerTrackerMakesOneRecordPerPointerAtStart)
