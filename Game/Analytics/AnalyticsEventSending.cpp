@@ -8,7 +8,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/PlatformServices/BuildConstants.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
@@ -162,7 +162,7 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
             set(kTimedStateKey, EventNumber(corvane::Required(Game::get_Progress()->get_TimedState()).PurchasedKind0));
             break;
         case 11: set(kCount0Key, EventNumber(KeyedCount0(Game::get_Progress()))); break;
-        case 10: set(kNotificationsKey, FlagText(LocalNotifications::get_Enabled())); break;
+        case 10: set(kNotificationsKey, FlagText(GameNotifications::get_Enabled())); break;
         case 14: set(kHeroCountKey, EventNumber(Game::get_Progress()->get_Heroes()->get_OwnedCount())); break;
         // 15 and 16 go out as a number and a boolean, not as texts.
         case 15:

@@ -14,7 +14,7 @@
 #include "Game/Creatures/Tasks/TaskEntry.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyAccountEvents.h"
@@ -124,7 +124,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(FreeRewardModel::Restarted, "HandleBonusCountdownStarted", 0);
     wire(CurrencyAccount::CurrencyKind1Granted, "HandleCurrency1Granted", 0);
     wire(RewardPresenter::GrantAccepted, "HandleCoinGrantAccepted", 1);
-    wire(LocalNotifications::Toggled, "HandleNotificationsToggled", 0);
+    wire(GameNotifications::Toggled, "HandleNotificationsToggled", 0);
     wire(StagePlay::StateChanged, "HandleStageResult", 2);
     wire(TimedMode::Started, "HandleTimedModeStarted", 1);
     wire(TimedMode::Ended, "HandleTimedModeEnded", 1);

@@ -1,15 +1,15 @@
 #include "Game/Screens/GamePrompts.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/Screens/NotificationPromptScreen.h"
 #include "Game/Screens/ScreenCloseWait.h"
 
 corvane::Enumerator GamePrompts::Run()
 {
-    if (LocalNotifications::WasPermissionAsked())
+    if (GameNotifications::WasPermissionAsked())
         co_return;
-    LocalNotifications::MarkPermissionAsked();
+    GameNotifications::MarkPermissionAsked();
     ScreenCloseWait* wait = ScreenCloseWait::New();
     NotificationPromptScreen::Open(NotificationPromptScreen::Args::New(wait->Callback()));
     while (!wait->closed)

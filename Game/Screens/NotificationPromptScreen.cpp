@@ -1,7 +1,7 @@
 #include "Game/Screens/NotificationPromptScreen.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -71,7 +71,7 @@ void NotificationPromptScreen::UnifyFontSizes()
 
 void NotificationPromptScreen::Allow()
 {
-    LocalNotifications::RequestPermission();
+    GameNotifications::RequestPermission();
     CloseNow(true);
 }
 

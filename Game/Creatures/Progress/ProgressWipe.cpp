@@ -3,7 +3,7 @@
 #include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/NamedBackendObject.h"
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/TimeService.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/PlayerPrefsBackend.h"
@@ -49,7 +49,7 @@ KeptSettings ReadKeptSettings(KeyValueStore* store)
                       nullptr,
                       WipeText(ProgressWipe::kKeptTextKey),
                       nullptr,
-                      WipeText(LocalNotifications::kPermissionAskedKey),
+                      WipeText(GameNotifications::kPermissionAskedKey),
                       false};
     kept.version = store->Get<corvane::String*>(kept.versionKey);
     kept.time = store->Get<corvane::String*>(kept.timeKey);

@@ -3,7 +3,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Reminders/NotificationPlanner.h"
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/CollectionItems.h"
 #include "Game/Screens/CollectionStore.h"
@@ -61,7 +61,7 @@ bool CollectionReminders::ScheduleAlmostReady(PlayerProgress* progress)
         when = when.AddMinutes(kPushMinutes);
     if (!ReminderTime::AllowReminder(ReminderText(kReminderKey), when, kCooldownMinutes))
         return true;
-    LocalNotifications::Schedule(Localization::Get(ReminderText(kActionKey)), BodyFor(kAlmostReadyKey, item), when);
+    GameNotifications::Schedule(Localization::Get(ReminderText(kActionKey)), BodyFor(kAlmostReadyKey, item), when);
     return true;
 }
 
@@ -74,7 +74,7 @@ bool CollectionReminders::ScheduleReady(PlayerProgress* progress)
     if (item == nullptr || !ReadyTimeOf(collection, item, ready))
         return false;
     const DateTime when = ReminderTime::ShiftIntoDaytime(ready.AddHours(kLeadHours));
-    LocalNotifications::Schedule(Localization::Get(ReminderText(kActionKey)), BodyFor(kReadyKey, item), when);
+    GameNotifications::Schedule(Localization::Get(ReminderText(kActionKey)), BodyFor(kReadyKey, item), when);
     return true;
 }
 

@@ -14,7 +14,7 @@
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -66,7 +66,7 @@ bool IsNever(TimeSpan wait)
 
 void NotificationPlanner::ScheduleAll(PlayerProgress* p)
 {
-    if (!LocalNotifications::get_Enabled())
+    if (!GameNotifications::get_Enabled())
         return;
     ScheduleEarningsFull(p);
     ScheduleEarnings(p, 24);
@@ -118,7 +118,7 @@ bool NotificationPlanner::TryStartCooldown(corvane::String* name, DateTime when,
 
 void NotificationPlanner::Schedule(corvane::String* body, DateTime date)
 {
-    LocalNotifications::Schedule(Localized(kTitleKey), body, date);
+    GameNotifications::Schedule(Localized(kTitleKey), body, date);
 }
 
 corvane::String* NotificationPlanner::Localized(const char* key)

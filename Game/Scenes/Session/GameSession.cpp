@@ -11,7 +11,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/PlatformServices/GameCenterService.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/LoginFlow.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Presentation/GameAudio.h"
@@ -172,8 +172,8 @@ void GameSession::OnActivated(bool fromBackground)
     if (fromBackground)
     {
         // The player is back: what was delivered or waiting is stale.
-        LocalNotifications::ClearAll();
-        LocalNotifications::CancelGameNotifications();
+        GameNotifications::ClearAll();
+        GameNotifications::CancelGameNotifications();
         // A finished synchronisation may run again once the game was away.
         CloudStoreSync::ResetState();
     }

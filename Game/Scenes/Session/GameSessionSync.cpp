@@ -6,7 +6,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Game/PlatformServices/GameCenterService.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/SceneFlow/CloudSyncEntry.h"
@@ -211,7 +211,7 @@ void GameSession::ResolveConflict(CloudSyncEntry* first, CloudSyncEntry* second,
 
 bool GameSession::ApplyDownloaded()
 {
-    LocalNotifications::RegisterIfPresent();
+    GameNotifications::RegisterIfPresent();
     try
     {
         for (CloudSyncEntry* entry : *CloudStoreSync::get_Entries())

@@ -1,7 +1,7 @@
 #include "Game/Screens/Settings/SettingsScreen.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/SupportDesk.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/SoundDefinition.h"
@@ -55,7 +55,7 @@ void SettingsScreen::RefreshAudio()
 
 void SettingsScreen::RefreshNotifications()
 {
-    const bool enabled = LocalNotifications::get_Enabled();
+    const bool enabled = GameNotifications::get_Enabled();
     ShowObjectOf(notificationsOnIndicator, enabled);
     ShowObjectOf(notificationsOffIndicator, !enabled);
 }
@@ -77,11 +77,11 @@ void SettingsScreen::ToggleSounds()
 
 void SettingsScreen::ToggleNotifications()
 {
-    LocalNotifications::set_Enabled(!LocalNotifications::get_Enabled());
+    GameNotifications::set_Enabled(!GameNotifications::get_Enabled());
     RefreshNotifications();
-    if (!LocalNotifications::get_Enabled())
+    if (!GameNotifications::get_Enabled())
         return;
-    LocalNotifications::RequestPermission();
+    GameNotifications::RequestPermission();
     if (System::Action* handlers = NotificationsEnabled)
         handlers->Invoke();
 }

@@ -10,7 +10,7 @@
 #include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/GameData/GameData.h"
 #include "Game/PlatformServices/BuildConstants.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SceneFlow/Countdown.h"
@@ -101,7 +101,7 @@ TEST_F(AnalyticsBuilderTest, TheVersionNotificationAndSubscriptionPropertiesRead
     const auto& properties = ProductAnalyticsStandIn::Get().UserProperties();
     EXPECT_EQ(properties.at(AnalyticsEvents::kSavedVersionKey), AnalyticsEvents::SavedVersionText()->ToUtf8());
     EXPECT_EQ(properties.at(AnalyticsEvents::kApplicationKey), BuildConstants::kClientVersion);
-    EXPECT_EQ(properties.at(AnalyticsEvents::kNotificationsKey), LocalNotifications::get_Enabled() ? "True" : "False");
+    EXPECT_EQ(properties.at(AnalyticsEvents::kNotificationsKey), GameNotifications::get_Enabled() ? "True" : "False");
     EXPECT_EQ(properties.at(AnalyticsEvents::kSubscriptionKey), "True");
     EXPECT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls().back().find("17"), std::string::npos)
         << "ids outside 0 to 16 add nothing";

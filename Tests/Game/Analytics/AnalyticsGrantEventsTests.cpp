@@ -1,4 +1,5 @@
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/LocalNotifications.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
@@ -40,7 +41,7 @@ protected:
         StagePlay::StateChanged = nullptr;
         CurrencyAccount::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
-        LocalNotifications::Toggled = nullptr;
+        GameNotifications::Toggled = nullptr;
         LevelledEntryScreen::Hidden = nullptr;
         LocalNotifications::ResetForNewRun();
     }
@@ -51,7 +52,7 @@ protected:
         LocalNotifications::ResetForNewRun();
         CurrencyAccount::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
-        LocalNotifications::Toggled = nullptr;
+        GameNotifications::Toggled = nullptr;
         LevelledEntryScreen::Hidden = nullptr;
         StagePlay::StateChanged = m_KeptStateChanged;
     }
@@ -185,15 +186,15 @@ TEST_F(AnalyticsGrantEventsTest, ChangingTheNotificationsSwitchReportsTheSetting
     EnableBuilders();
     const std::string choice = R"({"choice":"settings",)" + kGrantStandardAtStage4;
 
-    LocalNotifications::set_Enabled(false);
+    GameNotifications::set_Enabled(false);
     EXPECT_EQ(Sent(AnalyticsEvents::kNotificationChoiceEvent), std::vector<std::string>{choice});
     EXPECT_EQ(LastPropertyBag(), R"({"notifications":"False"})");
 
     Advance(10.0);
-    LocalNotifications::set_Enabled(false);
+    GameNotifications::set_Enabled(false);
     EXPECT_EQ(Sent(AnalyticsEvents::kNotificationChoiceEvent).size(), 1u) << "the switch did not change";
 
-    LocalNotifications::set_Enabled(true);
+    GameNotifications::set_Enabled(true);
     EXPECT_EQ(Sent(AnalyticsEvents::kNotificationChoiceEvent), (std::vector<std::string>{choice, choice}));
     EXPECT_EQ(LastPropertyBag(), R"({"notifications":"True"})");
 }
@@ -276,14 +277,14 @@ TEST_F(AnalyticsGrantEventsTest, WithoutARunningGameTheGrantBuildersLoseTheirEve
     EnableBuilders();
     ASSERT_NE(CurrencyAccount::CurrencyKind1Granted, nullptr);
     ASSERT_NE(RewardPresenter::GrantAccepted, nullptr);
-    ASSERT_NE(LocalNotifications::Toggled, nullptr);
+    ASSERT_NE(GameNotifications::Toggled, nullptr);
     ASSERT_NE(StagePlay::StateChanged, nullptr);
     auto* record = static_cast<CoinGrantRecord*>(corvane::NewObject(corvane::ClassOf<CoinGrantRecord>()));
     EXPECT_NO_THROW({
         CurrencyAccount::CurrencyKind1Granted->Invoke();
         RewardPresenter::GrantAccepted->Invoke(record);
         RewardPresenter::GrantAccepted->Invoke(nullptr);
-        LocalNotifications::Toggled->Invoke();
+        GameNotifications::Toggled->Invoke();
         Play(3, 1, 2, 9)->RaiseStateChanged();
     });
     EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 5);

@@ -1,4 +1,5 @@
 #include "Classes/Kestrum/Notifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/LocalNotifications.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -108,8 +109,8 @@ TEST_F(LocalNotificationsTest, RegistrationFollowsTheDeferredPromptAndTheStoredF
         SCOPED_TRACE(testing::Message() << "deferred " << c.deferred << ", asked " << c.asked << ", wanted "
                                         << c.wanted);
         StoreRegistry::Clear();
-        m_ProgressStore->DeleteKey(NoticeWord(LocalNotifications::kPermissionAskedKey));
-        m_ProgressStore->DeleteKey(NoticeWord(LocalNotifications::kPermissionWantedKey));
+        m_ProgressStore->DeleteKey(NoticeWord(GameNotifications::kPermissionAskedKey));
+        m_ProgressStore->DeleteKey(NoticeWord(GameNotifications::kPermissionWantedKey));
         RegisterStores();
         LocalNotifications::ResetForNewRun();
         Service().Reset();
@@ -120,26 +121,26 @@ TEST_F(LocalNotificationsTest, RegistrationFollowsTheDeferredPromptAndTheStoredF
         if (c.deferred)
             DeferPrompt();
         if (c.asked)
-            m_ProgressStore->SetPrimitive(NoticeWord(LocalNotifications::kPermissionAskedKey), true);
+            m_ProgressStore->SetPrimitive(NoticeWord(GameNotifications::kPermissionAskedKey), true);
         if (c.wanted)
-            m_ProgressStore->SetPrimitive(NoticeWord(LocalNotifications::kPermissionWantedKey), true);
+            m_ProgressStore->SetPrimitive(NoticeWord(GameNotifications::kPermissionWantedKey), true);
 
         LocalNotifications* placed = Place();
         EXPECT_EQ(LocalNotifications::IsRegistered(), c.registersAtStart);
         if (!c.registersAtStart)
         {
             EXPECT_TRUE(Service().RegistrationHistory().empty());
-            EXPECT_FALSE(LocalNotifications::WasPermissionAsked());
-            LocalNotifications::RequestPermission();
+            EXPECT_FALSE(GameNotifications::WasPermissionAsked());
+            GameNotifications::RequestPermission();
             EXPECT_TRUE(LocalNotifications::IsRegistered()) << "the request registers at once";
-            EXPECT_TRUE(Stored(m_ProgressStore, LocalNotifications::kPermissionWantedKey, false));
+            EXPECT_TRUE(Stored(m_ProgressStore, GameNotifications::kPermissionWantedKey, false));
         }
         EXPECT_EQ(Service().RegistrationHistory(), (std::vector<uint32_t>{7u, 7u}))
             << "local first, then with remote registration";
         EXPECT_EQ(Service().RemoteRegistrationCount(), 1);
-        EXPECT_TRUE(LocalNotifications::WasPermissionAsked());
+        EXPECT_TRUE(GameNotifications::WasPermissionAsked());
         EXPECT_FALSE(SavesOf(m_ProgressStore).empty());
-        LocalNotifications::RegisterIfPresent();
+        GameNotifications::RegisterIfPresent();
         EXPECT_EQ(Service().RegistrationHistory().size(), 2u) << "once per run";
         KestrumEngine::Object::DestroyImmediate(placed->get_gameObject());
     }
@@ -148,35 +149,35 @@ TEST_F(LocalNotificationsTest, RegistrationFollowsTheDeferredPromptAndTheStoredF
 TEST_F(LocalNotificationsTest, WithoutTheComponentARequestOnlyStoresItsFlag)
 {
     RegisterStores();
-    LocalNotifications::RequestPermission();
-    EXPECT_TRUE(Stored(m_ProgressStore, LocalNotifications::kPermissionWantedKey, false));
+    GameNotifications::RequestPermission();
+    EXPECT_TRUE(Stored(m_ProgressStore, GameNotifications::kPermissionWantedKey, false));
     EXPECT_FALSE(LocalNotifications::IsRegistered());
     EXPECT_TRUE(Service().RegistrationHistory().empty());
 }
 
 TEST_F(LocalNotificationsTest, GameNotificationsCarryBadgeOneAndTheGameKeyAndTheSweepKeepsOnlyTheKeptKinds)
 {
-    LocalNotifications::Schedule(NoticeWord("Play"), NoticeWord("Your heroes miss you"),
-                                 System::DateTime::get_Now().AddHours(3.0));
+    GameNotifications::Schedule(NoticeWord("Play"), NoticeWord("Your heroes miss you"),
+                                System::DateTime::get_Now().AddHours(3.0));
     std::vector<LocalNotification> scheduled = Service().ScheduledLocalNotifications();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].applicationIconBadgeNumber, 1);
     EXPECT_EQ(scheduled[0].alertAction, std::optional<std::string>("Play"));
     ASSERT_TRUE(scheduled[0].userInfo.has_value());
-    const PlatformValue* origin = scheduled[0].userInfo->Find(LocalNotifications::kUserInfoKey);
+    const PlatformValue* origin = scheduled[0].userInfo->Find(GameNotifications::kUserInfoKey);
     ASSERT_NE(origin, nullptr);
-    EXPECT_EQ(origin->Text(), LocalNotifications::kUserInfoValue);
+    EXPECT_EQ(origin->Text(), GameNotifications::kUserInfoValue);
 
     auto holding = [](const char* key) {
         return PlatformValue::Dictionary({{PlatformValue::String(key), PlatformValue::String("1")}});
     };
-    Service().ScheduleLocalNotification(NoticeWithInfo("event", holding(LocalNotifications::kKeepEventKey)));
+    Service().ScheduleLocalNotification(NoticeWithInfo("event", holding(GameNotifications::kKeepEventKey)));
     Service().ScheduleLocalNotification(NoticeWithInfo("empty", PlatformValue::Dictionary()));
-    Service().ScheduleLocalNotification(NoticeWithInfo("adventure", holding(LocalNotifications::kKeepAdventureKey)));
+    Service().ScheduleLocalNotification(NoticeWithInfo("adventure", holding(GameNotifications::kKeepAdventureKey)));
     Service().ScheduleLocalNotification(NoticeWithInfo("no information", std::nullopt));
     Service().ScheduleLocalNotification(NoticeWithInfo("other key", holding("elsewhere")));
 
-    LocalNotifications::CancelGameNotifications();
+    GameNotifications::CancelGameNotifications();
     EXPECT_EQ(ScheduledBodies(), (std::vector<std::string>{"event", "adventure"}));
     EXPECT_EQ(EntriesContaining("Notifications: 6 scheduled"), 1);
     EXPECT_EQ(EntriesContaining("Notifications: cancelling Play: Your heroes miss you"), 1);
@@ -186,13 +187,12 @@ TEST_F(LocalNotificationsTest, GameNotificationsCarryBadgeOneAndTheGameKeyAndThe
 TEST_F(LocalNotificationsTest, ClearingSchedulesTheBadgeResetNowAndSetsTheBadgeToZero)
 {
     Service().SetApplicationIconBadgeNumber(4);
-    LocalNotifications::Schedule(NoticeWord("Play"), NoticeWord("Come back"),
-                                 System::DateTime::get_Now().AddHours(1.0));
+    GameNotifications::Schedule(NoticeWord("Play"), NoticeWord("Come back"), System::DateTime::get_Now().AddHours(1.0));
     NotificationsAddReceivedLocal(NoticeWithInfo("delivered", std::nullopt));
-    LocalNotifications::ClearAll();
+    GameNotifications::ClearAll();
     std::vector<LocalNotification> scheduled = Service().ScheduledLocalNotifications();
     ASSERT_EQ(scheduled.size(), 1u) << "only the badge reset";
-    EXPECT_EQ(scheduled[0].applicationIconBadgeNumber, LocalNotifications::kClearingBadge);
+    EXPECT_EQ(scheduled[0].applicationIconBadgeNumber, GameNotifications::kClearingBadge);
     EXPECT_EQ(scheduled[0].alertBody, std::optional<std::string>(""));
     ASSERT_TRUE(scheduled[0].fireDate.has_value());
     const double now = KestrumEngine::iOS::LocalNotification::SecondsFromFireDate(System::DateTime::get_Now());
@@ -204,36 +204,34 @@ TEST_F(LocalNotificationsTest, ClearingSchedulesTheBadgeResetNowAndSetsTheBadgeT
 TEST_F(LocalNotificationsTest, TheSwitchIsStoredClearsEverythingWhenOffAndIsReadBackAfterARestart)
 {
     RegisterStores();
-    EXPECT_TRUE(LocalNotifications::get_Enabled()) << "on by default";
-    LocalNotifications::Schedule(NoticeWord("Play"), NoticeWord("Come back"),
-                                 System::DateTime::get_Now().AddHours(1.0));
+    EXPECT_TRUE(GameNotifications::get_Enabled()) << "on by default";
+    GameNotifications::Schedule(NoticeWord("Play"), NoticeWord("Come back"), System::DateTime::get_Now().AddHours(1.0));
     NotificationsAddReceivedLocal(NoticeWithInfo("delivered", std::nullopt));
 
-    LocalNotifications::set_Enabled(false);
-    EXPECT_FALSE(Stored(m_LocalStore, LocalNotifications::kEnabledKey, true));
+    GameNotifications::set_Enabled(false);
+    EXPECT_FALSE(Stored(m_LocalStore, GameNotifications::kEnabledKey, true));
     EXPECT_FALSE(SavesOf(m_LocalStore).empty());
     EXPECT_TRUE(Service().ScheduledLocalNotifications().empty()) << "the badge reset went with the sweep";
     EXPECT_TRUE(NotificationsReceivedLocal().empty());
     EXPECT_EQ(Service().BadgeHistory(), (std::vector<int64_t>{0}));
-    EXPECT_FALSE(LocalNotifications::get_Enabled());
+    EXPECT_FALSE(GameNotifications::get_Enabled());
 
     LocalNotifications::ResetForNewRun();
-    EXPECT_FALSE(LocalNotifications::get_Enabled()) << "read back from the store";
+    EXPECT_FALSE(GameNotifications::get_Enabled()) << "read back from the store";
 
-    LocalNotifications::set_Enabled(true);
-    EXPECT_TRUE(Stored(m_LocalStore, LocalNotifications::kEnabledKey, false));
+    GameNotifications::set_Enabled(true);
+    EXPECT_TRUE(Stored(m_LocalStore, GameNotifications::kEnabledKey, false));
     EXPECT_TRUE(Service().ScheduledLocalNotifications().empty()) << "switching on schedules nothing";
     EXPECT_EQ(Service().BadgeHistory().size(), 1u);
     LocalNotifications::ResetForNewRun();
-    EXPECT_TRUE(LocalNotifications::get_Enabled());
+    EXPECT_TRUE(GameNotifications::get_Enabled());
 }
 
 TEST_F(LocalNotificationsTest, WithoutASettingsStoreTheSwitchReadsOnAndWritesAreIgnored)
 {
-    LocalNotifications::Schedule(NoticeWord("Play"), NoticeWord("Come back"),
-                                 System::DateTime::get_Now().AddHours(1.0));
-    LocalNotifications::set_Enabled(false);
-    EXPECT_TRUE(LocalNotifications::get_Enabled());
+    GameNotifications::Schedule(NoticeWord("Play"), NoticeWord("Come back"), System::DateTime::get_Now().AddHours(1.0));
+    GameNotifications::set_Enabled(false);
+    EXPECT_TRUE(GameNotifications::get_Enabled());
     EXPECT_EQ(Service().ScheduledLocalNotifications().size(), 1u) << "nothing cleared";
     EXPECT_TRUE(Service().BadgeHistory().empty());
 }

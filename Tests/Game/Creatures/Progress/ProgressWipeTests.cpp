@@ -1,6 +1,6 @@
 #include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Creatures/Progress/ProgressWipe.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/TimeService.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/PlayerPrefsBackend.h"
@@ -77,7 +77,7 @@ protected:
         m_Seed->Set<corvane::String*>(WipeWord(GameSession::kSaveDataVersionKey), WipeWord("1.4.0"));
         m_Seed->Set<corvane::String*>(TimeService::get_Key(), WipeWord("offset 12"));
         m_Seed->Set<corvane::String*>(WipeWord(ProgressWipe::kKeptTextKey), WipeWord("Rowan"));
-        m_Seed->Set<bool>(WipeWord(LocalNotifications::kPermissionAskedKey), flag);
+        m_Seed->Set<bool>(WipeWord(GameNotifications::kPermissionAskedKey), flag);
         m_Seed->Set<int32_t>(WipeWord("gems"), 250);
         m_Seed->Save();
         Prefs().calls.clear();
@@ -164,7 +164,7 @@ TEST_F(ProgressWipeTest, AWipeLeavesOnlyTheKeptSettingsAndItsRecordInOneSavedUpd
     EXPECT_EQ(Prefs().openUpdates, 0);
 
     const std::set<std::string> kept = {GameSession::kSaveDataVersionKey, TimeService::kKey, ProgressWipe::kKeptTextKey,
-                                        LocalNotifications::kPermissionAskedKey};
+                                        GameNotifications::kPermissionAskedKey};
     for (const std::string& key : StoredKeys())
     {
         SCOPED_TRACE(key);
@@ -174,7 +174,7 @@ TEST_F(ProgressWipeTest, AWipeLeavesOnlyTheKeptSettingsAndItsRecordInOneSavedUpd
     EXPECT_EQ(after->Get<corvane::String*>(WipeWord(GameSession::kSaveDataVersionKey))->ToUtf8(), "1.4.0");
     EXPECT_EQ(after->Get<corvane::String*>(TimeService::get_Key())->ToUtf8(), "offset 12");
     EXPECT_EQ(after->Get<corvane::String*>(WipeWord(ProgressWipe::kKeptTextKey))->ToUtf8(), "Rowan");
-    EXPECT_TRUE(after->Get<bool>(WipeWord(LocalNotifications::kPermissionAskedKey), false));
+    EXPECT_TRUE(after->Get<bool>(WipeWord(GameNotifications::kPermissionAskedKey), false));
     WipeRecord* record = after->GetFields<WipeRecord*>(WipeWord(ProgressWipe::kRecordKey));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->firstValue, 7);
@@ -190,7 +190,7 @@ TEST_F(ProgressWipeTest, AFalseFlagAndEmptyTextsAreNotWrittenBack)
     m_Seed->Set<corvane::String*>(WipeWord(ProgressWipe::kKeptTextKey), corvane::String::Empty());
     ProgressWipe::New()->Run();
     const std::set<std::string> keys = StoredKeys();
-    EXPECT_EQ(keys.count(LocalNotifications::kPermissionAskedKey), 0u);
+    EXPECT_EQ(keys.count(GameNotifications::kPermissionAskedKey), 0u);
     EXPECT_EQ(keys.count(ProgressWipe::kKeptTextKey), 0u);
     EXPECT_EQ(keys.count(TimeService::kKey), 1u);
 }

@@ -11,6 +11,7 @@
 #include "Game/Creatures/Reminders/GameEventNotice.h"
 #include "Game/Creatures/Reminders/NotificationPlanner.h"
 #include "Game/Creatures/Rewards/FreeRewardModel.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/LocalNotifications.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -252,13 +253,13 @@ TEST_F(NotificationPlannerTest, WithNotificationsOffNothingIsScheduledOrStored)
 {
     OwnEarningHero();
     SetElapsedTimeCap(500.0);
-    LocalNotifications::set_Enabled(false);
+    GameNotifications::set_Enabled(false);
     const std::set<std::string> keysBefore = KeysOf(m_LocalStore);
     NotificationPlanner::ScheduleAll(m_Progress);
     EXPECT_THAT(Scheduled(), IsEmpty());
     EXPECT_EQ(KeysOf(m_LocalStore), keysBefore);
 
-    LocalNotifications::set_Enabled(true);
+    GameNotifications::set_Enabled(true);
     NotificationPlanner::ScheduleAll(m_Progress);
     const std::vector<std::string> bodies = ScheduledBodies();
     for (const char* key : {NotificationPlanner::kEarningsFullKey, NotificationPlanner::kEarningsCappedKey,

@@ -4,7 +4,7 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
-#include "Game/PlatformServices/LocalNotifications.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/PlatformNotices.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -593,7 +593,7 @@ TEST_F(WorldMapTest, AFirstArrivalAtTheStartOfAZoneRunsThatZonesPrompt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_ProgressStore->SetPrimitive(corvane::String::New(LocalNotifications::kPermissionAskedKey), false);
+        m_ProgressStore->SetPrimitive(corvane::String::New(GameNotifications::kPermissionAskedKey), false);
         m_Installed->values->rows->UncheckedAt(Progression::kRepeatedGrowthStartRow)->value = c.resetStage;
         SetStages(c.current, c.marked);
         Stages()->newHighestStage = c.newHighest;
@@ -602,7 +602,7 @@ TEST_F(WorldMapTest, AFirstArrivalAtTheStartOfAZoneRunsThatZonesPrompt)
         WorldMap* map = NewMap();
         m_Loop->RunFrames(80);
         EXPECT_EQ(FeaturePrompt::get_TimesOffered() - offersBefore, c.featureOffers);
-        EXPECT_EQ(LocalNotifications::WasPermissionAsked(), c.noticeAsked);
+        EXPECT_EQ(GameNotifications::WasPermissionAsked(), c.noticeAsked);
         EXPECT_EQ(Stages()->markedStage, c.current) << "the entry went on to its end";
         EXPECT_FALSE(MapTouchInput::get_InputLocked());
         map->get_gameObject()->SetActive(false);

@@ -3,6 +3,7 @@
 // game prompt screen and the scene name reference.
 
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/LocalNotifications.h"
 #include "Game/PlatformServices/SupportBadge.h"
 #include "Game/PlatformServices/SupportDesk.h"
@@ -57,7 +58,7 @@ void EnabledListener::OnEnabled()
     KeyValueStore* progress = StoreRegistry::Find(StoreRegistry::GameStoreName());
     s_PermissionWantedWhenRaised.push_back(
         progress != nullptr &&
-        progress->GetPrimitive(corvane::String::New(LocalNotifications::kPermissionWantedKey), false));
+        progress->GetPrimitive(corvane::String::New(GameNotifications::kPermissionWantedKey), false));
 }
 }
 
@@ -181,7 +182,7 @@ TEST_F(SettingsScreenTest, OpeningShowsTheStoredSwitchesOnly)
         SCOPED_TRACE(row.name);
         m_LocalStore->Set<int32_t>(SettingsWord(GameAudio::kMusicOffKey), row.musicOff);
         m_LocalStore->Set<int32_t>(SettingsWord(GameAudio::kEffectOffKey), row.effectsOff);
-        m_LocalStore->SetPrimitive(SettingsWord(LocalNotifications::kEnabledKey), row.notifications);
+        m_LocalStore->SetPrimitive(SettingsWord(GameNotifications::kEnabledKey), row.notifications);
         LocalNotifications::ResetForNewRun();
         GameAudio::Reinitialize();
         // The first opening loads the screen; later ones show the kept screen again.
@@ -230,27 +231,27 @@ TEST_F(SettingsScreenTest, EachAudioSwitchWritesTheStoreAndOnlySwitchingSoundsOn
 
 TEST_F(SettingsScreenTest, SwitchingNotificationsOnAsksForThePermissionBeforeAnnouncingIt)
 {
-    m_LocalStore->SetPrimitive(SettingsWord(LocalNotifications::kEnabledKey), false);
+    m_LocalStore->SetPrimitive(SettingsWord(GameNotifications::kEnabledKey), false);
     LocalNotifications::ResetForNewRun();
     SettingsScreen* screen = OpenSettings();
     ASSERT_TRUE(Shown(screen->notificationsOffIndicator));
 
     screen->ToggleNotifications();
-    EXPECT_TRUE(LocalNotifications::get_Enabled());
+    EXPECT_TRUE(GameNotifications::get_Enabled());
     EXPECT_TRUE(Shown(screen->notificationsOnIndicator));
     EXPECT_FALSE(Shown(screen->notificationsOffIndicator));
     EXPECT_TRUE(EnabledListener::s_PermissionWantedWhenRaised.empty()) << "no listener, nothing raised";
-    EXPECT_TRUE(m_ProgressStore->GetPrimitive(SettingsWord(LocalNotifications::kPermissionWantedKey), false));
+    EXPECT_TRUE(m_ProgressStore->GetPrimitive(SettingsWord(GameNotifications::kPermissionWantedKey), false));
 
     SettingsScreen::NotificationsEnabled = static_cast<System::Action*>(System::MulticastDelegate::New(
         corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<EnabledListener>().FindMethod("OnEnabled", 0)));
     screen->ToggleNotifications();
-    EXPECT_FALSE(LocalNotifications::get_Enabled());
-    EXPECT_FALSE(m_LocalStore->GetPrimitive(SettingsWord(LocalNotifications::kEnabledKey), true));
+    EXPECT_FALSE(GameNotifications::get_Enabled());
+    EXPECT_FALSE(m_LocalStore->GetPrimitive(SettingsWord(GameNotifications::kEnabledKey), true));
     EXPECT_TRUE(Shown(screen->notificationsOffIndicator));
     EXPECT_TRUE(EnabledListener::s_PermissionWantedWhenRaised.empty()) << "switching off raises nothing";
 
-    m_ProgressStore->SetPrimitive(SettingsWord(LocalNotifications::kPermissionWantedKey), false);
+    m_ProgressStore->SetPrimitive(SettingsWord(GameNotifications::kPermissionWantedKey), false);
     screen->ToggleNotifications();
     EXPECT_EQ(EnabledListener::s_PermissionWantedWhenRaised, std::vector<bool>{true});
 }
