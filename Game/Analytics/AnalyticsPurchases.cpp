@@ -7,7 +7,7 @@
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/NativeServices.h"
-#include "Game/Stats/AppBootstrap.h"
+#include "Game/Stats/StartupComponent.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/AttributionTrackerStandIns.h"
@@ -100,8 +100,7 @@ void SendPurchaseTimes()
 {
     auto* dates = ProfileUpload::Fields::New();
     const System::DateTime now = System::DateTime::get_Now();
-    AppBootstrap* startup = AppBootstrap::get_Instance();
-    const System::DateTime server = startup != nullptr ? startup->get_ServerTime() : System::DateTime::get_MinValue();
+    const System::DateTime server = StartupComponent::get_ServerTime();
     dates->Add(PurchaseText(AnalyticsDispatcher::kLocalTimeKey),
                corvane::Box(corvane::ClassOf<System::DateTime>(), &now));
     dates->Add(PurchaseText(AnalyticsDispatcher::kServerTimeKey),

@@ -11,7 +11,8 @@
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppBootstrap.h"
+#include "Game/Stats/StartupComponent.h"
+#include "Game/Stats/TimeSync.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
@@ -172,8 +173,7 @@ corvane::Enumerator LoginFlow::StartupLogin()
 {
     WaitTracker::Begin(get_WaitName());
     BackendSessionState::Reset();
-    AppBootstrap* bootstrap = AppBootstrap::get_Instance();
-    if (!HasBackend() || bootstrap == nullptr)
+    if (!HasBackend() || !StartupComponent::IsAwake())
     {
         // The steps run one frame apart, as the platform's answers would come.
         co_yield nullptr;
@@ -185,7 +185,7 @@ corvane::Enumerator LoginFlow::StartupLogin()
     bool userChanged = false;
     bool notLinked = false;
     corvane::String* storedLinkedId = AccountRecord::GetLinkedIdOf(LinkType::Social);
-    AppBootstrap::SyncServerTime(bootstrap, nullptr);
+    StartupComponent::SyncServerTime();
     RequestLogin();
     co_yield CoroutineRunner::Start(SocialLogin::WaitWhileBusy());
 
@@ -201,11 +201,11 @@ corvane::Enumerator LoginFlow::StartupLogin()
     if (!Account()->HasAccountId())
     {
         GameLog::Info(FlowText(kOfflineMessage));
-        co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
+        co_yield CoroutineRunner::Start(TimeSyncRequest::WaitForTimeSync());
     }
     else if (!SocialLogin::IsLoggedIn())
     {
-        co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
+        co_yield CoroutineRunner::Start(TimeSyncRequest::WaitForTimeSync());
     }
     else
     {
@@ -214,7 +214,7 @@ corvane::Enumerator LoginFlow::StartupLogin()
         if (CheckLink(notLinked))
             co_yield CoroutineRunner::Start(WaitForLogin());
         notLinked = notLinked || !Account()->HasAccountId();
-        co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
+        co_yield CoroutineRunner::Start(TimeSyncRequest::WaitForTimeSync());
         if (Account()->HasAccountId() && SocialLogin::IsLoggedIn())
             Complete();
     }
@@ -224,20 +224,19 @@ corvane::Enumerator LoginFlow::StartupLogin()
 
 corvane::Enumerator LoginFlow::Connect()
 {
-    AppBootstrap* bootstrap = AppBootstrap::get_Instance();
-    if (!HasBackend() || bootstrap == nullptr)
+    if (!HasBackend() || !StartupComponent::IsAwake())
     {
         GameLog::Info(FlowText(HasBackend() ? kNoBootstrap : kOfflineMessage));
         co_return;
     }
-    AppBootstrap::SyncServerTime(bootstrap, nullptr);
+    StartupComponent::SyncServerTime();
     if (!Account()->HasAccountId())
         RequestLogin();
     if (!SocialLogin::IsInitialised())
         SocialLogin::Init();
     co_yield CoroutineRunner::Start(SocialLogin::WaitForInit());
     co_yield CoroutineRunner::Start(WaitForLogin());
-    co_yield CoroutineRunner::Start(AppBootstrap::WaitForTimeSync());
+    co_yield CoroutineRunner::Start(TimeSyncRequest::WaitForTimeSync());
 
     bool userChanged = false;
     bool notLinked = false;

@@ -11,8 +11,8 @@
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppBootstrap.h"
 #include "Game/Stats/AppSettingsData.h"
+#include "Game/Stats/StartupComponent.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Convert.h"
@@ -191,8 +191,7 @@ void SocialLogin::OnMeResult(SocialResult* result)
 
 void SocialLogin::Login(bool guardOnOldSystems)
 {
-    AppBootstrap* bootstrap = AppBootstrap::get_Instance();
-    const bool guarded = guardOnOldSystems && bootstrap != nullptr && bootstrap->get_OsMajorVersion() < 9;
+    const bool guarded = guardOnOldSystems && StartupComponent::IsAwake() && StartupComponent::get_OsMajorVersion() < 9;
     if (WaitTracker::IsWaiting(SocialText(kLoginWait)))
         return;
     Log("SocialLogin: logging in");

@@ -4,11 +4,11 @@
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Stats/StartupComponent.h"
 #include "Game/Stats/TimeSync.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Screen/SystemInfo.h"
 #include "ScriptAPI/Services/Time.h"
 
@@ -45,14 +45,25 @@ void AppBootstrap::Resume()
     IsPaused = false;
     KestrumEngine::Time::set_timeScale(1.0f);
     auto* keep = corvane::Array<corvane::String*>::New(1);
-    (*keep)[0] = corvane::String::New(kTimeSyncWait);
+    (*keep)[0] = corvane::String::New(TimeSyncRequest::kTimeSyncWait);
     WaitTracker::EndAllExcept(keep);
+}
+
+void AppBootstrap::KeepServerTime(System::DateTime time)
+{
+    if (KestrumEngine::Object::op_Implicit(this))
+        serverTime = time;
 }
 
 void AppBootstrap::SyncServerTime(AppBootstrap* instance, TimeSyncCompleted* completion)
 {
-    WaitTracker::Begin(corvane::String::New(kTimeSyncWait));
-    TimeSyncRequest* request = TimeSyncRequest::New(instance, completion);
+    WaitTracker::Begin(corvane::String::New(TimeSyncRequest::kTimeSyncWait));
+    ServerTimeKeeper* keeper = instance != nullptr
+                                   ? static_cast<ServerTimeKeeper*>(System::MulticastDelegate::New(
+                                         corvane::ClassOf<ServerTimeKeeper>(), instance,
+                                         *corvane::ClassOf<AppBootstrap>().FindMethod("KeepServerTime", 1)))
+                                   : nullptr;
+    TimeSyncRequest* request = TimeSyncRequest::New(keeper, completion);
     try
     {
         RemoteDataService::FetchServerTime(static_cast<ServerTimeCallback*>(
@@ -67,10 +78,20 @@ void AppBootstrap::SyncServerTime(AppBootstrap* instance, TimeSyncCompleted* com
     }
 }
 
-corvane::Enumerator AppBootstrap::WaitForTimeSync()
+namespace
 {
-    while (WaitTracker::IsWaiting(corvane::String::New(kTimeSyncWait)))
-        co_yield KestrumEngine::WaitForEndOfFrame::New();
+// The models reach the awake component through StartupComponent. Installed before main: the game's
+// layer is linked whole, so every program with the models has this file too.
+struct StartupComponentRegistrar
+{
+    StartupComponentRegistrar()
+    {
+        StartupComponent::isAwake = [] { return AppBootstrap::get_Instance() != nullptr; };
+        StartupComponent::osMajorVersion = [] { return AppBootstrap::get_Instance()->get_OsMajorVersion(); };
+        StartupComponent::serverTime = [] { return AppBootstrap::get_Instance()->get_ServerTime(); };
+        StartupComponent::syncServerTime = [] { AppBootstrap::SyncServerTime(AppBootstrap::get_Instance(), nullptr); };
+    }
+} s_StartupComponentRegistrar;
 }
 
 int32_t AppBootstrap::ParseMajorVersion(corvane::String* systemText)
@@ -97,5 +118,5 @@ CORVANE_DEFINE_CLASS(AppBootstrap, GameAssembly, "", "AppBootstrap", corvane::kC
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
                      CORVANE_METHOD(get_OsMajorVersion), CORVANE_METHOD(get_IsPaused), CORVANE_METHOD(Awake),
                      CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(Resume),
-                     CORVANE_METHOD(ParseMajorVersion), CORVANE_METHOD(SyncServerTime), CORVANE_METHOD(WaitForTimeSync),
+                     CORVANE_METHOD(ParseMajorVersion), CORVANE_METHOD(SyncServerTime), CORVANE_METHOD(KeepServerTime),
                      CORVANE_FIELD(serverTime, corvane::kFieldPrivate), CORVANE_METHOD(get_ServerTime))

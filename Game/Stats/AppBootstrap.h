@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
@@ -28,15 +27,14 @@ class AppBootstrap : public KestrumEngine::CorvaneBehaviour
     // Asks the backend for its time under the time-sync wait (see TimeSyncRequest); the completion,
     // when given, hears whether the time was learned.
     static void SyncServerTime(AppBootstrap* instance, TimeSyncCompleted* completion);
-    // Yields to the end of each frame while the time-sync wait runs.
-    static corvane::Enumerator WaitForTimeSync();
     // The backend's time as last learned under the strict settings; the earliest date until then.
     System::DateTime get_ServerTime() { return serverTime; }
+    // Keeps the time while this component is not destroyed.
+    void KeepServerTime(System::DateTime time);
 
     // The first whole number in the text; -1 when it has none or when it does not fit in 32 bits.
     static int32_t ParseMajorVersion(corvane::String* systemText);
 
-    static constexpr char kTimeSyncWait[] = "timeSync";
     static constexpr char kTimeRequestNotSent[] = "The backend's time could not be asked for";
 
     static inline AppBootstrap* s_Instance = nullptr;

@@ -4,10 +4,10 @@
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Services/GameLog.h"
-#include "Game/Stats/AppBootstrap.h"
 #include "Game/Stats/AppSettingsData.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Coroutines/YieldInstructions.h"
 
 void TimeSyncCompleted::Invoke(bool succeeded)
 {
@@ -15,10 +15,16 @@ void TimeSyncCompleted::Invoke(bool succeeded)
     MulticastDelegate::Invoke(arguments);
 }
 
-TimeSyncRequest* TimeSyncRequest::New(AppBootstrap* instance, TimeSyncCompleted* completion)
+void ServerTimeKeeper::Invoke(System::DateTime serverTime)
+{
+    void* arguments[] = {&serverTime};
+    MulticastDelegate::Invoke(arguments);
+}
+
+TimeSyncRequest* TimeSyncRequest::New(ServerTimeKeeper* keeper, TimeSyncCompleted* completion)
 {
     auto* request = static_cast<TimeSyncRequest*>(corvane::NewObject(corvane::ClassOf<TimeSyncRequest>()));
-    request->instance = instance;
+    request->keeper = keeper;
     request->completion = completion;
     return request;
 }
@@ -40,12 +46,12 @@ bool TimeSyncRequest::IsStrict()
 
 void TimeSyncRequest::OnServerTime(bool success, System::DateTime serverTime)
 {
-    WaitTracker::End(corvane::String::New(AppBootstrap::kTimeSyncWait));
+    WaitTracker::End(corvane::String::New(kTimeSyncWait));
     if (success)
     {
         ServerClock::SetServerTime(serverTime);
-        if (IsStrict() && KestrumEngine::Object::op_Implicit(instance))
-            instance->serverTime = serverTime;
+        if (IsStrict() && keeper != nullptr)
+            keeper->Invoke(serverTime);
         GameLog::Breadcrumb(corvane::String::New(kSyncedBreadcrumb));
     }
     else
@@ -58,6 +64,16 @@ void TimeSyncRequest::OnServerTime(bool success, System::DateTime serverTime)
 
 CORVANE_DEFINE_CLASS(TimeSyncCompleted, GameAssembly, "", "TimeSyncCompleted",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+corvane::Enumerator TimeSyncRequest::WaitForTimeSync()
+{
+    while (WaitTracker::IsWaiting(corvane::String::New(kTimeSyncWait)))
+        co_yield KestrumEngine::WaitForEndOfFrame::New();
+}
+
+CORVANE_DEFINE_CLASS(ServerTimeKeeper, GameAssembly, "", "ServerTimeKeeper",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(System::DateTime)>("Invoke"))
 CORVANE_DEFINE_CLASS(TimeSyncRequest, GameAssembly, "", "TimeSyncRequest",
-                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(instance, corvane::kFieldPrivate),
-                     CORVANE_FIELD(completion, corvane::kFieldPrivate), CORVANE_METHOD(OnServerTime))
+                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(keeper, corvane::kFieldPrivate),
+                     CORVANE_FIELD(completion, corvane::kFieldPrivate), CORVANE_METHOD(OnServerTime),
+                     CORVANE_METHOD(WaitForTimeSync))

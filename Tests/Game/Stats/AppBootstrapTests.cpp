@@ -1,6 +1,8 @@
 #include "Game/PlatformServices/ErrorPopup.h"
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Stats/AppBootstrap.h"
+#include "Game/Stats/StartupComponent.h"
+#include "Game/Stats/TimeSync.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
@@ -77,11 +79,30 @@ TEST_F(AppBootstrapTest, TheInstanceIsThereFromItsWakeUntilItIsDestroyed)
     EXPECT_EQ(AppBootstrap::get_Instance(), nullptr);
 }
 
+TEST_F(AppBootstrapTest, TheModelsSeeTheAwakeComponentThroughStartupComponent)
+{
+    const auto expectNone = [] {
+        EXPECT_FALSE(StartupComponent::IsAwake());
+        EXPECT_EQ(StartupComponent::get_OsMajorVersion(), -1);
+        EXPECT_EQ(StartupComponent::get_ServerTime().get_Ticks(), System::DateTime::get_MinValue().get_Ticks());
+    };
+    expectNone();
+    auto* bootstrap = GameObject::New(corvane::String::New("Start-up"))->AddComponent<AppBootstrap>();
+    bootstrap->osMajorVersion = 12;
+    const System::DateTime kept = System::DateTime::Create(2026, 5, 1, 12, 0, 0, 0, System::DateTime::kUtc);
+    bootstrap->KeepServerTime(kept);
+    EXPECT_TRUE(StartupComponent::IsAwake());
+    EXPECT_EQ(StartupComponent::get_OsMajorVersion(), 12);
+    EXPECT_EQ(StartupComponent::get_ServerTime().get_Ticks(), kept.get_Ticks());
+    KestrumEngine::Object::DestroyImmediate(bootstrap->get_gameObject());
+    expectNone();
+}
+
 TEST_F(AppBootstrapTest, AResumeClearsThePauseRestoresTimeAndEndsTheWaitsButTheTimeSync)
 {
     auto* bootstrap = GameObject::New(corvane::String::New("Start-up"))->AddComponent<AppBootstrap>();
     WaitTracker::Begin(WaitName("login"));
-    WaitTracker::Begin(WaitName(AppBootstrap::kTimeSyncWait));
+    WaitTracker::Begin(WaitName(TimeSyncRequest::kTimeSyncWait));
     WaitTracker::Begin(WaitName("purchase"));
     bootstrap->OnApplicationPause(true);
     EXPECT_TRUE(bootstrap->get_IsPaused());
@@ -92,7 +113,7 @@ TEST_F(AppBootstrapTest, AResumeClearsThePauseRestoresTimeAndEndsTheWaitsButTheT
     EXPECT_FALSE(bootstrap->get_IsPaused());
     EXPECT_EQ(s_TimeScales, std::vector<float>{1.0f});
     EXPECT_EQ(WaitTracker::get_Count(), 1);
-    EXPECT_TRUE(WaitTracker::IsWaiting(WaitName(AppBootstrap::kTimeSyncWait)));
+    EXPECT_TRUE(WaitTracker::IsWaiting(WaitName(TimeSyncRequest::kTimeSyncWait)));
 }
 
 TEST_F(AppBootstrapTest, EndingAllWaitsButSomeKeepsOnlyThoseNamed)

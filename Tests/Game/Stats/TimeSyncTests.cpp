@@ -73,7 +73,7 @@ protected:
         AppBootstrap::s_Instance = nullptr;
         BackendTest::TearDown();
     }
-    static bool Waiting() { return WaitTracker::IsWaiting(corvane::String::New(AppBootstrap::kTimeSyncWait)); }
+    static bool Waiting() { return WaitTracker::IsWaiting(corvane::String::New(TimeSyncRequest::kTimeSyncWait)); }
 
     static inline const DateTime kDevice = DateTime::Create(2026, 5, 1, 12, 0, 0, 0, DateTime::kUtc);
     AppBootstrap* m_Bootstrap = nullptr;
@@ -144,11 +144,11 @@ TEST_F(TimeSyncTest, WithoutACompletionTheTimeIsAppliedAndWithoutSettingsTheWait
 
 TEST_F(TimeSyncTest, TheWaitForTheTimeYieldsEachFrameUntilTheAnswerAndEndsAtOnceWithoutOne)
 {
-    corvane::IteratorBlock* idle = AppBootstrap::WaitForTimeSync();
+    corvane::IteratorBlock* idle = TimeSyncRequest::WaitForTimeSync();
     EXPECT_FALSE(idle->MoveNext()) << "no synchronisation runs: nothing to wait for";
 
     AppBootstrap::SyncServerTime(m_Bootstrap, nullptr);
-    corvane::IteratorBlock* wait = AppBootstrap::WaitForTimeSync();
+    corvane::IteratorBlock* wait = TimeSyncRequest::WaitForTimeSync();
     EXPECT_TRUE(wait->MoveNext());
     EXPECT_TRUE(wait->MoveNext());
     // A resume ends the waits the pause broke off, but the time's.
