@@ -3,7 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Stores/JsonStoreBase.h"
 #include "Game/Purchasing/Stores/PlatformStoreImpl.h"
-#include "Game/Purchasing/Stores/PurchasingUtility.h"
+#include "Game/Purchasing/Stores/PurchasingLoop.h"
 #include "Game/Purchasing/Stores/StoreJsonCodec.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -76,7 +76,7 @@ void JavaStoreCallbackForwarder::Queue(int32_t kind, corvane::String* first, cor
     message->m_First = first;
     message->m_Second = second;
     message->m_Third = third;
-    PurchasingUtility::QueueForMainThread(static_cast<System::Action*>(
+    PurchasingLoop::QueueForMainThread(static_cast<System::Action*>(
         System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), message,
                                        *corvane::ClassOf<QueuedJavaStoreMessage>().FindMethod("Deliver", 0))));
 }

@@ -3,11 +3,12 @@
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/Product.h"
 #include "Game/Purchasing/Core/ProductCatalog.h"
-#include "Game/Purchasing/Stores/PurchasingUtility.h"
+#include "Game/Purchasing/Stores/PurchasingLoop.h"
 #include "Game/Purchasing/Stores/StoreBindings.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ void ReceiptRefreshedHandler::Invoke(corvane::String* receipt)
     MulticastDelegate::Invoke(arguments);
 }
 
-PlatformStoreImpl* PlatformStoreImpl::New(PurchasingUtility* utility)
+PlatformStoreImpl* PlatformStoreImpl::New(KestrumEngine::CorvaneBehaviour* utility)
 {
     auto* store = static_cast<PlatformStoreImpl*>(corvane::NewObject(corvane::ClassOf<PlatformStoreImpl>()));
     s_Utility = utility;
@@ -145,8 +146,7 @@ void PlatformStoreImpl::OnAppReceiptRefreshFailed()
 void PlatformStoreImpl::OnNativeMessage(corvane::String* subject, corvane::String* payload, corvane::String* receipt,
                                         corvane::String* transactionId)
 {
-    PurchasingUtility::QueueForMainThread(
-        QueuedStoreMessage::New(subject, payload, receipt, transactionId)->AsAction());
+    PurchasingLoop::QueueForMainThread(QueuedStoreMessage::New(subject, payload, receipt, transactionId)->AsAction());
 }
 
 void PlatformStoreImpl::DispatchStoreMessage(corvane::String* subject, corvane::String* payload,

@@ -4,8 +4,11 @@
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 
-class PurchasingUtility;
 class StoreBridgeCallback;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 namespace System
 {
 class Action;
@@ -58,7 +61,7 @@ class PlatformStoreImpl : public JsonStoreBase, public IAppStoreExtensions
     static constexpr char kSetupFailureSubject[] = "OnSetupFailed";
 
     // Becomes the current instance, the one native messages go to.
-    static PlatformStoreImpl* New(PurchasingUtility* utility);
+    static PlatformStoreImpl* New(KestrumEngine::CorvaneBehaviour* utility);
 
     // The binding (a NativeAppStoreBinding) becomes the native store and hears the callback.
     void AttachNativeStore(corvane::Object* binding);
@@ -88,7 +91,7 @@ class PlatformStoreImpl : public JsonStoreBase, public IAppStoreExtensions
     RestoreResultCallback* m_RestoreCallback = nullptr;
     corvane::Object* m_Binding = nullptr;
 
-    static inline PurchasingUtility* s_Utility = nullptr;
+    static inline KestrumEngine::CorvaneBehaviour* s_Utility = nullptr;
     static inline PlatformStoreImpl* s_Current = nullptr;
     static inline StoreBridgeCallback* s_NativeCallback = nullptr;
     static inline SubjectTable* s_Subjects = nullptr;

@@ -1,6 +1,7 @@
 #include "Game/Purchasing/Stores/PurchasingUtility.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Purchasing/Stores/PurchasingLoop.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -75,39 +76,9 @@ KestrumEngine::WaitForSeconds* PurchasingUtility::MakeSecondsDelay(int32_t secon
     return KestrumEngine::WaitForSeconds::New(static_cast<float>(seconds));
 }
 
-void PurchasingUtility::QueueForMainThread(System::Action* action)
-{
-    const std::lock_guard<std::mutex> hold(s_QueueLock);
-    if (s_PendingActions == nullptr)
-        s_PendingActions = ActionList::New();
-    s_PendingActions->Add(action);
-    s_Pending.store(true, std::memory_order_seq_cst);
-}
-
 void PurchasingUtility::Update()
 {
-    if (!s_Pending.load(std::memory_order_seq_cst))
-        return;
-    corvane::Array<System::Action*>* batch = nullptr;
-    {
-        const std::lock_guard<std::mutex> hold(s_QueueLock);
-        if (s_PendingActions == nullptr || s_PendingActions->get_Count() == 0)
-            return;
-        batch = s_PendingActions->ToArray();
-        s_PendingActions->Clear();
-        s_Pending.store(false, std::memory_order_seq_cst);
-    }
-    for (System::Action* action : *batch)
-    {
-        try
-        {
-            corvane::Required(action).Invoke();
-        }
-        catch (const corvane::ScriptThrow& thrown)
-        {
-            KestrumEngine::Debug::LogException(thrown.GetException());
-        }
-    }
+    PurchasingLoop::RunQueued();
 }
 
 void PurchasingUtility::AddPauseHandler(PauseHandler* handler)
@@ -160,11 +131,24 @@ void PurchasingUtility::Start()
     KestrumEngine::Object::DontDestroyOnLoad(get_gameObject());
 }
 
+namespace
+{
+KestrumEngine::CorvaneBehaviour* AddPurchasingUtility(KestrumEngine::GameObject* carrier)
+{
+    return carrier->AddComponent<PurchasingUtility>();
+}
+
+// The store module adds the component through PurchasingLoop. Installed before main: the game's
+// layer is linked whole, so every program with the store module has this file too.
+struct PurchasingUtilityRegistrar
+{
+    PurchasingUtilityRegistrar() { PurchasingLoop::componentFactory = &AddPurchasingUtility; }
+} s_PurchasingUtilityRegistrar;
+}
+
 CORVANE_DEFINE_CLASS(PauseHandler, GameAssembly, "", "PauseHandler", corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(PurchasingUtility, GameAssembly, "", "PurchasingUtility", corvane::kClassPublic,
                      CORVANE_FIELD(m_PauseHandlers, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_PendingActions, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_FixedPlatforms, corvane::kFieldPrivate), CORVANE_METHOD(Start),
-                     CORVANE_METHOD(Update), CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(AddPauseHandler),
-                     CORVANE_METHOD(QueueForMainThread))
+                     CORVANE_METHOD(Update), CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(AddPauseHandler))

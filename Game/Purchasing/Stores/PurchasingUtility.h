@@ -7,9 +7,6 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
-#include <atomic>
-#include <mutex>
-
 namespace KestrumEngine
 {
 class Coroutine;
@@ -27,16 +24,15 @@ class PauseHandler : public System::MulticastDelegate
     void Invoke(bool paused);
 };
 
-// What the purchasing layer needs of the engine's main loop: a queue that runs actions from any
-// thread on the main thread at the next update, pause events relayed to listeners, coroutines
-// (optionally started after a delay), platform answers and formatted log lines. The module keeps
-// one on a hidden object that survives scene loads.
+// What the purchasing layer needs of the engine's main loop: PurchasingLoop's queue run on the main
+// thread at each update, pause events relayed to listeners, coroutines (optionally started after a
+// delay), platform answers and formatted log lines. The module keeps one on a hidden object that
+// survives scene loads.
 class PurchasingUtility : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(PurchasingUtility, KestrumEngine::CorvaneBehaviour)
 
 public:
-    using ActionList = System::Collections::Generic::List<System::Action*>;
     using PauseList = System::Collections::Generic::List<PauseHandler*>;
     using PlatformSet = System::Collections::Generic::HashSet<int32_t>;
 
@@ -56,8 +52,6 @@ public:
     KestrumEngine::Coroutine* StartRoutine(corvane::Object* routine, int32_t delaySeconds);
     static KestrumEngine::WaitForSeconds* MakeSecondsDelay(int32_t seconds);
 
-    // From any thread: runs the action on the main thread in the next update.
-    static void QueueForMainThread(System::Action* action);
     void AddPauseHandler(PauseHandler* handler);
     // Whether the platform code is one of the fixed set (this host's is not).
     static bool InFixedPlatformSet() { return InFixedPlatformSet(get_platform()); }
@@ -68,22 +62,15 @@ public:
 
     // Engine messages.
     void Start();
-    // Runs what was queued before this frame. An action that raises is logged and the rest of the
-    // batch still runs: a lost action would be a lost purchase message.
+    // Runs what PurchasingLoop queued before this frame.
     void Update();
     // Every listener, in the order added; one added by a listener hears the next event.
     void OnApplicationPause(bool paused);
 
     PauseList* m_PauseHandlers = nullptr;
 
-    // Shared by every component and there before any exists: an action queued early runs in the
-    // first update of the first component.
-    static inline ActionList* s_PendingActions = nullptr;
     static inline PlatformSet* s_FixedPlatforms = nullptr;
 
 private:
     corvane::Enumerator StartAfter(int32_t delaySeconds, corvane::Object* routine);
-
-    static inline std::mutex s_QueueLock;
-    static inline std::atomic<bool> s_Pending{false};
 };

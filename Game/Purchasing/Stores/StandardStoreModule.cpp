@@ -6,7 +6,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/StoreModuleBinder.h"
 #include "Game/Purchasing/Core/StoreNames.h"
-#include "Game/Purchasing/Stores/PurchasingUtility.h"
+#include "Game/Purchasing/Stores/PurchasingLoop.h"
 #include "Game/Purchasing/Stores/StoreBackendFactory.h"
 #include "Game/Purchasing/Stores/WindowsStoreImpl.h"
 #include "Game/Services/GameLog.h"
@@ -15,6 +15,8 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/TypeObject.h"
+#include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Resources/Resources.h"
 
@@ -76,18 +78,18 @@ StandardStoreModule* StandardStoreModule::GetShared(AndroidStoreKind kind)
     KestrumEngine::GameObject* carrier = KestrumEngine::GameObject::New(corvane::String::New(kObjectName));
     KestrumEngine::Object::DontDestroyOnLoad(carrier);
     carrier->set_hideFlags(static_cast<KestrumEngine::HideFlags>(kHideInHierarchyAndInspector));
-    auto* utility = carrier->AddComponent<PurchasingUtility>();
+    KestrumEngine::CorvaneBehaviour* utility = PurchasingLoop::AddComponentTo(carrier);
     if (kind == AndroidStoreKind::NotSpecified)
     {
         auto* selection =
             KestrumEngine::Resources::Load<KestrumEngine::TextAsset>(corvane::String::New(kSelectionAssetName));
         kind = selection != nullptr ? ReadSelection(selection->get_text()) : AndroidStoreKind::GooglePlay;
     }
-    s_Instance = New(utility, StoreBackendFactory::New(), PurchasingUtility::get_platform(), kind);
+    s_Instance = New(utility, StoreBackendFactory::New(), KestrumEngine::Application::get_platform(), kind);
     return s_Instance;
 }
 
-StandardStoreModule* StandardStoreModule::New(PurchasingUtility* utility, StoreBackendFactory* provider,
+StandardStoreModule* StandardStoreModule::New(KestrumEngine::CorvaneBehaviour* utility, StoreBackendFactory* provider,
                                               int32_t platform, AndroidStoreKind kind)
 {
     auto* module = static_cast<StandardStoreModule*>(corvane::NewObject(corvane::ClassOf<StandardStoreModule>()));

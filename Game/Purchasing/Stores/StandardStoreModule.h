@@ -5,9 +5,12 @@
 #include "Game/Purchasing/Stores/FallbackStore.h"
 #include "Game/Purchasing/Stores/PlatformStoreImpl.h"
 
-class PurchasingUtility;
 class StoreBackendFactory;
 class StandardStoreModule;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
 // Which Android store a build sells through; NotSpecified counts as the first wherever a store is
 // chosen.
@@ -92,8 +95,8 @@ class StandardStoreModule : public StoreModuleBase
     // The first call makes the module; later calls return it unchanged, whatever their kind.
     static StandardStoreModule* GetShared(AndroidStoreKind kind);
     // A module over the parts given, not shared (the first GetShared makes one over the engine's).
-    static StandardStoreModule* New(PurchasingUtility* utility, StoreBackendFactory* provider, int32_t platform,
-                                    AndroidStoreKind kind);
+    static StandardStoreModule* New(KestrumEngine::CorvaneBehaviour* utility, StoreBackendFactory* provider,
+                                    int32_t platform, AndroidStoreKind kind);
     // The store name of an Android store kind (NotSpecified: the first store's).
     static const char* AndroidStoreName(AndroidStoreKind kind);
     // The kind the store-selection text names (a JSON object whose member names a kind in any
@@ -112,7 +115,7 @@ class StandardStoreModule : public StoreModuleBase
     AndroidStoreKind m_AndroidStore = AndroidStoreKind::GooglePlay;
     StoreBackendFactory* m_Provider = nullptr;
     int32_t m_Platform = 0;
-    PurchasingUtility* m_Utility = nullptr;
+    KestrumEngine::CorvaneBehaviour* m_Utility = nullptr;
     StoreEntry* m_StoreEntry = nullptr;
     FallbackStoreUiMode m_UiMode = FallbackStoreUiMode::None;
 

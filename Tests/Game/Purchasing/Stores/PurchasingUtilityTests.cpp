@@ -1,4 +1,5 @@
 #include "Game/GameAssembly.h"
+#include "Game/Purchasing/Stores/PurchasingLoop.h"
 #include "Game/Purchasing/Stores/PurchasingUtility.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Domain.h"
@@ -39,7 +40,7 @@ public:
     {
         s_Ran.push_back(m_Number);
         if (m_Follower != nullptr)
-            PurchasingUtility::QueueForMainThread(m_Follower->AsAction());
+            PurchasingLoop::QueueForMainThread(m_Follower->AsAction());
         if (m_Raises)
             corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
                                     "the action failed");
@@ -109,8 +110,8 @@ protected:
 
 TEST_F(PurchasingUtilityTest, ActionsRunInTheNextUpdateAndTheirOwnQueuedOnesAFrameLater)
 {
-    PurchasingUtility::QueueForMainThread(QueuedAction::New(1, false, QueuedAction::New(3))->AsAction());
-    PurchasingUtility::QueueForMainThread(QueuedAction::New(2)->AsAction());
+    PurchasingLoop::QueueForMainThread(QueuedAction::New(1, false, QueuedAction::New(3))->AsAction());
+    PurchasingLoop::QueueForMainThread(QueuedAction::New(2)->AsAction());
     EXPECT_THAT(QueuedAction::s_Ran, IsEmpty());
     m_Loop->RunFrame();
     EXPECT_THAT(QueuedAction::s_Ran, ElementsAre(1, 2));
@@ -120,9 +121,9 @@ TEST_F(PurchasingUtilityTest, ActionsRunInTheNextUpdateAndTheirOwnQueuedOnesAFra
 
 TEST_F(PurchasingUtilityTest, AnActionThatRaisesIsLoggedAndTheRestOfTheBatchStillRuns)
 {
-    PurchasingUtility::QueueForMainThread(QueuedAction::New(1)->AsAction());
-    PurchasingUtility::QueueForMainThread(QueuedAction::New(2, true)->AsAction());
-    PurchasingUtility::QueueForMainThread(QueuedAction::New(3)->AsAction());
+    PurchasingLoop::QueueForMainThread(QueuedAction::New(1)->AsAction());
+    PurchasingLoop::QueueForMainThread(QueuedAction::New(2, true)->AsAction());
+    PurchasingLoop::QueueForMainThread(QueuedAction::New(3)->AsAction());
     m_Loop->RunFrame();
     EXPECT_THAT(QueuedAction::s_Ran, ElementsAre(1, 2, 3));
     EXPECT_EQ(EntriesContaining("the action failed"), 1);
@@ -149,7 +150,7 @@ TEST_F(PurchasingUtilityTest, ActionsFromManyThreadsEachRunOnceInTheOrderTheyWer
         threads.emplace_back([&, t] {
             corvane::Thread* attached = corvane::AttachThread(corvane::GetDomain());
             for (int i = 0; i < kPerThread; ++i)
-                PurchasingUtility::QueueForMainThread((*actions)[static_cast<size_t>(t * kPerThread + i)]);
+                PurchasingLoop::QueueForMainThread((*actions)[static_cast<size_t>(t * kPerThread + i)]);
             corvane::DetachThread(attached);
             ++finished;
         });
