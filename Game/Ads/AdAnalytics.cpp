@@ -1,6 +1,6 @@
 #include "Game/Ads/AdAnalytics.h"
 
-#include "Game/Ads/AdManager.h"
+#include "Game/Ads/AdResult.h"
 #include "Game/Analytics/AnalyticsDispatcher.h"
 #include "Game/GameAssembly.h"
 #include "Game/Services/GameLog.h"

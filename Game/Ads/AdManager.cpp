@@ -4,6 +4,7 @@
 #include "Game/Ads/AdMediationClient.h"
 #include "Game/Ads/AdPlacement.h"
 #include "Game/Ads/AdRequests.h"
+#include "Game/Ads/AdService.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -105,12 +106,6 @@ AdManager* RequireManager(AdResultCallback* callback, corvane::String* placement
 }
 }
 
-void AdResultCallback::Invoke(int32_t result)
-{
-    void* arguments[] = {&result};
-    MulticastDelegate::Invoke(arguments);
-}
-
 AdManager* AdManager::get_Instance()
 {
     return KestrumEngine::Object::op_Implicit(s_Instance) ? s_Instance : nullptr;
@@ -176,6 +171,14 @@ void AdManager::Init()
                   System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
                                                  *corvane::ClassOf<AdManager>().FindMethod("OnInterstitialReady", 0))));
     AdTypeStarter::Begin(this, AdMediationClient::Interstitial, appKey);
+}
+
+void AdManager::MarkTypeInitialised(int32_t type)
+{
+    if (type == AdMediationClient::Rewarded)
+        rewardedInitialised = true;
+    else
+        interstitialInitialised = true;
 }
 
 void AdManager::OnRewardedAvailability(bool available)
@@ -469,13 +472,21 @@ void AdManager::RecordView(corvane::String* placement)
     SaveStates();
 }
 
-CORVANE_DEFINE_ENUM(AdResult, GameAssembly, "", "AdResult", corvane::kClassPublic, CORVANE_ENUM_VALUE(NoInternet),
-                    CORVANE_ENUM_VALUE(NotInitialized), CORVANE_ENUM_VALUE(NotAvailable),
-                    CORVANE_ENUM_VALUE(AvailabilityUnknown), CORVANE_ENUM_VALUE(NotAllowed),
-                    CORVANE_ENUM_VALUE(ShowFailed), CORVANE_ENUM_VALUE(Completed), CORVANE_ENUM_VALUE(Closed),
-                    CORVANE_ENUM_VALUE(TimedOut), CORVANE_ENUM_VALUE(Capped))
-CORVANE_DEFINE_CLASS(AdResultCallback, GameAssembly, "", "AdResultCallback",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
+namespace
+{
+// The models ask for ads through AdService. Installed before main: the game's layer is linked
+// whole, so every program with the models has this file too.
+struct AdServiceRegistrar
+{
+    AdServiceRegistrar()
+    {
+        AdService::isAdAvailable = &AdManager::IsAdAvailable;
+        AdService::claimReward = &AdManager::ClaimReward;
+        AdService::showRewarded = &AdManager::ShowRewarded;
+    }
+} s_AdServiceRegistrar;
+}
+
 CORVANE_DEFINE_CLASS(AdManager, GameAssembly, "", "AdManager", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
                      CORVANE_FIELD(appKey, corvane::kFieldPublic), CORVANE_FIELD(placements, corvane::kFieldPublic),

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Game/Ads/AdRequestOwner.h"
+#include "Game/Ads/AdRequests.h"
+#include "Game/Ads/AdResult.h"
 #include "Platform/Corvane/DeclarationKit.h"
-#include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "Platform/Corvane/System/TimeSpan.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
@@ -9,30 +11,6 @@
 class AdPlacementConfig;
 class AdPlacementState;
 class KeyValueStore;
-
-// The outcome of one advertisement request; only Completed means a rewarded video was watched to
-// the end.
-enum class AdResult : int32_t
-{
-    NoInternet = 0,
-    NotInitialized = 1,
-    NotAvailable = 2,
-    AvailabilityUnknown = 3,
-    NotAllowed = 4,
-    ShowFailed = 5,
-    Completed = 6,
-    Closed = 7,
-    TimedOut = 8,
-    Capped = 9,
-};
-CORVANE_DECLARE_ENUM(AdResult)
-
-// Takes the request's result code.
-class AdResultCallback : public System::MulticastDelegate
-{
-    CORVANE_CLASS(AdResultCallback, System::MulticastDelegate)
-    void Invoke(int32_t result);
-};
 
 // The game's one owner of advertising, a behaviour that lives for the whole run. It starts the
 // ad-mediation client, brings up rewarded videos and interstitials (retrying a failed start every
@@ -42,7 +20,7 @@ class AdResultCallback : public System::MulticastDelegate
 // rewarded videos, the placement's own view limits; it mutes the music while the ad runs, keeps a
 // named wait (the busy indicator) and gives up after 25 seconds when the ad never opens. A reward
 // the client grants stays pending for its placement, also across runs, until the game claims it.
-class AdManager : public KestrumEngine::CorvaneBehaviour
+class AdManager : public KestrumEngine::CorvaneBehaviour, public IAdRequestOwner
 {
     CORVANE_CLASS(AdManager, KestrumEngine::CorvaneBehaviour)
 
@@ -70,7 +48,7 @@ public:
     static bool IsRewardPending(corvane::String* placement);
     // Clears a pending reward and saves; true when one was pending.
     static bool ClaimReward(corvane::String* placement);
-    static float get_ShowTimeout() { return kShowTimeoutSeconds; }
+    static float get_ShowTimeout() { return AdRequestWaits::kShowTimeoutSeconds; }
     static void SetAuxiliaryFlag(corvane::String* placement, bool value);
     static bool GetAuxiliaryFlag(corvane::String* placement);
 
@@ -95,17 +73,18 @@ public:
     static corvane::String* InterstitialClientPlacement(corvane::String* placement);
     static KeyValueStore* SettingsStore();
 
-    static constexpr float kShowTimeoutSeconds = 25.0f;
-    static constexpr float kInitRetrySeconds = 10.0f;
-    static constexpr float kLateRewardSeconds = 1.0f;
+    // What the running requests tell it.
+    void MarkTypeInitialised(int32_t type) override;
+    void CountRewardedClose() override { ++rewardedCloses; }
+    void MarkInterstitialUsed() override { interstitialReady = false; }
+    void SavePlacementStates() override { SaveStates(); }
+
     static constexpr char kDefaultRewardedPlacement[] = "DefaultRewardedVideo";
     static constexpr char kDefaultInterstitialPlacement[] = "DefaultInterstitial";
     static constexpr char kStatesKey[] = "AdPlacementStates";
     static constexpr char kLoadContext[] = "Reading the ad placement states";
     static constexpr char kAvailabilityMessage[] = "OnRewardedAdAvailability";
     static constexpr char kInterstitialReadyMessage[] = "OnInterstitialAdReady";
-    static constexpr char kRewardedWait[] = "Rewarded ad";
-    static constexpr char kInterstitialWait[] = "Interstitial ad";
     static constexpr char kNoManager[] = "No ad manager runs; the ad request for ";
     static constexpr char kNoManagerAfter[] = " is not shown";
     static constexpr char kNoStateWarning[] = "No ad placement state for ";

@@ -1,9 +1,10 @@
 #include "Game/Ads/AdRequests.h"
 
 #include "Game/Ads/AdAnalytics.h"
-#include "Game/Ads/AdManager.h"
 #include "Game/Ads/AdMediationClient.h"
 #include "Game/Ads/AdPlacement.h"
+#include "Game/Ads/AdRequestOwner.h"
+#include "Game/Ads/AdResult.h"
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/Backend/PlayerLists.h"
 #include "Game/GameAssembly.h"
@@ -11,8 +12,10 @@
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 #include <string>
 
@@ -70,6 +73,11 @@ void AnswerAdCaller(AdResultCallback* callback, AdResult result)
         callback->Invoke(static_cast<int32_t>(result));
 }
 
+IAdRequestOwner& OwnerOf(KestrumEngine::CorvaneBehaviour* manager)
+{
+    return corvane::Required(dynamic_cast<IAdRequestOwner*>(manager));
+}
+
 void EndAdWait(const char* name)
 {
     corvane::String* wait = corvane::String::New(name);
@@ -78,7 +86,7 @@ void EndAdWait(const char* name)
 }
 }
 
-AdTypeStarter* AdTypeStarter::Begin(AdManager* manager, int32_t type, corvane::String* appKey)
+AdTypeStarter* AdTypeStarter::Begin(KestrumEngine::CorvaneBehaviour* manager, int32_t type, corvane::String* appKey)
 {
     auto* starter = static_cast<AdTypeStarter*>(corvane::NewObject(corvane::ClassOf<AdTypeStarter>()));
     starter->manager = manager;
@@ -115,7 +123,7 @@ void AdTypeStarter::OnFailed(corvane::String* error)
         AdRequestWarn(std::string(AdTypeLabel(type)) +
                       " could not be initialised, retrying every 10 s: " + RequestUtf8(error));
     failureLogged = true;
-    CoroutineRunner::InvokeAfter(AdHandlerOf<System::Action>(this, "Attempt", 0), AdManager::kInitRetrySeconds);
+    CoroutineRunner::InvokeAfter(AdHandlerOf<System::Action>(this, "Attempt", 0), AdRequestWaits::kInitRetrySeconds);
 }
 
 void AdTypeStarter::OnSucceeded()
@@ -123,19 +131,20 @@ void AdTypeStarter::OnSucceeded()
     AdRequestNote(std::string(AdTypeLabel(type)) + " initialised");
     if (type == AdMediationClient::Rewarded)
     {
-        manager->rewardedInitialised = true;
+        OwnerOf(manager).MarkTypeInitialised(type);
         Unsubscribe(AdMediationClient::RewardedInitSucceeded, succeeded);
         Unsubscribe(AdMediationClient::RewardedInitFailed, failed);
         return;
     }
-    manager->interstitialInitialised = true;
+    OwnerOf(manager).MarkTypeInitialised(type);
     Unsubscribe(AdMediationClient::InterstitialInitSucceeded, succeeded);
     Unsubscribe(AdMediationClient::InterstitialInitFailed, failed);
     AdMediationClient::LoadInterstitial();
 }
 
-RewardedAdRequest* RewardedAdRequest::Show(AdManager* manager, AdResultCallback* callback, AdPlacementConfig* config,
-                                           AdPlacementState* state, corvane::String* clientPlacement)
+RewardedAdRequest* RewardedAdRequest::Show(KestrumEngine::CorvaneBehaviour* manager, AdResultCallback* callback,
+                                           AdPlacementConfig* config, AdPlacementState* state,
+                                           corvane::String* clientPlacement)
 {
     auto* request = static_cast<RewardedAdRequest*>(corvane::NewObject(corvane::ClassOf<RewardedAdRequest>()));
     request->manager = manager;
@@ -154,9 +163,9 @@ RewardedAdRequest* RewardedAdRequest::Show(AdManager* manager, AdResultCallback*
     Subscribe(AdMediationClient::RewardedOpened, request->opened);
     Subscribe(AdMediationClient::RewardedShowFailed, request->showFailed);
     CoroutineRunner::InvokeAfterOn(manager, AdHandlerOf<System::Action>(request, "OnTimeout", 0),
-                                   AdManager::kShowTimeoutSeconds);
+                                   AdRequestWaits::kShowTimeoutSeconds);
     AdMediationClient::ShowRewarded(clientPlacement);
-    WaitTracker::Begin(corvane::String::New(AdManager::kRewardedWait));
+    WaitTracker::Begin(corvane::String::New(AdRequestWaits::kRewardedWait));
     return request;
 }
 
@@ -173,13 +182,13 @@ void RewardedAdRequest::OnRewardGranted(corvane::String* information)
     // Only a reward the client really granted is kept for a claim, and kept at once: a run that
     // ends before the close still finds it.
     state->rewardPending = true;
-    AdManager::SaveStates();
+    OwnerOf(manager).SavePlacementStates();
 }
 
 void RewardedAdRequest::OnClosed()
 {
     AdRequestNote("rewarded video closed for " + RequestUtf8(config->name));
-    ++manager->rewardedCloses;
+    OwnerOf(manager).CountRewardedClose();
     if (rewardGranted)
     {
         Finish(AdResult::Completed);
@@ -187,7 +196,7 @@ void RewardedAdRequest::OnClosed()
     }
     AdRequestNote("no reward yet; waiting 1 s for a late one");
     CoroutineRunner::InvokeAfterOn(manager, AdHandlerOf<System::Action>(this, "OnLateRewardWaitOver", 0),
-                                   AdManager::kLateRewardSeconds);
+                                   AdRequestWaits::kLateRewardSeconds);
 }
 
 void RewardedAdRequest::OnLateRewardWaitOver()
@@ -223,11 +232,11 @@ void RewardedAdRequest::Finish(AdResult result)
     Unsubscribe(AdMediationClient::RewardedOpened, opened);
     Unsubscribe(AdMediationClient::RewardedShowFailed, showFailed);
     GameAudio::SetSourceMuted(musicWasMuted, true);
-    EndAdWait(AdManager::kRewardedWait);
+    EndAdWait(AdRequestWaits::kRewardedWait);
     AnswerAdCaller(callback, result);
 }
 
-InterstitialAdRequest* InterstitialAdRequest::Show(AdManager* manager, AdResultCallback* callback,
+InterstitialAdRequest* InterstitialAdRequest::Show(KestrumEngine::CorvaneBehaviour* manager, AdResultCallback* callback,
                                                    corvane::String* placement)
 {
     auto* request = static_cast<InterstitialAdRequest*>(corvane::NewObject(corvane::ClassOf<InterstitialAdRequest>()));
@@ -243,9 +252,9 @@ InterstitialAdRequest* InterstitialAdRequest::Show(AdManager* manager, AdResultC
     Subscribe(AdMediationClient::InterstitialClosed, request->closed);
     Subscribe(AdMediationClient::InterstitialShowFailed, request->showFailed);
     CoroutineRunner::InvokeAfterOn(manager, AdHandlerOf<System::Action>(request, "OnTimeout", 0),
-                                   AdManager::kShowTimeoutSeconds);
+                                   AdRequestWaits::kShowTimeoutSeconds);
     AdMediationClient::ShowInterstitial(placement);
-    WaitTracker::Begin(corvane::String::New(AdManager::kInterstitialWait));
+    WaitTracker::Begin(corvane::String::New(AdRequestWaits::kInterstitialWait));
     return request;
 }
 
@@ -258,7 +267,7 @@ void InterstitialAdRequest::OnShown()
 void InterstitialAdRequest::OnClosed()
 {
     AdRequestNote("interstitial closed for " + RequestUtf8(placement));
-    manager->interstitialReady = false;
+    OwnerOf(manager).MarkInterstitialUsed();
     Finish(shown ? AdResult::Completed : AdResult::Closed);
     AdMediationClient::LoadInterstitial();
 }
@@ -289,7 +298,7 @@ void InterstitialAdRequest::Finish(AdResult result)
     Unsubscribe(AdMediationClient::InterstitialClosed, closed);
     Unsubscribe(AdMediationClient::InterstitialShowFailed, showFailed);
     GameAudio::SetSourceMuted(musicWasMuted, true);
-    EndAdWait(AdManager::kInterstitialWait);
+    EndAdWait(AdRequestWaits::kInterstitialWait);
     AnswerAdCaller(callback, result);
 }
 

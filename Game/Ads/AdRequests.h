@@ -2,17 +2,32 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 
-class AdManager;
 class AdPlacementConfig;
 class AdPlacementState;
 class AdResultCallback;
 class AdAvailabilityHandler;
 class AdTextHandler;
 enum class AdResult : int32_t;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 namespace System
 {
 class Action;
 }
+
+// The waits of the ad requests: the named waits the busy indicator shows while an ad runs, the
+// time after which an ad that never opened is given up, the wait for a reward that comes after the
+// close, and the time between two attempts to bring up an ad type.
+struct AdRequestWaits
+{
+    static constexpr float kShowTimeoutSeconds = 25.0f;
+    static constexpr float kInitRetrySeconds = 10.0f;
+    static constexpr float kLateRewardSeconds = 1.0f;
+    static constexpr char kRewardedWait[] = "Rewarded ad";
+    static constexpr char kInterstitialWait[] = "Interstitial ad";
+};
 
 // Brings up one ad type: an initialisation attempt with the app key and the player's user id at
 // that time, again every 10 seconds after a failure (the first failure alone is a warning) until
@@ -22,12 +37,13 @@ class AdTypeStarter : public corvane::Object
     CORVANE_CLASS(AdTypeStarter, corvane::Object)
 
     // Subscribes the type's success and failure handlers and makes the first attempt.
-    static AdTypeStarter* Begin(AdManager* manager, int32_t type, corvane::String* appKey);
+    // The manager implements IAdRequestOwner, as for every request below.
+    static AdTypeStarter* Begin(KestrumEngine::CorvaneBehaviour* manager, int32_t type, corvane::String* appKey);
     void Attempt();
     void OnSucceeded();
     void OnFailed(corvane::String* error);
 
-    AdManager* manager = nullptr;
+    KestrumEngine::CorvaneBehaviour* manager = nullptr;
     int32_t type = 0;
     corvane::String* appKey = nullptr;
     bool attemptLogged = false;
@@ -42,8 +58,9 @@ class RewardedAdRequest : public corvane::Object
 {
     CORVANE_CLASS(RewardedAdRequest, corvane::Object)
 
-    static RewardedAdRequest* Show(AdManager* manager, AdResultCallback* callback, AdPlacementConfig* config,
-                                   AdPlacementState* state, corvane::String* clientPlacement);
+    static RewardedAdRequest* Show(KestrumEngine::CorvaneBehaviour* manager, AdResultCallback* callback,
+                                   AdPlacementConfig* config, AdPlacementState* state,
+                                   corvane::String* clientPlacement);
     void OnOpened();
     void OnRewardGranted(corvane::String* information);
     void OnClosed();
@@ -52,7 +69,7 @@ class RewardedAdRequest : public corvane::Object
     void OnTimeout();
     void Finish(AdResult result);
 
-    AdManager* manager = nullptr;
+    KestrumEngine::CorvaneBehaviour* manager = nullptr;
     AdResultCallback* callback = nullptr;
     AdPlacementConfig* config = nullptr;
     AdPlacementState* state = nullptr;
@@ -73,14 +90,15 @@ class InterstitialAdRequest : public corvane::Object
 {
     CORVANE_CLASS(InterstitialAdRequest, corvane::Object)
 
-    static InterstitialAdRequest* Show(AdManager* manager, AdResultCallback* callback, corvane::String* placement);
+    static InterstitialAdRequest* Show(KestrumEngine::CorvaneBehaviour* manager, AdResultCallback* callback,
+                                       corvane::String* placement);
     void OnShown();
     void OnClosed();
     void OnShowFailed(corvane::String* error);
     void OnTimeout();
     void Finish(AdResult result);
 
-    AdManager* manager = nullptr;
+    KestrumEngine::CorvaneBehaviour* manager = nullptr;
     AdResultCallback* callback = nullptr;
     corvane::String* placement = nullptr;
     bool shown = false;

@@ -1,6 +1,7 @@
 #include "Game/Ads/RewardedAdPrompt.h"
 
-#include "Game/Ads/AdManager.h"
+#include "Game/Ads/AdResult.h"
+#include "Game/Ads/AdService.h"
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -8,20 +9,20 @@
 bool RewardedAdPrompt::ClaimOrShow(corvane::String* placement, AdResultCallback*& callback, const corvane::Class& owner,
                                    const char* resultMethod)
 {
-    if (AdManager::IsAdAvailable(placement) && AdManager::ClaimReward(placement))
+    if (AdService::IsAdAvailable(placement) && AdService::ClaimReward(placement))
         return true;
     // The callback first: a missing method raises before input is locked for good.
     if (callback == nullptr)
         callback = static_cast<AdResultCallback*>(System::MulticastDelegate::New(
             corvane::ClassOf<AdResultCallback>(), nullptr, corvane::Required(owner.FindMethod(resultMethod, 1))));
     InputFocus::set_Locked(true);
-    AdManager::ShowRewarded(callback, placement);
+    AdService::ShowRewarded(callback, placement);
     return false;
 }
 
 void RewardedAdPrompt::Finish(corvane::String* placement)
 {
-    AdManager::ClaimReward(placement);
+    AdService::ClaimReward(placement);
     InputFocus::set_Locked(false);
 }
 

@@ -184,13 +184,13 @@ TEST_F(AdManagerFlowTest, AShownRewardedVideoAnswersOnceAndOnlyARewardTheClientG
         EXPECT_FALSE(GameAudio::IsMuted(true));
         AdManager::ShowRewarded(NotingCallback(), Name(kChest));
         EXPECT_TRUE(GameAudio::IsMuted(true)) << "the music is muted while the ad runs";
-        EXPECT_TRUE(WaitTracker::IsWaiting(Name(AdManager::kRewardedWait)));
+        EXPECT_TRUE(WaitTracker::IsWaiting(Name(AdRequestWaits::kRewardedWait)));
         const double took = RunUntilAnswered();
         RunSeconds(30.0);
         EXPECT_EQ(Results(), std::vector<int32_t>{Code(c.result)}) << "exactly one answer";
         if (c.result == AdResult::TimedOut)
         {
-            EXPECT_NEAR(took, AdManager::kShowTimeoutSeconds, 0.6);
+            EXPECT_NEAR(took, AdRequestWaits::kShowTimeoutSeconds, 0.6);
         }
         EXPECT_FALSE(GameAudio::IsMuted(true));
         EXPECT_FALSE(MusicStoredSwitch()) << "the temporary mute never reaches the stored switch";
@@ -251,7 +251,7 @@ TEST_F(AdManagerFlowTest, InterstitialsAnswerByTheirShownEventAndLoadTheNextAfte
         const size_t loads = Count(Client().Calls(), "load");
         Results().clear();
         AdManager::ShowInterstitial(NotingCallback(), nullptr);
-        EXPECT_TRUE(WaitTracker::IsWaiting(Name(AdManager::kInterstitialWait)));
+        EXPECT_TRUE(WaitTracker::IsWaiting(Name(AdRequestWaits::kInterstitialWait)));
         RunUntilAnswered();
         EXPECT_EQ(Results(), std::vector<int32_t>{Code(skipsShown ? AdResult::Closed : AdResult::Completed)});
         EXPECT_EQ(Count(Client().Calls(), "load"), loads + 1);
