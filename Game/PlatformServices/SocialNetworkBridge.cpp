@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/MicroblogClient.h"
+#include "Game/PlatformServices/SocialNetworkPosts.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
@@ -140,7 +141,7 @@ void SocialNetworkBridge::Follow(corvane::String* account)
 {
     if (corvane::String::IsNullOrEmpty(account))
     {
-        RaiseProblem(FollowFailed, corvane::String::New(kNoAccount));
+        RaiseProblem(SocialNetworkPosts::FollowFailed, corvane::String::New(kNoAccount));
         return;
     }
     ++waitingFollows;
@@ -152,7 +153,7 @@ void SocialNetworkBridge::PostImage(KestrumEngine::Texture2D* image, corvane::St
     corvane::Array<uint8_t>* png = Object::op_Implicit(image) ? image->EncodeToPNG() : nullptr;
     if (png == nullptr || png->GetLength() == 0)
     {
-        RaiseProblem(ImagePostFailed, corvane::String::New(kNoImage));
+        RaiseProblem(SocialNetworkPosts::ImagePostFailed, corvane::String::New(kNoImage));
         return;
     }
     ++waitingImages;
@@ -163,7 +164,7 @@ void SocialNetworkBridge::PostText(corvane::String* text)
 {
     if (text == nullptr)
     {
-        RaiseProblem(TextPostFailed, corvane::String::New(kNoText));
+        RaiseProblem(SocialNetworkPosts::TextPostFailed, corvane::String::New(kNoText));
         return;
     }
     ++waitingTexts;
@@ -172,41 +173,59 @@ void SocialNetworkBridge::PostText(corvane::String* text)
 
 void SocialNetworkBridge::OnSignInFailed(corvane::String* error)
 {
-    BridgeCancelAll(waitingFollows, cancelledFollows, FollowCancelled, error);
-    BridgeCancelAll(waitingImages, cancelledImages, ImagePostCancelled, error);
-    BridgeCancelAll(waitingTexts, cancelledTexts, TextPostCancelled, error);
+    BridgeCancelAll(waitingFollows, cancelledFollows, SocialNetworkPosts::FollowCancelled, error);
+    BridgeCancelAll(waitingImages, cancelledImages, SocialNetworkPosts::ImagePostCancelled, error);
+    BridgeCancelAll(waitingTexts, cancelledTexts, SocialNetworkPosts::TextPostCancelled, error);
 }
 
 void SocialNetworkBridge::OnMessagePosted()
 {
-    BridgeSuccess(waitingTexts, TextPostSucceeded);
+    BridgeSuccess(waitingTexts, SocialNetworkPosts::TextPostSucceeded);
 }
 
 void SocialNetworkBridge::OnMessageFailed(corvane::String* error)
 {
-    BridgeFailure(waitingTexts, cancelledTexts, TextPostFailed, error);
+    BridgeFailure(waitingTexts, cancelledTexts, SocialNetworkPosts::TextPostFailed, error);
 }
 
 void SocialNetworkBridge::OnImagePosted()
 {
-    BridgeSuccess(waitingImages, ImagePostSucceeded);
+    BridgeSuccess(waitingImages, SocialNetworkPosts::ImagePostSucceeded);
 }
 
 void SocialNetworkBridge::OnImageFailed(corvane::String* error)
 {
-    BridgeFailure(waitingImages, cancelledImages, ImagePostFailed, error);
+    BridgeFailure(waitingImages, cancelledImages, SocialNetworkPosts::ImagePostFailed, error);
 }
 
 void SocialNetworkBridge::OnAccountFollowed(corvane::String* account)
 {
     (void)account;
-    BridgeSuccess(waitingFollows, FollowSucceeded);
+    BridgeSuccess(waitingFollows, SocialNetworkPosts::FollowSucceeded);
 }
 
 void SocialNetworkBridge::OnFollowFailed(corvane::String* account, corvane::String* error)
 {
     (void)account;
-    BridgeFailure(waitingFollows, cancelledFollows, FollowFailed, error);
+    BridgeFailure(waitingFollows, cancelledFollows, SocialNetworkPosts::FollowFailed, error);
+}
+
+namespace
+{
+// The models post through SocialNetworkPosts. Installed before main: the game's layer is linked
+// whole, so every program with the models has this file too.
+struct SocialNetworkPostsRegistrar
+{
+    SocialNetworkPostsRegistrar()
+    {
+        SocialNetworkPosts::postImage = [](KestrumEngine::Texture2D* image, corvane::String* text) {
+            SocialNetworkBridge::get_Instance()->PostImage(image, text);
+        };
+        SocialNetworkPosts::postText = [](corvane::String* text) {
+            SocialNetworkBridge::get_Instance()->PostText(text);
+        };
+    }
+} s_SocialNetworkPostsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(
@@ -214,17 +233,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(waitingFollows, corvane::kFieldPrivate), CORVANE_FIELD(waitingImages, corvane::kFieldPrivate),
     CORVANE_FIELD(waitingTexts, corvane::kFieldPrivate), CORVANE_FIELD(cancelledFollows, corvane::kFieldPrivate),
     CORVANE_FIELD(cancelledImages, corvane::kFieldPrivate), CORVANE_FIELD(cancelledTexts, corvane::kFieldPrivate),
-    CORVANE_FIELD(handlers, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(FollowSucceeded, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(FollowFailed, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(FollowCancelled, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ImagePostSucceeded, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ImagePostFailed, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ImagePostCancelled, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(TextPostSucceeded, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(TextPostFailed, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(TextPostCancelled, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Follow),
-    CORVANE_METHOD(PostImage), CORVANE_METHOD(PostText), CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy),
-    CORVANE_METHOD(OnSignInFailed), CORVANE_METHOD(OnMessagePosted), CORVANE_METHOD(OnMessageFailed),
-    CORVANE_METHOD(OnImagePosted), CORVANE_METHOD(OnImageFailed), CORVANE_METHOD(OnAccountFollowed),
-    CORVANE_METHOD(OnFollowFailed))
+    CORVANE_FIELD(handlers, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Follow), CORVANE_METHOD(PostImage), CORVANE_METHOD(PostText),
+    CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnSignInFailed), CORVANE_METHOD(OnMessagePosted),
+    CORVANE_METHOD(OnMessageFailed), CORVANE_METHOD(OnImagePosted), CORVANE_METHOD(OnImageFailed),
+    CORVANE_METHOD(OnAccountFollowed), CORVANE_METHOD(OnFollowFailed))

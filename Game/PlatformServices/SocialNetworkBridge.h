@@ -1,8 +1,6 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
-#include "Platform/Corvane/System/Action.h"
-#include "Platform/Corvane/System/GenericDelegates.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 namespace KestrumEngine
@@ -11,9 +9,9 @@ class Texture2D;
 }
 
 // The game's bridge to the social network's plugin (the microblog client): follow an account,
-// post a text, post a picture with a text. Each request ends in one of three events of its kind:
-// success; failure (the client's error text); or cancel, when the player did not get signed in
-// (the client's sign-in error text). A request the client would drop unanswered (no picture, no
+// post a text, post a picture with a text. Each request ends in one of the three events of its kind
+// that SocialNetworkPosts holds: success; failure (the client's error text); or cancel, when the
+// player did not get signed in (the client's sign-in error text). A request the client would drop unanswered (no picture, no
 // text, no account) fails at once, so no caller waits for an answer that never comes.
 //
 // One bridge lives for the whole run, on an object of its own that survives scene loads; it is
@@ -23,9 +21,6 @@ class SocialNetworkBridge : public KestrumEngine::CorvaneBehaviour
     CORVANE_CLASS(SocialNetworkBridge, KestrumEngine::CorvaneBehaviour)
 
 public:
-    using Done = System::Action;
-    using Problem = System::Action1<corvane::String*>;
-
     static SocialNetworkBridge* get_Instance();
 
     void Follow(corvane::String* account);
@@ -49,16 +44,6 @@ public:
     static constexpr char kNoAccount[] = "There is no account to follow";
     static constexpr char kNoImage[] = "There is no picture to post";
     static constexpr char kNoText[] = "There is no text to post";
-
-    static inline Done* FollowSucceeded = nullptr;
-    static inline Problem* FollowFailed = nullptr;
-    static inline Problem* FollowCancelled = nullptr;
-    static inline Done* ImagePostSucceeded = nullptr;
-    static inline Problem* ImagePostFailed = nullptr;
-    static inline Problem* ImagePostCancelled = nullptr;
-    static inline Done* TextPostSucceeded = nullptr;
-    static inline Problem* TextPostFailed = nullptr;
-    static inline Problem* TextPostCancelled = nullptr;
 
     static inline SocialNetworkBridge* s_Instance = nullptr;
 

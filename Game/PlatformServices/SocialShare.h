@@ -1,39 +1,14 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
-#include "Platform/Corvane/System/GenericDelegates.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
-// The script half of the share plugin: whether the platform's share sheet can post to each of four
-// services, the post itself (text, the path of a picture file, a link; the picture is read during
-// the call) and one result event per service, raised with true when the player sent the post. The
-// native half answers through the four receivers below, by plugin message to this behaviour's
-// game object, whose name the behaviour hands over when it starts.
+// The script half of the share plugin that receives the native half's answers, by plugin message
+// to this behaviour's game object, whose name the behaviour hands over when it starts; each answer
+// raises its service's result event of SharePlugin, which makes the calls.
 class SocialShare : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(SocialShare, KestrumEngine::CorvaneBehaviour)
-
-    using ResultEvent = System::Action1<bool>;
-
-    // The native answer on the phone's player; elsewhere kNotSupported is logged and false returned.
-    static bool CanPostToTwitter();
-    static bool CanPostToFacebook();
-    static bool CanPostToSinaWeibo();
-    static bool CanPostToTencentWeibo();
-    // Passed on as they are (null texts arrive as empty ones); ask CanPostTo first.
-    static void PostToTwitter(corvane::String* text, corvane::String* imagePath, corvane::String* urlString);
-    static void PostToFacebook(corvane::String* text, corvane::String* imagePath, corvane::String* urlString);
-    static void PostToSinaWeibo(corvane::String* text, corvane::String* imagePath, corvane::String* urlString);
-    static void PostToTencentWeibo(corvane::String* text, corvane::String* imagePath, corvane::String* urlString);
-
-    static void add_TwitterPostDone(ResultEvent* handler);
-    static void remove_TwitterPostDone(ResultEvent* handler);
-    static void add_FacebookPostDone(ResultEvent* handler);
-    static void remove_FacebookPostDone(ResultEvent* handler);
-    static void add_SinaWeiboPostDone(ResultEvent* handler);
-    static void remove_SinaWeiboPostDone(ResultEvent* handler);
-    static void add_TencentWeiboPostDone(ResultEvent* handler);
-    static void remove_TencentWeiboPostDone(ResultEvent* handler);
 
     // The native half's messages: the event hears true exactly for "DONE".
     void FacebookPostResult(corvane::String* message);
@@ -44,18 +19,5 @@ class SocialShare : public KestrumEngine::CorvaneBehaviour
     // On the phone's player: logs kStarted and names this game object to the native half.
     void Start();
 
-    // The persistent data folder joined with the file name.
-    static corvane::String* PersistentDataFile(corvane::String* fileName);
-
-    // Whether an application takes the link (the one URL check of the game).
-    static bool CanOpenUrl(corvane::String* url);
-
-    static constexpr int32_t kPhonePlayerPlatform = 8;
-    static constexpr char kNotSupported[] = "SocialShare: posting is not supported on this platform";
     static constexpr char kStarted[] = "SocialShare: receiving post results on this object";
-
-    static inline ResultEvent* TwitterPostDone = nullptr;
-    static inline ResultEvent* FacebookPostDone = nullptr;
-    static inline ResultEvent* SinaWeiboPostDone = nullptr;
-    static inline ResultEvent* TencentWeiboPostDone = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "Game/PlatformServices/WebHelper.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/SocialShare.h"
+#include "Game/PlatformServices/SharePlugin.h"
 
 bool WebHelper::CanOpenUrl(corvane::String* url)
 {
-    return SocialShare::CanOpenUrl(url);
+    return SharePlugin::CanOpenUrl(url);
 }
 
 CORVANE_DEFINE_CLASS(WebHelper, GameAssembly, "", "WebHelper", corvane::kClassPublic, CORVANE_METHOD(CanOpenUrl))

@@ -2,8 +2,8 @@
 
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/SocialNetworkBridge.h"
-#include "Game/PlatformServices/SocialShare.h"
+#include "Game/PlatformServices/SharePlugin.h"
+#include "Game/PlatformServices/SocialNetworkPosts.h"
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/EventSubscription.h"
@@ -51,7 +51,7 @@ ShareMessage* ShareMessage::New(corvane::String* text)
 
 bool ShareService::IsSharingAvailable()
 {
-    return SocialShare::CanPostToTwitter();
+    return SharePlugin::CanPostToTwitter();
 }
 
 bool ShareService::IsShareEnabled()
@@ -243,8 +243,8 @@ void ShareService::PostNative(ShareMessage* message, corvane::Array<uint8_t>* pn
         nativeListener = static_cast<ShareCallback*>(
             System::MulticastDelegate::New(corvane::ClassOf<ShareCallback>(), nullptr,
                                            *corvane::ClassOf<ShareService>().FindMethod("OnNativeResult", 1)));
-    SocialShare::add_TwitterPostDone(nativeListener);
-    SocialShare::PostToTwitter(message != nullptr ? message->Text : nullptr, path, nullptr);
+    SharePlugin::add_TwitterPostDone(nativeListener);
+    SharePlugin::PostToTwitter(message != nullptr ? message->Text : nullptr, path, nullptr);
 }
 
 void ShareService::HoldPost(ShareCallback* callback)
@@ -261,7 +261,7 @@ void ShareService::OnNativeResult(bool posted)
 {
     ShareCallback* callback = PendingCallback;
     corvane::String* path = PendingImagePath;
-    SocialShare::remove_TwitterPostDone(nativeListener);
+    SharePlugin::remove_TwitterPostDone(nativeListener);
     if (callback == nullptr)
         return;
     PendingCallback = nullptr;
@@ -293,39 +293,38 @@ void ShareService::PostViaPlugin(ShareMessage* message, Texture2D* image, ShareC
     const bool withImage = KestrumEngine::Object::op_Implicit(image);
     ListenToBridge(true, withImage);
     corvane::String* text = message != nullptr ? message->Text : nullptr;
-    SocialNetworkBridge* bridge = SocialNetworkBridge::get_Instance();
     if (withImage)
-        bridge->PostImage(image, text);
+        SocialNetworkPosts::PostImage(image, text);
     else
-        bridge->PostText(text != nullptr ? text : corvane::String::Empty());
+        SocialNetworkPosts::PostText(text != nullptr ? text : corvane::String::Empty());
 }
 
 void ShareService::ListenToBridge(bool add, bool image)
 {
-    using Bridge = SocialNetworkBridge;
+    using Posts = SocialNetworkPosts;
     const corvane::Class& own = corvane::ClassOf<ShareService>();
     if (pluginSuccess == nullptr)
     {
         pluginSuccess = static_cast<System::Action*>(System::MulticastDelegate::New(
             corvane::ClassOf<System::Action>(), nullptr, *own.FindMethod("OnPluginSuccess", 0)));
-        pluginFailure = static_cast<Bridge::Problem*>(System::MulticastDelegate::New(
-            corvane::ClassOf<Bridge::Problem>(), nullptr, *own.FindMethod("OnPluginFailure", 1)));
-        pluginCancel = static_cast<Bridge::Problem*>(System::MulticastDelegate::New(
-            corvane::ClassOf<Bridge::Problem>(), nullptr, *own.FindMethod("OnPluginCancel", 1)));
+        pluginFailure = static_cast<Posts::Problem*>(System::MulticastDelegate::New(
+            corvane::ClassOf<Posts::Problem>(), nullptr, *own.FindMethod("OnPluginFailure", 1)));
+        pluginCancel = static_cast<Posts::Problem*>(System::MulticastDelegate::New(
+            corvane::ClassOf<Posts::Problem>(), nullptr, *own.FindMethod("OnPluginCancel", 1)));
     }
     if (add)
     {
-        EventSubscription::Connect(image ? Bridge::ImagePostFailed : Bridge::TextPostFailed, pluginFailure);
-        EventSubscription::Connect(image ? Bridge::ImagePostSucceeded : Bridge::TextPostSucceeded, pluginSuccess);
-        EventSubscription::Connect(image ? Bridge::ImagePostCancelled : Bridge::TextPostCancelled, pluginCancel);
+        EventSubscription::Connect(image ? Posts::ImagePostFailed : Posts::TextPostFailed, pluginFailure);
+        EventSubscription::Connect(image ? Posts::ImagePostSucceeded : Posts::TextPostSucceeded, pluginSuccess);
+        EventSubscription::Connect(image ? Posts::ImagePostCancelled : Posts::TextPostCancelled, pluginCancel);
         return;
     }
-    EventSubscription::Leave(Bridge::ImagePostFailed, pluginFailure);
-    EventSubscription::Leave(Bridge::TextPostFailed, pluginFailure);
-    EventSubscription::Leave(Bridge::ImagePostSucceeded, pluginSuccess);
-    EventSubscription::Leave(Bridge::ImagePostCancelled, pluginCancel);
-    EventSubscription::Leave(Bridge::TextPostSucceeded, pluginSuccess);
-    EventSubscription::Leave(Bridge::TextPostCancelled, pluginCancel);
+    EventSubscription::Leave(Posts::ImagePostFailed, pluginFailure);
+    EventSubscription::Leave(Posts::TextPostFailed, pluginFailure);
+    EventSubscription::Leave(Posts::ImagePostSucceeded, pluginSuccess);
+    EventSubscription::Leave(Posts::ImagePostCancelled, pluginCancel);
+    EventSubscription::Leave(Posts::TextPostSucceeded, pluginSuccess);
+    EventSubscription::Leave(Posts::TextPostCancelled, pluginCancel);
 }
 
 void ShareService::OnPluginSuccess()

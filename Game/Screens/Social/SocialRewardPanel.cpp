@@ -7,6 +7,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/ErrorPopup.h"
 #include "Game/PlatformServices/SocialNetworkBridge.h"
+#include "Game/PlatformServices/SocialNetworkPosts.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/LocalizedString.h"
 #include "Game/Presentation/SoundDefinition.h"
@@ -62,10 +63,10 @@ FollowRequest* FollowRequest::New(corvane::String* account, ResultCallback* call
     const corvane::Class& own = corvane::ClassOf<FollowRequest>();
     request->successHandler = static_cast<System::Action*>(
         System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), request, *own.FindMethod("OnSuccess", 0)));
-    request->failureHandler = static_cast<SocialNetworkBridge::Problem*>(System::MulticastDelegate::New(
-        corvane::ClassOf<SocialNetworkBridge::Problem>(), request, *own.FindMethod("OnFailure", 1)));
-    request->cancelHandler = static_cast<SocialNetworkBridge::Problem*>(System::MulticastDelegate::New(
-        corvane::ClassOf<SocialNetworkBridge::Problem>(), request, *own.FindMethod("OnCancel", 1)));
+    request->failureHandler = static_cast<SocialNetworkPosts::Problem*>(System::MulticastDelegate::New(
+        corvane::ClassOf<SocialNetworkPosts::Problem>(), request, *own.FindMethod("OnFailure", 1)));
+    request->cancelHandler = static_cast<SocialNetworkPosts::Problem*>(System::MulticastDelegate::New(
+        corvane::ClassOf<SocialNetworkPosts::Problem>(), request, *own.FindMethod("OnCancel", 1)));
     request->unregisterAction = static_cast<System::Action*>(
         System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), request, *own.FindMethod("Unregister", 0)));
     return request;
@@ -73,16 +74,16 @@ FollowRequest* FollowRequest::New(corvane::String* account, ResultCallback* call
 
 void FollowRequest::Register()
 {
-    EventSubscription::Connect(SocialNetworkBridge::FollowSucceeded, successHandler);
-    EventSubscription::Connect(SocialNetworkBridge::FollowFailed, failureHandler);
-    EventSubscription::Connect(SocialNetworkBridge::FollowCancelled, cancelHandler);
+    EventSubscription::Connect(SocialNetworkPosts::FollowSucceeded, successHandler);
+    EventSubscription::Connect(SocialNetworkPosts::FollowFailed, failureHandler);
+    EventSubscription::Connect(SocialNetworkPosts::FollowCancelled, cancelHandler);
 }
 
 void FollowRequest::Unregister()
 {
-    EventSubscription::Leave(SocialNetworkBridge::FollowSucceeded, successHandler);
-    EventSubscription::Leave(SocialNetworkBridge::FollowFailed, failureHandler);
-    EventSubscription::Leave(SocialNetworkBridge::FollowCancelled, cancelHandler);
+    EventSubscription::Leave(SocialNetworkPosts::FollowSucceeded, successHandler);
+    EventSubscription::Leave(SocialNetworkPosts::FollowFailed, failureHandler);
+    EventSubscription::Leave(SocialNetworkPosts::FollowCancelled, cancelHandler);
     BusyOverlay::Pop(BusyKind::Spinner);
 }
 

@@ -5,6 +5,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/MicroblogClient.h"
 #include "Game/PlatformServices/SocialNetworkBridge.h"
+#include "Game/PlatformServices/SocialNetworkPosts.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/MicroblogClientStandIn.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -51,6 +52,7 @@ namespace social_bridge_tests
 using services::MicroblogClientStandIn;
 using SocialBridgeProbe::BridgeHeard;
 using Bridge = SocialNetworkBridge;
+using Posts = SocialNetworkPosts;
 
 corvane::String* BridgeText(const char* text)
 {
@@ -71,15 +73,15 @@ protected:
     {
         GameFixture::SetUp();
         Forget();
-        Bridge::FollowSucceeded = Heard<Bridge::Done>("FollowDone", 0);
-        Bridge::FollowFailed = Heard<Bridge::Problem>("FollowFailed", 1);
-        Bridge::FollowCancelled = Heard<Bridge::Problem>("FollowCancelled", 1);
-        Bridge::ImagePostSucceeded = Heard<Bridge::Done>("ImageDone", 0);
-        Bridge::ImagePostFailed = Heard<Bridge::Problem>("ImageFailed", 1);
-        Bridge::ImagePostCancelled = Heard<Bridge::Problem>("ImageCancelled", 1);
-        Bridge::TextPostSucceeded = Heard<Bridge::Done>("TextDone", 0);
-        Bridge::TextPostFailed = Heard<Bridge::Problem>("TextFailed", 1);
-        Bridge::TextPostCancelled = Heard<Bridge::Problem>("TextCancelled", 1);
+        Posts::FollowSucceeded = Heard<Posts::Done>("FollowDone", 0);
+        Posts::FollowFailed = Heard<Posts::Problem>("FollowFailed", 1);
+        Posts::FollowCancelled = Heard<Posts::Problem>("FollowCancelled", 1);
+        Posts::ImagePostSucceeded = Heard<Posts::Done>("ImageDone", 0);
+        Posts::ImagePostFailed = Heard<Posts::Problem>("ImageFailed", 1);
+        Posts::ImagePostCancelled = Heard<Posts::Problem>("ImageCancelled", 1);
+        Posts::TextPostSucceeded = Heard<Posts::Done>("TextDone", 0);
+        Posts::TextPostFailed = Heard<Posts::Problem>("TextFailed", 1);
+        Posts::TextPostCancelled = Heard<Posts::Problem>("TextCancelled", 1);
         MicroblogClient::get_Instance()->Initialize(BridgeText("key"), BridgeText("secret"));
     }
     void TearDown() override
@@ -95,9 +97,9 @@ protected:
         MicroblogEvents::Clear();
         MicroblogClient::s_PumpRunner = nullptr;
         Bridge::s_Instance = nullptr;
-        Bridge::FollowSucceeded = Bridge::ImagePostSucceeded = Bridge::TextPostSucceeded = nullptr;
-        Bridge::FollowFailed = Bridge::FollowCancelled = Bridge::ImagePostFailed = nullptr;
-        Bridge::ImagePostCancelled = Bridge::TextPostFailed = Bridge::TextPostCancelled = nullptr;
+        Posts::FollowSucceeded = Posts::ImagePostSucceeded = Posts::TextPostSucceeded = nullptr;
+        Posts::FollowFailed = Posts::FollowCancelled = Posts::ImagePostFailed = nullptr;
+        Posts::ImagePostCancelled = Posts::TextPostFailed = Posts::TextPostCancelled = nullptr;
         BridgeHeard::s_Heard.clear();
     }
     static void Script(bool signIn, bool succeed)
@@ -175,5 +177,20 @@ TEST_F(SocialNetworkBridgeTest, ADestroyedBridgeIsMadeAgainAndTheOldOneHearsNoth
     second->PostText(BridgeText("again"));
     m_Loop->RunFrames(2);
     EXPECT_EQ(BridgeHeard::s_Heard, std::vector<std::string>{"text ok"}) << "heard once, by the live bridge";
+}
+
+TEST_F(SocialNetworkBridgeTest, PostsAskedThroughSocialNetworkPostsReachTheBridgeItMakes)
+{
+    Script(true, true);
+    Bridge::s_Instance = nullptr;
+    Posts::PostImage(Picture(), BridgeText("look"));
+    Posts::PostText(BridgeText("hello"));
+    EXPECT_TRUE(KestrumEngine::Object::op_Implicit(Bridge::s_Instance)) << "the first post makes the bridge";
+    m_Loop->RunFrames(2);
+    EXPECT_EQ(BridgeHeard::s_Heard, (std::vector<std::string>{"image ok", "text ok"}));
+    const auto& posts = MicroblogClientStandIn::Get().Posts();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].kind, "image");
+    EXPECT_EQ(posts[1].message, "hello");
 }
 }

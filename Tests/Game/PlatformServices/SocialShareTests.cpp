@@ -4,6 +4,7 @@
 
 #include "Assets/Plugins/iOS/SocialShareNative.h"
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/SharePlugin.h"
 #include "Game/PlatformServices/SocialShare.h"
 #include "Game/PlatformServices/WebHelper.h"
 #include "Platform/Corvane/ClassOf.h"
@@ -54,21 +55,21 @@ struct ShareServiceRow
     const char* serviceType;
     bool (*canPost)();
     void (*post)(corvane::String*, corvane::String*, corvane::String*);
-    void (*subscribe)(SocialShare::ResultEvent*);
-    void (*unsubscribe)(SocialShare::ResultEvent*);
+    void (*subscribe)(SharePlugin::ResultEvent*);
+    void (*unsubscribe)(SharePlugin::ResultEvent*);
     const char* listener;
 };
 
 const ShareServiceRow kShareServices[] = {
-    {"twitter", services::kShareServiceTwitter, &SocialShare::CanPostToTwitter, &SocialShare::PostToTwitter,
-     &SocialShare::add_TwitterPostDone, &SocialShare::remove_TwitterPostDone, "Twitter"},
-    {"facebook", services::kShareServiceFacebook, &SocialShare::CanPostToFacebook, &SocialShare::PostToFacebook,
-     &SocialShare::add_FacebookPostDone, &SocialShare::remove_FacebookPostDone, "Facebook"},
-    {"sinaweibo", services::kShareServiceSinaWeibo, &SocialShare::CanPostToSinaWeibo, &SocialShare::PostToSinaWeibo,
-     &SocialShare::add_SinaWeiboPostDone, &SocialShare::remove_SinaWeiboPostDone, "SinaWeibo"},
-    {"tencentweibo", services::kShareServiceTencentWeibo, &SocialShare::CanPostToTencentWeibo,
-     &SocialShare::PostToTencentWeibo, &SocialShare::add_TencentWeiboPostDone,
-     &SocialShare::remove_TencentWeiboPostDone, "TencentWeibo"},
+    {"twitter", services::kShareServiceTwitter, &SharePlugin::CanPostToTwitter, &SharePlugin::PostToTwitter,
+     &SharePlugin::add_TwitterPostDone, &SharePlugin::remove_TwitterPostDone, "Twitter"},
+    {"facebook", services::kShareServiceFacebook, &SharePlugin::CanPostToFacebook, &SharePlugin::PostToFacebook,
+     &SharePlugin::add_FacebookPostDone, &SharePlugin::remove_FacebookPostDone, "Facebook"},
+    {"sinaweibo", services::kShareServiceSinaWeibo, &SharePlugin::CanPostToSinaWeibo, &SharePlugin::PostToSinaWeibo,
+     &SharePlugin::add_SinaWeiboPostDone, &SharePlugin::remove_SinaWeiboPostDone, "SinaWeibo"},
+    {"tencentweibo", services::kShareServiceTencentWeibo, &SharePlugin::CanPostToTencentWeibo,
+     &SharePlugin::PostToTencentWeibo, &SharePlugin::add_TencentWeiboPostDone,
+     &SharePlugin::remove_TencentWeiboPostDone, "TencentWeibo"},
 };
 
 class SocialShareTest : public kestrum::test::GameFixture
@@ -92,19 +93,19 @@ protected:
         services::ShareSheetStandIn::Get().Reset();
         DUD_Social::sharedInstance().reset();
         SetSocialShareSystemVersion(nullptr);
-        SocialShare::TwitterPostDone = SocialShare::FacebookPostDone = nullptr;
-        SocialShare::SinaWeiboPostDone = SocialShare::TencentWeiboPostDone = nullptr;
+        SharePlugin::TwitterPostDone = SharePlugin::FacebookPostDone = nullptr;
+        SharePlugin::SinaWeiboPostDone = SharePlugin::TencentWeiboPostDone = nullptr;
         ShareResultHeard::s_Heard.clear();
         DrainPluginMessages(GetPluginMessageQueue());
         shell::SetUrlOpener(nullptr);
     }
-    static SocialShare::ResultEvent* Listener(const char* method)
+    static SharePlugin::ResultEvent* Listener(const char* method)
     {
         static ShareResultHeard* s_Listener = nullptr;
         if (s_Listener == nullptr)
             s_Listener = static_cast<ShareResultHeard*>(corvane::NewObject(corvane::ClassOf<ShareResultHeard>()));
-        return static_cast<SocialShare::ResultEvent*>(
-            System::MulticastDelegate::New(corvane::ClassOf<SocialShare::ResultEvent>(), s_Listener,
+        return static_cast<SharePlugin::ResultEvent*>(
+            System::MulticastDelegate::New(corvane::ClassOf<SharePlugin::ResultEvent>(), s_Listener,
                                            *corvane::ClassOf<ShareResultHeard>().FindMethod(method, 1)));
     }
     static corvane::String* Str(const char* text) { return corvane::String::New(text); }
@@ -164,7 +165,7 @@ TEST_F(SocialShareTest, EachServicePostsThroughItsSheetAndHearsItsOwnResult)
 TEST_F(SocialShareTest, NullTextsArriveEmptyAndAddNothing)
 {
     services::ShareSheetStandIn::Get().SetAvailable(services::kShareServiceTwitter, true);
-    SocialShare::PostToTwitter(nullptr, nullptr, nullptr);
+    SharePlugin::PostToTwitter(nullptr, nullptr, nullptr);
     services::ComposeSheet* sheet = services::ShareSheetStandIn::Get().LastSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->InitialText(), "");
@@ -202,7 +203,7 @@ TEST_F(SocialShareTest, WhatTheSheetRefusesIsLoggedAndTheSheetStillShows)
         SCOPED_TRACE(row.name);
         const int refusedBefore = EntriesContaining("too large to fit");
         const int loggedBefore = row.logged != nullptr ? EntriesContaining(row.logged) : 0;
-        SocialShare::PostToFacebook(Str(row.text.c_str()), Str(row.image.c_str()), Str(row.url.c_str()));
+        SharePlugin::PostToFacebook(Str(row.text.c_str()), Str(row.image.c_str()), Str(row.url.c_str()));
         services::ComposeSheet* sheet = sheets.LastSheet();
         ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(sheet->IsPresented());
@@ -220,43 +221,43 @@ TEST_F(SocialShareTest, AResultWithoutAReceiverNameSendsNoMessage)
     services::ShareSheetStandIn& sheets = services::ShareSheetStandIn::Get();
     sheets.SetAvailable(services::kShareServiceTwitter, true);
     sheets.SetScriptedResult(services::kComposeResultDone);
-    SocialShare::add_TwitterPostDone(Listener("Twitter"));
+    SharePlugin::add_TwitterPostDone(Listener("Twitter"));
     const std::function<void()> unnamed[] = {[] { DUD_Social::sharedInstance().reset(); },
                                              [] { SocialShareSetGameObjectName(""); },
                                              [] { SocialShareSetGameObjectName(nullptr); }};
     for (const auto& forget : unnamed)
     {
         forget();
-        SocialShare::PostToTwitter(Str("hi"), nullptr, nullptr);
+        SharePlugin::PostToTwitter(Str("hi"), nullptr, nullptr);
         EXPECT_TRUE(sheets.LastSheet()->IsCompleted()) << "the scripted player answered";
         EXPECT_EQ(GetPluginMessageQueue().GetQueuedCount(), 0u);
     }
     EXPECT_EQ(EntriesContaining(std::string(kCompletionResultLine) + "1"), 3);
     SocialShareSetGameObjectName(kShareObjectName);
-    SocialShare::PostToTwitter(Str("hi"), nullptr, nullptr);
+    SharePlugin::PostToTwitter(Str("hi"), nullptr, nullptr);
     DeliverMessages();
     EXPECT_EQ(ShareResultHeard::s_Heard, std::vector<std::string>{"twitter true"});
 }
 
 TEST_F(SocialShareTest, AnUnavailableServiceShowsNothingAndAnOldSystemHasNoTencentWeibo)
 {
-    SocialShare::PostToSinaWeibo(Str("hi"), nullptr, nullptr);
+    SharePlugin::PostToSinaWeibo(Str("hi"), nullptr, nullptr);
     EXPECT_EQ(services::ShareSheetStandIn::Get().LastSheet(), nullptr) << "not available: no sheet, no result";
 
     services::ShareSheetStandIn::Get().SetAvailable(services::kShareServiceTencentWeibo, true);
     SetSocialShareSystemVersion("6.1");
-    EXPECT_FALSE(SocialShare::CanPostToTencentWeibo());
-    SocialShare::PostToTencentWeibo(Str("hi"), nullptr, Str("https://example.test"));
+    EXPECT_FALSE(SharePlugin::CanPostToTencentWeibo());
+    SharePlugin::PostToTencentWeibo(Str("hi"), nullptr, Str("https://example.test"));
     EXPECT_EQ(services::ShareSheetStandIn::Get().LastSheet(), nullptr);
     EXPECT_EQ(EntriesContaining(kTencentWeiboTooOld), 1);
     EXPECT_EQ(EntriesContaining(kUrlStringLine), 0) << "the fixed line only";
     SetSocialShareSystemVersion("7.0");
-    EXPECT_TRUE(SocialShare::CanPostToTencentWeibo());
+    EXPECT_TRUE(SharePlugin::CanPostToTencentWeibo());
 }
 
 TEST_F(SocialShareTest, OnlyDoneRaisesTrueAndOtherPlatformsAreNotSupported)
 {
-    SocialShare::add_FacebookPostDone(Listener("Facebook"));
+    SharePlugin::add_FacebookPostDone(Listener("Facebook"));
     auto* share = m_Receiver->GetComponent<SocialShare>();
     for (const char* text : {"DONE", "CANCELLED", "done", "DONE ", ""})
         share->FacebookPostResult(Str(text));
@@ -268,8 +269,8 @@ TEST_F(SocialShareTest, OnlyDoneRaisesTrueAndOtherPlatformsAreNotSupported)
 
     services::ShareSheetStandIn::Get().SetAvailable(services::kShareServiceTwitter, true);
     RuntimePlatformOverride desktop(2);
-    EXPECT_FALSE(SocialShare::CanPostToTwitter());
-    EXPECT_EQ(EntriesContaining(SocialShare::kNotSupported), 1);
+    EXPECT_FALSE(SharePlugin::CanPostToTwitter());
+    EXPECT_EQ(EntriesContaining(SharePlugin::kNotSupported), 1);
 }
 
 TEST_F(SocialShareTest, TheUrlCheckTakesOnlyWellFormedLinksThatAnOpenerTakes)

@@ -6,6 +6,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/SharePlugin.h"
 #include "Game/PlatformServices/SocialShare.h"
 #include "Game/Presentation/LocalizedString.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
@@ -124,7 +125,7 @@ protected:
     {
         DUD_Social::sharedInstance().reset();
         services::ShareSheetStandIn::Get().Reset();
-        SocialShare::TwitterPostDone = nullptr;
+        SharePlugin::TwitterPostDone = nullptr;
         ShareService::PendingCallback = nullptr;
         ShareService::PendingImagePath = nullptr;
         ShareButton::Shared = nullptr;

@@ -7,7 +7,9 @@
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/MicroblogClient.h"
+#include "Game/PlatformServices/SharePlugin.h"
 #include "Game/PlatformServices/SocialNetworkBridge.h"
+#include "Game/PlatformServices/SocialNetworkPosts.h"
 #include "Game/PlatformServices/SocialShare.h"
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Screens/Sharing/ShareService.h"
@@ -132,7 +134,7 @@ protected:
     static void ForgetPosts()
     {
         services::ShareSheetStandIn::Get().Reset();
-        SocialShare::TwitterPostDone = nullptr;
+        SharePlugin::TwitterPostDone = nullptr;
         ShareService::PendingCallback = nullptr;
         ShareService::PendingImagePath = nullptr;
         ShareService::leftoversDeleted = false;
@@ -357,7 +359,7 @@ protected:
     }
     static bool BridgeHeardBy()
     {
-        using B = SocialNetworkBridge;
+        using B = SocialNetworkPosts;
         return B::ImagePostSucceeded != nullptr || B::ImagePostFailed != nullptr || B::ImagePostCancelled != nullptr ||
                B::TextPostSucceeded != nullptr || B::TextPostFailed != nullptr || B::TextPostCancelled != nullptr;
     }

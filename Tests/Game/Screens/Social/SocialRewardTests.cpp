@@ -10,6 +10,7 @@
 #include "Game/PlatformServices/ErrorPopup.h"
 #include "Game/PlatformServices/MicroblogClient.h"
 #include "Game/PlatformServices/SocialNetworkBridge.h"
+#include "Game/PlatformServices/SocialNetworkPosts.h"
 #include "Game/Presentation/LocalizedString.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
@@ -133,8 +134,8 @@ protected:
         MicroblogEvents::Clear();
         MicroblogClient::s_PumpRunner = nullptr;
         SocialNetworkBridge::s_Instance = nullptr;
-        SocialNetworkBridge::FollowSucceeded = nullptr;
-        SocialNetworkBridge::FollowFailed = SocialNetworkBridge::FollowCancelled = nullptr;
+        SocialNetworkPosts::FollowSucceeded = nullptr;
+        SocialNetworkPosts::FollowFailed = SocialNetworkPosts::FollowCancelled = nullptr;
         SocialRewardPromptView::RewardGranted = nullptr;
         ErrorPopup::Clear();
     }
