@@ -10,7 +10,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Presentation/GameAudio.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -123,7 +123,7 @@ void AdTypeStarter::OnFailed(corvane::String* error)
         AdRequestWarn(std::string(AdTypeLabel(type)) +
                       " could not be initialised, retrying every 10 s: " + RequestUtf8(error));
     failureLogged = true;
-    CoroutineRunner::InvokeAfter(AdHandlerOf<System::Action>(this, "Attempt", 0), AdRequestWaits::kInitRetrySeconds);
+    Coroutines::InvokeAfter(AdHandlerOf<System::Action>(this, "Attempt", 0), AdRequestWaits::kInitRetrySeconds);
 }
 
 void AdTypeStarter::OnSucceeded()
@@ -162,8 +162,8 @@ RewardedAdRequest* RewardedAdRequest::Show(KestrumEngine::CorvaneBehaviour* mana
     Subscribe(AdMediationClient::RewardGranted, request->granted);
     Subscribe(AdMediationClient::RewardedOpened, request->opened);
     Subscribe(AdMediationClient::RewardedShowFailed, request->showFailed);
-    CoroutineRunner::InvokeAfterOn(manager, AdHandlerOf<System::Action>(request, "OnTimeout", 0),
-                                   AdRequestWaits::kShowTimeoutSeconds);
+    Coroutines::InvokeAfterOn(manager, AdHandlerOf<System::Action>(request, "OnTimeout", 0),
+                              AdRequestWaits::kShowTimeoutSeconds);
     AdMediationClient::ShowRewarded(clientPlacement);
     WaitTracker::Begin(corvane::String::New(AdRequestWaits::kRewardedWait));
     return request;
@@ -195,8 +195,8 @@ void RewardedAdRequest::OnClosed()
         return;
     }
     AdRequestNote("no reward yet; waiting 1 s for a late one");
-    CoroutineRunner::InvokeAfterOn(manager, AdHandlerOf<System::Action>(this, "OnLateRewardWaitOver", 0),
-                                   AdRequestWaits::kLateRewardSeconds);
+    Coroutines::InvokeAfterOn(manager, AdHandlerOf<System::Action>(this, "OnLateRewardWaitOver", 0),
+                              AdRequestWaits::kLateRewardSeconds);
 }
 
 void RewardedAdRequest::OnLateRewardWaitOver()
@@ -251,8 +251,8 @@ InterstitialAdRequest* InterstitialAdRequest::Show(KestrumEngine::CorvaneBehavio
     Subscribe(AdMediationClient::InterstitialShown, request->shownHandler);
     Subscribe(AdMediationClient::InterstitialClosed, request->closed);
     Subscribe(AdMediationClient::InterstitialShowFailed, request->showFailed);
-    CoroutineRunner::InvokeAfterOn(manager, AdHandlerOf<System::Action>(request, "OnTimeout", 0),
-                                   AdRequestWaits::kShowTimeoutSeconds);
+    Coroutines::InvokeAfterOn(manager, AdHandlerOf<System::Action>(request, "OnTimeout", 0),
+                              AdRequestWaits::kShowTimeoutSeconds);
     AdMediationClient::ShowInterstitial(placement);
     WaitTracker::Begin(corvane::String::New(AdRequestWaits::kInterstitialWait));
     return request;

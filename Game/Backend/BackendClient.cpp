@@ -5,7 +5,7 @@
 #include "Game/Backend/HttpTransport.h"
 #include "Game/Backend/RequestRecord.h"
 #include "Game/GameAssembly.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettingsData.h"
 #include "Platform/Backend/BackendProtocol.h"
@@ -159,7 +159,7 @@ void BackendClient::GetWithQuery(corvane::String* url, Parameters* parameters, B
 KestrumEngine::Coroutine* BackendClient::Resend(RequestRecord* record, BackendResponseCallback* callback)
 {
     record->RetryCount += 1;
-    return CoroutineRunner::Start(get_Transport()->RetryLater(callback, record));
+    return Coroutines::Start(get_Transport()->RetryLater(callback, record));
 }
 
 void BackendClient::LogCompletion(corvane::String* url, corvane::String* error, RequestRecord* record)

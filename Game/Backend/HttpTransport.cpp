@@ -6,7 +6,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/AccountRecord.h"
 #include "Game/PlatformServices/BuildConstants.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettingsData.h"
 #include "Platform/Backend/BackendProtocol.h"
@@ -52,7 +52,7 @@ BackendHeaders* WithTransportHeaders(BackendHeaders* headers)
 corvane::Enumerator RunSending(HttpSending* sending)
 {
     sending->timedOut = false;
-    sending->timeoutHandle = CoroutineRunner::InvokeAfter(
+    sending->timeoutHandle = Coroutines::InvokeAfter(
         static_cast<System::Action*>(System::MulticastDelegate::New(
             corvane::ClassOf<System::Action>(), sending, *corvane::ClassOf<HttpSending>().FindMethod("OnTimeout", 0))),
         HttpTransport::TimeoutSeconds());
@@ -61,7 +61,7 @@ corvane::Enumerator RunSending(HttpSending* sending)
     co_yield sending->request;
     if (sending->timedOut)
         co_return;
-    CoroutineRunner::Stop(sending->timeoutHandle);
+    Coroutines::Stop(sending->timeoutHandle);
     sending->timeoutHandle = nullptr;
     KestrumEngine::WWW* request = sending->request;
     BackendHeaders* headers = request->get_responseHeaders();
@@ -157,7 +157,7 @@ corvane::Object* HttpTransport::RetryLater(BackendResponseCallback* callback, Re
 KestrumEngine::Coroutine* HttpTransport::StartSend(KestrumEngine::WWW* request, BackendResponseCallback* callback,
                                                    RequestRecord* record)
 {
-    return CoroutineRunner::Start(RunSending(HttpSending::New(request, callback, record)));
+    return Coroutines::Start(RunSending(HttpSending::New(request, callback, record)));
 }
 
 int32_t HttpTransport::StatusFromHeaders(BackendHeaders* headers, corvane::String* error)

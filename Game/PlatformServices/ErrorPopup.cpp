@@ -4,7 +4,7 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Screens/SceneSwitcher.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppBootstrap.h"
@@ -223,7 +223,7 @@ void ErrorPopup::OnDestroy()
     if (showNextAction == nullptr)
         showNextAction = static_cast<System::Action*>(System::MulticastDelegate::New(
             corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<ErrorPopup>().FindMethod("ShowNext", 0)));
-    CoroutineRunner::InvokeAfter(showNextAction, 0.0f);
+    Coroutines::InvokeAfter(showNextAction, 0.0f);
 }
 
 void ErrorPopup::OnQuitPressed()

@@ -5,7 +5,7 @@
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettingsData.h"
 #include "Platform/Corvane/Array.h"
@@ -109,11 +109,11 @@ void GameCenterService::Authenticate(GameCenterSignInDone* callback)
                                                                      "OnAuthenticated", 1));
     // The platform may have answered already; the time limit then has nothing left to end.
     if (timeoutRoutine != nullptr)
-        CoroutineRunner::Stop(timeoutRoutine);
+        Coroutines::Stop(timeoutRoutine);
     timeoutRoutine = nullptr;
     if (!isAuthenticating)
         return;
-    timeoutRoutine = CoroutineRunner::InvokeAfter(
+    timeoutRoutine = Coroutines::InvokeAfter(
         GcServiceBound<System::Action>(nullptr, corvane::ClassOf<GameCenterService>(), "AuthenticationTimeout", 0),
         GcServiceTimeoutSeconds());
 }
@@ -139,7 +139,7 @@ void GameCenterService::OnAuthenticated(bool success)
     isAuthenticating = false;
     WaitTracker::End(get_SignInWaitName());
     if (timeoutRoutine != nullptr)
-        CoroutineRunner::Stop(timeoutRoutine);
+        Coroutines::Stop(timeoutRoutine);
     timeoutRoutine = nullptr;
     achievements = nullptr;
     if (success)

@@ -9,7 +9,7 @@
 #include "Game/PlatformServices/ErrorPopup.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/PlatformServices/WaitTracker.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/StartupComponent.h"
 #include "Game/Stats/TimeSync.h"
@@ -187,7 +187,7 @@ corvane::Enumerator LoginFlow::StartupLogin()
     corvane::String* storedLinkedId = AccountRecord::GetLinkedIdOf(LinkType::Social);
     StartupComponent::SyncServerTime();
     RequestLogin();
-    co_yield CoroutineRunner::Start(SocialLogin::WaitWhileBusy());
+    co_yield Coroutines::Start(SocialLogin::WaitWhileBusy());
 
     corvane::String* userId = SocialLogin::GetUserId();
     if (!corvane::String::IsNullOrEmpty(storedLinkedId) && !corvane::String::IsNullOrEmpty(userId) &&
@@ -196,25 +196,25 @@ corvane::Enumerator LoginFlow::StartupLogin()
         userChanged = true;
         LogFlag(kUserChanged, userChanged);
     }
-    co_yield CoroutineRunner::Start(WaitForLogin());
+    co_yield Coroutines::Start(WaitForLogin());
 
     if (!Account()->HasAccountId())
     {
         GameLog::Info(FlowText(kOfflineMessage));
-        co_yield CoroutineRunner::Start(TimeSyncRequest::WaitForTimeSync());
+        co_yield Coroutines::Start(TimeSyncRequest::WaitForTimeSync());
     }
     else if (!SocialLogin::IsLoggedIn())
     {
-        co_yield CoroutineRunner::Start(TimeSyncRequest::WaitForTimeSync());
+        co_yield Coroutines::Start(TimeSyncRequest::WaitForTimeSync());
     }
     else
     {
         RequestLink();
-        co_yield CoroutineRunner::Start(WaitForLink());
+        co_yield Coroutines::Start(WaitForLink());
         if (CheckLink(notLinked))
-            co_yield CoroutineRunner::Start(WaitForLogin());
+            co_yield Coroutines::Start(WaitForLogin());
         notLinked = notLinked || !Account()->HasAccountId();
-        co_yield CoroutineRunner::Start(TimeSyncRequest::WaitForTimeSync());
+        co_yield Coroutines::Start(TimeSyncRequest::WaitForTimeSync());
         if (Account()->HasAccountId() && SocialLogin::IsLoggedIn())
             Complete();
     }
@@ -234,16 +234,16 @@ corvane::Enumerator LoginFlow::Connect()
         RequestLogin();
     if (!SocialLogin::IsInitialised())
         SocialLogin::Init();
-    co_yield CoroutineRunner::Start(SocialLogin::WaitForInit());
-    co_yield CoroutineRunner::Start(WaitForLogin());
-    co_yield CoroutineRunner::Start(TimeSyncRequest::WaitForTimeSync());
+    co_yield Coroutines::Start(SocialLogin::WaitForInit());
+    co_yield Coroutines::Start(WaitForLogin());
+    co_yield Coroutines::Start(TimeSyncRequest::WaitForTimeSync());
 
     bool userChanged = false;
     bool notLinked = false;
     if (!Account()->HasAccountId() || !SocialLogin::IsInitialised())
         co_return;
     SocialLogin::Login(true);
-    co_yield CoroutineRunner::Start(SocialLogin::WaitWhileBusy());
+    co_yield Coroutines::Start(SocialLogin::WaitWhileBusy());
     if (!SocialLogin::IsLoggedIn())
         co_return;
     corvane::String* storedLinkedId = AccountRecord::GetLinkedIdOf(LinkType::Social);
@@ -254,9 +254,9 @@ corvane::Enumerator LoginFlow::Connect()
         LogFlag(kUserChanged, userChanged);
     }
     RequestLink();
-    co_yield CoroutineRunner::Start(WaitForLink());
+    co_yield Coroutines::Start(WaitForLink());
     if (CheckLink(notLinked))
-        co_yield CoroutineRunner::Start(WaitForLogin());
+        co_yield Coroutines::Start(WaitForLogin());
     notLinked = notLinked || !Account()->HasAccountId();
     if (Account()->HasAccountId())
         Complete();

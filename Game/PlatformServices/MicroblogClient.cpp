@@ -1,7 +1,7 @@
 #include "Game/PlatformServices/MicroblogClient.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Platform/Services/MicroblogClientStandIn.h"
 
 #include <optional>
@@ -123,11 +123,11 @@ MicroblogClient* MicroblogClient::get_Instance()
 
 void MicroblogClient::EnsurePump()
 {
-    CoroutineRunner* runner = CoroutineRunner::GetInstance();
+    KestrumEngine::CorvaneBehaviour* runner = Coroutines::Runner();
     if (runner == nullptr || runner == s_PumpRunner)
         return;
     s_PumpRunner = runner;
-    CoroutineRunner::Start(PumpEveryFrame());
+    Coroutines::Start(PumpEveryFrame());
 }
 
 void MicroblogClient::PumpClient()

@@ -9,7 +9,10 @@
 
 #include <cstdint>
 
-class CoroutineRunner;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
 // The signed-in user as the microblog client reports it.
 class MicroblogUser : public corvane::Object
@@ -92,7 +95,7 @@ class MicroblogClient : public corvane::Object
     static corvane::Enumerator PumpEveryFrame();
 
     static inline MicroblogClient* s_Instance = nullptr;
-    static inline CoroutineRunner* s_PumpRunner = nullptr;
+    static inline KestrumEngine::CorvaneBehaviour* s_PumpRunner = nullptr;
 
 private:
     static void EnsurePump();

@@ -3,7 +3,7 @@
 #include "Game/Backend/BackendClient.h"
 #include "Game/Backend/PlayerLists.h"
 #include "Game/GameAssembly.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/IteratorBlock.h"
@@ -100,7 +100,7 @@ corvane::Enumerator DownloadPicture(corvane::String* url, PictureDownloads::Call
         PictureDownloads::s_WaitingCallers->Remove(next);
         ++PictureDownloads::s_Running;
         PictureDownloads::s_Callers->Add(next, waiting);
-        CoroutineRunner::Start(DownloadPicture(next, waiting));
+        Coroutines::Start(DownloadPicture(next, waiting));
     }
     else if (PictureDownloads::s_Waiting->get_Count() == 0 && PictureDownloads::s_Running == 0)
         GameLog::Info(corvane::String::New(PictureDownloads::kAllDone));
@@ -135,7 +135,7 @@ void PictureDownloads::Start(corvane::String* url, Callbacks* callbacks)
 {
     ++s_Running;
     s_Callers->Add(url, callbacks);
-    CoroutineRunner::Start(DownloadPicture(url, callbacks));
+    Coroutines::Start(DownloadPicture(url, callbacks));
 }
 
 void PictureDownloads::Finish(corvane::String* url, corvane::Object*)

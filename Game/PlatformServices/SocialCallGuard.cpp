@@ -4,7 +4,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Json/DictListJson.h"
 #include "Game/PlatformServices/SocialLogin.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettingsData.h"
 #include "Platform/Corvane/ClassOf.h"
@@ -48,7 +48,7 @@ SocialCallGuard* SocialCallGuard::Start(SocialCall call, corvane::String* displa
     const float seconds = settings != nullptr ? settings->clientTimeoutSeconds : 10.0f;
     auto* timeout = static_cast<System::Action*>(System::MulticastDelegate::New(
         corvane::ClassOf<System::Action>(), guard, *corvane::ClassOf<SocialCallGuard>().FindMethod("OnTimeout", 0)));
-    CoroutineRunner::InvokeAfter(timeout, seconds);
+    Coroutines::InvokeAfter(timeout, seconds);
     return guard;
 }
 

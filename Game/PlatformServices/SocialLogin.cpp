@@ -9,7 +9,7 @@
 #include "Game/PlatformServices/SocialCallGuard.h"
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/Screens/BusyOverlay.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettingsData.h"
 #include "Game/Stats/StartupComponent.h"
@@ -108,11 +108,11 @@ void SocialLogin::ClearLoginState()
 
 void SocialLogin::EnsureClientPump()
 {
-    CoroutineRunner* runner = CoroutineRunner::GetInstance();
+    KestrumEngine::CorvaneBehaviour* runner = Coroutines::Runner();
     if (runner == nullptr || runner == pumpRunner)
         return;
     pumpRunner = runner;
-    CoroutineRunner::Start(PumpClient());
+    Coroutines::Start(PumpClient());
 }
 
 corvane::Enumerator SocialLogin::PumpClient()
@@ -261,7 +261,7 @@ void SocialLogin::Logout(bool keepClientSession)
     if (!keepClientSession)
         Client().LogOut();
     EnsureClientPump();
-    CoroutineRunner::Start(FinishLogout(keepClientSession));
+    Coroutines::Start(FinishLogout(keepClientSession));
 }
 
 corvane::Enumerator SocialLogin::FinishLogout(bool keepClientSession)

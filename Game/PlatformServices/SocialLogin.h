@@ -7,9 +7,12 @@
 #include "Platform/Corvane/System/GenericList.h"
 
 class BackendResponse;
-class CoroutineRunner;
 class PlayerListGroup;
 class SocialResult;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 namespace System
 {
 class Action;
@@ -133,7 +136,7 @@ class SocialLogin : public corvane::Object
     static inline bool profileUploadPending = false;
     static inline corvane::String* accessToken = nullptr;
     // The runner the client's answers are pumped on.
-    static inline CoroutineRunner* pumpRunner = nullptr;
+    static inline KestrumEngine::CorvaneBehaviour* pumpRunner = nullptr;
 
     // Back to the state of a new process (tests, a new session of the host).
     static void Reset();

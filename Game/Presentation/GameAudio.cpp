@@ -5,7 +5,7 @@
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Audio/AudioClip.h"
 #include "ScriptAPI/Audio/AudioSource.h"
@@ -147,7 +147,7 @@ bool GameAudio::TakeFramePlay(SoundDefinition* definition)
     if (playedThisFrame == nullptr)
     {
         playedThisFrame = Names::New();
-        playedListCleared = CoroutineRunner::Start(ClearPlayedEachFrame()) != nullptr;
+        playedListCleared = Coroutines::Start(ClearPlayedEachFrame()) != nullptr;
     }
     // Without a runner nothing empties the list each frame: the first play of a new frame does.
     const int32_t frame = KestrumEngine::Time::get_frameCount();
@@ -209,7 +209,7 @@ AudioSource* GameAudio::PlayOwnSource(SoundDefinition* definition, AudioClip* cl
     source->Play();
     float end = std::numeric_limits<float>::infinity();
     // Without a runner the next own-source play destroys it once its clip's time is over.
-    if (!definition->loop && CoroutineRunner::Start(DestroyAfterClip(source)) == nullptr)
+    if (!definition->loop && Coroutines::Start(DestroyAfterClip(source)) == nullptr)
         end = KestrumEngine::Time::get_time() + clip->get_length();
     AddExtraSource(source, end);
     return source;

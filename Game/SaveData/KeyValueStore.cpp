@@ -6,7 +6,7 @@
 #include "Game/SaveData/ObjectRegistry.h"
 #include "Game/SaveData/StoredDoubleText.h"
 #include "Game/SaveData/UnixTime.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -367,7 +367,7 @@ void KeyValueStore::SaveWithin(float seconds)
     }
     m_SavePending = true;
     m_SaveDelay = seconds;
-    if (CoroutineRunner::Start(DelayedSave()) != nullptr)
+    if (Coroutines::Start(DelayedSave()) != nullptr)
         return;
     // Without a runner no delayed save would ever run: the request is met at once.
     m_SavePending = false;

@@ -1,7 +1,7 @@
 #include "Game/SceneFlow/Countdown.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/IteratorBlock.h"
@@ -110,7 +110,7 @@ void Countdown::ScheduleEnd()
     endNotification = KestrumEngine::iOS::LocalNotification::New();
     endNotification->set_fireDate(System::DateTime::FromTicks(end, System::DateTime::kUtc));
     KestrumEngine::iOS::NotificationServices::ScheduleLocalNotification(endNotification);
-    CoroutineRunner::Start(WatchEnd(run));
+    Coroutines::Start(WatchEnd(run));
 }
 
 void Countdown::CancelEnd()

@@ -3,7 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/ScreenLoader.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -86,7 +86,7 @@ void SyncMessageScreen::OnClosed()
     pendingRetry = nullptr;
     // The retry's own notice opens this screen again: it waits until this scene is gone.
     if (retry != nullptr)
-        CoroutineRunner::InvokeAfter(retry, kRetryDelaySeconds);
+        Coroutines::InvokeAfter(retry, kRetryDelaySeconds);
 }
 
 void SyncMessageScreen::OnOkClicked()

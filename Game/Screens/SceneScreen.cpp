@@ -6,7 +6,7 @@
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/UiCameraHolder.h"
 #include "Game/Services/AssetCleanup.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -190,7 +190,7 @@ void SceneScreen::FinishClose()
     if (entry != nullptr && (entry->loading || keepSceneLoaded))
         get_gameObject()->SetActive(false);
     else
-        CoroutineRunner::InvokeAfter(0.0f, ScreenSceneUnload::ActionFor(sceneName));
+        Coroutines::InvokeAfter(0.0f, ScreenSceneUnload::ActionFor(sceneName));
     OnClosed();
 }
 

@@ -1,7 +1,7 @@
 #include "Game/Services/AssetCleanup.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "ScriptAPI/Resources/Resources.h"
 
@@ -16,7 +16,7 @@ corvane::Enumerator UnloadAfterOneFrame()
 
 void AssetCleanup::UnloadUnusedAssetsNextFrame()
 {
-    CoroutineRunner::Start(UnloadAfterOneFrame());
+    Coroutines::Start(UnloadAfterOneFrame());
 }
 
 CORVANE_DEFINE_CLASS(AssetCleanup, GameAssembly, "", "AssetCleanup", corvane::kClassPublic | corvane::kClassSealed)

@@ -7,15 +7,12 @@ namespace KestrumEngine
 {
 class Coroutine;
 }
-namespace System
-{
-class Action;
-}
 
-// The persistent behaviour on which code without a behaviour of its own runs its coroutines. There
-// is at most one; it is made on its own game object, kept across scene loads, the first time a
-// coroutine is started on it. Once that runner has been destroyed no new one is made: starts answer
-// null and start nothing, stops do nothing.
+// The persistent behaviour on which code without a behaviour of its own runs its coroutines
+// (through Coroutines, which this class reaches it by). There is at most one; it is made on its own
+// game object, kept across scene loads, the first time a coroutine is started on it. Once that
+// runner has been destroyed no new one is made: starts answer null and start nothing, stops do
+// nothing.
 class CoroutineRunner : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(CoroutineRunner, KestrumEngine::CorvaneBehaviour)
@@ -24,21 +21,11 @@ class CoroutineRunner : public KestrumEngine::CorvaneBehaviour
     // no parent, is kept across scene loads.
     void Awake();
 
-    static KestrumEngine::Coroutine* Start(corvane::Object* routine);
     static KestrumEngine::Coroutine* StartNamed(corvane::String* methodName);
     static KestrumEngine::Coroutine* StartNamed(corvane::String* methodName, corvane::Object* argument);
-    static void Stop(KestrumEngine::Coroutine* routine);
     static void StopIterator(corvane::Object* routine);
     static void StopNamed(corvane::String* methodName);
     static void StopAll();
-
-    // Waits the seconds when above 0, then the end of that frame, then invokes the action. An action
-    // that raises is logged through the game log and stops nothing else.
-    static KestrumEngine::Coroutine* InvokeAfter(System::Action* action, float seconds);
-    static KestrumEngine::Coroutine* InvokeAfter(float seconds, System::Action* action);
-    // The same as a coroutine of the behaviour: it stops when that behaviour is destroyed or disabled.
-    static KestrumEngine::Coroutine* InvokeAfterOn(KestrumEngine::CorvaneBehaviour* behaviour, System::Action* action,
-                                                   float seconds);
 
     // The runner, made on first use; null once it has been destroyed.
     static CoroutineRunner* GetInstance();

@@ -2,7 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Screens/PopupSceneLoader.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppBootstrap.h"
 #include "Game/Stats/AppSettings.h"
@@ -73,7 +73,7 @@ void DeviceParticleFix::Start()
         s_StopAction = static_cast<System::Action*>(
             System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
                                            *corvane::ClassOf<DeviceParticleFix>().FindMethod("StopAllParticles", 0)));
-    CoroutineRunner::InvokeAfter(s_StopAction, 0.0f);
+    Coroutines::InvokeAfter(s_StopAction, 0.0f);
 }
 
 void DeviceParticleFix::StopAllParticles()

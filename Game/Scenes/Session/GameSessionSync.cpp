@@ -17,7 +17,7 @@
 #include "Game/Screens/PopupService.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/ScreenArgs.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettingsData.h"
 #include "Game/TapLoop/GameplayLocks.h"
@@ -311,7 +311,7 @@ void GameSession::ResetGameplayState()
 
 KestrumEngine::Coroutine* GameSession::InvokeAfterDelay(System::Action* action, float seconds)
 {
-    return CoroutineRunner::Start(DelayedCall(action, seconds));
+    return Coroutines::Start(DelayedCall(action, seconds));
 }
 
 corvane::Enumerator GameSession::DelayedCall(System::Action* action, float seconds)

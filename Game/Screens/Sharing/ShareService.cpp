@@ -5,7 +5,7 @@
 #include "Game/PlatformServices/SharePlugin.h"
 #include "Game/PlatformServices/SocialNetworkPosts.h"
 #include "Game/Screens/BusyOverlay.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/ImageResizer.h"
@@ -61,7 +61,7 @@ bool ShareService::IsShareEnabled()
 
 void ShareService::Capture(TextureCallback* callback, Rect rect)
 {
-    CoroutineRunner::Start(CaptureRoutine(rect, callback));
+    Coroutines::Start(CaptureRoutine(rect, callback));
 }
 
 void ShareService::CaptureSize(float width, float height, int32_t& outWidth, int32_t& outHeight)

@@ -5,7 +5,7 @@
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/PlatformServices/WaitTracker.h"
 #include "Game/SaveData/StoreRegistry.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Stats/AppBootstrap.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/String.h"
@@ -102,7 +102,7 @@ protected:
     }
     bool RunFlow(corvane::Enumerator flow)
     {
-        KestrumEngine::Coroutine* running = CoroutineRunner::Start(flow);
+        KestrumEngine::Coroutine* running = Coroutines::Start(flow);
         (void)running;
         return RunFramesUntil([] { return !WaitTracker::get_IsAnyWaiting(); }, 200, [this] { AnswerSendings(); });
     }
@@ -235,7 +235,7 @@ TEST_F(LoginFlowTest, ConnectLogsThePlayerInLinksAndCompletesOrLogsTheClientOut)
         SubscribeCompletion();
 
         // The connect flow holds no wait of its own between its steps: it is given time to end.
-        CoroutineRunner::Start(LoginFlow::Connect());
+        Coroutines::Start(LoginFlow::Connect());
         RunFramesUntil([] { return false; }, 80, [this] { AnswerSendings(); });
         EXPECT_EQ(Completions(), row.completions);
         EXPECT_EQ(m_Links, row.linksSent);

@@ -7,6 +7,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/FMOD/AudioKitTest.h"
@@ -239,7 +240,7 @@ TEST_F(GameAudioTest, WithoutARunnerTheFrameStampAndTheNextPlayDoTheRunnersWork)
 {
     ASSERT_NE(CoroutineRunner::GetInstance(), nullptr);
     Object::DestroyImmediate(CoroutineRunner::s_Instance->get_gameObject());
-    ASSERT_EQ(CoroutineRunner::Start(nullptr), nullptr) << "no runner is made again";
+    ASSERT_EQ(Coroutines::Start(nullptr), nullptr) << "no runner is made again";
 
     SoundDefinition* coin = NewSound("coin", SoundDefinition::kEffect);
     coin->oncePerFrame = true;

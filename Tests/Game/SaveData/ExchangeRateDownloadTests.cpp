@@ -2,7 +2,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/SaveData/ExchangeRateDownload.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Stats/AppSettings.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Networking/WebRequest/WebRequestModule.h"
@@ -67,7 +67,7 @@ protected:
         auto* callback = static_cast<ExchangeRateCallback*>(
             System::MulticastDelegate::New(corvane::ClassOf<ExchangeRateCallback>(), nullptr,
                                            *corvane::ClassOf<DownloadRateNotes>().FindMethod("Heard", 3)));
-        CoroutineRunner::Start(ExchangeRateDownload::Download(record, corvane::String::New("USD"), callback));
+        Coroutines::Start(ExchangeRateDownload::Download(record, corvane::String::New("USD"), callback));
         RunFramesUntil([] { return !DownloadRateNotes::s_Heard.empty(); }, 1000,
                        [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
     }

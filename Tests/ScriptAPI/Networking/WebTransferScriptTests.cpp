@@ -1,7 +1,7 @@
 // The download object and the web request over the loopback server: what script code sends, how it
 // reads the answer, and the managed rules of each (URL forms, method names, handler ownership).
 
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Networking/WebRequest/WebRequestModule.h"
@@ -166,7 +166,7 @@ TEST_F(WebTransferScriptTest, ACoroutineThatYieldsADownloadResumesWhenItIsDone)
     m_Server.Route("/slow", LoopbackResponse{200, "OK", {}, "late", true, 2, 20});
     auto* waiter = static_cast<DownloadWaiter*>(corvane::NewObject(corvane::ClassOf<DownloadWaiter>()));
     WWW* download = WWW::New(At("/slow"));
-    CoroutineRunner::Start(waiter->Wait(download));
+    Coroutines::Start(waiter->Wait(download));
     EXPECT_FALSE(waiter->resumed);
     ASSERT_TRUE(WaitFor([&] { return waiter->resumed; }));
     EXPECT_TRUE(waiter->doneWhenResumed);

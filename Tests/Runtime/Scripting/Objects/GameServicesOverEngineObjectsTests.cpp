@@ -1,5 +1,6 @@
 #include "Game/Services/AssetCleanup.h"
 #include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/GameUtil.h"
 #include "Game/Services/LayerUtil.h"
@@ -131,8 +132,8 @@ protected:
 
 TEST_F(GameServicesOverEngineObjectsTest, InvokeAfterWaitsTheDelayThenTheEndOfThatFrameInBothArgumentOrders)
 {
-    EXPECT_NE(Keep(CoroutineRunner::InvokeAfter(Action("First"), 0.0f)), nullptr);
-    EXPECT_NE(Keep(CoroutineRunner::InvokeAfter(0.5f, Action("Second"))), nullptr);
+    EXPECT_NE(Keep(Coroutines::InvokeAfter(Action("First"), 0.0f)), nullptr);
+    EXPECT_NE(Keep(Coroutines::InvokeAfter(0.5f, Action("Second"))), nullptr);
     EXPECT_THAT(TimedActions::s_Ran, IsEmpty()) << "nothing runs before the end of a frame";
     m_Loop->RunFrames(3);
     EXPECT_THAT(TimedActions::s_Ran, ElementsAre("first f1 endofframe", "second f2 endofframe"));
@@ -140,11 +141,11 @@ TEST_F(GameServicesOverEngineObjectsTest, InvokeAfterWaitsTheDelayThenTheEndOfTh
 
 TEST_F(GameServicesOverEngineObjectsTest, AnActionThatRaisesIsLoggedAndTheOthersStillRun)
 {
-    Keep(CoroutineRunner::InvokeAfter(Action("First"), 0.0f));
-    Keep(CoroutineRunner::InvokeAfter(Action("Fails"), 0.0f));
-    Keep(CoroutineRunner::InvokeAfter(Action("Second"), 0.0f));
-    Keep(CoroutineRunner::InvokeAfter(static_cast<System::Action*>(nullptr), 0.5f));
-    Keep(CoroutineRunner::InvokeAfter(0.5f, Action("Second")));
+    Keep(Coroutines::InvokeAfter(Action("First"), 0.0f));
+    Keep(Coroutines::InvokeAfter(Action("Fails"), 0.0f));
+    Keep(Coroutines::InvokeAfter(Action("Second"), 0.0f));
+    Keep(Coroutines::InvokeAfter(static_cast<System::Action*>(nullptr), 0.5f));
+    Keep(Coroutines::InvokeAfter(0.5f, Action("Second")));
     kestrum::test::LogEntryRecorder recorder;
     m_Loop->RunFrames(3);
     EXPECT_THAT(TimedActions::s_Ran,
@@ -166,16 +167,15 @@ TEST_F(GameServicesOverEngineObjectsTest, InvokeAfterOnStopsWithItsBehaviour)
         static_cast<KestrumEngine::CorvaneBehaviour*>(AddScript(kept, Silent::CorvaneStaticClass()).GetInstance());
     auto* doomedBehaviour =
         static_cast<KestrumEngine::CorvaneBehaviour*>(AddScript(doomed, Silent::CorvaneStaticClass()).GetInstance());
-    Keep(CoroutineRunner::InvokeAfterOn(keptBehaviour, Action("First"), 0.5f));
-    Keep(CoroutineRunner::InvokeAfterOn(doomedBehaviour, Action("Second"), 0.5f));
+    Keep(Coroutines::InvokeAfterOn(keptBehaviour, Action("First"), 0.5f));
+    Keep(Coroutines::InvokeAfterOn(doomedBehaviour, Action("Second"), 0.5f));
     m_Loop->RunFrame();
     DestroyGameObjectHierarchy(doomed);
     m_Loop->RunFrames(2);
     EXPECT_THAT(TimedActions::s_Ran, ElementsAre("first f2 endofframe"));
     EXPECT_EQ(CoroutineRunner::s_Instance, nullptr) << "the behaviour's own coroutines need no runner";
-    EXPECT_EQ(
-        kestrum::test::RaisedExceptionName([] { CoroutineRunner::InvokeAfterOn(nullptr, Action("First"), 0.0f); }),
-        "NullReferenceException");
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([] { Coroutines::InvokeAfterOn(nullptr, Action("First"), 0.0f); }),
+              "NullReferenceException");
 }
 
 TEST_F(GameServicesOverEngineObjectsTest, TheRunnerIsMadeOnceOnFirstUseAndKeptAcrossSceneLoads)
@@ -204,21 +204,51 @@ TEST_F(GameServicesOverEngineObjectsTest, OnceTheRunnerIsDestroyedStartsAnswerNu
     CoroutineRunner* runner = CoroutineRunner::GetInstance();
     ASSERT_TRUE(KestrumEngine::Object::op_Implicit(runner));
     DestroyGameObjectHierarchy(*EngineGameObject(runner->get_gameObject()));
-    EXPECT_EQ(Keep(CoroutineRunner::InvokeAfter(Action("First"), 0.0f)), nullptr);
+    EXPECT_EQ(Keep(Coroutines::InvokeAfter(Action("First"), 0.0f)), nullptr);
     EXPECT_EQ(CoroutineRunner::StartNamed(corvane::String::New("Anything")), nullptr);
     EXPECT_EQ(CoroutineRunner::GetInstance(), nullptr) << "no second runner is made";
     CoroutineRunner::StopAll();
     CoroutineRunner::StopNamed(corvane::String::New("Anything"));
-    CoroutineRunner::Stop(nullptr);
+    Coroutines::Stop(nullptr);
     m_Loop->RunFrames(2);
     EXPECT_THAT(TimedActions::s_Ran, IsEmpty());
 }
 
+TEST_F(GameServicesOverEngineObjectsTest, CoroutinesReachTheRunnerItsClassInstalledAndOnlyStartsMakeIt)
+{
+    Coroutines::Stop(nullptr);
+    EXPECT_EQ(Coroutines::LiveRunner(), nullptr);
+    EXPECT_EQ(CoroutineRunner::s_Instance, nullptr) << "a stop makes no runner";
+    KestrumEngine::CorvaneBehaviour* runner = Coroutines::Runner();
+    ASSERT_TRUE(KestrumEngine::Object::op_Implicit(runner));
+    EXPECT_EQ(runner, CoroutineRunner::s_Instance);
+    EXPECT_EQ(Coroutines::LiveRunner(), runner);
+    DestroyGameObjectHierarchy(*EngineGameObject(runner->get_gameObject()));
+    EXPECT_EQ(Coroutines::Runner(), nullptr);
+    EXPECT_EQ(Coroutines::LiveRunner(), nullptr);
+}
+
+TEST_F(GameServicesOverEngineObjectsTest, WithoutAnInstalledRunnerStartsAnswerNullAndStopsDoNothing)
+{
+    const Coroutines::RunnerSource makeRunner = Coroutines::makeRunner;
+    const Coroutines::RunnerSource liveRunner = Coroutines::liveRunner;
+    Coroutines::makeRunner = nullptr;
+    Coroutines::liveRunner = nullptr;
+    EXPECT_EQ(Coroutines::Runner(), nullptr);
+    EXPECT_EQ(Keep(Coroutines::InvokeAfter(Action("First"), 0.0f)), nullptr);
+    Coroutines::Stop(nullptr);
+    Coroutines::makeRunner = makeRunner;
+    Coroutines::liveRunner = liveRunner;
+    m_Loop->RunFrames(2);
+    EXPECT_THAT(TimedActions::s_Ran, IsEmpty());
+    EXPECT_EQ(CoroutineRunner::s_Instance, nullptr);
+}
+
 TEST_F(GameServicesOverEngineObjectsTest, StopAllEndsTheRunnersPendingActions)
 {
-    Keep(CoroutineRunner::InvokeAfter(Action("First"), 0.5f));
-    KestrumEngine::Coroutine* stopped = Keep(CoroutineRunner::InvokeAfter(Action("Second"), 0.0f));
-    CoroutineRunner::Stop(stopped);
+    Keep(Coroutines::InvokeAfter(Action("First"), 0.5f));
+    KestrumEngine::Coroutine* stopped = Keep(Coroutines::InvokeAfter(Action("Second"), 0.0f));
+    Coroutines::Stop(stopped);
     m_Loop->RunFrame();
     CoroutineRunner::StopAll();
     m_Loop->RunFrames(2);
