@@ -2,7 +2,7 @@
 
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTable.h"
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/Game.h"
@@ -105,7 +105,7 @@ void ActiveContent::Subscribe()
     EventSubscription::Connect(LocationCache::CurrentChanged, shownHandler);
     EventSubscription::Connect(LocationView::AnimationCue, cueHandler);
     EventSubscription::Connect(SceneTransitionService::LoadingSecond, loadingHandler);
-    EventSubscription::Connect(GameClock::Ticked, tickHandler);
+    EventSubscription::Connect(SessionClock::Ticked, tickHandler);
     subscribed = true;
 }
 
@@ -115,7 +115,7 @@ void ActiveContent::Unsubscribe()
         return;
     EventSubscription::Disconnect(StagePlay::StateChanged, stateHandler);
     EventSubscription::Disconnect(SceneTransitionService::LoadingSecond, loadingHandler);
-    EventSubscription::Disconnect(GameClock::Ticked, tickHandler);
+    EventSubscription::Disconnect(SessionClock::Ticked, tickHandler);
     EventSubscription::Disconnect(LocationCache::CurrentChanged, shownHandler);
     EventSubscription::Disconnect(LocationView::AnimationCue, cueHandler);
     EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);

@@ -1,7 +1,7 @@
 #include "Game/Screens/HeroOfferHolder.h"
 
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/RandomPickTable.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -40,7 +40,8 @@ void HeroOfferHolder::Bind(PlayerProgress* owner, HeroOfferModel* value)
         return;
     tickHandler = static_cast<GameClockTick*>(System::MulticastDelegate::New(
         corvane::ClassOf<GameClockTick>(), this, *corvane::ClassOf<HeroOfferHolder>().FindMethod("Tick", 1)));
-    GameClock::Ticked = static_cast<GameClockTick*>(System::MulticastDelegate::Combine(GameClock::Ticked, tickHandler));
+    SessionClock::Ticked =
+        static_cast<GameClockTick*>(System::MulticastDelegate::Combine(SessionClock::Ticked, tickHandler));
 }
 
 void HeroOfferHolder::Tick(float seconds)
@@ -55,8 +56,8 @@ void HeroOfferHolder::Tick(float seconds)
 void HeroOfferHolder::Release()
 {
     if (tickHandler != nullptr)
-        GameClock::Ticked =
-            static_cast<GameClockTick*>(System::MulticastDelegate::Remove(GameClock::Ticked, tickHandler));
+        SessionClock::Ticked =
+            static_cast<GameClockTick*>(System::MulticastDelegate::Remove(SessionClock::Ticked, tickHandler));
     tickHandler = nullptr;
     progress = nullptr;
     model = nullptr;

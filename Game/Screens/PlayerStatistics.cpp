@@ -1,7 +1,7 @@
 #include "Game/Screens/PlayerStatistics.h"
 
 #include "Game/Backend/ServerClock.h"
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/Social/SocialActionKind.h"
@@ -22,7 +22,7 @@ void PlayerStatistics::Clear()
 
 System::DateTime PlayerStatistics::NowForStart()
 {
-    const System::DateTime spanStart = GameClock::GetSpanStart();
+    const System::DateTime spanStart = SessionClock::GetSpanStart();
     return spanStart > System::DateTime::get_MinValue() ? spanStart : System::DateTime::get_UtcNow();
 }
 
@@ -67,7 +67,7 @@ void PlayerStatistics::AddPlaySeconds(double seconds)
 
 System::TimeSpan PlayerStatistics::GetTotalPlayTime()
 {
-    return System::TimeSpan::FromSeconds(PlaySeconds) + GameClock::GetCurrentSpan();
+    return System::TimeSpan::FromSeconds(PlaySeconds) + SessionClock::GetCurrentSpan();
 }
 
 System::TimeSpan PlayerStatistics::GetTimeSinceFirstStart()

@@ -1,6 +1,6 @@
 #include "Game/Screens/RunProgressModel.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/GameAssembly.h"
 #include "Game/Services/EventSubscription.h"
@@ -102,12 +102,12 @@ void RunProgressModel::Initialise()
     suspendingHandler =
         System::MulticastDelegate::New(corvane::ClassOf<GoingAwayHandler>(), this,
                                        *corvane::ClassOf<RunProgressModel>().FindMethod("OnSuspending", 1));
-    EventSubscription::Connect(GameClock::GoingAway, suspendingHandler);
+    EventSubscription::Connect(SessionClock::GoingAway, suspendingHandler);
 }
 
 void RunProgressModel::Release()
 {
-    EventSubscription::Disconnect(GameClock::GoingAway, suspendingHandler);
+    EventSubscription::Disconnect(SessionClock::GoingAway, suspendingHandler);
 }
 
 CORVANE_DEFINE_CLASS(RunProgressModel, GameAssembly, "", "RunProgressModel", corvane::kClassPublic,

@@ -1,6 +1,6 @@
 #include "Game/Screens/ScreenLoader.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/SceneScreen.h"
 #include "Game/Screens/ScreenArgs.h"
@@ -43,7 +43,7 @@ void ScreenLoader::EnsureSubscribed()
         return;
     subscribed = true;
     EventSubscription::Connect(
-        GameClock::LateTicked,
+        SessionClock::LateTicked,
         System::MulticastDelegate::New(corvane::ClassOf<GameClockTick>(), nullptr,
                                        *corvane::ClassOf<ScreenLoader>().FindMethod("ProcessPendingRequests", 1)));
 }

@@ -1,6 +1,6 @@
 #include "Game/Screens/TimerQueue.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Services/EventSubscription.h"
 
@@ -27,7 +27,7 @@ TimerQueue* TimerQueue::get_Instance()
     queue->deferred = EntryList::New();
     queue->frameHandler = static_cast<GameClockTick*>(System::MulticastDelegate::New(
         corvane::ClassOf<GameClockTick>(), queue, *corvane::ClassOf<TimerQueue>().FindMethod("OnFrame", 1)));
-    EventSubscription::Connect(GameClock::Ticked, queue->frameHandler);
+    EventSubscription::Connect(SessionClock::Ticked, queue->frameHandler);
     instance = queue;
     return queue;
 }

@@ -1,6 +1,6 @@
 #include "Tests/Support/ScreenTestSupport.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/UiCameraHolder.h"
@@ -145,7 +145,7 @@ void ScreenFixture::ResetRegistry()
     ScreenLoader::pendingRequests = nullptr;
     ScreenLoader::openScreens = nullptr;
     ScreenLoader::subscribed = false;
-    GameClock::LateTicked = nullptr;
+    SessionClock::LateTicked = nullptr;
     UiCameraHolder::instance = nullptr;
     NotingScreen::s_Notes.clear();
     TaggedArgs::s_Heard.clear();
@@ -154,8 +154,8 @@ void ScreenFixture::ResetRegistry()
 void ScreenFixture::Frame()
 {
     m_Loop->RunFrame();
-    if (GameClock::LateTicked != nullptr)
-        GameClock::LateTicked->Invoke(0.25f);
+    if (SessionClock::LateTicked != nullptr)
+        SessionClock::LateTicked->Invoke(0.25f);
 }
 
 NotingScreen* ScreenFixture::Arrive(const char* sceneName, bool keepSceneLoaded, bool refuses)

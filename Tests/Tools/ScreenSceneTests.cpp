@@ -2,7 +2,7 @@
 // closed through the screen registry with the real scene manager: additive loads in the frame
 // after the open, unloads at the end of the frame of the close, the one UI camera on every screen.
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/NotificationPromptScreen.h"
@@ -70,8 +70,8 @@ corvane::String* Words(const char* text)
 void Frame()
 {
     PlayerLoop(true, true);
-    if (GameClock::LateTicked != nullptr)
-        GameClock::LateTicked->Invoke(0.0f);
+    if (SessionClock::LateTicked != nullptr)
+        SessionClock::LateTicked->Invoke(0.0f);
 }
 
 bool IsLoaded(const char* sceneName)

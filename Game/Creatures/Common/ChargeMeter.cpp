@@ -1,6 +1,6 @@
 #include "Game/Creatures/Common/ChargeMeter.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -81,7 +81,7 @@ void ChargeMeter::Initialize()
     Unsubscribe();
     SubscribeTapEvents();
     tickHandler = ChargeMeterHandler(corvane::ClassOf<GameClockTick>(), "Add", 1);
-    EventSubscription::Connect(GameClock::Ticked, tickHandler);
+    EventSubscription::Connect(SessionClock::Ticked, tickHandler);
     collectedHandler = ChargeMeterHandler(corvane::ClassOf<EarningsCollectedHandler>(), "Fill", 1);
     EventSubscription::Connect(OfflineEarnings::Collected, collectedHandler);
 }
@@ -98,7 +98,7 @@ void ChargeMeter::SubscribeTapEvents()
 
 void ChargeMeter::Unsubscribe()
 {
-    EventSubscription::Disconnect(GameClock::Ticked, tickHandler);
+    EventSubscription::Disconnect(SessionClock::Ticked, tickHandler);
     EventSubscription::Disconnect(OfflineEarnings::Collected, collectedHandler);
     EventSubscription::Disconnect(TapModel::TapDamage, tapHandler);
     EventSubscription::Disconnect(StatModifier::Started, modifierHandler);

@@ -1,4 +1,4 @@
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -19,7 +19,7 @@ corvane::String* StoredText(const char* text)
 }
 }
 
-KeyValueStore* GameClock::Store()
+KeyValueStore* SessionClock::Store()
 {
     KeyValueStore* store = StoreRegistry::Find(StoreRegistry::GameStoreName());
     if (store == nullptr)
@@ -27,7 +27,7 @@ KeyValueStore* GameClock::Store()
     return store;
 }
 
-System::TimeSpan GameClock::GetAwayTime(System::DateTime& lastBackground, System::DateTime& start)
+System::TimeSpan SessionClock::GetAwayTime(System::DateTime& lastBackground, System::DateTime& start)
 {
     if (!timesLoaded)
         LoadTimes();
@@ -36,13 +36,13 @@ System::TimeSpan GameClock::GetAwayTime(System::DateTime& lastBackground, System
     return awayTime;
 }
 
-System::TimeSpan GameClock::GetAwayTime(System::DateTime& lastBackground)
+System::TimeSpan SessionClock::GetAwayTime(System::DateTime& lastBackground)
 {
     System::DateTime start;
     return GetAwayTime(lastBackground, start);
 }
 
-bool GameClock::SaveBackgroundTime()
+bool SessionClock::SaveBackgroundTime()
 {
     KeyValueStore* store = Store();
     if (store == nullptr)
@@ -52,7 +52,7 @@ bool GameClock::SaveBackgroundTime()
     return true;
 }
 
-bool GameClock::SaveSessionStart()
+bool SessionClock::SaveSessionStart()
 {
     KeyValueStore* store = Store();
     if (store == nullptr)
@@ -63,7 +63,7 @@ bool GameClock::SaveSessionStart()
     return true;
 }
 
-bool GameClock::LoadTimes()
+bool SessionClock::LoadTimes()
 {
     const System::DateTime now = System::DateTime::get_UtcNow();
     KeyValueStore* store = Store();
@@ -101,19 +101,19 @@ bool GameClock::LoadTimes()
     return true;
 }
 
-System::DateTime GameClock::Now()
+System::DateTime SessionClock::Now()
 {
     const System::DateTime now = System::DateTime::get_UtcNow();
     return now < sessionStart ? sessionStart : now;
 }
 
-System::DateTime GameClock::GetSpanStart()
+System::DateTime SessionClock::GetSpanStart()
 {
     const System::DateTime now = System::DateTime::get_UtcNow();
     return sessionStart < now ? sessionStart : now;
 }
 
-System::TimeSpan GameClock::GetCurrentSpan()
+System::TimeSpan SessionClock::GetCurrentSpan()
 {
     // Before the first session starts there is no span, rather than one from the zero date-time.
     const System::DateTime now = System::DateTime::get_UtcNow();
@@ -121,14 +121,14 @@ System::TimeSpan GameClock::GetCurrentSpan()
     return started && sessionStart < now ? now - sessionStart : System::TimeSpan::get_Zero();
 }
 
-void GameClock::RefreshTimes()
+void SessionClock::RefreshTimes()
 {
     ComputePreviousSession();
     SaveSessionStart();
     LoadTimes();
 }
 
-void GameClock::ComputePreviousSession()
+void SessionClock::ComputePreviousSession()
 {
     previousSessionLength = System::TimeSpan::get_Zero();
     KeyValueStore* store = Store();
@@ -141,7 +141,7 @@ void GameClock::ComputePreviousSession()
         previousSessionLength = end - start;
 }
 
-double GameClock::GetTotalPlayTime()
+double SessionClock::GetTotalPlayTime()
 {
     KeyValueStore* store = Store();
     const double stored = store == nullptr ? 0.0 : store->GetPrimitive(StoredText(kPlayTimeKey), 0.0);
@@ -149,7 +149,7 @@ double GameClock::GetTotalPlayTime()
     return stored + (sessionStart < now ? (now - sessionStart).get_TotalSeconds() : 0.0);
 }
 
-bool GameClock::SavePlayTime()
+bool SessionClock::SavePlayTime()
 {
     const double total = GetTotalPlayTime();
     KeyValueStore* store = Store();
@@ -160,7 +160,7 @@ bool GameClock::SavePlayTime()
     return true;
 }
 
-int32_t GameClock::IncrementLaunchCount()
+int32_t SessionClock::IncrementLaunchCount()
 {
     KeyValueStore* store = Store();
     if (store == nullptr)

@@ -1,8 +1,8 @@
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
 
 #include "Game/Configuration/GameConfig.h"
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/RandomPickTable.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
@@ -108,7 +108,7 @@ void HeroOfferModel::Load()
             ? static_cast<int32_t>(effect)
             : 0;
     System::DateTime leftAt;
-    const float away = std::max(0.0f, static_cast<float>(GameClock::GetAwayTime(leftAt).get_TotalSeconds()));
+    const float away = std::max(0.0f, static_cast<float>(SessionClock::GetAwayTime(leftAt).get_TotalSeconds()));
     nextHero = stored->nextHero;
     refreshTimer = stored->refreshTimer - away;
     storedSecond = stored->storedSecond;

@@ -1,7 +1,7 @@
 // What the running game does with the progress aggregate as a whole: initialise and shut it down,
 // save it, reset and restart it, grant the start gift and compare it with another aggregate.
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
@@ -75,8 +75,8 @@ void PlayerProgress::Initialize()
     {
         tickHandler = static_cast<GameClockTick*>(System::MulticastDelegate::New(
             corvane::ClassOf<GameClockTick>(), this, *corvane::ClassOf<PlayerProgress>().FindMethod("Tick", 1)));
-        GameClock::Ticked =
-            static_cast<GameClockTick*>(System::MulticastDelegate::Combine(GameClock::Ticked, tickHandler));
+        SessionClock::Ticked =
+            static_cast<GameClockTick*>(System::MulticastDelegate::Combine(SessionClock::Ticked, tickHandler));
     }
 }
 
@@ -86,8 +86,8 @@ void PlayerProgress::Shutdown()
         Present(model)->Shutdown();
     if (tickHandler != nullptr)
     {
-        GameClock::Ticked =
-            static_cast<GameClockTick*>(System::MulticastDelegate::Remove(GameClock::Ticked, tickHandler));
+        SessionClock::Ticked =
+            static_cast<GameClockTick*>(System::MulticastDelegate::Remove(SessionClock::Ticked, tickHandler));
         tickHandler = nullptr;
     }
     // A delayed save runs on a coroutine that may not outlive the session: whatever is still

@@ -1,6 +1,6 @@
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -88,7 +88,7 @@ void OfflineEarnings::Compute()
 {
     System::DateTime from;
     System::DateTime to;
-    const double away = AwaySeconds(GameClock::GetAwayTime(from, to));
+    const double away = AwaySeconds(SessionClock::GetAwayTime(from, to));
     PlayerProgress& progress = Required(get_Progress());
     const double minimum = Required(Required(GameData::get_Instance()).tuningTable).GetValueAt(kMinimumAwayRow);
     const double carried = std::max(0.0, pending);
@@ -191,16 +191,16 @@ void OfflineEarnings::Initialise()
     goingAwayHandler = Handler<GoingAwayHandler>(this, "OnGoingAway", 1);
     PlayerProgress::FocusChanged = static_cast<FocusChangedHandler*>(
         System::MulticastDelegate::Combine(PlayerProgress::FocusChanged, activatedHandler));
-    GameClock::GoingAway =
-        static_cast<GoingAwayHandler*>(System::MulticastDelegate::Combine(GameClock::GoingAway, goingAwayHandler));
+    SessionClock::GoingAway =
+        static_cast<GoingAwayHandler*>(System::MulticastDelegate::Combine(SessionClock::GoingAway, goingAwayHandler));
 }
 
 void OfflineEarnings::Release()
 {
     PlayerProgress::FocusChanged = static_cast<FocusChangedHandler*>(
         System::MulticastDelegate::Remove(PlayerProgress::FocusChanged, activatedHandler));
-    GameClock::GoingAway =
-        static_cast<GoingAwayHandler*>(System::MulticastDelegate::Remove(GameClock::GoingAway, goingAwayHandler));
+    SessionClock::GoingAway =
+        static_cast<GoingAwayHandler*>(System::MulticastDelegate::Remove(SessionClock::GoingAway, goingAwayHandler));
 }
 
 void OfflineEarnings::OnActivated(bool focus, double)

@@ -1,7 +1,7 @@
 // The run timers of the stage progress: a zone run from a zone's first stage to its end, and the
 // full run over every zone, both counting the time the game was away.
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
@@ -85,7 +85,7 @@ void StageProgressModel::EndFullRun(StageRef* stageRef)
         fullRunSeconds = 0.0f;
         return;
     }
-    AddFullRunTime(GameClock::GetSecondsSinceActivated());
+    AddFullRunTime(SessionClock::GetSecondsSinceActivated());
     if (ZoneBestTimes* bestTimes = BestTimesOf(this))
     {
         bestTimes->get_FullRun()->Submit(fullRunSeconds);

@@ -6,7 +6,7 @@
 #include "Game/Backend/CurrentDataVersion.h"
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/ChargeMeter.h"
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
@@ -54,7 +54,7 @@ GameSession* GameSession::New()
         PlayerProgress::New(session->currencyStore, session->progressStore, session->zoneStore, session->localStore);
     session->friends = FriendSessions::New(Text(kProgressStoreName), Text(kZoneStoreName));
     session->InitialiseServices();
-    GameClock::get_Instance();
+    SessionClock::EnsureRunning();
     if (SingleInstance::EnsureInitialized())
         Localization::InstallKitHooks();
     session->Subscribe();
@@ -107,9 +107,9 @@ System::MulticastDelegate* GameSession::Handler(const corvane::Class& delegateCl
 void GameSession::Subscribe()
 {
     activatedHandler = Handler(corvane::ClassOf<GameClockResumed>(), "OnActivated");
-    EventSubscription::Connect(GameClock::Resumed, activatedHandler);
+    EventSubscription::Connect(SessionClock::Resumed, activatedHandler);
     pausingHandler = Handler(corvane::ClassOf<GoingAwayHandler>(), "OnPausing");
-    EventSubscription::Connect(GameClock::GoingAway, pausingHandler);
+    EventSubscription::Connect(SessionClock::GoingAway, pausingHandler);
 }
 
 void GameSession::SubscribeServices()
@@ -138,8 +138,8 @@ void GameSession::Unsubscribe()
     if (!subscribed)
         return;
     subscribed = false;
-    EventSubscription::Disconnect(GameClock::Resumed, activatedHandler);
-    EventSubscription::Disconnect(GameClock::GoingAway, pausingHandler);
+    EventSubscription::Disconnect(SessionClock::Resumed, activatedHandler);
+    EventSubscription::Disconnect(SessionClock::GoingAway, pausingHandler);
     UnsubscribeServices();
 }
 
@@ -177,14 +177,14 @@ void GameSession::OnActivated(bool fromBackground)
         // A finished synchronisation may run again once the game was away.
         CloudStoreSync::ResetState();
     }
-    const double awaySeconds = GameClock::awayTime.get_TotalSeconds();
+    const double awaySeconds = SessionClock::awayTime.get_TotalSeconds();
     progress->NotifyFocus(true, awaySeconds);
     progress->ApplyTimeAway(awaySeconds);
 }
 
 void GameSession::OnPausing(bool)
 {
-    progress->NotifyFocus(false, GameClock::GetSecondsSinceActivated());
+    progress->NotifyFocus(false, SessionClock::GetSecondsSinceActivated());
     SaveAll();
 }
 

@@ -1,6 +1,6 @@
 #include "Game/Scenes/Views/LootSpawner.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Generics/ComponentPool.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
@@ -78,12 +78,12 @@ void LootSpawner::OnEnable()
     if (goingAwayHandler == nullptr)
         goingAwayHandler = System::MulticastDelegate::New(
             corvane::ClassOf<GoingAwayHandler>(), this, *corvane::ClassOf<LootSpawner>().FindMethod("OnGoingAway", 1));
-    EventSubscription::Connect(GameClock::GoingAway, goingAwayHandler);
+    EventSubscription::Connect(SessionClock::GoingAway, goingAwayHandler);
 }
 
 void LootSpawner::OnDisable()
 {
-    EventSubscription::Disconnect(GameClock::GoingAway, goingAwayHandler);
+    EventSubscription::Disconnect(SessionClock::GoingAway, goingAwayHandler);
     // The scene may be closing: its drops are still alive now, not once it is destroyed.
     SettleAll(false);
 }

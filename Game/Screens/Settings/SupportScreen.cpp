@@ -1,6 +1,6 @@
 #include "Game/Screens/Settings/SupportScreen.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/KeyedTotalsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -120,7 +120,7 @@ SupportScreen::Metadata* SupportScreen::BuildSupportMetadata(corvane::Array<corv
     PlayerProgress* progress = Game::get_Progress();
     KeyedCountsModel* counts = progress->get_KeyedCounts();
     DataVersion* created = progress->get_CreationVersion();
-    const std::string minutesPlayed = DefaultText(GameClock::GetTotalPlayTime() / 60.0);
+    const std::string minutesPlayed = DefaultText(SessionClock::GetTotalPlayTime() / 60.0);
 
     auto* custom = Metadata::New();
     int32_t entry = 0;
@@ -133,7 +133,7 @@ SupportScreen::Metadata* SupportScreen::BuildSupportMetadata(corvane::Array<corv
     add(SupportText(std::to_string(progress->get_KeyedValues()->GetOrDefault(static_cast<KeyedValueKey>(0)))));
     add(SupportText(DefaultText(progress->get_TimedState()->PurchasedKind0)));
     add(SupportText(std::to_string(counts->GetOrDefault(5))));
-    add(SupportText(DefaultText(GameClock::GetCounter()) + TimeFormat::kSecondsSuffix));
+    add(SupportText(DefaultText(SessionClock::GetCounter()) + TimeFormat::kSecondsSuffix));
     add(BoxedInt(progress->get_StageProgress()->get_HighestStage()));
     add(BoxedInt(counts->GetOrDefault(0)));
     add(SupportText(CurrenciesText(progress->get_Wallet())));

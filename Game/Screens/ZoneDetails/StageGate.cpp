@@ -1,7 +1,7 @@
 #include "Game/Screens/ZoneDetails/StageGate.h"
 
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -25,7 +25,7 @@ void StageGate::InitializeClass()
     {
         pausingHandler = System::MulticastDelegate::New(corvane::ClassOf<GoingAwayHandler>(), nullptr,
                                                         *corvane::ClassOf<StageGate>().FindMethod("OnAppPausing", 1));
-        EventSubscription::Connect(GameClock::GoingAway, pausingHandler);
+        EventSubscription::Connect(SessionClock::GoingAway, pausingHandler);
     }
 }
 
@@ -44,19 +44,19 @@ void StageGate::OnEnable()
 {
     corvane::EnsureClassInitialized(corvane::ClassOf<StageGate>());
     // The class's pause handler, once, also after the clock's events were cleared.
-    GameClock::GoingAway =
-        static_cast<GoingAwayHandler*>(System::MulticastDelegate::Remove(GameClock::GoingAway, pausingHandler));
-    EventSubscription::Connect(GameClock::GoingAway, pausingHandler);
+    SessionClock::GoingAway =
+        static_cast<GoingAwayHandler*>(System::MulticastDelegate::Remove(SessionClock::GoingAway, pausingHandler));
+    EventSubscription::Connect(SessionClock::GoingAway, pausingHandler);
     if (activatedHandler == nullptr)
     {
         activatedHandler = EventSubscription::HandlerOf(corvane::ClassOf<GameClockResumed>(), this, "OnActivated", 1);
-        EventSubscription::Connect(GameClock::Resumed, activatedHandler);
+        EventSubscription::Connect(SessionClock::Resumed, activatedHandler);
     }
 }
 
 void StageGate::OnDisable()
 {
-    EventSubscription::Disconnect(GameClock::Resumed, activatedHandler);
+    EventSubscription::Disconnect(SessionClock::Resumed, activatedHandler);
 }
 
 void StageGate::OnActivated(bool fromBackground)

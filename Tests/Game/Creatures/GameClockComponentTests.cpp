@@ -1,4 +1,5 @@
 #include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -64,10 +65,10 @@ protected:
         StoreRegistry::Register(StoreRegistry::GameStoreName(), m_Store);
         ForgetTheClock();
         ClockNotes::s_Notes.clear();
-        GameClock::Resumed = Listener<GameClockResumed>("OnResumed", 1);
-        GameClock::GoingAway = Listener<GoingAwayHandler>("OnGoingAway", 1);
-        GameClock::Paused = Listener<GameClockPaused>("OnPaused", 1);
-        GameClock::Quitting = Listener<GameClockQuitting>("OnQuitting", 0);
+        SessionClock::Resumed = Listener<GameClockResumed>("OnResumed", 1);
+        SessionClock::GoingAway = Listener<GoingAwayHandler>("OnGoingAway", 1);
+        SessionClock::Paused = Listener<GameClockPaused>("OnPaused", 1);
+        SessionClock::Quitting = Listener<GameClockQuitting>("OnQuitting", 0);
         SetNow(kNoon);
     }
     void TearDown() override
@@ -83,14 +84,14 @@ protected:
     static void ForgetTheClock()
     {
         GameClock::instance = nullptr;
-        GameClock::timesLoaded = false;
-        GameClock::totalRollbackSeconds = GameClock::lastRollbackSeconds = 0.0f;
-        GameClock::launchCount = 0;
-        GameClock::previousSessionLength = System::TimeSpan::get_Zero();
-        GameClock::Resumed = nullptr;
-        GameClock::GoingAway = nullptr;
-        GameClock::Paused = nullptr;
-        GameClock::Quitting = nullptr;
+        SessionClock::timesLoaded = false;
+        SessionClock::totalRollbackSeconds = SessionClock::lastRollbackSeconds = 0.0f;
+        SessionClock::launchCount = 0;
+        SessionClock::previousSessionLength = System::TimeSpan::get_Zero();
+        SessionClock::Resumed = nullptr;
+        SessionClock::GoingAway = nullptr;
+        SessionClock::Paused = nullptr;
+        SessionClock::Quitting = nullptr;
     }
     // The clock of a new run: made, then started by the loop's first frame.
     GameClock* Launch()
@@ -118,12 +119,31 @@ TEST_F(GameClockComponentTest, AFirstRunWasNeverAwayAndCountsItsLaunch)
     GameClock* clock = Launch();
     EXPECT_EQ(GameClock::instance, clock);
     EXPECT_TRUE(clock->started);
-    EXPECT_EQ(GameClock::launchCount, 0);
-    EXPECT_TRUE(GameClock::IsFirstLaunch());
-    EXPECT_EQ(GameClock::awayTime, System::TimeSpan::get_Zero());
-    EXPECT_EQ(GameClock::previousSessionLength, System::TimeSpan::get_Zero());
-    EXPECT_EQ(GameClock::sessionStart, kNoon);
-    EXPECT_EQ(m_Store->GetPrimitive(corvane::String::New(GameClock::kLaunchCountKey), 0), 1);
+    EXPECT_EQ(SessionClock::launchCount, 0);
+    EXPECT_TRUE(SessionClock::IsFirstLaunch());
+    EXPECT_EQ(SessionClock::awayTime, System::TimeSpan::get_Zero());
+    EXPECT_EQ(SessionClock::previousSessionLength, System::TimeSpan::get_Zero());
+    EXPECT_EQ(SessionClock::sessionStart, kNoon);
+    EXPECT_EQ(m_Store->GetPrimitive(corvane::String::New(SessionClock::kLaunchCountKey), 0), 1);
+    EXPECT_EQ(ClockNotes::s_Notes, std::vector<std::string>{"resumed false"});
+}
+
+TEST_F(GameClockComponentTest, TheSessionClockStartsOneComponentThroughTheStarterItsClassInstalled)
+{
+    const SessionClock::ClockStarter starter = SessionClock::startClock;
+    SessionClock::startClock = nullptr;
+    SessionClock::EnsureRunning();
+    SessionClock::startClock = starter;
+    EXPECT_EQ(GameClock::instance, nullptr) << "without a starter nothing is made";
+
+    SessionClock::EnsureRunning();
+    GameClock* clock = GameClock::instance;
+    ASSERT_TRUE(KestrumEngine::Object::op_Implicit(clock));
+    m_Hosts.push_back(clock->get_gameObject());
+    SessionClock::EnsureRunning();
+    EXPECT_EQ(GameClock::instance, clock) << "the running clock is kept";
+    m_Loop->RunFrame();
+    EXPECT_TRUE(clock->started);
     EXPECT_EQ(ClockNotes::s_Notes, std::vector<std::string>{"resumed false"});
 }
 
@@ -132,15 +152,15 @@ TEST_F(GameClockComponentTest, NinetySecondsInTheBackgroundAreTheAwayTimeAndEach
     GameClock* clock = Launch();
     SetNow(kNoon.AddSeconds(20.0));
     clock->OnApplicationPause(true);
-    EXPECT_EQ(Stored(GameClock::kPlayTimeKey), 20.0) << "the play time is kept when the game goes away";
+    EXPECT_EQ(Stored(SessionClock::kPlayTimeKey), 20.0) << "the play time is kept when the game goes away";
     SetNow(kNoon.AddSeconds(110.0));
     clock->OnApplicationPause(false);
-    EXPECT_EQ(GameClock::awayTime.get_TotalSeconds(), 90.0);
-    EXPECT_EQ(GameClock::lastRollbackSeconds, 0.0f);
-    EXPECT_EQ(GameClock::previousSessionLength.get_TotalSeconds(), 20.0) << "the session that paused";
-    EXPECT_EQ(GameClock::sessionStart, kNoon.AddSeconds(110.0));
+    EXPECT_EQ(SessionClock::awayTime.get_TotalSeconds(), 90.0);
+    EXPECT_EQ(SessionClock::lastRollbackSeconds, 0.0f);
+    EXPECT_EQ(SessionClock::previousSessionLength.get_TotalSeconds(), 20.0) << "the session that paused";
+    EXPECT_EQ(SessionClock::sessionStart, kNoon.AddSeconds(110.0));
     SetNow(kNoon.AddSeconds(115.0));
-    EXPECT_EQ(GameClock::GetTotalPlayTime(), 25.0) << "the stored 20 s and 5 s of the new session";
+    EXPECT_EQ(SessionClock::GetTotalPlayTime(), 25.0) << "the stored 20 s and 5 s of the new session";
     const std::vector<std::string> expected = {"resumed false", "going away true", "paused true", "resumed true",
                                                "paused false"};
     EXPECT_EQ(ClockNotes::s_Notes, expected);
@@ -158,19 +178,19 @@ TEST_F(GameClockComponentTest, TheNextLaunchKnowsThePreviousSessionAndTheLaunche
 
     SetNow(kNoon.AddSeconds(400.0));
     GameClock* second = Launch();
-    EXPECT_EQ(GameClock::launchCount, 1);
-    EXPECT_FALSE(GameClock::IsFirstLaunch());
-    EXPECT_EQ(GameClock::previousSessionLength.get_TotalSeconds(), 300.0);
-    EXPECT_EQ(GameClock::awayTime.get_TotalSeconds(), 100.0);
-    EXPECT_EQ(GameClock::GetTotalPlayTime(), 300.0);
+    EXPECT_EQ(SessionClock::launchCount, 1);
+    EXPECT_FALSE(SessionClock::IsFirstLaunch());
+    EXPECT_EQ(SessionClock::previousSessionLength.get_TotalSeconds(), 300.0);
+    EXPECT_EQ(SessionClock::awayTime.get_TotalSeconds(), 100.0);
+    EXPECT_EQ(SessionClock::GetTotalPlayTime(), 300.0);
     SetNow(kNoon.AddSeconds(450.0));
     Quit(second);
 
     SetNow(kNoon.AddSeconds(1000.0));
     Launch();
-    EXPECT_EQ(GameClock::launchCount, 2);
-    EXPECT_EQ(GameClock::previousSessionLength.get_TotalSeconds(), 50.0);
-    EXPECT_EQ(GameClock::GetTotalPlayTime(), 350.0);
+    EXPECT_EQ(SessionClock::launchCount, 2);
+    EXPECT_EQ(SessionClock::previousSessionLength.get_TotalSeconds(), 50.0);
+    EXPECT_EQ(SessionClock::GetTotalPlayTime(), 350.0);
 }
 
 TEST_F(GameClockComponentTest, APauseBeforeTheStartDoesNothing)
@@ -180,7 +200,7 @@ TEST_F(GameClockComponentTest, APauseBeforeTheStartDoesNothing)
     ASSERT_FALSE(clock->started);
     clock->OnApplicationPause(true);
     EXPECT_TRUE(ClockNotes::s_Notes.empty());
-    EXPECT_EQ(Stored(GameClock::kPlayTimeKey), -1.0);
+    EXPECT_EQ(Stored(SessionClock::kPlayTimeKey), -1.0);
 }
 
 TEST_F(GameClockComponentTest, ASecondClockDestroysItsOwnHost)
@@ -190,9 +210,9 @@ TEST_F(GameClockComponentTest, ASecondClockDestroysItsOwnHost)
     m_Hosts.push_back(second);
     second->AddComponent<GameClock>();
     ClockNotes::s_Ticks = 0;
-    GameClock::Ticked = Listener<GameClockTick>("OnTicked", 1);
+    SessionClock::Ticked = Listener<GameClockTick>("OnTicked", 1);
     m_Loop->RunFrame();
-    GameClock::Ticked = nullptr;
+    SessionClock::Ticked = nullptr;
     EXPECT_EQ(ClockNotes::s_Ticks, 1) << "one tick a frame, from the one clock";
     EXPECT_TRUE(KestrumEngine::Object::op_Equality(second, nullptr)) << "the second host is gone";
     EXPECT_EQ(GameClock::get_Instance(), clock);
@@ -207,7 +227,7 @@ TEST_F(GameClockComponentTest, BoostTimersReadTheClockThatNeverGoesBeforeTheSess
     SetNow(kNoon.AddSeconds(30.0));
     EXPECT_EQ(GameTime::Now(), kNoon.AddSeconds(30.0));
     SetNow(kNoon.AddSeconds(-300.0));
-    EXPECT_EQ(GameClock::Now(), kNoon) << "the device clock turned back";
+    EXPECT_EQ(SessionClock::Now(), kNoon) << "the device clock turned back";
     EXPECT_EQ(GameTime::Now(), kNoon);
     SetNow(kNoon.AddSeconds(40.0));
     GameTime::SetPaused(true);
@@ -221,12 +241,12 @@ TEST_F(GameClockComponentTest, WithoutTheStoreTheClockWarnsAndGoesOnFromNow)
 {
     StoreRegistry::Clear();
     GameClock* clock = Launch();
-    EXPECT_EQ(GameClock::launchCount, -1);
-    EXPECT_FALSE(GameClock::SavePlayTime());
-    EXPECT_EQ(GameClock::GetTotalPlayTime(), 0.0);
+    EXPECT_EQ(SessionClock::launchCount, -1);
+    EXPECT_FALSE(SessionClock::SavePlayTime());
+    EXPECT_EQ(SessionClock::GetTotalPlayTime(), 0.0);
     clock->OnApplicationPause(true);
-    EXPECT_EQ(GameClock::sessionStart, kNoon);
-    EXPECT_GE(EntriesContaining(GameClock::kNoStoreWarning), 5);
+    EXPECT_EQ(SessionClock::sessionStart, kNoon);
+    EXPECT_GE(EntriesContaining(SessionClock::kNoStoreWarning), 5);
     EXPECT_EQ(ErrorsContaining("Exception"), 0);
 }
 }

@@ -1,4 +1,4 @@
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Platform/Corvane/String.h"
@@ -25,8 +25,8 @@ protected:
         GameFixture::SetUp();
         m_Store = KeyValueStore::New(kestrum::test::NotingDictionaryBackend::New(4));
         StoreRegistry::Register(StoreRegistry::GameStoreName(), m_Store);
-        GameClock::timesLoaded = false;
-        GameClock::totalRollbackSeconds = GameClock::lastRollbackSeconds = 0.0f;
+        SessionClock::timesLoaded = false;
+        SessionClock::totalRollbackSeconds = SessionClock::lastRollbackSeconds = 0.0f;
     }
     void TearDown() override
     {
@@ -37,9 +37,9 @@ protected:
     void AwayFor(double seconds)
     {
         SetNow(kNoon);
-        ASSERT_TRUE(GameClock::SaveBackgroundTime());
+        ASSERT_TRUE(SessionClock::SaveBackgroundTime());
         SetNow(kNoon.AddSeconds(seconds));
-        ASSERT_TRUE(GameClock::SaveSessionStart());
+        ASSERT_TRUE(SessionClock::SaveSessionStart());
         SetNow(kNoon.AddSeconds(seconds + 5.0));
     }
 
@@ -65,17 +65,17 @@ TEST_F(GameClockTest, TheAwayTimeRunsFromLeavingToTheNewSessionAndABackwardJumpC
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_Store->DeleteKey(corvane::String::New(GameClock::kRollbackKey));
+        m_Store->DeleteKey(corvane::String::New(SessionClock::kRollbackKey));
         AwayFor(c.awaySeconds);
-        ASSERT_TRUE(GameClock::LoadTimes());
+        ASSERT_TRUE(SessionClock::LoadTimes());
         System::DateTime from;
         System::DateTime to;
-        EXPECT_EQ(GameClock::GetAwayTime(from, to).get_TotalSeconds(), c.awayTime);
+        EXPECT_EQ(SessionClock::GetAwayTime(from, to).get_TotalSeconds(), c.awayTime);
         EXPECT_EQ(from, kNoon);
         EXPECT_EQ(to, kNoon.AddSeconds(c.awaySeconds));
-        EXPECT_EQ(GameClock::lastRollbackSeconds, c.lastRollback);
-        EXPECT_EQ(GameClock::HasRolledBack(), c.lastRollback > 1.0);
-        EXPECT_EQ(m_Store->GetPrimitive(corvane::String::New(GameClock::kRollbackKey), 0.0f), c.totalRollback);
+        EXPECT_EQ(SessionClock::lastRollbackSeconds, c.lastRollback);
+        EXPECT_EQ(SessionClock::HasRolledBack(), c.lastRollback > 1.0);
+        EXPECT_EQ(m_Store->GetPrimitive(corvane::String::New(SessionClock::kRollbackKey), 0.0f), c.totalRollback);
     }
 }
 
@@ -99,20 +99,20 @@ TEST_F(GameClockTest, TimesWithinTheStoredSecondAreNoRollback)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_Store->DeleteKey(corvane::String::New(GameClock::kBackgroundTimeKey));
+        m_Store->DeleteKey(corvane::String::New(SessionClock::kBackgroundTimeKey));
         if (c.wentAway)
         {
             SetNow(kNoon.AddSeconds(c.leftAt));
-            ASSERT_TRUE(GameClock::SaveBackgroundTime());
+            ASSERT_TRUE(SessionClock::SaveBackgroundTime());
         }
         SetNow(kNoon.AddSeconds(c.startedAt));
-        ASSERT_TRUE(GameClock::SaveSessionStart());
+        ASSERT_TRUE(SessionClock::SaveSessionStart());
         SetNow(kNoon.AddSeconds(c.loadedAt));
-        ASSERT_TRUE(GameClock::LoadTimes());
+        ASSERT_TRUE(SessionClock::LoadTimes());
         System::DateTime from;
-        EXPECT_EQ(GameClock::GetAwayTime(from), System::TimeSpan::get_Zero());
-        EXPECT_EQ(GameClock::lastRollbackSeconds, 0.0f);
-        EXPECT_EQ(EntriesContaining(GameClock::kRollbackMessage), 0);
+        EXPECT_EQ(SessionClock::GetAwayTime(from), System::TimeSpan::get_Zero());
+        EXPECT_EQ(SessionClock::lastRollbackSeconds, 0.0f);
+        EXPECT_EQ(EntriesContaining(SessionClock::kRollbackMessage), 0);
     }
 }
 
@@ -120,8 +120,8 @@ TEST_F(GameClockTest, TheTimesAreLoadedOnTheFirstQuestionAndAFirstRunWasNeverAwa
 {
     SetNow(kNoon);
     System::DateTime from;
-    EXPECT_EQ(GameClock::GetAwayTime(from), System::TimeSpan::get_Zero()) << "nothing stored: both times are now";
-    EXPECT_TRUE(GameClock::timesLoaded);
+    EXPECT_EQ(SessionClock::GetAwayTime(from), System::TimeSpan::get_Zero()) << "nothing stored: both times are now";
+    EXPECT_TRUE(SessionClock::timesLoaded);
     EXPECT_EQ(from, kNoon);
 }
 
@@ -129,13 +129,13 @@ TEST_F(GameClockTest, WithoutTheStoreTheTimesAreNowAndNothingCountsAsLoaded)
 {
     AwayFor(90.0);
     StoreRegistry::Clear();
-    EXPECT_FALSE(GameClock::SaveBackgroundTime());
-    EXPECT_FALSE(GameClock::LoadTimes());
-    EXPECT_FALSE(GameClock::timesLoaded);
+    EXPECT_FALSE(SessionClock::SaveBackgroundTime());
+    EXPECT_FALSE(SessionClock::LoadTimes());
+    EXPECT_FALSE(SessionClock::timesLoaded);
     System::DateTime from;
     System::DateTime to;
-    EXPECT_EQ(GameClock::GetAwayTime(from, to), System::TimeSpan::get_Zero()) << "asked again, loaded again";
+    EXPECT_EQ(SessionClock::GetAwayTime(from, to), System::TimeSpan::get_Zero()) << "asked again, loaded again";
     EXPECT_EQ(from, to);
-    EXPECT_GE(EntriesContaining(GameClock::kNoStoreWarning), 3);
+    EXPECT_GE(EntriesContaining(SessionClock::kNoStoreWarning), 3);
 }
 }

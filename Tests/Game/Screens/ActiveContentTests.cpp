@@ -1,6 +1,6 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTable.h"
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
@@ -224,7 +224,7 @@ TEST_F(ActiveContentTest, AnEndedStateMovesToTheNextPlayAndTheStageModelFollowsI
     running->RaiseStateChanged();
     EXPECT_EQ(m_Content->get_CurrentPlay(), retry);
 
-    GameClock::RaiseTicked(0.5f);
+    SessionClock::RaiseTicked(0.5f);
     EXPECT_FLOAT_EQ(retry->ticked, 0.5f);
     EXPECT_FLOAT_EQ(running->ticked, 0.0f);
     EXPECT_TRUE(m_Content->GetCurrentValue(true));

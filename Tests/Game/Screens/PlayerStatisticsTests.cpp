@@ -1,4 +1,4 @@
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/PlayerStatistics.h"
 #include "Game/TapLoop/Currency.h"
@@ -22,14 +22,14 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        GameClock::sessionStart = System::DateTime::get_MinValue();
+        SessionClock::sessionStart = System::DateTime::get_MinValue();
         SetNow(0.0);
     }
     void TearDown() override
     {
         for (PlayerStatistics* model : m_Models)
             model->Shutdown();
-        GameClock::sessionStart = System::DateTime::get_MinValue();
+        SessionClock::sessionStart = System::DateTime::get_MinValue();
         corvane::ClearClockForTests();
         GameFixture::TearDown();
     }
@@ -130,9 +130,9 @@ TEST_F(PlayerStatisticsTest, TimeSinceTheFirstStartAndPlayTimeNeverRunBackwards)
     EXPECT_DOUBLE_EQ(stats->GetTimeSinceFirstStart().get_TotalSeconds(), 0.0) << "a clock set back";
     stats->AddPlaySeconds(20.0);
     stats->AddPlaySeconds(-5.0);
-    GameClock::sessionStart = kStart.AddSeconds(-3610.0);
+    SessionClock::sessionStart = kStart.AddSeconds(-3610.0);
     EXPECT_DOUBLE_EQ(stats->GetTotalPlayTime().get_TotalSeconds(), 30.0);
-    GameClock::sessionStart = kStart;
+    SessionClock::sessionStart = kStart;
     EXPECT_DOUBLE_EQ(stats->GetTotalPlayTime().get_TotalSeconds(), 20.0) << "a span that starts ahead adds nothing";
 }
 

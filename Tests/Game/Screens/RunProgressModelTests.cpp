@@ -1,4 +1,4 @@
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Screens/RunProgress.h"
 #include "Game/Screens/RunProgressModel.h"
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         ReleaseAll();
-        GameClock::GoingAway = nullptr;
+        SessionClock::GoingAway = nullptr;
         corvane::ClearClockForTests();
         GameFixture::TearDown();
     }
@@ -114,7 +114,7 @@ TEST_F(RunProgressModelTest, RemovingTheCurrentKindLeavesNoneCurrentAndGoingAway
     model->CreateKindOne();
     model->Select(1);
     SetNow(40.0);
-    GameClock::GoingAway->Invoke(true);
+    SessionClock::GoingAway->Invoke(true);
     EXPECT_EQ(model->GetCurrent()->LastActive, kStart.AddSeconds(40.0));
     EXPECT_FALSE(model->Remove(2));
     EXPECT_EQ(model->currentKind, 1);
@@ -123,6 +123,6 @@ TEST_F(RunProgressModelTest, RemovingTheCurrentKindLeavesNoneCurrentAndGoingAway
     EXPECT_EQ(model->GetCurrent(), nullptr);
     EXPECT_EQ(NewModel()->Find(1), nullptr) << "the removed run is gone from the store too";
     ReleaseAll();
-    EXPECT_EQ(GameClock::GoingAway, nullptr) << "released models no longer hear the clock";
+    EXPECT_EQ(SessionClock::GoingAway, nullptr) << "released models no longer hear the clock";
 }
 }

@@ -2,7 +2,7 @@
 // its screen object starting (the engine's additive load ends that way); the loads themselves are
 // the scene manager's, run for real in the screen scene tests of the tools.
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/SceneScreen.h"
 #include "Game/Screens/ScreenArgs.h"
@@ -203,7 +203,7 @@ TEST_F(ScreenLoaderTest, AQueuedRequestWhoseOpenRaisesIsNotServedAgain)
     kept->raisesOnArgs = true;
     ScreenLoader::Enqueue(SceneName("Kept"), nullptr, 1);
     m_Loop->RunFrame();
-    EXPECT_ANY_THROW(GameClock::LateTicked->Invoke(0.25f));
+    EXPECT_ANY_THROW(SessionClock::LateTicked->Invoke(0.25f));
     EXPECT_EQ(ScreenLoader::get_PendingRequests()->get_Count(), 0);
 }
 

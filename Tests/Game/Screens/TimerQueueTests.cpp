@@ -1,4 +1,4 @@
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/TimerQueue.h"
 #include "Platform/Corvane/RootedContainers.h"
@@ -89,7 +89,7 @@ protected:
     static void FrameAt(double secondsFromStart)
     {
         corvane::SetClockForTests(kNow.AddSeconds(secondsFromStart).get_Ticks());
-        GameClock::RaiseTicked(0.016f);
+        SessionClock::RaiseTicked(0.016f);
     }
 
     corvane::RootedVector<TimerEntry*> m_Made;

@@ -1,7 +1,7 @@
 #include "Game/Ads/AdManager.h"
 #include "Game/Ads/AdPlacement.h"
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
@@ -99,7 +99,7 @@ protected:
     {
         AdManagerTest::SetUp();
         PlayerProgress::FocusChanged = nullptr;
-        GameClock::GoingAway = nullptr;
+        SessionClock::GoingAway = nullptr;
         OfflineEarnings::Ready = nullptr;
         OfflineEarnings::Collected = nullptr;
         WelcomeBackScreen::adCallback = nullptr;
@@ -144,7 +144,7 @@ protected:
         WelcomeBackScreen::adCallback = nullptr;
         WelcomeBackScreen::EarningsCollected = nullptr;
         PlayerProgress::FocusChanged = nullptr;
-        GameClock::GoingAway = nullptr;
+        SessionClock::GoingAway = nullptr;
         OfflineEarnings::Ready = nullptr;
         HeroCatalog::instance = nullptr;
         HeroCatalog::definitionIndex = nullptr;
@@ -158,10 +158,10 @@ protected:
     void ComeBackAfter(double seconds)
     {
         corvane::SetClockForTests(kAwayFrom.get_Ticks());
-        ASSERT_TRUE(GameClock::SaveBackgroundTime());
+        ASSERT_TRUE(SessionClock::SaveBackgroundTime());
         corvane::SetClockForTests(kAwayFrom.AddSeconds(seconds).get_Ticks());
-        ASSERT_TRUE(GameClock::SaveSessionStart());
-        ASSERT_TRUE(GameClock::LoadTimes());
+        ASSERT_TRUE(SessionClock::SaveSessionStart());
+        ASSERT_TRUE(SessionClock::LoadTimes());
         m_Progress->NotifyFocus(true, seconds);
         ASSERT_TRUE(m_Earnings->get_Available());
     }
@@ -386,7 +386,7 @@ TEST_F(WelcomeBackScreenTest, TheCountUpsFillTheBarToTheAwayShareAndEndOnTheExac
         // Collected and gone away again: the next absence starts from nothing.
         double collected = 0.0;
         ASSERT_TRUE(m_Earnings->Collect(collected));
-        GameClock::GoingAway->Invoke(false);
+        SessionClock::GoingAway->Invoke(false);
     }
 }
 
@@ -511,7 +511,7 @@ TEST_F(WelcomeBackScreenTest, CollectingAddsTheTimeAndPurchaseBonusesWithACoinBu
         EXPECT_EQ(burst->GetComponent<AttachToAnchor>()->shownCount, 0) << "no emit count";
         KestrumEngine::Object::DestroyImmediate(burst);
         RunSeconds(1.0);
-        GameClock::GoingAway->Invoke(false);
+        SessionClock::GoingAway->Invoke(false);
     }
 }
 }

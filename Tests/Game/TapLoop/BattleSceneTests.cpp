@@ -1,6 +1,6 @@
 #include "Game/Configuration/GameConfig.h"
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/HeroViews/HeroSlot.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
@@ -109,7 +109,7 @@ void ForgetScreens()
     ScreenLoader::pendingRequests = nullptr;
     ScreenLoader::openScreens = nullptr;
     ScreenLoader::subscribed = false;
-    GameClock::LateTicked = nullptr;
+    SessionClock::LateTicked = nullptr;
 }
 
 // The battle scene's tap input with three hero slots (the line-up's third one, at world height

@@ -2,7 +2,7 @@
 // that empty it, the offline earnings that fill it, the stat factors while it is full, and its view.
 
 #include "Game/Creatures/Common/ChargeMeter.h"
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
@@ -103,7 +103,7 @@ protected:
         m_Stats->SetEntry(StatEntry::New(42, stat42, 0.0f, true));
         m_Stats->SetEntry(StatEntry::New(43, stat43, 0.0f, true));
     }
-    static void Tick(float seconds) { GameClock::Ticked->Invoke(seconds); }
+    static void Tick(float seconds) { SessionClock::Ticked->Invoke(seconds); }
     static void TapAt(double seconds)
     {
         corvane::SetClockForTests(ChargeMeterTicks(seconds));
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(ChargeMeterTest, FrameTimeFillsItAndOnlyTheCrossingOfFifteenRaisesFilled)
 {
-    ASSERT_NE(GameClock::Ticked, nullptr);
+    ASSERT_NE(SessionClock::Ticked, nullptr);
     for (int i = 0; i < 14; ++i)
         Tick(1.0f);
     EXPECT_FLOAT_EQ(ChargeMeter::get_Value(), 14.0f);

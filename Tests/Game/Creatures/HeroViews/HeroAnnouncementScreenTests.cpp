@@ -1,7 +1,7 @@
 // The two hero announcement screens opened through the screen loader over a running progress: the
 // tier screen's refusals, texts and sorting, and the unlock screen's gameplay lock and companion.
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/HeroViews/BattleHeroView.h"
 #include "Game/Creatures/HeroViews/HeroTierScreen.h"
 #include "Game/Creatures/HeroViews/HeroUnlockScreen.h"
@@ -90,8 +90,8 @@ protected:
     void Frame()
     {
         m_Loop->RunFrame();
-        if (GameClock::LateTicked != nullptr)
-            GameClock::LateTicked->Invoke(0.25f);
+        if (SessionClock::LateTicked != nullptr)
+            SessionClock::LateTicked->Invoke(0.25f);
     }
     template<class Screen>
     Screen* Arrive(const char* name)

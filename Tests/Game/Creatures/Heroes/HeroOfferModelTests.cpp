@@ -1,5 +1,5 @@
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/RandomPickTable.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
@@ -203,8 +203,8 @@ TEST_F(HeroOfferModelTest, LoadingTakesTheAwayTimeOffAndAnUnknownEffectNameIsEff
     m_Model->activeEffectName = Id("NoSuchEffect");
     m_Model->activeHero = Id("Dalia");
     m_Model->Write();
-    GameClock::timesLoaded = true;
-    GameClock::awayTime = System::TimeSpan::FromSeconds(30.0);
+    SessionClock::timesLoaded = true;
+    SessionClock::awayTime = System::TimeSpan::FromSeconds(30.0);
 
     HeroOfferModel* loaded = FeatureModel::Create<HeroOfferModel>(m_ExtraStore, false);
     loaded->RegisterHandler(NotingEffectHandler::New(1));

@@ -1,8 +1,8 @@
 #include "Game/Ads/AdManager.h"
 #include "Game/Ads/AdPlacement.h"
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Common/RandomPickTable.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroOfferCard.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
 #include "Game/Creatures/Heroes/HeroOfferPanel.h"
@@ -463,10 +463,10 @@ TEST_F(HeroOfferPanelTest, TheHoldersModelCountsDownWithTheClockUntilItsGameEnds
     m_Panel->Close();
     ASSERT_TRUE(m_Model->IsEffectActive());
     const float before = m_Model->get_ActiveRemaining();
-    GameClock::RaiseTicked(10.0f);
+    SessionClock::RaiseTicked(10.0f);
     EXPECT_FLOAT_EQ(m_Model->get_ActiveRemaining(), before - 10.0f);
     kestrum::test::InstalledGameData::Run(nullptr);
-    GameClock::RaiseTicked(10.0f);
+    SessionClock::RaiseTicked(10.0f);
     EXPECT_EQ(HeroOfferHolder::get_Instance()->model, nullptr) << "let go once its game is over";
     EXPECT_FLOAT_EQ(m_Model->get_ActiveRemaining(), before - 10.0f);
     kestrum::test::InstalledGameData::Run(m_Progress);

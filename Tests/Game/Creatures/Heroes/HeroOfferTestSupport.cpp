@@ -1,8 +1,8 @@
 #include "Tests/Game/Creatures/Heroes/HeroOfferTestSupport.h"
 
 #include "Game/Configuration/GameConfig.h"
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/RandomPickTable.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
@@ -63,8 +63,8 @@ InstalledOfferHeroes::~InstalledOfferHeroes()
     GameDataLookup::SetRandomValueSource(nullptr);
     HeroOfferModel::Accepted = nullptr;
     HeroOfferModel::OfferChanged = nullptr;
-    GameClock::timesLoaded = false;
-    GameClock::awayTime = System::TimeSpan::get_Zero();
+    SessionClock::timesLoaded = false;
+    SessionClock::awayTime = System::TimeSpan::get_Zero();
     HeroCatalog::instance = nullptr;
     HeroCatalog::definitionIndex = nullptr;
     InstalledGameData::Run(nullptr);

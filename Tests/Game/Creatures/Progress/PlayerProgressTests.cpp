@@ -1,4 +1,4 @@
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Creatures/Progress/KeyedTotalsModel.h"
@@ -172,7 +172,7 @@ protected:
         PlayerProgress::ResetDone = nullptr;
         PlayerProgress::ModelsActivated = nullptr;
         PlayerProgress::Restarted = nullptr;
-        GameClock::Ticked = nullptr;
+        SessionClock::Ticked = nullptr;
         m_Currencies.reset();
         m_GameData.reset();
         GameFixture::TearDown();
@@ -511,13 +511,13 @@ TEST_F(PlayerProgressTest, InitializeActivatesTheLoadedModelsAndTicksWithTheGame
     EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
     EXPECT_THAT(Listener::s_Activated, ElementsAre(progress));
     Calls().clear();
-    GameClock::RaiseTicked(0.25f);
+    SessionClock::RaiseTicked(0.25f);
     EXPECT_THAT(Calls(), ElementsAre("both Tick 0.250000"));
     progress->Shutdown();
     Calls().clear();
-    GameClock::RaiseTicked(0.25f);
+    SessionClock::RaiseTicked(0.25f);
     EXPECT_THAT(Calls(), IsEmpty()) << "no tick after shutdown";
-    EXPECT_EQ(GameClock::Ticked, nullptr);
+    EXPECT_EQ(SessionClock::Ticked, nullptr);
 }
 
 TEST_F(PlayerProgressTest, ActivatingTheModelsOfAStoreActivatesOnlyThose)

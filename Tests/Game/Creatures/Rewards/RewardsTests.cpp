@@ -1,6 +1,6 @@
 #include "Game/Creatures/Common/DropEntryTable.h"
 #include "Game/Creatures/Common/DropTable.h"
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
@@ -95,7 +95,7 @@ protected:
         ScreenLoader::pendingRequests = nullptr;
         ScreenLoader::openScreens = nullptr;
         ScreenLoader::subscribed = false;
-        GameClock::LateTicked = nullptr;
+        SessionClock::LateTicked = nullptr;
         Currency::AmountSpent = nullptr;
         Currency::TierRaised = nullptr;
         m_CoinTypes.reset();

@@ -1,4 +1,4 @@
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
@@ -94,7 +94,7 @@ protected:
         GameFixture::SetUp();
         // Models of earlier tests must not answer this test's events.
         PlayerProgress::FocusChanged = nullptr;
-        GameClock::GoingAway = nullptr;
+        SessionClock::GoingAway = nullptr;
         OfflineEarnings::Ready = ListenerFor<System::Action>("OnReady", 0);
         OfflineEarnings::Collected = ListenerFor<EarningsCollectedHandler>("OnCollected", 1);
         EarningsListener::s_Ready = 0;
@@ -122,7 +122,7 @@ protected:
     void TearDown() override
     {
         PlayerProgress::FocusChanged = nullptr;
-        GameClock::GoingAway = nullptr;
+        SessionClock::GoingAway = nullptr;
         OfflineEarnings::Ready = nullptr;
         OfflineEarnings::Collected = nullptr;
         corvane::ClearClockForTests();
@@ -139,10 +139,10 @@ protected:
     void ComeBackAfter(double seconds)
     {
         SetNow(kNoon);
-        ASSERT_TRUE(GameClock::SaveBackgroundTime());
+        ASSERT_TRUE(SessionClock::SaveBackgroundTime());
         SetNow(kNoon.AddSeconds(seconds));
-        ASSERT_TRUE(GameClock::SaveSessionStart());
-        ASSERT_TRUE(GameClock::LoadTimes());
+        ASSERT_TRUE(SessionClock::SaveSessionStart());
+        ASSERT_TRUE(SessionClock::LoadTimes());
         m_Progress->NotifyFocus(true, seconds);
     }
     void Store(double pending, double totalAwaySeconds, bool doubled)
@@ -240,7 +240,7 @@ TEST_F(OfflineEarningsTest, AnOfferIsCarriedIntoTheNextAbsenceDoubledOnceAndColl
     ComeBackAfter(100.0);
     ASSERT_TRUE(m_Earnings->get_Available());
     // The game goes away without the offer collected, and starts again from its stores.
-    GameClock::GoingAway->Invoke(true);
+    SessionClock::GoingAway->Invoke(true);
     EXPECT_EQ(Stored()->totalAwaySeconds, 100.0);
     m_Earnings->Reset();
     m_Earnings->Load();
@@ -271,7 +271,7 @@ TEST_F(OfflineEarningsTest, AnOfferIsCarriedIntoTheNextAbsenceDoubledOnceAndColl
     EXPECT_EQ(Stored()->pending, 0.0);
     EXPECT_FALSE(Stored()->doubled);
 
-    GameClock::GoingAway->Invoke(false);
+    SessionClock::GoingAway->Invoke(false);
     EXPECT_EQ(Stored()->totalAwaySeconds, 0.0) << "the away time starts again after a collection";
     EXPECT_FALSE(m_Earnings->Collect(amount));
     EXPECT_EQ(amount, 0.0);
@@ -338,7 +338,7 @@ TEST_F(OfflineEarningsTest, LosingFocusAfterAnOfferCountsTheAbsenceOnlyOnce)
     EXPECT_EQ(m_Earnings->pending, 100.0) << "the same absence is not paid twice";
     EXPECT_EQ(m_Earnings->get_AwayTime().get_TotalSeconds(), 100.0);
     EXPECT_EQ(EarningsListener::s_Ready, 1);
-    GameClock::GoingAway->Invoke(false);
+    SessionClock::GoingAway->Invoke(false);
     EXPECT_EQ(Stored()->totalAwaySeconds, 100.0);
 }
 

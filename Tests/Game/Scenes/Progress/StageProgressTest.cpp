@@ -1,6 +1,6 @@
 #include "StageProgressTest.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
@@ -76,7 +76,7 @@ void StageProgressTest::SetUp()
     GameFixture::SetUp();
     SetNow(0.0);
     // The game was activated when the test begins.
-    GameClock::sessionStart = kStart;
+    SessionClock::sessionStart = kStart;
     m_GameData = std::make_unique<kestrum::test::InstalledGameData>(12);
     m_GameData->data->zoneTable = ThreeZones();
     m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
@@ -94,7 +94,7 @@ void StageProgressTest::TearDown()
     m_Currencies.reset();
     m_GameData.reset();
     corvane::ClearClockForTests();
-    GameClock::sessionStart = System::DateTime::get_MinValue();
+    SessionClock::sessionStart = System::DateTime::get_MinValue();
     GameFixture::TearDown();
 }
 

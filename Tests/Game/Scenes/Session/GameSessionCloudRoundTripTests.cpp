@@ -95,7 +95,7 @@ protected:
         ScreenLoader::pendingRequests = nullptr;
         ScreenLoader::openScreens = nullptr;
         ScreenLoader::subscribed = false;
-        GameClock::LateTicked = nullptr;
+        SessionClock::LateTicked = nullptr;
         GameSessionFixture::TearDown();
     }
     bool WaitUntil(const std::function<bool()>& done)

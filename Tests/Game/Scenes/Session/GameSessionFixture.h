@@ -4,6 +4,7 @@
 #include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/BackendProfile.h"
 #include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/PlatformServices/AccountRecord.h"
@@ -75,9 +76,9 @@ protected:
         BackendSessionState::profile = nullptr;
         kestrum::test::ResetGameCenter();
         CloudStoreSync::Clear();
-        GameClock::GoingAway = nullptr;
-        GameClock::Ticked = nullptr;
-        GameClock::Resumed = nullptr;
+        SessionClock::GoingAway = nullptr;
+        SessionClock::Ticked = nullptr;
+        SessionClock::Resumed = nullptr;
         GameClock::instance = nullptr;
         AnalyticsDispatcher::listener = nullptr;
         AnalyticsDispatcher::userProperties = nullptr;

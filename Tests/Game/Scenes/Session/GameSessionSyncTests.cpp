@@ -180,7 +180,7 @@ protected:
         ScreenLoader::pendingRequests = nullptr;
         ScreenLoader::openScreens = nullptr;
         ScreenLoader::subscribed = false;
-        GameClock::LateTicked = nullptr;
+        SessionClock::LateTicked = nullptr;
         GameSessionFixture::TearDown();
     }
 

@@ -2,6 +2,7 @@
 #include "Game/Analytics/AnalyticsEvents.h"
 #include "Game/Backend/BackendProfile.h"
 #include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/PlatformServices/GameCenterService.h"
@@ -129,18 +130,18 @@ TEST_F(GameSessionTest, ThePausedGameIsSavedAndUnsubscribingTwiceRemovesTheHandl
     GameSession* session = Game::get_Session();
     const size_t walletSaves = SavesOf(m_WalletStore).size();
     const size_t localSaves = SavesOf(m_LocalStore).size();
-    GameClock::GoingAway->Invoke(true);
+    SessionClock::GoingAway->Invoke(true);
     EXPECT_EQ(SavesOf(m_WalletStore).size(), walletSaves + 1);
     EXPECT_GT(SavesOf(m_LocalStore).size(), localSaves);
 
     session->Unsubscribe();
     session->Unsubscribe();
     EXPECT_FALSE(session->get_Subscribed());
-    EXPECT_EQ(GameClock::Resumed, nullptr);
+    EXPECT_EQ(SessionClock::Resumed, nullptr);
     // The per-frame tick is the progress's own, until its shutdown.
-    EXPECT_NE(GameClock::Ticked, nullptr);
+    EXPECT_NE(SessionClock::Ticked, nullptr);
     session->get_Progress()->Shutdown();
-    EXPECT_EQ(GameClock::Ticked, nullptr);
+    EXPECT_EQ(SessionClock::Ticked, nullptr);
     EXPECT_NE(SocialLogin::LoginResult, nullptr) << "the friends' sessions keep listening";
     session->get_Friends()->Unsubscribe();
     EXPECT_EQ(SocialLogin::LoginResult, nullptr);
@@ -154,10 +155,10 @@ TEST_F(GameSessionTest, TheClockComponentDrivesTheSessionThroughTheLifeCycle)
     ASSERT_NE(clock, nullptr) << "the session made the clock's component";
     EXPECT_EQ(GameClock::get_Instance(), clock);
     m_Loop->RunFrames(2);
-    EXPECT_GT(GameClock::sessionStart.get_Ticks(), 0) << "the first start was measured";
+    EXPECT_GT(SessionClock::sessionStart.get_Ticks(), 0) << "the first start was measured";
     const size_t walletSaves = SavesOf(m_WalletStore).size();
     clock->OnApplicationPause(true);
-    EXPECT_TRUE(KeysOf(m_OlderStore).count(GameClock::kBackgroundTimeKey)) << "the background time is kept";
+    EXPECT_TRUE(KeysOf(m_OlderStore).count(SessionClock::kBackgroundTimeKey)) << "the background time is kept";
     // The session saves the progress as the game goes away, and the clock every registered store.
     const size_t pausedSaves = SavesOf(m_WalletStore).size();
     EXPECT_GT(pausedSaves, walletSaves) << "every store is saved on pause";

@@ -2,7 +2,7 @@
 // settings, support and help screens through the support client's stand-in (the install
 // identifier goes to the client, never to the log), and the screens the settings buttons open.
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/KeyedTotalsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Json/DictListJson.h"
@@ -69,8 +69,8 @@ protected:
         m_Progress->get_KeyedTotals()->Set(0, 4);
         m_Progress->get_KeyedValues()->Set(static_cast<KeyedValueKey>(0), 1);
         m_Progress->get_StageProgress()->SetStage(StageRef::New(0, 7), 1, false);
-        m_SavedRollback = GameClock::totalRollbackSeconds;
-        GameClock::totalRollbackSeconds = 12.5f;
+        m_SavedRollback = SessionClock::totalRollbackSeconds;
+        SessionClock::totalRollbackSeconds = 12.5f;
         SetInstallId(kSecretInstallId);
         GameObject* host = GameObject::New(SupportWord("Support"));
         host->SetActive(false);
@@ -79,7 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        GameClock::totalRollbackSeconds = m_SavedRollback;
+        SessionClock::totalRollbackSeconds = m_SavedRollback;
         SocialLogin::ClearLoginState();
         DrainPluginMessages(GetPluginMessageQueue());
         services::SupportClientStandIn::Get().Reset();

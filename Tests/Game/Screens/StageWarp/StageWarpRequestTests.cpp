@@ -3,7 +3,7 @@
 
 #include "Tests/Game/Screens/StageWarp/StageWarpFixture.h"
 
-#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -77,7 +77,7 @@ protected:
         int frames = 0;
         while (frames < 300 && IsWarping())
         {
-            GameClock::RaiseTicked(0.25f);
+            SessionClock::RaiseTicked(0.25f);
             m_Loop->RunFrame();
             ++frames;
         }
@@ -123,7 +123,7 @@ TEST_F(StageWarpRequestTest, ARequestWithArmedWarpsWarpsTheBattleToTheTargetOnce
     // Steps on: nothing more is counted or credited.
     for (int i = 0; i < 20; ++i)
     {
-        GameClock::RaiseTicked(0.25f);
+        SessionClock::RaiseTicked(0.25f);
         m_Loop->RunFrame();
     }
     EXPECT_EQ(Notes::s_Started.size(), 1u);

@@ -1,6 +1,6 @@
 #include "Game/Configuration/GameConfig.h"
-#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -137,7 +137,7 @@ protected:
         ScreenLoader::openScreens = nullptr;
         StageGate::Requested = nullptr;
         StageGate::IsBlocked = false;
-        GameClock::Resumed = nullptr;
+        SessionClock::Resumed = nullptr;
         InputFocus::Locked = false;
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
@@ -376,27 +376,27 @@ TEST_F(ZoneDetailsTest, TheGateIsBlockedFromEachActivationUntilThePauseOrQuit)
     auto* gate = NewObject("Gate")->AddComponent<StageGate>();
     gate->OnEnable();
     EXPECT_FALSE(StageGate::get_IsBlocked());
-    GameClock::RaiseResumed(false);
+    SessionClock::RaiseResumed(false);
     EXPECT_TRUE(StageGate::get_IsBlocked());
-    ASSERT_NE(GameClock::GoingAway, nullptr);
-    GameClock::GoingAway->Invoke(true);
+    ASSERT_NE(SessionClock::GoingAway, nullptr);
+    SessionClock::GoingAway->Invoke(true);
     EXPECT_FALSE(StageGate::get_IsBlocked());
-    GameClock::RaiseResumed(true);
+    SessionClock::RaiseResumed(true);
     EXPECT_TRUE(StageGate::get_IsBlocked());
-    GameClock::GoingAway->Invoke(false);
+    SessionClock::GoingAway->Invoke(false);
     EXPECT_FALSE(StageGate::get_IsBlocked());
     StageGate::Block();
     EXPECT_TRUE(StageGate::get_IsBlocked());
     gate->OnDisable();
     StageGate::set_IsBlocked(false);
-    GameClock::RaiseResumed(true);
+    SessionClock::RaiseResumed(true);
     EXPECT_FALSE(StageGate::get_IsBlocked()) << "a disabled gate does not hear activations";
     // Enabling again keeps one pause handler.
     gate->OnEnable();
-    const size_t handlers = GameClock::GoingAway->GetInvocationList()->get_Length();
+    const size_t handlers = SessionClock::GoingAway->GetInvocationList()->get_Length();
     gate->OnDisable();
     gate->OnEnable();
-    EXPECT_EQ(GameClock::GoingAway->GetInvocationList()->get_Length(), handlers);
+    EXPECT_EQ(SessionClock::GoingAway->GetInvocationList()->get_Length(), handlers);
     gate->OnDisable();
 }
 
@@ -405,9 +405,9 @@ TEST_F(ZoneDetailsTest, AReturnWithOfflineEarningsLocksInputAndShowsTheFirstPopu
     auto* gate = NewObject("Gate")->AddComponent<StageGate>();
     gate->OnEnable();
     m_Progress->get_OfflineState()->set_Available(true);
-    GameClock::RaiseResumed(false);
+    SessionClock::RaiseResumed(false);
     EXPECT_FALSE(InputFocus::get_Locked()) << "the first start shows nothing";
-    GameClock::RaiseResumed(true);
+    SessionClock::RaiseResumed(true);
     EXPECT_TRUE(InputFocus::get_Locked());
     EXPECT_EQ(PopupsShown(), 0);
     EXPECT_TRUE(RunFramesUntil([this] { return PopupsShown() == 1; }, 60));
