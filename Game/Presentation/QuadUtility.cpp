@@ -1,6 +1,6 @@
 #include "Game/Presentation/QuadUtility.h"
 
-#include "Game/PlatformServices/Components/SheetSpriteAnimator.h"
+#include "Game/PlatformServices/Components/SheetSpriteSource.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/Vector2.h"

@@ -48,11 +48,6 @@ int32_t SheetPixel(float value)
 }
 }
 
-SheetSpriteSource* SheetSpriteSource::New()
-{
-    return static_cast<SheetSpriteSource*>(corvane::NewObject(corvane::ClassOf<SheetSpriteSource>()));
-}
-
 SheetSpriteClip* SheetSpriteClip::New()
 {
     auto* clip = static_cast<SheetSpriteClip*>(corvane::NewObject(corvane::ClassOf<SheetSpriteClip>()));
@@ -310,12 +305,6 @@ void SheetSpriteAnimator::set_PixelScale(float value)
     ApplyFrame();
 }
 
-CORVANE_DEFINE_CLASS(SheetSpriteSource, GameAssembly, "", "SheetSpriteSource",
-                     corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(resourcePath, corvane::kFieldPublic), CORVANE_FIELD(originX, corvane::kFieldPublic),
-                     CORVANE_FIELD(originY, corvane::kFieldPublic), CORVANE_FIELD(insetX, corvane::kFieldPublic),
-                     CORVANE_FIELD(insetY, corvane::kFieldPublic), CORVANE_FIELD(frameWidth, corvane::kFieldPublic),
-                     CORVANE_FIELD(frameHeight, corvane::kFieldPublic), CORVANE_FIELD(material, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(SheetSpriteSourceAsset, GameAssembly, "", "SheetSpriteSourceAsset", corvane::kClassPublic,
                      CORVANE_FIELD(source, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(SheetSpriteClip, GameAssembly, "", "SheetSpriteClip",
