@@ -13,7 +13,6 @@ using KestrumEngine::Vector2;
 
 namespace
 {
-constexpr float kDegreesPerRadian = 57.29578f;
 
 template<class Handler>
 void RaiseRecord(Handler* handler, corvane::Object* record)
@@ -384,20 +383,6 @@ void GestureEvents::SetMultiTapWindow(float seconds)
         events->MultiTapWindow = seconds;
 }
 
-float GestureEvents::VectorAngle(Vector2 vector)
-{
-    const float x = vector.x;
-    const float y = vector.y;
-    if (x == 0.0f)
-        return y > 0.0f ? 90.0f : (y < 0.0f ? 270.0f : 0.0f);
-    if (y == 0.0f)
-        return x > 0.0f ? 0.0f : 180.0f;
-    const float degrees = std::asin(y / std::sqrt(x * x + y * y)) * kDegreesPerRadian;
-    if (x < 0.0f)
-        return 180.0f - degrees;
-    return y > 0.0f ? degrees : 360.0f + degrees;
-}
-
 KestrumEngine::Touch GestureEvents::GetTouchByFingerId(int32_t fingerId)
 {
     KestrumEngine::Touch found{};
@@ -504,6 +489,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(RaiseTwoFingerDoubleTapAt), CORVANE_METHOD(RaiseTwoFingerLongTapAt),
     CORVANE_METHOD(RaiseTwoFingerHoldProgress), CORVANE_METHOD(RaiseTwoFingerHoldEnded),
     CORVANE_METHOD(RaiseTwoFingerDrag), CORVANE_METHOD(RaiseTwoFingerDragEndedAt), CORVANE_METHOD(SetWaitForMultiTap),
-    CORVANE_METHOD(SetMultiTapCount), CORVANE_METHOD(SetMultiTapWindow), CORVANE_METHOD(VectorAngle),
-    CORVANE_METHOD(GetTouchByFingerId), CORVANE_METHOD(ScreenToResolution), CORVANE_METHOD(QueueTap),
-    CORVANE_METHOD(QueueMultiFingerTap), CORVANE_METHOD(IgnoreTouch))
+    CORVANE_METHOD(SetMultiTapCount), CORVANE_METHOD(SetMultiTapWindow), CORVANE_METHOD(GetTouchByFingerId),
+    CORVANE_METHOD(ScreenToResolution), CORVANE_METHOD(QueueTap), CORVANE_METHOD(QueueMultiFingerTap),
+    CORVANE_METHOD(IgnoreTouch))

@@ -101,8 +101,6 @@ public:
     static void SetMultiTapCount(int32_t count);
     static void SetMultiTapWindow(float seconds);
 
-    // Degrees counter-clockwise from the positive x axis, in [0, 360); 0 for the zero vector.
-    static float VectorAngle(KestrumEngine::Vector2 vector);
     // The current touch with the finger id, or a zero-filled touch when none has it.
     static KestrumEngine::Touch GetTouchByFingerId(int32_t fingerId);
     // Scales screen pixels to the current resolution, each axis truncated toward zero.

@@ -1,7 +1,7 @@
 #include "Game/Presentation/GestureRecords.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Presentation/GestureEvents.h"
+#include "Game/Presentation/GestureMath.h"
 #include "ScriptAPI/Services/Time.h"
 
 using KestrumEngine::Vector2;
@@ -125,7 +125,7 @@ SwipeGesture* SwipeGesture::New(int32_t fingerId, bool fromMouse, Vector2 start,
     swipe->StartPosition = start;
     swipe->EndPosition = end;
     swipe->Vector = vector;
-    swipe->Angle = GestureEvents::VectorAngle(vector);
+    swipe->Angle = GestureMath::VectorAngle(vector);
     swipe->Duration = KestrumEngine::Time::get_realtimeSinceStartup() - startTime;
     // Float division: a zero duration gives an infinite (or, for no movement, not-a-number) speed,
     // as the managed language computes it.

@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/GestureEvents.h"
+#include "Game/Presentation/GestureMath.h"
 #include "Game/Presentation/GestureRecords.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Math/Mathf.h"
@@ -43,7 +44,7 @@ void PinchTwistInput::Update()
         FirstStart = p0;
         SecondStart = p1;
         StartDirection = line.get_normalized();
-        ReferenceAngle = GestureEvents::VectorAngle(line);
+        ReferenceAngle = GestureMath::VectorAngle(line);
     }
     if (first.get_phase() == kPhaseMoved && second.get_phase() == kPhaseMoved && Vector2::Dot(m0, m1) < 0.0f)
     {
@@ -52,7 +53,7 @@ void PinchTwistInput::Update()
         if (Vector2::Dot(u0, StartDirection) < kTwistDirectionLimit &&
             Vector2::Dot(u1, StartDirection) < kTwistDirectionLimit)
         {
-            const float angle = GestureEvents::VectorAngle(line);
+            const float angle = GestureMath::VectorAngle(line);
             // Positive when the line's angle decreased.
             const float change = KestrumEngine::Mathf::AngleDifference(angle, ReferenceAngle);
             if (TwistSmoothing == 0)
