@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/LocalizedString.h"
+#include "Game/Presentation/Notices.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -56,14 +57,17 @@ void NoticePresenter::Awake()
         return;
     }
     instance = this;
+    Notices::show = &NoticePresenter::ShowNotice;
     if (get_transform()->get_parent() == nullptr)
         EngineObject::DontDestroyOnLoad(get_gameObject());
 }
 
 void NoticePresenter::OnDestroy()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (instance != this)
+        return;
+    instance = nullptr;
+    Notices::show = nullptr;
 }
 
 void NoticePresenter::ShowNoticeText(corvane::String*) {}

@@ -6,8 +6,8 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
-#include "Game/Presentation/AmbienceBehaviours.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Presentation/Notices.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -85,7 +85,7 @@ void HeroReward::ShowNotice()
 {
     if (ActiveContent::get_Instance()->Query() != nullptr)
         return;
-    NoticePresenter::ShowNotice(Localization::Get(NoticeKeyAt(CataloguePosition())));
+    Notices::Show(Localization::Get(NoticeKeyAt(CataloguePosition())));
 }
 
 CORVANE_DEFINE_CLASS(HeroRewardGrant, GameAssembly, "", "HeroRewardGrant", corvane::kClassPublic,

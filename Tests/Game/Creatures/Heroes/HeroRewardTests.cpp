@@ -10,6 +10,7 @@
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/AmbienceBehaviours.h"
+#include "Game/Presentation/Notices.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/Array.h"
@@ -275,5 +276,20 @@ TEST_F(HeroRewardTest, TheNoticeTextAlternatesByCataloguePositionAndWaitsForNoCo
     ActiveContent::get_Instance()->SetCurrent(nullptr);
     HeroReward::New(heroes[1])->ShowNotice();
     EXPECT_EQ(RewardNoticeDisplay::s_Shown, std::vector<std::string>{HeroReward::kSecondNoticeKey});
+}
+
+TEST_F(HeroRewardTest, TheNoticeDisplayIsReachedThroughNoticesWhileItLives)
+{
+    auto* display =
+        KestrumEngine::GameObject::New(corvane::String::New("Notices"))->AddComponent<RewardNoticeDisplay>();
+    ASSERT_EQ(NoticePresenter::instance, display);
+    Notices::Show(corvane::String::New("hello"));
+    EXPECT_EQ(RewardNoticeDisplay::s_Shown, std::vector<std::string>{"hello"});
+
+    RewardNoticeDisplay::s_Shown.clear();
+    Object::DestroyImmediate(display->get_gameObject());
+    EXPECT_EQ(Notices::show, nullptr) << "the display leaves when it goes";
+    Notices::Show(corvane::String::New("hello"));
+    EXPECT_TRUE(RewardNoticeDisplay::s_Shown.empty());
 }
 }

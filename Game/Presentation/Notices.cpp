@@ -1,0 +1,7 @@
+#include "Game/Presentation/Notices.h"
+
+void Notices::Show(corvane::String* text)
+{
+    if (show != nullptr)
+        show(text);
+}
