@@ -9,7 +9,7 @@
 #include "Game/Backend/PlayerLists.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/WaitTracker.h"
-#include "Game/Presentation/GameAudio.h"
+#include "Game/Presentation/SoundService.h"
 #include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -62,8 +62,8 @@ corvane::String* AdUserId()
 // The temporary mute of an ad touches the music source only: the player's stored switch stays.
 bool MuteMusicForAd()
 {
-    const bool wasMuted = GameAudio::IsMuted(true);
-    GameAudio::SetSourceMuted(true, true);
+    const bool wasMuted = SoundService::IsMuted(true);
+    SoundService::SetSourceMuted(true, true);
     return wasMuted;
 }
 
@@ -231,7 +231,7 @@ void RewardedAdRequest::Finish(AdResult result)
     Unsubscribe(AdMediationClient::RewardGranted, granted);
     Unsubscribe(AdMediationClient::RewardedOpened, opened);
     Unsubscribe(AdMediationClient::RewardedShowFailed, showFailed);
-    GameAudio::SetSourceMuted(musicWasMuted, true);
+    SoundService::SetSourceMuted(musicWasMuted, true);
     EndAdWait(AdRequestWaits::kRewardedWait);
     AnswerAdCaller(callback, result);
 }
@@ -297,7 +297,7 @@ void InterstitialAdRequest::Finish(AdResult result)
     Unsubscribe(AdMediationClient::InterstitialShown, shownHandler);
     Unsubscribe(AdMediationClient::InterstitialClosed, closed);
     Unsubscribe(AdMediationClient::InterstitialShowFailed, showFailed);
-    GameAudio::SetSourceMuted(musicWasMuted, true);
+    SoundService::SetSourceMuted(musicWasMuted, true);
     EndAdWait(AdRequestWaits::kInterstitialWait);
     AnswerAdCaller(callback, result);
 }

@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/GameAudioRecording.h"
 #include "Game/Presentation/SoundDefinition.h"
+#include "Game/Presentation/SoundService.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/Coroutines.h"
@@ -36,6 +37,11 @@ AudioClip* PlayableClip(SoundDefinition* definition)
         return nullptr;
     return KestrumEngine::SoftCast<AudioClip>(definition->clip);
 }
+
+// Code below the component reaches the service through SoundService from the program's start (the
+// layers are linked whole).
+[[maybe_unused]] const bool s_SoundServiceInstalled =
+    (SoundService::calls = {&GameAudio::Initialize, &GameAudio::IsMuted, &GameAudio::SetSourceMuted}, true);
 }
 
 bool GameAudio::get_IsInitialized()

@@ -14,8 +14,8 @@
 #include "Game/PlatformServices/GameNotifications.h"
 #include "Game/PlatformServices/LoginFlow.h"
 #include "Game/PlatformServices/SocialLogin.h"
-#include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Presentation/SoundService.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -95,8 +95,7 @@ void GameSession::InitialiseServices()
     CurrencyDefinition::Build();
     AnalyticsDispatcher::Initialize();
     ChargeMeter::Initialize();
-    if (!GameAudio::get_IsInitialized())
-        GameAudio::Initialize();
+    SoundService::EnsureRunning();
 }
 
 System::MulticastDelegate* GameSession::Handler(const corvane::Class& delegateClass, const char* method)

@@ -4,6 +4,7 @@
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/GameAudioRecording.h"
 #include "Game/Presentation/SoundDefinition.h"
+#include "Game/Presentation/SoundService.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/CoroutineRunner.h"
@@ -149,6 +150,29 @@ TEST_F(GameAudioTest, TheStoredEffectSwitchStartsTheEffectSourceMutedAndSetMuted
     EXPECT_EQ(m_LocalStore->Get<float>(Text(GameAudio::kEffectVolumeKey), 0.0f), 0.25f);
     EXPECT_EQ(NativeOf(GameAudio::s_Instance->get_EffectSource())->GetVolume(), 0.25f);
     EXPECT_GT(Mix(512), 0.0f) << "unmuted, the one-shot is heard";
+}
+
+TEST_F(GameAudioTest, SoundServiceReachesTheComponentThroughTheCallsItsClassInstalled)
+{
+    m_LocalStore->Set<int32_t>(Text(GameAudio::kMusicOffKey), 1);
+    SoundService::EnsureRunning();
+    ASSERT_TRUE(GameAudio::get_IsInitialized());
+    GameAudio* running = GameAudio::s_Instance;
+    SoundService::EnsureRunning();
+    EXPECT_EQ(GameAudio::s_Instance, running) << "a running service is kept";
+    EXPECT_TRUE(SoundService::IsMuted(true));
+    const size_t savesBefore = SavesOf(m_LocalStore).size();
+    SoundService::SetSourceMuted(false, true);
+    EXPECT_FALSE(GameAudio::IsMuted(true));
+    EXPECT_EQ(m_LocalStore->Get<int32_t>(Text(GameAudio::kMusicOffKey), 7), 1) << "the stored switch stays";
+    EXPECT_EQ(SavesOf(m_LocalStore).size(), savesBefore);
+
+    const SoundService::Calls installed = SoundService::calls;
+    SoundService::calls = {};
+    SoundService::SetSourceMuted(true, true);
+    EXPECT_FALSE(SoundService::IsMuted(true)) << "without the calls nothing counts as muted";
+    SoundService::calls = installed;
+    EXPECT_FALSE(GameAudio::IsMuted(true));
 }
 
 TEST_F(GameAudioTest, MusicRestartsOnlyForAnotherClipOrTheRestartFlag)
