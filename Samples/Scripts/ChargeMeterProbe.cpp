@@ -1,6 +1,7 @@
 #include "Samples/Scripts/ChargeMeterProbe.h"
 
 #include "Game/Creatures/Common/ChargeMeter.h"
+#include "Game/Creatures/Common/ChargeMeterView.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Stats/PlayerStats.h"

@@ -1,20 +1,15 @@
 #include "Game/Creatures/Common/ChargeMeter.h"
 
 #include "Game/Creatures/Common/SessionClock.h"
-#include "Game/Creatures/Progress/Game.h"
-#include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatModifier.h"
 #include "Game/TapLoop/TapModel.h"
-#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/TimeSpan.h"
-#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Math/Mathf.h"
-#include "UISystem/Controls/Slider.h"
 
 namespace
 {
@@ -22,11 +17,6 @@ System::MulticastDelegate* ChargeMeterHandler(const corvane::Class& eventClass, 
 {
     return System::MulticastDelegate::New(eventClass, nullptr,
                                           *corvane::ClassOf<ChargeMeter>().FindMethod(method, arguments));
-}
-
-corvane::String* ChargeMeterText(const char* text)
-{
-    return corvane::String::New(text);
 }
 }
 
@@ -104,57 +94,6 @@ void ChargeMeter::Unsubscribe()
     EventSubscription::Disconnect(StatModifier::Started, modifierHandler);
 }
 
-void ChargeMeterView::OnEnable()
-{
-    emptiedHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "Trigger", 0);
-    EventSubscription::Connect(ChargeMeter::emptied, emptiedHandler);
-    statsHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "RefreshBoost", 0);
-    EventSubscription::Connect(PlayerStats::Changed, statsHandler);
-    RefreshBoost();
-}
-
-void ChargeMeterView::OnDisable()
-{
-    EventSubscription::Disconnect(ChargeMeter::emptied, emptiedHandler);
-    EventSubscription::Disconnect(PlayerStats::Changed, statsHandler);
-}
-
-void ChargeMeterView::RefreshBoost()
-{
-    // The view may wake before the game session starts: no progress, no bonus.
-    PlayerProgress* progress = Game::progress;
-    PlayerStats* stats = progress != nullptr ? progress->get_Stats() : nullptr;
-    boostShown = stats != nullptr && (stats->GetStat(42) > 1.0f || stats->GetStat(43) > 1.0f);
-    if (KestrumEngine::Object::op_Implicit(animator))
-        animator->SetBool(ChargeMeterText(kBoostParameter), boostShown);
-}
-
-void ChargeMeterView::Update()
-{
-    if (!boostShown)
-        return;
-    const float fraction = ChargeMeter::get_Fraction();
-    if (fraction == lastShown)
-        return;
-    if (KestrumEngine::Object::op_Implicit(fillControl))
-        fillControl->set_value(fraction);
-    if (KestrumEngine::Object::op_Implicit(animator))
-        animator->SetFloat(ChargeMeterText(kFillParameter), fraction);
-    lastShown = fraction;
-}
-
-void ChargeMeterView::Trigger()
-{
-    if (KestrumEngine::Object::op_Implicit(animator))
-        animator->SetTrigger(ChargeMeterText(kEmptiedTrigger));
-}
-
-void ChargeMeterView::ResetTrigger()
-{
-    if (KestrumEngine::Object::op_Implicit(animator))
-        animator->ResetTrigger(ChargeMeterText(kEmptiedTrigger));
-}
-
 CORVANE_DEFINE_CLASS(
     ChargeMeter, GameAssembly, "", "ChargeMeter", corvane::kClassPublic | corvane::kClassSealed,
     CORVANE_STATIC_FIELD(filled, corvane::kFieldPublic), CORVANE_STATIC_FIELD(emptied, corvane::kFieldPublic),
@@ -163,11 +102,3 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(modifierHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(collectedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Add), CORVANE_METHOD(Fill),
     CORVANE_METHOD(Reset), CORVANE_METHOD(OnTap), CORVANE_METHOD(OnModifierStarted))
-CORVANE_DEFINE_CLASS(ChargeMeterView, GameAssembly, "", "ChargeMeterView", corvane::kClassPublic,
-                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(fillControl, corvane::kFieldPublic),
-                     CORVANE_FIELD(lastShown, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(boostShown, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(emptiedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(statsHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update),
-                     CORVANE_METHOD(RefreshBoost), CORVANE_METHOD(Trigger), CORVANE_METHOD(ResetTrigger))

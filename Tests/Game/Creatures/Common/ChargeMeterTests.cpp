@@ -2,6 +2,7 @@
 // that empty it, the offline earnings that fill it, the stat factors while it is full, and its view.
 
 #include "Game/Creatures/Common/ChargeMeter.h"
+#include "Game/Creatures/Common/ChargeMeterView.h"
 #include "Game/Creatures/Common/SessionClock.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
