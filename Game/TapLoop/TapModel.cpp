@@ -1,7 +1,7 @@
 #include "Game/TapLoop/TapModel.h"
 
 #include "Game/Creatures/Common/Encounter.h"
-#include "Game/Creatures/Common/SceneSignal.h"
+#include "Game/Creatures/Common/SceneSignals.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
@@ -113,7 +113,7 @@ void TapModel::Initialise()
     EventSubscription::Connect(StatModifier::Started, modifierHandler);
     EventSubscription::Connect(Encounter::FractionDamaged, fractionHandler);
     EventSubscription::Connect(Encounter::Started, startedHandler);
-    EventSubscription::Connect(SceneSignal::Signalled, signalHandler);
+    EventSubscription::Connect(SceneSignals::Signalled, signalHandler);
     stageCompletedHandler = System::MulticastDelegate::New(corvane::ClassOf<StageCompletedEvent>(), this,
                                                            *self.FindMethod("OnStageCompleted", 1));
     EventSubscription::Connect(ActiveContent::StageCompleted, stageCompletedHandler);
@@ -124,7 +124,7 @@ void TapModel::Release()
     EventSubscription::Disconnect(StatModifier::Started, modifierHandler);
     EventSubscription::Disconnect(Encounter::FractionDamaged, fractionHandler);
     EventSubscription::Disconnect(Encounter::Started, startedHandler);
-    EventSubscription::Disconnect(SceneSignal::Signalled, signalHandler);
+    EventSubscription::Disconnect(SceneSignals::Signalled, signalHandler);
     EventSubscription::Disconnect(ActiveContent::StageCompleted, stageCompletedHandler);
 }
 

@@ -2,6 +2,7 @@
 #include "Game/Creatures/Common/EncounterPart.h"
 #include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/SceneSignal.h"
+#include "Game/Creatures/Common/SceneSignals.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
@@ -80,7 +81,7 @@ protected:
         StatModifier::Started = nullptr;
         Encounter::Started = nullptr;
         Encounter::FractionDamaged = nullptr;
-        SceneSignal::Signalled = nullptr;
+        SceneSignals::Signalled = nullptr;
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Installed->values->criticalHitMultiplier = 10.0f;
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
@@ -293,7 +294,7 @@ TEST_F(TapModelTest, ReleasedTheModelHearsNoEventsAndItsUpgradeLevelIsStored)
 
     m_Tap->Release();
     EXPECT_EQ(Encounter::Started, nullptr);
-    EXPECT_EQ(SceneSignal::Signalled, nullptr);
+    EXPECT_EQ(SceneSignals::Signalled, nullptr);
     EXPECT_EQ(Encounter::FractionDamaged, nullptr);
     StartModifier(TapModel::kBurstStat + 1000, TapModel::kBurstStat, 1.0f);
     EXPECT_EQ(m_Tap->get_Burst(), nullptr);
