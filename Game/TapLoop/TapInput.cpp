@@ -39,6 +39,31 @@ using KestrumEngine::Vector3;
 
 namespace
 {
+// The target the touch grabbed; one destroyed since is no target.
+DragTarget* GrabbedTarget(TouchRecord* record)
+{
+    return KestrumEngine::Object::op_Implicit(record->Target) ? static_cast<DragTarget*>(record->Target) : nullptr;
+}
+
+// Each passes the offset from the touch's start to the grabbed target; nothing without one.
+void DragGrabbed(TouchRecord* record, Vector3 position)
+{
+    if (DragTarget* target = GrabbedTarget(record))
+        target->OnDrag(position - record->StartPosition);
+}
+
+void ReleaseGrabbed(TouchRecord* record, Vector3 position)
+{
+    if (DragTarget* target = GrabbedTarget(record))
+        target->OnRelease(position - record->StartPosition);
+}
+
+void CancelGrabbed(TouchRecord* record)
+{
+    if (DragTarget* target = GrabbedTarget(record))
+        target->OnCancel();
+}
+
 // The engine's touch phases.
 constexpr int32_t kPhaseBegan = 0;
 constexpr int32_t kPhaseMoved = 1;
@@ -223,10 +248,10 @@ void TapInput::OnTouchMoved(int32_t fingerId, Vector3 position)
     {
         if (KestrumEngine::Object::op_Implicit(record->Target) &&
             InputFocus::AllowsInput(record->Target->get_gameObject()))
-            record->Drag(position);
+            DragGrabbed(record, position);
         return;
     }
-    record->Drag(position);
+    DragGrabbed(record, position);
     TapAlongDrag(record, position);
 }
 
@@ -256,7 +281,7 @@ void TapInput::OnTouchEnded(int32_t fingerId, Vector3 position)
     TouchRecord* record = nullptr;
     if (!touches->TryGetValue(fingerId, &record))
         return;
-    record->Release(position);
+    ReleaseGrabbed(record, position);
     if (record->TapCount >= 2 && std::fabs(position.x - record->StartPosition.x) >= kSwipeDistance &&
         SwipedAcross != nullptr)
         SwipedAcross->Invoke();
@@ -268,7 +293,7 @@ void TapInput::CancelTouch(int32_t fingerId)
     TouchRecord* record = nullptr;
     if (!touches->TryGetValue(fingerId, &record))
         return;
-    record->Cancel();
+    CancelGrabbed(record);
     touches->Remove(fingerId);
 }
 

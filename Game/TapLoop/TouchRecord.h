@@ -3,10 +3,13 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "ScriptAPI/Math/Vector3.h"
 
-class DragTarget;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
-// One finger that began on the battle scene and has not ended: where it began, what it grabbed
-// and how many pickups it tapped.
+// One finger that began on the battle scene and has not ended: where it began, the drag target it
+// grabbed (the touch input drives it) and how many pickups it tapped.
 class TouchRecord : public corvane::Object
 {
     CORVANE_CLASS(TouchRecord, corvane::Object)
@@ -14,12 +17,7 @@ class TouchRecord : public corvane::Object
 public:
     static TouchRecord* New(KestrumEngine::Vector3 start);
 
-    // Each passes the offset from the start to the grabbed target; nothing without one.
-    void Drag(KestrumEngine::Vector3 position);
-    void Release(KestrumEngine::Vector3 position);
-    void Cancel();
-
     KestrumEngine::Vector3 StartPosition{};
-    DragTarget* Target = nullptr;
+    KestrumEngine::CorvaneBehaviour* Target = nullptr;
     int32_t TapCount = 0;
 };
