@@ -6,7 +6,7 @@
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/Creatures/Common/EnumComparers.h"
-#include "Game/Creatures/Common/PooledEffects.h"
+#include "Game/Creatures/Common/ScenePools.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -66,7 +66,7 @@ EnemyView* EnemyView::Spawn(EnemyVisual* look, KestrumEngine::Transform* parent,
                             float x, float y, float z)
 {
     KestrumEngine::GameObject& prefab = corvane::Required(corvane::Required(look).prefab);
-    PrefabPool* pool = PooledEffects::PoolOf(&prefab);
+    PrefabPool* pool = ScenePools::PoolOf(&prefab);
     if (pool == nullptr)
         return nullptr;
     auto* body = KestrumEngine::StrictCast<KestrumEngine::GameObject>(pool->Take());
@@ -195,7 +195,7 @@ void EnemyView::UpdateWoundLevel(float healthFraction)
         return;
     SetWoundLevel(target);
     if (Object::op_Implicit(visual->woundEffect))
-        PooledEffects::SpawnAt(visual->woundEffect, get_transform()->get_position());
+        ScenePools::SpawnAt(visual->woundEffect, get_transform()->get_position());
 }
 
 void EnemyView::ShowDecorationProgress(float healthFraction)

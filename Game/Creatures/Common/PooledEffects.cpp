@@ -1,51 +1,6 @@
 #include "Game/Creatures/Common/PooledEffects.h"
 
-#include "Game/GameAssembly.h"
-#include "Game/Presentation/PrefabPool.h"
-#include "Game/Presentation/ReturnToPoolAfterDelay.h"
-#include "Platform/Corvane/String.h"
-#include "ScriptAPI/Logging/Debug.h"
-#include "ScriptAPI/Math/Quaternion.h"
-#include "ScriptAPI/Objects/GameObject.h"
-#include "ScriptAPI/Objects/ObjectConversions.h"
-#include "ScriptAPI/Objects/Transform.h"
-
-using EngineObject = KestrumEngine::Object;
-
-PrefabPoolManager* PooledEffects::get_PoolManager()
-{
-    if (!EngineObject::op_Implicit(poolManager))
-        poolManager = EngineObject::FindObjectOfType<PrefabPoolManager>();
-    if (!EngineObject::op_Implicit(poolManager))
-    {
-        KestrumEngine::Debug::LogError(corvane::String::New(kNoPoolManagerError));
-        return nullptr;
-    }
-    return poolManager;
-}
-
-PrefabPool* PooledEffects::PoolOf(EngineObject* prefab)
-{
-    PrefabPoolManager* manager = get_PoolManager();
-    return manager != nullptr ? manager->GetPool(prefab) : nullptr;
-}
-
 KestrumEngine::GameObject* PooledEffects::SpawnAt(KestrumEngine::GameObject* prefab, KestrumEngine::Vector3 point)
 {
-    if (!EngineObject::op_Implicit(prefab))
-        return nullptr;
-    PrefabPool* pool = PoolOf(prefab);
-    if (pool == nullptr)
-        return nullptr;
-    auto* effect = KestrumEngine::StrictCast<KestrumEngine::GameObject>(pool->Take());
-    effect->get_transform()->set_position(point);
-    effect->get_transform()->set_rotation(KestrumEngine::Quaternion::get_identity());
-    // An effect that gives itself back learns where to.
-    if (auto* giveBack = effect->GetComponent<ReturnToPoolAfterDelay>(); EngineObject::op_Implicit(giveBack))
-        giveBack->PoolName = pool->poolName;
-    return effect;
+    return spawner != nullptr ? spawner(prefab, point) : nullptr;
 }
-
-CORVANE_DEFINE_CLASS(PooledEffects, GameAssembly, "", "PooledEffects", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_STATIC_FIELD(poolManager, corvane::kFieldPrivate), CORVANE_METHOD(get_PoolManager),
-                     CORVANE_METHOD(PoolOf), CORVANE_METHOD(SpawnAt))

@@ -10,7 +10,7 @@
 #include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/EnemyView.h"
 #include "Game/Creatures/Common/EnemyVisual.h"
-#include "Game/Creatures/Common/PooledEffects.h"
+#include "Game/Creatures/Common/ScenePools.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -98,7 +98,7 @@ protected:
         EnemyView::HitReacted = nullptr;
         EnemyVisualRegistry::visuals = nullptr;
         DecorationSets::groups = nullptr;
-        PooledEffects::poolManager = nullptr;
+        ScenePools::poolManager = nullptr;
         StageLocationFixture::TearDown();
     }
     // Whether every body of every encounter of the run plays the animator state.

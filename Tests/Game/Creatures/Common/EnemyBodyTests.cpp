@@ -6,6 +6,7 @@
 #include "Game/Creatures/Common/EnemyView.h"
 #include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/Creatures/Common/PooledEffects.h"
+#include "Game/Creatures/Common/ScenePools.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/PrefabPool.h"
@@ -95,7 +96,7 @@ protected:
         EnemyVisualRegistry::visuals = nullptr;
         DecorationSets::groups = nullptr;
         GameConfig::instance = nullptr;
-        PooledEffects::poolManager = nullptr;
+        ScenePools::poolManager = nullptr;
         for (GameObject* made : m_Made)
             if (EngineObject::op_Implicit(made))
                 EngineObject::DestroyImmediate(made);
@@ -206,7 +207,23 @@ TEST_F(EnemyBodyTest, ANullLookRaisesAndAMissingPoolManagerIsLoggedWithoutABody)
     EnemyVisual* look = Look("slime");
     EngineObject::DestroyImmediate(m_Pools);
     EXPECT_EQ(EnemyView::Spawn(look, nullptr, nullptr, 0.0f, 0.0f, 0.0f), nullptr);
-    EXPECT_EQ(ErrorsContaining(PooledEffects::kNoPoolManagerError), 1);
+    EXPECT_EQ(ErrorsContaining(ScenePools::kNoPoolManagerError), 1);
+}
+
+TEST_F(EnemyBodyTest, PooledEffectsSpawnFromTheScenesPoolsThroughTheSpawnerTheirClassInstalled)
+{
+    GameObject* dust = Track(GameObject::New(Text("Dust")));
+    const int32_t parked = m_Manager->GetPool(dust)->get_FreeCount();
+    const PooledEffects::Spawner installed = PooledEffects::spawner;
+    PooledEffects::spawner = nullptr;
+    EXPECT_EQ(PooledEffects::SpawnAt(dust, KestrumEngine::Vector3(1.0f, 2.0f, 0.0f)), nullptr);
+    PooledEffects::spawner = installed;
+    EXPECT_EQ(m_Manager->GetPool(dust)->get_FreeCount(), parked) << "without the spawner nothing is taken";
+
+    GameObject* effect = PooledEffects::SpawnAt(dust, KestrumEngine::Vector3(1.0f, 2.0f, 0.0f));
+    ASSERT_TRUE(EngineObject::op_Implicit(effect));
+    EXPECT_EQ(effect->get_transform()->get_position().x, 1.0f);
+    EXPECT_EQ(PooledEffects::SpawnAt(nullptr, KestrumEngine::Vector3(0.0f, 0.0f, 0.0f)), nullptr);
 }
 
 TEST_F(EnemyBodyTest, ARisingWoundLevelShowsTheWoundEffectWhereTheBodyStands)
