@@ -21,8 +21,8 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Rewards/RewardPresenter.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/StagePlay.h"
-#include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/PurchaseManager.h"
@@ -32,7 +32,6 @@
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/LevelledEntry.h"
-#include "Game/TapLoop/LevelledEntryScreen.h"
 #include "Game/TapLoop/LevelledEntryTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -104,7 +103,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(LevelledEntriesModel::EntryTaken, "HandleEntrySlotted", 1);
     wire(LevelledEntriesModel::EntryReset, "HandleEntryReset", 1);
     wire(LevelledEntriesModel::SlotUnlocked, "HandleSlotLimitChanged", 0);
-    wire(LevelledEntryScreen::Hidden, "OnEntriesScreenClosed", 0);
+    wire(ScreenEvents::EntriesScreenHidden, "OnEntriesScreenClosed", 0);
     wire(CurrencyAccount::Spent, "HandleCurrencySpent", 1);
     wire(CurrencyAccount::Added, "HandleCurrencyAdded", 1);
     wire(PurchaseManager::ResultReported, "HandlePurchaseResult", 1);
@@ -128,7 +127,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(StagePlay::StateChanged, "HandleStageResult", 2);
     wire(TimedMode::Started, "HandleTimedModeStarted", 1);
     wire(TimedMode::Ended, "HandleTimedModeEnded", 1);
-    wire(WelcomeBackScreen::EarningsCollected, "HandleCoinsCollected", 1);
+    wire(ScreenEvents::EarningsCollected, "HandleCoinsCollected", 1);
     wire(RatePrompt::Answered, "HandleRatePromptAnswered", 1);
 }
 }

@@ -8,7 +8,7 @@
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Rewards/CoinGrant.h"
 #include "Game/Screens/StagePlay.h"
-#include "Game/Shop/ShopScreen.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
@@ -69,7 +69,7 @@ void AnalyticsEvents::OnCoinGrantAccepted(CoinGrantRecord* record)
     auto* parameters = Parameters::New();
     PutParameter(parameters, kGrantAmountKey, System::Int32::ToString(WholeAmount(accepted.fixedAmount)));
     PutParameter(parameters, kGrantCountKey, System::Int32::ToString(accepted.count));
-    PutParameter(parameters, kSourceKey, ShopScreen::GetOpenSource());
+    PutParameter(parameters, kSourceKey, ViewRequests::ShopOpenSource());
     AddStandardParameters(parameters);
     Send(corvane::String::New(kCoinGrantAcceptedEvent), parameters, kCoinGrantInterval);
 }

@@ -8,7 +8,7 @@
 #include "Game/SceneFlow/CloudStoreSync.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
-#include "Game/Shop/ShopScreen.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/NumberParsing.h"
@@ -82,7 +82,7 @@ void AnalyticsEvents::HandleBonusCountdownStarted()
 void AnalyticsEvents::OnBonusCountdownStarted()
 {
     auto* parameters = Parameters::New();
-    PutParameter(parameters, kSourceKey, ShopScreen::GetOpenSource());
+    PutParameter(parameters, kSourceKey, ViewRequests::ShopOpenSource());
     AddStandardParameters(parameters);
     Send(corvane::String::New(kBonusCountdownEvent), parameters, kSessionEventsInterval);
 }

@@ -4,6 +4,7 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/BusyOverlay.h"
 #include "Game/Screens/SceneSwitcher.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/Coroutines.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
@@ -241,6 +242,16 @@ void ErrorPopup::OnQuitPressed()
 void ErrorPopup::DestroySelf()
 {
     Object::Destroy(get_gameObject());
+}
+
+namespace
+{
+// The login and backend errors the game's rules report are shown here. Installed before main: the game is linked
+// whole, so every program with the request has this answer too.
+struct ErrorRequestsRegistrar
+{
+    ErrorRequestsRegistrar() { ViewRequests::answers.showError = &ErrorPopup::ShowError; }
+} s_ErrorRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(PopupRequest, GameAssembly, "", "PopupRequest", corvane::kClassPublic,

@@ -6,9 +6,9 @@
 #include "Game/Backend/BackendSessionState.h"
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/AccountRecord.h"
-#include "Game/PlatformServices/ErrorPopup.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/PlatformServices/WaitTracker.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/StartupComponent.h"
@@ -107,7 +107,7 @@ void LoginFlow::OnLinkLoginDone(BackendResponse* response)
 {
     WaitTracker::End(FlowText(kLinkLoginWait));
     if (!corvane::Required(response).get_IsSuccess())
-        ErrorPopup::ShowError(response->Error);
+        ViewRequests::ShowError(response->Error);
 }
 
 void LoginFlow::OnLinkDone(BackendResponse*)

@@ -5,10 +5,10 @@
 #include "Game/Backend/BackendText.h"
 #include "Game/Backend/PlayerLists.h"
 #include "Game/GameAssembly.h"
-#include "Game/PlatformServices/ErrorPopup.h"
 #include "Game/PlatformServices/SocialCallGuard.h"
 #include "Game/PlatformServices/WaitTracker.h"
-#include "Game/Screens/BusyOverlay.h"
+#include "Game/Screens/BusyKind.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/AppSettingsData.h"
@@ -130,7 +130,7 @@ void SocialLogin::ShowClientError(corvane::String* text)
     const bool strict = settings != nullptr && settings->strict;
     if (initAttempts <= 1 && !strict)
         return;
-    ErrorPopup::ShowError(text);
+    ViewRequests::ShowError(text);
 }
 
 void SocialLogin::Init()
@@ -257,7 +257,7 @@ void SocialLogin::Logout(bool keepClientSession)
     if (!Client().IsLoggedIn())
         return;
     Log("SocialLogin: logging out");
-    BusyOverlay::Push(BusyOverlay::kShowSpinner);
+    ViewRequests::PushBusy(BusyKind::Spinner);
     if (!keepClientSession)
         Client().LogOut();
     EnsureClientPump();
@@ -269,7 +269,7 @@ corvane::Enumerator SocialLogin::FinishLogout(bool keepClientSession)
     while (Client().IsLoggedIn() && !keepClientSession)
         co_yield nullptr;
     ClearLoginState();
-    BusyOverlay::Pop(BusyOverlay::kShowSpinner);
+    ViewRequests::PopBusy(BusyKind::Spinner);
     BackendSessionState::RemoveGroup(static_cast<int32_t>(PlayerListKind::Social));
     RaiseFlag(LoggedOut, true);
     if (LoginStateChanged != nullptr)

@@ -1,7 +1,8 @@
 #include "Game/PlatformServices/WaitTracker.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Screens/BusyOverlay.h"
+#include "Game/Screens/BusyKind.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
@@ -45,7 +46,7 @@ void WaitTracker::Begin(corvane::String* name)
     const bool restarted = waits->ContainsKey(name);
     waits->set_Item(name, KestrumEngine::Time::get_realtimeSinceStartup());
     if (!restarted)
-        BusyOverlay::Push(BusyOverlay::kShowSpinner);
+        ViewRequests::PushBusy(BusyKind::Spinner);
 }
 
 void WaitTracker::End(corvane::String* name)
@@ -57,7 +58,7 @@ void WaitTracker::End(corvane::String* name)
                              std::to_string(waits->get_Count()) + kEndedAfter;
     GameLog::Info(corvane::String::New(text.c_str()));
     waits->Remove(name);
-    BusyOverlay::Pop(BusyOverlay::kShowSpinner);
+    ViewRequests::PopBusy(BusyKind::Spinner);
 }
 
 bool WaitTracker::IsWaiting(corvane::String* name)

@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/Coroutines.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
@@ -95,6 +96,22 @@ void SyncMessageScreen::OnOkClicked()
         return;
     answered = true;
     CloseAnimated(false);
+}
+
+namespace
+{
+// The synchronisation errors the game's session reports open this screen. Installed before main: the game is linked
+// whole, so every program with the request has this answer too.
+struct SyncMessageRequestsRegistrar
+{
+    SyncMessageRequestsRegistrar()
+    {
+        ViewRequests::answers.openSyncMessage = [](corvane::String* message, System::Action* retry, bool retryAllowed,
+                                                   bool secondMode) {
+            SyncMessageScreen::Open(SyncMessageScreen::Args::New(message, retry, retryAllowed, secondMode));
+        };
+    }
+} s_SyncMessageRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(SyncMessageScreen::Args, GameAssembly, "", "Args", corvane::kClassNestedPublic,

@@ -16,9 +16,10 @@
 #include "Game/Screens/Locations/LocationCache.h"
 #include "Game/Screens/Locations/LocationEntry.h"
 #include "Game/Screens/Locations/LocationView.h"
-#include "Game/Screens/SceneTransitionService.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/TapLoop/GameplayLocks.h"
@@ -104,7 +105,7 @@ void ActiveContent::Subscribe()
     EventSubscription::Connect(StagePlay::StateChanged, stateHandler);
     EventSubscription::Connect(LocationCache::CurrentChanged, shownHandler);
     EventSubscription::Connect(LocationView::AnimationCue, cueHandler);
-    EventSubscription::Connect(SceneTransitionService::LoadingSecond, loadingHandler);
+    EventSubscription::Connect(ScreenEvents::SecondSceneLoading, loadingHandler);
     EventSubscription::Connect(SessionClock::Ticked, tickHandler);
     subscribed = true;
 }
@@ -114,7 +115,7 @@ void ActiveContent::Unsubscribe()
     if (!subscribed)
         return;
     EventSubscription::Disconnect(StagePlay::StateChanged, stateHandler);
-    EventSubscription::Disconnect(SceneTransitionService::LoadingSecond, loadingHandler);
+    EventSubscription::Disconnect(ScreenEvents::SecondSceneLoading, loadingHandler);
     EventSubscription::Disconnect(SessionClock::Ticked, tickHandler);
     EventSubscription::Disconnect(LocationCache::CurrentChanged, shownHandler);
     EventSubscription::Disconnect(LocationView::AnimationCue, cueHandler);
@@ -387,7 +388,7 @@ void ActiveContent::CompleteStage(StagePlay* completed)
         if (stage->get_Number() + 1 == stages->get_HighestStage())
         {
             progress->get_IdFlags()->Add(kWorldCompletedFlag);
-            SceneTransitionService::get_Instance()->OpenFirst(nullptr);
+            ViewRequests::OpenFirstScene(nullptr);
             return;
         }
     }
@@ -396,7 +397,7 @@ void ActiveContent::CompleteStage(StagePlay* completed)
         Advance(0);
         return;
     }
-    SceneTransitionService::get_Instance()->OpenFirst(nullptr);
+    ViewRequests::OpenFirstScene(nullptr);
 }
 
 void ActiveContent::OnLoadingSecond()

@@ -1,6 +1,7 @@
 #include "Game/Screens/BusyOverlay.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -112,6 +113,20 @@ bool BusyOverlay::IsBlocking()
 }
 
 using PushKind = void (*)(int32_t);
+
+namespace
+{
+// The busy waits the game's rules push and pop reach the live overlay. Installed before main: the game is linked
+// whole, so every program with the request has this answer too.
+struct BusyRequestsRegistrar
+{
+    BusyRequestsRegistrar()
+    {
+        ViewRequests::answers.pushBusy = [](int32_t kind) { BusyOverlay::Push(kind); };
+        ViewRequests::answers.popBusy = [](int32_t kind) { BusyOverlay::Pop(kind); };
+    }
+} s_BusyRequestsRegistrar;
+}
 
 CORVANE_DEFINE_CLASS(BusyOverlay, GameAssembly, "", "BusyOverlay", corvane::kClassPublic,
                      CORVANE_FIELD(spinnerPrefab, corvane::kFieldPublic),

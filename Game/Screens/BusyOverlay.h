@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Screens/BusyKind.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 #include <cstdint>
@@ -8,16 +9,6 @@ namespace KestrumEngine
 {
 class GameObject;
 }
-
-// The kinds of busy wait. Any other value is counted in the total only.
-struct BusyKind
-{
-    static constexpr int32_t Plain = 0;
-    // Blocks the widget kit's event notifications while held.
-    static constexpr int32_t BlockInput = 1;
-    // Shows the overlay object while held.
-    static constexpr int32_t Spinner = 2;
-};
 
 // Counts the game's busy requests: kind 1 blocks the UI's input (the widget kit's notifications
 // are blocked while any is held), kind 2 shows the spinner, any other kind only counts. One

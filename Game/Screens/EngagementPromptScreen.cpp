@@ -1,6 +1,7 @@
 #include "Game/Screens/EngagementPromptScreen.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -17,7 +18,7 @@ corvane::String* EngagementPromptScreen::get_StaticSceneName()
 
 void EngagementPromptScreen::RaiseAccepted()
 {
-    if (System::Action* handlers = Accepted)
+    if (System::Action* handlers = ScreenEvents::EngagementAccepted)
         handlers->Invoke();
 }
 
@@ -28,5 +29,4 @@ void EngagementPromptScreen::Accept()
 }
 
 CORVANE_DEFINE_CLASS(EngagementPromptScreen, GameAssembly, "", "EngagementPromptScreen", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(Accepted, corvane::kFieldPublic), CORVANE_METHOD(Accept),
-                     CORVANE_METHOD(Decline), CORVANE_METHOD(get_SceneName))
+                     CORVANE_METHOD(Accept), CORVANE_METHOD(Decline), CORVANE_METHOD(get_SceneName))

@@ -2,14 +2,10 @@
 
 #include "Game/Screens/SceneScreen.h"
 
-namespace System
-{
-class Action;
-}
 class ScreenArgs;
 
 // The small screen that asks the engaged player its yes-or-no question. Its buttons close it at
-// once, accept with true and decline with false; accepting tells Accepted first.
+// once, accept with true and decline with false; accepting tells the screen events first.
 class EngagementPromptScreen : public SceneScreen
 {
     CORVANE_CLASS(EngagementPromptScreen, SceneScreen)
@@ -24,7 +20,6 @@ public:
     void Accept();
     void Decline() { CloseNow(false); }
 
-    static inline System::Action* Accepted = nullptr;
     static constexpr char kSceneName[] = "EngagementPromptScreen";
     // What the screen loader is handed beside the arguments.
     static constexpr int32_t kOpenMode = 0;

@@ -6,7 +6,7 @@
 #include "Game/Creatures/Heroes/HeroUnlockedArgs.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/GameAssembly.h"
-#include "Game/Screens/EngagementPromptScreen.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/UpgradeItem.h"
@@ -76,7 +76,7 @@ void FirstEventsModel::Bind()
     EventSubscription::Connect(UpgradeItem::Used, itemUsedHandler);
     EventSubscription::Connect(ItemCollection::ItemBought, itemBoughtHandler);
     EventSubscription::Connect(HeroRoster::HeroUnlocked, heroUnlockedHandler);
-    EventSubscription::Connect(EngagementPromptScreen::Accepted, promptAcceptedHandler);
+    EventSubscription::Connect(ScreenEvents::EngagementAccepted, promptAcceptedHandler);
     EventSubscription::Connect(IdFlagsModel::IdAdded, idAddedHandler);
 }
 
@@ -85,7 +85,7 @@ void FirstEventsModel::Unbind()
     EventSubscription::Disconnect(UpgradeItem::Used, itemUsedHandler);
     EventSubscription::Disconnect(ItemCollection::ItemBought, itemBoughtHandler);
     EventSubscription::Disconnect(HeroRoster::HeroUnlocked, heroUnlockedHandler);
-    EventSubscription::Disconnect(EngagementPromptScreen::Accepted, promptAcceptedHandler);
+    EventSubscription::Disconnect(ScreenEvents::EngagementAccepted, promptAcceptedHandler);
     EventSubscription::Disconnect(IdFlagsModel::IdAdded, idAddedHandler);
 }
 
@@ -126,7 +126,7 @@ void FirstEventsModel::OnHeroUnlocked(HeroUnlockedArgs* args)
 void FirstEventsModel::OnPromptAccepted()
 {
     TryMark(kPromptAcceptedKey);
-    EventSubscription::Disconnect(EngagementPromptScreen::Accepted, promptAcceptedHandler);
+    EventSubscription::Disconnect(ScreenEvents::EngagementAccepted, promptAcceptedHandler);
 }
 
 void FirstEventsModel::OnIdAdded(int32_t id)

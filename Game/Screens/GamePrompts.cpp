@@ -2,8 +2,8 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/GameNotifications.h"
-#include "Game/Screens/NotificationPromptScreen.h"
 #include "Game/Screens/ScreenCloseWait.h"
+#include "Game/Screens/ViewRequests.h"
 
 corvane::Enumerator GamePrompts::Run()
 {
@@ -11,7 +11,7 @@ corvane::Enumerator GamePrompts::Run()
         co_return;
     GameNotifications::MarkPermissionAsked();
     ScreenCloseWait* wait = ScreenCloseWait::New();
-    NotificationPromptScreen::Open(NotificationPromptScreen::Args::New(wait->Callback()));
+    ViewRequests::OpenNotificationPrompt(wait->Callback());
     while (!wait->closed)
         co_yield nullptr;
 }

@@ -1,7 +1,7 @@
 #include "Game/Screens/HintPointer.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Screens/HintOverlay/HintOverlay.h"
+#include "Game/Screens/ViewRequests.h"
 #include "ScriptAPI/UI/RectTransform.h"
 
 void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, corvane::String* text, float size)
@@ -11,7 +11,7 @@ void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, corvan
     request->square = square;
     request->text = text;
     request->size = size;
-    HintOverlay::Request(request);
+    ViewRequests::RequestHint(request);
 }
 
 void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, bool effect, corvane::String* text,
@@ -25,19 +25,18 @@ void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, bool e
     request->extraTargets = extraTargets;
     request->textPosition = textPosition;
     request->margin = margin;
-    HintOverlay::Request(request);
+    ViewRequests::RequestHint(request);
 }
 
 bool HintPointer::get_Exists()
 {
-    return pending != nullptr || HintOverlay::IsLoaded();
+    return pending != nullptr || ViewRequests::IsHintLoaded();
 }
 
 void HintPointer::Hide()
 {
     pending = nullptr;
-    if (HintOverlay::IsLoaded())
-        HintOverlay::instance->SetVisible(false);
+    ViewRequests::HideHint();
 }
 
 CORVANE_DEFINE_CLASS(HintExtraTarget, GameAssembly, "", "HintExtraTarget", corvane::kClassPublic,

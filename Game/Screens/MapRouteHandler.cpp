@@ -1,9 +1,8 @@
 #include "Game/Screens/MapRouteHandler.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Scenes/WorldMap/WorldMap.h"
-#include "Game/Screens/SceneSwitcher.h"
-#include "Game/Screens/SceneTransitionService.h"
+#include "Game/Screens/SceneLoadCompleted.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 
 namespace
@@ -42,16 +41,16 @@ corvane::String* MapRouteHandler::get_Route()
 
 bool MapRouteHandler::Handle(corvane::Array<corvane::String*>* segments)
 {
-    if (SceneTransitionService::IsFirstSceneLoaded())
+    if (ViewRequests::IsFirstSceneLoaded())
         return Dispatch(segments);
-    SceneTransitionService::get_Instance()->OpenFirst(MapRouteAfterLoad::CallbackFor(segments));
+    ViewRequests::OpenFirstScene(MapRouteAfterLoad::CallbackFor(segments));
     return true;
 }
 
 bool MapRouteHandler::Dispatch(corvane::Array<corvane::String*>* segments)
 {
     if (segments != nullptr && segments->get_Length() >= 2)
-        WorldMap::RequestAction((*segments)[1], segments);
+        ViewRequests::RequestMapAction((*segments)[1], segments);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/ScreenCloseWait.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -124,6 +125,24 @@ void MessageScreen::ApplyTint()
         if (Object::op_Implicit(graphic))
             graphic->set_color(args->hasTint ? args->tint : (*defaultTints)[i]);
     }
+}
+
+namespace
+{
+// The messages the game's rules show open this screen. Installed before main: the game is linked whole, so every
+// program with the request has this answer too.
+struct MessageScreenRequestsRegistrar
+{
+    MessageScreenRequestsRegistrar()
+    {
+        ViewRequests::answers.openMessage = [](corvane::String* title, corvane::String* message, bool showExtra,
+                                               ScreenClosedCallback* onClosed) {
+            MessageScreen::Args* args = MessageScreen::Args::New(title, message, onClosed);
+            args->showExtra = showExtra;
+            MessageScreen::Open(args);
+        };
+    }
+} s_MessageScreenRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(MessageScreen::Args, GameAssembly, "", "Args", corvane::kClassNestedPublic,

@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/GameNotifications.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Screen/Screen.h"
@@ -73,6 +74,21 @@ void NotificationPromptScreen::Allow()
 {
     GameNotifications::RequestPermission();
     CloseNow(true);
+}
+
+namespace
+{
+// The game's prompts ask for notifications through this screen. Installed before main: the game is linked whole, so
+// every program with the request has this answer too.
+struct NotificationPromptRequestsRegistrar
+{
+    NotificationPromptRequestsRegistrar()
+    {
+        ViewRequests::answers.openNotificationPrompt = [](ScreenClosedCallback* onClosed) {
+            NotificationPromptScreen::Open(NotificationPromptScreen::Args::New(onClosed));
+        };
+    }
+} s_NotificationPromptRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(NotificationPromptScreen::Args, GameAssembly, "", "Args", corvane::kClassNestedPublic,

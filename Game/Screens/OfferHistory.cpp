@@ -3,8 +3,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/OfferTable.h"
-#include "Game/Screens/RevealScreen.h"
-#include "Game/Screens/WelcomeBackScreen.h"
+#include "Game/Screens/ScreenEvents.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -74,12 +74,12 @@ void OfferHistory::Delete()
 void OfferHistory::Initialise()
 {
     closedHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "ShowRandomOffer", 0);
-    EventSubscription::Connect(WelcomeBackScreen::Closed, closedHandler);
+    EventSubscription::Connect(ScreenEvents::WelcomeBackClosed, closedHandler);
 }
 
 void OfferHistory::Release()
 {
-    EventSubscription::Disconnect(WelcomeBackScreen::Closed, closedHandler);
+    EventSubscription::Disconnect(ScreenEvents::WelcomeBackClosed, closedHandler);
 }
 
 OfferUsage* OfferHistory::GetUsage(corvane::String* id)
@@ -131,7 +131,7 @@ void OfferHistory::ShowRandomOffer()
     OfferEntry* entry = PickOffer();
     if (entry == nullptr)
         return;
-    RevealScreen::Open(RevealArgs::New(entry));
+    ViewRequests::OpenReveal(entry);
     OfferUsage* used = GetUsage(entry->id);
     if (used == nullptr)
         used = OfferUsage::New(entry->id);

@@ -1,7 +1,8 @@
 #include "Game/Screens/PopupSceneLoader.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Screens/BusyOverlay.h"
+#include "Game/Screens/BusyKind.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
@@ -33,7 +34,7 @@ void PopupSceneLoader::LoadSceneAdditive(corvane::String* sceneName)
 void PopupSceneLoader::Request(corvane::String* sceneName, bool additive)
 {
     GameLog::Breadcrumb(Quoted(additive ? kAdditiveBreadcrumb : kLoadBreadcrumb, sceneName));
-    BusyOverlay::Push(BusyKind::BlockInput);
+    ViewRequests::PushBusy(BusyKind::BlockInput);
     PopupSceneLoadRequest* request = PopupSceneLoadRequest::New(sceneName, additive);
     static const corvane::Method* complete = corvane::ClassOf<PopupSceneLoadRequest>().FindMethod("Complete", 1);
     WhenLoadable(sceneName, static_cast<SceneAction*>(System::MulticastDelegate::New(
@@ -80,7 +81,7 @@ void PopupSceneLoadRequest::Complete(corvane::String* loadableName)
     KestrumEngine::Debug::Log(
         Quoted(additive ? PopupSceneLoader::kLoadingAdditiveLine : PopupSceneLoader::kLoadingLine, sceneName));
     // Released before the load begins: a load that fails leaves no block behind.
-    BusyOverlay::Pop(BusyKind::BlockInput);
+    ViewRequests::PopBusy(BusyKind::BlockInput);
     SceneManager::LoadScene(loadableName, additive ? LoadSceneMode::Additive : LoadSceneMode::Single);
 }
 

@@ -2,7 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
-#include "Game/Screens/MessageScreen.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 
 PopupService* PopupService::get_Instance()
@@ -31,11 +31,8 @@ void PopupService::ShowSecond(ScreenClosedCallback* onClosed)
 void PopupService::Show(corvane::String* titleKey, corvane::String* bodyKey, ScreenClosedCallback* onClosed)
 {
     corvane::String* empty = corvane::String::New("");
-    MessageScreen::Args* args =
-        MessageScreen::Args::New(titleKey != nullptr ? Localization::Get(titleKey) : empty,
-                                 bodyKey != nullptr ? Localization::Get(bodyKey) : empty, onClosed);
-    args->showExtra = false;
-    MessageScreen::Open(args);
+    ViewRequests::OpenMessage(titleKey != nullptr ? Localization::Get(titleKey) : empty,
+                              bodyKey != nullptr ? Localization::Get(bodyKey) : empty, false, onClosed);
 }
 
 CORVANE_DEFINE_CLASS(PopupService, GameAssembly, "", "PopupService", corvane::kClassPublic | corvane::kClassSealed,

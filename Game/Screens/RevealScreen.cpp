@@ -8,6 +8,7 @@
 #include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/OfferTable.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -125,6 +126,19 @@ void RevealContent::GoToLink(corvane::String* link)
 {
     if (Object::op_Implicit(screen))
         screen->GoToLink(link);
+}
+
+namespace
+{
+// The offers the game's rules pick are revealed in this screen. Installed before main: the game is linked whole, so
+// every program with the request has this answer too.
+struct RevealScreenRequestsRegistrar
+{
+    RevealScreenRequestsRegistrar()
+    {
+        ViewRequests::answers.openReveal = [](OfferEntry* entry) { RevealScreen::Open(RevealArgs::New(entry)); };
+    }
+} s_RevealScreenRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(RevealArgs, GameAssembly, "", "RevealArgs", corvane::kClassPublic,

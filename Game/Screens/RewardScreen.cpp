@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -32,6 +33,19 @@ KestrumEngine::Component* RewardScreen::ShowReward()
     placed->set_localPosition(KestrumEngine::Vector3{0.0f, 0.0f, 0.0f});
     placed->set_localScale(KestrumEngine::Vector3{1.0f, 1.0f, 1.0f});
     return effect;
+}
+
+namespace
+{
+// The doubled rewards the game's rules grant open this screen. Installed before main: the game is linked whole, so
+// every program with the request has this answer too.
+struct RewardScreenRequestsRegistrar
+{
+    RewardScreenRequestsRegistrar()
+    {
+        ViewRequests::answers.openReward = [](double amount) { RewardScreen::Open(RewardScreen::Args::New(amount)); };
+    }
+} s_RewardScreenRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(RewardScreen::Args, GameAssembly, "", "Args", corvane::kClassNestedPublic,

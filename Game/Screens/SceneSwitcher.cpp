@@ -1,6 +1,7 @@
 #include "Game/Screens/SceneSwitcher.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
@@ -30,12 +31,6 @@ bool Running(AsyncOperation* operation)
 {
     return operation != nullptr && !operation->get_isDone();
 }
-}
-
-void SceneLoadCompleted::Invoke(bool loaded)
-{
-    void* arguments[] = {&loaded};
-    MulticastDelegate::Invoke(arguments);
 }
 
 SceneSwitcher* SceneSwitcher::get_Instance()
@@ -161,8 +156,21 @@ void SceneSwitcher::Finished(AsyncOperation* operation)
         currentOperation = nullptr;
 }
 
-CORVANE_DEFINE_CLASS(SceneLoadCompleted, GameAssembly, "", "SceneLoadCompleted",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+namespace
+{
+// The locations the game's content asks for are loaded here. Installed before main: the game is linked whole, so
+// every program with the request has this answer too.
+struct AdditiveSceneRequestsRegistrar
+{
+    AdditiveSceneRequestsRegistrar()
+    {
+        ViewRequests::answers.enqueueAdditiveScene = [](corvane::String* sceneName) {
+            return SceneSwitcher::get_Instance()->EnqueueAdditive(sceneName);
+        };
+    }
+} s_AdditiveSceneRequestsRegistrar;
+}
+
 CORVANE_DEFINE_CLASS(SceneSwitcher, GameAssembly, "", "SceneSwitcher", corvane::kClassPublic,
                      CORVANE_FIELD(busy, corvane::kFieldPrivate),
                      CORVANE_FIELD(currentOperation, corvane::kFieldPrivate),

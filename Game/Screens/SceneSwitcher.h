@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Corvane/System/Delegate.h"
+#include "Game/Screens/SceneLoadCompleted.h"
 #include "Platform/Corvane/System/GenericQueueStack.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
@@ -12,13 +12,6 @@ namespace KestrumEngine
 {
 class AsyncOperation;
 }
-
-// Takes (whether the scene was loaded: false when the request was refused or the load failed).
-class SceneLoadCompleted : public System::MulticastDelegate
-{
-    CORVANE_CLASS(SceneLoadCompleted, System::MulticastDelegate)
-    void Invoke(bool loaded);
-};
 
 // Loads the game's scenes: at most one replacing load at a time (a second one while it runs is
 // refused), and additive scenes one after the other from a queue whenever no replacing load runs.

@@ -4,6 +4,8 @@
 #include "Game/Presentation/GameAudio.h"
 #include "Game/SceneFlow/TransitionOverlay.h"
 #include "Game/Screens/SceneSwitcher.h"
+#include "Game/Screens/ScreenEvents.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -116,7 +118,7 @@ void SceneTransitionService::LoadFirstScene(SceneLoadCompleted* callback)
 
 void SceneTransitionService::LoadSecondSceneNextFrame(SceneLoadCompleted* callback)
 {
-    Raise(LoadingSecond);
+    Raise(ScreenEvents::SecondSceneLoading);
     StartCoroutine(LoadSceneNextFrame(corvane::String::New(SecondSceneName), callback));
 }
 
@@ -155,6 +157,22 @@ bool SceneTransitionService::IsSecondSceneLoaded()
     return IsSceneLoaded(SecondSceneName);
 }
 
+namespace
+{
+// The links the game's routes follow open the first main scene here. Installed before main: the game is linked
+// whole, so every program with the request has this answer too.
+struct FirstSceneRequestsRegistrar
+{
+    FirstSceneRequestsRegistrar()
+    {
+        ViewRequests::answers.isFirstSceneLoaded = &SceneTransitionService::IsFirstSceneLoaded;
+        ViewRequests::answers.openFirstScene = [](SceneLoadCompleted* callback) {
+            SceneTransitionService::get_Instance()->OpenFirst(callback);
+        };
+    }
+} s_FirstSceneRequestsRegistrar;
+}
+
 CORVANE_DEFINE_CLASS(SceneLoadAnnouncement, GameAssembly, "", "SceneLoadAnnouncement", corvane::kClassSealed,
                      CORVANE_FIELD(callback, corvane::kFieldPrivate), CORVANE_METHOD(OnLoaded))
 CORVANE_DEFINE_CLASS(SceneOpening, GameAssembly, "", "SceneOpening", corvane::kClassSealed,
@@ -163,7 +181,6 @@ CORVANE_DEFINE_CLASS(SceneOpening, GameAssembly, "", "SceneOpening", corvane::kC
                      CORVANE_METHOD(OnCovered), CORVANE_METHOD(OnLoaded))
 CORVANE_DEFINE_CLASS(SceneTransitionService, GameAssembly, "", "SceneTransitionService", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(LoadingSecond, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(OpeningFirst, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(SceneLoaded, corvane::kFieldPublic), CORVANE_METHOD(OpenFirst),
                      CORVANE_METHOD(OpenSecond), CORVANE_METHOD(LoadFirstScene),

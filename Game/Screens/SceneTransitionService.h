@@ -30,7 +30,7 @@ public:
     // Covers the screen and opens the second main scene one frame later.
     void OpenSecond(SceneLoadCompleted* callback);
     void LoadFirstScene(SceneLoadCompleted* callback);
-    // Raises LoadingSecond, then loads the second main scene in the next frame.
+    // Raises the screen events' SecondSceneLoading, then loads the second main scene in the next frame.
     void LoadSecondSceneNextFrame(SceneLoadCompleted* callback);
     corvane::Enumerator LoadSceneNextFrame(corvane::String* sceneName, SceneLoadCompleted* callback);
     // Loads through the switcher; the callback hears the result first, then a loaded scene raises
@@ -45,7 +45,6 @@ public:
     static constexpr char SecondSceneName[] = "Stage";
 
     static inline SceneTransitionService* s_Instance = nullptr;
-    static inline System::Action* LoadingSecond = nullptr;
     static inline System::Action* OpeningFirst = nullptr;
     static inline System::Action* SceneLoaded = nullptr;
 

@@ -3,7 +3,6 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/GameAssembly.h"
-#include "Game/Scenes/SideStages/SideStages.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/BossEncounterInfo.h"
 #include "Game/Screens/BossStagePlay.h"
@@ -173,12 +172,11 @@ StagePlay* StagePlay::CreateForStage(corvane::Object* handover, StageRef* stage,
     if (group == kSpecialGroup)
     {
         // Only a scene that sets up a special sequence plays one, and only as its special stages;
-        // its other modes get the side stages' empty content.
+        // its other modes have none, as a side stage outside the boss mode has no content.
         SceneContextData* context = SceneContext::get_Current();
         if (context == nullptr || context->get_SpecialSequence() == nullptr)
             return nullptr;
-        return mode == SpecialSequencePlay::kSpecialMode ? SpecialSequencePlay::New(stage)
-                                                         : SideStages::CreateNoContent();
+        return mode == SpecialSequencePlay::kSpecialMode ? SpecialSequencePlay::New(stage) : nullptr;
     }
     // Without a play every forward answers its default: a silently empty game must show why.
     if (unknownGroupsLogged == nullptr)

@@ -12,6 +12,7 @@
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Screens/UiUtil.h"
@@ -131,8 +132,8 @@ void WelcomeBackScreen::OnStart()
 
 void WelcomeBackScreen::OnClosed()
 {
-    if (Closed != nullptr)
-        Closed->Invoke();
+    if (ScreenEvents::WelcomeBackClosed != nullptr)
+        ScreenEvents::WelcomeBackClosed->Invoke();
 }
 
 void WelcomeBackScreen::OnDestroy()
@@ -492,8 +493,8 @@ corvane::Enumerator WelcomeBackScreen::CollectSequence()
     GameLog::Info(corvane::String::Concat(
         corvane::String::Concat(corvane::String::New(kCollectedLogBefore), NumberFormat::ToInvariantText(total)),
         corvane::String::New(kCollectedLogAfter)));
-    if (EarningsCollected != nullptr)
-        EarningsCollected->Invoke(CollectedEarnings::New(total, away, doubled));
+    if (ScreenEvents::EarningsCollected != nullptr)
+        ScreenEvents::EarningsCollected->Invoke(CollectedEarnings::New(total, away, doubled));
     PlayCollectEffects();
     co_yield KestrumEngine::WaitForSeconds::New(kCloseDelaySeconds);
     CloseAnimated(true);

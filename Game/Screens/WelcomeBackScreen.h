@@ -8,7 +8,6 @@ class Button;
 class CoinEffectCounter;
 class CoinType;
 class SoundTrigger;
-class EarningsCollectedHandler;
 class Slider;
 class Text;
 namespace KestrumEngine
@@ -107,8 +106,6 @@ public:
     static constexpr char kStatBonusParameter[] = "HasStatBonus";
     static constexpr char kCountUpTrigger[] = "CountUp";
 
-    static inline System::Action* Closed = nullptr;
-    static inline EarningsCollectedHandler* EarningsCollected = nullptr;
     // The one callback of every video request (the answer may come after the screen is gone).
     static inline AdResultCallback* adCallback = nullptr;
 

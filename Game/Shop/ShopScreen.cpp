@@ -9,6 +9,7 @@
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Services/ScrollSnap.h"
@@ -222,6 +223,16 @@ void ShopScreen::ApplyState(bool boostActive, bool effectUsable, bool neverVisit
     ShopViewUtil::SetActive(effectOffA, !effectUsable);
     ShopViewUtil::SetActive(newMarker, effectUsable && neverVisited);
     ShopViewUtil::SetActive(effectOffB, !effectUsable);
+}
+
+namespace
+{
+// The game's analytics read the open shop's source here. Installed before main: the game is linked whole, so every
+// program with the request has this answer too.
+struct ShopSourceRequestsRegistrar
+{
+    ShopSourceRequestsRegistrar() { ViewRequests::answers.shopOpenSource = &ShopScreen::GetOpenSource; }
+} s_ShopSourceRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(ShopSection, GameAssembly, "", "ShopSection", corvane::kClassPublic | corvane::kClassSerializable,

@@ -9,6 +9,7 @@
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Screens/MessageScreen.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Services/EventSubscription.h"
@@ -111,8 +112,8 @@ void LevelledEntryScreen::OnDisable()
     EventSubscription::Disconnect(LevelledEntriesModel::EntryLevelled, levelledHandler);
     EventSubscription::Disconnect(LevelledEntriesModel::EntryTaken, takenHandler);
     EventSubscription::Disconnect(LevelledEntriesModel::EntryReset, resetHandler);
-    if (Hidden != nullptr)
-        Hidden->Invoke();
+    if (ScreenEvents::EntriesScreenHidden != nullptr)
+        ScreenEvents::EntriesScreenHidden->Invoke();
 }
 
 void LevelledEntryScreen::OnOpen(ScreenArgs* args)
@@ -226,7 +227,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(maxedMarker, corvane::kFieldPublic), CORVANE_FIELD(request, corvane::kFieldPrivate),
     CORVANE_FIELD(entry, corvane::kFieldPrivate), CORVANE_FIELD(levelledHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(takenHandler, corvane::kFieldPrivate), CORVANE_FIELD(resetHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(Shown, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Hidden, corvane::kFieldPublic),
-    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnOpen), CORVANE_METHOD(RefreshActions),
-    CORVANE_METHOD(OnEntryChanged), CORVANE_METHOD(OnAction), CORVANE_METHOD(OnReset), CORVANE_METHOD(OnResetAnswered),
-    CORVANE_METHOD(OnCloseButton), CORVANE_METHOD(get_SceneName))
+    CORVANE_STATIC_FIELD(Shown, corvane::kFieldPublic), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(OnOpen), CORVANE_METHOD(RefreshActions), CORVANE_METHOD(OnEntryChanged), CORVANE_METHOD(OnAction),
+    CORVANE_METHOD(OnReset), CORVANE_METHOD(OnResetAnswered), CORVANE_METHOD(OnCloseButton),
+    CORVANE_METHOD(get_SceneName))

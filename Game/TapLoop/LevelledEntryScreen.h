@@ -67,7 +67,6 @@ public:
     static constexpr int32_t kTimeCapEntry = 3;
 
     static inline System::Action* Shown = nullptr;
-    static inline System::Action* Hidden = nullptr;
 
     ::Text* nameLabel = nullptr;
     ::Text* descriptionLabel = nullptr;

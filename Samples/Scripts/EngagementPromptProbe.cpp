@@ -3,6 +3,7 @@
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Screens/EngagementPromptScreen.h"
 #include "Game/Screens/EngagementPromptTrigger.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
@@ -30,7 +31,7 @@ void EngagementPromptProbe::Update()
         acceptedHandler =
             System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
                                            *corvane::ClassOf<EngagementPromptProbe>().FindMethod("OnAccepted", 0));
-        EventSubscription::Connect(EngagementPromptScreen::Accepted, acceptedHandler);
+        EventSubscription::Connect(ScreenEvents::EngagementAccepted, acceptedHandler);
         if (StagePlay::LocationAttached != nullptr)
             StagePlay::LocationAttached->Invoke(
                 StageRun::New(StageRef::New(kStage), EngagementPromptTrigger::kStageMode));

@@ -18,7 +18,7 @@
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
-#include "Game/Screens/RewardScreen.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/Currency.h"
@@ -190,7 +190,7 @@ void Rewards::Grant(corvane::Array<RewardItem*>* items, corvane::Object* reason,
         if (kind == kDiminishingCurrency && allowDouble && doubleChance != 0.0f &&
             doubleChance >= GameDataLookup::NextRandomValue())
         {
-            RewardScreen::Open(RewardScreen::Args::New(amount));
+            ViewRequests::OpenReward(amount);
             amount *= 2.0;
         }
         if (currency != nullptr && amount > 0.0)

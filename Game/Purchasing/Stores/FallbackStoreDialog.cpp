@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/ProductDefinition.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -267,6 +268,21 @@ void FallbackStoreDialog::Close()
             dropdown->get_onValueChanged()->RemoveAllListeners();
     KestrumEngine::Object::Destroy(m_Instance);
     m_Instance = nullptr;
+}
+
+namespace
+{
+// The store module makes its asking fallback store here. Installed before main: the game is linked whole, so every
+// program with the request has this answer too.
+struct FallbackDialogRequestsRegistrar
+{
+    FallbackDialogRequestsRegistrar()
+    {
+        ViewRequests::answers.makeFallbackStoreDialog = [](FallbackStoreUiMode mode) -> FallbackStore* {
+            return FallbackStoreDialog::New(mode);
+        };
+    }
+} s_FallbackDialogRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(PendingDialog, GameAssembly, "", "PendingDialog", corvane::kClassPublic,

@@ -1,7 +1,5 @@
 #include "Game/Purchasing/Stores/StandardStoreModule.h"
 
-#include "Game/Purchasing/Stores/FallbackStoreDialog.h"
-
 #include "Assets/Plugins/iOS/StoreJson.h"
 #include "Game/GameAssembly.h"
 #include "Game/Purchasing/Core/StoreModuleBinder.h"
@@ -9,6 +7,7 @@
 #include "Game/Purchasing/Stores/PurchasingLoop.h"
 #include "Game/Purchasing/Stores/StoreBackendFactory.h"
 #include "Game/Purchasing/Stores/WindowsStoreImpl.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -145,7 +144,7 @@ StoreEntry* StandardStoreModule::CreatePlatformStore()
     GameLog::Warning(corvane::String::New(kFallbackNotice));
     // A dialog mode asks the person at the device; without one everything is granted at once.
     FallbackStore* store =
-        m_UiMode != FallbackStoreUiMode::None ? FallbackStoreDialog::New(m_UiMode) : FallbackStore::New();
+        m_UiMode != FallbackStoreUiMode::None ? ViewRequests::MakeFallbackStoreDialog(m_UiMode) : FallbackStore::New();
     store->m_UiMode = m_UiMode;
     return StoreEntry::New(corvane::String::New(kFallbackStoreName), store);
 }

@@ -1,8 +1,8 @@
 #include "Game/Scenes/Session/SyncErrorNotice.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/SceneFlow/SyncMessageScreen.h"
 #include "Game/Scenes/Session/GameSession.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 
@@ -23,8 +23,7 @@ void SyncErrorNotice::Show()
         retry = static_cast<System::Action*>(
             System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), session,
                                            *corvane::ClassOf<GameSession>().FindMethod("RestartSync", 0)));
-    SyncMessageScreen::Open(SyncMessageScreen::Args::New(text != nullptr ? text : corvane::String::New(""), retry,
-                                                         retryAllowed, secondMode));
+    ViewRequests::OpenSyncMessage(text != nullptr ? text : corvane::String::New(""), retry, retryAllowed, secondMode);
 }
 
 System::Action* SyncErrorNotice::ShowAction()

@@ -15,6 +15,7 @@
 #include "Game/Scenes/WorldMap/ZoneNode.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ScreenArgs.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
@@ -327,6 +328,16 @@ bool WorldMap::IsAtEnd()
 KestrumEngine::Transform* WorldMap::TransformOf(ZoneNode* node)
 {
     return Object::op_Implicit(node) ? node->get_transform() : nullptr;
+}
+
+namespace
+{
+// The map links the game's routes follow run their actions here. Installed before main: the game is linked whole, so
+// every program with the request has this answer too.
+struct MapActionRequestsRegistrar
+{
+    MapActionRequestsRegistrar() { ViewRequests::answers.requestMapAction = &WorldMap::RequestAction; }
+} s_MapActionRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(

@@ -4,6 +4,7 @@
 #include "Game/Screens/HintOverlay/HoleMask.h"
 #include "Game/Screens/HintPointer.h"
 #include "Game/Screens/UiCameraHolder.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -163,6 +164,24 @@ void HintOverlay::SetEffect(bool shown)
         for (KestrumEngine::ParticleSystem* system : *systems)
             system->Play(false);
     }
+}
+
+namespace
+{
+// The hints the game's guides point at are shown by the overlay. Installed before main: the game is linked whole, so
+// every program with the request has this answer too.
+struct HintRequestsRegistrar
+{
+    HintRequestsRegistrar()
+    {
+        ViewRequests::answers.requestHint = &HintOverlay::Request;
+        ViewRequests::answers.isHintLoaded = &HintOverlay::IsLoaded;
+        ViewRequests::answers.hideHint = [] {
+            if (HintOverlay::IsLoaded())
+                HintOverlay::instance->SetVisible(false);
+        };
+    }
+} s_HintRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(HintOverlay, GameAssembly, "", "HintOverlay", corvane::kClassPublic,

@@ -2,7 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Screens/Locations/LocationView.h"
-#include "Game/Screens/SceneSwitcher.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -32,7 +32,7 @@ void LocationEntry::RequestLoad()
     if (state != kNotLoaded || corvane::String::IsNullOrEmpty(key))
         return;
     state = kLoading;
-    SceneSwitcher::get_Instance()->EnqueueAdditive(key);
+    ViewRequests::EnqueueAdditiveScene(key);
 }
 
 void LocationEntry::Attach(LocationView* adopted)

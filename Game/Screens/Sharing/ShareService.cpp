@@ -4,7 +4,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/PlatformServices/SharePlugin.h"
 #include "Game/PlatformServices/SocialNetworkPosts.h"
-#include "Game/Screens/BusyOverlay.h"
+#include "Game/Screens/BusyKind.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/Coroutines.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
@@ -249,7 +250,7 @@ void ShareService::PostNative(ShareMessage* message, corvane::Array<uint8_t>* pn
 
 void ShareService::HoldPost(ShareCallback* callback)
 {
-    BusyOverlay::Push(BusyKind::Spinner);
+    ViewRequests::PushBusy(BusyKind::Spinner);
     // A caller that gave no callback still holds the post until its outcome.
     PendingCallback = callback != nullptr ? callback
                                           : static_cast<ShareCallback*>(System::MulticastDelegate::New(
@@ -266,7 +267,7 @@ void ShareService::OnNativeResult(bool posted)
         return;
     PendingCallback = nullptr;
     PendingImagePath = nullptr;
-    BusyOverlay::Pop(BusyKind::Spinner);
+    ViewRequests::PopBusy(BusyKind::Spinner);
     if (path != nullptr)
     {
         try
@@ -352,7 +353,7 @@ void ShareService::FinishPluginPost(bool ok)
     if (callback == nullptr)
         return;
     PendingCallback = nullptr;
-    BusyOverlay::Pop(BusyKind::Spinner);
+    ViewRequests::PopBusy(BusyKind::Spinner);
     callback->Invoke(ok);
 }
 

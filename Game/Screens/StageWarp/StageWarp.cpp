@@ -7,7 +7,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Screens/StageTable.h"
-#include "Game/Screens/StageWarp/StageWarpView.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -85,16 +85,14 @@ void StageWarp::Start(WarpStageCounted* perStageCallback, System::Action* doneCa
 {
     perStage = perStageCallback;
     done = doneCallback;
-    StageWarpView* view = StageWarpView::get_Instance();
-    if (!KestrumEngine::Object::op_Implicit(view))
+    auto* finish = static_cast<System::Action*>(System::MulticastDelegate::New(
+        corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<StageWarp>().FindMethod("Finish", 0)));
+    if (!ViewRequests::PlayStageWarp(fromStage, toStage, perStage, finish))
     {
         KestrumEngine::Debug::LogError(corvane::String::New(kNoViewMessage));
         Finish();
         return;
     }
-    auto* finish = static_cast<System::Action*>(System::MulticastDelegate::New(
-        corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<StageWarp>().FindMethod("Finish", 0)));
-    view->Play(fromStage, toStage, perStage, finish);
     SetRunning(true);
     if (Started != nullptr)
         Started->Invoke(this);

@@ -4,6 +4,7 @@
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/StageWarp/StageWarp.h"
 #include "Game/Screens/StageWarp/WarpResultsPanel.h"
+#include "Game/Screens/ViewRequests.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
@@ -103,6 +104,26 @@ void StageWarpView::FireTrigger(const char* name)
 {
     if (KestrumEngine::Object::op_Implicit(animator))
         animator->SetTrigger(corvane::String::New(name));
+}
+
+namespace
+{
+// The game's stage warps are played by the live view. Installed before main: the game is linked whole, so every
+// program with the request has this answer too.
+struct StageWarpRequestsRegistrar
+{
+    StageWarpRequestsRegistrar()
+    {
+        ViewRequests::answers.playStageWarp = [](int32_t from, int32_t to, WarpStageCounted* perStage,
+                                                 System::Action* done) {
+            StageWarpView* view = StageWarpView::get_Instance();
+            if (!KestrumEngine::Object::op_Implicit(view))
+                return false;
+            view->Play(from, to, perStage, done);
+            return true;
+        };
+    }
+} s_StageWarpRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(StageWarpView, GameAssembly, "", "StageWarpView", corvane::kClassPublic,

@@ -5,6 +5,7 @@
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Rewards/CoinGrant.h"
 #include "Game/Scenes/Rewards/RewardPresenter.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StageWarp/WarpStageChange.h"
 #include "Game/TapLoop/Currency.h"
@@ -42,7 +43,7 @@ protected:
         CurrencyAccount::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
         GameNotifications::Toggled = nullptr;
-        LevelledEntryScreen::Hidden = nullptr;
+        ScreenEvents::EntriesScreenHidden = nullptr;
         LocalNotifications::ResetForNewRun();
     }
     void TearDown() override
@@ -53,7 +54,7 @@ protected:
         CurrencyAccount::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
         GameNotifications::Toggled = nullptr;
-        LevelledEntryScreen::Hidden = nullptr;
+        ScreenEvents::EntriesScreenHidden = nullptr;
         StagePlay::StateChanged = m_KeptStateChanged;
     }
     void StartProgressWithCurrencies()
@@ -264,9 +265,9 @@ TEST_F(AnalyticsGrantEventsTest, ClosingTheEntryScreenSendsTheLevelsBoughtOnIt)
         LevelledEntriesModel::EntryLevelled->Invoke(entry);
     }
     EXPECT_TRUE(Sent(AnalyticsEvents::kEntryPurchasesEvent).empty());
-    ASSERT_NE(LevelledEntryScreen::Hidden, nullptr);
-    LevelledEntryScreen::Hidden->Invoke();
-    LevelledEntryScreen::Hidden->Invoke();
+    ASSERT_NE(ScreenEvents::EntriesScreenHidden, nullptr);
+    ScreenEvents::EntriesScreenHidden->Invoke();
+    ScreenEvents::EntriesScreenHidden->Invoke();
     EXPECT_EQ(Sent(AnalyticsEvents::kEntryPurchasesEvent),
               std::vector<std::string>{R"({"level":"2","purchases":"2","purchase_total":"224",)"
                                        R"("entry_kind":"FrostSigil","active_entries":"1","count0":"0"})"});

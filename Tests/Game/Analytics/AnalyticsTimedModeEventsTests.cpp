@@ -1,6 +1,7 @@
 #include "Game/Creatures/Progress/TimedMode.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Screens/PlayerStatistics.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/WelcomeBackScreen.h"
 #include "Game/TapLoop/Currency.h"
 #include "Tests/Game/Analytics/AnalyticsEventsFixture.h"
@@ -40,7 +41,7 @@ protected:
     {
         TimedMode::Started = nullptr;
         TimedMode::Ended = nullptr;
-        WelcomeBackScreen::EarningsCollected = nullptr;
+        ScreenEvents::EarningsCollected = nullptr;
     }
     // Ten minutes of play before this session, the first start an hour ago.
     void StartPlayedProgress()
@@ -146,10 +147,10 @@ TEST_F(AnalyticsTimedModeEventsTest, CollectedCoinsAreSentWithTheirSizeTheDoubli
     m_Progress->get_Wallet()->get_Coins()->Add(100000.0);
     m_Progress->get_TimedMode()->Configure(1, 1.0f, TimedEventsSpan(0.0), TimedEventsSpan(90.0));
     EnableBuilders();
-    ASSERT_NE(WelcomeBackScreen::EarningsCollected, nullptr);
-    WelcomeBackScreen::EarningsCollected->Invoke(CollectedEarnings::New(1000.0, TimedEventsSpan(7200.0), true));
+    ASSERT_NE(ScreenEvents::EarningsCollected, nullptr);
+    ScreenEvents::EarningsCollected->Invoke(CollectedEarnings::New(1000.0, TimedEventsSpan(7200.0), true));
     At(6.0);
-    WelcomeBackScreen::EarningsCollected->Invoke(CollectedEarnings::New(0.5, TimedEventsSpan(60.0), false));
+    ScreenEvents::EarningsCollected->Invoke(CollectedEarnings::New(0.5, TimedEventsSpan(60.0), false));
     EXPECT_EQ(Sent(AnalyticsEvents::kCoinsCollectedEvent),
               (std::vector<std::string>{R"({"amount_log":"3","flag":"True","minutes":"1.5","stage_group":"Main",)"
                                         R"("stage":"7","coins_log":"5","count0":"0"})",
@@ -167,7 +168,7 @@ TEST_F(AnalyticsTimedModeEventsTest, WithoutARunningGameTheTimedBuildersLoseThei
         EXPECT_TRUE(mode->Start(true));
         At(3.0);
         EXPECT_TRUE(mode->End(true));
-        WelcomeBackScreen::EarningsCollected->Invoke(CollectedEarnings::New(10.0, TimedEventsSpan(1.0), false));
+        ScreenEvents::EarningsCollected->Invoke(CollectedEarnings::New(10.0, TimedEventsSpan(1.0), false));
     });
     EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 3);
     EXPECT_DOUBLE_EQ(mode->get_StoredSeconds(), 3.0) << "the mode's own state is whole";

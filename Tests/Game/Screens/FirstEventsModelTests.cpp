@@ -8,6 +8,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Screens/EngagementPromptScreen.h"
 #include "Game/Screens/FirstEventsModel.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/ItemDefinition.h"
@@ -66,7 +67,7 @@ protected:
         UpgradeItem::Used = nullptr;
         ItemCollection::ItemBought = nullptr;
         HeroRoster::HeroUnlocked = nullptr;
-        EngagementPromptScreen::Accepted = nullptr;
+        ScreenEvents::EngagementAccepted = nullptr;
         IdFlagsModel::IdAdded = nullptr;
     }
     static UpgradeItem* ItemOfCategory(int32_t category)
@@ -123,7 +124,7 @@ TEST_F(FirstEventsModelTest, EachListenedEventMarksItsKeyOnce)
         EXPECT_EQ(MarkListener::s_Marked, std::vector<int32_t>{c.key});
     }
     EXPECT_EQ(ItemCollection::ItemBought, nullptr) << "key 14 marked, the bought handler left";
-    EXPECT_EQ(EngagementPromptScreen::Accepted, nullptr) << "the accepted handler marks once";
+    EXPECT_EQ(ScreenEvents::EngagementAccepted, nullptr) << "the accepted handler marks once";
     EXPECT_EQ(UpgradeItem::Used, nullptr) << "keys 8, 12, 16, 19 and 20 marked, the used handler left";
     EXPECT_NE(HeroRoster::HeroUnlocked, nullptr) << "only key 23 ends the hero handler";
     EXPECT_NE(IdFlagsModel::IdAdded, nullptr) << "the id handler always stays";

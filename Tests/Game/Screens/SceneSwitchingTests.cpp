@@ -9,6 +9,7 @@
 #include "Game/Screens/MapRouteHandler.h"
 #include "Game/Screens/SceneSwitcher.h"
 #include "Game/Screens/SceneTransitionService.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -138,7 +139,7 @@ protected:
         TransitionOverlay::s_Instance = nullptr;
         SceneTransitionService::SceneLoaded = ListenerCall<System::Action>("OnSceneLoaded", 0);
         SceneTransitionService::OpeningFirst = ListenerCall<System::Action>("OnOpeningFirst", 0);
-        SceneTransitionService::LoadingSecond = ListenerCall<System::Action>("OnLoadingSecond", 0);
+        ScreenEvents::SecondSceneLoading = ListenerCall<System::Action>("OnLoadingSecond", 0);
         auto* prefab = KestrumEngine::GameObject::New(SceneName("Overlay"))->AddComponent<TransitionOverlay>();
         prefab->coverSeconds = 0.25f; // one frame of the fixture's clock
         TransitionOverlay::set_Prefab(prefab);
@@ -165,7 +166,7 @@ protected:
         }
         SceneTransitionService::SceneLoaded = nullptr;
         SceneTransitionService::OpeningFirst = nullptr;
-        SceneTransitionService::LoadingSecond = nullptr;
+        ScreenEvents::SecondSceneLoading = nullptr;
         TransitionOverlay::set_Prefab(nullptr);
         TransitionOverlay::s_Instance = nullptr;
         SceneSwitcher::s_Instance = nullptr;

@@ -20,6 +20,7 @@
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/WorldMap/MapScreenBehaviours.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Screens/WelcomeBackScreen.h"
@@ -103,7 +104,7 @@ protected:
         OfflineEarnings::Ready = nullptr;
         OfflineEarnings::Collected = nullptr;
         WelcomeBackScreen::adCallback = nullptr;
-        WelcomeBackScreen::EarningsCollected = static_cast<EarningsCollectedHandler*>(
+        ScreenEvents::EarningsCollected = static_cast<EarningsCollectedHandler*>(
             System::MulticastDelegate::New(corvane::ClassOf<EarningsCollectedHandler>(), nullptr,
                                            *corvane::ClassOf<CollectedNotes>().FindMethod("OnCollected", 1)));
         CollectedNotes::s_Doubled.clear();
@@ -142,7 +143,7 @@ protected:
         kestrum::test::ForgetGameAudio();
         InputFocus::set_Locked(false);
         WelcomeBackScreen::adCallback = nullptr;
-        WelcomeBackScreen::EarningsCollected = nullptr;
+        ScreenEvents::EarningsCollected = nullptr;
         PlayerProgress::FocusChanged = nullptr;
         SessionClock::GoingAway = nullptr;
         OfflineEarnings::Ready = nullptr;

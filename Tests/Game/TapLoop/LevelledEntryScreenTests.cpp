@@ -7,6 +7,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/MessageScreen.h"
 #include "Game/Screens/ScreenEntry.h"
+#include "Game/Screens/ScreenEvents.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
@@ -82,7 +83,7 @@ protected:
     {
         LevelledEntriesModel::EntryTaken = LevelledEntriesModel::EntryLevelled = LevelledEntriesModel::EntryReset =
             nullptr;
-        LevelledEntryScreen::Shown = LevelledEntryScreen::Hidden = nullptr;
+        LevelledEntryScreen::Shown = ScreenEvents::EntriesScreenHidden = nullptr;
         m_Progress->get_TapModel()->Release();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Currencies.reset();

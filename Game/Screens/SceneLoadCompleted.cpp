@@ -1,0 +1,12 @@
+#include "Game/Screens/SceneLoadCompleted.h"
+
+#include "Game/GameAssembly.h"
+
+void SceneLoadCompleted::Invoke(bool loaded)
+{
+    void* arguments[] = {&loaded};
+    MulticastDelegate::Invoke(arguments);
+}
+
+CORVANE_DEFINE_CLASS(SceneLoadCompleted, GameAssembly, "", "SceneLoadCompleted",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
