@@ -2,7 +2,6 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/LocalizedString.h"
-#include "Game/SaveData/MessageDialog.h"
 #include "Platform/Corvane/String.h"
 
 corvane::Array<LocalizedString*>* MessageDialogData::DefaultButtons()
@@ -17,21 +16,9 @@ int32_t MessageDialogData::get_EffectiveCancelIndex()
     return cancelIndex >= 0 && cancelIndex < get_ButtonCount() ? cancelIndex : -1;
 }
 
-MessageDialogResult* MessageDialogResult::New(MessageDialogData* data, int32_t index, MessageDialog* dialog)
-{
-    auto* result = static_cast<MessageDialogResult*>(corvane::NewObject(corvane::ClassOf<MessageDialogResult>()));
-    result->data = data;
-    result->index = index;
-    result->dialog = dialog;
-    return result;
-}
-
 CORVANE_DEFINE_CLASS(MessageDialogData, GameAssembly, "", "MessageDialogData", corvane::kClassPublic,
                      CORVANE_FIELD(closable, corvane::kFieldPublic), CORVANE_FIELD(title, corvane::kFieldPublic),
                      CORVANE_FIELD(body, corvane::kFieldPublic), CORVANE_FIELD(buttons, corvane::kFieldPublic),
                      CORVANE_FIELD(rawLabels, corvane::kFieldPublic),
                      CORVANE_FIELD(closeAfterLast, corvane::kFieldPublic),
                      CORVANE_FIELD(cancelIndex, corvane::kFieldPublic), CORVANE_METHOD(get_EffectiveCancelIndex))
-CORVANE_DEFINE_CLASS(MessageDialogResult, GameAssembly, "", "MessageDialogResult", corvane::kClassPublic,
-                     CORVANE_FIELD(data, corvane::kFieldPublic), CORVANE_FIELD(index, corvane::kFieldPublic),
-                     CORVANE_FIELD(dialog, corvane::kFieldPublic))

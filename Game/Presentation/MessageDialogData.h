@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class LocalizedString;
-class MessageDialog;
 
 // What a message dialog shows: a title, a body that may take arguments, and one button per
 // element of the buttons, in order.
@@ -36,18 +35,4 @@ public:
     bool closeAfterLast = true;
     // The button of the escape key; negative: none.
     int32_t cancelIndex = 0;
-};
-
-// The answer of a dialog: its data, the pressed button's index (-1 when the pressed object was
-// none of its buttons) and the dialog.
-class MessageDialogResult : public corvane::Object
-{
-    CORVANE_CLASS(MessageDialogResult, corvane::Object)
-
-public:
-    static MessageDialogResult* New(MessageDialogData* data, int32_t index, MessageDialog* dialog);
-
-    MessageDialogData* data = nullptr;
-    int32_t index = -1;
-    MessageDialog* dialog = nullptr;
 };

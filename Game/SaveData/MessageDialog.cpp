@@ -247,6 +247,15 @@ void MessageDialog::Close()
         ScreenBase::Show(get_ScreenName(), nullptr);
 }
 
+MessageDialogResult* MessageDialogResult::New(MessageDialogData* data, int32_t index, MessageDialog* dialog)
+{
+    auto* result = static_cast<MessageDialogResult*>(corvane::NewObject(corvane::ClassOf<MessageDialogResult>()));
+    result->data = data;
+    result->index = index;
+    result->dialog = dialog;
+    return result;
+}
+
 CORVANE_DEFINE_CLASS(MessageDialogAnswer, GameAssembly, "", "MessageDialogAnswer",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(MessageDialogResult*)>("Invoke"))
@@ -265,3 +274,6 @@ CORVANE_DEFINE_CLASS(MessageDialog, GameAssembly, "", "MessageDialog", corvane::
                      CORVANE_METHOD(ClearButtons), CORVANE_METHOD(Refresh), CORVANE_METHOD(ApplyTexts),
                      CORVANE_METHOD(CreateButtons), CORVANE_METHOD(OnButtonPressed), CORVANE_METHOD(OnBack),
                      CORVANE_METHOD(Activate), CORVANE_METHOD(Close), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(MessageDialogResult, GameAssembly, "", "MessageDialogResult", corvane::kClassPublic,
+                     CORVANE_FIELD(data, corvane::kFieldPublic), CORVANE_FIELD(index, corvane::kFieldPublic),
+                     CORVANE_FIELD(dialog, corvane::kFieldPublic))

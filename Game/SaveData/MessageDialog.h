@@ -13,9 +13,23 @@ class GameObject;
 }
 class KitButton;
 class KitButtonContainer;
+class MessageDialog;
 class MessageDialogData;
-class MessageDialogResult;
 class UILabel;
+
+// The answer of a dialog: its data, the pressed button's index (-1 when the pressed object was
+// none of its buttons) and the dialog.
+class MessageDialogResult : public corvane::Object
+{
+    CORVANE_CLASS(MessageDialogResult, corvane::Object)
+
+public:
+    static MessageDialogResult* New(MessageDialogData* data, int32_t index, MessageDialog* dialog);
+
+    MessageDialogData* data = nullptr;
+    int32_t index = -1;
+    MessageDialog* dialog = nullptr;
+};
 
 // Receives the answer of a message dialog.
 class MessageDialogAnswer : public System::MulticastDelegate

@@ -2,11 +2,9 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
-#include "Game/SceneFlow/CollectionItemView.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "ScriptAPI/Resources/Resources.h"
 
 CollectedCount* CollectedCount::New(int32_t count)
 {
@@ -89,27 +87,6 @@ CollectionItem* CollectionStore::GetNextClaimable()
             return item;
     }
     return nullptr;
-}
-
-KestrumEngine::GameObject* CollectionStore::GetCard(CollectionItem* item, corvane::Object* content)
-{
-    if (item == nullptr)
-        return nullptr;
-    KestrumEngine::GameObject* prefab = cardPrefab;
-    if (!KestrumEngine::Object::op_Implicit(prefab))
-        prefab = KestrumEngine::Resources::Load<KestrumEngine::GameObject>(corvane::String::New(kCardResource));
-    if (!KestrumEngine::Object::op_Implicit(prefab))
-    {
-        KestrumEngine::Debug::LogError(corvane::String::New(kNoCardMessage));
-        return nullptr;
-    }
-    auto* card = static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(prefab));
-    if (auto* view = card->GetComponentInChildren<CollectionItemView>(true); KestrumEngine::Object::op_Implicit(view))
-    {
-        view->content = content;
-        view->Show(item);
-    }
-    return card;
 }
 
 CollectionEntry* CollectionStore::GetEntry(CollectionItem* item)
@@ -242,4 +219,4 @@ CORVANE_DEFINE_CLASS(CollectionStore, GameAssembly, "", "CollectionStore", corva
                      CORVANE_FIELD(pending, corvane::kFieldPrivate), CORVANE_METHOD(Get), CORVANE_METHOD(Set),
                      CORVANE_METHOD(IsRequirementMet), CORVANE_METHOD(GetEntry), CORVANE_METHOD(SetEntry),
                      CORVANE_METHOD(GetNextPending), CORVANE_METHOD(GetFirstReadyOfKind),
-                     CORVANE_METHOD(GetNextClaimable), CORVANE_METHOD(GetCard))
+                     CORVANE_METHOD(GetNextClaimable))

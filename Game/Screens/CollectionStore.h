@@ -73,9 +73,6 @@ class CollectionStore : public FeatureModel
     // The item the player is offered next: in table order, the first whose entry is running and
     // ready; null when none is.
     CollectionItem* GetNextClaimable();
-    // A new card of the item (the card prefab, or the one in the resources when none is set) with
-    // the content handed to its view; null, logged, without a prefab or an item.
-    static KestrumEngine::GameObject* GetCard(CollectionItem* item, corvane::Object* content);
     // The items started and not yet ready, as the last lookup left them.
     ItemList* get_Pending() { return pending; }
     // Sooner ready time first, then the lower order value, then the id.

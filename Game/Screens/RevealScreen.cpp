@@ -4,6 +4,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Routes/RouteRegistry.h"
 #include "Game/GameAssembly.h"
+#include "Game/SceneFlow/CollectionItemView.h"
 #include "Game/SceneFlow/CollectionItems.h"
 #include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/OfferTable.h"
@@ -77,7 +78,7 @@ void RevealScreen::ShowCollectionItem()
         CollectionStore* collection = progress != nullptr ? progress->get_Collection() : nullptr;
         item = collection != nullptr ? collection->GetNextClaimable() : nullptr;
     }
-    KestrumEngine::GameObject* card = item != nullptr ? CollectionStore::GetCard(item, entry.contentData) : nullptr;
+    KestrumEngine::GameObject* card = item != nullptr ? CollectionItemView::MakeCard(item, entry.contentData) : nullptr;
     if (card == nullptr)
     {
         CloseNow(false);

@@ -20,10 +20,10 @@
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/DailyAdAllowance.h"
 #include "Game/Stats/PlayerStats.h"
+#include "Game/TapLoop/CoinCredit.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/CoinTypeLook.h"
 #include "Game/TapLoop/NumberFormat.h"
-#include "Game/TapLoop/RewardEffects.h"
 #include "Game/TapLoop/SoundTrigger.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Array.h"
@@ -489,7 +489,7 @@ corvane::Enumerator WelcomeBackScreen::CollectSequence()
     if (bonus > 0.0)
         total += bonus * total;
     // Credited the way every coin reward is, so that the wallet's store holds it before the next kill.
-    RewardEffects::CreditCoins(total);
+    CoinCredit::Credit(total);
     GameLog::Info(corvane::String::Concat(
         corvane::String::Concat(corvane::String::New(kCollectedLogBefore), NumberFormat::ToInvariantText(total)),
         corvane::String::New(kCollectedLogAfter)));

@@ -5,6 +5,7 @@
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/TapLoop/CoinCredit.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/RewardEffects.h"
 #include "Platform/Corvane/String.h"
@@ -24,7 +25,7 @@ void CoinPickupRecord::OnTappedAt(KestrumEngine::Vector3 position)
 
 void CoinPickupRecord::OnCollected()
 {
-    RewardEffects::CreditCoins(amount);
+    CoinCredit::Credit(amount);
     if (RewardEffects::CoinsCredited != nullptr)
         RewardEffects::CoinsCredited->Invoke();
 }

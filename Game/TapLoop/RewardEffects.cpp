@@ -5,7 +5,6 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/SceneFlow/EncounterBanner.h"
@@ -20,6 +19,7 @@
 #include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Game/TapLoop/CoinCredit.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/CoinTypeLook.h"
 #include "Game/TapLoop/Currency.h"
@@ -132,15 +132,8 @@ void RewardEffects::OnDisable()
     StopAllCoroutines();
     // The floating amounts still waiting are owed all the same: the scene may be closing.
     if (owedAmount > 0.0)
-        CreditCoins(owedAmount);
+        CoinCredit::Credit(owedAmount);
     owedAmount = 0.0;
-}
-
-void RewardEffects::CreditCoins(double amount)
-{
-    Wallet* wallet = Game::get_Progress()->get_Wallet();
-    wallet->get_Coins()->Add(amount);
-    wallet->MarkDirty(kStoreDelaySeconds);
 }
 
 void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position)
@@ -237,7 +230,7 @@ void RewardEffects::ShowAmount(bool hasScreenPosition, KestrumEngine::Vector2 sc
     if (!Object::op_Implicit(prefab))
     {
         RaiseCoinsCredited();
-        CreditCoins(amount);
+        CoinCredit::Credit(amount);
         return;
     }
     const Vector3 position = AmountPosition(hasScreenPosition, screenPosition);
@@ -273,7 +266,7 @@ corvane::Enumerator RewardEffects::CreditAfterDelay(float delay, double amount)
     co_yield KestrumEngine::WaitForSeconds::New(delay);
     RaiseCoinsCredited();
     owedAmount -= amount;
-    CreditCoins(amount);
+    CoinCredit::Credit(amount);
     if (amount <= 5.0)
         co_return;
     co_yield KestrumEngine::WaitForSeconds::New(0.1f);

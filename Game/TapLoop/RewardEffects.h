@@ -104,15 +104,10 @@ public:
     // A granted bundle's coins fall at the drop origin, in as many pieces as its multiplier asks;
     // its currencies are credited at once.
     void OnBundleGranted(RewardBundle* bundle);
-    // Adds the coins to the wallet and writes it into its store at once, so that any save of the
-    // store (the one made when the game goes away included) holds them; the store itself is saved
-    // within the delay.
-    static void CreditCoins(double amount);
 
     static constexpr char kUiLayerName[] = "UI";
     static constexpr char kItemReason[] = "pickup";
     static constexpr int32_t kMaxShownCount = 100;
-    static constexpr float kStoreDelaySeconds = 5.0f;
     static constexpr int32_t kBurstMinimumCoins = 3;
     static constexpr int32_t kBurstParticlesPerCoin = 100;
     // The content whose bosses come in without a banner.

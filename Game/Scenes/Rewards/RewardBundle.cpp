@@ -5,7 +5,7 @@
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
-#include "Game/TapLoop/RewardEffects.h"
+#include "Game/TapLoop/CoinCredit.h"
 #include "Platform/Corvane/String.h"
 
 void RewardBundleGranted::Invoke(RewardBundle* bundle)
@@ -92,7 +92,7 @@ void RewardBundle::Grant(RewardBundle* bundle)
     if (Game::progress == nullptr)
         return;
     if (bundle->coins > 0.0)
-        RewardEffects::CreditCoins(bundle->coins);
+        CoinCredit::Credit(bundle->coins);
     CreditItems(bundle);
 }
 

@@ -8,7 +8,7 @@
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Rewards/CoinGrant.h"
 #include "Game/Services/GameLog.h"
-#include "Game/TapLoop/RewardEffects.h"
+#include "Game/TapLoop/CoinCredit.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -30,7 +30,7 @@ bool Give(CoinGrant* grant, corvane::String* reason)
     {
         const double amount = Progression::GetGrantCoinAmount(grant, Game::get_Progress());
         if (amount > 0.0)
-            RewardEffects::CreditCoins(amount);
+            CoinCredit::Credit(amount);
         return true;
     }
     if (record->kind != CoinGrantRecord::kCurrency)

@@ -2,34 +2,38 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 namespace Views
 {
 void NamedObject::OnEnable()
 {
-    NamedObjectRegistry::Register(this);
+    NamedObjectRegistry::Register(objectName, get_gameObject());
 }
 
 void NamedObject::OnDisable()
 {
-    NamedObjectRegistry::Unregister(this);
+    NamedObjectRegistry::Unregister(objectName, get_gameObject());
 }
 
-NamedObject* NamedObject::Attach(KestrumEngine::GameObject* object, corvane::String* name)
+NamedObject* NamedObject::Attach(KestrumEngine::GameObject* target, corvane::String* name)
 {
-    const bool wasActive = object->get_activeSelf();
+    if (target == nullptr)
+        corvane::Raise(nullptr);
+    const bool wasActive = target->get_activeSelf();
     if (wasActive)
-        object->SetActive(false);
-    NamedObject* tag = object->GetComponent<NamedObject>();
-    if (!KestrumEngine::Object::op_Implicit(tag))
-        tag = object->AddComponent<NamedObject>();
-    tag->objectName = name;
+        target->SetActive(false);
+    NamedObject* named = target->GetComponent<NamedObject>();
+    if (!KestrumEngine::Object::op_Implicit(named))
+        named = target->AddComponent<NamedObject>();
+    if (named == nullptr)
+        corvane::Raise(nullptr);
+    named->objectName = name;
     if (wasActive)
-        object->SetActive(true);
-    return tag;
+        target->SetActive(true);
+    return named;
 }
-
 }
 
 CORVANE_DEFINE_CLASS(Views::NamedObject, GameAssembly, "", "NamedObject", corvane::kClassPublic,

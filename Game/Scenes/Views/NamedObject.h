@@ -18,8 +18,10 @@ class NamedObject : public KestrumEngine::CorvaneBehaviour
 
     void OnEnable();
     void OnDisable();
-    // Tags the object under the name: an active object is switched off while its tag is added or
-    // found and named, so that it registers under the new name when it is switched on again.
+    // Tags the object under the name (its own component or a new one) and answers the component:
+    // an active object is switched off while its tag is added or found and named, so that it is
+    // listed under the new name only when it is switched on again. A null object raises the
+    // null-reference exception.
     static NamedObject* Attach(KestrumEngine::GameObject* object, corvane::String* name);
 
     corvane::String* objectName = nullptr;

@@ -5,11 +5,6 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
-namespace Views
-{
-class NamedObject;
-}
-using Views::NamedObject;
 namespace KestrumEngine
 {
 class Transform;
@@ -25,10 +20,10 @@ class NamedObjectRegistry : public corvane::Object
     using ObjectList = System::Collections::Generic::List<KestrumEngine::GameObject*>;
     using Objects = System::Collections::Generic::Dictionary<corvane::String*, ObjectList*>;
 
-    // A null component raises the null-reference exception; one without a name is not listed
-    // (with a warning).
-    static void Register(NamedObject* named);
-    static void Unregister(NamedObject* named);
+    // The object of an enabled named-object component, under its name; without a name it is not
+    // listed (with a warning).
+    static void Register(corvane::String* name, KestrumEngine::GameObject* object);
+    static void Unregister(corvane::String* name, KestrumEngine::GameObject* object);
     // The first object under the name, or null when none is listed.
     static KestrumEngine::GameObject* FindFirst(corvane::String* name);
     // The first object's transform while that object is alive, else null.
@@ -40,10 +35,6 @@ class NamedObjectRegistry : public corvane::Object
         KestrumEngine::GameObject* found = FindFirst(name);
         return KestrumEngine::Object::op_Implicit(found) ? found->GetComponent<T>() : nullptr;
     }
-    // Gives the game object a named-object component under the name (its own or a new one) and
-    // answers it. An active object is deactivated and activated again around the renaming, so that
-    // it is listed under the new name only.
-    static NamedObject* EnsureNamed(KestrumEngine::GameObject* target, corvane::String* name);
 
     static Objects* get_Objects();
 

@@ -3,11 +3,9 @@
 #include "Game/GameAssembly.h"
 #include "Game/Screens/Teasers/TeaserConfig.h"
 #include "Game/Screens/Teasers/TeaserItem.h"
-#include "Game/Screens/Teasers/TeaserView.h"
-#include "Game/Screens/Teasers/TimeWarpTeaser.h"
+#include "Game/Screens/Teasers/TimeWarpTeaserItem.h"
 #include "Platform/Corvane/System/GenericList.h"
-#include "ScriptAPI/Objects/GameObject.h"
-#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Services/Random.h"
 
 void TeaserRegistry::EnsureBuilt()
@@ -73,20 +71,7 @@ TeaserView* TeaserRegistry::FindPrefab(TeaserConfig* config)
     return Find(config, item);
 }
 
-TeaserView* TeaserRegistry::Spawn(TeaserConfig* config, KestrumEngine::Transform* parent)
-{
-    TeaserItem* item = nullptr;
-    TeaserView* prefab = Find(config, item);
-    if (prefab == nullptr || item == nullptr)
-        return nullptr;
-    KestrumEngine::GameObject* copy = KestrumEngine::Object::Instantiate(prefab->get_gameObject());
-    auto* view = copy->GetComponent<TeaserView>();
-    view->get_transform()->SetParent(parent, false);
-    view->Setup(item);
-    return view;
-}
-
 CORVANE_DEFINE_CLASS(TeaserRegistry, GameAssembly, "", "TeaserRegistry", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_STATIC_FIELD(kinds, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(items, corvane::kFieldPrivate), CORVANE_METHOD(Register),
-                     CORVANE_METHOD(Pick), CORVANE_METHOD(HasAny), CORVANE_METHOD(Spawn))
+                     CORVANE_METHOD(Pick), CORVANE_METHOD(HasAny))

@@ -29,8 +29,6 @@ public:
     static bool HasAny(TeaserConfig* config) { return Pick(config) != nullptr; }
     static TeaserView* Find(TeaserConfig* config, TeaserItem*& item);
     static TeaserView* FindPrefab(TeaserConfig* config);
-    // A view of a picked item, set up under the parent; none when nothing can be shown.
-    static TeaserView* Spawn(TeaserConfig* config, KestrumEngine::Transform* parent);
     static TeaserItem* Get(int32_t kind);
 
     static inline corvane::Array<int32_t>* kinds = nullptr;

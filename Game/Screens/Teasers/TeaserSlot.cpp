@@ -36,7 +36,7 @@ bool TeaserSlot::HasTeaser()
 void TeaserSlot::Refresh()
 {
     if (!KestrumEngine::Object::op_Implicit(spawned))
-        spawned = TeaserRegistry::Spawn(config, parent);
+        spawned = TeaserView::Spawn(config, parent);
 }
 
 void TeaserSlot::Despawn()

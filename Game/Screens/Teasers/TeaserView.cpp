@@ -2,8 +2,11 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ObjectActivation.h"
+#include "Game/Screens/Teasers/TeaserConfig.h"
 #include "Game/Screens/Teasers/TeaserItem.h"
+#include "Game/Screens/Teasers/TeaserRegistry.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 
 void TeaserViewClicked::Invoke(TeaserView* view, int32_t kind)
 {
@@ -22,9 +25,22 @@ void TeaserView::RaiseClicked(TeaserView* view, int32_t kind)
         Clicked->Invoke(view, kind);
 }
 
+TeaserView* TeaserView::Spawn(TeaserConfig* config, KestrumEngine::Transform* parent)
+{
+    TeaserItem* item = nullptr;
+    TeaserView* prefab = TeaserRegistry::Find(config, item);
+    if (prefab == nullptr || item == nullptr)
+        return nullptr;
+    KestrumEngine::GameObject* copy = KestrumEngine::Object::Instantiate(prefab->get_gameObject());
+    auto* view = copy->GetComponent<TeaserView>();
+    view->get_transform()->SetParent(parent, false);
+    view->Setup(item);
+    return view;
+}
+
 CORVANE_DEFINE_CLASS(TeaserViewClicked, GameAssembly, "", "TeaserViewClicked",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(TeaserView*, int32_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(TeaserView, GameAssembly, "", "TeaserView", corvane::kClassPublic,
                      CORVANE_FIELD(item, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Clicked, corvane::kFieldPublic),
-                     CORVANE_METHOD(Setup), CORVANE_METHOD(SetVisible))
+                     CORVANE_METHOD(Setup), CORVANE_METHOD(SetVisible), CORVANE_METHOD(Spawn))

@@ -5,8 +5,13 @@
 
 #include <cstdint>
 
+class TeaserConfig;
 class TeaserItem;
 class TeaserView;
+namespace KestrumEngine
+{
+class Transform;
+}
 
 // Takes (the pressed view, the kind or result it reports).
 class TeaserViewClicked : public System::MulticastDelegate
@@ -24,6 +29,9 @@ public:
     virtual void Setup(TeaserItem* shown) { item = shown; }
     void SetVisible(bool visible);
     static void RaiseClicked(TeaserView* view, int32_t kind);
+    // A view of an item the registry picks for the configuration, set up under the parent; none
+    // when nothing can be shown.
+    static TeaserView* Spawn(TeaserConfig* config, KestrumEngine::Transform* parent);
 
     static inline TeaserViewClicked* Clicked = nullptr;
 

@@ -1,68 +1,14 @@
 #include "Game/Screens/Teasers/TimeWarpTeaser.h"
 
-#include "Game/Configuration/GameConfig.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/TimeWarps/TimeWarpScreen.h"
 #include "Game/Screens/TimeWarps/TimeWarpSlot.h"
 #include "Game/Services/EventSubscription.h"
-#include "Game/Shop/ShopCatalog.h"
 #include "Game/Shop/ShopRows.h"
-#include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Objects/Component.h"
-#include "ScriptAPI/Services/Random.h"
 #include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
-
-namespace
-{
-ShopCatalog::TimeWarpList* TimeWarpsOfTheGame()
-{
-    ShopCatalog* catalog = corvane::Required(GameConfig::get_Instance()).get_LookupTable();
-    return KestrumEngine::Object::op_Implicit(catalog) ? catalog->GetTimeWarps() : nullptr;
-}
-}
-
-TimeWarpTeaserItem* TimeWarpTeaserItem::New()
-{
-    auto* item = static_cast<TimeWarpTeaserItem*>(corvane::NewObject(corvane::ClassOf<TimeWarpTeaserItem>()));
-    item->kind = static_cast<int32_t>(TeaserKind::TimeWarp);
-    return item;
-}
-
-bool TimeWarpTeaserItem::IsAvailable()
-{
-    ShopCatalog::TimeWarpList* warps = TimeWarpsOfTheGame();
-    if (warps == nullptr)
-        return false;
-    for (TimeWarpDef* warp : *warps)
-    {
-        if (warp != nullptr && TimeWarpSlot::IsUsable(warp))
-            return true;
-    }
-    return false;
-}
-
-corvane::Object* TimeWarpTeaserItem::SecondQuery()
-{
-    return PickEntry();
-}
-
-TimeWarpDef* TimeWarpTeaserItem::PickEntry()
-{
-    ShopCatalog::TimeWarpList* warps = TimeWarpsOfTheGame();
-    if (warps == nullptr)
-        return nullptr;
-    auto* usable = ShopCatalog::TimeWarpList::New();
-    for (TimeWarpDef* warp : *warps)
-    {
-        if (warp != nullptr && TimeWarpSlot::IsUsable(warp))
-            usable->Add(warp);
-    }
-    if (usable->get_Count() == 0)
-        return nullptr;
-    return usable->get_Item(KestrumEngine::Random::Range(0, usable->get_Count()));
-}
 
 void TimeWarpTeaserView::Setup(TeaserItem* shown)
 {
@@ -109,8 +55,6 @@ void TimeWarpTeaserView::SetPressable(bool pressable)
         pressBehaviour->set_enabled(pressable);
 }
 
-CORVANE_DEFINE_CLASS(TimeWarpTeaserItem, GameAssembly, "", "TimeWarpTeaserItem", corvane::kClassPublic,
-                     CORVANE_METHOD(IsAvailable), CORVANE_METHOD(PickEntry))
 CORVANE_DEFINE_CLASS(TimeWarpTeaserView, GameAssembly, "", "TimeWarpTeaserView", corvane::kClassPublic,
                      CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(nameLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(countLabel, corvane::kFieldPublic),

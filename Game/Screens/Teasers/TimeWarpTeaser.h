@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/Screens/Teasers/TeaserItem.h"
 #include "Game/Screens/Teasers/TeaserView.h"
+#include "Game/Screens/Teasers/TimeWarpTeaserItem.h"
 
 class Text;
 class TimeWarpDef;
@@ -13,19 +13,6 @@ namespace UI
 class Image;
 }
 }
-
-// The time warps' teaser: available while some time warp can still be used; it shows one of the
-// usable ones, picked at random.
-class TimeWarpTeaserItem : public TeaserItem
-{
-    CORVANE_CLASS(TimeWarpTeaserItem, TeaserItem)
-
-public:
-    static TimeWarpTeaserItem* New();
-    bool IsAvailable() override;
-    corvane::Object* SecondQuery() override;
-    TimeWarpDef* PickEntry();
-};
 
 // The view of the time warps' teaser: one usable warp, and its screen when pressed.
 class TimeWarpTeaserView : public TeaserView

@@ -10,6 +10,7 @@
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/TimeWarps/TimeWarpSlot.h"
+#include "Game/Screens/TimeWarps/TimeWarpUse.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Shop/ShopRows.h"
 #include "Game/TapLoop/CoinType.h"
@@ -109,7 +110,7 @@ void TimeWarpScreen::CloseOrExhaust()
 {
     if (controller == nullptr || controller->entry == nullptr)
         return;
-    if (TimeWarpSlot::IsUsable(controller->entry))
+    if (TimeWarpUse::IsUsable(controller->entry))
     {
         CloseAnimated(true);
         return;

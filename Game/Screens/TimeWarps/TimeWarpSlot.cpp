@@ -1,14 +1,12 @@
 #include "Game/Screens/TimeWarps/TimeWarpSlot.h"
 
-#include "Game/Creatures/Progress/Game.h"
-#include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/Screens/TimeWarps/TimeWarpScreen.h"
+#include "Game/Screens/TimeWarps/TimeWarpUse.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Shop/ShopRows.h"
-#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/Controls/Selectable.h"
@@ -60,12 +58,6 @@ corvane::String* TimeWarpSlot::CountText(TimeWarpDef* warp)
     return Localization::Get(corvane::String::New(kEmptyCountKey));
 }
 
-bool TimeWarpSlot::IsUsable(TimeWarpDef* warp)
-{
-    PlayerProgress& progress = corvane::Required(Game::get_Progress());
-    return corvane::Required(progress.get_ClaimCounters()).Get(warp->Id)->get_CanClaim();
-}
-
 void TimeWarpSlot::Refresh()
 {
     if (entry == nullptr)
@@ -83,7 +75,7 @@ void TimeWarpSlot::Refresh()
         countLabel->set_text(CountText(entry));
     if (KestrumEngine::Object::op_Implicit(nameLabel))
         nameLabel->set_text(entry->GetTitle());
-    const bool usable = IsUsable(entry);
+    const bool usable = TimeWarpUse::IsUsable(entry);
     if (KestrumEngine::Object::op_Implicit(usedUpMarker))
         usedUpMarker->SetActive(!usable);
     if (KestrumEngine::Object::op_Implicit(button))

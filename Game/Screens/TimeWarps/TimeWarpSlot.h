@@ -42,8 +42,6 @@ public:
     static int32_t CountOf(TimeWarpDef* warp);
     // The count in decimal, the empty-count text for none.
     static corvane::String* CountText(TimeWarpDef* warp);
-    // Whether the running game's progress has uses of the warp left.
-    static bool IsUsable(TimeWarpDef* warp);
 
     static constexpr char kEmptyCountKey[] = "timewarp.count.empty";
     static inline TimeWarpSlotSelected* Selected = nullptr;

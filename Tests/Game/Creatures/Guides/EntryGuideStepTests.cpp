@@ -6,6 +6,7 @@
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Scenes/Views/NamedObject.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Screens/HintPointer.h"
 #include "Game/Screens/ScreenLoader.h"
@@ -100,7 +101,7 @@ protected:
     }
     static GameObject* Named(GameObject* object, const char* name)
     {
-        NamedObjectRegistry::EnsureNamed(object, GuideWord(name));
+        NamedObject::Attach(object, GuideWord(name));
         return object;
     }
     // The object the hint points at now, null for none.

@@ -10,6 +10,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/SceneFlow.h"
 #include "Game/Scenes/Progress/ClaimCounters.h"
+#include "Game/Scenes/Views/NamedObject.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Screens/HintPointer.h"
 #include "Game/Screens/RouteTargetScreen.h"
@@ -140,7 +141,7 @@ protected:
     }
     static GameObject* Named(GameObject* object, const char* name)
     {
-        NamedObjectRegistry::EnsureNamed(object, RouteWord(name));
+        NamedObject::Attach(object, RouteWord(name));
         return object;
     }
     // A paging behaviour on an inactive child of the object, so it never runs on its own.

@@ -1,4 +1,5 @@
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Views/NamedObject.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -47,14 +48,14 @@ TEST_F(CurrencyTargetTest, GainsFlyToTheLiveObjectRegisteredUnderTheAnchorName)
     CurrencyDefinition* burn = InstalledCurrencies::Currency(100);
     EXPECT_EQ(burn->GetTargetTransform(), nullptr) << "nothing registered yet";
     GameObject* anchor = GameObject::New(corvane::String::New("Anchor"));
-    NamedObjectRegistry::EnsureNamed(anchor, corvane::String::New("BurnAnchor"));
+    NamedObject::Attach(anchor, corvane::String::New("BurnAnchor"));
     EXPECT_TRUE(Object::op_Equality(burn->GetTargetTransform(), anchor->get_transform()));
     Object::DestroyImmediate(anchor);
     EXPECT_EQ(burn->GetTargetTransform(), nullptr) << "the registered object was destroyed";
 
     // Neither a currency nor an item without an anchor name looks anything up.
     GameObject* unnamed = GameObject::New(corvane::String::New("Unnamed"));
-    NamedObjectRegistry::EnsureNamed(unnamed, corvane::String::Empty());
+    NamedObject::Attach(unnamed, corvane::String::Empty());
     EXPECT_EQ(InstalledCurrencies::Currency(101)->GetTargetTransform(), nullptr);
     EXPECT_EQ(InstalledCurrencies::Item(1)->GetTargetTransform(), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
+#include "Game/Scenes/Views/NamedObject.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/TapLoop/NamedWorldView.h"
 #include "Platform/Corvane/RootedContainers.h"
@@ -47,7 +48,7 @@ protected:
     {
         GameObject* object = NewObject(name);
         object->get_transform()->set_position(at);
-        NamedObjectRegistry::EnsureNamed(object, corvane::String::New(name));
+        NamedObject::Attach(object, corvane::String::New(name));
         return object;
     }
     Vector3 Where() { return m_Effect->get_transform()->get_position(); }

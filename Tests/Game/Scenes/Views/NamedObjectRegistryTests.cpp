@@ -35,7 +35,7 @@ protected:
     static GameObject* Named(const char* objectName, const char* registeredName)
     {
         GameObject* made = GameObject::New(ObjectName(objectName));
-        NamedObjectRegistry::EnsureNamed(made, ObjectName(registeredName));
+        NamedObject::Attach(made, ObjectName(registeredName));
         return made;
     }
     static GameObject* Found(const char* name) { return NamedObjectRegistry::FindFirst(ObjectName(name)); }
@@ -57,11 +57,11 @@ TEST_F(NamedObjectRegistryTest, TheMostRecentlyEnabledObjectOfANameIsFoundFirst)
     EXPECT_EQ(Found(nullptr), nullptr);
 }
 
-TEST_F(NamedObjectRegistryTest, EnsureNamedMovesAnActiveObjectToItsNewName)
+TEST_F(NamedObjectRegistryTest, AttachMovesAnActiveObjectToItsNewName)
 {
     GameObject* target = Named("Target", "old");
     NamedObject* first = target->GetComponent<NamedObject>();
-    NamedObject* again = NamedObjectRegistry::EnsureNamed(target, ObjectName("new"));
+    NamedObject* again = NamedObject::Attach(target, ObjectName("new"));
     EXPECT_EQ(again, first) << "the object keeps its one component";
     EXPECT_EQ(again->objectName->ToUtf8(), "new");
     EXPECT_EQ(Found("new"), target);
@@ -70,7 +70,7 @@ TEST_F(NamedObjectRegistryTest, EnsureNamedMovesAnActiveObjectToItsNewName)
 
     GameObject* sleeping = GameObject::New(ObjectName("Sleeping"));
     sleeping->SetActive(false);
-    NamedObjectRegistry::EnsureNamed(sleeping, ObjectName("later"));
+    NamedObject::Attach(sleeping, ObjectName("later"));
     EXPECT_EQ(Found("later"), nullptr) << "an inactive object registers once it is activated";
     EXPECT_FALSE(sleeping->get_activeSelf());
     sleeping->SetActive(true);

@@ -3,6 +3,7 @@
 #include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Views/NamedObject.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/Quests/ChallengeCard.h"
@@ -186,7 +187,7 @@ protected:
     PulseEffect* Pulse(const char* name)
     {
         GameObject* counter = DestroyedAtTearDown(GameObject::New(Str(name)));
-        NamedObjectRegistry::EnsureNamed(counter, Str(name));
+        NamedObject::Attach(counter, Str(name));
         return counter->AddComponent<PulseEffect>();
     }
     // A granted reward of the drop kind and currency, worth the amount.

@@ -1,0 +1,13 @@
+#include "Game/TapLoop/CoinCredit.h"
+
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/TapLoop/Currency.h"
+
+void CoinCredit::Credit(double amount)
+{
+    Wallet* wallet = Game::get_Progress()->get_Wallet();
+    wallet->get_Coins()->Add(amount);
+    wallet->MarkDirty(kStoreDelaySeconds);
+}

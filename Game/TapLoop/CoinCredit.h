@@ -1,0 +1,12 @@
+#pragma once
+
+// Credits coins the player has won to the wallet of the running game.
+struct CoinCredit
+{
+    // Adds the coins to the wallet and writes it into its store at once, so that any save of the
+    // store (the one made when the game goes away included) holds them; the store itself is saved
+    // within the delay.
+    static void Credit(double amount);
+
+    static constexpr float kStoreDelaySeconds = 5.0f;
+};
