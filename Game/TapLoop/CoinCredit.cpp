@@ -3,7 +3,13 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/GameAssembly.h"
 #include "Game/TapLoop/Currency.h"
+
+void CoinsCreditedHandler::Invoke()
+{
+    MulticastDelegate::Invoke(nullptr);
+}
 
 void CoinCredit::Credit(double amount)
 {
@@ -11,3 +17,6 @@ void CoinCredit::Credit(double amount)
     wallet->get_Coins()->Add(amount);
     wallet->MarkDirty(kStoreDelaySeconds);
 }
+
+CORVANE_DEFINE_CLASS(CoinsCreditedHandler, GameAssembly, "", "CoinsCreditedHandler",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void()>("Invoke"))

@@ -1,5 +1,14 @@
 #pragma once
 
+#include "Platform/Corvane/System/Delegate.h"
+
+// Takes nothing: coins were credited.
+class CoinsCreditedHandler : public System::MulticastDelegate
+{
+    CORVANE_CLASS(CoinsCreditedHandler, System::MulticastDelegate)
+    void Invoke();
+};
+
 // Credits coins the player has won to the wallet of the running game.
 struct CoinCredit
 {
@@ -9,4 +18,6 @@ struct CoinCredit
     static void Credit(double amount);
 
     static constexpr float kStoreDelaySeconds = 5.0f;
+    // Raised by the rewards shown as they credit coins.
+    static inline CoinsCreditedHandler* Credited = nullptr;
 };

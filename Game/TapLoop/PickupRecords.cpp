@@ -7,27 +7,33 @@
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/TapLoop/CoinCredit.h"
 #include "Game/TapLoop/Currency.h"
-#include "Game/TapLoop/RewardEffects.h"
 #include "Platform/Corvane/String.h"
 
-CoinPickupRecord* CoinPickupRecord::New(double amount, RewardEffects* owner)
+void CoinCounterRequested::Invoke(double amount, KestrumEngine::Vector3 position)
+{
+    void* arguments[] = {&amount, &position};
+    MulticastDelegate::Invoke(arguments);
+}
+
+CoinPickupRecord* CoinPickupRecord::New(double amount, CoinCounterRequested* showCounter)
 {
     auto* record = static_cast<CoinPickupRecord*>(corvane::NewObject(corvane::ClassOf<CoinPickupRecord>()));
     record->amount = amount;
-    record->owner = owner;
+    record->showCounter = showCounter;
     return record;
 }
 
 void CoinPickupRecord::OnTappedAt(KestrumEngine::Vector3 position)
 {
-    owner->ShowCoinCounter(amount, position);
+    if (showCounter != nullptr)
+        showCounter->Invoke(amount, position);
 }
 
 void CoinPickupRecord::OnCollected()
 {
     CoinCredit::Credit(amount);
-    if (RewardEffects::CoinsCredited != nullptr)
-        RewardEffects::CoinsCredited->Invoke();
+    if (CoinCredit::Credited != nullptr)
+        CoinCredit::Credited->Invoke();
 }
 
 ItemPickupRecord* ItemPickupRecord::New(CurrencyDefinition* item)
@@ -39,11 +45,14 @@ ItemPickupRecord* ItemPickupRecord::New(CurrencyDefinition* item)
 
 void ItemPickupRecord::OnCollected()
 {
-    Game::get_Progress()->get_Wallet()->AddByDefinition(item, corvane::String::New(RewardEffects::kItemReason), 1.0);
+    Game::get_Progress()->get_Wallet()->AddByDefinition(item, corvane::String::New(kReason), 1.0);
 }
 
+CORVANE_DEFINE_CLASS(CoinCounterRequested, GameAssembly, "", "CoinCounterRequested",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(double, KestrumEngine::Vector3)>("Invoke"))
 CORVANE_DEFINE_CLASS(CoinPickupRecord, GameAssembly, "", "CoinPickupRecord", corvane::kClassPublic,
-                     CORVANE_FIELD(amount, corvane::kFieldPublic), CORVANE_FIELD(owner, corvane::kFieldPublic),
+                     CORVANE_FIELD(amount, corvane::kFieldPublic), CORVANE_FIELD(showCounter, corvane::kFieldPublic),
                      CORVANE_METHOD(OnTappedAt), CORVANE_METHOD(OnCollected))
 CORVANE_DEFINE_CLASS(ItemPickupRecord, GameAssembly, "", "ItemPickupRecord", corvane::kClassPublic,
                      CORVANE_FIELD(item, corvane::kFieldPublic), CORVANE_METHOD(OnCollected))

@@ -69,11 +69,6 @@ Delegate* Calling(corvane::Object* target, const char* method, int arguments)
 }
 }
 
-void CoinsCreditedHandler::Invoke()
-{
-    MulticastDelegate::Invoke(nullptr);
-}
-
 void RewardEffects::Awake()
 {
     if (Object::op_Implicit(hiddenOnWake))
@@ -152,7 +147,8 @@ void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position
     auto* sprite = static_cast<KestrumEngine::Sprite*>(type->icon);
     for (int32_t i = 0; i < static_cast<int32_t>(count); ++i)
     {
-        CoinPickupRecord* record = CoinPickupRecord::New(i == 0 ? first : each, this);
+        CoinPickupRecord* record =
+            CoinPickupRecord::New(i == 0 ? first : each, Calling<CoinCounterRequested>(this, "ShowCoinCounter", 2));
         LootDrop* pickup = corvane::Required(dropLauncher)
                                .Launch(coinPickupPrefab, camera, sprite, coinTarget, record,
                                        Calling<LootDropTappedAt>(record, "OnTappedAt", 1),
@@ -391,12 +387,10 @@ void RewardEffects::OnBundleGranted(RewardBundle* bundle)
 
 void RewardEffects::RaiseCoinsCredited()
 {
-    if (CoinsCredited != nullptr)
-        CoinsCredited->Invoke();
+    if (CoinCredit::Credited != nullptr)
+        CoinCredit::Credited->Invoke();
 }
 
-CORVANE_DEFINE_CLASS(CoinsCreditedHandler, GameAssembly, "", "CoinsCreditedHandler",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void()>("Invoke"))
 CORVANE_DEFINE_CLASS(
     RewardEffects, GameAssembly, "", "RewardEffects", corvane::kClassPublic,
     CORVANE_FIELD(canvas, corvane::kFieldPublic), CORVANE_FIELD(dropLauncher, corvane::kFieldPublic),
@@ -415,10 +409,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_FIELD(extraEffectHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(idAddedHandler, corvane::kFieldPrivate), CORVANE_FIELD(bossLeftHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_FIELD(bundleHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy),
-    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward),
-    CORVANE_METHOD(DropRewardAtScreen), CORVANE_METHOD(OnRewardDropped), CORVANE_METHOD(ShowAmount),
-    CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(DropItems),
-    CORVANE_METHOD(RefreshContentIndicator), CORVANE_METHOD(OnEncounterStarted), CORVANE_METHOD(OnEncounterDefeated),
-    CORVANE_METHOD(OnEncounterTimedOut), CORVANE_METHOD(OnExtraEffect), CORVANE_METHOD(OnIdAdded),
-    CORVANE_METHOD(OnBossLeft), CORVANE_METHOD(OnBundleGranted))
+    CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward), CORVANE_METHOD(DropRewardAtScreen),
+    CORVANE_METHOD(OnRewardDropped), CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter),
+    CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(DropItems), CORVANE_METHOD(RefreshContentIndicator),
+    CORVANE_METHOD(OnEncounterStarted), CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnEncounterTimedOut),
+    CORVANE_METHOD(OnExtraEffect), CORVANE_METHOD(OnIdAdded), CORVANE_METHOD(OnBossLeft),
+    CORVANE_METHOD(OnBundleGranted))

@@ -29,13 +29,6 @@ class ParticleSystem;
 class Transform;
 }
 
-// Takes nothing: coins were credited.
-class CoinsCreditedHandler : public System::MulticastDelegate
-{
-    CORVANE_CLASS(CoinsCreditedHandler, System::MulticastDelegate)
-    void Invoke();
-};
-
 // The battle scene's rewards made visible: coins scattered as pickups from where they drop and
 // credited when each pickup is collected, floating amounts credited after their delay, and the
 // running total of the pickups a player taps. A defeated encounter's reward falls where the
@@ -106,7 +99,6 @@ public:
     void OnBundleGranted(RewardBundle* bundle);
 
     static constexpr char kUiLayerName[] = "UI";
-    static constexpr char kItemReason[] = "pickup";
     static constexpr int32_t kMaxShownCount = 100;
     static constexpr int32_t kBurstMinimumCoins = 3;
     static constexpr int32_t kBurstParticlesPerCoin = 100;
@@ -152,8 +144,6 @@ public:
     System::MulticastDelegate* bossLeftHandler = nullptr;
     System::MulticastDelegate* bundleHandler = nullptr;
     System::MulticastDelegate* resetHandler = nullptr;
-
-    static inline CoinsCreditedHandler* CoinsCredited = nullptr;
 
 private:
     static void RaiseCoinsCredited();

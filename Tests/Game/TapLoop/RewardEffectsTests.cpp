@@ -17,6 +17,7 @@
 #include "Game/Scenes/Views/LootSpawner.h"
 #include "Game/Scenes/Views/RunningCoinCounter.h"
 #include "Game/Screens/ActiveContent.h"
+#include "Game/TapLoop/CoinCredit.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/PickupRecords.h"
 #include "Game/TapLoop/RewardEffects.h"
@@ -82,7 +83,7 @@ protected:
         TapSceneTest::SetUp();
         m_CoinTypes = std::make_unique<kestrum::test::InstalledCoinTypes>(std::initializer_list<int>{0, 3, 6});
         CreditCounter::s_Credits = 0;
-        RewardEffects::CoinsCredited = static_cast<CoinsCreditedHandler*>(
+        CoinCredit::Credited = static_cast<CoinsCreditedHandler*>(
             System::MulticastDelegate::New(corvane::ClassOf<CoinsCreditedHandler>(), nullptr,
                                            *corvane::ClassOf<CreditCounter>().FindMethod("OnCredited", 0)));
         GameObject* shown = NewObject("Floating amount");
@@ -111,7 +112,7 @@ protected:
                 KestrumEngine::Object::DestroyImmediate(drop->get_gameObject());
         for (KestrumEngine::Transform* child : Children())
             KestrumEngine::Object::DestroyImmediate(child->get_gameObject());
-        RewardEffects::CoinsCredited = nullptr;
+        CoinCredit::Credited = nullptr;
         EncounterReward::Dropped = nullptr;
         Encounter::Defeated = nullptr;
         if (ActiveContent::instance != nullptr)
