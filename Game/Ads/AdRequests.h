@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
 
 class AdPlacementConfig;
 class AdPlacementState;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/IteratorBlock.h"
+#include "Platform/Corvane/String.h"
 
 class ExchangeRateCallback;
 class PurchaseRecord;

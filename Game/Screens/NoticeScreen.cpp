@@ -7,6 +7,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/NoticeArgs.h"
+#include "Game/Screens/ScreenEntry.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/IteratorBlock.h"
+#include "Platform/Corvane/String.h"
 
 // The scripted sequences of the game's screens by name: each name is a factory of a coroutine
 // that runs the sequence with the arguments it is given.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
 
 // The application settings authored in the game's resources.
 class AppSettingsData : public corvane::Object

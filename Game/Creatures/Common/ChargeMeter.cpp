@@ -6,6 +6,7 @@
 #include "Game/Services/EventSubscription.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatModifier.h"
+#include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/TimeSpan.h"

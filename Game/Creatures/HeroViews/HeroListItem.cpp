@@ -15,6 +15,7 @@
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Screens/ContextVisibility.h"
 #include "Game/Screens/HeroUnlockTable.h"
 #include "Game/Screens/ObjectActivation.h"
 #include "Game/Services/EventSubscription.h"

@@ -6,6 +6,7 @@
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/GameObject.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 namespace KestrumEngine

@@ -1,5 +1,6 @@
 #include "Game/Scenes/Rewards/RewardFlyOut.h"
 
+#include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/String.h"
 
 namespace KestrumEngine
 {

@@ -6,6 +6,7 @@
 #include "Game/Screens/Teasers/TeaserView.h"
 #include "Game/Services/EventSubscription.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 
 void TeaserSlotClicked::Invoke(TeaserSlot* slot, int32_t kind)
 {

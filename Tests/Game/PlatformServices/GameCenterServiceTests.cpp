@@ -11,6 +11,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/GameKit/GameKitStandIn.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/SocialPlatforms.h"
 #include "Tests/Support/GameCenterTestSupport.h"

@@ -7,6 +7,7 @@
 #include "Game/Creatures/Rewards/FreeRewardPanel.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameData/GameData.h"
+#include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Rewards/RewardFlyOut.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/TapLoop/Currency.h"
