@@ -12,8 +12,8 @@ set(KESTRUM_CONCURRENCY_SOURCES_FOUND_OTHERWISE
     # The audio kit's classes are declared in headers named after the kit, not after its files.
     Platform/FMOD
     # The generated design-data tables read their cells through these and name the game's assembly.
-    Game/GameData/Tables
-    Game/GameAssembly.cpp
+    Game/Model/GameData/Tables
+    Game/Base/GameAssembly.cpp
     # The scripted GL of the device tests is declared in the headers of the GL test contexts.
     Tests/Support/ScriptedGL.cpp
     # The animator batch's clips; the fixture lives with the binding tests, outside the support library.

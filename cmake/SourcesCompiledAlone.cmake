@@ -7,7 +7,7 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Runtime/JsonSerialization/JsonWriter.cpp
     Tools/kestrum-datagen/DescribedFields.cpp
     Tools/kestrum-datagen/SceneObjectBuilder.cpp
-    Tests/Game/Json/DictListJsonRapidJsonTests.cpp
+    Tests/Game/Base/Json/DictListJsonRapidJsonTests.cpp
     # A file-scope using-directive of the script runtime's namespace would leak into the files after
     # it in a batch (corvane::Object against the engine's Object).
     Tests/Runtime/Scripting/ObjectServiceTestScripts.cpp

@@ -1,8 +1,8 @@
 #include "Samples/Scripts/AdSampleProbe.h"
 
-#include "Game/Ads/AdAnalytics.h"
-#include "Game/Ads/AdManager.h"
-#include "Game/SaveData/StoreRegistry.h"
+#include "Game/Base/SaveData/StoreRegistry.h"
+#include "Game/Model/Ads/AdAnalytics.h"
+#include "Game/Views/Ads/AdManager.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/AdMediationStandIn.h"
 #include "Samples/Scripts/SamplesAssembly.h"

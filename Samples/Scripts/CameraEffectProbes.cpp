@@ -1,7 +1,7 @@
 #include "Samples/Scripts/CameraEffectProbes.h"
 
-#include "Game/Presentation/EffectQuadDrawer.h"
-#include "Game/Presentation/ImageEffectUtil.h"
+#include "Game/Model/Presentation/ImageEffectUtil.h"
+#include "Game/Views/Presentation/EffectQuadDrawer.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Rendering/Graphics.h"
 #include "ScriptAPI/Rendering/Material.h"

@@ -1,8 +1,8 @@
 #include "Samples/Scripts/ChallengeScreenProbe.h"
 
-#include "Game/Scenes/Content/ContentCatalog.h"
-#include "Game/Screens/ChallengeScreen.h"
-#include "Game/Screens/ScreenLoader.h"
+#include "Game/Model/Scenes/Content/ContentCatalog.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/ChallengeScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

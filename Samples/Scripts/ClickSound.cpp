@@ -1,7 +1,7 @@
 #include "Samples/Scripts/ClickSound.h"
 
-#include "Game/Presentation/GameAudio.h"
-#include "Game/Presentation/SoundDefinition.h"
+#include "Game/Model/Presentation/SoundDefinition.h"
+#include "Game/Views/Presentation/GameAudio.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

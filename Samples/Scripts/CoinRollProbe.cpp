@@ -1,9 +1,9 @@
 #include "Samples/Scripts/CoinRollProbe.h"
 
-#include "Game/Creatures/Progress/Game.h"
-#include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/Creatures/Wallet/Wallet.h"
-#include "Game/TapLoop/Currency.h"
+#include "Game/Model/Creatures/Progress/Game.h"
+#include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

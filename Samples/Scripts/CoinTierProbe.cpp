@@ -1,7 +1,7 @@
 #include "Samples/Scripts/CoinTierProbe.h"
 
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/TapLoop/CoinTierPopup.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/TapLoop/CoinTierPopup.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

@@ -1,7 +1,7 @@
 #include "Samples/Scripts/ErrorPopupProbe.h"
 
-#include "Game/PlatformServices/ErrorPopup.h"
-#include "Game/Screens/BusyOverlay.h"
+#include "Game/Views/PlatformServices/ErrorPopup.h"
+#include "Game/Views/Screens/BusyOverlay.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

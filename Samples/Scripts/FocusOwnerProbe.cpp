@@ -1,6 +1,6 @@
 #include "Samples/Scripts/FocusOwnerProbe.h"
 
-#include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Model/Creatures/Common/InputFocus.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

@@ -1,7 +1,7 @@
 #include "Samples/Scripts/FriendsScreenProbe.h"
 
-#include "Game/Screens/Friends/FriendsScreen.h"
-#include "Game/Screens/ScreenLoader.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/Friends/FriendsScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

@@ -1,8 +1,8 @@
 #include "Samples/Scripts/KitScreenProbes.h"
 
-#include "Game/Backend/PausingScreen.h"
-#include "Game/Presentation/MessageDialogData.h"
-#include "Game/SaveData/MessageDialog.h"
+#include "Game/Model/Presentation/MessageDialogData.h"
+#include "Game/Views/Backend/PausingScreen.h"
+#include "Game/Views/SaveData/MessageDialog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Services/Time.h"

@@ -1,7 +1,7 @@
 #include "Samples/Scripts/LinkPromptProbe.h"
 
-#include "Game/Presentation/LinkPrompt.h"
-#include "Game/SaveData/StoreRegistry.h"
+#include "Game/Base/SaveData/StoreRegistry.h"
+#include "Game/Views/Presentation/LinkPrompt.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

@@ -1,6 +1,6 @@
 #include "Samples/Scripts/LocalizedLabel.h"
 
-#include "Game/Presentation/Localization.h"
+#include "Game/Model/Presentation/Localization.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "UISystem/Text/Text.h"

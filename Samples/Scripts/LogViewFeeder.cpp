@@ -1,7 +1,7 @@
 #include "Samples/Scripts/LogViewFeeder.h"
 
-#include "Game/Scenes/Views/LogView.h"
-#include "Game/Services/GameLog.h"
+#include "Game/Base/Services/GameLog.h"
+#include "Game/Views/Scenes/Views/LogView.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Services/Random.h"

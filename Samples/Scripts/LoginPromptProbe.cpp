@@ -1,7 +1,7 @@
 #include "Samples/Scripts/LoginPromptProbe.h"
 
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/Screens/Social/LoginPromptScreen.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/Social/LoginPromptScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

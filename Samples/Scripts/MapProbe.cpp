@@ -1,9 +1,9 @@
 #include "Samples/Scripts/MapProbe.h"
 
-#include "Game/Scenes/WorldMap/CameraZoom.h"
-#include "Game/Scenes/WorldMap/MapCamera.h"
-#include "Game/Scenes/WorldMap/ZoneNode.h"
-#include "Game/Services/EventSubscription.h"
+#include "Game/Base/Services/EventSubscription.h"
+#include "Game/Views/Scenes/WorldMap/CameraZoom.h"
+#include "Game/Views/Scenes/WorldMap/MapCamera.h"
+#include "Game/Views/Scenes/WorldMap/ZoneNode.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

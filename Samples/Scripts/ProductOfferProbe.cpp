@@ -1,9 +1,9 @@
 #include "Samples/Scripts/ProductOfferProbe.h"
 
-#include "Game/Creatures/Purchases/ProductOfferScreen.h"
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/Shop/ShopCatalog.h"
-#include "Game/Shop/ShopOffers.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Model/Shop/ShopCatalog.h"
+#include "Game/Model/Shop/ShopOffers.h"
+#include "Game/Views/Creatures/Purchases/ProductOfferScreen.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"

@@ -1,8 +1,8 @@
 #include "Samples/Scripts/ProfileProbe.h"
 
-#include "Game/PlatformServices/SocialLogin.h"
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/Screens/Social/SocialProfileScreen.h"
+#include "Game/Model/PlatformServices/SocialLogin.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/Social/SocialProfileScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/SocialClientStandIn.h"
 #include "Samples/Scripts/ProbeLog.h"

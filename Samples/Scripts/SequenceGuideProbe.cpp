@@ -1,8 +1,8 @@
 #include "Samples/Scripts/SequenceGuideProbe.h"
 
-#include "Game/Creatures/Guides/SequenceGuideStep.h"
-#include "Game/SceneFlow/SceneFlow.h"
-#include "Game/Screens/ScriptedSequences.h"
+#include "Game/Model/SceneFlow/SceneFlow.h"
+#include "Game/Model/Screens/ScriptedSequences.h"
+#include "Game/Views/Creatures/Guides/SequenceGuideStep.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"

@@ -1,9 +1,9 @@
 #include "Samples/Scripts/ShareSampleProbe.h"
 
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/Screens/Sharing/ShareButton.h"
-#include "Game/Screens/Sharing/ShareConfig.h"
-#include "Game/Screens/Sharing/ShareScreen.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Model/Screens/Sharing/ShareConfig.h"
+#include "Game/Views/Screens/Sharing/ShareButton.h"
+#include "Game/Views/Screens/Sharing/ShareScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

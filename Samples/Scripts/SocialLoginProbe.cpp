@@ -1,8 +1,8 @@
 #include "Samples/Scripts/SocialLoginProbe.h"
 
-#include "Game/PlatformServices/LoginFlow.h"
-#include "Game/PlatformServices/WaitTracker.h"
-#include "Game/Services/EventSubscription.h"
+#include "Game/Base/Services/EventSubscription.h"
+#include "Game/Model/PlatformServices/LoginFlow.h"
+#include "Game/Model/PlatformServices/WaitTracker.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/SocialClientStandIn.h"
 #include "Samples/Scripts/ProbeLog.h"

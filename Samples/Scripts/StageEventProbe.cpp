@@ -1,9 +1,9 @@
 #include "Samples/Scripts/StageEventProbe.h"
 
-#include "Game/Screens/ScreenArgs.h"
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/Screens/StageEvents/StageEventList.h"
-#include "Game/Screens/StageEvents/StageEventScreen.h"
+#include "Game/Model/Screens/ScreenArgs.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Model/Screens/StageEvents/StageEventList.h"
+#include "Game/Views/Screens/StageEvents/StageEventScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

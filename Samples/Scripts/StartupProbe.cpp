@@ -1,7 +1,7 @@
 #include "Samples/Scripts/StartupProbe.h"
 
-#include "Game/SaveData/StoreRegistry.h"
-#include "Game/Stats/AppBootstrap.h"
+#include "Game/Base/SaveData/StoreRegistry.h"
+#include "Game/Views/Stats/AppBootstrap.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

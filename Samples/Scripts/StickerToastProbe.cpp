@@ -1,7 +1,7 @@
 #include "Samples/Scripts/StickerToastProbe.h"
 
-#include "Game/Screens/Social/StickerToast.h"
-#include "Game/Screens/StickerRewards.h"
+#include "Game/Model/Screens/StickerRewards.h"
+#include "Game/Views/Screens/Social/StickerToast.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

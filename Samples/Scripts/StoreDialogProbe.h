@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Purchasing/Core/PurchaseInterfaces.h"
+#include "Game/Model/Purchasing/Core/PurchaseInterfaces.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 namespace Showcase

@@ -1,6 +1,6 @@
 #include "Samples/Scripts/TransitionOverlayProbe.h"
 
-#include "Game/SceneFlow/TransitionOverlay.h"
+#include "Game/Views/SceneFlow/TransitionOverlay.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

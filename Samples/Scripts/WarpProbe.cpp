@@ -1,8 +1,8 @@
 #include "Samples/Scripts/WarpProbe.h"
 
-#include "Game/Screens/StageWarp/StageWarp.h"
-#include "Game/Screens/StageWarp/StageWarpView.h"
-#include "Game/Services/EventSubscription.h"
+#include "Game/Base/Services/EventSubscription.h"
+#include "Game/Model/Screens/StageWarp/StageWarp.h"
+#include "Game/Views/Screens/StageWarp/StageWarpView.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Samples/Scripts/SamplesAssembly.h"

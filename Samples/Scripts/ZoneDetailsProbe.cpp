@@ -1,8 +1,8 @@
 #include "Samples/Scripts/ZoneDetailsProbe.h"
 
-#include "Game/Screens/ScreenArgs.h"
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/Screens/ZoneDetails/ZoneDetailsScreen.h"
+#include "Game/Model/Screens/ScreenArgs.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/ZoneDetails/ZoneDetailsScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

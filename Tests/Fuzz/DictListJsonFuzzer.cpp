@@ -6,7 +6,7 @@
 // Input: a mode byte (even: the rest is UTF-8 text; odd: the rest is UTF-16 units, so that lone
 // surrogates and every unit reach the reader), then the text.
 
-#include "Game/Json/DictListJson.h"
+#include "Game/Base/Json/DictListJson.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Fuzz/FuzzTarget.h"

@@ -4,11 +4,11 @@
 //
 // Input: the JSON text.
 
-#include "Game/Creatures/Heroes/HeroTable.h"
-#include "Game/GameData/GameData.h"
-#include "Game/Scenes/Progress/RowTable.h"
-#include "Game/Scenes/Progress/StageRangeTable.h"
-#include "Game/TapLoop/TuningTable.h"
+#include "Game/Model/Creatures/Heroes/HeroTable.h"
+#include "Game/Model/GameData/GameData.h"
+#include "Game/Model/Scenes/Progress/RowTable.h"
+#include "Game/Model/Scenes/Progress/StageRangeTable.h"
+#include "Game/Model/TapLoop/TuningTable.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 #include "Tools/kestrum-datagen/GameDataDescription.h"

@@ -8,7 +8,7 @@
 // Input: a selector byte (bit 0: the general behaviour, else the backend one; bit 1: the rest is
 // the binary form, else it is a text as FuzzTextInput.h takes it), then the rest.
 
-#include "Game/Json/JsonTreeNode.h"
+#include "Game/Base/Json/JsonTreeNode.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/IO/MemoryStream.h"

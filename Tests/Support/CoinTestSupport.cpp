@@ -1,8 +1,8 @@
 #include "Tests/Support/CoinTestSupport.h"
 
-#include "Game/Configuration/GameConfig.h"
-#include "Game/SceneFlow/CoinTypes.h"
-#include "Game/TapLoop/CoinType.h"
+#include "Game/Model/Configuration/GameConfig.h"
+#include "Game/Model/SceneFlow/CoinTypes.h"
+#include "Game/Model/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
 
 #include <string>

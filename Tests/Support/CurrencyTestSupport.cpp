@@ -1,7 +1,7 @@
 #include "Tests/Support/CurrencyTestSupport.h"
 
-#include "Game/GameData/GameData.h"
-#include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Model/GameData/GameData.h"
+#include "Game/Model/Scenes/Currencies/CurrencyDefinition.h"
 #include "Platform/Corvane/String.h"
 
 namespace kestrum::test

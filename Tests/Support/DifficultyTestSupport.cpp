@@ -1,7 +1,7 @@
 #include "Tests/Support/DifficultyTestSupport.h"
 
-#include "Game/Configuration/GameConfig.h"
-#include "Game/SceneFlow/DifficultyTable.h"
+#include "Game/Model/Configuration/GameConfig.h"
+#include "Game/Model/SceneFlow/DifficultyTable.h"
 #include "Platform/Corvane/String.h"
 
 namespace kestrum::test

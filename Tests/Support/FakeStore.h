@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/Purchasing/Core/PurchaseInterfaces.h"
-#include "Game/Purchasing/Core/StoreModuleBase.h"
+#include "Game/Model/Purchasing/Core/PurchaseInterfaces.h"
+#include "Game/Model/Purchasing/Core/StoreModuleBase.h"
 #include "Platform/Corvane/System/Decimal.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 

@@ -1,6 +1,6 @@
 #include "Tests/Support/GameAudioTestSupport.h"
 
-#include "Game/Presentation/GameAudio.h"
+#include "Game/Views/Presentation/GameAudio.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 namespace kestrum::test

@@ -1,7 +1,7 @@
 #include "Tests/Support/GameCenterTestSupport.h"
 
 #include "Classes/Kestrum/GameCenterPlatform.h"
-#include "Game/PlatformServices/GameCenterService.h"
+#include "Game/Model/PlatformServices/GameCenterService.h"
 #include "Platform/GameKit/GameKitStandIn.h"
 #include "ScriptAPI/Services/GameCenterPlatform.h"
 

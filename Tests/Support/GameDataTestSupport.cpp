@@ -1,6 +1,6 @@
 #include "Tests/Support/GameDataTestSupport.h"
 
-#include "Game/GameData/TableRowLookup.h"
+#include "Game/Model/GameData/TableRowLookup.h"
 #include "Platform/Corvane/Exceptions.h"
 
 #include <deque>

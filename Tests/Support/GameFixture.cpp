@@ -1,9 +1,9 @@
 #include "Tests/Support/GameFixture.h"
 
-#include "Game/GameAssembly.h"
-#include "Game/SaveData/KeyValueStore.h"
-#include "Game/SaveData/StoreRegistry.h"
-#include "Game/Services/CoroutineRunner.h"
+#include "Game/Base/GameAssembly.h"
+#include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Base/SaveData/StoreRegistry.h"
+#include "Game/Views/Services/CoroutineRunner.h"
 #include "Platform/Keychain/Keychain.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"

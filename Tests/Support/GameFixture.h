@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "Game/SaveData/DictionaryBackend.h"
+#include "Game/Base/SaveData/DictionaryBackend.h"
 
 #include <vector>
 

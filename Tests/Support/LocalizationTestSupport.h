@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Presentation/Localization.h"
+#include "Game/Model/Presentation/Localization.h"
 
 namespace kestrum::test
 {

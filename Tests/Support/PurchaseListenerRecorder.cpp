@@ -1,8 +1,8 @@
 #include "Tests/Support/PurchaseListenerRecorder.h"
 
-#include "Game/GameAssembly.h"
-#include "Game/Purchasing/Core/Product.h"
-#include "Game/Purchasing/Core/StoreRecords.h"
+#include "Game/Base/GameAssembly.h"
+#include "Game/Model/Purchasing/Core/Product.h"
+#include "Game/Model/Purchasing/Core/StoreRecords.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Logger.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Purchasing/Core/PurchaseInterfaces.h"
+#include "Game/Model/Purchasing/Core/PurchaseInterfaces.h"
 #include "Platform/Corvane/Object.h"
 #include "ScriptAPI/Logging/LogOutput.h"
 

@@ -1,9 +1,9 @@
 #include "Tests/Support/ScreenTestSupport.h"
 
-#include "Game/Creatures/Common/SessionClock.h"
-#include "Game/GameAssembly.h"
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/Screens/UiCameraHolder.h"
+#include "Game/Base/GameAssembly.h"
+#include "Game/Model/Creatures/Common/SessionClock.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/UiCameraHolder.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/Screens/SceneScreen.h"
-#include "Game/Screens/ScreenArgs.h"
+#include "Game/Model/Screens/ScreenArgs.h"
+#include "Game/Views/Screens/SceneScreen.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "Tests/Support/GameFixture.h"

@@ -1,10 +1,10 @@
 #include "Tests/Support/TimedEventTestSupport.h"
 
-#include "Game/Backend/ServerClock.h"
-#include "Game/Creatures/Progress/Game.h"
-#include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/GameData/GameData.h"
-#include "Game/Scenes/Progress/TimedEventTable.h"
+#include "Game/Model/Backend/ServerClock.h"
+#include "Game/Model/Creatures/Progress/Game.h"
+#include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/GameData/GameData.h"
+#include "Game/Model/Scenes/Progress/TimedEventTable.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 

@@ -1,9 +1,9 @@
 // The game configuration's gain settings as a description gives them: the art of a tier is any
 // asset of the description, and the label prefab, a prefab path, stands for its gain label.
 
-#include "Game/Configuration/GameConfig.h"
-#include "Game/Scenes/Views/GainLabel.h"
-#include "Game/Scenes/Views/GainSettings.h"
+#include "Game/Model/Configuration/GameConfig.h"
+#include "Game/Model/Scenes/Views/GainSettings.h"
+#include "Game/Views/Scenes/Views/GainLabel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Math/Vector2.h"

@@ -2,9 +2,9 @@
 // engine-object fields: an enemy look's body is a prefab by its path, and a path that names
 // nothing, or an object of the wrong kind, is refused with the field's path.
 
-#include "Game/Configuration/EnemySettings.h"
-#include "Game/Configuration/GameConfig.h"
-#include "Game/Creatures/Common/EnemyVisual.h"
+#include "Game/Model/Configuration/EnemySettings.h"
+#include "Game/Model/Configuration/GameConfig.h"
+#include "Game/Model/Creatures/Common/EnemyVisual.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameDataTestSupport.h"

@@ -1,13 +1,13 @@
 // The readable description of the game data: the sample is read whole into the root asset and
 // its members, and descriptions that would leave a reader without its table or row are refused.
 
-#include "Game/Creatures/Heroes/HeroTable.h"
-#include "Game/GameData/GameData.h"
-#include "Game/Scenes/Progress/StageRangeTable.h"
-#include "Game/TapLoop/BonusItemTable.h"
-#include "Game/TapLoop/ItemDefinition.h"
-#include "Game/TapLoop/ItemDefinitionTable.h"
-#include "Game/TapLoop/TuningTable.h"
+#include "Game/Model/Creatures/Heroes/HeroTable.h"
+#include "Game/Model/GameData/GameData.h"
+#include "Game/Model/Scenes/Progress/StageRangeTable.h"
+#include "Game/Model/TapLoop/BonusItemTable.h"
+#include "Game/Model/TapLoop/ItemDefinition.h"
+#include "Game/Model/TapLoop/ItemDefinitionTable.h"
+#include "Game/Model/TapLoop/TuningTable.h"
 #include "Tests/Support/GameDataTestSupport.h"
 #include "Tools/kestrum-datagen/GameDataDescription.h"
 

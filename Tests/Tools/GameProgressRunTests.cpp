@@ -6,7 +6,7 @@
 // The coins, the stage and the heroes are read from the saved wallet, stage and hero records and
 // compared between runs, never with fixed figures: what a run earns grows as the battle does.
 
-#include "Game/Stats/GameStartup.h"
+#include "Game/Views/Stats/GameStartup.h"
 #include "Runtime/CoreServices/Hashing/ComputeSHA1Hex.h"
 #include "Tests/Tools/GameRuns.h"
 

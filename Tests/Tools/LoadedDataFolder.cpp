@@ -1,8 +1,8 @@
 #include "Tests/Tools/LoadedDataFolder.h"
 
-#include "Game/Configuration/GameConfig.h"
-#include "Game/Creatures/Heroes/HeroCatalog.h"
-#include "Game/GameData/GameData.h"
+#include "Game/Model/Configuration/GameConfig.h"
+#include "Game/Model/Creatures/Heroes/HeroCatalog.h"
+#include "Game/Model/GameData/GameData.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"

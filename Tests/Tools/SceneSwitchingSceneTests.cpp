@@ -2,9 +2,9 @@
 // loading pipeline: the player starts on the first scene in a child process, a replacing load and
 // an additive one queued behind it run over real frames of the player loop.
 
-#include "Game/GameAssembly.h"
-#include "Game/Screens/SceneSwitcher.h"
-#include "Game/Screens/SceneTransitionService.h"
+#include "Game/Base/GameAssembly.h"
+#include "Game/Views/Screens/SceneSwitcher.h"
+#include "Game/Views/Screens/SceneTransitionService.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"

@@ -2,13 +2,13 @@
 // closed through the screen registry with the real scene manager: additive loads in the frame
 // after the open, unloads at the end of the frame of the close, the one UI camera on every screen.
 
-#include "Game/Creatures/Common/SessionClock.h"
-#include "Game/GameAssembly.h"
-#include "Game/Screens/MessageScreen.h"
-#include "Game/Screens/NotificationPromptScreen.h"
-#include "Game/Screens/ScreenEntry.h"
-#include "Game/Screens/ScreenLoader.h"
-#include "Game/Screens/UiCameraHolder.h"
+#include "Game/Base/GameAssembly.h"
+#include "Game/Model/Creatures/Common/SessionClock.h"
+#include "Game/Model/Screens/ScreenEntry.h"
+#include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/MessageScreen.h"
+#include "Game/Views/Screens/NotificationPromptScreen.h"
+#include "Game/Views/Screens/UiCameraHolder.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"

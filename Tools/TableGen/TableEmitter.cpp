@@ -81,7 +81,7 @@ std::string Header(const Table& table)
     const std::string row = name + "Row";
     std::ostringstream out;
     out << "#pragma once\n\n// Made by the table generator from " << name << ".tsv.\n\n"
-        << "#include \"Game/GameData/Tables/DataTableCells.h\"\n"
+        << "#include \"Game/Model/GameData/Tables/DataTableCells.h\"\n"
         << "#include \"Platform/Corvane/DeclarationKit.h\"\n"
         << "#include \"Platform/Corvane/System/GenericList.h\"\n\n"
         << "namespace GameDataTables\n{\n"
@@ -127,7 +127,7 @@ std::string Source(const Table& table)
     std::ostringstream out;
     out << "// Made by the table generator from " << name << ".tsv.\n\n"
         << "#include \"" << name << ".gen.h\"\n\n"
-        << "#include \"Game/GameAssembly.h\"\n"
+        << "#include \"Game/Base/GameAssembly.h\"\n"
         << "#include \"Platform/Corvane/ClassInitialization.h\"\n"
         << "#include \"Platform/Corvane/Exceptions.h\"\n\n"
         << "namespace GameDataTables\n{\nnamespace\n{\n"
@@ -241,7 +241,7 @@ void EmitSharedTexts(const std::map<std::string, std::string>& texts, const std:
         throw TableTextError{sourcePath + ": expected exactly the six shared texts"};
     std::ostringstream out;
     out << "// Made by the table generator from Shared.tsv.\n\n"
-        << "#include \"Game/GameData/Tables/DataTableCells.h\"\n\n"
+        << "#include \"Game/Model/GameData/Tables/DataTableCells.h\"\n\n"
         << "namespace GameDataTables\n{\nconst DataTableSharedTexts kDataTableSharedTexts = {\n";
     for (const char* key : keys)
     {

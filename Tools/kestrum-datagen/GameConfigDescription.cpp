@@ -2,10 +2,10 @@
 
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 
-#include "Game/Configuration/GameConfig.h"
-#include "Game/Creatures/Heroes/HeroCatalog.h"
-#include "Game/Creatures/Heroes/HeroDefinition.h"
-#include "Game/Creatures/Heroes/HeroTable.h"
+#include "Game/Model/Configuration/GameConfig.h"
+#include "Game/Model/Creatures/Heroes/HeroCatalog.h"
+#include "Game/Model/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Model/Creatures/Heroes/HeroTable.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"

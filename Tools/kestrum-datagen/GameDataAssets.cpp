@@ -1,7 +1,7 @@
 #include "Tools/kestrum-datagen/GameDataAssets.h"
 
-#include "Game/Configuration/GameConfig.h"
-#include "Game/GameData/GameData.h"
+#include "Game/Model/Configuration/GameConfig.h"
+#include "Game/Model/GameData/GameData.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"

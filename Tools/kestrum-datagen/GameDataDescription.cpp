@@ -3,9 +3,9 @@
 #include "Tools/kestrum-datagen/AssetDescription.h"
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 
-#include "Game/Creatures/Heroes/HeroTable.h"
-#include "Game/GameData/GameData.h"
-#include "Game/GameData/TableRowLookup.h"
+#include "Game/Model/Creatures/Heroes/HeroTable.h"
+#include "Game/Model/GameData/GameData.h"
+#include "Game/Model/GameData/TableRowLookup.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The download object and the web request over the loopback server: what script code sends, how it
 // reads the answer, and the managed rules of each (URL forms, method names, handler ownership).
 
-#include "Game/Services/Coroutines.h"
+#include "Game/Base/Services/Coroutines.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Networking/WebRequest/WebRequestModule.h"

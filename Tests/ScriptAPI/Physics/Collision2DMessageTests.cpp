@@ -2,7 +2,7 @@
 // each fixed step, the Collision2D argument each receiver sees, and what callbacks that switch
 // colliders off or destroy objects do to the rest of the report.
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"

@@ -2,7 +2,7 @@
 // who gets which message in which order, when stay messages start and stop, and the Collision
 // argument each side sees.
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/PhysX/KitActor.h"

@@ -1,6 +1,6 @@
 #include "Tests/Support/UI/KitTestQuad.h"
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Shader.h"
 

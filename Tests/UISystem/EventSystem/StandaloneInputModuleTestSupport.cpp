@@ -1,7 +1,7 @@
 #include "Tests/UISystem/EventSystem/StandaloneInputModuleTestSupport.h"
 
 #include "Classes/TouchInput.h"
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Settings/Input/InputKeys.h"

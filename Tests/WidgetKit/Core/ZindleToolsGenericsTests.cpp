@@ -1,7 +1,7 @@
 // The kit's typed object tools: short type names, typed children and widgets, upward and
 // same-object component lookups, and calls by name through an object's components.
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"

@@ -1,6 +1,6 @@
 #include "Tests/WidgetKit/Input/KitEventRecorder.h"
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"

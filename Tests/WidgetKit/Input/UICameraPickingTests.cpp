@@ -1,4 +1,4 @@
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "ScriptAPI/Objects/GameObject.h"

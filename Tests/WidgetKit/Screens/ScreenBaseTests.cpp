@@ -2,7 +2,7 @@
 // closing, the close control's wiring; the button container's row layout; the panel's depth setter
 // and the widget's region setter.
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/Objects/GameObject.h"

@@ -1,7 +1,7 @@
 // The label over the synthetic bitmap font: its setters, the overflow modes' layout, the glyph
 // geometry it fills with its effects, and its character, word and link queries.
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitTextScene.h"

@@ -1,4 +1,4 @@
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Animation/Animator.h"

@@ -1,4 +1,4 @@
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"

@@ -1,7 +1,7 @@
 // The widget effects: the counting label, the screen rectangle of a widget and objects flying into
 // another parent.
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"

@@ -1,7 +1,7 @@
 // The wrap content list: layout along the scroll axis, items moving round as the clip area moves,
 // index bounds that restrain the view, culling and the placement reports.
 
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitPanelScene.h"

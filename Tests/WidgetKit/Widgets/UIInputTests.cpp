@@ -1,6 +1,6 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ScreenKeyboard.h"
-#include "Game/GameAssembly.h"
+#include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Input/TouchScreenKeyboard.h"
 #include "ScriptAPI/Objects/GameObject.h"

@@ -1,5 +1,5 @@
-#include "Game/GameData/ConstructorOnlyAssets.h"
-#include "Game/GameData/DataAsset.h"
+#include "Game/Model/GameData/DataAsset.h"
+#include "Game/Views/GameData/ConstructorOnlyAssets.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/Metadata.h"

@@ -1,4 +1,4 @@
-#include "Game/Services/AttachTrackedJob.h"
+#include "Game/Views/Services/AttachTrackedJob.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"

@@ -1,0 +1,5 @@
+#include "Game/Base/GameAssembly.h"
+
+#include "Platform/Corvane/Assembly.h"
+
+CORVANE_ASSEMBLY(GameAssembly, "Game.dll")

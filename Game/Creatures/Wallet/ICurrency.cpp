@@ -1,6 +1,0 @@
-#include "Game/Creatures/Wallet/ICurrency.h"
-
-#include "Game/GameAssembly.h"
-
-CORVANE_DEFINE_CLASS(ICurrency, GameAssembly, "", "ICurrency", corvane::kClassPublic | corvane::kClassAbstract,
-                     CORVANE_METHOD(get_Balance), CORVANE_METHOD(get_Kind))

@@ -1,5 +1,0 @@
-#include "Game/GameAssembly.h"
-
-#include "Platform/Corvane/Assembly.h"
-
-CORVANE_ASSEMBLY(GameAssembly, "Game.dll")

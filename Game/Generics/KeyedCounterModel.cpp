@@ -1,4 +1,0 @@
-#include "Game/Generics/KeyedCounterModel.h"
-
-CORVANE_DEFINE_CLASS(KeyedCounterModelDefinition, GameAssembly, "", "KeyedCounterModel`1",
-                     corvane::kClassPublic | corvane::kClassAbstract, corvane::GenericDefinition(1))

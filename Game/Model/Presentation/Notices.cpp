@@ -1,0 +1,7 @@
+#include "Game/Model/Presentation/Notices.h"
+
+void Notices::Show(corvane::String* text)
+{
+    if (show != nullptr)
+        show(text);
+}

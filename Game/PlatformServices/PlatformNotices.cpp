@@ -1,8 +1,0 @@
-#include "Game/PlatformServices/PlatformNotices.h"
-
-#include "Game/GameAssembly.h"
-
-CORVANE_DEFINE_CLASS(PlatformNotices, GameAssembly, "", "PlatformNotices",
-                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
-                     CORVANE_STATIC_FIELD(Pending, corvane::kFieldPublic), CORVANE_METHOD(get_Pending),
-                     CORVANE_METHOD(set_Pending))

@@ -1,7 +1,0 @@
-#include "Game/SaveData/LegacySaveImport.h"
-
-#include "Game/GameAssembly.h"
-
-CORVANE_DEFINE_CLASS(LegacySaveImport, GameAssembly, "", "LegacySaveImport",
-                     corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_STATIC_FIELD(imported, corvane::kFieldPrivate), CORVANE_METHOD(get_Imported))

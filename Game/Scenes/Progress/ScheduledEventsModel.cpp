@@ -1,5 +1,0 @@
-#include "Game/Scenes/Progress/ScheduledEventsModel.h"
-
-#include "Game/GameAssembly.h"
-
-CORVANE_DEFINE_CLASS(ScheduledEventsModel, GameAssembly, "", "ScheduledEventsModel", corvane::kClassPublic)

@@ -1,7 +1,0 @@
-#include "Game/Screens/AnimatedNotice.h"
-
-#include "Game/GameAssembly.h"
-#include "ScriptAPI/Animation/Animator.h"
-
-CORVANE_DEFINE_CLASS(AnimatedNotice, GameAssembly, "", "AnimatedNotice", corvane::kClassPublic,
-                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(flag, corvane::kFieldPrivate))

@@ -1,6 +1,0 @@
-#include "Game/Stats/IntIdHolder.h"
-
-#include "Game/GameAssembly.h"
-
-CORVANE_DEFINE_CLASS(IntIdHolder, GameAssembly, "", "IntIdHolder", corvane::kClassPublic,
-                     CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_METHOD(get_Id))

@@ -1,0 +1,55 @@
+#include "Game/Views/Scenes/Rewards/RewardFlyOut.h"
+
+#include "Game/Base/GameAssembly.h"
+#include "Game/Model/Creatures/Rewards/RewardItem.h"
+#include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Coroutines/YieldInstructions.h"
+#include "ScriptAPI/Objects/Transform.h"
+
+void RewardFlyOut::Present(corvane::Array<RewardItem*>* presented, KestrumEngine::Transform* from, System::Action* done)
+{
+    if (completion != nullptr)
+    {
+        StopAllCoroutines();
+        Land();
+    }
+    items = presented;
+    origin = from;
+    completion = done;
+    presenting = true;
+    finishedWith = nullptr;
+    StartCoroutine(Flight());
+}
+
+void RewardFlyOut::Finish(corvane::Object* setting)
+{
+    finishedWith = setting;
+    presenting = false;
+}
+
+void RewardFlyOut::OnDisable()
+{
+    // A disabled presenter stops its flight: the rewards land at once rather than never.
+    StopAllCoroutines();
+    Land();
+}
+
+corvane::Enumerator RewardFlyOut::Flight()
+{
+    co_yield KestrumEngine::WaitForSeconds::New(flightSeconds);
+    Land();
+}
+
+void RewardFlyOut::Land()
+{
+    System::Action* done = completion;
+    completion = nullptr;
+    if (done != nullptr)
+        done->Invoke();
+}
+
+CORVANE_DEFINE_CLASS(RewardFlyOut, GameAssembly, "", "RewardFlyOut", corvane::kClassPublic,
+                     CORVANE_FIELD(flightSeconds, corvane::kFieldPublic), CORVANE_FIELD(items, corvane::kFieldPrivate),
+                     CORVANE_FIELD(origin, corvane::kFieldPrivate), CORVANE_FIELD(completion, corvane::kFieldPrivate),
+                     CORVANE_FIELD(finishedWith, corvane::kFieldPrivate),
+                     CORVANE_FIELD(presenting, corvane::kFieldPrivate), CORVANE_METHOD(OnDisable))

@@ -1,0 +1,168 @@
+#include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Model/Creatures/Common/SessionClock.h"
+#include "Game/Model/Screens/PlayerStatistics.h"
+#include "Game/Model/TapLoop/Currency.h"
+#include "Platform/Corvane/RootedContainers.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Clock.h"
+#include "Tests/Support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace player_statistics_tests
+{
+const System::DateTime kStart = System::DateTime::Create(2026, 6, 1, 9, 0, 0);
+
+// Statistics kept in the progress store on a clock the test moves; no game clock span yet.
+class PlayerStatisticsTest : public kestrum::test::GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        SessionClock::sessionStart = System::DateTime::get_MinValue();
+        SetNow(0.0);
+    }
+    void TearDown() override
+    {
+        for (PlayerStatistics* model : m_Models)
+            model->Shutdown();
+        SessionClock::sessionStart = System::DateTime::get_MinValue();
+        corvane::ClearClockForTests();
+        GameFixture::TearDown();
+    }
+    static void SetNow(double seconds) { corvane::SetClockForTests(kStart.AddSeconds(seconds).get_Ticks()); }
+    PlayerStatistics* NewModel()
+    {
+        auto* model = FeatureModel::Create<PlayerStatistics>(m_ProgressStore, false);
+        model->Load();
+        m_Models.push_back(model);
+        return model;
+    }
+    corvane::RootedVector<PlayerStatistics*> m_Models;
+};
+
+TEST_F(PlayerStatisticsTest, OnlyPositivePurchasesOfKindsZeroAndFourCountAndSave)
+{
+    PlayerStatistics* stats = NewModel();
+    const struct
+    {
+        int32_t kind;
+        double amount;
+        double kind0;
+        double kind4;
+        bool saved;
+    } cases[] = {
+        {0, 5.0, 5.0, 0.0, true},  {4, 2.5, 5.0, 2.5, true},   {1, 9.0, 5.0, 2.5, false},
+        {0, 0.0, 5.0, 2.5, false}, {4, -3.0, 5.0, 2.5, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " amount " << c.amount);
+        const size_t savesBefore = SavesOf(m_ProgressStore).size();
+        stats->AddPurchase(c.kind, 0, c.amount);
+        EXPECT_DOUBLE_EQ(stats->PurchasedKind0, c.kind0);
+        EXPECT_DOUBLE_EQ(stats->PurchasedKind4, c.kind4);
+        EXPECT_EQ(SavesOf(m_ProgressStore).size() > savesBefore, c.saved);
+    }
+    EXPECT_DOUBLE_EQ(NewModel()->PurchasedKind4, 2.5) << "an addition is in the store";
+}
+
+TEST_F(PlayerStatisticsTest, TheBuyerLevelIsHeldWithinItsBoundsAndAHeldLevelIsStamped)
+{
+    PlayerStatistics* stats = NewModel();
+    EXPECT_EQ(stats->BuyerLevel, 2);
+    const struct
+    {
+        int32_t asked;
+        int32_t stored;
+        bool stamped;
+    } cases[] = {{5, 5, false}, {7, 6, true}, {-1, 0, true}, {0, 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.asked);
+        stats->LastLevelBound = System::DateTime::get_MinValue();
+        SetNow(c.asked * 10.0 + 100.0);
+        stats->SetBuyerLevel(c.asked);
+        EXPECT_EQ(stats->BuyerLevel, c.stored);
+        EXPECT_EQ(stats->LastLevelBound,
+                  c.stamped ? kStart.AddSeconds(c.asked * 10.0 + 100.0) : System::DateTime::get_MinValue());
+    }
+}
+
+TEST_F(PlayerStatisticsTest, StoredCopiesWithoutTheirStampsTakeTheDefaults)
+{
+    // A level held at a bound survives the store; a copy without a bound stamp, or one written
+    // before the stamp existed, starts again at level 2; a copy without a first start takes now.
+    PlayerStatistics* stats = NewModel();
+    stats->CountTap();
+    stats->CountTap();
+    stats->SetBuyerLevel(9);
+    stats->Write();
+    PlayerStatistics* back = NewModel();
+    EXPECT_EQ(back->TapCount, 2);
+    EXPECT_EQ(back->BuyerLevel, 6);
+    EXPECT_EQ(back->FirstStart, kStart);
+
+    stats->BuyerLevel = 5;
+    stats->LastLevelBound = System::DateTime::get_MinValue();
+    stats->FirstStart = System::DateTime::get_MinValue();
+    stats->Write();
+    SetNow(30.0);
+    back = NewModel();
+    EXPECT_EQ(back->BuyerLevel, 2);
+    EXPECT_EQ(back->FirstStart, kStart.AddSeconds(30.0));
+    EXPECT_EQ(back->TapCount, 2);
+
+    back->Delete();
+    EXPECT_EQ(NewModel()->TapCount, 0) << "deleted statistics are gone from the store";
+}
+
+TEST_F(PlayerStatisticsTest, TimeSinceTheFirstStartAndPlayTimeNeverRunBackwards)
+{
+    PlayerStatistics* stats = NewModel();
+    EXPECT_DOUBLE_EQ(stats->GetTotalPlayTime().get_TotalSeconds(), 0.0) << "no session has started";
+    SetNow(90.0);
+    EXPECT_DOUBLE_EQ(stats->GetTimeSinceFirstStart().get_TotalSeconds(), 90.0);
+    SetNow(-3600.0);
+    EXPECT_DOUBLE_EQ(stats->GetTimeSinceFirstStart().get_TotalSeconds(), 0.0) << "a clock set back";
+    stats->AddPlaySeconds(20.0);
+    stats->AddPlaySeconds(-5.0);
+    SessionClock::sessionStart = kStart.AddSeconds(-3610.0);
+    EXPECT_DOUBLE_EQ(stats->GetTotalPlayTime().get_TotalSeconds(), 30.0);
+    SessionClock::sessionStart = kStart;
+    EXPECT_DOUBLE_EQ(stats->GetTotalPlayTime().get_TotalSeconds(), 20.0) << "a span that starts ahead adds nothing";
+}
+
+TEST_F(PlayerStatisticsTest, SocialActionsAndEarnedMainCurrency)
+{
+    PlayerStatistics* stats = NewModel();
+    EXPECT_FALSE(stats->IsSocialDone(3));
+    stats->MarkSocialDone(3);
+    EXPECT_TRUE(stats->IsSocialDone(3));
+    stats->Write();
+    EXPECT_TRUE(NewModel()->IsSocialDone(3));
+    EXPECT_FALSE(NewModel()->IsSocialDone(1));
+
+    stats->Activate();
+    stats->Activate();
+    ASSERT_NE(Currency::AmountAdded, nullptr);
+    Currency::AmountAdded->Invoke(12.0);
+    stats->Shutdown();
+    if (Currency::AmountAdded != nullptr)
+        Currency::AmountAdded->Invoke(100.0);
+    EXPECT_DOUBLE_EQ(stats->EarnedMain, 12.0);
+}
+
+TEST_F(PlayerStatisticsTest, TheSummaryNamesTheTapsAndBothKindsBought)
+{
+    PlayerStatistics* model = NewModel();
+    model->CountTap();
+    model->CountTap();
+    model->AddPurchase(0, 0, 2.5);
+    model->AddPurchase(4, 0, 100.0);
+    EXPECT_EQ(model->ToString()->ToUtf8(), "Taps 2, bought 2.5 and 100");
+}
+}

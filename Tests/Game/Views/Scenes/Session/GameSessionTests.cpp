@@ -1,0 +1,269 @@
+#include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Base/SaveData/StoreRegistry.h"
+#include "Game/Model/Analytics/AnalyticsDispatcher.h"
+#include "Game/Model/Analytics/AnalyticsEvents.h"
+#include "Game/Model/Backend/BackendProfile.h"
+#include "Game/Model/Creatures/Common/SessionClock.h"
+#include "Game/Model/Creatures/Progress/Game.h"
+#include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/PlatformServices/GameCenterService.h"
+#include "Game/Model/PlatformServices/SocialLogin.h"
+#include "Game/Model/SceneFlow/CloudStoreSync.h"
+#include "Game/Model/SceneFlow/SingleInstance.h"
+#include "Game/Model/Scenes/Progress/StageProgressModel.h"
+#include "Game/Model/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Model/Scenes/Session/FriendSessions.h"
+#include "Game/Model/Scenes/Session/GameSession.h"
+#include "Game/Model/Screens/PurchaseStateModel.h"
+#include "Game/Model/Screens/Sharing/ShareService.h"
+#include "Game/Model/Screens/TimeFormat.h"
+#include "Game/Views/Creatures/Common/GameClock.h"
+#include "Game/Views/Presentation/GameAudio.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Services/ProductAnalyticsStandIn.h"
+#include "Runtime/FileSystems/FileSystemPlatform.h"
+#include "Tests/Game/Views/Scenes/Session/GameSessionFixture.h"
+#include "Tests/Support/CacheTestSupport.h"
+#include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+corvane::String* SessionText(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+std::string Utf8(corvane::String* text)
+{
+    return text != nullptr ? text->ToUtf8() : "(null)";
+}
+
+int SessionStartReports()
+{
+    int count = 0;
+    for (corvane::String* line : *AnalyticsDispatcher::get_Reported())
+        count += Utf8(line) == AnalyticsDispatcher::kSessionStart ? 1 : 0;
+    return count;
+}
+
+using GameSessionTest = kestrum::test::GameSessionFixture;
+
+TEST_F(GameSessionTest, StartingDeletesTheSharePicturesAnEarlierRunLeftAndNothingElse)
+{
+    kestrum::test::ScopedFileSystem fileSystem;
+    kestrum::test::TemporaryFolder caches;
+    kestrum::test::CachesFolderPlatform platform(caches.Path());
+    SetFileSystemPlatform(&platform);
+    ShareService::leftoversDeleted = false;
+    for (const char* name : {"share-a1.png", "share-b2.png", "notes.png"})
+        std::ofstream(caches.Path() + "/" + name) << "x";
+    Game::StartSession();
+    EXPECT_FALSE(std::filesystem::exists(caches.Path() + "/share-a1.png"));
+    EXPECT_FALSE(std::filesystem::exists(caches.Path() + "/share-b2.png"));
+    EXPECT_TRUE(std::filesystem::exists(caches.Path() + "/notes.png"));
+    SetFileSystemPlatform(nullptr);
+}
+
+TEST_F(GameSessionTest, StartingBuildsTheSessionOverTheNamedStoresOnce)
+{
+    EXPECT_EQ(Game::get_Session(), nullptr);
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->get_IsLocalPlayer());
+    ASSERT_NE(session->get_Account(), nullptr) << "the backend profile was made first";
+    EXPECT_EQ(session->get_Account(), BackendSessionState::get_Profile());
+    PlayerProgress* progress = session->get_Progress();
+    EXPECT_EQ(Game::get_Progress(), progress);
+    EXPECT_EQ(progress->walletStore, m_WalletStore);
+    EXPECT_EQ(progress->progressStore, m_ProgressStore);
+    EXPECT_EQ(progress->extraStore, m_ExtraStore);
+    EXPECT_EQ(progress->localStore, m_LocalStore);
+    EXPECT_EQ(CloudStoreSync::get_Stores()->get_Count(), 3) << "the local store is not synchronised";
+    EXPECT_NE(progress->get_CreationVersion(), nullptr) << "the progress was loaded";
+    EXPECT_TRUE(m_OlderStore->Get<corvane::String*>(SessionText(GameSession::kSaveDataVersionKey), nullptr) != nullptr)
+        << "the save data was stamped by the migration";
+    EXPECT_TRUE(GameAudio::get_IsInitialized());
+    EXPECT_TRUE(SingleInstance::get_IsInitialized());
+    EXPECT_TRUE(session->get_Friends()->get_Listening());
+    EXPECT_EQ(Game::get_Friends(), session->get_Friends());
+    EXPECT_TRUE(session->get_Subscribed());
+    EXPECT_EQ(SessionStartReports(), 1);
+
+    Game::StartSession();
+    EXPECT_EQ(Game::get_Session(), session);
+    EXPECT_EQ(SessionStartReports(), 1);
+}
+
+TEST_F(GameSessionTest, TheProgressAskedForBeforeTheStartIsALoggedError)
+{
+    EXPECT_ANY_THROW(Game::get_Progress());
+    EXPECT_ANY_THROW(Game::get_Friends());
+    EXPECT_EQ(ErrorsContaining(Game::kNoGameRunning), 2);
+}
+
+TEST_F(GameSessionTest, TheGameServiceSignInHappensOncePerSessionAndNotBeforeIt)
+{
+    Game::SignInGameCenter();
+    EXPECT_EQ(EntriesContaining(GameCenterService::kSignInStarted), 0);
+    Game::StartSession();
+    Game::SignInGameCenter();
+    Game::SignInGameCenter();
+    EXPECT_EQ(EntriesContaining(GameCenterService::kSignInStarted), 1);
+    EXPECT_FALSE(GameCenterService::get_IsAuthenticated()) << "this host has no game service to sign in to";
+}
+
+TEST_F(GameSessionTest, ThePausedGameIsSavedAndUnsubscribingTwiceRemovesTheHandlersOnce)
+{
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    const size_t walletSaves = SavesOf(m_WalletStore).size();
+    const size_t localSaves = SavesOf(m_LocalStore).size();
+    SessionClock::GoingAway->Invoke(true);
+    EXPECT_EQ(SavesOf(m_WalletStore).size(), walletSaves + 1);
+    EXPECT_GT(SavesOf(m_LocalStore).size(), localSaves);
+
+    session->Unsubscribe();
+    session->Unsubscribe();
+    EXPECT_FALSE(session->get_Subscribed());
+    EXPECT_EQ(SessionClock::Resumed, nullptr);
+    // The per-frame tick is the progress's own, until its shutdown.
+    EXPECT_NE(SessionClock::Ticked, nullptr);
+    session->get_Progress()->Shutdown();
+    EXPECT_EQ(SessionClock::Ticked, nullptr);
+    EXPECT_NE(SocialLogin::LoginResult, nullptr) << "the friends' sessions keep listening";
+    session->get_Friends()->Unsubscribe();
+    EXPECT_EQ(SocialLogin::LoginResult, nullptr);
+}
+
+TEST_F(GameSessionTest, TheClockComponentDrivesTheSessionThroughTheLifeCycle)
+{
+    kestrum::test::InstalledCoinTypes coinTypes{0, 3, 6};
+    Game::StartSession();
+    GameClock* clock = GameClock::get_Instance();
+    ASSERT_NE(clock, nullptr) << "the session made the clock's component";
+    EXPECT_EQ(GameClock::get_Instance(), clock);
+    m_Loop->RunFrames(2);
+    EXPECT_GT(SessionClock::sessionStart.get_Ticks(), 0) << "the first start was measured";
+    const size_t walletSaves = SavesOf(m_WalletStore).size();
+    clock->OnApplicationPause(true);
+    EXPECT_TRUE(KeysOf(m_OlderStore).count(SessionClock::kBackgroundTimeKey)) << "the background time is kept";
+    // The session saves the progress as the game goes away, and the clock every registered store.
+    const size_t pausedSaves = SavesOf(m_WalletStore).size();
+    EXPECT_GT(pausedSaves, walletSaves) << "every store is saved on pause";
+    clock->OnApplicationPause(false);
+    clock->OnApplicationQuit();
+    EXPECT_GT(SavesOf(m_WalletStore).size(), pausedSaves) << "and on quit";
+    EXPECT_EQ(ErrorsContaining("Exception"), 0);
+}
+
+TEST_F(GameSessionTest, ZoneQueriesAnswerFromTheRecordsAndBestTimesFormatInWholeSeconds)
+{
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    EXPECT_EQ(Utf8(session->FormatZoneBestTime(2)), "");
+    const std::string sixtyTwo = Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(62.0), 3));
+    EXPECT_EQ(sixtyTwo, "1m 2s");
+    ZoneBestTimes* times = session->get_Progress()->get_ZoneBestTimes();
+    for (float best : {61.5f, 62.5f})
+    {
+        SCOPED_TRACE(best);
+        ZoneTimeRecord* record = ZoneTimeRecord::New();
+        record->bestTime = best;
+        record->highest = 17;
+        times->Set(ZoneId::Hills, record);
+        EXPECT_TRUE(session->HasZoneBestTime(2));
+        EXPECT_EQ(Utf8(session->FormatZoneBestTime(2)), sixtyTwo);
+    }
+    EXPECT_EQ(session->GetZoneHighest(2), 17);
+    EXPECT_EQ(session->GetZoneHighest(3), 0);
+    session->get_Progress()->get_StageProgress()->SetStage(StageRef::New(0, 6), 0, true);
+    EXPECT_EQ(session->GetHighestStage(), 6);
+    EXPECT_EQ(session->GetHighestStageRef()->number, 6);
+}
+
+TEST_F(GameSessionTest, TheTimedPurchaseIsActiveWhileThePurchaseStateHoldsItsProduct)
+{
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    PurchaseStateModel* purchases = session->get_Progress()->get_PurchaseState();
+    EXPECT_FALSE(session->IsTimedPurchaseActive());
+    purchases->SetProductActive(GameSession::kTimedPurchaseId + 1, true);
+    EXPECT_FALSE(session->IsTimedPurchaseActive()) << "another product is not the timed purchase";
+    purchases->SetProductActive(GameSession::kTimedPurchaseId, true);
+    EXPECT_TRUE(session->IsTimedPurchaseActive());
+    purchases->SetProductActive(GameSession::kTimedPurchaseId, false);
+    EXPECT_FALSE(session->IsTimedPurchaseActive());
+}
+
+TEST_F(GameSessionTest, AnotherAccountsSessionAnswersTheBaseResults)
+{
+    SessionBase* other = SessionBase::New(BackendProfile::New(SessionText("friend-7"), SessionText("")), false);
+    EXPECT_EQ(Utf8(other->GetDisplayName()), "friend-7") << "an empty name shows the identifier";
+    EXPECT_EQ(other->GetHighestStage(), 0);
+    EXPECT_FALSE(other->IsTimedPurchaseActive());
+    EXPECT_FALSE(other->HasZoneBestTime(1));
+    EXPECT_FLOAT_EQ(other->GetZoneBestTime(1), -1.0f);
+    EXPECT_EQ(other->GetZoneHighest(1), 0);
+    EXPECT_EQ(other->GetPicture(), nullptr);
+    EXPECT_EQ(Utf8(other->FormatZoneBestTime(1)), "");
+    SessionBase* named = SessionBase::New(BackendProfile::New(SessionText("id-1"), SessionText("Mira")), false);
+    EXPECT_EQ(Utf8(named->GetDisplayName()), "Mira");
+}
+
+TEST_F(GameSessionTest, DurationsShowTheLargestUnitsUpToTheLimit)
+{
+    const struct
+    {
+        double seconds;
+        int32_t units;
+        const char* text;
+    } cases[] = {{0.0, 3, "0s"},       {-5.0, 3, "0s"},          {45.0, 3, "45s"}, {3600.0, 3, "1h 0m 0s"},
+                 {3725.0, 2, "1h 2m"}, {90061.0, 3, "1d 1h 1m"}, {59.9, 3, "59s"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(c.seconds), c.units)), c.text);
+    }
+}
+
+TEST_F(GameSessionTest, TheSessionRunsTheAnalyticsBuildersAndSetsEveryUserPropertyOnceTheClientStarts)
+{
+    EXPECT_EQ(StageProgressModel::HighestStageChanged, nullptr);
+    Game::StartSession();
+    EXPECT_TRUE(AnalyticsEvents::subscribed);
+    ASSERT_NE(AnalyticsEvents::handlers, nullptr);
+    EXPECT_NE(StageProgressModel::HighestStageChanged, nullptr) << "the stage-record builder listens";
+    EXPECT_EQ(AnalyticsDispatcher::listener, AnalyticsEvents::SnapshotHandler()) << "events carry the snapshot";
+    const char* const keys[] = {AnalyticsEvents::kSavedVersionKey, AnalyticsEvents::kApplicationKey,
+                                AnalyticsEvents::kDeviceKey,       AnalyticsEvents::kHighestStageKey,
+                                AnalyticsEvents::kCurrentStageKey, AnalyticsEvents::kSlotLimitKey};
+    for (const char* key : keys)
+        EXPECT_FALSE(AnalyticsDispatcher::get_UserProperties()->ContainsKey(SessionText(key)))
+            << key << ": the client has not started";
+
+    services::ProductAnalyticsStandIn::Get().Initialise("session-tests");
+    AnalyticsDispatcher::OnClientInitialised();
+    for (const char* key : keys)
+        EXPECT_TRUE(AnalyticsDispatcher::get_UserProperties()->ContainsKey(SessionText(key))) << key;
+    EXPECT_EQ(services::ProductAnalyticsStandIn::Get().UserProperties().count(AnalyticsEvents::kHighestStageKey), 1u)
+        << "the client has them";
+    EXPECT_EQ(ErrorsContaining(AnalyticsEvents::kBuilderFailed), 0);
+
+    Game::get_Session()->Unsubscribe();
+    EXPECT_FALSE(AnalyticsEvents::subscribed);
+    EXPECT_EQ(StageProgressModel::HighestStageChanged, nullptr) << "only the builders were attached there";
+    EXPECT_EQ(AnalyticsDispatcher::listener, AnalyticsEvents::EmptyHandler());
+}
+}
