@@ -18,12 +18,12 @@
 #include "Game/Model/Screens/Locations/LocationEntry.h"
 #include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/Screens/TapUpgrade.h"
+#include "Game/Model/TapLoop/AllyDoneEvent.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
 #include "Game/Views/Screens/EncounterHolder.h"
 #include "Game/Views/Screens/Locations/LocationView.h"
-#include "Game/Views/TapLoop/AllySummoner.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -208,7 +208,7 @@ void StageRun::Subscribe()
     waveHandler = EventSubscription::HandlerOf(corvane::ClassOf<LocationViewEvent>(), this, "HandleWaveStarted", 1);
     EventSubscription::Connect(LocationView::WaveStarted, waveHandler);
     allyHandler = EventSubscription::HandlerOf(corvane::ClassOf<SummonedAllyEvent>(), this, "HandleAllyDone", 1);
-    EventSubscription::Connect(SummonedAlly::Done, allyHandler);
+    EventSubscription::Connect(AllyDoneEvent::Done, allyHandler);
     heroHitHandler = EventSubscription::HandlerOf(corvane::ClassOf<HeroStateEvent>(), this, "ShowHeroHit", 1);
     EventSubscription::Connect(TapModel::HeroAttacked, heroHitHandler);
 }
@@ -220,7 +220,7 @@ void StageRun::Unsubscribe()
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
     EventSubscription::Disconnect(LocationView::WaveStarted, waveHandler);
-    EventSubscription::Disconnect(SummonedAlly::Done, allyHandler);
+    EventSubscription::Disconnect(AllyDoneEvent::Done, allyHandler);
     EventSubscription::Disconnect(TapModel::HeroAttacked, heroHitHandler);
 }
 

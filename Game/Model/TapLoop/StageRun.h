@@ -10,8 +10,11 @@ class Encounter;
 class HeroState;
 class LocationView;
 class StageRow;
-class SummonedAlly;
 class TapHit;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
 // Takes the number of repeat waves rebuilt since the run began.
 class StageRunWaveCount : public System::MulticastDelegate
@@ -78,7 +81,7 @@ public:
     // A summoned ally's strike once its performance is over: a quarter of a boss's health, all of
     // another enemy's; nothing while gameplay is halted.
     void StrikeCurrent();
-    void HandleAllyDone(SummonedAlly*) { StrikeCurrent(); }
+    void HandleAllyDone(KestrumEngine::CorvaneBehaviour*) { StrikeCurrent(); }
     // A hero's attack shows on the current encounter as its hero's damage; not while gameplay is halted.
     void ShowHeroHit(HeroState* hero);
     // A boss's time stands still while gameplay is locked.

@@ -12,6 +12,7 @@
 #include "Game/Model/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
+#include "Game/Model/TapLoop/AllyDoneEvent.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -36,12 +37,6 @@ CurrencyAccount* Tickets()
 }
 }
 
-void SummonedAllyEvent::Invoke(SummonedAlly* ally)
-{
-    void* arguments[] = {ally};
-    MulticastDelegate::Invoke(arguments);
-}
-
 void AllyEncounterEvent::Invoke(AllySummoner* summoner, Encounter* encounter)
 {
     void* arguments[] = {summoner, encounter};
@@ -50,8 +45,7 @@ void AllyEncounterEvent::Invoke(AllySummoner* summoner, Encounter* encounter)
 
 void SummonedAlly::Finish()
 {
-    if (Done != nullptr)
-        Done->Invoke(this);
+    AllyDoneEvent::Raise(this);
     done = true;
 }
 
@@ -60,19 +54,19 @@ void AllySummoner::OnEnable()
     doneHandler = HandlerOf<SummonedAllyEvent>(this, "OnAllyDone", 1);
     startedHandler = HandlerOf<EncounterEvent>(this, "OnEncounter", 1);
     deactivatedHandler = HandlerOf<EncounterEvent>(this, "OnEncounter", 1);
-    EventSubscription::Connect(SummonedAlly::Done, doneHandler);
+    EventSubscription::Connect(AllyDoneEvent::Done, doneHandler);
     EventSubscription::Connect(Encounter::Started, startedHandler);
     EventSubscription::Connect(Encounter::Deactivated, deactivatedHandler);
 }
 
 void AllySummoner::OnDisable()
 {
-    EventSubscription::Disconnect(SummonedAlly::Done, doneHandler);
+    EventSubscription::Disconnect(AllyDoneEvent::Done, doneHandler);
     EventSubscription::Disconnect(Encounter::Started, startedHandler);
     EventSubscription::Disconnect(Encounter::Deactivated, deactivatedHandler);
 }
 
-void AllySummoner::OnAllyDone(SummonedAlly* ally)
+void AllySummoner::OnAllyDone(KestrumEngine::CorvaneBehaviour* ally)
 {
     if (ally == spawned)
         spawned = nullptr;
@@ -158,15 +152,11 @@ void SummonButton::OnClick()
         clickCallback->Invoke();
 }
 
-CORVANE_DEFINE_CLASS(SummonedAllyEvent, GameAssembly, "", "SummonedAllyEvent",
-                     corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(SummonedAlly*)>("Invoke"))
 CORVANE_DEFINE_CLASS(AllyEncounterEvent, GameAssembly, "", "AllyEncounterEvent",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(AllySummoner*, Encounter*)>("Invoke"))
 CORVANE_DEFINE_CLASS(SummonedAlly, GameAssembly, "", "SummonedAlly", corvane::kClassPublic,
-                     CORVANE_FIELD(done, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Done, corvane::kFieldPublic),
-                     CORVANE_METHOD(Finish), CORVANE_METHOD(ResetDone))
+                     CORVANE_FIELD(done, corvane::kFieldPrivate), CORVANE_METHOD(Finish), CORVANE_METHOD(ResetDone))
 CORVANE_DEFINE_CLASS(
     AllySummoner, GameAssembly, "", "AllySummoner", corvane::kClassPublic,
     CORVANE_FIELD(allyPrefab, corvane::kFieldPublic), CORVANE_FIELD(allyParent, corvane::kFieldPublic),

@@ -17,13 +17,6 @@ namespace System
 class Action;
 }
 
-// Takes (the ally).
-class SummonedAllyEvent : public System::MulticastDelegate
-{
-    CORVANE_CLASS(SummonedAllyEvent, System::MulticastDelegate)
-    void Invoke(SummonedAlly* ally);
-};
-
 // Takes (the summoner, the encounter).
 class AllyEncounterEvent : public System::MulticastDelegate
 {
@@ -31,7 +24,7 @@ class AllyEncounterEvent : public System::MulticastDelegate
     void Invoke(AllySummoner* summoner, Encounter* encounter);
 };
 
-// The summoned ally in the scene; it says when its performance is over.
+// The summoned ally in the scene; it says when its performance is over (AllyDoneEvent).
 class SummonedAlly : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(SummonedAlly, KestrumEngine::CorvaneBehaviour)
@@ -42,8 +35,6 @@ public:
     bool get_Done() { return done; }
 
     bool done = false;
-
-    static inline SummonedAllyEvent* Done = nullptr;
 };
 
 // The rules of summoning an ally for one ticket: at most MaxUses per encounter, one ally at a time,
@@ -56,7 +47,7 @@ class AllySummoner : public KestrumEngine::CorvaneBehaviour
 public:
     void OnEnable();
     void OnDisable();
-    void OnAllyDone(SummonedAlly* ally);
+    void OnAllyDone(KestrumEngine::CorvaneBehaviour* ally);
     void OnEncounter(Encounter* encounter);
     void ResetUses() { uses = 0; }
     int32_t get_Uses() { return uses; }

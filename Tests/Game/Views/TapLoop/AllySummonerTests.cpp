@@ -9,6 +9,7 @@
 #include "Game/Model/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
+#include "Game/Model/TapLoop/AllyDoneEvent.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Views/TapLoop/AllySummoner.h"
 #include "Platform/Corvane/String.h"
@@ -94,7 +95,7 @@ protected:
     {
         for (GameObject* made : {m_Host, m_Prefab, m_Parent})
             KestrumEngine::Object::DestroyImmediate(made);
-        EXPECT_EQ(SummonedAlly::Done, nullptr) << "a disabled summoner listens no more";
+        EXPECT_EQ(AllyDoneEvent::Done, nullptr) << "a disabled summoner listens no more";
         ActiveContent::get_Instance()->SetCurrent(nullptr);
         RouteRegistry::Clear();
         m_Progress->get_TapModel()->Release();

@@ -21,6 +21,7 @@
 #include "Game/Model/Screens/SpecialSequencePlay.h"
 #include "Game/Model/Screens/StagePlay.h"
 #include "Game/Model/Screens/StageTable.h"
+#include "Game/Model/TapLoop/AllyDoneEvent.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Model/TapLoop/StageRun.h"
 #include "Game/Model/TapLoop/TapModel.h"
@@ -28,7 +29,6 @@
 #include "Game/Views/Screens/EncounterHolder.h"
 #include "Game/Views/Screens/Locations/LocationView.h"
 #include "Game/Views/Screens/Locations/LocationWave.h"
-#include "Game/Views/TapLoop/AllySummoner.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -209,12 +209,12 @@ TEST_F(StageRunFlowTest, ASummonedAllyStrikesAQuarterOfABossAndAllOfAnotherEnemy
         ASSERT_NE(current, nullptr);
         m_Progress->get_GameplayLocks()->halted = c.halted;
         const double before = current->get_RemainingHealth();
-        SummonedAlly::Done->Invoke(nullptr);
+        AllyDoneEvent::Done->Invoke(nullptr);
         EXPECT_NEAR(before - current->get_RemainingHealth(), current->get_TotalHealth() * c.share, 1e-9);
         m_Progress->get_GameplayLocks()->halted = false;
         run->End();
     }
-    EXPECT_EQ(SummonedAlly::Done, nullptr);
+    EXPECT_EQ(AllyDoneEvent::Done, nullptr);
 }
 
 // Each row: the stage and mode of a run, what happens to it, the states it raises, whether the
