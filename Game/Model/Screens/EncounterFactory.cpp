@@ -22,9 +22,7 @@
 #include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/Stats/ItemCollection.h"
 #include "Game/Model/Stats/UpgradeItem.h"
-#include "Game/Views/Screens/EncounterHolder.h"
 #include "Game/Views/Screens/Locations/LocationView.h"
-#include "Game/Views/Screens/Locations/LocationWave.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/Object.h"
@@ -147,7 +145,7 @@ EncounterFactory::WaveEncounters* EncounterFactory::BuildWaveEncounters(StagePla
     WaveEncounters* waves = WaveEncounters::New();
     for (int32_t w = 0; w < view->activeWaves->get_Count(); ++w)
     {
-        corvane::Array<KestrumEngine::Transform*>* anchors = corvane::Required(view->waves)[w]->anchors;
+        corvane::Array<KestrumEngine::Transform*>* anchors = view->GetWaveAnchors(w);
         auto* placed = System::Collections::Generic::List<Encounter*>::New();
         for (int32_t j = 0; j < GameDataLookup::RowCount(anchors); ++j)
         {
@@ -183,14 +181,7 @@ EncounterFactory::EncounterArray* EncounterFactory::BuildBoss(StagePlay* play, S
     const double timer = Progression::GetBaseBossTime(stage->number);
     // Built as a boss, so that it gets its time limit and leaves when that runs out.
     Encounter* boss = Encounter::New(definition, content, play->Mode, true, nullptr, false, 0, health, reward, timer);
-    EncounterHolder* holder = view->encounterHolder;
-    if (alternate)
-        holder->Clear();
-    boss->Attach(holder->container);
-    if (alternate)
-        holder->PresentAlternate();
-    else
-        holder->Present();
+    view->PresentBoss(boss, alternate);
     EncounterArray* result = EncounterArray::New(1);
     (*result)[0] = boss;
     return result;

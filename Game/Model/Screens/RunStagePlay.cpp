@@ -18,7 +18,6 @@
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Model/TapLoop/TapHit.h"
 #include "Game/Model/TapLoop/TapModel.h"
-#include "Game/Views/Screens/EncounterHolder.h"
 #include "Game/Views/Screens/Locations/LocationView.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -101,7 +100,7 @@ bool RunStagePlay::Start(LocationEntry* entry)
 // The first boss stands in the location's holder, which clearing the location made afresh.
 void RunStagePlay::BuildBossPhase()
 {
-    if (!Alive(view->get_EncounterHolder()))
+    if (!view->HasEncounterHolder())
     {
         GameLog::Error(corvane::String::New(kNoHolderError));
         spawned = EncounterArray::New(0);
@@ -210,7 +209,7 @@ void RunStagePlay::CountDown()
 {
     if (IsBossPhase())
     {
-        if (Alive(view->get_EncounterHolder()))
+        if (view->HasEncounterHolder())
             spawned = EncounterFactory::BuildBoss(this, Encounters, view, false);
         else
             spawned = EncounterArray::New(0);

@@ -22,7 +22,6 @@
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
-#include "Game/Views/Screens/EncounterHolder.h"
 #include "Game/Views/Screens/Locations/LocationView.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -173,8 +172,8 @@ void StageRun::BuildEncounters()
     subWaves = nullptr;
     if (Mode == kBossMode)
     {
-        encounters = Alive(view->encounterHolder) ? EncounterFactory::BuildBoss(this, Encounters, view, false)
-                                                  : EncounterFactory::BuildStage(this, view, Encounters);
+        encounters = view->HasEncounterHolder() ? EncounterFactory::BuildBoss(this, Encounters, view, false)
+                                                : EncounterFactory::BuildStage(this, view, Encounters);
         return;
     }
     encounters = EncounterFactory::BuildStage(this, view, Encounters);

@@ -3,6 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/Configuration/GameConfig.h"
 #include "Game/Model/Configuration/PresentationConfig.h"
+#include "Game/Model/Creatures/Common/Encounter.h"
 #include "Game/Views/Screens/EncounterHolder.h"
 #include "Game/Views/Screens/Locations/DecorationProps.h"
 #include "Game/Views/Screens/Locations/LocationCameraRig.h"
@@ -194,6 +195,27 @@ void LocationView::CreateEncounterHolder()
     if (!Object::op_Implicit(encounterHolderPrefab) || anchor == nullptr)
         return;
     encounterHolder = EncounterHolder::Create(encounterHolderPrefab, anchor)->GetComponent<EncounterHolder>();
+}
+
+bool LocationView::HasEncounterHolder()
+{
+    return Object::op_Implicit(encounterHolder);
+}
+
+void LocationView::PresentBoss(Encounter* boss, bool alternate)
+{
+    if (alternate)
+        encounterHolder->Clear();
+    boss->Attach(encounterHolder->container);
+    if (alternate)
+        encounterHolder->PresentAlternate();
+    else
+        encounterHolder->Present();
+}
+
+corvane::Array<Transform*>* LocationView::GetWaveAnchors(int32_t index)
+{
+    return corvane::Required(waves)[index]->anchors;
 }
 
 // Depth first, parent before children; the anchors made on the way are visited too.

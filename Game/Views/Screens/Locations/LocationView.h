@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class ChanceProp;
+class Encounter;
 class LocationCameraRig;
 class LocationView;
 class EncounterHolder;
@@ -85,6 +86,13 @@ public:
     // A fresh holder at the holder's anchor; without a prefab or an anchor the holder stays as it is.
     void CreateEncounterHolder();
     EncounterHolder* get_EncounterHolder() { return encounterHolder; }
+    // A live holder stands at the holder's anchor for a boss.
+    bool HasEncounterHolder();
+    // The boss goes into the holder's container and the holder plays its appearance, the alternate
+    // one after the holder was emptied of the boss before.
+    void PresentBoss(Encounter* boss, bool alternate);
+    // The anchors the enemies of the wave at the index stand at.
+    corvane::Array<KestrumEngine::Transform*>* GetWaveAnchors(int32_t index);
 
     TransformList* get_SpawnAnchors() { return spawnAnchors; }
     TransformList* get_BossAnchors() { return bossAnchors; }
