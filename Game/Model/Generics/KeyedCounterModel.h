@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Base/Generics/EnumStoredDictionary.h"
+#include "Game/Base/SaveData/EnumStoredDictionary.h"
 #include "Game/Model/Creatures/Progress/FeatureModel.h"
 #include "Platform/Corvane/ManagedConversions.h"
 

@@ -1,9 +1,9 @@
 #include "Game/Model/Creatures/Progress/IdFlagsModel.h"
 
 #include "Game/Base/GameAssembly.h"
-#include "Game/Base/Generics/StoredDictionary.h"
 #include "Game/Base/Generics/StringListCodec.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Game/Base/Services/EventSubscription.h"
 #include "Game/Model/Creatures/Common/EnumComparers.h"
 #include "Game/Model/Creatures/Heroes/HeroRoster.h"

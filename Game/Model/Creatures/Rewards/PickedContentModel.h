@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Base/Generics/StoredDictionary.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Game/Model/Creatures/Progress/FeatureModel.h"
 
 // The contents picked for the player, by content id, kept on this device: a set that is written,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/Base/Generics/StoredDictionary.h"
 #include "Game/Base/SaveData/PersistedFields.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Game/Model/Creatures/Progress/FeatureModel.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/Delegate.h"

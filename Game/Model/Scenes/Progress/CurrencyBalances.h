@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Base/Generics/StoredDictionary.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Game/Model/Creatures/Progress/FeatureModel.h"
 #include "Game/Model/Scenes/Currencies/CurrencyTables.h"
 #include "Game/Model/Scenes/Progress/BalanceEntry.h"

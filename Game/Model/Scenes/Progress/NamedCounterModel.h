@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Base/Generics/StoredDictionary.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Game/Model/Creatures/Progress/FeatureModel.h"
 
 // The names of the game's counters; the counter of RunAttempts starts again with every new run.

@@ -1,9 +1,9 @@
 #include "Game/Model/Scenes/Progress/ZoneBestTimes.h"
 
 #include "Game/Base/GameAssembly.h"
-#include "Game/Base/Generics/StoredDictionary.h"
 #include "Game/Base/Generics/TextForm.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
 

@@ -2,8 +2,8 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Generics/StoreKeyFormat.h"
-#include "Game/Base/Generics/StoredDictionary.h"
 #include "Game/Base/SaveData/DictionaryBackend.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Game/Base/Services/GameLog.h"
 #include "Game/Base/Services/TextUtil.h"
 #include "Game/Model/Backend/BackendClient.h"

@@ -1,7 +1,7 @@
-#include "Game/Base/Generics/StoredDictionary.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Base/SaveData/PlayerPrefsBackend.h"
 #include "Game/Base/SaveData/StoreRegistry.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Tests/Game/Base/SaveData/SaveDataTestSupport.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "Game/Base/Generics/EnumStoredDictionary.h"
+#include "Game/Base/SaveData/EnumStoredDictionary.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Model/Creatures/Common/EnumComparers.h"
 #include "Platform/Corvane/String.h"

@@ -1,6 +1,6 @@
-#include "Game/Base/Generics/EnumStoredDictionary.h"
-#include "Game/Base/Generics/StoredDictionary.h"
+#include "Game/Base/SaveData/EnumStoredDictionary.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Game/Base/Generics/GenericsTestSupport.h"
@@ -14,7 +14,6 @@
 using GenericsFixtures::Balance;
 using GenericsFixtures::Fruit;
 using kestrum::test::Text;
-using kestrum::test::Utf8;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -29,16 +28,17 @@ class Listener : public corvane::Object
     CORVANE_CLASS(Listener, corvane::Object)
     static void Count(corvane::String* key, int32_t value)
     {
-        s_Seen.push_back(Utf8(key) + "=" + std::to_string(value));
+        s_Seen.push_back(kestrum::test::Utf8(key) + "=" + std::to_string(value));
     }
     static void Record(Fruit key, Balance* value)
     {
-        s_Seen.push_back(Utf8(System::EnumServices::ToString(key)) + "=" +
+        s_Seen.push_back(kestrum::test::Utf8(System::EnumServices::ToString(key)) + "=" +
                          (value != nullptr ? std::to_string(value->m_Amount) : "null"));
     }
     static void NamedRecord(corvane::String* key, Balance* value)
     {
-        s_Seen.push_back(Utf8(key) + "=" + (value != nullptr ? std::to_string(value->m_Amount) : "null"));
+        s_Seen.push_back(kestrum::test::Utf8(key) + "=" +
+                         (value != nullptr ? std::to_string(value->m_Amount) : "null"));
     }
     static inline std::vector<std::string> s_Seen;
 };
@@ -177,7 +177,7 @@ TEST_F(StoredDictionaryTest, EntryKeysOfAnEnumerationCarryTheMemberName)
 {
     auto* balances = NewBalances();
     balances->Set(Fruit::Banana, Balance::New(7));
-    EXPECT_EQ(Utf8(balances->GetEntryKey(Fruit::Banana)), "balances/Banana");
+    EXPECT_EQ(kestrum::test::Utf8(balances->GetEntryKey(Fruit::Banana)), "balances/Banana");
     EXPECT_THAT(StoredKeys(m_Store),
                 ElementsAre("{}balances/Banana", "{}balances/Banana.Amount", "{}balances/Banana.Label"));
     // Stored under another text of the same value, the entry is not this member's.
@@ -195,9 +195,9 @@ TEST_F(StoredDictionaryTest, TextKeysWithSeparatorsSurviveTheKeyList)
     counts->WriteKeyList();
     auto* keys = counts->ReadKeyList();
     ASSERT_EQ(keys->get_Length(), 3);
-    EXPECT_EQ(Utf8(keys->UncheckedAt(0)), "a;b");
-    EXPECT_EQ(Utf8(keys->UncheckedAt(1)), "back\\");
-    EXPECT_EQ(Utf8(keys->UncheckedAt(2)), "plain");
+    EXPECT_EQ(kestrum::test::Utf8(keys->UncheckedAt(0)), "a;b");
+    EXPECT_EQ(kestrum::test::Utf8(keys->UncheckedAt(1)), "back\\");
+    EXPECT_EQ(kestrum::test::Utf8(keys->UncheckedAt(2)), "plain");
     EXPECT_THAT(ErrorsSinceMark(), IsEmpty());
 }
 

@@ -1,4 +1,4 @@
-#include "Game/Base/Generics/SnapshotDictionary.h"
+#include "Game/Base/SaveData/SnapshotDictionary.h"
 
 #include "ScriptAPI/Logging/Debug.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Base/Generics/StoredDictionary.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/GenericHashSet.h"
 

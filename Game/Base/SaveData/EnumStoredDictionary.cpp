@@ -1,4 +1,4 @@
-#include "Game/Base/Generics/EnumStoredDictionary.h"
+#include "Game/Base/SaveData/EnumStoredDictionary.h"
 
 CORVANE_DEFINE_CLASS(EnumStoredDictionaryDefinition, GameAssembly, "", "EnumStoredDictionary`2", corvane::kClassPublic,
                      corvane::GenericDefinition(2))

@@ -1,4 +1,4 @@
-#include "Game/Base/Generics/StoredDictionary.h"
+#include "Game/Base/SaveData/StoredDictionary.h"
 
 #include "Game/Base/GameAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"

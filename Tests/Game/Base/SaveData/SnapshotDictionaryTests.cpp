@@ -1,5 +1,5 @@
-#include "Game/Base/Generics/SnapshotDictionary.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Base/SaveData/SnapshotDictionary.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Game/Base/Generics/GenericsTestSupport.h"
