@@ -172,7 +172,8 @@ void RewardEffects::DropReward(EncounterReward* reward, Vector3 position)
         auto* item = dynamic_cast<CurrencyDefinition*>(reward->items->get_Item(i));
         if (item == nullptr)
             continue;
-        LootDrop* prefab = Object::op_Implicit(item->PickupPrefab) ? item->PickupPrefab : itemPickupPrefab;
+        LootDrop* prefab =
+            Object::op_Implicit(item->PickupPrefab) ? static_cast<LootDrop*>(item->PickupPrefab) : itemPickupPrefab;
         ItemPickupRecord* record = ItemPickupRecord::New(item);
         corvane::Required(dropLauncher)
             .Launch(prefab, CameraFor(prefab), nullptr, nullptr, record, nullptr,

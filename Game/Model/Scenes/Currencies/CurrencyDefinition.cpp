@@ -1,14 +1,15 @@
 #include "Game/Model/Scenes/Currencies/CurrencyDefinition.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/FieldOfGameClass.h"
 #include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Creatures/Common/EnumComparers.h"
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Scenes/Views/NamedObjectRegistry.h"
-#include "Game/Views/Scenes/Views/LootDrop.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/Transform.h"
 
 #include <string>
@@ -165,7 +166,8 @@ CORVANE_DEFINE_CLASS(CurrencyDefinition, GameAssembly, "", "CurrencyDefinition",
                      CORVANE_FIELD(ConsumeOnReceive, corvane::kFieldPublic),
                      CORVANE_FIELD(IsItem, corvane::kFieldPublic), CORVANE_FIELD(currencyId, corvane::kFieldPublic),
                      CORVANE_FIELD(itemId, corvane::kFieldPublic), CORVANE_FIELD(currencyRow, corvane::kFieldPrivate),
-                     CORVANE_FIELD(itemRow, corvane::kFieldPrivate), CORVANE_FIELD(PickupPrefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(itemRow, corvane::kFieldPrivate),
+                     FieldOfGameClass<"LootDrop">(CORVANE_FIELD(PickupPrefab, corvane::kFieldPublic)),
                      CORVANE_METHOD(GetTargetTransform), CORVANE_STATIC_FIELD(byKey, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byCurrencyId, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byItemId, corvane::kFieldPrivate),

@@ -4,9 +4,9 @@
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
 
-class LootDrop;
 namespace KestrumEngine
 {
+class CorvaneBehaviour;
 class Transform;
 }
 
@@ -66,8 +66,9 @@ class CurrencyDefinition : public corvane::Object
     ItemId itemId = ItemId::None;
     CurrencyRow* currencyRow = nullptr;
     ItemRow* itemRow = nullptr;
-    // An item's own pickup, or null: the scene's item pickup shows it.
-    LootDrop* PickupPrefab = nullptr;
+    // An item's own pickup, a LootDrop (declared to the runtime as one), or null: the scene's item
+    // pickup shows it.
+    KestrumEngine::CorvaneBehaviour* PickupPrefab = nullptr;
 
     // The catalogue: null until the first build.
     static inline ByKey* byKey = nullptr;

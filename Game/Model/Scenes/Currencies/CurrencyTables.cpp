@@ -1,8 +1,9 @@
 #include "Game/Model/Scenes/Currencies/CurrencyTables.h"
 
 #include "Game/Base/GameAssembly.h"
-#include "Game/Views/Scenes/Views/LootDrop.h"
+#include "Game/Base/Services/FieldOfGameClass.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 CORVANE_DEFINE_ENUM(CurrencyId, GameAssembly, "", "CurrencyId", corvane::kClassPublic, CORVANE_ENUM_VALUE(None),
                     CORVANE_ENUM_VALUE(EffectBurn), CORVANE_ENUM_VALUE(EffectFreeze), CORVANE_ENUM_VALUE(EffectSpark),
@@ -20,6 +21,7 @@ CORVANE_DEFINE_CLASS(CurrencyTable, GameAssembly, "", "CurrencyTable", corvane::
                      CORVANE_FIELD(rows, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(ItemRow, GameAssembly, "", "ItemRow", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(icon, corvane::kFieldPublic),
-                     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(pickupPrefab, corvane::kFieldPublic))
+                     CORVANE_FIELD(nameKey, corvane::kFieldPublic),
+                     FieldOfGameClass<"LootDrop">(CORVANE_FIELD(pickupPrefab, corvane::kFieldPublic)))
 CORVANE_DEFINE_CLASS(ItemTable, GameAssembly, "", "ItemTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

@@ -3,7 +3,10 @@
 #include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
-class LootDrop;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
 // The secondary currencies; the six the wallet holds are 100 + the wallet kind.
 enum class CurrencyId : int32_t
@@ -57,8 +60,9 @@ class ItemRow : public corvane::Object
     ItemId id = ItemId::None;
     KestrumEngine::Object* icon = nullptr;
     corvane::String* nameKey = nullptr;
-    // The item's own pickup; null drops it with the scene's item pickup.
-    LootDrop* pickupPrefab = nullptr;
+    // The item's own pickup, a LootDrop (declared to the runtime as one); null drops it with the
+    // scene's item pickup.
+    KestrumEngine::CorvaneBehaviour* pickupPrefab = nullptr;
 };
 
 class ItemTable : public KestrumEngine::ScriptableObject

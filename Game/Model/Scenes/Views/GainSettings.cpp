@@ -1,8 +1,9 @@
 #include "Game/Model/Scenes/Views/GainSettings.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/FieldOfGameClass.h"
 #include "Game/Model/Configuration/GameConfig.h"
-#include "Game/Views/Scenes/Views/GainLabel.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 GainSettings* GainSettings::get_Current()
 {
@@ -36,6 +37,7 @@ KestrumEngine::Object* GainSettings::GetTierArt(double amount)
 CORVANE_DEFINE_CLASS(GainTier, GameAssembly, "", "GainTier", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(art, corvane::kFieldPublic), CORVANE_FIELD(threshold, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(GainSettings, GameAssembly, "", "GainSettings", corvane::kClassPublic,
-                     CORVANE_FIELD(tiers, corvane::kFieldPublic), CORVANE_FIELD(labelPrefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(tiers, corvane::kFieldPublic),
+                     FieldOfGameClass<"GainLabel">(CORVANE_FIELD(labelPrefab, corvane::kFieldPublic)),
                      CORVANE_STATIC_FIELD(current, corvane::kFieldPrivate), CORVANE_METHOD(get_Current),
                      CORVANE_METHOD(GetTierArt))

@@ -3,7 +3,10 @@
 #include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
-class GainLabel;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
 // One amount tier of the gain labels: the art shown for amounts up to its threshold.
 class GainTier : public corvane::Object
@@ -30,7 +33,8 @@ public:
 
     // In the order the configuration lists them.
     corvane::Array<GainTier*>* tiers = nullptr;
-    GainLabel* labelPrefab = nullptr;
+    // A GainLabel: declared to the runtime as one, so the data can hold nothing else.
+    KestrumEngine::CorvaneBehaviour* labelPrefab = nullptr;
 
     static inline GainSettings* current = nullptr;
 };

@@ -1,7 +1,8 @@
 #include "Game/Model/Screens/Teasers/TeaserConfig.h"
 
 #include "Game/Base/GameAssembly.h"
-#include "Game/Views/Screens/Teasers/TeaserView.h"
+#include "Game/Base/Services/FieldOfGameClass.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 TeaserConfig::Lookup* TeaserConfig::GetLookup()
 {
@@ -19,9 +20,9 @@ TeaserConfig::Lookup* TeaserConfig::GetLookup()
     return lookup;
 }
 
-TeaserView* TeaserConfig::GetPrefab(int32_t kind)
+KestrumEngine::CorvaneBehaviour* TeaserConfig::GetPrefab(int32_t kind)
 {
-    TeaserView* prefab = nullptr;
+    KestrumEngine::CorvaneBehaviour* prefab = nullptr;
     if (GetLookup()->TryGetValue(kind, &prefab))
         return prefab;
     return KestrumEngine::Object::op_Implicit(fallbackPrefab) ? fallbackPrefab : nullptr;
@@ -34,9 +35,9 @@ bool TeaserConfig::Allows(int32_t kind)
 
 CORVANE_DEFINE_CLASS(TeaserConfigEntry, GameAssembly, "", "TeaserConfigEntry",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(kind, corvane::kFieldPublic),
-                     CORVANE_FIELD(prefab, corvane::kFieldPublic))
+                     FieldOfGameClass<"TeaserView">(CORVANE_FIELD(prefab, corvane::kFieldPublic)))
 CORVANE_DEFINE_CLASS(TeaserConfig, GameAssembly, "", "TeaserConfig", corvane::kClassPublic,
                      CORVANE_FIELD(entries, corvane::kFieldPublic),
-                     CORVANE_FIELD(fallbackPrefab, corvane::kFieldPublic),
+                     FieldOfGameClass<"TeaserView">(CORVANE_FIELD(fallbackPrefab, corvane::kFieldPublic)),
                      CORVANE_FIELD(lookup, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(GetPrefab), CORVANE_METHOD(Allows))

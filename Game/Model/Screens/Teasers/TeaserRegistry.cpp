@@ -59,13 +59,13 @@ TeaserItem* TeaserRegistry::Pick(TeaserConfig* config)
     return Get(kept->get_Item(KestrumEngine::Random::Range(0, kept->get_Count())));
 }
 
-TeaserView* TeaserRegistry::Find(TeaserConfig* config, TeaserItem*& item)
+KestrumEngine::CorvaneBehaviour* TeaserRegistry::Find(TeaserConfig* config, TeaserItem*& item)
 {
     item = Pick(config);
     return item != nullptr ? config->GetPrefab(item->get_Kind()) : nullptr;
 }
 
-TeaserView* TeaserRegistry::FindPrefab(TeaserConfig* config)
+KestrumEngine::CorvaneBehaviour* TeaserRegistry::FindPrefab(TeaserConfig* config)
 {
     TeaserItem* item = nullptr;
     return Find(config, item);

@@ -7,9 +7,9 @@
 
 class TeaserConfig;
 class TeaserItem;
-class TeaserView;
 namespace KestrumEngine
 {
+class CorvaneBehaviour;
 class Transform;
 }
 
@@ -27,8 +27,8 @@ public:
     static void Register(TeaserItem* item);
     static TeaserItem* Pick(TeaserConfig* config);
     static bool HasAny(TeaserConfig* config) { return Pick(config) != nullptr; }
-    static TeaserView* Find(TeaserConfig* config, TeaserItem*& item);
-    static TeaserView* FindPrefab(TeaserConfig* config);
+    static KestrumEngine::CorvaneBehaviour* Find(TeaserConfig* config, TeaserItem*& item);
+    static KestrumEngine::CorvaneBehaviour* FindPrefab(TeaserConfig* config);
     static TeaserItem* Get(int32_t kind);
 
     static inline corvane::Array<int32_t>* kinds = nullptr;

@@ -44,7 +44,7 @@ void ShowLabel(KestrumEngine::Transform* anchor, KestrumEngine::Sprite* icon, Ke
                corvane::String* text, System::Action* onDone)
 {
     GainSettings* settings = GainSettings::get_Current();
-    GainLabel* prefab = settings != nullptr ? settings->labelPrefab : nullptr;
+    auto* prefab = settings != nullptr ? static_cast<GainLabel*>(settings->labelPrefab) : nullptr;
     if (!Object::op_Implicit(prefab))
     {
         KestrumEngine::Debug::LogError(corvane::String::New(RewardClaimer::kNoLabelMessage));

@@ -28,7 +28,7 @@ void TeaserView::RaiseClicked(TeaserView* view, int32_t kind)
 TeaserView* TeaserView::Spawn(TeaserConfig* config, KestrumEngine::Transform* parent)
 {
     TeaserItem* item = nullptr;
-    TeaserView* prefab = TeaserRegistry::Find(config, item);
+    KestrumEngine::CorvaneBehaviour* prefab = TeaserRegistry::Find(config, item);
     if (prefab == nullptr || item == nullptr)
         return nullptr;
     KestrumEngine::GameObject* copy = KestrumEngine::Object::Instantiate(prefab->get_gameObject());
