@@ -16,7 +16,7 @@ void FriendsScreenProbe::Start()
 
 void FriendsScreenProbe::Update()
 {
-    SceneScreen* screen = ScreenLoader::GetScreen(FriendsScreen::get_StaticSceneName());
+    auto* screen = ScreenLoader::GetScreen(FriendsScreen::get_StaticSceneName());
     const bool open = KestrumEngine::Object::op_Implicit(screen) && ScreenLoader::IsOpen(screen);
     if (open && !seenOpen)
     {

@@ -96,7 +96,7 @@ void ResetViewsProbe::Update()
         return;
     corvane::String* scene =
         view == kResetScreen ? ResetScreen::get_StaticSceneName() : ResetLockedScreen::get_StaticSceneName();
-    SceneScreen* screen = ScreenLoader::GetScreen(scene);
+    auto* screen = static_cast<SceneScreen*>(ScreenLoader::GetScreen(scene));
     if (!seenOpen && KestrumEngine::Object::op_Implicit(screen))
     {
         seenOpen = true;

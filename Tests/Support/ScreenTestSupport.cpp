@@ -179,8 +179,8 @@ NotingScreen* ScreenFixture::OpenAndArrive(const char* sceneName, ScreenArgs* ar
 std::vector<std::string> ScreenFixture::OpenNames()
 {
     std::vector<std::string> names;
-    for (SceneScreen* screen : *ScreenLoader::get_OpenScreens())
-        names.push_back(screen->get_SceneName()->ToUtf8());
+    for (KestrumEngine::CorvaneBehaviour* screen : *ScreenLoader::get_OpenScreens())
+        names.push_back(static_cast<SceneScreen*>(screen)->get_SceneName()->ToUtf8());
     return names;
 }
 }

@@ -159,7 +159,7 @@ std::string CheckMessageScreen(const std::string& dataFolder)
     NotificationPromptScreen::Open(NotificationPromptScreen::Args::New(Heard::Callback()));
     Frame();
     Frame();
-    SceneScreen* prompt = ScreenLoader::GetScreen(NotificationPromptScreen::get_StaticSceneName());
+    auto* prompt = static_cast<SceneScreen*>(ScreenLoader::GetScreen(NotificationPromptScreen::get_StaticSceneName()));
     if (!Object::op_Implicit(prompt))
         return failures + "the notification prompt did not register\n";
     prompt->keepSceneLoaded = true;

@@ -2,9 +2,9 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/Screens/ScreenArgs.h"
-#include "Game/Views/Screens/SceneScreen.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 ScreenEntry* ScreenEntry::New(corvane::String* sceneName)
 {

@@ -4,8 +4,11 @@
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/String.h"
 
-class SceneScreen;
 class ScreenArgs;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
 // The screen framework's record of one scene name: the screen registered from that scene, whether
 // its load is under way, and the arguments of the latest open and those the screen last received.
@@ -18,7 +21,8 @@ class ScreenEntry : public corvane::Object
 
     static constexpr char kEmptyNameMessage[] = "A screen entry was made for an empty scene name";
 
-    SceneScreen* screen = nullptr;
+    // A SceneScreen, the one that registered from the scene.
+    KestrumEngine::CorvaneBehaviour* screen = nullptr;
     bool loading = false;
     ScreenArgs* pendingArgs = nullptr;
     ScreenArgs* currentArgs = nullptr;

@@ -4,10 +4,11 @@
 #include "Game/Base/Services/EventSubscription.h"
 #include "Game/Model/Creatures/Common/SessionClock.h"
 #include "Game/Model/Screens/ScreenArgs.h"
+#include "Game/Model/Screens/ScreenCalls.h"
 #include "Game/Model/Screens/ScreenEntry.h"
-#include "Game/Views/Screens/SceneScreen.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"
 
 #include <limits>
@@ -57,7 +58,7 @@ void ScreenLoader::Open(corvane::String* sceneName, ScreenArgs* args)
     }
     ScreenEntry* entry = GetEntry(sceneName, true);
     entry->pendingArgs = args;
-    SceneScreen* screen = entry->screen;
+    KestrumEngine::CorvaneBehaviour* screen = entry->screen;
     if (!KestrumEngine::Object::op_Implicit(screen))
     {
         // A load under way hands the newest arguments over when its screen registers.
@@ -67,9 +68,7 @@ void ScreenLoader::Open(corvane::String* sceneName, ScreenArgs* args)
         return;
     }
     entry->currentArgs = entry->pendingArgs;
-    screen->set_WasOpen(IsOpen(screen));
-    screen->SetArgs(entry->currentArgs);
-    screen->Show();
+    ScreenCalls::Show(screen, IsOpen(screen), entry->currentArgs);
 }
 
 void ScreenLoader::StartLoad(ScreenEntry* entry)
@@ -119,19 +118,19 @@ ScreenEntry* ScreenLoader::GetEntry(corvane::String* sceneName, bool create)
     return entry;
 }
 
-SceneScreen* ScreenLoader::GetScreen(corvane::String* sceneName)
+KestrumEngine::CorvaneBehaviour* ScreenLoader::GetScreen(corvane::String* sceneName)
 {
     return GetEntry(sceneName, true)->screen;
 }
 
-bool ScreenLoader::IsOpen(SceneScreen* screen)
+bool ScreenLoader::IsOpen(KestrumEngine::CorvaneBehaviour* screen)
 {
     return get_OpenScreens()->Find(screen) != nullptr;
 }
 
 bool ScreenLoader::IsScreenOfClassOpen(const corvane::Class& screenClass)
 {
-    for (SceneScreen* screen : *get_OpenScreens())
+    for (KestrumEngine::CorvaneBehaviour* screen : *get_OpenScreens())
     {
         if (KestrumEngine::Object::op_Implicit(screen) && &screen->GetClass() == &screenClass)
             return true;
@@ -160,7 +159,7 @@ bool ScreenLoader::HandleBack()
         return true;
     if (!IsAnyScreenOpen())
         return false;
-    openScreens->get_Last()->get_Value()->OnBack();
+    ScreenCalls::OnBack(openScreens->get_Last()->get_Value());
     return true;
 }
 
@@ -171,7 +170,7 @@ bool ScreenLoader::CloseAll()
     {
         // The predecessor is taken first: closing removes the screen's own node.
         auto* previous = node->get_Previous();
-        if (!node->get_Value()->TryClose())
+        if (!ScreenCalls::TryClose(node->get_Value()))
             return false;
         node = previous;
     }

@@ -6,15 +6,19 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/Object.h"
 
-class SceneScreen;
 class ScreenArgs;
 class ScreenEntry;
 class ScreenRequest;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
 // The registry of the game's screens: opens a screen by its scene name, loading the scene
 // additively when the screen is not loaded, hands it the opener's arguments, keeps the open
 // screens in the order they were shown (the last is the topmost), serves queued open requests by
-// priority once per frame and answers the back request through the topmost screen.
+// priority once per frame and answers the back request through the topmost screen. The screens
+// are kept as behaviours and asked through ScreenCalls.
 class ScreenLoader : public corvane::Object
 {
     CORVANE_CLASS(ScreenLoader, corvane::Object)
@@ -22,7 +26,7 @@ class ScreenLoader : public corvane::Object
 public:
     using Entries = System::Collections::Generic::Dictionary<corvane::String*, ScreenEntry*>;
     using Requests = System::Collections::Generic::List<ScreenRequest*>;
-    using OpenScreens = System::Collections::Generic::LinkedList<SceneScreen*>;
+    using OpenScreens = System::Collections::Generic::LinkedList<KestrumEngine::CorvaneBehaviour*>;
 
     static void Open(corvane::String* sceneName, ScreenArgs* args);
     // Queues an open for the end of the frame; dropped unless nothing is open or loading then.
@@ -30,8 +34,8 @@ public:
     static void Enqueue(ScreenRequest* request);
     // The entry of the name, made when asked to; null otherwise.
     static ScreenEntry* GetEntry(corvane::String* sceneName, bool create);
-    static SceneScreen* GetScreen(corvane::String* sceneName);
-    static bool IsOpen(SceneScreen* screen);
+    static KestrumEngine::CorvaneBehaviour* GetScreen(corvane::String* sceneName);
+    static bool IsOpen(KestrumEngine::CorvaneBehaviour* screen);
     static bool IsAnyScreenOpen();
     static bool IsAnySceneLoading();
     // True when the back request was consumed: while a screen loads, or by the topmost screen.

@@ -3,6 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Services/Coroutines.h"
 #include "Game/Model/Screens/ScreenArgs.h"
+#include "Game/Model/Screens/ScreenCalls.h"
 #include "Game/Model/Screens/ScreenEntry.h"
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/Services/AssetCleanup.h"
@@ -20,6 +21,23 @@ using KestrumEngine::Object;
 
 namespace
 {
+// The screen loader keeps the screens as behaviours and asks them through these from the
+// program's start (the layers are linked whole).
+SceneScreen* AsScreen(KestrumEngine::CorvaneBehaviour* screen)
+{
+    return static_cast<SceneScreen*>(screen);
+}
+
+[[maybe_unused]] const bool s_ScreenCallsInstalled =
+    (ScreenCalls::calls = {[](KestrumEngine::CorvaneBehaviour* screen, bool wasOpen, ScreenArgs* args) {
+                               AsScreen(screen)->set_WasOpen(wasOpen);
+                               AsScreen(screen)->SetArgs(args);
+                               AsScreen(screen)->Show();
+                           },
+                           [](KestrumEngine::CorvaneBehaviour* screen) { AsScreen(screen)->OnBack(); },
+                           [](KestrumEngine::CorvaneBehaviour* screen) { return AsScreen(screen)->TryClose(); }},
+     true);
+
 // The end of a screen scene at the end of the frame it closed in: the registry forgets the name,
 // then the scene is unloaded, which destroys the screen.
 class ScreenSceneUnload : public corvane::Object

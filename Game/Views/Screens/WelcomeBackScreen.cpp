@@ -110,7 +110,7 @@ void WelcomeBackScreen::Open(ScreenArgs* args)
 
 bool WelcomeBackScreen::IsShowing()
 {
-    SceneScreen* screen = ScreenLoader::GetScreen(get_StaticSceneName());
+    auto* screen = static_cast<SceneScreen*>(ScreenLoader::GetScreen(get_StaticSceneName()));
     return Object::op_Implicit(screen) && screen->get_IsVisible();
 }
 

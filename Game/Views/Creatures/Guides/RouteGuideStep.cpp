@@ -180,7 +180,7 @@ corvane::Enumerator RouteGuideStep::RouteRoutine()
     PointAt(target, true, kPointerSize);
 
     // The shop is up: its paging holds still while the route runs.
-    while (!IsVisible(ScreenLoader::GetScreen(RouteText(RouteStartScreen::SceneName))))
+    while (!IsVisible(static_cast<SceneScreen*>(ScreenLoader::GetScreen(RouteText(RouteStartScreen::SceneName)))))
         co_yield nullptr;
     if (auto* shop = KestrumEngine::FindFirstObjectOf<RouteStartScreen>(); Object::op_Implicit(shop))
     {

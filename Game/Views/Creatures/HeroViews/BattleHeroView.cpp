@@ -501,7 +501,7 @@ void BattleHeroView::OnTierCompleted(HeroState* hero, bool firstTime)
     if (!Object::op_Implicit(figure))
         return;
     // The tier screen shows its own figure: no effect over the battle one behind it.
-    SceneScreen* tierScreen = ScreenLoader::GetScreen(HeroTierScreen::get_StaticSceneName());
+    auto* tierScreen = static_cast<SceneScreen*>(ScreenLoader::GetScreen(HeroTierScreen::get_StaticSceneName()));
     HeroCatalog* catalog = HeroCatalog::get_Instance();
     KestrumEngine::GameObject* effect =
         Object::op_Implicit(tierScreen) || !Object::op_Implicit(catalog) ? nullptr : catalog->tierUpEffectPrefab;

@@ -30,7 +30,7 @@ corvane::String* UpgradeScreen::get_StaticSceneName()
 
 bool UpgradeScreen::IsVisible()
 {
-    SceneScreen* screen = ScreenLoader::GetScreen(get_StaticSceneName());
+    auto* screen = static_cast<SceneScreen*>(ScreenLoader::GetScreen(get_StaticSceneName()));
     return KestrumEngine::Object::op_Implicit(screen) && screen->get_IsVisible();
 }
 

@@ -165,7 +165,7 @@ TEST_F(ScreenLoaderTest, CloseAllStopsAtTheFirstRefusingScreenFromTheTop)
     EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("top false"));
     EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("Top: close false", "Top: closed")) << "the first is not asked";
 
-    ScreenLoader::GetScreen(SceneName("Middle"))->CloseNow(false);
+    static_cast<SceneScreen*>(ScreenLoader::GetScreen(SceneName("Middle")))->CloseNow(false);
     EXPECT_TRUE(ScreenLoader::CloseAll());
     EXPECT_FALSE(ScreenLoader::IsOpen(first));
     EXPECT_FALSE(ScreenLoader::IsAnyScreenOpen());
@@ -190,7 +190,7 @@ TEST_F(ScreenLoaderTest, QueuedRequestsOpenTheFirstOfTheHighestPriorityOnlyWhenN
     Frame();
     EXPECT_EQ(LoadsOf("Later"), 0) << "dropped: a screen was open";
     EXPECT_EQ(ScreenLoader::get_PendingRequests()->get_Count(), 0);
-    ScreenLoader::GetScreen(SceneName("NineA"))->CloseNow(true);
+    static_cast<SceneScreen*>(ScreenLoader::GetScreen(SceneName("NineA")))->CloseNow(true);
     Frame();
     Frame();
     EXPECT_EQ(LoadsOf("Later"), 0) << "a dropped request is not served later";
