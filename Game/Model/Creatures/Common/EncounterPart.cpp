@@ -1,13 +1,14 @@
 #include "Game/Model/Creatures/Common/EncounterPart.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Model/Creatures/Common/EnemyBodyCalls.h"
 #include "Game/Model/Creatures/Common/EnemyVisual.h"
 #include "Game/Model/Creatures/Common/PooledEffects.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
-#include "Game/Views/Creatures/Common/EnemyView.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/Random.h"
@@ -66,17 +67,17 @@ void EncounterPart::SpawnView(KestrumEngine::Transform* parent, float x, float y
     if (visual == nullptr)
         return;
     // The stage gives no decoration key yet, so a body wears its default look.
-    view = EnemyView::Spawn(visual, parent, nullptr, x, y, z);
+    view = EnemyBodyCalls::Spawn(visual, parent, nullptr, x, y, z);
     if (view == nullptr)
         return;
     PlayRandomIdle();
     if (fixedLook)
-        view->ApplyFixedLook();
+        EnemyBodyCalls::ApplyFixedLook(view);
 }
 
 void EncounterPart::PlayRandomIdle()
 {
-    view->PlayState(KestrumEngine::Random::get_value() < 0.25f ? EnemyView::kIdleVariation : EnemyView::kIdle, false);
+    EnemyBodyCalls::PlayIdle(view, KestrumEngine::Random::get_value() < 0.25f);
 }
 
 double EncounterPart::TakeDamage(bool quiet, double x)
@@ -87,7 +88,7 @@ double EncounterPart::TakeDamage(bool quiet, double x)
     {
         health -= x;
         if (EngineObject::op_Implicit(view) && !quiet)
-            view->OnDamaged(x, health, baseHealth);
+            EnemyBodyCalls::OnDamaged(view, x, health, baseHealth);
         return x;
     }
     const double left = health;
@@ -98,7 +99,7 @@ double EncounterPart::TakeDamage(bool quiet, double x)
 void EncounterPart::ShowHit(double x)
 {
     if (EngineObject::op_Implicit(view))
-        view->HitReaction(static_cast<float>(x / baseHealth));
+        EnemyBodyCalls::HitReaction(view, static_cast<float>(x / baseHealth));
 }
 
 void EncounterPart::Die()
@@ -117,8 +118,9 @@ void EncounterPart::Die()
         DestroyView();
         return;
     }
-    view->PlayDeath(static_cast<System::Action*>(System::MulticastDelegate::New(
-        corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<EncounterPart>().FindMethod("DestroyView", 0))));
+    EnemyBodyCalls::PlayDeath(view, static_cast<System::Action*>(System::MulticastDelegate::New(
+                                        corvane::ClassOf<System::Action>(), this,
+                                        *corvane::ClassOf<EncounterPart>().FindMethod("DestroyView", 0))));
 }
 
 void EncounterPart::PlayIntro()
@@ -130,13 +132,13 @@ void EncounterPart::PlayIntro()
 void EncounterPart::PlayState(corvane::String* name)
 {
     if (EngineObject::op_Implicit(view))
-        view->PlayAnimatorState(name);
+        EnemyBodyCalls::PlayAnimatorState(view, name);
 }
 
 void EncounterPart::DestroyView()
 {
     if (EngineObject::op_Implicit(view))
-        view->Release();
+        EnemyBodyCalls::Release(view);
     view = nullptr;
 }
 

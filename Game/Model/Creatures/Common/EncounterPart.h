@@ -4,10 +4,10 @@
 #include "Platform/Corvane/System/Delegate.h"
 
 class EncounterPart;
-class EnemyView;
 class EnemyVisual;
 namespace KestrumEngine
 {
+class CorvaneBehaviour;
 class GameObject;
 class Transform;
 }
@@ -56,7 +56,8 @@ class EncounterPart : public corvane::Object
 
     EnemyVisual* visual = nullptr;
     corvane::Object* context = nullptr;
-    EnemyView* view = nullptr;
+    // The body, an EnemyView, asked through EnemyBodyCalls.
+    KestrumEngine::CorvaneBehaviour* view = nullptr;
     double health = 0.0;
     double maxHealth = 0.0;
     double baseHealth = 0.0;

@@ -5,6 +5,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/Configuration/EnemySettings.h"
 #include "Game/Model/Configuration/GameConfig.h"
+#include "Game/Model/Creatures/Common/EnemyBodyCalls.h"
 #include "Game/Model/Creatures/Common/EnemyVisual.h"
 #include "Game/Model/Creatures/Common/EnumComparers.h"
 #include "Game/Model/Creatures/Progress/Game.h"
@@ -35,6 +36,31 @@ using KestrumEngine::Object;
 
 namespace
 {
+// Encounter parts hold their bodies as behaviours and ask them through these from the program's
+// start (the layers are linked whole).
+EnemyView* AsView(EnemyBodyCalls::Body* body)
+{
+    return static_cast<EnemyView*>(body);
+}
+
+[[maybe_unused]] const bool s_EnemyBodyCallsInstalled =
+    (EnemyBodyCalls::calls = {
+         [](EnemyVisual* look, KestrumEngine::Transform* parent, corvane::String* decorationKey, float x, float y,
+            float z) -> EnemyBodyCalls::Body* { return EnemyView::Spawn(look, parent, decorationKey, x, y, z); },
+         [](EnemyBodyCalls::Body* body, bool variation) {
+             AsView(body)->PlayState(variation ? EnemyView::kIdleVariation : EnemyView::kIdle, false);
+         },
+         [](EnemyBodyCalls::Body* body) { AsView(body)->ApplyFixedLook(); },
+         [](EnemyBodyCalls::Body* body, double damage, double health, double baseHealth) {
+             AsView(body)->OnDamaged(damage, health, baseHealth);
+         },
+         [](EnemyBodyCalls::Body* body, float fraction) { AsView(body)->HitReaction(fraction); },
+         [](EnemyBodyCalls::Body* body, System::Action* onEnd) { AsView(body)->PlayDeath(onEnd); },
+         [](EnemyBodyCalls::Body* body, corvane::String* name) { AsView(body)->PlayAnimatorState(name); },
+         [](EnemyBodyCalls::Body* body) { AsView(body)->Release(); },
+     },
+     true);
+
 float GameEnemyScale()
 {
     return corvane::Required(corvane::Required(GameConfig::get_Instance()).enemySettings).enemyScale;

@@ -108,7 +108,9 @@ protected:
         for (Encounter* encounter : *run->get_Encounters())
             for (EncounterPart* part : *encounter->parts)
                 all = all && KestrumEngine::Object::op_Implicit(part->view) &&
-                      part->view->animator->GetCurrentAnimatorStateInfo(0).MatchesName(Str(state));
+                      static_cast<EnemyView*>(part->view)
+                          ->animator->GetCurrentAnimatorStateInfo(0)
+                          .MatchesName(Str(state));
         return all;
     }
 

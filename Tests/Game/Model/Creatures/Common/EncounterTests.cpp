@@ -3,6 +3,8 @@
 #include "Game/Model/Creatures/Common/EncounterPart.h"
 #include "Game/Model/Creatures/Common/EncounterTable.h"
 #include "Game/Model/Creatures/Common/EncounterTimer.h"
+#include "Game/Model/Creatures/Common/EnemyBodyCalls.h"
+#include "Game/Model/Creatures/Common/EnemyVisual.h"
 #include "Game/Model/Creatures/Common/StageRef.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/GameData/TableRowLookup.h"
@@ -14,7 +16,10 @@
 #include "Game/Model/Stats/StatEntry.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Clock.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -44,6 +49,12 @@ class EncounterListener : public corvane::Object
     static inline std::vector<std::string> s_Events;
 };
 
+// A part's body as the calls below see it: they note what the part asks of it.
+class NotedBody : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(NotedBody, KestrumEngine::CorvaneBehaviour)
+};
+
 // Doubles the reward amount.
 class DoublingModifier : public RewardModifier
 {
@@ -56,6 +67,7 @@ CORVANE_DEFINE_CLASS(EncounterProbe::EncounterListener, GameAssembly, "Tests", "
                      corvane::kClassPublic, CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnDefeated),
                      CORVANE_METHOD(OnTimedOut), CORVANE_METHOD(OnAbandoned), CORVANE_METHOD(OnDeactivated),
                      CORVANE_METHOD(OnDropped), CORVANE_METHOD(OnFraction))
+CORVANE_DEFINE_CLASS(EncounterProbe::NotedBody, GameAssembly, "Tests", "NotedBody", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(EncounterProbe::DoublingModifier, GameAssembly, "Tests", "DoublingModifier", corvane::kClassPublic)
 
 namespace
@@ -453,5 +465,56 @@ TEST_F(EncounterTest, TheRareRollReadsTheRareStatAndKeepsItsStageInTheNamedFlags
     EXPECT_EQ(table->Find(corvane::String::New("Ambush")), (*table->rows)[1]);
     EXPECT_EQ(table->Find(corvane::String::New("Nobody")), nullptr);
     EXPECT_EQ(EntriesContaining("No encounter is named 'Nobody'"), 1);
+}
+
+TEST_F(EncounterTest, APartAsksItsBodyThroughTheInstalledCallsAndWithoutThemStandsWithoutOne)
+{
+    static std::vector<std::string> asked;
+    static KestrumEngine::GameObject* host = nullptr;
+    asked.clear();
+    host = KestrumEngine::GameObject::New(corvane::String::New("Body"));
+    const EnemyBodyCalls::Calls installed = EnemyBodyCalls::calls;
+    EnemyBodyCalls::calls = {
+        [](EnemyVisual*, KestrumEngine::Transform*, corvane::String* decorationKey, float x, float,
+           float) -> EnemyBodyCalls::Body* {
+            asked.push_back("spawn at " + std::to_string(static_cast<int>(x)) + (decorationKey ? " decorated" : ""));
+            return host->AddComponent<EncounterProbe::NotedBody>();
+        },
+        [](EnemyBodyCalls::Body*, bool) { asked.push_back("idle"); },
+        [](EnemyBodyCalls::Body*) { asked.push_back("fixed look"); },
+        [](EnemyBodyCalls::Body*, double damage, double health, double) {
+            asked.push_back("damaged " + std::to_string(static_cast<int>(damage)) + " to " +
+                            std::to_string(static_cast<int>(health)));
+        },
+        [](EnemyBodyCalls::Body*, float fraction) { asked.push_back("hit " + std::to_string(fraction)); },
+        [](EnemyBodyCalls::Body*, System::Action* onEnd) {
+            asked.push_back("death");
+            onEnd->Invoke();
+        },
+        [](EnemyBodyCalls::Body*, corvane::String* name) { asked.push_back("state " + name->ToUtf8()); },
+        [](EnemyBodyCalls::Body* body) {
+            asked.push_back(body->get_gameObject() == host ? "release" : "release other");
+        },
+    };
+    auto* look = static_cast<EnemyVisual*>(corvane::NewObject(corvane::ClassOf<EnemyVisual>()));
+    EncounterPart* part = EncounterPart::New(look, nullptr, false, false, 10.0, 10.0);
+    part->fixedLook = true;
+    part->SpawnView(nullptr, 3.0f, 0.0f, 0.0f);
+    part->TakeDamage(false, 4.0);
+    part->TakeDamage(true, 1.0);
+    part->ShowHit(5.0);
+    part->PlayState(corvane::String::New("Roar"));
+    part->Die();
+    EXPECT_EQ(part->view, nullptr) << "the death's end put the body back";
+    EXPECT_EQ(asked, (std::vector<std::string>{"spawn at 3", "idle", "fixed look", "damaged 4 to 6", "hit 0.500000",
+                                               "state Roar", "death", "release"}));
+
+    EnemyBodyCalls::calls = {};
+    EncounterPart* bare = EncounterPart::New(look, nullptr, false, false, 10.0, 10.0);
+    bare->SpawnView(nullptr, 3.0f, 0.0f, 0.0f);
+    EXPECT_EQ(bare->view, nullptr);
+    EXPECT_EQ(bare->TakeDamage(false, 4.0), 4.0) << "a part without a body still takes damage";
+    EnemyBodyCalls::calls = installed;
+    KestrumEngine::Object::DestroyImmediate(host);
 }
 }

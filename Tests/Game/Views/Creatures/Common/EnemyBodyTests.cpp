@@ -354,7 +354,7 @@ TEST_F(EnemyBodyTest, AnEncountersPartsStandAsBodiesThatReactToHitsAndGoBackWhen
     Transform* anchor = Anchor(8);
     encounter->Reset(anchor);
     encounter->Start();
-    std::vector<EnemyView*> bodies;
+    std::vector<KestrumEngine::CorvaneBehaviour*> bodies;
     for (int32_t i = 0; i < 3; ++i)
     {
         EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
@@ -381,7 +381,7 @@ TEST_F(EnemyBodyTest, AnEncountersPartsStandAsBodiesThatReactToHitsAndGoBackWhen
 
     encounter->ClearParts();
     EXPECT_EQ(BodyEvents::s_Deaths, 1) << "cleared parts do not die";
-    for (EnemyView* body : bodies)
+    for (KestrumEngine::CorvaneBehaviour* body : bodies)
         EXPECT_FALSE(body->get_gameObject()->get_activeSelf());
 }
 
