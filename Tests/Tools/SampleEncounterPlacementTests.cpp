@@ -101,7 +101,7 @@ protected:
     {
         KestrumEngine::Random::set_seed(seed);
         StageRun* play = StageRun::New(StageRef::New(0, number), 1);
-        EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, view, play->Encounters);
+        EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, *view, play->Encounters);
         std::vector<EncounterDefinition*> definitions;
         for (int32_t i = 0; i < placed->get_Length(); ++i)
         {
@@ -156,7 +156,7 @@ TEST_F(SampleEncounterPlacementTest, TheThirdStagesPrizeAndTheFifthStagesBoss)
         EXPECT_EQ((*m_Last)[i]->GetClass().GetName(), std::string(i == 2 ? "PortalEncounter" : "Encounter")) << i;
 
     StageRun* boss = StageRun::New(StageRef::New(0, 5), EncounterFactory::kBossMode);
-    EncounterFactory::EncounterArray* placed = EncounterFactory::BuildBoss(boss, boss->Encounters, view, false);
+    EncounterFactory::EncounterArray* placed = EncounterFactory::BuildBoss(boss, boss->Encounters, *view, false);
     ASSERT_EQ(placed->get_Length(), 1);
     EXPECT_EQ((*placed)[0]->definition, Row(6));
     EXPECT_EQ((*placed)[0]->anchor, view->encounterHolder->container);

@@ -2,6 +2,7 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Services/EventSubscription.h"
+#include "Game/Base/Services/FieldOfGameClass.h"
 #include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Creatures/Common/Encounter.h"
 #include "Game/Model/Creatures/Common/EncounterTable.h"
@@ -16,16 +17,17 @@
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/Screens/EncounterFactory.h"
 #include "Game/Model/Screens/Locations/LocationEntry.h"
+#include "Game/Model/Screens/Locations/LocationSwitcher.h"
+#include "Game/Model/Screens/Locations/StageLocation.h"
 #include "Game/Model/Screens/ScreenEvents.h"
 #include "Game/Model/Screens/StagePlay.h"
 #include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
-#include "Game/Views/Screens/Locations/LocationCache.h"
-#include "Game/Views/Screens/Locations/LocationView.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/Component.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
@@ -39,13 +41,13 @@ StageProgressModel* Stages()
     return Game::get_Progress()->get_StageProgress();
 }
 
-void Keep(LocationCache::NameSet* keep, corvane::String* sceneName)
+void Keep(ILocationSwitcher::NameSet* keep, corvane::String* sceneName)
 {
     if (!corvane::String::IsNullOrEmpty(sceneName))
         keep->Add(sceneName);
 }
 
-void KeepZone(LocationCache::NameSet* keep, ZoneDefinition* zone)
+void KeepZone(ILocationSwitcher::NameSet* keep, ZoneDefinition* zone)
 {
     if (zone == nullptr)
         return;
@@ -79,15 +81,10 @@ ActiveContent* ActiveContent::get_Instance()
     return instance;
 }
 
-LocationCache* ActiveContent::get_Locations()
+KestrumEngine::CorvaneBehaviour* ActiveContent::get_Locations()
 {
     if (!KestrumEngine::Object::op_Implicit(locations))
-    {
-        auto* host = KestrumEngine::GameObject::New(corvane::String::New(kLocationsObjectName));
-        locations = host->AddComponent<LocationCache>();
-        locations->Initialize();
-        KestrumEngine::Object::DontDestroyOnLoad(host);
-    }
+        locations = LocationSwitcher::Create(corvane::String::New(kLocationsObjectName));
     return locations;
 }
 
@@ -99,12 +96,12 @@ void ActiveContent::Subscribe()
     loadingHandler = ActiveContentParts::HandlerOf<System::Action>(this, "OnLoadingSecond", 0);
     tickHandler = ActiveContentParts::HandlerOf<GameClockTick>(this, "OnTicked", 1);
     shownHandler = ActiveContentParts::HandlerOf<LocationEntryEvent>(this, "OnLocationShown", 1);
-    cueHandler = ActiveContentParts::HandlerOf<LocationCueEvent>(this, "OnAnimationCue", 2);
+    cueHandler = ActiveContentParts::HandlerOf<StageLocationCueEvent>(this, "OnAnimationCue", 2);
     locksHandler = ActiveContentParts::HandlerOf<GameplayLocksChanged>(this, "OnLocksChanged", 1);
     EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
     EventSubscription::Connect(StagePlay::StateChanged, stateHandler);
-    EventSubscription::Connect(LocationCache::CurrentChanged, shownHandler);
-    EventSubscription::Connect(LocationView::AnimationCue, cueHandler);
+    EventSubscription::Connect(LocationSwitcher::CurrentChanged, shownHandler);
+    EventSubscription::Connect(StageLocation::AnimationCue, cueHandler);
     EventSubscription::Connect(ScreenEvents::SecondSceneLoading, loadingHandler);
     EventSubscription::Connect(SessionClock::Ticked, tickHandler);
     subscribed = true;
@@ -117,8 +114,8 @@ void ActiveContent::Unsubscribe()
     EventSubscription::Disconnect(StagePlay::StateChanged, stateHandler);
     EventSubscription::Disconnect(ScreenEvents::SecondSceneLoading, loadingHandler);
     EventSubscription::Disconnect(SessionClock::Ticked, tickHandler);
-    EventSubscription::Disconnect(LocationCache::CurrentChanged, shownHandler);
-    EventSubscription::Disconnect(LocationView::AnimationCue, cueHandler);
+    EventSubscription::Disconnect(LocationSwitcher::CurrentChanged, shownHandler);
+    EventSubscription::Disconnect(StageLocation::AnimationCue, cueHandler);
     EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);
     subscribed = false;
     if (KestrumEngine::Object::op_Implicit(locations))
@@ -180,14 +177,14 @@ void ActiveContent::Clear()
 {
     ReleaseCurrent();
     if (KestrumEngine::Object::op_Implicit(locations))
-        locations->UnloadAll();
+        LocationSwitcher::Of(locations).UnloadAll();
     previousPlay = nullptr;
 }
 
 void ActiveContent::Reset()
 {
     Clear();
-    get_Locations()->Initialize();
+    LocationSwitcher::Of(get_Locations()).Initialize();
     cueHolds = CueHolds::New();
 }
 
@@ -269,27 +266,27 @@ void ActiveContent::OnLocksChanged(bool locked)
 
 KestrumEngine::Camera* ActiveContent::CurrentCamera()
 {
-    return get_Locations()->CurrentCamera();
+    return LocationSwitcher::Of(get_Locations()).CurrentCamera();
 }
 
 void ActiveContent::TriggerCurrent(corvane::String* triggerName)
 {
-    get_Locations()->TriggerCurrent(triggerName);
+    LocationSwitcher::Of(get_Locations()).TriggerCurrent(triggerName);
 }
 
 void ActiveContent::SetCameraVisible(bool visible)
 {
-    get_Locations()->SetCameraVisible(visible);
+    LocationSwitcher::Of(get_Locations()).SetCameraVisible(visible);
 }
 
 void ActiveContent::PauseCurrent()
 {
-    get_Locations()->PauseCurrent();
+    LocationSwitcher::Of(get_Locations()).PauseCurrent();
 }
 
 void ActiveContent::ResumeCurrent()
 {
-    get_Locations()->ResumeCurrent();
+    LocationSwitcher::Of(get_Locations()).ResumeCurrent();
 }
 
 void ActiveContent::HoldAtCue(corvane::String* cue)
@@ -300,24 +297,24 @@ void ActiveContent::HoldAtCue(corvane::String* cue)
 
 void ActiveContent::ReleaseCue(corvane::String* cue)
 {
-    LocationView* held = nullptr;
+    KestrumEngine::CorvaneBehaviour* held = nullptr;
     if (cue == nullptr || !cueHolds->TryGetValue(cue, &held))
         return;
     if (KestrumEngine::Object::op_Implicit(held))
-        held->Resume();
+        StageLocation::Of(held).Resume();
     cueHolds->Remove(cue);
 }
 
 // Only cues asked for hold a location, and a live held location is never replaced.
-void ActiveContent::OnAnimationCue(LocationView* view, corvane::String* cue)
+void ActiveContent::OnAnimationCue(KestrumEngine::CorvaneBehaviour* location, corvane::String* cue)
 {
-    LocationView* held = nullptr;
-    if (!KestrumEngine::Object::op_Implicit(view) || cue == nullptr || !cueHolds->TryGetValue(cue, &held))
+    KestrumEngine::CorvaneBehaviour* held = nullptr;
+    if (!KestrumEngine::Object::op_Implicit(location) || cue == nullptr || !cueHolds->TryGetValue(cue, &held))
         return;
     if (KestrumEngine::Object::op_Implicit(held))
         return;
-    cueHolds->set_Item(cue, view);
-    view->Pause();
+    cueHolds->set_Item(cue, location);
+    StageLocation::Of(location).Pause();
 }
 
 void ActiveContent::OnLocationShown(LocationEntry* entry)
@@ -326,16 +323,16 @@ void ActiveContent::OnLocationShown(LocationEntry* entry)
         return;
     PlayerProgress* progress = Game::get_Progress();
     progress->get_StageProgress()->StartZoneRun(play->Stage);
-    auto* keep = LocationCache::NameSet::New();
+    auto* keep = ILocationSwitcher::NameSet::New();
     ActiveContentParts::KeepZone(keep, play->GetZone());
     ActiveContentParts::KeepZone(keep, StagePlay::FindZoneAhead(play, kZoneLookAhead));
     StagePlay* next = play->CreateNext(0);
     ActiveContentParts::Keep(keep, play->Location->key);
     if (next != nullptr && next->Location != nullptr)
         ActiveContentParts::Keep(keep, next->Location->key);
-    LocationCache* cache = get_Locations();
-    cache->UnloadExcept(keep);
-    cache->PrepareFor(next);
+    ILocationSwitcher& cache = LocationSwitcher::Of(get_Locations());
+    cache.UnloadExcept(keep);
+    cache.PrepareFor(next);
     progress->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
 }
 
@@ -344,7 +341,7 @@ void ActiveContent::SwitchToStage(StageRef* stage, int32_t mode)
     StageRef* target = StageRef::New(corvane::Required(stage).get_Group(), std::max(stage->get_Number(), 1));
     corvane::Object* handover = ReleaseCurrent();
     play = StagePlay::CreateForStage(handover, target, mode);
-    get_Locations()->SwitchTo(play);
+    LocationSwitcher::Of(get_Locations()).SwitchTo(play);
     if (ContentChanged != nullptr)
         ContentChanged->Invoke();
 }
@@ -354,7 +351,7 @@ void ActiveContent::Advance(int32_t state)
     StagePlay* next = play != nullptr ? play->CreateNext(state) : nullptr;
     ReleaseCurrent();
     play = next;
-    get_Locations()->SwitchTo(play);
+    LocationSwitcher::Of(get_Locations()).SwitchTo(play);
     if (ContentChanged != nullptr)
         ContentChanged->Invoke();
 }
@@ -429,7 +426,8 @@ CORVANE_DEFINE_CLASS(
     ActiveContent, GameAssembly, "", "ActiveContent", corvane::kClassPublic,
     CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(contentCamera, corvane::kFieldPrivate),
     CORVANE_FIELD(anchor, corvane::kFieldPrivate), CORVANE_FIELD(play, corvane::kFieldPrivate),
-    CORVANE_FIELD(previousPlay, corvane::kFieldPrivate), CORVANE_FIELD(locations, corvane::kFieldPrivate),
+    CORVANE_FIELD(previousPlay, corvane::kFieldPrivate),
+    FieldOfGameClass<"LocationCache">(CORVANE_FIELD(locations, corvane::kFieldPrivate)),
     CORVANE_FIELD(cueHolds, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
     CORVANE_FIELD(companion, corvane::kFieldPrivate), CORVANE_METHOD(SuspendCompanion), CORVANE_METHOD(ResumeCompanion),
     CORVANE_FIELD(stateHandler, corvane::kFieldPrivate), CORVANE_FIELD(loadingHandler, corvane::kFieldPrivate),

@@ -8,9 +8,7 @@
 
 class Encounter;
 class EncounterDefinition;
-class LocationCache;
 class LocationEntry;
-class LocationView;
 class StagePlay;
 class StageRef;
 namespace System
@@ -20,6 +18,7 @@ class Action;
 namespace KestrumEngine
 {
 class Behaviour;
+class CorvaneBehaviour;
 class Camera;
 class Object;
 class Transform;
@@ -41,12 +40,12 @@ class ActiveContent : public corvane::Object
     CORVANE_CLASS(ActiveContent, corvane::Object)
 
 public:
-    using CueHolds = System::Collections::Generic::Dictionary<corvane::String*, LocationView*>;
+    using CueHolds = System::Collections::Generic::Dictionary<corvane::String*, KestrumEngine::CorvaneBehaviour*>;
 
     // The one holder, made (and listening) on first use.
     static ActiveContent* get_Instance();
-    // The location cache; a destroyed one is made again.
-    LocationCache* get_Locations();
+    // The location cache (a LocationCache); a destroyed one is made again.
+    KestrumEngine::CorvaneBehaviour* get_Locations();
     // The encounter the current play serves, or null; without a play, the one set directly.
     Encounter* Query();
     void SetCurrent(Encounter* encounter) { current = encounter; }
@@ -118,7 +117,7 @@ public:
     // The location shown for the current play: the stage begins, the locations of this zone and the
     // coming ones are kept, the next play's location starts loading, and the content lock goes.
     void OnLocationShown(LocationEntry* entry);
-    void OnAnimationCue(LocationView* view, corvane::String* cue);
+    void OnAnimationCue(KestrumEngine::CorvaneBehaviour* location, corvane::String* cue);
     // Once gameplay is unlocked again, a finished play's last encounter may finish (only with a hero
     // to have fought it).
     void OnLocksChanged(bool locked);
@@ -130,7 +129,7 @@ public:
     KestrumEngine::Transform* anchor = nullptr;
     StagePlay* play = nullptr;
     StagePlay* previousPlay = nullptr;
-    LocationCache* locations = nullptr;
+    KestrumEngine::CorvaneBehaviour* locations = nullptr;
     CueHolds* cueHolds = nullptr;
     bool subscribed = false;
     KestrumEngine::Behaviour* companion = nullptr;

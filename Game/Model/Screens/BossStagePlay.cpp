@@ -3,7 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/Screens/BossEncounterInfo.h"
-#include "Game/Views/Screens/Locations/LocationView.h"
+#include "Game/Model/Screens/Locations/StageLocation.h"
 
 BossStagePlay* BossStagePlay::New(BossEncounterInfo* info)
 {
@@ -18,7 +18,7 @@ BossStagePlay* BossStagePlay::New(BossEncounterInfo* info)
 
 void BossStagePlay::PlayEntrance(bool)
 {
-    view->PlayBossStage();
+    AsLocation().PlayBossStage();
 }
 
 CORVANE_DEFINE_CLASS(BossStagePlay, GameAssembly, "", "BossStagePlay", corvane::kClassPublic,

@@ -17,12 +17,12 @@
 #include "Game/Model/Scenes/Progress/TieredEncounter.h"
 #include "Game/Model/Screens/AmountPrize.h"
 #include "Game/Model/Screens/ItemPrize.h"
+#include "Game/Model/Screens/Locations/StageLocation.h"
 #include "Game/Model/Screens/PortalEncounter.h"
 #include "Game/Model/Screens/StagePlay.h"
 #include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/Stats/ItemCollection.h"
 #include "Game/Model/Stats/UpgradeItem.h"
-#include "Game/Views/Screens/Locations/LocationView.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/Object.h"
@@ -82,16 +82,16 @@ Encounter* Place(Encounter* encounter, KestrumEngine::Transform* anchor)
 }
 }
 
-EncounterFactory::EncounterArray* EncounterFactory::BuildStage(StagePlay* play, LocationView* view,
+EncounterFactory::EncounterArray* EncounterFactory::BuildStage(StagePlay* play, IStageLocation& location,
                                                                StageEncounters* pool)
 {
     StageRef* stage = play->Stage;
     StageRow* content = GetStageContent(stage);
     const bool special = play->Mode == kSpecialMode;
     const bool twoSlots = special && content != nullptr && content->HasActivePrize();
-    const int32_t available = view->spawnAnchors->get_Count();
+    const int32_t available = location.get_SpawnAnchors()->get_Count();
     const int32_t n = UsedAnchors(available, special, twoSlots);
-    view->ShowSpawnAnchors(n);
+    location.ShowSpawnAnchors(n);
     const int32_t number = stage->number;
     const double timer = Progression::GetBaseBossTime(number);
     corvane::Array<int32_t>* preferred = PreferredIds();
@@ -131,21 +131,21 @@ EncounterFactory::EncounterArray* EncounterFactory::BuildStage(StagePlay* play, 
         else
             encounter =
                 Encounter::New(definition, content, play->Mode, special, nullptr, false, i, health, reward, timer);
-        placed->Add(Place(encounter, view->spawnAnchors->get_Item(i)));
+        placed->Add(Place(encounter, location.get_SpawnAnchors()->get_Item(i)));
     }
     return placed->ToArray();
 }
 
-EncounterFactory::WaveEncounters* EncounterFactory::BuildWaveEncounters(StagePlay* play, LocationView* view,
+EncounterFactory::WaveEncounters* EncounterFactory::BuildWaveEncounters(StagePlay* play, IStageLocation& location,
                                                                         StageEncounters* pool)
 {
     StageRef* stage = play->Stage;
     StageRow* content = GetStageContent(stage);
     Deck* deck = CopyPool(pool);
     WaveEncounters* waves = WaveEncounters::New();
-    for (int32_t w = 0; w < view->activeWaves->get_Count(); ++w)
+    for (int32_t w = 0; w < location.get_WaveCount(); ++w)
     {
-        corvane::Array<KestrumEngine::Transform*>* anchors = view->GetWaveAnchors(w);
+        corvane::Array<KestrumEngine::Transform*>* anchors = location.GetWaveAnchors(w);
         auto* placed = System::Collections::Generic::List<Encounter*>::New();
         for (int32_t j = 0; j < GameDataLookup::RowCount(anchors); ++j)
         {
@@ -164,7 +164,7 @@ EncounterFactory::WaveEncounters* EncounterFactory::BuildWaveEncounters(StagePla
 }
 
 EncounterFactory::EncounterArray* EncounterFactory::BuildBoss(StagePlay* play, StageEncounters* pool,
-                                                              LocationView* view, bool alternate)
+                                                              IStageLocation& location, bool alternate)
 {
     StageRef* stage = play->Stage;
     StageRow* content = GetStageContent(stage);
@@ -181,17 +181,17 @@ EncounterFactory::EncounterArray* EncounterFactory::BuildBoss(StagePlay* play, S
     const double timer = Progression::GetBaseBossTime(stage->number);
     // Built as a boss, so that it gets its time limit and leaves when that runs out.
     Encounter* boss = Encounter::New(definition, content, play->Mode, true, nullptr, false, 0, health, reward, timer);
-    view->PresentBoss(boss, alternate);
+    location.PresentBoss(boss, alternate);
     EncounterArray* result = EncounterArray::New(1);
     (*result)[0] = boss;
     return result;
 }
 
-EncounterFactory::EncounterArray* EncounterFactory::BuildRepeatWave(StagePlay* play, LocationView* view,
+EncounterFactory::EncounterArray* EncounterFactory::BuildRepeatWave(StagePlay* play, IStageLocation& location,
                                                                     StageEncounters* pool)
 {
     StageRef* stage = play->Stage;
-    if (view->spawnAnchors->get_Count() == 0)
+    if (location.get_SpawnAnchors()->get_Count() == 0)
     {
         LogError(kNoSpawnAnchorMessage + stage->ToString()->ToUtf8());
         return EncounterArray::New(0);
@@ -200,13 +200,13 @@ EncounterFactory::EncounterArray* EncounterFactory::BuildRepeatWave(StagePlay* p
     EncounterDefinition* definition = Draw(deck, pool, stage);
     if (definition == nullptr)
         return EncounterArray::New(0);
-    view->ShowSpawnAnchors(1);
+    location.ShowSpawnAnchors(1);
     const double health = Progression::GetEnemyHealth(stage->number, 0, false);
     const double reward = Progression::GetCoinReward(stage, false, OptionalDouble{health, true});
     Encounter* encounter =
         Encounter::New(definition, GetStageContent(stage), play->Mode, false, nullptr, true, 0, health, reward, 0.0);
     EncounterArray* result = EncounterArray::New(1);
-    (*result)[0] = Place(encounter, view->spawnAnchors->get_Item(0));
+    (*result)[0] = Place(encounter, location.get_SpawnAnchors()->get_Item(0));
     return result;
 }
 

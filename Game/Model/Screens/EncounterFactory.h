@@ -7,7 +7,7 @@
 
 class Encounter;
 class EncounterDefinition;
-class LocationView;
+class IStageLocation;
 class SlotPrize;
 class StageEncounters;
 class StagePlay;
@@ -31,12 +31,12 @@ public:
     static constexpr int32_t kBossMode = 2;
     static constexpr int32_t kSpecialMode = 3;
 
-    static EncounterArray* BuildStage(StagePlay* play, LocationView* view, StageEncounters* pool);
-    static WaveEncounters* BuildWaveEncounters(StagePlay* play, LocationView* view, StageEncounters* pool);
-    static EncounterArray* BuildBoss(StagePlay* play, StageEncounters* pool, LocationView* view, bool alternate);
+    static EncounterArray* BuildStage(StagePlay* play, IStageLocation& location, StageEncounters* pool);
+    static WaveEncounters* BuildWaveEncounters(StagePlay* play, IStageLocation& location, StageEncounters* pool);
+    static EncounterArray* BuildBoss(StagePlay* play, StageEncounters* pool, IStageLocation& location, bool alternate);
     // The repeat run's wave: one random enemy of the pool at the first spawn anchor; empty, after a
     // logged error, without an anchor or an enemy.
-    static EncounterArray* BuildRepeatWave(StagePlay* play, LocationView* view, StageEncounters* pool);
+    static EncounterArray* BuildRepeatWave(StagePlay* play, IStageLocation& location, StageEncounters* pool);
     // The prize the slot carries, or null.
     static SlotPrize* MakeSlotPrize(StageRow* content, int32_t slot, bool special);
     static StageRow* GetStageContent(StageRef* stage);

@@ -2,6 +2,7 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Services/EventSubscription.h"
+#include "Game/Base/Services/FieldOfGameClass.h"
 #include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Creatures/Common/Encounter.h"
 #include "Game/Model/Creatures/Common/StageRef.h"
@@ -13,15 +14,16 @@
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/Screens/EncounterFactory.h"
 #include "Game/Model/Screens/Locations/LocationEntry.h"
+#include "Game/Model/Screens/Locations/StageLocation.h"
 #include "Game/Model/Screens/RunProgress.h"
 #include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Model/TapLoop/TapHit.h"
 #include "Game/Model/TapLoop/TapModel.h"
-#include "Game/Views/Screens/Locations/LocationView.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/Transform.h"
 
 namespace RunStagePlayParts
@@ -78,19 +80,19 @@ bool RunStagePlay::Start(LocationEntry* entry)
     advanceGate = false;
     pendingStart = false;
     Subscribe();
-    if (run->Remaining < view->get_SpawnAnchors()->get_Count())
+    if (run->Remaining < AsLocation().get_SpawnAnchors()->get_Count())
     {
-        view->ClearForReuse();
+        AsLocation().ClearForReuse();
         Mode = kBossPhase;
         BuildBossPhase();
-        view->PlayBossStage();
+        AsLocation().PlayBossStage();
     }
     else
     {
-        view->ResetLocation();
+        AsLocation().ResetLocation();
         Mode = kRegularPhase;
-        spawned = EncounterFactory::BuildStage(this, view, Encounters);
-        view->PlayEnter(false);
+        spawned = EncounterFactory::BuildStage(this, AsLocation(), Encounters);
+        AsLocation().PlayEnter(false);
     }
     started = true;
     MoveOnWithoutView();
@@ -100,13 +102,13 @@ bool RunStagePlay::Start(LocationEntry* entry)
 // The first boss stands in the location's holder, which clearing the location made afresh.
 void RunStagePlay::BuildBossPhase()
 {
-    if (!view->HasEncounterHolder())
+    if (!AsLocation().HasEncounterHolder())
     {
         GameLog::Error(corvane::String::New(kNoHolderError));
         spawned = EncounterArray::New(0);
         return;
     }
-    spawned = EncounterFactory::BuildBoss(this, Encounters, view, true);
+    spawned = EncounterFactory::BuildBoss(this, Encounters, AsLocation(), true);
 }
 
 void RunStagePlay::Subscribe()
@@ -117,9 +119,9 @@ void RunStagePlay::Subscribe()
     EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
     hitHandler = EventSubscription::HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "ForwardTapHit", 1);
     EventSubscription::Connect(TapModel::HitDelivered, hitHandler);
-    view->cueCallback = RunStagePlayParts::ViewCallback(this, "SetGate");
-    view->loopsDoneCallback = RunStagePlayParts::ViewCallback(this, "ClearGate");
-    view->stoppedCallback = RunStagePlayParts::ViewCallback(this, "BossNext");
+    AsLocation().SetPlaybackCallbacks(RunStagePlayParts::ViewCallback(this, "SetGate"),
+                                      RunStagePlayParts::ViewCallback(this, "ClearGate"),
+                                      RunStagePlayParts::ViewCallback(this, "BossNext"));
 }
 
 void RunStagePlay::Unsubscribe()
@@ -129,9 +131,7 @@ void RunStagePlay::Unsubscribe()
     EventSubscription::Disconnect(TapModel::HitDelivered, hitHandler);
     if (Alive(view))
     {
-        view->cueCallback = nullptr;
-        view->loopsDoneCallback = nullptr;
-        view->stoppedCallback = nullptr;
+        AsLocation().SetPlaybackCallbacks(nullptr, nullptr, nullptr);
     }
 }
 
@@ -150,7 +150,7 @@ void RunStagePlay::Stop()
     pendingStart = false;
     Unsubscribe();
     if (Alive(view))
-        view->RebuildAnchors();
+        AsLocation().RebuildAnchors();
     started = false;
 }
 
@@ -172,7 +172,7 @@ void RunStagePlay::NextEncounter()
     if (current == nullptr)
     {
         if (Alive(view))
-            view->Hold();
+            AsLocation().Hold();
         return;
     }
     if (!RunStagePlayParts::PlayerOwnsAHero())
@@ -184,9 +184,14 @@ void RunStagePlay::NextEncounter()
     current->Start();
 }
 
+IStageLocation& RunStagePlay::AsLocation()
+{
+    return StageLocation::Of(view);
+}
+
 bool RunStagePlay::ViewPlays()
 {
-    return Alive(view) && Alive(view->animator);
+    return Alive(view) && AsLocation().HasAnimator();
 }
 
 void RunStagePlay::MoveOnWithoutView()
@@ -209,13 +214,13 @@ void RunStagePlay::CountDown()
 {
     if (IsBossPhase())
     {
-        if (view->HasEncounterHolder())
-            spawned = EncounterFactory::BuildBoss(this, Encounters, view, false);
+        if (AsLocation().HasEncounterHolder())
+            spawned = EncounterFactory::BuildBoss(this, Encounters, AsLocation(), false);
         else
             spawned = EncounterArray::New(0);
     }
     else
-        view->Advance();
+        AsLocation().Advance();
     run->Decrement();
 }
 
@@ -228,7 +233,7 @@ void RunStagePlay::CheckFinished()
     current = nullptr;
     pendingStart = false;
     if (Alive(view))
-        view->Hold();
+        AsLocation().Hold();
     finished = true;
 }
 
@@ -279,9 +284,9 @@ Encounter* RunStagePlay::GetEncounter(corvane::Object*)
 
 KestrumEngine::Object* RunStagePlay::GetView()
 {
-    if (!Alive(view) || encounterIndex < 0 || encounterIndex >= view->get_SpawnAnchors()->get_Count())
+    if (!Alive(view) || encounterIndex < 0 || encounterIndex >= AsLocation().get_SpawnAnchors()->get_Count())
         return nullptr;
-    return view->get_SpawnAnchors()->get_Item(encounterIndex);
+    return AsLocation().get_SpawnAnchors()->get_Item(encounterIndex);
 }
 
 StagePlay* RunStagePlay::CreateNext(int32_t)
@@ -322,16 +327,14 @@ bool RunStagePlay::AcceptLocation(LocationEntry* entry, StagePlay*)
     return Start(entry);
 }
 
-CORVANE_DEFINE_CLASS(RunStagePlay, GameAssembly, "", "RunStagePlay", corvane::kClassPublic,
-                     CORVANE_FIELD(stageEntry, corvane::kFieldPrivate), CORVANE_FIELD(run, corvane::kFieldPrivate),
-                     CORVANE_FIELD(spawned, corvane::kFieldPrivate),
-                     CORVANE_FIELD(encounterIndex, corvane::kFieldPrivate), CORVANE_FIELD(view, corvane::kFieldPrivate),
-                     CORVANE_FIELD(started, corvane::kFieldPrivate),
-                     CORVANE_FIELD(pendingStart, corvane::kFieldPrivate),
-                     CORVANE_FIELD(advanceGate, corvane::kFieldPrivate),
-                     CORVANE_FIELD(finished, corvane::kFieldPrivate), CORVANE_FIELD(current, corvane::kFieldPrivate),
-                     CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(locksHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(hitHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEncounterDefeated),
-                     CORVANE_METHOD(OnLocksChanged), CORVANE_METHOD(SetGate), CORVANE_METHOD(ClearGate),
-                     CORVANE_METHOD(BossNext), CORVANE_METHOD(ForwardTapHit))
+CORVANE_DEFINE_CLASS(
+    RunStagePlay, GameAssembly, "", "RunStagePlay", corvane::kClassPublic,
+    CORVANE_FIELD(stageEntry, corvane::kFieldPrivate), CORVANE_FIELD(run, corvane::kFieldPrivate),
+    CORVANE_FIELD(spawned, corvane::kFieldPrivate), CORVANE_FIELD(encounterIndex, corvane::kFieldPrivate),
+    FieldOfGameClass<"LocationView">(CORVANE_FIELD(view, corvane::kFieldPrivate)),
+    CORVANE_FIELD(started, corvane::kFieldPrivate), CORVANE_FIELD(pendingStart, corvane::kFieldPrivate),
+    CORVANE_FIELD(advanceGate, corvane::kFieldPrivate), CORVANE_FIELD(finished, corvane::kFieldPrivate),
+    CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnLocksChanged), CORVANE_METHOD(SetGate),
+    CORVANE_METHOD(ClearGate), CORVANE_METHOD(BossNext), CORVANE_METHOD(ForwardTapHit))

@@ -7,10 +7,14 @@
 #include <cstdint>
 
 class Encounter;
-class LocationView;
+class IStageLocation;
 class RunProgress;
 class StageRow;
 class TapHit;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
 
 // The stage play of a run: the run's enemies are fought in a location like an ordinary stage's, but
 // every one beaten lowers the run's remainder, and once fewer remain than the location has spawn
@@ -78,7 +82,8 @@ public:
     RunProgress* run = nullptr;
     EncounterArray* spawned = nullptr;
     int32_t encounterIndex = -1;
-    LocationView* view = nullptr;
+    // The location the run is fought in, a LocationView.
+    KestrumEngine::CorvaneBehaviour* view = nullptr;
     bool started = false;
     bool pendingStart = false;
     bool advanceGate = false;
@@ -86,6 +91,7 @@ public:
     Encounter* current = nullptr;
 
 private:
+    IStageLocation& AsLocation();
     void Subscribe();
     void Unsubscribe();
     void CountDown();

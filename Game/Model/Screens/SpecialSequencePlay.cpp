@@ -55,7 +55,7 @@ StagePlay* SpecialSequencePlay::PeekNext()
 void SpecialSequencePlay::BuildEncounters()
 {
     subWaves = nullptr;
-    encounters = EncounterFactory::BuildStage(this, view, Encounters);
+    encounters = EncounterFactory::BuildStage(this, AsLocation(), Encounters);
 }
 
 CORVANE_DEFINE_CLASS(SpecialSequencePlay, GameAssembly, "", "SpecialSequencePlay", corvane::kClassPublic,

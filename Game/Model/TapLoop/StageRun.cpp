@@ -2,6 +2,7 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Services/EventSubscription.h"
+#include "Game/Base/Services/FieldOfGameClass.h"
 #include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Creatures/Common/Encounter.h"
 #include "Game/Model/Creatures/Common/EncounterTimer.h"
@@ -16,16 +17,17 @@
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/Screens/EncounterFactory.h"
 #include "Game/Model/Screens/Locations/LocationEntry.h"
+#include "Game/Model/Screens/Locations/StageLocation.h"
 #include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/Screens/TapUpgrade.h"
 #include "Game/Model/TapLoop/AllyDoneEvent.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
-#include "Game/Views/Screens/Locations/LocationView.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 #include <algorithm>
 
@@ -102,16 +104,16 @@ bool StageRun::Begin(LocationEntry* holder, StagePlay* previous)
     advanced = false;
     ended = false;
     Subscribe();
-    view->cueCallback = StageRunParts::ViewCallback(this, "AdvanceOnce");
-    view->loopsDoneCallback = StageRunParts::ViewCallback(this, "AdvanceNow");
-    view->stoppedCallback = StageRunParts::ViewCallback(this, "HandleViewStopped");
+    AsLocation().SetPlaybackCallbacks(StageRunParts::ViewCallback(this, "AdvanceOnce"),
+                                      StageRunParts::ViewCallback(this, "AdvanceNow"),
+                                      StageRunParts::ViewCallback(this, "HandleViewStopped"));
     started = true;
     State = kRunning;
-    view->ResetLocation();
+    AsLocation().ResetLocation();
     if (Mode == kRepeatMode)
     {
         RebuildWave(true);
-        view->PlayEndlessA();
+        AsLocation().PlayEndlessA();
         AdvanceIfRepeating();
         return true;
     }
@@ -132,24 +134,29 @@ void StageRun::PlayEntrance(bool carryOver)
     // A boss in several parts makes its entry, every part in the location's part state.
     if (Mode == kBossMode && IsMultiPartBoss())
     {
-        view->PlayOpening(carryOver);
-        if (!corvane::String::IsNullOrEmpty(view->partStateName))
+        AsLocation().PlayOpening(carryOver);
+        if (!corvane::String::IsNullOrEmpty(AsLocation().get_PartStateName()))
             for (int32_t i = 0; i < EncounterFactory::CountOf(encounters); ++i)
                 if (Encounter* encounter = EncounterFactory::EncounterAt(encounters, i))
-                    encounter->PlayPartAnimation(view->partStateName);
+                    encounter->PlayPartAnimation(AsLocation().get_PartStateName());
         return;
     }
     if (AutoAdvance == 1)
-        view->PlayEnterFast(carryOver);
+        AsLocation().PlayEnterFast(carryOver);
     else
-        view->PlayEnter(carryOver);
+        AsLocation().PlayEnter(carryOver);
 }
 
 // A location without an animator has no walk between its encounters to wait for: the run moves on
 // as soon as an encounter falls.
+IStageLocation& StageRun::AsLocation()
+{
+    return StageLocation::Of(view);
+}
+
 bool StageRun::ViewPlays()
 {
-    return Alive(view) && Alive(view->animator);
+    return Alive(view) && AsLocation().HasAnimator();
 }
 
 bool StageRun::Begin(EncounterArray* built)
@@ -172,13 +179,14 @@ void StageRun::BuildEncounters()
     subWaves = nullptr;
     if (Mode == kBossMode)
     {
-        encounters = view->HasEncounterHolder() ? EncounterFactory::BuildBoss(this, Encounters, view, false)
-                                                : EncounterFactory::BuildStage(this, view, Encounters);
+        encounters = AsLocation().HasEncounterHolder()
+                         ? EncounterFactory::BuildBoss(this, Encounters, AsLocation(), false)
+                         : EncounterFactory::BuildStage(this, AsLocation(), Encounters);
         return;
     }
-    encounters = EncounterFactory::BuildStage(this, view, Encounters);
-    if (view->get_ActiveWaves()->get_Count() > 0)
-        subWaves = EncounterFactory::BuildWaveEncounters(this, view, Encounters);
+    encounters = EncounterFactory::BuildStage(this, AsLocation(), Encounters);
+    if (AsLocation().get_WaveCount() > 0)
+        subWaves = EncounterFactory::BuildWaveEncounters(this, AsLocation(), Encounters);
 }
 
 // Placed encounters are made whole and take part from now on.
@@ -204,8 +212,8 @@ void StageRun::Subscribe()
     timedOutHandler =
         EventSubscription::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterTimedOut", 1);
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
-    waveHandler = EventSubscription::HandlerOf(corvane::ClassOf<LocationViewEvent>(), this, "HandleWaveStarted", 1);
-    EventSubscription::Connect(LocationView::WaveStarted, waveHandler);
+    waveHandler = EventSubscription::HandlerOf(corvane::ClassOf<StageLocationEvent>(), this, "HandleWaveStarted", 1);
+    EventSubscription::Connect(StageLocation::WaveStarted, waveHandler);
     allyHandler = EventSubscription::HandlerOf(corvane::ClassOf<SummonedAllyEvent>(), this, "HandleAllyDone", 1);
     EventSubscription::Connect(AllyDoneEvent::Done, allyHandler);
     heroHitHandler = EventSubscription::HandlerOf(corvane::ClassOf<HeroStateEvent>(), this, "ShowHeroHit", 1);
@@ -218,7 +226,7 @@ void StageRun::Unsubscribe()
     EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
-    EventSubscription::Disconnect(LocationView::WaveStarted, waveHandler);
+    EventSubscription::Disconnect(StageLocation::WaveStarted, waveHandler);
     EventSubscription::Disconnect(AllyDoneEvent::Done, allyHandler);
     EventSubscription::Disconnect(TapModel::HeroAttacked, heroHitHandler);
 }
@@ -244,9 +252,7 @@ void StageRun::End()
         Unsubscribe();
         if (Alive(view))
         {
-            view->cueCallback = nullptr;
-            view->loopsDoneCallback = nullptr;
-            view->stoppedCallback = nullptr;
+            AsLocation().SetPlaybackCallbacks(nullptr, nullptr, nullptr);
         }
     }
     current = nullptr;
@@ -258,7 +264,7 @@ void StageRun::RebuildWave(bool reset)
     AutoAdvance = 0;
     if (Alive(view))
     {
-        encounters = EncounterFactory::BuildRepeatWave(this, view, Encounters);
+        encounters = EncounterFactory::BuildRepeatWave(this, AsLocation(), Encounters);
         PrepareEncounters();
     }
     waveCount = reset ? 0 : waveCount + 1;
@@ -308,7 +314,7 @@ void StageRun::Advance()
     if (current == nullptr)
     {
         if (ViewPlays())
-            view->Hold();
+            AsLocation().Hold();
         else
             HandleViewStopped();
         return;
@@ -337,12 +343,12 @@ void StageRun::HandleEncounterEnded(Encounter* encounter)
     if (currentIndex + 1 == EncounterFactory::CountOf(CurrentSource()) && LastEncounterReached != nullptr)
         LastEncounterReached->Invoke(this);
     if (ViewPlays())
-        view->Advance();
+        AsLocation().Advance();
     else
         Advance();
 }
 
-void StageRun::HandleWaveStarted(LocationView* location)
+void StageRun::HandleWaveStarted(KestrumEngine::CorvaneBehaviour* location)
 {
     if (!started || location != view || !InSubWave())
         return;
@@ -357,8 +363,8 @@ void StageRun::HandleWaveStarted(LocationView* location)
 
 bool StageRun::InSubWave()
 {
-    return Mode == kWavesMode && Alive(view) && view->get_HasWave() && subWaves != nullptr &&
-           view->get_WaveIndex() < subWaves->get_Count();
+    return Mode == kWavesMode && Alive(view) && AsLocation().get_HasWave() && subWaves != nullptr &&
+           AsLocation().get_WaveIndex() < subWaves->get_Count();
 }
 
 void StageRun::ResetIfSubWave()
@@ -369,7 +375,7 @@ void StageRun::ResetIfSubWave()
 
 StageRun::EncounterArray* StageRun::CurrentSource()
 {
-    return InSubWave() ? subWaves->get_Item(view->get_WaveIndex()) : encounters;
+    return InSubWave() ? subWaves->get_Item(AsLocation().get_WaveIndex()) : encounters;
 }
 
 void StageRun::HandleEncounterTimedOut(Encounter* encounter)
@@ -399,7 +405,7 @@ void StageRun::AbandonCurrent()
     current->Abandon();
     State = kRunning;
     if (ViewPlays())
-        view->Hold();
+        AsLocation().Hold();
     else
         HandleViewStopped();
 }
@@ -549,7 +555,8 @@ void StageRun::Tick(float seconds)
 CORVANE_DEFINE_CLASS(StageRunWaveCount, GameAssembly, "", "StageRunWaveCount",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(
-    StageRun, GameAssembly, "", "StageRun", corvane::kClassPublic, CORVANE_FIELD(view, corvane::kFieldPrivate),
+    StageRun, GameAssembly, "", "StageRun", corvane::kClassPublic,
+    FieldOfGameClass<"LocationView">(CORVANE_FIELD(view, corvane::kFieldPrivate)),
     CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(started, corvane::kFieldPrivate),
     CORVANE_FIELD(advanced, corvane::kFieldPrivate), CORVANE_FIELD(encounters, corvane::kFieldPrivate),
     CORVANE_FIELD(subWaves, corvane::kFieldPrivate), CORVANE_FIELD(currentIndex, corvane::kFieldPrivate),

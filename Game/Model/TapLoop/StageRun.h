@@ -8,7 +8,7 @@
 
 class Encounter;
 class HeroState;
-class LocationView;
+class IStageLocation;
 class StageRow;
 class TapHit;
 namespace KestrumEngine
@@ -68,7 +68,7 @@ public:
     // The location reached its end (past the last encounter, or after one given up): the run is over.
     void HandleViewStopped();
     // The run's location started its wave: the wave's enemies are fought from their first on.
-    void HandleWaveStarted(LocationView* location);
+    void HandleWaveStarted(KestrumEngine::CorvaneBehaviour* location);
     // The current encounter (not a boss) is given up and the run runs to its end.
     void AbandonCurrent();
     // The boss leaves: the run failed.
@@ -111,7 +111,8 @@ public:
     bool get_Started() { return started; }
     int32_t get_AutoAdvance() { return AutoAdvance; }
     int32_t get_WaveCount() { return waveCount; }
-    LocationView* get_View() { return view; }
+    // The location the run is fought in, a LocationView; null before the run has one.
+    KestrumEngine::CorvaneBehaviour* get_View() { return view; }
     EncounterArray* get_Encounters() { return encounters; }
 
     // The current encounter.
@@ -151,7 +152,7 @@ public:
     static void set_ClassFlag(bool value) { classFlag = value; }
     static inline bool classFlag = false;
 
-    LocationView* view = nullptr;
+    KestrumEngine::CorvaneBehaviour* view = nullptr;
     Encounter* current = nullptr;
     bool started = false;
     bool advanced = false;
@@ -168,6 +169,8 @@ protected:
     virtual void BuildEncounters();
     // The location's walk in, or the repeat run's own from the location the run comes back to.
     virtual void PlayEntrance(bool carryOver);
+    // The location the run is fought in, as the run asks it; a run without one is a fault of the caller.
+    IStageLocation& AsLocation();
 
 private:
     int32_t ComputeAutoAdvance();

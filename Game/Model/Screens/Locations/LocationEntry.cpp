@@ -1,14 +1,22 @@
 #include "Game/Model/Screens/Locations/LocationEntry.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/FieldOfGameClass.h"
+#include "Game/Model/Screens/Locations/StageLocation.h"
 #include "Game/Model/Screens/ViewRequests.h"
-#include "Game/Views/Screens/Locations/LocationView.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"
 
 using EngineObject = KestrumEngine::Object;
+
+void LocationEntryEvent::Invoke(LocationEntry* entry)
+{
+    void* arguments[] = {entry};
+    MulticastDelegate::Invoke(arguments);
+}
 
 LocationEntry* LocationEntry::New(corvane::String* key)
 {
@@ -35,7 +43,7 @@ void LocationEntry::RequestLoad()
     ViewRequests::EnqueueAdditiveScene(key);
 }
 
-void LocationEntry::Attach(LocationView* adopted)
+void LocationEntry::Attach(KestrumEngine::CorvaneBehaviour* adopted)
 {
     if (!EngineObject::op_Implicit(adopted))
         return;
@@ -58,7 +66,7 @@ void LocationEntry::SetShown(bool show, bool cameraOn)
     KestrumEngine::GameObject* root = view->get_gameObject();
     if (root->get_activeSelf() != show)
         root->SetActive(show);
-    view->SetVisible(cameraOn && show);
+    StageLocation::Of(view).SetVisible(cameraOn && show);
 }
 
 bool LocationEntry::Unload(bool onlyHidden)
@@ -69,7 +77,7 @@ bool LocationEntry::Unload(bool onlyHidden)
         return false;
     if (onlyHidden && state == kShown)
         return false;
-    KestrumEngine::SceneManagement::SceneManager::UnloadScene(view->sceneName);
+    KestrumEngine::SceneManagement::SceneManager::UnloadScene(StageLocation::Of(view).get_SceneName());
     state = kNotLoaded;
     view = nullptr;
     return true;
@@ -80,7 +88,11 @@ bool LocationEntry::SameLocation(LocationEntry* other)
     return other != nullptr && corvane::String::op_Equality(other->key, key);
 }
 
+CORVANE_DEFINE_CLASS(LocationEntryEvent, GameAssembly, "", "LocationEntryEvent",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(LocationEntry*)>("Invoke"))
 CORVANE_DEFINE_CLASS(LocationEntry, GameAssembly, "", "LocationEntry", corvane::kClassPublic,
                      CORVANE_FIELD(key, corvane::kFieldPublic), CORVANE_FIELD(state, corvane::kFieldPublic),
-                     CORVANE_FIELD(view, corvane::kFieldPublic), CORVANE_METHOD(IsLoaded), CORVANE_METHOD(RequestLoad),
-                     CORVANE_METHOD(SetShown), CORVANE_METHOD(SameLocation))
+                     FieldOfGameClass<"LocationView">(CORVANE_FIELD(view, corvane::kFieldPublic)),
+                     CORVANE_METHOD(IsLoaded), CORVANE_METHOD(RequestLoad), CORVANE_METHOD(SetShown),
+                     CORVANE_METHOD(SameLocation))

@@ -2,13 +2,26 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Delegate.h"
 
 #include <cstdint>
 
-class LocationView;
+namespace KestrumEngine
+{
+class CorvaneBehaviour;
+}
+
+class LocationEntry;
+
+// Takes (the location shown now).
+class LocationEntryEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(LocationEntryEvent, System::MulticastDelegate)
+    void Invoke(LocationEntry* entry);
+};
 
 // One location the cache knows: its scene name, how far it is loaded and, once its scene woke, its
-// view.
+// view (the location behaviour at its scene's root, a LocationView).
 class LocationEntry : public corvane::Object
 {
     CORVANE_CLASS(LocationEntry, corvane::Object)
@@ -21,7 +34,7 @@ public:
     // Asks for the scene's additive load, once, and never for an entry without a name.
     void RequestLoad();
     // Takes the view of the freshly loaded scene, hidden; a loaded entry keeps its view.
-    void Attach(LocationView* adopted);
+    void Attach(KestrumEngine::CorvaneBehaviour* adopted);
     // Shows or hides a loaded location; its camera runs only while it is shown and cameraOn is set.
     void SetShown(bool show, bool cameraOn);
     // Unloads the location's scene; with onlyHidden a shown location stays. Whether it was unloaded.
@@ -37,5 +50,5 @@ public:
 
     corvane::String* key = nullptr;
     int32_t state = kNotLoaded;
-    LocationView* view = nullptr;
+    KestrumEngine::CorvaneBehaviour* view = nullptr;
 };

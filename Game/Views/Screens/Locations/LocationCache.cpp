@@ -25,12 +25,6 @@ void WarnAbout(LocationView* view, const char* middle, const char* end)
 }
 }
 
-void LocationEntryEvent::Invoke(LocationEntry* entry)
-{
-    void* arguments[] = {entry};
-    MulticastDelegate::Invoke(arguments);
-}
-
 void LocationCache::Initialize()
 {
     current = nullptr;
@@ -113,8 +107,8 @@ void LocationCache::SetCurrent(LocationEntry* entry)
         return;
     current = entry;
     current->SetShown(true, !cameraHidden);
-    if (CurrentChanged != nullptr)
-        CurrentChanged->Invoke(current);
+    if (LocationSwitcher::CurrentChanged != nullptr)
+        LocationSwitcher::CurrentChanged->Invoke(current);
 }
 
 void LocationCache::UnloadAll()
@@ -163,7 +157,7 @@ LocationView* LocationCache::CurrentView()
 {
     if (current == nullptr || !EngineObject::op_Implicit(current->view))
         return nullptr;
-    return current->view;
+    return LocationView::Of(current->view);
 }
 
 KestrumEngine::Camera* LocationCache::CurrentCamera()
@@ -223,13 +217,12 @@ void LocationCache::OnViewAwakened(LocationView* view)
     entry->SetShown(false, true);
 }
 
-CORVANE_DEFINE_CLASS(LocationEntryEvent, GameAssembly, "", "LocationEntryEvent",
-                     corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(LocationEntry*)>("Invoke"))
-CORVANE_DEFINE_CLASS(
-    LocationCache, GameAssembly, "", "LocationCache", corvane::kClassPublic,
-    CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(cameraHidden, corvane::kFieldPrivate),
-    CORVANE_FIELD(entries, corvane::kFieldPrivate), CORVANE_FIELD(awakenedHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(switching, corvane::kFieldPublic), CORVANE_STATIC_FIELD(CurrentChanged, corvane::kFieldPublic),
-    CORVANE_METHOD(Initialize), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnViewAwakened),
-    CORVANE_METHOD(SwitchTo), CORVANE_METHOD(SetCurrent), CORVANE_METHOD(UnloadAll), CORVANE_METHOD(SetCameraVisible))
+CORVANE_DEFINE_CLASS(LocationCache, GameAssembly, "", "LocationCache", corvane::kClassPublic,
+                     CORVANE_FIELD(current, corvane::kFieldPrivate),
+                     CORVANE_FIELD(cameraHidden, corvane::kFieldPrivate),
+                     CORVANE_FIELD(entries, corvane::kFieldPrivate),
+                     CORVANE_FIELD(awakenedHandler, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(switching, corvane::kFieldPublic), CORVANE_METHOD(Initialize),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnViewAwakened),
+                     CORVANE_METHOD(SwitchTo), CORVANE_METHOD(SetCurrent), CORVANE_METHOD(UnloadAll),
+                     CORVANE_METHOD(SetCameraVisible))

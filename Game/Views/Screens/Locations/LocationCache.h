@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Model/Screens/Locations/LocationSwitcher.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericHashSet.h"
@@ -17,45 +18,38 @@ namespace KestrumEngine
 class Camera;
 }
 
-// Takes (the location shown now).
-class LocationEntryEvent : public System::MulticastDelegate
-{
-    CORVANE_CLASS(LocationEntryEvent, System::MulticastDelegate)
-    void Invoke(LocationEntry* entry);
-};
-
 // Keeps every location visited as an additively loaded scene, shows the current one and hides the
 // others. A location's view is adopted as its scene wakes; locations no longer wanted are unloaded.
-// One switch runs at a time: a switch asked for while one runs is dropped.
-class LocationCache : public KestrumEngine::CorvaneBehaviour
+// One switch runs at a time: a switch asked for while one runs is dropped. The content on screen
+// reaches it as its ILocationSwitcher.
+class LocationCache : public KestrumEngine::CorvaneBehaviour, public ILocationSwitcher
 {
     CORVANE_CLASS(LocationCache, KestrumEngine::CorvaneBehaviour)
 
 public:
     using EntryMap = System::Collections::Generic::Dictionary<corvane::String*, LocationEntry*>;
-    using NameSet = System::Collections::Generic::HashSet<corvane::String*>;
 
-    void Initialize();
+    void Initialize() override;
     void OnEnable();
     void OnDisable();
     // The location's entry, made when new, with its load asked for.
     LocationEntry* Prepare(corvane::String* sceneName);
     // The play's location; null without a play.
-    LocationEntry* PrepareFor(StagePlay* play);
+    LocationEntry* PrepareFor(StagePlay* play) override;
     // Shows the play's location once it is loaded.
-    void SwitchTo(StagePlay* play);
+    void SwitchTo(StagePlay* play) override;
     void SetCurrent(LocationEntry* entry);
     // Destroys every location's objects and forgets them all.
-    void UnloadAll();
+    void UnloadAll() override;
     // Unloads every hidden location that is neither current nor named.
-    void UnloadExcept(NameSet* keep);
+    void UnloadExcept(NameSet* keep) override;
     // Unloads the hidden location of that name; the current one stays.
     void Unload(corvane::String* sceneName);
-    KestrumEngine::Camera* CurrentCamera();
-    void TriggerCurrent(corvane::String* triggerName);
-    void SetCameraVisible(bool visible);
-    void PauseCurrent();
-    void ResumeCurrent();
+    KestrumEngine::Camera* CurrentCamera() override;
+    void TriggerCurrent(corvane::String* triggerName) override;
+    void SetCameraVisible(bool visible) override;
+    void PauseCurrent() override;
+    void ResumeCurrent() override;
     void OnViewAwakened(LocationView* view);
 
     LocationEntry* get_Current() { return current; }
@@ -75,7 +69,6 @@ public:
     System::MulticastDelegate* awakenedHandler = nullptr;
 
     static inline bool switching = false;
-    static inline LocationEntryEvent* CurrentChanged = nullptr;
 
 private:
     LocationView* CurrentView();

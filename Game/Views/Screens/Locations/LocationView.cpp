@@ -13,6 +13,7 @@
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Rendering/MeshFilter.h"
@@ -50,16 +51,15 @@ void LocationViewEvent::Invoke(LocationView* view)
     MulticastDelegate::Invoke(arguments);
 }
 
-void LocationCueEvent::Invoke(LocationView* view, corvane::String* cue)
-{
-    void* arguments[] = {view, cue};
-    MulticastDelegate::Invoke(arguments);
-}
-
 void LocationVisibilityEvent::Invoke(LocationView* view, bool visible)
 {
     void* arguments[] = {view, &visible};
     MulticastDelegate::Invoke(arguments);
+}
+
+LocationView* LocationView::Of(KestrumEngine::CorvaneBehaviour* location)
+{
+    return KestrumEngine::StrictCast<LocationView>(location);
 }
 
 LocationView::LocationView()
@@ -379,9 +379,6 @@ void LocationView::LogAbout(const char* before, const char* after, bool error)
 CORVANE_DEFINE_CLASS(LocationViewEvent, GameAssembly, "", "LocationViewEvent",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(LocationView*)>("Invoke"))
-CORVANE_DEFINE_CLASS(LocationCueEvent, GameAssembly, "", "LocationCueEvent",
-                     corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(LocationView*, corvane::String*)>("Invoke"))
 CORVANE_DEFINE_CLASS(LocationVisibilityEvent, GameAssembly, "", "LocationVisibilityEvent",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(LocationView*, bool)>("Invoke"))
@@ -403,8 +400,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(starting, corvane::kFieldPrivate), CORVANE_FIELD(waveIndex, corvane::kFieldPrivate),
     CORVANE_FIELD(paused, corvane::kFieldPrivate), CORVANE_FIELD(advancePending, corvane::kFieldPrivate),
     CORVANE_FIELD(requestedSpeed, corvane::kFieldPrivate), CORVANE_FIELD(speedFactor, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(Awakened, corvane::kFieldPublic), CORVANE_STATIC_FIELD(WaveStarted, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(AnimationCue, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Awakened, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(VisibilityChanged, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(Initialize),
     CORVANE_METHOD(ResetLocation), CORVANE_METHOD(ClearForReuse), CORVANE_METHOD(ShowSpawnAnchors),
     CORVANE_METHOD(AddTapHint), CORVANE_METHOD(SetVisible), CORVANE_METHOD(OnCue), CORVANE_METHOD(OnLoopEnd),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Model/Screens/Locations/StageLocation.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
@@ -36,13 +37,6 @@ class LocationViewEvent : public System::MulticastDelegate
     void Invoke(LocationView* view);
 };
 
-// Takes (the view, the cue's argument).
-class LocationCueEvent : public System::MulticastDelegate
-{
-    CORVANE_CLASS(LocationCueEvent, System::MulticastDelegate)
-    void Invoke(LocationView* view, corvane::String* cue);
-};
-
 // Takes (the view, whether it is visible now).
 class LocationVisibilityEvent : public System::MulticastDelegate
 {
@@ -53,8 +47,9 @@ class LocationVisibilityEvent : public System::MulticastDelegate
 // The root of a location scene, the backdrop enemies are fought in. It turns the markers a designer
 // placed into anchors (enemy spawn points, a boss point, two kinds of marked objects), rolls the
 // location's decorations again each time it is reset, keeps one wave, and plays the location's
-// animator states for a number of loops, counting the loop-end cues of the clips.
-class LocationView : public KestrumEngine::CorvaneBehaviour
+// animator states for a number of loops, counting the loop-end cues of the clips. The stage's plays
+// reach it as their IStageLocation.
+class LocationView : public KestrumEngine::CorvaneBehaviour, public IStageLocation
 {
     CORVANE_CLASS(LocationView, KestrumEngine::CorvaneBehaviour)
 
@@ -63,66 +58,73 @@ public:
     using AnchorList = TransformList;
     using WaveList = System::Collections::Generic::List<LocationWave*>;
 
+    // The view a location entry or a play holds as its location (null stays null).
+    static LocationView* Of(KestrumEngine::CorvaneBehaviour* location);
+
     // The anchor and prop lists start empty; the opening state has its default name.
     LocationView();
     void Awake();
     // The cache adopts the view: its markers become anchors, its wave is checked and its props found.
     void Initialize();
     // Fresh for a new stage: props rolled again, anchors emptied, playback cleared.
-    void ResetLocation();
+    void ResetLocation() override;
     // Emptied for the next use, props hidden.
-    void ClearForReuse();
+    void ClearForReuse() override;
     // Whatever stands at the anchors goes; the boss's holder is made afresh.
-    void RebuildAnchors();
-    void ShowSpawnAnchors(int32_t count);
+    void RebuildAnchors() override;
+    void ShowSpawnAnchors(int32_t count) override;
     // Activates the first count live elements of the list and deactivates the others.
     static void ShowFirst(TransformList* list, int32_t count);
     // Adds the configured tap hint under the parent; it goes with the next reset.
     void AddTapHint(KestrumEngine::Transform* parent);
     // Turns the location's camera on or off.
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) override;
     // Where the encounters' holder stands: the boss point, else the last spawn point; null without one.
     KestrumEngine::Transform* GetHolderAnchor();
     // A fresh holder at the holder's anchor; without a prefab or an anchor the holder stays as it is.
     void CreateEncounterHolder();
     EncounterHolder* get_EncounterHolder() { return encounterHolder; }
     // A live holder stands at the holder's anchor for a boss.
-    bool HasEncounterHolder();
+    bool HasEncounterHolder() override;
     // The boss goes into the holder's container and the holder plays its appearance, the alternate
     // one after the holder was emptied of the boss before.
-    void PresentBoss(Encounter* boss, bool alternate);
+    void PresentBoss(Encounter* boss, bool alternate) override;
     // The anchors the enemies of the wave at the index stand at.
-    corvane::Array<KestrumEngine::Transform*>* GetWaveAnchors(int32_t index);
+    corvane::Array<KestrumEngine::Transform*>* GetWaveAnchors(int32_t index) override;
 
-    TransformList* get_SpawnAnchors() { return spawnAnchors; }
+    TransformList* get_SpawnAnchors() override { return spawnAnchors; }
     TransformList* get_BossAnchors() { return bossAnchors; }
     TransformList* get_MarkedA() { return markedA; }
     TransformList* get_MarkedB() { return markedB; }
     System::Collections::Generic::List<RandomOffsetProp*>* get_OtherProps() { return otherProps; }
-    corvane::String* get_SceneName() { return sceneName; }
+    corvane::String* get_SceneName() override { return sceneName; }
     System::Collections::Generic::List<LocationWave*>* get_ActiveWaves() { return activeWaves; }
-    int32_t get_WaveIndex() { return waveIndex; }
-    bool get_HasWave() { return waveIndex != -1; }
+    int32_t get_WaveCount() override { return activeWaves->get_Count(); }
+    corvane::String* get_PartStateName() override { return partStateName; }
+    int32_t get_WaveIndex() override { return waveIndex; }
+    bool get_HasWave() override { return waveIndex != -1; }
     KestrumEngine::Camera* get_Camera();
 
     // Playback (see LocationViewPlayback.cpp).
     void PlayState(corvane::String* stateName, int32_t loops, float speed);
     void PlayLooped(corvane::String* stateName);
-    void PlayEnter(bool sameLocation);
-    void PlayEnterFast(bool sameLocation);
-    void PlayOpening(bool sameLocation);
-    void PlayBossStage();
-    void PlayEndlessA();
+    void PlayEnter(bool sameLocation) override;
+    void PlayEnterFast(bool sameLocation) override;
+    void PlayOpening(bool sameLocation) override;
+    void PlayBossStage() override;
+    void PlayEndlessA() override;
     void PlayEndlessB();
     bool HasEnterState();
     void SetSpeedFactor(float factor);
     void SetRequestedSpeed(float speed);
-    void Pause();
-    void Resume();
+    void Pause() override;
+    void Resume() override;
     // Plays on without end, unless stopped.
-    void Hold();
+    void Hold() override;
     // One more loop now when the loops are done, else as soon as they are.
-    void Advance();
+    void Advance() override;
+    bool HasAnimator() override;
+    void SetPlaybackCallbacks(System::Action* cue, System::Action* loopsDone, System::Action* stopped) override;
     bool IsFinished() { return loopCount >= loopTarget || stopped; }
     // The cues of the location's clips.
     void OnCue();
@@ -194,8 +196,6 @@ public:
     static constexpr char kNoEntranceEnd[] = "' plays its opening without an entrance set up";
 
     static inline LocationViewEvent* Awakened = nullptr;
-    static inline LocationViewEvent* WaveStarted = nullptr;
-    static inline LocationCueEvent* AnimationCue = nullptr;
     static inline LocationVisibilityEvent* VisibilityChanged = nullptr;
 
 private:

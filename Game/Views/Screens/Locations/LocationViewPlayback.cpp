@@ -126,6 +126,18 @@ void LocationView::SetRequestedSpeed(float speed)
         animator->set_speed(speedFactor * speed);
 }
 
+bool LocationView::HasAnimator()
+{
+    return Object::op_Implicit(animator);
+}
+
+void LocationView::SetPlaybackCallbacks(System::Action* cue, System::Action* loopsDone, System::Action* stopped)
+{
+    cueCallback = cue;
+    loopsDoneCallback = loopsDone;
+    stoppedCallback = stopped;
+}
+
 void LocationView::Pause()
 {
     SetRequestedSpeed(0.0f);
@@ -196,8 +208,8 @@ void LocationView::OnCueArgument(corvane::String* argument)
 {
     if (starting)
         return;
-    if (AnimationCue != nullptr)
-        AnimationCue->Invoke(this, argument);
+    if (StageLocation::AnimationCue != nullptr)
+        StageLocation::AnimationCue->Invoke(this, argument);
 }
 
 void LocationView::NextLoop()
@@ -222,8 +234,8 @@ void LocationView::TryStartWave()
             continue;
         waveIndex = i;
         PlayState(wave->stateName, 0, 1.0f);
-        if (WaveStarted != nullptr)
-            WaveStarted->Invoke(this);
+        if (StageLocation::WaveStarted != nullptr)
+            StageLocation::WaveStarted->Invoke(this);
         return;
     }
 }

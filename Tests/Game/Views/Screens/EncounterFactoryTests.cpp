@@ -150,7 +150,7 @@ TEST_F(EncounterFactoryTest, ThePoolIsUsedUpBeforeADefinitionRepeatsAndEachEnemy
     Row(4)->encounterIds = ArrayOf({3, 4, 5});
     LocationView* view = NewView(5);
     StageRun* play = Play(0, 4, 1);
-    EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, view, play->Encounters);
+    EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, *view, play->Encounters);
     ASSERT_EQ(placed->get_Length(), 5);
     const std::set<EncounterDefinition*> pool = {Definition(3), Definition(4), Definition(5)};
     std::set<EncounterDefinition*> firstThree;
@@ -193,7 +193,7 @@ TEST_F(EncounterFactoryTest, TheFirstStageFollowsThePreferredListAndRepeatsItsLa
         SCOPED_TRACE(c.group);
         m_Config->presentationConfig->preferredEnemyIds = ArrayOf(c.preferred);
         StageRun* play = Play(c.group, 1, 1);
-        EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, NewView(4), play->Encounters);
+        EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, *NewView(4), play->Encounters);
         ASSERT_EQ(placed->get_Length(), static_cast<int32_t>(c.rows.size()));
         // The first stage's fixed healths, the last one repeated.
         const double healths[] = {5, 6, 7, 7};
@@ -285,7 +285,7 @@ TEST_F(EncounterFactoryTest, APrizeSlotHoldsAPortalOfThePrizeAmongOrdinaryEnemie
     Row(5)->prizeKind = StageRow::kAmountPrize;
     Row(5)->prizeSlot = 1;
     StageRun* play = Play(0, 5, 1);
-    EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, NewView(3), play->Encounters);
+    EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, *NewView(3), play->Encounters);
     ASSERT_EQ(placed->get_Length(), 3);
     auto* portal = static_cast<PortalEncounter*>((*placed)[1]);
     ASSERT_EQ(portal->GetClass().GetName(), std::string("PortalEncounter"));
@@ -323,7 +323,7 @@ TEST_F(EncounterFactoryTest, ASpecialStageUsesItsFinalEnemyAndLogsALocationWithT
         const int errorsBefore = ErrorsContaining(EncounterFactory::kTooFewAnchorsOpening);
         StageRun* play = Play(0, 6, EncounterFactory::kSpecialMode);
         LocationView* view = NewView(c.anchors);
-        EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, view, play->Encounters);
+        EncounterFactory::EncounterArray* placed = EncounterFactory::BuildStage(play, *view, play->Encounters);
         ASSERT_EQ(placed->get_Length(), c.placed);
         EXPECT_EQ(ErrorsContaining(EncounterFactory::kTooFewAnchorsOpening) - errorsBefore, c.errors);
         EXPECT_EQ((*placed).get_Length() > 0 ? (*placed)[0]->definition : Definition(8), Definition(8));
@@ -348,7 +348,7 @@ TEST_F(EncounterFactoryTest, EachWaveGetsOneEnemyPerAnchorFromOneDeck)
     (*view->waves)[0] = wave;
     view->activeWaves->Add(wave);
     StageRun* play = Play(0, 7, 1);
-    EncounterFactory::WaveEncounters* waves = EncounterFactory::BuildWaveEncounters(play, view, play->Encounters);
+    EncounterFactory::WaveEncounters* waves = EncounterFactory::BuildWaveEncounters(play, *view, play->Encounters);
     ASSERT_EQ(waves->get_Count(), 1);
     EncounterFactory::EncounterArray* placed = waves->get_Item(0);
     ASSERT_EQ(placed->get_Length(), 4);
@@ -373,7 +373,8 @@ TEST_F(EncounterFactoryTest, TheBossStandsInTheHolderWhichAnAlternateAppearanceE
         LocationView* view = NewView(2);
         EncounterHolder* holder = view->encounterHolder;
         StageRun* play = Play(0, 10, EncounterFactory::kBossMode);
-        EncounterFactory::EncounterArray* placed = EncounterFactory::BuildBoss(play, play->Encounters, view, alternate);
+        EncounterFactory::EncounterArray* placed =
+            EncounterFactory::BuildBoss(play, play->Encounters, *view, alternate);
         m_Loop->RunFrame();
         ASSERT_EQ(placed->get_Length(), 1);
         EXPECT_EQ((*placed)[0]->definition, Definition(6));

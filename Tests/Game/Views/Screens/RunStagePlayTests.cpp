@@ -162,7 +162,7 @@ TEST_F(RunStagePlayTest, FewerEnemiesLeftThanSpawnAnchorsStartTheBossPhase)
         SCOPED_TRACE(c.remaining);
         RunStagePlay* play = Play(NewRun(c.remaining));
         ASSERT_TRUE(play->AcceptLocation(m_Entry, nullptr));
-        LocationView* view = m_Entry->view;
+        LocationView* view = LocationView::Of(m_Entry->view);
         EXPECT_EQ(play->IsBossPhase(), c.bossPhase);
         EXPECT_EQ(play->Mode, c.bossPhase ? 2 : 1);
         ASSERT_EQ(play->get_Spawned()->GetLength(), c.spawned);
@@ -186,13 +186,13 @@ TEST_F(RunStagePlayTest, EachDefeatLowersTheRemainderAndTheNextEncounterFollows)
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(play->get_EncounterIndex(), i);
-        EXPECT_EQ(play->GetView(), m_Entry->view->get_SpawnAnchors()->get_Item(i));
+        EXPECT_EQ(play->GetView(), LocationView::Of(m_Entry->view)->get_SpawnAnchors()->get_Item(i));
         ASSERT_EQ(play->get_CurrentEncounter(), play->get_Spawned()->UncheckedAt(static_cast<size_t>(i)));
         DefeatCurrent(play);
         EXPECT_EQ(run->Remaining, 29 - i);
     }
     EXPECT_EQ(play->get_CurrentEncounter(), nullptr) << "past the last encounter the location holds";
-    EXPECT_EQ(m_Entry->view->loopTarget, LocationView::kEndless);
+    EXPECT_EQ(LocationView::Of(m_Entry->view)->loopTarget, LocationView::kEndless);
     EXPECT_FALSE(play->get_Finished());
 
     // Another run's encounter falling does not count.
@@ -218,7 +218,7 @@ TEST_F(RunStagePlayTest, InTheBossPhaseEveryBeatenBossMakesWayForAnotherUntilThe
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first) << "a new boss";
     EXPECT_TRUE(second->get_IsRunning());
-    EXPECT_EQ(second->anchor, m_Entry->view->get_EncounterHolder()->container);
+    EXPECT_EQ(second->anchor, LocationView::Of(m_Entry->view)->get_EncounterHolder()->container);
     EXPECT_FALSE(play->get_Finished());
     ASSERT_NE(second->get_Timer(), nullptr);
     const int64_t deadline = second->get_Timer()->deadline.get_Ticks();
@@ -307,7 +307,7 @@ TEST_F(RunStagePlayTest, StopLetsGoOfEverythingAndDoesNothingBeforeAStart)
     EXPECT_FALSE(RunStagePlayListensOn(Encounter::Defeated, play));
     EXPECT_EQ(TapModel::HitDelivered, nullptr);
     EXPECT_EQ(GameplayLocks::Changed, nullptr);
-    EXPECT_EQ(m_Entry->view->cueCallback, nullptr);
+    EXPECT_EQ(LocationView::Of(m_Entry->view)->cueCallback, nullptr);
 }
 
 // The run's action hands over: its state goes out, and the play that follows is its stage's

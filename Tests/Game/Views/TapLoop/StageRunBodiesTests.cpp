@@ -164,7 +164,7 @@ TEST_F(StageRunBodiesTest, ABossInSeveralPartsEntersByTheLocationsEntryWithItsPa
 {
     // An animated location: the fight waits for the location's cue, so the bodies stand as the
     // entrance left them.
-    LocationView* view = m_Entry->view;
+    LocationView* view = LocationView::Of(m_Entry->view);
     view->animator = view->get_gameObject()->AddComponent<KestrumEngine::Animator>();
     const struct
     {

@@ -123,7 +123,7 @@ TEST_F(StageRunFlowTest, TheWavesEncountersFallOneAfterTheOtherAtTheirAnchorsAnd
 {
     StageRun* run = Run(2, 1);
     ASSERT_TRUE(run->Begin(m_Entry, nullptr));
-    LocationView* view = m_Entry->view;
+    LocationView* view = LocationView::Of(m_Entry->view);
     ASSERT_EQ(run->get_Encounters()->GetLength(), 3u) << "one enemy per spawn anchor";
     for (int32_t i = 0; i < 3; ++i)
     {
@@ -154,7 +154,7 @@ TEST_F(StageRunFlowTest, TheWavesEncountersFallOneAfterTheOtherAtTheirAnchorsAnd
 
 TEST_F(StageRunFlowTest, OnceTheLocationStartsItsWaveTheWavesEnemiesAreFoughtAtTheWavesAnchors)
 {
-    LocationView* view = m_Entry->view;
+    LocationView* view = LocationView::Of(m_Entry->view);
     auto* wave = static_cast<LocationWave*>(corvane::NewObject(corvane::ClassOf<LocationWave>()));
     wave->anchors = corvane::Array<Transform*>::New(2);
     for (int32_t i = 0; i < 2; ++i)
@@ -169,7 +169,7 @@ TEST_F(StageRunFlowTest, OnceTheLocationStartsItsWaveTheWavesEnemiesAreFoughtAtT
     EXPECT_FALSE(run->InSubWave());
 
     view->waveIndex = 0;
-    LocationView::WaveStarted->Invoke(view);
+    StageLocation::WaveStarted->Invoke(view);
     EXPECT_TRUE(run->InSubWave());
     DefeatCurrent(run);
     for (int32_t i = 0; i < 2; ++i)
@@ -184,7 +184,7 @@ TEST_F(StageRunFlowTest, OnceTheLocationStartsItsWaveTheWavesEnemiesAreFoughtAtT
     EXPECT_EQ(RunListener::s_LastReached, 1) << "the wave's last enemy";
     EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kRunningToEnd}) << "the boss comes after the wave";
     run->End();
-    EXPECT_EQ(LocationView::WaveStarted, nullptr) << "an ended run listens no more";
+    EXPECT_EQ(StageLocation::WaveStarted, nullptr) << "an ended run listens no more";
 }
 
 TEST_F(StageRunFlowTest, ASummonedAllyStrikesAQuarterOfABossAndAllOfAnotherEnemyUnlessGameplayIsHalted)
@@ -527,7 +527,7 @@ TEST_F(StagePlayKindsTest, ABossStageIsFoughtInTheHolderFromTheStartAndFollowsTh
     ASSERT_NE(boss, nullptr);
     EXPECT_TRUE(boss->get_IsBoss());
     EXPECT_NE(boss->get_Timer(), nullptr);
-    EXPECT_EQ(boss->anchor, m_Entry->view->get_EncounterHolder()->container);
+    EXPECT_EQ(boss->anchor, LocationView::Of(m_Entry->view)->get_EncounterHolder()->container);
 
     DefeatCurrent(play);
     EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kRunning});

@@ -24,6 +24,7 @@
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"
 #include "Tests/Support/GameFixture.h"
@@ -185,7 +186,7 @@ protected:
         // A cache another test left (such as the active content's) must not adopt this test's views.
         LocationView::Awakened = nullptr;
         LocationListener::s_Notes.clear();
-        LocationCache::CurrentChanged = ListenerCall<LocationEntryEvent>("OnShown", 1);
+        LocationSwitcher::CurrentChanged = ListenerCall<LocationEntryEvent>("OnShown", 1);
         LocationView::VisibilityChanged = ListenerCall<LocationVisibilityEvent>("OnVisibility", 2);
         m_Cache = GameObject::New(Text("Locations"))->AddComponent<LocationCache>();
         m_Cache->Initialize();
@@ -198,7 +199,7 @@ protected:
         if (Object::op_Implicit(SceneSwitcher::s_Instance))
             Object::DestroyImmediate(SceneSwitcher::s_Instance->get_gameObject());
         SceneSwitcher::s_Instance = nullptr;
-        LocationCache::CurrentChanged = nullptr;
+        LocationSwitcher::CurrentChanged = nullptr;
         LocationView::VisibilityChanged = nullptr;
         LocationView::Awakened = nullptr;
         GameFixture::TearDown();
@@ -256,8 +257,8 @@ TEST_F(LocationCacheTest, ASwitchShowsTheLocationOnceItsSceneWokeAndHidesTheOneB
     LocationEntry* meadow = m_Cache->get_Current();
     ASSERT_NE(meadow, nullptr);
     EXPECT_EQ(meadow->state, LocationEntry::kShown);
-    EXPECT_TRUE(meadow->view->get_gameObject()->get_activeSelf());
-    EXPECT_TRUE(meadow->view->get_Camera()->get_enabled());
+    EXPECT_TRUE(LocationView::Of(meadow->view)->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(LocationView::Of(meadow->view)->get_Camera()->get_enabled());
     EXPECT_FALSE(LocationCache::switching);
     // Adopted hidden with its camera off (by the attach, then by the adoption), then shown.
     EXPECT_THAT(LocationListener::s_Notes,
@@ -268,7 +269,7 @@ TEST_F(LocationCacheTest, ASwitchShowsTheLocationOnceItsSceneWokeAndHidesTheOneB
     RunFrames(4);
     EXPECT_EQ(m_Cache->get_Current(), EntryOf("Cave"));
     EXPECT_EQ(meadow->state, LocationEntry::kHidden);
-    EXPECT_FALSE(meadow->view->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(LocationView::Of(meadow->view)->get_gameObject()->get_activeSelf());
     EXPECT_THAT(m_Loader.m_Requested, ElementsAre("Meadow", "Cave"));
 }
 
@@ -296,22 +297,22 @@ TEST_F(LocationCacheTest, AHiddenCameraStaysOffForTheNextLocationAndTheForwardsR
 {
     LocationEntry* meadow = Shown("Meadow");
     m_Cache->SetCameraVisible(false);
-    EXPECT_FALSE(meadow->view->get_Camera()->get_enabled());
+    EXPECT_FALSE(LocationView::Of(meadow->view)->get_Camera()->get_enabled());
     m_Cache->SwitchTo(ZonedPlay::New("Cave", nullptr));
     RunFrames(4);
     LocationEntry* cave = m_Cache->get_Current();
     ASSERT_EQ(cave, EntryOf("Cave"));
-    EXPECT_TRUE(cave->view->get_gameObject()->get_activeSelf());
-    EXPECT_FALSE(cave->view->get_Camera()->get_enabled());
-    EXPECT_EQ(m_Cache->CurrentCamera(), cave->view->get_Camera());
+    EXPECT_TRUE(LocationView::Of(cave->view)->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(LocationView::Of(cave->view)->get_Camera()->get_enabled());
+    EXPECT_EQ(m_Cache->CurrentCamera(), LocationView::Of(cave->view)->get_Camera());
     m_Cache->SetCameraVisible(true);
-    EXPECT_TRUE(cave->view->get_Camera()->get_enabled());
+    EXPECT_TRUE(LocationView::Of(cave->view)->get_Camera()->get_enabled());
 
-    cave->view->PlayState(Text("Idle"), 3, 1.0f);
+    LocationView::Of(cave->view)->PlayState(Text("Idle"), 3, 1.0f);
     m_Cache->PauseCurrent();
-    EXPECT_TRUE(cave->view->paused);
+    EXPECT_TRUE(LocationView::Of(cave->view)->paused);
     m_Cache->ResumeCurrent();
-    EXPECT_FALSE(cave->view->paused);
+    EXPECT_FALSE(LocationView::Of(cave->view)->paused);
 }
 
 TEST_F(LocationCacheTest, OnlyHiddenLocationsOutsideTheKeptNamesAreUnloaded)
@@ -323,7 +324,7 @@ TEST_F(LocationCacheTest, OnlyHiddenLocationsOutsideTheKeptNamesAreUnloaded)
     EXPECT_NE(EntryOf("Shore"), nullptr) << "the current location stays";
     EXPECT_TRUE(SceneLoaded("Shore"));
 
-    auto* keep = LocationCache::NameSet::New();
+    auto* keep = ILocationSwitcher::NameSet::New();
     keep->Add(Text("Meadow"));
     m_Cache->UnloadExcept(keep);
     EXPECT_NE(EntryOf("Meadow"), nullptr);
@@ -360,7 +361,7 @@ TEST_F(LocationCacheTest, AViewThatWakesUnaskedIsAdoptedAndASecondViewReplacesTh
 TEST_F(LocationCacheTest, UnloadAllDestroysTheLocationsAndForgetsThem)
 {
     LocationEntry* meadow = Shown("Meadow");
-    GameObject* root = meadow->view->get_gameObject();
+    GameObject* root = LocationView::Of(meadow->view)->get_gameObject();
     m_Cache->UnloadAll();
     EXPECT_EQ(m_Cache->get_Entries(), nullptr);
     EXPECT_EQ(m_Cache->get_Current(), nullptr);
@@ -409,7 +410,7 @@ protected:
         StagePlay::LocationAttached = ListenerCall<StagePlayEvent>("OnAttached", 1);
         ActiveContent::instance = nullptr;
         m_Content = ActiveContent::get_Instance();
-        m_Cache = m_Content->get_Locations();
+        m_Cache = KestrumEngine::StrictCast<LocationCache>(m_Content->get_Locations());
     }
     void TearDown() override
     {
@@ -487,7 +488,7 @@ TEST_F(ActiveContentLocationTest, ALocationThePlayRefusesChangesNothing)
 
 TEST_F(ActiveContentLocationTest, ACueHoldsTheFirstLocationThatReachesItUntilItIsReleased)
 {
-    LocationView* meadow = Shown("Meadow")->view;
+    LocationView* meadow = LocationView::Of(Shown("Meadow")->view);
     LocationView* cave = WakingSceneLoader::Wake("Cave");
     for (LocationView* view : {meadow, cave})
         view->PlayState(Text("Idle"), 3, 1.0f);

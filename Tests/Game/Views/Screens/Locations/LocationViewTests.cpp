@@ -99,11 +99,11 @@ protected:
         PlaybackListener::s_Stopped = 0;
         PlaybackListener::s_Cues = 0;
         LocationView::Awakened = nullptr;
-        LocationView::AnimationCue = ListenerCall<LocationCueEvent>("OnCue", 2);
+        StageLocation::AnimationCue = ListenerCall<StageLocationCueEvent>("OnCue", 2);
     }
     void TearDown() override
     {
-        LocationView::AnimationCue = nullptr;
+        StageLocation::AnimationCue = nullptr;
         GameFixture::TearDown();
     }
     // A location woken and adopted, with its markers laid out by the builder given.
@@ -168,6 +168,31 @@ TEST_F(LocationViewTest, MarkersBecomeAnchorsAndLoseWhatDrawsThem)
     EXPECT_TRUE(Object::op_Implicit(lookAlike->GetComponent<KestrumEngine::MeshRenderer>()));
     EXPECT_EQ(lookAlike->get_transform()->get_childCount(), 0) << "a prefix inside the name matches nothing";
     EXPECT_EQ(view->GetHolderAnchor(), view->get_BossAnchors()->get_Item(0));
+}
+
+// The stage's plays hold the view as a behaviour and reach it as a location; what they set and ask
+// through it is the view's own state.
+TEST_F(LocationViewTest, APlayReachesTheViewAsItsLocationAndNothingElseIsOne)
+{
+    LocationView* view = Playing();
+    view->partStateName = Text("Enter");
+    IStageLocation& location = StageLocation::Of(view);
+
+    EXPECT_EQ(LocationView::Of(view), view);
+    EXPECT_TRUE(location.HasAnimator());
+    EXPECT_EQ(location.get_SceneName(), view->sceneName);
+    EXPECT_EQ(location.get_PartStateName(), view->partStateName);
+    EXPECT_EQ(location.get_WaveCount(), 0);
+    auto* cue = ListenerCall<System::Action>("OnLoopsDone", 0);
+    location.SetPlaybackCallbacks(cue, nullptr, nullptr);
+    EXPECT_EQ(view->cueCallback, cue);
+    EXPECT_EQ(view->loopsDoneCallback, nullptr) << "the callbacks are set together";
+    EXPECT_EQ(view->stoppedCallback, nullptr);
+
+    auto* other = GameObject::New(Text("NotALocation"))->AddComponent<EncounterHolder>();
+    EXPECT_THROW(StageLocation::Of(other), corvane::ScriptThrow);
+    EXPECT_THROW(StageLocation::Of(nullptr), corvane::ScriptThrow);
+    EXPECT_EQ(LocationView::Of(nullptr), nullptr);
 }
 
 TEST_F(LocationViewTest, TheHolderStandsAtTheBossPointElseTheLastSpawnPointElseNowhere)
@@ -355,7 +380,7 @@ TEST_F(LocationViewTest, AnAcceptedWaveStartsWithTheLoopItWaitsForWhileItsCondit
         LocationView* view = Playing();
         LocationWave* wave = Wave(Marker(view->get_gameObject(), "wavePoint")->get_transform());
         view->get_ActiveWaves()->Add(wave);
-        LocationView::WaveStarted = ListenerCall<LocationViewEvent>("OnWave", 1);
+        StageLocation::WaveStarted = ListenerCall<StageLocationEvent>("OnWave", 1);
         if (conditionGone)
             Object::DestroyImmediate(wave->condition);
         view->PlayState(Text("Idle"), 0, 1.0f);
@@ -367,7 +392,7 @@ TEST_F(LocationViewTest, AnAcceptedWaveStartsWithTheLoopItWaitsForWhileItsCondit
         view->OnLoopEnd();
         view->Advance();
         EXPECT_EQ(PlaybackListener::s_Waves, conditionGone ? 0 : 1) << "one wave at a time";
-        LocationView::WaveStarted = nullptr;
+        StageLocation::WaveStarted = nullptr;
     }
 }
 
