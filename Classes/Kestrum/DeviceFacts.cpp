@@ -8,6 +8,7 @@
 #include <atomic>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -52,13 +53,23 @@ const char* ShellSystemVersion()
     return s_Version.Get([] { return NonEmpty(shell::GetDeviceProfile().systemVersion); });
 }
 
+int UsableProcessorCount()
+{
+    // A CPU mask (taskset, a container's cpuset) leaves fewer processors than are online; the
+    // threads started from the count must all be able to run at once.
+    cpu_set_t mask;
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0)
+        return CPU_COUNT(&mask);
+    return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+}
+
 int ShellProcessorCount()
 {
     static std::atomic<int> s_Count{0};
     int count = s_Count.load(std::memory_order_relaxed);
     if (count <= 0)
     {
-        count = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+        count = UsableProcessorCount();
         s_Count.store(count, std::memory_order_relaxed);
     }
     return count;

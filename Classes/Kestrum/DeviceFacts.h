@@ -12,7 +12,9 @@ const char* ShellDeviceModel();
 const char* ShellDeviceName();
 const char* ShellSystemName();
 const char* ShellSystemVersion();
-// Processors online; asked again while the answer is 0 or less.
+// The processors the calling thread may run on (its CPU mask), else the processors online.
+int UsableProcessorCount();
+// UsableProcessorCount as the process started with; asked again while the answer is 0 or less.
 int ShellProcessorCount();
 
 std::string GetDeviceModel();

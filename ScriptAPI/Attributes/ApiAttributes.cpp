@@ -32,6 +32,8 @@ CORVANE_DEFINE_CLASS(ParameterDefaultAttribute, KestrumEngineAssembly, "KestrumE
                      kClassPublic | kClassSealed, CORVANE_FIELD(value, corvane::kFieldPrivate),
                      CORVANE_METHOD_NAMED(".ctor", &ParameterDefaultAttribute::Construct), CORVANE_METHOD(get_Value),
                      CORVANE_METHOD(Equals), CORVANE_METHOD(GetHashCode))
+CORVANE_DEFINE_CLASS(RPC, KestrumEngineAssembly, "KestrumEngine", "RPC", kClassPublic | kClassSealed,
+                     CORVANE_METHOD_NAMED(".ctor", &RPC::Construct))
 CORVANE_DEFINE_CLASS(SharedBetweenAnimatorsAttribute, KestrumEngineAssembly, "KestrumEngine",
                      "SharedBetweenAnimatorsAttribute", kClassPublic | kClassSealed,
                      CORVANE_METHOD_NAMED(".ctor", &SharedBetweenAnimatorsAttribute::Construct))

@@ -47,6 +47,13 @@ class SharedBetweenAnimatorsAttribute : public System::Attribute
     void Construct() {}
 };
 
+// Marks a script method that peers of the network session may call on this object's view.
+class RPC : public System::Attribute
+{
+    CORVANE_CLASS(RPC, System::Attribute)
+    void Construct() {}
+};
+
 // Marks the assemblies that belong to the editor, not the player.
 class AssemblyIsEditorAssembly : public System::Attribute
 {

@@ -197,10 +197,10 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
     ASSERT_NE(at, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(summary, at + 1), std::string::npos) << "one summary";
     EXPECT_NE(run.output.find("objects loaded (engine objects alive once the first scene loaded)"), std::string::npos);
-    EXPECT_EQ(run.output.find("not registered yet"), std::string::npos) << run.output;
 
+    // Every script class and method the engine looks up is there: a verbose run has none to report.
     const ProgramRun verbose = RunPlayer(data, "-batchmode -frames 1 -verbose");
-    EXPECT_NE(verbose.output.find("Unable to find type [KestrumEngine.dll]"), std::string::npos) << verbose.output;
+    EXPECT_EQ(verbose.output.find("Unable to find"), std::string::npos) << verbose.output;
 }
 
 TEST(PlayerConsoleTest, AnErrorGoesToStandardErrorOnly)
@@ -267,13 +267,13 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
          0,
          {"kestrum-player: 3 frames run, "},
          {},
-         {"UnloadTime", "not registered yet", "GL_OES_", "XDG_RUNTIME_DIR", "kestrum-player: frame "}},
+         {"UnloadTime", "Unable to find ", "GL_OES_", "XDG_RUNTIME_DIR", "kestrum-player: frame "}},
         {"a verbose run",
          kPlayer + " -headless -frames 3 -verbose" + inData,
          0,
-         {"UnloadTime: ", " not registered yet\n", "Unable to find ", " GL_OES_"},
+         {"UnloadTime: ", " GL_OES_"},
          {},
-         {},
+         {"Unable to find "},
          true},
         {"a long headless run",
          kPlayer + " -batchmode -frames 121" + inData,

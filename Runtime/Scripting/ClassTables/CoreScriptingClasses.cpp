@@ -1,9 +1,6 @@
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
-#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
@@ -12,9 +9,6 @@
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Scripts/ScriptingManager.h"
 
-#include <string>
-#include <vector>
-
 namespace
 {
 constexpr const char kEngineAssembly[] = "KestrumEngine.dll";
@@ -22,51 +16,15 @@ constexpr const char kEngineAssembly[] = "KestrumEngine.dll";
 // Main thread only, like every class table.
 CoreScriptingClasses* s_Table = nullptr;
 
-// While the script API is incomplete, many members the table asks for are not registered yet:
-// with "-verbose" they are listed one a line and counted in a last line.
-class MissingMembers
-{
-public:
-    void Note(std::string description) { m_Descriptions.push_back(std::move(description)); }
-    void Report() const
-    {
-        if (m_Descriptions.empty() || !HasCommandLineOption("verbose"))
-            return;
-        for (const std::string& description : m_Descriptions)
-            LogStringF("Unable to find %s", description.c_str());
-        LogStringF("%zu script API member%s not registered yet", m_Descriptions.size(),
-                   m_Descriptions.size() == 1 ? "" : "s");
-    }
-
-private:
-    std::vector<std::string> m_Descriptions;
-};
-
-ScriptingClassPtr FindCoreClass(const char* namespaceName, const char* className, MissingMembers& missing)
-{
-    ScriptingClassPtr klass = FindScriptingClass(kEngineAssembly, namespaceName, className);
-    if (klass == nullptr)
-        missing.Note(Format("type [%s]%s.%s", kEngineAssembly, namespaceName, className));
-    return klass;
-}
-
-ScriptingMethodPtr FindCoreMethod(const char* namespaceName, const char* className, const char* methodName,
-                                  MissingMembers& missing)
-{
-    ScriptingMethodPtr method = FindScriptingMethod(kEngineAssembly, namespaceName, className, methodName);
-    if (method.IsNull())
-        missing.Note(Format("method %s in [%s]%s.%s", methodName, kEngineAssembly, namespaceName, className));
-    return method;
-}
-
+// A missing row leaves its entry null; the rows marked logged say so as an error, once each.
 void FillCoreScriptingClasses(CoreScriptingClasses& table)
 {
-    MissingMembers missing;
-#define KS_LOGGED_CLASS(field, namespaceName, className) table.field = FindCoreClass(namespaceName, className, missing);
+#define KS_LOGGED_CLASS(field, namespaceName, className)                                                               \
+    table.field = GetScriptingClassOrLog(kEngineAssembly, namespaceName, className);
 #define KS_SILENT_CLASS(field, namespaceName, className)                                                               \
     table.field = FindScriptingClass(kEngineAssembly, namespaceName, className);
 #define KS_LOGGED_METHOD(field, namespaceName, className, methodName)                                                  \
-    table.field = FindCoreMethod(namespaceName, className, methodName, missing);
+    table.field = GetScriptingMethodOrLog(kEngineAssembly, namespaceName, className, methodName);
 #define KS_SILENT_METHOD(field, namespaceName, className, methodName)                                                  \
     table.field = FindScriptingMethod(kEngineAssembly, namespaceName, className, methodName);
     KS_CORE_LOGGED_CLASS_ROWS(KS_LOGGED_CLASS)
@@ -77,7 +35,6 @@ void FillCoreScriptingClasses(CoreScriptingClasses& table)
 #undef KS_SILENT_CLASS
 #undef KS_LOGGED_METHOD
 #undef KS_SILENT_METHOD
-    missing.Report();
 }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -169,6 +170,25 @@ int64_t HostMemoryMB()
         meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
     return kilobytes < 0 ? -1 : kilobytes / 1024;
+}
+
+// Under a CPU mask the count is the processors the mask leaves, not those online: job workers
+// started from it must all be able to run.
+TEST(DeviceFacts, TheProcessorCountHonoursTheCpuMask)
+{
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+    EXPECT_EQ(UsableProcessorCount(), CPU_COUNT(&original));
+    int first = 0;
+    while (!CPU_ISSET(first, &original))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int masked = UsableProcessorCount();
+    ASSERT_EQ(sched_setaffinity(0, sizeof original, &original), 0);
+    EXPECT_EQ(masked, 1);
 }
 
 TEST(DeviceFacts, SystemFactsAnswer)

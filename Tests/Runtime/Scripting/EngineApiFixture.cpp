@@ -21,7 +21,6 @@ corvane::Assembly& EngineAssembly()
 CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 
 #define KS_PLAIN_CLASSES(X)                                                                                            \
-    X(RPC)                                                                                                             \
     X(CacheIndex)                                                                                                      \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
@@ -82,6 +81,5 @@ KS_DEFINE(CommandBuffer, "KestrumEngine.Rendering")
 KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
 KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
 KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
-CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine", "RPC", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::ProceduralPropertyDescription, EngineExtrasAssembly, "KestrumEngine",
                      "ProceduralPropertyDescription", kClassPublic)

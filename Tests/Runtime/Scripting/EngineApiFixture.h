@@ -14,8 +14,8 @@
 // Stand-ins for the classes of the engine's script API assembly "KestrumEngine.dll" that it does
 // not define yet: every class and method the core class table looks up (the StackTraceUtility, UnhandledExceptionHandler and
 // KestrumException rows come from "ScriptingTests.dll"), plus the twins of a few engine classes.
-// RPC and ProceduralPropertyDescription sit apart in "KestrumEngineExtras.dll", so a manager that leaves it out
-// sees an API missing one logged and one silent class.
+// ProceduralPropertyDescription sits apart in "KestrumEngineExtras.dll", so a manager that leaves it out
+// sees an API missing a silent class.
 namespace EngineApiFixture
 {
 corvane::Assembly& EngineAssembly();

@@ -4,7 +4,6 @@
 #include "Runtime/Scripting/ClassTables/ScriptingClassTableRegistry.h"
 #include "Tests/Runtime/Scripting/ScriptManagerTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
-#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -28,27 +27,17 @@ TEST_F(CoreScriptingClassesTest, HoldsOneEntryPerRow)
     EXPECT_EQ(GetCoreScriptingClassesRowCount(), 122);
 }
 
-TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSilentClassNotAtAll)
+TEST_F(CoreScriptingClassesTest, WithTheEngineAssemblyEveryLoggedRowIsFoundAndASilentRowMayBeMissing)
 {
-    {
-        // Without -verbose nothing is said about the members, and nothing reads as an error.
-        ConsoleCapture console;
-        LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
-        EXPECT_EQ(console.Count("not registered yet"), 0) << console.Text();
-        EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
-    }
-    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
-    // Without the extras: RPC (a logged row) and ProceduralPropertyDescription (a silent row) are missing.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
-    EXPECT_EQ(console.Count("Unable to find"), 1) << console.Text();
-    EXPECT_EQ(console.Count("1 script API member not registered yet\n"), 1) << console.Text();
+    EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
 
     const CoreScriptingClasses* table = GetCoreScriptingClasses();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->rpc, nullptr);
+    EXPECT_NE(table->rpc, nullptr);
     EXPECT_NE(table->waitForSeconds, nullptr);
-    EXPECT_EQ(table->proceduralPropertyDescription, nullptr);
+    EXPECT_EQ(table->proceduralPropertyDescription, nullptr) << "a silent row";
     EXPECT_NE(table->vector4, nullptr);
     EXPECT_NE(table->object, nullptr);
     EXPECT_NE(table->playable, nullptr);
@@ -58,15 +47,27 @@ TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSile
     EXPECT_FALSE(table->registerUECatcher.IsNull());
 }
 
-TEST_F(CoreScriptingClassesTest, TheMethodRowsOfAMissingClassAreCountedInTheOneLine)
+// Without the engine's assembly: each logged row that is missing says so once, whether or not the
+// player runs verbose; a silent class row says nothing, but the logged methods of its class do.
+TEST_F(CoreScriptingClassesTest, AMissingLoggedRowSaysSoOnceAndASilentRowNotAtAll)
 {
-    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
-    // Only the scripting tests' assembly: Camera and its methods are missing, each listed once.
     LoadManager({"ScriptingTests.dll"});
-    EXPECT_EQ(console.Count("script API members not registered yet\n"), 1) << console.Text();
-    EXPECT_GT(console.Count("Unable to find"), 1) << console.Text();
+    const struct
+    {
+        const char* message;
+        int count;
+    } rows[] = {
+        {"Unable to find type [KestrumEngine.dll]KestrumEngine.WaitForSeconds", 1},
+        {"Unable to find type [KestrumEngine.dll]KestrumEngine.RPC", 1},
+        {"Unable to find method FireOnPreCull in [KestrumEngine.dll]KestrumEngine.Camera", 1},
+        {"Unable to find type [KestrumEngine.dll]KestrumEngine.Camera", 0},
+        {"Unable to find type [KestrumEngine.dll]KestrumEngine.Vector4", 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(console.Count(row.message), row.count) << row.message << "\n" << console.Text();
     EXPECT_TRUE(GetCoreScriptingClasses()->fireOnPreCull.IsNull());
+    EXPECT_EQ(GetCoreScriptingClasses()->waitForSeconds, nullptr);
     EXPECT_FALSE(GetCoreScriptingClasses()->extractStackTrace.IsNull());
 }
 
@@ -78,14 +79,13 @@ TEST_F(CoreScriptingClassesTest, EveryDomainLoadRebuildsTheRegisteredTables)
 
     RegisterScriptingClassTableCallbacks(&BuildModuleTable, &FreeModuleTable);
     const int builds = s_ModuleTableBuilds;
-    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
-    LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
+    LoadManager({"ScriptingTests.dll"});
     // The module table was registered once and rebuilt without being asked for again; the core
     // table was rebuilt against the new assembly list.
     EXPECT_EQ(s_ModuleTableBuilds, builds + 1);
-    EXPECT_EQ(console.Count("1 script API member not registered yet"), 1);
-    EXPECT_EQ(GetCoreScriptingClasses()->rpc, nullptr);
+    EXPECT_EQ(console.Count("Unable to find type [KestrumEngine.dll]KestrumEngine.WaitForSeconds"), 1);
+    EXPECT_EQ(GetCoreScriptingClasses()->waitForSeconds, nullptr);
 }
 
 TEST_F(CoreScriptingClassesTest, AFreedTableIsBuiltAgainOnDemand)

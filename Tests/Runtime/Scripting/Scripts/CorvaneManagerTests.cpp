@@ -68,12 +68,12 @@ TEST_F(CorvaneManagerTest, ClassesResolveInTheCoreLibraryFirstThenInListOrder)
     // The extras assembly has a System.String of its own.
     ScriptingClassPtr text = EngineClass("System", "String");
     EXPECT_EQ(text, ScriptingClassFromName(ScriptingGetCoreLibraryImage(), "System", "String"));
-    EXPECT_NE(EngineClass("KestrumEngine", "RPC"), nullptr);
+    EXPECT_NE(EngineClass("KestrumEngine", "ProceduralPropertyDescription"), nullptr);
     EXPECT_EQ(EngineClass("KestrumEngine", "NoSuchClass"), nullptr);
 
     // Without the extras, their classes are not found.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
-    EXPECT_EQ(EngineClass("KestrumEngine", "RPC"), nullptr);
+    EXPECT_EQ(EngineClass("KestrumEngine", "ProceduralPropertyDescription"), nullptr);
 }
 
 TEST_F(CorvaneManagerTest, AwakeRegistersTheCatcherAndFillsTheCommonTable)
