@@ -52,6 +52,7 @@ class AnimationState : public TrackedNativeReference
     int32_t get_layer();
     void set_layer(int32_t value);
     AnimationClip* get_clip();
+    void AddMixingTransform(Transform* mix) { AddMixingTransform(mix, true); }
     void AddMixingTransform(Transform* mix, bool recursive);
     void RemoveMixingTransform(Transform* mix);
     void set_name(corvane::String* value);
@@ -60,14 +61,44 @@ class AnimationState : public TrackedNativeReference
 };
 
 // The legacy animation component. Play modes: 0 stops the states of the same layer, 4 all states;
-// names without a state are reported by the engine.
+// names without a state are reported by the engine. It enumerates its states in order.
 class Animation : public Behaviour
 {
     CORVANE_CLASS(Animation, Behaviour)
+    class StateEnumerator;
+
+    // The overloads give the engine's calls their defaults: the same layer stopped, a fade of
+    // kDefaultFadeLength, the others completed first, the whole clip without a loop frame.
+    static constexpr float kDefaultFadeLength = 0.3f;
+    bool Play() { return Play(0); }
     bool Play(corvane::String* name) { return Play(name, 0); }
     bool Play(corvane::String* name, int32_t mode);
+    void CrossFade(corvane::String* name) { CrossFade(name, kDefaultFadeLength, 0); }
     void CrossFade(corvane::String* name, float fadeLength) { CrossFade(name, fadeLength, 0); }
     void CrossFade(corvane::String* name, float fadeLength, int32_t mode);
+    void Blend(corvane::String* name) { Blend(name, 1.0f, kDefaultFadeLength); }
+    void Blend(corvane::String* name, float targetWeight) { Blend(name, targetWeight, kDefaultFadeLength); }
+    AnimationState* CrossFadeQueued(corvane::String* name) { return CrossFadeQueued(name, kDefaultFadeLength, 0, 0); }
+    AnimationState* CrossFadeQueued(corvane::String* name, float fadeLength)
+    {
+        return CrossFadeQueued(name, fadeLength, 0, 0);
+    }
+    AnimationState* CrossFadeQueued(corvane::String* name, float fadeLength, int32_t queueMode)
+    {
+        return CrossFadeQueued(name, fadeLength, queueMode, 0);
+    }
+    AnimationState* PlayQueued(corvane::String* name) { return PlayQueued(name, 0, 0); }
+    AnimationState* PlayQueued(corvane::String* name, int32_t queueMode) { return PlayQueued(name, queueMode, 0); }
+    void AddClip(AnimationClip* clip, corvane::String* newName);
+    void AddClip(AnimationClip* clip, corvane::String* newName, int32_t firstFrame, int32_t lastFrame)
+    {
+        AddClip(clip, newName, firstFrame, lastFrame, false);
+    }
+    // The clip of the state of that name; null without a live state.
+    AnimationClip* GetClip(corvane::String* name);
+    // The state of that name, or null.
+    AnimationState* get_Item(corvane::String* name) { return GetState(name); }
+    StateEnumerator* GetEnumerator();
     bool get_isPlaying();
     bool IsPlaying(corvane::String* name);
     // Null for a name without a state.
@@ -110,5 +141,17 @@ class Animation : public Behaviour
     // set without storing it.
     Bounds get_localBounds();
     void set_localBounds(Bounds value);
+};
+
+// Walks an animation's states by index; re-reads the state count on every step.
+class Animation::StateEnumerator : public corvane::Object
+{
+    CORVANE_CLASS(StateEnumerator, corvane::Object)
+    Animation* m_Outer = nullptr;
+    int32_t m_CurrentIndex = -1;
+
+    corvane::Object* get_Current();
+    bool MoveNext();
+    void Reset() { m_CurrentIndex = -1; }
 };
 }

@@ -3,6 +3,11 @@
 
 #include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Animation/AnimationClip.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -82,6 +87,22 @@ TEST_F(LegacyAnimationScriptMembersTest, EveryMemberIsInTheClassTablesUnderItsSi
         {corvane::ClassOf<AnimationState>(), "set_name", {text}},
         {corvane::ClassOf<AnimationState>(), "set_blendMode", {number}},
         {corvane::ClassOf<AnimationState>(), "AddMixingTransform", {transform, flag}},
+        {corvane::ClassOf<AnimationState>(), "AddMixingTransform", {transform}},
+        {corvane::ClassOf<Animation>(), "Play", {}},
+        {corvane::ClassOf<Animation>(), "CrossFade", {text}},
+        {corvane::ClassOf<Animation>(), "CrossFade", {text, single}},
+        {corvane::ClassOf<Animation>(), "Blend", {text}},
+        {corvane::ClassOf<Animation>(), "Blend", {text, single}},
+        {corvane::ClassOf<Animation>(), "CrossFadeQueued", {text}},
+        {corvane::ClassOf<Animation>(), "CrossFadeQueued", {text, single}},
+        {corvane::ClassOf<Animation>(), "CrossFadeQueued", {text, single, number}},
+        {corvane::ClassOf<Animation>(), "PlayQueued", {text}},
+        {corvane::ClassOf<Animation>(), "PlayQueued", {text, number}},
+        {corvane::ClassOf<Animation>(), "AddClip", {clip, text}},
+        {corvane::ClassOf<Animation>(), "AddClip", {clip, text, number, number}},
+        {corvane::ClassOf<Animation>(), "GetClip", {text}},
+        {corvane::ClassOf<Animation>(), "get_Item", {text}},
+        {corvane::ClassOf<Animation>(), "GetEnumerator", {}},
         {corvane::ClassOf<AnimationState>(), "RemoveMixingTransform", {transform}},
     };
     for (const auto& row : rows)
@@ -123,5 +144,44 @@ TEST_F(LegacyAnimationScriptMembersTest, CallsThroughTheTableReachTheComponent)
     EXPECT_EQ((std::vector<float>{centre.x, centre.y, centre.z, extents.x, extents.y, extents.z}),
               std::vector<float>(6, 0.0f));
     EXPECT_EQ(ErrorsContaining(""), 0);
+}
+
+// The overloads reach the engine with their defaults: the two-argument AddClip adds the whole
+// clip, the indexer and GetClip find a state by name, and the enumerator walks the states in order.
+TEST_F(LegacyAnimationScriptMembersTest, TheOverloadsAndTheStateEnumeratorReachTheComponentsStates)
+{
+    m_Object = KestrumEngine::GameObject::New(corvane::String::New("Animated"));
+    Animation* animation = m_Object->AddComponent<Animation>();
+    animation->set_playAutomatically(false);
+    auto* nativeClip = static_cast<::AnimationClip*>(
+        ClassRegistry::Produce(::AnimationClip::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    nativeClip->SetName("Walk");
+    nativeClip->SetLegacy(true);
+    auto* clip = static_cast<KestrumEngine::AnimationClip*>(GetScriptingWrapper(nativeClip));
+    ASSERT_NE(clip, nullptr);
+
+    animation->AddClip(clip, corvane::String::New("Walk"));
+    animation->AddClip(clip, corvane::String::New("Stroll"), 0, 10);
+    EXPECT_EQ(animation->GetClipCount(), 2);
+    AnimationState* walk = animation->get_Item(corvane::String::New("Walk"));
+    ASSERT_TRUE(KestrumEngine::TrackedNativeReference::op_Implicit(walk));
+    EXPECT_EQ(walk->get_name()->ToUtf8(), "Walk");
+    EXPECT_EQ(animation->GetClip(corvane::String::New("Walk")), walk->get_clip());
+    EXPECT_EQ(animation->GetClip(corvane::String::New("Run")), nullptr) << "no state of that name";
+
+    std::vector<std::string> names;
+    Animation::StateEnumerator* states = animation->GetEnumerator();
+    while (states->MoveNext())
+        names.push_back(static_cast<AnimationState*>(states->get_Current())->get_name()->ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"Walk", "Stroll"}));
+    states->Reset();
+    EXPECT_TRUE(states->MoveNext()) << "a reset enumerator starts again";
+
+    AnimationState* queued = animation->PlayQueued(corvane::String::New("Walk"));
+    ASSERT_TRUE(KestrumEngine::TrackedNativeReference::op_Implicit(queued));
+    EXPECT_EQ(queued->get_name()->ToUtf8(), std::string("Walk") + Animation::kQueuedCloneSuffix);
+    KestrumEngine::Object::DestroyImmediate(m_Object);
+    m_Object = nullptr;
+    DeleteObjectImmediately(nativeClip);
 }
 }
