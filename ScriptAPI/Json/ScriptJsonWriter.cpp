@@ -1,9 +1,12 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Handle.h"
+#include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Decimal.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "Platform/Corvane/System/Interfaces.h"
 #include "Platform/Corvane/System/NumberFormatting.h"
 #include "Platform/Corvane/System/StringBuilder.h"
 #include "ScriptAPI/Json/IScriptJsonStrategy.h"
@@ -89,6 +92,12 @@ public:
             WriteNumber(number);
             return true;
         }
+        if (&value->GetClass() == &corvane::ClassOf<System::Decimal>())
+        {
+            const std::string text = static_cast<System::Decimal*>(corvane::Unbox(value))->ToUtf8();
+            m_Builder->Append(corvane::String::New(text.c_str(), text.size()));
+            return true;
+        }
         if (&value->GetClass() == &corvane::ClassOf<bool>())
         {
             m_Builder->Append(corvane::String::New(*static_cast<bool*>(corvane::Unbox(value)) ? "true" : "false"));
@@ -145,7 +154,41 @@ private:
             written = WriteList(items, items != nullptr ? static_cast<size_t>(count) : 0);
             return true;
         }
+        if (value->GetClass().IsSubclassOf(corvane::ClassOf<System::Collections::IEnumerable>(), true))
+        {
+            written = WriteEnumerated(value);
+            return true;
+        }
         return false;
+    }
+
+    // Any other enumerable, through its own enumerator (a non-generic dictionary gives its entries).
+    bool WriteEnumerated(corvane::Object* enumerable)
+    {
+        static const corvane::Method& getEnumerator =
+            *corvane::ClassOf<System::Collections::IEnumerable>().FindMethod("GetEnumerator", 0);
+        static const corvane::Method& moveNext =
+            *corvane::ClassOf<System::Collections::IEnumerator>().FindMethod("MoveNext", 0);
+        static const corvane::Method& current =
+            *corvane::ClassOf<System::Collections::IEnumerator>().FindMethod("get_Current", 0);
+        corvane::Object* enumerator = nullptr;
+        corvane::InvokeMethod(getEnumerator, enumerable, nullptr, &enumerator);
+        m_Builder->Append(u'[');
+        bool moved = false;
+        for (bool first = true;; first = false)
+        {
+            corvane::InvokeMethod(moveNext, enumerator, nullptr, &moved);
+            if (!moved)
+                break;
+            if (!first)
+                m_Builder->Append(u',');
+            corvane::Object* element = nullptr;
+            corvane::InvokeMethod(current, enumerator, nullptr, &element);
+            if (!WriteValue(element))
+                return false;
+        }
+        m_Builder->Append(u']');
+        return true;
     }
 
     template<class Keys, class Values>
@@ -199,8 +242,8 @@ private:
         m_Builder->Append(u'"');
     }
 
-    // 64- and 32-bit integers and singles keep their own text; the smaller integers and doubles go
-    // through double with the fixed format.
+    // 64- and 32-bit integers and singles keep their own text (decimals too, above); the smaller
+    // integers and doubles go through double with the fixed format.
     void WriteNumber(const corvane::NumberValue& number)
     {
         const bool ownText = number.kind == corvane::NumberValue::Kind::kSingle ||

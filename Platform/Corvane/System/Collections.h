@@ -65,6 +65,18 @@ private:
     int32_t _index = -1;
 };
 
+// The enumerator script code gets from a generic collection that C++ code walks with begin and
+// end: a copy of the elements taken when the walk starts, walked in the collection's order.
+template<class T, class Collection>
+corvane::Object* SnapshotEnumerator(Collection& collection)
+{
+    auto* copy = corvane::Array<T>::New(collection.get_Count());
+    size_t index = 0;
+    for (T value : collection)
+        copy->UncheckedAt(index++) = value;
+    return ArrayEnumerator::New(copy);
+}
+
 class HashtableEntry : public corvane::Object
 {
     CORVANE_CLASS(HashtableEntry, corvane::Object)

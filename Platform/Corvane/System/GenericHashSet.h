@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/System/Collections.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 
 #include <type_traits>
@@ -130,6 +131,8 @@ public:
     // InvalidOperationException at the next step.
     auto begin() { return _table->get_Keys().begin(); }
     auto end() { return _table->get_Keys().end(); }
+    // Script code's walk: the elements as they were when it started.
+    corvane::Object* GetEnumerator() { return SnapshotEnumerator<T>(*this); }
 
 private:
     template<class Range>
@@ -161,7 +164,8 @@ const corvane::Class& HashSet<T>::CorvaneStaticClass()
         corvane::kClassPublic | corvane::kClassSerializable,
         CORVANE_DESCRIBE(HashSet, corvane::Implements<ICollection>(), CORVANE_FIELD(_table, corvane::kFieldPrivate),
                          CORVANE_METHOD(get_Count), CORVANE_METHOD(Add), CORVANE_METHOD(Remove),
-                         CORVANE_METHOD(Contains), CORVANE_METHOD(Clear)),
+                         CORVANE_METHOD(Contains), CORVANE_METHOD(Clear),
+                         CORVANE_METHOD(GetEnumerator, corvane::kMethodPublic | corvane::kMethodVirtual)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<HashSetDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;

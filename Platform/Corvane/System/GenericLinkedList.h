@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/System/CollectionErrors.h"
+#include "Platform/Corvane/System/Collections.h"
 #include "Platform/Corvane/System/EqualityComparer.h"
 #include "Platform/Corvane/System/Interfaces.h"
 
@@ -230,6 +231,8 @@ public:
     };
     Walker begin() { return Walker(this, head, 0); }
     Walker end() { return Walker(this, nullptr, count); }
+    // Script code's walk: the elements as they were when it started.
+    corvane::Object* GetEnumerator() { return SnapshotEnumerator<T>(*this); }
 
     Node* head = nullptr;
     int32_t count = 0;
@@ -320,7 +323,8 @@ const corvane::Class& LinkedList<T>::CorvaneStaticClass()
                          CORVANE_FIELD(count, corvane::kFieldPrivate), CORVANE_FIELD(version, corvane::kFieldPrivate),
                          CORVANE_METHOD(get_Count), CORVANE_METHOD(get_First), CORVANE_METHOD(get_Last),
                          CORVANE_METHOD(Contains), CORVANE_METHOD(Clear), CORVANE_METHOD(RemoveFirst),
-                         CORVANE_METHOD(RemoveLast)),
+                         CORVANE_METHOD(RemoveLast),
+                         CORVANE_METHOD(GetEnumerator, corvane::kMethodPublic | corvane::kMethodVirtual)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<LinkedListDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;

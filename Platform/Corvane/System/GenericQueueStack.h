@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/CollectionErrors.h"
+#include "Platform/Corvane/System/Collections.h"
 #include "Platform/Corvane/System/EqualityComparer.h"
 #include "Platform/Corvane/System/Interfaces.h"
 
@@ -142,6 +143,8 @@ public:
     using Walker = detail::OrderWalker<Queue, T>;
     Walker begin() { return Walker(this, 0); }
     Walker end() { return Walker(this, _size); }
+    // Script code's walk: the elements as they were when it started.
+    corvane::Object* GetEnumerator() { return SnapshotEnumerator<T>(*this); }
 
 private:
     friend Walker;
@@ -210,6 +213,8 @@ public:
     using Walker = detail::OrderWalker<Stack, T>;
     Walker begin() { return Walker(this, 0); }
     Walker end() { return Walker(this, _size); }
+    // Script code's walk: the elements as they were when it started.
+    corvane::Object* GetEnumerator() { return SnapshotEnumerator<T>(*this); }
 
 private:
     friend Walker;
@@ -231,7 +236,8 @@ const corvane::Class& Queue<T>::CorvaneStaticClass()
                          CORVANE_FIELD(_head, corvane::kFieldPrivate), CORVANE_FIELD(_size, corvane::kFieldPrivate),
                          CORVANE_FIELD(_version, corvane::kFieldPrivate), CORVANE_METHOD(get_Count),
                          CORVANE_METHOD(Enqueue), CORVANE_METHOD(Dequeue), CORVANE_METHOD(Peek),
-                         CORVANE_METHOD(Contains), CORVANE_METHOD(Clear), CORVANE_METHOD(ToArray)),
+                         CORVANE_METHOD(Contains), CORVANE_METHOD(Clear), CORVANE_METHOD(ToArray),
+                         CORVANE_METHOD(GetEnumerator, corvane::kMethodPublic | corvane::kMethodVirtual)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<QueueDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;
@@ -247,7 +253,8 @@ const corvane::Class& Stack<T>::CorvaneStaticClass()
         CORVANE_DESCRIBE(Stack, corvane::Implements<ICollection>(), CORVANE_FIELD(_array, corvane::kFieldPrivate),
                          CORVANE_FIELD(_size, corvane::kFieldPrivate), CORVANE_FIELD(_version, corvane::kFieldPrivate),
                          CORVANE_METHOD(get_Count), CORVANE_METHOD(Push), CORVANE_METHOD(Pop), CORVANE_METHOD(Peek),
-                         CORVANE_METHOD(Contains), CORVANE_METHOD(Clear), CORVANE_METHOD(ToArray)),
+                         CORVANE_METHOD(Contains), CORVANE_METHOD(Clear), CORVANE_METHOD(ToArray),
+                         CORVANE_METHOD(GetEnumerator, corvane::kMethodPublic | corvane::kMethodVirtual)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<StackDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;

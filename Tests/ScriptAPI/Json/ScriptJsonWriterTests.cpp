@@ -2,8 +2,13 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Collections.h"
+#include "Platform/Corvane/System/Decimal.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "Platform/Corvane/System/GenericHashSet.h"
+#include "Platform/Corvane/System/GenericLinkedList.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "Platform/Corvane/System/GenericQueueStack.h"
 #include "ScriptAPI/Json/IScriptJsonStrategy.h"
 #include "ScriptAPI/Json/ScriptJson.h"
 #include "ScriptAPI/Json/ScriptJsonList.h"
@@ -111,6 +116,8 @@ TEST_F(ScriptJsonWriterTest, WritesEachNumberTypeInItsForm)
         {Boxed(0.1), "0.1"},
         {Boxed(1e21), "1E+21"},
         {Boxed(false), "false"},
+        {Boxed(System::Decimal::Parse(Text("1.50"))), "1.50"},
+        {Boxed(System::Decimal::Parse(Text("-79228162514264337593543950335"))), "-79228162514264337593543950335"},
     };
     for (const Case& test : cases)
     {
@@ -134,6 +141,41 @@ TEST_F(ScriptJsonWriterTest, WritesArraysListsAndStringDictionaries)
     pairs->Add(Text("k"), Text("v"));
     pairs->Add(Text("l"), Text("w"));
     EXPECT_EQ(Write(pairs), "{\"k\":\"v\",\"l\":\"w\"}");
+}
+
+// Every other enumerable is written as a list through its own enumerator, in its order.
+TEST_F(ScriptJsonWriterTest, WritesAnyEnumerableAsAList)
+{
+    namespace Generic = System::Collections::Generic;
+    auto* set = Generic::HashSet<corvane::String*>::New();
+    set->Add(Text("only"));
+    auto* queue = Generic::Queue<int32_t>::New();
+    queue->Enqueue(1);
+    queue->Enqueue(2);
+    auto* stack = Generic::Stack<int32_t>::New();
+    stack->Push(1);
+    stack->Push(2);
+    auto* linked = Generic::LinkedList<corvane::String*>::New();
+    linked->AddLast(Text("a"));
+    linked->AddLast(Text("b"));
+    auto* objects = static_cast<System::Collections::ArrayList*>(
+        corvane::NewObject(corvane::ClassOf<System::Collections::ArrayList>()));
+    objects->Add(Boxed(int32_t{3}));
+    objects->Add(Text("c"));
+    auto* empty = Generic::Queue<int32_t>::New();
+    const struct
+    {
+        corvane::Object* value;
+        const char* text;
+    } cases[] = {
+        {set, "[\"only\"]"},       {queue, "[1,2]"},       {stack, "[2,1]"},
+        {linked, "[\"a\",\"b\"]"}, {objects, "[3,\"c\"]"}, {empty, "[]"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.text);
+        EXPECT_EQ(Write(test.value), test.text);
+    }
 }
 
 TEST_F(ScriptJsonWriterTest, OtherValuesGoThroughTheStrategy)
