@@ -8,15 +8,28 @@
 // The script API's Graphics: the blits image filters and scripts draw with.
 namespace
 {
-// A texture argument that may be null (the back buffer, or no source).
-RenderTexture* OptionalRenderTexture(ScriptingObjectPtr wrapper)
+// A source that may be null (the screen): any texture.
+Texture* OptionalSource(ScriptingObjectPtr wrapper)
 {
-    return wrapper != nullptr ? static_cast<RenderTexture*>(ScriptingObjectGetCachedPtr(wrapper)) : nullptr;
+    return wrapper != nullptr ? dynamic_cast<Texture*>(static_cast<Object*>(ScriptingObjectGetCachedPtr(wrapper)))
+                              : nullptr;
+}
+
+// A destination that may be null (the back buffer); a texture that is not a render texture cannot
+// be drawn into.
+RenderTexture* OptionalDestination(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    auto* target = dynamic_cast<RenderTexture*>(static_cast<Object*>(ScriptingObjectGetCachedPtr(wrapper)));
+    if (target == nullptr)
+        RaiseArgumentExceptionFormat("the destination of a blit must be a render texture");
+    return target;
 }
 
 void Blit(ScriptingObjectPtr source, ScriptingObjectPtr destination)
 {
-    Graphics::Blit(OptionalRenderTexture(source), OptionalRenderTexture(destination));
+    Graphics::Blit(OptionalSource(source), OptionalDestination(destination));
 }
 
 void BlitMaterial(ScriptingObjectPtr source, ScriptingObjectPtr destination, ScriptingObjectPtr material, int32_t pass,
@@ -25,8 +38,8 @@ void BlitMaterial(ScriptingObjectPtr source, ScriptingObjectPtr destination, Scr
     Material* native = material != nullptr ? static_cast<Material*>(ScriptingObjectGetCachedPtr(material)) : nullptr;
     if (native == nullptr)
         RaiseArgumentExceptionFormat("material is null");
-    Graphics::BlitMaterial(OptionalRenderTexture(source), OptionalRenderTexture(destination), *native, pass, setTarget,
-                           -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+    Graphics::BlitMaterial(OptionalSource(source), OptionalDestination(destination), *native, pass, setTarget, -1,
+                           Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
 }
 
 const InternalCallEntry kGraphicsNatives[] = {

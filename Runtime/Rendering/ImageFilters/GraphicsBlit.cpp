@@ -168,7 +168,7 @@ void SetBlitRenderTarget(RenderTexture* texture, uint32_t flags, int32_t face)
 
 namespace Graphics
 {
-void Blit(RenderTexture* source, RenderTexture* destination)
+void Blit(Texture* source, RenderTexture* destination)
 {
     if (source == nullptr && destination != nullptr)
     {
@@ -179,7 +179,7 @@ void Blit(RenderTexture* source, RenderTexture* destination)
         BlitMaterial(source, destination, *copy, kAllPasses, true, -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
 }
 
-bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget,
+bool BlitMaterial(Texture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget,
                   int32_t face, const Vector2f& scale, const Vector2f& offset)
 {
     GfxDevice* device = GetGfxDevice();

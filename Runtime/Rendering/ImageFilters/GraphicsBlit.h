@@ -6,6 +6,7 @@
 
 class Material;
 class RenderTexture;
+class Texture;
 struct RenderSurfaceBase;
 
 // What the running filter chain shares with the blits its filters make: whether a filter is
@@ -21,12 +22,14 @@ ImageFilterBlitState& GetImageFilterBlitState();
 
 namespace Graphics
 {
-// Copies the source into the destination (null: the back buffer) with the copy material; without
-// a source, copies the screen (the current camera's rectangle) into the destination.
-void Blit(RenderTexture* source, RenderTexture* destination);
+// Copies the source, any texture, into the destination (null: the back buffer) with the copy
+// material; without a source, copies the screen (the current camera's rectangle) into the
+// destination.
+void Blit(Texture* source, RenderTexture* destination);
 // Draws a full-screen quad into the destination with every pass of the material (pass -1) or one
-// pass, the source as "_MainTex". A pass out of range is an error and draws nothing; false then.
-bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget,
+// pass, the source (any texture) as "_MainTex". A pass out of range is an error and draws nothing;
+// false then.
+bool BlitMaterial(Texture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget,
                   int32_t face, const Vector2f& scale, const Vector2f& offset);
 }
 

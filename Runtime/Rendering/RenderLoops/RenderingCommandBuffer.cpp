@@ -444,7 +444,8 @@ bool RenderingCommandBuffer::Replay::Blit()
     int16_t pass = 0, padding = 0;
     if (!(Read(source) && Read(destination) && Read(materialID) && Read(pass) && Read(padding)))
         return false;
-    RenderTexture* sourceTexture = CommandObjectFromID<RenderTexture>(source.instanceID);
+    // The source may be any texture; a render target the command names takes its place.
+    Texture* sourceTexture = CommandObjectFromID<Texture>(source.instanceID);
     RenderTexture* resolvedSource = nullptr;
     const bool sourceResolved = m_Buffer.ResolveRenderTarget(source.kind, source.nameID, "Blit source", resolvedSource);
     if (resolvedSource != nullptr)

@@ -160,6 +160,18 @@ public:
         SetGfxDevice(&m_Device);
     }
 
+    // A point-sampled texture of the texels (rows bottom-up), deleted after the test.
+    Texture2D* MakePointSampledTexture(int32_t width, int32_t height, const ColorRGBA32* texels)
+    {
+        auto* texture = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        Object::RegisterWithNewInstanceID(texture);
+        m_Objects.push_back(texture);
+        EXPECT_TRUE(texture->InitTextureStorage(width, height, kTexFormatRGBA32, 0, 1, -1, nullptr));
+        texture->SetPixels32(0, texels, width * height);
+        texture->Apply(false, false);
+        texture->SetFilterMode(0);
+        return texture;
+    }
     RenderTexture* MakeFrameTarget()
     {
         auto* texture = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
@@ -254,6 +266,24 @@ void BuildTintedFrame(CommandBufferGoldenFrameTest& test)
     buffer->Release(MemoryLabel::Renderer);
 }
 
+// Over a drawn quad, the buffer blits a plain texture of its own, a point-sampled 2 x 2 chequer
+// (red and green below, blue and white above), into the frame: the frame shows the chequer.
+void BuildChequerBlit(CommandBufferGoldenFrameTest& test)
+{
+    test.UseUIShaderForCopies();
+    test.AddTexturedQuad("left", test.TexturedMaterial(GetWhiteTexture()), Vector3f(-1.0f, 0.0f, 6.0f), 2.0f);
+    const ColorRGBA32 texels[4] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 255),
+                                   ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+    Texture2D* chequer = test.MakePointSampledTexture(2, 2, texels);
+
+    auto* buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("chequer");
+    const RenderTargetRef source{chequer->GetInstanceID(), kRenderTargetNone, -1};
+    const RenderTargetRef frame{test.m_Target->GetInstanceID(), kRenderTargetNone, -1};
+    buffer->AppendBlit(source, frame, 0, -1);
+    GetRenderLoopCommandBuffers(*test.m_Context).Add(kCameraEventForwardOpaqueEnd, *buffer);
+    buffer->Release(MemoryLabel::Renderer);
+}
+
 // The built-in 2D textures on six quads, two rows of three, point-sampled.
 void BuildBuiltinTextures(CommandBufferGoldenFrameTest& test)
 {
@@ -299,6 +329,18 @@ TEST_F(CommandBufferGoldenFrameTest, TheBuiltinTexturesPointSampled)
     EXPECT_EQ(FramePixel(101, 84), (std::vector<int>{127, 127, 127}));
 }
 
+TEST_F(CommandBufferGoldenFrameTest, ABlitFromAPlainTextureDrawsThatTexture)
+{
+    Draw(kGfxLevelES3, "command-buffer-texture-blit-es3", &BuildChequerBlit, {"left/0"});
+    if (m_Frame.pixels.empty())
+        return;
+    // Rows top-down: blue and white above, red and green below; the drawn quad is gone.
+    EXPECT_EQ(FramePixel(20, 20), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(FramePixel(100, 20), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(FramePixel(20, 100), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(FramePixel(100, 100), (std::vector<int>{0, 255, 0}));
+}
+
 class CommandBufferGoldenFrameES2Test : public CommandBufferGoldenFrameTest
 {
 };
@@ -311,6 +353,9 @@ TEST_F(CommandBufferGoldenFrameES2Test, TheTintedImageAndTheBuiltinTextures)
     m_Results.reset();
     m_Draws.clear();
     Draw(kGfxLevelES2, "builtin-textures-es2", &BuildBuiltinTextures, kBuiltinOrder);
+    m_Results.reset();
+    m_Draws.clear();
+    Draw(kGfxLevelES2, "command-buffer-texture-blit-es2", &BuildChequerBlit, {"left/0"});
 }
 }
 }
