@@ -13,6 +13,8 @@
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
 #include "Runtime/Rendering/RenderLoops/RenderObjectList.h"
+#include "Runtime/Rendering/Shadows/ShadowMath.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -25,6 +27,8 @@
 namespace
 {
 constexpr uint8_t kShadowsOnlyMode = 3;
+// A light's shadow type for hard shadows.
+constexpr int32_t kHardShadows = 1;
 
 Material* MaterialOfSlot(const BaseRenderer& renderer, int32_t slot)
 {
@@ -314,6 +318,8 @@ void DepthPass::Draw(DepthPass& pass)
     int biasIndex = -1;
     if (FindBuiltinVectorParam("kestrum_LightShadowBias", &biasIndex))
         device->GetBuiltinParamValues().SetVectorParam(biasIndex, Vector4f(0, 0, 0, 0));
+    // The casters draw as for a directional light with hard shadows, without bias.
+    SetShadowKeywords(passContext.keywords, kShadowLightDirectional, kHardShadows, false, SoftShadowsAllowed());
 
     struct State
     {

@@ -51,6 +51,8 @@ public:
     ~ReplacementPassBase() override;
 
     RenderNodeQueue& GetNodes() { return m_Nodes; }
+    // The pass's own copy of the pass context, once submitted; null before.
+    const GlobalShaderState* GetPassContext() const { return m_PassContext.get(); }
 
 protected:
     // The node of the renderer, added on first use; -1 when it cannot be added.

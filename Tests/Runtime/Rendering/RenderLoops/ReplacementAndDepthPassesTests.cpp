@@ -1,4 +1,5 @@
 #include "Runtime/Rendering/RenderLoops/ReplacementAndDepthPasses.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderTagRegistry.h"
 #include "Tests/Runtime/Rendering/RenderLoops/RenderLoopFixtures.h"
@@ -48,6 +49,27 @@ TEST_F(ReplacementAndDepthPassesTest, ARendererGetsOneNodeForAllItsMaterials)
 
     RenderDepthFromNodes(Nodes(), NodeCount(), ReplacementRequest(), false, m_PassContext);
     EXPECT_EQ(m_Draws, (std::vector<std::string>{"three/0", "three/1", "three/2"}));
+}
+
+// The casters of a depth pass draw with the shadow keywords of a directional light with hard
+// shadows, in the pass's own copy of the context: the caller's context keeps its own.
+TEST_F(ReplacementAndDepthPassesTest, ADepthPassDrawsItsCastersAsForHardDirectionalShadows)
+{
+    Material* material = MaterialWith(Caster("Solid", "Geometry"));
+    AddRenderer("solid", {material}, Vector3f(0, 0, 2));
+    ResetShadowKeywords(m_PassContext.keywords);
+    auto* pass = KS_NEW(DepthPass, MemoryLabel::TempJobAlloc)(false);
+    pass->FillFromNodes(Nodes(), NodeCount(), ReplacementRequest());
+    DepthPass::Submit(*pass, m_PassContext);
+    ASSERT_NE(pass->GetPassContext(), nullptr);
+    const ShaderKeywordMask& drawn = pass->GetPassContext()->keywords;
+    EXPECT_EQ(m_Draws, (std::vector<std::string>{"solid/0"}));
+    EXPECT_TRUE(drawn.IsEnabled(kShadowKeywordDepth));
+    EXPECT_FALSE(drawn.IsEnabled(kShadowKeywordOff));
+    EXPECT_FALSE(drawn.IsEnabled(kShadowKeywordSoft)) << "hard shadows";
+    EXPECT_FALSE(drawn.IsEnabled(kShadowKeywordScreen));
+    EXPECT_TRUE(m_PassContext.keywords.IsEnabled(kShadowKeywordOff)) << "the caller's context is its own";
+    pass->Release(MemoryLabel::TempJobAlloc);
 }
 
 TEST_F(ReplacementAndDepthPassesTest, ReplacementSubshadersArePickedByTheMaterialsTag)
