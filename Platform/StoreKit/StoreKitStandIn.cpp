@@ -99,13 +99,7 @@ StoreKitStandIn& StoreKitStandIn::Get()
 
 StoreKitStandIn::~StoreKitStandIn()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_Lock);
-        m_Stopping = true;
-    }
-    m_Wake.notify_all();
-    if (m_Worker.joinable())
-        m_Worker.join();
+    StopWorker();
 }
 
 void StoreKitStandIn::SetContainer(const std::string& containerDirectory, const std::string& accountDirectory)
@@ -176,6 +170,8 @@ void StoreKitStandIn::DispatchAfter(double seconds, Task task)
 {
     {
         std::lock_guard<std::mutex> hold(m_Lock);
+        if (m_ShutDown)
+            return;
         StartWorkerLocked();
         m_Scheduled.push_back({NowLocked() + std::max(0.0, seconds), m_NextOrder++, std::move(task)});
     }
@@ -519,7 +515,7 @@ void StoreKitStandIn::LoadLocked()
     }
 }
 
-void StoreKitStandIn::Reset()
+void StoreKitStandIn::StopWorker()
 {
     {
         std::lock_guard<std::mutex> hold(m_Lock);
@@ -528,7 +524,25 @@ void StoreKitStandIn::Reset()
     m_Wake.notify_all();
     if (m_Worker.joinable())
         m_Worker.join();
+}
+
+void StoreKitStandIn::Shutdown()
+{
+    StopWorker();
     std::lock_guard<std::mutex> hold(m_Lock);
+    m_ShutDown = true;
+    m_Stopping = false;
+    m_Running = false;
+    m_Scheduled.clear();
+    m_Observer = nullptr;
+    m_Idle.notify_all();
+}
+
+void StoreKitStandIn::Reset()
+{
+    StopWorker();
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_ShutDown = false;
     m_Stopping = false;
     m_Running = false;
     m_Scheduled.clear();

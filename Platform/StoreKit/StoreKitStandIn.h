@@ -157,6 +157,10 @@ public:
 
     // Waits for the worker, then forgets products, scripts, queue, observer and container.
     void Reset();
+    // The end of the store's clients: waits for the task running now, stops the worker and drops
+    // every task still waiting and the observer, so nothing calls into a client after it is gone;
+    // later dispatches are dropped too. Reset opens the store again.
+    void Shutdown();
 
     static constexpr char kReceiptFileName[] = "StoreReceipt";
     static constexpr char kPendingFileName[] = "StorePendingTransactions";
@@ -177,6 +181,8 @@ private:
 
     StoreKitStandIn() = default;
     void StartWorkerLocked();
+    // Stops the worker once the task running now has returned; never called on the worker.
+    void StopWorker();
     void WorkerLoop();
     double NowLocked() const;
     void Notify(std::function<void(PaymentQueueObserver&)> call);
@@ -195,6 +201,7 @@ private:
     std::thread m_Worker;
     bool m_Stopping = false;
     bool m_Running = false;
+    bool m_ShutDown = false;
     std::vector<Scheduled> m_Scheduled;
     uint64_t m_NextOrder = 0;
     Clock m_Clock;

@@ -4,7 +4,9 @@
 
 #include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Shell/ApplicationNotifications.h"
 #include "Platform/Shell/DeviceProfile.h"
+#include "Platform/Shell/NotificationCenter.h"
 #include "Platform/StoreKit/StoreKitStandIn.h"
 #include "ScriptAPI/Application/Application.h"
 
@@ -145,11 +147,23 @@ public:
         return instance;
     }
 
+    // The store's tasks hold this client: they go with it. The store itself was made first (the
+    // constructor asks for it), so it outlives the client.
+    ~KestrumPurchasing()
+    {
+        shell::DefaultNotificationCenter().RemoveObserver(this, shell::kApplicationWillTerminateNotification);
+        storekit::StoreKitStandIn::Get().Shutdown();
+    }
+
     // The platform store of a player run keeps its files in the app's data folder; its products
     // come from the file the environment names, else from the data folder's product table.
     KestrumPurchasing()
     {
         storekit::StoreKitStandIn& store = storekit::StoreKitStandIn::Get();
+        // At the application's end the store stops answering, before any object of the process goes.
+        shell::DefaultNotificationCenter().AddObserver(
+            this, shell::kApplicationWillTerminateNotification,
+            [](const shell::Notification&) { storekit::StoreKitStandIn::Get().Shutdown(); });
         if (!store.ReceiptPath().empty())
             return;
         corvane::String* container = KestrumEngine::Application::get_persistentDataPath();

@@ -1,6 +1,8 @@
 #include "Assets/Plugins/iOS/KestrumPurchasingNative.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Convert.h"
+#include "Platform/Shell/ApplicationNotifications.h"
+#include "Platform/Shell/NotificationCenter.h"
 #include "Platform/StoreKit/StoreKitStandIn.h"
 #include "Tests/Support/GameFixture.h"
 
@@ -184,6 +186,24 @@ TEST_F(StoreBridgeNativeTest, FailedProductRequestsRetryAfterDoublingDelaysUpToA
     OfferProducts();
     Advance(60);
     EXPECT_THAT(Subjects(TakeMessages()), ElementsAre("OnProductsRetrieved")) << "the next retry succeeds";
+}
+
+// At the application's end the store stops: a retry waiting then never runs into the client,
+// which goes next, and nothing dispatched later runs either.
+TEST_F(StoreBridgeNativeTest, TheApplicationsEndDropsTheRetryThatWasWaiting)
+{
+    kestrumPurchasingRetrieveProducts(R"([{"id":"a","storeSpecificId":"gems.small","type":"Consumable"}])");
+    Store().WaitIdle();
+    ASSERT_EQ(LogLinesWith("Kestrum Purchasing will retry in 4 seconds"), 1);
+    shell::DefaultNotificationCenter().Post(shell::kApplicationWillTerminateNotification, nullptr);
+    OfferProducts();
+    Advance(60);
+    bool ran = false;
+    Store().DispatchAfter(0, [&ran] { ran = true; });
+    Store().WaitIdle();
+    EXPECT_EQ(LogLinesWith("Requesting product data..."), 1) << "the waiting retry was dropped";
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_FALSE(ran) << "a stopped store runs nothing";
 }
 
 TEST_F(StoreBridgeNativeTest, PurchasesOfUnknownProductsOrWithPaymentsSwitchedOffFailAtOnce)
