@@ -231,12 +231,13 @@ void ResetPhysicsSceneIfEmpty(PhysicsManager& manager)
 {
     if (s_Kit.physics == nullptr || s_Kit.scene == nullptr)
         return;
+    // Pairs of an unloaded scene's objects end with it, whether or not the scene is made anew.
+    manager.ClearTriggerPairs();
     s_Kit.scene->fetchResults(true);
     if (s_Kit.scene->getNbActors(kit3d::eSELECT_RIGID_DYNAMIC) != 0 ||
         s_Kit.scene->getNbActors(kit3d::eSELECT_RIGID_STATIC) != 0)
         return;
     s_Kit.scene->setSimulationEventCallback(nullptr);
-    manager.ClearTriggerPairs();
     ReleasePhysicsScene();
     CreatePhysicsScene(manager.GetEnableAdaptiveForce());
     if (s_Kit.scene == nullptr)

@@ -202,6 +202,24 @@ TEST_F(ContactReportMessageTest, WithAStayHandlerATriggerGetsEnterAndStayInOneSt
     EXPECT_EQ(TakeNotes(), Notes{}) << "nothing after the exit";
 }
 
+// A scene unload empties the trigger pairs, even while the physics scene keeps other actors (objects
+// kept across loads): their pair is forgotten, so it sends no stay; the kit's report of their
+// parting still brings the exit.
+TEST_F(ContactReportMessageTest, ASceneUnloadForgetsTheTriggerPairs)
+{
+    GameObject* zone = Box("zone", Vector3(0, 0, 0), false, true);
+    zone->AddComponent<StayRecorder>();
+    GameObject* visitor = Box("visitor", Vector3(0.5f, 0, 0), true, false);
+    Step();
+    EXPECT_EQ(TakeNotes(), (Notes{"zone:TriggerEnter(visitor)", "zone:TriggerStay(visitor)"}));
+    ResetPhysicsSceneIfEmpty(*m_Manager);
+    Step();
+    EXPECT_EQ(TakeNotes(), Notes{});
+    Native<Rigidbody>(visitor).SetPosition(Vector3f(5, 0, 0));
+    Step();
+    EXPECT_EQ(TakeNotes(), (Notes{"zone:TriggerExit(visitor)"}));
+}
+
 TEST_F(ContactReportMessageTest, WithoutAStayHandlerOnlyEnterAndExitArriveAndAHandlerAddedWhileTouchingGetsStayNextStep)
 {
     // The handler joins the body's object (the body moves its pairs) or the static trigger's own.
