@@ -213,6 +213,10 @@ void ParticleSystem::Simulate(bool restart, float time)
         state.stopped = 0;
         RemoveFromActiveList(*this);
     }
+    // The collisions of the simulated time arrive now, not with a later frame's; a handler may
+    // destroy this system, so nothing of it is used after.
+    if (m_Collision->collisionMessages)
+        DeliverCollisionEvents(GetInstanceID());
 }
 
 void ParticleSystem::SimulateNow(bool fixedStep, bool procedural, int64_t rayBudget, float time)

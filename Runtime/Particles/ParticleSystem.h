@@ -132,6 +132,11 @@ public:
     // The frame update (ParticleSystemUpdate.cpp).
     static void BeginUpdateAll();
     static void EndUpdateAll();
+    // Flips the system's collision events and delivers the half the jobs filled: one pair of
+    // messages per run of records with the same body or collider. Handlers may destroy, clear or
+    // restart systems, so the half is moved out first and the system is found again by instance ID
+    // after each delivery; nothing for an ID that names no system.
+    static void DeliverCollisionEvents(int32_t systemID);
     // Completes the frame's particle work if any is pending; then, when asked, waits for the last
     // particle draw's CPU fence.
     static void SyncJobs(bool waitForRenderFence);

@@ -105,15 +105,14 @@ void ShareFrameRaycastBudget(ActiveSystemList& list)
     const QualitySettings* quality = GetQualitySettingsIfAny();
     ShareRaycastBudget(requests.data(), count, quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0);
 }
+}
 
-// Delivers the half of the system's events the jobs filled: one pair of messages per run of
-// records with the same body or collider. Handlers may destroy, clear or restart systems, so the
-// half is moved out first and the systems are found again by instance ID after each delivery.
-void SendCollisionMessages(int32_t systemID)
+void ParticleSystem::DeliverCollisionEvents(int32_t systemID)
 {
     auto* system = dynamic_cast<ParticleSystem*>(InstanceIDToObject(systemID));
     if (system == nullptr)
         return;
+    system->GetMainBuffer().collisionEvents.Flip();
     dynamic_array<CollisionEvent> events(std::move(system->GetMainBuffer().collisionEvents.Delivered()));
     int32_t delivered = -1;
     for (const CollisionEvent& event : events)
@@ -143,7 +142,6 @@ void SendCollisionMessages(int32_t systemID)
         }
         delivered = event.bodyOrColliderInstanceID;
     }
-}
 }
 
 void OrderUpdateJobs(JobDescription* entries, size_t count)
@@ -252,11 +250,7 @@ void ParticleSystem::EndUpdateAll()
             withMessages.push_back(system->GetInstanceID());
     for (const int32_t id : withMessages)
     {
-        auto* system = dynamic_cast<ParticleSystem*>(InstanceIDToObject(id));
-        if (system == nullptr)
-            continue;
-        system->GetMainBuffer().collisionEvents.Flip();
-        SendCollisionMessages(id);
+        DeliverCollisionEvents(id);
     }
 
     for (size_t i = 0; i < list.systems.size();)

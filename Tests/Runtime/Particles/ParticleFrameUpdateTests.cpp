@@ -418,6 +418,22 @@ TEST_F(ParticleCollisionMessageTest, EachRunOfEventsOfOneColliderSendsOnePairOfM
     EXPECT_TRUE(kestrum::test::SceneGraphEventsStartingWith("OnParticleCollision").empty()) << "delivered once";
 }
 
+// A simulated system delivers the collisions of the simulated time at once, not with a later
+// frame's end (which, for a system that is not playing, would never come).
+TEST_F(ParticleCollisionMessageTest, ASimulateDeliversItsCollisionsBeforeItReturns)
+{
+    ParticleSystem& system = NewCollidingSystem();
+    kestrum::test::RecordingComponent& wall = NewCollider("Wall");
+    AddEvent(system, wall);
+    kestrum::test::SceneGraphEvents().clear();
+    system.Simulate(false, 0.1f);
+    EXPECT_EQ(kestrum::test::SceneGraphEventsStartingWith("OnParticleCollision"),
+              (std::vector<std::string>{"OnParticleCollision Emitter Wall", "OnParticleCollision Wall Emitter"}));
+    kestrum::test::SceneGraphEvents().clear();
+    ParticleSystem::EndUpdateAll();
+    EXPECT_TRUE(kestrum::test::SceneGraphEventsStartingWith("OnParticleCollision").empty()) << "delivered once";
+}
+
 TEST_F(ParticleCollisionMessageTest, AHandlerThatDestroysTheSystemEndsTheDeliveryCleanly)
 {
     ParticleSystem& system = NewCollidingSystem();
