@@ -346,9 +346,11 @@ void BeginWindows(DisplayGUIState& state, bool withClip, bool modalAbsent)
         DoWindowGUI(*target, list, state);
     if (list.modal != nullptr)
     {
+        // Whether a control is hot now: the window's GUI may just have released it.
+        const bool stillHot = state.shared != nullptr && state.shared->hotControl != 0;
         const int32_t type = event.type;
         if (type == kGUIEventMouseDown || type == kGUIEventScrollWheel ||
-            (!hot && type >= kGUIEventMouseUp && type <= kGUIEventMouseDrag))
+            (!stillHot && type >= kGUIEventMouseUp && type <= kGUIEventMouseDrag))
             event.type = kGUIEventIgnore;
     }
     snapshot.Restore(state);

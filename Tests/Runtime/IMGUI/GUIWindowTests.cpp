@@ -189,6 +189,25 @@ TEST_F(GUIWindowTest, AModalWindowTurnsPressesOutsideItIntoIgnore)
     EXPECT_EQ(state->windowList->focusedID, 7);
 }
 
+// A release with a modal window reaches the behaviours behind it only while a control is still hot
+// after the window's GUI ran: a control the modal window releases keeps the release to itself.
+TEST_F(GUIWindowTest, AReleaseTheModalWindowTakesIsIgnoredBehindIt)
+{
+    Layout([&] { Window(7, Rectf(300.0f, 300.0f, 50.0f, 50.0f), true); });
+    ASSERT_NE(state->shared, nullptr);
+    for (const bool releasedInside : {true, false})
+    {
+        SCOPED_TRACE(releasedInside ? "released by the window" : "still hot");
+        state->shared->hotControl = 5;
+        InsideWindow() = [&](int32_t) {
+            if (releasedInside)
+                state->shared->hotControl = 0;
+        };
+        EXPECT_EQ(Input(kGUIEventMouseUp, 310.0f, 310.0f), releasedInside ? kGUIEventIgnore : kGUIEventMouseUp);
+    }
+    state->shared->hotControl = 0;
+}
+
 TEST_F(GUIWindowTest, AMovedWindowKeepsItsNewRectForOneCall)
 {
     Layout([&] { Window(1, kLeft); });
