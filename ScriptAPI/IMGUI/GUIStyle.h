@@ -91,6 +91,9 @@ class GUIStyle : public corvane::Object
     // Both names reach the one clip offset of the record.
     Vector2 get_clipOffset();
     void set_clipOffset(Vector2 value);
+    // The same native value under its other name.
+    Vector2 get_Internal_clipOffset() { return get_clipOffset(); }
+    void set_Internal_clipOffset(Vector2 value) { set_clipOffset(value); }
     float get_fixedWidth();
     void set_fixedWidth(float value);
     float get_fixedHeight();

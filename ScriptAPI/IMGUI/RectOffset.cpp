@@ -81,6 +81,14 @@ void RectOffset::Cleanup()
     KS_INTERNAL_CALL("KestrumEngine.RectOffset::Cleanup", void(RectOffset*))(this);
 }
 
+Rect RectOffset::Remove(Rect rect)
+{
+    Rect result{};
+    KS_INTERNAL_CALL("KestrumEngine.RectOffset::INTERNAL_CALL_Remove", void(RectOffset*, Rect*, Rect*))
+    (this, &rect, &result);
+    return result;
+}
+
 void RectOffset::Finalize()
 {
     // An offset read from a style points into the style's record, which the style frees.
@@ -99,4 +107,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD_NAMED("New", static_cast<KestrumEngine::RectOffset* (*)()>(&KestrumEngine::RectOffset::New)),
     CORVANE_METHOD(ToString), CORVANE_METHOD(get_left), CORVANE_METHOD(set_left), CORVANE_METHOD(get_right),
     CORVANE_METHOD(set_right), CORVANE_METHOD(get_top), CORVANE_METHOD(set_top), CORVANE_METHOD(get_bottom),
-    CORVANE_METHOD(set_bottom), CORVANE_METHOD(get_horizontal), CORVANE_METHOD(get_vertical))
+    CORVANE_METHOD(set_bottom), CORVANE_METHOD(get_horizontal), CORVANE_METHOD(get_vertical), CORVANE_METHOD(Remove))

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
+#include "ScriptAPI/Math/Rect.h"
 
 #include <cstdint>
 
@@ -42,6 +43,8 @@ class RectOffset : public corvane::Object
     // left + right and top + bottom.
     int32_t get_horizontal();
     int32_t get_vertical();
+    // The rectangle shrunk by the borders.
+    Rect Remove(Rect rect);
 
     void Finalize() override;
 

@@ -1030,9 +1030,7 @@ void TextEditState::UpdateScrollOffset()
     const float padLeft = static_cast<float>(padding->get_left());
     const float padTop = static_cast<float>(padding->get_top());
     const float padBottom = static_cast<float>(padding->get_bottom());
-    const Rect inner(m_Position.x + padLeft, m_Position.y + padTop,
-                     m_Position.width - static_cast<float>(padding->get_horizontal()),
-                     m_Position.height - static_cast<float>(padding->get_vertical()));
+    const Rect inner = padding->Remove(m_Position);
     const float textWidth = measuring.CalcSize(content).x;
     const float textHeight = measuring.CalcHeight(content, m_Position.width);
     if (textWidth < m_Position.width)

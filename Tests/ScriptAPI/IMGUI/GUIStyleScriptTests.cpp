@@ -137,6 +137,25 @@ TEST_F(GUIStyleScriptTest, PaddedSizeAddsThePaddingRoundedUpUnlessSizesAreFixed)
     EXPECT_EQ(padded.y, 30.0f);
 }
 
+// The padding's Remove shrinks a rectangle by its four borders; both names of the clip offset read
+// and write one value. Script code reaches both through the class tables.
+TEST_F(GUIStyleScriptTest, ThePaddingRemovesItsBordersAndTheClipOffsetHasTwoNames)
+{
+    ScriptStyle* style = ScriptStyle::New();
+    RecordOf(style).m_Padding = ::RectOffset{2, 3, 1, 4};
+    const KestrumEngine::Rect inner = style->get_padding()->Remove(KestrumEngine::Rect(10.0f, 20.0f, 100.0f, 50.0f));
+    EXPECT_EQ((std::vector<float>{inner.x, inner.y, inner.width, inner.height}),
+              (std::vector<float>{12.0f, 21.0f, 95.0f, 45.0f}));
+    EXPECT_NE(corvane::ClassOf<KestrumEngine::RectOffset>().FindMethod("Remove", 1), nullptr);
+
+    style->set_Internal_clipOffset(Vector2{3.0f, -2.0f});
+    EXPECT_EQ(style->get_clipOffset().x, 3.0f);
+    style->set_clipOffset(Vector2{1.5f, 4.0f});
+    EXPECT_EQ(style->get_Internal_clipOffset().y, 4.0f);
+    for (const char* name : {"get_Internal_clipOffset", "set_Internal_clipOffset"})
+        EXPECT_NE(corvane::ClassOf<ScriptStyle>().FindMethod(name, -1), nullptr) << name;
+}
+
 TEST_F(GUIStyleScriptTest, HeightDependsOnWidthOnlyForWrappedTextWithoutFixedHeight)
 {
     ScriptStyle* style = ScriptStyle::New();
