@@ -5,7 +5,7 @@
 KitSpriteFrame* KitSpriteFrame::New()
 {
     auto* frame = static_cast<KitSpriteFrame*>(corvane::NewObject(CorvaneStaticClass()));
-    frame->name = corvane::String::New(kDefaultName);
+    frame->Construct();
     return frame;
 }
 
@@ -56,4 +56,5 @@ CORVANE_DEFINE_CLASS(KitSpriteFrame, WidgetKitAssembly, "", "KitSpriteFrame",
                      CORVANE_FIELD(edgeLeft, corvane::kFieldPublic), CORVANE_FIELD(edgeRight, corvane::kFieldPublic),
                      CORVANE_FIELD(edgeTop, corvane::kFieldPublic), CORVANE_FIELD(edgeBottom, corvane::kFieldPublic),
                      CORVANE_FIELD(trimLeft, corvane::kFieldPublic), CORVANE_FIELD(trimRight, corvane::kFieldPublic),
-                     CORVANE_FIELD(trimTop, corvane::kFieldPublic), CORVANE_FIELD(trimBottom, corvane::kFieldPublic))
+                     CORVANE_FIELD(trimTop, corvane::kFieldPublic), CORVANE_FIELD(trimBottom, corvane::kFieldPublic),
+                     CORVANE_METHOD_NAMED(".ctor", &KitSpriteFrame::Construct))

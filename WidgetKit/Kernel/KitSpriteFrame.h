@@ -11,8 +11,9 @@ class KitSpriteFrame : public corvane::Object
 {
     CORVANE_CLASS(KitSpriteFrame, corvane::Object)
 
-    // A new record carries the default name.
+    // A new record carries the default name, also when the serializer makes it from data without one.
     static KitSpriteFrame* New();
+    void Construct() { name = corvane::String::New(kDefaultName); }
     static constexpr char kDefaultName[] = "Sprite";
 
     bool get_hasBorder() { return (edgeLeft | edgeRight | edgeTop | edgeBottom) != 0; }

@@ -1,5 +1,6 @@
 #include "WidgetKit/Text/UIFont.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Shader.h"
@@ -47,6 +48,18 @@ int32_t UIFont::get_textureHeight()
 {
     KitBitmapFont* data = get_glyphData();
     return data != nullptr ? data->texHeight : 1;
+}
+
+void UIFont::set_textureWidth(int32_t value)
+{
+    if (KitBitmapFont* data = get_glyphData())
+        data->texWidth = value;
+}
+
+void UIFont::set_textureHeight(int32_t value)
+{
+    if (KitBitmapFont* data = get_glyphData())
+        data->texHeight = value;
 }
 
 bool UIFont::get_hasSymbols()
@@ -132,6 +145,13 @@ KestrumEngine::Texture2D* UIFont::get_texture()
 {
     KestrumEngine::Material* material = get_material();
     return KitAlive(material) ? dynamic_cast<KestrumEngine::Texture2D*>(material->get_baseTexture()) : nullptr;
+}
+
+KestrumEngine::Texture* UIFont::get_dynamicTexture()
+{
+    KestrumEngine::Font* font = get_sourceFont();
+    KestrumEngine::Material* material = KitAlive(font) ? font->get_material() : nullptr;
+    return KitAlive(material) ? material->get_baseTexture() : nullptr;
 }
 
 Rect UIFont::get_uvArea()
@@ -443,4 +463,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(get_premultipliedAlpha)
         .With(Attribute<System::ObsoleteAttribute>(ui_font_obsolete::kPremultipliedObsolete)),
     CORVANE_METHOD(get_size).With(Attribute<System::ObsoleteAttribute>(ui_font_obsolete::kSizeObsolete)),
-    CORVANE_METHOD(set_size).With(Attribute<System::ObsoleteAttribute>(ui_font_obsolete::kSizeObsolete)))
+    CORVANE_METHOD(set_size).With(Attribute<System::ObsoleteAttribute>(ui_font_obsolete::kSizeObsolete)),
+    CORVANE_METHOD(get_textureWidth), CORVANE_METHOD(set_textureWidth), CORVANE_METHOD(get_textureHeight),
+    CORVANE_METHOD(set_textureHeight), CORVANE_METHOD(get_dynamicTexture),
+    corvane::ClassAttributes(Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Font")))

@@ -37,8 +37,11 @@ class UIFont : public KestrumEngine::CorvaneBehaviour
 
     KitBitmapFont* get_glyphData() { return ChainEnd()->glyphData; }
     void set_glyphData(KitBitmapFont* value) { ChainEnd()->glyphData = value; }
+    // The glyph data's texture size, 1 without glyph data; the setters write the glyph data (none: ignored).
     int32_t get_textureWidth();
+    void set_textureWidth(int32_t value);
     int32_t get_textureHeight();
+    void set_textureHeight(int32_t value);
     bool get_hasSymbols();
     SymbolList* get_symbols() { return ChainEnd()->symbolList; }
     KitAtlas* get_glyphAtlas() { return ChainEnd()->glyphAtlas; }
@@ -52,6 +55,8 @@ class UIFont : public KestrumEngine::CorvaneBehaviour
     void set_size(int32_t value) { set_defaultSize(value); }
     bool get_packedShader();
     KestrumEngine::Texture2D* get_texture();
+    // The dynamic font material's main texture for a dynamic font, else none.
+    KestrumEngine::Texture* get_dynamicTexture();
     KestrumEngine::Rect get_uvArea();
     void set_uvArea(KestrumEngine::Rect value);
     corvane::String* get_glyphSpriteName();

@@ -2,6 +2,7 @@
 // fields, as a scene load reads them) of a panel keeps its clipping, alpha and order, of an atlas
 // its sprite records, and of a font its bitmap glyphs with their kerning.
 
+#include "Platform/Corvane/Invoke.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "Tests/Support/UI/KitSceneTest.h"
@@ -89,6 +90,19 @@ TEST_F(KitStoredFieldsTest, AnAtlasKeepsItsSpriteRecords)
     EXPECT_EQ(stored->edgeLeft, 10);
     EXPECT_EQ(stored->edgeTop, 10);
     EXPECT_EQ(stored->edgeRight, 0);
+}
+
+// A record the loader makes (allocated, then its default constructor run) has the default name
+// until the data gives one, as a record made in code has.
+TEST_F(KitStoredFieldsTest, ASpriteRecordMadeByTheLoaderHasTheDefaultName)
+{
+    auto* loaded = static_cast<KitSpriteFrame*>(corvane::NewObject(corvane::ClassOf<KitSpriteFrame>()));
+    corvane::RunConstructor(loaded, nullptr);
+    ASSERT_NE(loaded->name, nullptr);
+    EXPECT_EQ(loaded->name->ToUtf8(), KitSpriteFrame::kDefaultName);
+    EXPECT_EQ(KitSpriteFrame::New()->name->ToUtf8(), KitSpriteFrame::kDefaultName);
+    EXPECT_FALSE(loaded->HasInsets());
+    EXPECT_FALSE(loaded->HasTrim());
 }
 
 TEST_F(KitStoredFieldsTest, AFontKeepsItsBitmapGlyphsAndTheirKerning)

@@ -1,6 +1,8 @@
 // The font asset: redirect chains (two-font loops broken, longer ones cut with one log line),
 // symbols matched in list order, and the glyph rectangle of an atlas font.
 
+#include "Platform/Corvane/CustomAttributes.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Kernel/KitAtlas.h"
@@ -57,6 +59,30 @@ TEST_F(UIFontTest, ARedirectedFontReportsItsTarget)
     EXPECT_TRUE(font->LeadsTo(target));
     EXPECT_FALSE(target->LeadsTo(font));
     EXPECT_TRUE(UIFont::AreRelated(target, font));
+}
+
+// The texture size lives in the glyph data (1 without it, where a write changes nothing); a dynamic
+// font's texture is its material's; the font has its place in the component menu.
+TEST_F(UIFontTest, TheTextureSizeIsTheGlyphDatasAndTheDynamicTextureTheFontMaterials)
+{
+    UIFont* empty = NewEmptyFont("Empty");
+    empty->set_glyphData(nullptr);
+    empty->set_textureWidth(64);
+    EXPECT_EQ(empty->get_textureWidth(), 1);
+    EXPECT_EQ(empty->get_dynamicTexture(), nullptr) << "not a dynamic font";
+
+    UIFont* font = NewSyntheticFont("Font");
+    UIFont* redirecting = NewEmptyFont("Redirecting");
+    redirecting->set_redirect(font);
+    redirecting->set_textureWidth(512);
+    redirecting->set_textureHeight(256);
+    EXPECT_EQ(font->glyphData->texWidth, 512) << "through the redirect, into the glyph data";
+    EXPECT_EQ(font->get_textureHeight(), 256);
+
+    auto* path = static_cast<KestrumEngine::ComponentMenuPathAttribute*>(corvane::GetCustomAttribute(
+        corvane::ClassOf<UIFont>().GetAttributes(), corvane::ClassOf<KestrumEngine::ComponentMenuPathAttribute>()));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->menuPath->ToUtf8(), "Zindle/UI/Zindle Font");
 }
 
 TEST_F(UIFontTest, RedirectingToAFontThatRedirectsBackBreaksTheLoop)
