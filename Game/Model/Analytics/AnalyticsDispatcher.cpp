@@ -162,6 +162,12 @@ void AnalyticsDispatcher::SetIdentityProperties()
     SetUserProperties(properties);
 }
 
+// The friend count is a number property: a boxed 32-bit integer, never its text.
+void AnalyticsDispatcher::SetFriendCount(int32_t count)
+{
+    SetUserProperty(corvane::String::New(kFriendCountKey), corvane::Box(corvane::ClassOf<int32_t>(), &count));
+}
+
 void AnalyticsDispatcher::OnClientInitialised()
 {
     SetIdentityProperties();
@@ -171,7 +177,7 @@ void AnalyticsDispatcher::OnClientInitialised()
 void AnalyticsDispatcher::OnSocialInitialised(bool loggedIn)
 {
     if (!loggedIn)
-        SetUserProperty(corvane::String::New(kFriendCountKey), corvane::String::New("-1"));
+        SetFriendCount(-1);
 }
 
 void AnalyticsDispatcher::OnProfileLoaded(bool ok)
@@ -191,7 +197,7 @@ void AnalyticsDispatcher::OnFriendsReceived(bool ok)
     if (!ok)
         return;
     const int32_t count = BackendSessionState::GetEntries(static_cast<int32_t>(PlayerListKind::Friends))->get_Count();
-    SetUserProperty(corvane::String::New(kFriendCountKey), corvane::String::New(std::to_string(count).c_str()));
+    SetFriendCount(count);
 }
 
 corvane::String* AnalyticsDispatcher::StripProductPrefix(corvane::String* productId)

@@ -54,6 +54,7 @@ class AnalyticsDispatcher : public corvane::Object
     using PropertyBag = UserProperties;
     // A bag of the one pair, sent at once.
     static void SetUserProperty(corvane::String* name, corvane::Object* value);
+    static void SetFriendCount(int32_t count);
     static UserProperties* get_UserProperties();
     static inline UserProperties* userProperties = nullptr;
 

@@ -89,6 +89,13 @@ TEST_F(AnalyticsDispatcherTest, TheSocialLoginsOutcomesSetTheFriendCount)
     EXPECT_EQ(Property(AnalyticsDispatcher::kFriendCountKey), "-1");
     AnalyticsDispatcher::OnFriendsReceived(true);
     EXPECT_EQ(Property(AnalyticsDispatcher::kFriendCountKey), "0") << "no friends list counts none";
+    // The count is a number, a boxed 32-bit integer, not its text.
+    corvane::Object* kept = nullptr;
+    ASSERT_TRUE(
+        AnalyticsDispatcher::get_UserProperties()->TryGetValue(Str(AnalyticsDispatcher::kFriendCountKey), &kept));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(&kept->GetClass(), &corvane::ClassOf<int32_t>());
+    EXPECT_EQ(*static_cast<int32_t*>(corvane::Unbox(kept)), 0);
 }
 }
 
