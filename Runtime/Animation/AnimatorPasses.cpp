@@ -415,7 +415,8 @@ struct AnimatorPasses
             return;
         AnimationPlayable& playable = *EvaluatedPlayable(animator);
         AnimationPlayable::AllocateMemoryRecursive(&playable, animator.m_BindingInfo);
-        playable.BeforeEvaluate(animator.m_BindingInfo, animator.m_Output);
+        // The root has no output of a layer to hand down: only a controller gives its layers theirs.
+        playable.BeforeEvaluate(animator.m_BindingInfo, nullptr);
     }
 
     // Forced updates prepare the controller themselves: the director does not prepare this graph.
