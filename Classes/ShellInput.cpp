@@ -10,6 +10,20 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/Settings/Input/InputManager.h"
 
+namespace
+{
+// The engine's codes of the keys that end a line.
+constexpr int32_t kReturnKey = 13;
+constexpr int32_t kKeypadEnterKey = 271;
+
+// Return and keypad Enter end the line of the input that has the focus: a line feed for it, and
+// then not a key for the game. False when no input took the key.
+bool OfferLineEnd(int32_t key, bool down)
+{
+    return (key == kReturnKey || key == kKeypadEnterKey) && down && KeyboardInjectText("\n");
+}
+}
+
 ShellInput::ShellInput(shell::HeadlessHost& host)
     : m_Host(host),
       m_MainView(
@@ -20,9 +34,13 @@ ShellInput::ShellInput(shell::HeadlessHost& host)
     ReceiveTouchesFrom(m_Touches);
     SetFrameInputStep(&ShellUpdateInput);
     host.SetKeySink([](int32_t key, bool down) {
+        if (OfferLineEnd(key, down))
+            return;
         if (InputManager* input = GetInputManagerIfAny())
             input->SetKeyState(key, down);
     });
+    // Text typed on the host's keyboard goes to the on-screen keyboard's input, if one is open.
+    host.SetTextSink([](const std::string& text) { KeyboardInjectText(text.c_str()); });
 
     auto* window = dynamic_cast<shell::SdlHost*>(&host);
     if (window == nullptr)
@@ -33,11 +51,17 @@ ShellInput::ShellInput(shell::HeadlessHost& host)
         WarningStringF("Game controllers and sensors are not available: %s", SDL_GetError());
     SDL_Window* sdlWindow = window->GetWindow();
     shell::SetInputEventHandler([this, sdlWindow](const SDL_Event& event) {
-        // Text typed on the host's keyboard goes to the on-screen keyboard's input, if one is open.
+        // The window's text events carry no line ends: its Return keys give them.
         if (event.type == SDL_TEXTINPUT)
         {
             KeyboardInjectText(event.text.text);
             return;
+        }
+        if (event.type == SDL_KEYDOWN)
+        {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (OfferLineEnd(key == SDLK_RETURN ? kReturnKey : key == SDLK_KP_ENTER ? kKeypadEnterKey : 0, true))
+                return;
         }
         // The fallback view follows the window's size in points; the window may have been resized.
         int width = 0, height = 0;
@@ -55,6 +79,7 @@ ShellInput::~ShellInput()
     if (m_Translation != nullptr)
         shell::SetInputEventHandler(nullptr);
     m_Host.SetKeySink(nullptr);
+    m_Host.SetTextSink(nullptr);
     SetFrameInputStep(nullptr);
     SetTouchMainView(nullptr);
     m_Touches.SetReceiver(nullptr);

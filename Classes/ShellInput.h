@@ -14,8 +14,9 @@ class SdlInputTranslation;
 // The host's input connected to the engine for the life of the object: a view over the host's
 // surface that touches land on until the user interface's window is made, the frame's input step, and on a host with
 // a window SDL's touches, mouse, game controllers and sensors through the host's input hook; a script's
-// key lines reach the input manager's keys. One at
-// a time, on the main thread.
+// key lines reach the input manager's keys. Typed text, the window's or a script's, reaches the
+// on-screen keyboard's input, and so does Return (or keypad Enter) while an input has the focus.
+// One at a time, on the main thread.
 class ShellInput
 {
 public:

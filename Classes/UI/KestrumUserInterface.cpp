@@ -4,6 +4,7 @@
 #include "Classes/TouchInput.h"
 #include "Classes/UI/BundleInfo.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/SyntheticKeyboard.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/SdlHost.h"
 #include "Runtime/Settings/ScreenManager.h"
@@ -114,7 +115,10 @@ void ShellResizeUserInterface()
     shell::Window& window = g_UserInterface->window();
     window.SetContentScaleFactor(scale);
     if (!(window.GetFrame() == bounds))
+    {
         window.SetFrame(bounds);
+        shell::SyntheticKeyboardWindowResized();
+    }
 }
 
 void ShellShowGameUserInterface()

@@ -8,12 +8,12 @@
 #include "Classes/TouchInput.h"
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Classes/UI/ScreenKeyboard.h"
-#include "Platform/Shell/HeadlessHost.h"
+#include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/CoreServices/Lifecycle/PlayerPlatformHooks.h"
 
+#include <algorithm>
+#include <any>
 #include <cmath>
-#include <functional>
-#include <memory>
 
 namespace
 {
@@ -67,21 +67,6 @@ std::u16string ToUtf16(const std::string& utf8)
     return result;
 }
 
-// The system keyboard's notifications, queued when an input takes or loses the focus.
-std::vector<std::function<void()>>& PendingKeyboardEvents()
-{
-    static std::vector<std::function<void()>> events;
-    return events;
-}
-
-void QueueKeyboardEvent(std::function<void()> event)
-{
-    PendingKeyboardEvents().push_back(std::move(event));
-    if (PendingKeyboardEvents().size() == 1)
-        if (shell::HeadlessHost* host = shell::HeadlessHost::Get())
-            host->GetMainQueue().Post([] { shell::DeliverSyntheticKeyboardEvents(); });
-}
-
 void MakeToolbar(KeyboardToolbar& toolbar, bool wrapsView)
 {
     toolbar.SetFrame({0, 160, 320, kToolbarHeight});
@@ -95,27 +80,58 @@ void MakeToolbar(KeyboardToolbar& toolbar, bool wrapsView)
 }
 }
 
-namespace shell
+const char kTextFieldTextDidEndEditingNotification[] = "TextFieldTextDidEndEditingNotification";
+
+void TextInputView::DidResignFirstResponder()
 {
-Rect SyntheticKeyboardFrame(const Rect& windowBounds)
-{
-    const double height = windowBounds.width > windowBounds.height ? 162 : 216;
-    return {0, windowBounds.height - height, windowBounds.width, height};
+    if (m_Kind == Kind::kField)
+        shell::DefaultNotificationCenter().Post(kTextFieldTextDidEndEditingNotification, this);
 }
 
-int DeliverSyntheticKeyboardEvents()
+bool KeyboardToolbar::Holds(Item item) const
 {
-    int delivered = 0;
-    while (!PendingKeyboardEvents().empty())
-    {
-        std::vector<std::function<void()>> events;
-        events.swap(PendingKeyboardEvents());
-        for (const std::function<void()>& event : events)
-            event();
-        delivered += static_cast<int>(events.size());
-    }
-    return delivered;
+    return std::find(items.begin(), items.end(), item) != items.end();
 }
+
+shell::Rect KeyboardToolbar::ItemFrame(Item item) const
+{
+    if (!Holds(item))
+        return shell::Rect();
+    const shell::Rect& bounds = GetBounds();
+    const double doneLeft = bounds.width - kCancelWidth - kDoneWidth;
+    switch (item)
+    {
+    case Item::kWrappedView: return {0, 0, doneLeft, bounds.height};
+    case Item::kDone: return {doneLeft, 0, kDoneWidth, bounds.height};
+    case Item::kCancel: return {bounds.width - kCancelWidth, 0, kCancelWidth, bounds.height};
+    }
+    return shell::Rect();
+}
+
+KeyboardToolbar::Item KeyboardToolbar::ItemAt(double x, double y) const
+{
+    for (Item item : {Item::kDone, Item::kCancel})
+    {
+        const shell::Rect frame = ItemFrame(item);
+        if (x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height)
+            return item;
+    }
+    return Item::kWrappedView;
+}
+
+void KeyboardToolbar::TakeOwnTouch(int32_t phase, double x, double y) const
+{
+    if (phase == shell::kTouchPhaseBegan)
+    {
+        m_Pressed = ItemAt(x, y);
+        return;
+    }
+    if (phase != shell::kTouchPhaseEnded && phase != shell::kTouchPhaseCancelled)
+        return;
+    const Item pressed = m_Pressed;
+    m_Pressed = Item::kWrappedView;
+    if (phase == shell::kTouchPhaseEnded && pressed != Item::kWrappedView && ItemAt(x, y) == pressed && onItemChosen)
+        onItemChosen(pressed);
 }
 
 void KeyboardDelegate::Initialize()
@@ -148,14 +164,17 @@ void KeyboardDelegate::Destroy()
     if (GetPlayerPlatformHooks().sceneChange == &HideScreenKeyboard)
         GetPlayerPlatformHooks().sceneChange = nullptr;
     SetDeferredKeyboardShow(nullptr);
+    // The keyboard lets go of the accessory, which the instance owns, first.
+    shell::ResetSyntheticKeyboard();
     delete g_Instance;
     g_Instance = nullptr;
-    PendingKeyboardEvents().clear();
     g_HideInputSetting = false;
     g_HideInputChanged = false;
 }
 
-KeyboardDelegate::KeyboardDelegate() : m_TextView(shell::Rect{0, 480, 480, 30}), m_TextField(shell::Rect{0, 0, 120, 30})
+KeyboardDelegate::KeyboardDelegate()
+    : m_TextView(shell::Rect{0, 480, 480, 30}, TextInputView::Kind::kTextView),
+      m_TextField(shell::Rect{0, 0, 120, 30}, TextInputView::Kind::kField)
 {
     if (g_Instance != nullptr)
         ShellAssertionFailure("You can have only one instance of KeyboardDelegate");
@@ -163,10 +182,45 @@ KeyboardDelegate::KeyboardDelegate() : m_TextView(shell::Rect{0, 480, 480, 30}),
     MakeToolbar(m_ViewToolbar, false);
     MakeToolbar(m_FieldToolbar, true);
     m_FieldToolbar.AddSubview(m_TextField);
+    for (KeyboardToolbar* toolbar : {&m_ViewToolbar, &m_FieldToolbar})
+        toolbar->onItemChosen = [this](KeyboardToolbar::Item item) { chooseToolbarItem(item); };
+    observeNotifications();
+}
+
+void KeyboardDelegate::observeNotifications()
+{
+    shell::NotificationCenter& center = shell::DefaultNotificationCenter();
+    auto endFrame = [](const shell::Notification& notification) {
+        const shell::Rect* frame = std::any_cast<shell::Rect>(&notification.userInfo);
+        return frame != nullptr ? *frame : shell::Rect();
+    };
+    center.AddObserver(
+        this, shell::kKeyboardDidShowNotification,
+        [this, endFrame](const shell::Notification& notification) { keyboardDidShow(endFrame(notification)); });
+    center.AddObserver(this, shell::kKeyboardWillHideNotification,
+                       [this](const shell::Notification&) { keyboardWillHide(); });
+    center.AddObserver(this, shell::kKeyboardDidHideNotification,
+                       [this](const shell::Notification&) { keyboardDidHide(); });
+    center.AddObserver(
+        this, shell::kKeyboardDidChangeFrameNotification,
+        [this, endFrame](const shell::Notification& notification) { keyboardDidChangeFrame(endFrame(notification)); });
+    center.AddObserver(this, kTextFieldTextDidEndEditingNotification, [this](const shell::Notification& notification) {
+        if (notification.object == &m_TextField && !m_MovingFocus)
+            textInputDone();
+    });
+}
+
+void KeyboardDelegate::chooseToolbarItem(KeyboardToolbar::Item item)
+{
+    if (item == KeyboardToolbar::Item::kDone)
+        textInputDone();
+    else if (item == KeyboardToolbar::Item::kCancel)
+        textInputCancel();
 }
 
 KeyboardDelegate::~KeyboardDelegate()
 {
+    shell::DefaultNotificationCenter().RemoveObserver(this);
     DropViewTouchProcessing(&m_ViewToolbar);
     DropViewTouchProcessing(&m_FieldToolbar);
     m_TextField.RemoveFromSuperview();
@@ -245,21 +299,15 @@ void KeyboardDelegate::showUI()
 {
     if (m_EditView == nullptr || m_InputView == nullptr)
         return;
+    if (m_Multiline && !textViewShouldBeginEditing())
+        return;
+    m_MovingFocus = true;
     m_EditView->SetHidden(true);
     if (shell::View* mainView = ShellMainView())
         mainView->AddSubview(*m_EditView);
-    const bool hadFocus = m_InputView->IsFirstResponder();
     m_InputView->BecomeFirstResponder();
-    if (hadFocus)
-        return;
-    KestrumViewHandling* views = GetKestrumViewHandling();
-    if (views == nullptr)
-        return;
-    const shell::Rect frame = shell::SyntheticKeyboardFrame(views->window().GetBounds());
-    QueueKeyboardEvent([frame] {
-        if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfAny())
-            keyboard->keyboardDidShow(frame);
-    });
+    m_MovingFocus = false;
+    shell::RaiseSyntheticKeyboard(m_InputView->inputAccessoryView);
 }
 
 void KeyboardDelegate::hide()
@@ -271,22 +319,17 @@ void KeyboardDelegate::hide()
 void KeyboardDelegate::hideUI()
 {
     m_VisibleState = kHiddenByRequest;
-    if (m_InputView != nullptr && m_InputView->IsFirstResponder())
-    {
+    m_MovingFocus = true;
+    if (m_InputView != nullptr)
         m_InputView->ResignFirstResponder();
-        QueueKeyboardEvent([] {
-            if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfAny())
-            {
-                keyboard->keyboardWillHide();
-                keyboard->keyboardDidHide();
-            }
-        });
-    }
+    // Also when the input lost the focus before: nothing holds it now.
+    shell::LowerSyntheticKeyboard();
     if (m_EditView != nullptr)
     {
         m_EditView->RemoveFromSuperview();
         m_EditView->SetHidden(true);
     }
+    m_MovingFocus = false;
 }
 
 shell::Rect KeyboardDelegate::toMainView(const shell::Rect& windowFrame) const
@@ -417,27 +460,28 @@ bool KeyboardDelegate::textFieldShouldReturn()
     return true;
 }
 
+bool KeyboardDelegate::textViewShouldBeginEditing()
+{
+    m_TextView.inputAccessoryView = &m_ViewToolbar;
+    return true;
+}
+
 bool KeyboardDelegate::textFieldShouldChangeCharacters(const std::string& replacement)
 {
     return !ShellStringHasEmoji(ToUtf16(replacement));
 }
 
-void KeyboardDelegate::insertText(const std::string& utf8)
+bool KeyboardDelegate::insertText(const std::string& utf8)
 {
     if (m_InputView == nullptr || !m_InputView->IsFirstResponder())
-        return;
+        return false;
     if (m_Multiline)
-    {
         m_TextView.text += utf8;
-        return;
-    }
-    if (utf8 == "\n")
-    {
+    else if (utf8 == "\n")
         textFieldShouldReturn();
-        return;
-    }
-    if (textFieldShouldChangeCharacters(utf8))
+    else if (textFieldShouldChangeCharacters(utf8))
         m_TextField.text += utf8;
+    return true;
 }
 
 void KeyboardSetParams(int32_t type, bool autocorrection, bool multiline, bool secure, bool alert, const char* text,
@@ -509,8 +553,8 @@ void KeyboardSetInputHidden(bool hidden)
         keyboard->updateInputHidden();
 }
 
-void KeyboardInjectText(const char* utf8)
+bool KeyboardInjectText(const char* utf8)
 {
-    if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfAny())
-        keyboard->insertText(utf8 != nullptr ? utf8 : "");
+    KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfAny();
+    return keyboard != nullptr && keyboard->insertText(utf8 != nullptr ? utf8 : "");
 }

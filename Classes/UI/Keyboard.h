@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Classes/UI/SyntheticKeyboard.h"
 #include "Platform/Shell/ViewTree.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,19 +33,36 @@ struct TextInputTraits
     int64_t returnKeyType = 0;
 };
 
+// Posted by a one-line field, as its object, when it loses the input focus.
+extern const char kTextFieldTextDidEndEditingNotification[];
+
 // A one-line field or a multi-line text area; it takes its own touches. The text is never logged:
 // it may be secure.
 class TextInputView : public shell::View
 {
 public:
-    explicit TextInputView(const shell::Rect& frame) : View(frame) { SetHandlesOwnTouches(true); }
+    enum class Kind
+    {
+        kField,
+        kTextView,
+    };
+    TextInputView(const shell::Rect& frame, Kind kind) : View(frame), m_Kind(kind) { SetHandlesOwnTouches(true); }
+    // A field that loses the focus says so (kTextFieldTextDidEndEditingNotification).
+    void DidResignFirstResponder() override;
+
     std::string text;
     std::string placeholder;
     TextInputTraits traits;
+    // Shown on top of the keyboard while this input has the focus; not owned.
+    shell::View* inputAccessoryView = nullptr;
+
+private:
+    Kind m_Kind;
 };
 
-// A bar above the keyboard: the wrapped input (when there is one), then Done and Cancel. Touches
-// on the bar itself never reach the game.
+// A bar above the keyboard: the wrapped input (when there is one), then Done and Cancel at its
+// right end. It takes its own touches, so none on the bar reach the game; a touch that comes down
+// on Done or Cancel and ends on the same item chooses it.
 class KeyboardToolbar : public shell::View
 {
 public:
@@ -53,8 +72,25 @@ public:
         kDone,
         kCancel,
     };
-    using View::View;
+    static constexpr double kDoneWidth = 54;
+    static constexpr double kCancelWidth = 100;
+
+    explicit KeyboardToolbar(const shell::Rect& frame = shell::Rect()) : View(frame) { SetHandlesOwnTouches(true); }
+    // The item's place in the bar's bounds, the bar's full height: Cancel at the right end, Done
+    // before it and the wrapped view in the rest; empty for an item the bar does not hold.
+    shell::Rect ItemFrame(Item item) const;
+    // Done or Cancel under a point of the bounds; the wrapped view when neither is there.
+    Item ItemAt(double x, double y) const;
+    void TakeOwnTouch(int32_t phase, double x, double y) const override;
+
     std::vector<Item> items;
+    // Told Done or Cancel when a touch chooses it.
+    std::function<void(Item)> onItemChosen;
+
+private:
+    bool Holds(Item item) const;
+    // The item under the touch that is down, the wrapped view for none.
+    mutable Item m_Pressed = Item::kWrappedView;
 };
 
 // The one keyboard controller of the process: shows the system keyboard with an edit line and a
@@ -117,12 +153,14 @@ public:
     void textInputDone();
     void textInputCancel();
     bool textFieldShouldReturn();
+    // The text view is about to take the focus: its accessory becomes the Done/Cancel toolbar.
+    bool textViewShouldBeginEditing();
     // False, changing nothing, when the one-line field would receive an emoji.
     bool textFieldShouldChangeCharacters(const std::string& replacement);
 
     // Typing into the active input: the text goes through the field's filter; "\n" in the field
-    // ends input as the return key does.
-    void insertText(const std::string& utf8);
+    // ends input as the return key does. False when no input has the focus.
+    bool insertText(const std::string& utf8);
 
     bool isInputHidden() const { return m_InputHidden; }
     bool isRotating() const { return m_Rotating; }
@@ -130,6 +168,7 @@ public:
     TextInputView& textField() { return m_TextField; }
     TextInputView& textView() { return m_TextView; }
     KeyboardToolbar& fieldToolbar() { return m_FieldToolbar; }
+    KeyboardToolbar& viewToolbar() { return m_ViewToolbar; }
     shell::View* editView() const { return m_EditView; }
     TextInputView* inputView() const { return m_InputView; }
 
@@ -137,6 +176,8 @@ private:
     void setTextInputTraits(TextInputView& input, const KeyboardShowParams& params, int64_t capitalisation);
     // A keyboard frame in the main view's coordinates.
     shell::Rect toMainView(const shell::Rect& windowFrame) const;
+    void observeNotifications();
+    void chooseToolbarItem(KeyboardToolbar::Item item);
 
     TextInputView m_TextView;
     KeyboardToolbar m_ViewToolbar;
@@ -152,6 +193,8 @@ private:
     bool m_Done = false;
     bool m_Canceled = false;
     bool m_Rotating = false;
+    // The keyboard moves the focus itself: the field's end of editing is not the user's.
+    bool m_MovingFocus = false;
     int32_t m_VisibleState = kOpened;
 };
 
@@ -168,17 +211,6 @@ bool KeyboardIsActive();
 bool KeyboardIsDone();
 bool KeyboardWasCanceled();
 void KeyboardSetInputHidden(bool hidden);
-// Text typed by the user, as the host's text events deliver it.
-void KeyboardInjectText(const char* utf8);
-
-// The host's on-screen keyboard: rises when an input takes the focus and sinks when it loses it,
-// telling the keyboard controller through its notifications. It covers the bottom of the window.
-namespace shell
-{
-// The keyboard's frame in a window: its full width at the bottom, 216 points high in a portrait
-// window and 162 in a landscape one.
-Rect SyntheticKeyboardFrame(const Rect& windowBounds);
-// Delivers the keyboard notifications that rising and sinking queued, as the system does after the
-// focus changed; the host's main queue runs this, and tests call it. Returns how many.
-int DeliverSyntheticKeyboardEvents();
-}
+// Text typed by the user, as the host's text events deliver it ("\n" for the Return key). False
+// when no input has the focus.
+bool KeyboardInjectText(const char* utf8);

@@ -40,7 +40,7 @@ constexpr struct
 const char kHostScriptLineForms[] =
     "launch, activate, resign, background, foreground, memory-warning, terminate, open-url URL, "
     "refresh [COUNT], touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, "
-    "clipboard [TEXT]";
+    "clipboard [TEXT], type [TEXT]";
 
 bool ParseHostEvent(const std::string& name, HostEvent& event)
 {
@@ -129,9 +129,9 @@ ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event
         event.key = static_cast<int32_t>(code);
         return ScriptLineKind::kEvent;
     }
-    if (name == "clipboard")
+    if (name == "clipboard" || name == "type")
     {
-        event.event = HostEvent::kClipboard;
+        event.event = name == "type" ? HostEvent::kText : HostEvent::kClipboard;
         event.argument = rest;
         return ScriptLineKind::kEvent;
     }
@@ -234,6 +234,12 @@ int HeadlessHost::RunInjected()
             services::ClipboardStandIn::Get().SetText(argument);
             m_MainQueue.RunPending();
         }
+        else if (event == HostEvent::kText)
+        {
+            if (m_TextSink && !argument.empty())
+                m_TextSink(argument);
+            m_MainQueue.RunPending();
+        }
         else
         {
             Handle(event, argument);
@@ -287,7 +293,8 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
         case HostEvent::kTouch:
         case HostEvent::kKeyDown:
         case HostEvent::kKeyUp:
-        case HostEvent::kClipboard: break;
+        case HostEvent::kClipboard:
+        case HostEvent::kText: break;
         }
     }
     if (posted != nullptr)

@@ -31,6 +31,7 @@ enum class HostEvent
     kKeyDown, // a keyboard key goes down (its code the event's key), for the host's key sink
     kKeyUp,
     kClipboard, // the clipboard's text becomes the event's argument
+    kText,      // the host's keyboard types the event's argument, for the host's text sink
 };
 
 // Parses an event name of a life-cycle script ("launch", "activate", "resign", "background",
@@ -68,8 +69,9 @@ enum class ScriptLineKind
 };
 // Parses one line of a script: an event name, optionally followed by a repeat count ("refresh 30")
 // or, for "open-url", the URL; a touch line ("touch-down 1 160 240", see ParseFingerEventLine); a
-// key line ("key-down 306", "key-up 306": a key code from 0 to kMaxScriptKeyCode); or "clipboard"
-// with the rest of the line as the clipboard's text (none: the empty text).
+// key line ("key-down 306", "key-up 306": a key code from 0 to kMaxScriptKeyCode); "clipboard"
+// with the rest of the line as the clipboard's text (none: the empty text); or "type" with the
+// rest of the line as text typed on the keyboard (none: nothing typed).
 // kBad, with the reason (the bad token quoted; for an unknown name, the lines a script may hold),
 // for an unknown name, a bad touch line or a count that is not a number from 1 to kMaxScriptRepeat.
 ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event, std::string& reason);
@@ -99,6 +101,8 @@ public:
     // Where the key lines of a script go (the key code, true when it goes down); without one they
     // are dropped.
     void SetKeySink(std::function<void(int32_t key, bool down)> sink) { m_KeySink = std::move(sink); }
+    // Where the type lines of a script go; without one they are dropped.
+    void SetTextSink(std::function<void(const std::string& text)> sink) { m_TextSink = std::move(sink); }
     ApplicationDelegate* GetDelegate() const { return m_Delegate; }
     // The host's virtual time: 1/60 second per refresh handled so far. A scripted run's player
     // clock reads it, so its frames see the same times on every run; safe on any thread.
@@ -148,6 +152,7 @@ private:
     ApplicationDelegate* m_Delegate = nullptr;
     TouchInjector* m_Touches = nullptr;
     std::function<void(int32_t, bool)> m_KeySink;
+    std::function<void(const std::string&)> m_TextSink;
     std::atomic<int64_t> m_RefreshesHandled = 0;
     MainQueue m_MainQueue;
     std::vector<std::unique_ptr<DisplayLink>> m_DisplayLinks;

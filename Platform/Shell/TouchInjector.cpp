@@ -29,8 +29,6 @@ bool TouchInjector::Inject(const FingerEvent& event, double timestamp)
         if (held != m_Held.end())
             Inject(FingerEvent{event.finger, kTouchPhaseCancelled, event.x, event.y}, timestamp);
         const View* view = LandingView(event.x, event.y);
-        if (view->HandlesOwnTouches())
-            return false;
         TouchRef touch = std::make_shared<PlatformTouch>();
         touch->view = view;
         touch->previousWindowX = event.x;
@@ -51,12 +49,23 @@ bool TouchInjector::Inject(const FingerEvent& event, double timestamp)
     touch->windowY = event.y;
     touch->timestamp = timestamp;
     touch->phase = event.phase;
+    const bool ends = event.phase == kTouchPhaseEnded || event.phase == kTouchPhaseCancelled;
+    if (touch->view->HandlesOwnTouches())
+    {
+        if (ends)
+            m_Held.erase(held);
+        float x = 0, y = 0;
+        touch->Location(*touch->view, x, y);
+        touch->view->TakeOwnTouch(event.phase, x, y);
+        return false;
+    }
 
     std::vector<TouchRef> all;
     all.reserve(m_Held.size());
     for (const HeldFinger& finger : m_Held)
-        all.push_back(finger.touch);
-    if (event.phase == kTouchPhaseEnded || event.phase == kTouchPhaseCancelled)
+        if (!finger.touch->view->HandlesOwnTouches())
+            all.push_back(finger.touch);
+    if (ends)
         m_Held.erase(held);
     if (m_Receiver)
         m_Receiver(std::span<const TouchRef>(&touch, 1), all);

@@ -23,8 +23,9 @@ struct FingerEvent
 // Turns finger events into the platform's touch objects and hands each event to the receiver
 // with the touches of the event and every touch still held, as the main view would. A finger
 // lands on the frontmost view under it in the key window (else in the injector's own view) and
-// keeps that view and one touch object from its down to its up; a finger that lands on a view
-// handling its own touches, and moves and ends of unknown fingers, are dropped. Main thread only.
+// keeps that view and one touch object from its down to its up. A finger that lands on a view
+// handling its own touches is that view's alone: its events reach the view's TakeOwnTouch and
+// never the receiver. Moves and ends of unknown fingers are dropped. Main thread only.
 class TouchInjector
 {
 public:
@@ -34,7 +35,7 @@ public:
     explicit TouchInjector(const View& view) : m_View(&view) {}
 
     void SetReceiver(Receiver receiver) { m_Receiver = std::move(receiver); }
-    // False for an event that was dropped.
+    // False for an event that was dropped or that a view took as its own.
     bool Inject(const FingerEvent& event, double timestamp);
     size_t GetHeldCount() const { return m_Held.size(); }
 

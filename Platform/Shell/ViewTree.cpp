@@ -15,6 +15,17 @@ bool IsEmpty(const Rect& rect)
 {
     return rect.width <= 0 || rect.height <= 0;
 }
+
+// Gives the focus to the view (null: nobody) and tells the view that had it.
+void MoveFocus(View* to)
+{
+    View* from = g_FirstResponder;
+    if (from == to)
+        return;
+    g_FirstResponder = to;
+    if (from != nullptr)
+        from->DidResignFirstResponder();
+}
 }
 
 bool AreViewAnimationsEnabled()
@@ -69,9 +80,10 @@ View::View(const Rect& frame) : m_Frame(frame), m_Bounds{0, 0, frame.width, fram
 
 View::~View()
 {
+    // A view going away tells nobody: what it would tell may be gone with it.
     if (g_FirstResponder == this)
         g_FirstResponder = nullptr;
-    RemoveFromSuperview();
+    Detach();
     for (View* child : m_Subviews)
         child->m_Superview = nullptr;
 }
@@ -118,12 +130,29 @@ void View::ResizeSubviews(double widthChange, double heightChange)
 
 void View::AddSubview(View& view)
 {
-    view.RemoveFromSuperview();
+    view.Detach();
     view.m_Superview = this;
     m_Subviews.push_back(&view);
 }
 
 void View::RemoveFromSuperview()
+{
+    if (m_Superview == nullptr)
+        return;
+    Detach();
+    if (Contains(g_FirstResponder))
+        MoveFocus(nullptr);
+}
+
+bool View::Contains(const View* view) const
+{
+    for (; view != nullptr; view = view->m_Superview)
+        if (view == this)
+            return true;
+    return false;
+}
+
+void View::Detach()
 {
     if (m_Superview == nullptr)
         return;
@@ -142,13 +171,13 @@ void View::BringSubviewToFront(View& view)
 
 void View::BecomeFirstResponder()
 {
-    g_FirstResponder = this;
+    MoveFocus(this);
 }
 
 void View::ResignFirstResponder()
 {
     if (g_FirstResponder == this)
-        g_FirstResponder = nullptr;
+        MoveFocus(nullptr);
 }
 
 bool View::IsFirstResponder() const

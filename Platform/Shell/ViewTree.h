@@ -82,11 +82,17 @@ public:
     void SetAutoresizingMask(uint32_t mask) { m_AutoresizingMask = mask; }
     int32_t GetForceTouchCapability() const { return m_ForceTouchCapability; }
     void SetForceTouchCapability(int32_t capability) { m_ForceTouchCapability = capability; }
-    // A view that handles its own touches (a text input) keeps them from the views it lies on.
+    // A view that handles its own touches (a text input, a toolbar) keeps them from the views it
+    // lies on and from the game: each event of a finger that came down on it reaches
+    // TakeOwnTouch, at the finger's point in the view's bounds. What the view does with a touch
+    // is its owner's business, so the view itself stays as it is.
     bool HandlesOwnTouches() const { return m_HandlesOwnTouches; }
     void SetHandlesOwnTouches(bool handles) { m_HandlesOwnTouches = handles; }
+    virtual void TakeOwnTouch(int32_t /*phase*/, double /*x*/, double /*y*/) const {}
 
-    // The view is not owned: its owner keeps it alive while it is in the tree.
+    // The view is not owned: its owner keeps it alive while it is in the tree. Removing a view
+    // that holds the input focus, or whose subview holds it, takes the focus away; moving it to
+    // another superview keeps it.
     void AddSubview(View& view);
     void RemoveFromSuperview();
     void BringSubviewToFront(View& view);
@@ -96,10 +102,12 @@ public:
     virtual void LayoutSubviews() { ++m_LayoutCount; }
     int GetLayoutCount() const { return m_LayoutCount; }
 
-    // One view at a time holds the text input focus.
+    // One view at a time holds the text input focus. The view that loses it, by resigning, by
+    // another view taking it or by leaving the tree, is told through DidResignFirstResponder.
     void BecomeFirstResponder();
     void ResignFirstResponder();
     bool IsFirstResponder() const;
+    virtual void DidResignFirstResponder() {}
 
     // A rectangle of this view's bounds in the other view's bounds, through the views' frames
     // (transforms other than the identity are not followed).
@@ -115,6 +123,10 @@ public:
 private:
     // Grows the subviews with flexible width or height by the change of this view's size.
     void ResizeSubviews(double widthChange, double heightChange);
+    // Takes the view out of its superview's subviews, leaving the focus where it is.
+    void Detach();
+    // Whether the view is this one or lies inside it.
+    bool Contains(const View* view) const;
 
     Rect m_Frame;
     Rect m_Bounds;

@@ -361,6 +361,49 @@ TEST_F(TouchInputTest, TouchesDriveTheMouseButtonsPositionAndGUIEvents)
     EXPECT_EQ(Input().mousePosition, Vector2f(0, 960));
 }
 
+// Records the touches it takes as its own, at their points in its bounds.
+class OwnTouchView : public shell::View
+{
+public:
+    OwnTouchView(const shell::Rect& frame) : View(frame) { SetHandlesOwnTouches(true); }
+    void TakeOwnTouch(int32_t phase, double x, double y) const override
+    {
+        taken.push_back(std::to_string(phase) + " " + std::to_string(static_cast<int>(x)) + "," +
+                        std::to_string(static_cast<int>(y)));
+    }
+    mutable std::vector<std::string> taken;
+};
+
+TEST(TouchInjector, AFingerOnAViewHandlingItsTouchesIsThatViewsAlone)
+{
+    shell::Window window(shell::Rect{0, 0, 320, 480});
+    window.MakeKeyAndVisible();
+    shell::View game(shell::Rect{0, 0, 320, 480});
+    OwnTouchView bar(shell::Rect{0, 400, 320, 80});
+    window.AddSubview(game);
+    game.AddSubview(bar);
+    shell::TouchInjector injector(window);
+    std::vector<size_t> received;
+    injector.SetReceiver([&](std::span<const shell::TouchRef>, std::span<const shell::TouchRef> all) {
+        received.push_back(all.size());
+    });
+    // A game finger, then a bar finger that moves off the bar and ends there: the bar has it all.
+    EXPECT_TRUE(injector.Inject({1, B, 10, 10}, 1.0));
+    EXPECT_FALSE(injector.Inject({2, B, 100, 410}, 1.0));
+    EXPECT_FALSE(injector.Inject({2, M, 100, 300}, 1.1));
+    EXPECT_TRUE(injector.Inject({1, M, 12, 10}, 1.1));
+    EXPECT_FALSE(injector.Inject({2, E, 100, 300}, 1.2));
+    // A second down of the held bar finger cancels the first on the bar.
+    EXPECT_FALSE(injector.Inject({3, B, 5, 470}, 1.3));
+    EXPECT_FALSE(injector.Inject({3, B, 6, 470}, 1.4));
+    EXPECT_FALSE(injector.Inject({3, E, 6, 470}, 1.4));
+    EXPECT_EQ(bar.taken, (std::vector<std::string>{"0 100,10", "1 100,-100", "3 100,-100", "0 5,70", "4 6,70", "0 6,70",
+                                                   "3 6,70"}));
+    // The game saw its own finger only, never with the bar's among all held touches.
+    EXPECT_EQ(received, (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(injector.GetHeldCount(), 1u);
+}
+
 TEST(TouchInjector, ParsesFingerLinesAndRefusesOthers)
 {
     const struct

@@ -300,7 +300,8 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
          {},
          {"kestrum-player: event script: line 2: unknown event \"wobble\" (a line is one of: launch, activate, "
           "resign, background, foreground, memory-warning, terminate, open-url URL, refresh [COUNT], "
-          "touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, clipboard [TEXT])\n"},
+          "touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, clipboard [TEXT], type "
+          "[TEXT])\n"},
          {}},
         {"touch lines",
          kPlayer + " -batchmode -frames 6 -events '" + touches + "'" + inData,

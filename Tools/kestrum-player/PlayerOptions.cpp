@@ -48,6 +48,7 @@ constexpr const char kUsage[] =
     "                            a finger (any number naming it) at X, Y points from the top left\n"
     "  key-down|key-up CODE      a keyboard key by its code (0 to 1023) goes down or up\n"
     "  clipboard [TEXT]          the clipboard holds TEXT, the rest of the line (none: empty)\n"
+    "  type [TEXT]               TEXT, the rest of the line, is typed on the keyboard\n"
     "For example:\n"
     "  refresh 30\n"
     "  touch-down 1 512 384\n"

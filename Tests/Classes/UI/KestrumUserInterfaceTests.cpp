@@ -4,9 +4,14 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/UI/BundleInfo.h"
 #include "Classes/UI/KestrumUserInterface.h"
+#include "Classes/UI/Keyboard.h"
+#include "Classes/UI/ScreenKeyboard.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Platform/Shell/HeadlessHost.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -43,6 +48,37 @@ TEST(KestrumUserInterface, LaunchPictureGivesWayToTheGameView)
     EXPECT_EQ(GetKestrumViewHandling(), nullptr);
     shell::SetViewAnimationsEnabled(true);
     SetBundleInfo({});
+    SetScreenManager(nullptr);
+}
+
+TEST(KestrumUserInterface, AResizedWindowCarriesTheShownKeyboardAlong)
+{
+    shell::HeadlessHost host;
+    ScreenManagerIPhone screen;
+    screen.UpdateScreenFromSurface(1024, 768, 1);
+    SetScreenManager(&screen);
+    ShellCreateUserInterface();
+    ShellShowGameUserInterface();
+    KestrumUserInterface& ui = *GetKestrumUserInterface();
+    ScreenKeyboard keyboard("", 0, true, false, false, false, "name");
+    PlayerRunDeferredKeyboardShow();
+    host.GetMainQueue().RunPending();
+    KeyboardDelegate& delegate = KeyboardDelegate::Instance();
+    const double statusBar = std::floor(ui.window().GetStatusBarHeight());
+    // Landscape: the 162-point keyboard, the edit line on it.
+    EXPECT_EQ(delegate.fieldToolbar().GetFrame(), (shell::Rect{0, 768 - 162 - 64 - statusBar, 1024, 64}));
+
+    host.ResizeSurface(768, 1024);
+    ShellResizeUserInterface();
+    host.GetMainQueue().RunPending();
+    EXPECT_EQ(delegate.fieldToolbar().GetFrame(), (shell::Rect{0, 1024 - 216 - 64 - statusBar, 768, 64}));
+    EXPECT_EQ(delegate.textField().GetFrame().width, 768 - 154);
+    EXPECT_EQ(delegate.queryArea(), (shell::Rect{0, 1024 - 216 - 64 - statusBar, 768, 216 + 64 + statusBar}));
+    EXPECT_TRUE(keyboard.IsActive());
+
+    KeyboardDelegate::Destroy();
+    ShellDestroyUserInterface();
+    shell::SetViewAnimationsEnabled(true);
     SetScreenManager(nullptr);
 }
 }

@@ -1,12 +1,18 @@
 // The on-screen keyboard: opening, typing, ending, hiding the input line and the covered area.
 
+#include "Classes/Kestrum/DeviceGeneration.h"
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ScreenKeyboard.h"
+#include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/CoreServices/Lifecycle/PlayerPlatformHooks.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -159,6 +165,7 @@ TEST_F(KeyboardTest, RotationHidesAndShowsTheActiveKeyboard)
     Open(0, "");
     KeyboardDelegate::StartReorientation();
     EXPECT_TRUE(Delegate().isRotating());
+    EXPECT_FALSE(Delegate().done()) << "the field gave up the focus for the rotation only";
     EXPECT_EQ(Delegate().editView()->GetSuperview(), nullptr);
     KeyboardDelegate::FinishReorientation();
     EXPECT_FALSE(Delegate().isRotating());
@@ -218,5 +225,139 @@ TEST_F(KeyboardTest, LaunchMakesTheOneInstanceAndSceneLoadsCloseIt)
     EXPECT_FALSE(m_Keyboard->IsActive());
     KeyboardDelegate::Destroy();
     EXPECT_EQ(GetPlayerPlatformHooks().sceneChange, nullptr);
+}
+
+TEST_F(KeyboardTest, ToolbarItemsLieAfterTheFieldAndTouchesChooseThem)
+{
+    using Item = KeyboardToolbar::Item;
+    Open(0, "");
+    const KeyboardToolbar& field = Delegate().fieldToolbar();
+    const KeyboardToolbar& view = Delegate().viewToolbar();
+    EXPECT_EQ(field.ItemFrame(Item::kWrappedView), (shell::Rect{0, 0, 166, 64}));
+    EXPECT_EQ(field.ItemFrame(Item::kDone), (shell::Rect{166, 0, 54, 64}));
+    EXPECT_EQ(field.ItemFrame(Item::kCancel), (shell::Rect{220, 0, 100, 64}));
+    EXPECT_EQ(Delegate().textField().GetFrame().width, field.ItemFrame(Item::kWrappedView).width);
+    EXPECT_EQ(view.ItemFrame(Item::kWrappedView), shell::Rect()) << "the text view's bar wraps nothing";
+    EXPECT_EQ(view.ItemFrame(Item::kCancel), (shell::Rect{220, 0, 100, 64}));
+
+    std::vector<Item> chosen;
+    KeyboardToolbar bar(shell::Rect{0, 0, 320, 64});
+    bar.items = {Item::kWrappedView, Item::kDone, Item::kCancel};
+    bar.onItemChosen = [&](Item item) { chosen.push_back(item); };
+    struct Row
+    {
+        const char* name;
+        double downX, upX;
+        int32_t endPhase;
+        std::vector<Item> chosen;
+    };
+    const Row rows[] = {
+        {"Done", 190, 200, shell::kTouchPhaseEnded, {Item::kDone}},
+        {"Cancel at its right edge", 319, 319, shell::kTouchPhaseEnded, {Item::kCancel}},
+        {"Done's left edge", 166, 166, shell::kTouchPhaseEnded, {Item::kDone}},
+        {"the field's part", 165, 165, shell::kTouchPhaseEnded, {}},
+        {"down on Done, up on Cancel", 190, 250, shell::kTouchPhaseEnded, {}},
+        {"down on Cancel, up on Done", 250, 190, shell::kTouchPhaseEnded, {}},
+        {"Done, cancelled by the system", 190, 190, shell::kTouchPhaseCancelled, {}},
+        {"Done, left below the bar", 190, -1, shell::kTouchPhaseEnded, {}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        chosen.clear();
+        bar.TakeOwnTouch(shell::kTouchPhaseBegan, row.downX, 10);
+        bar.TakeOwnTouch(shell::kTouchPhaseMoved, row.upX, 20);
+        bar.TakeOwnTouch(row.endPhase, row.upX, row.upX < 0 ? 70 : 20);
+        EXPECT_EQ(chosen, row.chosen);
+    }
+}
+
+TEST_F(KeyboardTest, TheTextViewRidesWithItsToolbarOnTheKeyboard)
+{
+    Open(0, "notes", true);
+    KeyboardToolbar& toolbar = Delegate().viewToolbar();
+    EXPECT_EQ(Delegate().textView().inputAccessoryView, &toolbar);
+    EXPECT_EQ(toolbar.GetSuperview(), &m_Window);
+    EXPECT_FALSE(toolbar.IsHidden());
+    // The keyboard (216) and its accessory (64) at the bottom of the 480-point window.
+    EXPECT_EQ(toolbar.GetFrame(), (shell::Rect{0, 200, 320, 64}));
+    EXPECT_EQ(Delegate().textView().GetFrame(), (shell::Rect{0, 136, 320, ShellDeviceDPI() > 300 ? 75.0 : 100.0}));
+    EXPECT_EQ(Delegate().queryArea(), (shell::Rect{0, 136, 320, 344}));
+    EXPECT_EQ(Delegate().fieldToolbar().GetSuperview(), nullptr) << "the one-line bar stays away";
+
+    m_Keyboard->SetActive(false);
+    EXPECT_EQ(toolbar.GetSuperview(), nullptr);
+    shell::DeliverSyntheticKeyboardEvents();
+    EXPECT_EQ(Delegate().queryArea(), shell::Rect());
+    // The one-line field carries no accessory: its bar is its edit line.
+    Open(0, "line");
+    EXPECT_EQ(Delegate().textField().inputAccessoryView, nullptr);
+    EXPECT_EQ(toolbar.GetSuperview(), nullptr);
+}
+
+TEST_F(KeyboardTest, TheFieldLosingTheFocusOtherwiseEndsInput)
+{
+    shell::View other;
+    m_GameView.AddSubview(other);
+    struct Row
+    {
+        const char* name;
+        bool multiline;
+        std::function<void()> loseFocus;
+        bool done;
+    };
+    const Row rows[] = {
+        {"another view takes the focus", false, [&] { other.BecomeFirstResponder(); }, true},
+        {"the field resigns", false, [&] { Delegate().textField().ResignFirstResponder(); }, true},
+        {"the game view leaves the window", false, [&] { m_GameView.RemoveFromSuperview(); }, true},
+        {"the text view loses it", true, [&] { other.BecomeFirstResponder(); }, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        m_Window.AddSubview(m_GameView);
+        Open(0, "kept", row.multiline);
+        KeyboardInjectText("!");
+        row.loseFocus();
+        EXPECT_EQ(m_Keyboard->IsDone(), row.done);
+        EXPECT_FALSE(m_Keyboard->WasCanceled());
+        EXPECT_EQ(m_Keyboard->GetText(), "kept!");
+        if (!row.done)
+            continue;
+        EXPECT_FALSE(m_Keyboard->IsActive());
+        EXPECT_EQ(Delegate().editView()->GetSuperview(), nullptr);
+        EXPECT_EQ(shell::DeliverSyntheticKeyboardEvents(), 2) << "the keyboard sinks";
+        EXPECT_FALSE(shell::IsSyntheticKeyboardUp());
+    }
+}
+
+TEST_F(KeyboardTest, AResizedWindowMovesTheKeyboardAndTheDelegateFollows)
+{
+    std::vector<shell::Rect> frames;
+    shell::DefaultNotificationCenter().AddObserver(
+        this, shell::kKeyboardDidChangeFrameNotification, [&](const shell::Notification& notification) {
+            frames.push_back(std::any_cast<shell::Rect>(notification.userInfo));
+        });
+    // Down: a resize moves nothing.
+    m_Window.SetFrame({0, 0, 480, 320});
+    shell::SyntheticKeyboardWindowResized();
+    EXPECT_EQ(shell::DeliverSyntheticKeyboardEvents(), 0);
+
+    m_GameView.SetFrame({0, 0, 480, 320});
+    Open(0, "");
+    EXPECT_EQ(Delegate().fieldToolbar().GetFrame(), (shell::Rect{0, 94, 480, 64}));
+    // Portrait again: the keyboard grows to 216 and the edit line rides on it, as wide as the window.
+    m_Window.SetFrame({0, 0, 320, 480});
+    m_GameView.SetFrame({0, 0, 320, 480});
+    shell::SyntheticKeyboardWindowResized();
+    EXPECT_EQ(shell::DeliverSyntheticKeyboardEvents(), 1);
+    EXPECT_EQ(frames, (std::vector<shell::Rect>{{0, 264, 320, 216}}));
+    EXPECT_EQ(Delegate().fieldToolbar().GetFrame(), (shell::Rect{0, 200, 320, 64}));
+    EXPECT_EQ(Delegate().textField().GetFrame().width, 320 - 154);
+    EXPECT_EQ(Delegate().queryArea(), (shell::Rect{0, 200, 320, 280}));
+    // The same size again: no change to tell.
+    shell::SyntheticKeyboardWindowResized();
+    EXPECT_EQ(shell::DeliverSyntheticKeyboardEvents(), 0);
+    shell::DefaultNotificationCenter().RemoveObserver(this);
 }
 }

@@ -89,6 +89,7 @@ TEST(HeadlessHostScript, RepeatsAreCappedPerLineAndInAllAndQuotedBriefly)
         {"a touch without its point", "touch-down 1 2\n", false, "line 1: expected FINGER X Y: \"touch-down 1 2\""},
         {"touches and refreshes", "touch-down 1 2 3\nrefresh 2\ntouch-up 1 2 3\n", true, ""},
         {"keys and the clipboard", "clipboard two words\nkey-down 306\nkey-up 0\nkey-down 1023\nclipboard\n", true, ""},
+        {"typed text", "type two words\ntype\ntype  \xC3\xA9t\xC3\xA9\n", true, ""},
         {"a key past the codes", "key-down 1024\n", false, "line 1: bad key code \"1024\" (0 to 1023)"},
         {"a negative key", "key-up -1\n", false, "line 1: bad key code \"-1\" (0 to 1023)"},
         {"a key without its code", "key-down\n", false, "line 1: bad key code \"\" (0 to 1023)"},
@@ -128,6 +129,24 @@ TEST(HeadlessHostScript, KeyLinesReachTheKeySinkAndClipboardLinesTheClipboardInO
     ASSERT_TRUE(host.InjectScript("key-down 306\n", error));
     EXPECT_EQ(host.RunInjected(), 1);
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(HeadlessHostScript, TypeLinesReachTheTextSinkBetweenTheKeysAsWritten)
+{
+    shell::HeadlessHost host;
+    std::vector<std::string> seen;
+    host.SetKeySink([&](int32_t key, bool down) { seen.push_back(std::to_string(key) + (down ? " down" : " up")); });
+    host.SetTextSink([&](const std::string& text) { seen.push_back("\"" + text + "\""); });
+    std::string error;
+    ASSERT_TRUE(host.InjectScript("type  two words \nkey-down 13\ntype\ntype \xC3\xA9\nkey-up 13\n", error)) << error;
+    EXPECT_EQ(host.RunInjected(), 5);
+    // An empty type line types nothing; the text keeps its inner and trailing spaces.
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"two words \"", "13 down", "\"\xC3\xA9\"", "13 up"}));
+    // Without a sink the type lines are dropped.
+    host.SetTextSink(nullptr);
+    ASSERT_TRUE(host.InjectScript("type lost\n", error));
+    EXPECT_EQ(host.RunInjected(), 1);
+    EXPECT_EQ(seen.size(), 4u);
 }
 
 TEST(HeadlessHostScript, InjectedRefreshesStopWhenTheHostIsStoppedAndTheRestIsDropped)

@@ -1,8 +1,13 @@
-// The host's views: which view a point lands on, and how subviews follow a change of size.
+// The host's views: which view a point lands on, how subviews follow a change of size, and who
+// is told when the input focus moves.
 
 #include "Platform/Shell/ViewTree.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -18,6 +23,58 @@ public:
     }
     int layouts = 0;
 };
+
+// Notes, by name, each time it loses the input focus.
+class FocusView : public shell::View
+{
+public:
+    FocusView(std::string name, std::vector<std::string>& log) : m_Name(std::move(name)), m_Log(log) {}
+    void DidResignFirstResponder() override { m_Log.push_back(m_Name); }
+
+private:
+    std::string m_Name;
+    std::vector<std::string>& m_Log;
+};
+
+TEST(ViewTree, TheViewLosingTheFocusIsToldHowEverItGoes)
+{
+    std::vector<std::string> log;
+    shell::View root;
+    FocusView holder("holder", log);
+    FocusView field("field", log);
+    FocusView other("other", log);
+    struct Row
+    {
+        const char* name;
+        std::function<void()> move;
+        std::vector<std::string> told;
+        bool fieldKeepsIt;
+    };
+    const Row rows[] = {
+        {"it resigns", [&] { field.ResignFirstResponder(); }, {"field"}, false},
+        {"another takes it", [&] { other.BecomeFirstResponder(); }, {"field"}, false},
+        {"it takes it again", [&] { field.BecomeFirstResponder(); }, {}, true},
+        {"another resigns", [&] { other.ResignFirstResponder(); }, {}, true},
+        {"it leaves its superview", [&] { field.RemoveFromSuperview(); }, {"field"}, false},
+        {"its superview leaves the tree", [&] { holder.RemoveFromSuperview(); }, {"field"}, false},
+        {"its superview moves to another", [&] { other.AddSubview(holder); }, {}, true},
+        {"it moves to another superview", [&] { root.AddSubview(field); }, {}, true},
+        {"a sibling leaves the tree", [&] { other.RemoveFromSuperview(); }, {}, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        root.AddSubview(holder);
+        root.AddSubview(other);
+        holder.AddSubview(field);
+        field.BecomeFirstResponder();
+        log.clear();
+        row.move();
+        EXPECT_EQ(log, row.told);
+        EXPECT_EQ(field.IsFirstResponder(), row.fieldKeepsIt);
+    }
+    field.ResignFirstResponder();
+}
 
 TEST(ViewTree, PointsLandOnTheFrontmostDeepestVisibleView)
 {
