@@ -3,11 +3,13 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Physics/Collider.h"
 #include "ScriptAPI/Physics/Collider2D.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMainThread.h"
 #include "WidgetKit/Input/KitKeyNavigation.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/Kit2DSprite.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 
 using KestrumEngine::GameObject;
@@ -107,23 +109,37 @@ void KitButton::InitTint()
 {
     KitButtonColor::InitTint();
     cachedAtlasSprite = KitAlive(tintWidget) ? dynamic_cast<KitSprite*>(tintWidget) : nullptr;
+    cachedSprite2D = KitAlive(tintWidget) ? dynamic_cast<Kit2DSprite*>(tintWidget) : nullptr;
     if (KitAlive(cachedAtlasSprite))
         normalSpriteName = cachedAtlasSprite->get_shownSpriteName();
+    if (KitAlive(cachedSprite2D))
+        normalFrame = cachedSprite2D->get_frame();
 }
 
 void KitButton::EnterState(KitButtonState next, bool instant)
 {
     KitButtonColor::EnterState(next, instant);
-    if (!KitAlive(cachedAtlasSprite))
+    if (KitAlive(cachedAtlasSprite))
+    {
+        switch (next)
+        {
+        case KitButtonState::Idle: SwapSpriteName(normalSpriteName); break;
+        case KitButtonState::Hovered:
+            SwapSpriteName(corvane::String::IsNullOrEmpty(hoverSpriteName) ? normalSpriteName : hoverSpriteName);
+            break;
+        case KitButtonState::Held: SwapSpriteName(pressSpriteName); break;
+        case KitButtonState::Blocked: SwapSpriteName(disabledSpriteName); break;
+        }
+        return;
+    }
+    if (!KitAlive(cachedSprite2D))
         return;
     switch (next)
     {
-    case KitButtonState::Idle: SwapSpriteName(normalSpriteName); break;
-    case KitButtonState::Hovered:
-        SwapSpriteName(corvane::String::IsNullOrEmpty(hoverSpriteName) ? normalSpriteName : hoverSpriteName);
-        break;
-    case KitButtonState::Held: SwapSpriteName(pressSpriteName); break;
-    case KitButtonState::Blocked: SwapSpriteName(disabledSpriteName); break;
+    case KitButtonState::Idle: SwapFrame(normalFrame); break;
+    case KitButtonState::Hovered: SwapFrame(KitAlive(hoverFrame) ? hoverFrame : normalFrame); break;
+    case KitButtonState::Held: SwapFrame(pressFrame); break;
+    case KitButtonState::Blocked: SwapFrame(disabledFrame); break;
     }
 }
 
@@ -155,6 +171,34 @@ void KitButton::SwapSpriteName(corvane::String* name)
         cachedAtlasSprite->SnapToPixels();
 }
 
+KestrumEngine::Sprite* KitButton::get_normalFrame()
+{
+    if (!tintReady)
+        InitTint();
+    return normalFrame;
+}
+
+void KitButton::set_normalFrame(KestrumEngine::Sprite* value)
+{
+    if (!tintReady)
+        InitTint();
+    // Two absent sprites count as the same sprite.
+    const bool showsResting =
+        KitAlive(cachedSprite2D) && KitAlive(normalFrame) && cachedSprite2D->get_frame() == normalFrame;
+    normalFrame = value;
+    if (showsResting || state == KitButtonState::Idle)
+        SwapFrame(value);
+}
+
+void KitButton::SwapFrame(KestrumEngine::Sprite* sprite)
+{
+    if (!KitAlive(sprite) || !KitAlive(cachedSprite2D) || cachedSprite2D->get_frame() == sprite)
+        return;
+    cachedSprite2D->set_frame(sprite);
+    if (snapAfterSwap)
+        cachedSprite2D->SnapToPixels();
+}
+
 void KitButton::OnPointerClick()
 {
     AssertKitMainThread();
@@ -169,7 +213,11 @@ CORVANE_DEFINE_CLASS(KitButton, WidgetKitAssembly, "", "KitButton", corvane::kCl
                      CORVANE_FIELD(hoverSpriteName, corvane::kFieldPublic),
                      CORVANE_FIELD(pressSpriteName, corvane::kFieldPublic),
                      CORVANE_FIELD(disabledSpriteName, corvane::kFieldPublic),
+                     CORVANE_FIELD(hoverFrame, corvane::kFieldPublic), CORVANE_FIELD(pressFrame, corvane::kFieldPublic),
+                     CORVANE_FIELD(disabledFrame, corvane::kFieldPublic),
                      CORVANE_FIELD(snapAfterSwap, corvane::kFieldPublic), CORVANE_FIELD(onClick, corvane::kFieldPublic),
                      CORVANE_FIELD(cachedAtlasSprite, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(cachedSprite2D, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(normalSpriteName, corvane::kFieldPrivate),
+                     CORVANE_FIELD(normalFrame, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(OnPointerClick))

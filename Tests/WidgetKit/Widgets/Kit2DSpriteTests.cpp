@@ -8,6 +8,7 @@
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Kernel/KitAfterFill.h"
 #include "WidgetKit/Widgets/Kit2DSprite.h"
+#include "WidgetKit/Widgets/KitButton.h"
 
 #include <gmock/gmock.h>
 
@@ -71,6 +72,41 @@ protected:
         EXPECT_FLOAT_EQ(actual.w, expected.w);
     }
 };
+
+// A button over an engine-sprite widget shows one sprite per state; a state without its sprite
+// (no hover sprite) shows the resting one, and one without any (no press sprite) leaves the
+// sprite in place.
+TEST_F(Kit2DSpriteTest, AButtonOverAnEngineSpriteShowsTheFrameOfEachState)
+{
+    KestrumEngine::Sprite* resting = NewEngineSprite(32, 32);
+    KestrumEngine::Sprite* blocked = NewEngineSprite(32, 32);
+    KestrumEngine::Sprite* hovered = NewEngineSprite(32, 32);
+    Kit2DSprite* widget = NewWidget(resting, 32, 32);
+    auto* button = widget->get_gameObject()->AddComponent<KitButton>();
+    button->disabledFrame = blocked;
+    EXPECT_EQ(button->get_normalFrame(), resting) << "taken from the widget when the button is set up";
+    const struct
+    {
+        KitButtonState state;
+        KestrumEngine::Sprite* shown;
+    } steps[] = {
+        {KitButtonState::Blocked, blocked}, {KitButtonState::Hovered, resting}, {KitButtonState::Held, resting},
+        {KitButtonState::Blocked, blocked}, {KitButtonState::Held, blocked},    {KitButtonState::Idle, resting},
+    };
+    for (const auto& step : steps)
+    {
+        button->EnterState(step.state, true);
+        EXPECT_EQ(widget->get_frame(), step.shown) << static_cast<int>(step.state);
+    }
+    button->hoverFrame = hovered;
+    button->EnterState(KitButtonState::Hovered, true);
+    EXPECT_EQ(widget->get_frame(), hovered);
+    // A new resting sprite shows at once while the widget shows the old one or the button rests.
+    KestrumEngine::Sprite* newResting = NewEngineSprite(32, 32);
+    button->EnterState(KitButtonState::Idle, true);
+    button->set_normalFrame(newResting);
+    EXPECT_EQ(widget->get_frame(), newResting);
+}
 
 TEST_F(Kit2DSpriteTest, AnOddSpriteDrawnWholeGivesUpItsLastColumnAndRowScaledToTheWidget)
 {
