@@ -252,7 +252,7 @@ TextureID GfxDevice::CreateTextureID()
 
 void GfxDevice::FreeTextureID(TextureID) {}
 
-void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeTexture)
+void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeTexture, int32_t)
 {
     if (TextureIdMap* map = GetTextureIdMap())
         map->Set(texture.value, nativeTexture);

@@ -217,8 +217,9 @@ public:
     // A new process-wide texture id; any thread (textures are made on loading threads too).
     virtual TextureID CreateTextureID();
     virtual void FreeTextureID(TextureID texture);
-    // Keeps the back end's record of a texture under its id in the texture-id map.
-    virtual void RegisterNativeTexture(TextureID texture, void* nativeTexture);
+    // Keeps the back end's record of a texture made outside the engine under its id in the
+    // texture-id map; dimension is the texture's kind (2 two-dimensional, 3 volume, 4 cube).
+    virtual void RegisterNativeTexture(TextureID texture, void* nativeTexture, int32_t dimension);
     virtual void UnregisterNativeTexture(TextureID texture);
     // Uploads the levels of a two-dimensional texture; false when the device refused them.
     virtual bool UploadTexture2D(TextureID texture, const GfxTextureUpload& upload) = 0;

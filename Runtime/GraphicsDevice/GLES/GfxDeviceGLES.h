@@ -76,7 +76,7 @@ public:
     void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
                           int32_t anisoLevel, bool hasMipMap, int32_t colorSpace, float mipBias,
                           int32_t shadowSamplingMode) override;
-    void RegisterNativeTexture(TextureID texture, void* nativeTexture) override;
+    void RegisterNativeTexture(TextureID texture, void* nativeTexture, int32_t dimension) override;
     void UnregisterNativeTexture(TextureID texture) override;
     bool UploadTexture2D(TextureID texture, const GfxTextureUpload& upload) override;
     void UploadTextureSubData2D(TextureID texture, const GfxTextureSubUpload& upload) override;

@@ -41,6 +41,31 @@ private:
     uint8_t* m_Data;
 };
 
+// Converts (or, for a compressed source, decodes) the slices of one level into out, one after
+// the other as the GPU takes a volume level. False when a compressed slice cannot be decoded.
+bool ConvertLevelSlices(TextureFormat source, TextureFormat target, bool decompress, int32_t width, int32_t height,
+                        int32_t depth, const uint8_t* pixels, uint8_t* out)
+{
+    const uint64_t sourceSliceBytes = CalculateImageSize64(width, height, source);
+    const uint64_t targetSliceBytes = CalculateImageSize64(width, height, target);
+    for (int32_t slice = 0; slice < depth; ++slice)
+    {
+        const uint8_t* from = pixels + sourceSliceBytes * static_cast<uint64_t>(slice);
+        uint8_t* to = out + targetSliceBytes * static_cast<uint64_t>(slice);
+        if (decompress)
+        {
+            if (!DecompressTextureImage(source, width, height, from, sourceSliceBytes, width, height, to))
+                return false;
+            continue;
+        }
+        const ImageReference fromImage(width, height, GetRowBytesFromWidthAndFormat(width, source), source,
+                                       const_cast<uint8_t*>(from));
+        const ImageReference toImage(width, height, GetRowBytesFromWidthAndFormat(width, target), target, to);
+        BlitImage(toImage, fromImage, kBlitCopy);
+    }
+    return true;
+}
+
 // The format the GPU receives for a source format (uncompressed formats it cannot take are
 // converted on the CPU); kTexFormatNone when it takes neither the format nor a conversion.
 TextureFormat ChooseUploadFormat(TextureFormat source, uint32_t level)
@@ -136,11 +161,12 @@ void GfxDeviceGLES::SetTextureParams(TextureID texture, int32_t dimension, int32
                                decodeKind);
 }
 
-void GfxDeviceGLES::RegisterNativeTexture(TextureID texture, void* nativeTexture)
+void GfxDeviceGLES::RegisterNativeTexture(TextureID texture, void* nativeTexture, int32_t dimension)
 {
     TextureRecordGLES& record = GetOrCreateTextureRecordGLES(texture);
     record.name = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(nativeTexture));
-    record.dimension = kDimension2D;
+    // Binds go to the target of the kind the creator made.
+    record.dimension = static_cast<uint32_t>(dimension);
     // Its size is the creator's: rectangles uploaded into it are left to GL to check.
     record.width = 0;
     record.height = 0;
@@ -202,7 +228,9 @@ bool GfxDeviceGLES::UploadLevels(TextureID texture, const GfxTextureUpload& uplo
     if ((tables.GetFormatRow(row).flags & kGLFormatImmutableStorage) != 0)
         mipCount = m_Layer.AllocateTexture(record.name, dimension, row, mipCount, upload.width, upload.height, depth);
 
-    const ScratchBuffer scratch(convert ? CalculateImageSize64(upload.width, upload.height, target) : 0);
+    // Level 0 is the largest: its slices, converted, fill the buffer every later level reuses.
+    const ScratchBuffer scratch(
+        convert ? CalculateImageSize64(upload.width, upload.height, target) * static_cast<uint64_t>(depth) : 0);
     const int faces = dimension == kDimensionCube ? kCubeFaceCount : 1;
     uint64_t offset = 0;
     for (int face = 0; face < faces; ++face)
@@ -224,24 +252,11 @@ bool GfxDeviceGLES::UploadLevels(TextureID texture, const GfxTextureUpload& uplo
                 continue;
             }
             const uint8_t* pixels = upload.data + offset;
-            if (decompress)
+            if (convert)
             {
-                KS_ERROR_RETURN_IF(levelDepth != 1 || !DecompressTextureImage(source, width, height, pixels, levelBytes,
-                                                                              width, height, scratch.Get()),
-                                   false, "Texture format %d could not be decompressed for upload", upload.format);
-                pixels = scratch.Get();
-            }
-            else if (convert)
-            {
-                // 3D levels convert slice by slice into the scratch buffer, which holds one slice of
-                // the largest level.
-                KS_ERROR_RETURN_IF(levelDepth != 1, false, "Volume textures of format %d cannot be converted",
-                                   upload.format);
-                const ImageReference from(width, height, GetRowBytesFromWidthAndFormat(width, source), source,
-                                          const_cast<uint8_t*>(pixels));
-                const ImageReference to(width, height, GetRowBytesFromWidthAndFormat(width, target), target,
-                                        scratch.Get());
-                BlitImage(to, from, kBlitCopy);
+                KS_ERROR_RETURN_IF(
+                    !ConvertLevelSlices(source, target, decompress, width, height, levelDepth, pixels, scratch.Get()),
+                    false, "Texture format %d could not be decompressed for upload", upload.format);
                 pixels = scratch.Get();
             }
             const int32_t imageSize =

@@ -252,7 +252,7 @@ bool Texture2D::InitTextureStorage(int32_t width, int32_t height, TextureFormat 
     if (nativeTexture != nullptr)
     {
         if (GfxDevice* device = GetGfxDevice())
-            device->RegisterNativeTexture(m_TexID, nativeTexture);
+            device->RegisterNativeTexture(m_TexID, nativeTexture, GetDimension());
         options |= kTextureOptionNativeTexture;
     }
     SetStorage(width, height, format, options, static_cast<int32_t>(imageSize), imageCount, mipCount,

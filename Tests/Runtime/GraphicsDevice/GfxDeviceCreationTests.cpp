@@ -233,9 +233,9 @@ TEST(TextureIdMapTest, TheDeviceRegistersNativeTexturesInTheProcessMap)
     EnsureMemoryManagerStarted();
     RecordingGfxDevice device;
     int record = 0;
-    device.RegisterNativeTexture(TextureID{9}, &record);
+    device.RegisterNativeTexture(TextureID{9}, &record, 2);
     CreateTextureIDMap();
-    device.RegisterNativeTexture(TextureID{9}, &record);
+    device.RegisterNativeTexture(TextureID{9}, &record, 2);
     EXPECT_EQ(GetTextureIdMap()->Find(9), &record);
     device.UnregisterNativeTexture(TextureID{9});
     EXPECT_EQ(GetTextureIdMap()->Find(9), nullptr);

@@ -187,7 +187,7 @@ TEST_F(ComputeImageGLESTest, OnlyRenderTexturesOfImageFormatsAreBoundAsImages)
     GfxDeviceGLES& device = Device();
     // A texture made outside the engine has no render-texture format to check.
     const TextureID native = device.CreateTextureID();
-    device.RegisterNativeTexture(native, reinterpret_cast<void*>(uintptr_t{1}));
+    device.RegisterNativeTexture(native, reinterpret_cast<void*>(uintptr_t{1}), 2);
     LogEntryRecorder log;
     WriteImage(native);
     ASSERT_EQ(log.Count(), 1);

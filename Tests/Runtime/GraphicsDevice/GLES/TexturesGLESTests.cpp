@@ -105,6 +105,14 @@ TEST(TexturesGLESTest, UploadsSendEveryLevelOfEveryFaceInOrder)
          3,
          {Call("glTexSubImage3D", {GL_TEXTURE_3D, 0, 0, 0, 0, 4, 4, 2}),
           Call("glTexSubImage3D", {GL_TEXTURE_3D, 1, 0, 0, 0, 2, 2, 1})}},
+        {"an ARGB32 volume is converted slice by slice and uploaded as RGBA32",
+         4,
+         4,
+         2,
+         5,
+         3,
+         {Call("glTexSubImage3D", {GL_TEXTURE_3D, 0, 0, 0, 0, 4, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE}),
+          Call("glTexSubImage3D", {GL_TEXTURE_3D, 1, 0, 0, 0, 2, 2, 1, GL_RGBA, GL_UNSIGNED_BYTE})}},
         {"a cube map uploads its faces +X, -X, +Y, -Y, +Z, -Z",
          2,
          2,
@@ -204,7 +212,7 @@ TEST(TexturesGLESTest, SubRectanglesMustLieInsideTheirLevel)
     }
 
     // A texture made elsewhere has no size here: its rectangles are GL's to check.
-    scripted.Device().RegisterNativeTexture(TextureID{6}, reinterpret_cast<void*>(uintptr_t{900}));
+    scripted.Device().RegisterNativeTexture(TextureID{6}, reinterpret_cast<void*>(uintptr_t{900}), 2);
     const GfxTextureSubUpload outside = SubUpload(pixels, 0, 100, 0, 2, 2);
     EXPECT_EQ(OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{6}, outside); }),
                         kUploadCalls)
@@ -254,6 +262,27 @@ TEST(TexturesGLESTest, ATextureNeverUploadedBindsNameZeroAndADeletedOneReachesGL
     // Unit 0 already holds the new texture from its upload; unit 5 must be bound again.
     ASSERT_EQ(binds.size(), 1u) << CallNames(binds);
     EXPECT_EQ(scripted.Device().GetNativeTexturePointer(TextureID{4}), nullptr);
+}
+
+TEST(TexturesGLESTest, ARegisteredNativeTextureIsBoundAsTheKindItWasGiven)
+{
+    const struct
+    {
+        int32_t dimension;
+        double target;
+    } rows[] = {{2, GL_TEXTURE_2D}, {3, GL_TEXTURE_3D}, {4, GL_TEXTURE_CUBE_MAP}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.dimension);
+        ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+        scripted.Device().RegisterNativeTexture(TextureID{12}, reinterpret_cast<void*>(uintptr_t{900}), row.dimension);
+        const GfxTextureBinding binding{3, 0, TextureID{12}};
+        ExpectCalls(
+            OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.SetTextures(kShaderStageFragment, 1, &binding); }),
+                      {"glBindTexture"}),
+            {Call("glBindTexture", {row.target, 900})});
+        scripted.Device().UnregisterNativeTexture(TextureID{12});
+    }
 }
 
 ScriptedGLProfile SparseProfile()

@@ -225,3 +225,32 @@ TEST_F(CubemapTest, ANewCubeNamesSixEmptySourceTextures)
     EXPECT_EQ(cube.GetDynamicClassID(), 89);
 }
 }
+
+namespace
+{
+// Keeps the kind of every native texture registered with it.
+class NativeKindRecordingDevice : public RecordingGfxDevice
+{
+public:
+    void RegisterNativeTexture(TextureID texture, void* nativeTexture, int32_t dimension) override
+    {
+        registeredKinds.push_back(dimension);
+        RecordingGfxDevice::RegisterNativeTexture(texture, nativeTexture, dimension);
+    }
+    std::vector<int32_t> registeredKinds;
+};
+
+class NativeCubemapTest : public kestrum::test::TextureTestFixture<NativeKindRecordingDevice>
+{
+};
+
+TEST_F(NativeCubemapTest, ACubeMadeOutsideTheEngineIsRegisteredAsACube)
+{
+    Cubemap* cube = KS_NEW(Cubemap, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object::RegisterWithNewInstanceID(cube);
+    m_Textures.push_back(cube);
+    int native = 0;
+    ASSERT_TRUE(cube->InitTextureStorage(32, 32, kTexFormatRGBA32, 0, 6, 1, &native));
+    EXPECT_EQ(m_Device.registeredKinds, (std::vector<int32_t>{Cubemap::kCubeDimension}));
+}
+}
