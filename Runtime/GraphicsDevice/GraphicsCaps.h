@@ -46,6 +46,9 @@ struct GraphicsCapabilities
     float videoMemoryMB;
     // The projection is never inverted for render targets.
     bool noTargetProjectionFlip;
+    // Pixel-exact projections are moved by half a texel, for rasterizers whose texel centres sit on
+    // pixel corners. The OpenGL ES device never sets it: GL samples texel centres at pixel centres.
+    bool usesHalfTexelOffset = false;
     int32_t maxAnisotropy;
     int32_t maxCombinedTextureUnits;
     int32_t maxTextureImageUnits;

@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Strings/CommonStringTable.h"
+#include "Runtime/Rendering/Camera/CameraGeometry.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
@@ -198,7 +199,7 @@ void GUIText::Draw(const Rectf& cameraRect)
     Matrix4x4f projection, view, step;
     if (m_PixelCorrect)
     {
-        projection.SetOrtho(0.0f, cameraRect.width, 0.0f, cameraRect.height, -1.0f, 100.0f);
+        GetPixelOrthoMatrix(Rectf(0.0f, 0.0f, cameraRect.width, cameraRect.height), projection);
         const Vector3f pixel(std::floor(placement.position.x * cameraRect.width + m_PixelOffset.x + 0.5f),
                              std::floor(placement.position.y * cameraRect.height + m_PixelOffset.y + 0.5f), 0.0f);
         view.SetTranslate(pixel);

@@ -4,8 +4,8 @@
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Rendering/Camera/CameraGeometry.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -89,7 +89,7 @@ void DrawOverlayCanvases(int32_t display)
         return;
     const float width = static_cast<float>(screen->GetWidth());
     const float height = static_cast<float>(screen->GetHeight());
-    device->SetViewport(RoundRectToPixels(Rectf(0.0f, 0.0f, width, height)));
+    SetViewportFromRect(Rectf(0.0f, 0.0f, width, height));
     static int screenParams = -1;
     if (screenParams < 0)
         FindBuiltinVectorParam("_ScreenParams", &screenParams);

@@ -1,5 +1,7 @@
 #include "Runtime/Rendering/Camera/CameraGeometry.h"
 
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +53,22 @@ RectInt RoundRectToPixels(const Rectf& rect)
     const int32_t right = TruncateToUnsigned(rect.x + rect.width + 0.5f);
     const int32_t top = TruncateToUnsigned(rect.y + rect.height + 0.5f);
     return RectInt{left, bottom, right - left, top - bottom};
+}
+
+void GetPixelOrthoMatrix(const Rectf& rect, Matrix4x4f& out)
+{
+    out.SetOrtho(rect.x, rect.x + rect.width, rect.y, rect.y + rect.height, -1.0f, 100.0f);
+}
+
+void ApplyHalfTexelOffset(bool flip, Matrix4x4f& matrix, bool targetIsBackBuffer)
+{
+    if (!GetGraphicsCaps().usesHalfTexelOffset)
+        return;
+    float vertical = targetIsBackBuffer ? -0.5f : 0.5f;
+    if (flip)
+        vertical = -vertical;
+    matrix[12] -= 0.5f * matrix[0];
+    matrix[13] -= vertical * matrix[5];
 }
 
 bool ProjectPoint(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,

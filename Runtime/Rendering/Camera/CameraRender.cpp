@@ -22,6 +22,7 @@
 #include "Runtime/Rendering/Lighting/ShadowMapCache.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -187,7 +188,7 @@ void Camera::SetupRender(GlobalShaderState& passContext, const CameraRenderState
     if ((flags & kRenderFlagSetRenderTarget) != 0)
     {
         const bool backBuffer = ActivateTargetBuffers();
-        device->SetViewport(RoundRectToPixels(backBuffer ? GetPixelRect() : GetRenderRectangle()));
+        SetViewportFromRect(backBuffer ? GetPixelRect() : GetRenderRectangle());
     }
     device->SetProjectionMatrix(state.projection);
     device->SetViewMatrix(state.worldToCamera);
@@ -258,7 +259,9 @@ void Camera::Clear(bool colorOnly)
     if (GetActiveColorSpace() == ColorSpace::kLinear)
         color =
             ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
-    device->SetScissorRect(RoundRectToPixels(GetRenderRectangle()));
+    Rectf scissor = GetRenderRectangle();
+    AdjustScreenRectForDevice(*device, scissor);
+    device->SetScissorRect(RoundRectToPixels(scissor));
     device->Clear(bits, color, 1.0f, 0);
     device->DisableScissor();
 }

@@ -125,7 +125,7 @@ void CubemapFilter::DrawFace(GfxDevice& device, CubemapFilterPass& pass, RenderT
     RenderTexture::SetActive(&target, mip, face);
     if (GetGraphicsCaps().gles.clearAfterBackbufferBind)
         device.Clear(kGfxClearColor, ColorRGBAf(1.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
-    LoadFullScreenOrtho(device);
+    LoadFullScreenOrtho(false, device, -1.0f, 100.0f);
     device.ApplyShaderParameters(pass.sheet);
     pass.sheet.Clear(true);
     if (pass.channels == nullptr)

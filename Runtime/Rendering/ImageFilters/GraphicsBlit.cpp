@@ -215,7 +215,7 @@ bool BlitMaterial(Texture* source, RenderTexture* destination, Material& materia
         }
     }
     const DeviceMatrixState saved(*device);
-    LoadFullScreenOrtho(*device);
+    LoadFullScreenOrtho(false, *device, -1.0f, 100.0f);
     const int32_t first = pass == kAllPasses ? 0 : pass;
     const int32_t end = pass == kAllPasses ? passCount : pass + 1;
     for (int32_t p = first; p < end; ++p)

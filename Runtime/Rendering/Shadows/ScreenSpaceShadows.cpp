@@ -117,7 +117,7 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const SharedLightData& 
     bool drawn = false;
     {
         const CollectSavedMatrices saved(*device);
-        LoadFullScreenOrtho(*device);
+        LoadFullScreenOrtho(false, *device, -1.0f, 100.0f);
         material->SetTexture(CollectShadowMapName(), shadowMap);
         events.Execute(kLightEventShadowMaskStart, passContext);
         const int32_t subShader =

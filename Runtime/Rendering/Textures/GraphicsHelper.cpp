@@ -213,13 +213,7 @@ void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, const ShaderPro
     const Matrix4x4f savedWorld = device->GetWorldMatrix();
     const Matrix4x4f savedView = device->GetViewMatrix();
     const Matrix4x4f savedProjection = device->GetProjectionMatrix();
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    Matrix4x4f projection;
-    projection.SetOrtho(0, 1, 0, 1, -1, 100);
-    device->SetProjectionMatrix(projection);
-    device->SetViewMatrix(identity);
-    device->SetWorldMatrix(identity);
+    LoadFullScreenOrtho(false, *device, -1.0f, 100.0f);
 
     device->ImmediateBegin(kImmediateQuads, channels);
     device->ImmediateColor(color.r, color.g, color.b, color.a);
@@ -235,15 +229,64 @@ void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, const ShaderPro
     device->SetWorldMatrix(savedWorld);
 }
 
-void LoadFullScreenOrtho(GfxDevice& device)
+namespace
 {
+bool TargetsBackBuffer(const GfxDevice& device)
+{
+    const RenderSurfaceBase* color = device.GetActiveRenderColorSurface(0);
+    return color == nullptr || color->backBuffer != 0;
+}
+
+// Half a pixel of a viewport side in the unit square, 0 for an empty side.
+float HalfPixelOf(int32_t side)
+{
+    return side != 0 ? 0.5f / static_cast<float>(side) : 0.0f;
+}
+}
+
+void LoadFullScreenOrtho(bool skipHalfTexelOffset, GfxDevice& device, float nearPlane, float farPlane)
+{
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    if (GetGraphicsCaps().usesHalfTexelOffset && !skipHalfTexelOffset)
+    {
+        const RectInt viewport = device.GetViewport();
+        offsetX = HalfPixelOf(viewport.width);
+        offsetY = HalfPixelOf(viewport.height);
+        if (TargetsBackBuffer(device))
+            offsetY = -offsetY;
+    }
     Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
+    projection.SetOrtho(offsetX, offsetX + 1.0f, offsetY, offsetY + 1.0f, nearPlane, farPlane);
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetProjectionMatrix(projection);
     device.SetViewMatrix(identity);
     device.SetWorldMatrix(identity);
+}
+
+void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool loadIdentityView, bool flip)
+{
+    Matrix4x4f projection;
+    GetPixelOrthoMatrix(rect, projection);
+    ApplyHalfTexelOffset(flip, projection, TargetsBackBuffer(device));
+    device.SetProjectionMatrix(projection);
+    if (loadIdentityView)
+    {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device.SetViewMatrix(identity);
+    }
+}
+
+void SetViewportFromRect(const Rectf& rect)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    Rectf adjusted = rect;
+    AdjustScreenRectForDevice(*device, adjusted);
+    device->SetViewport(RoundRectToPixels(adjusted));
 }
 
 void DrawBlitQuad(GfxDevice& device, const ShaderChannelAssignments* channels, bool flipY, float uMax, float vMax)

@@ -15,6 +15,7 @@ struct ColorRGBAf;
 struct DrawBuffersRange;
 struct Matrix4x4f;
 struct MeshDrawStreams;
+struct Rectf;
 struct ShaderChannelAssignments;
 struct SubMesh;
 
@@ -60,9 +61,19 @@ void ClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, uint32_t st
 // nothing when that shader is missing or does not have its 8 passes.
 void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, const ShaderPropertySheet* properties);
 
-// A projection of 0..1 in x and y onto the whole target (nearest depth -1, farthest 100), with
-// identity view and world: the space of DrawBlitQuad.
-void LoadFullScreenOrtho(GfxDevice& device);
+// A projection of 0..1 in x and y onto the whole target between the near and far depths, with
+// identity view and world: the space of DrawBlitQuad. On devices that use the half-texel offset it
+// is moved by half a pixel of the viewport (vertically the other way on a back buffer) unless
+// skipHalfTexelOffset is set.
+void LoadFullScreenOrtho(bool skipHalfTexelOffset, GfxDevice& device, float nearPlane, float farPlane);
+// The pixel projection of the rectangle (GetPixelOrthoMatrix), with the half-texel offset for the
+// active colour target, as the device projection; with loadIdentityView the view too.
+void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool loadIdentityView, bool flip);
+// Adapts a pixel rectangle to the device before it becomes a viewport or scissor: the device's
+// framebuffers share the engine's bottom-left origin and never rotate, so it stays as it is.
+inline void AdjustScreenRectForDevice(GfxDevice&, Rectf&) {}
+// The rectangle rounded to whole pixels as the engine device's viewport.
+void SetViewportFromRect(const Rectf& rect);
 // A white full-target quad at depth 0.1 with texture coordinates up to (uMax, vMax), v running
 // downwards with flipY, for blitting with the current pass.
 void DrawBlitQuad(GfxDevice& device, const ShaderChannelAssignments* channels, bool flipY, float uMax, float vMax);

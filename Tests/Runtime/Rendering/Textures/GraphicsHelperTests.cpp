@@ -1,6 +1,8 @@
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
@@ -294,5 +296,113 @@ TEST_F(GraphicsHelperTest, TheBlitQuadRunsItsTextureCoordinatesDownwardsWhenFlip
         EXPECT_EQ(corners[2].texCoords[0][0], 0.5f);
         EXPECT_EQ(corners[3].color[3], 1.0f);
     }
+}
+
+// The pixel-exact projections: half a texel off only on devices that use the offset, vertically
+// the other way on a back buffer (and the other way again when flipped).
+class PixelMatrixTest : public GraphicsHelperTest
+{
+protected:
+    void TargetBackBuffer(bool backBuffer)
+    {
+        RenderTargetSetup setup;
+        setup.colorCount = backBuffer ? 0 : 1;
+        setup.color[0] = backBuffer ? nullptr : &m_Texture;
+        m_Device.SetRenderTargets(setup);
+    }
+    static Matrix4x4f Ortho(float left, float right, float bottom, float top, float nearPlane, float farPlane)
+    {
+        Matrix4x4f m;
+        m.SetOrtho(left, right, bottom, top, nearPlane, farPlane);
+        return m;
+    }
+    RenderSurfaceBase m_Texture{};
+};
+
+TEST_F(PixelMatrixTest, TheFullScreenOrthoMovesHalfAPixelOfTheViewportWhereTheDeviceAsks)
+{
+    struct Case
+    {
+        const char* name;
+        bool halfTexel;
+        bool skip;
+        bool backBuffer;
+        RectInt viewport;
+        float offsetX;
+        float offsetY;
+    };
+    const Case cases[] = {
+        {"the OpenGL ES device uses no offset", false, false, false, RectInt{0, 0, 200, 100}, 0.0f, 0.0f},
+        {"a skipped offset", true, true, true, RectInt{0, 0, 200, 100}, 0.0f, 0.0f},
+        {"a texture target", true, false, false, RectInt{0, 0, 200, 100}, 0.0025f, 0.005f},
+        {"the back buffer", true, false, true, RectInt{0, 0, 200, 100}, 0.0025f, -0.005f},
+        {"an empty viewport", true, false, false, RectInt{0, 0, 0, 0}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GetGraphicsCaps().usesHalfTexelOffset = c.halfTexel;
+        TargetBackBuffer(c.backBuffer);
+        m_Device.SetViewport(c.viewport);
+        Matrix4x4f moved;
+        moved.SetTranslate(Vector3f(3.0f, 4.0f, 5.0f));
+        m_Device.SetViewMatrix(moved);
+        m_Device.SetWorldMatrix(moved);
+        LoadFullScreenOrtho(c.skip, m_Device, 0.5f, 20.0f);
+        EXPECT_TRUE(CompareApproximately(m_Device.GetProjectionMatrix(),
+                                         Ortho(c.offsetX, c.offsetX + 1.0f, c.offsetY, c.offsetY + 1.0f, 0.5f, 20.0f),
+                                         1e-6f));
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        EXPECT_TRUE(CompareApproximately(m_Device.GetViewMatrix(), identity, 1e-9f));
+        EXPECT_TRUE(CompareApproximately(m_Device.GetWorldMatrix(), identity, 1e-9f));
+    }
+}
+
+TEST_F(PixelMatrixTest, APixelMatrixCoversTheRectangleWithTheHalfTexelRule)
+{
+    struct Case
+    {
+        const char* name;
+        bool halfTexel;
+        bool backBuffer;
+        bool flip;
+        bool identityView;
+        // The offset in pixels the rectangle's edges move by.
+        float dx;
+        float dy;
+    };
+    const Case cases[] = {
+        {"no offset on the OpenGL ES device", false, true, true, true, 0.0f, 0.0f},
+        {"a texture target", true, false, false, true, 0.5f, 0.5f},
+        {"a flipped texture target", true, false, true, false, 0.5f, -0.5f},
+        {"the back buffer", true, true, false, true, 0.5f, -0.5f},
+        {"the flipped back buffer", true, true, true, false, 0.5f, 0.5f},
+    };
+    const Rectf rect(10.0f, 20.0f, 200.0f, 100.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GetGraphicsCaps().usesHalfTexelOffset = c.halfTexel;
+        TargetBackBuffer(c.backBuffer);
+        Matrix4x4f moved;
+        moved.SetTranslate(Vector3f(3.0f, 4.0f, 5.0f));
+        m_Device.SetViewMatrix(moved);
+        LoadPixelMatrix(rect, m_Device, c.identityView, c.flip);
+        EXPECT_TRUE(CompareApproximately(m_Device.GetProjectionMatrix(),
+                                         Ortho(10.0f + c.dx, 210.0f + c.dx, 20.0f + c.dy, 120.0f + c.dy, -1.0f, 100.0f),
+                                         1e-6f));
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        EXPECT_TRUE(CompareApproximately(m_Device.GetViewMatrix(), c.identityView ? identity : moved, 1e-9f));
+    }
+}
+
+TEST_F(PixelMatrixTest, AViewportFromARectangleIsRoundedToWholePixels)
+{
+    SetViewportFromRect(Rectf(-0.6f, 0.4f, 10.2f, 9.9f));
+    EXPECT_EQ(m_Device.GetViewport(), (RectInt{-1, 0, 11, 10}));
+    SetViewportFromRect(Rectf(12.5f, 7.49f, 100.0f, 50.0f));
+    EXPECT_EQ(m_Device.GetViewport(), (RectInt{13, 7, 100, 50}));
 }
 }
