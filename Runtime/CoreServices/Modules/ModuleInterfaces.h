@@ -22,6 +22,7 @@ class IFrameTimeController;
 class IParticleSystem;
 class IStereoDevice;
 class ISubstanceSystem;
+struct Matrix4x4f;
 namespace TextRendering
 {
 class ITextRendering;
@@ -79,6 +80,15 @@ public:
     virtual bool IsReady() { return false; }
     virtual bool ShouldDisableStereo() { return false; }
     virtual void ApplyStereoEnabled(int) {}
+
+    // The matrices of one eye (0 left, 1 right) that cameras draw it with: the eye's view from the
+    // camera's own, and its projection for the camera's clip planes. False for an eye the device
+    // does not supply; the camera then keeps what it last had for that eye.
+    virtual bool GetEyeViewMatrix(int /*eye*/, const Matrix4x4f& /*cameraView*/, Matrix4x4f& /*out*/) { return false; }
+    virtual bool GetEyeProjectionMatrix(int /*eye*/, float /*nearClip*/, float /*farClip*/, Matrix4x4f& /*out*/)
+    {
+        return false;
+    }
 };
 
 // The stereo display device, null while no module has registered one.

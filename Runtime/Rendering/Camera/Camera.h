@@ -216,6 +216,18 @@ public:
     bool IsValidToRender() const;
     bool IsStereoEnabled() const;
     bool GetStereoSinglePass() const;
+
+    // Stereo (CameraStereo.cpp). The matrices of an eye (0 left, 1 right): while they are implicit
+    // they follow what the stereo device supplies for that eye.
+    const Matrix4x4f& GetStereoViewMatrix(int eye);
+    const Matrix4x4f& GetStereoProjectionMatrix(int eye);
+    // Makes the eye's matrices the camera's explicit view and projection; the state's position is
+    // the eye's.
+    CameraRenderState SetupStereoEye(int eye);
+    // Culls and renders every target eye with its own matrices, in place of one cull and render;
+    // the camera's own matrices come back after. A script may destroy the camera on the way: the
+    // render stops then.
+    void RenderStereo();
     // The smaller of the far plane and the quality level's shadow distance.
     float GetShadowDistance() const;
 
@@ -345,6 +357,8 @@ private:
     }
     bool IsRegisteredWithManager() const;
     void BuildImplicitProjection(Matrix4x4f& out, float nearPlane);
+    // The view matrix of the transform: scale(1, 1, -1) times its world-to-local without scale.
+    Matrix4x4f BuildImplicitWorldToCamera() const;
 
     // Culling after "OnPreCull" (the camera resolved again).
     void CullAfterPreCull(uint32_t flags, CullingOutput& results);

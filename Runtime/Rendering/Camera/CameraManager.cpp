@@ -42,13 +42,18 @@ Camera* ResolveCamera(int32_t id)
 }
 
 // A camera script may disable or destroy the camera inside Cull: it renders only while it still
-// resolves and is enabled.
+// resolves and is enabled. A camera of a stereo display culls and renders once per eye.
 void CullAndRender(int32_t cameraID)
 {
     CullingOutput results;
     Camera* camera = ResolveCamera(cameraID);
     if (camera == nullptr || !camera->GetEnabled())
         return;
+    if (camera->IsStereoEnabled())
+    {
+        camera->RenderStereo();
+        return;
+    }
     camera->Cull(results);
     camera = ResolveCamera(cameraID);
     if (camera != nullptr && camera->GetEnabled())

@@ -48,17 +48,24 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix()
 {
     if (m_WorldToCameraDirty && m_ImplicitWorldToCamera)
     {
-        Kestrum::GameObject* gameObject = GetGameObjectPtr();
-        Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-        Matrix4x4f worldToLocal;
-        if (transform != nullptr)
-            worldToLocal = transform->GetWorldToLocalMatrixNoScale();
-        else
-            worldToLocal.SetIdentity();
-        MultiplyMatrices4x4(FlipZ(), worldToLocal, m_WorldToCameraMatrix);
+        m_WorldToCameraMatrix = BuildImplicitWorldToCamera();
         m_WorldToCameraDirty = false;
     }
     return m_WorldToCameraMatrix;
+}
+
+Matrix4x4f Camera::BuildImplicitWorldToCamera() const
+{
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Matrix4x4f worldToLocal;
+    if (transform != nullptr)
+        worldToLocal = transform->GetWorldToLocalMatrixNoScale();
+    else
+        worldToLocal.SetIdentity();
+    Matrix4x4f view;
+    MultiplyMatrices4x4(FlipZ(), worldToLocal, view);
+    return view;
 }
 
 void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
