@@ -167,9 +167,9 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
 
         RGBA8Image frame;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
-        // Rows down: the first row's claim button and the challenge card of the quests screen; the
-        // coin icon behind the screen's backdrop is dimmed.
-        EXPECT_EQ(PixelOf(frame, 722, 186), (std::vector<int>{63, 158, 86}));
+        // Rows down: the first row's claim button, drawn disabled (its quest is not done), and the
+        // challenge card of the quests screen; the coin icon behind the screen's backdrop is dimmed.
+        EXPECT_EQ(PixelOf(frame, 722, 186), (std::vector<int>{40, 83, 67}));
         EXPECT_EQ(PixelOf(frame, 160, 590), (std::vector<int>{51, 40, 71}));
         EXPECT_NE(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
         EXPECT_TRUE(

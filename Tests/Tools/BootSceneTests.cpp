@@ -125,11 +125,12 @@ TEST(BootSceneTest, TheNoticeScreenIsDrawnOnBothDeviceKindsAndItsConfirmButtonAc
         ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
         ASSERT_EQ(frame.width, 1024);
         ASSERT_EQ(frame.height, 768);
-        // Probes: the boot's backdrop around the panel, the panel, and both buttons in their own
-        // colours (the confirm button is not painted in the panel's).
+        // Probes: the boot's backdrop around the panel, the panel, where a cancel button would be
+        // (the notice is only taken note of: it has its confirm button alone), and the confirm
+        // button in its own colour (not painted in the panel's).
         EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{13, 18, 31}));
         EXPECT_EQ(PixelOf(frame, 270, 220), (std::vector<int>{40, 56, 86}));
-        EXPECT_EQ(PixelOf(frame, 310, 535), (std::vector<int>{140, 68, 63}));
+        EXPECT_EQ(PixelOf(frame, 310, 535), (std::vector<int>{40, 56, 86}));
         EXPECT_EQ(PixelOf(frame, 530, 535), (std::vector<int>{63, 158, 86}));
         EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + device.golden + ".png", device.golden,
                                   GoldenRule::kFiltered));

@@ -2,8 +2,10 @@
 // taps while the guide's intro plays (the intro ends on its own timeline), asks for the welcome
 // dialog once, and then counts the first fights: the step flags 1 to 3 are stored. A second start
 // over that save shows neither intro nor dialog, takes taps at once, and goes on at the first tap
-// upgrade: once the coins pay for it the guide holds play for the upgrade button.
+// upgrade: once the coins pay for it the guide holds play for the upgrade button. Past the upgrades
+// the guide asks for the first hero and then for its first level, pointing at its own button.
 
+#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +139,7 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
         // Rows down: inside the button's frame the entry is as bright as ever; the battle beside it
         // and above it is dimmed.
         EXPECT_EQ(PixelOf(hint, 30, 700), (std::vector<int>{63, 158, 86}));
-        EXPECT_EQ(PixelOf(hint, 400, 650), (std::vector<int>{13, 13, 21}));
+        EXPECT_EQ(PixelOf(hint, 400, 560), (std::vector<int>{13, 13, 21}));
         EXPECT_TRUE(MatchesGolden(hint, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + hintName + ".png", hintName,
                                   GoldenRule::kFiltered));
         EXPECT_EQ(SavedPreferences(player).find(StepFlag(4)), std::string::npos);
@@ -167,6 +169,67 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
                     "-frames 200" + std::string(kFixedClock), device.environment);
         ASSERT_EQ(again.exitStatus, 0) << again.output;
         EXPECT_NE(SavedPreferences(player).find(StepFlag(4)), std::string::npos) << "the upgrade is bought";
+    }
+}
+}
+
+namespace guided_battle_run_tests
+{
+// The saved line's value replaced, whatever it was.
+void SetSavedValue(std::string& saved, const std::string& line, const std::string& value)
+{
+    const size_t at = saved.find(line);
+    ASSERT_NE(at, std::string::npos) << line << " is saved: " << saved;
+    const size_t end = saved.find('\n', at + line.size());
+    saved.replace(at + line.size(), end - at - line.size(), value);
+}
+
+// Touch points (rows down): the HUD's heroes button, the first hero's hire button in the heroes
+// panel and the panel's close button.
+const char kHeroesButton[] = "920 116";
+const char kHireFirst[] = "104 259";
+const char kPanelClose[] = "956 114";
+
+// Past both tap upgrades with 200 coins, a player is asked to hire the first hero and, once it is
+// hired through the heroes panel, to level it up: the guide points at the hero's own level-up
+// button (53 coins), which the hint's text leaves uncovered.
+TEST(GuidedBattleRunTest, TheHeroStepNamesTheHerosPriceAndPointsAtItsOwnLevelUpButton)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        TemporaryFolder player;
+        const ProgramRun first = RunGame(player, data, ThroughTheFirstFights(),
+                                         "-frames 520" + std::string(kFixedClock), device.environment);
+        if (HasNoDevice(first))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(first.exitStatus, 0) << first.output;
+        std::string saved = SavedPreferences(player);
+        ASSERT_NE(saved.find(StepFlag(3)), std::string::npos) << first.output;
+        SetSavedValue(saved, "\n{}walletCoins.amount=", "200");
+        // Both tap upgrades are bought: the tap is at level 3.
+        SetSavedValue(saved, "\n{}tap_upgrade.level=", "\\#q3");
+        kestrum::test::WriteWholeFile(player.Path() + "/config/com.kestrum.player/UserDefaults.txt", saved);
+
+        const std::string name = std::string("guided-battle-hero-level-") + device.name;
+        RGBA8Image frame;
+        const ProgramRun run =
+            RunForFrame(player, data,
+                        "refresh 130\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 160\n" +
+                            TapAt(kHeroesButton, 20) + TapAt(kHireFirst, 20) + TapAt(kPanelClose, 200),
+                        420, device, name, frame);
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        ASSERT_EQ(frame.width, 1024);
+        // Rows down: the hero's level-up button under its body, as bright as ever and uncovered by
+        // the hint's text; the battle beside it is dimmed.
+        EXPECT_EQ(PixelOf(frame, 312, 513), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(frame, 600, 400), (std::vector<int>{40, 67, 34}));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        EXPECT_NE(SavedPreferences(player).find(StepFlag(6)), std::string::npos) << "the hero is hired";
     }
 }
 }

@@ -24,12 +24,13 @@ using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
 // Touch points on the 1024 x 768 screen, rows down: the world map's play button, the HUD's heroes
-// button, the panel's first hire button (the first hero kind's), its close button and the level-up
-// button under the first kind's hero.
+// button, the hire buttons of the panel's first and second heroes (the tops of the first two kinds'
+// columns), the panel's close button and the level-up button under the first kind's hero.
 const char kPlay[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
 const char kOpenPanel[] = "touch-down 1 920 116\nrefresh 2\ntouch-up 1 920 116\nrefresh 20\n";
-const char kHireFirst[] = "touch-down 1 512 224\nrefresh 2\ntouch-up 1 512 224\n";
-const char kClosePanel[] = "touch-down 1 512 606\nrefresh 2\ntouch-up 1 512 606\n";
+const char kHireFirst[] = "touch-down 1 104 259\nrefresh 2\ntouch-up 1 104 259\n";
+const char kHireSecond[] = "touch-down 1 308 259\nrefresh 2\ntouch-up 1 308 259\n";
+const char kClosePanel[] = "touch-down 1 956 114\nrefresh 2\ntouch-up 1 956 114\n";
 const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 513\n";
 // The first hero's first two levels, from the hero table (base cost 50, growth 1.075, whole coins).
 constexpr int kHirePrice = 50;
@@ -146,21 +147,34 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
         const char* environment;
         const char* versionLine;
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
-    // Probes, rows top-down: the panel's first hire button, or the stage's backdrop once the panel
-    // is closed; the hired hero's body in the line-up, or the open panel over its place before the hire.
-    // The open panel is still from about frame 180; the line-up keeps moving (the hero fights on), so
+    // Probes, rows top-down: the panel's first hire button (drawn enabled: the coins pay for it), or
+    // the stage's backdrop once the panel is closed; then a point of the shot's own: the panel's
+    // first item, the toast's banner over the panel, or the hired hero's body in the line-up. The
+    // open panel is still from about frame 180; the line-up keeps moving (the hero fights on), so
     // its frame is the one at 400.
     const struct
     {
         const char* name;
         std::string events;
         std::vector<int> hireButton;
-        std::vector<int> hero;
+        int x, y;
+        std::vector<int> probe;
         int frames;
-    } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {63, 158, 86}, {27, 39, 44}, 210},
+    } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {51, 114, 178}, 150, 200, {40, 51, 76}, 210},
+                 // The second hero's hire costs more than the 200 coins: its button is drawn disabled and
+                 // a press on it tells why.
+                 {"hero-panel-toast",
+                  ToTheStage() + kOpenPanel + kHireSecond + "refresh 10\n",
+                  {51, 114, 178},
+                  300,
+                  160,
+                  {25, 17, 15},
+                  160},
                  {"hero-line-up",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 60\n",
                   {140, 196, 106},
+                  312,
+                  420,
                   {140, 179, 255},
                   400}};
     for (const auto& device : devices)
@@ -184,8 +198,8 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
             ASSERT_EQ(frame.width, 1024);
             ASSERT_EQ(frame.height, 768);
-            EXPECT_EQ(PixelOf(frame, 300, 224), shot.hireButton);
-            EXPECT_EQ(PixelOf(frame, 312, 420), shot.hero);
+            EXPECT_EQ(PixelOf(frame, 40, 259), shot.hireButton);
+            EXPECT_EQ(PixelOf(frame, shot.x, shot.y), shot.probe);
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }

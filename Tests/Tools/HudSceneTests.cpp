@@ -152,10 +152,10 @@ TEST(HudScene, TheQuestPanelOpensTheQuestsScreenWithTheSessionsQuestsAndItsClose
             return;
         auto pixel = [&](int32_t x, int32_t y) { return PixelAt(frame, x, y); };
         // Dimmed behind the screen: the camera's clear under the backdrop. On the panel: the first
-        // row's claim button, the progress bar of its reach-stage quest (nothing done yet) and the
-        // challenge card below the rows.
+        // row's claim button, drawn disabled (nothing done yet), the progress bar of its reach-stage
+        // quest and the challenge card below the rows.
         EXPECT_EQ(pixel(60, 400), (std::vector<int>{12, 16, 22}));
-        EXPECT_EQ(pixel(722, 186), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(pixel(722, 186), (std::vector<int>{40, 83, 67}));
         EXPECT_EQ(pixel(270, 240), (std::vector<int>{20, 25, 40}));
         EXPECT_EQ(pixel(160, 590), (std::vector<int>{51, 40, 71}));
         EXPECT_TRUE(

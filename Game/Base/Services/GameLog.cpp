@@ -1,6 +1,7 @@
 #include "Game/Base/Services/GameLog.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
@@ -39,6 +40,20 @@ void GameLog::Info(corvane::String* message)
 {
     KestrumEngine::Debug::Log(message);
     Breadcrumb(message);
+}
+
+void GameLog::Verbose(corvane::String* message)
+{
+    if (get_IsVerbose())
+        Info(message);
+}
+
+bool GameLog::get_IsVerbose()
+{
+    for (const std::string& argument : corvane::GetCommandLineArguments())
+        if (argument == kVerboseOption)
+            return true;
+    return false;
 }
 
 void GameLog::Warning(corvane::String* message)

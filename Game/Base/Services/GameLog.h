@@ -26,6 +26,11 @@ class GameLog : public corvane::Object
     // A breadcrumb only, when the crash-reporting client is initialised.
     static void Breadcrumb(corvane::String* message);
     static void Info(corvane::String* message);
+    // Info, only when the player was started with "-verbose": for the lines a busy game writes
+    // many times a second, which would bury every other line of the console.
+    static void Verbose(corvane::String* message);
+    static bool get_IsVerbose();
+    static constexpr char kVerboseOption[] = "-verbose";
     // The breadcrumbs of these two carry kWarningPrefix and kErrorPrefix.
     static void Warning(corvane::String* message);
     static void Error(corvane::String* message);

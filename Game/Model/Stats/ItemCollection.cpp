@@ -149,8 +149,7 @@ bool ItemCollection::Upgrade(UpgradeItem* item, bool pay)
             GameLog::Error(corvane::String::New(kNoCoinsMessage));
             return false;
         }
-        const double price = firstPurchase ? upgraded.get_Definition()->buyPrice : upgraded.GetPrice(coins);
-        if (!coins->TrySpend(price))
+        if (!coins->TrySpend(GetNextLevelPrice(item)))
             return false;
     }
     upgraded.set_Level(upgraded.get_Level() + 1);
@@ -172,6 +171,17 @@ bool ItemCollection::Upgrade(UpgradeItem* item, bool pay)
     else
         Save();
     return true;
+}
+
+double ItemCollection::GetNextLevelPrice(UpgradeItem* item)
+{
+    UpgradeItem& priced = corvane::Required(item);
+    Currency* coins = MainCoins();
+    if (priced.get_Definition() == nullptr || coins == nullptr)
+        return 0.0;
+    if (priced.get_Level() <= 0)
+        return coins->RoundToCoins(priced.get_Definition()->buyPrice);
+    return priced.GetPrice(coins);
 }
 
 void ItemCollection::ShowDetail(int32_t itemId)
@@ -224,5 +234,5 @@ CORVANE_DEFINE_CLASS(ItemCollection, GameAssembly, "", "ItemCollection", corvane
                      CORVANE_STATIC_FIELD(DetailRequested, corvane::kFieldPublic), CORVANE_METHOD(get_Items),
                      CORVANE_METHOD(GetItem), CORVANE_METHOD(FindByItemId), CORVANE_METHOD(FindByDefinitionId),
                      CORVANE_METHOD(IsOwned), CORVANE_METHOD(SetLevel), CORVANE_METHOD(GrantFree),
-                     CORVANE_METHOD(SetDefinitions), CORVANE_METHOD(Buy), CORVANE_METHOD(Upgrade),
-                     CORVANE_METHOD(ShowDetail), CORVANE_METHOD(AnyAffordable))
+                     CORVANE_METHOD(SetDefinitions), CORVANE_METHOD(Buy), CORVANE_METHOD(GetNextLevelPrice),
+                     CORVANE_METHOD(Upgrade), CORVANE_METHOD(ShowDetail), CORVANE_METHOD(AnyAffordable))

@@ -45,8 +45,11 @@ public:
 
     // An item of level 0 or less is bought by a paid upgrade; an owned one is not bought again.
     bool Buy(UpgradeItem* item);
-    // One level up, paid in the main coins when pay is set: the definition's buying price for an
-    // item not owned yet, else the item's price. Nothing happens (false) when the coins do not
+    // The coins the next level of the item costs, rounded to the coins' unit: the definition's
+    // buying price for an item not owned yet, else the item's price. A card shows this price and
+    // Upgrade charges it, so the two never differ. 0 without a definition or main coins.
+    double GetNextLevelPrice(UpgradeItem* item);
+    // One level up, paid in the main coins when pay is set (GetNextLevelPrice). Nothing happens (false) when the coins do not
     // cover it or the item is at its maximum level. Then the progress's id flags 1 and 3,
     // ItemChanged, after a first purchase DetailRequested, and the level saved together with the
     // balance in one write of the progress.

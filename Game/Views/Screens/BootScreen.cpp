@@ -164,6 +164,8 @@ corvane::Enumerator BootScreen::NoticeStep()
                                  Localization::Get(Literal(kNoticeTextKey)), ClosedCallback(this, "OnNoticeClosed"));
     args->confirmLabel = Localization::Get(Literal(kNoticeButtonKey));
     args->showExtra = false;
+    // The notice is only taken note of: either button closes it alike.
+    args->showCancel = false;
     MessageScreen::Open(args);
     while (!noticeAccepted)
         co_yield nullptr;

@@ -43,7 +43,11 @@ void MessageScreen::Open(Args* args)
 corvane::Enumerator MessageScreen::ShowAndWait(corvane::String* titleKey, corvane::String* bodyKey)
 {
     ScreenCloseWait* wait = ScreenCloseWait::New();
-    Open(Args::New(Localization::Get(titleKey)->ToUpperInvariant(), Localization::Get(bodyKey), wait->Callback()));
+    Args* args =
+        Args::New(Localization::Get(titleKey)->ToUpperInvariant(), Localization::Get(bodyKey), wait->Callback());
+    // Either answer only ends the wait.
+    args->showCancel = false;
+    Open(args);
     while (!wait->closed)
         co_yield nullptr;
 }
@@ -81,6 +85,8 @@ void MessageScreen::SetArgs(ScreenArgs* received)
     ApplyTint();
     if (Object::op_Implicit(extra))
         extra->get_gameObject()->SetActive(args->showExtra);
+    if (Object::op_Implicit(cancelButton))
+        cancelButton->get_gameObject()->SetActive(args->showCancel);
 }
 
 void MessageScreen::OnConfirmClicked()
@@ -149,10 +155,11 @@ CORVANE_DEFINE_CLASS(MessageScreen::Args, GameAssembly, "", "Args", corvane::kCl
                      corvane::NestedIn<MessageScreen>(), CORVANE_FIELD(title, corvane::kFieldPublic),
                      CORVANE_FIELD(message, corvane::kFieldPublic), CORVANE_FIELD(confirmLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(tint, corvane::kFieldPublic), CORVANE_FIELD(hasTint, corvane::kFieldPublic),
-                     CORVANE_FIELD(showExtra, corvane::kFieldPublic))
+                     CORVANE_FIELD(showExtra, corvane::kFieldPublic), CORVANE_FIELD(showCancel, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(MessageScreen, GameAssembly, "", "MessageScreen", corvane::kClassPublic,
                      CORVANE_FIELD(titleText, corvane::kFieldPublic), CORVANE_FIELD(messageText, corvane::kFieldPublic),
                      CORVANE_FIELD(confirmButton, corvane::kFieldPublic),
+                     CORVANE_FIELD(cancelButton, corvane::kFieldPublic),
                      CORVANE_FIELD(confirmText, corvane::kFieldPublic), CORVANE_FIELD(extra, corvane::kFieldPublic),
                      CORVANE_FIELD(tinted, corvane::kFieldPublic), CORVANE_FIELD(args, corvane::kFieldPrivate),
                      CORVANE_FIELD(defaultTints, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName),

@@ -36,6 +36,9 @@ public:
         KestrumEngine::Color tint{};
         bool hasTint = false;
         bool showExtra = true;
+        // False for a dialog whose opener takes either answer alike: it shows one button, since a
+        // cancel that does what confirm does would mislead.
+        bool showCancel = true;
     };
 
     static void Open(Args* args);
@@ -60,6 +63,8 @@ public:
     ::Text* messageText = nullptr;
     Selectable* confirmButton = nullptr;
     ::Text* confirmText = nullptr;
+    // Shown when the arguments ask for it.
+    Selectable* cancelButton = nullptr;
     KestrumEngine::Component* extra = nullptr;
     corvane::Array<Graphic*>* tinted = nullptr;
     Args* args = nullptr;

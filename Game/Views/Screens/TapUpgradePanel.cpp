@@ -5,6 +5,7 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Screens/TapUpgrade.h"
+#include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Views/Screens/SliderTweener.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -29,6 +30,17 @@ corvane::String* Decimal(int32_t value)
 {
     return corvane::String::New(std::to_string(value).c_str());
 }
+
+corvane::String* ShortDamage(double damage)
+{
+    return NumberFormat::FormatShort(corvane::String::New(NumberFormat::kDecimalsFormat), damage);
+}
+
+void SetText(::Text* label, corvane::String* text)
+{
+    if (KestrumEngine::Object::op_Implicit(label))
+        label->set_text(text);
+}
 }
 
 void TapUpgradePanel::OnEnable()
@@ -40,6 +52,7 @@ void TapUpgradePanel::OnEnable()
     TapUpgrade::LevelsGained =
         static_cast<TapLevelsGained*>(System::MulticastDelegate::Combine(TapUpgrade::LevelsGained, levelsHandler));
     levelTextDirty = true;
+    detailsDirty = true;
 }
 
 void TapUpgradePanel::OnDisable()
@@ -50,10 +63,45 @@ void TapUpgradePanel::OnDisable()
 
 void TapUpgradePanel::Update()
 {
-    if (!levelTextDirty)
+    if (levelTextDirty)
+    {
+        corvane::Required(levelText).set_text(tap_upgrade_panel::Decimal(CurrentLevel()));
+        levelTextDirty = false;
+    }
+    if (detailsDirty)
+    {
+        tap_upgrade_panel::SetText(nameText, Localization::Get(corvane::String::New(kNameKey)));
+        ShowDamage();
+        ShowNextPromotion();
+        detailsDirty = false;
+    }
+}
+
+void TapUpgradePanel::ShowDamage()
+{
+    TapUpgrade& upgrade = tap_upgrade_panel::Upgrade();
+    auto* arguments = corvane::Array<corvane::Object*>::New(2);
+    (*arguments)[0] = tap_upgrade_panel::ShortDamage(upgrade.get_LevelDamage());
+    (*arguments)[1] = tap_upgrade_panel::ShortDamage(upgrade.GetDamageAt(upgrade.get_Level() + 1));
+    tap_upgrade_panel::SetText(damageText, Localization::Format(corvane::String::New(kDamageKey), arguments));
+}
+
+void TapUpgradePanel::ShowNextPromotion()
+{
+    TapUpgrade& upgrade = tap_upgrade_panel::Upgrade();
+    int32_t threshold = upgrade.get_NextThreshold();
+    double multiplier = upgrade.get_NextPromotionMultiplier();
+    // Past the last promotion there is nothing more to tell.
+    if (threshold <= 0)
+    {
+        tap_upgrade_panel::SetText(nextPromotionText, corvane::String::Empty());
         return;
-    corvane::Required(levelText).set_text(tap_upgrade_panel::Decimal(CurrentLevel()));
-    levelTextDirty = false;
+    }
+    auto* arguments = corvane::Array<corvane::Object*>::New(2);
+    (*arguments)[0] = corvane::Box(corvane::ClassOf<int32_t>(), &threshold);
+    (*arguments)[1] = corvane::Box(corvane::ClassOf<double>(), &multiplier);
+    tap_upgrade_panel::SetText(nextPromotionText,
+                               Localization::Format(corvane::String::New(kNextPromotionKey), arguments));
 }
 
 void TapUpgradePanel::OnLevelsGained(int32_t levels)
@@ -72,6 +120,7 @@ void TapUpgradePanel::OnLevelsGained(int32_t levels)
         windowStart = TapUpgrade::GetThreshold(upgrade.get_Tier() - 1);
     }
     ShowProgress(level - levels, windowStart, windowEnd, progressBar, progressText, nullptr, false);
+    detailsDirty = true;
 }
 
 void TapUpgradePanel::ShowLevel(bool animated)
@@ -136,8 +185,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(fillCurve, corvane::kFieldPublic),
     CORVANE_FIELD(progressBar, corvane::kFieldPublic), CORVANE_FIELD(progressText, corvane::kFieldPublic),
     CORVANE_FIELD(levelText, corvane::kFieldPublic), CORVANE_FIELD(promotionText, corvane::kFieldPublic),
-    CORVANE_FIELD(windowStart, corvane::kFieldPrivate), CORVANE_FIELD(windowEnd, corvane::kFieldPrivate),
-    CORVANE_FIELD(followingThreshold, corvane::kFieldPrivate), CORVANE_FIELD(levelTextDirty, corvane::kFieldPrivate),
+    CORVANE_FIELD(nameText, corvane::kFieldPublic), CORVANE_FIELD(damageText, corvane::kFieldPublic),
+    CORVANE_FIELD(nextPromotionText, corvane::kFieldPublic), CORVANE_FIELD(windowStart, corvane::kFieldPrivate),
+    CORVANE_FIELD(windowEnd, corvane::kFieldPrivate), CORVANE_FIELD(followingThreshold, corvane::kFieldPrivate),
+    CORVANE_FIELD(levelTextDirty, corvane::kFieldPrivate), CORVANE_FIELD(detailsDirty, corvane::kFieldPrivate),
     CORVANE_FIELD(levelsHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
     CORVANE_METHOD(Update), CORVANE_METHOD(OnLevelsGained), CORVANE_METHOD(PlayFill), CORVANE_METHOD(SetFill),
     CORVANE_METHOD(CurrentLevel))

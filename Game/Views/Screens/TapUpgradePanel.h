@@ -15,9 +15,10 @@ namespace System
 class Action;
 }
 
-// The tap level with a bar that fills from the last promotion level to the next. A purchase that
-// reaches a promotion completes the bar, announces the following promotion's multiplier and
-// starts the bar again for the next window.
+// The tap upgrade's name and level, the damage of one tap now and after the next level, the level
+// of the next promotion with the factor it multiplies the damage by, and a bar that fills from the
+// last promotion level to the next. A purchase that reaches a promotion completes the bar, announces the following
+// promotion's multiplier and starts the bar again for the next window.
 class TapUpgradePanel : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(TapUpgradePanel, KestrumEngine::CorvaneBehaviour)
@@ -25,6 +26,8 @@ class TapUpgradePanel : public KestrumEngine::CorvaneBehaviour
 public:
     void OnEnable();
     void OnDisable();
+    // Rewrites the level text after enabling, and the name, damage and next-promotion texts after
+    // enabling and after every gain.
     void Update();
     // Shows the window as it was before the gain; the scene then plays or sets the fill.
     void OnLevelsGained(int32_t levels);
@@ -41,6 +44,11 @@ public:
     static constexpr float kFillSeconds = 0.5f;
     static constexpr char kProgressSeparator[] = " / ";
     static constexpr char kPromotionKey[] = "tap_promotion_next";
+    static constexpr char kNameKey[] = "tap_upgrade_name";
+    // Two arguments: the damage of one tap at the level and at the next, in the short number form.
+    static constexpr char kDamageKey[] = "tap_upgrade.damage";
+    // Two arguments: the level of the next promotion and the factor it multiplies the damage by.
+    static constexpr char kNextPromotionKey[] = "tap_upgrade.next_promotion";
     static constexpr char kLevelGainTrigger[] = "LevelGained";
     static constexpr char kPromotionTrigger[] = "Promoted";
 
@@ -50,16 +58,23 @@ public:
     ::Text* progressText = nullptr;
     ::Text* levelText = nullptr;
     ::Text* promotionText = nullptr;
+    ::Text* nameText = nullptr;
+    ::Text* damageText = nullptr;
+    ::Text* nextPromotionText = nullptr;
     int32_t windowStart = 0;
     int32_t windowEnd = 0;
     int32_t followingThreshold = -1;
     bool levelTextDirty = true;
+    // The name, damage and next-promotion texts must be rewritten: after enabling and every gain.
+    bool detailsDirty = true;
 
 private:
     // The trigger names, hashed once.
     static int32_t LevelGainHash();
     static int32_t PromotionHash();
     void FireTrigger(int32_t hash);
+    void ShowDamage();
+    void ShowNextPromotion();
 
     TapLevelsGained* levelsHandler = nullptr;
 };

@@ -85,6 +85,21 @@ void Toasts::DismissCurrent()
 void Toasts::OnEnable()
 {
     instance = this;
+    if (elements == nullptr || elements->get_Count() == 0)
+        ListChildViews();
+}
+
+void Toasts::ListChildViews()
+{
+    if (elements == nullptr)
+        elements = System::Collections::Generic::List<ToastElementEntry*>::New();
+    for (ToastView* view : *GetComponentsInChildren<ToastView>(true))
+    {
+        auto* entry = static_cast<ToastElementEntry*>(corvane::NewObject(corvane::ClassOf<ToastElementEntry>()));
+        entry->Name = view->get_gameObject()->get_name();
+        entry->View = view;
+        elements->Add(entry);
+    }
 }
 
 void Toasts::OnDisable()
@@ -121,8 +136,13 @@ void Toasts::HideAll()
     }
     if (elements != nullptr)
     {
+        // At a scene's unloading the views may be gone before the toasts.
         for (int32_t i = 0; i < elements->get_Count(); ++i)
-            corvane::Required(corvane::Required(elements->get_Item(i)).View).get_gameObject()->SetActive(false);
+        {
+            ToastView* view = corvane::Required(elements->get_Item(i)).View;
+            if (Object::op_Implicit(view))
+                view->get_gameObject()->SetActive(false);
+        }
     }
     busy = false;
 }

@@ -94,6 +94,9 @@ public:
 
 private:
     static bool IsLive();
+    // A scene that lists no elements has the toast views below the toasts, each named after its
+    // object.
+    void ListChildViews();
     void TryShowNext();
     void ShowNext();
     corvane::Enumerator TimedWait(ToastRequest* request);

@@ -1,6 +1,7 @@
 #include "Game/Views/TapLoop/ItemCard.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
@@ -17,7 +18,6 @@
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -100,12 +100,15 @@ void ItemCard::Refresh()
     if (item == nullptr)
         return;
     const std::string line = kRefreshLog + std::to_string(item->get_Id());
-    KestrumEngine::Debug::Log(corvane::String::New(line.c_str()));
+    // Every change of the coins refreshes every card: the line is for a verbose run only.
+    GameLog::Verbose(corvane::String::New(line.c_str()));
     const int32_t level = item->get_Level();
     const bool has = level >= 1;
     ItemDefinition* definition = item->get_Definition();
     if (Object::op_Implicit(icon) && definition != nullptr)
         icon->set_sprite(definition->icon);
+    if (Object::op_Implicit(nameLabel) && definition != nullptr)
+        nameLabel->set_text(definition->GetName());
     if (has)
         ShowStatTexts(definition, level);
     else if (Object::op_Implicit(priceLabel))
@@ -119,7 +122,7 @@ void ItemCard::Refresh()
         cardGroup->set_alpha(has ? 1.0f : kNotOwnedAlpha);
 
     Currency* coins = MainCoins();
-    const double price = item->GetPrice(coins);
+    const double price = OwnedItems().GetNextLevelPrice(item);
     if (Object::op_Implicit(priceValueLabel))
         priceValueLabel->set_text(NumberFormat::FormatShort(corvane::String::New(kPriceFormat), price));
     UpgradeItem* owned = OwnedItems().FindByItemId(item->get_Id());
@@ -205,10 +208,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(priceLabel, corvane::kFieldPublic), CORVANE_FIELD(priceValueLabel, corvane::kFieldPublic),
     CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(categoryIcon, corvane::kFieldPublic),
     CORVANE_FIELD(cardGroup, corvane::kFieldPublic), CORVANE_FIELD(tint, corvane::kFieldPublic),
-    CORVANE_FIELD(ownedMarker, corvane::kFieldPublic), CORVANE_FIELD(categoryIcon0, corvane::kFieldPublic),
-    CORVANE_FIELD(categoryIcon1, corvane::kFieldPublic), CORVANE_FIELD(categoryIcon2, corvane::kFieldPublic),
-    CORVANE_FIELD(categoryIcon3, corvane::kFieldPublic), CORVANE_FIELD(categoryIcon4, corvane::kFieldPublic),
-    CORVANE_FIELD(item, corvane::kFieldPrivate), CORVANE_FIELD(category, corvane::kFieldPrivate),
-    CORVANE_FIELD(coinsHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-    CORVANE_METHOD(Refresh), CORVANE_METHOD(OnCoinsChanged), CORVANE_METHOD(OnBuy), CORVANE_METHOD(OnUpgrade),
-    CORVANE_METHOD(OnInfo))
+    CORVANE_FIELD(ownedMarker, corvane::kFieldPublic), CORVANE_FIELD(nameLabel, corvane::kFieldPublic),
+    CORVANE_FIELD(categoryIcon0, corvane::kFieldPublic), CORVANE_FIELD(categoryIcon1, corvane::kFieldPublic),
+    CORVANE_FIELD(categoryIcon2, corvane::kFieldPublic), CORVANE_FIELD(categoryIcon3, corvane::kFieldPublic),
+    CORVANE_FIELD(categoryIcon4, corvane::kFieldPublic), CORVANE_FIELD(item, corvane::kFieldPrivate),
+    CORVANE_FIELD(category, corvane::kFieldPrivate), CORVANE_FIELD(coinsHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnCoinsChanged),
+    CORVANE_METHOD(OnBuy), CORVANE_METHOD(OnUpgrade), CORVANE_METHOD(OnInfo))

@@ -23,7 +23,8 @@ namespace System
 class MulticastDelegate;
 }
 
-// The card of one upgradable item in the item list: its icon, category, level and price, with the
+// The card of one upgradable item in the item list: its name, icon, category, level and the price a
+// purchase charges, with the
 // one control that fits (buy a first level, or upgrade while below the maximum), drawn at half
 // opacity until the item is owned and tinted in its category's colour.
 class ItemCard : public KestrumEngine::CorvaneBehaviour
@@ -62,6 +63,8 @@ public:
     KestrumEngine::CanvasGroup* cardGroup = nullptr;
     ::Graphic* tint = nullptr;
     KestrumEngine::GameObject* ownedMarker = nullptr;
+    // The item's localized name.
+    ::Text* nameLabel = nullptr;
     KestrumEngine::Sprite* categoryIcon0 = nullptr;
     KestrumEngine::Sprite* categoryIcon1 = nullptr;
     KestrumEngine::Sprite* categoryIcon2 = nullptr;

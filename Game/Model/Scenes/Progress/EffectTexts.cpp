@@ -114,14 +114,13 @@ corvane::String* StatBonusRow::FormatValue(corvane::Object* value)
 void StatBonusRow::FormatTexts(int32_t amount, int32_t kind, corvane::String* suffix, corvane::String** valueText,
                                corvane::String** levelText)
 {
-    float value = GetValueAt(amount);
-    auto* arguments = corvane::Array<corvane::Object*>::New(3);
-    (*arguments)[0] = corvane::Box(corvane::ClassOf<int32_t>(), &amount);
-    (*arguments)[1] = corvane::Box(corvane::ClassOf<float>(), &value);
-    (*arguments)[2] = corvane::Box(corvane::ClassOf<int32_t>(), &kind);
+    // The same nine arguments as every other text of the row, so one text serves all its callers:
+    // the amount is the shown count and the kind the extra argument.
+    const float value = GetValueAt(amount);
+    corvane::Object* kindArgument = Boxed(kind);
     // A row without a text form shows nothing in its place.
-    auto form = [arguments](corvane::String* key) {
-        return key != nullptr ? Localization::Format(key, arguments) : corvane::String::Empty();
+    auto form = [&](corvane::String* key) {
+        return key != nullptr ? Describe(key, amount, amount, kindArgument, value) : corvane::String::Empty();
     };
     *valueText = corvane::String::Concat(form(firstTextKey), suffix);
     *levelText = form(secondTextKey);

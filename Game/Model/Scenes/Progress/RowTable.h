@@ -128,8 +128,9 @@ class StatBonusRow : public corvane::Object
     // The player stats' lookup of the values effect texts show.
     static constexpr int32_t kShownStatMode = 2;
 
-    // The row's two text forms for an amount: the first and the second text key, each formatted
-    // with the amount, the row's value at that amount and the kind; the suffix ends the first.
+    // The row's two text forms for an amount: the first and the second text key, each described
+    // (Describe) at the row's value for the amount, with the amount as the count and the kind as
+    // the extra argument; the suffix ends the first.
     void FormatTexts(int32_t amount, int32_t kind, corvane::String* suffix, corvane::String** valueText,
                      corvane::String** levelText);
 };

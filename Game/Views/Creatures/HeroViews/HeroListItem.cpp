@@ -27,7 +27,9 @@
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "UISystem/Controls/Button.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 using KestrumEngine::GameObject;
@@ -55,6 +57,15 @@ void ShowButton(Button* button, bool shown)
 {
     if (Object::op_Implicit(button))
         ObjectActivation::SetActiveIfChanged(button->get_gameObject(), shown);
+}
+
+corvane::String* Formatted(const char* key, std::initializer_list<corvane::Object*> values)
+{
+    auto* arguments = corvane::Array<corvane::Object*>::New(static_cast<int32_t>(values.size()));
+    int32_t i = 0;
+    for (corvane::Object* value : values)
+        (*arguments)[i++] = value;
+    return Localization::Format(corvane::String::New(key), arguments);
 }
 }
 
@@ -129,19 +140,25 @@ void HeroListItem::Refresh()
         active = Roster()->IsActiveOfKind(hero);
         HeroStats* stats = hero->GetBonusedStats();
         cost = stats != nullptr ? stats->get_NextCost() : 0.0;
-        double gain = 0.0;
-        hero->GetBaseDamage(gain);
-        item_parts::SetText(damageGainText, item_parts::ShortCoins(gain));
+        ShowOwnedTexts(hero);
     }
+    ShowHire(owned);
     const bool atMax = owned && hero->IsAtMaxLevel();
     ObjectActivation::SetActiveIfChanged(levelUpArea, owned && !atMax);
     ObjectActivation::SetActiveIfChanged(maxLevelBadge, atMax);
 
+    const KestrumEngine::Color tint =
+        owned ? KestrumEngine::Color(1.0f, 1.0f, 1.0f, 1.0f) : KestrumEngine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     if (Object::op_Implicit(modelHolder))
     {
         modelHolder->SetPaused(!active);
-        modelHolder->SetTint(owned ? KestrumEngine::Color(1.0f, 1.0f, 1.0f, 1.0f)
-                                   : KestrumEngine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        modelHolder->SetTint(tint);
+    }
+    if (Object::op_Implicit(portrait))
+    {
+        if (Object::op_Implicit(definition->portrait))
+            portrait->set_sprite(definition->portrait);
+        portrait->set_color(tint);
     }
     if (Object::op_Implicit(lockedOverlay))
     {
@@ -169,11 +186,35 @@ void HeroListItem::Refresh()
     UpdateButtons();
 }
 
+void HeroListItem::ShowOwnedTexts(HeroState* hero)
+{
+    double gain = 0.0;
+    const double damage = hero->GetBaseDamage(gain);
+    item_parts::SetText(damageGainText, item_parts::ShortCoins(gain));
+    int32_t level = hero->get_Level();
+    item_parts::SetText(levelText,
+                        item_parts::Formatted(kLevelTextKey, {corvane::Box(corvane::ClassOf<int32_t>(), &level)}));
+    item_parts::SetText(damageText, item_parts::Formatted(kDamageTextKey, {item_parts::ShortCoins(damage),
+                                                                           item_parts::ShortCoins(gain)}));
+}
+
+void HeroListItem::ShowHire(bool owned)
+{
+    HeroStats* first = owned ? nullptr : definition->GetFirstLevelStats();
+    item_parts::ShowButton(hireButton, first != nullptr);
+    if (first == nullptr)
+        return;
+    cost = first->get_Cost();
+    item_parts::SetText(hirePrice, item_parts::ShortCoins(cost));
+    item_parts::SetText(levelText, corvane::String::Empty());
+    item_parts::SetText(damageText, corvane::String::Empty());
+}
+
 void HeroListItem::UpdateButtons()
 {
     Currency* coins = corvane::Required(Game::get_Progress()).get_Wallet()->get_Coins();
     const bool affordable = coins != nullptr && cost <= coins->get_Amount();
-    for (Button* button : {levelUpButton, tierUpButton})
+    for (Button* button : {levelUpButton, tierUpButton, hireButton})
     {
         if (Object::op_Implicit(button) && button->get_interactable() != affordable)
             button->set_interactable(affordable);
@@ -249,11 +290,13 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(selectionMarkerPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(selectionMarkerParent, corvane::kFieldPublic), CORVANE_FIELD(levelUpArea, corvane::kFieldPublic),
     CORVANE_FIELD(maxLevelBadge, corvane::kFieldPublic), CORVANE_FIELD(unlockText, corvane::kFieldPublic),
-    CORVANE_FIELD(cost, corvane::kFieldPrivate), CORVANE_FIELD(definition, corvane::kFieldPrivate),
-    CORVANE_FIELD(unlockedHandler, corvane::kFieldPrivate), CORVANE_FIELD(selectedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(levelledHandler, corvane::kFieldPrivate), CORVANE_FIELD(tierHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(statsHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-    CORVANE_METHOD(SetHero), CORVANE_METHOD(Refresh), CORVANE_METHOD(UpdateButtons), CORVANE_METHOD(OnLevelUpClicked),
-    CORVANE_METHOD(OnFigureClicked), CORVANE_METHOD(OnHeroChosen), CORVANE_METHOD(RefreshOwnedMarker),
-    CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnHeroEvent), CORVANE_METHOD(OnHeroLevelled),
-    CORVANE_METHOD(OnTierCompleted))
+    CORVANE_FIELD(portrait, corvane::kFieldPublic), CORVANE_FIELD(levelText, corvane::kFieldPublic),
+    CORVANE_FIELD(damageText, corvane::kFieldPublic), CORVANE_FIELD(hireButton, corvane::kFieldPublic),
+    CORVANE_FIELD(hirePrice, corvane::kFieldPublic), CORVANE_FIELD(cost, corvane::kFieldPrivate),
+    CORVANE_FIELD(definition, corvane::kFieldPrivate), CORVANE_FIELD(unlockedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(selectedHandler, corvane::kFieldPrivate), CORVANE_FIELD(levelledHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(tierHandler, corvane::kFieldPrivate), CORVANE_FIELD(statsHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(SetHero), CORVANE_METHOD(Refresh),
+    CORVANE_METHOD(UpdateButtons), CORVANE_METHOD(OnLevelUpClicked), CORVANE_METHOD(OnFigureClicked),
+    CORVANE_METHOD(OnHeroChosen), CORVANE_METHOD(RefreshOwnedMarker), CORVANE_METHOD(OnHeroUnlocked),
+    CORVANE_METHOD(OnHeroEvent), CORVANE_METHOD(OnHeroLevelled), CORVANE_METHOD(OnTierCompleted))

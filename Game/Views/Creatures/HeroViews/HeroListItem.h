@@ -16,12 +16,18 @@ namespace KestrumEngine
 {
 class GameObject;
 class Transform;
+namespace UI
+{
+class Image;
+}
 }
 
-// One hero of the heroes panel's column: its figure (animated while it is its kind's active hero,
-// a black still silhouette while locked), name, next-level damage gain, the unlock requirement of
-// a locked hero and the level-up or tier-up button with its price. It keeps itself current from
-// the roster's and the heroes' events while enabled.
+// One hero of the heroes panel's column: its figure and portrait (animated while it is its kind's
+// active hero, a black still silhouette while locked), name, level, damage and next-level damage
+// gain, the unlock requirement of a locked hero, and the button that fits with its price: hire for
+// a hero not owned, level up or tier up for an owned one. Every button is drawn disabled while the
+// coins do not cover its price. It keeps itself current from the roster's and the heroes' events
+// while enabled.
 class HeroListItem : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(HeroListItem, KestrumEngine::CorvaneBehaviour)
@@ -29,6 +35,10 @@ class HeroListItem : public KestrumEngine::CorvaneBehaviour
 public:
     static constexpr char kUnlockTextKey[] = "HeroList.UnlockAtStage";
     static constexpr char kPriceFormat[] = "0.##";
+    // One argument: the level.
+    static constexpr char kLevelTextKey[] = "HeroList.Level";
+    // Two arguments: the damage now and what the next level adds, in the short number form.
+    static constexpr char kDamageTextKey[] = "HeroList.Damage";
 
     // A new item for the definition under the parent, refreshed; the prefab must be a game object
     // or an item's component on one (otherwise the invalid-cast error).
@@ -42,7 +52,7 @@ public:
     void Refresh();
     // Each button is interactable exactly while the coins pay the cost; only changes are written.
     void UpdateButtons();
-    // Pays and levels up, or unlocks a hero not owned.
+    // Pays and levels up, or hires (pays and unlocks) a hero not owned.
     void OnLevelUpClicked();
     // Announces the roster's hero of the definition as selected.
     void OnFigureClicked();
@@ -74,6 +84,14 @@ public:
     KestrumEngine::GameObject* levelUpArea = nullptr;
     KestrumEngine::GameObject* maxLevelBadge = nullptr;
     ::Text* unlockText = nullptr;
+    // The hero's portrait: the definition's when it has one, tinted as the figure is.
+    KestrumEngine::UI::Image* portrait = nullptr;
+    ::Text* levelText = nullptr;
+    ::Text* damageText = nullptr;
+    // Shown for a hero not owned, with the price of its first level.
+    Button* hireButton = nullptr;
+    ::Text* hirePrice = nullptr;
+    // The price of the shown button: the first level's for a hero not owned, else the next level's.
     double cost = 0.0;
     HeroDefinition* definition = nullptr;
 
@@ -85,4 +103,6 @@ public:
 
 private:
     static HeroRoster* Roster();
+    void ShowOwnedTexts(HeroState* hero);
+    void ShowHire(bool owned);
 };

@@ -11,6 +11,7 @@
 #include "Platform/Corvane/System/NumberParsing.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "UISystem/Controls/Selectable.h"
 #include "UISystem/Controls/Slider.h"
 #include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
@@ -66,6 +67,8 @@ void QuestRowView::Refresh()
         marker->get_gameObject()->SetActive(quest->get_ShowsMarker());
     if (KestrumEngine::Object::op_Implicit(animator))
         animator->SetBool(corvane::String::New(kCompleteBool), quest->get_IsComplete());
+    if (KestrumEngine::Object::op_Implicit(claimButton))
+        claimButton->set_interactable(quest->get_CanClaim());
 }
 
 void QuestRowView::OnEnable()
@@ -84,8 +87,12 @@ void QuestRowView::OnDisable()
 
 void QuestRowView::OnQuestCompleted(TaskEntry* completed)
 {
-    if (completed == quest && completed != nullptr && KestrumEngine::Object::op_Implicit(animator))
+    if (completed != quest || completed == nullptr)
+        return;
+    if (KestrumEngine::Object::op_Implicit(animator))
         animator->SetTrigger(corvane::String::New(kCompletedTrigger));
+    // The claim button comes alive.
+    Refresh();
 }
 
 // Any claim refreshes the row: the claimed quest may be this row's, and the log may have moved on.
@@ -114,8 +121,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(rewardText, corvane::kFieldPublic), CORVANE_FIELD(secondRewardText, corvane::kFieldPublic),
     CORVANE_FIELD(progressBar, corvane::kFieldPublic), CORVANE_FIELD(progressText, corvane::kFieldPublic),
     CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(marker, corvane::kFieldPublic),
-    CORVANE_FIELD(quest, corvane::kFieldPublic), CORVANE_FIELD(slotIndex, corvane::kFieldPublic),
-    CORVANE_FIELD(completedHandler, corvane::kFieldPrivate), CORVANE_FIELD(claimedHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(RewardClaimed, corvane::kFieldPublic), CORVANE_METHOD(SetSlot), CORVANE_METHOD(Refresh),
-    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnQuestCompleted),
-    CORVANE_METHOD(OnQuestClaimed), CORVANE_METHOD(OnClaimClicked))
+    CORVANE_FIELD(claimButton, corvane::kFieldPublic), CORVANE_FIELD(quest, corvane::kFieldPublic),
+    CORVANE_FIELD(slotIndex, corvane::kFieldPublic), CORVANE_FIELD(completedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(claimedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(RewardClaimed, corvane::kFieldPublic),
+    CORVANE_METHOD(SetSlot), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(OnQuestCompleted), CORVANE_METHOD(OnQuestClaimed), CORVANE_METHOD(OnClaimClicked))

@@ -7,6 +7,7 @@
 
 class QuestRowView;
 class RewardItem;
+class Selectable;
 class Slider;
 class TaskEntry;
 class Text;
@@ -28,7 +29,7 @@ class QuestRowClaimedEvent : public System::MulticastDelegate
 };
 
 // One row of the quests screen: the quest in one slot of the quest log with its description,
-// reward, progress and the claim button.
+// reward, progress and the claim button, which can be pressed only once the quest is done.
 class QuestRowView : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(QuestRowView, KestrumEngine::CorvaneBehaviour)
@@ -60,6 +61,8 @@ public:
     ::Text* progressText = nullptr;
     KestrumEngine::UI::Image* icon = nullptr;
     KestrumEngine::Component* marker = nullptr;
+    // Drawn disabled until the quest can be claimed.
+    Selectable* claimButton = nullptr;
     TaskEntry* quest = nullptr;
     int32_t slotIndex = 0;
 

@@ -1,5 +1,6 @@
 #include "Game/Base/Services/GameLog.h"
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/CrashReporterStandIn.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -141,5 +143,48 @@ TEST_F(GameLogTest, LogExceptionOfNullRaisesTheNullReferenceExceptionAndLogsNoth
               "NullReferenceException");
     EXPECT_EQ(recorder.Count(), 0);
     EXPECT_THAT(CrashReporterStandIn::Get().ExceptionReports(), IsEmpty());
+}
+}
+
+namespace
+{
+// The arguments the runtime was started with, put back after the test.
+class ScopedRuntimeArguments
+{
+public:
+    explicit ScopedRuntimeArguments(std::vector<const char*> arguments) : m_Saved(corvane::GetCommandLineArguments())
+    {
+        corvane::SetCommandLineArguments(static_cast<int>(arguments.size()), arguments.data());
+    }
+    ~ScopedRuntimeArguments()
+    {
+        std::vector<const char*> saved;
+        for (const std::string& argument : m_Saved)
+            saved.push_back(argument.c_str());
+        corvane::SetCommandLineArguments(static_cast<int>(saved.size()), saved.data());
+    }
+
+private:
+    std::vector<std::string> m_Saved;
+};
+
+TEST_F(GameLogTest, AVerboseLineIsWrittenOnlyWhenThePlayerRunsVerbose)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        size_t written;
+    } cases[] = {{{"kestrum-player", "-headless"}, 0u},
+                 {{"kestrum-player", "-verbose", "-headless"}, 1u},
+                 {{"kestrum-player", "verbose"}, 0u}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments.size());
+        ScopedRuntimeArguments arguments(c.arguments);
+        kestrum::test::LogEntryRecorder recorder;
+        GameLog::Verbose(Text("a tap"));
+        EXPECT_EQ(recorder.Entries().size(), c.written);
+        EXPECT_EQ(GameLog::get_IsVerbose(), c.written == 1u);
+    }
 }
 }

@@ -226,6 +226,7 @@ TEST_F(BootScreenTest, TheNoticeCoversTheContentUntilItsButtonIsPressedWhichStor
     EXPECT_EQ(args->message->ToUtf8(), BootScreen::kNoticeTextKey);
     EXPECT_EQ(args->confirmLabel->ToUtf8(), BootScreen::kNoticeButtonKey);
     EXPECT_FALSE(args->showExtra);
+    EXPECT_FALSE(args->showCancel) << "either button only closes the notice";
     EXPECT_FALSE(m_Content->get_activeSelf());
 
     for (int i = 0; i < 5; ++i)

@@ -77,6 +77,7 @@ protected:
         screen->confirmText = Part<Text>("Confirm Label", host);
         screen->confirmButton = Part<Selectable>("Confirm", host);
         screen->extra = Part<Image>("Extra", host);
+        screen->cancelButton = Part<Selectable>("Cancel", host);
         m_Panel = Part<Image>("Panel", host);
         m_Frame = Part<Image>("Frame", host);
         m_Panel->set_color(kOwn);
@@ -125,6 +126,7 @@ TEST_F(MessageScreenTest, TheArgumentsFillTheDialogAndALaterOpenWithoutATintRest
     EXPECT_TRUE(SameColour(m_Frame->get_color(), Color::get_red()));
     EXPECT_FALSE(screen->extra->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(screen->confirmButton->get_interactable());
+    EXPECT_TRUE(screen->cancelButton->get_gameObject()->get_activeSelf()) << "shown unless asked otherwise";
 
     screen->OnCancelClicked();
     MessageScreen::Open(ArgsFor("plain"));
@@ -219,6 +221,8 @@ TEST_F(MessageScreenTest, ShowAndWaitShowsTheLocalizedKeysAndEndsInTheFrameAfter
         Frame();
         EXPECT_EQ(Shown(screen->titleText), "WELL DONE");
         EXPECT_EQ(Shown(screen->messageText), "The gate is open.");
+        EXPECT_FALSE(screen->cancelButton->get_gameObject()->get_activeSelf())
+            << "either answer only ends the wait: one button";
         for (int32_t frame = 0; frame < c.heldFrames; ++frame)
         {
             Frame();

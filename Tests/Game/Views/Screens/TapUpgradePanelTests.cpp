@@ -8,6 +8,7 @@
 #include "Game/Model/Screens/TapUpgrade.h"
 #include "Game/Model/TapLoop/CoinType.h"
 #include "Game/Model/TapLoop/Currency.h"
+#include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
 #include "Game/Views/Screens/CoinPriceButton.h"
@@ -168,6 +169,9 @@ protected:
         m_Panel->progressText = Part<::Text>("Progress", m_Root);
         m_Panel->levelText = Part<::Text>("Level", m_Root);
         m_Panel->promotionText = Part<::Text>("Promotion", m_Root);
+        m_Panel->nameText = Part<::Text>("Name", m_Root);
+        m_Panel->damageText = Part<::Text>("Damage", m_Root);
+        m_Panel->nextPromotionText = Part<::Text>("Next Promotion", m_Root);
         auto* button = Part<Button>("Buy", m_Root);
         m_Price = button->get_gameObject()->AddComponent<CoinPriceButton>();
         m_Price->button = button;
@@ -249,6 +253,39 @@ TEST_F(TapUpgradePanelTest, ThePromotionTextCarriesTheFollowingStepsMultiplier)
     EXPECT_EQ(Shown(m_Panel->promotionText), "next x3") << "step 2 adds a factor of 1 + 2";
     EXPECT_EQ(Shown(m_Panel->progressText), "10 / 25");
     EXPECT_FLOAT_EQ(Fill(), 0.0f);
+}
+
+TEST_F(TapUpgradePanelTest, TheNameTheDamageNowAndNextAndTheNextPromotionFollowEveryPurchase)
+{
+    auto* texts = Localization::Texts::New();
+    texts->set_Item(Str(TapUpgradePanel::kNameKey), Str("Tap power"));
+    texts->set_Item(Str(TapUpgradePanel::kDamageKey), Str("{0} -> {1}"));
+    texts->set_Item(Str(TapUpgradePanel::kNextPromotionKey), Str("at {0}: x{1}"));
+    kestrum::test::UseLocalizedTexts(texts);
+    auto damageText = [this](int32_t level) {
+        auto shortText = [](double damage) {
+            return NumberFormat::FormatShort(Str(NumberFormat::kDecimalsFormat), damage)->ToUtf8();
+        };
+        return shortText(m_Upgrade->GetDamageAt(level)) + " -> " + shortText(m_Upgrade->GetDamageAt(level + 1));
+    };
+    (*m_Installed->values->rows)[TapUpgrade::kDamageGrowthValue]->value = 1.5;
+    m_Upgrade->level = 8;
+    Frame();
+    EXPECT_EQ(Shown(m_Panel->nameText), "Tap power");
+    EXPECT_EQ(Shown(m_Panel->damageText), damageText(8));
+    EXPECT_NE(damageText(8), "0 -> 0");
+    EXPECT_EQ(Shown(m_Panel->nextPromotionText), "at 10: x2") << "step 1 adds a factor of 1 + 1";
+
+    TapUpgradeButton::OnClick();
+    Frame();
+    EXPECT_EQ(Shown(m_Panel->damageText), damageText(9)) << "rewritten after the purchase";
+    TapUpgradeButton::OnClick();
+    Frame();
+    EXPECT_EQ(m_Upgrade->get_Tier(), 1);
+    EXPECT_EQ(Shown(m_Panel->damageText), damageText(10));
+    EXPECT_EQ(Shown(m_Panel->nextPromotionText), "at 25: x3") << "the promotion after the one reached";
+    EXPECT_NE(damageText(9), damageText(10)) << "the promotion raised the damage";
+    kestrum::test::ForgetLocalization();
 }
 
 TEST_F(TapUpgradePanelTest, FreeLevelsShowTheBarFromBeforeTheGainToTheNewLevel)

@@ -1,5 +1,6 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/Presentation/Localization.h"
+#include "Game/Views/Screens/DisabledPressToast.h"
 #include "Game/Views/Screens/ToastView.h"
 #include "Game/Views/Screens/Toasts.h"
 #include "Platform/Corvane/String.h"
@@ -8,6 +9,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
+#include "UISystem/Controls/Button.h"
 #include "UISystem/Text/Text.h"
 
 #include <gmock/gmock.h>
@@ -185,5 +187,42 @@ TEST_F(ToastsTest, WaitingForARequestStillCallsItsOwnCallback)
     m_Toasts->get_gameObject()->SetActive(false);
     corvane::IteratorBlock* none = Toasts::ShowAndWait(Str("no toasts"), nullptr);
     EXPECT_FALSE(none->MoveNext()) << "without an instance the wait ends at once";
+}
+}
+
+namespace toasts_tests
+{
+TEST_F(ToastsTest, APressOnADisabledControlShowsItsReasonAndAPressOnAnEnabledOneShowsNothing)
+{
+    const struct
+    {
+        const char* name;
+        bool interactable;
+        const char* key;
+        const char* shown; // empty: no toast
+    } cases[] = {
+        {"enabled", true, nullptr, ""},
+        {"disabled, no reason named", false, nullptr, DisabledPressToast::kNotEnoughCoinsKey},
+        {"disabled, a reason named", false, "toast.locked", "toast.locked"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Level Up")));
+        auto* button = host->AddComponent<Button>();
+        button->set_interactable(c.interactable);
+        auto* notice = host->AddComponent<DisabledPressToast>();
+        notice->control = button;
+        notice->messageKey = c.key != nullptr ? Str(c.key) : nullptr;
+
+        notice->ReceivePointerClick(nullptr);
+
+        EXPECT_EQ(Showing(m_Plain), *c.shown != '\0');
+        if (*c.shown != '\0')
+        {
+            EXPECT_EQ(Shown(m_Plain), c.shown);
+        }
+        m_Toasts->HideAll();
+    }
 }
 }

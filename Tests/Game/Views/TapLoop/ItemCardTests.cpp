@@ -46,7 +46,7 @@ corvane::String* CardText(const char* text)
     return corvane::String::New(text);
 }
 
-// One item of base value 100, growth 2 and maximum level 5 on a card as its prefab wires it, in a
+// One item of buying price 60, base value 100, growth 2 and maximum level 5 on a card as its prefab wires it, in a
 // running game whose palette colours category 2 green.
 class ItemCardTest : public kestrum::test::ScreenFixture
 {
@@ -63,6 +63,7 @@ protected:
         HeroCatalog::instance = m_Catalog;
 
         m_Definition = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+        m_Definition->buyPrice = 60.0;
         m_Definition->baseValue = 100.0;
         m_Definition->growth = 2.0;
         m_Definition->maxLevel = 5;
@@ -88,6 +89,7 @@ protected:
         m_Card->tint = Part<Image>("Tint", host);
         m_Card->tint->set_color(Color{0.2f, 0.2f, 0.2f, 0.75f});
         m_Card->ownedMarker = Part<Image>("Owned", host)->get_gameObject();
+        m_Card->nameLabel = Part<Text>("Name", host);
         m_Card->categoryIcon2 = KestrumEngine::Sprite::Create(
             KestrumEngine::Texture2D::New(4, 4), KestrumEngine::Rect(0, 0, 4, 4), KestrumEngine::Vector2(0.5f, 0.5f));
         host->SetActive(true);
@@ -147,7 +149,7 @@ TEST_F(ItemCardTest, TheCardShowsTheOneControlThatFitsTheLevelAndTheCoins)
         float alpha;
         const char* price;
     } cases[] = {
-        {"not owned", 0, 1000.0, true, false, false, false, 0.5f, "100"},
+        {"not owned: the buying price", 0, 1000.0, true, false, false, false, 0.5f, "60"},
         {"level 3, coins enough", 3, 1000.0, false, true, true, true, 1.0f, "400"},
         {"level 3, coins short", 3, 399.0, false, true, false, true, 1.0f, "400"},
         {"at the maximum", 5, 1.0e6, false, false, false, true, 1.0f, "1.6K"},
@@ -212,11 +214,39 @@ TEST_F(ItemCardTest, BuyingAndUpgradingGoThroughTheItemsModelAndRefreshTheCard)
     EXPECT_FALSE(m_Card->upgradeButton->get_interactable()) << "a change of the coins refreshes the card";
 }
 
+TEST_F(ItemCardTest, APurchaseChargesThePriceTheCardShowsAndIsRefusedOneCoinShortOfIt)
+{
+    const struct
+    {
+        const char* name;
+        int32_t level;
+        double shown;
+    } cases[] = {{"buying", 0, 60.0}, {"upgrading from level 1", 1, 100.0}, {"upgrading from level 3", 3, 400.0}};
+    Currency* coins = m_Progress->get_Wallet()->get_Coins();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Show(c.level, 0.0);
+        const std::string shown = m_Card->priceValueLabel->get_text()->ToUtf8();
+        ASSERT_EQ(shown, std::to_string(static_cast<int>(c.shown)));
+        Show(c.level, c.shown - 1.0);
+        c.level == 0 ? m_Card->OnBuy() : m_Card->OnUpgrade();
+        EXPECT_EQ(m_Item->get_Level(), c.level) << "one coin short of the shown price buys nothing";
+        EXPECT_DOUBLE_EQ(coins->get_Amount(), c.shown - 1.0);
+        Show(c.level, c.shown);
+        c.level == 0 ? m_Card->OnBuy() : m_Card->OnUpgrade();
+        EXPECT_EQ(m_Item->get_Level(), c.level + 1);
+        EXPECT_DOUBLE_EQ(coins->get_Amount(), 0.0) << "the shown price is the price charged";
+    }
+}
+
 TEST_F(ItemCardTest, AnOwnedItemShowsItsStatRowTextsForThePlayersModifierAndItsLevel)
 {
     auto* texts = Localization::Texts::New();
-    texts->set_Item(CardText("item.value"), CardText("{0} x {1}"));
-    texts->set_Item(CardText("item.level"), CardText("kind {2}"));
+    texts->set_Item(CardText("item.value"), CardText("{5} x {0}"));
+    texts->set_Item(CardText("item.level"), CardText("{3}, kind {7}"));
+    texts->set_Item(CardText("item.blade"), CardText("Sharp blade"));
+    m_Definition->nameKey = CardText("item.blade");
     kestrum::test::UseLocalizedTexts(texts);
     StatBonusRow* row = m_Installed->bonusTable->GetRow(1);
     row->baseValue = 0.5f;
@@ -226,15 +256,16 @@ TEST_F(ItemCardTest, AnOwnedItemShowsItsStatRowTextsForThePlayersModifierAndItsL
     m_Definition->statId = 1;
 
     Show(3, 0.0);
-    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "0 x 0.5" + std::string(ItemCard::kLevelSeparator) + "3")
+    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "0 x 50%" + std::string(ItemCard::kLevelSeparator) + "3")
         << "without a modifier of the stat the amount is 0";
-    EXPECT_EQ(m_Card->levelLabel->get_text()->ToUtf8(), "kind 2");
+    EXPECT_EQ(m_Card->levelLabel->get_text()->ToUtf8(), "+50%, kind 2");
+    EXPECT_EQ(m_Card->nameLabel->get_text()->ToUtf8(), "Sharp blade");
     m_Progress->get_Stats()->AddModifier(
         StatModifier::New(StatModifierDefinition::New(1, 1, 2.5f, true, System::TimeSpan::FromSeconds(60.0))));
     Show(4, 0.0, 3);
-    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "2 x 0.75" + std::string(ItemCard::kLevelSeparator) + "4")
-        << "the modifier's whole total, half to even";
-    EXPECT_EQ(m_Card->levelLabel->get_text()->ToUtf8(), "kind 3");
+    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "2 x 75%" + std::string(ItemCard::kLevelSeparator) + "4")
+        << "the modifier's whole total, half to even, at the row's value for it";
+    EXPECT_EQ(m_Card->levelLabel->get_text()->ToUtf8(), "+75%, kind 3");
     kestrum::test::ForgetLocalization();
 }
 

@@ -34,6 +34,7 @@
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "UISystem/Controls/Button.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,8 @@ protected:
         auto* table = Localization::Texts::New();
         table->Add(Str(HeroListItem::kUnlockTextKey), Str("Unlocks as hero {0}"));
         table->Add(Str("hero.aldric"), Str("Aldric the Bold"));
+        table->Add(Str(HeroListItem::kLevelTextKey), Str("Lv {0}"));
+        table->Add(Str(HeroListItem::kDamageTextKey), Str("{0} dmg +{1}"));
         m_Heroes[0]->get_TableRow()->nameKey = Str("hero.aldric");
         kestrum::test::UseLocalizedTexts(table);
         BoughtNotes::s_Bought.clear();
@@ -128,6 +131,11 @@ protected:
         item->ownedMarker = Child("Owned", host);
         item->maxLevelBadge = Child("Max", host);
         item->modelHolder = Child("Figure", host)->AddComponent<HeroModelHolder>();
+        item->portrait = Part<KestrumEngine::UI::Image>("Portrait", host);
+        item->levelText = Part<::Text>("Level", host);
+        item->damageText = Part<::Text>("Damage", host);
+        item->hireButton = Part<Button>("Hire", host);
+        item->hirePrice = Part<::Text>("Price", item->hireButton->get_gameObject());
         if (active)
             host->SetActive(true);
         return item;
@@ -207,6 +215,50 @@ TEST_F(HeroListItemTest, EachHeroStateShowsItsParts)
                     ->ToUtf8();
             EXPECT_EQ(Shown(c.tierUp ? item->tierUpPrice : item->levelUpPrice), price);
         }
+    }
+}
+
+TEST_F(HeroListItemTest, AHeroNotOwnedIsForHireAtItsFirstPriceAndAnOwnedOneOnlyLevelsUp)
+{
+    const struct
+    {
+        const char* name;
+        int32_t level; // 0: not owned
+        bool hire, levelUp;
+        const char* levelText;
+    } cases[] = {{"not owned", 0, true, false, ""}, {"owned", 3, false, true, "Lv 3"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Progress->get_Heroes()->Delete();
+        m_Progress->get_Heroes()->Load();
+        HeroState* hero = c.level > 0 ? Owned(0, c.level) : nullptr;
+        HeroListItem* item = NewItem(false);
+        item->SetHero(m_Heroes[0]);
+        EXPECT_EQ(Active(item->hireButton->get_gameObject()), c.hire);
+        EXPECT_EQ(Active(item->levelUpButton->get_gameObject()), c.levelUp) << "a level-up is never sold as a hire";
+        EXPECT_EQ(Shown(item->levelText), c.levelText);
+        EXPECT_EQ(item->portrait->get_color().r, c.level > 0 ? 1.0f : 0.0f) << "a silhouette until hired";
+        const double price =
+            hero != nullptr ? hero->GetBonusedStats()->get_NextCost() : m_Heroes[0]->GetFirstLevelStats()->get_Cost();
+        EXPECT_DOUBLE_EQ(item->cost, price);
+        const std::string shownPrice = NumberFormat::FormatShort(Str(HeroListItem::kPriceFormat), price)->ToUtf8();
+        EXPECT_EQ(Shown(c.hire ? item->hirePrice : item->levelUpPrice), shownPrice);
+        if (hero != nullptr)
+        {
+            double gain = 0.0;
+            const double damage = hero->GetBaseDamage(gain);
+            EXPECT_EQ(Shown(item->damageText),
+                      NumberFormat::FormatShort(Str(HeroListItem::kPriceFormat), damage)->ToUtf8() + " dmg +" +
+                          NumberFormat::FormatShort(Str(HeroListItem::kPriceFormat), gain)->ToUtf8());
+        }
+        Button* shown = c.hire ? item->hireButton : item->levelUpButton;
+        SetCoins(price - 1.0);
+        item->UpdateButtons();
+        EXPECT_FALSE(shown->get_interactable()) << "drawn disabled one coin short";
+        SetCoins(price);
+        item->UpdateButtons();
+        EXPECT_TRUE(shown->get_interactable());
     }
 }
 

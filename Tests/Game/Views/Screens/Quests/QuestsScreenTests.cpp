@@ -24,6 +24,7 @@
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
+#include "UISystem/Controls/Button.h"
 #include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
@@ -137,6 +138,7 @@ protected:
         row->rewardText = texts[0];
         row->secondRewardText = texts[1];
         row->progressText = texts[2];
+        row->claimButton = Child<Button>(host, "Claim");
         return row;
     }
     template<class T>
@@ -240,6 +242,21 @@ TEST_F(QuestsScreenTest, AnArgumentOfAnotherKindIsForgottenAndShowsNothingNew)
     EXPECT_EQ(Row(0)->get_Quest(), replacement) << "no refresh from an argument of another kind";
     m_Screen->SetArgs(QuestsScreenArgs::New());
     EXPECT_EQ(Row(0)->get_Quest(), shown);
+}
+
+TEST_F(QuestsScreenTest, AClaimButtonCanBePressedOnlyOnceItsQuestIsDoneAndNotClaimed)
+{
+    m_Host->SetActive(true);
+    EXPECT_FALSE(RowOf(0)->claimButton->get_interactable()) << "stage 5 is not reached yet";
+    m_Progress->get_StageProgress()->highestStage = 6;
+    RowOf(0)->get_Quest()->CheckCompleted();
+    EXPECT_TRUE(RowOf(0)->claimButton->get_interactable()) << "the completion refreshes the open row";
+    EXPECT_FALSE(RowOf(2)->claimButton->get_interactable());
+    QuestRowView* claimed = RowOf(0);
+    claimed->OnClaimClicked();
+    ASSERT_NE(claimed->get_Quest(), nullptr);
+    EXPECT_EQ(claimed->claimButton->get_interactable(), claimed->get_Quest()->get_CanClaim())
+        << "after the claim the row's button follows the quest it shows";
 }
 
 TEST_F(QuestsScreenTest, ASlotShowsItsQuestsIconAndReplaysItsEffectOnlyWhenItsQuestCompletes)

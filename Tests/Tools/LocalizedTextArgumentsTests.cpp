@@ -1,0 +1,205 @@
+// Every text of the game's language table that takes arguments, in every language, formatted with
+// as many arguments as the code that shows it passes: no text may name an argument its callers do
+// not give (which logs a format error and shows the raw text), and every text with placeholders
+// must be known here, so a new one is checked too.
+
+#include "Game/Model/Presentation/Localization.h"
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace localized_text_arguments_tests
+{
+// The number of arguments the callers of each text pass. The texts of the stat rows are described
+// with the nine arguments every row text gets; the others take what their one caller gives.
+const std::map<std::string, int> kArgumentsPassed = {
+    {"stage.describe", 6},
+    {"tap_promotion_next", 1},
+    {"tap_upgrade.damage", 2},
+    {"tap_upgrade.next_promotion", 2},
+    {"HeroList.Damage", 2},
+    {"coin_label_form", 1},
+    {"coin_label_plain", 1},
+    {"HeroList.UnlockAtStage", 1},
+    {"HeroList.Level", 1},
+    {"HeroProgress.NextBonus", 1},
+    {"HeroProgress.Milestone", 2},
+    {"HeroTier.Multiplier", 1},
+    {"HeroUnlock.Name", 1},
+    {"HeroUnlock.Damage", 1},
+    {"HeroUnlock.DamageSpecial", 1},
+    {"bonus_keyed", 9},
+    {"bonus_keyed_next", 9},
+    {"bonus_tap_damage", 9},
+    {"bonus_tap_damage_next", 9},
+    {"bonus_hero_damage", 9},
+    {"bonus_hero_damage_next", 9},
+    {"bonus_critical_chance", 9},
+    {"bonus_critical_chance_next", 9},
+    {"bonus_gold_find", 9},
+    {"bonus_gold_find_next", 9},
+    {"bonus_upgrade_discount", 9},
+    {"bonus_upgrade_discount_next", 9},
+    {"item_power", 9},
+    {"item_set", 9},
+    {"remote_player.highest_count", 1},
+    {"remote_player.stage", 1},
+    {"quests.intro.message", 1},
+    {"offer.duration", 1},
+    {"challenge.announcement", 1},
+    {"run.remaining", 1},
+    {"task_reach_stage", 4},
+    {"task_raise_hero", 4},
+    {"task_use_boost", 4},
+    {"task_start_over", 4},
+    {"task_open_chest", 4},
+    {"task_collect_gift", 4},
+    {"task_upgrade_item", 4},
+    {"task_defeat_rare", 4},
+    {"task_defeat_bosses", 4},
+    {"task_hire_hero", 4},
+    {"task_play_minutes", 4},
+    {"challenge.card.title", 1},
+    {"error.popup.body", 1},
+    {"shop.offer.shock", 1},
+    {"shop.offer.freeze", 1},
+    {"shop.warp.days", 1},
+    {"shop.boost.banner", 1},
+    {"shop.boost.daily", 1},
+    {"shop.balance", 1},
+    {"warp.counter", 1},
+    {"warp.results.title", 1},
+    {"grant_offer_price", 1},
+    {"boost.ad.left", 1},
+    {"pick_coin_pouch", 1},
+    {"pick_gem_shard", 1},
+    {"pick_power_scroll", 1},
+    {"pick_hero_token", 1},
+    {"entry.level", 1},
+    {"entry.max_level", 1},
+    {"entry.time_cap", 1},
+    {"entry.reset.body", 1},
+    {"offer.products.title", 1},
+    {"guide.upgrade_cost", 1},
+    {"guide.hero_hint", 1},
+    {"guide.reach_stage", 1},
+    {"welcomeBack.ad.left", 1},
+    {"welcomeBack.statBonus", 1},
+    {"welcomeBack.cap", 1},
+    {"notification_collection_almost_ready", 1},
+    {"notification_collection_ready", 1},
+    {"resetOffer.lastRun", 1},
+    {"reset.locked.message", 1},
+    {"slots.requirement", 1},
+    {"event.harvest.description", 1},
+    {"event.frost.description", 1},
+    {"event.sun.description", 1},
+    {"achievements.signed_in", 1},
+    {"social_profile.greeting", 1},
+    {"reset.confirm.run", 1},
+    {"reset.confirm.stage", 2},
+    {"reset.confirm.heroes", 1},
+    {"reset.run_number", 1},
+    {"reset.reward", 1},
+};
+
+// Composite placeholders ("{0}", "{1:N0}") and numbered replacements ("$1").
+const std::regex kComposite(R"(\{(\d+)[^}]*\})");
+const std::regex kNumbered(R"(\$(\d+))");
+
+// The highest argument the text names, -1 for none; numbered replacements count from 1.
+int HighestArgument(const std::string& text, bool& numbered)
+{
+    int highest = -1;
+    for (std::sregex_iterator it(text.begin(), text.end(), kComposite), end; it != end; ++it)
+        highest = std::max(highest, std::stoi((*it)[1].str()));
+    numbered = false;
+    for (std::sregex_iterator it(text.begin(), text.end(), kNumbered), end; it != end; ++it)
+    {
+        numbered = true;
+        highest = std::max(highest, std::stoi((*it)[1].str()) - 1);
+    }
+    return highest;
+}
+
+// The keys of the table in order: the first cell of every row after the header.
+std::vector<std::string> TableKeys(const std::string& table)
+{
+    std::vector<std::string> keys;
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+    {
+        const std::string key = line.substr(0, line.find(','));
+        if (!key.empty())
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+corvane::Array<corvane::Object*>* Arguments(int count)
+{
+    auto* arguments = corvane::Array<corvane::Object*>::New(count);
+    for (int i = 0; i < count; ++i)
+        (*arguments)[i] = corvane::String::New(("arg" + std::to_string(i)).c_str());
+    return arguments;
+}
+
+class LocalizedTextArgumentsTest : public kestrum::test::GameFixture
+{
+};
+
+TEST_F(LocalizedTextArgumentsTest, EveryTextOfTheTableIsGivenTheArgumentsItNamesByItsCallers)
+{
+    const std::string table = kestrum::test::ReadWholeFile(
+        (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "Game" / "Texts" / "Localization.csv").string());
+    auto* bytes = corvane::Array<uint8_t>::New(static_cast<int32_t>(table.size()));
+    std::copy(table.begin(), table.end(), bytes->begin());
+    ASSERT_TRUE(Localization::LoadCSVBytes(bytes, false));
+    const std::vector<std::string> keys = TableKeys(table);
+    std::set<std::string> withArguments;
+    Localization::Names* languages = Localization::get_KnownLanguages();
+    ASSERT_GE(languages->get_Length(), 2);
+    for (corvane::String* language : *languages)
+    {
+        Localization::set_Language(language);
+        for (const std::string& key : keys)
+        {
+            SCOPED_TRACE(language->ToUtf8() + ": " + key);
+            corvane::String* keyText = corvane::String::New(key.c_str());
+            const std::string text = Localization::Get(keyText)->ToUtf8();
+            bool numbered = false;
+            const int highest = HighestArgument(text, numbered);
+            if (highest < 0)
+                continue;
+            withArguments.insert(key);
+            const auto passed = kArgumentsPassed.find(key);
+            if (passed == kArgumentsPassed.end())
+            {
+                ADD_FAILURE() << "\"" << text << "\" takes arguments: name the count its callers pass here";
+                continue;
+            }
+            EXPECT_LT(highest, passed->second) << "\"" << text << "\" names an argument its callers do not pass";
+            const int errorsBefore = ErrorsContaining(Localization::kFormatMessage);
+            const std::string shown = numbered ? Localization::GetWithArgs(keyText, Arguments(passed->second))->ToUtf8()
+                                               : Localization::Format(keyText, Arguments(passed->second))->ToUtf8();
+            EXPECT_EQ(ErrorsContaining(Localization::kFormatMessage), errorsBefore) << shown;
+            EXPECT_FALSE(std::regex_search(shown, numbered ? kNumbered : kComposite))
+                << "a placeholder is shown raw: " << shown;
+        }
+    }
+    for (const auto& [key, count] : kArgumentsPassed)
+        EXPECT_TRUE(withArguments.count(key)) << key << " is no text of the table that takes arguments";
+}
+}
