@@ -25,11 +25,13 @@ using kestrum::test::TemporaryFolder;
 
 // Touch points on the 1024 x 768 screen, rows down: the world map's play button, the HUD's heroes
 // button, the hire buttons of the panel's first and second heroes (the tops of the first two kinds'
-// columns), the panel's close button and the level-up button under the first kind's hero.
+// columns), the first hero's portrait, the panel's close button and the level-up button under the
+// first kind's hero.
 const char kPlay[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
 const char kOpenPanel[] = "touch-down 1 920 116\nrefresh 2\ntouch-up 1 920 116\nrefresh 20\n";
 const char kHireFirst[] = "touch-down 1 104 259\nrefresh 2\ntouch-up 1 104 259\n";
 const char kHireSecond[] = "touch-down 1 308 259\nrefresh 2\ntouch-up 1 308 259\n";
+const char kOpenFirstDetails[] = "touch-down 1 40 180\nrefresh 2\ntouch-up 1 40 180\n";
 const char kClosePanel[] = "touch-down 1 956 114\nrefresh 2\ntouch-up 1 956 114\n";
 const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 513\n";
 // The first hero's first two levels, from the hero table (base cost 50, growth 1.075, whole coins).
@@ -147,9 +149,11 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
         const char* environment;
         const char* versionLine;
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
-    // Probes, rows top-down: the panel's first hire button (drawn enabled: the coins pay for it), or
-    // the stage's backdrop once the panel is closed; then a point of the shot's own: the panel's
-    // first item, the toast's banner over the panel, or the hired hero's body in the line-up. The
+    // Probes, rows top-down: the panel's first hire button (drawn enabled: the coins pay for it; a
+    // level-up button once hired, dimmed behind a screen), or the stage's backdrop once the panel is
+    // closed; then a point of the shot's own: the panel's
+    // first item, the toast's banner over the panel, the detail screen's level-up button, or the
+    // hired hero's body in the line-up. The
     // open panel is still from about frame 180; the line-up keeps moving (the hero fights on), so
     // its frame is the one at 400.
     const struct
@@ -170,6 +174,14 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   160,
                   {25, 17, 15},
                   160},
+                 // The hired hero's portrait opens its detail screen over the panel.
+                 {"hero-detail",
+                  ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kOpenFirstDetails + "refresh 30\n",
+                  {25, 63, 34},
+                  512,
+                  553,
+                  {63, 158, 86},
+                  190},
                  {"hero-line-up",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 60\n",
                   {140, 196, 106},

@@ -17,6 +17,7 @@
 #include "Game/Model/Screens/ObjectActivation.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
+#include "Game/Views/Creatures/HeroViews/HeroDetailScreen.h"
 #include "Game/Views/Creatures/HeroViews/HeroModelHolder.h"
 #include "Game/Views/Creatures/HeroViews/HeroProgressPanel.h"
 #include "Game/Views/Creatures/HeroViews/HeroTierScreen.h"
@@ -237,6 +238,14 @@ void HeroListItem::OnFigureClicked()
         HeroState::RaiseSelected(hero);
 }
 
+void HeroListItem::OnDetailsClicked()
+{
+    if (!Object::op_Implicit(definition))
+        return;
+    if (HeroState* hero = Roster()->GetHero(definition->id); item_parts::IsOwned(hero))
+        HeroDetailScreen::Open(HeroDetailScreen::Args::New(hero));
+}
+
 void HeroListItem::OnHeroChosen(HeroPrize* choice, bool open)
 {
     if (choice == nullptr || !Object::op_Implicit(definition) || choice->hero != definition)
@@ -298,5 +307,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(tierHandler, corvane::kFieldPrivate), CORVANE_FIELD(statsHandler, corvane::kFieldPrivate),
     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(SetHero), CORVANE_METHOD(Refresh),
     CORVANE_METHOD(UpdateButtons), CORVANE_METHOD(OnLevelUpClicked), CORVANE_METHOD(OnFigureClicked),
-    CORVANE_METHOD(OnHeroChosen), CORVANE_METHOD(RefreshOwnedMarker), CORVANE_METHOD(OnHeroUnlocked),
-    CORVANE_METHOD(OnHeroEvent), CORVANE_METHOD(OnHeroLevelled), CORVANE_METHOD(OnTierCompleted))
+    CORVANE_METHOD(OnDetailsClicked), CORVANE_METHOD(OnHeroChosen), CORVANE_METHOD(RefreshOwnedMarker),
+    CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnHeroEvent), CORVANE_METHOD(OnHeroLevelled),
+    CORVANE_METHOD(OnTierCompleted))

@@ -56,6 +56,8 @@ public:
     void OnLevelUpClicked();
     // Announces the roster's hero of the definition as selected.
     void OnFigureClicked();
+    // Opens the detail screen of an owned hero; a hero not owned has none.
+    void OnDetailsClicked();
     // A hero prize was chosen: the item of its hero marks itself, and opens the tier screen when asked.
     void OnHeroChosen(HeroPrize* choice, bool open);
     void RefreshOwnedMarker();

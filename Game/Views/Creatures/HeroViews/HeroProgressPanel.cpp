@@ -179,7 +179,9 @@ void HeroProgressPanel::Refresh()
         return;
     }
     auto* arguments = corvane::Array<corvane::Object*>::New(1);
-    (*arguments)[0] = panel_parts::Boxed(hero->GetMilestoneBonus(hero->get_MilestonesReached() + 1));
+    // In the game's short number form, as every number the player reads.
+    (*arguments)[0] = NumberFormat::FormatShort(panel_parts::Str(NumberFormat::kDecimalsFormat),
+                                                hero->GetMilestoneBonus(hero->get_MilestonesReached() + 1));
     nextBonusText->set_text(Localization::Format(panel_parts::Str(kNextBonusKey), arguments));
 }
 

@@ -19,6 +19,7 @@
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Views/Creatures/HeroViews/BattleHeroView.h"
+#include "Game/Views/Creatures/HeroViews/HeroDetailScreen.h"
 #include "Game/Views/Creatures/HeroViews/HeroFigure.h"
 #include "Game/Views/Creatures/HeroViews/HeroList.h"
 #include "Game/Views/Creatures/HeroViews/HeroListItem.h"
@@ -260,6 +261,19 @@ TEST_F(HeroListItemTest, AHeroNotOwnedIsForHireAtItsFirstPriceAndAnOwnedOneOnlyL
         item->UpdateButtons();
         EXPECT_TRUE(shown->get_interactable());
     }
+}
+
+TEST_F(HeroListItemTest, AnOwnedHerosDetailsAskForItsDetailScreenAndAHeroNotOwnedHasNone)
+{
+    // No scene is in this test's build: an asked screen is reported as not loaded, once a request.
+    const std::string asked = std::string(ScreenLoader::kNotLoadedBefore) + HeroDetailScreen::kSceneName;
+    HeroListItem* item = NewItem(false);
+    item->SetHero(m_Heroes[0]);
+    item->OnDetailsClicked();
+    EXPECT_EQ(EntriesContaining(asked), 0) << "nothing to show of a hero not owned";
+    Owned(0, 3);
+    item->OnDetailsClicked();
+    EXPECT_EQ(EntriesContaining(asked), 1);
 }
 
 TEST_F(HeroListItemTest, AHeroNoStageGivesShowsUnlockPositionZero)
