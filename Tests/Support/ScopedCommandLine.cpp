@@ -1,5 +1,6 @@
 #include "Tests/Support/ScopedCommandLine.h"
 
+#include "Platform/Corvane/Domain.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 
 namespace kestrum::test
@@ -12,11 +13,14 @@ ScopedCommandLine::ScopedCommandLine(std::vector<std::string> options)
     for (const std::string& argument : m_Arguments)
         m_Pointers.push_back(argument.c_str());
     ParseCommandLine(static_cast<int>(m_Pointers.size()), m_Pointers.data());
+    // Script code reads the same arguments through the runtime.
+    corvane::SetCommandLineArguments(static_cast<int>(m_Pointers.size()), m_Pointers.data());
 }
 
 ScopedCommandLine::~ScopedCommandLine()
 {
     static const char* const kEmpty[] = {"kestrum-tests"};
     ParseCommandLine(1, kEmpty);
+    corvane::SetCommandLineArguments(1, kEmpty);
 }
 }

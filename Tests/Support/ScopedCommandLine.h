@@ -5,7 +5,8 @@
 
 namespace kestrum::test
 {
-// The process's command line while the object lives ("-name" options), then an empty one.
+// The process's command line while the object lives ("-name" options), then an empty one: the
+// engine's and the one script code reads through the runtime.
 class ScopedCommandLine
 {
 public:

@@ -1,11 +1,11 @@
 #include "Game/Base/Services/GameLog.h"
 #include "Platform/Corvane/Assembly.h"
-#include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/CrashReporterStandIn.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -148,39 +148,17 @@ TEST_F(GameLogTest, LogExceptionOfNullRaisesTheNullReferenceExceptionAndLogsNoth
 
 namespace
 {
-// The arguments the runtime was started with, put back after the test.
-class ScopedRuntimeArguments
-{
-public:
-    explicit ScopedRuntimeArguments(std::vector<const char*> arguments) : m_Saved(corvane::GetCommandLineArguments())
-    {
-        corvane::SetCommandLineArguments(static_cast<int>(arguments.size()), arguments.data());
-    }
-    ~ScopedRuntimeArguments()
-    {
-        std::vector<const char*> saved;
-        for (const std::string& argument : m_Saved)
-            saved.push_back(argument.c_str());
-        corvane::SetCommandLineArguments(static_cast<int>(saved.size()), saved.data());
-    }
-
-private:
-    std::vector<std::string> m_Saved;
-};
-
 TEST_F(GameLogTest, AVerboseLineIsWrittenOnlyWhenThePlayerRunsVerbose)
 {
     const struct
     {
-        std::vector<const char*> arguments;
+        std::vector<std::string> options;
         size_t written;
-    } cases[] = {{{"kestrum-player", "-headless"}, 0u},
-                 {{"kestrum-player", "-verbose", "-headless"}, 1u},
-                 {{"kestrum-player", "verbose"}, 0u}};
+    } cases[] = {{{"headless"}, 0u}, {{"verbose", "headless"}, 1u}, {{}, 0u}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.arguments.size());
-        ScopedRuntimeArguments arguments(c.arguments);
+        SCOPED_TRACE(c.options.size());
+        kestrum::test::ScopedCommandLine arguments(c.options);
         kestrum::test::LogEntryRecorder recorder;
         GameLog::Verbose(Text("a tap"));
         EXPECT_EQ(recorder.Entries().size(), c.written);
