@@ -11,6 +11,7 @@
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 #include "Tools/kestrum-datagen/OutputFolder.h"
 #include "Tools/kestrum-datagen/SceneDescription.h"
+#include "Tools/kestrum-datagen/SharedAssetFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -50,13 +51,16 @@ bool ReadDescription(const char* path, SceneDescription& description)
         return false;
     description.file = path;
     std::string error;
-    if (!ParseSceneDescription(text, description, error))
+    const std::string folder = GetParentFolder(path);
+    const ReadSharedFile readShared = [&folder](const std::string& name, std::string& shared) {
+        return ReadFileText(AppendPathName(folder, name), shared);
+    };
+    if (!JoinSharedAssetFiles(text, readShared, error) || !ParseSceneDescription(text, description, error))
     {
         // The fault's line, as the builder's own faults give theirs: "FILE: JSON-PATH: what".
         std::fprintf(stderr, "%s: %s\n", path, error.c_str());
         return false;
     }
-    const std::string folder = GetParentFolder(path);
     for (SceneFileDescription& scene : description.sceneFiles)
     {
         if (scene.file.empty())
