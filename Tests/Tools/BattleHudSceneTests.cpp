@@ -102,8 +102,9 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         SCOPED_TRACE(name);
         const std::string path = folder.Path() + "/" + name + ".png";
         std::filesystem::remove_all(folder.Path() + "/config");
+        // The fixed clock seeds the draw of the wave's enemies, which the frame shows.
         const ProgramRun run =
-            RunGame(folder, data, Play(), "-frames 520 -screenshot '" + path + "'", device.environment);
+            RunGame(folder, data, Play(), "-frames 520 -screenshot '" + path + "'" + kFixedClock, device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -130,11 +131,11 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
         ASSERT_EQ(frame.width, 1024);
         ASSERT_EQ(frame.height, 768);
-        // Probes (rows down): the coin icon, the stage bar's track, the entry button; the closed
-        // panel leaves the enemy's body seen.
-        EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
-        // The first enemy stands at the location's left spawn point.
-        EXPECT_EQ(PixelOf(frame, 192, 320), (std::vector<int>{99, 188, 64}));
+        // Probes (rows down): the star of the coin icon; the closed panel leaves the enemy's body
+        // seen.
+        EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{255, 224, 138}));
+        // The first enemy, the meadow's bat, flies at the location's left spawn point.
+        EXPECT_EQ(PixelOf(frame, 190, 290), (std::vector<int>{94, 82, 132}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
@@ -158,7 +159,7 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         const std::string path = folder.Path() + "/" + name + ".png";
         std::filesystem::remove_all(folder.Path() + "/config");
         const ProgramRun run = RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40),
-                                       "-frames 380 -screenshot '" + path + "'", device.environment);
+                                       "-frames 380 -screenshot '" + path + "'" + kFixedClock, device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -183,7 +184,7 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         ASSERT_EQ(closed.exitStatus, 0) << closed.output;
         RGBA8Image after;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(closedPath, after)) << closed.output;
-        EXPECT_EQ(PixelOf(after, 54, 48), (std::vector<int>{242, 191, 51})) << "the HUD shows again";
+        EXPECT_EQ(PixelOf(after, 54, 48), (std::vector<int>{255, 224, 138})) << "the HUD shows again";
         EXPECT_EQ(LinesAfter(closed.output, kHit).size(), 1u) << "taps reach the enemy again: " << closed.output;
     }
 }
@@ -221,21 +222,21 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
         int y;
         std::vector<int> colour;
     } cases[] = {
-        {"sigils", reachBattle + opened(kSigilsButton), 0, true, 512, 540, {45, 84, 72}},
+        {"sigils", reachBattle + opened(kSigilsButton), 0, true, 512, 540, {47, 86, 73}},
         {"items",
          reachBattle + openedAndClosed(kSigilsButton, kSigilsClose) + opened(kItemsButton),
          1,
          true,
          740,
          235,
-         {148, 115, 78}},
+         {142, 113, 77}},
         {"hero-offer",
          reachBattle + openedAndClosed(kItemsButton, kItemsClose) + opened(kHeroOfferButton),
          1,
          true,
          332,
          559,
-         {204, 140, 45}},
+         {195, 135, 44}},
         {"hero-offer-closed", reachBattle + openedAndClosed(kHeroOfferButton, kHeroOfferClose), 1, false, 0, 0, {}},
     };
     const bool drawn = kestrum::test::game_runs::CheckCaseFrames(
@@ -245,7 +246,7 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
             EXPECT_EQ(LinesAfter(run.output, kHit).size(), c.hits)
                 << "an open screen holds the taps, a closed one gives them back: " << run.output;
             // The coin icon is dimmed behind an open screen's backdrop.
-            EXPECT_EQ(PixelOf(frame, 54, 48) == (std::vector<int>{242, 191, 51}), !c.open);
+            EXPECT_EQ(PixelOf(frame, 54, 48) == (std::vector<int>{255, 224, 138}), !c.open);
             if (!c.open)
                 return;
             EXPECT_EQ(PixelOf(frame, c.x, c.y), c.colour);

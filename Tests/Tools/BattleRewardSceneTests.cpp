@@ -39,8 +39,8 @@ double StoredCoins(const TemporaryFolder& folder)
 constexpr int32_t kFieldTop = 90;
 constexpr int32_t kFieldBottom = 660;
 
-// The pixels of the coin's gold in the battle's field, rows top-down: a box of (left, top, right,
-// bottom), or none.
+// The pixels of the coin's gold (its face and its shaded rim) in the battle's field, rows top-down:
+// a box of (left, top, right, bottom), or none.
 std::vector<int> GoldBox(const RGBA8Image& frame)
 {
     std::vector<int> box;
@@ -49,7 +49,7 @@ std::vector<int> GoldBox(const RGBA8Image& frame)
         for (int32_t x = 0; x < frame.width; ++x)
         {
             const std::vector<int> rgb = PixelOf(frame, x, y);
-            if (rgb[0] <= 200 || rgb[1] <= 150 || rgb[2] >= 120)
+            if (rgb[0] <= 190 || rgb[1] <= 120 || rgb[2] >= 120)
                 continue;
             if (box.empty())
                 box = {x, y, x, y};

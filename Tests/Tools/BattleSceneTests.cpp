@@ -118,7 +118,7 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         const char* versionLine;
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
     // Probes, rows top-down: the health bar's left end, filled or empty; the first spawn point, with
-    // the first enemy or the location's backdrop once it fell; the middle spawn point, with the
+    // the first enemy (the meadow's bat) or the location's backdrop once it fell; the middle spawn point, with the
     // second enemy of the wave (every enemy of a wave stands in its own body from the start), or
     // the boss in its look at the boss point. Each run stops some forty frames after its frame is
     // still: the welcome's dialog has gone by frame 240, and the coin counter rolls on after the
@@ -131,9 +131,9 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> barLeft;
         std::vector<int> left;
         std::vector<int> middle;
-    } shots[] = {{"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {117, 199, 80}, {162, 226, 118}},
-                 {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {108, 175, 72}, {162, 226, 118}},
-                 {"battle-boss", ToTheStage() + Taps(18), 510, {219, 45, 40}, {108, 175, 72}, {117, 199, 80}}};
+    } shots[] = {{"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {94, 82, 132}, {108, 192, 74}},
+                 {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}},
+                 {"battle-boss", ToTheStage() + Taps(18), 510, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -157,7 +157,7 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             ASSERT_EQ(frame.width, 1024);
             ASSERT_EQ(frame.height, 768);
             EXPECT_EQ(PixelOf(frame, 320, 64), shot.barLeft);
-            EXPECT_EQ(PixelOf(frame, 192, 310), shot.left);
+            EXPECT_EQ(PixelOf(frame, 190, 290), shot.left);
             EXPECT_EQ(PixelOf(frame, 512, 310), shot.middle);
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
@@ -214,9 +214,10 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
         // A new player every time: a run's saved progress would change where the next one starts.
         TemporaryFolder player;
         const std::string path = player.Path() + "/" + name + ".png";
-        // A frame is drawn every second refresh: the shot follows the last tap by a few frames.
+        // A frame is drawn every second refresh: the shot follows the last tap by a few frames. The
+        // fixed clock seeds the draw of the wave's enemies, which the frame shows.
         const ProgramRun run = RunGame(player, data, ToTheStage() + FourTapsAcross(),
-                                       "-frames 254 -screenshot '" + path + "'", device.environment);
+                                       "-frames 254 -screenshot '" + path + "'" + kFixedClock, device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -93,8 +93,8 @@ TEST(BattleTapFlashRunTest, ATapAtOrAboveTheHeroLineShowsOneFlashWhereItLandedAn
             EXPECT_EQ(box.count, 0) << "no flash anywhere";
             continue;
         }
-        // One flash: a square turned on its corner, 40 pixels a side (56 across), centred on the tap.
-        // The tap's damage label rises over its upper corner.
+        // One flash: the tap burst's spark, its long points turned to the corners (56 across),
+        // centred on the tap. The tap's damage label rises over its upper points.
         EXPECT_GT(box.count, 1000);
         EXPECT_NEAR(box.right - box.left, 56, 3);
         EXPECT_NEAR((box.left + box.right) / 2, 412, 2);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace boot_scene_tests
@@ -36,18 +37,19 @@ TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessio
     EXPECT_NE(saved.find("\nsaveDataVersion="), std::string::npos) << "the session started: " << saved;
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(last, frame)) << run.output;
-    // The boot screen is gone: the world map's camera clears the frame around the zone nodes, and the
-    // new player's zone, the first, rests in the middle with the flag of the current zone above it
+    // The boot screen is gone: the world map's meadow lies around the zone nodes, and the new
+    // player's zone, the first, rests open in the middle with the arrow of the current zone above it
     // and the player's marker standing on it.
-    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{10, 10}, {1000, 700}})
-        EXPECT_EQ(PixelOf(frame, x, y), (std::vector<int>{46, 107, 76})) << x << ", " << y;
-    EXPECT_EQ(PixelOf(frame, 475, 320), (std::vector<int>{199, 189, 158})) << "the first zone's node";
-    EXPECT_EQ(PixelOf(frame, 512, 300), (std::vector<int>{158, 46, 51})) << "the player's marker";
-    EXPECT_EQ(PixelOf(frame, 512, 255), (std::vector<int>{229, 76, 82})) << "the marker's top";
-    EXPECT_EQ(PixelOf(frame, 512, 100), (std::vector<int>{245, 194, 56})) << "the current zone's flag";
+    for (const auto& [x, y, rgb] : std::vector<std::tuple<int32_t, int32_t, std::vector<int>>>{
+             {10, 10, {78, 154, 69}}, {1000, 700, {77, 153, 68}}})
+        EXPECT_EQ(PixelOf(frame, x, y), rgb) << x << ", " << y;
+    EXPECT_EQ(PixelOf(frame, 470, 365), (std::vector<int>{108, 192, 74})) << "the first zone's node, open";
+    EXPECT_EQ(PixelOf(frame, 512, 300), (std::vector<int>{226, 87, 59})) << "the player's marker";
+    EXPECT_EQ(PixelOf(frame, 512, 270), (std::vector<int>{201, 211, 222})) << "the helmet on the marker";
+    EXPECT_EQ(PixelOf(frame, 512, 150), (std::vector<int>{242, 182, 50})) << "the current zone's arrow";
     // The stage path's stones lie on the ground between the first two zones, small and in place.
-    EXPECT_EQ(PixelOf(frame, 620, 336), (std::vector<int>{219, 204, 158})) << "a stone of the stage path";
-    EXPECT_EQ(PixelOf(frame, 750, 420), (std::vector<int>{46, 107, 76})) << "nothing drawn near the camera";
+    EXPECT_EQ(PixelOf(frame, 620, 336), (std::vector<int>{213, 206, 191})) << "a stone of the stage path";
+    EXPECT_EQ(PixelOf(frame, 750, 420), (std::vector<int>{78, 154, 69})) << "nothing drawn near the camera";
     if (run.output.find("GLES:     3") == std::string::npos)
         GTEST_SKIP() << "the golden frame is drawn on OpenGL ES 3, which the context does not offer";
     EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "world-map-new-player.png",
@@ -79,10 +81,11 @@ TEST(BootSceneTest, AReturningPlayerSeesTheBootScreenWithoutTheNoticeThenTheWorl
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(boot, frame)) << second.output;
-    // Probes: the backdrop, the emblem; the new player's hint below is hidden on every start.
-    EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{30, 40, 66}));
-    EXPECT_EQ(PixelOf(frame, 512, 324), (std::vector<int>{242, 191, 51}));
-    EXPECT_EQ(PixelOf(frame, 512, 700), (std::vector<int>{30, 40, 66}));
+    // Probes: the backdrop's night sky, the emblem's gold wing; the new player's hint below is hidden
+    // on every start, so the backdrop's hills show there.
+    EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{21, 26, 47}));
+    EXPECT_EQ(PixelOf(frame, 512, 300), (std::vector<int>{242, 182, 50}));
+    EXPECT_EQ(PixelOf(frame, 512, 700), (std::vector<int>{22, 41, 31}));
     if (second.output.find("GLES:     3") == std::string::npos)
         GTEST_SKIP() << "the golden frame is drawn on OpenGL ES 3, which the context does not offer";
     EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "boot-screen.png", "boot-screen",

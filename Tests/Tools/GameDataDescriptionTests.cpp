@@ -1,5 +1,6 @@
 // The readable description of the game data: the sample is read whole into the root asset and
-// its members, and descriptions that would leave a reader without its table or row are refused.
+// its members, descriptions that would leave a reader without its table or row are refused, and
+// so are rows whose art names no sprite of the description.
 
 #include "Game/Model/Creatures/Heroes/HeroTable.h"
 #include "Game/Model/GameData/GameData.h"
@@ -7,14 +8,19 @@
 #include "Game/Model/TapLoop/BonusItemTable.h"
 #include "Game/Model/TapLoop/ItemDefinition.h"
 #include "Game/Model/TapLoop/ItemDefinitionTable.h"
+#include "Game/Model/TapLoop/LevelledEntryTable.h"
 #include "Game/Model/TapLoop/TuningTable.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Resources/Resources.h"
 #include "Tests/Support/GameDataTestSupport.h"
+#include "Tests/Tools/SampleArt.h"
 #include "Tools/kestrum-datagen/GameDataDescription.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace
@@ -62,23 +68,41 @@ protected:
         }
         return text + "}";
     }
-    // Reads into a new root whose members are plain new objects; the error when refused.
-    std::string Read(const std::string& text)
+    // Reads into a new root whose members are plain new objects; the error when refused. With
+    // sprites, the description's objects are a sprite for each of those paths and a text asset
+    // for "Texts/Credits".
+    std::string Read(const std::string& text, const std::set<std::string>* sprites = nullptr)
     {
         m_Root = New<GameData>();
         std::string error;
+        FindDescribedObject find;
+        if (sprites != nullptr)
+        {
+            find = [this, sprites](const std::string& path) -> corvane::Object* {
+                if (path == "Texts/Credits")
+                    return corvane::NewObject(corvane::ClassOf<KestrumEngine::TextAsset>());
+                if (sprites->count(path) == 0)
+                    return nullptr;
+                corvane::Object*& sprite = m_Sprites[path];
+                if (sprite == nullptr)
+                    sprite = corvane::NewObject(corvane::ClassOf<KestrumEngine::Sprite>());
+                return sprite;
+            };
+        }
         const bool read = ReadGameDataDescription(
-            text, *m_Root, [](const corvane::Class& klass) { return corvane::NewObject(klass); }, error);
+            text, *m_Root, [](const corvane::Class& klass) { return corvane::NewObject(klass); }, error, find);
         EXPECT_EQ(read, error.empty());
         return error;
     }
-
     GameData* m_Root = nullptr;
+    // The sprite the finder handed for each path, one per path.
+    std::map<std::string, corvane::Object*> m_Sprites;
 };
 
 TEST_F(GameDataDescriptionTest, TheSampleFillsEveryMemberWithTheRowsReadByFixedNumber)
 {
-    ASSERT_EQ(Read(SampleText()), "");
+    const std::set<std::string> sprites = kestrum::test::SampleArtSpritePaths();
+    ASSERT_EQ(Read(SampleText(), &sprites), "");
     for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
     {
         if (!field.IsStatic() && field.declaringClass == &corvane::ClassOf<GameData>())
@@ -106,7 +130,54 @@ TEST_F(GameDataDescriptionTest, TheSampleFillsEveryMemberWithTheRowsReadByFixedN
     EXPECT_EQ(quickHands->category, 4);
     EXPECT_EQ(quickHands->maxLevel, 3);
     EXPECT_EQ(quickHands->nameKey->ToUtf8(), "item_quick_hands_name");
+    EXPECT_EQ(quickHands->icon, m_Sprites.at("Sprites/Icons/QuickHands"));
+    EXPECT_EQ((*m_Root->levelledEntryTable->definitions)[0]->icon, m_Sprites.at("Sprites/Icons/EmberSigil"));
     EXPECT_TRUE(LoggedLines().empty());
+}
+
+TEST_F(GameDataDescriptionTest, EveryIconARowNamesMustBeASpriteOfTheDescription)
+{
+    const std::set<std::string> sprites = {"Sprites/Icons/icon_coins", "Sprites/Icons/EmberSigil"};
+    const struct
+    {
+        const char* what;
+        std::map<std::string, std::string> members;
+        const char* error;
+    } cases[] = {
+        {"a key naming a sprite", {{"randomPickTable", R"({"rows": [{"icon": "icon_coins"}]})"}}, ""},
+        {"an empty key, no icon", {{"timedEventTable", R"({"rows": [{"icon": ""}]})"}}, ""},
+        {"a reference to a sprite",
+         {{"levelledEntryTable", R"({"definitions": [{"icon": {"asset": "Sprites/Icons/EmberSigil"}}]})"}},
+         ""},
+        {"a key naming no sprite",
+         {{"randomPickTable", R"({"rows": [{"icon": "icon_coins"}, {"icon": "icon_chest"}]})"}},
+         "randomPickTable.rows[1].icon: the icon \"icon_chest\" names no sprite \"Sprites/Icons/icon_chest\" of the "
+         "description"},
+        {"a key in a later table naming no sprite",
+         {{"timedEventTable", R"({"rows": [{"icon": "icon_frost"}]})"}},
+         "timedEventTable.rows[0].icon: the icon \"icon_frost\" names no sprite \"Sprites/Icons/icon_frost\" of the "
+         "description"},
+        {"a reference to a missing sprite",
+         {{"levelledEntryTable", R"({"definitions": [{"icon": {"asset": "Sprites/Icons/StormSigil"}}]})"}},
+         "levelledEntryTable.definitions[0].icon: \"Sprites/Icons/StormSigil\" names no prefab or asset of the "
+         "description"},
+        {"a reference to an asset that is no sprite",
+         {{"itemDefinitionTable", R"({"definitions": [{"icon": {"asset": "Texts/Credits"}}]})"}},
+         "itemDefinitionTable.definitions[0].icon: \"Texts/Credits\" is no Sprite"},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(Read(Description(entry.members), &sprites), entry.error);
+    }
+    // The sample names only sprites the game's shared art describes.
+    const std::set<std::string> sample = kestrum::test::SampleArtSpritePaths();
+    EXPECT_EQ(Read(SampleText(), &sample), "");
+    std::set<std::string> withoutOne = sample;
+    withoutOne.erase("Sprites/Icons/icon_sun");
+    EXPECT_EQ(Read(SampleText(), &withoutOne),
+              "timedEventTable.rows[2].icon: the icon \"icon_sun\" names no sprite \"Sprites/Icons/icon_sun\" of the "
+              "description");
 }
 
 TEST_F(GameDataDescriptionTest, DescriptionsThatLeaveAReaderWithoutItsDataAreRefusedWithTheReason)

@@ -22,6 +22,7 @@
 #include "ScriptAPI/Resources/Resources.h"
 #include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +172,10 @@ void ExpectTheSampleHolds(std::string (*check)(const std::string& dataFolder), c
 ProgramRun BuildWithDescription(const char* sceneKey, const std::string& text)
 {
     TemporaryFolder folder;
+    // The sample's rows name the game's sprites, which its shared art describes.
     std::ofstream(folder.Path() + "/scene.json")
-        << R"({"scenes": ["a"], "objects": [], ")" << sceneKey << R"(": "description.json"})";
+        << R"({"scenes": ["a"], "objects": [], "assetFiles": [")" << kestrum::test::SamplesSeenFrom(folder.Path())
+        << R"(/Art/GameArt.json"], ")" << sceneKey << R"(": "description.json"})";
     std::ofstream(folder.Path() + "/description.json") << text;
     return RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/scene.json' '" +
                       kestrum::test::DataFolderOf(folder) + "'");

@@ -302,9 +302,9 @@ TEST(GameMapResetSceneTest, TheConfirmPanelTheResultPanelAndTheMessageDrawOverTh
         // A pixel of the panel's button or ground, in rows down.
         int x, y;
         std::vector<int> atTheButton;
-    } moments[] = {{"world-map-reset-confirm", ThroughTheReset(false), 140, 400, 504, {76, 178, 89}},
-                   {"world-map-reset-result", ThroughTheReset(true), 260, 400, 504, {51, 40, 76}},
-                   {"world-map-reset-message", ThroughTheMessage(), 366, 540, 530, {63, 158, 86}}};
+    } moments[] = {{"world-map-reset-confirm", ThroughTheReset(false), 140, 400, 504, {73, 172, 87}},
+                   {"world-map-reset-result", ThroughTheReset(true), 260, 400, 504, {45, 49, 78}},
+                   {"world-map-reset-message", ThroughTheMessage(), 366, 540, 520, {60, 152, 84}}};
     for (const auto& moment : moments)
         for (const auto& device : kDeviceKinds)
         {

@@ -46,9 +46,9 @@ TEST(GameMapSceneTest, TwoTapsOnTheFirstZoneOpenItsDetailsOverTheMap)
     ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
     // The details panel covers the middle of the frame; the map and its stage path still show
     // beside it.
-    EXPECT_EQ(PixelOf(frame, 300, 400), (std::vector<int>{40, 56, 86})) << "the details panel";
-    EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{63, 158, 86})) << "its start button";
-    EXPECT_EQ(PixelOf(frame, 900, 500), (std::vector<int>{46, 107, 76})) << "the map around it";
+    EXPECT_EQ(PixelOf(frame, 300, 400), (std::vector<int>{45, 49, 78})) << "the details panel";
+    EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{60, 152, 84})) << "its start button";
+    EXPECT_EQ(PixelOf(frame, 900, 500), (std::vector<int>{78, 154, 69})) << "the map around it";
 }
 
 // The map's Play button sits on the map's overlay panel: it stays shown on the map (the panel does
@@ -61,8 +61,8 @@ TEST(GameMapSceneTest, TheMapsPlayButtonShowsOnTheMapAndHidesUnderTheZoneDetails
     const std::string data = BuildGame(folder);
     const std::string onTheMap = std::string("refresh 30\n") + kTapOnNotice + "refresh 400\n";
     const std::string details = onTheMap + kTapOnFirstZone + kTapOnFirstZone + "refresh 120\n";
-    const std::vector<int> play = {242, 191, 51};
-    const std::vector<int> panel = {40, 56, 86};
+    const std::vector<int> play = {108, 192, 74};
+    const std::vector<int> panel = {45, 49, 78};
     // Each run stops some thirty frames after its picture has settled: the map is still from about
     // frame 120, the details are open from about 240 (right after the second tap) and the map is back
     // from about 475, a few frames after the close tap.
@@ -88,9 +88,10 @@ TEST(GameMapSceneTest, TheMapsPlayButtonShowsOnTheMapAndHidesUnderTheZoneDetails
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
         RGBA8Image frame;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
-        // Beside the details screen's two buttons, inside the Play button's rectangle.
-        EXPECT_EQ(PixelOf(frame, 512, 650), r.atThePlayButton);
-        EXPECT_EQ(PixelOf(frame, 420, 640), r.atThePlayButton);
+        // Beside the details screen's two buttons, inside the Play button's rectangle: its green
+        // face between the arrow and the label.
+        EXPECT_EQ(PixelOf(frame, 470, 660), r.atThePlayButton);
+        EXPECT_EQ(PixelOf(frame, 450, 670), r.atThePlayButton);
     }
 }
 
@@ -117,15 +118,15 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     const std::string events = std::string("refresh 30\n") + kTapOnNotice;
-    const std::vector<int> play = {242, 191, 51};
-    const std::vector<int> panel = {40, 56, 86};
+    const std::vector<int> play = {108, 192, 74};
+    const std::vector<int> panel = {45, 49, 78};
     // Mid-flight the heads-up panel (and its Play button) is hidden; the flight over, it shows
     // again while the camera travels to the next zone; at the end the details cover it.
     const struct
     {
         int frames;
         std::vector<int> atThePlayButton;
-    } moments[] = {{120, {46, 107, 76}}, {240, play}, {330, panel}};
+    } moments[] = {{120, {78, 154, 69}}, {240, play}, {330, panel}};
     for (const auto& moment : moments)
     {
         SCOPED_TRACE(moment.frames);
@@ -158,7 +159,7 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024) << run.output;
         EXPECT_EQ(PixelOf(frame, 300, 400), panel) << "the second zone's details";
-        EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{63, 158, 86})) << "its go button";
+        EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{60, 152, 84})) << "its go button";
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }

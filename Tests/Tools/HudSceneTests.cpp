@@ -157,7 +157,7 @@ TEST(HudScene, TheQuestPanelOpensTheQuestsScreenWithTheSessionsQuestsAndItsClose
         EXPECT_EQ(pixel(60, 400), (std::vector<int>{12, 16, 22}));
         EXPECT_EQ(pixel(722, 186), (std::vector<int>{40, 83, 67}));
         EXPECT_EQ(pixel(270, 240), (std::vector<int>{20, 25, 40}));
-        EXPECT_EQ(pixel(160, 590), (std::vector<int>{51, 40, 71}));
+        EXPECT_EQ(pixel(160, 590), (std::vector<int>{48, 38, 69}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
 

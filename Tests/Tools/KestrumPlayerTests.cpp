@@ -122,7 +122,7 @@ TEST(KestrumPlayerTest, TheSampleScenesShowcaseRendersTheGoldenFrameOnBothDevice
         ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
         // Probes (rows top-down): the main camera's solid clear, the minimap camera of depth 1 in
         // the top-right quarter of its viewport rectangle, the board's two tile colours (the SVG's
-        // flat fills) and the canvas image's gold rim in the top-left corner.
+        // flat fills) and the canvas image's gold face in the top-left corner.
         auto pixel = [&](int32_t x, int32_t y) {
             const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
             return std::vector<int>{p[0], p[1], p[2]};
@@ -132,7 +132,7 @@ TEST(KestrumPlayerTest, TheSampleScenesShowcaseRendersTheGoldenFrameOnBothDevice
         EXPECT_EQ(pixel(760, 10), (std::vector<int>{51, 102, 153}));
         EXPECT_EQ(pixel(678, 330), (std::vector<int>{63, 143, 79}));
         EXPECT_EQ(pixel(640, 390), (std::vector<int>{111, 191, 95}));
-        EXPECT_EQ(pixel(30, 72), (std::vector<int>{225, 178, 42}));
+        EXPECT_EQ(pixel(36, 60), (std::vector<int>{242, 182, 50}));
         EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + c.golden + ".png", c.golden,
                                   GoldenRule::kFiltered));
     }

@@ -8,6 +8,7 @@
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::PixelOf;
-
-// The builder reads the files a description names from the description's own folder: the samples
-// are reached from there by climbing to the root.
-std::string SamplesSeenFrom(const std::string& folder)
-{
-    std::string climb;
-    for (char c : folder)
-        climb += c == '/' ? "../" : "";
-    return climb.substr(0, climb.size() - 1) + KESTRUM_SAMPLES_DIR;
-}
 
 // The text of an asset entry of the game's description that names no file, as the game has it.
 std::string GameAsset(const std::string& path)
@@ -61,6 +52,8 @@ std::string Description(const std::string& samples)
   "scenes": ["Assets/Scenes/Screen.scene", {"name": "MeadowLocation", "file": ")" +
            samples + R"(/Game/Locations/MeadowLocation.json"}],
   "objects": [],
+  "assetFiles": [")" +
+           samples + R"(/Art/GameArt.json"],
   "assets": {
     "Textures/MeadowSky": {"class": "Texture2D", "image": ")" +
            art + R"(MeadowSky.svg", "m_TextureSettings": {"m_FilterMode": 1}},
@@ -111,7 +104,7 @@ TEST(LocationSceneTest, TheMeadowLocationFillsTheConfiguredViewportOnBothDeviceL
     };
     TemporaryFolder folder;
     kestrum::test::WriteWholeFile(folder.Path() + "/location.json",
-                                  WithScreenCamera(Description(SamplesSeenFrom(folder.Path()))));
+                                  WithScreenCamera(Description(kestrum::test::SamplesSeenFrom(folder.Path()))));
     const std::string data = kestrum::test::DataFolderOf(folder);
     const ProgramRun built = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() +
                                                        "/location.json' '" + data + "'");

@@ -168,9 +168,9 @@ TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnO
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
         // The panel, the collect button, the video button dimmed (no video is ready this early) and
         // the bar filled to half the cap of four hours, not beyond.
-        EXPECT_EQ(PixelOf(frame, 300, 200), (std::vector<int>{40, 56, 86}));
-        EXPECT_EQ(PixelOf(frame, 440, 488), (std::vector<int>{63, 158, 86}));
-        EXPECT_EQ(PixelOf(frame, 420, 560), (std::vector<int>{75, 63, 118}));
+        EXPECT_EQ(PixelOf(frame, 300, 200), (std::vector<int>{45, 49, 78}));
+        EXPECT_EQ(PixelOf(frame, 440, 488), (std::vector<int>{60, 152, 84}));
+        EXPECT_EQ(PixelOf(frame, 420, 560), (std::vector<int>{75, 58, 113}));
         EXPECT_EQ(PixelOf(frame, 480, 244), (std::vector<int>{242, 191, 51}));
         EXPECT_EQ(PixelOf(frame, 560, 244), (std::vector<int>{20, 25, 40}));
         ASSERT_EQ(frame.width, 1024);

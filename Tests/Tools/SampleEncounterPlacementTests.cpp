@@ -24,6 +24,7 @@
 #include "ScriptAPI/Services/Random.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Tools/SampleArt.h"
 #include "Tools/kestrum-datagen/GameDataDescription.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ protected:
         GameData* sample = static_cast<GameData*>(corvane::NewObject(corvane::ClassOf<GameData>()));
         std::string error;
         ASSERT_TRUE(ReadGameDataDescription(
-            text.str(), *sample, [](const corvane::Class& klass) { return corvane::NewObject(klass); }, error))
+            text.str(), *sample, [](const corvane::Class& klass) { return corvane::NewObject(klass); }, error,
+            kestrum::test::SpriteFinder(kestrum::test::SampleArtSpritePaths())))
             << error;
         sample->m_InstanceID = 8002;
         sample->m_CachedPtr = &m_NativeStandIn;

@@ -159,7 +159,7 @@ const Sample kSamples[] = {
      "record-reward-screen",
      "EndOfContentProbe: screen open",
      // The clear, the panel, the coin and the claim button.
-     {{10, 10, {18, 23, 36}}, {300, 300, {76, 51, 30}}, {368, 360, {249, 222, 114}}, {430, 498, {63, 158, 86}}},
+     {{10, 10, {18, 23, 36}}, {300, 300, {76, 51, 30}}, {360, 373, {242, 182, 50}}, {430, 498, {63, 158, 86}}},
      // Paid at once; the close follows two seconds later, after the run.
      {{"on-claim", 430, 498, {{kRecordPaid, 1}, {kEndOfContentClosed, 0}}},
       {"beside-the-panel", 100, 100, {{kRecordPaid, 0}, {kEndOfContentClosed, 0}}}}},
@@ -175,10 +175,10 @@ const Sample kSamples[] = {
      "ZoneDetailsProbe: screen open",
      // The clear, the panel, the item list, the go and the close button.
      {{10, 10, {18, 23, 36}},
-      {300, 400, {40, 56, 86}},
-      {600, 160, {30, 43, 68}},
-      {680, 690, {63, 158, 86}},
-      {300, 690, {102, 102, 114}}},
+      {300, 400, {45, 49, 78}},
+      {600, 160, {28, 41, 66}},
+      {680, 690, {62, 157, 86}},
+      {300, 690, {101, 101, 113}}},
      {{"on-go", 680, 708, {{kZoneDetailsClosedTrue, 1}}},
       {"on-close", 300, 708, {{kZoneDetailsClosedTrue, 0}}},
       {"beside-the-panel", 100, 100, {{kZoneDetailsClosedTrue, 0}}}}},

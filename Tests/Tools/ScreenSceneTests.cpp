@@ -20,6 +20,7 @@
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleArt.h"
 #include "Tests/Tools/SceneLanguageBuilds.h"
 #include "UISystem/Controls/Button.h"
 
@@ -58,7 +59,12 @@ Built BuildScreens(const TemporaryFolder& folder)
         kestrum::test::WriteWholeFile(folder.Path() + file,
                                       kestrum::test::ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + file));
     }
-    return kestrum::test::BuildDescription(folder, kScreens);
+    // The screens draw the game's sprites, which its shared art describes.
+    std::string description = kScreens;
+    description.insert(description.find("\"assets\""), "\"assetFiles\": [\"" +
+                                                           kestrum::test::SamplesSeenFrom(folder.Path()) +
+                                                           "/Art/GameArt.json\"], ");
+    return kestrum::test::BuildDescription(folder, description);
 }
 
 corvane::String* Words(const char* text)

@@ -57,7 +57,7 @@ TEST(SocialRewardsSceneTest, ALinkActionGrantsAtOnceAndAFailedFollowGrantsNothin
             EXPECT_EQ(PixelOf(frame, 10, 10), clear);
             // The later entry's tint and coin, or nothing once it is done.
             EXPECT_EQ(PixelOf(frame, 240, 190), c.pagesShown ? (std::vector<int>{51, 127, 178}) : clear);
-            EXPECT_EQ(PixelOf(frame, 312, 250), c.pagesShown ? (std::vector<int>{251, 230, 129}) : clear);
+            EXPECT_EQ(PixelOf(frame, 285, 280), c.pagesShown ? (std::vector<int>{242, 182, 50}) : clear);
             EXPECT_EQ(PixelOf(frame, 240, 420), (std::vector<int>{140, 76, 153})) << "the follow panel stays";
             const std::vector<std::string> grants = kestrum::test::game_runs::LinesAfter(run.output, kGrantLine);
             EXPECT_EQ(grants, c.grant != nullptr ? std::vector<std::string>{c.grant} : std::vector<std::string>{});

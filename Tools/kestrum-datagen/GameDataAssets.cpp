@@ -164,7 +164,12 @@ bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gam
     GameDataAssetMaker maker(scriptFile, place, error);
     const bool built =
         (gameDataJson.empty() ||
-         BuildRoot<GameData>(gameDataJson, ReadGameDataDescription, "the game data", maker, resources, error)) &&
+         BuildRoot<GameData>(
+             gameDataJson,
+             [&](const std::string& json, GameData& root, const NewDescribedAsset& newAsset, std::string& reason) {
+                 return ReadGameDataDescription(json, root, newAsset, reason, ScriptObjects(findObject));
+             },
+             "the game data", maker, resources, error)) &&
         (gameConfigJson.empty() ||
          BuildRoot<GameConfig>(
              gameConfigJson,

@@ -6,8 +6,11 @@
 #include "Game/Model/Creatures/Heroes/HeroTable.h"
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/GameData/TableRowLookup.h"
+#include "Platform/Corvane/Metadata.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -51,6 +54,47 @@ const corvane::Field* FindMember(const char* name)
     return nullptr;
 }
 
+bool IsIconKeyField(std::string_view name)
+{
+    constexpr std::string_view kSuffix = "Icon";
+    return name == "icon" || (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix);
+}
+
+// Every icon key under json (at path) names a sprite the finder finds; false with the first that
+// does not.
+bool CheckIconKeys(const Json& json, const std::string& path, const FindDescribedObject& findObject,
+                   AssetDescriptionReader& reader)
+{
+    if (json.IsArray())
+    {
+        for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
+        {
+            if (!CheckIconKeys(json[i], path + "[" + std::to_string(i) + "]", findObject, reader))
+                return false;
+        }
+        return true;
+    }
+    if (!json.IsObject())
+        return true;
+    for (const auto& member : json.GetObject())
+    {
+        const std::string at = path + "." + member.name.GetString();
+        if (member.value.IsString() && IsIconKeyField(member.name.GetString()))
+        {
+            const std::string key = member.value.GetString();
+            if (key.empty())
+                continue;
+            corvane::Object* found = findObject(kIconSpriteFolder + key);
+            if (found == nullptr || !found->GetClass().IsSubclassOf(corvane::ClassOf<KestrumEngine::Sprite>(), false))
+                return reader.Fail(at, "the icon \"" + key + "\" names no sprite \"" + kIconSpriteFolder + key +
+                                           "\" of the description");
+        }
+        else if (!CheckIconKeys(member.value, at, findObject, reader))
+            return false;
+    }
+    return true;
+}
+
 // The member's row count: every member's first field is its array of rows.
 int32_t RowCountOf(GameData& root, const char* member)
 {
@@ -63,13 +107,13 @@ int32_t RowCountOf(GameData& root, const char* member)
 }
 
 bool ReadGameDataDescription(const std::string& json, GameData& root, const NewDescribedAsset& newAsset,
-                             std::string& error)
+                             std::string& error, const FindDescribedObject& findObject)
 {
     rapidjson::Document document;
     // The reader follows the tables' fields, never the input's nesting.
     if (!ParseDescriptionJson(json, document, error))
         return false;
-    AssetDescriptionReader reader(error);
+    AssetDescriptionReader reader(error, {}, findObject);
     const Json& members = document;
     if (!members.IsObject())
         return reader.Fail("game data", "must be an object");
@@ -99,6 +143,14 @@ bool ReadGameDataDescription(const std::string& json, GameData& root, const NewD
         if (RowCountOf(root, fixed.member) <= fixed.row)
             return reader.Fail(fixed.member,
                                "has no row " + std::to_string(fixed.row) + ", which the game reads by its number");
+    }
+    if (findObject)
+    {
+        for (const auto& member : members.GetObject())
+        {
+            if (!CheckIconKeys(member.value, member.name.GetString(), findObject, reader))
+                return false;
+        }
     }
     return true;
 }
