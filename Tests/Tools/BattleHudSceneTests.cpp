@@ -131,11 +131,11 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
         ASSERT_EQ(frame.width, 1024);
         ASSERT_EQ(frame.height, 768);
-        // Probes (rows down): the star of the coin icon; the closed panel leaves the enemy's body
-        // seen.
-        EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{255, 224, 138}));
-        // The first enemy, the meadow's bat, flies at the location's left spawn point.
-        EXPECT_EQ(PixelOf(frame, 190, 290), (std::vector<int>{94, 82, 132}));
+        // Probes (rows down): the coin icon, the stage bar's track, the entry button; the closed
+        // panel leaves the enemy's body seen.
+        EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
+        // The first enemy stands at the location's left spawn point.
+        EXPECT_EQ(PixelOf(frame, 192, 320), (std::vector<int>{100, 189, 65}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }

@@ -98,11 +98,11 @@ TEST(BossStageRunTest, TheBossStandsWhereThePlacementPutsItOnBothDeviceKinds)
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
         EXPECT_EQ(LinesAfter(run.output, "Stage run: stage "), std::vector<std::string>{"5 in mode 3"}) << run.output;
         // Probes, rows top-down: the boss's health bar at its left end, filled, and at its right end,
-        // emptied by the tap; the boss at the boss point; the backdrop at the first spawn point,
+        // emptied by the tap; the boss's crowned body at the boss point; the backdrop at the first spawn point,
         // where a regular stage's first enemy would stand.
         EXPECT_EQ(PixelOf(frame, 320, 64), (std::vector<int>{219, 45, 40}));
         EXPECT_EQ(PixelOf(frame, 716, 64), (std::vector<int>{25, 17, 15}));
-        EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{108, 192, 74}));
+        EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{170, 91, 204}));
         EXPECT_EQ(PixelOf(frame, 192, 310), (std::vector<int>{108, 175, 72}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));

@@ -5,6 +5,7 @@
 // data and events give the same bytes.
 
 #include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Tools/AudioCaptures.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
@@ -24,58 +25,7 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-
-// What the player mixes in a frame: 1/60 s at the capture's 48 kHz.
-constexpr size_t kFrameSamples = 800;
-// The mixer's block, by which it may run ahead of the frame clock.
-constexpr size_t kMixBlock = 1024;
-
-struct Capture
-{
-    std::vector<int16_t> left;
-    std::vector<int16_t> right;
-};
-
-uint32_t LittleEndian(const std::string& bytes, size_t at, int size)
-{
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-    return value;
-}
-
-// The capture file as the player writes it: a 44-byte header of 16-bit PCM, 2 channels at 48 kHz.
-Capture ReadCapture(const std::string& path)
-{
-    const std::string bytes = kestrum::test::ReadWholeFile(path);
-    Capture capture;
-    EXPECT_GE(bytes.size(), 44u) << path;
-    if (bytes.size() < 44)
-        return capture;
-    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(LittleEndian(bytes, 4, 4), bytes.size() - 8);
-    EXPECT_EQ(LittleEndian(bytes, 20, 2), 1u) << "integer PCM";
-    EXPECT_EQ(LittleEndian(bytes, 22, 2), 2u) << "stereo";
-    EXPECT_EQ(LittleEndian(bytes, 24, 4), 48000u);
-    EXPECT_EQ(LittleEndian(bytes, 34, 2), 16u);
-    EXPECT_EQ(bytes.substr(36, 4), "data");
-    EXPECT_EQ(LittleEndian(bytes, 40, 4), bytes.size() - 44);
-    for (size_t at = 44; at + 4 <= bytes.size(); at += 4)
-    {
-        capture.left.push_back(static_cast<int16_t>(LittleEndian(bytes, at, 2)));
-        capture.right.push_back(static_cast<int16_t>(LittleEndian(bytes, at + 2, 2)));
-    }
-    return capture;
-}
-
-double Energy(const std::vector<int16_t>& samples)
-{
-    double sum = 0.0;
-    for (int16_t sample : samples)
-        sum += static_cast<double>(sample) * sample;
-    return sum;
-}
+using namespace kestrum::test::audio_captures;
 
 // The first sample frame that is not silent in either channel; the count when all are.
 size_t FirstSound(const Capture& capture)

@@ -336,6 +336,12 @@ void StageRun::HandleEncounterEnded(Encounter* encounter)
         return;
     if (Mode == kRepeatMode)
     {
+        // A player grown strong enough for the sweep goes back to the boss by itself.
+        if (ComputeAutoAdvance() == 1)
+        {
+            FightBoss();
+            return;
+        }
         RebuildWave(false);
         AdvanceIfRepeating();
         return;
@@ -419,6 +425,16 @@ void StageRun::BossLeave()
     if (BossLeft != nullptr)
         BossLeft->Invoke(this);
     NotifyState();
+}
+
+void StageRun::FightBoss()
+{
+    if (!IsRepeating() || ended)
+        return;
+    ended = true;
+    if (current != nullptr && current->get_IsRunning())
+        current->Abandon();
+    RunToEnd();
 }
 
 void StageRun::RunToEnd()
@@ -571,6 +587,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(classFlag, corvane::kFieldPrivate), CORVANE_METHOD(Init), CORVANE_METHOD(End),
     CORVANE_METHOD(AdvanceOnce), CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating),
     CORVANE_METHOD(Advance), CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut),
-    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(HandleWaveStarted), CORVANE_METHOD(HandleAllyDone),
-    CORVANE_METHOD(StrikeCurrent), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused),
-    CORVANE_METHOD(ShowHeroHit))
+    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(HandleWaveStarted), CORVANE_METHOD(FightBoss),
+    CORVANE_METHOD(HandleAllyDone), CORVANE_METHOD(StrikeCurrent), CORVANE_METHOD(ForwardTapHit),
+    CORVANE_METHOD(SetBossTimerPaused), CORVANE_METHOD(ShowHeroHit))

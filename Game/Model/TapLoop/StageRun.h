@@ -73,6 +73,9 @@ public:
     void AbandonCurrent();
     // The boss leaves: the run failed.
     void BossLeave();
+    // The player takes the stage's boss on again from the repeat run: the repeat run ends well, so
+    // that the run following it is the boss fight. Nothing outside a repeat run.
+    void FightBoss();
     void RunToEnd();
     // Raises the run's state for the active content.
     void NotifyState();

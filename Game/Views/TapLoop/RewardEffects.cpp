@@ -318,9 +318,11 @@ void RewardEffects::OnEncounterStarted(Encounter* encounter)
         ActiveContent::instance != nullptr ? ActiveContent::instance->get_CurrentMode() : ActiveContent::kDefaultMode;
     if (encounter->get_IsBoss() && kind != kPlainContentKind)
     {
+        // The panel first: a banner inside it plays its show on an active animator, and goes with
+        // the panel when the boss falls or leaves.
+        SetBossPanelShown(true);
         if (Object::op_Implicit(banner))
             banner->ShowEncounter(encounter);
-        SetBossPanelShown(true);
         return;
     }
     if (bossSeen)

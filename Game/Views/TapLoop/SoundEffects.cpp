@@ -9,6 +9,7 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Presentation/SoundDefinition.h"
 #include "Game/Model/TapLoop/Challenge.h"
+#include "Game/Model/TapLoop/CoinCredit.h"
 #include "Game/Model/TapLoop/LevelledEntriesModel.h"
 #include "Game/Model/TapLoop/LevelledEntry.h"
 #include "Game/Model/TapLoop/SoundLibrary.h"
@@ -54,6 +55,7 @@ enum HandlerSlot : int32_t
     kGrabbedSlot,
     kReleasedSlot,
     kCancelledSlot,
+    kCoinsCreditedSlot,
     kHandlerCount
 };
 
@@ -162,6 +164,7 @@ void SoundEffects::Wire(bool attach)
     WireOne(DragTarget::Grabbed, this, kGrabbedSlot, "OnTargetGrabbed", 1, attach);
     WireOne(DragTarget::Released, this, kReleasedSlot, "OnTargetReleased", 1, attach);
     WireOne(DragTarget::Cancelled, this, kCancelledSlot, "OnDragCancelled", 1, attach);
+    WireOne(CoinCredit::Credited, this, kCoinsCreditedSlot, "OnCoinsCredited", 0, attach);
 }
 
 void SoundEffects::PlaySound(SoundDefinition* definition)
@@ -277,6 +280,11 @@ void SoundEffects::OnPickupCollected(corvane::Object* payload, bool byTap)
     PlaySound(payload != nullptr ? Library->pickup : Library->emptyPickup);
 }
 
+void SoundEffects::OnCoinsCredited()
+{
+    PlaySound(Library->loot1);
+}
+
 void SoundEffects::OnSceneStarted()
 {
     if (!SuppressNextTrack)
@@ -326,7 +334,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(PlayThrottled), CORVANE_METHOD(OnHitDelivered), CORVANE_METHOD(OnCriticalHit),
     CORVANE_METHOD(OnSwiped), CORVANE_METHOD(OnPartDied), CORVANE_METHOD(OnEnemyHit),
     CORVANE_METHOD(OnEncounterTimedOut), CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnPickupCollected),
-    CORVANE_METHOD(OnSceneStarted), CORVANE_METHOD(OnTipClosing), CORVANE_METHOD(OnChallengeCompleted),
-    CORVANE_METHOD(OnChallengeFailed), CORVANE_METHOD(OnEntryLevelled), CORVANE_METHOD(OnEntryReset),
-    CORVANE_METHOD(StartLoop), CORVANE_METHOD(StopLoop), CORVANE_METHOD(StopAllLoops), CORVANE_METHOD(StopPull),
-    CORVANE_METHOD(OnTargetGrabbed), CORVANE_METHOD(OnTargetReleased), CORVANE_METHOD(OnDragCancelled))
+    CORVANE_METHOD(OnSceneStarted), CORVANE_METHOD(OnCoinsCredited), CORVANE_METHOD(OnTipClosing),
+    CORVANE_METHOD(OnChallengeCompleted), CORVANE_METHOD(OnChallengeFailed), CORVANE_METHOD(OnEntryLevelled),
+    CORVANE_METHOD(OnEntryReset), CORVANE_METHOD(StartLoop), CORVANE_METHOD(StopLoop), CORVANE_METHOD(StopAllLoops),
+    CORVANE_METHOD(StopPull), CORVANE_METHOD(OnTargetGrabbed), CORVANE_METHOD(OnTargetReleased),
+    CORVANE_METHOD(OnDragCancelled))

@@ -80,6 +80,8 @@ public:
     void OnEncounterTimedOut(Encounter* encounter);
     void OnEncounterDefeated(Encounter* encounter);
     void OnPickupCollected(corvane::Object* payload, bool byTap);
+    // Coins reached the wallet (each credit of a drop or a floating amount): the first loot sound.
+    void OnCoinsCredited();
     void OnSceneStarted();
     void OnTipClosing();
     void OnChallengeCompleted(Challenge* challenge);

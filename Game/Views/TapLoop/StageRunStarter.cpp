@@ -12,8 +12,10 @@
 #include "Game/Model/TapLoop/TapHit.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/WarpRequestEvent.h"
+#include "Game/Views/Creatures/Common/EnemyView.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 
@@ -36,6 +38,29 @@ std::string Exact(double value)
 void Log(const std::string& line)
 {
     GameLog::Info(corvane::String::New(("Stage run: " + line).c_str()));
+}
+
+// A boss shows the battle's own boss body in place of the looks its parts were given, so the
+// pooled bodies of its parts stand hidden while it is fought.
+void HidePartBodies(Encounter* encounter)
+{
+    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
+    {
+        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
+        if (part != nullptr && Object::op_Implicit(part->view))
+            part->view->get_gameObject()->SetActive(false);
+    }
+}
+
+bool IsPartOf(Encounter* encounter, EnemyView* view)
+{
+    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
+    {
+        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
+        if (part != nullptr && part->view == view)
+            return true;
+    }
+    return false;
 }
 
 // Whether a part of the encounter has a look of the enemy settings: its pooled body stands then.
@@ -70,6 +95,8 @@ void StageRunStarter::Start()
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
     timedOutHandler = StageRunStarterParts::HandlerOf<EncounterEvent>(this, "OnTimedOut");
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
+    hitReactionHandler = StageRunStarterParts::HandlerOf<EnemyViewEvent>(this, "OnEnemyHitReacted");
+    EventSubscription::Connect(EnemyView::HitReacted, hitReactionHandler);
     warpHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "OnWarpRequested", 0);
     EventSubscription::Connect(WarpRequestEvent::Requested, warpHandler);
     // A fresh battle: whatever a battle before left (its play, its locations) goes first.
@@ -107,8 +134,11 @@ void StageRunStarter::Show(StagePlay* shownPlay, Encounter* shown)
     line += Exact(encounter->get_TotalHealth());
     Log(line);
     KestrumEngine::GameObject* look = boss ? bossBody : enemyBody;
+    const bool ownBody = boss && Object::op_Implicit(bossBody);
+    if (ownBody)
+        StageRunStarterParts::HidePartBodies(encounter);
     if (Object::op_Implicit(look) && Object::op_Implicit(encounter->anchor) && !encounter->defeated &&
-        !StageRunStarterParts::HasPooledBody(encounter))
+        (ownBody || !StageRunStarterParts::HasPooledBody(encounter)))
     {
         body = Object::Instantiate(look);
         body->get_transform()->SetParent(encounter->anchor, false);
@@ -144,6 +174,15 @@ void StageRunStarter::OnTimedOut(Encounter* leaving)
         body->SetActive(false);
 }
 
+void StageRunStarter::OnEnemyHitReacted(EnemyView* view)
+{
+    if (!Object::op_Implicit(body) || encounter == nullptr || !StageRunStarterParts::IsPartOf(encounter, view))
+        return;
+    auto* animator = body->GetComponent<KestrumEngine::Animator>();
+    if (Object::op_Implicit(animator))
+        animator->Play(corvane::String::New(EnemyView::kHitClip));
+}
+
 void StageRunStarter::ShowHealth(double remaining)
 {
     const double total = encounter->get_TotalHealth();
@@ -163,6 +202,7 @@ void StageRunStarter::OnDestroy()
     EventSubscription::Disconnect(TapModel::TapDamage, tapHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
+    EventSubscription::Disconnect(EnemyView::HitReacted, hitReactionHandler);
     EventSubscription::Disconnect(WarpRequestEvent::Requested, warpHandler);
     if (ActiveContent::instance != nullptr)
         ActiveContent::instance->ReleaseCurrent();
@@ -180,7 +220,8 @@ CORVANE_DEFINE_CLASS(StageRunStarter, GameAssembly, "", "StageRunStarter", corva
                      CORVANE_FIELD(shownHealth, corvane::kFieldPrivate),
                      CORVANE_FIELD(tapHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
+                     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(hitReactionHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
                      CORVANE_METHOD(Update), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnTapDamage),
-                     CORVANE_METHOD(OnDefeated), CORVANE_METHOD(OnTimedOut),
+                     CORVANE_METHOD(OnDefeated), CORVANE_METHOD(OnTimedOut), CORVANE_METHOD(OnEnemyHitReacted),
                      CORVANE_FIELD(warpHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnWarpRequested))

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+class EnemyView;
 class Encounter;
 class StagePlay;
 class TapHit;
@@ -28,11 +29,13 @@ public:
     void OnTapDamage(TapHit* hit);
     void OnDefeated(Encounter* encounter);
     void OnTimedOut(Encounter* encounter);
+    // A part of the shown boss reacted to a hit: the boss body shown in its place reacts with it.
+    void OnEnemyHitReacted(EnemyView* view);
 
     Encounter* get_Encounter() { return encounter; }
 
     // Set in the scene: inactive templates of the bodies, copied under the anchor of each encounter
-    // whose parts have no look of their own.
+    // whose parts have no look of their own; a boss always shows the boss body, its parts' looks hidden.
     KestrumEngine::GameObject* enemyBody = nullptr;
     KestrumEngine::GameObject* bossBody = nullptr;
     // Scaled along x from 1 (full health) to 0; its pivot is its left edge.
@@ -51,6 +54,7 @@ private:
     System::MulticastDelegate* tapHandler = nullptr;
     System::MulticastDelegate* defeatedHandler = nullptr;
     System::MulticastDelegate* timedOutHandler = nullptr;
+    System::MulticastDelegate* hitReactionHandler = nullptr;
 
 public:
     // The player asked for a stage warp: the stage ends and the warp to the next one is asked for.

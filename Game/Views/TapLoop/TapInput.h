@@ -16,6 +16,7 @@ class SceneContent;
 class ScreenClosedCallback;
 class StagePlay;
 class StepBehaviour;
+class TapBurstPool;
 class TapFlashRing;
 class TapHit;
 class TouchRecord;
@@ -131,6 +132,8 @@ public:
     PanelVisibility* waitPanel = nullptr;
     corvane::Array<HeroSlot*>* heroSlots = nullptr;
     TapFlashRing* tapFlashes = nullptr;
+    // The particle burst at the touch point of every manual or automatic hit shown.
+    TapBurstPool* tapBursts = nullptr;
     PanelVisibility* overlayPanel = nullptr;
     KestrumEngine::Collider2D* autoHitArea = nullptr;
     corvane::Array<KestrumEngine::Transform*>* partAnchors = nullptr;

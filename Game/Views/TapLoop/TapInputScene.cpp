@@ -20,6 +20,7 @@
 #include "Game/Views/Screens/ColourSource.h"
 #include "Game/Views/Screens/SceneContent.h"
 #include "Game/Views/Screens/StepBehaviour.h"
+#include "Game/Views/Screens/TapBurstEffect.h"
 #include "Game/Views/Screens/TapFlashRing.h"
 #include "Game/Views/Screens/WelcomeBackScreen.h"
 #include "Game/Views/TapLoop/TapInput.h"
@@ -167,9 +168,11 @@ void TapInput::ShowTapFlash(TapHit* hit, float ratio, float x, float y)
     const Vector3 world = corvane::Required(KestrumEngine::Camera::get_main()).ScreenToWorldPoint(Vector3(x, y, 0.0f));
     if (Object::op_Implicit(heroLine) && world.y < heroLine->get_position().y)
         return;
-    // A scene without flashes still takes its hits.
+    // A scene without flashes or bursts still takes its hits.
     if (Object::op_Implicit(tapFlashes))
         tapFlashes->Show(hit, ratio, x, y);
+    if (Object::op_Implicit(tapBursts))
+        tapBursts->Spawn(hit, ratio, x, y);
 }
 
 void TapInput::ShowAutoHitFlashes(TapHit* hit, int32_t count, float ratio)

@@ -122,5 +122,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(gainHandler, corvane::kFieldPrivate), CORVANE_FIELD(contentHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(criticalHandler, corvane::kFieldPrivate), CORVANE_FIELD(damageHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(burstHandler, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable), CORVANE_METHOD(SetFill), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnGain),
-    CORVANE_METHOD(OnCriticalHit), CORVANE_METHOD(OnTapDamage), CORVANE_METHOD(OnBurstStarted))
+    CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(SetFill), CORVANE_METHOD(Refresh),
+    CORVANE_METHOD(OnGain), CORVANE_METHOD(OnCriticalHit), CORVANE_METHOD(OnTapDamage), CORVANE_METHOD(OnBurstStarted))

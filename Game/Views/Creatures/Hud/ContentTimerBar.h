@@ -24,6 +24,8 @@ public:
     void Awake();
     void OnEnable();
     void OnDisable();
+    // The time left shrinks every frame, not only when the content changes: the bar follows it.
+    void Update() { Refresh(); }
     // Changes of 0.005 or less leave the slider alone.
     void SetFill(float value);
     void Refresh();

@@ -339,6 +339,112 @@ TEST_F(StageRunFlowTest, FollowUpsOfFailedRunsRepeatTheStage)
     }
 }
 
+// Stage 5 has a boss, stage 6 none; the run after each (mode, failed) pair on each.
+TEST_F(StageRunFlowTest, TheRunThatFollowsDependsOnTheModeTheOutcomeAndWhetherTheStageHasABoss)
+{
+    const struct
+    {
+        int32_t mode;
+        bool failed;
+        bool hasBoss;
+        int32_t nextNumber;
+        int32_t nextMode;
+    } cases[] = {
+        {1, false, true, 5, 3}, {1, false, false, 7, 1}, {1, true, true, 5, 1}, {1, true, false, 6, 1},
+        {2, false, true, 5, 3}, {2, false, false, 7, 1}, {2, true, true, 5, 1}, {2, true, false, 6, 1},
+        {3, false, true, 6, 1}, {3, false, false, 7, 1}, {3, true, true, 5, 2}, {3, true, false, 6, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.failed ? ", failed" : ", ended well")
+                                        << (c.hasBoss ? ", with a boss" : ", without a boss"));
+        const int32_t number = c.hasBoss ? 5 : 6;
+        StageRun* run = Run(number, c.mode);
+        ASSERT_EQ(run->HasBoss(), c.hasBoss);
+        StagePlay* next = run->CreateFollowUp(c.failed);
+        ASSERT_NE(next, nullptr);
+        m_Runs.push_back(static_cast<StageRun*>(next));
+        EXPECT_EQ(next->Stage->get_Number(), c.nextNumber);
+        EXPECT_EQ(next->Mode, c.nextMode);
+    }
+}
+
+// Whatever the mode, some control ends the run well and hands over to a run further on: the waves
+// and the boss by their defeats, the repeat run by the boss control or, for a player grown strong
+// enough for the sweep, by itself after its next defeat.
+TEST_F(StageRunFlowTest, EveryModeHasAWayForwardAndTheRepeatRunLeadsBackToTheBoss)
+{
+    enum class Way
+    {
+        kDefeats,
+        kBossControl,
+        kSweepAfterADefeat,
+    };
+    const struct
+    {
+        const char* name;
+        int32_t mode;
+        Way way;
+        int32_t nextNumber;
+        int32_t nextMode;
+    } cases[] = {
+        {"the waves, by their defeats", 1, Way::kDefeats, 4, 3},
+        {"the boss, by its defeat", 3, Way::kDefeats, 5, 1},
+        {"the repeat run, by the boss control", 2, Way::kBossControl, 4, 3},
+        // Last: the sweep's flag, once added, stays.
+        {"the repeat run of a player strong enough to sweep", 2, Way::kSweepAfterADefeat, 4, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RunListener::s_States.clear();
+        StageRun* run = Run(4, c.mode);
+        ASSERT_TRUE(run->Begin(m_Entry, nullptr));
+        if (c.way == Way::kDefeats)
+            while (run->get_CurrentEncounter() != nullptr && RunListener::s_States.empty())
+                DefeatCurrent(run);
+        if (c.way == Way::kBossControl)
+        {
+            Encounter* fought = run->get_CurrentEncounter();
+            run->FightBoss();
+            EXPECT_FALSE(fought->get_Active()) << "the repeat run's enemy is given up";
+            run->FightBoss();
+        }
+        if (c.way == Way::kSweepAfterADefeat)
+        {
+            DefeatCurrent(run);
+            EXPECT_TRUE(RunListener::s_States.empty()) << "not strong enough yet: the next wave comes";
+            m_Progress->get_IdFlags()->Add(StageRun::kAutoAdvanceFlag);
+            m_Installed->values->autoAdvancePowerFactor = 0.0;
+            DefeatCurrent(run);
+        }
+        ASSERT_EQ(RunListener::s_States.size(), 1u) << "the run ends once";
+        EXPECT_NE(RunListener::s_States.back(), StageRun::kBossLeft) << "and well";
+        StagePlay* next = run->CreateNext(RunListener::s_States.back());
+        ASSERT_NE(next, nullptr);
+        m_Runs.push_back(static_cast<StageRun*>(next));
+        EXPECT_EQ(next->Stage->get_Number(), c.nextNumber);
+        EXPECT_EQ(next->Mode, c.nextMode);
+        run->End();
+    }
+}
+
+TEST_F(StageRunFlowTest, TheBossControlDoesNothingOutsideARepeatRun)
+{
+    for (int32_t mode : {1, 3})
+    {
+        SCOPED_TRACE(mode);
+        RunListener::s_States.clear();
+        StageRun* run = Run(4, mode);
+        ASSERT_TRUE(run->Begin(m_Entry, nullptr));
+        Encounter* fought = run->get_CurrentEncounter();
+        run->FightBoss();
+        EXPECT_TRUE(RunListener::s_States.empty());
+        EXPECT_TRUE(fought->get_IsRunning()) << "the fight goes on";
+        run->End();
+    }
+}
+
 TEST_F(StageRunFlowTest, TheRepeatRunRebuildsItsOneEncounterAfterEveryDefeatAndCountsTheWaves)
 {
     StageRun* run = Run(4, StageRun::kRepeatMode);

@@ -8,6 +8,7 @@
 #include "Game/Model/TapLoop/TapHit.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
+#include "Game/Views/Creatures/Common/EnemyView.h"
 #include "Game/Views/TapLoop/StageRunStarter.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
@@ -188,6 +189,26 @@ TEST_F(StageRunStarterTest, ABossFightShowsTheBossesBodyAndNoPlayShowsNothing)
     EXPECT_EQ(EntriesContaining("Stage run: the boss of health 20"), 1);
     TapFor(20.0);
     EXPECT_EQ(EntriesContaining("Stage run: the boss is defeated"), 1);
+    m_Starter->OnDestroy();
+}
+
+TEST_F(StageRunStarterTest, ABossWhosePartsStandInPooledBodiesStillShowsTheBossBodyAndHidesThem)
+{
+    m_Starter->Start();
+    Encounter* boss = NewEncounter(true);
+    EncounterPart* part = (*boss->parts)[0];
+    part->visual = static_cast<EnemyVisual*>(corvane::NewObject(corvane::ClassOf<EnemyVisual>()));
+    GameObject* pooled = Made("Pooled Body");
+    auto* view = pooled->AddComponent<EnemyView>();
+    view->set_Visual(part->visual);
+    part->view = view;
+    Play(3, {boss});
+    m_Starter->Update();
+    GameObject* body = BodyAt(boss);
+    ASSERT_NE(body, nullptr) << "the boss body stands at the boss's anchor";
+    EXPECT_EQ(body->get_name()->ToUtf8(), "Boss Body(Clone)");
+    EXPECT_TRUE(body->get_activeSelf());
+    EXPECT_FALSE(pooled->get_activeSelf()) << "the ordinary look of the part is not shown beside it";
     m_Starter->OnDestroy();
 }
 

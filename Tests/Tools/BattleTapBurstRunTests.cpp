@@ -1,6 +1,7 @@
-// The battle's tap flashes in the headless player: a tap at or above the hero line (the height of
-// the hero slot of kind 2) shows one flash of the scene's flash ring where it landed, a tap below it
-// none. The frame right after a tap above the line is compared with its golden on both device kinds.
+// The battle's tap bursts in the headless player: a tap at or above the hero line (the height of
+// the hero slot of kind 2) shows one particle burst of the scene's burst pool where it landed, a tap
+// below it none. The frame right after a tap above the line is compared with its golden on both
+// device kinds.
 
 #include "Tests/Tools/GameRuns.h"
 
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace battle_tap_flash_run_tests
+namespace battle_tap_burst_run_tests
 {
 using namespace kestrum::test::game_runs;
 using kestrum::test::GoldenRule;
@@ -18,7 +19,7 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
-// The last frame follows the tap by a few frames, well inside the flash's 0.2 seconds.
+// The last frame follows the tap by a few frames, while the burst's sparks still fly.
 constexpr int kFramesJustAfterTheTap = 128 + kWelcomeFrames;
 
 std::string TapAt(int x, int y)
@@ -27,14 +28,14 @@ std::string TapAt(int x, int y)
     return ToTheStage() + "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at + "refresh 4\n";
 }
 
-// The flashes' pink, which nothing else in the battle shows (the damage labels are yellow, the
-// meadow green and blue).
-bool IsFlashColour(const std::vector<int>& rgb)
+// The bursts' pale cyan, which nothing else in the battle shows (the damage labels are yellow, the
+// meadow green and blue, the clouds and the interface's texts white).
+bool IsBurstColour(const std::vector<int>& rgb)
 {
-    return rgb[0] > 200 && rgb[1] > 90 && rgb[1] < 170 && rgb[2] > 180;
+    return rgb[1] > 225 && rgb[2] > 235 && rgb[1] - rgb[0] > 30;
 }
 
-// The box around every flash-coloured pixel of the frame (rows top-down); empty when there is none.
+// The box around every burst-coloured pixel of the frame (rows top-down); empty when there is none.
 struct PixelBox
 {
     int left = 1 << 30;
@@ -44,14 +45,14 @@ struct PixelBox
     int count = 0;
 };
 
-PixelBox FlashPixels(const RGBA8Image& frame)
+PixelBox BurstPixels(const RGBA8Image& frame)
 {
     PixelBox box;
     for (int y = 0; y < static_cast<int>(frame.height); ++y)
     {
         for (int x = 0; x < static_cast<int>(frame.width); ++x)
         {
-            if (!IsFlashColour(PixelOf(frame, x, y)))
+            if (!IsBurstColour(PixelOf(frame, x, y)))
                 continue;
             box.left = std::min(box.left, x);
             box.right = std::max(box.right, x);
@@ -65,7 +66,7 @@ PixelBox FlashPixels(const RGBA8Image& frame)
 
 // The hero line lies at row 420 of the player's screen (the line-up's height seen through the
 // location's camera): a tap on that row is at its height.
-TEST(BattleTapFlashRunTest, ATapAtOrAboveTheHeroLineShowsOneFlashWhereItLandedAndOneBelowItNone)
+TEST(BattleTapFlashRunTest, ATapAtOrAboveTheHeroLineShowsOneBurstWhereItLandedAndOneBelowItNone)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
@@ -73,7 +74,7 @@ TEST(BattleTapFlashRunTest, ATapAtOrAboveTheHeroLineShowsOneFlashWhereItLandedAn
     {
         const char* name;
         int y;
-        bool flashes;
+        bool bursts;
     } taps[] = {{"above the line", 330, true}, {"at the line", 420, true}, {"below the line", 470, false}};
     for (const auto& tap : taps)
     {
@@ -87,29 +88,29 @@ TEST(BattleTapFlashRunTest, ATapAtOrAboveTheHeroLineShowsOneFlashWhereItLandedAn
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_FALSE(frame.pixels.empty()) << run.output;
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-        const PixelBox box = FlashPixels(frame);
-        if (!tap.flashes)
+        const PixelBox box = BurstPixels(frame);
+        if (!tap.bursts)
         {
-            EXPECT_EQ(box.count, 0) << "no flash anywhere";
+            EXPECT_EQ(box.count, 0) << "no burst anywhere";
             continue;
         }
-        // One flash: the tap burst's spark, its long points turned to the corners (56 across),
-        // centred on the tap. The tap's damage label rises over its upper points.
-        EXPECT_GT(box.count, 1000);
-        EXPECT_NEAR(box.right - box.left, 56, 3);
-        EXPECT_NEAR((box.left + box.right) / 2, 412, 2);
-        EXPECT_NEAR(box.bottom, tap.y + 28, 3);
-        EXPECT_LT(box.top, tap.y - 18);
+        // One burst: its sparks fly out around the tap (the glow at its centre, the damage label
+        // rising through it) and stay within a hundred pixels of it.
+        EXPECT_GT(box.count, 300);
+        EXPECT_NEAR((box.left + box.right) / 2, 412, 20);
+        EXPECT_NEAR((box.top + box.bottom) / 2, tap.y, 20);
+        EXPECT_LT(box.right - box.left, 200);
+        EXPECT_LT(box.bottom - box.top, 200);
     }
 }
 
-TEST(BattleTapFlashRunTest, TheFlashOfATapAboveTheHeroLineOnBothDeviceKinds)
+TEST(BattleTapFlashRunTest, TheBurstOfATapAboveTheHeroLineOnBothDeviceKinds)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     for (const DeviceKind& device : kDeviceKinds)
     {
-        const std::string name = std::string("tap-flash-ring-") + device.name;
+        const std::string name = std::string("tap-burst-") + device.name;
         SCOPED_TRACE(name);
         TemporaryFolder player;
         RGBA8Image frame;
@@ -117,7 +118,7 @@ TEST(BattleTapFlashRunTest, TheFlashOfATapAboveTheHeroLineOnBothDeviceKinds)
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_FALSE(frame.pixels.empty()) << run.output;
-        EXPECT_TRUE(IsFlashColour(PixelOf(frame, 412, 330 + 20)));
+        EXPECT_TRUE(IsBurstColour(PixelOf(frame, 412, 330)));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
