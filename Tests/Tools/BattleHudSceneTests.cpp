@@ -131,11 +131,11 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
         ASSERT_EQ(frame.width, 1024);
         ASSERT_EQ(frame.height, 768);
-        // Probes (rows down): the coin icon, the stage bar's track, the entry button; the closed
-        // panel leaves the enemy's body seen.
-        EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
-        // The first enemy stands at the location's left spawn point.
-        EXPECT_EQ(PixelOf(frame, 192, 320), (std::vector<int>{100, 189, 65}));
+        // Probes (rows down): the star of the coin icon; the closed panel leaves the enemy's body
+        // seen.
+        EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{255, 224, 138}));
+        // The first enemy, the meadow's bat, flies at the location's left spawn point.
+        EXPECT_EQ(PixelOf(frame, 190, 290), (std::vector<int>{94, 82, 132}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
@@ -170,8 +170,8 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
         // Rows down: the first row's claim button, drawn disabled (its quest is not done), and the
         // challenge card of the quests screen; the coin icon behind the screen's backdrop is dimmed.
-        EXPECT_EQ(PixelOf(frame, 722, 186), (std::vector<int>{40, 83, 67}));
-        EXPECT_EQ(PixelOf(frame, 160, 590), (std::vector<int>{51, 40, 71}));
+        EXPECT_EQ(PixelOf(frame, 722, 186), (std::vector<int>{38, 80, 65}));
+        EXPECT_EQ(PixelOf(frame, 160, 590), (std::vector<int>{48, 38, 69}));
         EXPECT_NE(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));

@@ -131,9 +131,9 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> barLeft;
         std::vector<int> left;
         std::vector<int> middle;
-    } shots[] = {{"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {116, 198, 79}, {162, 226, 118}},
-                 {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {108, 175, 72}, {162, 226, 118}},
-                 {"battle-boss", ToTheStage() + Taps(18), 510, {219, 45, 40}, {108, 175, 72}, {169, 90, 203}}};
+    } shots[] = {{"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {94, 82, 132}, {108, 192, 74}},
+                 {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}},
+                 {"battle-boss", ToTheStage() + Taps(18), 510, {219, 45, 40}, {140, 196, 106}, {253, 160, 122}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)

@@ -132,9 +132,9 @@ TEST(BootSceneTest, TheNoticeScreenIsDrawnOnBothDeviceKindsAndItsConfirmButtonAc
         // (the notice is only taken note of: it has its confirm button alone), and the confirm
         // button in its own colour (not painted in the panel's).
         EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{13, 18, 31}));
-        EXPECT_EQ(PixelOf(frame, 270, 220), (std::vector<int>{40, 56, 86}));
-        EXPECT_EQ(PixelOf(frame, 310, 535), (std::vector<int>{40, 56, 86}));
-        EXPECT_EQ(PixelOf(frame, 530, 535), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(frame, 270, 220), (std::vector<int>{45, 49, 78}));
+        EXPECT_EQ(PixelOf(frame, 310, 520), (std::vector<int>{45, 49, 78}));
+        EXPECT_EQ(PixelOf(frame, 530, 520), (std::vector<int>{60, 152, 84}));
         EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + device.golden + ".png", device.golden,
                                   GoldenRule::kFiltered));
 

@@ -102,7 +102,7 @@ TEST(BossStageRunTest, TheBossStandsWhereThePlacementPutsItOnBothDeviceKinds)
         // where a regular stage's first enemy would stand.
         EXPECT_EQ(PixelOf(frame, 320, 64), (std::vector<int>{219, 45, 40}));
         EXPECT_EQ(PixelOf(frame, 716, 64), (std::vector<int>{25, 17, 15}));
-        EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{170, 91, 204}));
+        EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{255, 162, 122}));
         EXPECT_EQ(PixelOf(frame, 192, 310), (std::vector<int>{108, 175, 72}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));

@@ -138,7 +138,7 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
         ASSERT_EQ(hint.width, 1024);
         // Rows down: inside the button's frame the entry is as bright as ever; the battle beside it
         // and above it is dimmed.
-        EXPECT_EQ(PixelOf(hint, 30, 700), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(hint, 30, 700), (std::vector<int>{60, 152, 84}));
         EXPECT_EQ(PixelOf(hint, 400, 560), (std::vector<int>{13, 13, 21}));
         EXPECT_TRUE(MatchesGolden(hint, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + hintName + ".png", hintName,
                                   GoldenRule::kFiltered));
@@ -225,7 +225,7 @@ TEST(GuidedBattleRunTest, TheHeroStepNamesTheHerosPriceAndPointsAtItsOwnLevelUpB
         ASSERT_EQ(frame.width, 1024);
         // Rows down: the hero's level-up button under its body, as bright as ever and uncovered by
         // the hint's text; the battle beside it is dimmed.
-        EXPECT_EQ(PixelOf(frame, 312, 513), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(frame, 312, 513), (std::vector<int>{60, 152, 84}));
         EXPECT_EQ(PixelOf(frame, 600, 400), (std::vector<int>{40, 67, 34}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));

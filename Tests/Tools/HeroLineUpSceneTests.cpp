@@ -187,7 +187,7 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   {140, 196, 106},
                   312,
                   420,
-                  {140, 179, 255},
+                  {201, 211, 222},
                   400}};
     for (const auto& device : devices)
     {

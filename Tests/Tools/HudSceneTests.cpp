@@ -155,7 +155,7 @@ TEST(HudScene, TheQuestPanelOpensTheQuestsScreenWithTheSessionsQuestsAndItsClose
         // row's claim button, drawn disabled (nothing done yet), the progress bar of its reach-stage
         // quest and the challenge card below the rows.
         EXPECT_EQ(pixel(60, 400), (std::vector<int>{12, 16, 22}));
-        EXPECT_EQ(pixel(722, 186), (std::vector<int>{40, 83, 67}));
+        EXPECT_EQ(pixel(722, 186), (std::vector<int>{38, 80, 65}));
         EXPECT_EQ(pixel(270, 240), (std::vector<int>{20, 25, 40}));
         EXPECT_EQ(pixel(160, 590), (std::vector<int>{48, 38, 69}));
         EXPECT_TRUE(

@@ -24,6 +24,7 @@ namespace localized_text_arguments_tests
 // with the nine arguments every row text gets; the others take what their one caller gives.
 const std::map<std::string, int> kArgumentsPassed = {
     {"stage.describe", 6},
+    {"boss.difficulty", 1},
     {"tap_promotion_next", 1},
     {"tap_upgrade.damage", 2},
     {"tap_upgrade.next_promotion", 2},
