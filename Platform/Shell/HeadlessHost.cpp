@@ -40,7 +40,7 @@ constexpr struct
 const char kHostScriptLineForms[] =
     "launch, activate, resign, background, foreground, memory-warning, terminate, open-url URL, "
     "refresh [COUNT], touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, "
-    "clipboard [TEXT], type [TEXT]";
+    "clipboard [TEXT], type [TEXT], screenshot PATH";
 
 bool ParseHostEvent(const std::string& name, HostEvent& event)
 {
@@ -132,6 +132,17 @@ ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event
     if (name == "clipboard" || name == "type")
     {
         event.event = name == "type" ? HostEvent::kText : HostEvent::kClipboard;
+        event.argument = rest;
+        return ScriptLineKind::kEvent;
+    }
+    if (name == "screenshot")
+    {
+        if (rest.empty())
+        {
+            reason = "screenshot takes the path of the PNG file to write";
+            return ScriptLineKind::kBad;
+        }
+        event.event = HostEvent::kScreenshot;
         event.argument = rest;
         return ScriptLineKind::kEvent;
     }
@@ -240,6 +251,11 @@ int HeadlessHost::RunInjected()
                 m_TextSink(argument);
             m_MainQueue.RunPending();
         }
+        else if (event == HostEvent::kScreenshot)
+        {
+            if (m_ShotSink)
+                m_ShotSink(argument);
+        }
         else
         {
             Handle(event, argument);
@@ -295,6 +311,7 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
         case HostEvent::kKeyUp:
         case HostEvent::kClipboard:
         case HostEvent::kText: break;
+        case HostEvent::kScreenshot: break;
         }
     }
     if (posted != nullptr)

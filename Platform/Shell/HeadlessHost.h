@@ -30,8 +30,9 @@ enum class HostEvent
     kTouch,   // one finger event, for the host's touch injector
     kKeyDown, // a keyboard key goes down (its code the event's key), for the host's key sink
     kKeyUp,
-    kClipboard, // the clipboard's text becomes the event's argument
-    kText,      // the host's keyboard types the event's argument, for the host's text sink
+    kClipboard,  // the clipboard's text becomes the event's argument
+    kText,       // the host's keyboard types the event's argument, for the host's text sink
+    kScreenshot, // the last frame drawn is written to the event's argument, a file path, by the host's shot sink
 };
 
 // Parses an event name of a life-cycle script ("launch", "activate", "resign", "background",
@@ -70,8 +71,9 @@ enum class ScriptLineKind
 // Parses one line of a script: an event name, optionally followed by a repeat count ("refresh 30")
 // or, for "open-url", the URL; a touch line ("touch-down 1 160 240", see ParseFingerEventLine); a
 // key line ("key-down 306", "key-up 306": a key code from 0 to kMaxScriptKeyCode); "clipboard"
-// with the rest of the line as the clipboard's text (none: the empty text); or "type" with the
-// rest of the line as text typed on the keyboard (none: nothing typed).
+// with the rest of the line as the clipboard's text (none: the empty text); "type" with the
+// rest of the line as text typed on the keyboard (none: nothing typed); or "screenshot" with the
+// rest of the line as the path of the PNG file to write.
 // kBad, with the reason (the bad token quoted; for an unknown name, the lines a script may hold),
 // for an unknown name, a bad touch line or a count that is not a number from 1 to kMaxScriptRepeat.
 ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event, std::string& reason);
@@ -103,6 +105,9 @@ public:
     void SetKeySink(std::function<void(int32_t key, bool down)> sink) { m_KeySink = std::move(sink); }
     // Where the type lines of a script go; without one they are dropped.
     void SetTextSink(std::function<void(const std::string& text)> sink) { m_TextSink = std::move(sink); }
+    // Writes the last frame drawn to the path of a script's "screenshot" line; without one the line
+    // writes nothing.
+    void SetShotSink(std::function<void(const std::string& path)> sink) { m_ShotSink = std::move(sink); }
     ApplicationDelegate* GetDelegate() const { return m_Delegate; }
     // The host's virtual time: 1/60 second per refresh handled so far. A scripted run's player
     // clock reads it, so its frames see the same times on every run; safe on any thread.
@@ -153,6 +158,7 @@ private:
     TouchInjector* m_Touches = nullptr;
     std::function<void(int32_t, bool)> m_KeySink;
     std::function<void(const std::string&)> m_TextSink;
+    std::function<void(const std::string&)> m_ShotSink;
     std::atomic<int64_t> m_RefreshesHandled = 0;
     MainQueue m_MainQueue;
     std::vector<std::unique_ptr<DisplayLink>> m_DisplayLinks;

@@ -226,6 +226,11 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
     const std::string touches = folder.Path() + "/touches";
     WriteWholeFile(events, "refresh 2\nwobble\n");
     WriteWholeFile(touches, "refresh 2\ntouch-down 1 512 384\nrefresh\ntouch-move 1 520 384\ntouch-up 1 520 384\n");
+    // A script's screenshot line names the file to write; a batch run draws nothing to write.
+    const std::string pathlessShot = folder.Path() + "/pathless-shot";
+    const std::string shotInBatch = folder.Path() + "/shot-in-batch";
+    WriteWholeFile(pathlessShot, "refresh 2\nscreenshot\n");
+    WriteWholeFile(shotInBatch, "refresh 2\nscreenshot " + folder.Path() + "/batch.png\nrefresh 2\n");
     const std::string inData = " -dataFolder '" + data + "'";
     // Without a display server, as on a machine reached over a plain terminal.
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ";
@@ -262,6 +267,18 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
          {"kestrum-player: -batchmode draws nothing, so -screenshot has no frame to write; -headless runs without "
           "a window and draws\n"},
          {"cannot write the screenshot", "back buffer"}},
+        {"a screenshot line without a path",
+         kPlayer + " -batchmode -events '" + pathlessShot + "'" + inData,
+         2,
+         {},
+         {"kestrum-player: event script: line 2: screenshot takes the path of the PNG file to write\n"},
+         {}},
+        {"a screenshot line in a batch run",
+         kPlayer + " -batchmode -frames 6 -events '" + shotInBatch + "'" + inData,
+         1,
+         {},
+         {"kestrum-player: cannot write the screenshot " + folder.Path() + "/batch.png\n"},
+         {}},
         {"a quiet run",
          noDisplay + kPlayer + " -frames 3" + inData,
          0,
@@ -301,7 +318,7 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
          {"kestrum-player: event script: line 2: unknown event \"wobble\" (a line is one of: launch, activate, "
           "resign, background, foreground, memory-warning, terminate, open-url URL, refresh [COUNT], "
           "touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, clipboard [TEXT], type "
-          "[TEXT])\n"},
+          "[TEXT], screenshot PATH)\n"},
          {}},
         {"touch lines",
          kPlayer + " -batchmode -frames 6 -events '" + touches + "'" + inData,

@@ -180,6 +180,17 @@ private:
 };
 
 CountingPlayer* s_Player = nullptr;
+bool s_ScriptShotsWritten = true;
+
+// A "screenshot PATH" line of the event script: the last frame drawn, at that point of the script.
+void WriteScriptShot(const std::string& path)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device != nullptr && CaptureBackBufferToPNG(*device, path.c_str()))
+        return;
+    std::fprintf(stderr, "kestrum-player: cannot write the screenshot %s\n", path.c_str());
+    s_ScriptShotsWritten = false;
+}
 double s_StartSeconds = 0.0;
 std::unique_ptr<PlayerAudioCapture> s_AudioCapture;
 bool s_AudioCaptureWritten = true;
@@ -257,6 +268,7 @@ int main(int argc, char** argv)
     std::unique_ptr<shell::HeadlessHost> host = MakeHost(options.windowed);
     ShellInput input(*host);
     host->SetTouchInjector(&input.GetTouches());
+    host->SetShotSink(&WriteScriptShot);
     std::string error;
     if (!options.eventScript.empty() && !host->InjectScript(options.eventScript, error))
     {
@@ -296,7 +308,7 @@ int main(int argc, char** argv)
     PrintSummary();
     const bool screenshotWritten = player.screenshotWritten();
     s_Player = nullptr;
-    if (status == 0 && (!screenshotWritten || !s_AudioCaptureWritten))
+    if (status == 0 && (!screenshotWritten || !s_ScriptShotsWritten || !s_AudioCaptureWritten))
         return 1;
     return status;
 }

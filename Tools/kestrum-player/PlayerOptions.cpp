@@ -49,6 +49,7 @@ constexpr const char kUsage[] =
     "  key-down|key-up CODE      a keyboard key by its code (0 to 1023) goes down or up\n"
     "  clipboard [TEXT]          the clipboard holds TEXT, the rest of the line (none: empty)\n"
     "  type [TEXT]               TEXT, the rest of the line, is typed on the keyboard\n"
+    "  screenshot PATH           the last frame drawn is written to PATH, the rest of the line, as a PNG\n"
     "For example:\n"
     "  refresh 30\n"
     "  touch-down 1 512 384\n"

@@ -94,6 +94,9 @@ TEST(HeadlessHostScript, RepeatsAreCappedPerLineAndInAllAndQuotedBriefly)
         {"a negative key", "key-up -1\n", false, "line 1: bad key code \"-1\" (0 to 1023)"},
         {"a key without its code", "key-down\n", false, "line 1: bad key code \"\" (0 to 1023)"},
         {"a key named, not numbered", "key-down v\n", false, "line 1: bad key code \"v\" (0 to 1023)"},
+        {"a screenshot", "refresh 2\nscreenshot /tmp/frame one.png\n", true, ""},
+        {"a screenshot without its path", "screenshot\n", false,
+         "line 1: screenshot takes the path of the PNG file to write"},
     };
     for (const auto& row : rows)
     {
@@ -147,6 +150,24 @@ TEST(HeadlessHostScript, TypeLinesReachTheTextSinkBetweenTheKeysAsWritten)
     ASSERT_TRUE(host.InjectScript("type lost\n", error));
     EXPECT_EQ(host.RunInjected(), 1);
     EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST(HeadlessHostScript, ScreenshotLinesReachTheShotSinkWithTheirPathBetweenTheRefreshes)
+{
+    shell::HeadlessHost host;
+    shell::DisplayLink& link = host.CreateDisplayLink([] {});
+    std::vector<std::string> shots;
+    host.SetShotSink(
+        [&](const std::string& path) { shots.push_back(path + " after " + std::to_string(link.GetCallCount())); });
+    std::string error;
+    ASSERT_TRUE(host.InjectScript("refresh 3\nscreenshot /tmp/a b.png\nrefresh\nscreenshot c.png\n", error)) << error;
+    host.RunInjected();
+    EXPECT_EQ(shots, (std::vector<std::string>{"/tmp/a b.png after 3", "c.png after 4"}));
+    // Without a sink the lines write nothing and are dropped.
+    host.SetShotSink(nullptr);
+    ASSERT_TRUE(host.InjectScript("screenshot d.png\n", error));
+    EXPECT_EQ(host.RunInjected(), 1);
+    EXPECT_EQ(shots.size(), 2u);
 }
 
 TEST(HeadlessHostScript, InjectedRefreshesStopWhenTheHostIsStoppedAndTheRestIsDropped)

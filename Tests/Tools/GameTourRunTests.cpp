@@ -1,0 +1,214 @@
+// A new player's tour of the game of Samples/Game in the headless player: Samples/Game/tour.txt
+// reaches every screen that the map and the battle open through the game's own controls and closes
+// each again; the frame at each of its "# screen NAME" lines is compared with its golden frame on
+// both device kinds. Beside it, a table of the openers: each control opens its screen, the screen's
+// close gives the controls behind it back, and the same control opens the screen again.
+
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Tools/GameRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace game_tour_run_tests
+{
+using namespace kestrum::test::game_runs;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+
+// The events with each "# screen NAME" line followed by a screenshot of the moment into the folder
+// (NAME.png), and the names in order; the run ends after the last event.
+std::string WithShots(const std::string& events, const TemporaryFolder& folder, std::vector<std::string>& names)
+{
+    std::istringstream lines(events);
+    std::string line;
+    std::string shot;
+    const std::string marker = "# screen ";
+    while (std::getline(lines, line))
+    {
+        shot += line + "\n";
+        if (line.rfind(marker, 0) != 0)
+            continue;
+        names.push_back(line.substr(marker.size()));
+        shot += "screenshot " + folder.Path() + "/" + names.back() + ".png\n";
+    }
+    return shot + "terminate\n";
+}
+
+TEST(GameTourRunTest, EveryScreenTheMapAndTheBattleOpenOnBothDeviceKinds)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string events = kestrum::test::ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/tour.txt");
+    std::vector<std::string> moments;
+    const std::string shot = WithShots(events, folder, moments);
+    ASSERT_GE(moments.size(), 10u) << events;
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        const ProgramRun run = RunGame(folder, data, shot, kDrawnRun + std::string(kFixedClock), device.environment);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("No UI camera"), std::string::npos) << run.output;
+        // The music switched off on the map's settings stays off, saved with the settings.
+        EXPECT_NE(SavedPreferences(folder).find("MusicOff=\\#q1\n"), std::string::npos) << SavedPreferences(folder);
+        for (const std::string& moment : moments)
+        {
+            SCOPED_TRACE(moment);
+            RGBA8Image frame;
+            ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/" + moment + ".png", frame));
+            EXPECT_TRUE(MatchesPlayerGolden(frame, "tour-" + moment + "-" + device.name));
+        }
+        std::filesystem::remove_all(folder.Path() + "/config");
+    }
+}
+
+// The way from a new player's start to the map (the notice tapped away) and to the battle (the
+// map's play button and the guide's welcome).
+std::string ToTheMap()
+{
+    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n";
+}
+
+std::string Tap(int x, int y, int settle)
+{
+    return TapAt(x, y) + "\nrefresh " + std::to_string(settle) + "\n";
+}
+
+TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    // The colour of a HUD button, of one that keeps the highlight of its last press, and of the
+    // map's ground.
+    const std::vector<int> hudButton = {51, 89, 153};
+    const std::vector<int> pressedButton = {78, 109, 160};
+    const std::vector<int> mapGround = {46, 107, 76};
+    const std::string shopClose = Tap(930, 44, 40);
+    const std::string settingsDone = Tap(512, 632, 40);
+    const std::string achievementsClose = Tap(700, 190, 40);
+    // The reset portal is selected by the first tap, which turns the map to it, and opened by the
+    // second, in the middle of the screen; it opens again from there.
+    const std::string portalSecondTap = "refresh 150\n" + TapAt(512, 360);
+    const struct
+    {
+        const char* name;
+        std::string start;
+        // The opener's tap, and what follows it (a map target is selected first, then opened).
+        int openerX, openerY;
+        std::string open;
+        // A pixel of the screen's own panel and its colour.
+        int screenX, screenY;
+        std::vector<int> screenPixel;
+        std::string close;
+        // A pixel of the opener once the screen has closed and its colour (a HUD button, or the
+        // map's ground beside the portal).
+        int backX, backY;
+        std::vector<int> backPixel;
+        // The second opening.
+        std::string reopen;
+    } rows[] = {
+        {"map shop", ToTheMap(), 72, 48, "", 512, 120, {22, 25, 40}, shopClose, 32, 48, hudButton, ""},
+        {"map settings", ToTheMap(), 188, 48, "", 300, 229, {56, 68, 102}, settingsDone, 148, 48, pressedButton, ""},
+        {"map achievements",
+         ToTheMap(),
+         336,
+         48,
+         "",
+         300,
+         400,
+         {51, 45, 81},
+         achievementsClose,
+         296,
+         48,
+         hudButton,
+         ""},
+        {"reset portal",
+         ToTheMap(),
+         700,
+         487,
+         portalSecondTap,
+         300,
+         400,
+         {35, 51, 76},
+         Tap(411, 478, 40),
+         660,
+         600,
+         mapGround,
+         TapAt(512, 360) + portalSecondTap},
+        {"battle shop", ToTheStage(), 176, 112, "", 512, 120, {22, 25, 40}, shopClose, 136, 112, hudButton, ""},
+        {"battle settings",
+         ToTheStage(),
+         292,
+         112,
+         "",
+         300,
+         229,
+         {56, 68, 102},
+         settingsDone,
+         252,
+         112,
+         pressedButton,
+         ""},
+        {"battle achievements",
+         ToTheStage(),
+         440,
+         112,
+         "",
+         300,
+         400,
+         {51, 45, 81},
+         achievementsClose,
+         400,
+         112,
+         hudButton,
+         ""},
+        {"battle hero list",
+         ToTheStage(),
+         920,
+         116,
+         "",
+         230,
+         600,
+         {22, 28, 42},
+         Tap(920, 116, 40),
+         850,
+         95,
+         {49, 86, 147},
+         ""},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string openIt = Tap(row.openerX, row.openerY, 2) + row.open + "\nrefresh 60\n";
+        const std::string reopen = row.reopen.empty() ? openIt : row.reopen + "\nrefresh 60\n";
+        const std::string again = row.start + openIt + "# screen open\n" + row.close + "refresh 20\n# screen shut\n" +
+                                  reopen + "# screen again\n";
+        std::vector<std::string> moments;
+        const ProgramRun run =
+            RunGame(folder, data, WithShots(again, folder, moments), kDrawnRun + std::string(kFixedClock));
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/open.png", frame));
+        EXPECT_EQ(PixelOf(frame, row.screenX, row.screenY), row.screenPixel) << "the screen is open";
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/shut.png", frame));
+        EXPECT_NE(PixelOf(frame, row.screenX, row.screenY), row.screenPixel) << "the screen is closed";
+        EXPECT_EQ(PixelOf(frame, row.backX, row.backY), row.backPixel) << "the opener is back";
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/again.png", frame));
+        EXPECT_EQ(PixelOf(frame, row.screenX, row.screenY), row.screenPixel) << "the opener takes taps again";
+        std::filesystem::remove_all(folder.Path() + "/config");
+    }
+}
+}
