@@ -336,10 +336,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnTapHit), CORVANE_METHOD(ShowTapFlash), CORVANE_METHOD(ShowAutoHitFlashes),
     CORVANE_METHOD(OnTintSource), CORVANE_METHOD(SetTint), CORVANE_METHOD(BeginWait), CORVANE_METHOD(ConfirmWait),
     CORVANE_METHOD(EndWait), CORVANE_METHOD(HideOverlay), CORVANE_METHOD(ShowOverlay), CORVANE_METHOD(RefreshSlots),
-    CORVANE_METHOD(ResetSlots), CORVANE_METHOD(OnHeroUnlocked), CORVANE_FIELD(stageHandler, corvane::kFieldPrivate),
-    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnStageEntered), CORVANE_METHOD(UnlockByStage),
-    CORVANE_FIELD(contentHandler, corvane::kFieldPrivate), CORVANE_METHOD(ApplyDefaultRenderSettings),
-    CORVANE_METHOD(OnContentVisibility))
+    CORVANE_METHOD(ResetSlots), CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnPickupCollected),
+    CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_FIELD(collectHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(stageHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnStageEntered),
+    CORVANE_METHOD(UnlockByStage), CORVANE_FIELD(contentHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(ApplyDefaultRenderSettings), CORVANE_METHOD(OnContentVisibility))
 CORVANE_DEFINE_CLASS(SceneColorEvent, GameAssembly, "", "SceneColorEvent",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(KestrumEngine::Color)>("Invoke"))

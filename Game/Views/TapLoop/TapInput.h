@@ -116,6 +116,8 @@ public:
     void RefreshSlots();
     void ResetSlots();
     void OnHeroUnlocked(HeroUnlockedArgs*) { RefreshSlots(); }
+    // Collected pickups change what the slots may show: they are refreshed, whatever was collected.
+    void OnPickupCollected(corvane::Object*, bool) { RefreshSlots(); }
 
     static int32_t CompareHits(KestrumEngine::RaycastHit a, KestrumEngine::RaycastHit b);
     static int32_t CompareHits2D(KestrumEngine::RaycastHit2D a, KestrumEngine::RaycastHit2D b);
@@ -145,6 +147,8 @@ public:
     System::MulticastDelegate* offlineHandler = nullptr;
     System::MulticastDelegate* hitHandler = nullptr;
     System::MulticastDelegate* unlockHandler = nullptr;
+    System::MulticastDelegate* resetHandler = nullptr;
+    System::MulticastDelegate* collectHandler = nullptr;
 
     static constexpr int32_t kNoFinger = -9999;
     static inline System::Action* TouchBegan = nullptr;

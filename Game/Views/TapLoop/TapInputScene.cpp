@@ -17,6 +17,7 @@
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Views/Creatures/HeroViews/HeroSlot.h"
 #include "Game/Views/SceneFlow/PanelVisibility.h"
+#include "Game/Views/Scenes/Views/LootDrop.h"
 #include "Game/Views/Screens/ColourSource.h"
 #include "Game/Views/Screens/SceneContent.h"
 #include "Game/Views/Screens/StepBehaviour.h"
@@ -80,8 +81,11 @@ void TapInput::PrepareScene()
 
     tintHandler = HandlerOf(corvane::ClassOf<SceneContentEvent>(), this, "OnTintSource", 1);
     offlineHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "RecheckOfflineEarnings", 0);
+    resetHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "ResetSlots", 0);
     EventSubscription::Connect(SceneContent::Enabled, tintHandler);
     EventSubscription::Connect(OfflineEarnings::Ready, offlineHandler);
+    // A progress reset takes the heroes away: the slots let go of theirs.
+    EventSubscription::Connect(PlayerProgress::ResetDone, resetHandler);
 
     corvane::Required(overlayPanel).SetShown(true);
     heroLine = nullptr;
@@ -101,8 +105,10 @@ void TapInput::Start()
 {
     hitHandler = HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "OnTapHit", 1);
     unlockHandler = HandlerOf(corvane::ClassOf<HeroUnlockedEvent>(), this, "OnHeroUnlocked", 1);
+    collectHandler = HandlerOf(corvane::ClassOf<LootDrop::CollectedEvent>(), this, "OnPickupCollected", 2);
     EventSubscription::Connect(TapModel::TapDamage, hitHandler);
     EventSubscription::Connect(HeroRoster::HeroUnlocked, unlockHandler);
+    EventSubscription::Connect(LootDrop::Collected, collectHandler);
     ApplyDefaultRenderSettings();
 
     ForEach(heroSlots, [](HeroSlot& slot) { slot.Bind(); });
@@ -125,8 +131,10 @@ void TapInput::OnDestroy()
 {
     EventSubscription::Disconnect(SceneContent::Enabled, tintHandler);
     EventSubscription::Disconnect(OfflineEarnings::Ready, offlineHandler);
+    EventSubscription::Disconnect(PlayerProgress::ResetDone, resetHandler);
     EventSubscription::Disconnect(TapModel::TapDamage, hitHandler);
     EventSubscription::Disconnect(HeroRoster::HeroUnlocked, unlockHandler);
+    EventSubscription::Disconnect(LootDrop::Collected, collectHandler);
 }
 
 void TapInput::CheckOfflineEarnings()

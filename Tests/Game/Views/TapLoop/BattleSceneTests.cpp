@@ -20,6 +20,7 @@
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Views/Creatures/HeroViews/HeroSlot.h"
 #include "Game/Views/SceneFlow/PanelVisibility.h"
+#include "Game/Views/Scenes/Views/LootDrop.h"
 #include "Game/Views/Screens/ColourSource.h"
 #include "Game/Views/Screens/RecordRewardScreen.h"
 #include "Game/Views/Screens/SceneContent.h"
@@ -276,6 +277,42 @@ TEST_F(BattleSceneTest, ResetSlotsEmptiesAndHidesEverySlot)
         EXPECT_EQ(slot->get_Hero(), nullptr);
         EXPECT_FALSE(slot->get_gameObject()->get_activeSelf());
     }
+}
+
+// The slots follow the game's events: a collected pickup refreshes them (a slot without a hero hides)
+// and a progress reset empties them; a destroyed scene hears neither any more.
+TEST_F(BattleSceneTest, ACollectedPickupRefreshesTheSlotsAndAProgressResetEmptiesThem)
+{
+    const struct
+    {
+        const char* name;
+        void (*raise)();
+    } events[] = {
+        {"a pickup collected", [] { LootDrop::Collected->Invoke(nullptr, true); }},
+        {"the progress reset", [] { PlayerProgress::ResetDone->Invoke(); }},
+    };
+    for (const auto& event : events)
+    {
+        SCOPED_TRACE(event.name);
+        for (HeroSlot* slot : *m_TapInput->heroSlots)
+            slot->get_gameObject()->SetActive(true);
+        ASSERT_NE(LootDrop::Collected, nullptr);
+        ASSERT_NE(PlayerProgress::ResetDone, nullptr);
+        event.raise();
+        for (HeroSlot* slot : *m_TapInput->heroSlots)
+        {
+            EXPECT_EQ(slot->get_Hero(), nullptr);
+            EXPECT_FALSE(slot->get_gameObject()->get_activeSelf());
+        }
+    }
+    m_TapInput->OnDestroy();
+    for (HeroSlot* slot : *m_TapInput->heroSlots)
+        slot->get_gameObject()->SetActive(true);
+    for (const auto& event : events)
+        if (LootDrop::Collected != nullptr && PlayerProgress::ResetDone != nullptr)
+            event.raise();
+    for (HeroSlot* slot : *m_TapInput->heroSlots)
+        EXPECT_TRUE(slot->get_gameObject()->get_activeSelf()) << "a destroyed scene's slots are left alone";
 }
 
 TEST_F(BattleSceneTest, AWaitWithoutConfirmationUnlocksInputAfterFifteenSecondsOfGameTime)
