@@ -92,7 +92,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
     // map's ground.
     const std::vector<int> hudButton = {51, 89, 153};
     const std::vector<int> pressedButton = {78, 109, 160};
-    const std::vector<int> mapGround = {46, 107, 76};
+    const std::vector<int> mapGround = {78, 154, 69};
     const std::string shopClose = Tap(930, 44, 40);
     const std::string settingsDone = Tap(512, 632, 40);
     const std::string achievementsClose = Tap(700, 190, 40);
@@ -172,18 +172,18 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
          112,
          hudButton,
          ""},
-        {"battle hero list",
+        {"battle heroes panel",
          ToTheStage(),
          920,
          116,
          "",
          230,
          600,
-         {22, 28, 42},
+         {40, 51, 76},
          Tap(920, 116, 40),
          850,
          95,
-         {49, 86, 147},
+         {49, 86, 150},
          ""},
     };
     for (const auto& row : rows)

@@ -23,12 +23,12 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
-// Touch points on the 1024 x 768 screen, rows down: the world map's play button, the HUD's hire
-// button (which opens the heroes panel), the hire buttons of the panel's first and second heroes
+// Touch points on the 1024 x 768 screen, rows down: the world map's play button, the HUD's heroes
+// button, the hire buttons of the panel's first and second heroes
 // (the tops of the first two kinds' columns), the first hero's portrait and the panel's close
 // button.
 const char kPlay[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-const char kOpenPanel[] = "touch-down 1 920 176\nrefresh 2\ntouch-up 1 920 176\nrefresh 20\n";
+const char kOpenPanel[] = "touch-down 1 920 116\nrefresh 2\ntouch-up 1 920 116\nrefresh 20\n";
 const char kHireFirst[] = "touch-down 1 104 259\nrefresh 2\ntouch-up 1 104 259\n";
 const char kHireSecond[] = "touch-down 1 308 259\nrefresh 2\ntouch-up 1 308 259\n";
 const char kOpenFirstDetails[] = "touch-down 1 40 180\nrefresh 2\ntouch-up 1 40 180\n";

@@ -7,14 +7,11 @@
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/Screens/MapRouteHandler.h"
-#include "Game/Model/Screens/PopupSceneLoader.h"
 #include "Game/Views/Scenes/WorldMap/WorldMap.h"
 #include "Game/Views/Screens/Settings/SettingsScreen.h"
 #include "Game/Views/Screens/Social/AchievementsScreen.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/SceneManagement/Scene.h"
-#include "ScriptAPI/SceneManagement/SceneManager.h"
 
 void HudScreenOpeners::OpenMap()
 {
@@ -33,15 +30,6 @@ void HudScreenOpeners::OpenAchievements()
     AchievementsScreen::Open();
 }
 
-void HudScreenOpeners::ToggleHeroList()
-{
-    corvane::String* scene = corvane::String::New(kHeroListScene);
-    if (IsHeroListOpen())
-        PopupSceneLoader::get_Instance()->UnloadSceneAtEndOfFrame(scene);
-    else
-        PopupSceneLoader::get_Instance()->LoadSceneAdditive(scene);
-}
-
 corvane::Array<corvane::String*>* HudScreenOpeners::MapLinkForStage(int32_t stage)
 {
     GameData* data = GameData::get_Instance();
@@ -54,12 +42,6 @@ corvane::Array<corvane::String*>* HudScreenOpeners::MapLinkForStage(int32_t stag
     return segments;
 }
 
-bool HudScreenOpeners::IsHeroListOpen()
-{
-    return KestrumEngine::SceneManagement::SceneManager::GetSceneByName(corvane::String::New(kHeroListScene))
-        .get_isLoaded();
-}
-
 CORVANE_DEFINE_CLASS(HudScreenOpeners, GameAssembly, "", "HudScreenOpeners", corvane::kClassPublic,
                      CORVANE_METHOD(OpenMap), CORVANE_METHOD(OpenSettings), CORVANE_METHOD(OpenAchievements),
-                     CORVANE_METHOD(ToggleHeroList), CORVANE_METHOD(MapLinkForStage), CORVANE_METHOD(IsHeroListOpen))
+                     CORVANE_METHOD(MapLinkForStage))
