@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the battle's short sounds as 16-bit mono WAV files beside this script.
+"""Writes the battle's short sounds as 16-bit single-channel WAV files beside this script.
 
 Every sound is made here from sine tones, noise and envelopes, so the files are ours and the same
 bytes on every run (the noise has a fixed seed). Run it again after changing a sound."""
