@@ -404,6 +404,13 @@ public:
     // Degrees 0..360: how wide a 3D channel spreads over the speakers (360 centres it).
     Result set3DSpread(float angle);
     Result get3DSpread(float* angle);
+    // 0..5: how strongly the channel's and the listener's motion shift its pitch (1 as heard).
+    Result set3DDopplerLevel(float level);
+    Result get3DDopplerLevel(float* level);
+    // Where a 3D channel's attenuation begins and ends: the rolloff is asked for at most the
+    // maximum distance.
+    Result set3DMinMaxDistance(float minDistance, float maxDistance);
+    Result get3DMinMaxDistance(float* minDistance, float* maxDistance);
     // -1 (left only) .. 1 (right only).
     Result setPan(float pan);
     Result getPan(float* pan);

@@ -90,14 +90,26 @@ Result OpenPlaybackDecoder(SoundImpl& sound, KitPtr<Decoder>* decoder)
     }
 }
 
-// Pulls source frames for the resampler, from the channel's reader or its stream feed.
-size_t Pull(ChannelImpl& channel, float* out, size_t frames, bool* ended)
+// A unit's output over a silent block of frames (silence when it is bypassed or fails).
+size_t PullUnit(DSPImpl& dsp, float* out, size_t frames, int channels)
 {
+    const size_t samples = frames * size_t(channels);
+    KitVector<float, kMemoryDspBuffer> silence(samples, 0.0f);
+    if (dsp.bypass || !dsp.description.read ||
+        dsp.description.read(&dsp.state, silence.data(), out, unsigned(frames), channels, channels) != kOk)
+        std::fill(out, out + samples, 0.0f);
+    return frames;
+}
+
+// Pulls source frames for the resampler, from the channel's unit, its reader or its stream feed.
+size_t Pull(ChannelImpl& channel, float* out, size_t frames, int channels, bool* ended)
+{
+    if (channel.dsp)
+        return PullUnit(*channel.dsp, out, frames, channels);
     if (!channel.feed)
         return channel.reader->Read(out, frames, ended);
     StreamFeed& feed = *channel.feed;
     std::lock_guard<std::mutex> guard(feed.lock);
-    const int channels = channel.sound->format.channels;
     const size_t count = std::min(frames, feed.fillFrames);
     for (size_t i = 0; i < count; ++i)
     {
@@ -174,16 +186,14 @@ void FillFeed(StreamFeed& feed, int channels)
 
 namespace
 {
-// A unit's output over a silent block, panned and at the channel's volume.
+// A unit played at its own rate: its output straight into the block, panned and at the channel's
+// volume, without the resampler's carry.
 void MixUnitChannel(ChannelImpl& channel, float* out, unsigned int first, unsigned int frames, int outChannels,
                     bool audible)
 {
-    DSPImpl& dsp = *channel.dsp;
     const size_t samples = size_t(frames) * size_t(outChannels);
-    KitVector<float, kMemoryDspBuffer> silence(samples, 0.0f), produced(samples, 0.0f);
-    if (dsp.bypass || !dsp.description.read ||
-        dsp.description.read(&dsp.state, silence.data(), produced.data(), frames, outChannels, outChannels) != kOk)
-        return;
+    KitVector<float, kMemoryDspBuffer> produced(samples, 0.0f);
+    PullUnit(*channel.dsp, produced.data(), frames, outChannels);
     const float gain = channel.mute || !audible ? 0.0f : channel.volume;
     float speakers[2];
     SpeakerGains(channel, &speakers[0], &speakers[1]);
@@ -210,16 +220,17 @@ void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outCh
             first = unsigned(channel.startClock - blockClock);
         channel.delayed = false;
     }
-    if (channel.dsp)
+    double groupPitch = 1.0;
+    for (const GroupImpl* group = channel.group; group; group = group->parent)
+        groupPitch *= group->pitch;
+    const double ratio = double(channel.frequency) * groupPitch * double(channel.dopplerPitch) / double(outputRate);
+    // A unit heard at its own rate skips the resampler; once pitched it keeps the resampler's carry.
+    if (channel.dsp && ratio == 1.0 && channel.carryFrames == 0)
     {
         MixUnitChannel(channel, out, first, frames, outChannels, audible);
         return;
     }
-    const int channels = channel.sound->format.channels;
-    double groupPitch = 1.0;
-    for (const GroupImpl* group = channel.group; group; group = group->parent)
-        groupPitch *= group->pitch;
-    const double ratio = double(channel.frequency) * groupPitch / double(outputRate);
+    const int channels = channel.dsp ? outChannels : channel.sound->format.channels;
     const unsigned int count = frames - first;
     // Frames from carry[0] that the block's outputs reach, plus one for the interpolation.
     const size_t need = size_t(channel.fraction + double(count - 1) * ratio) + 2;
@@ -228,8 +239,8 @@ void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outCh
     if (!channel.sourceEnded && channel.carryFrames < need)
     {
         bool ended = false;
-        channel.carryFrames +=
-            Pull(channel, channel.carry.data() + channel.carryFrames * channels, need - channel.carryFrames, &ended);
+        channel.carryFrames += Pull(channel, channel.carry.data() + channel.carryFrames * channels,
+                                    need - channel.carryFrames, channels, &ended);
         channel.sourceEnded = ended;
     }
     const float gain = channel.mute || !audible ? 0.0f : channel.volume;

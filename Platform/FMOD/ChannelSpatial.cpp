@@ -1,5 +1,5 @@
-// A channel's place in the mix: priority, pan, 3D placement against listener 0, distance gain and
-// reverb send.
+// A channel's place in the mix: priority, pan, 3D placement against listener 0, distance gain,
+// Doppler pitch and reverb send.
 
 #include "Platform/FMOD/KitObjects.h"
 
@@ -46,19 +46,47 @@ float PlacedPan(const ChannelImpl& channel)
 }
 }
 
-void UpdateDistanceGains(SystemImpl& system)
+namespace
+{
+// Sound travels 340 metres a second; the system's distance factor is the host's units per metre.
+constexpr float kSpeedOfSoundPerMetre = 340.0f;
+
+// The pitch factor of a channel moving against listener 0: the listener approaching the source,
+// or the source approaching the listener, raises it. Kept within two octaves of 1 either way, so a
+// body faster than sound gives a steep shift rather than a pole.
+float DopplerPitch(const SystemImpl& system, const ChannelImpl& channel, const Vector& offset, float distance)
+{
+    const float scale = system.dopplerScale * channel.dopplerLevel;
+    if (scale <= 0.0f || distance <= 0.0f)
+        return 1.0f;
+    const float speedOfSound = kSpeedOfSoundPerMetre * system.distanceFactor;
+    const Vector away{offset.x / distance, offset.y / distance, offset.z / distance};
+    const float listenerTowards = Dot(system.listener[1], away) * scale;
+    const float sourceAway = Dot(channel.velocity, away) * scale;
+    const float heard = std::max(speedOfSound + listenerTowards, 0.0f);
+    const float sent = std::max(speedOfSound + sourceAway, speedOfSound * 0.01f);
+    return std::clamp(heard / sent, 0.25f, 4.0f);
+}
+}
+
+void Update3DChannels(SystemImpl& system)
 {
     std::lock_guard<std::recursive_mutex> guard(system.lock);
     const RolloffCallback rolloff = system.rolloffCallback;
     for (ChannelImpl* channel : system.channels)
     {
-        if ((channel->mode & k3D) == 0 || !rolloff)
+        if ((channel->mode & k3D) == 0)
         {
             channel->distanceGain = 1.0f;
+            channel->dopplerPitch = 1.0f;
             continue;
         }
         const Vector offset = Minus(channel->position, system.listener[0]);
-        const float gain = rolloff(channel, std::sqrt(Dot(offset, offset)));
+        const float distance = std::sqrt(Dot(offset, offset));
+        channel->dopplerPitch = DopplerPitch(system, *channel, offset, distance);
+        // Without the host's rolloff the distance costs nothing; past its maximum distance a channel
+        // is attenuated no further.
+        const float gain = rolloff ? rolloff(channel, std::min(distance, channel->maxDistance)) : 1.0f;
         channel->distanceGain = gain >= 0.0f ? std::min(gain, 1.0f) : 0.0f; // NaN is silent
     }
 }
@@ -143,6 +171,44 @@ Result Channel::get3DSpread(float* angle)
     if (!angle)
         return kErrInvalidParam;
     *angle = self->spread3D;
+    return kOk;
+}
+
+Result Channel::set3DDopplerLevel(float level)
+{
+    AKIT_CHANNEL_LOCK;
+    if (!(level >= 0.0f && level <= 5.0f))
+        return kErrInvalidParam;
+    self->dopplerLevel = level;
+    return kOk;
+}
+
+Result Channel::get3DDopplerLevel(float* level)
+{
+    AKIT_CHANNEL_LOCK;
+    if (!level)
+        return kErrInvalidParam;
+    *level = self->dopplerLevel;
+    return kOk;
+}
+
+Result Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
+{
+    AKIT_CHANNEL_LOCK;
+    if (!(minDistance >= 0.0f && maxDistance >= minDistance) || !std::isfinite(maxDistance))
+        return kErrInvalidParam;
+    self->minDistance = minDistance;
+    self->maxDistance = maxDistance;
+    return kOk;
+}
+
+Result Channel::get3DMinMaxDistance(float* minDistance, float* maxDistance)
+{
+    AKIT_CHANNEL_LOCK;
+    if (minDistance)
+        *minDistance = self->minDistance;
+    if (maxDistance)
+        *maxDistance = self->maxDistance;
     return kOk;
 }
 

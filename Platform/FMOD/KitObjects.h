@@ -135,10 +135,15 @@ struct ChannelImpl : Channel
     float panLevel3D = 1.0f;
     float spread3D = 0.0f;
     float pan = 0.0f;
+    float dopplerLevel = 1.0f;
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
     ReverbChannelProperties reverb{0, 0, 0, 0};
-    // The host's rolloff answer for a 3D channel, asked in update on the host's thread (the
-    // callback reads the host's objects, which the mixer thread must not touch).
+    // The host's rolloff answer for a 3D channel and its Doppler pitch factor, worked out in update
+    // on the host's thread (the callback reads the host's objects, which the mixer thread must not
+    // touch).
     float distanceGain = 1.0f;
+    float dopplerPitch = 1.0f;
     // What it plays: a reader over a decoder, or a stream feed.
     KitPtr<Decoder> decoder;
     KitPtr<LoopingReader> reader;
@@ -148,8 +153,9 @@ struct ChannelImpl : Channel
     size_t carryFrames = 0;
     double fraction = 0.0;
     bool sourceEnded = false;
-    bool ended = false;     // set by the mixer; the end callback follows in update
-    bool isVirtual = false; // beyond the real voices: it advances without being heard
+    bool ended = false;           // set by the mixer; the end callback follows in update
+    bool isVirtual = false;       // beyond the real voices: it advances without being heard
+    bool reportedVirtual = false; // what the host was last told, in update
 };
 
 inline ChannelImpl* Impl(Channel* channel)
@@ -302,8 +308,9 @@ Result PrepareChannelSource(ChannelImpl& channel);
 void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outChannels, uint64_t blockClock,
                 int outputRate, bool audible);
 void DestroyChannel(ChannelImpl* channel);
-// Asks the rolloff callback for every 3D channel (System::update, on the host's thread).
-void UpdateDistanceGains(SystemImpl& system);
+// Works out every 3D channel's distance gain (the rolloff callback's answer) and Doppler pitch
+// (System::update, on the host's thread).
+void Update3DChannels(SystemImpl& system);
 // Marks the channels beyond the real voices virtual, the least important first (mixer thread).
 void AssignRealVoices(SystemImpl& system);
 // The gains of the left and right speakers of a channel: its pan, 3D placement and distance.

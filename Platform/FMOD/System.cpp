@@ -346,10 +346,43 @@ Result System::close()
     return kOk;
 }
 
+namespace
+{
+// Channels that went virtual or real since the last update tell their callbacks, on the caller's
+// thread; a callback may stop any channel, so each is looked up again before its call.
+void ReportVirtualChanges(SystemImpl& system)
+{
+    KitVector<ChannelImpl*> changed;
+    {
+        std::lock_guard<std::recursive_mutex> guard(system.lock);
+        for (ChannelImpl* channel : system.channels)
+        {
+            if (channel->isVirtual == channel->reportedVirtual)
+                continue;
+            channel->reportedVirtual = channel->isVirtual;
+            if (channel->callback)
+                changed.push_back(channel);
+        }
+    }
+    for (ChannelImpl* channel : changed)
+    {
+        ChannelCallback callback = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> guard(system.lock);
+            if (std::find(system.channels.begin(), system.channels.end(), channel) != system.channels.end())
+                callback = channel->callback;
+        }
+        if (callback)
+            callback(channel, kChannelCallbackVirtualVoice, nullptr, nullptr);
+    }
+}
+}
+
 Result System::update()
 {
     SystemImpl* self = Impl(this);
-    UpdateDistanceGains(*self);
+    Update3DChannels(*self);
+    ReportVirtualChanges(*self);
     if (self->driverListChanged.exchange(false) && self->systemCallback)
         self->systemCallback(this, kSystemCallbackDriverListChanged, nullptr, nullptr);
     // Channels that played to their end report it here, on the caller's thread.

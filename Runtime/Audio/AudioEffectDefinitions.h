@@ -64,14 +64,24 @@ static_assert(offsetof(AudioEffectDefinition, create) == 64);
 static_assert(offsetof(AudioEffectDefinition, parameters) == 104);
 static_assert(offsetof(AudioEffectDefinition, furtherCallback) == 128);
 
+// A spatializer's own attenuation at the distance, given the engine's (0 for success).
+typedef int (*AudioSpatializerDistanceAttenuation)(AudioEffectState* state, float* attenuation, float distance,
+                                                   float engineAttenuation);
+
+// What an audio source tells its spatializer each update; the plug-in may set the callback.
 struct AudioSpatializerData
 {
     float listenerMatrix[16];
     float sourceMatrix[16];
-    // Filled by the audio source.
-    uint8_t sourceFields[24];
+    float spatialBlend;
+    float reverbZoneMix;
+    float spread; // degrees
+    float stereoPan;
+    AudioSpatializerDistanceAttenuation distanceAttenuation;
 };
 static_assert(sizeof(AudioSpatializerData) == 152);
+static_assert(offsetof(AudioSpatializerData, spatialBlend) == 128);
+static_assert(offsetof(AudioSpatializerData, distanceAttenuation) == 144);
 
 struct AudioEffectDescription;
 

@@ -122,6 +122,10 @@ public:
     void SetRequestedOutputDevice(const akit::Guid* device);
     int GetNumOutputDrivers();
     bool HasSpatializerPlugin() const { return !m_SpatializerPlugin.empty(); }
+    // The spatializer definition the settings name, or null when no plug-in gives it.
+    AudioEffectDefinitionHolder* GetSpatializerDefinition() const;
+    // Whether effects of channels that all went virtual are switched off.
+    bool GetVirtualizeEffects() const { return m_VirtualizeEffects; }
 
     bool IsAudioDisabled() const { return m_DisableAudio; }
     const Configuration& GetActiveConfiguration() const { return m_ActiveConfiguration; }

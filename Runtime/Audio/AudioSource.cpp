@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioSource.h"
 
+#include "Runtime/Audio/AudioEffectDefinitions.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -167,13 +168,17 @@ void AudioSource::ForEachChannel(Action action)
 void AudioSource::ApplyParameters()
 {
     ApplyOutputRouting();
+    SetDopplerLevel(m_Layout.m_DopplerLevel);
     SetPitch(m_Layout.m_Pitch);
     SetPriority(m_Layout.m_Priority);
+    SetMinDistance(m_Layout.m_MinDistance);
+    SetMaxDistance(m_Layout.m_MaxDistance);
     m_Layout.m_Pan2D = std::clamp(m_Layout.m_Pan2D, -1.0f, 1.0f);
     UpdateAllChannels3D();
     SetVolume(m_Layout.m_Volume);
     SetLoop(GetLoop());
     SetMute(GetMute());
+    SetSpatialize(GetSpatialize());
 }
 
 bool AudioSource::CanPlay()
@@ -329,8 +334,13 @@ void AudioSource::SetVolume(float volume)
         return;
     }
     m_Layout.m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    float channelVolume = m_Layout.m_Volume;
+    // A spatializer leaves the distance to the source: its attenuation comes in through the
+    // volume, as far as the sound is 3D.
+    if (m_SpatializerData != nullptr)
+        channelVolume *= (GetDistanceAttenuation() - 1.0f) * m_SpatializerData->spatialBlend + 1.0f;
     ForEachChannel([&](SoundChannelInstance& channel, bool) {
-        channel.m_Volume = m_Layout.m_Volume;
+        channel.m_Volume = channelVolume;
         channel.UpdateVolume();
     });
 }
@@ -413,6 +423,7 @@ void AudioSource::UpdatePauseState()
         channel.m_SourcePaused = paused || (isMain && mainWaits);
         channel.UpdatePauseState();
     });
+    UpdateSpatializerActivity(false);
 }
 
 void AudioSource::StartScheduled(uint64_t dspClock, int sampleRate)

@@ -14,7 +14,9 @@ namespace akit
 {
 class ChannelGroup;
 class DSP;
+class System;
 }
+struct AudioSpatializerData;
 
 // A component that plays sound at its place in the scene: one main channel for its clip (Play)
 // and any number of one-shot channels (PlayOneShot). Its channels are reached through weak
@@ -68,6 +70,13 @@ public:
     void SetPriority(int32_t priority);
     void SetLoop(bool loop);
     void SetMute(bool mute);
+    // 0..5.
+    void SetDopplerLevel(float level);
+    // The minimum at least 0, the maximum at least the minimum; both go to every channel.
+    void SetMinDistance(float distance);
+    void SetMaxDistance(float distance);
+    // Makes or releases the spatializer (the plug-in the audio settings name) when it changes.
+    void SetSpatialize(bool spatialize);
     // The same clip changes nothing; another stops every channel first.
     void SetAudioClip(AudioClip* clip);
 
@@ -76,6 +85,12 @@ public:
     int32_t GetPriority() const { return m_Layout.m_Priority; }
     bool GetLoop() const { return m_Layout.m_Loop != 0; }
     bool GetMute() const { return m_Layout.m_Mute != 0; }
+    float GetDopplerLevel() const { return m_Layout.m_DopplerLevel; }
+    float GetMinDistance() const { return m_Layout.m_MinDistance; }
+    float GetMaxDistance() const { return m_Layout.m_MaxDistance; }
+    int32_t GetRolloffMode() const { return m_Layout.m_RolloffMode; }
+    const AnimationCurve& GetRolloffCustomCurve() const { return m_Layout.m_RolloffCustomCurve; }
+    bool GetSpatialize() const { return m_Layout.m_Spatialize != 0; }
     bool GetPlayOnAwake() const { return m_Layout.m_PlayOnAwake != 0; }
     void SetPlayOnAwake(bool value) { m_Layout.m_PlayOnAwake = value ? 1 : 0; }
     AudioClip* GetAudioClip() const;
@@ -110,6 +125,12 @@ public:
     // The game object's script filters (made on demand), except one played as the source's sound,
     // go to the head of the wet group; nothing without one.
     void MoveFilterDSPsToWetGroup();
+    // With the audio settings' effect virtualisation (or forced), the spatializer runs only while
+    // some channel of the source is heard; forced without virtualisation it runs.
+    void UpdateSpatializerActivity(bool force);
+    // The spatializer's unit and the record the source fills for it, null without one.
+    akit::DSP* GetSpatializerDSP() const { return m_SpatializerDSP; }
+    const AudioSpatializerData* GetSpatializerData() const { return m_SpatializerData; }
     // The script filter played as the sound of a source without a clip, or null.
     akit::DSP* GetPlayingDSP() const { return m_PlayingDSP; }
     akit::ChannelGroup* GetDryGroup() const { return m_dryGroup; }
@@ -140,8 +161,11 @@ private:
     bool PlayFilterAsSound();
     // The filter played as the sound leaves its channel and the source.
     void StopPlayingDSP();
-    // Groups made before the kit last shut down are gone with it.
+    // Groups and units made before the kit last shut down are gone with it.
     void ForgetGroupsOfAnEarlierKit();
+    // Makes the spatializer unit at the dry group's head, or releases it, as Spatialize says.
+    void SetupSpatializer(akit::System& system);
+    void ReleaseSpatializer();
     // Decided once: fixed under a rigid body, else dynamic (the listener's rule).
     int32_t SettleVelocityUpdateMode();
     // One channel's placement with the velocity of this update.
@@ -163,5 +187,7 @@ private:
     akit::ChannelGroup* m_wetGroup = nullptr;
     uint32_t m_GroupsKitGeneration = 0;
     akit::DSP* m_PlayingDSP = nullptr;
+    akit::DSP* m_SpatializerDSP = nullptr;
+    AudioSpatializerData* m_SpatializerData = nullptr;
     Vector3f m_LastPosition;
 };

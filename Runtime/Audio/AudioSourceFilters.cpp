@@ -71,6 +71,8 @@ void AudioSource::ReleaseResources()
     Stop(true);
     if (const Kestrum::GameObject* gameObject = GetGameObjectPtr())
         AudioFilterChain::Release(*gameObject);
+    ForgetGroupsOfAnEarlierKit();
+    ReleaseSpatializer();
     ReleaseGroups();
 }
 

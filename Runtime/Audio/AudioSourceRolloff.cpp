@@ -12,5 +12,6 @@ float AudioSourceRolloffCallback(akit::Channel* channel, float)
         return 1.0f;
     const SoundChannelInstance* wrapper = SoundUserDataGeneric::Get<SoundChannelInstance>(userData);
     const AudioSource* source = wrapper != nullptr ? wrapper->GetAudioSource() : nullptr;
-    return source != nullptr ? source->GetDistanceAttenuation() : 1.0f;
+    // A spatialized source takes its attenuation through its volume instead.
+    return source != nullptr && source->GetSpatializerDSP() == nullptr ? source->GetDistanceAttenuation() : 1.0f;
 }

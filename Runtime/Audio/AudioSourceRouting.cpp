@@ -1,4 +1,5 @@
-// An audio source's two channel groups: its channels play into the dry group, which leads through
+// An audio source's two channel groups: its channels play into the dry group (with the spatializer,
+// see AudioSourceSpatializer.cpp), which leads through
 // the wet group (where the game object's script filters sit, see AudioSourceFilters.cpp) into the
 // audio manager's output group that follows the listener volume, or past the wet group with the
 // effects bypassed.
@@ -19,7 +20,11 @@ void AudioSource::ForgetGroupsOfAnEarlierKit()
 {
     AudioManager* manager = GetAudioManagerIfExists();
     if (manager == nullptr || manager->GetKitGeneration() != m_GroupsKitGeneration)
+    {
         m_dryGroup = m_wetGroup = nullptr;
+        m_SpatializerDSP = nullptr;
+        m_SpatializerData = nullptr;
+    }
 }
 
 void AudioSource::SetupGroups()
@@ -34,6 +39,7 @@ void AudioSource::SetupGroups()
         SOURCE_KIT_LOGGED(system->createChannelGroup("ASrcDryGroup", &m_dryGroup));
     if (m_wetGroup == nullptr)
         SOURCE_KIT_LOGGED(system->createChannelGroup("ASrcWetGroup", &m_wetGroup));
+    SetupSpatializer(*system);
     ApplyOutputRouting();
     UpdateAllChannels3D();
 }
@@ -56,6 +62,7 @@ void AudioSource::ApplyOutputRouting()
     SOURCE_KIT_LOGGED(m_wetGroup->getParentGroup(&parentGroup));
     if (parentGroup != parent)
         SOURCE_KIT_LOGGED(parent->addGroup(m_wetGroup));
+    UpdateSpatializerActivity(false);
 }
 
 void AudioSource::JoinDryGroup(SoundChannelInstance& channel)

@@ -2,6 +2,7 @@
 // 3D values of its channels.
 
 #include "Platform/FMOD/AudioKit.h"
+#include "Runtime/Audio/AudioEffectDefinitions.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -60,7 +61,40 @@ float AudioSource::GetDistanceAttenuation() const
     AudioManager* manager = GetAudioManagerIfExists();
     AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
     const float distance = listener != nullptr ? Magnitude(GetWorldPosition() - listener->GetPosition()) : 0.0f;
-    return CalculateRolloff(distance);
+    const float gain = CalculateRolloff(distance);
+    // A spatializer may answer with its own attenuation; a failing one leaves the engine's.
+    if (m_SpatializerDSP == nullptr || m_SpatializerData == nullptr ||
+        m_SpatializerData->distanceAttenuation == nullptr)
+        return gain;
+    void* state = nullptr;
+    if (m_SpatializerDSP->getUserData(&state) != akit::kOk || state == nullptr)
+        return gain;
+    float attenuation = gain;
+    const int result =
+        m_SpatializerData->distanceAttenuation(static_cast<AudioEffectState*>(state), &attenuation, distance, gain);
+    return result == 0 ? attenuation : gain;
+}
+
+void AudioSource::SetDopplerLevel(float level)
+{
+    m_Layout.m_DopplerLevel = std::clamp(level, 0.0f, 5.0f);
+    ForEachChannel([&](SoundChannelInstance& channel, bool) { channel.set3DDopplerLevel(m_Layout.m_DopplerLevel); });
+}
+
+void AudioSource::SetMinDistance(float distance)
+{
+    m_Layout.m_MinDistance = std::max(distance, 0.0f);
+    ForEachChannel([&](SoundChannelInstance& channel, bool) {
+        channel.set3DMinMaxDistance(m_Layout.m_MinDistance, m_Layout.m_MaxDistance);
+    });
+}
+
+void AudioSource::SetMaxDistance(float distance)
+{
+    m_Layout.m_MaxDistance = std::max(distance, m_Layout.m_MinDistance);
+    ForEachChannel([&](SoundChannelInstance& channel, bool) {
+        channel.set3DMinMaxDistance(m_Layout.m_MinDistance, m_Layout.m_MaxDistance);
+    });
 }
 
 Vector3f AudioSource::GetWorldPosition() const
@@ -143,9 +177,25 @@ void AudioSource::UpdateChannel3D(SoundChannelInstance& channel, const Vector3f&
     const float spreadLevel = EvaluateDistanceCurve(m_Layout.m_SpreadCustomCurve, distance);
     const float spread = spreadLevel < 0.0f ? 0.0f : spreadLevel > 1.0f ? 360.0f : spreadLevel * 360.0f;
     const float stereoPan = std::clamp(m_Layout.m_Pan2D, -1.0f, 1.0f);
-    channel.set3DPanLevel(blend);
-    channel.set3DSpread(spread);
-    channel.setPan(stereoPan);
+    if (m_SpatializerDSP != nullptr)
+    {
+        // The plug-in places the sound: the channel plays it fully 3D, centred, unpanned.
+        channel.set3DPanLevel(1.0f);
+        channel.set3DSpread(180.0f);
+        channel.setPan(0.0f);
+    }
+    else
+    {
+        channel.set3DPanLevel(blend);
+        channel.set3DSpread(spread);
+        channel.setPan(stereoPan);
+    }
+    if (m_SpatializerData != nullptr)
+    {
+        m_SpatializerData->spatialBlend = blend;
+        m_SpatializerData->spread = spread;
+        m_SpatializerData->stereoPan = stereoPan;
+    }
 
     const float mix =
         m_Layout.m_BypassReverbZones
@@ -155,5 +205,18 @@ void AudioSource::UpdateChannel3D(SoundChannelInstance& channel, const Vector3f&
     channel.getReverbProperties(&props);
     props.room = RoomLevel(mix);
     channel.setReverbProperties(&props);
+    if (m_SpatializerData != nullptr)
+    {
+        m_SpatializerData->reverbZoneMix = mix;
+        const Kestrum::GameObject* gameObject = GetGameObjectPtr();
+        Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+        if (transform != nullptr)
+        {
+            const Matrix4x4f sourceMatrix = transform->GetLocalToWorldMatrix();
+            std::copy(sourceMatrix.m_Data, sourceMatrix.m_Data + 16, m_SpatializerData->sourceMatrix);
+            const Matrix4x4f listenerMatrix = listener != nullptr ? listener->GetWorldToLocalMatrix() : sourceMatrix;
+            std::copy(listenerMatrix.m_Data, listenerMatrix.m_Data + 16, m_SpatializerData->listenerMatrix);
+        }
+    }
     SetVolume(m_Layout.m_Volume);
 }

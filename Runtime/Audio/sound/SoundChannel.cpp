@@ -133,6 +133,16 @@ void SoundChannelInstance::ParameterBuffer::Apply(akit::Channel* channel)
         CHANNEL_KIT_LOGGED(channel->set3DAttributes(&pos, &vel));
         pending &= ~(kPending3DPosition | kPending3DVelocity);
     }
+    if (pending & kPendingDopplerLevel)
+    {
+        CHANNEL_KIT_LOGGED(channel->set3DDopplerLevel(dopplerLevel));
+        pending &= ~kPendingDopplerLevel;
+    }
+    if (pending & kPendingMinDistance)
+    {
+        CHANNEL_KIT_LOGGED(channel->set3DMinMaxDistance(minDistance, maxDistance));
+        pending &= ~(kPendingMinDistance | kPendingMaxDistance);
+    }
     if (pending & kPendingPanLevel)
     {
         CHANNEL_KIT_LOGGED(channel->set3DPanLevel(panLevel));
@@ -168,6 +178,8 @@ void SoundChannelInstance::ApplyBufferedParameters()
     UpdateVolume();
     UpdatePitch();
     UpdatePauseState();
+    if (m_AudioSource)
+        m_AudioSource->UpdateSpatializerActivity(false);
 }
 
 void SoundChannelInstance::UpdateVolume()
@@ -309,6 +321,26 @@ int SoundChannelInstance::set3DSpread(float angle)
                         [&](akit::Channel* channel) { return channel->set3DSpread(std::clamp(angle, 0.0f, 360.0f)); });
 }
 
+int SoundChannelInstance::set3DDopplerLevel(float level)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::set3DDopplerLevel(float)");
+    m_Buffer.dopplerLevel = level;
+    return PushOrBuffer(kPendingDopplerLevel, "m_FMODChannel->set3DDopplerLevel(dopplerlevel)", __LINE__,
+                        [&](akit::Channel* channel) { return channel->set3DDopplerLevel(level); });
+}
+
+int SoundChannelInstance::set3DMinMaxDistance(float minDistance, float maxDistance)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::set3DMinMaxDistance(float, float)");
+    m_Buffer.minDistance = minDistance;
+    m_Buffer.maxDistance = maxDistance;
+    return PushOrBuffer(kPendingMinDistance | kPendingMaxDistance,
+                        "m_FMODChannel->set3DMinMaxDistance(minDist, maxDist)", __LINE__, [&](akit::Channel* channel) {
+                            const float nearest = std::max(minDistance, 0.0f);
+                            return channel->set3DMinMaxDistance(nearest, std::max(maxDistance, nearest));
+                        });
+}
+
 int SoundChannelInstance::setPan(float pan)
 {
     AssertIsMainThread("FMOD_RESULT SoundChannelInstance::setPan(float)");
@@ -375,8 +407,19 @@ int SoundChannelInstance::FMODChannelCallback(akit::Channel* fmodchannel, int ty
     void* userData = nullptr;
     CHANNEL_KIT_LOGGED(fmodchannel->getUserData((void**)&userData));
     SoundChannelInstance* channel = SoundUserDataGeneric::Get<SoundChannelInstance>(userData);
-    if (!channel || type != akit::kChannelCallbackEnd)
+    if (!channel)
         return akit::kOk;
+    if (type == akit::kChannelCallbackVirtualVoice)
+    {
+        // The source's spatializer rests while every channel of it is virtual.
+        if (channel->m_AudioSource)
+            channel->m_AudioSource->UpdateSpatializerActivity(false);
+        return akit::kOk;
+    }
+    if (type != akit::kChannelCallbackEnd)
+        return akit::kOk;
+    if (channel->m_AudioSource)
+        channel->m_AudioSource->UpdateSpatializerActivity(false);
     CHANNEL_KIT_LOGGED(fmodchannel->setUserData(NULL));
     // The kit channel is gone once this returns.
     channel->m_FMODChannel = nullptr;

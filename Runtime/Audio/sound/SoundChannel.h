@@ -48,6 +48,9 @@ public:
     int set3DPanLevel(float level);
     // Degrees, clamped to 0..360.
     int set3DSpread(float angle);
+    int set3DDopplerLevel(float level);
+    // Pushed with the minimum raised to 0 and the maximum to the minimum.
+    int set3DMinMaxDistance(float minDistance, float maxDistance);
     int setPan(float pan);
     int setPriority(int priority);
     int setChannelGroup(akit::ChannelGroup* group);
@@ -92,6 +95,9 @@ private:
     static constexpr uint32_t kPendingLoop = 1u << 14;
     static constexpr uint32_t kPending3DPosition = 1u << 16;
     static constexpr uint32_t kPending3DVelocity = 1u << 17;
+    static constexpr uint32_t kPendingDopplerLevel = 1u << 22;
+    static constexpr uint32_t kPendingMinDistance = 1u << 23;
+    static constexpr uint32_t kPendingMaxDistance = 1u << 24;
     static constexpr uint32_t kPendingPanLevel = 1u << 25;
     static constexpr uint32_t kPendingSpread = 1u << 26;
     static constexpr uint32_t kPendingGroup = 1u << 28;
@@ -99,6 +105,9 @@ private:
     {
         float position[3];
         float velocity[3];
+        float dopplerLevel;
+        float minDistance;
+        float maxDistance;
         float panLevel;
         float spread;
         unsigned int delayHigh[kDelayTypeCount];
@@ -112,7 +121,7 @@ private:
         bool loop;
         uint32_t pending;
         // Pushed in this order: mute, loop, sample position, group, priority, reverb send, delays, pan,
-        // 3D position with velocity, 3D pan level, spread.
+        // 3D position with velocity, Doppler level, minimum and maximum distance, 3D pan level, spread.
         void Apply(akit::Channel* channel);
     };
     // Calls the kit channel at once when there is one (clearing the bit), else marks the value

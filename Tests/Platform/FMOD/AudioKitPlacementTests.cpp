@@ -1,5 +1,5 @@
-// Where a channel is heard: its pan, its 3D placement against listener 0, the setters' refusals
-// and which channels the real voices go to.
+// Where a channel is heard: its pan, its 3D placement against listener 0, its Doppler pitch, the
+// distance the rolloff is asked for, the setters' refusals and which channels the real voices go to.
 
 #include "Tests/Support/AudioKitTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -158,5 +158,121 @@ TEST(AudioKitPlacementTests, TheRealVoicesGoToTheMostImportantChannels)
     sound->release();
     system->release();
     akit::Test::SetManualClock(false);
+}
+}
+
+namespace audio_kit_placement_tests
+{
+// The source frames a channel passed while the kit played a number of output frames.
+double FramesPassedPerOutputFrame(AudioKitFixture& kit, akit::Channel* channel, unsigned int frames)
+{
+    unsigned int before = 0, after = 0;
+    EXPECT_EQ(channel->getPosition(&before, akit::kTimeUnitPcm), akit::kOk);
+    kit.Advance(frames);
+    EXPECT_EQ(channel->getPosition(&after, akit::kTimeUnitPcm), akit::kOk);
+    return double(after - before) / double(frames);
+}
+
+TEST(AudioKitPlacementTests, MotionAlongTheLineToTheListenerShiftsThePitchByTheDopplerLevel)
+{
+    AudioKitFixture kit(256);
+    // Sound covers 340 units a second at distance factor 1; the source sits 20 units ahead.
+    const akit::Vector origin{0, 0, 0}, forward{0, 0, 1}, up{0, 1, 0}, ahead{0, 0, 20};
+    const struct
+    {
+        const char* what;
+        float listenerSpeed, sourceSpeed, level, dopplerScale, pitch;
+    } rows[] = {
+        {"still", 0, 0, 1, 1, 1.0f},
+        {"the source approaching at 34", 0, -34, 1, 1, 340.0f / 306.0f},
+        {"the source receding at 34", 0, 34, 1, 1, 340.0f / 374.0f},
+        {"the listener approaching at 34", 34, 0, 1, 1, 374.0f / 340.0f},
+        {"level 0 hears no shift", 0, -34, 0, 1, 1.0f},
+        {"level 2 doubles the speeds", 0, -34, 2, 1, 340.0f / 272.0f},
+        {"the system's scale 0 hears no shift", 0, -34, 1, 0, 1.0f},
+        {"faster than sound stays within two octaves", 0, -1000, 1, 1, 4.0f},
+    };
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(kit.System()->set3DSettings(row.dopplerScale, 1.0f, 1.0f), akit::kOk);
+        const akit::Vector listenerVelocity{0, 0, row.listenerSpeed}, sourceVelocity{0, 0, row.sourceSpeed};
+        ASSERT_EQ(kit.System()->set3DListenerAttributes(0, &origin, &listenerVelocity, &forward, &up), akit::kOk);
+        // A second long: the passed frames are read off its position without a wrap.
+        const std::string path = kit.PathOf("moving" + std::to_string(n++) + ".wav");
+        ASSERT_TRUE(kestrum::test::WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, kRate,
+                                                  std::vector<float>(kRate, 0.5f)));
+        akit::Sound* sound = nullptr;
+        ASSERT_EQ(kit.System()->createSound(path.c_str(), akit::kCreateSample | akit::k3D, nullptr, &sound), akit::kOk);
+        akit::Channel* channel = nullptr;
+        ASSERT_EQ(kit.System()->playSound(-1, sound, true, &channel), akit::kOk);
+        ASSERT_EQ(channel->set3DAttributes(&ahead, &sourceVelocity), akit::kOk);
+        ASSERT_EQ(channel->set3DDopplerLevel(row.level), akit::kOk);
+        ASSERT_EQ(kit.System()->update(), akit::kOk);
+        ASSERT_EQ(channel->setPaused(false), akit::kOk);
+        kit.Advance(256);
+        EXPECT_NEAR(FramesPassedPerOutputFrame(kit, channel, 2560) / row.pitch, 1.0, 0.003);
+        ASSERT_EQ(channel->stop(), akit::kOk);
+        EXPECT_EQ(sound->release(), akit::kOk);
+    }
+}
+
+std::vector<float> g_RolloffDistances;
+
+float RecordDistance(akit::Channel*, float distance)
+{
+    g_RolloffDistances.push_back(distance);
+    return 0.5f;
+}
+
+TEST(AudioKitPlacementTests, TheRolloffIsAskedForAtMostTheMaximumDistance)
+{
+    AudioKitFixture kit(256);
+    const akit::Vector origin{0, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
+    ASSERT_EQ(kit.System()->set3DListenerAttributes(0, &origin, nullptr, &forward, &up), akit::kOk);
+    ASSERT_EQ(kit.System()->set3DRolloffCallback(&RecordDistance), akit::kOk);
+    akit::Sound* sound = OpenLevel(kit.System(), kit.PathOf("far.wav"), akit::kCreateSample | akit::k3D);
+    akit::Channel* channel = nullptr;
+    ASSERT_EQ(kit.System()->playSound(-1, sound, true, &channel), akit::kOk);
+    ASSERT_EQ(channel->set3DMinMaxDistance(2.0f, 50.0f), akit::kOk);
+    float nearest = 0, farthest = 0;
+    ASSERT_EQ(channel->get3DMinMaxDistance(&nearest, &farthest), akit::kOk);
+    EXPECT_EQ(nearest, 2.0f);
+    EXPECT_EQ(farthest, 50.0f);
+    for (const float z : {30.0f, 80.0f, 500.0f})
+    {
+        const akit::Vector at{0, 0, z};
+        ASSERT_EQ(channel->set3DAttributes(&at, nullptr), akit::kOk);
+        g_RolloffDistances.clear();
+        ASSERT_EQ(kit.System()->update(), akit::kOk);
+        ASSERT_EQ(g_RolloffDistances.size(), 1u);
+        EXPECT_EQ(g_RolloffDistances[0], std::min(z, 50.0f)) << z;
+    }
+    ASSERT_EQ(kit.System()->set3DRolloffCallback(nullptr), akit::kOk);
+    ASSERT_EQ(channel->stop(), akit::kOk);
+    EXPECT_EQ(sound->release(), akit::kOk);
+}
+
+TEST(AudioKitPlacementTests, DopplerLevelAndDistancesRefuseValuesOutOfRange)
+{
+    AudioKitFixture kit(256);
+    akit::Sound* sound = OpenLevel(kit.System(), kit.PathOf("range.wav"), akit::kCreateSample | akit::k3D);
+    akit::Channel* channel = nullptr;
+    ASSERT_EQ(kit.System()->playSound(-1, sound, true, &channel), akit::kOk);
+    EXPECT_EQ(channel->set3DDopplerLevel(5.5f), akit::kErrInvalidParam);
+    EXPECT_EQ(channel->set3DDopplerLevel(-0.1f), akit::kErrInvalidParam);
+    EXPECT_EQ(channel->set3DDopplerLevel(std::nanf("")), akit::kErrInvalidParam);
+    EXPECT_EQ(channel->set3DMinMaxDistance(-1.0f, 10.0f), akit::kErrInvalidParam);
+    EXPECT_EQ(channel->set3DMinMaxDistance(5.0f, 4.0f), akit::kErrInvalidParam);
+    EXPECT_EQ(channel->set3DMinMaxDistance(1.0f, INFINITY), akit::kErrInvalidParam);
+    float level = 0, nearest = 0, farthest = 0;
+    channel->get3DDopplerLevel(&level);
+    channel->get3DMinMaxDistance(&nearest, &farthest);
+    EXPECT_EQ(level, 1.0f) << "the old values stay";
+    EXPECT_EQ(nearest, 1.0f);
+    EXPECT_EQ(farthest, 10000.0f);
+    ASSERT_EQ(channel->stop(), akit::kOk);
+    EXPECT_EQ(sound->release(), akit::kOk);
 }
 }

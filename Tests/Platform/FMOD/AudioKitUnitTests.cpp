@@ -155,3 +155,42 @@ TEST(AudioKitUnitTests, AUnitPlayedOnItsOwnChannelIsHeardUntilStoppedOrReleased)
     EXPECT_EQ(kit.System()->playDSP(-1, nullptr, true, &channel), akit::kErrInvalidParam);
     unit->release();
 }
+
+namespace
+{
+// A unit that counts the frames it is asked for.
+size_t g_UnitFramesRead = 0;
+
+akit::Result CountFrames(akit::DSPState*, float*, float* out, unsigned int length, int, int outChannels)
+{
+    g_UnitFramesRead += length;
+    std::fill(out, out + size_t(length) * size_t(outChannels), 0.5f);
+    return akit::kOk;
+}
+}
+
+TEST(AudioKitUnitTests, AUnitOnItsOwnChannelIsReadFasterOrSlowerWithTheChannelsFrequency)
+{
+    AudioKitFixture kit(128);
+    akit::DSPDescription description = {};
+    description.read = &CountFrames;
+    akit::DSP* unit = nullptr;
+    ASSERT_EQ(kit.System()->createDSP(&description, &unit), akit::kOk);
+    for (const float pitch : {1.0f, 2.0f, 0.5f})
+    {
+        SCOPED_TRACE(pitch);
+        akit::Channel* channel = nullptr;
+        ASSERT_EQ(kit.System()->playDSP(-1, unit, true, &channel), akit::kOk);
+        float rate = 0.0f;
+        ASSERT_EQ(channel->getFrequency(&rate), akit::kOk);
+        ASSERT_EQ(channel->setFrequency(rate * pitch), akit::kOk);
+        channel->setPaused(false);
+        kit.Advance(128);
+        g_UnitFramesRead = 0;
+        const std::vector<float> heard = kit.Advance(1280);
+        EXPECT_NEAR(double(g_UnitFramesRead), 1280.0 * pitch, 2.0) << "the frames the unit was asked for";
+        EXPECT_NEAR(Loudest(heard), 0.5f, 1e-6f) << "and it is heard at its level";
+        ASSERT_EQ(channel->stop(), akit::kOk);
+    }
+    unit->release();
+}

@@ -347,8 +347,11 @@ TEST_F(AudioEffectDefinitionTest, ASpatializerStartsWithIdentityMatrices)
         EXPECT_EQ(g_EffectRecord.spatializerSeen.listenerMatrix[i], identity);
         EXPECT_EQ(data->sourceMatrix[i], identity);
     }
-    for (uint8_t byte : data->sourceFields)
-        EXPECT_EQ(byte, 0);
+    EXPECT_EQ(data->spatialBlend, 0.0f);
+    EXPECT_EQ(data->reverbZoneMix, 0.0f);
+    EXPECT_EQ(data->spread, 0.0f);
+    EXPECT_EQ(data->stereoPan, 0.0f);
+    EXPECT_EQ(data->distanceAttenuation, nullptr);
     unit->release();
 }
 }

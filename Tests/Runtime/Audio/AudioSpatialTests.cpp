@@ -439,3 +439,135 @@ TEST_F(AudioSpatialTest, AKitRestartLeavesNoSourceHoldingTheGroupsOfTheOldKit)
     EXPECT_EQ(wetParent, m_Audio->GetChannelGroup_FX_UseVolume());
 }
 }
+
+namespace audio_spatial_tests
+{
+TEST_F(AudioSpatialTest, DopplerLevelAndDistancesReachTheChannelsClampedBeforeAndAfterTheyStart)
+{
+    AudioSource* source = Source(Vector3f(0, 0, 0));
+    source->SetDopplerLevel(7.0f);
+    source->SetMinDistance(-3.0f);
+    source->SetMaxDistance(40.0f);
+    EXPECT_EQ(source->GetDopplerLevel(), 5.0f);
+    EXPECT_EQ(source->GetMinDistance(), 0.0f);
+    akit::Channel* channel = Started(source);
+    ASSERT_NE(channel, nullptr);
+    float level = -1, nearest = -1, farthest = -1;
+    channel->get3DDopplerLevel(&level);
+    channel->get3DMinMaxDistance(&nearest, &farthest);
+    EXPECT_EQ(level, 5.0f) << "set before the channel existed";
+    EXPECT_EQ(nearest, 0.0f);
+    EXPECT_EQ(farthest, 40.0f);
+
+    source->PlayOneShot(m_Clip);
+    ASSERT_EQ(source->GetOneShots().size(), 1u);
+    akit::Channel* shot = source->GetOneShots()[0]->GetFMODChannel();
+    ASSERT_NE(shot, nullptr);
+    // A minimum beyond the maximum: the channels get the maximum raised to it.
+    source->SetMinDistance(60.0f);
+    source->SetDopplerLevel(-1.0f);
+    for (akit::Channel* playing : {channel, shot})
+    {
+        playing->get3DDopplerLevel(&level);
+        playing->get3DMinMaxDistance(&nearest, &farthest);
+        EXPECT_EQ(level, 0.0f);
+        EXPECT_EQ(nearest, 60.0f);
+        EXPECT_EQ(farthest, 60.0f);
+    }
+    source->SetMaxDistance(10.0f);
+    EXPECT_EQ(source->GetMaxDistance(), 60.0f) << "never below the minimum";
+}
+
+// What the capture hears over the next frames, summed over both speakers.
+double HeardLevel(AudioManager& audio, unsigned int frames)
+{
+    akit::Test::TakeCaptured(audio.GetKitSystem());
+    akit::Test::Advance(audio.GetKitSystem(), frames);
+    double level = 0.0;
+    for (float sample : akit::Test::TakeCaptured(audio.GetKitSystem()))
+        level += std::fabs(sample);
+    return level;
+}
+
+TEST_F(AudioSpatialTest, BeyondItsMaximumDistanceASourceIsHeardAtItsFloorGain)
+{
+    Listener(Vector3f(0, 0, 0));
+    AudioSource* source = Source(Vector3f(0, 0, 0));
+    AudioSourceLayout& layout = const_cast<AudioSourceLayout&>(source->GetLayout());
+    layout.m_PanLevelCustomCurve.GetKeys()[0].value = 1.0f;
+    layout.m_RolloffCustomCurve.RemoveKeys(0, layout.m_RolloffCustomCurve.GetKeyCount());
+    // From 1 at the source down to a floor of 0.25 at the maximum distance.
+    Keyframe start(0.0f, 1.0f), end(1.0f, 0.25f);
+    start.outSlope = end.inSlope = -0.75f;
+    layout.m_RolloffCustomCurve.AddKey(start);
+    layout.m_RolloffCustomCurve.AddKey(end);
+    source->SetDopplerLevel(0.0f); // the jumps below are no motion to be heard
+    source->SetMaxDistance(10.0f);
+    struct Row
+    {
+        const char* what;
+        int mode;
+        float distance, gain;
+    };
+    const Row rows[] = {
+        {"custom, halfway", AudioSourceLayout::kRolloffCustom, 5, 0.625f},
+        {"custom, twice the maximum", AudioSourceLayout::kRolloffCustom, 20, 0.25f},
+        {"custom, eight times the maximum", AudioSourceLayout::kRolloffCustom, 80, 0.25f},
+        {"linear, beyond the maximum", 1, 20, 0.0f},
+    };
+    ASSERT_NE(Started(source), nullptr);
+    const double beside = HeardLevel(*m_Audio, 2048);
+    ASSERT_GT(beside, 0.0);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        layout.m_RolloffMode = row.mode;
+        TransformOf(*source->GetGameObjectPtr()).SetLocalPosition(Vector3f(0, 0, row.distance));
+        m_Audio->Update();
+        EXPECT_NEAR(HeardLevel(*m_Audio, 2048) / beside, row.gain, 0.01);
+    }
+}
+
+TEST_F(AudioSpatialTest, ASourceMovingTowardsTheListenerIsHeardHigherAndMovingAwayLower)
+{
+    ASSERT_GT(GetTimeManager().GetInvDeltaTime(), 0.0f);
+    Listener(Vector3f(0, 0, 0));
+    AudioSource* source = Source(Vector3f(0, 0, 100));
+    const_cast<AudioSourceLayout&>(source->GetLayout()).m_PanLevelCustomCurve.GetKeys()[0].value = 1.0f;
+    akit::Channel* channel = Started(source);
+    ASSERT_NE(channel, nullptr);
+    // The source frames passed per output frame over the next frames.
+    auto pace = [&] {
+        unsigned int before = 0, after = 0;
+        channel->getPosition(&before, akit::kTimeUnitPcm);
+        akit::Test::Advance(m_Audio->GetKitSystem(), 2560);
+        channel->getPosition(&after, akit::kTimeUnitPcm);
+        return double(after - before) / 2560.0;
+    };
+    m_Audio->Update();
+    const double still = pace();
+    ASSERT_GT(still, 0.0);
+    // 34 units a second over one frame, a tenth of the speed of sound.
+    const float step = 34.0f / GetTimeManager().GetInvDeltaTime();
+    struct Row
+    {
+        const char* what;
+        float direction, level;
+        double shift;
+    };
+    const Row rows[] = {
+        {"towards the listener", -1, 1, 340.0 / 306.0},
+        {"away from it", 1, 1, 340.0 / 374.0},
+        {"towards it with Doppler level 0", -1, 0, 1.0},
+    };
+    Transform& transform = TransformOf(*source->GetGameObjectPtr());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        source->SetDopplerLevel(row.level);
+        transform.SetLocalPosition(transform.GetLocalPosition() + Vector3f(0, 0, row.direction * step));
+        m_Audio->Update();
+        EXPECT_NEAR(pace() / still, row.shift, 0.003);
+    }
+}
+}
