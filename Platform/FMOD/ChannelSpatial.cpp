@@ -83,7 +83,8 @@ void Update3DChannels(SystemImpl& system)
         }
         const Vector offset = Minus(channel->position, system.listener[0]);
         const float distance = std::sqrt(Dot(offset, offset));
-        channel->dopplerPitch = DopplerPitch(system, *channel, offset, distance);
+        // A sound played as 2D has no place, and so no motion to be heard.
+        channel->dopplerPitch = 1.0f + (DopplerPitch(system, *channel, offset, distance) - 1.0f) * channel->panLevel3D;
         // Without the host's rolloff the distance costs nothing; past its maximum distance a channel
         // is attenuated no further.
         const float gain = rolloff ? rolloff(channel, std::min(distance, channel->maxDistance)) : 1.0f;

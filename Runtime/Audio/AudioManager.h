@@ -139,6 +139,7 @@ public:
     Configuration GetRequestedConfiguration() const;
     void SetRequestedConfiguration(const Configuration& configuration);
     void SetDisableAudio(bool disable) { m_DisableAudio = disable; }
+    void SetSpatializerPlugin(const char* name) { m_SpatializerPlugin = name; }
     void SetVolume(float volume) { m_Volume = volume; }
 
     // The driver-list callback the kit calls from its update.

@@ -1,9 +1,12 @@
 // Sources and the listener in space: rolloff, the channels' 3D values, the listener's attributes
-// and when each updates, and what the capture hears on either side.
+// and when each updates, what the capture hears on either side, at a distance and in motion, and a
+// spatializer's part.
 
+#include "Runtime/Audio/AudioEffectDefinitions.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioSourceRolloff.h"
+#include "Runtime/CoreServices/Modules/NativePlugins.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
@@ -13,6 +16,7 @@
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace audio_spatial_tests
 {
@@ -569,5 +573,93 @@ TEST_F(AudioSpatialTest, ASourceMovingTowardsTheListenerIsHeardHigherAndMovingAw
         m_Audio->Update();
         EXPECT_NEAR(pace() / still, row.shift, 0.003);
     }
+}
+}
+
+namespace audio_spatial_tests
+{
+// A spatializer plug-in whose own attenuation is half the sound, whatever the distance.
+int HalvingAttenuation(AudioEffectState*, float* attenuation, float, float)
+{
+    *attenuation = 0.5f;
+    return 0;
+}
+
+int SpatializerCreate(AudioEffectState* state)
+{
+    state->spatializerData->distanceAttenuation = HalvingAttenuation;
+    return 0;
+}
+
+AudioEffectDefinition g_TestSpatializer = [] {
+    AudioEffectDefinition definition{};
+    definition.recordSize = AudioEffectDefinition::kRecordSize;
+    definition.parameterRecordSize = sizeof(AudioEffectParameterDefinition);
+    std::strncpy(definition.name, "Test Spatializer", sizeof(definition.name) - 1);
+    definition.flags = AudioEffectDefinition::kFlagSpatializer;
+    definition.create = SpatializerCreate;
+    return definition;
+}();
+AudioEffectDefinition* g_SpatializerOffer[] = {&g_TestSpatializer};
+
+int SpatializerPluginDefinitions(AudioEffectDefinition*** definitions)
+{
+    *definitions = g_SpatializerOffer;
+    return 1;
+}
+
+TEST_F(AudioSpatialTest, ASpatializedSourcePlaysFullyThreeDAndTellsItsSpatializerWhereItIs)
+{
+    RegisterNativePlugin("SpatializerPlugin", SpatializerPluginDefinitions);
+    m_Audio->SetSpatializerPlugin("Test Spatializer");
+    Listener(Vector3f(0, 0, 0));
+    AudioSource* source = Source(Vector3f(4, 0, 0));
+    AudioSourceLayout& layout = const_cast<AudioSourceLayout&>(source->GetLayout());
+    layout.m_PanLevelCustomCurve.GetKeys()[0].value = 0.5f;
+    layout.m_Pan2D = 0.3f;
+    source->SetSpatialize(true);
+    akit::Channel* channel = Started(source);
+    ASSERT_NE(channel, nullptr);
+    ASSERT_NE(source->GetSpatializerDSP(), nullptr);
+    akit::DSP* head = nullptr;
+    source->GetDryGroup()->getDSPHead(&head);
+    EXPECT_EQ(head, source->GetSpatializerDSP()) << "at the head of the dry group";
+
+    float level = -1, spread = -1, pan = -9, volume = -1;
+    channel->get3DPanLevel(&level);
+    channel->get3DSpread(&spread);
+    channel->getPan(&pan);
+    channel->getVolume(&volume);
+    EXPECT_EQ(level, 1.0f) << "the plug-in places the sound, not the channel";
+    EXPECT_EQ(spread, 180.0f);
+    EXPECT_EQ(pan, 0.0f);
+    const AudioSpatializerData* data = source->GetSpatializerData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->spatialBlend, 0.5f);
+    EXPECT_FLOAT_EQ(data->stereoPan, 0.3f);
+    EXPECT_EQ(data->sourceMatrix[12], 4.0f) << "the source's place";
+    // The plug-in's attenuation comes in through the volume, as far as the sound is 3D.
+    EXPECT_FLOAT_EQ(source->GetDistanceAttenuation(), 0.5f);
+    EXPECT_FLOAT_EQ(volume, 1.0f * ((0.5f - 1.0f) * 0.5f + 1.0f));
+    EXPECT_EQ(AudioSourceRolloffCallback(channel, 4.0f), 1.0f) << "and not through the kit's rolloff";
+
+    bool active = false;
+    source->GetSpatializerDSP()->getActive(&active);
+    EXPECT_TRUE(active);
+    source->Stop(true);
+    source->UpdateSpatializerActivity(false);
+    source->GetSpatializerDSP()->getActive(&active);
+    EXPECT_FALSE(active) << "resting while nothing of the source is heard";
+
+    source->SetSpatialize(false);
+    EXPECT_EQ(source->GetSpatializerDSP(), nullptr);
+    EXPECT_EQ(source->GetSpatializerData(), nullptr);
+
+    // A plug-in name that no plug-in gives leaves the source without a spatializer.
+    m_Audio->SetSpatializerPlugin("Absent Spatializer");
+    source->SetSpatialize(true);
+    EXPECT_EQ(source->GetSpatializerDSP(), nullptr);
+    m_Audio->SetSpatializerPlugin("");
+    UnregisterNativePlugin("SpatializerPlugin");
 }
 }
