@@ -334,8 +334,7 @@ bool GenerateContacts(const GeometryHolder& geometry0, const Transform& pose0, c
 {
     manifold.pointCount = 0;
     if (IsMesh(geometry0.getType()))
-        return !IsMesh(geometry1.getType()) &&
-               GenerateMeshContacts(geometry0, pose0, geometry1, pose1, margin, manifold);
+        return GenerateMeshContacts(geometry0, pose0, geometry1, pose1, margin, manifold);
     if (IsMesh(geometry1.getType()))
     {
         if (!GenerateMeshContacts(geometry1, pose1, geometry0, pose0, margin, manifold))

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace kit3d
@@ -104,11 +105,12 @@ void SphereAgainstFace(const Vec3& centre, float radius, const Vec3& a, const Ve
     candidates.push_back({closest + normal * (separation * 0.5f), normal, separation});
 }
 
-// A box corner below the face's plane whose foot lies on the face.
-void BoxCornersAgainstFace(const Vec3 (&corners)[8], float depthLimit, const Vec3& a, const Vec3& b, const Vec3& c,
-                           const Vec3& normal, float margin, std::vector<MeshContactCandidate>& candidates)
+// A point of the other shape (a box corner, a hull's vertex) below the face's plane whose foot lies
+// on the face.
+void PointsAgainstFace(const Vec3* points, size_t count, float depthLimit, const Vec3& a, const Vec3& b, const Vec3& c,
+                       const Vec3& normal, float margin, std::vector<MeshContactCandidate>& candidates)
 {
-    for (const Vec3& corner : corners)
+    for (const Vec3& corner : std::span(points, count))
     {
         const float height = normal.dot(corner - a);
         if (height > margin || height < -depthLimit)
@@ -148,6 +150,116 @@ bool FillMeshManifold(std::vector<MeshContactCandidate>& candidates, Manifold& m
     }
     return manifold.pointCount > 0;
 }
+
+// The mesh's face f as three world corners in front-side order, and its outward normal.
+struct WorldFace
+{
+    Vec3 a, b, c, normal;
+};
+
+WorldFace FaceOf(const MeshInWorld& mesh, uint32_t f)
+{
+    const uint16_t* face = mesh.faces + 3 * f;
+    WorldFace world{mesh.vertices[face[0]], mesh.vertices[face[1]], mesh.vertices[face[2]], Vec3()};
+    if (mesh.mirrored)
+        std::swap(world.b, world.c);
+    world.normal = (world.b - world.a).cross(world.c - world.a).getNormalized();
+    return world;
+}
+
+// How far the points reach along the direction, least and most.
+void Extent(const std::vector<Vec3>& points, const Vec3& direction, float& least, float& most)
+{
+    least = kMaxFloat;
+    most = -kMaxFloat;
+    for (const Vec3& point : points)
+    {
+        least = std::min(least, direction.dot(point));
+        most = std::max(most, direction.dot(point));
+    }
+}
+
+// Whether the point lies within the hull's side faces: those not facing along the contact normal.
+bool WithinSides(const MeshInWorld& hull, const Vec3& point, const Vec3& normal, float margin)
+{
+    for (uint32_t f = 0; f < hull.faceCount; ++f)
+    {
+        const WorldFace face = FaceOf(hull, f);
+        if (std::fabs(face.normal.dot(normal)) < 0.99f && face.normal.dot(point - face.a) > margin)
+            return false;
+    }
+    return true;
+}
+
+// Two hulls: the face normal of either along which they overlap least decides the normal (first
+// towards second); each hull's vertices within that overlap and within the other's sides touch,
+// which for faces lying on each other gives the corners of their common patch. Without such a
+// vertex (edges crossing) the second hull's deepest vertex holds them apart.
+bool HullHullContacts(const MeshInWorld& first, const MeshInWorld& second, float margin, Manifold& manifold)
+{
+    Vec3 normal;
+    float gap = -kMaxFloat;
+    auto tryAxis = [&](const Vec3& direction) {
+        float firstLeast, firstMost, secondLeast, secondMost;
+        Extent(first.vertices, direction, firstLeast, firstMost);
+        Extent(second.vertices, direction, secondLeast, secondMost);
+        if (secondLeast - firstMost > gap)
+        {
+            gap = secondLeast - firstMost;
+            normal = direction;
+        }
+    };
+    for (uint32_t f = 0; f < first.faceCount; ++f)
+        tryAxis(FaceOf(first, f).normal);
+    for (uint32_t f = 0; f < second.faceCount; ++f)
+        tryAxis(-FaceOf(second, f).normal);
+    if (gap > margin)
+        return false;
+    float firstLeast, firstMost, secondLeast, secondMost;
+    Extent(first.vertices, normal, firstLeast, firstMost);
+    Extent(second.vertices, normal, secondLeast, secondMost);
+    std::vector<MeshContactCandidate> candidates;
+    for (const Vec3& vertex : second.vertices)
+    {
+        const float separation = normal.dot(vertex) - firstMost;
+        if (separation <= margin && WithinSides(first, vertex, normal, margin))
+            candidates.push_back({vertex - normal * (separation * 0.5f), normal, separation});
+    }
+    for (const Vec3& vertex : first.vertices)
+    {
+        const float separation = secondLeast - normal.dot(vertex);
+        if (separation <= margin && WithinSides(second, vertex, normal, margin))
+            candidates.push_back({vertex + normal * (separation * 0.5f), normal, separation});
+    }
+    if (candidates.empty())
+    {
+        const auto deepest =
+            std::min_element(second.vertices.begin(), second.vertices.end(),
+                             [&](const Vec3& x, const Vec3& y) { return normal.dot(x) < normal.dot(y); });
+        candidates.push_back({*deepest - normal * (gap * 0.5f), normal, gap});
+    }
+    return FillMeshManifold(candidates, manifold);
+}
+
+// A hull against a triangle mesh (the mesh first): the hull's vertices below the mesh's faces.
+bool TrianglesHullContacts(const MeshInWorld& triangles, const MeshInWorld& hull, float margin, Manifold& manifold)
+{
+    Vec3 least(kMaxFloat, kMaxFloat, kMaxFloat), most(-kMaxFloat, -kMaxFloat, -kMaxFloat);
+    for (const Vec3& vertex : hull.vertices)
+    {
+        least = Vec3(std::min(least.x, vertex.x), std::min(least.y, vertex.y), std::min(least.z, vertex.z));
+        most = Vec3(std::max(most.x, vertex.x), std::max(most.y, vertex.y), std::max(most.z, vertex.z));
+    }
+    const float depthLimit = (most - least).maxElement();
+    std::vector<MeshContactCandidate> candidates;
+    for (uint32_t f = 0; f < triangles.faceCount; ++f)
+    {
+        const WorldFace face = FaceOf(triangles, f);
+        PointsAgainstFace(hull.vertices.data(), hull.vertices.size(), depthLimit, face.a, face.b, face.c, face.normal,
+                          margin, candidates);
+    }
+    return FillMeshManifold(candidates, manifold);
+}
 }
 
 bool GenerateMeshContacts(const GeometryHolder& mesh, const Transform& meshPose, const GeometryHolder& other,
@@ -158,6 +270,21 @@ bool GenerateMeshContacts(const GeometryHolder& mesh, const Transform& meshPose,
     if (!MakeWorldMesh(mesh, meshPose, world))
         return false;
     const GeometryType kind = other.getType();
+    if (kind == GeometryType::eCONVEXMESH || kind == GeometryType::eTRIANGLEMESH)
+    {
+        MeshInWorld otherWorld;
+        MakeWorldMesh(other, otherPose, otherWorld);
+        const bool meshIsHull = mesh.getType() == GeometryType::eCONVEXMESH;
+        const bool otherIsHull = kind == GeometryType::eCONVEXMESH;
+        if (meshIsHull && otherIsHull)
+            return HullHullContacts(world, otherWorld, margin, manifold);
+        if (otherIsHull)
+            return TrianglesHullContacts(world, otherWorld, margin, manifold);
+        if (!meshIsHull || !TrianglesHullContacts(otherWorld, world, margin, manifold))
+            return false; // two triangle meshes have no inside to keep apart
+        manifold.normal = -manifold.normal;
+        return true;
+    }
     if (kind != GeometryType::eSPHERE && kind != GeometryType::eCAPSULE && kind != GeometryType::eBOX)
         return false;
     Vec3 corners[8];
@@ -187,7 +314,7 @@ bool GenerateMeshContacts(const GeometryHolder& mesh, const Transform& meshPose,
             for (const Vec3& end : segment)
                 SphereAgainstFace(end, other.capsule().radius, a, b, c, normal, margin, candidates);
         else
-            BoxCornersAgainstFace(corners, depthLimit, a, b, c, normal, margin, candidates);
+            PointsAgainstFace(corners, 8, depthLimit, a, b, c, normal, margin, candidates);
     }
     if (kind == GeometryType::eBOX)
     {

@@ -18,28 +18,6 @@ class KitMeshContactTest : public KitTest
 {
 };
 
-// A 10 x 10 floor of two triangles at y 0 and a hull of the unit cube, built in place.
-struct MeshContactShapes
-{
-    MeshContactShapes()
-    {
-        floor.m_Vertices = {Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)};
-        floor.m_Triangles = {0, 2, 1, 0, 3, 2};
-        floor.m_Remap = {0, 1};
-        floorGeometry.triangleMesh = &floor;
-        for (int i = 0; i < 8; ++i)
-            cube.m_Vertices.push_back(Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f));
-        // Two outward triangles per side.
-        cube.m_Faces = {0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2,
-                        1, 3, 7, 1, 7, 5, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6};
-        cubeGeometry.convexMesh = &cube;
-    }
-    TriangleMesh floor;
-    TriangleMeshGeometry floorGeometry;
-    ConvexMesh cube;
-    ConvexMeshGeometry cubeGeometry;
-};
-
 float DeepestOf(const Manifold& manifold)
 {
     float deepest = kMaxFloat;
@@ -50,7 +28,7 @@ float DeepestOf(const Manifold& manifold)
 
 TEST_F(KitMeshContactTest, PrimitivesRestOnAMeshFloorAndAHullOnABoxWithTheNormalFromTheFirstShape)
 {
-    MeshContactShapes shapes;
+    KitTestMeshes shapes;
     const GeometryHolder floor(shapes.floorGeometry);
     const GeometryHolder hull(shapes.cubeGeometry);
     const GeometryHolder unitBox(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)));
@@ -79,6 +57,15 @@ TEST_F(KitMeshContactTest, PrimitivesRestOnAMeshFloorAndAHullOnABoxWithTheNormal
          Vec3(0, 1, 0), -0.01f},
         {"a hull on a box floor", &hull, Transform(Vec3(0, 0.49f, 0)), &boxFloor, Transform(Vec3(0, -0.5f, 0)), 4,
          Vec3(0, -1, 0), -0.01f},
+        {"a hull on the mesh floor", &floor, atOrigin, &hull, Transform(Vec3(1, 0.49f, 0)), 4, Vec3(0, 1, 0), -0.01f},
+        {"the mesh floor under a hull, the other way round", &hull, Transform(Vec3(0, 0.49f, 2)), &floor, atOrigin, 4,
+         Vec3(0, -1, 0), -0.01f},
+        {"a hull on a hull touches at the four corners they share", &hull, atOrigin, &hull,
+         Transform(Vec3(0, 0.99f, 0)), 4, Vec3(0, 1, 0), -0.01f},
+        {"a hull on a hull shifted half off touches on their common patch", &hull, atOrigin, &hull,
+         Transform(Vec3(0.5f, 0.99f, 0)), 4, Vec3(0, 1, 0), -0.01f},
+        {"a hull turned on its edge over a hull holds at the edge", &hull, atOrigin, &hull,
+         Transform(Vec3(0, 1.2f, 0), Quat(0.38268343f, 0, 0, 0.9238795f)), 2, Vec3(0, 1, 0), -0.00710678f},
     };
     for (const auto& c : cases)
     {
@@ -95,7 +82,7 @@ TEST_F(KitMeshContactTest, PrimitivesRestOnAMeshFloorAndAHullOnABoxWithTheNormal
 
 TEST_F(KitMeshContactTest, ShapesAwayFromTheMeshOrOtherMeshesGiveNoContacts)
 {
-    MeshContactShapes shapes;
+    KitTestMeshes shapes;
     const GeometryHolder floor(shapes.floorGeometry);
     const GeometryHolder hull(shapes.cubeGeometry);
     const Transform atOrigin(Vec3(0, 0, 0));
@@ -105,15 +92,19 @@ TEST_F(KitMeshContactTest, ShapesAwayFromTheMeshOrOtherMeshesGiveNoContacts)
     EXPECT_FALSE(GenerateContacts(floor, atOrigin, GeometryHolder(SphereGeometry(0.5f)), Transform(Vec3(7, 0.4f, 0)),
                                   0.02f, manifold))
         << "beside the floor's edge";
-    EXPECT_FALSE(GenerateContacts(floor, atOrigin, hull, Transform(Vec3(0, 0.49f, 0)), 0.02f, manifold))
-        << "mesh against mesh is not generated";
+    EXPECT_FALSE(GenerateContacts(floor, atOrigin, hull, Transform(Vec3(0, 0.6f, 0)), 0.02f, manifold))
+        << "a hull above the floor";
+    EXPECT_FALSE(GenerateContacts(hull, atOrigin, hull, Transform(Vec3(1.1f, 0, 0)), 0.02f, manifold))
+        << "a hull beside a hull";
+    EXPECT_FALSE(GenerateContacts(floor, atOrigin, floor, Transform(Vec3(0, 0.01f, 0)), 0.02f, manifold))
+        << "two triangle meshes have no inside to keep apart";
 }
 
 // A body of one convex shape weighs as the hull's volume tells: a unit cube spreads its mass as a
 // box does.
 TEST_F(KitMeshContactTest, ABodyOfAHullTakesItsInertiaFromTheHull)
 {
-    MeshContactShapes shapes;
+    KitTestMeshes shapes;
     RigidDynamic* body = AddDynamic(shapes.cubeGeometry, Transform(Vec3(0, 5, 0)), 6.0f);
     const Vec3 inertia = body->getMassSpaceInertiaTensor();
     EXPECT_NEAR(inertia.x, 1.0f, 1e-4f);

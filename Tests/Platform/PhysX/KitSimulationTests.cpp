@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace kit3d::test
@@ -244,5 +245,62 @@ TEST_F(KitSimulationTest, MassPropertiesComeFromTheShapes)
     ASSERT_TRUE(RigidBodyExt::setMassAndUpdateInertia(*body, 2.0f));
     EXPECT_EQ(body->getCMassLocalPose().p, Vec3(0, 0, 0));
     EXPECT_EQ(body->getMassSpaceInertiaTensor(), Vec3(1, 1, 1));
+}
+}
+
+namespace kit3d::test
+{
+// Meshes made on the kit's foundation, released after the bodies whose shapes hold them.
+class KitHullSimulationTest : public KitSimulationTest
+{
+protected:
+    void SetUp() override
+    {
+        KitSimulationTest::SetUp();
+        m_Meshes.emplace();
+    }
+    void TearDown() override
+    {
+        for (RigidActor* actor : m_Actors)
+            actor->release();
+        m_Actors.clear();
+        m_Meshes.reset();
+        KitSimulationTest::TearDown();
+    }
+    std::optional<KitTestMeshes> m_Meshes;
+};
+
+TEST_F(KitHullSimulationTest, AHullDroppedOntoAMeshFloorRestsThereAndTouchesItOnce)
+{
+    CreateScene(m_InlineDispatcher, &CountingShader);
+    RecordingEvents events;
+    m_Scene->setSimulationEventCallback(&events);
+    KitTestMeshes& shapes = *m_Meshes;
+    AddStatic(shapes.floorGeometry, Transform(Vec3(0, 0, 0)));
+    RigidDynamic* rock = AddDynamic(shapes.cubeGeometry, Transform(Vec3(0, 2, 0)));
+    Run(4.0f);
+    EXPECT_NEAR(rock->getGlobalPose().p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(rock->getGlobalPose().p.x, 0.0f, 1e-3f);
+    EXPECT_TRUE(rock->isSleeping());
+    EXPECT_EQ(events.contactsFound, 1) << "one touch, however many steps it rests";
+    EXPECT_EQ(events.contactsLost, 0);
+    s_ShaderCalls = 0;
+}
+
+TEST_F(KitHullSimulationTest, TwoHullsStackOnAMeshFloorForFiveSeconds)
+{
+    KitTestMeshes& shapes = *m_Meshes;
+    AddStatic(shapes.floorGeometry, Transform(Vec3(0, 0, 0)));
+    RigidDynamic* lower = AddDynamic(shapes.cubeGeometry, Transform(Vec3(0, 0.5f, 0)));
+    RigidDynamic* upper = AddDynamic(shapes.cubeGeometry, Transform(Vec3(0, 1.5f, 0)));
+    Run(5.0f);
+    for (const auto& [body, height] : {std::pair{lower, 0.5f}, std::pair{upper, 1.5f}})
+    {
+        SCOPED_TRACE(height);
+        const Vec3 p = body->getGlobalPose().p;
+        EXPECT_NEAR(p.y, height, 0.03f);
+        EXPECT_NEAR(p.x, 0.0f, 0.01f);
+        EXPECT_NEAR(p.z, 0.0f, 0.01f);
+    }
 }
 }

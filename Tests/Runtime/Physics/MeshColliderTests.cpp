@@ -249,3 +249,26 @@ TEST_F(MeshColliderTest, ABoxFallingOntoAConcaveMeshFloorComesToRestOnIt)
     EXPECT_LT(Magnitude(body.GetVelocity()), 0.1f);
 }
 }
+
+namespace
+{
+TEST_F(MeshColliderTest, AConvexRockFallingOntoAConcaveMeshFloorComesToRestOnItsBase)
+{
+    Produced<Mesh> floorMesh;
+    const Vector3f corners[] = {Vector3f(-5, 0, -5), Vector3f(5, 0, -5), Vector3f(5, 0, 5), Vector3f(-5, 0, 5)};
+    floorMesh->SetVertices(corners, 4);
+    const uint16_t indices[] = {0, 2, 1, 0, 3, 2};
+    ASSERT_TRUE(floorMesh->SetIndices(indices, 6, 0, kPrimitiveTriangles, true, false));
+    Kestrum::GameObject& floor = MakeRoot("Floor", Vector3f(0, 0, 0));
+    Add<MeshCollider>(floor).SetSharedMesh(floorMesh->GetInstanceID());
+
+    // The tetrahedron's base lies in its own y = 0.
+    Kestrum::GameObject& rock = MakeRoot("Rock", Vector3f(0, 1.5f, 0));
+    Rigidbody& body = Add<Rigidbody>(rock);
+    ASSERT_NE(AddMeshCollider(rock, true).GetShape(), nullptr);
+    for (int step = 0; step < 200; ++step)
+        m_Manager->FixedUpdate();
+    EXPECT_NEAR(body.GetPosition().y, 0.0f, 0.05f) << "not through the floor";
+    EXPECT_LT(Magnitude(body.GetVelocity()), 0.1f);
+}
+}
