@@ -1,5 +1,7 @@
 #include "WidgetKit/Kernel/KitWidget.h"
 
+#include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Math/Mathf.h"
@@ -14,6 +16,8 @@
 #include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Kernel/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+
+#include <string>
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Vector2;
@@ -292,6 +296,31 @@ void KitWidget::SnapToPixels()
                                          static_cast<float>(KitMath::RoundHalfEven(position.z))));
     const Vector3 scale = transform->get_localScale();
     transform->set_localScale(Vector3(Mathf::Sign(scale.x), Mathf::Sign(scale.y), 1.0f));
+}
+
+namespace
+{
+[[noreturn]] void RaiseNoOwnDrawing(KitWidget* widget, const char* what)
+{
+    const std::string message =
+        std::string(widget->GetClass().GetFullName()) + " does not take a " + what + " of its own.";
+    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "NotImplementedException", message.c_str());
+}
+}
+
+void KitWidget::set_material(KestrumEngine::Material*)
+{
+    RaiseNoOwnDrawing(this, "material");
+}
+
+void KitWidget::set_mainTexture(KestrumEngine::Texture*)
+{
+    RaiseNoOwnDrawing(this, "texture");
+}
+
+void KitWidget::set_shader(KestrumEngine::Shader*)
+{
+    RaiseNoOwnDrawing(this, "shader");
 }
 
 void KitWidget::RunAfterFill(int32_t firstIndex, KitGrowableList<KestrumEngine::Vector3>* positions,

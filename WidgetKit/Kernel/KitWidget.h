@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Matrix4x4.h"
 #include "ScriptAPI/Math/Vector2.h"
@@ -15,6 +16,7 @@ namespace KestrumEngine
 class Material;
 class Shader;
 class Texture;
+class Transform;
 }
 namespace System
 {
@@ -78,6 +80,19 @@ class KitWidget : public KitRect
     corvane::Array<KestrumEngine::Vector3>* LocalCornerPoints();
     corvane::Array<KestrumEngine::Vector3>* WorldCornerPoints();
     corvane::Array<KestrumEngine::Vector3>* get_cornersWorld() override { return WorldCornerPoints(); }
+    // The world midpoints of the left, top, right and bottom edges, in relativeTo's space when
+    // given; the shared scratch array.
+    corvane::Array<KestrumEngine::Vector3>* EdgeMidpoints(KestrumEngine::Transform* relativeTo);
+    corvane::Array<KestrumEngine::Vector3>* SidesRelativeTo(KestrumEngine::Transform* relativeTo) override
+    {
+        return EdgeMidpoints(relativeTo);
+    }
+    // The rectangle's bounds locally, or in relativeTo's space when given.
+    KestrumEngine::Bounds BoundsIn(KestrumEngine::Transform* relativeTo = nullptr);
+    // Follows the anchors: the edges they give become the position and size.
+    void OnAnchorsChanged() override;
+    // A new parent may put the widget under another panel.
+    void OnParentChanged() override;
     // Left, bottom, right and top of the drawn part in local pixels.
     virtual KestrumEngine::Vector4 DrawRect();
     // Marks the widget changed while it is enabled on an active object.
@@ -101,6 +116,13 @@ class KitWidget : public KitRect
     virtual KestrumEngine::Material* get_material() { return nullptr; }
     virtual KestrumEngine::Texture* get_mainTexture() { return nullptr; }
     virtual KestrumEngine::Shader* get_shader() { return nullptr; }
+    // Kinds that draw with their own material, texture or shader take them; the others raise a
+    // not-implemented error naming their kind.
+    virtual void set_material(KestrumEngine::Material* value);
+    virtual void set_mainTexture(KestrumEngine::Texture* value);
+    virtual void set_shader(KestrumEngine::Shader* value);
+    // Moves the hook in the chain of the draw call that holds the widget.
+    void set_renderHook(KitRenderHook* value);
     // Appends the widget's quads in widget space; the base has none.
     virtual void FillGeometry(KitGrowableList<KestrumEngine::Vector3>*, KitGrowableList<KestrumEngine::Vector2>*,
                               KitGrowableList<KestrumEngine::Color32>*)

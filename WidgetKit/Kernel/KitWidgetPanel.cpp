@@ -1,5 +1,6 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Material.h"
@@ -18,6 +19,7 @@ using KestrumEngine::Vector3;
 
 namespace
 {
+constexpr char kLayerMovedWarning[] = "The widget was on another layer than its panel: it moves to the panel's layer.";
 // A stored scale longer than this is an old widget's size.
 constexpr float kScaleSizedLength = 8.0f;
 
@@ -41,7 +43,31 @@ void KitWidget::AttachToPanel()
     panel->InsertWidget(this);
     // The widget draws on its panel's layer.
     if (get_gameObjectCache()->get_layer() != panel->get_gameObjectCache()->get_layer())
+    {
+        KestrumEngine::Debug::LogWarning(corvane::String::New(kLayerMovedWarning), this);
         get_gameObjectCache()->set_layer(panel->get_gameObjectCache()->get_layer());
+    }
+}
+
+void KitWidget::OnParentChanged()
+{
+    KitRect::OnParentChanged();
+    if (!KitAlive(panel) || KitPanel::FindFor(get_transformCache()) == panel)
+        return;
+    DetachFromPanel();
+    AttachToPanel();
+}
+
+void KitWidget::set_renderHook(KitRenderHook* value)
+{
+    if (value == renderHook)
+        return;
+    if (KitAlive(drawCall))
+    {
+        auto* chain = System::MulticastDelegate::Remove(drawCall->renderHook, renderHook);
+        drawCall->renderHook = static_cast<KitRenderHook*>(System::MulticastDelegate::Combine(chain, value));
+    }
+    renderHook = value;
 }
 
 void KitWidget::DetachFromPanel()

@@ -28,9 +28,9 @@ class Kit2DSprite : public KitBasicSprite
     KestrumEngine::Sprite* get_frame() { return frame; }
     void set_frame(KestrumEngine::Sprite* value);
     KestrumEngine::Material* get_material() override { return frameMaterial; }
-    void set_material(KestrumEngine::Material* value);
+    void set_material(KestrumEngine::Material* value) override;
     KestrumEngine::Shader* get_shader() override;
-    void set_shader(KestrumEngine::Shader* value);
+    void set_shader(KestrumEngine::Shader* value) override;
     KestrumEngine::Texture* get_mainTexture() override;
     bool get_usesPremultipliedAlpha() override;
     float get_pixelScale() override { return framePixelScale; }

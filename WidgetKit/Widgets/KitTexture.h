@@ -20,12 +20,12 @@ class KitTexture : public KitBasicSprite
 
     // The texture, else the material's main texture.
     KestrumEngine::Texture* get_mainTexture() override;
-    void set_mainTexture(KestrumEngine::Texture* value);
+    void set_mainTexture(KestrumEngine::Texture* value) override;
     KestrumEngine::Material* get_material() override { return material; }
-    void set_material(KestrumEngine::Material* value);
+    void set_material(KestrumEngine::Material* value) override;
     // The material's shader, else the own shader (the kit's default found by name when none).
     KestrumEngine::Shader* get_shader() override;
-    void set_shader(KestrumEngine::Shader* value);
+    void set_shader(KestrumEngine::Shader* value) override;
     bool get_usesPremultipliedAlpha() override;
     KestrumEngine::Vector4 get_borderInsets() override { return borderInsets; }
     void set_borderInsets(KestrumEngine::Vector4 value);

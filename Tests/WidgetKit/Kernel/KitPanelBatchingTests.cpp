@@ -4,6 +4,7 @@
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "ScriptAPI/Rendering/MeshRenderer.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/Support/UI/KitPanelScene.h"
 #include "WidgetKit/Kernel/KitQueueFollower.h"
 #include "WidgetKit/Kernel/UIDrawCall.h"
@@ -315,5 +316,56 @@ TEST_F(KitPanelBatchingTest, PanelsAreOrderedByDepthThenInstanceAndTheLastOneTak
     b->set_enabled(false);
     EXPECT_EQ(UIDrawCall::get_pooledList()->count, 0) << "the last panel takes every draw call with it";
     EXPECT_EQ(KitPanel::lastUpdateFrame, -1);
+}
+}
+
+namespace
+{
+TEST_F(KitPanelBatchingTest, ANewRenderHookTakesTheOldOnesPlaceInItsDrawCallsChain)
+{
+    using kit_panel_batching_tests::HookTarget;
+    const auto [low, high] = OrderedMaterials();
+    KitPanel* panel = NewPanel("Panel");
+    KitTestQuad* quad = NewQuad("Quad", panel, 1, low);
+    auto* before = static_cast<HookTarget*>(corvane::NewObject(corvane::ClassOf<HookTarget>()));
+    auto* after = static_cast<HookTarget*>(corvane::NewObject(corvane::ClassOf<HookTarget>()));
+    const corvane::Method* seen = corvane::ClassOf<HookTarget>().FindMethod("Seen", 1);
+    ASSERT_NE(seen, nullptr);
+    auto hookOf = [&](HookTarget* target) {
+        return static_cast<KitRenderHook*>(
+            System::MulticastDelegate::New(corvane::ClassOf<KitRenderHook>(), target, *seen));
+    };
+    quad->set_renderHook(hookOf(before));
+    m_Loop->RunFrame();
+    ASSERT_TRUE(KitAlive(quad->drawCall));
+    quad->set_renderHook(hookOf(after));
+    quad->drawCall->OnWillRenderObject();
+    EXPECT_EQ(before->calls, 0) << "the old hook left the chain at once";
+    EXPECT_EQ(after->calls, 1);
+}
+
+TEST_F(KitPanelBatchingTest, AWidgetMovedUnderAnotherPanelJoinsItAndTakesItsLayerWithAWarning)
+{
+    const auto [low, high] = OrderedMaterials();
+    KitPanel* first = NewPanel("First");
+    KitPanel* second = NewPanel("Second");
+    second->get_gameObject()->set_layer(5);
+    KitTestQuad* quad = NewQuad("Quad", first, 1, low);
+    m_Loop->RunFrame();
+    ASSERT_EQ(quad->panel, first);
+    const int logged = LogCount();
+    quad->get_transform()->set_parent(second->get_transform());
+    EXPECT_EQ(quad->panel, second);
+    EXPECT_EQ(quad->get_gameObject()->get_layer(), 5);
+    EXPECT_EQ(LogCount(), logged + 1) << "the layer change is told";
+}
+
+TEST_F(KitPanelBatchingTest, AWidgetKindWithoutItsOwnMaterialRefusesOne)
+{
+    KitPanel* panel = NewPanel("Panel");
+    KitWidget* plain = panel->get_gameObject()->AddComponent<KitWidget>();
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { plain->set_material(nullptr); }), "NotImplementedException");
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { plain->set_mainTexture(nullptr); }), "NotImplementedException");
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { plain->set_shader(nullptr); }), "NotImplementedException");
 }
 }

@@ -188,3 +188,66 @@ TEST_F(KitWidgetTest, AnOldWidgetSizedByItsScaleGetsThatSizeAndAUnitScale)
     }
 }
 }
+
+namespace
+{
+TEST_F(KitWidgetTest, EdgeMidpointsAndBoundsFollowThePivot)
+{
+    KitWidget* widget = NewWidget("Widget");
+    widget->SetPivotRaw(6); // bottom-left
+    widget->ApplySize(100, 50);
+    widget->get_transform()->set_localPosition(Vector3(10, 20, 0));
+    corvane::Array<Vector3>* sides = widget->EdgeMidpoints(nullptr);
+    EXPECT_THAT(std::vector<Vector3>({(*sides)[0], (*sides)[1], (*sides)[2], (*sides)[3]}),
+                ElementsAre(Vector3(10, 45, 0), Vector3(60, 70, 0), Vector3(110, 45, 0), Vector3(60, 20, 0)))
+        << "left, top, right, bottom";
+    KitWidget* frame = NewWidget("Frame");
+    frame->get_transform()->set_localPosition(Vector3(10, 0, 0));
+    sides = widget->EdgeMidpoints(frame->get_transform());
+    EXPECT_EQ((*sides)[0], Vector3(0, 45, 0)) << "in the other transform's space";
+
+    const KestrumEngine::Bounds local = widget->BoundsIn();
+    EXPECT_EQ(local.get_center(), Vector3(50, 25, 0));
+    EXPECT_EQ(local.get_extents(), Vector3(50, 25, 0));
+    const KestrumEngine::Bounds framed = widget->BoundsIn(frame->get_transform());
+    EXPECT_EQ(framed.get_center(), Vector3(50, 45, 0));
+}
+
+TEST_F(KitWidgetTest, AnAnchoredWidgetTakesItsEdgesFromItsTargetAndKeepsTheFreeOnes)
+{
+    KitWidget* target = NewWidget("Screen");
+    target->ApplySize(200, 100);
+    KitWidget* widget = NewWidget("Bar", target->get_gameObject());
+    // Inset by ten pixels on every side.
+    widget->SetAnchorTarget(target->get_gameObject(), 10, 10, -10, -10);
+    EXPECT_EQ(widget->get_width(), 180);
+    EXPECT_EQ(widget->get_height(), 80);
+    EXPECT_EQ(LocalPosition(widget), Vector3(0, 0, 0));
+
+    target->ApplySize(400, 300);
+    widget->isChanged = false;
+    widget->ApplyAnchors();
+    EXPECT_EQ(widget->get_width(), 380) << "the target grew";
+    EXPECT_EQ(widget->get_height(), 280);
+    EXPECT_TRUE(widget->isChanged);
+
+    // Only the left and right edges anchored: the height and the vertical place stay.
+    KitWidget* strip = NewWidget("Strip", target->get_gameObject());
+    strip->ApplySize(50, 30);
+    strip->get_transform()->set_localPosition(Vector3(0, 40, 0));
+    strip->leftLink->Assign(target->get_transform(), 0.0f, 5.0f);
+    strip->rightLink->Assign(target->get_transform(), 1.0f, -5.0f);
+    strip->RefreshAndApplyAnchors();
+    EXPECT_EQ(strip->get_width(), 390);
+    EXPECT_EQ(strip->get_height(), 30);
+    EXPECT_EQ(LocalPosition(strip), Vector3(0, 40, 0));
+
+    // Under an aspect lock the height follows the anchored width.
+    KitWidget* badge = NewWidget("Badge", target->get_gameObject());
+    badge->aspectLock = 1;
+    badge->aspect = 2.0f;
+    badge->SetAnchorTarget(target->get_gameObject(), 100, 0, -100, 0);
+    EXPECT_EQ(badge->get_width(), 200);
+    EXPECT_EQ(badge->get_height(), 100);
+}
+}
