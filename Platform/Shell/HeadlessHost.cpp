@@ -40,7 +40,7 @@ constexpr struct
 const char kHostScriptLineForms[] =
     "launch, activate, resign, background, foreground, memory-warning, terminate, open-url URL, "
     "refresh [COUNT], touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, "
-    "clipboard [TEXT], type [TEXT], screenshot PATH";
+    "clipboard [TEXT], type [TEXT], screenshot PATH, resize WIDTH HEIGHT";
 
 bool ParseHostEvent(const std::string& name, HostEvent& event)
 {
@@ -135,6 +135,23 @@ ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event
         event.argument = rest;
         return ScriptLineKind::kEvent;
     }
+    if (name == "resize")
+    {
+        std::istringstream sides(rest);
+        long long width = 0, height = 0;
+        std::string extra;
+        if (!(sides >> width >> height) || (sides >> extra) || width < kMinScriptSurfaceSide ||
+            height < kMinScriptSurfaceSide || width > kMaxScriptSurfaceSide || height > kMaxScriptSurfaceSide)
+        {
+            reason = "bad size " + QuoteForMessage(rest) + " (resize WIDTH HEIGHT, each " +
+                     std::to_string(kMinScriptSurfaceSide) + " to " + std::to_string(kMaxScriptSurfaceSide) + ")";
+            return ScriptLineKind::kBad;
+        }
+        event.event = HostEvent::kResize;
+        event.width = static_cast<int32_t>(width);
+        event.height = static_cast<int32_t>(height);
+        return ScriptLineKind::kEvent;
+    }
     if (name == "screenshot")
     {
         if (rest.empty())
@@ -225,6 +242,7 @@ int HeadlessHost::RunInjected()
         const std::string argument = front.argument;
         const FingerEvent finger = front.finger;
         const int32_t key = front.key;
+        const int32_t width = front.width, height = front.height;
         --m_InjectedCount;
         if (--front.repeat == 0)
             m_Injected.pop_front();
@@ -255,6 +273,11 @@ int HeadlessHost::RunInjected()
         {
             if (m_ShotSink)
                 m_ShotSink(argument);
+        }
+        else if (event == HostEvent::kResize)
+        {
+            ResizeSurface(width, height);
+            m_MainQueue.RunPending();
         }
         else
         {
@@ -311,7 +334,8 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
         case HostEvent::kKeyUp:
         case HostEvent::kClipboard:
         case HostEvent::kText: break;
-        case HostEvent::kScreenshot: break;
+        case HostEvent::kScreenshot:
+        case HostEvent::kResize: break;
         }
     }
     if (posted != nullptr)

@@ -33,6 +33,7 @@ enum class HostEvent
     kClipboard,  // the clipboard's text becomes the event's argument
     kText,       // the host's keyboard types the event's argument, for the host's text sink
     kScreenshot, // the last frame drawn is written to the event's argument, a file path, by the host's shot sink
+    kResize,     // the main drawable takes the event's size, as a resized window's does
 };
 
 // Parses an event name of a life-cycle script ("launch", "activate", "resign", "background",
@@ -51,6 +52,8 @@ struct ScriptedEvent
     std::string argument;
     FingerEvent finger;
     int32_t key = 0;
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 // Key codes a script's key lines may name.
@@ -60,6 +63,9 @@ constexpr int32_t kMaxScriptKeyCode = 1023;
 // in all: an hour of refreshes each.
 constexpr int64_t kMaxScriptRepeat = 60 * 60 * 60;
 constexpr int64_t kMaxScriptEvents = 60 * 60 * 60;
+// A resize line's sides, in pixels.
+constexpr int32_t kMinScriptSurfaceSide = 16;
+constexpr int32_t kMaxScriptSurfaceSide = 8192;
 
 enum class ScriptLineKind
 {

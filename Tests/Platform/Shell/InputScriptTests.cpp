@@ -97,6 +97,13 @@ TEST(HeadlessHostScript, RepeatsAreCappedPerLineAndInAllAndQuotedBriefly)
         {"a screenshot", "refresh 2\nscreenshot /tmp/frame one.png\n", true, ""},
         {"a screenshot without its path", "screenshot\n", false,
          "line 1: screenshot takes the path of the PNG file to write"},
+        {"a resize", "resize 800 600\nresize 16 8192\n", true, ""},
+        {"a resize too small", "resize 15 600\n", false,
+         "line 1: bad size \"15 600\" (resize WIDTH HEIGHT, each 16 to 8192)"},
+        {"a resize without its height", "resize 800\n", false,
+         "line 1: bad size \"800\" (resize WIDTH HEIGHT, each 16 to 8192)"},
+        {"a resize with a third number", "resize 800 600 2\n", false,
+         "line 1: bad size \"800 600 2\" (resize WIDTH HEIGHT, each 16 to 8192)"},
     };
     for (const auto& row : rows)
     {
@@ -187,4 +194,17 @@ TEST(HeadlessHostScript, InjectedRefreshesStopWhenTheHostIsStoppedAndTheRestIsDr
     EXPECT_TRUE(delegate.events.empty());
     EXPECT_EQ(host.RunInjected(), 0);
 }
+}
+
+TEST(HeadlessHostScript, AResizeLineGivesTheSurfaceItsSizeBetweenTheRefreshes)
+{
+    shell::HeadlessHost host;
+    shell::DisplayLink& link = host.CreateDisplayLink([] {});
+    std::string error;
+    ASSERT_TRUE(host.InjectScript("refresh 2\nresize 320 240\n", error)) << error;
+    EXPECT_EQ(host.GetSurfaceWidth(), 1024);
+    host.RunInjected();
+    EXPECT_EQ(link.GetCallCount(), 2);
+    EXPECT_EQ(host.GetSurfaceWidth(), 320);
+    EXPECT_EQ(host.GetSurfaceHeight(), 240);
 }
