@@ -1,5 +1,8 @@
 #include "Platform/Services/CompanionChannelStandIn.h"
 
+#include "Platform/Shell/ApplicationDelegate.h"
+#include "Platform/Shell/HeadlessHost.h"
+
 namespace services
 {
 CompanionChannelStandIn& CompanionChannelStandIn::Get()
@@ -8,22 +11,29 @@ CompanionChannelStandIn& CompanionChannelStandIn::Get()
     return instance;
 }
 
-void CompanionChannelStandIn::SetReceiver(Receiver receiver)
+void CompanionChannelStandIn::SetRequestHandler(Receiver handler)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_Receiver = std::move(receiver);
+    m_Handler = std::move(handler);
+}
+
+void CompanionChannelStandIn::Handle(const PlatformValue& request, const Reply& reply)
+{
+    Receiver handler;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        handler = m_Handler;
+    }
+    if (handler)
+        handler(request, reply);
 }
 
 PlatformValue CompanionChannelStandIn::Send(const PlatformValue& request)
 {
-    Receiver receiver;
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        receiver = m_Receiver;
-    }
     PlatformValue answer = PlatformValue::Dictionary();
-    if (receiver)
-        receiver(request, [&answer](const PlatformValue& reply) { answer = reply; });
+    shell::HeadlessHost* host = shell::HeadlessHost::Get();
+    if (shell::ApplicationDelegate* application = host != nullptr ? host->GetDelegate() : nullptr)
+        application->HandleWatchExtensionRequest(request, [&answer](const PlatformValue& reply) { answer = reply; });
     return answer;
 }
 }

@@ -8,9 +8,9 @@
 namespace services
 {
 // The request channel from the companion watch application to the phone application, in process:
-// the application registers how it handles a request (the request dictionary and a reply
-// function), and the watch side's Send hands a request to it on the calling thread and returns
-// the reply, or an empty dictionary when the application did not reply or none is registered.
+// the watch side's Send hands a request to the application's delegate on the calling thread and
+// returns its reply, or an empty dictionary when the delegate did not reply or there is none. The
+// phone's native half registers how it handles a request, for a delegate that passes requests on.
 class CompanionChannelStandIn
 {
 public:
@@ -19,11 +19,13 @@ public:
 
     static CompanionChannelStandIn& Get();
 
-    void SetReceiver(Receiver receiver);
+    void SetRequestHandler(Receiver handler);
+    // The native half's handling of a request; no reply without a registered handler.
+    void Handle(const PlatformValue& request, const Reply& reply);
     PlatformValue Send(const PlatformValue& request);
 
 private:
     std::mutex m_Lock;
-    Receiver m_Receiver;
+    Receiver m_Handler;
 };
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/Services/PlatformValue.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -28,5 +31,11 @@ public:
     // A URL handed to the application; source and annotation may be empty.
     virtual bool OpenURL(const std::string& url, const std::string& sourceApplication,
                          const std::string& annotation) = 0;
+    // A request of the companion watch application's extension; a delegate that handles them
+    // calls reply once with its answer. The others leave the request unanswered.
+    virtual void HandleWatchExtensionRequest(const services::PlatformValue& /*request*/,
+                                             const std::function<void(const services::PlatformValue&)>& /*reply*/)
+    {
+    }
 };
 }

@@ -349,10 +349,9 @@ char* NewBuffer(const std::string& text)
     return buffer;
 }
 
-// The application's request channel reaches this half once it is loaded, as the delegate's
-// class-load hook makes it the channel's receiver on the phone.
+// Once this half is loaded, the application's delegate passes the watch's requests to it.
 const bool s_WatchChannelHooked = [] {
-    services::CompanionChannelStandIn::Get().SetReceiver(
+    services::CompanionChannelStandIn::Get().SetRequestHandler(
         [](const PlatformValue& request, const services::CompanionChannelStandIn::Reply& reply) {
             const WatchReply forward = reply;
             watchHandleRequest(request, &forward);

@@ -7,11 +7,13 @@
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/Kestrum/WatchAppDelegate.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchInput.h"
 #include "Classes/UI/BundleInfo.h"
 #include "Classes/UI/KestrumUserInterface.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Platform/Services/CompanionChannelStandIn.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -23,6 +25,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -340,5 +343,38 @@ TEST(KestrumAppControllerLaunch, TheLaunchScreenFollowsTheBundlesInformationFile
         host.SetDelegate(nullptr);
     }
     SetBundleInfo({});
+}
+}
+
+namespace
+{
+TEST(WatchAppDelegate, IsTheApplicationsControllerAndPassesTheWatchsRequestsToTheNativeHalf)
+{
+    EXPECT_STREQ(AppControllerClassName, WatchAppDelegate::kClassName) << "named at class load";
+    shell::HeadlessHost host;
+    RecordingPlayer player;
+    AlwaysProbe probe;
+    std::unique_ptr<KestrumAppController> controller = CreateAppController(AppControllerClassName, host, player, probe);
+    ASSERT_NE(dynamic_cast<WatchAppDelegate*>(controller.get()), nullptr);
+    EXPECT_FALSE(controller->WillFinishLaunching({}));
+
+    std::vector<std::string> handled;
+    services::CompanionChannelStandIn::Get().SetRequestHandler(
+        [&](const services::PlatformValue& request, const services::CompanionChannelStandIn::Reply& reply) {
+            handled.push_back(request.Find("request")->Text());
+            reply(services::PlatformValue::Dictionary(
+                {{services::PlatformValue::String("steps"), services::PlatformValue::Int32(12)}}));
+        });
+    const services::PlatformValue request = services::PlatformValue::Dictionary(
+        {{services::PlatformValue::String("request"), services::PlatformValue::String("queryPedometer")}});
+    EXPECT_EQ(services::CompanionChannelStandIn::Get().Send(request), services::PlatformValue::Dictionary())
+        << "no delegate takes it yet";
+    host.SetDelegate(controller.get());
+    const services::PlatformValue reply = services::CompanionChannelStandIn::Get().Send(request);
+    host.SetDelegate(nullptr);
+    services::CompanionChannelStandIn::Get().SetRequestHandler(nullptr);
+    EXPECT_EQ(handled, std::vector<std::string>{"queryPedometer"});
+    ASSERT_NE(reply.Find("steps"), nullptr);
+    EXPECT_EQ(reply.Find("steps")->IntValue(), 12);
 }
 }

@@ -84,9 +84,12 @@ protected:
         for (int i = 0; i < 5; ++i)
             WatchBridge::SetRewardCount(i, 0);
     }
+    // A request as the application's delegate passes it to the native half.
     static PlatformValue Send(const PlatformValue& request)
     {
-        return services::CompanionChannelStandIn::Get().Send(request);
+        PlatformValue answer = PlatformValue::Dictionary();
+        services::CompanionChannelStandIn::Get().Handle(request, [&](const PlatformValue& reply) { answer = reply; });
+        return answer;
     }
     static std::vector<services::LocalNotification> Scheduled()
     {
