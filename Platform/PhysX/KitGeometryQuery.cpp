@@ -4,6 +4,7 @@
 #include "Platform/PhysX/KitMeshQuery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kit3d
@@ -147,6 +148,73 @@ bool RayCapsule(const Vec3& origin, const Vec3& direction, float radius, float h
     return found;
 }
 
+// A capsule of the radius around the segment a-b, through the X-axis capsule in a frame of the
+// segment's own.
+bool RaySegmentCapsule(const Vec3& origin, const Vec3& direction, const Vec3& a, const Vec3& b, float radius,
+                       float maxDistance, LocalHit& hit)
+{
+    const Vec3 axis = (b - a).getNormalized();
+    const Vec3 helper = std::fabs(axis.x) < 0.9f ? Vec3(1.0f, 0.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    const Vec3 side = axis.cross(helper).getNormalized();
+    const Vec3 up = axis.cross(side);
+    const Vec3 offset = origin - (a + b) * 0.5f;
+    const Vec3 localOrigin(offset.dot(axis), offset.dot(side), offset.dot(up));
+    const Vec3 localDirection(direction.dot(axis), direction.dot(side), direction.dot(up));
+    if (!RayCapsule(localOrigin, localDirection, radius, (b - a).magnitude() * 0.5f, maxDistance, hit))
+        return false;
+    hit.normal = axis * hit.normal.x + side * hit.normal.y + up * hit.normal.z;
+    return true;
+}
+
+// A sphere of radius r moved along the ray against a box: the box grown by r, exact on its faces;
+// where the grown box is met beyond a face, the rounded edges and corners (capsules around the 12
+// edges) decide.
+bool SweepSphereBox(const Vec3& origin, const Vec3& direction, float r, const Vec3& h, float maxDistance, LocalHit& hit)
+{
+    const Vec3 nearest(std::clamp(origin.x, -h.x, h.x), std::clamp(origin.y, -h.y, h.y),
+                       std::clamp(origin.z, -h.z, h.z));
+    if ((origin - nearest).magnitudeSquared() <= r * r)
+    {
+        hit = StartInside(direction);
+        return true;
+    }
+    LocalHit grown;
+    if (!RayBox(origin, direction, h + Vec3(r, r, r), maxDistance, grown))
+        return false;
+    const Vec3 touch = origin + direction * grown.distance;
+    int beyond = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        beyond += std::fabs(touch[axis]) > h[axis] ? 1 : 0;
+    if (beyond <= 1)
+    {
+        hit = grown;
+        return true;
+    }
+    bool found = false;
+    LocalHit best{kMaxFloat, Vec3::Zero()};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            Vec3 a, b;
+            a[axis] = -h[axis];
+            b[axis] = h[axis];
+            a[u] = b[u] = (corner & 1) ? h[u] : -h[u];
+            a[v] = b[v] = (corner & 2) ? h[v] : -h[v];
+            LocalHit edge;
+            if (RaySegmentCapsule(origin, direction, a, b, r, maxDistance, edge) && edge.distance < best.distance)
+            {
+                best = edge;
+                found = true;
+            }
+        }
+    }
+    if (found)
+        hit = best;
+    return found;
+}
+
 bool RaycastLocal(const Vec3& origin, const Vec3& direction, const Geometry& geometry, float maxDistance, LocalHit& hit)
 {
     switch (geometry.getType())
@@ -255,6 +323,56 @@ uint32_t GeometryQuery::raycast(const Vec3& origin, const Vec3& unitDirection, c
     hit.v = local.v;
     hit.flags = static_cast<uint16_t>(hitFlags & (ePOSITION | eNORMAL | eDISTANCE | eUV));
     return 1;
+}
+
+bool GeometryQuery::sweepSphere(const Vec3& origin, const Vec3& unitDirection, float radius, const Geometry& geometry,
+                                const Transform& pose, float maxDistance, RaycastHit& hit)
+{
+    if (!origin.isFinite() || !unitDirection.isFinite() || !pose.isFinite() || !(maxDistance >= 0.0f) ||
+        !(radius >= 0.0f))
+        return false;
+    const Vec3 localOrigin = pose.transformInv(origin);
+    const Vec3 localDirection = pose.rotateInv(unitDirection);
+    LocalHit local;
+    bool found = false;
+    switch (geometry.getType())
+    {
+    case GeometryType::eSPHERE:
+        found = RaySphere(localOrigin, localDirection, Vec3::Zero(),
+                          static_cast<const SphereGeometry&>(geometry).radius + radius, maxDistance, local);
+        break;
+    case GeometryType::eCAPSULE:
+    {
+        const CapsuleGeometry& capsule = static_cast<const CapsuleGeometry&>(geometry);
+        found =
+            RayCapsule(localOrigin, localDirection, capsule.radius + radius, capsule.halfHeight, maxDistance, local);
+        break;
+    }
+    case GeometryType::eBOX:
+        found = SweepSphereBox(localOrigin, localDirection, radius,
+                               static_cast<const BoxGeometry&>(geometry).halfExtents, maxDistance, local);
+        break;
+    default:
+    {
+        // Meshes: the centre's ray, held back until the sphere touches the face it meets (exact
+        // on the face, a sphere grazing an edge is missed).
+        constexpr float kGrazing = 1e-3f;
+        if (!RaycastLocal(localOrigin, localDirection, geometry, maxDistance + radius / kGrazing, local))
+            return false;
+        const float facing = std::fabs(local.normal.dot(localDirection));
+        local.distance = facing > kGrazing ? std::max(local.distance - radius / facing, 0.0f) : local.distance;
+        found = local.distance <= maxDistance;
+        break;
+    }
+    }
+    if (!found)
+        return false;
+    hit = RaycastHit();
+    hit.distance = local.distance;
+    hit.position = origin + unitDirection * local.distance;
+    hit.normal = pose.rotate(local.normal);
+    hit.flags = static_cast<uint16_t>(ePOSITION | eNORMAL | eDISTANCE);
+    return true;
 }
 
 bool GeometryQuery::overlap(const Geometry& geometry0, const Transform& pose0, const Geometry& geometry1,

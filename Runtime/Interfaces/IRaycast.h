@@ -10,13 +10,14 @@ namespace Kestrum
 class GameObject;
 }
 
-// One short segment of a batch (the particle system's world collision fills them).
+// One short segment of a batch (the particle system's world collision fills them with its
+// particle's index and radius; the plain segment query reads neither).
 struct BatchSegment
 {
-    int32_t reserved0;
+    int32_t index;
     Vector3f start;
     Vector3f end;
-    int32_t reserved1;
+    float radius;
 };
 
 // The closest hit of one segment of a batch.
@@ -53,4 +54,12 @@ public:
     virtual int32_t BatchIntersect(const dynamic_array<BatchSegment>& segments, BatchHit* hits, uint32_t layerMask,
                                    bool includeDynamic, int32_t maxColliders, QueryTriggerInteraction interaction,
                                    bool acceptZeroDistance) = 0;
+    // Moves a sphere of each segment's radius along it against at most maxColliders colliders
+    // near the batch and writes one record per segment that touches one (the point is the
+    // sphere's centre at the touch), into room for one per segment; answers the records written.
+    // Interior collisions report a sphere that starts inside a collider, at its start. Several
+    // particle jobs may ask at once.
+    virtual int32_t BatchQuery(const dynamic_array<BatchSegment>& rays, BatchHit* hits, uint32_t layerMask,
+                               bool includeDynamic, int32_t maxColliders, QueryTriggerInteraction interaction,
+                               bool interiorCollisions) = 0;
 };

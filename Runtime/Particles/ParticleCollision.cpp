@@ -115,7 +115,8 @@ struct CollisionUpdate
             rays.push_back(CollisionRay{static_cast<uint32_t>(i), ToWorld(previous), ToWorld(end), Radius(i)});
         }
         dynamic_array<CollisionHit> hits(MemoryLabel::TempAlloc);
-        const ParticleRayQuery query{module.collidesWith.m_Bits, module.maxCollisionShapes};
+        const ParticleRayQuery query{module.collidesWith.m_Bits, module.maxCollisionShapes, module.collidesWithDynamic,
+                                     module.interiorCollisions};
         if (!rays.empty())
         {
             if (module.collisionMode == 0)

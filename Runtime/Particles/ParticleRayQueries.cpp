@@ -2,16 +2,12 @@
 
 #include "Runtime/CoreServices/Modules/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
-#include "Runtime/Physics/Collider.h"
-#include "Runtime/Physics/Rigidbody.h"
 
 #include <algorithm>
 #include <mutex>
 
 namespace
 {
-constexpr float kShortestRay = 1e-6f;
-
 std::mutex& QueryLock()
 {
     static std::mutex s_Lock;
@@ -22,25 +18,24 @@ std::mutex& QueryLock()
 size_t CastParticleRays(IRaycast& service, const CollisionRay* rays, size_t count, const ParticleRayQuery& query,
                         dynamic_array<CollisionHit>& hits)
 {
-    std::lock_guard<std::mutex> lock(QueryLock());
-    const size_t before = hits.size();
+    dynamic_array<BatchSegment> segments(MemoryLabel::TempAlloc);
+    segments.resize_uninitialized(count);
     for (size_t i = 0; i < count; ++i)
+        segments[i] = BatchSegment{static_cast<int32_t>(rays[i].particle), rays[i].start, rays[i].end, rays[i].radius};
+    dynamic_array<BatchHit> found(MemoryLabel::TempAlloc);
+    found.resize_uninitialized(count);
+    int32_t written = 0;
     {
-        const Vector3f motion = rays[i].end - rays[i].start;
-        const float length = Magnitude(motion);
-        if (!(length > kShortestRay))
-            continue;
-        RaycastHit hit{};
-        if (!service.Raycast(Ray{rays[i].start, motion / length}, query.layerMask, QueryTriggerInteraction::kIgnore,
-                             hit, length) ||
-            hit.collider == nullptr)
-            continue;
-        const int32_t collider = hit.collider->GetInstanceID();
-        const Rigidbody* body = hit.collider->GetRigidbody();
-        hits.push_back(CollisionHit{static_cast<uint32_t>(i), hit.point, hit.normal, collider,
-                                    body != nullptr ? body->GetInstanceID() : collider});
+        std::lock_guard<std::mutex> lock(QueryLock());
+        written =
+            service.BatchQuery(segments, found.data(), query.layerMask, query.collidesWithDynamic,
+                               query.maxCollisionShapes, QueryTriggerInteraction::kIgnore, query.interiorCollisions);
     }
-    return hits.size() - before;
+    const size_t kept = std::min(static_cast<size_t>(std::max(written, 0)), count);
+    for (size_t i = 0; i < kept; ++i)
+        hits.push_back(CollisionHit{static_cast<uint32_t>(found[i].segmentIndex), found[i].point, found[i].normal,
+                                    found[i].colliderInstanceID, found[i].bodyInstanceID});
+    return kept;
 }
 
 size_t CastParticleCircles(IPhysics2D& service, const CollisionRay* rays, size_t count, const ParticleRayQuery& query,

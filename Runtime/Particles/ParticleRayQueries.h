@@ -39,9 +39,13 @@ struct ParticleRayQuery
 {
     uint32_t layerMask;
     int32_t maxCollisionShapes;
+    // 3D only: moving bodies count, and a particle that starts inside a collider hits it.
+    bool collidesWithDynamic;
+    bool interiorCollisions;
 };
 
-// 3D: rays of length 1e-6 or less are skipped; the first hit of each other ray along its segment.
+// 3D: one batched query; a sphere of each ray's radius moves along it (rays of length 1e-6 or less
+// are skipped), its centre at the first touch is the hit.
 size_t CastParticleRays(IRaycast& service, const CollisionRay* rays, size_t count, const ParticleRayQuery& query,
                         dynamic_array<CollisionHit>& hits);
 // 2D: circles of the rays' radius moved over the xy plane at the start's depth.

@@ -12,8 +12,8 @@
 #include <algorithm>
 
 // Batches of short segments (particles moving through one step) against the colliders near them:
-// one broad collection for the whole batch, then each segment against the collected shapes whose
-// bounds it meets.
+// one broad collection for the whole batch, then each segment (as a ray, or as a sphere of its
+// radius moved along it) against the collected shapes whose bounds it meets.
 namespace
 {
 constexpr float kBoundsPadding = 1e-5f;
@@ -54,18 +54,6 @@ private:
     size_t m_Capacity;
 };
 
-kit3d::Bounds3 BoundsOfSegments(const dynamic_array<BatchSegment>& segments)
-{
-    kit3d::Bounds3 bounds = kit3d::Bounds3::Empty();
-    for (const BatchSegment& segment : segments)
-    {
-        bounds.include(ToKit(segment.start));
-        bounds.include(ToKit(segment.end));
-    }
-    bounds.fattenFast(kBoundsPadding);
-    return bounds;
-}
-
 // At most n shapes, the height fields at the end so that they are never the ones dropped.
 std::vector<CollectedShape> Collect(const kit3d::Scene& scene, const kit3d::Bounds3& bounds, uint32_t layerMask,
                                     bool includeDynamic, size_t n, bool hitsTriggers)
@@ -82,6 +70,93 @@ std::vector<CollectedShape> Collect(const kit3d::Scene& scene, const kit3d::Boun
     for (size_t i = 0; i < filter.terrain.size() && i < count; ++i)
         collected[count - 1 - i] = filter.terrain[i];
     return collected;
+}
+
+// The box around every segment, each grown by its sphere's radius when the segments are swept.
+kit3d::Bounds3 BoundsOfSegments(const dynamic_array<BatchSegment>& segments, bool swept)
+{
+    kit3d::Bounds3 bounds = kit3d::Bounds3::Empty();
+    for (const BatchSegment& segment : segments)
+    {
+        const float radius = swept ? std::max(segment.radius, 0.0f) : 0.0f;
+        const kit3d::Vec3 grow(radius, radius, radius);
+        for (const Vector3f& point : {segment.start, segment.end})
+        {
+            bounds.include(ToKit(point) - grow);
+            bounds.include(ToKit(point) + grow);
+        }
+    }
+    bounds.fattenFast(kBoundsPadding);
+    return bounds;
+}
+
+// The collected shapes and the world box of each.
+struct CollectedShapes
+{
+    std::vector<CollectedShape> shapes;
+    std::vector<kit3d::Bounds3> bounds;
+};
+
+CollectedShapes CollectNear(const kit3d::Scene& scene, const dynamic_array<BatchSegment>& segments, bool swept,
+                            uint32_t layerMask, bool includeDynamic, size_t n, bool hitsTriggers)
+{
+    CollectedShapes near;
+    near.shapes = Collect(scene, BoundsOfSegments(segments, swept), layerMask, includeDynamic, n, hitsTriggers);
+    near.bounds.reserve(near.shapes.size());
+    for (const CollectedShape& collected : near.shapes)
+    {
+        const kit3d::Transform pose = collected.shape->getWorldPose();
+        kit3d::Bounds3 box = kit3d::GeometryQuery::getWorldBounds(collected.shape->getGeometry().any(), pose, 1.0f);
+        box.fattenFast(kBoundsPadding);
+        near.bounds.push_back(box);
+    }
+    return near;
+}
+
+// The hit record of a collider that counts: one that is no trigger.
+bool FillHit(const kit3d::Shape& shape, const kit3d::Vec3& point, const kit3d::Vec3& normal, BatchHit& out)
+{
+    const Collider* collider = static_cast<const Collider*>(shape.userData);
+    if (collider == nullptr || (collider->SupportsIsTrigger() && collider->GetIsTrigger()))
+        return false;
+    out.point = FromKit(point);
+    out.normal = FromKit(normal);
+    out.colliderInstanceID = collider->GetInstanceID();
+    const Rigidbody* body = collider->GetRigidbody();
+    out.bodyInstanceID = body != nullptr ? body->GetInstanceID() : collider->GetInstanceID();
+    return true;
+}
+
+// The nearest collected shape a sphere of the segment's radius touches along it.
+bool ClosestSweptHit(const CollectedShapes& near, const BatchSegment& segment, bool interiorCollisions, BatchHit& out)
+{
+    const kit3d::Vec3 origin = ToKit(segment.start);
+    const kit3d::Vec3 offset = ToKit(segment.end) - origin;
+    const float length = offset.magnitude();
+    const kit3d::Vec3 direction = offset / length;
+    const float radius = std::max(segment.radius, 0.0f);
+    const kit3d::Bounds3 segmentBounds = kit3d::Bounds3::CentreExtents(
+        origin + offset * 0.5f, (offset * 0.5f).abs() + kit3d::Vec3(1, 1, 1) * (radius + kBoundsPadding));
+    float best = kit3d::kMaxFloat;
+    bool found = false;
+    for (size_t i = 0; i < near.shapes.size(); ++i)
+    {
+        const kit3d::Shape* shape = near.shapes[i].shape;
+        if (shape == nullptr || !segmentBounds.intersects(near.bounds[i]))
+            continue;
+        kit3d::RaycastHit hit;
+        if (!kit3d::GeometryQuery::sweepSphere(origin, direction, radius, shape->getGeometry().any(),
+                                               shape->getWorldPose(), length, hit) ||
+            (hit.distance <= 0.0f && !interiorCollisions) || hit.distance >= best)
+            continue;
+        BatchHit candidate{};
+        if (!FillHit(*shape, hit.position, hit.normal, candidate))
+            continue;
+        best = hit.distance;
+        out = candidate;
+        found = true;
+    }
+    return found;
 }
 
 bool ClosestHit(const std::vector<CollectedShape>& shapes, const std::vector<kit3d::Bounds3>& bounds,
@@ -109,17 +184,11 @@ bool ClosestHit(const std::vector<CollectedShape>& shapes, const std::vector<kit
                                           hitFlags, 1, &hit) == 0)
             continue;
         const float squared = (hit.position - origin).magnitudeSquared();
-        const Collider* collider = static_cast<const Collider*>(shapes[i].shape->userData);
-        if (hit.distance <= closestAllowed || squared >= bestSquared || collider == nullptr ||
-            (collider->SupportsIsTrigger() && collider->GetIsTrigger()))
+        if (hit.distance <= closestAllowed || squared >= bestSquared ||
+            !FillHit(*shapes[i].shape, hit.position, hit.normal, out))
             continue;
         bestSquared = squared;
         found = true;
-        out.point = FromKit(hit.position);
-        out.normal = FromKit(hit.normal);
-        out.colliderInstanceID = collider->GetInstanceID();
-        const Rigidbody* body = collider->GetRigidbody();
-        out.bodyInstanceID = body != nullptr ? body->GetInstanceID() : collider->GetInstanceID();
     }
     return found;
 }
@@ -132,18 +201,8 @@ int32_t KitRaycastService::BatchIntersect(const dynamic_array<BatchSegment>& seg
     const kit3d::Scene* scene = GetPhysicsScene();
     if (maxColliders <= 0 || scene == nullptr || segments.empty())
         return 0;
-    const std::vector<CollectedShape> shapes =
-        Collect(*scene, BoundsOfSegments(segments), layerMask, includeDynamic, static_cast<size_t>(maxColliders),
-                QueryHitsTriggers(interaction));
-    std::vector<kit3d::Bounds3> bounds;
-    bounds.reserve(shapes.size());
-    for (const CollectedShape& collected : shapes)
-    {
-        const kit3d::Transform pose = collected.shape->getWorldPose();
-        kit3d::Bounds3 box = kit3d::GeometryQuery::getWorldBounds(collected.shape->getGeometry().any(), pose, 1.0f);
-        box.fattenFast(kBoundsPadding);
-        bounds.push_back(box);
-    }
+    const CollectedShapes near = CollectNear(*scene, segments, false, layerMask, includeDynamic,
+                                             static_cast<size_t>(maxColliders), QueryHitsTriggers(interaction));
     int32_t written = 0;
     for (size_t j = 0; j < segments.size(); ++j)
     {
@@ -152,7 +211,30 @@ int32_t KitRaycastService::BatchIntersect(const dynamic_array<BatchSegment>& seg
         if (offset.magnitude() <= kShortestSegment)
             continue;
         BatchHit hit{};
-        if (!ClosestHit(shapes, bounds, segment, acceptZeroDistance, hit))
+        if (!ClosestHit(near.shapes, near.bounds, segment, acceptZeroDistance, hit))
+            continue;
+        hit.segmentIndex = static_cast<int32_t>(j);
+        hits[written++] = hit;
+    }
+    return written;
+}
+
+int32_t KitRaycastService::BatchQuery(const dynamic_array<BatchSegment>& rays, BatchHit* hits, uint32_t layerMask,
+                                      bool includeDynamic, int32_t maxColliders, QueryTriggerInteraction interaction,
+                                      bool interiorCollisions)
+{
+    const kit3d::Scene* scene = GetPhysicsScene();
+    if (maxColliders <= 0 || scene == nullptr || rays.empty())
+        return 0;
+    const CollectedShapes near = CollectNear(*scene, rays, true, layerMask, includeDynamic,
+                                             static_cast<size_t>(maxColliders), QueryHitsTriggers(interaction));
+    int32_t written = 0;
+    for (size_t j = 0; j < rays.size(); ++j)
+    {
+        if ((ToKit(rays[j].end) - ToKit(rays[j].start)).magnitude() <= kShortestSegment)
+            continue;
+        BatchHit hit{};
+        if (!ClosestSweptHit(near, rays[j], interiorCollisions, hit))
             continue;
         hit.segmentIndex = static_cast<int32_t>(j);
         hits[written++] = hit;

@@ -14,4 +14,6 @@ public:
     int32_t BatchIntersect(const dynamic_array<BatchSegment>& segments, BatchHit* hits, uint32_t layerMask,
                            bool includeDynamic, int32_t maxColliders, QueryTriggerInteraction interaction,
                            bool acceptZeroDistance) override;
+    int32_t BatchQuery(const dynamic_array<BatchSegment>& rays, BatchHit* hits, uint32_t layerMask, bool includeDynamic,
+                       int32_t maxColliders, QueryTriggerInteraction interaction, bool interiorCollisions) override;
 };

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics2D/Collider2D.h"
 
 namespace kestrum::test
@@ -39,6 +40,38 @@ void FakeRaycast::RaycastAll(const Ray& ray, uint32_t layerMask, QueryTriggerInt
         if (scripted.distance <= maxDistance)
             found.push_back(scripted);
     }
+}
+
+int32_t FakeRaycast::BatchQuery(const dynamic_array<BatchSegment>& rays, BatchHit* found, uint32_t layerMask,
+                                bool includeDynamic, int32_t, QueryTriggerInteraction interaction,
+                                bool interiorCollisions)
+{
+    ++queries;
+    lastLayerMask = layerMask;
+    lastInteraction = interaction;
+    lastIncludeDynamic = includeDynamic;
+    lastInteriorCollisions = interiorCollisions;
+    int32_t written = 0;
+    for (size_t j = 0; j < rays.size(); ++j)
+    {
+        const Vector3f motion = rays[j].end - rays[j].start;
+        const float length = Magnitude(motion);
+        if (!(length > 1e-6f))
+            continue;
+        lastRay = Ray{rays[j].start, motion / length};
+        lastDistance = length;
+        for (const RaycastHit& scripted : hits)
+        {
+            if (scripted.distance > length || scripted.collider == nullptr)
+                continue;
+            const Rigidbody* body = scripted.collider->GetRigidbody();
+            const int32_t collider = scripted.collider->GetInstanceID();
+            found[written++] = BatchHit{static_cast<int32_t>(j), scripted.point, scripted.normal, collider,
+                                        body != nullptr ? body->GetInstanceID() : collider};
+            break;
+        }
+    }
+    return written;
 }
 
 Kestrum::GameObject* FakeRaycast::GetHitGameObject(const RaycastHit& hit) const

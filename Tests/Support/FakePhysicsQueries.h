@@ -28,6 +28,10 @@ public:
     {
         return 0;
     }
+    // Each ray as Raycast answers it along the segment (one query per batch), the hit's point as
+    // scripted; the flags are remembered.
+    int32_t BatchQuery(const dynamic_array<BatchSegment>& rays, BatchHit* hits, uint32_t layerMask, bool includeDynamic,
+                       int32_t maxColliders, QueryTriggerInteraction interaction, bool interiorCollisions) override;
 
     std::vector<RaycastHit> hits;
     Kestrum::GameObject* hitGameObject = nullptr;
@@ -36,6 +40,8 @@ public:
     uint32_t lastLayerMask = 0;
     QueryTriggerInteraction lastInteraction = QueryTriggerInteraction::kUseGlobal;
     float lastDistance = 0.0f;
+    bool lastIncludeDynamic = false;
+    bool lastInteriorCollisions = false;
 
 private:
     void Remember(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction, float maxDistance);

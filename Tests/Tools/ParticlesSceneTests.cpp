@@ -304,3 +304,30 @@ TEST(ParticlesScene, RocketsBurstIntoSparksWhereTheyDieAndHailBouncesOffTheLedge
     }
 }
 }
+
+namespace particles_scene_tests
+{
+TEST(ParticlesScene, WorldCollisionsHoldParticlesAtTheirRadiusAndIgnoreMovingBodiesWhenAskedTo)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildParticleSample(folder, "particle-radius-collision-scene.json");
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        const std::string name = "particle-radius-collision-" + std::string(device.name);
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", 120, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        ASSERT_FALSE(frame.pixels.empty());
+        // Left: particles of radius 1 (size 0.5, radius scale 4) come to rest one unit above the
+        // shelf's top (row 426), their centres on row 384; the band between is empty.
+        EXPECT_GT(CountLitPixelsIn(frame, 221, 470, 370, 398), 300u) << name;
+        EXPECT_EQ(CountLitPixelsIn(frame, 221, 470, 400, 424), 0u) << name;
+        // Right: the same hail over a kinematic body, with moving bodies left out, falls through it.
+        EXPECT_GT(CountLitPixelsIn(frame, 553, 802, 460, 768), 200u) << name;
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+}

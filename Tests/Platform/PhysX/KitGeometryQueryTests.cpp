@@ -167,3 +167,53 @@ TEST(KitGeometryQuery, WorldBoundsFollowTheRotatedShape)
 }
 }
 }
+
+namespace kit3d
+{
+namespace
+{
+TEST(KitGeometryQuery, ASweptSphereTouchesAtItsRadiusOnFacesEdgesAndRoundShapes)
+{
+    const Vec3 down(0.0f, -1.0f, 0.0f);
+    const float diagonal = std::sqrt(0.5f);
+    const struct
+    {
+        const char* name;
+        GeometryHolder geometry;
+        Vec3 origin;
+        Vec3 direction;
+        float radius;
+        bool hit;
+        float distance;
+        Vec3 normal;
+    } cases[] = {
+        {"onto a box face", BoxGeometry(Vec3(2, 1, 2)), Vec3(0.5f, 10, 0), down, 0.5f, true, 8.5f, Vec3(0, 1, 0)},
+        {"onto a box edge, off its top face", BoxGeometry(Vec3(1, 1, 1)), Vec3(1.3f, 10, 0), down, 0.5f, true,
+         10.0f - 1.0f - std::sqrt(0.25f - 0.09f), Vec3(0.6f, 0.8f, 0)},
+        {"past a box corner by more than the radius", BoxGeometry(Vec3(1, 1, 1)), Vec3(1.6f, 10, 1.6f), down, 0.5f,
+         false, 0, Vec3()},
+        {"onto a sphere", SphereGeometry(1.0f), Vec3(0, 10, 0), down, 0.5f, true, 8.5f, Vec3(0, 1, 0)},
+        {"onto a lying capsule", CapsuleGeometry(0.5f, 2.0f), Vec3(1.5f, 10, 0), down, 0.25f, true, 9.25f,
+         Vec3(0, 1, 0)},
+        {"starting within its radius of a box", BoxGeometry(Vec3(1, 1, 1)), Vec3(0, 1.2f, 0), down, 0.5f, true, 0,
+         Vec3(0, 1, 0)},
+        {"a sideways miss", BoxGeometry(Vec3(1, 1, 1)), Vec3(-5, 10, 0), Vec3(diagonal, -diagonal, 0), 0.1f, false, 0,
+         Vec3()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool found =
+            GeometryQuery::sweepSphere(c.origin, c.direction, c.radius, c.geometry.any(), Transform(Vec3()), 20, hit);
+        ASSERT_EQ(found, c.hit);
+        if (!found)
+            continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        ExpectNear(hit.position, c.origin + c.direction * c.distance);
+        if (c.distance > 0.0f)
+            ExpectNear(hit.normal, c.normal);
+    }
+}
+}
+}

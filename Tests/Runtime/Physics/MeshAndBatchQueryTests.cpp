@@ -136,3 +136,44 @@ TEST_F(MeshAndBatchQueryTest, ASegmentStartingInsideAColliderCountsOnlyWhenDista
     EXPECT_EQ(m_Hits[0].colliderInstanceID, box.GetInstanceID());
 }
 }
+
+namespace
+{
+TEST_F(MeshAndBatchQueryTest, ASweptBatchStopsEachSphereAtItsRadiusAndLeavesMovingBodiesOutWhenAsked)
+{
+    AddBox(MakeRoot("Floor", Vector3f(0, 0, 0)));
+    Kestrum::GameObject& moving = MakeRoot("Moving", Vector3f(5, 0, 0));
+    BoxCollider& movingBox = AddBox(moving);
+    Add<Rigidbody>(moving).SetIsKinematic(true);
+    dynamic_array<BatchSegment> rays;
+    rays.push_back(BatchSegment{7, Vector3f(0, 3, 0), Vector3f(0, 0, 0), 0.25f});
+    rays.push_back(BatchSegment{8, Vector3f(5, 3, 0), Vector3f(5, 0, 0), 0.25f});
+    rays.push_back(BatchSegment{9, Vector3f(0, 0.6f, 0), Vector3f(0, 0.4f, 0), 0.25f});
+    struct Row
+    {
+        const char* what;
+        bool includeDynamic, interior;
+        std::vector<int32_t> hitRays;
+    };
+    const Row rows[] = {
+        {"every body, interiors", true, true, {0, 1, 2}},
+        {"moving bodies left out", false, true, {0, 2}},
+        {"no interior collisions", true, false, {0, 1}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        std::vector<BatchHit> hits(rays.size());
+        const int32_t count = m_Service->BatchQuery(rays, hits.data(), kEveryLayer, row.includeDynamic, 8,
+                                                    QueryTriggerInteraction::kUseGlobal, row.interior);
+        ASSERT_EQ(count, static_cast<int32_t>(row.hitRays.size()));
+        for (int32_t i = 0; i < count; ++i)
+            EXPECT_EQ(hits[i].segmentIndex, row.hitRays[i]) << "the ray's place in the batch";
+        // The floor's top is at 0.5: the sphere's centre stops a radius above it.
+        EXPECT_NEAR(hits[0].point.y, 0.75f, 1e-4f);
+        EXPECT_NEAR(hits[0].normal.y, 1.0f, 1e-4f);
+        if (row.includeDynamic)
+            EXPECT_EQ(hits[1].colliderInstanceID, movingBox.GetInstanceID());
+    }
+}
+}

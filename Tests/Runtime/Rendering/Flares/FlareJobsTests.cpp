@@ -30,6 +30,11 @@ public:
     {
         return 0;
     }
+    int32_t BatchQuery(const dynamic_array<BatchSegment>&, BatchHit*, uint32_t, bool, int32_t, QueryTriggerInteraction,
+                       bool) override
+    {
+        return 0;
+    }
 
     std::vector<bool> hits;
     std::vector<Ray> rays;
