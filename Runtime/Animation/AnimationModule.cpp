@@ -13,6 +13,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Rendering/Skinning/SkinMatrixSource.h"
 
 namespace
 {
@@ -97,6 +98,7 @@ void InitializeAnimationModule()
 {
     if (GetZerezerAnimation() != nullptr)
         return;
+    SetSkinMatrixSource(&GetAnimatorSkinMatrixSource());
     SetZerezerAnimation(KS_NEW_ALIGNED(HalvornAnimation, MemoryLabel::Animation, 16)());
     // Behaviours, renderers, sprites, lights and skinned meshes sit below the animation module and
     // cannot register their bindings themselves.
@@ -109,6 +111,7 @@ void InitializeAnimationModule()
 
 void CleanupAnimationModule()
 {
+    SetSkinMatrixSource(nullptr);
     UnregisterRendererAnimationBindings();
     UnregisterSpriteRendererAnimationBinding();
     CleanupLightPropertyBinding();

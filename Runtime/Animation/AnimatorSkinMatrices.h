@@ -27,3 +27,8 @@ struct SkinMatrixRequest
 // the request (made with KS_NEW and MemoryLabel::TempJobAlloc). Without a pose it logs the failure
 // and writes identities.
 void CalculateSkinMatrices(void* request);
+
+class SkinMatrixSource;
+// The animators as the skinned meshes' pose source: the animation module installs it into the
+// skinned mesh renderer's pose hook at its start-up and clears the hook at its shutdown.
+SkinMatrixSource& GetAnimatorSkinMatrixSource();

@@ -1,5 +1,5 @@
 // Skinned meshes without bone transforms take their bones from the animators, through the animation
-// module while it runs; installed before main (the layers are linked whole).
+// module while it runs.
 
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/Animator.h"
@@ -67,6 +67,10 @@ public:
     }
 };
 
-AnimatorSkinMatrixSource s_Source;
-[[maybe_unused]] SkinMatrixSource* const s_ReplacedSource = SetSkinMatrixSource(&s_Source);
+}
+
+SkinMatrixSource& GetAnimatorSkinMatrixSource()
+{
+    static AnimatorSkinMatrixSource source;
+    return source;
 }

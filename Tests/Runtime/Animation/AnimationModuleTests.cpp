@@ -1,9 +1,11 @@
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/AnimatorSkinMatrices.h"
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/Animation/Bindings/BehaviourEnabledBinding.h"
 #include "Runtime/Animation/Bindings/LightPropertyBinding.h"
 #include "Runtime/Animation/Bindings/RendererAnimationBinding.h"
 #include "Runtime/Animation/Bindings/SkinnedMeshBlendShapeBinding.h"
+#include "Runtime/Rendering/Skinning/SkinMatrixSource.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,5 +34,20 @@ TEST(AnimationModuleTest, TheModuleRegistersTheBindingsOfTheSubsystemsBelowIt)
     };
     for (const Row& row : rows)
         EXPECT_NE(registry->GetCustomBinding(row.customType), nullptr) << row.label;
+}
+}
+
+namespace
+{
+TEST(AnimationModuleTest, ItsStartUpSetsTheSkinnedMeshesPoseHookAndItsShutdownClearsIt)
+{
+    kestrum::test::EnsureSceneGraphStarted();
+    EXPECT_EQ(GetSkinMatrixSource(), &GetAnimatorSkinMatrixSource()) << "set by the running module";
+    CleanupAnimationModule();
+    EXPECT_EQ(GetSkinMatrixSource(), nullptr);
+    EXPECT_EQ(GetHalvornAnimation(), nullptr);
+    InitializeAnimationModule();
+    EXPECT_EQ(GetSkinMatrixSource(), &GetAnimatorSkinMatrixSource());
+    EXPECT_NE(GetHalvornAnimation(), nullptr);
 }
 }
