@@ -2,6 +2,12 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/GameData/TableRowLookup.h"
+#include "Game/Model/Presentation/Localization.h"
+
+corvane::String* BonusItemRow::GetName()
+{
+    return Localization::Get(nameKey);
+}
 
 BonusItemRow* BonusItemTable::GetByIndex(int32_t index)
 {
@@ -37,11 +43,11 @@ CORVANE_DEFINE_ENUM(BonusItemId, GameAssembly, "", "BonusItemId", corvane::kClas
                     CORVANE_ENUM_VALUE(LuckyCharm), CORVANE_ENUM_VALUE(GoldenIdol), CORVANE_ENUM_VALUE(StormBanner))
 CORVANE_DEFINE_CLASS(BonusItemRow, GameAssembly, "", "BonusItemRow",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
-                     CORVANE_FIELD(price, corvane::kFieldPublic), CORVANE_FIELD(rarity, corvane::kFieldPublic),
-                     CORVANE_FIELD(firstBonus, corvane::kFieldPublic),
+                     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(price, corvane::kFieldPublic),
+                     CORVANE_FIELD(rarity, corvane::kFieldPublic), CORVANE_FIELD(firstBonus, corvane::kFieldPublic),
                      CORVANE_FIELD(secondBonus, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic),
                      CORVANE_FIELD(hasMaximum, corvane::kFieldPublic),
                      CORVANE_FIELD(maximumLevel, corvane::kFieldPublic), CORVANE_FIELD(hasKey, corvane::kFieldPublic),
-                     CORVANE_FIELD(key, corvane::kFieldPublic))
+                     CORVANE_FIELD(key, corvane::kFieldPublic), CORVANE_METHOD(GetName))
 CORVANE_DEFINE_CLASS(BonusItemTable, GameAssembly, "", "BonusItemTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

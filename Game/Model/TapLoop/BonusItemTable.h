@@ -15,12 +15,16 @@ enum class BonusItemId : int32_t
 };
 CORVANE_DECLARE_ENUM(BonusItemId)
 
-// One bonus item: the values the catalogue copies, the stat-bonus rows of its two bonuses, the
-// stage it belongs to, its level cap and its key.
+// One bonus item: its name's text key, the values the catalogue copies, the stat-bonus rows of its
+// two bonuses, the stage it belongs to, its level cap and its key.
 class BonusItemRow : public corvane::Object
 {
     CORVANE_CLASS(BonusItemRow, corvane::Object)
+    // The item's name in the player's language.
+    corvane::String* GetName();
+
     BonusItemId id = BonusItemId::WoodenShield;
+    corvane::String* nameKey = nullptr;
     int32_t price = 0;
     int32_t rarity = 0;
     int32_t firstBonus = 0;

@@ -4,7 +4,6 @@
 #include "Game/Model/Screens/ObjectActivation.h"
 #include "Game/Model/TapLoop/BonusItemTable.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "UISystem/Text/Text.h"
@@ -13,7 +12,7 @@ void ItemView::SetRow(BonusItemRow* value)
 {
     row = value;
     if (KestrumEngine::Object::op_Implicit(label))
-        label->set_text(value != nullptr ? System::EnumServices::ToString(value->id) : corvane::String::Empty());
+        label->set_text(value != nullptr ? value->GetName() : corvane::String::Empty());
 }
 
 ItemView* ItemListView::ViewAt(int32_t index)

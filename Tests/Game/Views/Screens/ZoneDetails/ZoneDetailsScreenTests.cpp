@@ -104,11 +104,15 @@ protected:
         {
             auto* row = static_cast<BonusItemRow*>(corvane::NewObject(corvane::ClassOf<BonusItemRow>()));
             row->id = static_cast<BonusItemId>(i);
+            row->nameKey = Str("bonus_item_" + std::to_string(i));
             row->stage = stages[i];
             items->rows->UncheckedAt(i) = row;
         }
         m_Installed->data->bonusItemTable = items;
         auto* texts = Localization::Texts::New();
+        const char* itemNames[] = {"Wooden shield", "Iron gauntlet", "Swift boots", "Lucky charm"};
+        for (int32_t i = 0; i < 4; ++i)
+            texts->Add(Str("bonus_item_" + std::to_string(i)), Str(itemNames[i]));
         texts->Add(Str("zone.meadows"), Str("Meadows"));
         texts->Add(Str("zone.woods"), Str("Woods"));
         texts->Add(Str("zone.hills"), Str("Hills"));
@@ -241,8 +245,8 @@ TEST_F(ZoneDetailsTest, TheItemListMakesAViewPerRowAndHidesTheRest)
     ZoneDetailsScreen* screen = NewScreen();
     OpenWith(screen, ZoneDetailsArgs::New(nullptr, 2));
     ASSERT_EQ(screen->itemList->views->get_Count(), 2);
-    EXPECT_EQ(screen->itemList->views->get_Item(0)->label->get_text()->ToUtf8(), "SwiftBoots");
-    EXPECT_EQ(screen->itemList->views->get_Item(1)->label->get_text()->ToUtf8(), "LuckyCharm");
+    EXPECT_EQ(screen->itemList->views->get_Item(0)->label->get_text()->ToUtf8(), "Swift boots");
+    EXPECT_EQ(screen->itemList->views->get_Item(1)->label->get_text()->ToUtf8(), "Lucky charm");
     EXPECT_EQ(screen->itemList->views->get_Item(1)->get_transform()->get_parent(),
               screen->itemList->root->get_transform());
     OpenWith(screen, ZoneDetailsArgs::New(nullptr, 1));
