@@ -2,6 +2,7 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/Presentation/Localization.h"
+#include "Game/Model/Screens/ScreenArgs.h"
 #include "Game/Model/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 

@@ -339,8 +339,13 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(ResetSlots), CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnPickupCollected),
     CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_FIELD(collectHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(stageHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnStageEntered),
-    CORVANE_METHOD(UnlockByStage), CORVANE_FIELD(contentHandler, corvane::kFieldPrivate),
-    CORVANE_METHOD(ApplyDefaultRenderSettings), CORVANE_METHOD(OnContentVisibility))
+    CORVANE_METHOD(UnlockByStage), CORVANE_FIELD(visibilityHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(waitBeganHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(waitConfirmedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(waitEndedHandler, corvane::kFieldPrivate), CORVANE_FIELD(criticalHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(burstHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnRewardConfirmed),
+    CORVANE_METHOD(ShowContentA), CORVANE_METHOD(ShowContentB), CORVANE_METHOD(ApplyDefaultRenderSettings),
+    CORVANE_METHOD(OnContentVisibility))
 CORVANE_DEFINE_CLASS(SceneColorEvent, GameAssembly, "", "SceneColorEvent",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(KestrumEngine::Color)>("Invoke"))

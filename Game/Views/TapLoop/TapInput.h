@@ -54,8 +54,9 @@ struct TapInputLayer
 //
 // It also runs the battle scene around the touches (TapInputScene.cpp): it shows a flash for every
 // tap and automatic hit, tints the scene's sprites with the colour of the content shown, keeps the
-// hero slots in step with the roster, offers the offline earnings at start, and holds player input
-// while it waits for an outside confirmation, at most 15 seconds of game time.
+// hero slots in step with the roster, offers the offline earnings at start, has the location's
+// camera shake on a critical hit and zoom when a tap burst starts, and holds player input while a
+// rewarded advertisement plays, until its reward is confirmed or for 15 seconds of game time at most.
 class TapInput : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(TapInput, KestrumEngine::CorvaneBehaviour)
@@ -109,12 +110,17 @@ public:
     // The confirmation came: the wait panel goes and input stays locked until EndWait.
     void ConfirmWait();
     void EndWait();
+    // The advertisement's reward came (its placement text is not needed).
+    void OnRewardConfirmed(corvane::String*) { ConfirmWait(); }
     corvane::Enumerator WaitForConfirmation();
 
     void HideOverlay();
     void ShowOverlay();
     void RefreshSlots();
     void ResetSlots();
+    // The location plays its camera move of the first, respectively the second content key.
+    void ShowContentA();
+    void ShowContentB();
     void OnHeroUnlocked(HeroUnlockedArgs*) { RefreshSlots(); }
     // Collected pickups change what the slots may show: they are refreshed, whatever was collected.
     void OnPickupCollected(corvane::Object*, bool) { RefreshSlots(); }
@@ -149,6 +155,12 @@ public:
     System::MulticastDelegate* unlockHandler = nullptr;
     System::MulticastDelegate* resetHandler = nullptr;
     System::MulticastDelegate* collectHandler = nullptr;
+    System::MulticastDelegate* visibilityHandler = nullptr;
+    System::MulticastDelegate* waitBeganHandler = nullptr;
+    System::MulticastDelegate* waitConfirmedHandler = nullptr;
+    System::MulticastDelegate* waitEndedHandler = nullptr;
+    System::MulticastDelegate* criticalHandler = nullptr;
+    System::MulticastDelegate* burstHandler = nullptr;
 
     static constexpr int32_t kNoFinger = -9999;
     static inline System::Action* TouchBegan = nullptr;
@@ -173,6 +185,9 @@ public:
     static constexpr char kLockKey[] = "battleScene";
     static constexpr char kWaitLogStart[] = "Battle scene wait over, confirmed: ";
     static constexpr char kWaitLogMiddle[] = ", seconds left: ";
+    // The two content keys: the camera moves of the location's camera rig.
+    static constexpr char kContentKeyA[] = "cameraShake";
+    static constexpr char kContentKeyB[] = "cameraZoom";
 
 private:
     // The scene's part of Awake: part places, handlers, overlay and hero line.
@@ -190,10 +205,10 @@ private:
     static inline HitComparison2D* s_DragByDistance2D = nullptr;
 
 public:
-    // Listens to the stage runs and the contents shown while enabled (TapInputStage.cpp).
+    // Listens to the stage runs while enabled (TapInputStage.cpp).
     void OnEnable();
-    // A stage run began in the scene: the world-completed flag, then the record notice when one is
-    // pending.
+    // A stage run began in the scene: the world-completed flag, for a main-track run the heroes of
+    // the stages behind it, then the record notice when one is pending.
     void OnStageEntered(StagePlay* run);
     // A stage past the end of the first zone sets the world-completed flag, once.
     static void UnlockByStage(int32_t stage);
@@ -203,6 +218,5 @@ public:
     void OnContentVisibility(SceneContent* content, bool shown);
 
     System::MulticastDelegate* stageHandler = nullptr;
-    System::MulticastDelegate* contentHandler = nullptr;
     static constexpr int32_t kWorldCompletedFlag = 4;
 };

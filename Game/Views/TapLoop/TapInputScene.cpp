@@ -1,5 +1,6 @@
 // The battle scene's duties of TapInput beside the touches.
 #include "Game/Base/Services/EventSubscription.h"
+#include "Game/Model/Ads/AdMediationClient.h"
 #include "Game/Model/Creatures/Common/Encounter.h"
 #include "Game/Model/Creatures/Common/InputFocus.h"
 #include "Game/Model/Creatures/Common/StageRef.h"
@@ -9,6 +10,7 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
+#include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
 #include "Game/Model/Screens/ScreenArgs.h"
 #include "Game/Model/Screens/StagePlay.h"
@@ -80,12 +82,21 @@ void TapInput::PrepareScene()
     Encounter::SetPartPositions(anchors);
 
     tintHandler = HandlerOf(corvane::ClassOf<SceneContentEvent>(), this, "OnTintSource", 1);
+    visibilityHandler = HandlerOf(corvane::ClassOf<SceneContentShownEvent>(), this, "OnContentVisibility", 2);
     offlineHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "RecheckOfflineEarnings", 0);
     resetHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "ResetSlots", 0);
+    waitBeganHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "BeginWait", 0);
+    waitConfirmedHandler = HandlerOf(corvane::ClassOf<AdTextHandler>(), this, "OnRewardConfirmed", 1);
+    waitEndedHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "EndWait", 0);
     EventSubscription::Connect(SceneContent::Enabled, tintHandler);
+    EventSubscription::Connect(SceneContent::Shown, visibilityHandler);
     EventSubscription::Connect(OfflineEarnings::Ready, offlineHandler);
     // A progress reset takes the heroes away: the slots let go of theirs.
     EventSubscription::Connect(PlayerProgress::ResetDone, resetHandler);
+    // A rewarded advertisement over the battle is the outside confirmation the battle waits for.
+    EventSubscription::Connect(AdMediationClient::RewardedOpened, waitBeganHandler);
+    EventSubscription::Connect(AdMediationClient::RewardGranted, waitConfirmedHandler);
+    EventSubscription::Connect(AdMediationClient::RewardedClosed, waitEndedHandler);
 
     corvane::Required(overlayPanel).SetShown(true);
     heroLine = nullptr;
@@ -106,9 +117,13 @@ void TapInput::Start()
     hitHandler = HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "OnTapHit", 1);
     unlockHandler = HandlerOf(corvane::ClassOf<HeroUnlockedEvent>(), this, "OnHeroUnlocked", 1);
     collectHandler = HandlerOf(corvane::ClassOf<LootDrop::CollectedEvent>(), this, "OnPickupCollected", 2);
+    criticalHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "ShowContentA", 0);
+    burstHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "ShowContentB", 0);
     EventSubscription::Connect(TapModel::TapDamage, hitHandler);
     EventSubscription::Connect(HeroRoster::HeroUnlocked, unlockHandler);
     EventSubscription::Connect(LootDrop::Collected, collectHandler);
+    EventSubscription::Connect(TapModel::CriticalHit, criticalHandler);
+    EventSubscription::Connect(TapModel::BurstStarted, burstHandler);
     ApplyDefaultRenderSettings();
 
     ForEach(heroSlots, [](HeroSlot& slot) { slot.Bind(); });
@@ -122,7 +137,6 @@ void TapInput::Start()
 void TapInput::OnDisable()
 {
     EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
-    EventSubscription::Disconnect(SceneContent::Shown, contentHandler);
     StopAllCoroutines();
     Game::get_Progress()->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
 }
@@ -130,11 +144,17 @@ void TapInput::OnDisable()
 void TapInput::OnDestroy()
 {
     EventSubscription::Disconnect(SceneContent::Enabled, tintHandler);
+    EventSubscription::Disconnect(SceneContent::Shown, visibilityHandler);
     EventSubscription::Disconnect(OfflineEarnings::Ready, offlineHandler);
     EventSubscription::Disconnect(PlayerProgress::ResetDone, resetHandler);
+    EventSubscription::Disconnect(AdMediationClient::RewardedOpened, waitBeganHandler);
+    EventSubscription::Disconnect(AdMediationClient::RewardGranted, waitConfirmedHandler);
+    EventSubscription::Disconnect(AdMediationClient::RewardedClosed, waitEndedHandler);
     EventSubscription::Disconnect(TapModel::TapDamage, hitHandler);
     EventSubscription::Disconnect(HeroRoster::HeroUnlocked, unlockHandler);
     EventSubscription::Disconnect(LootDrop::Collected, collectHandler);
+    EventSubscription::Disconnect(TapModel::CriticalHit, criticalHandler);
+    EventSubscription::Disconnect(TapModel::BurstStarted, burstHandler);
 }
 
 void TapInput::CheckOfflineEarnings()
@@ -270,6 +290,16 @@ void TapInput::ShowOverlay()
 void TapInput::RefreshSlots()
 {
     ForEach(heroSlots, [](HeroSlot& slot) { slot.Refresh(); });
+}
+
+void TapInput::ShowContentA()
+{
+    ActiveContent::get_Instance()->TriggerCurrent(corvane::String::New(kContentKeyA));
+}
+
+void TapInput::ShowContentB()
+{
+    ActiveContent::get_Instance()->TriggerCurrent(corvane::String::New(kContentKeyB));
 }
 
 void TapInput::ResetSlots()

@@ -8,8 +8,10 @@
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/RenderSettingsSnapshot.h"
 #include "Game/Model/Screens/StagePlay.h"
+#include "Game/Model/Screens/StageUnlockPass.h"
 #include "Game/Views/Screens/RecordRewardScreen.h"
 #include "Game/Views/Screens/SceneContent.h"
 #include "Game/Views/TapLoop/TapInput.h"
@@ -21,10 +23,6 @@ void TapInput::OnEnable()
     stageHandler =
         System::MulticastDelegate::New(corvane::ClassOf<StagePlayEvent>(), this, *self.FindMethod("OnStageEntered", 1));
     EventSubscription::Connect(StagePlay::LocationAttached, stageHandler);
-    EventSubscription::Disconnect(SceneContent::Shown, contentHandler);
-    contentHandler = System::MulticastDelegate::New(corvane::ClassOf<SceneContentShownEvent>(), this,
-                                                    *self.FindMethod("OnContentVisibility", 2));
-    EventSubscription::Connect(SceneContent::Shown, contentHandler);
 }
 
 void TapInput::OnStageEntered(StagePlay* run)
@@ -33,6 +31,8 @@ void TapInput::OnStageEntered(StagePlay* run)
     if (run == nullptr || run->Stage == nullptr)
         return;
     UnlockByStage(run->Stage->get_Number());
+    if (run->Mode == ActiveContent::kDefaultMode)
+        StageUnlockPass::Run();
     if (Game::get_Progress()->get_StageProgress()->get_ShouldShowRecordNotice())
         RecordRewardScreen::Open();
 }

@@ -1,20 +1,25 @@
 #include "Game/Base/GameAssembly.h"
+#include "Game/Model/Ads/AdMediationClient.h"
 #include "Game/Model/Configuration/GameConfig.h"
 #include "Game/Model/Creatures/Common/InputFocus.h"
 #include "Game/Model/Creatures/Common/SessionClock.h"
 #include "Game/Model/Creatures/Common/StageRef.h"
+#include "Game/Model/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
 #include "Game/Model/Screens/RenderSettingsSnapshot.h"
 #include "Game/Model/Screens/ScreenArgs.h"
 #include "Game/Model/Screens/ScreenEntry.h"
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/Screens/StagePlay.h"
+#include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Model/TapLoop/TapHit.h"
 #include "Game/Model/TapLoop/TapModel.h"
@@ -40,6 +45,7 @@
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "Tests/Game/Views/TapLoop/TapSceneTest.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
+#include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +147,7 @@ protected:
         GameConfig::instance = nullptr;
         OfflineEarnings::Ready = nullptr;
         StagePlay::LocationAttached = nullptr;
+        AdMediationClient::ClearHandlers();
         TapInput::set_SceneColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
         ForgetScreens();
         tap_scene_tests::TapSceneTest::TearDown();
@@ -342,6 +349,41 @@ TEST_F(BattleSceneTest, AConfirmedWaitKeepsInputLockedUntilEndWait)
     EXPECT_TRUE(m_WaitPanel->get_IsShown());
 }
 
+// A rewarded advertisement over the battle is what the scene waits for: its opening holds the input,
+// its reward confirms the wait and its close gives the input back; one closed without a reward gives
+// it back as well, and a destroyed scene hears none of it.
+TEST_F(BattleSceneTest, ARewardedAdvertisementHoldsTheInputFromItsOpeningToItsClose)
+{
+    const struct
+    {
+        const char* name;
+        bool rewarded;
+    } cases[] = {{"rewarded", true}, {"closed early", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(AdMediationClient::RewardedOpened, nullptr);
+        AdMediationClient::RewardedOpened->Invoke();
+        EXPECT_TRUE(InputFocus::get_Locked());
+        Frame();
+        if (c.rewarded)
+        {
+            AdMediationClient::RewardGranted->Invoke(corvane::String::New("BoostOffer"));
+            EXPECT_FALSE(m_WaitPanel->get_IsShown());
+            for (int i = 0; i < 70; ++i)
+                Frame();
+            EXPECT_TRUE(InputFocus::get_Locked()) << "a confirmed wait holds until the close";
+        }
+        AdMediationClient::RewardedClosed->Invoke();
+        EXPECT_FALSE(InputFocus::get_Locked());
+        EXPECT_TRUE(m_WaitPanel->get_IsShown());
+    }
+    m_TapInput->OnDestroy();
+    if (AdMediationClient::RewardedOpened != nullptr)
+        AdMediationClient::RewardedOpened->Invoke();
+    EXPECT_FALSE(InputFocus::get_Locked()) << "a destroyed scene no longer waits";
+}
+
 TEST_F(BattleSceneTest, DisablingStopsTheWaitAndLetsGoOfTheScenesLock)
 {
     GameplayLocks* locks = m_Progress->get_GameplayLocks();
@@ -420,11 +462,11 @@ ZoneTable* TwoZones()
     return table;
 }
 
-void EnterStage(int32_t stage)
+void EnterStage(int32_t stage, int32_t mode = 1)
 {
     auto* run = static_cast<StagePlay*>(corvane::NewObject(corvane::ClassOf<StagePlay>()));
     run->Stage = StageRef::New(0, stage);
-    run->Mode = 1;
+    run->Mode = mode;
     run->RaiseLocationAttached();
 }
 
@@ -440,6 +482,21 @@ TEST_F(BattleSceneTest, AStageRunPastTheFirstZoneSetsTheWorldCompletedFlag)
     m_TapInput->set_enabled(true);
     EnterStage(11);
     EXPECT_TRUE(flags->Contains(TapInput::kWorldCompletedFlag));
+}
+
+// Stage 2 gives a hero the player passed without: a repeat run of stage 4 leaves it out, the
+// main-track run of the same stage gives it.
+TEST_F(BattleSceneTest, OnlyAMainTrackRunGivesTheHeroesOfTheStagesBehindIt)
+{
+    HeroDefinition* hero = kestrum::test::NewHeroDefinition("Brenna");
+    StageRow* row = (*m_Installed->data->stageTable->rows)[1];
+    row->prizeKind = StageRow::kHeroPrize;
+    row->unlocksHero = hero;
+    m_Progress->get_StageProgress()->currentStage = 4;
+    EnterStage(4, ActiveContent::kRepeatMode);
+    EXPECT_FALSE(m_Progress->get_Heroes()->IsOwned(hero));
+    EnterStage(4, ActiveContent::kDefaultMode);
+    EXPECT_TRUE(m_Progress->get_Heroes()->IsOwned(hero));
 }
 
 TEST_F(BattleSceneTest, AStageRunWithoutZonesOrAStageUnlocksNothing)
@@ -512,7 +569,11 @@ TEST_F(BattleSceneTest, AContentThatShowsAppliesItsRenderSettingsAndAHiddenOneOr
     content->renderSettings = fog;
     m_TapInput->set_enabled(false);
     object->SetActive(true);
-    EXPECT_EQ(BattleListener::s_Applied.size(), 1u) << "a disabled battle scene does not listen";
+    EXPECT_EQ(BattleListener::s_Applied.size(), 2u) << "the scene listens from its wake to its end";
+    object->SetActive(false);
+    m_TapInput->OnDestroy();
+    object->SetActive(true);
+    EXPECT_EQ(BattleListener::s_Applied.size(), 2u) << "a destroyed battle scene does not listen";
 }
 
 TEST_F(BattleSceneTest, TheRenderSettingsOfTheGameConfigurationApplyWhenItHasSome)
