@@ -110,8 +110,9 @@ public:
     // The confirmation came: the wait panel goes and input stays locked until EndWait.
     void ConfirmWait();
     void EndWait();
-    // The advertisement's reward came (its placement text is not needed).
-    void OnRewardConfirmed(corvane::String*) { ConfirmWait(); }
+    // The advertisement's reward came (its placement text is not needed): it confirms the wait while
+    // one is on; a reward told after the close leaves the input free.
+    void OnRewardConfirmed(corvane::String*);
     corvane::Enumerator WaitForConfirmation();
 
     void HideOverlay();
@@ -149,6 +150,8 @@ public:
     corvane::Array<KestrumEngine::SpriteRenderer*>* tintedSprites = nullptr;
     KestrumEngine::Transform* heroLine = nullptr;
     bool confirmed = false;
+    // From BeginWait to EndWait.
+    bool waiting = false;
     System::MulticastDelegate* tintHandler = nullptr;
     System::MulticastDelegate* offlineHandler = nullptr;
     System::MulticastDelegate* hitHandler = nullptr;

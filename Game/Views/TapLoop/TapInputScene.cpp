@@ -240,6 +240,7 @@ void TapInput::SetTint(Color colour)
 
 void TapInput::BeginWait()
 {
+    waiting = true;
     InputFocus::set_Locked(true);
     confirmed = false;
     StartCoroutine(WaitForConfirmation());
@@ -271,8 +272,15 @@ void TapInput::ConfirmWait()
     InputFocus::set_Locked(true);
 }
 
+void TapInput::OnRewardConfirmed(corvane::String*)
+{
+    if (waiting)
+        ConfirmWait();
+}
+
 void TapInput::EndWait()
 {
+    waiting = false;
     InputFocus::set_Locked(false);
     corvane::Required(waitPanel).ShowActivate(true);
 }

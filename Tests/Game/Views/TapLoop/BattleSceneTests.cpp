@@ -351,7 +351,8 @@ TEST_F(BattleSceneTest, AConfirmedWaitKeepsInputLockedUntilEndWait)
 
 // A rewarded advertisement over the battle is what the scene waits for: its opening holds the input,
 // its reward confirms the wait and its close gives the input back; one closed without a reward gives
-// it back as well, and a destroyed scene hears none of it.
+// it back as well, a reward told after the close does not take it again, and a destroyed scene hears
+// none of it.
 TEST_F(BattleSceneTest, ARewardedAdvertisementHoldsTheInputFromItsOpeningToItsClose)
 {
     const struct
@@ -378,6 +379,9 @@ TEST_F(BattleSceneTest, ARewardedAdvertisementHoldsTheInputFromItsOpeningToItsCl
         EXPECT_FALSE(InputFocus::get_Locked());
         EXPECT_TRUE(m_WaitPanel->get_IsShown());
     }
+    AdMediationClient::RewardGranted->Invoke(corvane::String::New("BoostOffer"));
+    EXPECT_FALSE(InputFocus::get_Locked()) << "a reward after the close";
+    EXPECT_TRUE(m_WaitPanel->get_IsShown());
     m_TapInput->OnDestroy();
     if (AdMediationClient::RewardedOpened != nullptr)
         AdMediationClient::RewardedOpened->Invoke();
