@@ -248,6 +248,12 @@ int32_t RecordingComponent::GetDynamicClassID() const
     return kClassID;
 }
 
+uint32_t RecordingComponent::GetSupportedMessages()
+{
+    ++supportedMessagesQueries;
+    return Component::GetSupportedMessages();
+}
+
 TestScriptBehaviour::TestScriptBehaviour(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 
 int32_t TestScriptBehaviour::GetDynamicClassID() const

@@ -49,6 +49,10 @@ public:
     void Deactivate(int32_t reason) override;
     void PrepareForDestruction() override;
     int32_t GetDynamicClassID() const override;
+    // Counts the queries; the component itself supports no masked message.
+    uint32_t GetSupportedMessages() override;
+
+    int supportedMessagesQueries = 0;
 
     // Called by every destructor, on whichever thread deletes the component.
     static std::atomic<void (*)(const RecordingComponent*)> destructorObserver;

@@ -399,7 +399,7 @@ void GameObject::AddComponentInternal(Component* component)
     component->SetGameObjectInternal(this);
     component->SetHideFlags(GetHideFlags());
     component->AwakeFromLoad(IsActive() ? kActivateAwakeFromLoad : kDefaultAwakeFromLoad);
-    RefreshMessageMask();
+    MergeMessagesOf(*component);
 }
 
 void GameObject::RemoveComponentEntry(int32_t index)
@@ -489,6 +489,14 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
     return false;
 }
 
+bool GameObject::ComponentWillHandleMessage(Component& component, const MessageIdentifier& message)
+{
+    const MessageHandler* handler = MessageHandler::Get();
+    const int32_t classID = component.GetDynamicClassID();
+    return handler != nullptr && message.messageID >= 0 && handler->HasMessageCallback(classID, message.messageID) &&
+           handler->WillHandle(&component, classID, message.messageID);
+}
+
 uint32_t GameObject::RecomputeMessageMask()
 {
     uint32_t mask = 0;
@@ -502,13 +510,33 @@ uint32_t GameObject::RecomputeMessageMask()
 
 void GameObject::RefreshMessageMask()
 {
-    const uint32_t oldMask = m_MessageMask;
-    m_MessageMask = 0;
+    // Once destruction has begun the mask stays empty, and nobody is told.
     if (m_DestructionStarted)
+        m_MessageMask = 0;
+    else
+        SetMessageMask(RecomputeMessageMask());
+}
+
+void GameObject::MergeMessagesOf(Component& component)
+{
+    if (m_DestructionStarted)
+    {
+        m_MessageMask = 0;
         return;
-    m_MessageMask = RecomputeMessageMask();
-    if (m_MessageMask == oldMask)
+    }
+    uint32_t joined = component.GetSupportedMessages();
+    // The transform's bits depend on what the other components handle.
+    Transform* transform = QueryTransform();
+    if (transform != nullptr && transform != &component)
+        joined |= transform->GetSupportedMessagesWith(component);
+    SetMessageMask(m_MessageMask | joined);
+}
+
+void GameObject::SetMessageMask(uint32_t mask)
+{
+    if (mask == m_MessageMask)
         return;
+    m_MessageMask = mask;
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         if (Component* component = m_Component[i].component)

@@ -147,7 +147,13 @@ public:
     void SendMessage(const MessageIdentifier& message);
     void SendMessage(const MessageIdentifier& message, int32_t value);
     bool WillHandleMessage(const MessageIdentifier& message);
+    // Whether this one component's class handles the message.
+    bool ComponentWillHandleMessage(Component& component, const MessageIdentifier& message);
+    // The mask recomputed over every component (removals, loads).
     void RefreshMessageMask();
+    // The mask widened by what one component brings, which is what a full recompute gives after an
+    // add: recomputing over every component would make an object of N components cost N².
+    void MergeMessagesOf(Component& component);
     uint32_t GetSupportedMessages() const { return m_MessageMask; }
 
     ListNode<GameObject>& GetActiveListNode() { return m_ActiveListNode; }
@@ -165,6 +171,8 @@ private:
     void RunActivationPass(int32_t reason);
     void RelinkActiveListNode();
     uint32_t RecomputeMessageMask();
+    // Stores the mask and tells every component when it changed.
+    void SetMessageMask(uint32_t mask);
     // Erases an entry without telling anyone (load-time repair).
     void EraseComponentEntry(size_t index);
     int32_t MergeTransforms(TransformMergePreference preference, PersistentTransformMerge persistent);

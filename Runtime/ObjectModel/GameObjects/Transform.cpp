@@ -141,6 +141,12 @@ uint32_t Transform::GetSupportedMessages()
     return gameObject != nullptr && gameObject->WillHandleMessage(kOnTransformChanged) ? 8u : 0u;
 }
 
+uint32_t Transform::GetSupportedMessagesWith(Component& joining)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->ComponentWillHandleMessage(joining, kOnTransformChanged) ? 8u : 0u;
+}
+
 void Transform::SupportedMessagesDidChange(uint32_t mask)
 {
     m_SendsTransformChanged = (mask & 8u) != 0;

@@ -90,6 +90,8 @@ public:
     int32_t GetDynamicClassID() const override;
     // 8 when a component of the game object handles "OnTransformChanged".
     uint32_t GetSupportedMessages() override;
+    // 8 when the component, joining the game object, handles "OnTransformChanged".
+    uint32_t GetSupportedMessagesWith(Component& joining);
     void SupportedMessagesDidChange(uint32_t mask) override;
 
     // Serialized: the component part, "m_LocalRotation", "m_LocalPosition", "m_LocalScale", then the

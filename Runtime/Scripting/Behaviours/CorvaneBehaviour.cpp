@@ -412,7 +412,7 @@ void CorvaneBehaviour::AwakeFromLoad(int32_t mode)
     const int32_t selfID = GetInstanceID();
     Kestrum::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr)
-        gameObject->RefreshMessageMask();
+        gameObject->MergeMessagesOf(*this);
     if (GetInstance() == nullptr)
     {
         Behaviour::AwakeFromLoad(mode);

@@ -244,6 +244,23 @@ TEST_F(GameObjectTest, TheMessageMaskTurnsTransformNotificationsOnAndOff)
     DestroyHierarchy(gameObject);
 }
 
+TEST_F(GameObjectTest, AnAddAsksOnlyTheNewComponentForItsMessages)
+{
+    GameObject* gameObject = NewGameObject("Crowded");
+    std::vector<RecordingComponent*> added;
+    for (int i = 0; i < 40; ++i)
+        added.push_back(AddNewComponent<RecordingComponent>(*gameObject));
+    // Each was asked once, when it joined; a full recompute per add would ask the first 40 times.
+    for (const RecordingComponent* component : added)
+        EXPECT_EQ(component->supportedMessagesQueries, 1);
+    // The mask is what a full recompute gives, and removal still recomputes.
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 8u);
+    gameObject->RefreshMessageMask();
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 8u);
+    EXPECT_EQ(added.front()->supportedMessagesQueries, 2);
+    DestroyHierarchy(gameObject);
+}
+
 TEST_F(GameObjectTest, HideFlagsReachEveryComponent)
 {
     GameObject* gameObject = NewGameObject("Hidden");
