@@ -13,7 +13,9 @@
 namespace
 {
 constexpr size_t kReservedReadLevels = 64;
-constexpr unsigned kJsonParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag;
+// Full precision: every double the writer writes as its shortest text reads back as that double.
+constexpr unsigned kJsonParseFlags =
+    rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
 // Codes past the last one RapidJSON names a message for.
 constexpr int kLastNamedParseError = 17;
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,38 @@ std::string Written(const typename Form::Value& value)
     std::string text;
     EXPECT_TRUE(writer.GetText(text, false));
     return text;
+}
+
+TEST(JsonEngineValueFormsTest, EveryDoubleTheWriterWritesReadsBackAsItself)
+{
+    // The shortest texts of these need every digit: a reader that rounds on the way reads a
+    // neighbour (0.11555093937274863 as ...64).
+    std::vector<double> values = {0.11555093937274863,
+                                  0.1,
+                                  1.0 / 3.0,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  -0.0,
+                                  9007199254740993.0,
+                                  123456.78901234567};
+    std::mt19937_64 random(20261231);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(unit(random));
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    for (int i = 0; i < 1000; ++i)
+        values.push_back(std::ldexp(unit(random) + 0.5, exponent(random)) * (i % 2 == 0 ? 1.0 : -1.0));
+    int changed = 0;
+    for (const double value : values)
+    {
+        const std::string text = Written<DoubleForm>(value);
+        double back = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(FormReading(text.substr(5, text.size() - 6)).Read<DoubleForm>(back)) << text;
+        if (std::memcmp(&back, &value, sizeof value) != 0 && ++changed <= 5)
+            ADD_FAILURE() << text << " read back as " << back;
+    }
+    EXPECT_EQ(changed, 0);
 }
 
 TEST(JsonEngineValueFormsTest, VectorsReadInPlaceMemberByMember)
