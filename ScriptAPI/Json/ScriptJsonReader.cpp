@@ -38,6 +38,16 @@ bool IsJsonWhitespace(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+bool IsHighSurrogate(int32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(int32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 bool IsNumberCharacter(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E';
@@ -166,17 +176,21 @@ private:
         if (unterminatedDigits || !ParseHexUnit(m_Index, code))
             return false;
         m_Index += 4;
-        if (code >= 0xD800 && code <= 0xDBFF)
+        if (IsHighSurrogate(code))
         {
             int32_t low = 0;
             if (m_Text.size() - m_Index < 6 || m_Text[m_Index] != u'\\' || m_Text[m_Index + 1] != u'u' ||
-                !ParseHexUnit(m_Index + 2, low) || low < 0xDC00 || low > 0xDFFF)
+                !ParseHexUnit(m_Index + 2, low) || !IsLowSurrogate(low))
                 return false;
             builder->Append(static_cast<char16_t>(code));
             builder->Append(static_cast<char16_t>(low));
             m_Index += 6;
             return true;
         }
+        // A low surrogate with no high one before it is no character: a Try reader answers false
+        // rather than letting the conversion raise.
+        if (IsLowSurrogate(code))
+            return false;
         builder->Append(ScriptJson::CodePointToText(code));
         return true;
     }
@@ -218,7 +232,12 @@ private:
                 }
                 break;
             }
-            default: break; // unknown escapes are dropped with their letter
+            default:
+                // Unknown escapes are dropped with their letter; a letter outside the basic plane is
+                // two units, and both go, so that no half of a pair stays in the text.
+                if (IsHighSurrogate(m_Text[m_Index - 1]) && m_Index < m_Text.size() && IsLowSurrogate(m_Text[m_Index]))
+                    ++m_Index;
+                break;
             }
         }
         m_Success = false;

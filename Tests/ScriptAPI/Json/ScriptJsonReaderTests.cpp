@@ -148,13 +148,45 @@ TEST_F(ScriptJsonReaderTest, ObjectsAndArraysBecomeMapsAndLists)
     EXPECT_EQ(static_cast<KestrumEngine::ScriptJsonList*>(list)->get_Count(), 1);
 }
 
-TEST_F(ScriptJsonReaderTest, ALoneLowSurrogateEscapeRaisesOutOfTryParse)
+TEST_F(ScriptJsonReaderTest, IllFormedSurrogatesFailWithoutRaisingOrKeepingHalfAPair)
 {
-    EXPECT_EQ(kestrum::test::RaisedExceptionName([] {
-                  corvane::Object* value = nullptr;
-                  Parse("\"\\uDC00\"", value);
-              }),
-              "ArgumentOutOfRangeException");
+    struct Case
+    {
+        std::u16string text;
+        bool success;
+        std::u16string string; // the string read, or the first list element's
+    };
+    const Case cases[] = {
+        {u"\"\\uDC00\"", false, u""},
+        {u"[\"\\uDFAA\"]", false, u""},
+        {u"\"\\uD83D\\uD83D\"", false, u""},
+        {u"\"\\uD83D\\uDE00\"", true, u"\xD83D\xDE00"},
+        // An unknown escape drops its letter, all of it when the letter is a pair.
+        {u"\"a\\\xD83D\xDE00"
+         u"b\"",
+         true, u"ab"},
+        {u"[\"\\\xD83D\xDE00\"]", true, u""},
+        {u"\"\\q\"", true, u""},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(corvane::String::NewUtf16(test.text.data(), test.text.size())->ToUtf8());
+        corvane::Object* value = nullptr;
+        bool parsed = true;
+        EXPECT_EQ(kestrum::test::RaisedExceptionName([&] {
+                      parsed =
+                          ScriptJson::TryParse(corvane::String::NewUtf16(test.text.data(), test.text.size()), value);
+                  }),
+                  "");
+        EXPECT_EQ(parsed, test.success);
+        if (!test.success)
+            continue;
+        if (value != nullptr && &value->GetClass() == &corvane::ClassOf<KestrumEngine::ScriptJsonList>())
+            value = static_cast<KestrumEngine::ScriptJsonList*>(value)->get_Item(0);
+        ASSERT_NE(value, nullptr);
+        corvane::String* read = static_cast<corvane::String*>(value);
+        EXPECT_EQ(std::u16string(read->GetChars(), static_cast<size_t>(read->get_Length())), test.string);
+    }
 }
 
 TEST_F(ScriptJsonReaderTest, CodePointToTextGivesOneUnitOrASurrogatePair)
