@@ -10,7 +10,7 @@
 #include "Platform/StoreKit/StoreKitStandIn.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,8 +19,20 @@ namespace
 {
 using ValueMap = System::Collections::Generic::Dictionary<corvane::String*, corvane::Object*>;
 
-constexpr int64_t kTicksPerSecond = 10000000;
 constexpr char kSubscriptionType[] = "2";
+// The Unix seconds a date-time can hold, checked before any arithmetic so that no product of a
+// stored number can overflow.
+constexpr int64_t kEarliestSeconds = -System::DateTime::kUnixEpochTicks / System::DateTime::kTicksPerSecond;
+constexpr int64_t kLatestSeconds =
+    (System::DateTime::kMaxTicks - System::DateTime::kUnixEpochTicks) / System::DateTime::kTicksPerSecond;
+
+// The expiry field as Unix seconds; false when it is no whole number or lies outside the date range.
+bool ReadExpirySeconds(const std::string& field, int64_t& seconds)
+{
+    const char* end = field.data() + field.size();
+    const auto read = std::from_chars(field.data(), end, seconds);
+    return read.ec == std::errc() && read.ptr == end && seconds >= kEarliestSeconds && seconds <= kLatestSeconds;
+}
 
 // The envelope's app receipt as text; empty when there is none.
 std::string ReceiptText(corvane::String* envelope)
@@ -65,9 +77,16 @@ System::DateTime AppReceipt::SubscriptionExpiry(corvane::String* envelope, corva
             fields.push_back(field);
         if (fields.size() < 5 || fields[1] != wanted || fields[2] != kSubscriptionType)
             continue;
-        const int64_t seconds = std::strtoll(fields[4].c_str(), nullptr, 10);
+        int64_t seconds = 0;
+        if (!ReadExpirySeconds(fields[4], seconds))
+        {
+            const std::string warning = "The app receipt's subscription line of " + wanted +
+                                        " has an expiry that is no date, \"" + fields[4] + "\"; the line is skipped";
+            GameLog::Warning(corvane::String::New(warning.c_str()));
+            continue;
+        }
         const System::DateTime expiry = System::DateTime::FromTicks(
-            System::DateTime::kUnixEpochTicks + seconds * kTicksPerSecond, System::DateTime::kUtc);
+            System::DateTime::kUnixEpochTicks + seconds * System::DateTime::kTicksPerSecond, System::DateTime::kUtc);
         if (latest < expiry)
             latest = expiry;
     }
