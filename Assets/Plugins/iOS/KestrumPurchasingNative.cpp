@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -53,14 +54,13 @@ double SystemVersion()
 
 constexpr double kFirstVersionWithAppReceipt = 7.0;
 
-// Every line of the native half goes through here, under the bridge's prefix.
-__attribute__((format(printf, 1, 2))) void NativeLog(const char* format, ...)
+// Every line of the native half goes through here, under the bridge's prefix: to the sink when one
+// is set, else as the platform's own log, one whole line from any thread, a problem to standard
+// error and information to standard output.
+void NativeLine(FILE* stream, const char* format, va_list arguments)
 {
     char message[1024];
-    va_list arguments;
-    va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format, arguments);
-    va_end(arguments);
     char line[1100];
     std::snprintf(line, sizeof line, kNativeLogFormat, message);
     if (KestrumPurchasingLogSink sink = s_LogSink.load())
@@ -68,8 +68,25 @@ __attribute__((format(printf, 1, 2))) void NativeLog(const char* format, ...)
         sink(line);
         return;
     }
-    // As the platform's own log: one whole line to the standard error, from any thread.
-    std::fprintf(stderr, "%s\n", line);
+    std::fprintf(stream, "%s\n", line);
+    std::fflush(stream);
+}
+
+__attribute__((format(printf, 1, 2))) void NativeLog(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    NativeLine(stdout, format, arguments);
+    va_end(arguments);
+}
+
+// A line about something that failed or is missing.
+__attribute__((format(printf, 1, 2))) void NativeProblem(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    NativeLine(stderr, format, arguments);
+    va_end(arguments);
 }
 
 std::string TextOf(const char* text)
@@ -121,6 +138,32 @@ bool IsDecimalText(const std::string& text)
     char* end = nullptr;
     std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && text.find_first_not_of("0123456789.-") == std::string::npos;
+}
+
+// Whether the decimal text is a number in JSON's own form: an optional '-', "0" or digits without a
+// leading zero, and an optional '.' with digits after it. ".5", "5." and "007" are decimals that are
+// no JSON number.
+bool IsJsonNumberText(const std::string& text)
+{
+    size_t at = text.starts_with('-') ? 1 : 0;
+    const size_t integerStart = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+        ++at;
+    const size_t integerDigits = at - integerStart;
+    if (integerDigits == 0 || (integerDigits > 1 && text[integerStart] == '0'))
+        return false;
+    if (at == text.size())
+        return true;
+    if (text[at] != '.' || at + 1 == text.size())
+        return false;
+    return text.find_first_not_of("0123456789", at + 1) == std::string::npos;
+}
+
+// The price as a JSON value: a number where the text is one, else the text as a string, which the
+// script side reads as the same decimal, so that a price never makes the message unreadable.
+std::string JsonPrice(const std::string& price)
+{
+    return IsJsonNumberText(price) ? price : JsonString(price);
 }
 
 // The price as money in the currency: its symbol where the currency has a well-known one.
@@ -181,7 +224,7 @@ public:
         if (ReadStoreProductTable(fixture, products))
             store.SetProducts(products);
         else
-            NativeLog("No product table at %s: product requests will fail", fixture.c_str());
+            NativeProblem("No product table at %s: product requests will fail", fixture.c_str());
     }
 
     void SetCallback(KestrumPurchasingCallback callback)
@@ -221,7 +264,7 @@ public:
         }
         if (!store.CanMakePayments())
         {
-            NativeLog("PurchaseProduct: IAP Disabled");
+            NativeProblem("PurchaseProduct: IAP Disabled");
             SendFailure(identifier, "PurchasingUnavailable");
             return;
         }
@@ -237,7 +280,7 @@ public:
             const auto found = m_Pending.find(transactionId);
             if (found == m_Pending.end())
             {
-                NativeLog("Transaction %s not found!", transactionId.c_str());
+                NativeProblem("Transaction %s not found!", transactionId.c_str());
                 return;
             }
             transaction = found->second;
@@ -275,7 +318,7 @@ public:
     {
         if (SystemVersion() < kFirstVersionWithAppReceipt)
         {
-            NativeLog("RefreshReceipt not supported on iOS < 7!");
+            NativeProblem("RefreshReceipt not supported on iOS < 7!");
             return;
         }
         storekit::StoreKitStandIn::Get().RefreshReceipt([this](bool succeeded) {
@@ -298,8 +341,8 @@ public:
         }
         if (static_cast<size_t>(status.st_size) > kMaxAppReceiptBytes)
         {
-            NativeLog("App receipt of %lld bytes is larger than the limit; not read",
-                      static_cast<long long>(status.st_size));
+            NativeProblem("App receipt of %lld bytes is larger than the limit; not read",
+                          static_cast<long long>(status.st_size));
             return std::string();
         }
         std::ifstream in(path, std::ios::binary);
@@ -308,7 +351,7 @@ public:
         bytes.resize(static_cast<size_t>(in.gcount()));
         if (bytes.size() > kMaxAppReceiptBytes)
         {
-            NativeLog("App receipt grew past the limit while read; not read");
+            NativeProblem("App receipt grew past the limit while read; not read");
             return std::string();
         }
         return Base64(bytes);
@@ -324,7 +367,7 @@ public:
             case storekit::TransactionState::Purchased:
             case storekit::TransactionState::Restored: Succeeded(transaction); break;
             case storekit::TransactionState::Failed:
-                NativeLog("PurchaseFailed: %ld", transaction.error.code);
+                NativeProblem("PurchaseFailed: %ld", transaction.error.code);
                 SendFailure(transaction.productIdentifier, FailureReasonOf(transaction.error.code));
                 storekit::StoreKitStandIn::Get().FinishTransaction(transaction);
                 break;
@@ -344,7 +387,7 @@ public:
 
     void RestoreCompletedTransactionsFailed(const storekit::StoreError& error) override
     {
-        NativeLog("restoreCompletedTransactionsFailedWithError");
+        NativeProblem("restoreCompletedTransactionsFailedWithError");
         Send("onTransactionsRestoredFail", error.description, "", "");
     }
 
@@ -391,8 +434,8 @@ private:
             m_RetryDelay = std::min(m_RetryDelay * 2, kLongestRetryDelay);
             delay = m_RetryDelay;
         }
-        NativeLog("SKProductRequest::didFailWithError: %ld, %s. Kestrum Purchasing will retry in %i seconds",
-                  error.code, error.description.c_str(), delay);
+        NativeProblem("SKProductRequest::didFailWithError: %ld, %s. Kestrum Purchasing will retry in %i seconds",
+                      error.code, error.description.c_str(), delay);
         storekit::StoreKitStandIn::Get().DispatchAfter(delay, [this] { RequestProducts(); });
     }
 
@@ -404,7 +447,7 @@ private:
         {
             if (product.identifier.empty())
             {
-                NativeLog("Product is missing an identifier!");
+                NativeProblem("Product is missing an identifier!");
                 continue;
             }
             {
@@ -420,18 +463,18 @@ private:
     {
         std::string metadata;
         if (IsDecimalText(product.price))
-            metadata += "\"localizedPrice\":" + product.price + ",";
+            metadata += "\"localizedPrice\":" + JsonPrice(product.price) + ",";
         if (!product.currencyCode.empty())
             metadata += "\"isoCurrencyCode\":" + JsonString(product.currencyCode) + ",";
         const std::string price = FormattedPrice(product);
         if (price.empty())
-            NativeLog("Unable to format a localized price");
+            NativeProblem("Unable to format a localized price");
         if (product.title.empty())
-            NativeLog("No localized title for: %s. Have your products been disapproved in itunes connect?",
-                      product.identifier.c_str());
+            NativeProblem("No localized title for: %s. Have your products been disapproved in itunes connect?",
+                          product.identifier.c_str());
         if (product.description.empty())
-            NativeLog("No localized description for: %s. Have your products been disapproved in itunes connect?",
-                      product.identifier.c_str());
+            NativeProblem("No localized description for: %s. Have your products been disapproved in itunes connect?",
+                          product.identifier.c_str());
         metadata += "\"localizedPriceString\":" + JsonString(price) +
                     ",\"localizedTitle\":" + JsonString(product.title) +
                     ",\"localizedDescription\":" + JsonString(product.description);
@@ -444,7 +487,7 @@ private:
         if (identifier.empty())
         {
             identifier = NewUuidText();
-            NativeLog("Missing transaction Identifier!");
+            NativeProblem("Missing transaction Identifier!");
         }
         {
             std::lock_guard<std::mutex> hold(m_Lock);

@@ -2,6 +2,7 @@
 
 #include "Assets/Plugins/iOS/StoreJson.h"
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Purchasing/Core/ProductDefinition.h"
 #include "Game/Model/Purchasing/Core/ProductMetadata.h"
 #include "Game/Model/Purchasing/Core/StoreRecords.h"
@@ -9,6 +10,8 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/ObjectText.h"
+
+#include <string>
 
 namespace
 {
@@ -69,23 +72,35 @@ StoreProductList* StoreJsonCodec::DecodeProductRecords(corvane::String* json)
     for (corvane::Object* item : corvane::Required(items))
     {
         auto* members = KestrumEngine::StrictCast<ValueMap>(item);
-        ProductMetadata* metadata = DecodeMetadata(KestrumEngine::StrictCast<ValueMap>(Required(members, "metadata")));
+        auto* metadataMembers = KestrumEngine::StrictCast<ValueMap>(Required(members, "metadata"));
         corvane::String* storeSpecificId = RequiredText(members, "storeSpecificId");
+        ProductMetadata* metadata = DecodeMetadata(metadataMembers, storeSpecificId);
         records->Add(StoreProductRecord::New(storeSpecificId, metadata, TextOrNull(members, kReceiptKey),
                                              TextOrNull(members, kTransactionIdKey)));
     }
     return records;
 }
 
-ProductMetadata* StoreJsonCodec::DecodeMetadata(ValueMap* metadata)
+ProductMetadata* StoreJsonCodec::DecodeMetadata(ValueMap* metadata, corvane::String* storeSpecificId)
 {
     corvane::String* priceText = TextOrNull(metadata, "localizedPriceString");
     corvane::String* title = TextOrNull(metadata, "localizedTitle");
     corvane::String* description = TextOrNull(metadata, "localizedDescription");
     corvane::String* currency = TextOrNull(metadata, "isoCurrencyCode");
-    corvane::Object* price = Required(metadata, "localizedPrice");
-    return ProductMetadata::New(priceText, title, description, currency,
-                                System::Decimal::Parse(TextForm(&corvane::Required(price))));
+    // One product's price the store gave badly costs only that price, never the other products.
+    corvane::String* priceValue = TextOrNull(metadata, "localizedPrice");
+    System::Decimal price = System::Decimal::FromInt64(0);
+    if (!System::Decimal::TryParse(priceValue, price))
+    {
+        price = System::Decimal::FromInt64(0);
+        const std::string warning =
+            "The store's product \"" + storeSpecificId->ToUtf8() + "\" has " +
+            (priceValue == nullptr ? std::string("no price")
+                                   : "a price that cannot be read, \"" + priceValue->ToUtf8() + "\"") +
+            "; it is kept without one";
+        GameLog::Warning(corvane::String::New(warning.c_str()));
+    }
+    return ProductMetadata::New(priceText, title, description, currency, price);
 }
 
 PurchaseFailureRecord* StoreJsonCodec::DecodeFailure(corvane::String* json)

@@ -15,7 +15,7 @@ class ProductMetadata;
 // would: a missing required key raises System.Collections.Generic.KeyNotFoundException, a value of
 // the wrong type System.InvalidCastException, a reason that names no member
 // System.ArgumentException, unreadable text System.NullReferenceException. Nothing is caught
-// here: the error goes to whoever handles the message.
+// here: the error goes to whoever handles the message. The price alone is not required.
 class StoreJsonCodec : public corvane::Object
 {
     CORVANE_CLASS(StoreJsonCodec, corvane::Object)
@@ -32,7 +32,9 @@ class StoreJsonCodec : public corvane::Object
     static corvane::String* EncodeDefinitionList(DefinitionList* definitions);
 
     static StoreProductList* DecodeProductRecords(corvane::String* json);
-    static ProductMetadata* DecodeMetadata(ValueMap* metadata);
+    // A missing or unreadable "localizedPrice" leaves the product without a price (zero), with a
+    // warning naming the product.
+    static ProductMetadata* DecodeMetadata(ValueMap* metadata, corvane::String* storeSpecificId);
     static PurchaseFailureRecord* DecodeFailure(corvane::String* json);
     // The text form of the entry's value; null when the key is absent or its value is null.
     static corvane::String* TextOrNull(ValueMap* members, const char* key);

@@ -1,4 +1,7 @@
 #include "Assets/Plugins/iOS/KestrumPurchasingNative.h"
+#include "Game/Model/Purchasing/Core/ProductMetadata.h"
+#include "Game/Model/Purchasing/Core/StoreRecords.h"
+#include "Game/Model/Purchasing/Stores/StoreJsonCodec.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Convert.h"
 #include "Platform/Shell/ApplicationNotifications.h"
@@ -160,6 +163,31 @@ TEST_F(StoreBridgeNativeTest, ProductsComeBackOnTheStoresThreadWithTheirMetadata
               R"("localizedTitle":"No ads","localizedDescription":""}}])");
     EXPECT_EQ(messages[0][2], "") << "no purchase yet, so no receipt file";
     EXPECT_EQ(messages[0][3], "");
+}
+
+TEST_F(StoreBridgeNativeTest, APriceThatIsNoJsonNumberIsSentAsTextSoTheMessageStaysReadable)
+{
+    Store().SetProducts({{"half", "Half", "d", ".5", "", storekit::ProductType::Consumable},
+                         {"trail", "Trail", "d", "5.", "", storekit::ProductType::Consumable},
+                         {"zeros", "Zeros", "d", "007", "", storekit::ProductType::Consumable},
+                         {"neg", "Neg", "d", "-.25", "", storekit::ProductType::Consumable},
+                         {"plain", "Plain", "d", "-0.75", "", storekit::ProductType::Consumable}});
+    kestrumPurchasingRetrieveProducts(R"([{"id":"a","storeSpecificId":"half","type":"Consumable"},)"
+                                      R"({"id":"b","storeSpecificId":"trail","type":"Consumable"},)"
+                                      R"({"id":"c","storeSpecificId":"zeros","type":"Consumable"},)"
+                                      R"({"id":"d","storeSpecificId":"neg","type":"Consumable"},)"
+                                      R"({"id":"e","storeSpecificId":"plain","type":"Consumable"}])");
+    Store().WaitIdle();
+    const std::vector<Message> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    std::string prices;
+    for (StoreProductRecord* record :
+         *StoreJsonCodec::DecodeProductRecords(corvane::String::New(messages[0][1].c_str())))
+        prices +=
+            record->get_storeSpecificId()->ToUtf8() + "=" + record->get_metadata()->get_localizedPrice().ToUtf8() + " ";
+    EXPECT_EQ(prices, "half=0.5 trail=5 zeros=7 neg=-0.25 plain=-0.75 ");
+    EXPECT_NE(messages[0][1].find(R"("localizedPrice":".5")"), std::string::npos) << messages[0][1];
+    EXPECT_NE(messages[0][1].find(R"("localizedPrice":-0.75,)"), std::string::npos) << messages[0][1];
 }
 
 TEST_F(StoreBridgeNativeTest, FailedProductRequestsRetryAfterDoublingDelaysUpToAMinuteAndNeverInventProducts)

@@ -49,12 +49,18 @@ TEST_F(StoreJsonCodecTest, ProductMessagesDecodeToRecordsOrRaiseTheirErrors)
         {R"([{"storeSpecificId":"a","metadata":{"localizedPrice":"2.50"},"receipt":"r","transactionId":7}])",
          "a|null|null|2.50|r|7;"},
         {"[]", ""},
-        {R"([{"storeSpecificId":"a","metadata":{"localizedTitle":"T"}}])", "KeyNotFoundException"},
+        // A missing or unreadable price costs the product its price, never the other products.
+        {R"([{"storeSpecificId":"a","metadata":{"localizedTitle":"T"}}])", "a|T|null|0|null|null;"},
+        {R"([{"storeSpecificId":"a","metadata":{"localizedPrice":null}},)"
+         R"({"storeSpecificId":"b","metadata":{"localizedPrice":true}},)"
+         R"({"storeSpecificId":"c","metadata":{"localizedPrice":123456789012345678901234567890}},)"
+         R"({"storeSpecificId":"d","metadata":{"localizedPrice":1.25}}])",
+         "a|null|null|0|null|null;b|null|null|0|null|null;c|null|null|0|null|null;d|null|null|1.25|null|null;"},
         {R"([{"storeSpecificId":"a"}])", "KeyNotFoundException"},
         {R"([{"metadata":{"localizedPrice":1}}])", "KeyNotFoundException"},
         {R"([{"storeSpecificId":5,"metadata":{"localizedPrice":1}}])", "InvalidCastException"},
         {R"([{"storeSpecificId":"a","metadata":[1]}])", "InvalidCastException"},
-        {R"([{"storeSpecificId":"a","metadata":{"localizedPrice":"cheap"}}])", "FormatException"},
+        {R"([{"storeSpecificId":"a","metadata":{"localizedPrice":"cheap"}}])", "a|null|null|0|null|null;"},
         {R"({"storeSpecificId":"a"})", "InvalidCastException"},
         {"[7]", "InvalidCastException"},
         {"not json", "NullReferenceException"},
