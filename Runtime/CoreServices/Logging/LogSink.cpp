@@ -29,12 +29,34 @@ public:
     DispatchGuard& operator=(const DispatchGuard&) = delete;
 };
 
-void PrintConsoleLevel(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void PrintConsoleLevel(int level, const char* format, ...)
+// The console hook sees the level; the stream is standard error when toErrorStream holds.
+void PrintConsoleToStream(int level, bool toErrorStream, const char* format, va_list arguments)
+{
+    if (ConsoleHookFunction hook = s_consoleHook.load(std::memory_order_acquire))
+    {
+        va_list copy;
+        va_copy(copy, arguments);
+        const int keepGoing = hook(level, format, copy);
+        va_end(copy);
+        if (keepGoing == 0)
+            return;
+    }
+    FILE* const output = toErrorStream ? stderr : stdout;
+    if (output == stderr)
+        fflush(stdout);
+    vfprintf(output, format, arguments);
+    fflush(output);
+}
+
+// A log entry's console text: errors, exceptions, assertions and warnings go to standard error
+// whatever console level their mode gives (an uncaught script exception prints at the log level),
+// plain messages to standard output.
+void PrintLogEntryText(int level, int32_t logType, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void PrintLogEntryText(int level, int32_t logType, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    PrintConsoleV(level, format, arguments);
+    PrintConsoleToStream(level, logType != kLogTypeLog, format, arguments);
     va_end(arguments);
 }
 
@@ -122,21 +144,8 @@ void SetLogMessageCallbacks(const LogMessageCallbackArray* callbacks)
 
 void PrintConsoleV(int level, const char* format, va_list arguments)
 {
-    if (ConsoleHookFunction hook = s_consoleHook.load(std::memory_order_acquire))
-    {
-        va_list copy;
-        va_copy(copy, arguments);
-        const int keepGoing = hook(level, format, copy);
-        va_end(copy);
-        if (keepGoing == 0)
-            return;
-    }
     // Errors, assertions and warnings go to standard error, everything else to standard output.
-    FILE* const output = level == kConsoleLevelLog || level == kConsoleLevelPlain ? stdout : stderr;
-    if (output == stderr)
-        fflush(stdout);
-    vfprintf(output, format, arguments);
-    fflush(output);
+    PrintConsoleToStream(level, level != kConsoleLevelLog && level != kConsoleLevelPlain, format, arguments);
 }
 
 void PrintConsole(const char* format, ...)
@@ -235,15 +244,15 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
     // The console text is the message, a line break and the printed trace.
     const int level = GetConsoleLevelFromMode(mode);
     if (errorNumber != 0)
-        PrintConsoleLevel(level, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", message, printedTrace, errorNumber,
-                          file, line);
+        PrintLogEntryText(level, logType, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", message, printedTrace,
+                          errorNumber, file, line);
     else if (file[0] == '\0' && line == 0 && printedTrace[0] != '\0')
         // No place to name: the message and its trace, without an empty location.
-        PrintConsoleLevel(level, "%s\n%s\n", message, printedTrace);
+        PrintLogEntryText(level, logType, "%s\n%s\n", message, printedTrace);
     else if (file[0] == '\0' && line == 0)
-        PrintConsoleLevel(level, "%s\n", message);
+        PrintLogEntryText(level, logType, "%s\n", message);
     else if (GetStackTraceLogType() != kStackTraceLogNone || (mode & kAlwaysLocatedBits) != 0)
-        PrintConsoleLevel(level, "%s\n%s \n(Filename: %s Line: %i)\n\n", message, printedTrace, file, line);
+        PrintLogEntryText(level, logType, "%s\n%s \n(Filename: %s Line: %i)\n\n", message, printedTrace, file, line);
     else
-        PrintConsoleLevel(level, "%s\n", message);
+        PrintLogEntryText(level, logType, "%s\n", message);
 }

@@ -185,6 +185,34 @@ TEST_F(LogSinkTest, DispatchLogEntryPrintsTheGivenTraces)
     EXPECT_EQ(Received()[0].logType, kLogTypeException);
 }
 
+TEST_F(LogSinkTest, ProblemsPrintToStandardErrorAndMessagesToStandardOutput)
+{
+    struct Case
+    {
+        int32_t mode;
+        bool toStandardError;
+    };
+    // An uncaught script exception prints at the log level, but it is an error.
+    const Case cases[] = {{kLogModeScriptExceptionEntry, true},
+                          {kLogModeScriptLookupMessage, true},
+                          {kLogModeError, true},
+                          {kLogModeWarning, true},
+                          {kLogModeAssert, true},
+                          {kLogModeLog, false},
+                          {kLogModeScriptingLog, false}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mode);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        DispatchLogEntry("routed", "", "", 0, "", 0, test.mode, 0, 0);
+        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(test.toStandardError ? errors : output, "routed\n");
+        EXPECT_EQ(test.toStandardError ? output : errors, "");
+    }
+}
+
 TEST_F(LogSinkTest, MessageLoggedFromACallbackIsDropped)
 {
     GetEngineCallbackRegistry().logMessage.Register(&LoggingCallback);
