@@ -169,8 +169,11 @@ bool Texture2D_LoadImage(ScriptingObjectPtr self, ScriptingArrayPtr bytes, bool 
     const size_t length = ScriptingArrayLength(bytes);
     const auto* data =
         length != 0 ? static_cast<const uint8_t*>(ScriptingArrayElementAddressChecked(bytes, 0, 1, "data")) : nullptr;
+    // The script learns whether its bytes loaded; the placeholder a failed load leaves is no image of them.
+    bool decoded = false;
     return LoadImageIntoTextureAndApply(texture, data, length, DecodesCompressed(texture.GetTextureFormat()),
-                                        markNonReadable);
+                                        markNonReadable, &decoded) &&
+           decoded;
 }
 
 void Texture2D_Apply(ScriptingObjectPtr self, bool updateMipmaps, bool makeNoLongerReadable)

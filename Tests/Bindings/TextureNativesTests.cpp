@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/ClassTables/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Scripts/ScriptingManager.h"
@@ -356,6 +357,22 @@ TEST_F(TextureNativesTest, AnEncodedTextureLoadsIntoAnother)
         Colours(RegisteredNative<GetPixelsFunction>("KestrumEngine.Texture2D::GetPixels")(target, 2, 4, 1, 1, 0));
     ASSERT_EQ(pixel.size(), 1u);
     EXPECT_TRUE(pixel[0] == green);
+}
+
+TEST_F(TextureNativesTest, LoadImageAnswersFalseWhenTheBytesDidNotLoad)
+{
+    ScriptingObjectPtr target = NewTexture(1, 1, "Target");
+    auto loadImage = RegisteredNative<LoadImageFunction>("KestrumEngine.Texture2D::LoadImage");
+    for (const std::vector<uint8_t>& bytes :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{0x89, 'P', 'N', 'G'}, std::vector<uint8_t>{1, 2, 3, 4, 5}})
+    {
+        SCOPED_TRACE(bytes.size());
+        ScriptingArrayPtr array = ScriptingArrayNew(GetScriptingManager().GetCommonClasses().byteClass, bytes.size());
+        if (!bytes.empty())
+            memcpy(ScriptingArrayElementAddress(array, 0, 1), bytes.data(), bytes.size());
+        EXPECT_FALSE(loadImage(target, array, false));
+        EXPECT_EQ(TextureOf(target).GetDataWidth(), 8) << "the placeholder";
+    }
 }
 
 TEST_F(TextureNativesTest, TheWhiteTextureIsOneEngineTextureWithOneWrapper)

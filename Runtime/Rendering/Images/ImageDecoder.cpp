@@ -2,6 +2,8 @@
 
 #include "Runtime/Rendering/Images/ImageDecoder.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,8 +24,15 @@ void ImageDecoder::SetReader(void* reader, ImageReadFunction read)
     ReadHeader();
 }
 
-void ImageDecoder::MarkFailed()
+void ImageDecoder::NoteFailureReason(const char* reason)
 {
+    if (m_FailureReason[0] == '\0' && reason != nullptr)
+        std::snprintf(m_FailureReason, sizeof m_FailureReason, "%s", reason);
+}
+
+void ImageDecoder::MarkFailed(const char* reason)
+{
+    NoteFailureReason(reason);
     m_Failed = true;
     m_Width = 0;
     m_Height = 0;
@@ -33,7 +42,7 @@ void SetMemorySource(ImageDecoder& decoder, const void* data, size_t size)
 {
     if (data == nullptr)
     {
-        decoder.MarkFailed();
+        decoder.MarkFailed("no bytes");
         return;
     }
     decoder.m_MemorySource = {static_cast<const uint8_t*>(data), static_cast<uint32_t>(size)};

@@ -37,6 +37,10 @@ public:
     virtual void Decode(uint8_t* pixels, int32_t rowBytes, bool flipRows, TextureFormat format) = 0;
 
     bool IsFailed() const { return m_Failed; }
+    // What made the decoder fail, in the library's words or ours; "" while it has not failed.
+    const char* GetFailureReason() const { return m_FailureReason; }
+    // Keeps the reason for the failure that follows; the first one given stays.
+    void NoteFailureReason(const char* reason);
     int32_t GetWidth() const { return m_Width; }
     int32_t GetHeight() const { return m_Height; }
 
@@ -45,10 +49,11 @@ public:
 
 protected:
     friend void SetMemorySource(ImageDecoder& decoder, const void* data, size_t size);
-    // Failed for good, with width and height 0.
-    void MarkFailed();
+    // Failed for good, with width and height 0, for the reason given unless one was noted before.
+    void MarkFailed(const char* reason);
 
     bool m_Failed = false;
+    char m_FailureReason[200] = {};
     int32_t m_Width = 0;
     int32_t m_Height = 0;
     void* m_Reader = nullptr;

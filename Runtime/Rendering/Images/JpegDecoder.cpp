@@ -19,6 +19,7 @@ struct JpegErrorBlock
 {
     jpeg_error_mgr manager;
     jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
 };
 
 struct JpegMemorySourceManager
@@ -28,11 +29,16 @@ struct JpegMemorySourceManager
     JOCTET buffer[kJpegInputBufferSize + 2];
 };
 
+// The library's error becomes the decoder's reason instead of a line of its own on standard error.
 void JpegErrorExit(j_common_ptr info)
 {
-    (*info->err->output_message)(info);
-    longjmp(reinterpret_cast<JpegErrorBlock*>(info->err)->jump, 1);
+    JpegErrorBlock* errors = reinterpret_cast<JpegErrorBlock*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    longjmp(errors->jump, 1);
 }
+
+// Warnings about damaged data are not printed: the image either decodes or fails with a reason.
+void JpegKeepQuiet(j_common_ptr) {}
 
 void JpegSourceNothing(j_decompress_ptr) {}
 
@@ -122,19 +128,29 @@ void JpegDecoder::ReadHeader()
     m_LibraryState2 = errors;
     info->err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = JpegErrorExit;
+    errors->manager.output_message = JpegKeepQuiet;
     if (setjmp(errors->jump))
     {
-        MarkFailed();
+        MarkFailed(errors->message);
         DestroyLibraryState();
         return;
     }
     jpeg_create_decompress(info);
     InstallJpegSource(info, this);
-    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK || info->image_height == 0 ||
-        info->image_width > static_cast<JDIMENSION>(kMaxDecodedImageSide) ||
+    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK || info->image_height == 0)
+    {
+        MarkFailed("the JPEG has no image");
+        DestroyLibraryState();
+        return;
+    }
+    if (info->image_width > static_cast<JDIMENSION>(kMaxDecodedImageSide) ||
         info->image_height > static_cast<JDIMENSION>(kMaxDecodedImageSide))
     {
-        MarkFailed();
+        char reason[120];
+        std::snprintf(reason, sizeof reason, "the image is %u x %u pixels, more than %d on a side",
+                      static_cast<unsigned>(info->image_width), static_cast<unsigned>(info->image_height),
+                      kMaxDecodedImageSide);
+        MarkFailed(reason);
         DestroyLibraryState();
         return;
     }
@@ -151,20 +167,20 @@ void JpegDecoder::Decode(uint8_t* pixels, int32_t rowBytes, bool flipRows, Textu
     J_COLOR_SPACE space = JCS_RGB;
     if (!JpegColourSpaceFor(format, space))
     {
-        MarkFailed();
+        MarkFailed("the JPEG cannot be written in the texture's format");
         DestroyLibraryState();
         return;
     }
     info->out_color_space = space;
     if (setjmp(errors->jump))
     {
-        MarkFailed();
+        MarkFailed(errors->message);
         DestroyLibraryState();
         return;
     }
     if (!jpeg_start_decompress(info))
     {
-        MarkFailed();
+        MarkFailed("libjpeg could not start decompressing");
         DestroyLibraryState();
         return;
     }

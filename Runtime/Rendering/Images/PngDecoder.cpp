@@ -11,6 +11,14 @@ namespace
 {
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
+// libpng's errors are kept as the decoder's reason instead of printed, then jump back as libpng's own
+// handler does.
+void KeepPngError(png_structp png, png_const_charp message)
+{
+    static_cast<ImageDecoder*>(png_get_error_ptr(png))->NoteFailureReason(message);
+    png_longjmp(png, 1);
+}
+
 void ReadPngData(png_structp png, png_bytep data, png_size_t length)
 {
     ImageDecoder* decoder = static_cast<ImageDecoder*>(png_get_io_ptr(png));
@@ -62,19 +70,19 @@ void PngDecoder::ReadHeader()
 {
     if (m_Failed)
         return;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, KeepPngError, IgnorePngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     m_LibraryState1 = png;
     m_LibraryState2 = info;
     if (info == nullptr)
     {
-        MarkFailed();
+        MarkFailed("libpng could not start");
         DestroyLibraryState();
         return;
     }
     if (setjmp(png_jmpbuf(png)))
     {
-        MarkFailed();
+        MarkFailed("libpng failed");
         DestroyLibraryState();
         return;
     }
@@ -98,7 +106,7 @@ void PngDecoder::Decode(uint8_t* pixels, int32_t rowBytes, bool flipRows, Textur
     if (setjmp(png_jmpbuf(png)))
     {
         KS_FREE(rows, MemoryLabel::TempAlloc);
-        MarkFailed();
+        MarkFailed("libpng failed");
         DestroyLibraryState();
         return;
     }

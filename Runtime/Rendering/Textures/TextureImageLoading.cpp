@@ -1,5 +1,7 @@
 #include "Runtime/Rendering/Textures/TextureImageLoading.h"
 
+#include "Runtime/CoreServices/Logging/Format.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Rendering/Textures/Texture2DFactory.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -40,19 +43,26 @@ void DrawPlaceholder(const ImageReference& image)
 
 template<class Decoder>
 bool LoadIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compress, TextureFormat format,
-                     dynamic_array<uint8_t>& scratch)
+                     dynamic_array<uint8_t>& scratch, std::string& failure)
 {
     Decoder decoder;
     SetMemorySource(decoder, data, size);
     if (decoder.IsFailed())
+    {
+        failure = decoder.GetFailureReason();
         return false;
+    }
     ImageReference out;
     if (!PrepareTextureImageForDecode(texture, compress ? kTexFormatDXT5 : format, decoder.GetWidth(),
                                       decoder.GetHeight(), compress, out, scratch))
+    {
+        failure = Format("the texture cannot hold %d x %d pixels", decoder.GetWidth(), decoder.GetHeight());
         return false;
+    }
     decoder.Decode(out.GetImageData(), out.GetRowBytes(), true, out.GetFormat());
     if (decoder.IsFailed())
     {
+        failure = decoder.GetFailureReason();
         scratch = dynamic_array<uint8_t>(scratch.get_memory_label());
         return false;
     }
@@ -105,33 +115,44 @@ bool PrepareTextureImageForDecode(Texture2D& texture, TextureFormat format, int3
 }
 
 bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compress, TextureFormat format,
-                        dynamic_array<uint8_t>& scratch)
+                        dynamic_array<uint8_t>& scratch, std::string& failure)
 {
-    return LoadIntoTexture<PngDecoder>(texture, data, size, compress, format, scratch);
+    return LoadIntoTexture<PngDecoder>(texture, data, size, compress, format, scratch, failure);
 }
 
 bool LoadJPGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compress, TextureFormat format,
-                        dynamic_array<uint8_t>& scratch)
+                        dynamic_array<uint8_t>& scratch, std::string& failure)
 {
-    return LoadIntoTexture<JpegDecoder>(texture, data, size, compress, format, scratch);
+    return LoadIntoTexture<JpegDecoder>(texture, data, size, compress, format, scratch, failure);
 }
 
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, bool compress,
-                          bool makeNoLongerReadable)
+                          bool makeNoLongerReadable, bool* decoded)
 {
     texture.UnshareTextureData();
     compress = compress && GetGraphicsCaps().hasCompressedImageLoading;
     dynamic_array<uint8_t> scratch(MemoryLabel::TempAlloc);
     bool loaded = false;
-    if (bytes != nullptr && size > 0)
-    {
-        if (bytes[0] == kJpegFirstByte)
-            loaded = LoadJPGIntoTexture(texture, bytes, size, compress, kTexFormatRGB24, scratch);
-        else if (bytes[0] == kPngFirstByte)
-            loaded = LoadPNGIntoTexture(texture, bytes, size, compress, kTexFormatARGB32, scratch);
-    }
+    std::string failure;
+    if (bytes == nullptr || size == 0)
+        failure = "no bytes were given";
+    else if (bytes[0] == kJpegFirstByte)
+        loaded = LoadJPGIntoTexture(texture, bytes, size, compress, kTexFormatRGB24, scratch, failure);
+    else if (bytes[0] == kPngFirstByte)
+        loaded = LoadPNGIntoTexture(texture, bytes, size, compress, kTexFormatARGB32, scratch, failure);
+    else
+        failure = "they are not a PNG or JPEG file";
+    if (decoded != nullptr)
+        *decoded = loaded;
     if (!loaded)
     {
+        const char* kind = bytes == nullptr || size == 0 ? ""
+                           : bytes[0] == kPngFirstByte   ? "PNG "
+                           : bytes[0] == kJpegFirstByte  ? "JPEG "
+                                                         : "";
+        WarningStringF(texture.GetInstanceID(),
+                       "The %simage of %zu bytes did not load, the texture shows the placeholder: %s", kind, size,
+                       failure.empty() ? "the decoder failed" : failure.c_str());
         if (!texture.InitTextureStorage(kPlaceholderSide, kPlaceholderSide, kTexFormatRGB24, 0, 1, -1, nullptr))
             return false;
         ImageReference image;
@@ -151,9 +172,9 @@ bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size,
 }
 
 bool LoadImageIntoTextureAndApply(Texture2D& texture, const uint8_t* bytes, size_t size, bool compress,
-                                  bool makeNoLongerReadable)
+                                  bool makeNoLongerReadable, bool* decoded)
 {
-    if (!LoadImageIntoTexture(texture, bytes, size, compress, makeNoLongerReadable))
+    if (!LoadImageIntoTexture(texture, bytes, size, compress, makeNoLongerReadable, decoded))
         return false;
     texture.ApplyWithMipMaps();
     return true;

@@ -12,9 +12,11 @@
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Rendering/Textures/TextureImageLoading.h"
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -80,22 +82,64 @@ TEST_F(TextureImageLoadingTest, APngBecomesAnArgbTextureOfItsSize)
     EXPECT_GE(m_Device.CountCalls(RecordingGfxDevice::CallKind::kUploadTexture2D), 1u) << "the image was applied";
 }
 
-TEST_F(TextureImageLoadingTest, BytesThatAreNoImageGiveThePlaceholder)
+TEST_F(TextureImageLoadingTest, BytesThatAreNoImageGiveThePlaceholderAndOneWarningNamingWhatFailed)
 {
     std::vector<uint8_t> truncated = MakePng();
     truncated.resize(truncated.size() / 2);
-    const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
-    const std::vector<uint8_t> jpegStart = {0xFF, 0xD8, 0xFF};
-    const std::vector<uint8_t>* inputs[] = {&truncated, &text, &jpegStart};
-    for (const std::vector<uint8_t>* input : inputs)
+    std::vector<uint8_t> wrongFirstByte = MakePng();
+    wrongFirstByte[0] = 0x88;
+    // A JPEG whose frame header claims 65500 x 65500 pixels.
+    Image small(8, 8, kTexFormatRGB24);
+    std::vector<uint8_t> huge;
+    ASSERT_TRUE(EncodeImageToJPG(small, huge, 90));
+    for (size_t at = 2; at + 8 < huge.size(); ++at)
     {
-        SCOPED_TRACE(testing::Message() << "first byte " << int((*input)[0]) << ", " << input->size() << " bytes");
-        EXPECT_TRUE(LoadImageIntoTexture(*m_Texture, input->data(), input->size(), false, false));
-        ExpectPlaceholder();
+        if (huge[at] == 0xFF && huge[at + 1] == 0xC0)
+        {
+            huge[at + 5] = huge[at + 7] = 0xFF;
+            huge[at + 6] = huge[at + 8] = 0xDC;
+            break;
+        }
     }
-    EXPECT_TRUE(LoadImageIntoTexture(*m_Texture, nullptr, 0, false, true));
+    struct Case
+    {
+        std::vector<uint8_t> bytes;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {truncated, "The PNG image of "},
+        {{'h', 'e', 'l', 'l', 'o'}, "not a PNG or JPEG file"},
+        {wrongFirstByte, "not a PNG or JPEG file"},
+        {{0xFF, 0xD8, 0xFF}, "The JPEG image of 3 bytes did not load"},
+        {huge, "65500 x 65500 pixels, more than 16384 on a side"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "first byte " << int(test.bytes[0]) << ", " << test.bytes.size()
+                                        << " bytes");
+        kestrum::test::ConsoleCapture console;
+        bool decoded = true;
+        EXPECT_TRUE(LoadImageIntoTexture(*m_Texture, test.bytes.data(), test.bytes.size(), false, false, &decoded));
+        EXPECT_FALSE(decoded);
+        ExpectPlaceholder();
+        ASSERT_EQ(console.Entries().size(), 1u) << console.Text();
+        EXPECT_NE(console.Text().find(test.warning), std::string::npos) << console.Text();
+        EXPECT_NE(console.Text().find("did not load, the texture shows the placeholder: "), std::string::npos);
+    }
+    kestrum::test::ConsoleCapture console;
+    bool decoded = true;
+    EXPECT_TRUE(LoadImageIntoTexture(*m_Texture, nullptr, 0, false, true, &decoded));
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(
+        console.Count("The image of 0 bytes did not load, the texture shows the placeholder: no bytes were given"), 1);
     ExpectPlaceholder();
     EXPECT_FALSE(m_Texture->IsReadable());
     EXPECT_TRUE(m_Texture->IsNoLongerReadable());
+
+    const std::vector<uint8_t> png = MakePng();
+    console.Clear();
+    EXPECT_TRUE(LoadImageIntoTexture(*m_Texture, png.data(), png.size(), false, false, &decoded));
+    EXPECT_TRUE(decoded);
+    EXPECT_EQ(console.Entries().size(), 0u);
 }
 }
