@@ -124,9 +124,12 @@ SpanParse ParseSpan(std::u16string_view text, TimeSpan& result)
     // The largest day count reaches past the int64 range with the hours after it: summed wider.
     const __int128 ticks = static_cast<__int128>(days) * TimeSpan::kTicksPerDay + hours * TimeSpan::kTicksPerHour +
                            minutes * TimeSpan::kTicksPerMinute + seconds * TimeSpan::kTicksPerSecond + fraction;
-    if (ticks > TimeSpan::get_MaxValue().get_Ticks())
+    // The sign is applied before the range is checked: a negative span reaches one tick further
+    // (MinValue's text reads back).
+    const __int128 signedTicks = negative ? -ticks : ticks;
+    if (signedTicks > TimeSpan::get_MaxValue().get_Ticks() || signedTicks < TimeSpan::get_MinValue().get_Ticks())
         return SpanParse::kOutOfRange;
-    result = TimeSpan::FromTicks(negative ? -static_cast<int64_t>(ticks) : static_cast<int64_t>(ticks));
+    result = TimeSpan::FromTicks(static_cast<int64_t>(signedTicks));
     return SpanParse::kParsed;
 }
 
