@@ -34,15 +34,25 @@ const std::vector<GeneralPattern>& GeneralPatterns()
         std::vector<GeneralPattern> made;
         for (const char* time : times)
             made.emplace_back(time, false);
+        // An hour with its designator alone ("7 PM").
+        made.emplace_back("h tt", false);
         for (const char* date : dates)
         {
             made.emplace_back(date, false);
+            // An offset may follow a date alone: midnight at that offset.
+            made.emplace_back(std::string(date) + " zzz", false);
+            // A 'T' joins a time only to a date that starts with its year, as ISO 8601 writes it.
+            const bool yearFirst = std::string_view(date).starts_with("yyyy");
             for (const char* separator : {"'T'", " "})
             {
+                if (separator[0] == '\'' && !yearFirst)
+                    continue;
                 for (const char* time : times)
                     made.emplace_back(std::string(date) + separator + time, false);
             }
         }
+        // A month and day alone are in this year.
+        made.emplace_back("M/d", false);
         made.emplace_back("ddd, d MMM yyyy H:mm:ss 'GMT'", true);
         made.emplace_back("d MMM yyyy H:mm:ss 'GMT'", true);
         return made;
@@ -65,6 +75,7 @@ bool ReadGeneral(corvane::String* text, detail::ParsedParts& parts)
             {
                 parts.hasOffset = true;
                 parts.offsetTicks = 0;
+                parts.universal = true;
             }
             return true;
         }

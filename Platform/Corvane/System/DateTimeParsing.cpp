@@ -81,6 +81,7 @@ public:
         {
             ++m_At;
             SetOffset(0);
+            m_Parts.universal = true;
             return true;
         }
         if (m_At >= m_Text.size() || (m_Text[m_At] != u'+' && m_Text[m_At] != u'-'))
@@ -188,6 +189,7 @@ bool PatternReader::Element(std::string_view format, size_t& at)
         if (run != 1 || !Literal("Z"))
             return false;
         SetOffset(0);
+        m_Parts.universal = true;
         return true;
     default: return Literal(format.substr(at - run, run));
     }
@@ -244,7 +246,7 @@ bool ClockTicks(ParsedParts& parts, int64_t& ticks)
     }
     if (parts.afternoon == 1 && parts.hour < 12)
         parts.hour += 12;
-    if (parts.year < 0 && parts.month < 0 && parts.day < 0)
+    if (parts.year < 0 && parts.day < 0 && parts.month < 0)
     {
         // A time alone is on today's date.
         const DateTime today = DateTime::get_Today();
@@ -252,6 +254,8 @@ bool ClockTicks(ParsedParts& parts, int64_t& ticks)
         parts.month = today.get_Month();
         parts.day = today.get_Day();
     }
+    else if (parts.year < 0 && parts.month >= 0 && parts.day >= 0)
+        parts.year = DateTime::get_Today().get_Year(); // a month and day are in this year
     parts.year = parts.year < 0 ? 1 : parts.year;
     parts.month = parts.month < 0 ? 1 : parts.month;
     parts.day = parts.day < 0 ? 1 : parts.day;
@@ -276,7 +280,9 @@ bool Assemble(ParsedParts& parts, Globalization::DateTimeStyles styles, DateTime
         if (utc < 0 || utc > DateTime::kMaxTicks)
             return false;
         const DateTime universal = DateTime::FromTicks(utc, DateTime::kUtc);
-        if (adjust || ((styles & Globalization::RoundtripKind) != 0 && parts.offsetTicks == 0))
+        // Only a time marked universal stays universal for the round trip; any offset, zero too,
+        // makes a local time.
+        if (adjust || ((styles & Globalization::RoundtripKind) != 0 && parts.universal))
             result = universal;
         else
             result = universal.ToLocalTime();
@@ -325,6 +331,7 @@ bool TryParseExactText(corvane::String* text, corvane::String* format, Globaliza
     {
         parts.hasOffset = true;
         parts.offsetTicks = 0;
+        parts.universal = true;
     }
     return detail::Assemble(parts, styles, result);
 }

@@ -23,13 +23,16 @@ struct ParsedParts
     int32_t afternoon = -1;
     bool hasOffset = false;
     int64_t offsetTicks = 0;
+    // The text marked the time as universal ("Z" or "GMT"), not only at offset zero.
+    bool universal = false;
 };
 
 // Walks the custom pattern over the whole text (white space around it allowed when asked);
 // false when they do not match.
 bool ReadPattern(std::u16string_view text, std::string_view pattern, bool allowWhite, ParsedParts& parts);
-// The clock time the parts give, in ticks: a time alone is on today's date, missing date parts
-// are 1. False when a part is out of range.
+// The clock time the parts give, in ticks: a time alone is on today's date, a month and day
+// without a year are in this year, other missing date parts are 1. False when a part is out of
+// range.
 bool ClockTicks(ParsedParts& parts, int64_t& ticks);
 // The date the parts describe, with the kind the styles and any offset call for; false when a
 // part is out of range.

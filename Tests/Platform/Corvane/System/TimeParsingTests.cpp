@@ -51,6 +51,18 @@ TEST_F(TimeParsing, DatesParseFromEveryInvariantAndIsoForm)
         {"March 5, 2024", Globalization::DateTimeStylesNone, "2024-03-05T00:00:00.0000000"},
         {"5 Mar 2024 14:07", Globalization::DateTimeStylesNone, "2024-03-05T14:07:00.0000000"},
         {"14:07", Globalization::DateTimeStylesNone, "2030-06-01T14:07:00.0000000"},
+        // Only "Z" (or GMT) marks a round-trip text as universal; an offset, even of zero, gives a
+        // local date-time.
+        {"2024-03-05T14:07:09.0000000+00:00", Globalization::RoundtripKind, "2024-03-05T16:07:09.0000000+02:00"},
+        {"2024-03-05T14:07:09.0000000-05:00", Globalization::RoundtripKind, "2024-03-05T21:07:09.0000000+02:00"},
+        // An hour with its designator alone, a month and day alone (this year).
+        {"7 PM", Globalization::DateTimeStylesNone, "2030-06-01T19:00:00.0000000"},
+        {"7 AM", Globalization::DateTimeStylesNone, "2030-06-01T07:00:00.0000000"},
+        {"8/18", Globalization::DateTimeStylesNone, "2030-08-18T00:00:00.0000000"},
+        // A 'T' between date and time follows only a date that starts with its year.
+        {"03/01/2009T10:00:00-5:00", Globalization::DateTimeStylesNone, "refused"},
+        {"13 PM", Globalization::DateTimeStylesNone, "refused"},
+        {"2/30", Globalization::DateTimeStylesNone, "refused"},
         {"2024-02-30", Globalization::DateTimeStylesNone, "refused"},
         {"2024-03-05T24:00", Globalization::DateTimeStylesNone, "refused"},
         {"2024-03-05T14:07:09.12345678Z", Globalization::DateTimeStylesNone, "refused"},
@@ -116,6 +128,9 @@ TEST_F(TimeParsing, OffsetsAreKeptOrTakenFromTheHost)
         {"2024-03-05T14:07:09", Globalization::AssumeUniversal, "2024-03-05T14:07:09.0000000+00:00"},
         {"2024-03-05T14:07:09-03:00", Globalization::AdjustToUniversal, "2024-03-05T17:07:09.0000000+00:00"},
         {"Tue, 05 Mar 2024 14:07:09 GMT", Globalization::DateTimeStylesNone, "2024-03-05T14:07:09.0000000+00:00"},
+        // An offset may follow a date alone: midnight at that offset.
+        {"05/01/2008 +1:00", Globalization::DateTimeStylesNone, "2008-05-01T00:00:00.0000000+01:00"},
+        {"05/01/2008 -07:30", Globalization::DateTimeStylesNone, "2008-05-01T00:00:00.0000000-07:30"},
         {"2024-03-05T14:07:09+14:30", Globalization::DateTimeStylesNone, "refused"},
         {"9999-12-31T23:00:00-02:00", Globalization::DateTimeStylesNone, "refused"},
         {"not a date", Globalization::DateTimeStylesNone, "refused"},
@@ -157,6 +172,9 @@ TEST_F(TimeParsing, TimeSpansParseTheirConstantAndGeneralForms)
         {"1.02:03", "", kDay + 2 * kHour + 3 * kMinute},
         {"10675199.02:48:05.4775807", "", TimeSpan::get_MaxValue().get_Ticks()},
         {"-10675199.02:48:05.4775807", "", -TimeSpan::get_MaxValue().get_Ticks()},
+        // The sign counts before the range: MinValue is one tick further from zero than MaxValue.
+        {"-10675199.02:48:05.4775808", "", TimeSpan::get_MinValue().get_Ticks()},
+        {"-10675199.02:48:05.4775809", "OverflowException", 0},
         {"10675199.02:48:05.4775808", "OverflowException", 0},
         {"10675199.23:00", "OverflowException", 0},
         {"10675200", "OverflowException", 0},
@@ -184,6 +202,7 @@ TEST_F(TimeParsing, TimeSpansParseTheirConstantAndGeneralForms)
     }
     const TimeSpan written = TimeSpan::FromTicks(-(3 * kDay + 4 * kHour + 5 * kSecond + 6));
     EXPECT_EQ(TimeSpan::Parse(written.ToString()).get_Ticks(), written.get_Ticks());
+    EXPECT_EQ(TimeSpan::Parse(TimeSpan::get_MinValue().ToString()).get_Ticks(), TimeSpan::get_MinValue().get_Ticks());
     EXPECT_EQ(RaisedClass([] { TimeSpan::Parse(nullptr); }), "ArgumentNullException");
 }
 }
