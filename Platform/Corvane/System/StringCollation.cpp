@@ -2,6 +2,8 @@
 
 #include "Platform/Corvane/System/UnicodeCase.h"
 
+#include <vector>
+
 namespace corvane::text
 {
 namespace
@@ -14,6 +16,25 @@ constexpr std::string_view kLatinBaseLetters = "aaaaaa-ceeeeiiii-nooooo-ouuuuy--
                                                "llllllllllnnnnnn---oooooo--rrrrrrsssssssstttttt"
                                                "uuuuuuuuuuuuwwyyyzzzzzzs";
 static_assert(kLatinBaseLetters.size() == 0x180 - 0xC0);
+
+// The combining mark each of those letters is its plain letter with, as the mark's place from
+// U+0300 plus one (0 for none): an accented letter and its plain letter followed by the mark are
+// the same text ("\u00E4" and "a\u0308").
+constexpr uint8_t kLatinLetterMarks[0x180 - 0xC0] = {
+    1, 2, 3, 4, 9,  11, 0,  40, 1,  2,  3,  9,  1,  2,  3,  9,  0, 4, 1,  2,  3,  4,  9,  0,  0,  1,  2,  3,
+    9, 2, 0, 0, 1,  2,  3,  4,  9,  11, 0,  40, 1,  2,  3,  9,  1, 2, 3,  9,  0,  4,  1,  2,  3,  4,  9,  0,
+    0, 1, 2, 3, 9,  2,  0,  9,  5,  5,  7,  7,  41, 41, 2,  2,  3, 3, 8,  8,  13, 13, 13, 13, 0,  0,  5,  5,
+    7, 7, 8, 8, 41, 41, 13, 13, 3,  3,  7,  7,  8,  8,  40, 40, 3, 3, 0,  0,  4,  4,  5,  5,  7,  7,  41, 41,
+    8, 0, 0, 0, 3,  3,  40, 40, 0,  2,  2,  40, 40, 13, 13, 0,  0, 0, 0,  2,  2,  40, 40, 13, 13, 0,  0,  0,
+    5, 5, 7, 7, 12, 12, 0,  0,  2,  2,  40, 40, 13, 13, 2,  2,  3, 3, 40, 40, 13, 13, 40, 40, 13, 13, 0,  0,
+    4, 4, 5, 5, 7,  7,  11, 11, 12, 12, 41, 41, 3,  3,  3,  3,  9, 2, 2,  8,  8,  13, 13, 0,
+};
+
+constexpr char16_t kFirstCombiningMark = 0x300;
+constexpr char16_t kLastCombiningMark = 0x36F;
+constexpr uint32_t kMarkCount = kLastCombiningMark - kFirstCombiningMark + 1;
+// Letters with a plain letter but no combining mark (a stroke: "ø", "ł") weigh after every mark.
+constexpr uint32_t kOwnAccentWeight = 0x10000;
 
 // One unit's weights at the three levels.
 struct CollationWeights
@@ -43,6 +64,18 @@ bool IsCollationSpace(char16_t unit)
            unit == 0x3000;
 }
 
+// Units that culture order passes over: the soft hyphen, the zero-width space and joiners, the
+// word joiner and the zero-width no-break space.
+bool IsIgnorable(char16_t unit)
+{
+    return unit == 0xAD || (unit >= 0x200B && unit <= 0x200D) || unit == 0x2060 || unit == 0xFEFF;
+}
+
+bool IsCombiningMark(char16_t unit)
+{
+    return unit >= kFirstCombiningMark && unit <= kLastCombiningMark;
+}
+
 CollationWeights CollationWeightsOf(char16_t unit)
 {
     if (IsCollationSpace(unit))
@@ -57,9 +90,33 @@ CollationWeights CollationWeightsOf(char16_t unit)
     const char32_t lower = SimpleLowerCase(unit);
     const uint32_t upper = lower != unit ? 1 : 0;
     if (unit >= 0xC0 && unit < 0x180 && kLatinBaseLetters[unit - 0xC0] != '-')
+    {
+        const uint32_t mark = kLatinLetterMarks[unit - 0xC0];
         return {PrimaryWeight(kLetterGroup, static_cast<char32_t>(kLatinBaseLetters[unit - 0xC0])),
-                static_cast<uint32_t>(lower), upper};
+                mark != 0 ? mark : kOwnAccentWeight + static_cast<uint32_t>(lower), upper};
+    }
     return {PrimaryWeight(kLetterGroup, lower), 0, upper};
+}
+
+// The text's collation elements: ignorable units give none, and a combining mark adds its weight
+// to the accents of the element before it (a mark with nothing before it weighs as a symbol).
+std::vector<CollationWeights> CollationElementsOf(std::u16string_view text)
+{
+    std::vector<CollationWeights> elements;
+    elements.reserve(text.size());
+    for (const char16_t unit : text)
+    {
+        if (IsIgnorable(unit))
+            continue;
+        if (IsCombiningMark(unit) && !elements.empty())
+        {
+            CollationWeights& accented = elements.back();
+            accented.secondary = accented.secondary * (kMarkCount + 1) + (unit - kFirstCombiningMark + 1);
+            continue;
+        }
+        elements.push_back(CollationWeightsOf(unit));
+    }
+    return elements;
 }
 
 int32_t SignOfDifference(int64_t difference)
@@ -69,13 +126,14 @@ int32_t SignOfDifference(int64_t difference)
 
 // The first difference at one level over both texts; a text that ends first is smaller.
 template<class Level>
-int32_t CompareCollationLevel(std::u16string_view first, std::u16string_view second, Level level)
+int32_t CompareCollationLevel(const std::vector<CollationWeights>& first, const std::vector<CollationWeights>& second,
+                              Level level)
 {
     const size_t common = first.size() < second.size() ? first.size() : second.size();
     for (size_t i = 0; i < common; ++i)
     {
-        const uint32_t a = level(CollationWeightsOf(first[i]));
-        const uint32_t b = level(CollationWeightsOf(second[i]));
+        const uint32_t a = level(first[i]);
+        const uint32_t b = level(second[i]);
         if (a != b)
             return a < b ? -1 : 1;
     }
@@ -83,8 +141,10 @@ int32_t CompareCollationLevel(std::u16string_view first, std::u16string_view sec
 }
 }
 
-int32_t CompareByCulture(std::u16string_view first, std::u16string_view second, bool ignoreCase)
+int32_t CompareByCulture(std::u16string_view firstText, std::u16string_view secondText, bool ignoreCase)
 {
+    const std::vector<CollationWeights> first = CollationElementsOf(firstText);
+    const std::vector<CollationWeights> second = CollationElementsOf(secondText);
     if (const int32_t order = CompareCollationLevel(first, second, [](const CollationWeights& w) { return w.primary; }))
         return order;
     if (const int32_t order =

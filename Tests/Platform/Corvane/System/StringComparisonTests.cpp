@@ -36,18 +36,41 @@ TEST_F(StringComparisons, EachComparisonTypeOrdersAsTheClassLibraryDoes)
         int32_t expected;
     };
     const Case cases[] = {
-        {"a", "A", kCulture, -1},          {"A", "b", kCulture, -1},
-        {"b", "B", kCulture, -1},          {"B", "a", kOrdinal, -1},
-        {"apple", "Apple", kCulture, -1},  {"Apple", "apples", kCulture, -1},
-        {"a", "A", kCultureNoCase, 0},     {"resume", "résumé", kCulture, -1},
-        {"résumé", "rose", kCulture, -1},  {"Émile", "emile", kCultureNoCase, 1},
-        {"item10", "item9", kCulture, -1}, {"a b", "ab", kCulture, -1},
-        {"a-b", "ab", kCulture, -1},       {"9", "a", kCulture, -1},
-        {"_", "0", kCulture, -1},          {"", "a", kCulture, -1},
-        {"same", "same", kCulture, 0},     {"hello", "HELLO", kOrdinalNoCase, 0},
-        {"a", "B", kOrdinalNoCase, -1},    {"a", "B", kOrdinal, 1},
+        {"a", "A", kCulture, -1},
+        {"A", "b", kCulture, -1},
+        {"b", "B", kCulture, -1},
+        {"B", "a", kOrdinal, -1},
+        {"apple", "Apple", kCulture, -1},
+        {"Apple", "apples", kCulture, -1},
+        {"a", "A", kCultureNoCase, 0},
+        {"resume", "résumé", kCulture, -1},
+        {"résumé", "rose", kCulture, -1},
+        {"Émile", "emile", kCultureNoCase, 1},
+        {"item10", "item9", kCulture, -1},
+        {"a b", "ab", kCulture, -1},
+        {"a-b", "ab", kCulture, -1},
+        {"9", "a", kCulture, -1},
+        {"_", "0", kCulture, -1},
+        {"", "a", kCulture, -1},
+        {"same", "same", kCulture, 0},
+        {"hello", "HELLO", kOrdinalNoCase, 0},
+        {"a", "B", kOrdinalNoCase, -1},
+        {"a", "B", kOrdinal, 1},
         {"[", "a", kOrdinalNoCase, 1}, // '[' sorts after 'A' once letters are upper case
         {"abc", "ab", kOrdinalNoCase, 1},
+        // A soft hyphen or a zero-width character counts for nothing; a combining mark is an accent
+        // on the letter before it, the same as the accented letter.
+        {"ani\u00ADmal", "animal", kCulture, 0},
+        {"ani\u00ADmal", "ANIMAL", kCultureNoCase, 0},
+        {"an\u200Bt", "ant", kCulture, 0},
+        {"a\u0308", "\u00E4", kCulture, 0},
+        {"A\u0308", "\u00C4", kCulture, 0},
+        {"A\u0308", "\u00E4", kCultureNoCase, 0},
+        {"a\u0308", "a", kCulture, 1},
+        {"a\u0308", "b", kCulture, -1},
+        {"e\u0301", "\u00E8", kCulture, 1}, // acute (U+0301) weighs after grave (U+0300)
+        {"\u00F8", "o\u0308", kCulture, 1}, // a letter of its own accent after every mark
+        {"\u0142", "\u0140", kCulture, 1},
     };
     for (const Case& c : cases)
     {
