@@ -126,21 +126,35 @@ public:
     bool Node(const TypeTreeIterator& node, ByteSource& in, Bytes* out, const Json* json,
               const corvane::Class* scriptClass, const std::string& path)
     {
-        bool ok;
-        if (node.GetNode().isArray)
-            ok = Array(node, in, out, json, scriptClass, path);
-        else if (!node.FirstChild())
-            ok = Leaf(node, in, out, json, scriptClass, path);
-        else if (std::strncmp(node.Type(), "PPtr<", 5) == 0 && json != nullptr)
-            ok = Reference(node, in, out, *json, path);
-        else
-            ok = Struct(node, in, out, json, scriptClass, path, nullptr);
+        const size_t start = in.position;
+        bool ok = Value(node, in, out, json, scriptClass, path);
+        if (!ok && json != nullptr)
+        {
+            // A refused value may stop part way through its stored bytes: they are passed over as
+            // stored, so that the fields after it are read where they are (read from the wrong
+            // place, a float taken for an array's length could ask for gigabytes).
+            in.position = start;
+            Value(node, in, nullptr, nullptr, scriptClass, path);
+        }
         if ((node.GetNode().metaFlags & kMetaAlignAfter) != 0)
         {
             in.Align();
             AlignOut(out);
         }
         return ok;
+    }
+
+    // One node's bytes without the alignment after them.
+    bool Value(const TypeTreeIterator& node, ByteSource& in, Bytes* out, const Json* json,
+               const corvane::Class* scriptClass, const std::string& path)
+    {
+        if (node.GetNode().isArray)
+            return Array(node, in, out, json, scriptClass, path);
+        if (!node.FirstChild())
+            return Leaf(node, in, out, json, scriptClass, path);
+        if (std::strncmp(node.Type(), "PPtr<", 5) == 0 && json != nullptr)
+            return Reference(node, in, out, *json, path);
+        return Struct(node, in, out, json, scriptClass, path, nullptr);
     }
 
     bool Struct(const TypeTreeIterator& node, ByteSource& in, Bytes* out, const Json* json,
