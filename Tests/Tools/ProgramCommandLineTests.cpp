@@ -97,7 +97,7 @@ TEST(DataGenCommandLineTest, BadArgumentsAreRefusedAndFoldersAreMadeWithTheirPar
                              {"one argument", scene, 2, "takes two arguments, a description and a data folder, not 1"},
                              {"three arguments", scene + " a b", 2, "not 3"},
                              {"a missing description", "'" + folder.Path() + "/none.json' out", 1,
-                              "/none.json\": No such file or directory"},
+                              "/none.json: cannot be read: No such file or directory"},
                              {"a parent that is a file", scene + " '" + folder.Path() + "/file/Data'", 1,
                               "/file exists and is not a folder"},
                              {"missing parents are made", scene + " '" + folder.Path() + "/a/b/Data'", 0, "wrote "},

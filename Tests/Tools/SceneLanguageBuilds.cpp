@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -38,6 +39,17 @@ bool Exists(const std::string& path)
     {
     };
     return stat(path.c_str(), &status) == 0;
+}
+
+bool HasStagingFolder(const TemporaryFolder& folder)
+{
+    DIR* directory = opendir(folder.Path().c_str());
+    bool found = false;
+    while (const dirent* entry = directory != nullptr ? readdir(directory) : nullptr)
+        found = found || std::string(entry->d_name).find(".staging-") != std::string::npos;
+    if (directory != nullptr)
+        closedir(directory);
+    return found;
 }
 
 void ExpectHoldsInChildProcess(std::string (*check)(const std::string& dataFolder), const std::string& dataFolder,

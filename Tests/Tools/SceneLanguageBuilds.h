@@ -20,6 +20,8 @@ Built BuildDescription(const TemporaryFolder& folder, const std::string& text, c
 // (a sanitizer build's memory notice, say) is left out.
 std::string FaultLinesOf(const std::string& errors, const std::string& file);
 bool Exists(const std::string& path);
+// Whether a staging folder of the builder is left in the folder (a build that stopped half way).
+bool HasStagingFolder(const TemporaryFolder& folder);
 // The bytes of an uncompressed sound file with the header's fields, its frames a rising ramp (what the
 // builder's "wav" key reads).
 std::string SoundFile(uint16_t format, uint16_t channels, uint32_t frequency, uint16_t bits, uint32_t frames);

@@ -8,6 +8,7 @@
 #include "Tools/kestrum-datagen/BundleInfoWriter.h"
 #include "Tools/kestrum-datagen/DataFolderBuilder.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
+#include "Tools/kestrum-datagen/DescriptionFiles.h"
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 #include "Tools/kestrum-datagen/OutputFolder.h"
 #include "Tools/kestrum-datagen/SceneDescription.h"
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,18 +28,16 @@ constexpr const char kUsage[] = "usage: kestrum-datagen DESCRIPTION.json DATA_FO
                                 "when the description has bundle information keys, \"Info.plist\" beside it.\n"
                                 "  --help   print this text\n";
 
+// A description's text, read from a regular file of bounded size and checked to be text; false
+// after printing "PATH: reason" otherwise.
 bool ReadFileText(const std::string& path, std::string& text)
 {
-    std::ifstream input(path, std::ios::binary);
-    if (!input)
+    std::string reason;
+    if (!ReadNamedFile(path, kMaxNamedFileBytes, text, reason) || !CheckDescriptionText(text, reason))
     {
-        std::fprintf(stderr, "kestrum-datagen: cannot read %s: %s\n", shell::QuoteForMessage(path.c_str()).c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
         return false;
     }
-    std::ostringstream read;
-    read << input.rdbuf();
-    text = read.str();
     return true;
 }
 

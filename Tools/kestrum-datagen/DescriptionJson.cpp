@@ -4,13 +4,37 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <utility>
+
+int DescriptionDepthOf(const rapidjson::Value& value, int depth)
+{
+    if (depth > kMaxDescriptionDepth)
+        return depth;
+    int deepest = depth;
+    if (value.IsObject())
+    {
+        for (const auto& member : value.GetObject())
+            deepest = std::max(deepest, DescriptionDepthOf(member.value, depth + 1));
+    }
+    else if (value.IsArray())
+    {
+        for (const rapidjson::Value& element : value.GetArray())
+            deepest = std::max(deepest, DescriptionDepthOf(element, depth + 1));
+    }
+    return deepest;
+}
 
 bool ParseDescriptionJson(const std::string& json, rapidjson::Document& document, std::string& error)
 {
     document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (!document.HasParseError())
-        return true;
+    {
+        if (DescriptionDepthOf(document, 0) <= kMaxDescriptionDepth)
+            return true;
+        error = "the description nests deeper than " + std::to_string(kMaxDescriptionDepth) + " levels";
+        return false;
+    }
     error = std::string("JSON error at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
             rapidjson::GetParseError_En(document.GetParseError());
     return false;

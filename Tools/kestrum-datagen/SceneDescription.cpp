@@ -6,28 +6,7 @@
 
 namespace
 {
-// Deep enough for any hand-written hierarchy; deeper input is refused before it is walked.
-constexpr int kMaxDepth = 64;
-
 typedef rapidjson::Value Json;
-
-int DepthOf(const Json& value, int depth)
-{
-    if (depth > kMaxDepth)
-        return depth;
-    int deepest = depth;
-    if (value.IsObject())
-    {
-        for (const auto& member : value.GetObject())
-            deepest = std::max(deepest, DepthOf(member.value, depth + 1));
-    }
-    else if (value.IsArray())
-    {
-        for (const Json& element : value.GetArray())
-            deepest = std::max(deepest, DepthOf(element, depth + 1));
-    }
-    return deepest;
-}
 
 class Reader
 {
@@ -214,9 +193,9 @@ public:
     // same depth as the written one.
     bool ShallowEnough(const Json& document)
     {
-        return DepthOf(document, 0) <= kMaxDepth ||
-               Fail("with its prefab instances the description nests deeper than " + std::to_string(kMaxDepth) +
-                    " levels");
+        return DescriptionDepthOf(document, 0) <= kMaxDescriptionDepth ||
+               Fail("with its prefab instances the description nests deeper than " +
+                    std::to_string(kMaxDescriptionDepth) + " levels");
     }
 
     // The "prefabs" object, each prefab's root expanded and read.
@@ -353,17 +332,11 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
 {
     description.document = std::make_shared<rapidjson::Document>();
     rapidjson::Document& document = *description.document;
-    // The depth is checked below.
     if (!ParseDescriptionJson(json, document, error))
         return false;
     if (!document.IsObject())
     {
         error = "the description must be a JSON object";
-        return false;
-    }
-    if (DepthOf(document, 0) > kMaxDepth)
-    {
-        error = "the description nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
     Reader reader(error);
@@ -409,11 +382,6 @@ bool ParseSceneFile(const std::string& json, const SceneDescription& description
     if (!document->IsObject())
     {
         error = "a scene file must be a JSON object with \"objects\"";
-        return false;
-    }
-    if (DepthOf(*document, 0) > kMaxDepth)
-    {
-        error = "the scene nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
     const rapidjson::Document& main = *description.document;

@@ -1,0 +1,80 @@
+#include "Tools/kestrum-datagen/DescriptionFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool RefuseFile(std::string& reason, const std::string& what)
+{
+    reason = what;
+    return false;
+}
+
+bool IsByteOrderMarkByte(char byte)
+{
+    return byte == kByteOrderMark[0] || byte == kByteOrderMark[1] || byte == kByteOrderMark[2];
+}
+}
+
+bool ReadNamedFile(const std::string& path, uint64_t limit, std::string& bytes, std::string& reason)
+{
+    // Non-blocking, so that opening a pipe without a writer returns at once; it is refused below.
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return RefuseFile(reason, std::string("cannot be read: ") + std::strerror(errno));
+    struct stat status
+    {
+    };
+    bool read = false;
+    if (fstat(file, &status) != 0)
+        reason = std::string("cannot be read: ") + std::strerror(errno);
+    else if (!S_ISREG(status.st_mode))
+        reason = "is not a regular file";
+    else if (static_cast<uint64_t>(status.st_size) > limit)
+        reason = "is " + std::to_string(status.st_size) + " bytes, more than the " + std::to_string(limit) +
+                 " a named file may have";
+    else
+    {
+        bytes.assign(static_cast<size_t>(status.st_size), '\0');
+        size_t done = 0;
+        // A file that grows while it is read keeps the size it had.
+        while (done < bytes.size())
+        {
+            const ssize_t got = ::read(file, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        bytes.resize(done);
+        read = done == static_cast<size_t>(status.st_size);
+        if (!read)
+            reason = std::string("cannot be read: ") + (errno != 0 ? std::strerror(errno) : "it shrank while read");
+    }
+    close(file);
+    return read;
+}
+
+bool CheckDescriptionText(std::string& text, std::string& reason)
+{
+    size_t dropped = 0;
+    if (text.starts_with(kByteOrderMark))
+    {
+        text.erase(0, 3);
+        dropped = 3;
+    }
+    else if (!text.empty() && IsByteOrderMarkByte(text[0]))
+        return RefuseFile(reason, "byte 0: a partial byte-order mark; a description is UTF-8 text");
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        return RefuseFile(reason,
+                          "byte " + std::to_string(nul + dropped) + ": a NUL byte; a description is text without them");
+    return true;
+}
