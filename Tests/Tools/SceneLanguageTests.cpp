@@ -393,6 +393,18 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
         {"a player setting of the wrong kind", R"([], "playerSettings": {"disableDepthAndStencilBuffers": 2})",
          "playerSettings.disableDepthAndStencilBuffers: must be true or false\n"},
         {"player settings that are no object", R"([], "playerSettings": true)", "playerSettings: must be an object\n"},
+        // A refused value's stored bytes are passed over as stored: read from the wrong place, the
+        // white colour's first float was once taken for the length of the list after it (a gigabyte
+        // request, and the build aborted with its staging folder left).
+        {"a colour of five numbers before a list",
+         R"([{"name": "A", "rect": {"size": [10, 10]},
+              "components": [{"script": "KestrumEngine.UI.Image", "m_Color": [1, 1, 1, 1, 1]}]}])",
+         "objects[0].components[0].m_Color: must be a list of 4 numbers\n"},
+        {"null where a colour is stored",
+         R"([{"name": "A", "rect": {"size": [10, 10]}, "components": [{"script": "KestrumEngine.UI.Image", "m_Color": null}]}])",
+         "objects[0].components[0].m_Color: must be an object or a list of numbers (a ColorRGBA)\n"},
+        {"a quoted name with a line break", R"([{"name": "A", "components": [{"class": "Spro\ncket"}]}])",
+         "objects[0].components[0].class: unknown class \"Spro\\ncket\"\n"},
         {"a reference climbing above the roots",
          R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "target": {"ref": "../../B"}}]}])",
          "objects[0].components[0].target: no game object at \"../../B\"\n"},
@@ -409,6 +421,7 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
             expected += folder.Path() + "/scene.json: " + line + "\n";
         EXPECT_EQ(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json"), expected);
         EXPECT_FALSE(Exists(built.dataFolder));
+        EXPECT_FALSE(kestrum::test::HasStagingFolder(folder));
     }
 }
 
@@ -741,6 +754,10 @@ TEST(SceneLanguageTest, AbsentOutsideOrOversizedArtIsRefusedWithItsPath)
 {
     const std::string svgStart =
         R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )";
+    std::string longSvg = svgStart + R"(width="4" height="4"><path d="M0 0)";
+    while (longSvg.size() < (1u << 20))
+        longSvg += " l1 1";
+    longSvg += R"("/></svg>)";
     const struct
     {
         const char* name;
@@ -765,6 +782,19 @@ TEST(SceneLanguageTest, AbsentOutsideOrOversizedArtIsRefusedWithItsPath)
         {"an SVG rendered past 64 M pixels", "a.svg", svgStart + R"(width="4" height="4"></svg>)",
          R"({"class": "Texture2D", "image": "a.svg", "width": 9000, "height": 9000})",
          "assets.T.image: FOLDER/a.svg would render to 9000 x 9000 pixels, more than 67108864 in all"},
+        {"an SVG whose own size no integer holds", "a.svg", svgStart + R"(width="3e38px" height="3e38px"></svg>)",
+         R"({"class": "Texture2D", "image": "a.svg"})",
+         "assets.T.image: FOLDER/a.svg would render to 3e+38 x 3e+38 pixels, more than 67108864 in all"},
+        {"an outside image quoted across a line break", "a.svg",
+         svgStart + "width=\"4\" height=\"4\"><image xlink:href=\"/etc/\nhostname\"/></svg>",
+         R"({"class": "Texture2D", "image": "a.svg"})",
+         "assets.T.image: FOLDER/a.svg names an outside file or URL (href=\"/etc/\\nhostname\"/></svg>); art renders "
+         "only from its own drawing"},
+        {"an SVG longer than a drawing may be", "a.svg", longSvg, R"({"class": "Texture2D", "image": "a.svg"})",
+         "assets.T.image: FOLDER/a.svg is " + std::to_string(longSvg.size()) +
+             " bytes long; an SVG drawing may have at most 1048576"},
+        {"a folder for an image", "folder.svg", "", R"({"class": "Texture2D", "image": "folder.svg"})",
+         "assets.T.image: FOLDER/folder.svg is not a regular file"},
         {"a PNG wider than a texture may be", "wide.png", "", R"({"class": "Texture2D", "image": "wide.png"})",
          "assets.T.image: FOLDER/wide.png is 8193 x 1 pixels; a texture side may be at most 8192"},
         {"a missing image", "other.png", "", R"({"class": "Texture2D", "image": "none.png"})",
@@ -801,6 +831,8 @@ TEST(SceneLanguageTest, AbsentOutsideOrOversizedArtIsRefusedWithItsPath)
         TemporaryFolder folder;
         if (row.file == "wide.png")
             WritePng(folder.Path() + "/wide.png", 8193, 1, std::vector<uint8_t>(8193 * 4, 200));
+        else if (row.file == "folder.svg")
+            ASSERT_EQ(mkdir((folder.Path() + "/folder.svg").c_str(), 0755), 0);
         else if (!row.text.empty())
             kestrum::test::WriteWholeFile(folder.Path() + "/" + row.file, row.text);
         const Built built =

@@ -1,15 +1,15 @@
 #include "Tools/kestrum-datagen/ArtImages.h"
 
+#include "Tools/kestrum-datagen/AssetFiles.h"
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <png.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -42,12 +42,12 @@ bool SizeFits(int64_t width, int64_t height, std::string& error)
     return true;
 }
 
-bool ReadPng(const std::string& path, ArtImage& image, std::string& error)
+bool ReadPng(const std::string& bytes, ArtImage& image, std::string& error)
 {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
     {
         error = std::string("is not a PNG file that can be read (") + png.message + ")";
         return false;
@@ -68,6 +68,14 @@ bool ReadPng(const std::string& path, ArtImage& image, std::string& error)
         return false;
     }
     return true;
+}
+
+// A side for an error line, printed as the float it is (3e+38), never converted to an integer.
+std::string SideText(double side)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", side);
+    return text;
 }
 
 // The first outside reference of the drawing's text: an href or url() that does not point into
@@ -102,12 +110,14 @@ std::string OutsideReference(const std::string& text)
     return std::string();
 }
 
-bool RenderSvg(const std::string& path, int32_t width, int32_t height, ArtImage& image, std::string& error)
+bool RenderSvg(const std::string& text, int32_t width, int32_t height, ArtImage& image, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream read;
-    read << file.rdbuf();
-    const std::string text = read.str();
+    if (text.size() > kMaxSvgBytes)
+    {
+        error = "is " + std::to_string(text.size()) + " bytes long; an SVG drawing may have at most " +
+                std::to_string(kMaxSvgBytes);
+        return false;
+    }
     const std::string outside = OutsideReference(text);
     if (!outside.empty())
     {
@@ -134,11 +144,17 @@ bool RenderSvg(const std::string& path, int32_t width, int32_t height, ArtImage&
     }
     const double renderedWidth = width > 0 ? width : std::ceil(ownWidth);
     const double renderedHeight = height > 0 ? height : std::ceil(ownHeight);
+    // Checked as floats before any conversion: a drawing's own size can be any float (3e38px).
     if (!(renderedWidth * renderedHeight <= static_cast<double>(kMaxSvgPixels)))
     {
-        error = "would render to " + std::to_string(static_cast<int64_t>(renderedWidth)) + " x " +
-                std::to_string(static_cast<int64_t>(renderedHeight)) + " pixels, more than " +
-                std::to_string(kMaxSvgPixels) + " in all";
+        error = "would render to " + SideText(renderedWidth) + " x " + SideText(renderedHeight) +
+                " pixels, more than " + std::to_string(kMaxSvgPixels) + " in all";
+        g_object_unref(handle);
+        return false;
+    }
+    if (!(renderedWidth >= 1.0 && renderedHeight >= 1.0))
+    {
+        error = "has no size";
         g_object_unref(handle);
         return false;
     }
@@ -192,17 +208,14 @@ bool RenderSvg(const std::string& path, int32_t width, int32_t height, ArtImage&
 
 bool ReadArtImage(const std::string& path, int32_t width, int32_t height, ArtImage& image, std::string& error)
 {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe)
+    const bool png = EndsWith(path, ".png");
+    if (!png && !EndsWith(path, ".svg"))
     {
-        error = std::string("cannot be read: ") + std::strerror(errno);
+        error = "is neither a PNG file nor an SVG drawing";
         return false;
     }
-    probe.close();
-    if (EndsWith(path, ".png"))
-        return ReadPng(path, image, error);
-    if (EndsWith(path, ".svg"))
-        return RenderSvg(path, width, height, image, error);
-    error = "is neither a PNG file nor an SVG drawing";
-    return false;
+    std::string bytes;
+    if (!ReadAssetFile(path, bytes, error))
+        return false;
+    return png ? ReadPng(bytes, image, error) : RenderSvg(bytes, width, height, image, error);
 }

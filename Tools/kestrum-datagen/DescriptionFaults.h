@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-// The faults found in one description file, one line each: "FILE: JSON-PATH: what is wrong". A
-// build with any fault writes nothing.
+// The faults found in one description file, one line each: "FILE: JSON-PATH: what is wrong", its
+// control characters escaped. A build with any fault writes nothing.
 class DescriptionFaults
 {
 public:
