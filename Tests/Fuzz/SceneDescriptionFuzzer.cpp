@@ -3,13 +3,18 @@
 // its prefab instances expanded too; layer numbers the tag manager has; one scene entry per name;
 // graphics APIs the player knows), and the bundle information it carries is written as a file
 // the player reads back to the same keys and values. The same bytes read as a scene file of the
-// description are refused with a reason or give objects within the same limits.
+// description are refused with a reason or give objects within the same limits. Read as a file's
+// text, they are refused with the place of a NUL byte or a partial byte-order mark, or kept without
+// either; laid as a layer over a description, they give JSON no deeper than the builder reads, or
+// are refused with a reason.
 //
 // Input: the JSON text.
 
 #include "Classes/UI/BundleInfoFile.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tools/kestrum-datagen/BundleInfoWriter.h"
+#include "Tools/kestrum-datagen/DescriptionFiles.h"
+#include "Tools/kestrum-datagen/DescriptionJson.h"
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
 #include <fstream>
@@ -24,6 +29,27 @@ namespace
 // Each level of the hierarchy takes two levels of JSON (an object and its "children" array).
 constexpr int kMaxHierarchyDepth = 32;
 
+// As a file's text: refused exactly when it holds a NUL byte or starts with part of a byte-order
+// mark. As a layer over a description: laid, giving JSON the builder reads again, or refused.
+void CheckAsFileTextAndLayer(const std::string& json)
+{
+    const auto isMarkByte = [](char byte) { return byte == '\xEF' || byte == '\xBB' || byte == '\xBF'; };
+    const bool partialMark = !json.starts_with("\xEF\xBB\xBF") && !json.empty() && isMarkByte(json[0]);
+    const bool nul = json.find('\0') != std::string::npos;
+    std::string text = json;
+    std::string reason;
+    Require(CheckDescriptionText(text, reason) == !(partialMark || nul));
+    std::string base = R"({"a": 1})";
+    std::string error;
+    if (!LayDescriptionMembers(base, json, error))
+    {
+        Require(!error.empty());
+        return;
+    }
+    rapidjson::Document laid;
+    Require(ParseDescriptionJson(base, laid, error));
+}
+
 int HierarchyDepth(const std::vector<GameObjectDescription>& objects)
 {
     int deepest = 0;
@@ -36,6 +62,7 @@ int HierarchyDepth(const std::vector<GameObjectDescription>& objects)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string json(reinterpret_cast<const char*>(data), size);
+    CheckAsFileTextAndLayer(json);
     SceneDescription description;
     std::string error;
     if (!ParseSceneDescription(json, description, error))
