@@ -26,6 +26,8 @@ namespace
 constexpr const char kUsage[] = "usage: kestrum-datagen DESCRIPTION.json DATA_FOLDER\n"
                                 "Lays out the data folder the description names (creating its parent folders) and,\n"
                                 "when the description has bundle information keys, \"Info.plist\" beside it.\n"
+                                "Named files are regular files of at most 32 MiB (SVG 1 MiB); JSON nests at most\n"
+                                "64 levels (Samples/README.md lists the limits).\n"
                                 "  --help   print this text\n";
 
 // A description's text, read from a regular file of bounded size and checked to be text; false
