@@ -57,13 +57,13 @@ class StoreModuleBinder : public corvane::Object, public IExtensionSource
     template<class T>
     T* GetStoreConfiguration()
     {
-        return KestrumEngine::StrictCast<T>(Lookup(m_Configurations, corvane::ClassOf<T>(), kMissingConfiguration));
+        return BoundAs<T>(Lookup(m_Configurations, corvane::ClassOf<T>(), kMissingConfiguration));
     }
     // The same over the extensions.
     template<class T>
     T* GetStoreExtension()
     {
-        return KestrumEngine::StrictCast<T>(Lookup(m_Extensions, corvane::ClassOf<T>(), kMissingExtension));
+        return BoundAs<T>(Lookup(m_Extensions, corvane::ClassOf<T>(), kMissingExtension));
     }
 
     // The extension registered under the type, as the game asks for it.
@@ -80,6 +80,15 @@ class StoreModuleBinder : public corvane::Object, public IExtensionSource
 
 private:
     static System::Type* TypeOfBinding(const corvane::Class& type);
+    // The bound object as a T, which may be a class or an interface; an object that is not a T
+    // raises the invalid-cast exception.
+    template<class T>
+    static T* BoundAs(corvane::Object* bound)
+    {
+        if (bound != nullptr && !KestrumEngine::detail::IsInstanceOf(bound, corvane::ClassOf<T>()))
+            KestrumEngine::detail::RaiseInvalidCast(bound->GetClass(), corvane::ClassOf<T>());
+        return dynamic_cast<T*>(bound);
+    }
 
     static constexpr const char* kMissingConfiguration = "No store configuration is registered for ";
     static constexpr const char* kMissingExtension = "No store extension is registered for ";

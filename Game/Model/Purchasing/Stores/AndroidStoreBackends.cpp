@@ -175,8 +175,12 @@ CORVANE_DEFINE_CLASS(JavaStoreCallbackProxy, GameAssembly, "", "JavaStoreCallbac
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(m_Forwarder, corvane::kFieldPrivate),
                      CORVANE_METHOD(OnSetupFailed), CORVANE_METHOD(OnProductsRetrieved),
                      CORVANE_METHOD(OnPurchaseSucceeded), CORVANE_METHOD(OnPurchaseFailed))
+CORVANE_DEFINE_INTERFACE(ISecondAndroidStoreExtensions, GameAssembly, "", "ISecondAndroidStoreExtensions",
+                         corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(SecondAndroidStoreExtensions, GameAssembly, "", "SecondAndroidStoreExtensions",
-                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(m_JavaStore, corvane::kFieldPrivate))
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::Implements<ISecondAndroidStoreExtensions>(),
+                     CORVANE_FIELD(m_JavaStore, corvane::kFieldPrivate))
 CORVANE_DEFINE_ENUM(ThirdAndroidStoreMode, GameAssembly, "", "ThirdAndroidStoreMode", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(Production), CORVANE_ENUM_VALUE(Sandbox))
 CORVANE_DEFINE_INTERFACE(IThirdAndroidStoreExtensions, GameAssembly, "", "IThirdAndroidStoreExtensions",

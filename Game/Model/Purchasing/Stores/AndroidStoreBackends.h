@@ -77,12 +77,23 @@ class JavaStoreCallbackProxy : public KestrumEngine::AndroidJavaProxy
 };
 
 // What the second Android store adds: it is told the catalogue's products ahead of retrieval.
-class SecondAndroidStoreExtensions : public corvane::Object
+class ISecondAndroidStoreExtensions
+{
+    CORVANE_INTERFACE(ISecondAndroidStoreExtensions)
+
+    virtual void SetProducts(DefinitionList* definitions) = 0;
+
+protected:
+    ~ISecondAndroidStoreExtensions() = default;
+};
+
+// The second Android store's additions over its Java store.
+class SecondAndroidStoreExtensions : public corvane::Object, public ISecondAndroidStoreExtensions
 {
     CORVANE_CLASS(SecondAndroidStoreExtensions, corvane::Object)
 
     static SecondAndroidStoreExtensions* New(KestrumEngine::AndroidJavaHandle* javaStore);
-    void SetProducts(DefinitionList* definitions);
+    void SetProducts(DefinitionList* definitions) override;
 
     KestrumEngine::AndroidJavaHandle* m_JavaStore = nullptr;
 };

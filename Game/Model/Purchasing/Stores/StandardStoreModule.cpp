@@ -13,7 +13,6 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
-#include "Platform/Corvane/System/TypeObject.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -32,29 +31,6 @@ WindowsStoreConfiguration* WindowsStoreConfiguration::New(StandardStoreModule* m
         static_cast<WindowsStoreConfiguration*>(corvane::NewObject(corvane::ClassOf<WindowsStoreConfiguration>()));
     configuration->m_Module = module;
     return configuration;
-}
-
-NullAppStoreExtensions* NullAppStoreExtensions::New()
-{
-    return static_cast<NullAppStoreExtensions*>(corvane::NewObject(corvane::ClassOf<NullAppStoreExtensions>()));
-}
-
-void NullAppStoreExtensions::RestoreTransactions(RestoreResultCallback* callback)
-{
-    if (callback != nullptr)
-        callback->Invoke(true);
-}
-
-NullThirdAndroidStoreExtensions* NullThirdAndroidStoreExtensions::New()
-{
-    return static_cast<NullThirdAndroidStoreExtensions*>(
-        corvane::NewObject(corvane::ClassOf<NullThirdAndroidStoreExtensions>()));
-}
-
-void NullThirdAndroidStoreExtensions::RestoreTransactions(RestoreResultCallback* callback)
-{
-    if (callback != nullptr)
-        callback->Invoke(true);
 }
 
 StoreEntry* StoreEntry::New(corvane::String* name, corvane::Object* store)
@@ -110,17 +86,29 @@ AndroidStoreKind StandardStoreModule::ReadSelection(corvane::String* json)
 
 void StandardStoreModule::Configure()
 {
-    StoreModuleBinder& binder = corvane::Required(get_Binder());
-    binder.RegisterExtension(System::Type::From(corvane::ClassOf<IAppStoreExtensions>()),
-                             NullAppStoreExtensions::New());
-    binder.RegisterExtension(System::Type::From(corvane::ClassOf<IThirdAndroidStoreExtensions>()),
-                             NullThirdAndroidStoreExtensions::New());
-    binder.RegisterConfiguration(System::Type::From(corvane::ClassOf<WindowsStoreConfiguration>()),
-                                 WindowsStoreConfiguration::New(this));
+    BindExtension<IAppStoreExtensions>(NullAppStoreExtensions::New());
+    BindExtension<IThirdAndroidStoreExtensions>(NullThirdAndroidStoreExtensions::New());
+    BindExtension<ISecondAndroidStoreExtensions>(NullSecondAndroidStoreExtensions::New());
+
+    BindConfiguration<ISecondAndroidStoreExtensions>(NullSecondAndroidStoreExtensions::New());
+    BindConfiguration<WindowsStoreConfiguration>(WindowsStoreConfiguration::New(this));
+    BindConfiguration<IThirdAndroidStoreExtensions>(NullThirdAndroidStoreExtensions::New());
+    BindConfiguration<IAppStoreConfiguration>(NullAppStoreConfiguration::New());
+    BindConfiguration<IFirstAndroidStoreConfiguration>(NullFirstAndroidStoreConfiguration::New());
+    BindConfiguration<IWindowsStoreBilling>(NullWindowsStoreBilling::New());
+    // The Windows settings again, over the same module: the later binding is the one found.
+    BindConfiguration<WindowsStoreConfiguration>(WindowsStoreConfiguration::New(this));
+    BindConfiguration<IAndroidStoreSelection>(this);
+
     if (m_StoreEntry == nullptr)
         m_StoreEntry = CreatePlatformStore();
-    if (dynamic_cast<IAppStoreExtensions*>(m_StoreEntry->m_Store) != nullptr)
-        binder.RegisterExtension(System::Type::From(corvane::ClassOf<IAppStoreExtensions>()), m_StoreEntry->m_Store);
+    // The store made for the platform replaces the defaults it provides itself, in every binder the
+    // module configures and not only the one it was made in.
+    corvane::Object* store = m_StoreEntry->m_Store;
+    if (dynamic_cast<IAppStoreExtensions*>(store) != nullptr)
+        BindExtension<IAppStoreExtensions>(store);
+    if (dynamic_cast<IWindowsStoreBilling*>(store) != nullptr)
+        BindConfiguration<IWindowsStoreBilling>(store);
     RegisterStore(m_StoreEntry->m_Name, m_StoreEntry->m_Store);
 }
 
@@ -168,8 +156,6 @@ StoreEntry* StandardStoreModule::CreateWindowsStore()
 {
     WindowsStoreImpl* store = WindowsStoreImpl::New();
     store->AttachWindowsBackend(m_Provider->MakeWindowsBackend(store, get_Binder()));
-    corvane::Required(get_Binder())
-        .RegisterConfiguration(System::Type::From(corvane::ClassOf<WindowsStoreImpl>()), store);
     return StoreEntry::New(corvane::String::New(kWindowsStoreName), store);
 }
 
@@ -189,17 +175,12 @@ CORVANE_DEFINE_ENUM(AndroidStoreKind, GameAssembly, "", "AndroidStoreKind", corv
 CORVANE_DEFINE_CLASS(WindowsStoreConfiguration, GameAssembly, "", "WindowsStoreConfiguration",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(m_Module, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_UseMockBilling, corvane::kFieldPrivate))
-CORVANE_DEFINE_CLASS(NullAppStoreExtensions, GameAssembly, "", "NullAppStoreExtensions",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::Implements<IAppStoreExtensions>())
-CORVANE_DEFINE_CLASS(NullThirdAndroidStoreExtensions, GameAssembly, "", "NullThirdAndroidStoreExtensions",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::Implements<IThirdAndroidStoreExtensions>())
+CORVANE_DEFINE_INTERFACE(IAndroidStoreSelection, GameAssembly, "", "IAndroidStoreSelection", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(StoreEntry, GameAssembly, "", "StoreEntry", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_FIELD(m_Name, corvane::kFieldPublic), CORVANE_FIELD(m_Store, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(StandardStoreModule, GameAssembly, "", "StandardStoreModule", corvane::kClassPublic,
-                     CORVANE_FIELD(m_AndroidStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Provider, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Platform, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Utility, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_StoreEntry, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_UiMode, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate))
+CORVANE_DEFINE_CLASS(
+    StandardStoreModule, GameAssembly, "", "StandardStoreModule", corvane::kClassPublic,
+    corvane::Implements<IAndroidStoreSelection>(), CORVANE_FIELD(m_AndroidStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_Provider, corvane::kFieldPrivate), CORVANE_FIELD(m_Platform, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_Utility, corvane::kFieldPrivate), CORVANE_FIELD(m_StoreEntry, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_UiMode, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate))

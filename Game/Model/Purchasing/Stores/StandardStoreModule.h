@@ -4,6 +4,7 @@
 #include "Game/Model/Purchasing/Stores/AndroidStoreBackends.h"
 #include "Game/Model/Purchasing/Stores/FallbackStore.h"
 #include "Game/Model/Purchasing/Stores/PlatformStoreImpl.h"
+#include "Game/Model/Purchasing/Stores/StoreDefaults.h"
 
 class StoreBackendFactory;
 class StandardStoreModule;
@@ -38,26 +39,15 @@ class WindowsStoreConfiguration : public corvane::Object
     bool m_UseMockBilling = false;
 };
 
-// The App Store additions where the App Store is not the store: a restore reports success at
-// once, as there is nothing to restore; deferral never happens.
-class NullAppStoreExtensions : public corvane::Object, public IAppStoreExtensions
+// Which Android store the build sells through, as the module's settings publish it.
+class IAndroidStoreSelection
 {
-    CORVANE_CLASS(NullAppStoreExtensions, corvane::Object)
-    static NullAppStoreExtensions* New();
+    CORVANE_INTERFACE(IAndroidStoreSelection)
 
-    void RestoreTransactions(RestoreResultCallback* callback) override;
-    void SetDeferredPurchaseListener(DeferredPurchaseListener*) override {}
-};
+    virtual AndroidStoreKind get_androidStore() = 0;
 
-// The third Android store's additions where it is not the store: a restore reports success at
-// once; the mode is not used.
-class NullThirdAndroidStoreExtensions : public corvane::Object, public IThirdAndroidStoreExtensions
-{
-    CORVANE_CLASS(NullThirdAndroidStoreExtensions, corvane::Object)
-    static NullThirdAndroidStoreExtensions* New();
-
-    void SetMode(ThirdAndroidStoreMode) override {}
-    void RestoreTransactions(RestoreResultCallback* callback) override;
+protected:
+    ~IAndroidStoreSelection() = default;
 };
 
 // The store chosen for the platform and the name it is registered under.
@@ -73,8 +63,10 @@ class StoreEntry : public corvane::Object
 // The purchasing module the game hands the catalogue builder: one per process, on a hidden object
 // that survives scene loads and carries the purchasing utility. It picks the store by platform
 // code (the App Store implementation on this device) once, on the first Configure, and registers
-// it at every Configure.
-class StandardStoreModule : public StoreModuleBase
+// it at every Configure. Configure first binds a default for every extension and setting the game
+// may ask for, so a lookup finds one on any platform; the store made for the platform then
+// replaces the defaults it provides itself.
+class StandardStoreModule : public StoreModuleBase, public IAndroidStoreSelection
 {
     CORVANE_CLASS(StandardStoreModule, StoreModuleBase)
 
@@ -109,7 +101,7 @@ class StandardStoreModule : public StoreModuleBase
     FallbackStoreUiMode get_useFakeStoreUIMode() { return m_UiMode; }
     // Takes effect when the store is first made.
     void set_useFakeStoreUIMode(FallbackStoreUiMode mode) { m_UiMode = mode; }
-    AndroidStoreKind get_androidStore() { return m_AndroidStore; }
+    AndroidStoreKind get_androidStore() override { return m_AndroidStore; }
     StoreEntry* get_StoreEntry() { return m_StoreEntry; }
 
     AndroidStoreKind m_AndroidStore = AndroidStoreKind::GooglePlay;

@@ -67,7 +67,7 @@ corvane::Object* StoreBackendFactory::MakeAndroidBackend(JsonStoreBase* store, A
             AndroidJavaHandle* javaStore =
                 storeClass->CallStatic<AndroidJavaHandle*>(instanceMethod, Arguments({callback}));
             if (kind == AndroidStoreKind::SecondAndroidStore)
-                RegisterAdditions(corvane::Required(binder), corvane::ClassOf<SecondAndroidStoreExtensions>(),
+                RegisterAdditions(corvane::Required(binder), corvane::ClassOf<ISecondAndroidStoreExtensions>(),
                                   SecondAndroidStoreExtensions::New(javaStore));
             return JavaStoreChannel::New(javaStore);
         },

@@ -86,6 +86,7 @@ void WindowsStoreImpl::DispatchStoreMessage(corvane::String* subject, corvane::S
         OnPurchaseFailed(payload);
 }
 
+CORVANE_DEFINE_INTERFACE(IWindowsStoreBilling, GameAssembly, "", "IWindowsStoreBilling", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(WindowsStoreImpl, GameAssembly, "", "WindowsStoreImpl", corvane::kClassPublic,
-                     CORVANE_FIELD(m_Backend, corvane::kFieldPrivate),
+                     corvane::Implements<IWindowsStoreBilling>(), CORVANE_FIELD(m_Backend, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_Current, corvane::kFieldPrivate))

@@ -3,9 +3,20 @@
 #include "Game/Model/Purchasing/Stores/JsonStoreBase.h"
 #include "Game/Model/Purchasing/Stores/WindowsStorePlaceholder.h"
 
+// The Windows store's billing switch, as the module's settings reach it.
+class IWindowsStoreBilling
+{
+    CORVANE_INTERFACE(IWindowsStoreBilling)
+
+    virtual void SetMockBilling(bool useMockBilling) = 0;
+
+protected:
+    ~IWindowsStoreBilling() = default;
+};
+
 // The Windows store: a JSON store over the Windows back end. Unlike the App Store, the back end's
 // messages are handled on the thread that sends them, not queued for the main thread.
-class WindowsStoreImpl : public JsonStoreBase
+class WindowsStoreImpl : public JsonStoreBase, public IWindowsStoreBilling
 {
     CORVANE_CLASS(WindowsStoreImpl, JsonStoreBase)
 
@@ -20,7 +31,7 @@ class WindowsStoreImpl : public JsonStoreBase
     // The back end (an IWindowsStoreBackend) becomes the native store and is initialised with the
     // store's callback.
     void AttachWindowsBackend(corvane::Object* backend);
-    void SetMockBilling(bool useMockBilling);
+    void SetMockBilling(bool useMockBilling) override;
 
     // The back end's callback, on any thread: attaches a thread the runtime does not know for the
     // call and hands the texts to the current instance at once.

@@ -34,6 +34,9 @@ struct DemoProduct
     const char* windowsStoreId;
 };
 
+// The demo's stand-in for the key the first Android store checks purchases with.
+constexpr char kDemoPublicKey[] = "demo-public-key";
+
 constexpr DemoProduct kDemoProducts[] = {
     {"100.gold.coins", ProductKind::Consumable, "100.gold.coins.mac", "100.gold.coins.win"},
     {"500.gold.coins", ProductKind::Consumable, "500.gold.coins.mac", "500.gold.coins.win"},
@@ -86,7 +89,15 @@ void PurchasingDemo::Awake()
                      {corvane::String::New(StandardStoreModule::kWindowsStoreName)});
         builder->AddProduct(corvane::String::New(product.id), product.kind, ids);
     }
-    m_ThirdAndroidStoreSelected = module->get_androidStore() == AndroidStoreKind::ThirdAndroidStore;
+    // The settings of the stores of other platforms; here they are the module's defaults.
+    auto* definitions = DefinitionList::New();
+    for (ProductDefinition* definition : *builder->get_Products())
+        definitions->Add(definition);
+    builder->StoreConfigure<ISecondAndroidStoreExtensions>()->SetProducts(definitions);
+    builder->StoreConfigure<IAppStoreConfiguration>()->set_TestEnvironment(true);
+    m_ThirdAndroidStoreSelected =
+        builder->StoreConfigure<IAndroidStoreSelection>()->get_androidStore() == AndroidStoreKind::ThirdAndroidStore;
+    builder->StoreConfigure<IFirstAndroidStoreConfiguration>()->SetPublicKey(corvane::String::New(kDemoPublicKey));
     m_BuyButton = FindNamed<Button>(kBuyButtonName);
     m_RestoreButton = FindNamed<Button>(kRestoreButtonName);
     m_ProductIds = FindNamed<Text>(kProductIdsName);

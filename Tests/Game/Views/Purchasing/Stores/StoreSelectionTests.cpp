@@ -7,8 +7,10 @@
 #include "Game/Model/Purchasing/Stores/StandardStoreModule.h"
 #include "Game/Model/Purchasing/Stores/StoreBackendFactory.h"
 #include "Game/Model/Purchasing/Stores/StoreBindings.h"
+#include "Game/Model/Purchasing/Stores/StoreDefaults.h"
 #include "Game/Views/Purchasing/Stores/PurchasingUtility.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/TypeObject.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Game/Model/Purchasing/Stores/StoreEventsRecorder.h"
 #include "Tests/Support/GameFixture.h"
@@ -92,6 +94,62 @@ TEST_F(StoreSelectionTest, TheAppStoreExtensionIsTheStoreAndElsewhereARestoreSuc
     StoreModuleBinder* elsewhere = Configured(ModuleOn(9));
     EXPECT_NE(dynamic_cast<NullAppStoreExtensions*>(elsewhere->GetExtension(corvane::ClassOf<IAppStoreExtensions>())),
               nullptr);
+}
+
+TEST_F(StoreSelectionTest, ConfigureBindsADefaultUnderEveryTypeTheGameLooksUp)
+{
+    StandardStoreModule* module = ModuleOn(9);
+    PurchaseCatalogBuilder* builder = PurchaseCatalogBuilder::Create(module, corvane::Array<StoreModuleBase*>::New(0));
+    StoreModuleBinder* binder = builder->get_Binder();
+    const auto className = [](corvane::Object* bound) { return std::string(bound->GetClass().GetName()); };
+    const struct
+    {
+        const corvane::Class& type;
+        const char* extension;
+        const char* configuration;
+    } cases[] = {
+        {corvane::ClassOf<IAppStoreExtensions>(), "NullAppStoreExtensions", nullptr},
+        {corvane::ClassOf<IThirdAndroidStoreExtensions>(), "NullThirdAndroidStoreExtensions",
+         "NullThirdAndroidStoreExtensions"},
+        {corvane::ClassOf<ISecondAndroidStoreExtensions>(), "NullSecondAndroidStoreExtensions",
+         "NullSecondAndroidStoreExtensions"},
+        {corvane::ClassOf<WindowsStoreConfiguration>(), nullptr, "WindowsStoreConfiguration"},
+        {corvane::ClassOf<IAppStoreConfiguration>(), nullptr, "NullAppStoreConfiguration"},
+        {corvane::ClassOf<IFirstAndroidStoreConfiguration>(), nullptr, "NullFirstAndroidStoreConfiguration"},
+        {corvane::ClassOf<IWindowsStoreBilling>(), nullptr, "NullWindowsStoreBilling"},
+        {corvane::ClassOf<IAndroidStoreSelection>(), nullptr, "StandardStoreModule"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type.GetName());
+        corvane::Object* found = nullptr;
+        if (c.extension != nullptr)
+            EXPECT_EQ(className(binder->GetExtension(c.type)), c.extension);
+        else
+            EXPECT_EQ(RaisedExceptionName([&] { found = binder->GetExtension(c.type); }), "ArgumentException");
+        if (c.configuration == nullptr)
+            continue;
+        ASSERT_TRUE(binder->m_Configurations->TryGetValue(System::Type::From(c.type), &found));
+        EXPECT_EQ(className(found), c.configuration);
+    }
+    EXPECT_EQ(binder->m_Extensions->get_Count(), 3);
+    EXPECT_EQ(binder->m_Configurations->get_Count(), 7) << "the second Windows settings replaced the first";
+    EXPECT_EQ(builder->StoreConfigure<WindowsStoreConfiguration>()->m_Module, module);
+    EXPECT_EQ(builder->StoreConfigure<IAndroidStoreSelection>(), static_cast<IAndroidStoreSelection*>(module));
+    EXPECT_EQ(RaisedExceptionName([&] { builder->StoreConfigure<NullAppStoreConfiguration>(); }), "ArgumentException")
+        << "a binding is found under its own type only";
+    EXPECT_EQ(builder->StoreConfigure<IFirstAndroidStoreConfiguration>()->get_StoreTitle()->ToUtf8(),
+              NullFirstAndroidStoreConfiguration::kStoreTitle);
+}
+
+TEST_F(StoreSelectionTest, EveryBinderTheModuleConfiguresFindsTheAppStoreAsItsExtension)
+{
+    StandardStoreModule* module = ModuleOn(8);
+    StoreModuleBinder* first = Configured(module);
+    StoreModuleBinder* second = Configured(module);
+    EXPECT_EQ(second->get_Store(), first->get_Store()) << "made once";
+    EXPECT_EQ(second->GetExtension(corvane::ClassOf<IAppStoreExtensions>()), second->get_Store())
+        << "not the default bound before it";
 }
 
 TEST_F(StoreSelectionTest, TheStoreIsMadeOnceAndRegisteredAtEveryConfigure)
