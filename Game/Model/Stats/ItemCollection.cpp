@@ -3,6 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Base/Services/GameLog.h"
+#include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
@@ -15,6 +16,7 @@
 #include "Platform/Corvane/String.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 using IntList = System::Collections::Generic::List<int32_t>;
@@ -204,6 +206,44 @@ bool ItemCollection::AnyAffordable()
     return false;
 }
 
+namespace
+{
+bool IsUpgradable(UpgradeItem* item)
+{
+    return item->get_IsOwned() && item->get_Definition() != nullptr && item->get_BelowMaximum();
+}
+}
+
+int32_t ItemCollection::CountUpgradable()
+{
+    int32_t count = 0;
+    for (UpgradeItem* item : *Items())
+        if (IsUpgradable(item))
+            ++count;
+    return count;
+}
+
+System::TimeSpan ItemCollection::GetNextUpgradeWait()
+{
+    const System::TimeSpan never = System::TimeSpan::get_MaxValue();
+    Currency* coins = MainCoins();
+    HeroRoster* heroes = get_Progress() != nullptr ? get_Progress()->get_Heroes() : nullptr;
+    if (coins == nullptr || heroes == nullptr)
+        return never;
+    std::optional<double> cheapest;
+    for (UpgradeItem* item : *Items())
+        if (IsUpgradable(item))
+        {
+            const double price = GetNextLevelPrice(item);
+            cheapest = cheapest ? std::min(*cheapest, price) : price;
+        }
+    if (!cheapest)
+        return never;
+    if (coins->CanAfford(*cheapest))
+        return System::TimeSpan::FromTicks(0);
+    return heroes->GetTimeToEarn(*cheapest - coins->get_Amount());
+}
+
 Currency* ItemCollection::MainCoins()
 {
     PlayerProgress* progress = get_Progress();
@@ -235,4 +275,5 @@ CORVANE_DEFINE_CLASS(ItemCollection, GameAssembly, "", "ItemCollection", corvane
                      CORVANE_METHOD(GetItem), CORVANE_METHOD(FindByItemId), CORVANE_METHOD(FindByDefinitionId),
                      CORVANE_METHOD(IsOwned), CORVANE_METHOD(SetLevel), CORVANE_METHOD(GrantFree),
                      CORVANE_METHOD(SetDefinitions), CORVANE_METHOD(Buy), CORVANE_METHOD(GetNextLevelPrice),
-                     CORVANE_METHOD(Upgrade), CORVANE_METHOD(ShowDetail), CORVANE_METHOD(AnyAffordable))
+                     CORVANE_METHOD(Upgrade), CORVANE_METHOD(ShowDetail), CORVANE_METHOD(AnyAffordable),
+                     CORVANE_METHOD(CountUpgradable), CORVANE_METHOD(GetNextUpgradeWait))

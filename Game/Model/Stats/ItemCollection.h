@@ -3,6 +3,7 @@
 #include "Game/Model/Creatures/Progress/FeatureModel.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "Platform/Corvane/System/TimeSpan.h"
 
 class Currency;
 class ItemDefinition;
@@ -58,6 +59,12 @@ public:
     void ShowDetail(int32_t itemId);
     // Whether the main coins cover the price of some owned item.
     bool AnyAffordable();
+    // The owned items that can still rise a level: those the items reminder counts.
+    int32_t CountUpgradable();
+    // How long the heroes' earnings take to add what the cheapest next level of an upgradable item
+    // costs beyond the coins held: zero when one is affordable now, the largest time span when no
+    // level can be earned (no upgradable item, no heroes earning, or a price past their cap).
+    System::TimeSpan GetNextUpgradeWait();
 
     // Raised when an item's level is set or bought.
     static inline UpgradeItemEvent* ItemChanged = nullptr;

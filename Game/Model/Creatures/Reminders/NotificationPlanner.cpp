@@ -22,6 +22,7 @@
 #include "Game/Model/SceneFlow/Countdown.h"
 #include "Game/Model/Scenes/Content/ContentCatalog.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
+#include "Game/Model/Stats/ItemCollection.h"
 #include "Game/Model/TapLoop/Challenge.h"
 #include "Game/Model/TapLoop/ChallengeModel.h"
 #include "Game/Model/TapLoop/CoinType.h"
@@ -71,6 +72,7 @@ void NotificationPlanner::ScheduleAll(PlayerProgress* p)
     ScheduleEarningsFull(p);
     ScheduleEarnings(p, 24);
     ScheduleEarnings(p, 48);
+    ScheduleItems(p);
     CollectionReminders::Schedule(p);
     ScheduleComeBack();
     ScheduleHeroUpgrades(p);
@@ -161,6 +163,19 @@ void NotificationPlanner::ScheduleEarnings(PlayerProgress* p, int32_t hours)
                            .GetValueAt(Progression::kElapsedTimeCapRow);
     const char* key = (date - now).get_TotalSeconds() >= cap ? kEarningsCappedKey : kEarningsKey;
     Schedule(LocalizedWith(key, text), date);
+}
+
+void NotificationPlanner::ScheduleItems(PlayerProgress* p)
+{
+    ItemCollection& items = corvane::Required(corvane::Required(p).get_OwnedItems());
+    if (items.CountUpgradable() < kItemsMinimumCount)
+        return;
+    const TimeSpan wait = items.GetNextUpgradeWait();
+    if (IsNever(wait) || wait < TimeSpan::FromSeconds(kItemsMinimumWaitSeconds))
+        return;
+    const DateTime date = ShiftIntoDaytime(DateTime::get_Now() + wait);
+    if (TryStartCooldown(PlannerText(kItemsCooldown), date, kItemsCooldownMinutes))
+        Schedule(Localized(kItemsKey), date);
 }
 
 void NotificationPlanner::ScheduleComeBack()
@@ -315,7 +330,7 @@ CORVANE_DEFINE_CLASS(NotificationPlanner, GameAssembly, "", "NotificationPlanner
                      CORVANE_METHOD(ScheduleAll), CORVANE_METHOD(ShiftIntoDaytime), CORVANE_METHOD(IsDaytime),
                      CORVANE_METHOD(TryStartCooldown), CORVANE_METHOD(AllowReminder),
                      CORVANE_METHOD(ScheduleEarningsFull), CORVANE_METHOD(ScheduleEarnings),
-                     CORVANE_METHOD(ScheduleComeBack), CORVANE_METHOD(ScheduleHeroUpgrades),
-                     CORVANE_METHOD(ScheduleBestMilestone), CORVANE_METHOD(ScheduleUpgradeWithin),
-                     CORVANE_METHOD(ScheduleFreeReward), CORVANE_METHOD(ScheduleChallenge),
-                     CORVANE_METHOD(ScheduleEvent))
+                     CORVANE_METHOD(ScheduleItems), CORVANE_METHOD(ScheduleComeBack),
+                     CORVANE_METHOD(ScheduleHeroUpgrades), CORVANE_METHOD(ScheduleBestMilestone),
+                     CORVANE_METHOD(ScheduleUpgradeWithin), CORVANE_METHOD(ScheduleFreeReward),
+                     CORVANE_METHOD(ScheduleChallenge), CORVANE_METHOD(ScheduleEvent))

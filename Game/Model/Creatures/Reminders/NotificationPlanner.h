@@ -43,6 +43,9 @@ class NotificationPlanner : public corvane::Object
 
     static void ScheduleEarningsFull(PlayerProgress* p);
     static void ScheduleEarnings(PlayerProgress* p, int32_t hours);
+    // The items reminder: with at least five owned items that can rise a level, at the moment the
+    // heroes have earned the cheapest next level, at most once in two hours of fire dates.
+    static void ScheduleItems(PlayerProgress* p);
     static void ScheduleComeBack();
     static void ScheduleHeroUpgrades(PlayerProgress* p);
     static void ScheduleBestMilestone(PlayerProgress* p, HeroList* notified);
@@ -76,15 +79,20 @@ class NotificationPlanner : public corvane::Object
     static constexpr char kFreeRewardReadyKey[] = "notification_free_reward_ready";
     static constexpr char kFreeRewardWaitingKey[] = "notification_free_reward_waiting";
     static constexpr char kChallengeKey[] = "notification_challenge";
+    static constexpr char kItemsKey[] = "notification_items";
     static constexpr char kCoinSeparator[] = " ";
 
     static constexpr char kCooldownPrefix[] = "notificationCooldown_";
     static constexpr char kChallengeCooldown[] = "challenge";
+    static constexpr char kItemsCooldown[] = "items";
 
     // Id flag 4: the player has hired heroes that earn.
     static constexpr int32_t kEarningHeroesFlag = 4;
     static constexpr double kMinimumEarnedCoins = 100.0;
     static constexpr double kChallengeCooldownMinutes = 10.0;
+    static constexpr int32_t kItemsMinimumCount = 5;
+    static constexpr double kItemsMinimumWaitSeconds = 60.0;
+    static constexpr double kItemsCooldownMinutes = 120.0;
 
 private:
     // Schedules the body at the date under the common localized title.

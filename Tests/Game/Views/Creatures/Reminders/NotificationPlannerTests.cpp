@@ -13,9 +13,14 @@
 #include "Game/Model/Creatures/Reminders/GameEventNotice.h"
 #include "Game/Model/Creatures/Reminders/NotificationPlanner.h"
 #include "Game/Model/Creatures/Rewards/FreeRewardModel.h"
+#include "Game/Model/Creatures/Wallet/Wallet.h"
 #include "Game/Model/PlatformServices/GameNotifications.h"
 #include "Game/Model/SceneFlow/Countdown.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
+#include "Game/Model/Stats/ItemCollection.h"
+#include "Game/Model/Stats/UpgradeItem.h"
+#include "Game/Model/TapLoop/Currency.h"
+#include "Game/Model/TapLoop/ItemDefinition.h"
 #include "Game/Model/TapLoop/TuningTable.h"
 #include "Game/Views/PlatformServices/LocalNotifications.h"
 #include "Platform/Corvane/String.h"
@@ -299,6 +304,61 @@ TEST_F(NotificationPlannerTest, TheFreeRewardIsAnnouncedOnceUnlockedSoonWhenRead
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].body, NotificationPlanner::kFreeRewardWaitingKey);
     EXPECT_EQ(notices[0].fireSeconds, PlatformSeconds(Local(11, 8, 0))) << "01:00 moves into the daytime";
+}
+
+TEST_F(NotificationPlannerTest, TheItemsReminderWaitsForFiveUpgradableItemsAndTheCoinsOfTheCheapestLevel)
+{
+    OwnEarningHero();
+    SetElapsedTimeCap(100000.0);
+    struct Case
+    {
+        const char* name;
+        int32_t upgradable;
+        double coins;
+        std::optional<int32_t> fireMinute;
+    };
+    // Every item costs 600 coins a level and the hero earns a coin a second; a sixth item stands
+    // at its maximum level and a seventh is not owned, so neither counts.
+    const Case cases[] = {
+        {"four items are too few", 4, 0.0, std::nullopt},
+        {"an affordable level needs no reminder", 5, 600.0, std::nullopt},
+        {"thirty seconds away is too soon", 5, 570.0, std::nullopt},
+        {"ten minutes of earning", 5, 0.0, 10},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        NotificationServiceStandIn::Get().Reset();
+        ItemCollection* items = m_Progress->get_OwnedItems();
+        auto* definitions = corvane::Array<ItemDefinition*>::New(7);
+        for (int32_t i = 0; i < 7; ++i)
+        {
+            auto* definition = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+            definition->baseValue = 600.0;
+            definition->maxLevel = i == 5 ? 1 : 4;
+            (*definitions)[i] = definition;
+        }
+        items->SetDefinitions(definitions);
+        for (int32_t i = 0; i < 7; ++i)
+            items->SetLevel(items->GetItem(i), i < row.upgradable || i == 5 ? 1 : 0);
+        Currency* coins = m_Progress->get_Wallet()->get_Coins();
+        coins->ResetAmount();
+        coins->Add(row.coins);
+        EXPECT_EQ(items->CountUpgradable(), row.upgradable);
+
+        NotificationPlanner::ScheduleItems(m_Progress);
+        if (!row.fireMinute)
+        {
+            EXPECT_THAT(Scheduled(), IsEmpty());
+            continue;
+        }
+        const std::vector<ScheduledNotice> notices = Scheduled();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].body, NotificationPlanner::kItemsKey);
+        EXPECT_EQ(notices[0].fireSeconds, PlatformSeconds(Local(10, 12, *row.fireMinute)));
+        NotificationPlanner::ScheduleItems(m_Progress);
+        EXPECT_EQ(Scheduled().size(), 1u) << "a second reminder within two hours is held back";
+    }
 }
 
 TEST_F(NotificationPlannerTest, TheGameEventsStartNoticeComesBeforeItsEndNotice)
