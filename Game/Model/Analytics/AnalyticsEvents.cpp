@@ -129,6 +129,7 @@ void WireBuilders(AnalyticsEvents::HandlerList& kept, bool attach)
     wire(TimedMode::Ended, "HandleTimedModeEnded", 1);
     wire(ScreenEvents::EarningsCollected, "HandleCoinsCollected", 1);
     wire(RatePrompt::Answered, "HandleRatePromptAnswered", 1);
+    wire(GameNotifications::PromptAccepted, "HandleNotificationPromptAccepted", 0);
 }
 }
 
@@ -288,4 +289,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(HandleCurrency1Granted), CORVANE_METHOD(HandleCoinGrantAccepted),
     CORVANE_METHOD(HandleNotificationsToggled), CORVANE_METHOD(HandleStageResult),
     CORVANE_METHOD(HandleTimedModeStarted), CORVANE_METHOD(HandleTimedModeEnded), CORVANE_METHOD(HandleCoinsCollected),
-    CORVANE_METHOD(HandleRatePromptAnswered))
+    CORVANE_METHOD(HandleRatePromptAnswered), CORVANE_METHOD(HandleNotificationPromptAccepted))

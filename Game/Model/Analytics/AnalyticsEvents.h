@@ -210,6 +210,10 @@ class AnalyticsEvents : public corvane::Object
     // the timed mode's period in minutes, the stage and the coins held.
     static void OnCoinsCollected(CollectedEarnings* collected);
     static void HandleCoinsCollected(CollectedEarnings* collected);
+    // The player allowed notifications at the permission prompt, with whether it had been asked
+    // before.
+    static void OnNotificationPromptAccepted();
+    static void HandleNotificationPromptAccepted();
     // The player answered the rate prompt (true: went to rate), with how often it was shown.
     static void OnRatePromptAnswered(bool rated);
     static void HandleRatePromptAnswered(bool rated);
@@ -318,6 +322,7 @@ class AnalyticsEvents : public corvane::Object
     static constexpr char kGrantCountKey[] = "grant_count";
     static constexpr char kNotificationChoiceEvent[] = "notification_choice";
     static constexpr char kChoiceKey[] = "choice";
+    static constexpr char kPromptKey[] = "prompt_asked";
     // Where the player chose: the permission prompt, the settings' switch.
     static constexpr char kPromptChoice[] = "prompt";
     static constexpr char kSettingsChoice[] = "settings";

@@ -180,7 +180,8 @@ void GameNotifications::RegisterIfPresent()
 }
 
 CORVANE_DEFINE_CLASS(GameNotifications, GameAssembly, "", "GameNotifications", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(Toggled, corvane::kFieldPublic), CORVANE_METHOD(get_Enabled),
+                     CORVANE_STATIC_FIELD(Toggled, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(PromptAccepted, corvane::kFieldPublic), CORVANE_METHOD(get_Enabled),
                      CORVANE_METHOD(set_Enabled), CORVANE_METHOD(Schedule), CORVANE_METHOD(CancelGameNotifications),
                      CORVANE_METHOD(ClearAll), CORVANE_METHOD(WasPermissionAsked), CORVANE_METHOD(MarkPermissionAsked),
                      CORVANE_METHOD(WasPermissionWanted), CORVANE_METHOD(RequestPermission),

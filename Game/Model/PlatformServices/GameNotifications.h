@@ -55,6 +55,9 @@ class GameNotifications : public corvane::Object
     static constexpr char kClearing[] = "Notifications: clearing all";
 
     static inline System::Action* Toggled = nullptr;
+    // Raised when the player allows notifications at the game's permission prompt, before the
+    // permission is requested.
+    static inline System::Action* PromptAccepted = nullptr;
 
     // The component's registration of itself, when one is present; installed by LocalNotifications.
     using Registration = void (*)();

@@ -5,6 +5,7 @@
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Screen/Screen.h"
 #include "ScriptAPI/Text/TextGenerator.h"
@@ -72,6 +73,8 @@ void NotificationPromptScreen::UnifyFontSizes()
 
 void NotificationPromptScreen::Allow()
 {
+    if (System::Action* accepted = GameNotifications::PromptAccepted)
+        accepted->Invoke();
     GameNotifications::RequestPermission();
     CloseNow(true);
 }

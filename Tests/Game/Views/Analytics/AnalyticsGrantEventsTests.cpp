@@ -9,8 +9,10 @@
 #include "Game/Model/Screens/StageWarp/WarpStageChange.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Views/PlatformServices/LocalNotifications.h"
+#include "Game/Views/Screens/NotificationPromptScreen.h"
 #include "Game/Views/TapLoop/LevelledEntryScreen.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Game/Model/Analytics/AnalyticsEventsFixture.h"
 #include "Tests/Support/CurrencyTestSupport.h"
 
@@ -43,6 +45,7 @@ protected:
         CurrencyAccount::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
         GameNotifications::Toggled = nullptr;
+        GameNotifications::PromptAccepted = nullptr;
         ScreenEvents::EntriesScreenHidden = nullptr;
         LocalNotifications::ResetForNewRun();
     }
@@ -54,6 +57,7 @@ protected:
         CurrencyAccount::CurrencyKind1Granted = nullptr;
         RewardPresenter::GrantAccepted = nullptr;
         GameNotifications::Toggled = nullptr;
+        GameNotifications::PromptAccepted = nullptr;
         ScreenEvents::EntriesScreenHidden = nullptr;
         StagePlay::StateChanged = m_KeptStateChanged;
     }
@@ -198,6 +202,31 @@ TEST_F(AnalyticsGrantEventsTest, ChangingTheNotificationsSwitchReportsTheSetting
     GameNotifications::set_Enabled(true);
     EXPECT_EQ(Sent(AnalyticsEvents::kNotificationChoiceEvent), (std::vector<std::string>{choice, choice}));
     EXPECT_EQ(LastPropertyBag(), R"({"notifications":"True"})");
+}
+
+// Allowing notifications at the prompt is the prompt's choice, sent with whether the player had
+// been asked before, after the switch's property.
+TEST_F(AnalyticsGrantEventsTest, AllowingNotificationsAtThePromptReportsThePromptsChoice)
+{
+    StartProgressWithCurrencies();
+    StoreRegistry::Register(StoreRegistry::GameStoreName(), m_ProgressStore);
+    EnableBuilders();
+    const auto allow = [] {
+        auto* prompt = KestrumEngine::GameObject::New(EventsText("Prompt"))->AddComponent<NotificationPromptScreen>();
+        prompt->unloadUnusedAssets = false;
+        prompt->keepSceneLoaded = true;
+        prompt->Allow();
+    };
+    allow();
+    EXPECT_EQ(Sent(AnalyticsEvents::kNotificationChoiceEvent),
+              std::vector<std::string>{R"({"prompt_asked":"0","choice":"prompt",)" + kGrantStandardAtStage4});
+    EXPECT_EQ(LastPropertyBag(), R"({"notifications":"True"})");
+
+    GameNotifications::MarkPermissionAsked();
+    Advance(10.0);
+    allow();
+    EXPECT_EQ(Sent(AnalyticsEvents::kNotificationChoiceEvent).back(),
+              R"({"prompt_asked":"1","choice":"prompt",)" + kGrantStandardAtStage4);
 }
 
 // A stage play's state change: a finished play of mode 3 reports the play's own stage (not the
