@@ -186,8 +186,11 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
                                                         kPlayer + " -batchmode -frames 3 -dataFolder '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
     EXPECT_EQ(WithoutSanitizerAllocatorNotes(run.errors), "") << "errors and warnings go to standard error";
-    // The session's start enables the analytics events, the one line a clean run logs.
-    const std::string rest = WithoutLogEntry(run.output, "Analytics events: enabled");
+    // The session's start enables the analytics events, and quitting sweeps the game's scheduled
+    // notifications before it plans them again: the two lines a clean run logs.
+    const std::string started = WithoutLogEntry(run.output, "Analytics events: enabled");
+    ASSERT_FALSE(started.empty()) << run.output;
+    const std::string rest = WithoutLogEntry(started, "Notifications: 0 scheduled");
     ASSERT_FALSE(rest.empty()) << run.output;
     for (const char* absent :
          {"Unable to find", "(Filename:  Line: 0)", "intialization", "\n \n", "clock was turned back"})

@@ -5,6 +5,7 @@
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Base/SaveData/StoreRegistry.h"
 #include "Game/Base/Services/EventSubscription.h"
+#include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Analytics/AnalyticsDispatcher.h"
 #include "Game/Model/Analytics/AnalyticsEvents.h"
 #include "Game/Model/Backend/BackendProfile.h"
@@ -13,6 +14,7 @@
 #include "Game/Model/Creatures/Common/ChargeMeter.h"
 #include "Game/Model/Creatures/Common/SessionClock.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Creatures/Reminders/NotificationPlanner.h"
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/PlatformServices/GameCenterService.h"
 #include "Game/Model/PlatformServices/GameNotifications.h"
@@ -29,6 +31,7 @@
 #include "Game/Model/Scenes/Session/FriendSessions.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
@@ -184,7 +187,23 @@ void GameSession::OnActivated(bool fromBackground)
 void GameSession::OnPausing(bool)
 {
     progress->NotifyFocus(false, SessionClock::GetSecondsSinceActivated());
+    ScheduleNotifications();
     SaveAll();
+}
+
+void GameSession::ScheduleNotifications()
+{
+    GameNotifications::CancelGameNotifications();
+    if (!GameNotifications::get_Enabled())
+        return;
+    try
+    {
+        NotificationPlanner::ScheduleAll(progress);
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        GameLog::LogException(corvane::String::New(kPlanningFailed), thrown.GetException());
+    }
 }
 
 void GameSession::OnSocialLoginFinished(bool succeeded)
@@ -236,11 +255,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(socialLoginHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(loginCompletedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Unsubscribe),
     CORVANE_METHOD(SignInGameCenter), CORVANE_METHOD(OnActivated), CORVANE_METHOD(OnPausing),
-    CORVANE_METHOD(OnSocialLoginFinished), CORVANE_METHOD(SaveAll), CORVANE_METHOD(GetHighestStage),
-    CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime), CORVANE_METHOD(GetZoneHighest),
-    CORVANE_METHOD(SaveWithUploadPaused), CORVANE_METHOD(StartSync), CORVANE_METHOD(StartSyncAfterLogin),
-    CORVANE_METHOD(RestartSync), CORVANE_METHOD(OnSyncFinished), CORVANE_METHOD(ResolveConflict),
-    CORVANE_METHOD(ApplyDownloaded), CORVANE_METHOD(ReloadFromStore), CORVANE_METHOD(DownloadAll),
-    CORVANE_METHOD(ScheduleSyncErrorNotice), CORVANE_METHOD(ScheduleSyncFailureNotice),
+    CORVANE_METHOD(ScheduleNotifications), CORVANE_METHOD(OnSocialLoginFinished), CORVANE_METHOD(SaveAll),
+    CORVANE_METHOD(GetHighestStage), CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime),
+    CORVANE_METHOD(GetZoneHighest), CORVANE_METHOD(SaveWithUploadPaused), CORVANE_METHOD(StartSync),
+    CORVANE_METHOD(StartSyncAfterLogin), CORVANE_METHOD(RestartSync), CORVANE_METHOD(OnSyncFinished),
+    CORVANE_METHOD(ResolveConflict), CORVANE_METHOD(ApplyDownloaded), CORVANE_METHOD(ReloadFromStore),
+    CORVANE_METHOD(DownloadAll), CORVANE_METHOD(ScheduleSyncErrorNotice), CORVANE_METHOD(ScheduleSyncFailureNotice),
     CORVANE_METHOD(ShowRestoredPopup), CORVANE_METHOD(OnRestoredPopupClosed), CORVANE_METHOD(ResetGameplayState),
     CORVANE_METHOD(OnLoginCompleted), CORVANE_METHOD(InvokeAfterDelay))

@@ -48,7 +48,12 @@ public:
     void SignInGameCenter();
 
     void OnActivated(bool fromBackground);
+    // The progress is told, the reminders are planned and everything is saved.
     void OnPausing(bool paused);
+    // The game's scheduled notifications give way to those planned from the progress now, when
+    // notifications are on. A plan that fails is logged and schedules no more, so the save that
+    // follows still runs.
+    void ScheduleNotifications();
     void OnSocialLoginFinished(bool succeeded);
     // Every store written and saved.
     void SaveAll();
@@ -93,6 +98,7 @@ public:
     void Finalize() override;
 
     static constexpr int32_t kTimedPurchaseId = 1;
+    static constexpr char kPlanningFailed[] = "Planning the notifications";
     static constexpr char kCurrencyStoreName[] = "wallet";
     static constexpr char kProgressStoreName[] = "progress";
     static constexpr char kZoneStoreName[] = "zones";

@@ -6,7 +6,9 @@
 #include "Game/Model/Creatures/Common/SessionClock.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Creatures/Reminders/NotificationPlanner.h"
 #include "Game/Model/PlatformServices/GameCenterService.h"
+#include "Game/Model/PlatformServices/GameNotifications.h"
 #include "Game/Model/PlatformServices/SocialLogin.h"
 #include "Game/Model/SceneFlow/CloudStoreSync.h"
 #include "Game/Model/SceneFlow/SingleInstance.h"
@@ -20,6 +22,8 @@
 #include "Game/Views/Creatures/Common/GameClock.h"
 #include "Game/Views/Presentation/GameAudio.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/DateTime.h"
+#include "Platform/Services/NotificationServiceStandIn.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "Runtime/FileSystems/FileSystemPlatform.h"
 #include "Tests/Game/Views/Scenes/Session/GameSessionFixture.h"
@@ -32,10 +36,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -145,6 +151,35 @@ TEST_F(GameSessionTest, ThePausedGameIsSavedAndUnsubscribingTwiceRemovesTheHandl
     EXPECT_NE(SocialLogin::LoginResult, nullptr) << "the friends' sessions keep listening";
     session->get_Friends()->Unsubscribe();
     EXPECT_EQ(SocialLogin::LoginResult, nullptr);
+}
+
+// Going away replaces the game's scheduled notifications by those planned from the progress now;
+// with notifications switched off only the old ones go.
+TEST_F(GameSessionTest, GoingAwayPlansTheRemindersInPlaceOfTheOnesScheduledBefore)
+{
+    Game::StartSession();
+    auto& service = services::NotificationServiceStandIn::Get();
+    const auto bodies = [&service] {
+        std::vector<std::string> scheduled;
+        for (const services::LocalNotification& notice : service.ScheduledLocalNotifications())
+            scheduled.push_back(notice.alertBody.value_or("(none)"));
+        return scheduled;
+    };
+    for (const bool enabled : {true, false})
+    {
+        SCOPED_TRACE(enabled);
+        service.Reset();
+        GameNotifications::set_Enabled(enabled);
+        GameNotifications::Schedule(SessionText("action"), SessionText("an old reminder"),
+                                    System::DateTime::get_Now().AddHours(1));
+        SessionClock::GoingAway->Invoke(true);
+        const std::vector<std::string> scheduled = bodies();
+        EXPECT_EQ(std::count(scheduled.begin(), scheduled.end(), "an old reminder"), 0);
+        EXPECT_EQ(std::count(scheduled.begin(), scheduled.end(), NotificationPlanner::kThreeDaysKey), enabled ? 1 : 0);
+        EXPECT_EQ(std::count(scheduled.begin(), scheduled.end(), NotificationPlanner::kSevenDaysKey), enabled ? 1 : 0);
+    }
+    EXPECT_EQ(ErrorsContaining(GameSession::kPlanningFailed), 0);
+    GameNotifications::ResetForNewRun();
 }
 
 TEST_F(GameSessionTest, TheClockComponentDrivesTheSessionThroughTheLifeCycle)
