@@ -28,6 +28,7 @@
 #include "Game/Model/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Model/Scenes/Session/FriendDataRequest.h"
 #include "Game/Model/Scenes/Session/FriendSessions.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
 #include "Platform/Corvane/Array.h"
@@ -37,7 +38,9 @@
 #include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Services/Random.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 
 namespace
 {
@@ -112,6 +115,10 @@ void GameSession::Subscribe()
     EventSubscription::Connect(SessionClock::Resumed, activatedHandler);
     pausingHandler = Handler(corvane::ClassOf<GoingAwayHandler>(), "OnPausing");
     EventSubscription::Connect(SessionClock::GoingAway, pausingHandler);
+    friendDataHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<FriendDataRequestHandler>(), this,
+                                       *corvane::ClassOf<GameSession>().FindMethod("OnFriendDataRequestCompleted", 2));
+    EventSubscription::Connect(FriendDataRequest::Completed, friendDataHandler);
 }
 
 void GameSession::SubscribeServices()
@@ -142,6 +149,7 @@ void GameSession::Unsubscribe()
     subscribed = false;
     EventSubscription::Disconnect(SessionClock::Resumed, activatedHandler);
     EventSubscription::Disconnect(SessionClock::GoingAway, pausingHandler);
+    EventSubscription::Disconnect(FriendDataRequest::Completed, friendDataHandler);
     UnsubscribeServices();
 }
 
@@ -206,6 +214,15 @@ void GameSession::ScheduleNotifications()
     }
 }
 
+void GameSession::OnFriendDataRequestCompleted(FriendDataRequest* request, int32_t)
+{
+    if (request == nullptr || request->get_Value() != FriendSessions::kPurchaseValue)
+        return;
+    const int32_t count = std::max(corvane::Required(friends).CountWithActiveOffer(kTimedPurchaseId), 0);
+    corvane::Required(corvane::Required(progress).get_PurchaseState()).SetCounter(count);
+    GameLog::Info(corvane::String::New((std::string(kFriendsWithOffer) + std::to_string(count)).c_str()));
+}
+
 void GameSession::OnSocialLoginFinished(bool succeeded)
 {
     if (succeeded)
@@ -252,6 +269,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(syncAfterLogin, corvane::kFieldPrivate), CORVANE_FIELD(gameCenterRequested, corvane::kFieldPrivate),
     CORVANE_FIELD(progress, corvane::kFieldPrivate), CORVANE_FIELD(friends, corvane::kFieldPrivate),
     CORVANE_FIELD(activatedHandler, corvane::kFieldPrivate), CORVANE_FIELD(pausingHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(friendDataHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnFriendDataRequestCompleted),
     CORVANE_FIELD(socialLoginHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(loginCompletedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Unsubscribe),
     CORVANE_METHOD(SignInGameCenter), CORVANE_METHOD(OnActivated), CORVANE_METHOD(OnPausing),

@@ -6,6 +6,7 @@
 class CloudDownloadsReady;
 class CloudStoreSync;
 class CloudSyncEntry;
+class FriendDataRequest;
 class FriendSessions;
 class KeyValueStore;
 class PlayerProgress;
@@ -55,6 +56,9 @@ public:
     // follows still runs.
     void ScheduleNotifications();
     void OnSocialLoginFinished(bool succeeded);
+    // The friends' purchases were read: how many of them hold the timed purchase is kept in the
+    // player's purchase state. Requests of other values change nothing.
+    void OnFriendDataRequestCompleted(FriendDataRequest* request, int32_t value);
     // Every store written and saved.
     void SaveAll();
     // SaveAll with the uploads paused while it runs.
@@ -99,6 +103,7 @@ public:
 
     static constexpr int32_t kTimedPurchaseId = 1;
     static constexpr char kPlanningFailed[] = "Planning the notifications";
+    static constexpr char kFriendsWithOffer[] = "Friends holding the timed purchase: ";
     static constexpr char kCurrencyStoreName[] = "wallet";
     static constexpr char kProgressStoreName[] = "progress";
     static constexpr char kZoneStoreName[] = "zones";
@@ -145,6 +150,7 @@ private:
 
     System::MulticastDelegate* activatedHandler = nullptr;
     System::MulticastDelegate* pausingHandler = nullptr;
+    System::MulticastDelegate* friendDataHandler = nullptr;
     System::MulticastDelegate* socialLoginHandler = nullptr;
     System::MulticastDelegate* loginCompletedHandler = nullptr;
     System::Action* Action(const char* method);

@@ -14,6 +14,7 @@
 #include "Game/Model/PlatformServices/SocialLogin.h"
 #include "Game/Model/SceneFlow/CloudStoreSync.h"
 #include "Game/Model/SceneFlow/SingleInstance.h"
+#include "Game/Model/Scenes/Session/FriendDataRequest.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Model/Screens/PopupService.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
@@ -86,6 +87,7 @@ protected:
         SocialLogin::LoginResult = nullptr;
         SocialLogin::LoginStateChanged = nullptr;
         LoginFlow::LoginCompleted = nullptr;
+        FriendDataRequest::Completed = nullptr;
         PlayerProgress::Loaded = nullptr;
         PlayerProgress::FocusChanged = nullptr;
         PlayerProgress::ResetDone = nullptr;

@@ -14,6 +14,7 @@
 #include "Game/Model/SceneFlow/SingleInstance.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Model/Scenes/Session/FriendDataRequest.h"
 #include "Game/Model/Scenes/Session/FriendSessions.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
@@ -180,6 +181,24 @@ TEST_F(GameSessionTest, GoingAwayPlansTheRemindersInPlaceOfTheOnesScheduledBefor
     }
     EXPECT_EQ(ErrorsContaining(GameSession::kPlanningFailed), 0);
     GameNotifications::ResetForNewRun();
+}
+
+// Reading the friends' purchases keeps how many hold the timed purchase (none here); another
+// request leaves the count, and the ended session no longer listens.
+TEST_F(GameSessionTest, TheFriendsPurchaseReadKeepsTheirCountInThePurchaseState)
+{
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    PurchaseStateModel* state = session->get_Progress()->get_PurchaseState();
+    state->SetCounter(5);
+    ASSERT_NE(FriendDataRequest::Completed, nullptr);
+    FriendDataRequest::Completed->Invoke(FriendDataRequest::New(FriendSessions::kPurchaseValue + 1), 0);
+    EXPECT_EQ(state->get_Counter(), 5);
+    FriendDataRequest::Completed->Invoke(FriendDataRequest::New(FriendSessions::kPurchaseValue), 0);
+    EXPECT_EQ(state->get_Counter(), 0);
+    EXPECT_EQ(EntriesContaining(std::string(GameSession::kFriendsWithOffer) + "0"), 1);
+    session->Unsubscribe();
+    EXPECT_EQ(FriendDataRequest::Completed, nullptr);
 }
 
 TEST_F(GameSessionTest, TheClockComponentDrivesTheSessionThroughTheLifeCycle)
