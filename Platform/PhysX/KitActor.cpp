@@ -91,7 +91,10 @@ void RigidActor::detachShape(Shape& shape, bool)
         getScene()->forgetShapeInternal(shape);
     }
     m_Shapes.erase(found);
-    KitDelete(&shape);
+    if (getScene() != nullptr)
+        getScene()->releaseShapeAfterFetchInternal(shape);
+    else
+        KitDelete(&shape);
     if (getConcreteType() == ConcreteType::eRIGID_DYNAMIC && getScene() != nullptr)
     {
         RigidDynamic& body = static_cast<RigidDynamic&>(*this);

@@ -46,6 +46,7 @@ Scene::Scene(const SceneDesc& description)
 
 Scene::~Scene()
 {
+    freeReleasedShapes();
     KitDelete(m_Pipeline);
     // Actors belong to whoever made them; they only leave the scene.
     for (Actor* actor : m_Actors)
@@ -105,6 +106,18 @@ void Scene::forgetShapeInternal(const Shape& shape)
     m_Pipeline->forgetShape(shape);
 }
 
+void Scene::releaseShapeAfterFetchInternal(Shape& shape)
+{
+    m_ReleasedShapes.push_back(&shape);
+}
+
+void Scene::freeReleasedShapes()
+{
+    for (Shape* shape : m_ReleasedShapes)
+        KitDelete(shape);
+    m_ReleasedShapes.clear();
+}
+
 bool Scene::simulate(float elapsedTime, BaseTask* completionTask, void*, uint32_t, bool)
 {
     RecordCall("Scene::simulate");
@@ -137,6 +150,7 @@ bool Scene::fetchResults(bool block)
         return false;
     m_Simulating = false;
     m_Pipeline->deliverEvents(m_EventCallback);
+    freeReleasedShapes();
     return true;
 }
 

@@ -101,14 +101,19 @@ public:
     bool isSimulatingInternal() const { return m_Simulating; }
     // A shape leaves the scene (detached, or its actor removed): its pairs are forgotten.
     void forgetShapeInternal(const Shape& shape);
+    // A shape detached from an actor of this scene: the removal reports of the next fetch still
+    // name it, so it is freed after that fetch (or with the scene).
+    void releaseShapeAfterFetchInternal(Shape& shape);
 
 private:
     bool refuseWhileSimulating(const char* operation) const;
+    void freeReleasedShapes();
 
     SceneDesc m_Description;
     SimulationEventCallback* m_EventCallback;
     TaskManager m_TaskManager;
     KitArray<Actor*> m_Actors;
+    KitArray<Shape*> m_ReleasedShapes;
     StepPipeline* m_Pipeline;
     bool m_Simulating = false;
 };

@@ -47,12 +47,34 @@ typedef uint16_t (*SimulationFilterShader)(uint32_t attributes0, FilterData filt
                                            FilterData filterData1, uint16_t& pairFlags, const void* constantBlock,
                                            uint32_t constantBlockSize);
 
-struct ContactPairPoint
+// One point of a pair's contact stream, as the stream stores it.
+struct ContactStreamPoint
 {
     Vec3 position;
     float separation = 0.0f;
     Vec3 normal;
-    Vec3 impulse;
+    uint32_t faceIndex0 = 0xFFFFFFFFu;
+    uint32_t faceIndex1 = 0xFFFFFFFFu;
+};
+
+// Reads a pair's contact stream point by point.
+class ContactStreamIterator
+{
+public:
+    ContactStreamIterator(const uint8_t* stream, uint32_t size) : m_Stream(stream), m_Size(size) {}
+    bool hasNextContact() const { return m_Next + sizeof(ContactStreamPoint) <= m_Size; }
+    void nextContact();
+    const Vec3& getContactPoint() const { return m_Point.position; }
+    float getSeparation() const { return m_Point.separation; }
+    const Vec3& getContactNormal() const { return m_Point.normal; }
+    uint32_t getFaceIndex0() const { return m_Point.faceIndex0; }
+    uint32_t getFaceIndex1() const { return m_Point.faceIndex1; }
+
+private:
+    const uint8_t* m_Stream;
+    uint32_t m_Size;
+    uint32_t m_Next = 0;
+    ContactStreamPoint m_Point;
 };
 
 // A pair reported after one of its shapes or actors left the scene: the address stays a key for
@@ -61,6 +83,10 @@ enum ContactPairFlag : uint8_t
 {
     eREMOVED_SHAPE_0 = 1,
     eREMOVED_SHAPE_1 = 2,
+    // The stream is followed by one normal impulse per point.
+    eINTERNAL_HAS_IMPULSES = 0x20,
+    // The points were made with the shapes the other way round: their face indices are swapped.
+    eINTERNAL_CONTACTS_ARE_FLIPPED = 0x40,
 };
 enum ContactPairHeaderFlag : uint8_t
 {
@@ -80,9 +106,15 @@ struct ContactPair
     uint16_t events = 0;
     uint8_t flags = 0;
     uint32_t contactCount = 0;
-    // The pair's contact points of the step (contactCount of them), when they were asked for.
-    const ContactPairPoint* points = nullptr;
+    // The pair's contact points of the step (contactCount of them), when they were asked for:
+    // read with a ContactStreamIterator; with eINTERNAL_HAS_IMPULSES the impulses follow.
+    const uint8_t* contactStream = nullptr;
+    uint32_t contactStreamSize = 0;
 };
+
+// The stream's impulse array, which starts at the stream's size padded to 16 bytes; null when the
+// pair carries none.
+const float* ContactImpulses(const ContactPair& pair);
 
 struct ContactPairHeader
 {

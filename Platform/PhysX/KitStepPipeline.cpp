@@ -1,5 +1,7 @@
 #include "Platform/PhysX/KitStepPipeline.h"
 
+#include "Platform/PhysX/KitContactStream.h"
+
 #include "Platform/PhysX/KitGeometryQuery.h"
 #include "Platform/PhysX/KitScene.h"
 #include "Platform/PhysX/KitShape.h"
@@ -48,8 +50,8 @@ void StepEvents::clear()
     triggers.clear();
     contactHeaders.clear();
     contactPairs.clear();
-    contactPoints.clear();
-    contactPointStarts.clear();
+    contactStreams.clear();
+    contactStreamStarts.clear();
     woken.clear();
     fellAsleep.clear();
 }
@@ -380,16 +382,13 @@ void StepPipeline::recordPairEvents()
         pair.shapes[0] = state.shapes[0];
         pair.shapes[1] = state.shapes[1];
         pair.events = status;
-        m_Events.contactPointStarts.push_back(static_cast<uint32_t>(m_Events.contactPoints.size()));
+        m_Events.contactStreamStarts.push_back(static_cast<uint32_t>(m_Events.contactStreams.size()));
         if (manifold != nullptr && (state.pairFlags & eNOTIFY_CONTACT_POINTS) != 0)
         {
-            for (uint32_t point = 0; point < manifold->pointCount; ++point)
-            {
-                m_Events.contactPoints.push_back(ContactPairPoint{manifold->points[point].position,
-                                                                  manifold->points[point].separation, manifold->normal,
-                                                                  manifold->normal * state.normalImpulses[point]});
-            }
             pair.contactCount = manifold->pointCount;
+            pair.contactStreamSize = static_cast<uint32_t>(manifold->pointCount * sizeof(ContactStreamPoint));
+            pair.flags |= eINTERNAL_HAS_IMPULSES;
+            AppendContactStream(m_Events.contactStreams, *manifold, state.normalImpulses);
         }
         m_Events.contactHeaders.push_back(header);
         m_Events.contactPairs.push_back(pair);
@@ -434,7 +433,8 @@ void StepPipeline::deliverEvents(SimulationEventCallback* callback)
     for (size_t index = 0; index < m_Events.contactPairs.size(); ++index)
     {
         ContactPair& pair = m_Events.contactPairs[index];
-        pair.points = pair.contactCount > 0 ? &m_Events.contactPoints[m_Events.contactPointStarts[index]] : nullptr;
+        pair.contactStream =
+            pair.contactCount > 0 ? &m_Events.contactStreams[m_Events.contactStreamStarts[index]] : nullptr;
         callback->onContact(m_Events.contactHeaders[index], &pair, 1);
     }
     if (!m_Events.woken.empty())

@@ -65,9 +65,10 @@ struct StepEvents
     KitArray<TriggerPair> triggers;
     KitArray<ContactPairHeader> contactHeaders;
     KitArray<ContactPair> contactPairs;
-    KitArray<ContactPairPoint> contactPoints;
-    // Where each contact pair's points start in contactPoints.
-    KitArray<uint32_t> contactPointStarts;
+    // The contact pairs' streams, each padded to 16 bytes, its impulses after it.
+    KitArray<uint8_t> contactStreams;
+    // Where each contact pair's stream starts in contactStreams.
+    KitArray<uint32_t> contactStreamStarts;
     KitArray<Actor*> woken;
     KitArray<Actor*> fellAsleep;
     void clear();

@@ -130,14 +130,18 @@ void PhysicsManager::onContact(const kit3d::ContactPairHeader& header, const kit
         report.bodyB = header.actors[1] != nullptr ? static_cast<Rigidbody*>(header.actors[1]->userData) : nullptr;
         report.colliderA = ColliderOf(pair.shapes[0]);
         report.colliderB = ColliderOf(pair.shapes[1]);
-        const uint32_t recorded =
-            pair.points != nullptr ? std::min(pair.contactCount, CollisionReport::kMaxContacts) : 0;
-        for (uint32_t point = 0; point < recorded; ++point)
+        // The first contacts of the stream, in stream order; their impulses follow the stream.
+        const float* impulses = kit3d::ContactImpulses(pair);
+        uint32_t recorded = 0;
+        for (kit3d::ContactStreamIterator contacts(pair.contactStream,
+                                                   pair.contactStream != nullptr ? pair.contactStreamSize : 0);
+             contacts.hasNextContact() && recorded < CollisionReport::kMaxContacts; ++recorded)
         {
-            const kit3d::ContactPairPoint& contact = pair.points[point];
-            report.contacts[point] = CollisionContact{report.colliderA, report.colliderB, FromKit(contact.position),
-                                                      FromKit(contact.normal)};
-            report.impulse += FromKit(contact.impulse);
+            contacts.nextContact();
+            const Vector3f normal = FromKit(contacts.getContactNormal());
+            report.contacts[recorded] =
+                CollisionContact{report.colliderA, report.colliderB, FromKit(contacts.getContactPoint()), normal};
+            report.impulse += normal * (impulses != nullptr ? impulses[recorded] : 0.0f);
         }
         report.contactCount = recorded;
         report.relativeVelocity = LinearVelocityOf(header.actors[0]) - LinearVelocityOf(header.actors[1]);

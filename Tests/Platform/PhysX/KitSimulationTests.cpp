@@ -304,3 +304,85 @@ TEST_F(KitHullSimulationTest, TwoHullsStackOnAMeshFloorForFiveSeconds)
     }
 }
 }
+
+namespace kit3d::test
+{
+namespace
+{
+// What one contact pair's stream held, copied during the callback.
+class StreamRecorder : public SimulationEventCallback
+{
+public:
+    void onConstraintBreak(ConstraintInfo*, uint32_t) override {}
+    void onWake(Actor**, uint32_t) override {}
+    void onSleep(Actor**, uint32_t) override {}
+    void onTrigger(TriggerPair* pairs, uint32_t count) override
+    {
+        // A shape that left the scene is still there to be named during this fetch.
+        for (uint32_t i = 0; i < count; ++i)
+            removedShapeKinds.push_back(static_cast<int>(pairs[i].otherShape->getGeometryType()));
+    }
+    void onContact(const ContactPairHeader&, const ContactPair* pairs, uint32_t count) override
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const ContactPair& pair = pairs[i];
+            streamSize = pair.contactStreamSize;
+            hasImpulses = (pair.flags & eINTERNAL_HAS_IMPULSES) != 0;
+            points.clear();
+            for (ContactStreamIterator contacts(pair.contactStream, pair.contactStreamSize); contacts.hasNextContact();)
+            {
+                contacts.nextContact();
+                points.push_back(contacts.getContactNormal());
+            }
+            impulseSum = 0.0f;
+            if (const float* impulses = ContactImpulses(pair))
+                for (size_t p = 0; p < points.size(); ++p)
+                    impulseSum += impulses[p];
+        }
+    }
+    uint32_t streamSize = 0;
+    bool hasImpulses = false;
+    std::vector<Vec3> points;
+    float impulseSum = 0.0f;
+    std::vector<int> removedShapeKinds;
+};
+}
+
+TEST_F(KitSimulationTest, AContactPairStreamsItsPointsAndTheirImpulsesFollowAtTheStreamsPaddedEnd)
+{
+    CreateScene(m_InlineDispatcher, &CountingShader);
+    StreamRecorder stream;
+    m_Scene->setSimulationEventCallback(&stream);
+    Ground();
+    AddDynamic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(Vec3(0, 0.5f, 0)), 2.0f);
+    Run(0.5f);
+    ASSERT_EQ(stream.points.size(), 4u) << "a box resting on a box";
+    EXPECT_EQ(stream.streamSize, 4u * sizeof(ContactStreamPoint));
+    EXPECT_TRUE(stream.hasImpulses);
+    for (const Vec3& normal : stream.points)
+        EXPECT_NEAR(std::fabs(normal.y), 1.0f, 1e-4f);
+    // At rest the impulses of a step carry the box's weight over the step.
+    EXPECT_NEAR(stream.impulseSum, 2.0f * 9.81f * kStep, 0.02f);
+    s_ShaderCalls = 0;
+}
+
+TEST_F(KitSimulationTest, AShapeDetachedFromItsActorStaysReadableUntilTheNextFetchHasReportedItsLoss)
+{
+    StreamRecorder events;
+    m_Scene->setSimulationEventCallback(&events);
+    AddStatic(BoxGeometry(Vec3(2, 2, 2)), Transform(Vec3(0, 0, 0)), eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE);
+    RigidDynamic* ball = AddDynamic(SphereGeometry(0.25f), Transform(Vec3(0, 0, 0)));
+    ball->setActorFlag(eDISABLE_GRAVITY, true);
+    Step();
+    ASSERT_EQ(events.removedShapeKinds.size(), 1u) << "the ball entered";
+    ball->detachShape(*FirstShape(*ball));
+    const int liveDetached = m_Allocator.liveBlocks();
+    Step();
+    ASSERT_EQ(events.removedShapeKinds.size(), 2u) << "the loss is reported";
+    EXPECT_EQ(events.removedShapeKinds[1], static_cast<int>(GeometryType::eSPHERE))
+        << "the detached shape still reads during the fetch";
+    EXPECT_EQ(m_Allocator.liveBlocks(), liveDetached - 1) << "and is freed after it";
+    m_Scene->setSimulationEventCallback(nullptr);
+}
+}
