@@ -1,5 +1,6 @@
 #include "Tests/Support/LocalizationTestSupport.h"
 
+#include "Game/Model/Screens/TimeFormat.h"
 #include "Platform/Corvane/String.h"
 
 namespace kestrum::test
@@ -25,5 +26,16 @@ void UseLocalizedTexts(Localization::Texts* texts)
     Localization::languages = Localization::Names::New(1);
     (*Localization::languages)[0] = name;
     Localization::oneLanguageTexts = texts;
+}
+
+void UseShortTimeLabels()
+{
+    if (Localization::oneLanguageTexts == nullptr)
+        UseLocalizedTexts(Localization::Texts::New());
+    static constexpr const char* kLabels[TimeFormat::kLabelCount] = {"s", "s", "m", "m", "h", "h", "d", "d"};
+    for (int32_t i = 0; i < TimeFormat::kLabelCount; ++i)
+        Localization::oneLanguageTexts->set_Item(corvane::String::New(TimeFormat::kShortKeys[i]),
+                                                 corvane::String::New(kLabels[i]));
+    TimeFormat::OnLanguageChanged();
 }
 }

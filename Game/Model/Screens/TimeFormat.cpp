@@ -3,6 +3,7 @@
 #include "Game/Model/Presentation/Localization.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/EventSubscription.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Math.h"
@@ -14,60 +15,121 @@
 
 namespace
 {
-const struct
-{
-    int64_t seconds;
-    const char* suffix;
-} kUnits[] = {{86400, "d"}, {3600, "h"}, {60, "m"}, {1, "s"}};
+constexpr int64_t kUnitSeconds[] = {86400, 3600, 60, 1};
 constexpr int32_t kLastUnit = 3;
+// The even label of a unit is its plural, the odd one follows a count of 0 or 1.
+constexpr int32_t kDaysLabel = 6;
 
 int64_t WholeSeconds(System::TimeSpan span)
 {
     return span.get_Ticks() > 0 ? span.get_Ticks() / System::TimeSpan::kTicksPerSecond : 0;
 }
-}
 
-corvane::String* TimeFormat::FormatDuration(System::TimeSpan span, int32_t maxUnits)
+TimeFormat::Labels* KeysOf(const char* const (&keys)[TimeFormat::kLabelCount])
 {
-    int64_t left = WholeSeconds(span);
-    std::string text;
-    int32_t shown = 0;
-    for (const auto& unit : kUnits)
-    {
-        const int64_t count = left / unit.seconds;
-        left %= unit.seconds;
-        if ((count == 0 && shown == 0) || shown >= maxUnits)
-            continue;
-        // Once a larger unit is shown, the smaller ones count toward the limit even at zero.
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(count) + unit.suffix;
-        ++shown;
-    }
-    return corvane::String::New(text.empty() ? "0s" : text.c_str());
+    auto* table = TimeFormat::Labels::New(TimeFormat::kLabelCount);
+    for (int32_t i = 0; i < TimeFormat::kLabelCount; ++i)
+        (*table)[i] = corvane::String::New(keys[i]);
+    return table;
 }
 
-corvane::String* TimeFormat::FormatDurationTo(System::TimeSpan span, int32_t lastUnit, int32_t maxUnits)
+std::string LabelOf(TimeFormat::Labels* labels, int32_t index)
+{
+    corvane::String* label = labels != nullptr && index < labels->get_Length() ? (*labels)[index] : nullptr;
+    return label != nullptr ? label->ToUtf8() : std::string();
+}
+}
+
+void TimeFormat::EnsureTables()
+{
+    if (labelTable1 != nullptr)
+        return;
+    keyTable1 = KeysOf(kShortKeys);
+    keyTable2 = KeysOf(kMediumKeys);
+    keyTable3 = KeysOf(kLongKeys);
+    LocalizeTables();
+    languageHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<LocalizeNotification>(), nullptr,
+                                       *corvane::ClassOf<TimeFormat>().FindMethod("OnLanguageChanged", 0));
+    EventSubscription::Connect(Localization::LanguageChanged, languageHandler);
+}
+
+void TimeFormat::LocalizeTables()
+{
+    labelTable1 = LocalizeAll(keyTable1);
+    labelTable2 = LocalizeAll(keyTable2);
+    labelTable3 = LocalizeAll(keyTable3);
+}
+
+void TimeFormat::OnLanguageChanged()
+{
+    if (keyTable1 == nullptr)
+        EnsureTables();
+    else
+        LocalizeTables();
+}
+
+TimeFormat::Labels* TimeFormat::LocalizeAll(Labels* keys)
+{
+    if (keys == nullptr)
+        return nullptr;
+    auto* texts = Labels::New(keys->get_Length());
+    for (int32_t i = 0; i < keys->get_Length(); ++i)
+        (*texts)[i] = (*keys)[i] != nullptr ? Localization::Get((*keys)[i]) : nullptr;
+    return texts;
+}
+
+corvane::String* TimeFormat::FormatDuration(System::TimeSpan span, int32_t lastUnit, int32_t maxParts, bool space)
+{
+    EnsureTables();
+    return FormatUnits(span, labelTable1, lastUnit, maxParts, space);
+}
+
+corvane::String* TimeFormat::FormatDurationMedium(System::TimeSpan span, int32_t lastUnit, int32_t maxParts, bool space)
+{
+    EnsureTables();
+    return FormatUnits(span, labelTable2, lastUnit, maxParts, space);
+}
+
+corvane::String* TimeFormat::FormatDurationLong(System::TimeSpan span, int32_t lastUnit, int32_t maxParts, bool space)
+{
+    EnsureTables();
+    return FormatUnits(span, labelTable3, lastUnit, maxParts, space);
+}
+
+corvane::String* TimeFormat::FormatUnits(System::TimeSpan span, Labels* labels, int32_t lastUnit, int32_t maxParts,
+                                         bool space)
 {
     const int32_t last = std::clamp(lastUnit, 0, kLastUnit);
-    const int32_t parts = std::max(1, maxUnits);
+    const int32_t parts = std::max(1, maxParts);
     int64_t left = WholeSeconds(span);
     std::string text;
     int32_t shown = 0;
-    for (int32_t unit = 0; unit <= last; ++unit)
+    for (int32_t unit = 0; unit <= kLastUnit; ++unit)
     {
-        const int64_t count = left / kUnits[unit].seconds;
-        left %= kUnits[unit].seconds;
+        const int64_t count = left / kUnitSeconds[unit];
+        left %= kUnitSeconds[unit];
         // Zero units are left out, but something is always shown.
-        const bool written = (count >= 1 && shown < parts) || (unit == last && shown == 0);
+        const bool written = (count >= 1 && unit <= last && shown < parts) || (unit == last && shown == 0);
         if (!written)
             continue;
         if (!text.empty())
             text += ' ';
-        text += std::to_string(count) + kUnits[unit].suffix;
+        text += std::to_string(count);
+        if (space)
+            text += ' ';
+        text += LabelOf(labels, kDaysLabel - 2 * unit + (count < 2 ? 1 : 0));
         ++shown;
     }
     return corvane::String::New(text.c_str());
+}
+
+corvane::String* TimeFormat::WithCount(corvane::String* text, int32_t count, bool force)
+{
+    if (count <= 0 && !force)
+        return text;
+    const std::string body = text != nullptr ? text->ToUtf8() : std::string();
+    return corvane::String::New((kCountBefore + std::to_string(count) + kCountAfter + body + kCountEnd).c_str());
 }
 
 namespace
@@ -77,37 +139,59 @@ std::string Formatted(double value, const char* format)
     return corvane::FormatNumber(corvane::NumberValue::Of(value), format);
 }
 
-corvane::String* PercentOf(double a, bool wholeStep, bool shortStep)
+// The formats of one percent formatter: the whole-number step's (none: no such step) and the one
+// below it.
+struct PercentFormats
+{
+    const char* whole;
+    const char* fraction;
+};
+constexpr PercentFormats kPercent{TimeFormat::kWholeFormat, TimeFormat::kFractionFormat};
+constexpr PercentFormats kPercentAlt{TimeFormat::kWholeAltFormat, TimeFormat::kFractionAltFormat};
+constexpr PercentFormats kPercentPlain{nullptr, TimeFormat::kPlainFormat};
+constexpr PercentFormats kPercentPlainAlt{nullptr, TimeFormat::kPlainAltFormat};
+
+corvane::String* PercentOf(double a, const PercentFormats& formats, bool shortStep)
 {
     std::string text;
     if (shortStep && a >= TimeFormat::kShortPercentFrom)
         text = NumberFormat::FormatShort(corvane::String::New(TimeFormat::kShortFormat), a)->ToUtf8();
-    else if (wholeStep && System::Math::Abs(a) >= 1.0)
-        text = Formatted(System::Math::Round(a), TimeFormat::kWholeFormat);
+    else if (formats.whole != nullptr && System::Math::Abs(a) >= 1.0)
+        text = Formatted(System::Math::Round(a), formats.whole);
     else
-        text = Formatted(a, wholeStep ? TimeFormat::kFractionFormat : TimeFormat::kPlainFormat);
+        text = Formatted(a, formats.fraction);
     return corvane::String::New((text + TimeFormat::kPercentSuffix).c_str());
 }
 
-corvane::String* PercentText(float x, bool wholeStep)
+corvane::String* PercentText(float x, const PercentFormats& formats)
 {
-    return PercentOf(static_cast<double>(x) * 100.0, wholeStep, true);
+    return PercentOf(static_cast<double>(x) * 100.0, formats, true);
 }
 }
 
 corvane::String* TimeFormat::FormatPercent(float x)
 {
-    return PercentText(x, true);
+    return PercentText(x, kPercent);
+}
+
+corvane::String* TimeFormat::FormatPercentAlt(float x)
+{
+    return PercentText(x, kPercentAlt);
 }
 
 corvane::String* TimeFormat::FormatPercentPlain(float x)
 {
-    return PercentText(x, false);
+    return PercentText(x, kPercentPlain);
+}
+
+corvane::String* TimeFormat::FormatPercentPlainAlt(float x)
+{
+    return PercentText(x, kPercentPlainAlt);
 }
 
 corvane::String* TimeFormat::FormatBonusPercent(float x)
 {
-    return PercentOf((static_cast<double>(x) - 1.0) * 100.0, true, false);
+    return PercentOf((static_cast<double>(x) - 1.0) * 100.0, kPercent, false);
 }
 
 corvane::String* TimeFormat::GetKindKey(int32_t kind)
@@ -137,13 +221,23 @@ corvane::String* TimeFormat::Style(corvane::String* text, int32_t style, bool fl
 corvane::String* TimeFormat::FormatClock(System::TimeSpan span)
 {
     const int64_t ticks = span.get_Ticks() > 0 ? span.get_Ticks() : 0;
+    // Partial seconds round up: 4.2 s left shows 5, exactly 4 s shows 4.
     const int64_t seconds = (ticks + System::TimeSpan::kTicksPerSecond - 1) / System::TimeSpan::kTicksPerSecond;
-    char text[32];
-    if (seconds >= 3600)
-        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    char text[64];
+    if (const int64_t days = seconds / 86400; days > 0)
+    {
+        EnsureTables();
+        std::snprintf(text, sizeof text, "%lld%s%s%02lld%s%02lld%s%02lld", static_cast<long long>(days),
+                      LabelOf(labelTable1, kDaysLabel).c_str(), kDaysSeparator,
+                      static_cast<long long>(seconds / 3600 % 24), kClockSeparator,
+                      static_cast<long long>(seconds / 60 % 60), kClockSeparator, static_cast<long long>(seconds % 60));
+    }
+    else if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%lld%s%02lld%s%02lld", static_cast<long long>(seconds / 3600),
+                      kClockSeparator, static_cast<long long>(seconds / 60 % 60), kClockSeparator,
+                      static_cast<long long>(seconds % 60));
     else
-        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+        std::snprintf(text, sizeof text, "%lld%s%02lld", static_cast<long long>(seconds / 60), kClockSeparator,
                       static_cast<long long>(seconds % 60));
     return corvane::String::New(text);
 }
@@ -166,7 +260,15 @@ corvane::String* TimeFormat::FormatLargestUnit(System::TimeSpan span)
 }
 
 CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration),
-                     CORVANE_METHOD(FormatDurationTo), CORVANE_METHOD(FormatPercent),
+                     CORVANE_METHOD(FormatDurationMedium), CORVANE_METHOD(FormatDurationLong),
+                     CORVANE_METHOD(FormatUnits), CORVANE_METHOD(FormatPercentAlt),
+                     CORVANE_METHOD(FormatPercentPlainAlt), CORVANE_METHOD(WithCount), CORVANE_METHOD(LocalizeAll),
+                     CORVANE_METHOD(OnLanguageChanged), CORVANE_STATIC_FIELD(keyTable1, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(keyTable2, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(keyTable3, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(labelTable1, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(labelTable2, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(labelTable3, corvane::kFieldPrivate), CORVANE_METHOD(FormatPercent),
                      CORVANE_METHOD(FormatPercentPlain), CORVANE_METHOD(FormatMultiplier), CORVANE_METHOD(FormatClock),
                      CORVANE_METHOD(FormatBonusPercent), CORVANE_METHOD(GetKindKey), CORVANE_METHOD(GetKindLabel),
                      CORVANE_METHOD(Style), CORVANE_METHOD(FormatLargestUnit))

@@ -72,7 +72,7 @@ void ResetOfferScreen::SetArgs(ScreenArgs* given)
     {
         auto* arguments = corvane::Array<corvane::Object*>::New(1);
         (*arguments)[0] =
-            TimeFormat::FormatDurationTo(System::TimeSpan::FromSeconds(seconds), kTimeLastUnit, kTimeUnits);
+            TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(seconds), kTimeLastUnit, kTimeUnits, false);
         timeText->set_text(Localization::Format(corvane::String::New(kTimeKey), arguments));
         timeText->get_gameObject()->SetActive(seconds > 0.0);
     }

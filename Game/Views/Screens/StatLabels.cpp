@@ -105,7 +105,7 @@ corvane::String* ProgressSummaryLabel::ValueOfKind()
     case 1: return Decimal(corvane::Required(progress.get_StageProgress()).get_HighestStage());
     case 2: return Decimal(counts.GetOrDefault(1));
     case 3: return Decimal(counts.GetOrDefault(2));
-    case 4: return TimeFormat::FormatDurationTo(statistics.GetTotalPlayTime(), TimeFormat::kMinutesUnit, 3);
+    case 4: return TimeFormat::FormatDuration(statistics.GetTotalPlayTime(), TimeFormat::kMinutesUnit, 3, false);
     case 6: return Decimal(counts.GetOrDefault(3));
     case 7: return Decimal(counts.GetOrDefault(4));
     case 8: return Decimal(counts.GetOrDefault(0));
@@ -123,8 +123,8 @@ corvane::String* ProgressSummaryLabel::ValueOfKind()
     case 16: return showCoin(CoinOfTier(coins.tier))->Format(true, statistics.EarnedMain);
     case 17: return Short(statistics.EarnedKind1);
     case 18:
-        return TimeFormat::FormatDurationTo(System::DateTime::get_UtcNow() - statistics.FirstStart,
-                                            TimeFormat::kMinutesUnit, 3);
+        return TimeFormat::FormatDuration(System::DateTime::get_UtcNow() - statistics.FirstStart,
+                                          TimeFormat::kMinutesUnit, 3, false);
     default: return nullptr;
     }
 }

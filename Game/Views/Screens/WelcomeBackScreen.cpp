@@ -181,8 +181,8 @@ void WelcomeBackScreen::Setup()
     if (Object::op_Implicit(capLabel))
     {
         auto* arguments = corvane::Array<corvane::Object*>::New(1);
-        (*arguments)[0] =
-            TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(std::max(0.0, maxAwaySeconds)), kDurationUnits);
+        (*arguments)[0] = TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(std::max(0.0, maxAwaySeconds)),
+                                                     TimeFormat::kSecondsUnit, kDurationUnits, false);
         capLabel->set_text(Localization::Format(corvane::String::New(kCapKey), arguments));
     }
     UpdateStatBonus();
@@ -340,8 +340,8 @@ float WelcomeBackScreen::Eased(float t)
 
 void WelcomeBackScreen::ShowRemainingDuration(double seconds)
 {
-    ShowOn(durationLabel,
-           TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(std::max(0.0, seconds)), kDurationUnits));
+    ShowOn(durationLabel, TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(std::max(0.0, seconds)),
+                                                     TimeFormat::kSecondsUnit, kDurationUnits, false));
 }
 
 void WelcomeBackScreen::CountUpWithinCap(float duration)
@@ -446,7 +446,8 @@ void WelcomeBackScreen::UpdateAmounts()
 
 void WelcomeBackScreen::UpdateDuration()
 {
-    ShowOn(durationLabel, TimeFormat::FormatDuration(Earnings().get_AwayTime(), kDurationUnits));
+    ShowOn(durationLabel,
+           TimeFormat::FormatDuration(Earnings().get_AwayTime(), TimeFormat::kSecondsUnit, kDurationUnits, false));
 }
 
 void WelcomeBackScreen::Collect()

@@ -148,7 +148,8 @@ void LevelledEntryScreen::OnOpen(ScreenArgs* args)
     {
         const double cap = Progression::GetElapsedTimeCap(Game::get_Progress());
         SetEntryText(timeCapLabel,
-                     FormatWith(kTimeCapKey, TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(cap), 1)));
+                     FormatWith(kTimeCapKey, TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(cap),
+                                                                        TimeFormat::kHoursUnit, kTimeCapParts, false)));
     }
     RefreshActions();
 }

@@ -58,6 +58,8 @@ public:
     static constexpr char kLevelKey[] = "entry.level";
     static constexpr char kMaxLevelKey[] = "entry.max_level";
     static constexpr char kTimeCapKey[] = "entry.time_cap";
+    // The cap reads in whole hours and every larger unit: "30h" stays "1d 6h".
+    static constexpr int32_t kTimeCapParts = 2147483647;
     static constexpr char kTakeKey[] = "entry.take";
     static constexpr char kLevelUpKey[] = "entry.level_up";
     static constexpr char kResetTitleKey[] = "entry.reset.title";

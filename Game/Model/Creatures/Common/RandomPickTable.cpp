@@ -23,8 +23,9 @@ corvane::String* RandomPickRow::GetDurationText(int32_t style)
 {
     if (flag || group <= 0)
         return TimeFormat::Style(Localization::Get(corvane::String::New(kPermanentKey)), style, false);
-    corvane::String* duration =
-        TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(group), kDurationUnits)->ToUpperInvariant();
+    corvane::String* duration = TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(group),
+                                                           TimeFormat::kSecondsUnit, kDurationUnits, false)
+                                    ->ToUpperInvariant();
     auto* arguments = corvane::Array<corvane::Object*>::New(1);
     (*arguments)[0] = TimeFormat::Style(duration, style, false);
     return Localization::Format(corvane::String::New(kDurationKey), arguments);

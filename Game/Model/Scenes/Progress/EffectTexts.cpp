@@ -33,7 +33,8 @@ int32_t Truncated(float value)
 
 corvane::String* DurationText(double seconds)
 {
-    return TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(seconds), StatBonusRow::kDurationUnits);
+    return TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(seconds), TimeFormat::kSecondsUnit,
+                                      StatBonusRow::kDurationUnits, false);
 }
 
 int32_t LevelOf(LevelledEntry* entry)

@@ -65,7 +65,8 @@ corvane::String* SessionBase::FormatZoneBestTime(int32_t zone)
     if (!HasZoneBestTime(zone))
         return corvane::String::New("");
     const double seconds = System::Math::Round(static_cast<double>(GetZoneBestTime(zone)));
-    return TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(seconds), kBestTimeUnits);
+    return TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(seconds), TimeFormat::kSecondsUnit, kBestTimeUnits,
+                                      false);
 }
 
 CORVANE_DEFINE_CLASS(SessionChangedHandler, GameAssembly, "", "SessionChangedHandler",

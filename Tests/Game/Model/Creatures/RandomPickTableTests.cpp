@@ -83,6 +83,7 @@ TEST_F(RandomPickTableTest, AnEffectsTextsStyleTheBonusAndShowATimedDurationInUp
     texts->Add(corvane::String::New(RandomPickRow::kPermanentKey), corvane::String::New("Permanent"));
     texts->Add(corvane::String::New("bonus.damage"), corvane::String::New("+{0} damage"));
     kestrum::test::UseLocalizedTexts(texts);
+    kestrum::test::UseShortTimeLabels();
     RandomPickRow* row = (*m_Table->rows)[1];
     const struct
     {
@@ -90,7 +91,7 @@ TEST_F(RandomPickTableTest, AnEffectsTextsStyleTheBonusAndShowATimedDurationInUp
         int32_t seconds;
         int32_t style;
         const char* text;
-    } cases[] = {{false, 5400, 0, "For 1H 30M 0S"},  {false, 90061, 0, "For 1D 1H 1M"},
+    } cases[] = {{false, 5400, 0, "For 1H 30M"},     {false, 90061, 0, "For 1D 1H 1M"},
                  {false, 45, 1, "For [b]45S[/b]"},   {true, 600, 0, "Permanent"},
                  {true, 600, 2, "[b]Permanent[/b]"}, {false, 0, 0, "Permanent"},
                  {false, -30, 1, "[b]Permanent[/b]"}};

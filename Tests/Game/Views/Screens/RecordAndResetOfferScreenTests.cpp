@@ -287,12 +287,13 @@ TEST_F(RecordAndResetOfferScreenTest, TheLastFullRunsTimeShowsOnlyWhenARunWasRec
         EXPECT_NE(screen->get_Args(), nullptr);
         EXPECT_EQ(screen->timeText->get_gameObject()->get_activeSelf(), c.shown);
         const std::string duration =
-            TimeFormat::FormatDurationTo(System::TimeSpan::FromSeconds(c.seconds), 3, 2)->ToUtf8();
+            TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(c.seconds), 3, 2, false)->ToUtf8();
         EXPECT_EQ(Shown(screen->timeText), "Last run: " + duration);
         screen->CloseNow(false);
         Gone(screen);
     }
-    EXPECT_EQ(TimeFormat::FormatDurationTo(System::TimeSpan::FromSeconds(3725.0), 3, 2)->ToUtf8(), "1h 2m");
+    kestrum::test::UseShortTimeLabels();
+    EXPECT_EQ(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(3725.0), 3, 2, false)->ToUtf8(), "1h 2m");
 }
 
 TEST_F(RecordAndResetOfferScreenTest, ConfirmingResetsOnceAndClosesWithTrueAndARefusedResetStaysOpen)

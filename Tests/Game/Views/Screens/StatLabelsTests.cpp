@@ -70,6 +70,7 @@ TEST(TimeFormatPercent, PercentagesMultipliersAndTheShortFormOfHugeOnes)
 
 TEST(TimeFormatUnits, NonZeroUnitsDownToTheLastUnitAndAtLeastZeroOfIt)
 {
+    kestrum::test::UseShortTimeLabels();
     const struct
     {
         double seconds;
@@ -84,7 +85,7 @@ TEST(TimeFormatUnits, NonZeroUnitsDownToTheLastUnitAndAtLeastZeroOfIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.seconds << " s, last unit " << c.last << ", " << c.parts << " parts");
-        EXPECT_EQ(Utf8(TimeFormat::FormatDurationTo(System::TimeSpan::FromSeconds(c.seconds), c.last, c.parts)),
+        EXPECT_EQ(Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(c.seconds), c.last, c.parts, false)),
                   c.text);
     }
 }
@@ -96,6 +97,7 @@ protected:
     {
         ScreenFixture::SetUp();
         kestrum::test::ForgetLocalization();
+        kestrum::test::UseShortTimeLabels();
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>(12);
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);

@@ -433,7 +433,9 @@ TEST_F(WelcomeBackScreenTest, TwiceTheCapFillsTheBarInTheFirstHalfAndTheBonusCou
     RunSeconds(2.0);
     EXPECT_EQ(Bar(screen), 1.0f);
     EXPECT_EQ(screen->durationLabel->get_text()->ToUtf8(),
-              TimeFormat::FormatDuration(System::TimeSpan::get_Zero(), WelcomeBackScreen::kDurationUnits)->ToUtf8());
+              TimeFormat::FormatDuration(System::TimeSpan::get_Zero(), TimeFormat::kSecondsUnit,
+                                         WelcomeBackScreen::kDurationUnits, false)
+                  ->ToUtf8());
 
     screen->CountUpBonus(1.0f);
     EXPECT_EQ(screen->shownAmount, 3600.0);

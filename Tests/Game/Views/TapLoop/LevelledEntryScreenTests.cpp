@@ -185,11 +185,12 @@ TEST_F(LevelledEntryScreenTest, AtItsMaximumTheEntryShowsTheMaxedMarkerTheTimeCa
     EXPECT_FALSE(Active(screen->levelUpGroup));
     EXPECT_TRUE(Active(screen->maxedMarker));
     EXPECT_TRUE(screen->timeCapLabel->get_gameObject()->get_activeSelf()) << "this entry shows the time cap";
-    EXPECT_NE(Shown(screen->timeCapLabel)
-                  .find(TimeFormat::FormatDuration(
-                            System::TimeSpan::FromSeconds(Progression::GetElapsedTimeCap(m_Progress)), 1)
-                            ->ToUtf8()),
-              std::string::npos)
+    EXPECT_NE(
+        Shown(screen->timeCapLabel)
+            .find(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(Progression::GetElapsedTimeCap(m_Progress)),
+                                             TimeFormat::kHoursUnit, LevelledEntryScreen::kTimeCapParts, false)
+                      ->ToUtf8()),
+        std::string::npos)
         << Shown(screen->timeCapLabel);
 
     LevelledEntryScreen* purchase = Open(5);

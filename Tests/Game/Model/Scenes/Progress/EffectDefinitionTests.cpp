@@ -42,6 +42,7 @@ protected:
         table->Add(EffectText("short"), EffectText("{0}|{3}|{5}|{6}"));
         table->Add(EffectText("name"), EffectText("Fury"));
         kestrum::test::UseLocalizedTexts(table);
+        kestrum::test::UseShortTimeLabels();
         m_Row = static_cast<StatBonusRow*>(corvane::NewObject(corvane::ClassOf<StatBonusRow>()));
     }
     void TearDown() override
@@ -108,7 +109,7 @@ TEST_F(EffectDefinitionTest, DescribePassesItsNineArgumentsInOrder)
     } cases[] = {
         {0.0f, false, false, "25%|0|0|+25%||3|0.25|x|+0s"},
         {90.0f, false, true, "25%|90|0|+25%|1m 30s|3|0.25|x|+0s"},
-        {90.0f, true, false, "25%|180|0|+25%|3m 0s|3|0.25|x|+0s"},
+        {90.0f, true, false, "25%|180|0|+25%|3m|3|0.25|x|+0s"},
     };
     m_Progress->get_Stats()->SetEntry(StatEntry::New(9, 2.0f, 1.0f, false));
     m_Row->statId = 9;

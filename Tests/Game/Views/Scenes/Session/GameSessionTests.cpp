@@ -32,6 +32,7 @@
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -227,7 +228,9 @@ TEST_F(GameSessionTest, ZoneQueriesAnswerFromTheRecordsAndBestTimesFormatInWhole
     Game::StartSession();
     GameSession* session = Game::get_Session();
     EXPECT_EQ(Utf8(session->FormatZoneBestTime(2)), "");
-    const std::string sixtyTwo = Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(62.0), 3));
+    kestrum::test::UseShortTimeLabels();
+    const std::string sixtyTwo =
+        Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(62.0), TimeFormat::kSecondsUnit, 3, false));
     EXPECT_EQ(sixtyTwo, "1m 2s");
     ZoneBestTimes* times = session->get_Progress()->get_ZoneBestTimes();
     for (float best : {61.5f, 62.5f})
@@ -278,17 +281,20 @@ TEST_F(GameSessionTest, AnotherAccountsSessionAnswersTheBaseResults)
 
 TEST_F(GameSessionTest, DurationsShowTheLargestUnitsUpToTheLimit)
 {
+    kestrum::test::UseShortTimeLabels();
     const struct
     {
         double seconds;
         int32_t units;
         const char* text;
-    } cases[] = {{0.0, 3, "0s"},       {-5.0, 3, "0s"},          {45.0, 3, "45s"}, {3600.0, 3, "1h 0m 0s"},
+    } cases[] = {{0.0, 3, "0s"},       {-5.0, 3, "0s"},          {45.0, 3, "45s"}, {3600.0, 3, "1h"},
                  {3725.0, 2, "1h 2m"}, {90061.0, 3, "1d 1h 1m"}, {59.9, 3, "59s"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.seconds);
-        EXPECT_EQ(Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(c.seconds), c.units)), c.text);
+        EXPECT_EQ(Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(c.seconds), TimeFormat::kSecondsUnit,
+                                                  c.units, false)),
+                  c.text);
     }
 }
 
