@@ -118,6 +118,7 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"reset.confirm.heroes", 1},
     {"reset.run_number", 1},
     {"reset.reward", 1},
+    {"teaser.quests.detail", 1},
 };
 
 // Composite placeholders ("{0}", "{1:N0}") and numbered replacements ("$1").

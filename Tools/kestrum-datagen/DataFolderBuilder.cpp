@@ -312,6 +312,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
             ListResource(*managers.resources, prefab.path.substr(std::strlen(kResourcesFolder)),
                          *objects.LastRoots()[0]);
     }
+    assets.CompleteScriptAssets();
     objects.FillFields(references);
     objects.ActivateMarked();
     // Lightmaps name texture assets, so they are described once the assets are known.

@@ -309,12 +309,19 @@ DescribedAssets::DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& 
 
 void DescribedAssets::Build(const Json* assets, ResourceManager* resources, const DescribedBundles& bundles)
 {
-    BuildEntries(assets, "assets", resources, &bundles);
+    BuildEntries(assets, "assets", resources, &bundles, true);
+}
+
+void DescribedAssets::CompleteScriptAssets()
+{
+    for (const auto& fill : m_ScriptFieldFills)
+        fill();
+    m_ScriptFieldFills.clear();
 }
 
 void DescribedAssets::BuildBuiltin(const Json* assets)
 {
-    BuildEntries(assets, kBuiltinAssetsKey, nullptr, nullptr);
+    BuildEntries(assets, kBuiltinAssetsKey, nullptr, nullptr, false);
     if (m_References.FindAsset(kGameSkinName) != nullptr)
         return;
     // Every data folder holds the GUI's default skin; undescribed, it is the skin class's own
@@ -323,11 +330,11 @@ void DescribedAssets::BuildBuiltin(const Json* assets)
     skin.AddMember("script", rapidjson::StringRef(kGameSkinScript), skin.GetAllocator());
     rapidjson::Document entries(rapidjson::kObjectType);
     entries.AddMember(rapidjson::StringRef(kGameSkinName), skin, entries.GetAllocator());
-    BuildEntries(&entries, kBuiltinAssetsKey, nullptr, nullptr);
+    BuildEntries(&entries, kBuiltinAssetsKey, nullptr, nullptr, false);
 }
 
 void DescribedAssets::BuildEntries(const Json* assets, const char* member, ResourceManager* resources,
-                                   const DescribedBundles* bundles)
+                                   const DescribedBundles* bundles, bool deferScriptFields)
 {
     if (assets == nullptr)
         return;
@@ -404,5 +411,15 @@ void DescribedAssets::BuildEntries(const Json* assets, const char* member, Resou
         return m_References.Resolve(reference, type, path, instanceID);
     };
     for (const MadeAsset& asset : made)
-        FillDescribedFields(*asset.object, *asset.json, kAssetKeys, asset.scriptClass, resolve, m_Faults, asset.path);
+    {
+        const auto fill = [this, asset, resolve] {
+            FillDescribedFields(*asset.object, *asset.json, kAssetKeys, asset.scriptClass, resolve, m_Faults,
+                                asset.path);
+        };
+        // A script asset may name a prefab, which is made after the assets.
+        if (deferScriptFields && asset.scriptClass != nullptr)
+            m_ScriptFieldFills.push_back(fill);
+        else
+            fill();
+    }
 }

@@ -4,7 +4,9 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class DataFolderWriter;
 class DescribedBundles;
@@ -50,7 +52,10 @@ public:
     // Makes the assets of the description (a missing "assets" is none), listing those of the
     // resources in resources; an asset a bundle holds goes into the bundle's file. Faults are
     // recorded.
+    // The fields of its script assets are filled by CompleteScriptAssets, once the prefabs they may
+    // name are made.
     void Build(const rapidjson::Value* assets, ResourceManager* resources, const DescribedBundles& bundles);
+    void CompleteScriptAssets();
     // Makes the description's "builtinAssets": {"NAME": {...}}, assets as above placed in the
     // built-in resource file under the local identifier its table gives the name and the asset's
     // class (a name the table lacks is a fault; shaders, fonts, materials and clips are not described
@@ -66,7 +71,7 @@ private:
 
     // bundles is null for the built-in resources.
     void BuildEntries(const rapidjson::Value* assets, const char* member, ResourceManager* resources,
-                      const DescribedBundles* bundles);
+                      const DescribedBundles* bundles, bool deferScriptFields);
     bool BuiltinEntryFits(const rapidjson::Value& entry, const std::string& path);
 
     DataFolderWriter& m_Writer;
@@ -75,4 +80,5 @@ private:
     DescriptionFaults& m_Faults;
     std::string m_Folder;
     ScriptOfClass m_ScriptOf;
+    std::vector<std::function<void()>> m_ScriptFieldFills;
 };

@@ -1,6 +1,7 @@
 #include "Game/Model/Screens/Teasers/TeaserRegistry.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Model/Screens/Teasers/FeatureTeaserItems.h"
 #include "Game/Model/Screens/Teasers/TeaserConfig.h"
 #include "Game/Model/Screens/Teasers/TeaserItem.h"
 #include "Game/Model/Screens/Teasers/TimeWarpTeaserItem.h"
@@ -16,8 +17,11 @@ void TeaserRegistry::EnsureBuilt()
     kinds = corvane::Array<int32_t>::New(5);
     for (int32_t kind = 0; kind < kinds->get_Length(); ++kind)
         (*kinds)[kind] = kind;
-    // The time warps' is the one built-in item of this build; the other kinds wait for theirs.
+    Register(ItemsTeaserItem::New());
     Register(TimeWarpTeaserItem::New());
+    Register(HeroOfferTeaserItem::New());
+    Register(QuestTeaserItem::New());
+    Register(BoostTeaserItem::New());
     for (int32_t kind : *kinds)
     {
         if (!items->ContainsKey(kind))

@@ -2,12 +2,16 @@
 #include "Game/Model/Configuration/GameConfig.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Scenes/Progress/ClaimCounters.h"
+#include "Game/Model/Screens/HeroOfferHolder.h"
+#include "Game/Model/Screens/Teasers/FeatureTeaserItems.h"
 #include "Game/Model/Screens/Teasers/TeaserConfig.h"
 #include "Game/Model/Screens/Teasers/TeaserItem.h"
 #include "Game/Model/Screens/Teasers/TeaserRegistry.h"
 #include "Game/Model/Shop/ShopCatalog.h"
 #include "Game/Model/Shop/ShopRows.h"
 #include "Game/Model/TapLoop/TapModel.h"
+#include "Game/Views/Screens/Quests/QuestsScreen.h"
+#include "Game/Views/Screens/Teasers/FeatureTeaserViews.h"
 #include "Game/Views/Screens/Teasers/TeaserSlot.h"
 #include "Game/Views/Screens/Teasers/TimeWarpTeaser.h"
 #include "Platform/Corvane/String.h"
@@ -17,6 +21,7 @@
 #include "Tests/Game/Views/Screens/StageWarp/StageWarpFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
+#include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +48,16 @@ public:
     static inline std::vector<int32_t> s_Kinds;
 };
 
+// Notes what the views report.
+class ViewPresses : public corvane::Object
+{
+    CORVANE_CLASS(ViewPresses, corvane::Object)
+
+public:
+    static void OnPressed(TeaserView*, int32_t kind) { s_Kinds.push_back(kind); }
+    static inline std::vector<int32_t> s_Kinds;
+};
+
 // A running game whose configuration lists time warps with the ids given, and a slot with a
 // fallback view prefab.
 class TeaserTest : public kestrum::test::ScreenFixture
@@ -56,6 +71,7 @@ protected:
         kestrum::test::InstalledGameData::Run(m_Progress);
         m_Config = KestrumEngine::ScriptableObject::CreateInstance<GameConfig>();
         m_Config->shopCatalog = KestrumEngine::ScriptableObject::CreateInstance<ShopCatalog>();
+        m_Config->gameplaySettings = KestrumEngine::ScriptableObject::CreateInstance<GameplaySettings>();
         GameConfig::instance = m_Config;
         m_Prefab = MakeView("Teaser Prefab");
     }
@@ -63,6 +79,7 @@ protected:
     {
         TeaserSlot::Clicked = nullptr;
         TeaserView::Clicked = nullptr;
+        HeroOfferHolder::Reset();
         GameConfig::instance = nullptr;
         m_Progress->get_TapModel()->Release();
         kestrum::test::ReleaseProgressModels(m_Progress);
@@ -155,7 +172,7 @@ TEST_F(TeaserTest, TheRegistryPicksOnlyAvailableAllowedKindsAndKeepsTheFirstItem
     ASSERT_NE(dynamic_cast<TimeWarpTeaserItem*>(builtIn), nullptr);
     TeaserRegistry::Register(DefaultTeaserItem::New(kTimeWarp));
     EXPECT_EQ(TeaserRegistry::Get(kTimeWarp), builtIn) << "the first registration wins";
-    EXPECT_FALSE(TeaserRegistry::Get(0)->IsAvailable()) << "a kind without its item is never picked";
+    EXPECT_FALSE(DefaultTeaserItem::New(0)->IsAvailable()) << "a kind without its item is never picked";
 
     EXPECT_EQ(TeaserRegistry::Pick(config), builtIn);
     EXPECT_EQ(TeaserRegistry::Pick(nullptr), nullptr);
@@ -208,7 +225,67 @@ TEST_F(TeaserTest, TheSlotShowsOneViewAndPassesOnlyItsOwnPressesOn)
     EXPECT_FALSE(slot->HasTeaser());
     EXPECT_EQ(slot->spawned, nullptr) << "nothing available: the slot stays empty";
 }
+
+TEST_F(TeaserTest, EveryKindHasItsFeaturesItemAndNothingIsOnOfferToANewPlayer)
+{
+    SetWarps({});
+    const struct
+    {
+        TeaserKind kind;
+        const corvane::Class& itemClass;
+    } kinds[] = {{TeaserKind::Collection, corvane::ClassOf<ItemsTeaserItem>()},
+                 {TeaserKind::TimeWarp, corvane::ClassOf<TimeWarpTeaserItem>()},
+                 {TeaserKind::Offer, corvane::ClassOf<HeroOfferTeaserItem>()},
+                 {TeaserKind::Quest, corvane::ClassOf<QuestTeaserItem>()},
+                 {TeaserKind::Boost, corvane::ClassOf<BoostTeaserItem>()}};
+    for (const auto& k : kinds)
+    {
+        TeaserItem* item = TeaserRegistry::Get(static_cast<int32_t>(k.kind));
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(item->GetClass().GetName());
+        EXPECT_EQ(&item->GetClass(), &k.itemClass);
+        EXPECT_EQ(item->get_Kind(), static_cast<int32_t>(k.kind));
+        EXPECT_FALSE(item->IsAvailable()) << "a new player has nothing to claim, buy or take";
+    }
 }
 
+// An item of a feature that has something for the player now, and its line.
+class ReadyItem : public TeaserItem
+{
+    CORVANE_CLASS(ReadyItem, TeaserItem)
+
+public:
+    bool IsAvailable() override { return ready; }
+    corvane::Object* SecondQuery() override { return corvane::String::New("2 done"); }
+    bool ready = true;
+};
+
+TEST_F(TeaserTest, AFeatureViewShowsItsItemsLineWhileAvailableAndItsPressOpensTheFeature)
+{
+    GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Quest Teaser")));
+    auto* view = host->AddComponent<QuestTeaserView>();
+    view->detailLabel = DestroyedAtTearDown(GameObject::New(Str("Detail")))->AddComponent<::Text>();
+    auto* item = static_cast<ReadyItem*>(corvane::NewObject(corvane::ClassOf<ReadyItem>()));
+    item->set_Kind(static_cast<int32_t>(TeaserKind::Quest));
+    item->ready = false;
+    view->Setup(item);
+    EXPECT_FALSE(host->get_activeSelf()) << "nothing to show";
+    item->ready = true;
+    view->Setup(item);
+    EXPECT_TRUE(host->get_activeSelf());
+    EXPECT_EQ(view->detailLabel->get_text()->ToUtf8(), "2 done");
+
+    ViewPresses::s_Kinds.clear();
+    TeaserView::Clicked = static_cast<TeaserViewClicked*>(System::MulticastDelegate::New(
+        corvane::ClassOf<TeaserViewClicked>(), nullptr, *corvane::ClassOf<ViewPresses>().FindMethod("OnPressed", 2)));
+    view->OnClick();
+    EXPECT_EQ(m_SceneLoads.LoadsOf(QuestsScreen::kSceneName), 1) << "the quests screen opens";
+    EXPECT_EQ(ViewPresses::s_Kinds, (std::vector<int32_t>{static_cast<int32_t>(TeaserKind::Quest)}));
+}
+}
+
+CORVANE_DEFINE_CLASS(teaser_tests::ReadyItem, GameAssembly, "Tests", "TeaserReadyItem", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(teaser_tests::ViewPresses, GameAssembly, "Tests", "TeaserViewPresses", corvane::kClassPublic,
+                     CORVANE_METHOD(OnPressed))
 CORVANE_DEFINE_CLASS(teaser_tests::SlotPresses, GameAssembly, "Tests", "TeaserSlotPresses", corvane::kClassPublic,
                      CORVANE_METHOD(OnPressed))
