@@ -17,6 +17,7 @@
 #include "Game/Model/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
+#include "Game/Model/Stats/Achievements.h"
 #include "Game/Model/Stats/PlayerStats.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
@@ -222,5 +223,6 @@ void PlayerProgress::LogState()
 void PlayerProgress::RefreshAndReport()
 {
     Present(stats)->Recompute();
+    Achievements::ReportAll(this);
     Present(stageProgress)->ReportHighestStage();
 }

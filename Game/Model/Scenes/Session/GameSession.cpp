@@ -31,6 +31,7 @@
 #include "Game/Model/Scenes/Session/FriendDataRequest.h"
 #include "Game/Model/Scenes/Session/FriendSessions.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
+#include "Game/Model/Stats/Achievements.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -174,7 +175,14 @@ void GameSession::SignInGameCenter()
     if (gameCenterRequested)
         return;
     gameCenterRequested = true;
-    GameCenterService::Authenticate(nullptr);
+    GameCenterService::Authenticate(
+        static_cast<GameCenterSignInDone*>(Handler(corvane::ClassOf<GameCenterSignInDone>(), "OnGameCenterSignedIn")));
+}
+
+void GameSession::OnGameCenterSignedIn(bool succeeded)
+{
+    if (succeeded)
+        Achievements::ReportAll(progress);
 }
 
 void GameSession::OnActivated(bool fromBackground)
@@ -273,11 +281,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(socialLoginHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(loginCompletedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Unsubscribe),
     CORVANE_METHOD(SignInGameCenter), CORVANE_METHOD(OnActivated), CORVANE_METHOD(OnPausing),
-    CORVANE_METHOD(ScheduleNotifications), CORVANE_METHOD(OnSocialLoginFinished), CORVANE_METHOD(SaveAll),
-    CORVANE_METHOD(GetHighestStage), CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime),
-    CORVANE_METHOD(GetZoneHighest), CORVANE_METHOD(SaveWithUploadPaused), CORVANE_METHOD(StartSync),
-    CORVANE_METHOD(StartSyncAfterLogin), CORVANE_METHOD(RestartSync), CORVANE_METHOD(OnSyncFinished),
-    CORVANE_METHOD(ResolveConflict), CORVANE_METHOD(ApplyDownloaded), CORVANE_METHOD(ReloadFromStore),
-    CORVANE_METHOD(DownloadAll), CORVANE_METHOD(ScheduleSyncErrorNotice), CORVANE_METHOD(ScheduleSyncFailureNotice),
-    CORVANE_METHOD(ShowRestoredPopup), CORVANE_METHOD(OnRestoredPopupClosed), CORVANE_METHOD(ResetGameplayState),
-    CORVANE_METHOD(OnLoginCompleted), CORVANE_METHOD(InvokeAfterDelay))
+    CORVANE_METHOD(ScheduleNotifications), CORVANE_METHOD(OnSocialLoginFinished), CORVANE_METHOD(OnGameCenterSignedIn),
+    CORVANE_METHOD(SaveAll), CORVANE_METHOD(GetHighestStage), CORVANE_METHOD(HasZoneBestTime),
+    CORVANE_METHOD(GetZoneBestTime), CORVANE_METHOD(GetZoneHighest), CORVANE_METHOD(SaveWithUploadPaused),
+    CORVANE_METHOD(StartSync), CORVANE_METHOD(StartSyncAfterLogin), CORVANE_METHOD(RestartSync),
+    CORVANE_METHOD(OnSyncFinished), CORVANE_METHOD(ResolveConflict), CORVANE_METHOD(ApplyDownloaded),
+    CORVANE_METHOD(ReloadFromStore), CORVANE_METHOD(DownloadAll), CORVANE_METHOD(ScheduleSyncErrorNotice),
+    CORVANE_METHOD(ScheduleSyncFailureNotice), CORVANE_METHOD(ShowRestoredPopup), CORVANE_METHOD(OnRestoredPopupClosed),
+    CORVANE_METHOD(ResetGameplayState), CORVANE_METHOD(OnLoginCompleted), CORVANE_METHOD(InvokeAfterDelay))

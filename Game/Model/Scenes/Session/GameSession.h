@@ -59,6 +59,8 @@ public:
     // The friends' purchases were read: how many of them hold the timed purchase is kept in the
     // player's purchase state. Requests of other values change nothing.
     void OnFriendDataRequestCompleted(FriendDataRequest* request, int32_t value);
+    // A signed-in player's achievements are reported with their progress.
+    void OnGameCenterSignedIn(bool succeeded);
     // Every store written and saved.
     void SaveAll();
     // SaveAll with the uploads paused while it runs.

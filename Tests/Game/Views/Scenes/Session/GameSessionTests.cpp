@@ -130,6 +130,8 @@ TEST_F(GameSessionTest, TheGameServiceSignInHappensOncePerSessionAndNotBeforeIt)
     Game::SignInGameCenter();
     EXPECT_EQ(EntriesContaining(GameCenterService::kSignInStarted), 1);
     EXPECT_FALSE(GameCenterService::get_IsAuthenticated()) << "this host has no game service to sign in to";
+    ASSERT_NE(GameCenterService::authCallback, nullptr) << "the session hears the sign-in's answer";
+    EXPECT_EQ(GameCenterService::authCallback->get_Target(), Game::get_Session());
 }
 
 TEST_F(GameSessionTest, ThePausedGameIsSavedAndUnsubscribingTwiceRemovesTheHandlersOnce)

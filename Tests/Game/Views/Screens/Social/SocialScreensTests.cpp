@@ -9,10 +9,13 @@
 #include "Game/Model/PlatformServices/GameCenterService.h"
 #include "Game/Model/PlatformServices/SocialLogin.h"
 #include "Game/Model/Presentation/LocalizedString.h"
+#include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Model/Scenes/Session/SessionBase.h"
+#include "Game/Model/Screens/PlayerStatistics.h"
 #include "Game/Model/Screens/ScreenArgs.h"
 #include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Model/Stats/Achievements.h"
 #include "Game/Views/Screens/Social/AchievementsScreen.h"
 #include "Game/Views/Screens/Social/LoginPromptScreen.h"
 #include "Game/Views/Screens/Social/SocialProfileScreen.h"
@@ -22,6 +25,7 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Services/SocialPlatforms.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/GameCenterTestSupport.h"
 #include "Tests/Support/LocalizationTestSupport.h"
@@ -395,6 +399,51 @@ TEST_F(AchievementsScreenTest, ASuccessfulSignInReportsTheProgressAgainAndTheLis
     EXPECT_EQ(EntriesContaining(GameCenterService::kReportingScore), reportsBefore);
     AchievementsScreen::OnSignIn(true);
     EXPECT_EQ(EntriesContaining(GameCenterService::kReportingScore), reportsBefore + 1);
+
+    kestrum::test::InstalledGameData::Run(nullptr);
+    kestrum::test::ReleaseModels(progress);
+}
+
+// What the platform holds for the achievement: its percentage, or -2 when nothing was reported.
+double ReportedPercent(const char* id)
+{
+    if (GameCenterService::achievements == nullptr)
+        return -2.0;
+    for (auto* record : *GameCenterService::achievements)
+        if (record != nullptr && record->get_id()->ToUtf8() == id)
+            return record->get_percentCompleted();
+    return -2.0;
+}
+
+TEST_F(AchievementsScreenTest, ASignInReportsEveryAchievementCompleteOrByItsPercentOfTheTarget)
+{
+    auto data = std::make_unique<kestrum::test::InstalledGameData>();
+    PlayerProgress* progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
+    kestrum::test::InstalledGameData::Run(progress);
+    progress->get_StageProgress()->highestStage = 25;
+    for (int i = 0; i < 250; ++i)
+        progress->get_TimedState()->CountTap();
+    const struct
+    {
+        const char* id;
+        int32_t target;
+        double percent;
+    } cases[] =
+        {
+            {"achievement.stage100", 100, 25.0},  {"achievement.stage10", 10, 100.0},
+            {"achievement.taps1000", 1000, 25.0}, {"achievement.taps200", 200, 100.0},
+            {"achievement.friends3", 3, -2.0}, // the game counts no friends: left unreported
+        };
+    auto* definitions = corvane::Array<AchievementDefinition*>::New(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        (*definitions)[static_cast<int64_t>(i)] = AchievementDefinition::New(SocialWord(cases[i].id), cases[i].target);
+    GameConfig::instance->gameCenterConfig->achievements = definitions;
+
+    kestrum::test::SignInGameCenterPlayer("G:1");
+    AchievementsScreen::OnSignIn(true);
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ReportedPercent(c.id), c.percent) << c.id;
+    EXPECT_EQ(EntriesContaining(Achievements::kNoMeasureMessage), 1);
 
     kestrum::test::InstalledGameData::Run(nullptr);
     kestrum::test::ReleaseModels(progress);
