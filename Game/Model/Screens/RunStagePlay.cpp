@@ -17,6 +17,7 @@
 #include "Game/Model/Screens/Locations/StageLocation.h"
 #include "Game/Model/Screens/RunProgress.h"
 #include "Game/Model/Screens/StageTable.h"
+#include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Model/TapLoop/TapHit.h"
 #include "Game/Model/TapLoop/TapModel.h"
@@ -119,6 +120,8 @@ void RunStagePlay::Subscribe()
     EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
     hitHandler = EventSubscription::HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "ForwardTapHit", 1);
     EventSubscription::Connect(TapModel::HitDelivered, hitHandler);
+    hintHandler =
+        ViewRequests::JoinHintCompleted(this, *corvane::ClassOf<RunStagePlay>().FindMethod("OnHintCompleted", 1));
     AsLocation().SetPlaybackCallbacks(RunStagePlayParts::ViewCallback(this, "SetGate"),
                                       RunStagePlayParts::ViewCallback(this, "ClearGate"),
                                       RunStagePlayParts::ViewCallback(this, "BossNext"));
@@ -129,6 +132,8 @@ void RunStagePlay::Unsubscribe()
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);
     EventSubscription::Disconnect(TapModel::HitDelivered, hitHandler);
+    ViewRequests::LeaveHintCompleted(hintHandler);
+    hintHandler = nullptr;
     if (Alive(view))
     {
         AsLocation().SetPlaybackCallbacks(nullptr, nullptr, nullptr);
@@ -243,6 +248,12 @@ void RunStagePlay::OnLocksChanged(bool locked)
         CheckFinished();
 }
 
+void RunStagePlay::OnHintCompleted(corvane::Object*)
+{
+    if (started)
+        CheckFinished();
+}
+
 void RunStagePlay::BossNext()
 {
     if (started && IsBossPhase() && !finished)
@@ -336,5 +347,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(advanceGate, corvane::kFieldPrivate), CORVANE_FIELD(finished, corvane::kFieldPrivate),
     CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
-    CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnLocksChanged), CORVANE_METHOD(SetGate),
-    CORVANE_METHOD(ClearGate), CORVANE_METHOD(BossNext), CORVANE_METHOD(ForwardTapHit))
+    CORVANE_FIELD(hintHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEncounterDefeated),
+    CORVANE_METHOD(OnLocksChanged), CORVANE_METHOD(OnHintCompleted), CORVANE_METHOD(SetGate), CORVANE_METHOD(ClearGate),
+    CORVANE_METHOD(BossNext), CORVANE_METHOD(ForwardTapHit))

@@ -40,6 +40,8 @@ public:
     // The handlers of the encounters' and the location's events.
     void OnEncounterDefeated(Encounter* encounter);
     void OnLocksChanged(bool locked);
+    // A guided hint the player followed: the run may have ended meanwhile.
+    void OnHintCompleted(corvane::Object* target);
     void SetGate();
     void ClearGate();
     void BossNext();
@@ -104,4 +106,5 @@ private:
     System::MulticastDelegate* defeatedHandler = nullptr;
     System::MulticastDelegate* locksHandler = nullptr;
     System::MulticastDelegate* hitHandler = nullptr;
+    System::MulticastDelegate* hintHandler = nullptr;
 };

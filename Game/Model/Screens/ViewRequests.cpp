@@ -58,6 +58,17 @@ void ViewRequests::RequestHint(HintRequest* request)
         answers.requestHint(request);
 }
 
+System::MulticastDelegate* ViewRequests::JoinHintCompleted(corvane::Object* owner, const corvane::Method& method)
+{
+    return answers.joinHintCompleted != nullptr ? answers.joinHintCompleted(owner, method) : nullptr;
+}
+
+void ViewRequests::LeaveHintCompleted(System::MulticastDelegate* handler)
+{
+    if (handler != nullptr && answers.leaveHintCompleted != nullptr)
+        answers.leaveHintCompleted(handler);
+}
+
 bool ViewRequests::IsHintLoaded()
 {
     return answers.isHintLoaded != nullptr && answers.isHintLoaded();

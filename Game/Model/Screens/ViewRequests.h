@@ -13,11 +13,14 @@ namespace corvane
 {
 template<class T>
 class Array;
+struct Method;
+class Object;
 class String;
 }
 namespace System
 {
 class Action;
+class MulticastDelegate;
 }
 
 // The answers of the screens and views to the requests below, one per request; an empty one is
@@ -42,6 +45,10 @@ struct ViewAnswers
     void (*requestHint)(HintRequest* request) = nullptr;
     bool (*isHintLoaded)() = nullptr;
     void (*hideHint)() = nullptr;
+    // The hint targets' completion event: joins the owner's method of one argument (the target) to
+    // it and answers the handler, which leaving takes off again.
+    System::MulticastDelegate* (*joinHintCompleted)(corvane::Object* owner, const corvane::Method& method) = nullptr;
+    void (*leaveHintCompleted)(System::MulticastDelegate* handler) = nullptr;
     // The scene flow: whether the first main scene is loaded (false without it), opening it with a
     // callback, and queueing an additive scene load (false without it).
     bool (*isFirstSceneLoaded)() = nullptr;
@@ -79,6 +86,9 @@ struct ViewRequests
     static void RequestHint(HintRequest* request);
     static bool IsHintLoaded();
     static void HideHint();
+    // The handler joined, none without the hint targets; leaving none does nothing.
+    static System::MulticastDelegate* JoinHintCompleted(corvane::Object* owner, const corvane::Method& method);
+    static void LeaveHintCompleted(System::MulticastDelegate* handler);
     static bool IsFirstSceneLoaded();
     static void OpenFirstScene(SceneLoadCompleted* callback);
     static bool EnqueueAdditiveScene(corvane::String* sceneName);

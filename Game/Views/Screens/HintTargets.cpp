@@ -1,12 +1,14 @@
 #include "Game/Views/Screens/HintTargets.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/EventSubscription.h"
 #include "Game/Model/Configuration/GameConfig.h"
 #include "Game/Model/Creatures/Common/Encounter.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
+#include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Views/SceneFlow/EncounterAnnouncer.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -66,6 +68,27 @@ void HintTarget::RaiseCompleted(HintTarget* target)
 {
     if (Completed != nullptr)
         Completed->Invoke(target);
+}
+
+namespace
+{
+// The game's rules below the views hear of completed hints through these answers. Installed
+// before main: the game is linked whole, so every program with a rule has this answer too.
+struct HintCompletedRegistrar
+{
+    HintCompletedRegistrar()
+    {
+        ViewRequests::answers.joinHintCompleted = [](corvane::Object* owner, const corvane::Method& method) {
+            System::MulticastDelegate* handler =
+                System::MulticastDelegate::New(corvane::ClassOf<HintTargetEvent>(), owner, method);
+            EventSubscription::Connect(HintTarget::Completed, handler);
+            return handler;
+        };
+        ViewRequests::answers.leaveHintCompleted = [](System::MulticastDelegate* handler) {
+            EventSubscription::Leave(HintTarget::Completed, handler);
+        };
+    }
+} s_HintCompletedRegistrar;
 }
 
 void PulseHint::OnEnable()

@@ -21,6 +21,7 @@
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
 #include "Game/Views/Screens/EncounterHolder.h"
+#include "Game/Views/Screens/HintTargets.h"
 #include "Game/Views/Screens/Locations/LocationView.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
@@ -307,7 +308,25 @@ TEST_F(RunStagePlayTest, StopLetsGoOfEverythingAndDoesNothingBeforeAStart)
     EXPECT_FALSE(RunStagePlayListensOn(Encounter::Defeated, play));
     EXPECT_EQ(TapModel::HitDelivered, nullptr);
     EXPECT_EQ(GameplayLocks::Changed, nullptr);
+    EXPECT_EQ(HintTarget::Completed, nullptr);
     EXPECT_EQ(LocationView::Of(m_Entry->view)->cueCallback, nullptr);
+}
+
+// A followed hint is one more moment to see whether the run is over: a remainder taken to 0
+// elsewhere finishes the run then, and not before.
+TEST_F(RunStagePlayTest, AFollowedHintFinishesARunWhoseRemainderIsGone)
+{
+    OwnAHero();
+    RunProgress* run = NewRun(30);
+    RunStagePlay* play = Play(run);
+    play->Start(m_Entry);
+    HintTarget::RaiseCompleted(nullptr);
+    EXPECT_FALSE(play->get_Finished()) << "30 enemies are left";
+    run->Remaining = 0;
+    HintTarget::RaiseCompleted(nullptr);
+    EXPECT_TRUE(play->get_Finished());
+    EXPECT_EQ(play->get_CurrentEncounter(), nullptr);
+    play->Release();
 }
 
 // The run's action hands over: its state goes out, and the play that follows is its stage's
