@@ -243,11 +243,27 @@ def hero_portrait(index):
     return body
 
 
+def party_portrait():
+    """The portrait of a run's party where no one hero stands for it: three callings' heads."""
+    body = circle(64, 64, 60, NIGHT_RIM, 4)
+    body += plain('circle cx="64" cy="60" r="52"', "#FFFFFF", 0.16)
+    body += '  <clipPath id="c"><circle cx="64" cy="64" r="58"/></clipPath>\n  <g clip-path="url(#c)">\n'
+    for index, x, y, size in ((2, 34, 58, 0.9), (1, 94, 58, 0.9), (0, 64, 74, 1.15)):
+        kind, cloth, trim, skin, hair = hero_look(index)
+        body += path(f"M{x - 30 * size} 140 C {x - 28 * size} {y + 32 * size}, {x + 28 * size} {y + 32 * size}, "
+                     f"{x + 30 * size} 140 Z", trim, 4)
+        body += f'  <g transform="translate({x} {y}) scale({size}) translate(-62 -38)">\n' + \
+            head(62, 38, skin, hair, kind, trim, cloth) + '  </g>\n'
+    body += '  </g>\n' + shape('circle cx="64" cy="64" r="60"', 4, "none")
+    return body
+
+
 def draw_heroes():
     for index, hero in enumerate(HEROES):
         write(f"Heroes/{hero}.svg", svg(128, 128, hero_figure(index, False), f"{hero}, standing on the battle line-up."))
         write(f"Heroes/{hero}Attack.svg", svg(128, 128, hero_figure(index, True), f"{hero}, striking."))
         write(f"Heroes/{hero}Portrait.svg", svg(128, 128, hero_portrait(index), f"{hero}'s portrait."))
+    write("Heroes/PartyPortrait.svg", svg(128, 128, party_portrait(), "The party: a knight before a mage and a ranger."))
     # The figure for scenes that tint one hero: the knight in light tones.
     write("Hero.svg", svg(128, 128, hero_figure(0, False).replace(CLOTHS[0][0], "#E8ECF2")
                           .replace(CLOTHS[0][1], "#B9C0CC"), "A hero in light tones, for scenes that tint it."))
@@ -452,6 +468,50 @@ def draw_map():
         plain('rect x="18" y="12" width="220" height="22" rx="11"', "#FFFFFF", 0.3) + \
         path("M28 30 L 52 48 L 28 66 Z", "#FFFFFF", 3)
     write("Map/PlayButton.svg", svg(256, 96, play, "The Play button's face: its label is the game's text, right of the arrow."))
+    write("Map/ResetPortal.svg", svg(128, 128, reset_portal(), "The reset portal: a stone arch round a violet swirl."))
+    write("Map/FogBank.svg", svg(256, 128, fog_bank(), "The fog bank over the far zones, near white so its colour tints it."))
+
+
+def reset_portal():
+    body = shadow(64, 114, 48, 7)
+    body += path("M16 98 L 16 106 C 16 118, 112 118, 112 106 L 112 98 Z", STONE_D, 4)
+    body += ellipse(64, 98, 48, 12, STONE, 4) + plain('ellipse cx="58" cy="95" rx="28" ry="4"', "#FFFFFF", 0.3)
+    inside = "M40 100 L 40 58 C 40 42, 50 32, 64 32 C 78 32, 88 42, 88 58 L 88 100 Z"
+    body += path(inside, VIOLET_D, 4)
+    body += plain('ellipse cx="64" cy="70" rx="19" ry="28"', VIOLET)
+    body += path("M64 70 C 64 64, 72 64, 72 71 C 72 80, 56 80, 56 70 C 56 56, 80 56, 80 71 C 80 88, 50 90, 48 70",
+                 "none", 3, f' stroke="{VIOLET_L}"')
+    for x, y, r in ((52, 48, 2), (78, 86, 2.5), (70, 44, 1.5)):
+        body += plain(f'path d="{star_points(x, y, r * 2.2, r * 0.7, 4)}"', GOLD_L)
+    arch = ("M22 100 L 22 56 C 22 28, 40 12, 64 12 C 88 12, 106 28, 106 56 L 106 100 L 88 100 L 88 58 "
+            "C 88 42, 78 32, 64 32 C 50 32, 40 42, 40 58 L 40 100 Z")
+    body += path(arch, STONE, 4)
+    body += plain('path d="M26 96 L 26 56 C 26 34, 40 18, 60 16 C 44 22, 34 36, 34 56 L 34 96 Z"', STONE_L, 0.8)
+    body += path("M22 78 L 40 78 M88 78 L 106 78 M24 50 L 41 54 M104 50 L 87 54 M42 22 L 50 36 M86 22 L 78 36",
+                 "none", 2, f' stroke="{STONE_D}"')
+    body += rect(55, 8, 18, 20, STONE_L, 4, 3) + circle(64, 18, 4, VIOLET_L, 2)
+    return body
+
+
+def fog_bank():
+    # Overlapping puffs: their outlines first, then their shade, then their lit upper parts, so only
+    # the outline of the whole bank shows.
+    puffs = ((34, 92, 24), (72, 72, 34), (122, 56, 42), (170, 66, 36), (212, 84, 28), (236, 100, 12),
+             (18, 104, 10), (102, 96, 24), (150, 94, 26))
+    floor = (18, 88, 220, 28, 14)
+    # One group at a soft opacity, so where outlines overlap they do not darken.
+    body = '  <g opacity="0.5">\n'
+    for cx, cy, r in puffs:
+        body += circle(cx, cy, r, INK, 10)
+    body += rect(*floor[:4], INK, 10, floor[4]) + '  </g>\n'
+    for cx, cy, r in puffs:
+        body += plain(f'circle cx="{cx}" cy="{cy}" r="{r}"', "#D5DAE6")
+    body += plain(f'rect x="{floor[0]}" y="{floor[1]}" width="{floor[2]}" height="{floor[3]}" rx="{floor[4]}"', "#D5DAE6")
+    for cx, cy, r in puffs:
+        body += plain(f'circle cx="{cx}" cy="{cy - 5}" r="{r - 4}"', "#FFFFFF")
+    for cx, cy, rx in ((108, 34, 14), (62, 56, 9), (160, 46, 10)):
+        body += shine(cx, cy, rx, rx * 0.4, -20)
+    return body
 
 
 def draw_frames():
@@ -472,6 +532,8 @@ def draw_frames():
         plain(f'path d="{star_points(32, 35, 16, 7, 5)}"', "#C8CCD6", 0.6) + shine(26, 22, 5, 2.5)
     write("Frames/Star.svg", svg(64, 64, star, "A star marking something new or ready to claim, tinted by its image."))
     write("Frames/Close.svg", svg(64, 64, close, "A dialog's close control: a red disc under its text cross."))
+    pointer = path("M32 6 L 58 56 L 32 46 L 6 56 Z", "#F4F6FA", 3) + plain('path d="M32 14 L 50 50 L 32 42 Z"', "#C8CCD6", 0.6)
+    write("Frames/Pointer.svg", svg(64, 64, pointer, "An arrowhead pointing up, at what a button off the screen leads to."))
 
 
 def draw_effects():

@@ -8,6 +8,7 @@ screen's backdrop and the zone node's looks (the animator that shows its locked,
 drawing)."""
 import glob
 import json
+import math
 import os
 import re
 import sys
@@ -15,16 +16,19 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Atlas: (sheet width, [(sprite folder, drawing glob, pixels per unit, tight mesh)]).
+# Atlas: (sheet width, [(sprite folder, drawing glob, pixels per unit, tight mesh, scale)]). A cell
+# holds its drawing at the size the game shows it: the icons, the coin and the gem are drawn on 64 px
+# canvases and shown up to 128 px tall (the HUD's counters, quest rows, offers), so their cells
+# render them at twice their canvas, with twice the pixels per unit.
 ATLASES = {
-    "Heroes": (1024, [("Heroes", "Heroes/*.svg", 64, True)]),
-    "Icons": (512, [("Icons", "Icons/*.svg", 64, False), ("Effects", "Effects/*.svg", 168, False),
-                    ("Frames", "Frames/*.svg", 100, False), ("", "Coin.svg", 64, True), ("", "Gem.svg", 64, True),
-                    ("", "HudSigil.svg", 64, False),
-                    ("", "HudItems.svg", 64, False), ("", "HudHeroOffer.svg", 64, False)]),
-    "Map": (512, [("Map", "Map/[!M]*.svg", 100, False), ("Boot", "Boot/Emblem.svg", 100, False)]),
-    "Enemies": (1024, [("", "Slime.svg", 64, True), ("", "SlimeKing.svg", 64, True),
-                       ("Enemies", "Enemies/*.svg", 64, True)]),
+    "Heroes": (1024, [("Heroes", "Heroes/*.svg", 64, True, 1)]),
+    "Icons": (1024, [("Icons", "Icons/*.svg", 128, False, 2), ("Effects", "Effects/*.svg", 168, False, 1),
+                     ("Frames", "Frames/*.svg", 100, False, 1), ("", "Coin.svg", 128, True, 2),
+                     ("", "Gem.svg", 128, True, 2), ("", "HudSigil.svg", 64, False, 1),
+                     ("", "HudItems.svg", 64, False, 1), ("", "HudHeroOffer.svg", 64, False, 1)]),
+    "Map": (512, [("Map", "Map/[!M]*.svg", 100, False, 1), ("Boot", "Boot/Emblem.svg", 100, False, 1)]),
+    "Enemies": (1024, [("", "Slime.svg", 64, True, 1), ("", "SlimeKing.svg", 64, True, 1),
+                       ("Enemies", "Enemies/*.svg", 64, True, 1)]),
 }
 # The frames that stretch: their nine-slice border, the same on each side.
 BORDERS = {"Dialog": 16, "Panel": 12, "Button": 14}
@@ -53,11 +57,11 @@ def power_of_two(value):
 
 def pack(name, sheet_width, groups):
     drawings = []
-    for folder, pattern, ppu, tight in groups:
+    for folder, pattern, ppu, tight, scale in groups:
         for path in sorted(glob.glob(os.path.join(HERE, pattern))):
             stem = os.path.splitext(os.path.basename(path))[0]
             width, height, inner = read(path)
-            drawings.append((folder, stem, width, height, inner, ppu, tight))
+            drawings.append((folder, stem, width * scale, height * scale, f"0 0 {width} {height}", inner, ppu, tight))
     # Shelves, tallest first; the order within a height is the folders' and names', so the sheet is stable.
     drawings.sort(key=lambda d: -d[3])
     x = y = shelf = 0
@@ -72,9 +76,9 @@ def pack(name, sheet_width, groups):
     sheet_height = power_of_two(y + shelf)
     body = ""
     sprites = {}
-    for (folder, stem, width, height, inner, ppu, tight), px, py in placed:
+    for (folder, stem, width, height, view, inner, ppu, tight), px, py in placed:
         prefix = f"{folder}-{stem}" if folder else stem
-        body += (f'  <svg x="{px}" y="{py}" width="{width}" height="{height}" viewBox="0 0 {width} {height}">'
+        body += (f'  <svg x="{px}" y="{py}" width="{width}" height="{height}" viewBox="{view}">'
                  f'{own_ids(inner, prefix)}</svg>\n')
         sprite = {"class": "Sprite", "texture": {"asset": f"Textures/{name}Atlas"},
                   "rect": [px, sheet_height - py - height, width, height], "pivot": [0.5, 0.5], "pixelsPerUnit": ppu}
@@ -87,7 +91,25 @@ def pack(name, sheet_width, groups):
         out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{sheet_width}" height="{sheet_height}" '
                   f'viewBox="0 0 {sheet_width} {sheet_height}">\n  <!-- Made by pack-atlases.py from the drawings '
                   f'it names; change those, then pack again. -->\n{body}</svg>\n')
-    return sprites
+    return sprites, sheet_height
+
+
+def fog_bank_mesh(sprite, sheet_width, sheet_height):
+    """The fog bank's quad over the map's last zone: its drawing's cell of the map atlas, 2:1 like
+    the drawing, tilted back as the map's sprites are so it faces the map's camera, with the vertex
+    colour its fog shader tints and draws toward the map's fog colour."""
+    x, y, width, height = sprite["rect"]
+    u0, u1 = x / sheet_width, (x + width) / sheet_width
+    v0, v1 = y / sheet_height, (y + height) / sheet_height
+    half_width, half_height = 2.8, 1.4
+    up, back = math.cos(math.radians(55)), math.sin(math.radians(55))
+
+    def corner(across, along):
+        return [round(across * half_width, 4), round(along * half_height * up, 4), round(along * half_height * back, 4)]
+
+    colour = [0.78, 0.82, 0.86, 1]
+    return {"class": "Mesh", "vertices": [corner(-1, -1), corner(-1, 1), corner(1, 1), corner(1, -1)],
+            "uv": [[u0, v0], [u0, v1], [u1, v1], [u1, v0]], "colors": [colour] * 4, "triangles": [0, 1, 2, 0, 2, 3]}
 
 
 def crc(text):
@@ -152,8 +174,12 @@ if __name__ == "__main__":
         texture = {"class": "Texture2D", "image": f"Atlases/{atlas}.svg", "mipmaps": False,
                    "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}}
         lines.append(f'    "Textures/{atlas}Atlas": {json.dumps(texture)}')
-        for path, sprite in pack(atlas, width, groups).items():
+        sprites, height = pack(atlas, width, groups)
+        for path, sprite in sprites.items():
             lines.append(f'    "{path}": {json.dumps(sprite)}')
+        if atlas == "Map":
+            fog = fog_bank_mesh(sprites["Sprites/Map/FogBank"], width, height)
+            lines.append(f'    "Meshes/MapFogBank": {json.dumps(fog)}')
     # The map's ground repeats its own tile over a wide quad, so it is a texture of its own.
     lines.append('    "Textures/MapMeadow": {"class": "Texture2D", "image": "Map/Meadow.svg", "m_TextureSettings": '
                  '{"m_FilterMode": 1, "m_WrapMode": 0}}')

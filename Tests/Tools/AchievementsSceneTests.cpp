@@ -52,10 +52,10 @@ TEST(AchievementsSceneTest, SignedOutTheScreenShowsOnlyTheSignInAndItsViewButton
         // The clear, the panel where the hidden status line would be, the sign-in button, and the
         // two view buttons in their disabled tint over the panel.
         EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{18, 23, 36}));
-        EXPECT_EQ(PixelOf(frame, 512, 450), (std::vector<int>{51, 45, 81}));
-        EXPECT_EQ(PixelOf(frame, 366, 293), (std::vector<int>{216, 153, 51}));
-        EXPECT_EQ(PixelOf(frame, 286, 578), (std::vector<int>{50, 84, 74}));
-        EXPECT_EQ(PixelOf(frame, 738, 578), (std::vector<int>{50, 67, 110}));
+        EXPECT_EQ(PixelOf(frame, 512, 450), (std::vector<int>{45, 49, 78}));
+        EXPECT_EQ(PixelOf(frame, 368, 324), (std::vector<int>{207, 148, 50}));
+        EXPECT_EQ(PixelOf(frame, 288, 552), (std::vector<int>{46, 84, 72}));
+        EXPECT_EQ(PixelOf(frame, 528, 552), (std::vector<int>{46, 67, 108}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
 
@@ -68,7 +68,7 @@ TEST(AchievementsSceneTest, SignedOutTheScreenShowsOnlyTheSignInAndItsViewButton
                                               80, device, name + "-tapped", after);
         ASSERT_EQ(after.width, 1024) << tapped.output;
         EXPECT_EQ(PixelOf(after, 512, 450), PixelOf(frame, 512, 450)) << "the panel is still shown";
-        EXPECT_EQ(PixelOf(after, 366, 293), PixelOf(frame, 366, 293));
+        EXPECT_EQ(PixelOf(after, 368, 324), PixelOf(frame, 368, 324));
     }
 }
 }

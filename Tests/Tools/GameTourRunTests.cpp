@@ -90,8 +90,8 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
     const std::string data = BuildGame(folder);
     // The colour of a HUD button, of one that keeps the highlight of its last press, and of the
     // map's ground.
-    const std::vector<int> hudButton = {51, 89, 153};
-    const std::vector<int> pressedButton = {78, 109, 160};
+    const std::vector<int> hudButton = {49, 86, 150};
+    const std::vector<int> pressedButton = {76, 107, 157};
     const std::vector<int> mapGround = {78, 154, 69};
     const std::string shopClose = Tap(930, 44, 40);
     const std::string settingsDone = Tap(512, 632, 40);
@@ -118,7 +118,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
         std::string reopen;
     } rows[] = {
         {"map shop", ToTheMap(), 72, 48, "", 512, 120, {22, 25, 40}, shopClose, 32, 48, hudButton, ""},
-        {"map settings", ToTheMap(), 188, 48, "", 300, 229, {56, 68, 102}, settingsDone, 148, 48, pressedButton, ""},
+        {"map settings", ToTheMap(), 188, 48, "", 300, 229, {53, 65, 99}, settingsDone, 148, 48, pressedButton, ""},
         {"map achievements",
          ToTheMap(),
          336,
@@ -126,7 +126,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
          "",
          300,
          400,
-         {51, 45, 81},
+         {45, 49, 78},
          achievementsClose,
          296,
          48,
@@ -139,7 +139,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
          portalSecondTap,
          300,
          400,
-         {35, 51, 76},
+         {45, 49, 78},
          Tap(411, 478, 40),
          660,
          600,
@@ -153,7 +153,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
          "",
          300,
          229,
-         {56, 68, 102},
+         {53, 65, 99},
          settingsDone,
          252,
          112,
@@ -166,7 +166,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
          "",
          300,
          400,
-         {51, 45, 81},
+         {45, 49, 78},
          achievementsClose,
          400,
          112,
@@ -191,8 +191,8 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
          116,
          "",
          230,
-         600,
-         {40, 51, 76},
+         640,
+         {38, 49, 74},
          Tap(920, 116, 40),
          850,
          95,

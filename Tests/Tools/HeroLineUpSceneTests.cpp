@@ -164,12 +164,12 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
         int x, y;
         std::vector<int> probe;
         int frames;
-    } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {51, 114, 178}, 150, 200, {40, 51, 76}, 210},
+    } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {49, 110, 174}, 150, 200, {38, 49, 74}, 210},
                  // The second hero's hire costs more than the 200 coins: its button is drawn disabled and
                  // a press on it tells why.
                  {"hero-panel-toast",
                   ToTheStage() + kOpenPanel + kHireSecond + "refresh 10\n",
-                  {51, 114, 178},
+                  {49, 110, 174},
                   300,
                   160,
                   {25, 17, 15},
@@ -177,7 +177,7 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                  // The hired hero's portrait opens its detail screen over the panel.
                  {"hero-detail",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kOpenFirstDetails + "refresh 30\n",
-                  {25, 63, 34},
+                  {24, 61, 34},
                   512,
                   553,
                   {63, 158, 86},

@@ -216,7 +216,7 @@ const Sample kSamples[] = {
      "reset-locked-screen",
      "ResetViewsProbe: screen open",
      // The clear, the panel, the close and the go buttons.
-     {{10, 10, {18, 23, 36}}, {300, 250, {35, 51, 76}}, {335, 455, {102, 102, 114}}, {535, 455, {63, 158, 86}}},
+     {{10, 10, {18, 23, 36}}, {300, 250, {45, 49, 78}}, {335, 455, {98, 98, 112}}, {535, 455, {60, 152, 84}}},
      {{"on-close", 412, 478, {{kLockedMessage, 1}, {kResetViewClosedFalse, 1}}},
       {"beside-the-panel", 100, 100, {{kLockedMessage, 1}, {kResetViewClosedFalse, 0}}}}},
     {"Game/MilestoneNoticeSample.json",

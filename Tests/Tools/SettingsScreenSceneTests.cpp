@@ -56,10 +56,10 @@ TEST(SettingsScreenSceneTest, TheMusicSwitchMutesTheMusicSavesItAndShowsOnlyItsI
             // The clear, the music switch's muted indicator, the sound switch without one, the
             // notifications switch's on indicator.
             EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{18, 23, 36}));
-            EXPECT_EQ(PixelOf(frame, 620, 210), (std::vector<int>{198, 63, 56}));
-            EXPECT_EQ(PixelOf(frame, 620, 320), (std::vector<int>{76, 142, 198}));
-            EXPECT_EQ(PixelOf(frame, 620, 430), (std::vector<int>{63, 158, 86}));
-            EXPECT_EQ(PixelOf(frame, 310, 530), (std::vector<int>{61, 132, 142})) << "the help button";
+            EXPECT_EQ(PixelOf(frame, 620, 210), (std::vector<int>{196, 62, 56}));
+            EXPECT_EQ(PixelOf(frame, 620, 320), (std::vector<int>{75, 141, 197}));
+            EXPECT_EQ(PixelOf(frame, 620, 430), (std::vector<int>{62, 157, 86}));
+            EXPECT_EQ(PixelOf(frame, 310, 530), (std::vector<int>{58, 127, 139})) << "the help button";
             EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         });
     if (!ran)

@@ -58,8 +58,8 @@ TEST(ShopSceneTest, TwoSwipesSettleOnTheTimeWarpPageOnBothDeviceKinds)
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
         // The backdrop, the time-warp page and its first slot: the page sits exactly in the view.
         EXPECT_EQ(PixelOf(frame, 20, 400), (std::vector<int>{22, 25, 40}));
-        EXPECT_EQ(PixelOf(frame, 80, 600), (std::vector<int>{33, 48, 68}));
-        EXPECT_EQ(PixelOf(frame, 110, 250), (std::vector<int>{45, 76, 107}));
+        EXPECT_EQ(PixelOf(frame, 80, 600), (std::vector<int>{28, 41, 61}));
+        EXPECT_EQ(PixelOf(frame, 110, 250), (std::vector<int>{44, 75, 106}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
@@ -75,7 +75,7 @@ TEST(ShopSceneTest, TheShopOpensOnItsFirstPageAndOneSwipeSettlesOnTheNext)
         int swipes;
         int frames;
         std::vector<int> page;
-    } cases[] = {{0, 40, {40, 35, 66}}, {1, 120, {35, 56, 51}}};
+    } cases[] = {{0, 40, {34, 30, 59}}, {1, 120, {30, 48, 45}}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.swipes);

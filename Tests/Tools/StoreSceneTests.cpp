@@ -66,8 +66,8 @@ TEST(StoreSceneTest, TheShopOffersItsPacksAtTheStoresPricesOnBothDeviceKinds)
         RGBA8Image frame;
         ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
         // The green price buttons of the first and the last pack: the packs are on sale.
-        EXPECT_EQ(PixelOf(frame, 720, 260), (std::vector<int>{63, 158, 86}));
-        EXPECT_EQ(PixelOf(frame, 720, 630), (std::vector<int>{63, 158, 86}));
+        EXPECT_EQ(PixelOf(frame, 720, 260), (std::vector<int>{62, 157, 86}));
+        EXPECT_EQ(PixelOf(frame, 720, 584), (std::vector<int>{62, 157, 86}));
         EXPECT_TRUE(MatchesPlayerGolden(frame, name));
     }
 }

@@ -1,8 +1,10 @@
-// The fog bank over the far zones of the game's world map: its vertex colour drawn toward the global
-// map fog colour by the material's fog distance (0 near, 1 far) and faded in by the material's
-// colour alpha. Drawn after the map's shapes, over them, on a surface without a depth buffer.
+// The fog bank over the far zones of the game's world map: its drawing tinted by its vertex colour,
+// drawn toward the global map fog colour by the material's fog distance (0 near, 1 far) and faded
+// in by the material's colour alpha. Drawn after the map's shapes, over them, on a surface without
+// a depth buffer.
 Shader "Map/Fog" {
 Properties {
+    _MainTex ("Drawing", 2D) = "white" { }
     _Color ("Fade", Color) = (1, 1, 1, 0)
     _FogDistance ("Fog distance", Float) = 0
 }
