@@ -38,7 +38,7 @@ TEST(ProfileSceneTest, TheOpenProfileFollowsTheRestoredSocialLogin)
                                                 "screen open 1, logged in 1, greeting 0, frame 0"}))
                 << run.output;
             EXPECT_NE(run.output.find("SocialLogin: a session was restored"), std::string::npos) << run.output;
-            EXPECT_EQ(PixelOf(frame, 300, 200), (std::vector<int>{51, 43, 76})) << "the profile panel";
+            EXPECT_EQ(PixelOf(frame, 300, 200), (std::vector<int>{45, 49, 78})) << "the profile panel";
             EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         });
     if (!ran)

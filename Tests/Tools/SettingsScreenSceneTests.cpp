@@ -114,13 +114,13 @@ TEST(SettingsScreenSceneTest, TheHelpAndProfileButtonsOpenTheirScreensOverTheSet
          false,
          {"help 0, profile 0, greeting 0", "help 1, profile 0, greeting 0"},
          {340, 326},
-         {76, 142, 198}},
+         {73, 137, 194}},
         {"settings-profile",
          true,
          {"help 0, profile 0, greeting 0", "help 1, profile 0, greeting 0", "help 0, profile 0, greeting 0",
           "help 0, profile 1, greeting 0"},
          {300, 200},
-         {51, 43, 76}},
+         {45, 49, 78}},
     };
     for (const auto& run : runs)
     {
