@@ -98,7 +98,6 @@ bool PlayerPrefs::DeleteAll()
 
 bool PlayerPrefs::Sync()
 {
-    KS_ERROR_RETURN_IF(!SynchronizeUserDefaults(), false, "Could not write the preferences out to '%s'",
-                       GetUserDefaultsPath().c_str());
-    return true;
+    // The store logs a failing write itself, once until writing works again.
+    return SynchronizeUserDefaults();
 }

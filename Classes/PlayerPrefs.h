@@ -11,9 +11,9 @@
 class PlayerPrefs
 {
 public:
-    // Each replaces what the key held, of any kind. False, with a logged error, when the store
-    // cannot be written (no folder for it, or one that cannot be made or written to) or its file
-    // could not be read. The change reaches the disk with Sync, or by itself within a second; only
+    // Each replaces what the key held, of any kind. False, with a logged error, only when there is
+    // no store (no configuration folder); a store that cannot keep anything takes the value in
+    // memory (UserDefaults.h). The change reaches the disk with Sync, or by itself within a second; only
     // Sync reports that it did, so the game's save data is never reported saved when it was not.
     static bool SetInt(const char* key, int32_t value);
     static bool SetFloat(const char* key, float value);
@@ -28,12 +28,13 @@ public:
 
     // True when the key has a value of any kind.
     static bool HasKey(const char* key);
-    // False, with a logged error, when the store cannot be written.
+    // False, with a logged error, when there is no store.
     static bool DeleteKey(const char* key);
     // Removes every value the application stored; registered fallbacks stay readable.
     static bool DeleteAll();
 
-    // Makes what was stored so far durable on disk. False, with a logged error, when it could not
-    // (the changes then stay in memory and are tried again) or the file could not be read.
+    // Makes what was stored so far durable on disk. False when it could not (the store logs the
+    // first failure with its reason; the changes stay in memory and are tried again) or the store
+    // keeps nothing.
     static bool Sync();
 };

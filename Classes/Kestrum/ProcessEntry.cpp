@@ -5,6 +5,7 @@
 #include "Classes/Kestrum/PlatformPaths.h"
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/Kestrum/UserDefaults.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
@@ -121,6 +122,16 @@ int KestrumMain(int argumentCount, const char* const* arguments, shell::Headless
 {
     ShellInit();
     player.PlayerParseCommandLine(argumentCount, arguments);
+    // One save, one player: a second copy on a save another one plays would write its stale state
+    // over the other's progress, so it stops before it has read or written anything.
+    if (!ClaimUserDefaults())
+    {
+        ErrorStringF("Another player is running on the save '%s'; quit it first, as only one player may play on a "
+                     "save",
+                     GetUserDefaultsPath().c_str());
+        std::fflush(nullptr);
+        return 1;
+    }
     std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<KestrumAppController> controller = CreateAppController(AppControllerClassName, host, player, probe);
     if (controller == nullptr)

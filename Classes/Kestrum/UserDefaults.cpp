@@ -35,9 +35,12 @@ struct Store
     // The file the entries are those of; empty before the first use.
     std::string path;
     StoredUserDefaults entries;
-    // The file at the path could not be read: its contents are unknown, so the store holds
-    // nothing and writes nothing until it can be read or is gone.
-    bool unreadable = false;
+    // Why the store cannot keep what it holds (the file cannot be read, its folder cannot be
+    // written to, another process holds it); empty while it can. Until the store opens another
+    // path it plays on in memory: changes are taken and read back, nothing is written.
+    std::string notKept;
+    // Another process holds the store's lock.
+    bool heldElsewhere = false;
     // The file was damaged when read: its bytes are kept aside before it is first written over.
     std::string damagedBytes;
     bool keepDamaged = false;
@@ -55,12 +58,11 @@ struct Store
     StoredUserDefaults snapshot;
     uint64_t snapshotSerial = 0;
     Thread writeTimer;
-    // A failed timed write is logged once until a write succeeds again.
-    bool timedFailureLogged = false;
-    // The advisory lock that tells a second process using the same store; settled once it is
-    // held, another process was told of, or the file system offers no lock.
+    // A write failed and none has succeeded since: the failure is logged once, and so is the
+    // next success.
+    bool writeFailing = false;
+    // The advisory lock that keeps the store to one process while it is open.
     int lockDescriptor = -1;
-    bool lockSettled = false;
 };
 
 // Never destroyed: the timer thread waits on it until the process ends.
@@ -75,29 +77,26 @@ std::string LockPath(const std::string& path)
     return path + ".lock";
 }
 
-// Holds the store's lock for as long as the store is open; when another process holds it, says
-// so once. Both go on working: each write replaces the whole file, so the last one wins.
-void TakeInstanceLock(Store& store)
+// Holds the store's lock for as long as the store is open, so that two processes never play on one
+// store: each would write its own state over the other's. False when another process holds it.
+bool TakeInstanceLock(Store& store)
 {
-    if (store.lockSettled)
-        return;
+    if (store.lockDescriptor >= 0)
+        return true;
     const int descriptor = open(LockPath(store.path).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A folder that takes no lock file cannot be written either, which the caller has found.
     if (descriptor < 0)
-        return;
-    store.lockSettled = true;
+        return true;
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
     {
         store.lockDescriptor = descriptor;
         // No other instance writes now: temporary files are those of a killed writer.
         RemoveAbandonedTemporaries(store.path);
-        return;
+        return true;
     }
     const bool heldElsewhere = errno == EWOULDBLOCK;
     close(descriptor);
-    if (heldElsewhere)
-        WarningStringF("Another process is using the preferences in '%s'; each write replaces the whole file, so the "
-                       "values of the last one to write are kept",
-                       store.path.c_str());
+    return !heldElsewhere;
 }
 
 void ReleaseInstanceLock(Store& store)
@@ -105,36 +104,56 @@ void ReleaseInstanceLock(Store& store)
     if (store.lockDescriptor >= 0)
         close(store.lockDescriptor);
     store.lockDescriptor = -1;
-    store.lockSettled = false;
 }
 
-// Writes the entries over the file, keeping a damaged file aside first.
-bool WriteEntries(Store& store, const StoredUserDefaults& entries)
+// Writes the entries over the file, keeping a damaged file aside first. On failure the reason is
+// the system's.
+bool WriteEntries(Store& store, const StoredUserDefaults& entries, std::string& reason)
 {
-    if (store.unreadable)
-        return false;
-    TakeInstanceLock(store);
     if (store.keepDamaged)
     {
         // Nothing replaces a damaged file before a person can still recover it from the copy.
-        if (!KeepDamagedUserDefaultsFile(store.path, store.damagedBytes))
+        const std::string copy = KeepDamagedUserDefaultsFile(store.path, store.damagedBytes);
+        if (copy.empty())
+        {
+            reason = std::string("the damaged file could not be copied aside (") + strerror(errno) + ")";
             return false;
-        ErrorStringF("The damaged preferences file '%s' is kept as '%s'", store.path.c_str(),
-                     DamagedUserDefaultsCopyPath(store.path).c_str());
+        }
+        ErrorStringF("The damaged preferences file '%s' is kept as '%s'", store.path.c_str(), copy.c_str());
         store.keepDamaged = false;
         store.damagedBytes.clear();
     }
-    return WriteUserDefaultsFile(store.path, entries);
+    if (WriteUserDefaultsFile(store.path, entries))
+        return true;
+    reason = strerror(errno);
+    return false;
 }
 
+// Says once that writing fails, with the system's reason, and once that it works again.
+bool Reported(Store& store, bool written, const std::string& reason)
+{
+    if (written && store.writeFailing)
+        LogStringF("The preferences are written out to '%s' again", store.path.c_str());
+    else if (!written && !store.writeFailing)
+        ErrorStringF("Could not write the preferences out to '%s': %s. They are kept in memory and written out once "
+                     "writing works again",
+                     store.path.c_str(), reason.c_str());
+    store.writeFailing = !written;
+    return written;
+}
+
+// Writes out what the file does not hold yet. False, logged once, when it could not; false and not
+// logged again when the store cannot keep anything.
 bool WriteOut(Store& store)
 {
     if (!store.unwritten)
         return true;
-    if (!WriteEntries(store, store.entries))
+    if (!store.notKept.empty())
+        return false;
+    std::string reason;
+    if (!Reported(store, WriteEntries(store, store.entries, reason), reason))
         return false;
     store.unwritten = false;
-    store.timedFailureLogged = false;
     return true;
 }
 
@@ -151,9 +170,11 @@ bool WriteSnapshotOut(Store& store, std::unique_lock<std::mutex>& lock)
     // Sync wrote everything out meanwhile.
     if (!store.unwritten)
         return true;
-    if (!taken || !WriteEntries(store, snapshot))
+    if (!taken)
         return false;
-    store.timedFailureLogged = false;
+    std::string reason;
+    if (!Reported(store, WriteEntries(store, snapshot, reason), reason))
+        return false;
     if (store.changeSerial == store.snapshotSerial)
         store.unwritten = false;
     else
@@ -174,57 +195,74 @@ void* RunWriteTimer(void*)
         // Never half of a store operation: one in progress hands over a snapshot at its end.
         if (store.heldOperations > 0 ? WriteSnapshotOut(store, lock) : WriteOut(store))
             continue;
-        if (!store.timedFailureLogged)
-            ErrorStringF("Could not write the preferences out to '%s'", store.path.c_str());
-        store.timedFailureLogged = true;
         store.writeBy = Clock::now() + kWriteDelay;
     }
     return nullptr;
 }
 
-// Reads the file at the store's path into the store.
-void Load(Store& store)
+// Why the store cannot keep anything at its path, or empty when it can. The lock comes before the
+// file is read, so that a store another process holds is neither read nor written.
+std::string FindWhyNotKept(Store& store, UserDefaultsFileContents& contents)
 {
-    UserDefaultsFileContents contents = ReadUserDefaultsFile(store.path);
-    const bool wasUnreadable = store.unreadable;
-    store.unreadable = contents.state == UserDefaultsFileState::kUnreadable;
+    const std::string folder = store.path.substr(0, store.path.rfind('/'));
+    if (!CanWriteUserDefaultsFile(store.path))
+    {
+        const std::string reason = strerror(errno);
+        // What the file holds is still played, though nothing can be kept.
+        contents = ReadUserDefaultsFile(store.path);
+        if (contents.state == UserDefaultsFileState::kUnreadable)
+            contents.entries.clear();
+        return "The preferences folder '" + folder + "' cannot be written to (" + reason + ")";
+    }
+    store.heldElsewhere = !TakeInstanceLock(store);
+    if (store.heldElsewhere)
+        return "The preferences file '" + store.path + "' is in use by another process";
+    contents = ReadUserDefaultsFile(store.path);
+    if (contents.state == UserDefaultsFileState::kUnreadable)
+        return "The preferences file '" + store.path + "' cannot be read: " + contents.problem;
+    return std::string();
+}
+
+// Whether a store that another process holds says so itself, or leaves it to its caller.
+enum class HeldElsewhere
+{
+    kSaySo,
+    kLeaveToCaller,
+};
+
+// Reads the file at the store's path into the store; a store that cannot keep anything says so
+// once and starts empty.
+void Load(Store& store, HeldElsewhere held)
+{
+    UserDefaultsFileContents contents;
+    store.notKept = FindWhyNotKept(store, contents);
     store.entries = std::move(contents.entries);
     store.keepDamaged = contents.state == UserDefaultsFileState::kDamaged;
     store.damagedBytes = std::move(contents.bytes);
-    if (store.unreadable && !wasUnreadable)
-        ErrorStringF("The preferences file '%s' cannot be read: %s. No preference is written until it can be read "
-                     "or is removed",
-                     store.path.c_str(), contents.problem.c_str());
-    TakeInstanceLock(store);
+    if (!store.notKept.empty() && (!store.heldElsewhere || held == HeldElsewhere::kSaySo))
+        ErrorStringF("%s. The game plays on, but its progress will not be kept", store.notKept.c_str());
 }
 
 // The store's entries are those of the file at the path from here on. A store that held another
-// file's unwritten changes writes them there first. A file that could not be read is tried again.
-void Open(Store& store, const std::string& path)
+// file's unwritten changes writes them there first.
+void Open(Store& store, const std::string& path, HeldElsewhere held = HeldElsewhere::kSaySo)
 {
     if (store.path == path)
-    {
-        if (store.unreadable)
-            Load(store);
         return;
-    }
-    if (!WriteOut(store))
-        ErrorStringF("Could not write the preferences out to '%s'", store.path.c_str());
+    WriteOut(store);
     ReleaseInstanceLock(store);
     store.path = path;
-    store.unreadable = false;
     store.unwritten = false;
-    Load(store);
-}
-
-// Whether changes may be made: the folder can be written and the file was read.
-bool CanChange(Store& store)
-{
-    return !store.unreadable && CanWriteUserDefaultsFile(store.path);
+    store.writeFailing = false;
+    store.heldElsewhere = false;
+    Load(store, held);
 }
 
 void NoteChange(Store& store)
 {
+    // A store that keeps nothing holds its changes in memory only: there is nothing to write.
+    if (!store.notKept.empty())
+        return;
     if (!store.unwritten)
         store.writeBy = Clock::now() + kWriteDelay;
     store.unwritten = true;
@@ -236,6 +274,17 @@ void NoteChange(Store& store)
     }
     store.changed.notify_all();
 }
+}
+
+bool ClaimUserDefaults()
+{
+    const std::string path = GetUserDefaultsPath();
+    if (path.empty())
+        return true;
+    Store& store = GetStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    Open(store, path, HeldElsewhere::kLeaveToCaller);
+    return !store.heldElsewhere;
 }
 
 std::string GetUserDefaultsPath()
@@ -312,8 +361,6 @@ bool SetUserDefault(const std::string& key, const UserDefaultValue& value)
     Store& store = GetStore();
     std::lock_guard<std::mutex> lock(store.mutex);
     Open(store, path);
-    if (!CanChange(store))
-        return false;
     store.entries[key] = StoredUserDefault{value, std::string(), true};
     NoteChange(store);
     return true;
@@ -327,8 +374,6 @@ bool RemoveUserDefault(const std::string& key)
     Store& store = GetStore();
     std::lock_guard<std::mutex> lock(store.mutex);
     Open(store, path);
-    if (!CanChange(store))
-        return false;
     if (store.entries.erase(key) != 0)
         NoteChange(store);
     return true;
@@ -342,8 +387,6 @@ bool RemoveAllUserDefaults()
     Store& store = GetStore();
     std::lock_guard<std::mutex> lock(store.mutex);
     Open(store, path);
-    if (!CanChange(store))
-        return false;
     if (store.entries.empty())
         return true;
     store.entries.clear();
@@ -359,20 +402,24 @@ bool SynchronizeUserDefaults()
     Store& store = GetStore();
     std::lock_guard<std::mutex> lock(store.mutex);
     Open(store, path);
-    // A file that could not be read is never reported durable: nothing of this run reaches it.
-    return !store.unreadable && WriteOut(store);
+    // A store that keeps nothing is never reported durable: nothing of this run reaches the file.
+    return store.notKept.empty() && WriteOut(store);
 }
 
 bool ReloadUserDefaults()
 {
     Store& store = GetStore();
     std::lock_guard<std::mutex> lock(store.mutex);
-    if (!WriteOut(store))
+    // What a store that keeps nothing holds was never going to last.
+    if (store.notKept.empty() && !WriteOut(store))
         return false;
     ReleaseInstanceLock(store);
     store.path.clear();
     store.entries.clear();
-    store.unreadable = false;
+    store.unwritten = false;
+    store.notKept.clear();
+    store.heldElsewhere = false;
+    store.writeFailing = false;
     store.keepDamaged = false;
     store.damagedBytes.clear();
     return true;

@@ -7,11 +7,13 @@
 // "UserDefaults.txt" in $XDG_CONFIG_HOME (else $HOME/.config) followed by the bundle identifier.
 // The file is private to the user (mode 0600). The values are held in memory; changes reach the
 // file through SynchronizeUserDefaults, or by themselves at most a second after they were made.
-// A file that cannot be read (not a regular file, no permission, an I/O error) is never taken as
-// empty: the store logs it and refuses every change until it can be read or is removed. A damaged
-// file is read as far as it can be, its damaged lines are logged, and it is kept as
-// "<name>.damaged" before it is first written over. A second process on the same file is told in
-// the log; each write replaces the whole file, so the last writer's values are kept.
+// A store that cannot keep anything (its file cannot be read: not a regular file, no permission,
+// an I/O error; its folder cannot be written to; another process holds it) says so in one line
+// and plays on in memory: changes are taken and read back, and nothing is written over the file.
+// One process holds a store at a time (an advisory lock beside the file). A damaged file is read
+// as far as it can be, its damaged lines are logged, and each damaged file is kept as
+// "<name>.damaged-<n>" before it is first written over. A write that fails is logged once with
+// the system's reason, and so is the first one that succeeds after it.
 
 // One stored value: a text, or a number that keeps the type code it was stored with ("c", "C",
 // "i", "I", "s", "S", "l", "L", "q", "Q" for integers, "f" and "d" for floating point).
@@ -38,8 +40,8 @@ struct UserDefaultValue
 
 // The text stored for the key, else the default (also when a number is stored there).
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue);
-// Stores the text for the key. False, with nothing changed, when there is no store, its folder
-// cannot be made or written to, or its file could not be read.
+// Stores the text for the key. False, with nothing changed, only when there is no store (no
+// configuration folder); a store that cannot keep anything takes it in memory.
 bool SetUserDefaultString(const std::string& key, const std::string& value);
 // The value stored for the key, of any kind; false when there is none.
 bool FindUserDefault(const std::string& key, UserDefaultValue& value);
@@ -49,12 +51,17 @@ bool SetUserDefault(const std::string& key, const UserDefaultValue& value);
 // Makes every change stored so far durable: the file is replaced as a whole and synced, with its
 // folder, so that after a crash at any instant it holds one complete state. True when there is
 // nothing to write or no store; false when the file could not be written (the changes stay in
-// memory, and the next Sync or the timer tries again) or could not be read.
+// memory, and the next Sync or the timer tries again) or the store cannot keep anything.
 bool SynchronizeUserDefaults();
 
-// Writes out what is unwritten, then forgets the values held in memory, so that the next use
-// reads the file again (after another program wrote it). False, with nothing forgotten, when the
-// unwritten changes could not be written.
+// Opens the store for this process. False when another process holds it: the store then has read
+// nothing, and writes nothing, so a second player must not play on it.
+bool ClaimUserDefaults();
+
+// Writes out what is unwritten, then forgets the values held in memory and lets the store go, so
+// that the next use reads the file again (after another program wrote it). False, with nothing
+// forgotten, when the unwritten changes could not be written; a store that cannot keep anything
+// forgets them.
 bool ReloadUserDefaults();
 
 // The file that holds the store (looked up afresh at each call).

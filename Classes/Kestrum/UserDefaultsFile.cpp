@@ -3,10 +3,12 @@
 #include "Classes/Kestrum/WholeFileIO.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,7 +163,14 @@ bool CanWriteUserDefaultsFile(const std::string& path)
         return false;
     const std::string folder = path.substr(0, path.rfind('/'));
     struct stat info;
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(folder.c_str(), W_OK) == 0;
+    if (stat(folder.c_str(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode))
+    {
+        errno = ENOTDIR;
+        return false;
+    }
+    return access(folder.c_str(), W_OK) == 0;
 }
 
 namespace
@@ -174,6 +183,9 @@ public:
 
     void ReadAll(const std::string& bytes)
     {
+        // What a crash of some file systems leaves: the file is there, its entries are not.
+        if (bytes.empty())
+            Damaged(1, "is missing: the file is empty");
         size_t start = 0;
         int number = 0;
         while (start < bytes.size())
@@ -202,10 +214,13 @@ private:
         // Lines added after the end (by hand, say) are read, but the file is not whole.
         if (m_Ended)
             Damaged(number, "follows the end line");
-        if (number == 1 && line == kFormatLine)
+        if (number == 1)
         {
-            m_HasFormatLine = true;
-            return;
+            m_HasFormatLine = line == kFormatLine;
+            if (m_HasFormatLine)
+                return;
+            // Every file the store writes opens with it: a damaged one is read as far as it can be.
+            Damaged(1, "is not the format line");
         }
         if (line.compare(0, strlen(kEndLinePrefix), kEndLinePrefix) == 0)
             return ReadEndLine(line.substr(strlen(kEndLinePrefix)), number);
@@ -283,12 +298,55 @@ bool WriteUserDefaultsFile(const std::string& path, const StoredUserDefaults& en
     return ReplaceWholeFile(path, text);
 }
 
-std::string DamagedUserDefaultsCopyPath(const std::string& path)
+namespace
 {
-    return path + ".damaged";
+std::string DamagedCopyPrefix(const std::string& path)
+{
+    return path + ".damaged-";
 }
 
-bool KeepDamagedUserDefaultsFile(const std::string& path, const std::string& bytes)
+// The numbers of the copies kept beside the file, in ascending order.
+std::vector<long> DamagedCopyNumbers(const std::string& path)
 {
-    return ReplaceWholeFile(DamagedUserDefaultsCopyPath(path), bytes);
+    const size_t slash = path.rfind('/');
+    const std::string folder = path.substr(0, slash);
+    const std::string prefix = DamagedCopyPrefix(path.substr(slash + 1));
+    std::vector<long> numbers;
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr)
+        return numbers;
+    while (const dirent* entry = readdir(entries))
+    {
+        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        const char* digits = entry->d_name + prefix.size();
+        char* end = nullptr;
+        const long number = strtol(digits, &end, 10);
+        if (end != digits && *end == '\0' && number > 0)
+            numbers.push_back(number);
+    }
+    closedir(entries);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+}
+
+std::vector<std::string> DamagedUserDefaultsCopies(const std::string& path)
+{
+    std::vector<std::string> copies;
+    for (long number : DamagedCopyNumbers(path))
+        copies.push_back(DamagedCopyPrefix(path) + std::to_string(number));
+    return copies;
+}
+
+std::string KeepDamagedUserDefaultsFile(const std::string& path, const std::string& bytes)
+{
+    std::vector<long> numbers = DamagedCopyNumbers(path);
+    const std::string copy = DamagedCopyPrefix(path) + std::to_string(numbers.empty() ? 1 : numbers.back() + 1);
+    if (!CreateWholeFile(copy, bytes))
+        return std::string();
+    const size_t kept = numbers.size() + 1;
+    for (size_t i = 0; i + kKeptDamagedUserDefaultsCopies < kept; ++i)
+        unlink((DamagedCopyPrefix(path) + std::to_string(numbers[i])).c_str());
+    return copy;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // The user-defaults file: one entry per line, "key=value", where backslash, line feed, carriage
 // return and (in keys) '=' are written as \\, \n, \r and \=. A number is written as the value "\#",
@@ -28,7 +29,8 @@ enum class UserDefaultsFileState
     kRead,
     // There is no file: the store is empty.
     kMissing,
-    // Some lines were damaged (each logged with its number) or the file was cut short: the
+    // Some lines were damaged (each logged with its number), the file was cut short, empty or
+    // without its format line: the
     // entries are those that could be read, and the file's bytes are kept for a copy.
     kDamaged,
     // The file could not be read at all (not a regular file, no permission, an I/O error): its
@@ -59,7 +61,11 @@ UserDefaultsFileContents ReadUserDefaultsFile(const std::string& path);
 // when a step fails; the file then holds the state it held before or, when only the folder could
 // not be synced, the new one without the promise that it survives a crash.
 bool WriteUserDefaultsFile(const std::string& path, const StoredUserDefaults& entries);
-// Keeps the bytes of a damaged file as "<path>.damaged" (replacing an older copy), written as
-// safely as the file itself. False when it could not be written.
-bool KeepDamagedUserDefaultsFile(const std::string& path, const std::string& bytes);
-std::string DamagedUserDefaultsCopyPath(const std::string& path);
+// How many copies of damaged files are kept beside the file; a new one drops the oldest.
+constexpr int kKeptDamagedUserDefaultsCopies = 5;
+// Keeps the bytes of a damaged file as a copy of its own, "<path>.damaged-<n>" with n one above
+// the newest copy's, written as safely as the file itself, and drops the oldest copies past
+// kKeptDamagedUserDefaultsCopies. The copy's path, or empty (errno set) when it could not be written.
+std::string KeepDamagedUserDefaultsFile(const std::string& path, const std::string& bytes);
+// The copies kept of damaged files, oldest first.
+std::vector<std::string> DamagedUserDefaultsCopies(const std::string& path);

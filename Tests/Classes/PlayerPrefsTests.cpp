@@ -97,16 +97,22 @@ TEST_F(PlayerPrefsTest, TextsThatLookLikeNumbersStayTexts)
     EXPECT_EQ(GetUserDefaultString("marked", ""), "\\#q42");
 }
 
-TEST_F(PlayerPrefsTest, AWriteToAStoreThatCannotBeWrittenIsRefusedAndLogged)
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenTakesWritesInMemoryAndSaysOnceThatTheyAreNotKept)
 {
     const std::string blocker = folder.Path() + "/com.example.tapper";
     FILE* file = fopen(blocker.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
+    ASSERT_TRUE(ReloadUserDefaults());
     LogEntryRecorder log;
-    EXPECT_FALSE(PlayerPrefs::SetInt("key", 1));
-    EXPECT_EQ(log.Count(), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("key", 5), 5);
+    EXPECT_TRUE(PlayerPrefs::SetInt("key", 1));
+    EXPECT_TRUE(PlayerPrefs::SetInt("key", 2));
+    EXPECT_EQ(PlayerPrefs::GetInt("key", 5), 2);
+    EXPECT_FALSE(PlayerPrefs::Sync());
+    EXPECT_FALSE(PlayerPrefs::Sync());
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_NE(log.Entries()[0].message.find("progress will not be kept"), std::string::npos);
+    ASSERT_TRUE(ReloadUserDefaults());
     ASSERT_EQ(unlink(blocker.c_str()), 0);
 }
 

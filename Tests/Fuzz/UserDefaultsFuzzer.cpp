@@ -65,7 +65,8 @@ std::string ReadStoreFile()
 void WriteStoreFile(const std::string& bytes)
 {
     Require(ReloadUserDefaults());
-    std::filesystem::remove(DamagedUserDefaultsCopyPath(StorePath()));
+    for (const std::string& copy : DamagedUserDefaultsCopies(StorePath()))
+        std::filesystem::remove(copy);
     std::filesystem::create_directories(std::filesystem::path(StorePath()).parent_path());
     std::ofstream(StorePath(), std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -119,7 +120,8 @@ void CheckRewrite(const std::string& store)
         // An entry that could not be read is still in the file, or in the copy kept of a damaged
         // file before it was written over.
         Require(found || rewritten.find(keys[i] + "=") != std::string::npos ||
-                ReadFile(DamagedUserDefaultsCopyPath(StorePath())) == store);
+                (!DamagedUserDefaultsCopies(StorePath()).empty() &&
+                 ReadFile(DamagedUserDefaultsCopies(StorePath()).back()) == store));
     }
     Require(SetUserDefault(kAddedKey, UserDefaultValue::Integer('i', 7)));
     Require(ReadStoreFile() == rewritten);

@@ -164,15 +164,21 @@ TEST_F(UserDefaultsTest, ValuesSurviveInAPrivateFile)
     EXPECT_EQ(names, (std::vector<std::string>{"UserDefaults.txt", "UserDefaults.txt.lock"}));
 }
 
-TEST_F(UserDefaultsTest, AStoreThatCannotBeWrittenRefusesChanges)
+TEST_F(UserDefaultsTest, AStoreThatCannotBeWrittenPlaysOnInMemoryAndNeverClaimsItsChangesKept)
 {
     // The bundle folder's place is taken by a file, so no store can be written there.
     const std::string blocker = folder.Path() + "/com.example.tapper";
     FILE* file = fopen(blocker.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
-    EXPECT_FALSE(SetUserDefaultString("key", "value"));
-    EXPECT_EQ(GetUserDefaultString("key", "default"), "default");
+    ASSERT_TRUE(ReloadUserDefaults());
+    EXPECT_TRUE(SetUserDefaultString("key", "value"));
+    EXPECT_EQ(GetUserDefaultString("key", "default"), "value");
+    EXPECT_FALSE(SynchronizeUserDefaults());
+    struct stat info;
+    ASSERT_EQ(stat(blocker.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_size == 0) << "the file in the folder's place is left as it is";
+    ASSERT_TRUE(ReloadUserDefaults());
     ASSERT_EQ(unlink(blocker.c_str()), 0);
 }
 

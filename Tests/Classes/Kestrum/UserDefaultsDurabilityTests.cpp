@@ -204,7 +204,7 @@ private:
     std::vector<pid_t> m_Running;
 };
 
-TEST_F(UserDefaultsDurabilityTest, TwoProcessesWritingOneStoreNeverTearItEvenWhenBothAreKilled)
+TEST_F(UserDefaultsDurabilityTest, ASecondProcessOnAStoreInUseWritesNothingAndTheFirstNeverTearsItWhenKilled)
 {
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
@@ -215,16 +215,21 @@ TEST_F(UserDefaultsDurabilityTest, TwoProcessesWritingOneStoreNeverTearItEvenWhe
         std::remove(GetUserDefaultsPath().c_str());
         Writers writers;
         writers.Start(self, "a");
+        ASSERT_TRUE(FileEventuallyHolds("a0"));
+        // The second one finds the store in use: it plays on in memory and never writes.
         writers.Start(self, "b");
         ASSERT_EQ(writers.Count(), 2u);
-        ASSERT_TRUE(FileEventuallyHolds("a0"));
-        ASSERT_TRUE(FileEventuallyHolds("b0"));
-        // Readers see only whole files while both write. A writer that wrote the file in place
-        // showed a torn one within 74 reads of the first trial in 20 runs of 20.
+        // Readers see only whole files of the first writer's while both run. A writer that wrote
+        // the file in place showed a torn one within 74 reads of the first trial in 20 runs of 20.
         for (int read = 0; read < 200; ++read)
-            ASSERT_TRUE(IsWhole(ReadUserDefaultsFile(GetUserDefaultsPath()))) << "read " << read;
+        {
+            const UserDefaultsFileContents contents = ReadUserDefaultsFile(GetUserDefaultsPath());
+            ASSERT_TRUE(IsWhole(contents)) << "read " << read;
+            ASSERT_EQ(contents.entries.count("b0"), 0u) << "read " << read;
+        }
         EXPECT_TRUE(writers.KillAll()) << "a writer stopped by itself";
         EXPECT_TRUE(IsWhole(ReadUserDefaultsFile(GetUserDefaultsPath())));
+        EXPECT_EQ(ReadUserDefaultsFile(GetUserDefaultsPath()).entries.size(), static_cast<size_t>(kKeysPerWriter));
     }
 }
 }

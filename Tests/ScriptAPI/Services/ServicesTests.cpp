@@ -130,10 +130,9 @@ TEST_F(ScriptPreferencesTest, KeysAreDataAndDefaultsApplyToOtherKinds)
 
 TEST_F(ScriptPreferencesTest, ARefusedWriteRaisesThePreferencesException)
 {
-    // The store's folder would sit under a plain file, so nothing can be written.
-    const std::string blocker = m_Folder.Path() + "/blocker";
-    std::ofstream(blocker) << "file";
-    ScopedEnvironment unwritable{"XDG_CONFIG_HOME", (blocker + "/config").c_str()};
+    // Without a configuration folder there is no store to take the value.
+    ScopedEnvironment noConfig{"XDG_CONFIG_HOME", nullptr};
+    ScopedEnvironment noHome{"HOME", nullptr};
     ASSERT_TRUE(ReloadUserDefaults());
     const std::function<void()> writes[] = {
         [] { PlayerPrefs::SetInt(Text("gems"), 1); },
@@ -153,6 +152,21 @@ TEST_F(ScriptPreferencesTest, ARefusedWriteRaisesThePreferencesException)
         EXPECT_EQ(thrown.GetException()->get_Message()->ToUtf8(), "Could not store preference value");
         EXPECT_STREQ(thrown.GetException()->GetClass().GetParent()->GetName(), "Exception");
     }
+}
+
+TEST_F(ScriptPreferencesTest, AStoreThatCannotBeWrittenTakesWritesInMemoryWithoutRaising)
+{
+    // The store's folder would sit under a plain file, so nothing can be kept: the game plays on.
+    const std::string blocker = m_Folder.Path() + "/blocker";
+    std::ofstream(blocker) << "file";
+    ScopedEnvironment unwritable{"XDG_CONFIG_HOME", (blocker + "/config").c_str()};
+    ASSERT_TRUE(ReloadUserDefaults());
+    PlayerPrefs::SetInt(Text("gems"), 3);
+    PlayerPrefs::SetString(Text("name"), Text("Tapper"));
+    EXPECT_EQ(PlayerPrefs::GetInt(Text("gems"), 0), 3);
+    EXPECT_EQ(PlayerPrefs::GetString(Text("name"))->ToUtf8(), "Tapper");
+    EXPECT_FALSE(PlayerPrefs::TrySave()) << "never reported kept";
+    ASSERT_TRUE(ReloadUserDefaults());
 }
 
 class ScriptTimeTest : public ScriptMathTest

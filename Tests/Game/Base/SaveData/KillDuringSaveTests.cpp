@@ -98,6 +98,8 @@ TEST(SaveDataKillTest, AStoreKilledAtAnyInstantReadsAsOneCompleteEarlierState)
             ASSERT_TRUE(FindUserDefault(KeyName(i), value)) << "key " << i << " was lost";
             values.push_back(value.integer);
         }
+        // The next writer must find the store free: one process holds it at a time.
+        ASSERT_TRUE(ReloadUserDefaults());
         // One in-memory state of the writer: a generation, with the next one written over its
         // first keys at most (what a timed write-out in the middle of a generation keeps).
         EXPECT_GE(values.back(), lastReported) << "a generation whose save returned is missing";
