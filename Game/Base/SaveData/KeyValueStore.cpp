@@ -37,6 +37,9 @@ constexpr char kUnknownIdBefore[] = "No registered object has the id '";
 constexpr char kUnknownIdAfter[] = "'; the default is used.";
 constexpr char kDateOutOfRangeBefore[] = "Stored date-time '";
 constexpr char kDateOutOfRangeAfter[] = "' lies outside the date-time range; the default is used.";
+constexpr char kLostMarkerBefore[] = "Stored record '";
+constexpr char kLostMarkerAfter[] =
+    "' has lost its marker to a damaged save; the fields stored are read and the missing ones taken as new.";
 constexpr char kMissingConstructor[] = "No parameterless constructor defined for type ";
 
 corvane::String* Text(const char* text)
@@ -273,6 +276,11 @@ bool KeyValueStore::HoldsKey(corvane::String* key)
 void KeyValueStore::ReportUnbackedCount(corvane::String* key)
 {
     GameLog::Warning(Join(kDamagedCountBefore, key, kUnbackedCountAfter));
+}
+
+void KeyValueStore::ReportLostRecordMarker(corvane::String* key)
+{
+    GameLog::Warning(Join(kLostMarkerBefore, key, kLostMarkerAfter));
 }
 
 void KeyValueStore::SetRegistries(RegistryArray* registries)

@@ -149,8 +149,10 @@ public:
     void DeleteArray(corvane::String* key);
 
     // Records: a marker key holding true while the record is stored, and one key per persisted
-    // field written through the typed operations again. Without a marker a read gives the
-    // default; a delete removes the marker and every field's keys.
+    // field written through the typed operations again. A marker that holds false gives the
+    // default; one that is missing while fields are stored (a damaged save lost its line) is
+    // reported and the stored fields are read, the missing ones as their zero value; with neither
+    // a read gives the default. A delete removes the marker and every field's keys.
     template<class T>
     void SetFields(corvane::String* key, T value);
     template<class T>
@@ -272,6 +274,10 @@ private:
     // Whether the active back end holds the key.
     bool HoldsKey(corvane::String* key);
     void ReportUnbackedCount(corvane::String* key);
+    // Whether any persisted field of the record T is stored under the record's key.
+    template<class T>
+    bool HoldsAnyField(corvane::String* key);
+    void ReportLostRecordMarker(corvane::String* key);
     // The typed delete of elements from..to-1: every key an element of type E was stored under.
     template<class E>
     void DeleteElements(corvane::String* key, int32_t from, int32_t to);
@@ -526,10 +532,26 @@ void KeyValueStore::SetFields(corvane::String* key, T value)
 }
 
 template<class T>
+bool KeyValueStore::HoldsAnyField(corvane::String* key)
+{
+    bool held = false;
+    KeyValueStoreRecords::ForEachPersisted<T>([&](const auto& field, corvane::String* name) {
+        held = held || HoldsElement<KeyValueStoreRecords::FieldType<decltype(field)>>(RecordFieldKey(key, name));
+    });
+    return held;
+}
+
+template<class T>
 T KeyValueStore::GetFields(corvane::String* key, T defaultValue)
 {
-    if (!GetValue<bool>(RecordMarkerKey(key), false))
-        return defaultValue;
+    corvane::String* marker = RecordMarkerKey(key);
+    if (!GetValue<bool>(marker, false))
+    {
+        // A marker lost to a damaged save costs only itself: the fields stored are the record's.
+        if (m_ActiveBackend == nullptr || HoldsKey(marker) || !HoldsAnyField<T>(key))
+            return defaultValue;
+        ReportLostRecordMarker(key);
+    }
     T record = KeyValueStoreRecords::NewRecord<T>();
     KeyValueStoreRecords::ForEachPersisted<T>([&](const auto& field, corvane::String* name) {
         KeyValueStoreRecords::AssignField(

@@ -264,13 +264,19 @@ TEST_F(KeyValueStoreTest, RecordsKeepAMarkerAndEveryPersistedFieldThroughTheType
     EXPECT_EQ(read.home.x, 5);
     EXPECT_EQ(read.home.y, -6);
 
-    // A missing field reads as its zero value; a missing marker gives the default whatever else
-    // is stored.
+    // A missing field reads as its zero value; a missing marker costs only itself while fields
+    // are stored (a damaged save lost its line), and a marker holding false gives the default.
     First().values.erase("{}hero.Level");
     EXPECT_EQ(m_Store->Get<HeroRecord>(Text("hero")).level, 0);
     First().values.erase("{}hero");
     const HeroRecord fallback{99, nullptr, nullptr, Position{1, 1}};
+    const HeroRecord recovered = m_Store->Get<HeroRecord>(Text("hero"), fallback);
+    EXPECT_EQ(recovered.level, 0);
+    EXPECT_EQ(Utf8(recovered.name), "Ada");
+    EXPECT_EQ(recovered.home.x, 5);
+    First().values["{}hero"] = "false";
     EXPECT_EQ(m_Store->Get<HeroRecord>(Text("hero"), fallback).level, 99);
+    First().values.erase("{}hero");
 
     // The marker is gone, yet the delete still removes every field's keys, nested ones included.
     ClearCalls();

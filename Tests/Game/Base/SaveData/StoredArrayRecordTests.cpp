@@ -244,7 +244,9 @@ TEST_F(StoredArrayRecordTest, DamagedOrIncompleteDataIsWarnedAboutWhereItCannotB
          "4;5;6;",
          1},
         {"marker without fields", {{"{}b", "true"}}, badge, "0/0", 0},
-        {"fields without marker", {{"{}b.Level", "3"}, {"{}b.Stars", "2"}}, badge, "default", 0},
+        {"fields without marker", {{"{}b.Level", "3"}, {"{}b.Stars", "2"}}, badge, "3/2", 1},
+        {"one field without marker", {{"{}b.Stars", "2"}}, badge, "0/2", 1},
+        {"a marker holding false over fields", {{"{}b", "false"}, {"{}b.Level", "3"}}, badge, "default", 0},
         {"a field gained since writing", {{"{}b", "true"}, {"{}b.Level", "3"}}, badge, "3/0", 0},
         {"date past year 9999", {{"d", "253402300800"}}, date, "42", 1},
         {"date before year 1", {{"d", "-62135596801"}}, date, "42", 1},
@@ -263,7 +265,7 @@ TEST_F(StoredArrayRecordTest, DamagedOrIncompleteDataIsWarnedAboutWhereItCannotB
         for (const LogEntryRecorder::Entry& entry : entries)
         {
             EXPECT_NE(entry.mode & kLogModeWarning, 0) << entry.message;
-            EXPECT_THAT(entry.message, ::testing::AnyOf(HasSubstr("'k'"), HasSubstr("'d'")));
+            EXPECT_THAT(entry.message, ::testing::AnyOf(HasSubstr("'k'"), HasSubstr("'d'"), HasSubstr("'b'")));
         }
     }
 }
