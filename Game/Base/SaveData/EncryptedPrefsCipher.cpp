@@ -432,9 +432,28 @@ corvane::String* EncryptedPrefs::GetString(corvane::String* key)
     return GetString(key, corvane::String::Empty());
 }
 
+namespace
+{
+// The shortest general text that reads back as the very float: the default text keeps seven
+// digits, which turns 1016.12549 into 1016.125.
+corvane::String* RoundTripText(float value)
+{
+    for (int digits = 1; digits < 9; ++digits)
+    {
+        corvane::String* text =
+            System::Single::ToString(value, corvane::String::New(("G" + std::to_string(digits)).c_str()));
+        float read = 0.0f;
+        if (System::Single::TryParse(text, read) && std::memcmp(&read, &value, sizeof(value)) == 0)
+            return text;
+    }
+    // Nine digits tell every float apart; NaN and the infinities come out as their names.
+    return System::Single::ToString(value, corvane::String::New("G9"));
+}
+}
+
 void EncryptedPrefs::SetFloat(corvane::String* key, float value)
 {
-    SetString(key, System::Single::ToString(value));
+    SetString(key, RoundTripText(value));
 }
 
 float EncryptedPrefs::GetFloat(corvane::String* key, float defaultValue)

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <variant>
@@ -178,6 +179,30 @@ TEST_F(EncryptedPrefsCipherTest, FloatsAndLongsTravelAsTexts)
     }
     EXPECT_EQ(EncryptedPrefs::GetFloat(Text("absent"), 2.5f), 2.5f);
     EXPECT_EQ(EncryptedPrefs::GetLong(Text("absent"), 77), 77);
+}
+
+TEST_F(EncryptedPrefsCipherTest, FloatsAreStoredAsTheShortestTextThatReadsBackAsTheSameFloat)
+{
+    EncryptedPrefs::SetEncryptValues(false);
+    EncryptedPrefs::SetScrambleValues(false);
+    const std::string hash = Utf8(EncryptedPrefs::HashKey(Text("speed")));
+    const struct
+    {
+        float value;
+        const char* stored;
+    } cases[] = {
+        {1016.12549f, "1016.1255"},         {0.1f, "0.1"},       {-1.5f, "-1.5"},
+        {16777216.0f, "16777216"},          {0.0f, "0"},         {3.4028235e38f, "3.4028235E+38"},
+        {1.17549435e-38f, "1.1754944E-38"}, {1.0e-45f, "1E-45"}, {0.33333334f, "0.33333334"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        EncryptedPrefs::SetFloat(Text("speed"), c.value);
+        EXPECT_EQ(Prefs().values.at(hash), MemoryPlayerPrefs::Value(std::string(c.stored)));
+        const float read = EncryptedPrefs::GetFloat(Text("speed"), 9.0f);
+        EXPECT_EQ(std::memcmp(&read, &c.value, sizeof(read)), 0) << read;
+    }
 }
 
 TEST_F(EncryptedPrefsCipherTest, AnUnwrittenKeyGivesTheDefaultWithoutTouchingTheCipher)
