@@ -170,28 +170,35 @@ void SdlHost::ResignActive()
     Handle(HostEvent::kResignActive, std::string());
 }
 
+void SdlHost::EnterBackground()
+{
+    ResignActive();
+    if (m_InBackground)
+        return;
+    m_InBackground = true;
+    Handle(HostEvent::kEnterBackground, std::string());
+}
+
+void SdlHost::EnterForeground()
+{
+    // A window shown or restored while in the foreground (as it first opens) changes nothing.
+    if (!m_InBackground)
+        return;
+    m_InBackground = false;
+    Handle(HostEvent::kEnterForeground, std::string());
+    BecomeActive();
+}
+
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event)
 {
+    // A desktop program keeps running beside other windows: losing the keyboard focus while the
+    // window is visible changes nothing. Only a window out of sight is the phone's background.
     switch (event.event)
     {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: BecomeActive(); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: ResignActive(); break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        ResignActive();
-        if (!m_InBackground)
-        {
-            m_InBackground = true;
-            Handle(HostEvent::kEnterBackground, std::string());
-        }
-        break;
+    case SDL_WINDOWEVENT_HIDDEN: EnterBackground(); break;
     case SDL_WINDOWEVENT_RESTORED:
-        if (m_InBackground)
-        {
-            m_InBackground = false;
-            Handle(HostEvent::kEnterForeground, std::string());
-        }
-        BecomeActive();
-        break;
+    case SDL_WINDOWEVENT_SHOWN: EnterForeground(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: ReportDrawableSize(); break;
     case SDL_WINDOWEVENT_CLOSE: Handle(HostEvent::kTerminate, std::string()); break;
     default: break;

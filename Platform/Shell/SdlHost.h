@@ -61,6 +61,10 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void BecomeActive();
     void ResignActive();
+    // Minimised or hidden: resign active, then background, each once.
+    void EnterBackground();
+    // Restored or shown after the background: foreground, then active, each once.
+    void EnterForeground();
     void ReportDrawableSize();
     bool PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, std::string& error);
 

@@ -66,15 +66,21 @@ TEST_F(SdlHostTest, WindowEventsBecomeLifeCycleEventsEachOnce)
         std::vector<uint8_t> windowEvents;
         const char* expected;
     } rows[] = {
-        {"focus lost twice", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_LOST}, "resign"},
-        {"focus back", {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_GAINED}, "activate"},
+        {"focus lost and gained while visible",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST},
+         ""},
         {"minimised and restored",
          {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
          "resign, background, foreground, activate"},
-        {"minimised while inactive",
-         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED},
+        {"minimised twice, the focus going and coming meanwhile",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
          "resign, background"},
-        {"restored without minimising first", {SDL_WINDOWEVENT_RESTORED}, "foreground, activate"},
+        {"restored", {SDL_WINDOWEVENT_RESTORED}, "foreground, activate"},
+        {"restored while in the foreground", {SDL_WINDOWEVENT_RESTORED}, ""},
+        {"hidden and shown",
+         {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+         "resign, background, foreground, activate"},
         {"closed", {SDL_WINDOWEVENT_CLOSE}, "terminate"},
     };
     for (const auto& row : rows)
