@@ -4,18 +4,18 @@
 #include "Game/Model/Creatures/Common/StageRef.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/SceneFlow/CoinTypes.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/StagePlay.h"
+#include "Game/Model/TapLoop/CoinType.h"
+#include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
-#include "Game/Views/TapLoop/CoinAmountView.h"
-#include "Game/Views/TapLoop/CoinCounter.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
-#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Time.h"
-#include "UISystem/Text/Text.h"
 
 #include <string>
 
@@ -52,31 +52,15 @@ std::string EnemyHealth()
     return Shown(encounter->get_RemainingHealth()) + " of " + Shown(encounter->get_TotalHealth());
 }
 
-// The text of the first coin label that is on screen: a coin counter's (the HUD's), else a coin
-// amount's.
+// The wallet's coins in the HUD's form (the current coin type's units, else the short number form):
+// a label can be hidden or still counting up, the wallet is what the player holds.
 std::string Coins()
 {
-    auto* counters = KestrumEngine::Object::FindObjectsOfType<CoinCounter>();
-    for (size_t i = 0; counters != nullptr && i < counters->GetLength(); ++i)
-    {
-        CoinCounter* counter = counters->UncheckedAt(i);
-        if (!KestrumEngine::Object::op_Implicit(counter->label))
-            continue;
-        corvane::String* text = counter->label->get_text();
-        if (text != nullptr)
-            return text->ToUtf8();
-    }
-    auto* views = KestrumEngine::Object::FindObjectsOfType<CoinAmountView>();
-    for (size_t i = 0; views != nullptr && i < views->GetLength(); ++i)
-    {
-        CoinAmountView* view = views->UncheckedAt(i);
-        if (!KestrumEngine::Object::op_Implicit(view->label))
-            continue;
-        corvane::String* text = view->label->get_text();
-        if (text != nullptr)
-            return text->ToUtf8();
-    }
-    return BattleProgressLine::kMissing;
+    if (Game::get_Session() == nullptr || Game::get_Progress()->get_Wallet() == nullptr)
+        return BattleProgressLine::kMissing;
+    const double coins = Game::get_Progress()->get_Wallet()->get_Coins()->get_Amount();
+    CoinType* type = CoinTypes::GetCurrent(CoinTypes::get_Table());
+    return type != nullptr ? type->Format(true, coins)->ToUtf8() : Shown(coins);
 }
 }
 

@@ -7,9 +7,9 @@ namespace Showcase
 // For a person following a headless run of the game: every 60 frames one line of what a player of
 // the battle would see, read from the game itself, as
 // "Progress: frame F, stage S, enemy health H, coins C" (the health and coins as the game shows
-// numbers, the coins as the HUD's coin label reads). What the running game does not have at that
-// moment (no session yet, no encounter, no coin label in the scenes) shows as "-". The object is
-// kept across scene loads.
+// numbers, the coins the wallet holds in the form the HUD shows them). What the running game does
+// not have at that moment (no session yet, no encounter) shows as "-". The object is kept across
+// scene loads.
 class BattleProgressLine : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(BattleProgressLine, KestrumEngine::CorvaneBehaviour)

@@ -1,7 +1,8 @@
 // The game of Samples/Game played headless over the real player and its preferences store, in
 // child processes on the virtual clock: the demo run's progress lines, two runs that repeat each
-// other byte for byte, progress that survives a quit and a kill, the welcome-back offer after two
-// hours away, data folders that lack a scene the game names, and save data of a newer version.
+// other byte for byte, progress that survives a quit, a kill and a damaged line, a second player
+// refused on a live save, a save that cannot be read, the welcome-back offer after two hours away,
+// data folders that lack a scene the game names, and save data of a newer version.
 //
 // The coins, the stage and the heroes are read from the saved wallet, stage and hero records and
 // compared between runs, never with fixed figures: what a run earns grows as the battle does.
@@ -12,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -57,23 +61,6 @@ std::string Sha1Of(const std::string& bytes)
 // The saved lines of the coins, the stage reached and the heroes, in the file's order. The list of
 // active-hero entries is left out: the battle looks up an empty entry for every hero kind, and such
 // entries are written with the roster's next save (a quit's), not at once; a hero made active is.
-// The save file without the device identifier, which each new installation draws at random.
-std::string WithoutDeviceIdentifier(const std::string& saved)
-{
-    std::string kept;
-    size_t start = 0;
-    while (start < saved.size())
-    {
-        size_t end = saved.find('\n', start);
-        end = end == std::string::npos ? saved.size() : end + 1;
-        const std::string line = saved.substr(start, end - start);
-        if (line.find(GameStartup::kKeptDeviceIdKey) == std::string::npos)
-            kept += line;
-        start = end;
-    }
-    return kept;
-}
-
 std::string SavedProgress(const std::string& saved)
 {
     static const char* const kPrefixes[] = {"{}walletCoins.",
@@ -131,7 +118,8 @@ struct KilledRun
 };
 
 KilledRun RunAndKillAfter(const TemporaryFolder& folder, const std::string& data, const std::string& events,
-                          const std::string& arguments, const std::string& line, std::chrono::milliseconds pause)
+                          const std::string& arguments, const std::string& line, std::chrono::milliseconds pause,
+                          const std::function<void()>& meanwhile = {})
 {
     WriteWholeFile(folder.Path() + "/events.txt", events);
     const std::string outputPath = folder.Path() + "/killed-run.txt";
@@ -156,6 +144,8 @@ KilledRun RunAndKillAfter(const TemporaryFolder& folder, const std::string& data
     }
     if (run.sawLine)
         std::this_thread::sleep_for(pause);
+    if (run.sawLine && meanwhile)
+        meanwhile();
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -218,11 +208,12 @@ TEST(GameProgressRunTest, TheSameDataInputAndClockGiveTheSameFramesAndSaveFiles)
         ASSERT_FALSE(frame.empty());
         ASSERT_NE(saved.find("\n{}walletCoins="), std::string::npos) << saved;
         frameHashes[i] = Sha1Of(frame);
+        // The install identifier too is drawn from the run's start.
         EXPECT_NE(saved.find(GameStartup::kKeptDeviceIdKey), std::string::npos) << saved;
-        saveHashes[i] = Sha1Of(WithoutDeviceIdentifier(saved));
+        saveHashes[i] = Sha1Of(saved);
     }
     EXPECT_EQ(frameHashes[0], frameHashes[1]) << "the battle's last frame";
-    EXPECT_EQ(saveHashes[0], saveHashes[1]) << "the save file";
+    EXPECT_EQ(saveHashes[0], saveHashes[1]) << "the save file, byte for byte";
 }
 
 TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOnceTheDefeatsCoinsAreIn)
@@ -256,13 +247,24 @@ TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOnceTheDefeatsC
     // A record the run never changed may be missing from the file: it loads as its default.
     EXPECT_EQ(SavedPreferences(killed).rfind("\\#format", 0), 0u) << "the store reads as one complete state";
 
+    // The quit's save with one bit flipped in the stage record's marker line: the record's fields
+    // are all there, so the stage must survive it.
+    TemporaryFolder damaged;
+    std::filesystem::copy(quitting.Path() + "/config", damaged.Path() + "/config",
+                          std::filesystem::copy_options::recursive);
+    std::string flipped = SavedPreferences(damaged);
+    const size_t marker = flipped.find("\n{}stageProgress=");
+    ASSERT_NE(marker, std::string::npos) << flipped;
+    flipped[marker + std::strlen("\n{}stageProgress") - 1] ^= 0x02;
+    WriteWholeFile(damaged.Path() + "/config/com.kestrum.player/UserDefaults.txt", flipped);
+
     // Each restarts, later, without a tap, and quits: the progress it loaded is what it saves, and
-    // nothing earned is lost to the kill.
+    // nothing earned is lost to the kill or to the damaged line.
     const struct
     {
         const char* name;
         const TemporaryFolder* folder;
-    } restarts[] = {{"after the quit", &quitting}, {"after the kill", &killed}};
+    } restarts[] = {{"after the quit", &quitting}, {"after the kill", &killed}, {"after a damaged line", &damaged}};
     for (const auto& restart : restarts)
     {
         SCOPED_TRACE(restart.name);
@@ -274,7 +276,68 @@ TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOnceTheDefeatsC
         EXPECT_NE(again.output.find("Progress: frame 60, stage " + stage.substr(stage.find_first_not_of("\\#q"))),
                   std::string::npos)
             << "the restarted game plays the saved stage: " << again.output;
+        EXPECT_EQ(CountOccurrences(again.output, "Stored record 'stageProgress' has lost its marker"),
+                  restart.folder == &damaged ? 1u : 0u)
+            << again.output;
     }
+}
+
+TEST(GameProgressRunTest, ASecondPlayerOnALiveSaveIsRefusedWithOneLineAndExitStatusOne)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    TemporaryFolder save;
+    ProgramRun second;
+    std::string savedBefore;
+    const KilledRun first = RunAndKillAfter(
+        save, data, std::string(), Clock(kStartTime), "Progress: frame 60", std::chrono::milliseconds(1500), [&] {
+            savedBefore = SavedPreferences(save);
+            second = RunGame(save, data, std::string(), "-frames 60" + Clock(kStartTime));
+        });
+    if (HasNoDevice(ProgramRun{0, first.output, std::string()}))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_TRUE(first.sawLine) << first.output;
+    EXPECT_EQ(second.exitStatus, 1) << second.output;
+    EXPECT_EQ(CountOccurrences(second.output, "Another player is running on the save '" + save.Path() +
+                                                  "/config/com.kestrum.player/UserDefaults.txt'"),
+              1u)
+        << second.output;
+    // Nothing else: it never started the game, so it neither read nor wrote the save.
+    std::istringstream lines(second.output);
+    size_t printed = 0;
+    for (std::string line; std::getline(lines, line);)
+        printed += line.empty() ? 0 : 1;
+    EXPECT_EQ(printed, 1u) << second.output;
+    EXPECT_EQ(savedBefore.rfind("\\#format", 0), 0u) << "the first player had saved: " << savedBefore;
+    EXPECT_EQ(first.output.find("in use by another process"), std::string::npos) << first.output;
+}
+
+TEST(GameProgressRunTest, ASaveThatCannotBeReadLeavesTheGamePlayingAndSaysProgressWillNotBeKept)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    // The save's place is taken by a folder holding a file, which must stay as it is.
+    const std::string path = folder.Path() + "/config/com.kestrum.player/UserDefaults.txt";
+    std::filesystem::create_directories(path);
+    WriteWholeFile(path + "/kept.txt", "kept");
+    const ProgramRun run = RunGame(folder, data, DemoTaps(), "-frames 300");
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "The preferences file '" + path +
+                                               "' cannot be read: it is a directory. The game plays on, but its "
+                                               "progress will not be kept"),
+              1u)
+        << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "preferences"), 1u) << "said once: " << run.output;
+    EXPECT_NE(run.output.find("Stage run: a tap hit for "), std::string::npos) << "the demo plays: " << run.output;
+    const std::vector<std::string> last = LinesAfter(run.output, "Progress: frame 300, stage ");
+    ASSERT_EQ(last.size(), 1u) << run.output;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(last[0][0]))) << "a stage is played: " << last[0];
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(ReadWholeFile(path + "/kept.txt"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)

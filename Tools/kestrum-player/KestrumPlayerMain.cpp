@@ -9,6 +9,7 @@
 #include "Classes/Kestrum/ProcessEntry.h"
 #include "Classes/ShellInput.h"
 #include "Platform/Corvane/System/Clock.h"
+#include "Platform/Corvane/System/Cryptography/RandomNumberGenerator.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/SdlHost.h"
 #include "Platform/StoreKit/StoreKitStandIn.h"
@@ -292,6 +293,9 @@ int main(int argc, char** argv)
     {
         s_StartTicks = kUnixEpochTicks + options.startTime * static_cast<int64_t>(kTicksPerSecond);
         corvane::SetClockSource(&ReadStartedClock);
+        // The install identifier and every other random byte follow the start too, so two runs
+        // from the same start with the same events write the same save.
+        System::Security::Cryptography::RandomNumberGenerator::SeedForReplay(static_cast<uint64_t>(options.startTime));
     }
     if (!options.audioCapturePath.empty())
     {
