@@ -30,6 +30,12 @@ bool WritePNGRGBA8(const char* path, int32_t width, int32_t height, const uint8_
     return true;
 }
 
+void MakeOpaqueRGBA8(uint8_t* pixels, size_t pixelCount)
+{
+    for (size_t i = 0; i < pixelCount; ++i)
+        pixels[i * 4 + 3] = 255;
+}
+
 bool ReadBackBufferRGBA8(GfxDevice& device, int32_t& width, int32_t& height, std::vector<uint8_t>& pixels)
 {
     RenderSurfaceBase* color = device.GetBackBufferColorSurface();
@@ -62,5 +68,6 @@ bool CaptureBackBufferToPNG(GfxDevice& device, const char* path)
                                                        : ReadBackBufferRGBA8(device, width, height, pixels);
     if (!read)
         return false;
+    MakeOpaqueRGBA8(pixels.data(), pixels.size() / 4);
     return WritePNGRGBA8(path, width, height, pixels.data());
 }

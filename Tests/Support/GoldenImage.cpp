@@ -81,6 +81,21 @@ bool ReadPNGImage(const std::string& path, RGBA8Image& image)
     return true;
 }
 
+::testing::AssertionResult IsOpaque(const RGBA8Image& image)
+{
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+    {
+        if (image.pixels[i] != 255)
+        {
+            const size_t pixel = i / 4;
+            return ::testing::AssertionFailure()
+                   << "alpha " << int(image.pixels[i]) << " at (" << pixel % static_cast<size_t>(image.width) << ", "
+                   << pixel / static_cast<size_t>(image.width) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult ComparePixels(const RGBA8Image& actual, const RGBA8Image& expected, GoldenRule rule)
 {
     if (actual.width != expected.width || actual.height != expected.height)
@@ -118,9 +133,11 @@ bool ReadPNGImage(const std::string& path, RGBA8Image& image)
                                          << int(e[1]) << ", " << int(e[2]) << ", " << int(e[3]) << ")";
 }
 
-::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenPath,
+::testing::AssertionResult MatchesGolden(const RGBA8Image& frame, const std::string& goldenPath,
                                          const std::string& name, GoldenRule rule)
 {
+    RGBA8Image actual = frame;
+    MakeOpaqueRGBA8(actual.pixels.data(), actual.pixels.size() / 4);
     const char* update = std::getenv("KESTRUM_UPDATE_GOLDENS");
     if (update != nullptr && std::string(update) == "1")
     {
@@ -129,9 +146,13 @@ bool ReadPNGImage(const std::string& path, RGBA8Image& image)
         return ::testing::AssertionSuccess();
     }
     RGBA8Image expected;
-    ::testing::AssertionResult result = ReadPNGImage(goldenPath, expected)
-                                            ? ComparePixels(actual, expected, rule)
-                                            : ::testing::AssertionFailure() << "cannot read the golden " << goldenPath;
+    const bool read = ReadPNGImage(goldenPath, expected);
+    const ::testing::AssertionResult opaque = read ? IsOpaque(expected) : ::testing::AssertionFailure();
+    ::testing::AssertionResult result =
+        !read     ? ::testing::AssertionFailure() << "cannot read the golden " << goldenPath
+        : !opaque ? ::testing::AssertionFailure() << "the golden " << goldenPath << " is not opaque ("
+                                                  << opaque.message() << "); scripts/make-goldens-opaque rewrites it"
+                  : ComparePixels(actual, expected, rule);
     if (result)
         return result;
     const std::filesystem::path folder = std::filesystem::path("golden-output") / name;

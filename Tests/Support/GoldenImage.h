@@ -30,13 +30,18 @@ struct RGBA8Image
 // The image of a PNG file, converted to 8-bit RGBA; false when it cannot be read.
 bool ReadPNGImage(const std::string& path, RGBA8Image& image);
 
+// Whether every pixel of the image has alpha 255, with the first that has not when not.
+::testing::AssertionResult IsOpaque(const RGBA8Image& image);
+
 // Whether the actual image satisfies the rule against the expected one, with what failed when not.
 ::testing::AssertionResult ComparePixels(const RGBA8Image& actual, const RGBA8Image& expected, GoldenRule rule);
 
-// Compares a frame with the golden PNG of the path. On a mismatch the frame and a difference image
-// are written as "actual.png" and "diff.png" in "golden-output/<name>" under the working folder,
-// for a person to look at. With KESTRUM_UPDATE_GOLDENS=1 in the environment the frame replaces the
-// golden instead (made once, then checked by eye).
+// Compares a frame, as a screen shows it (opaque: its alpha taken as 255), with the golden PNG of
+// the path, which must be opaque too (scripts/make-goldens-opaque rewrites older ones). On a
+// mismatch the frame and a difference image are written as "actual.png" and "diff.png" in
+// "golden-output/<name>" under the working folder, for a person to look at. With
+// KESTRUM_UPDATE_GOLDENS=1 in the environment the opaque frame replaces the golden instead (made
+// once, then checked by eye).
 ::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenPath,
                                          const std::string& name, GoldenRule rule);
 }

@@ -31,8 +31,11 @@ namespace game_progress_run_tests
 {
 using namespace kestrum::test::game_runs;
 using kestrum::test::CountOccurrences;
+using kestrum::test::IsOpaque;
 using kestrum::test::ProgramRun;
+using kestrum::test::ReadPNGImage;
 using kestrum::test::ReadWholeFile;
+using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
@@ -204,6 +207,10 @@ TEST(GameProgressRunTest, TheSameDataInputAndClockGiveTheSameFramesAndSaveFiles)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
         const std::string frame = ReadWholeFile(shot);
+        // Stored as a screen shows it, also where the battle's panels blend.
+        RGBA8Image shown;
+        ASSERT_TRUE(ReadPNGImage(shot, shown));
+        EXPECT_TRUE(IsOpaque(shown));
         const std::string saved = SavedPreferences(player);
         ASSERT_FALSE(frame.empty());
         ASSERT_NE(saved.find("\n{}walletCoins="), std::string::npos) << saved;

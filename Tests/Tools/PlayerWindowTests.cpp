@@ -115,9 +115,8 @@ TEST(PlayerWindowTest, TheWindowShowsTheFrameTheScreenshotRecords)
 
     RGBA8Image expected;
     ASSERT_TRUE(ReadPNGImage(screenshot, expected)) << run.output.substr(0, 4000);
-    // The window has no alpha: it shows the frame opaque.
-    for (size_t i = 3; i < expected.pixels.size(); i += 4)
-        expected.pixels[i] = 255;
+    // The window has no alpha, and the screenshot is opaque as the window shows it.
+    EXPECT_TRUE(IsOpaque(expected));
     RGBA8Image window;
     ASSERT_TRUE(ReadWindowDump(ReadWholeFile(dump), window)) << "no window dump: " << run.output.substr(0, 4000);
     ASSERT_EQ(window.width, expected.width);

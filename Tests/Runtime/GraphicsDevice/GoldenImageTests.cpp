@@ -1,5 +1,8 @@
 #include "Tests/Support/GoldenImage.h"
 
+#include "Runtime/GraphicsDevice/FrameCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 using namespace kestrum::test;
@@ -60,5 +63,28 @@ TEST(GoldenImageTest, RulesAcceptAndRejectTheDifferencesTheyName)
 TEST(GoldenImageTest, ImagesOfAnotherSizeNeverMatch)
 {
     EXPECT_FALSE(ComparePixels(Flat(10, 10, 0), Flat(10, 11, 0), GoldenRule::kSoft));
+}
+
+TEST(GoldenImageTest, GoldensMustBeOpaqueAndFramesAreComparedAsAScreenShowsThem)
+{
+    kestrum::test::TemporaryFolder folder;
+    const std::string golden = folder.Path() + "/golden.png";
+    RGBA8Image translucent = Flat(8, 8, 153);
+    RGBA8Image opaque = translucent;
+    for (size_t i = 3; i < opaque.pixels.size(); i += 4)
+        opaque.pixels[i] = 255;
+    EXPECT_FALSE(IsOpaque(translucent));
+    EXPECT_TRUE(IsOpaque(opaque));
+
+    // A golden with a translucent pixel is refused, whatever the frame.
+    ASSERT_TRUE(WritePNGRGBA8(golden.c_str(), 8, 8, translucent.pixels.data()));
+    const ::testing::AssertionResult refused = MatchesGolden(opaque, golden, "translucent", GoldenRule::kExact);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(std::string(refused.message()).find("not opaque"), std::string::npos) << refused.message();
+
+    // A frame whose render target kept alpha 153 matches the opaque golden of its colours.
+    ASSERT_TRUE(WritePNGRGBA8(golden.c_str(), 8, 8, opaque.pixels.data()));
+    EXPECT_TRUE(MatchesGolden(translucent, golden, "translucent", GoldenRule::kExact));
+    EXPECT_FALSE(MatchesGolden(Changed(translucent, 1, 1), golden, "translucent", GoldenRule::kExact));
 }
 }
