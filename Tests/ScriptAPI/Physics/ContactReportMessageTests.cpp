@@ -395,12 +395,23 @@ protected:
         kit3d::Shape* shapes[2] = {Native<Collider>(first).GetShape(), Native<Collider>(second).GetShape()};
         ASSERT_NE(shapes[0], nullptr);
         ASSERT_NE(shapes[1], nullptr);
-        m_Points.assign(pointCount, kit3d::ContactPairPoint{});
+        // The kit's stream: the points, padded to 16 bytes, then an impulse of 1 for each.
+        m_Stream.clear();
         for (uint32_t index = 0; index < pointCount; ++index)
         {
-            m_Points[index].position = kit3d::Vec3(static_cast<float>(index), 0, 0);
-            m_Points[index].normal = kit3d::Vec3(0, 1, 0);
-            m_Points[index].impulse = kit3d::Vec3(0, 1, 0);
+            kit3d::ContactStreamPoint point;
+            point.position = kit3d::Vec3(static_cast<float>(index), 0, 0);
+            point.normal = kit3d::Vec3(0, 1, 0);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&point);
+            m_Stream.insert(m_Stream.end(), bytes, bytes + sizeof(point));
+        }
+        const uint32_t streamSize = static_cast<uint32_t>(m_Stream.size());
+        m_Stream.resize((streamSize + 15) / 16 * 16, 0);
+        for (uint32_t index = 0; index < pointCount; ++index)
+        {
+            const float impulse = 1.0f;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&impulse);
+            m_Stream.insert(m_Stream.end(), bytes, bytes + sizeof(impulse));
         }
         kit3d::ContactPairHeader header;
         header.actors[0] = shapes[0]->getActor();
@@ -410,9 +421,10 @@ protected:
         pair.shapes[0] = shapes[0];
         pair.shapes[1] = shapes[1];
         pair.events = events;
-        pair.flags = pairFlags;
+        pair.flags = static_cast<uint8_t>(pairFlags | kit3d::eINTERNAL_HAS_IMPULSES);
         pair.contactCount = pointCount;
-        pair.points = m_Points.data();
+        pair.contactStream = m_Stream.data();
+        pair.contactStreamSize = streamSize;
         m_Manager->onContact(header, &pair, 1);
     }
     void Deliver()
@@ -421,7 +433,7 @@ protected:
         m_Manager->EraseFinishedTriggerPairs();
     }
 
-    std::vector<kit3d::ContactPairPoint> m_Points;
+    std::vector<uint8_t> m_Stream;
 };
 
 TEST_F(ContactReportRecordingTest, TwentyContactsBecomeSixteenAndTheImpulseSumsOnlyThose)
