@@ -47,11 +47,12 @@ TEST_F(ApplicationSettingsTest, BoolsAreStoredAsYesAndNo)
     EXPECT_FALSE(ReadSettingBool("survey", true));
 }
 
-TEST_F(ApplicationSettingsTest, UnwritablePreferencesReportFailure)
+TEST_F(ApplicationSettingsTest, UnwritablePreferencesKeepWritesForTheSessionOnly)
 {
+    // The store says once that nothing will be kept, then plays on in memory.
     ScopedEnvironment unwritable{"XDG_CONFIG_HOME", "/proc/kestrum-no-such-folder"};
-    EXPECT_FALSE(WriteSettingBool("survey", true));
-    EXPECT_TRUE(ReadSettingBool("survey", true));
+    EXPECT_TRUE(WriteSettingBool("survey", false));
+    EXPECT_FALSE(ReadSettingBool("survey", true)) << "read back within the session";
 }
 
 TEST_F(ApplicationSettingsTest, ClipboardFolderNameAndAuthorization)
