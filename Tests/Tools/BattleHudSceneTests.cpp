@@ -134,8 +134,8 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         // Probes (rows down): the star of the coin icon; the closed panel leaves the enemy's body
         // seen.
         EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{255, 224, 138}));
-        // The first enemy, the meadow's bat, flies at the location's left spawn point.
-        EXPECT_EQ(PixelOf(frame, 190, 290), (std::vector<int>{94, 82, 132}));
+        // The first enemy, the meadow's bat, flies at the spot where the enemies are fought.
+        EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{94, 82, 132}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }

@@ -1,7 +1,7 @@
 // The enemies' reactions in the headless player: the frame right after a tap shows the current
 // enemy squashed by the blow (its hit reaction, played by the animator of its body), and the frame
-// right after its fifth tap shows it gone in a puff of particles where it stood. Each is compared
-// with its golden on both device kinds.
+// right after its fifth tap shows it gone in a puff of particles where it stood, the next enemy
+// already on its walk in. Each is compared with its golden on both device kinds.
 
 #include "Tests/Tools/GameRuns.h"
 
@@ -16,12 +16,12 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
-// Taps on the first enemy's body, on the left of the meadow, two frames apart.
+// Taps on the first enemy's body, at the spot where the enemies are fought, two frames apart.
 std::string TapsOnTheFirstEnemy(int taps)
 {
     std::string events = ToTheStage();
     for (int tap = 0; tap < taps; ++tap)
-        events += TapAt(192, 300) + "refresh 2\n";
+        events += TapAt(512, 300) + "refresh 2\n";
     return events;
 }
 

@@ -1,7 +1,8 @@
 // The battle in the headless player over the game of Samples/Game: a new player taps the notice
 // away, plays the stage from the world map and taps through the stage. Its enemies fall one after
 // the other, its boss follows and then the next stage; the battle view in the meadow before and
-// after ten taps, and the boss, are compared with their golden frames on both device kinds.
+// after ten taps, an enemy on its walk in, a gain label of collected coins, and the boss, are
+// compared with their golden frames on both device kinds.
 
 #include "Tests/Tools/GameRuns.h"
 
@@ -56,16 +57,17 @@ std::vector<std::string> FlowLines(const std::string& output)
     return flow;
 }
 
-// The first stage has three enemies at the location's spawn points, then its boss in the holder at
-// the boss point; after the boss the second stage's enemies come. Each tap's damage comes off the
-// enemy it hit, exactly. The script's 632 refreshes are 316 frames (the game draws every second
-// refresh), and the next stage's first enemy has come by about frame 305; the run has no fixed clock,
-// so its coins and timings vary a little, and it ends well after.
+// The first stage has three enemies that walk in one after the other to the spot where they are
+// fought, then its boss in the holder at the boss point; after the boss the second stage's enemies
+// come. Each tap's damage comes off the enemy it hit, exactly; taps while the location walks on
+// from a fallen enemy hit nothing. The script's 752 refreshes are 376 frames (the game draws every
+// second refresh), and the next stage's first enemy has come by about frame 345; the run has no
+// fixed clock, so its coins and timings vary a little, and it ends well after.
 TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNextStageComes)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 370");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(60), "-frames 460");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -117,12 +119,14 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         const char* environment;
         const char* versionLine;
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
-    // Probes, rows top-down: the health bar's left end, filled or empty; the first spawn point, with
-    // the first enemy (the meadow's bat) or the location's backdrop once it fell; the middle spawn point, with the
-    // second enemy of the wave (every enemy of a wave stands in its own body from the start), or
-    // the boss in its look at the boss point. Each run stops some forty frames after its frame is
-    // still: the welcome's dialog has gone by frame 240, and the coin counter rolls on after the
-    // defeats until about frame 440 after ten taps and 475 after eighteen.
+    // Probes, rows top-down: the health bar's left end, filled or empty; the meadow left of the spot
+    // where the enemies are fought (the enemies still to come wait off screen, so none stands
+    // there); the spot itself, with the first enemy (the meadow's bat), the second one that walked
+    // in after it fell (or, while it walks, the fallen one's puff and the last damage label), or the
+    // boss in its look at the boss point. The bar is full at once for an enemy on its walk: it is
+    // the current one from its first step. Each run stops some forty frames
+    // after its frame is still: the welcome's dialog has gone by frame 240, and the coin counter
+    // rolls on after the defeats until about frame 440 after ten taps and 520 after twenty-six.
     const struct
     {
         const char* name;
@@ -131,9 +135,13 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> barLeft;
         std::vector<int> left;
         std::vector<int> middle;
-    } shots[] = {{"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {94, 82, 132}, {108, 192, 74}},
+    } shots[] = {{"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {140, 196, 106}, {94, 82, 132}},
                  {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}},
-                 {"battle-boss", ToTheStage() + Taps(18), 510, {219, 45, 40}, {140, 196, 106}, {253, 160, 122}}};
+                 {"battle-boss", ToTheStage() + Taps(26), 560, {219, 45, 40}, {140, 196, 106}, {255, 162, 122}},
+                 // The bat fell to five taps: in its puff the second enemy is on its walk to the spot.
+                 {"battle-walk-in", ToTheStage() + Taps(5), 257, {219, 45, 40}, {140, 196, 106}, {245, 237, 134}},
+                 // The first coins collected after ten taps fly up as "+1" under the coin counter.
+                 {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)

@@ -44,8 +44,9 @@ std::vector<std::string> PlayAndBossLines(const std::string& output)
     return lines;
 }
 
-// Eighteen taps fell the first stage's three enemies and two more hit the boss; then half a minute
-// passes (the first boss allows 30 seconds) and the boss leaves for the repeat run of stage 1. The
+// Twenty taps fell the first stage's three enemies as they walk in (taps while the location walks on
+// from a fallen one hit nothing) and the boss comes; then half a minute passes (the first boss
+// allows 30 seconds) and the boss leaves for the repeat run of stage 1. The
 // script's 2356 refreshes are 1178 frames (the game draws every second refresh); the run ends soon after.
 TEST(BossTimeLimitRunTest, ABossTappedTooSlowlyLeavesWhenItsTimeIsUpAndTheRepeatRunFollows)
 {
@@ -113,8 +114,8 @@ TEST(BossTimeLimitRunTest, AfterTheBossLeftTheBossControlBringsItBackAndItsDefea
     } steps[] = {
         {"the first taps hit the first enemy", 200, 245, 250},
         {"the first enemy's coins are credited", 385, 398, 404},
-        {"the boss's time runs out", 1210, 1225, 1232},
-        {"the boss comes back", 1390, 1404, 1410},
+        {"the boss's time runs out", 1210, 1239, 1246},
+        {"the boss comes back", 1390, 1408, 1414},
         // No silence before it: the last taps' sounds end at frame 1457, the fanfare goes on.
         {"the boss's fanfare after its defeat", 1458, 1458, 1465},
     };

@@ -45,20 +45,22 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
     const std::string data = BuildGame(folder);
     TemporaryFolder player;
 
-    // Five taps while the intro plays, then the welcome confirmed and forty taps on the enemy.
+    // Five taps while the intro plays, then the welcome confirmed and seventy taps on the enemies.
     const std::string toTheIntro = std::string("refresh 30\n") + kTapOnNotice +
                                    "refresh 100\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 60\n";
     const ProgramRun first = RunGame(player, data,
                                      toTheIntro + TapsOnEnemy(5) + "refresh 220\n" +
                                          "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n" +
-                                         TapsOnEnemy(40) + "refresh 30\n",
-                                     "-frames 520" + std::string(kFixedClock));
+                                         TapsOnEnemy(70) + "refresh 30\n",
+                                     "-frames 600" + std::string(kFixedClock));
     if (HasNoDevice(first))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(first.exitStatus, 0) << first.output;
     EXPECT_EQ(first.output.find("Exception"), std::string::npos) << first.output;
     EXPECT_EQ(first.output.find("The guide could not unload its scene"), std::string::npos) << first.output;
-    EXPECT_EQ(LinesAfter(first.output, kHit).size(), 40u) << "the taps during the intro count for nothing";
+    // Of the seventy taps after the welcome, those while the location walks on from a fallen enemy
+    // (to the next one, or from the boss to the next stage) meet no enemy.
+    EXPECT_EQ(LinesAfter(first.output, kHit).size(), 43u) << "the taps during the intro count for nothing";
     const std::string afterFirst = SavedPreferences(player);
     for (int flag = 1; flag <= 3; ++flag)
         EXPECT_NE(afterFirst.find(StepFlag(flag)), std::string::npos) << flag << "\n" << afterFirst;
@@ -72,7 +74,8 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
                                       "-frames 430" + std::string(kFixedClock));
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     EXPECT_EQ(second.output.find("Exception"), std::string::npos) << second.output;
-    EXPECT_EQ(LinesAfter(second.output, kHit).size(), 60u)
+    // Seven of the sixty come while the next enemy walks in.
+    EXPECT_EQ(LinesAfter(second.output, kHit).size(), 53u)
         << "no intro holds the first taps; once the upgrade is paid for the guide holds play for its button";
     const std::string afterSecond = SavedPreferences(player);
     for (int flag = 1; flag <= 3; ++flag)
@@ -80,12 +83,12 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
     EXPECT_EQ(afterSecond.find(StepFlag(4)), std::string::npos) << "the upgrade is not bought" << afterSecond;
 }
 
-// The first run of a new player through step 3: the intro, the welcome and forty taps.
+// The first run of a new player through step 3: the intro, the welcome and seventy taps.
 std::string ThroughTheFirstFights()
 {
     return std::string("refresh 30\n") + kTapOnNotice +
            "refresh 100\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 60\nrefresh 220\n" +
-           "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n" + TapsOnEnemy(40) + "refresh 30\n";
+           "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n" + TapsOnEnemy(70) + "refresh 30\n";
 }
 
 // The returning player's stage, sixty taps and the time for their coins to pay for the upgrade.
@@ -119,7 +122,7 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
         SCOPED_TRACE(device.name);
         TemporaryFolder player;
         const ProgramRun first = RunGame(player, data, ThroughTheFirstFights(),
-                                         "-frames 520" + std::string(kFixedClock), device.environment);
+                                         "-frames 600" + std::string(kFixedClock), device.environment);
         if (HasNoDevice(first))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(first.exitStatus, 0) << first.output;
@@ -202,7 +205,7 @@ TEST(GuidedBattleRunTest, TheHeroStepNamesTheHerosPriceAndPointsAtItsOwnLevelUpB
         SCOPED_TRACE(device.name);
         TemporaryFolder player;
         const ProgramRun first = RunGame(player, data, ThroughTheFirstFights(),
-                                         "-frames 520" + std::string(kFixedClock), device.environment);
+                                         "-frames 600" + std::string(kFixedClock), device.environment);
         if (HasNoDevice(first))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(first.exitStatus, 0) << first.output;

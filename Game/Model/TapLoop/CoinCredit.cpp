@@ -6,9 +6,10 @@
 #include "Game/Model/Creatures/Wallet/Wallet.h"
 #include "Game/Model/TapLoop/Currency.h"
 
-void CoinsCreditedHandler::Invoke()
+void CoinsCreditedHandler::Invoke(double amount)
 {
-    MulticastDelegate::Invoke(nullptr);
+    void* arguments[] = {&amount};
+    MulticastDelegate::Invoke(arguments);
 }
 
 void CoinCredit::Credit(double amount)
@@ -19,4 +20,4 @@ void CoinCredit::Credit(double amount)
 }
 
 CORVANE_DEFINE_CLASS(CoinsCreditedHandler, GameAssembly, "", "CoinsCreditedHandler",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void()>("Invoke"))
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(double)>("Invoke"))

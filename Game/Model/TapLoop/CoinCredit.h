@@ -2,11 +2,11 @@
 
 #include "Platform/Corvane/System/Delegate.h"
 
-// Takes nothing: coins were credited.
+// Takes the coins credited: a large credit is raised again with 0 for each chime that follows it.
 class CoinsCreditedHandler : public System::MulticastDelegate
 {
     CORVANE_CLASS(CoinsCreditedHandler, System::MulticastDelegate)
-    void Invoke();
+    void Invoke(double amount);
 };
 
 // Credits coins the player has won to the wallet of the running game.
@@ -18,6 +18,6 @@ struct CoinCredit
     static void Credit(double amount);
 
     static constexpr float kStoreDelaySeconds = 5.0f;
-    // Raised by the rewards shown as they credit coins.
+    // Raised by the rewards shown as they credit coins, once the wallet holds them.
     static inline CoinsCreditedHandler* Credited = nullptr;
 };

@@ -33,7 +33,7 @@ void CoinPickupRecord::OnCollected()
 {
     CoinCredit::Credit(amount);
     if (CoinCredit::Credited != nullptr)
-        CoinCredit::Credited->Invoke();
+        CoinCredit::Credited->Invoke(amount);
 }
 
 ItemPickupRecord* ItemPickupRecord::New(CurrencyDefinition* item)

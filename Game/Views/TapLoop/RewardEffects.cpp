@@ -226,8 +226,8 @@ void RewardEffects::ShowAmount(bool hasScreenPosition, KestrumEngine::Vector2 sc
     // A scene without this floating amount still owes the coins.
     if (!Object::op_Implicit(prefab))
     {
-        RaiseCoinsCredited();
         CoinCredit::Credit(amount);
+        RaiseCoinsCredited(amount);
         return;
     }
     const Vector3 position = AmountPosition(hasScreenPosition, screenPosition);
@@ -261,17 +261,17 @@ Vector3 RewardEffects::AmountPosition(bool hasScreenPosition, KestrumEngine::Vec
 corvane::Enumerator RewardEffects::CreditAfterDelay(float delay, double amount)
 {
     co_yield KestrumEngine::WaitForSeconds::New(delay);
-    RaiseCoinsCredited();
     owedAmount -= amount;
     CoinCredit::Credit(amount);
+    RaiseCoinsCredited(amount);
     if (amount <= 5.0)
         co_return;
     co_yield KestrumEngine::WaitForSeconds::New(0.1f);
-    RaiseCoinsCredited();
+    RaiseCoinsCredited(0.0);
     if (amount <= 12.0)
         co_return;
     co_yield KestrumEngine::WaitForSeconds::New(0.1f);
-    RaiseCoinsCredited();
+    RaiseCoinsCredited(0.0);
 }
 
 void RewardEffects::ShowCoinCounter(double amount, Vector3 position)
@@ -388,10 +388,10 @@ void RewardEffects::OnBundleGranted(RewardBundle* bundle)
     RewardBundle::CreditItems(bundle);
 }
 
-void RewardEffects::RaiseCoinsCredited()
+void RewardEffects::RaiseCoinsCredited(double amount)
 {
     if (CoinCredit::Credited != nullptr)
-        CoinCredit::Credited->Invoke();
+        CoinCredit::Credited->Invoke(amount);
 }
 
 CORVANE_DEFINE_CLASS(

@@ -146,7 +146,7 @@ public:
     System::MulticastDelegate* resetHandler = nullptr;
 
 private:
-    static void RaiseCoinsCredited();
+    static void RaiseCoinsCredited(double amount);
     // Drops the held reward, if any, at the drop origin.
     void DropHeldReward();
     void SetBossPanelShown(bool shown);

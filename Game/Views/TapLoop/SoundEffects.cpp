@@ -164,7 +164,7 @@ void SoundEffects::Wire(bool attach)
     WireOne(DragTarget::Grabbed, this, kGrabbedSlot, "OnTargetGrabbed", 1, attach);
     WireOne(DragTarget::Released, this, kReleasedSlot, "OnTargetReleased", 1, attach);
     WireOne(DragTarget::Cancelled, this, kCancelledSlot, "OnDragCancelled", 1, attach);
-    WireOne(CoinCredit::Credited, this, kCoinsCreditedSlot, "OnCoinsCredited", 0, attach);
+    WireOne(CoinCredit::Credited, this, kCoinsCreditedSlot, "OnCoinsCredited", 1, attach);
 }
 
 void SoundEffects::PlaySound(SoundDefinition* definition)
@@ -280,7 +280,7 @@ void SoundEffects::OnPickupCollected(corvane::Object* payload, bool byTap)
     PlaySound(payload != nullptr ? Library->pickup : Library->emptyPickup);
 }
 
-void SoundEffects::OnCoinsCredited()
+void SoundEffects::OnCoinsCredited(double)
 {
     PlaySound(Library->loot1);
 }

@@ -80,8 +80,9 @@ public:
     void OnEncounterTimedOut(Encounter* encounter);
     void OnEncounterDefeated(Encounter* encounter);
     void OnPickupCollected(corvane::Object* payload, bool byTap);
-    // Coins reached the wallet (each credit of a drop or a floating amount): the first loot sound.
-    void OnCoinsCredited();
+    // Coins reached the wallet (each credit of a drop or a floating amount, and each chime after a
+    // large one): the first loot sound.
+    void OnCoinsCredited(double amount);
     void OnSceneStarted();
     void OnTipClosing();
     void OnChallengeCompleted(Challenge* challenge);

@@ -48,12 +48,17 @@
 
 namespace reward_effects_tests
 {
-// Counts the credits the reward effects announce.
+// Counts the credits the reward effects announce and keeps the amounts they name.
 class CreditCounter : public corvane::Object
 {
     CORVANE_CLASS(CreditCounter, corvane::Object)
-    static void OnCredited() { ++s_Credits; }
+    static void OnCredited(double amount)
+    {
+        ++s_Credits;
+        s_Amounts.push_back(amount);
+    }
     static inline int s_Credits = 0;
+    static inline std::vector<double> s_Amounts;
 };
 
 // Reward effects whose class registers none of the handlers it subscribes.
@@ -83,9 +88,10 @@ protected:
         TapSceneTest::SetUp();
         m_CoinTypes = std::make_unique<kestrum::test::InstalledCoinTypes>(std::initializer_list<int>{0, 3, 6});
         CreditCounter::s_Credits = 0;
+        CreditCounter::s_Amounts.clear();
         CoinCredit::Credited = static_cast<CoinsCreditedHandler*>(
             System::MulticastDelegate::New(corvane::ClassOf<CoinsCreditedHandler>(), nullptr,
-                                           *corvane::ClassOf<CreditCounter>().FindMethod("OnCredited", 0)));
+                                           *corvane::ClassOf<CreditCounter>().FindMethod("OnCredited", 1)));
         GameObject* shown = NewObject("Floating amount");
         m_Amount = shown->AddComponent<AttachToAnchor>();
         m_Amount->delay = 0.5f;
@@ -246,6 +252,10 @@ TEST_F(RewardEffectsTest, PickupsCreditTheirCoinsWhenCollectedAndNeverWhenRecycl
     EXPECT_EQ(Coins(), 57.0);
     EXPECT_EQ(m_Counter->total, firstAmount) << "the game's collection is not counted as taps";
     EXPECT_EQ(CreditCounter::s_Credits, launched);
+    double announced = 0.0;
+    for (double amount : CreditCounter::s_Amounts)
+        announced += amount;
+    EXPECT_EQ(announced, 57.0) << "each pickup's credit names its own amount";
     EXPECT_EQ(m_Launcher->get_Drops()->get_Count(), 0) << "collected pickups without a target are done";
 
     m_Effects->DropCoins(2, 40.0, Vector3{});
@@ -261,17 +271,20 @@ TEST_F(RewardEffectsTest, AFloatingAmountCreditsOnceAfterItsDelayAndAnnouncesItU
         double amount;
         std::vector<int> creditsPerFrame;
         double coins;
+        // The first announcement names the amount; the chimes after it name nothing more.
+        std::vector<double> announced;
     } cases[] = {
-        {13.0, {0, 1, 2, 3, 3}, 13.0},
-        {6.0, {0, 1, 2, 2, 2}, 6.0},
-        {5.0, {0, 1, 1, 1, 1}, 5.0},
-        {0.0, {0, 0, 0, 0, 0}, 0.0},
+        {13.0, {0, 1, 2, 3, 3}, 13.0, {13.0, 0.0, 0.0}},
+        {6.0, {0, 1, 2, 2, 2}, 6.0, {6.0, 0.0}},
+        {5.0, {0, 1, 1, 1, 1}, 5.0, {5.0}},
+        {0.0, {0, 0, 0, 0, 0}, 0.0, {}},
     };
     double total = 0.0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.amount);
         CreditCounter::s_Credits = 0;
+        CreditCounter::s_Amounts.clear();
         m_Effects->ShowAmount(false, KestrumEngine::Vector2{}, m_Amount, c.amount);
         std::vector<int> credits;
         for (size_t frame = 0; frame < c.creditsPerFrame.size(); ++frame)
@@ -284,6 +297,7 @@ TEST_F(RewardEffectsTest, AFloatingAmountCreditsOnceAfterItsDelayAndAnnouncesItU
             }
         }
         EXPECT_EQ(credits, c.creditsPerFrame) << "frames are 0.25 s; the announcements 0.1 s apart";
+        EXPECT_EQ(CreditCounter::s_Amounts, c.announced);
         total += c.coins;
         EXPECT_EQ(Coins(), total);
     }
