@@ -32,7 +32,7 @@ void TapDamageNumbers::OnTapDamage(TapHit* hit)
     const Vector3 start{hit->screenX, hit->screenY, 0.0f};
     const Vector3 end{hit->screenX, hit->screenY + rise, 0.0f};
     // Back in the pool as soon as it has risen.
-    KitTweenPosition* flown = spawner->Launch(labelPrefab, nullptr, 0.0f, 0.0f, start, end);
+    KitTweenPosition* flown = spawner->Launch(LabelFor(hit), nullptr, 0.0f, 0.0f, start, end);
     if (flown == nullptr)
         return;
     auto* label = flown->GetComponent<TapDamageLabel>();
@@ -40,7 +40,14 @@ void TapDamageNumbers::OnTapDamage(TapHit* hit)
         label->ShowDamage(hit->damage);
 }
 
+KestrumEngine::GameObject* TapDamageNumbers::LabelFor(TapHit* hit)
+{
+    return hit->critical && Object::op_Implicit(criticalLabelPrefab) ? criticalLabelPrefab : labelPrefab;
+}
+
 CORVANE_DEFINE_CLASS(TapDamageNumbers, GameAssembly, "", "TapDamageNumbers", corvane::kClassPublic,
-                     CORVANE_FIELD(labelPrefab, corvane::kFieldPublic), CORVANE_FIELD(rise, corvane::kFieldPublic),
-                     CORVANE_FIELD(tapHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnTapDamage))
+                     CORVANE_FIELD(labelPrefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(criticalLabelPrefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(rise, corvane::kFieldPublic), CORVANE_FIELD(tapHandler, corvane::kFieldPrivate),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnTapDamage),
+                     CORVANE_METHOD(LabelFor))
