@@ -1,6 +1,8 @@
 // The kit's drag and drop and anchor in the player (Samples/UI/kit-drag-and-anchor.json): a gem
 // carried by an injected drag from the left of the screen into a bin, which takes it where the
-// finger let go, and a badge that an anchor pins 40 points in from the screen's top-right corner.
+// finger let go, a badge that an anchor pins 40 points in from the screen's top-right corner, and a
+// bar whose own anchors hold it 20 points in from the screen's left, right and bottom edges, also
+// when the window is resized.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -43,5 +45,32 @@ TEST(KitDragAndAnchorScene, ADraggedGemLandsInTheBinAndTheBadgeSitsInTheCorner)
     EXPECT_EQ(pixel(984, 120), clear) << "below the badge";
     EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "kit-drag-and-anchor.png",
                               "kit-drag-and-anchor", GoldenRule::kFiltered));
+}
+}
+
+namespace kit_drag_and_anchor_scene
+{
+TEST(KitDragAndAnchorScene, AWidgetAnchoredToTheScreensEdgesFollowsThemWhenTheWindowIsResized)
+{
+    TemporaryFolder folder;
+    const std::string data = ui_shots::BuildUISample(folder, "kit-drag-and-anchor.json");
+    const std::string events = WriteEventScript(folder, "resize.txt", "refresh 10\nresize 800 600\nrefresh 10\n");
+    const ui_shots::Shot taken =
+        ui_shots::Shoot(folder, data, "kit-drag-and-anchor-800x600", "-frames 30 -events '" + events + "'",
+                        ui_shots::kPlayerDevice, 800, 600);
+    if (taken.noDevice)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ui_shots::ExpectCleanOutput(taken.run);
+    ASSERT_EQ(taken.frame.width, 800);
+    auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(taken.frame, x, y); };
+    const std::vector<int> clear{38, 51, 76};
+    // The bar's edges keep 20 points from the screen's left, right and bottom, 40 points tall.
+    EXPECT_NE(pixel(30, 560), clear) << "its left end";
+    EXPECT_NE(pixel(770, 560), clear) << "its right end, 20 points in from the new width";
+    EXPECT_EQ(pixel(790, 560), clear) << "beside its right end";
+    EXPECT_EQ(pixel(400, 530), clear) << "above it";
+    EXPECT_NE(pixel(760, 40), clear) << "the badge pinned to the new top-right corner";
+    EXPECT_TRUE(MatchesGolden(taken.frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "kit-drag-and-anchor-800x600.png",
+                              "kit-drag-and-anchor-800x600", GoldenRule::kFiltered));
 }
 }

@@ -18,7 +18,7 @@ std::string BuildUISample(const TemporaryFolder& folder, const char* description
 }
 
 Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::string& name,
-           const std::string& arguments, const DeviceKind& device)
+           const std::string& arguments, const DeviceKind& device, int32_t width, int32_t height)
 {
     Shot shot;
     const std::string path = folder.Path() + "/" + name + ".png";
@@ -36,8 +36,8 @@ Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::st
     }
     EXPECT_EQ(shot.run.output.find("OpenGLES error"), std::string::npos) << shot.run.output;
     EXPECT_TRUE(ReadPNGImage(path, shot.frame)) << shot.run.output;
-    EXPECT_EQ(shot.frame.width, 1024);
-    EXPECT_EQ(shot.frame.height, 768);
+    EXPECT_EQ(shot.frame.width, width);
+    EXPECT_EQ(shot.frame.height, height);
     return shot;
 }
 

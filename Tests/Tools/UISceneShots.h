@@ -36,7 +36,7 @@ struct Shot
 // The player on the data with the arguments and a screenshot named after the shot and device;
 // fails the test when the run or the frame is wrong.
 Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::string& name,
-           const std::string& arguments, const DeviceKind& device);
+           const std::string& arguments, const DeviceKind& device, int32_t width = 1024, int32_t height = 768);
 
 // Fails the test when the run's output tells of an error, an exception or something that could not be
 // loaded.
