@@ -1,10 +1,16 @@
 // Asset bundles from the data builder: a bundle built from a description loads through the
-// engine's bundle loader and gives its assets by name; bad bundle descriptions are refused; the
-// same description builds the same bundle bytes.
+// engine's bundle loader and gives its assets by name; a bundle's clip keeps its samples in the
+// bundle's archive; a bundle whose assets refer to another's depends on it; a bundle of scenes
+// provides its scenes by name; bad bundle descriptions are refused; the same description builds
+// the same bundle bytes.
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
+#include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Material.h"
@@ -21,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace kestrum::test;
 
@@ -47,6 +54,10 @@ Built BuildHeroes(const TemporaryFolder& folder, const char* description = kHero
 {
     WriteWholeFile(folder.Path() + "/banner.svg", kArt);
     WriteWholeFile(folder.Path() + "/beep.wav", SoundFile(1, 1, 8000, 8, 16));
+    WriteWholeFile(folder.Path() + "/arena.json", R"({"objects": [{"name": "Stand"}]})");
+    WriteWholeFile(
+        folder.Path() + "/quad-arena.json",
+        R"({"objects": [{"name": "Board", "components": [{"class": "MeshFilter", "m_Mesh": {"asset": "Quad"}}]}]})");
     return BuildDescription(folder, description);
 }
 
@@ -59,24 +70,40 @@ T* AssetNamed(const AssetBundle& bundle, const char* name)
                : nullptr;
 }
 
-// Loads the bundle's archive through the stream loader of downloads (into the memory file system)
-// and reads its assets back; the failures, one a line.
+// Loads the bundle's archive "Raw/NAME" through the stream loader of downloads (into the memory
+// file system); null with the error.
+AssetBundle* LoadBundle(const std::string& dataFolder, const std::string& name, std::string& error)
+{
+    const std::string archive = ReadWholeFile(dataFolder + "/Raw/" + name);
+    auto* operation = KS_NEW(AssetBundleLoadFromStreamAsyncOperation,
+                             MemoryLabel::NewDelete)(("file:///Raw/" + name).c_str(), nullptr);
+    const bool streamed = operation->FeedStream(archive.data(), archive.size()) && operation->FinishStream();
+    operation->IntegrateMainThread();
+    auto* bundle = dynamic_cast<AssetBundle*>(InstanceIDToObject(operation->GetAssetBundleInstanceID()));
+    error = "the bundle " + name + " did not load: " + operation->GetErrorMessage() + "\n";
+    operation->Release();
+    operation->Release();
+    return streamed ? bundle : nullptr;
+}
+
+std::vector<std::string> DependenciesOf(const AssetBundle& bundle)
+{
+    std::vector<std::string> names;
+    for (const InternedString& name : bundle.m_Dependencies)
+        names.emplace_back(name.GetText());
+    return names;
+}
+
+// Reads the bundle's assets back; the failures, one a line.
 std::string CheckHeroes(const std::string& dataFolder)
 {
     LoadedDataFolder player(dataFolder);
     if (!player.Started())
         return "the player did not start on the data folder";
-    const std::string archive = ReadWholeFile(dataFolder + "/Raw/heroes");
-    auto* operation =
-        KS_NEW(AssetBundleLoadFromStreamAsyncOperation, MemoryLabel::NewDelete)("file:///Raw/heroes", nullptr);
-    const bool streamed = operation->FeedStream(archive.data(), archive.size()) && operation->FinishStream();
-    operation->IntegrateMainThread();
-    auto* bundle = dynamic_cast<AssetBundle*>(InstanceIDToObject(operation->GetAssetBundleInstanceID()));
-    const std::string error = operation->GetErrorMessage();
-    operation->Release();
-    operation->Release();
-    if (!streamed || bundle == nullptr)
-        return "the bundle did not load: " + error;
+    std::string error;
+    AssetBundle* bundle = LoadBundle(dataFolder, "heroes", error);
+    if (bundle == nullptr)
+        return error;
 
     std::ostringstream failures;
     if (std::string(bundle->m_AssetBundleName.GetText()) != "heroes" || bundle->m_Container.size() != 4)
@@ -121,6 +148,76 @@ TEST(AssetBundleBuildDeathTest, ABuiltBundleLoadsThroughTheBundleLoaderAndGivesI
     ExpectHoldsInChildProcess(CheckHeroes, built.dataFolder, "the bundle holds");
 }
 
+// A clip in the bundle "sounds" as its main asset; a prefab of the bundle "voices" and a scene of the
+// bundle of scenes "arena" play it, so both depend on "sounds".
+const char kSounds[] = R"({"scenes": ["a"], "objects": [],
+  "assets": {"Sounds/Beep": {"class": "AudioClip", "wav": "beep.wav"}},
+  "prefabs": {"Voices/Speaker": {"name": "Speaker", "components": [
+    {"class": "AudioSource", "m_audioClip": {"asset": "Sounds/Beep"}}]}},
+  "bundles": {"sounds": {"assets": ["Sounds/Beep"], "mainAsset": "Sounds/Beep"}, "voices": ["Voices/Speaker"],
+              "arena": {"scenes": [{"name": "Arena", "file": "speaker-arena.json"}]}}})";
+
+const char kSpeakerArena[] = R"({"objects": [{"name": "Speaker", "components": [
+    {"class": "AudioSource", "m_audioClip": {"asset": "Sounds/Beep"}}]}]})";
+
+// Loads the three bundles, each after those it needs, and reads them back; the failures, one a line.
+std::string CheckSounds(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started())
+        return "the player did not start on the data folder";
+    std::string error;
+    AssetBundle* sounds = LoadBundle(dataFolder, "sounds", error);
+    if (sounds == nullptr)
+        return error;
+    std::ostringstream failures;
+    auto* clip = AssetNamed<AudioClip>(*sounds, "Beep");
+    if (clip == nullptr || sounds->m_MainAsset.asset.GetInstanceID() != clip->GetInstanceID() ||
+        sounds->m_MainAsset.preloadSize != 1)
+        failures << "the clip is not the sound bundle's main asset with a run of itself\n";
+    // The samples lie in the bundle's archive, where the clip's resource names them.
+    const std::string wav = ReadWholeFile(dataFolder + "/../beep.wav");
+    std::string stored(wav.size(), '\0');
+    if (clip == nullptr || std::string(clip->GetResource().m_Source.c_str()) != "archive:/CAB-sounds/CAB-sounds.resS" ||
+        clip->GetResource().m_Size != wav.size() ||
+        !ReadFromFile(clip->GetResource().m_Source.c_str(), stored.data(), clip->GetResource().m_Offset,
+                      stored.size()) ||
+        stored != wav)
+        failures << "the clip's samples are not in the bundle's archive where its resource names them\n";
+    if (!DependenciesOf(*sounds).empty())
+        failures << "the sound bundle depends on another\n";
+
+    AssetBundle* voices = LoadBundle(dataFolder, "voices", error);
+    AssetBundle* arena = LoadBundle(dataFolder, "arena", error);
+    if (voices == nullptr || arena == nullptr)
+        return failures.str() + error;
+    if (DependenciesOf(*voices) != std::vector<std::string>{"sounds"} ||
+        DependenciesOf(*arena) != std::vector<std::string>{"sounds"})
+        failures << "the prefab's or the scene's bundle does not depend on the sound bundle alone\n";
+    auto* speaker = AssetNamed<Kestrum::GameObject>(*voices, "Speaker");
+    const auto* source = speaker != nullptr ? speaker->QueryComponent<AudioSource>() : nullptr;
+    if (source == nullptr || clip == nullptr || source->GetAudioClip() != clip)
+        failures << "the prefab's source does not play the sound bundle's clip\n";
+    if (!arena->m_IsStreamedSceneAssetBundle || arena->GetSceneNames() != std::vector<CoreString>{CoreString("Arena")})
+        failures << "the bundle of scenes does not provide the scene Arena\n";
+    if (GetAssetBundleManager().GetScenePath("Arena") != "archive:/BuildPlayer-Arena/BuildPlayer-Arena")
+        failures << "the scene Arena is not found by name in its bundle\n";
+    arena->Unload(true);
+    voices->Unload(true);
+    sounds->Unload(true);
+    return failures.str();
+}
+
+TEST(AssetBundleBuildDeathTest, ABundlesClipKeepsItsSamplesInTheBundleAndBundlesReferringToItDependOnIt)
+{
+    TemporaryFolder folder;
+    WriteWholeFile(folder.Path() + "/speaker-arena.json", kSpeakerArena);
+    const Built built = BuildHeroes(folder, kSounds);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    EXPECT_FALSE(Exists(built.dataFolder + "/CAB-sounds.resS")) << "the samples are kept out of the data folder";
+    ExpectHoldsInChildProcess(CheckSounds, built.dataFolder, "the bundles hold");
+}
+
 TEST(AssetBundleBuildTest, TheSameDescriptionBuildsTheSameBundleBytes)
 {
     TemporaryFolder first;
@@ -141,11 +238,50 @@ TEST(AssetBundleBuildTest, BadBundlesAreRefusedOneLinePerFaultAndBuildNothing)
         const char* fault;
     } cases[] = {
         {"not an object", R"({"scenes": ["a"], "objects": [], "bundles": ["heroes"]})",
-         "bundles: must be an object of bundles by name, each a list of asset and prefab paths"},
+         "bundles: must be an object of bundles by name, each a list of asset and prefab paths or {\"assets\", "
+         "\"mainAsset\"} or {\"scenes\"}"},
         {"a name that is a path", R"({"scenes": ["a"], "objects": [], "bundles": {"../heroes": []}})",
          "bundles.../heroes: a bundle's name is a file name of letters, digits, '.', '_' and '-'"},
         {"not a list", R"({"scenes": ["a"], "objects": [], "bundles": {"heroes": "Heroes/Banner"}})",
-         "bundles.heroes: must be a list of the paths of the assets and prefabs the bundle holds"},
+         "bundles.heroes: must be a list of the paths of the assets and prefabs the bundle holds, or an object"},
+        {"assets that are not a list",
+         R"({"scenes": ["a"], "objects": [], "bundles": {"heroes": {"assets": "Heroes/Banner"}}})",
+         "bundles.heroes.assets: must be a list of the paths of the assets and prefabs the bundle holds"},
+        {"an unknown key", R"({"scenes": ["a"], "objects": [], "bundles": {"heroes": {"asset": []}}})",
+         "bundles.heroes.asset: a bundle has \"assets\", \"mainAsset\" or \"scenes\""},
+        {"a main asset the bundle does not hold",
+         R"({"scenes": ["a"], "objects": [], "assets": {"Mesh": {"class": "Mesh", "shape": "quad"}},
+             "bundles": {"shapes": {"assets": ["Mesh"], "mainAsset": "Other"}}})",
+         "bundles.shapes.mainAsset: \"Other\" is not among the bundle's assets"},
+        {"scenes beside assets",
+         R"({"scenes": ["a"], "objects": [], "assets": {"Mesh": {"class": "Mesh", "shape": "quad"}},
+             "bundles": {"shapes": {"assets": ["Mesh"], "scenes": [{"name": "Arena", "file": "arena.json"}]}}})",
+         "bundles.shapes.scenes: a bundle of scenes holds nothing else: put its assets into a bundle of their own"},
+        {"a scene without a file",
+         R"({"scenes": ["a"], "objects": [], "bundles": {"arena": {"scenes": [{"name": "Arena"}]}}})",
+         "bundles.arena.scenes[0]: must be a scene {\"name\": NAME, \"file\": PATH}"},
+        {"a scene name with a dot",
+         R"({"scenes": ["a"], "objects": [], "bundles": {"arena": {"scenes": [{"name": "Ar.ena", "file": "arena.json"}]}}})",
+         "bundles.arena.scenes[0].name: a scene's name is a file name of letters, digits, '_' and '-'"},
+        {"one scene in two bundles",
+         R"({"scenes": ["a"], "objects": [], "bundles": {"one": {"scenes": [{"name": "Arena", "file": "arena.json"}]},
+             "two": {"scenes": [{"name": "Arena", "file": "arena.json"}]}}})",
+         "bundles.two.scenes[0].name: a bundle holds the scene \"Arena\" already"},
+        {"a scene reaching an asset outside the bundles",
+         R"({"scenes": ["a"], "objects": [], "assets": {"Quad": {"class": "Mesh", "shape": "quad"}},
+             "bundles": {"arena": {"scenes": [{"name": "Arena", "file": "quad-arena.json"}]}}})",
+         "bundles.arena.scenes[0].file: the scene \"Arena\" refers to the Mesh \"assets.Quad\" of "
+         "sharedobjects0.assets, outside the bundles: list it in a bundle too"},
+        {"bundles that need each other",
+         R"({"scenes": ["a"], "objects": [], "assets": {"Banner": {"class": "Texture2D", "image": "banner.svg"},
+             "Flag": {"class": "Texture2D", "image": "banner.svg"},
+             "Look.mat": {"class": "Material", "shader": "Sprites/Default",
+                          "properties": {"_MainTex": {"asset": "Flag"}}},
+             "Shade.mat": {"class": "Material", "shader": "Sprites/Default",
+                           "properties": {"_MainTex": {"asset": "Banner"}}}},
+             "bundles": {"one": ["Banner", "Look.mat"], "two": ["Flag", "Shade.mat"]}})",
+         "bundles.one: the bundle depends on itself through the bundles it refers to; each must load after the "
+         "bundles it needs"},
         {"an unknown path", R"({"scenes": ["a"], "objects": [], "bundles": {"heroes": ["Heroes/Nobody"]}})",
          "bundles.heroes[0]: no asset or prefab of the description has the path \"Heroes/Nobody\""},
         {"a path of the resources",
@@ -156,17 +292,12 @@ TEST(AssetBundleBuildTest, BadBundlesAreRefusedOneLinePerFaultAndBuildNothing)
          R"({"scenes": ["a"], "objects": [], "assets": {"Mesh": {"class": "Mesh", "shape": "quad"}},
              "bundles": {"heroes": ["Mesh"], "villains": ["Mesh"]}})",
          "bundles.villains[0]: \"Mesh\" is in the bundle \"heroes\" already"},
-        {"an audio clip",
-         R"({"scenes": ["a"], "objects": [], "assets": {"Beep": {"class": "AudioClip", "wav": "beep.wav"}},
-             "bundles": {"sounds": ["Beep"]}})",
-         "assets.Beep: an audio clip cannot go into a bundle: its samples are read from the data folder"},
         {"an asset reaching one outside the bundle",
          R"({"scenes": ["a"], "objects": [], "assets": {"Banner": {"class": "Texture2D", "image": "banner.svg"},
              "Knight": {"class": "Sprite", "texture": {"asset": "Banner"}}},
              "bundles": {"heroes": ["Knight"]}})",
          "bundles.heroes[0]: \"Knight\" refers to the Texture2D \"assets.Banner\" of sharedobjects0.assets, outside "
-         "the "
-         "bundle: list it in the bundle too"},
+         "the bundles: list it in a bundle too"},
     };
     for (const auto& c : cases)
     {

@@ -286,8 +286,13 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     const rapidjson::Value& document = *description.document;
     DescribePlayerSettings(managers.playerSettings, document, faults);
     const auto described = document.FindMember("assets");
-    const auto bundled = document.FindMember("bundles");
-    DescribedBundles bundles(bundled != document.MemberEnd() ? &bundled->value : nullptr, writer, faults);
+    DescribedBundles bundles(description, writer, faults);
+    // A bundle's scene: its objects in the bundle's file of the scene.
+    for (const DescribedBundles::Scene* scene : bundles.Scenes())
+    {
+        objects.AddRoots(scene->description.objects, scene->fileName, scene->description.path);
+        faults.SetFile(description.file);
+    }
     const auto builtin = document.FindMember("builtinAssets");
     assets.BuildBuiltin(builtin != document.MemberEnd() ? &builtin->value : nullptr);
     assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources, bundles);

@@ -48,21 +48,54 @@ bool DataFolderWriter::WriteFile(const char* fileName, const char* diskName)
     return SerializeFile(fileName, bytes) && WriteBytes(diskName != nullptr ? diskName : fileName, bytes);
 }
 
-bool DataFolderWriter::WriteArchive(const char* fileName, const std::string& diskPath)
+std::vector<Object*> DataFolderWriter::ObjectsIn(const std::string& fileName) const
 {
-    std::vector<uint8_t> bytes;
-    if (!SerializeFile(fileName, bytes))
-        return false;
+    std::vector<Object*> objects;
+    if (const auto found = m_Files.find(fileName); found != m_Files.end())
+        for (const PlacedObject& placed : found->second)
+            objects.push_back(placed.object);
+    return objects;
+}
+
+std::string DataFolderWriter::StoredPathOf(const std::string& fileName) const
+{
+    const auto sealed = m_Sealed.find(fileName);
+    return sealed != m_Sealed.end() ? sealed->second : fileName;
+}
+
+bool DataFolderWriter::WriteArchive(const std::vector<std::string>& fileNames, const std::string& diskPath)
+{
+    struct Node
+    {
+        std::string name;
+        uint32_t flags;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Node> nodes;
+    for (const std::string& fileName : fileNames)
+    {
+        Node& node = nodes.emplace_back(Node{fileName, kArchiveNodeSerializedFile, {}});
+        if (!SerializeFile(fileName.c_str(), node.bytes))
+            return false;
+        const std::string resource = fileName + kResourceSuffix;
+        if (const auto data = m_Resources.find(resource); data != m_Resources.end())
+            nodes.push_back(Node{resource, 0, data->second});
+    }
     const std::string path = AppendPathName(m_Folder, diskPath);
     const std::string folder = GetParentFolder(path);
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
         return Fail("cannot make " + folder + ": " + std::strerror(errno));
     ArchiveStorageWriter archive;
+    bool written = archive.Create(path.c_str()) && archive.BeginBlock(false, kCompressionLz4, 0, kArchiveChunkSize);
+    uint64_t offset = 0;
+    for (const Node& node : nodes)
+    {
+        written = written && archive.AddData(node.bytes.data(), node.bytes.size()) &&
+                  archive.AddNode(node.name.c_str(), node.flags, offset, node.bytes.size());
+        offset += node.bytes.size();
+    }
     uint32_t crc = 0;
-    const bool written =
-        archive.Create(path.c_str()) && archive.BeginBlock(false, kCompressionLz4, 0, kArchiveChunkSize) &&
-        archive.AddData(bytes.data(), bytes.size()) &&
-        archive.AddNode(fileName, kArchiveNodeSerializedFile, 0, bytes.size()) && archive.Finalize(crc);
+    written = written && archive.Finalize(crc);
     return written || Fail("cannot write the archive " + path);
 }
 
@@ -103,11 +136,11 @@ bool DataFolderWriter::SerializeFile(const char* fileName, std::vector<uint8_t>&
     }
     for (const std::string& external : m_Names.GetExternals())
     {
-        if (std::find(m_Sealed.begin(), m_Sealed.end(), external) != m_Sealed.end())
+        if (IsSealed(external) && !IsSealed(fileName))
             return Fail(std::string(fileName) + " refers to objects of " + external +
                         ", which exist only while that bundle is loaded: keep them out of the bundle");
         SerializedFileExternal reference;
-        reference.pathName = external;
+        reference.pathName = StoredPathOf(external);
         writer.AddExternal(reference);
     }
     bytes = writer.Write();
@@ -116,7 +149,7 @@ bool DataFolderWriter::SerializeFile(const char* fileName, std::vector<uint8_t>&
 
 uint64_t DataFolderWriter::AppendResource(const char* fileName, const std::string& bytes)
 {
-    std::vector<uint8_t>& resource = m_Resources[ResourceFileName(fileName)];
+    std::vector<uint8_t>& resource = m_Resources[fileName + std::string(kResourceSuffix)];
     resource.resize((resource.size() + 15) & ~size_t(15), 0);
     const uint64_t offset = resource.size();
     resource.insert(resource.end(), bytes.begin(), bytes.end());
@@ -127,6 +160,8 @@ bool DataFolderWriter::WriteResourceFiles()
 {
     for (const auto& [name, bytes] : m_Resources)
     {
+        if (IsSealed(name.substr(0, name.size() - std::strlen(kResourceSuffix))))
+            continue;
         if (!WriteBytes(name.c_str(), bytes))
             return false;
     }

@@ -41,9 +41,10 @@ public:
     // Appends the bytes to the resource file beside the serialized file ("NAME.resS"), where an
     // object's streamed data lie; their offset there. Bytes are kept aligned to 16.
     uint64_t AppendResource(const char* fileName, const std::string& bytes);
-    // The resource file's name for the serialized file, as objects store it.
-    static std::string ResourceFileName(const char* fileName) { return std::string(fileName) + ".resS"; }
-    // Writes every resource file made so far.
+    // The resource file's path for the serialized file, as objects store it: beside it in the data
+    // folder, or inside the archive of a sealed file.
+    std::string ResourcePathOf(const char* fileName) const { return StoredPathOf(fileName) + kResourceSuffix; }
+    // Writes every resource file made so far, but those of sealed files (their archives hold them).
     bool WriteResourceFiles();
 
     // Records the reason; always false.
@@ -52,12 +53,17 @@ public:
     // Writes the file with its placed objects (none is an empty file), on disk under its own name
     // or the one given.
     bool WriteFile(const char* fileName, const char* diskName = nullptr);
-    // Writes the file as the one serialized-file node of the same name of an archive (LZ4 blocks)
-    // at the path under the folder, making its folder.
-    bool WriteArchive(const char* fileName, const std::string& diskPath);
-    // Only objects of the file itself may refer to its objects: writing another file that does
-    // fails, naming both (a bundle's objects exist only while the bundle is loaded).
-    void SealFile(const std::string& fileName) { m_Sealed.push_back(fileName); }
+    // Writes the files, in order, as serialized-file nodes of their names of an archive (LZ4
+    // blocks) at the path under the folder, making its folder; each file's resource file follows
+    // it as a plain node.
+    bool WriteArchive(const std::vector<std::string>& fileNames, const std::string& diskPath);
+    // The file is a bundle's, stored at the path (where the player mounts it): only the bundle's own
+    // objects and other bundles' may refer to its objects, through that path; writing another file
+    // that does fails, naming both (a bundle's objects exist only while the bundle is loaded).
+    void SealFile(const std::string& fileName, const std::string& storedPath) { m_Sealed[fileName] = storedPath; }
+    bool IsSealed(const std::string& fileName) const { return m_Sealed.count(fileName) != 0; }
+    // Every object placed in the file, in placing order.
+    std::vector<Object*> ObjectsIn(const std::string& fileName) const;
 
 private:
     struct PlacedObject
@@ -66,7 +72,11 @@ private:
         int64_t localIdentifier;
     };
 
-    // The file's serialized bytes; false when it refers into a sealed file.
+    static constexpr char kResourceSuffix[] = ".resS";
+
+    // The path other files and objects name the file by: its stored path when sealed, else its name.
+    std::string StoredPathOf(const std::string& fileName) const;
+    // The file's serialized bytes; false when a file that is not sealed refers into a sealed one.
     bool SerializeFile(const char* fileName, std::vector<uint8_t>& bytes);
     bool WriteBytes(const char* fileName, const std::vector<uint8_t>& bytes);
 
@@ -75,5 +85,6 @@ private:
     DataFolderNameSpace m_Names;
     std::map<std::string, std::vector<PlacedObject>> m_Files;
     std::map<std::string, std::vector<uint8_t>> m_Resources;
-    std::vector<std::string> m_Sealed;
+    // Sealed file -> its stored path.
+    std::map<std::string, std::string> m_Sealed;
 };

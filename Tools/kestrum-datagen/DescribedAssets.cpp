@@ -378,14 +378,7 @@ void DescribedAssets::BuildEntries(const Json* assets, const char* member, Resou
             ListResource(*resources, assetPath.substr(std::strlen(kResourcesFolder)), *asset);
         made.push_back(MadeAsset{asset, &entry.value, path, scriptClass});
         if (const auto data = maker.m_ClipData.find(asset); data != maker.m_ClipData.end())
-        {
-            // The player reads a clip's samples from a file beside the data folder's, which a
-            // bundle's archive does not provide.
-            if (bundleFile != nullptr)
-                m_Faults.Add(path, "an audio clip cannot go into a bundle: its samples are read from the data folder");
-            else
-                PlaceAudioClipData(static_cast<AudioClip&>(*asset), m_Writer, file, data->second);
-        }
+            PlaceAudioClipData(static_cast<AudioClip&>(*asset), m_Writer, file, data->second);
         for (const auto& [font, glyphs] : maker.m_Glyphs)
         {
             if (font != asset)

@@ -107,7 +107,7 @@ bool FillDescribedAudioClip(AudioClip& clip, const rapidjson::Value& entry, cons
 
 void PlaceAudioClipData(AudioClip& clip, DataFolderWriter& writer, const char* fileName, const std::string& bytes)
 {
-    clip.m_Resource.m_Source = CoreString(DataFolderWriter::ResourceFileName(fileName).c_str());
+    clip.m_Resource.m_Source = CoreString(writer.ResourcePathOf(fileName).c_str());
     clip.m_Resource.m_Offset = writer.AppendResource(fileName, bytes);
     clip.m_Resource.m_Size = bytes.size();
 }

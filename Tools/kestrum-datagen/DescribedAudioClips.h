@@ -15,5 +15,6 @@ class DescriptionFaults;
 // recording the fault.
 bool FillDescribedAudioClip(AudioClip& clip, const rapidjson::Value& entry, const std::string& folder,
                             std::string& bytes, DescriptionFaults& faults, const std::string& path);
-// Puts the clip's data in the resource file beside the serialized file that holds the clip.
+// Puts the clip's data in the resource file beside the serialized file that holds the clip (in
+// the same archive for a bundle's clip).
 void PlaceAudioClipData(AudioClip& clip, DataFolderWriter& writer, const char* fileName, const std::string& bytes);

@@ -53,7 +53,8 @@
 //     "assets": {"Textures/Coin": {"class": "Texture2D", "image": "Art/Coin.svg"}, ...}
 //                                           objects of engine asset classes (DescribedAssets.h)
 //     "bundles": {"heroes": ["Textures/Hero", "Prefabs/Hero"]}   asset bundles of the assets and
-//                                           prefabs listed, at Raw/NAME (DescribedBundles.h)
+//                                           prefabs listed, or of scenes, at Raw/NAME
+//                                           (DescribedBundles.h)
 //     "bundleInfo": {"UIStatusBarHidden": true, ...}   the bundle's information keys: true/false,
 //                                                      integers, strings or arrays of strings
 //     "gameData": "GameData/GameData.json"   the game's design data (GameDataDescription.h), a
