@@ -311,6 +311,43 @@ TEST(AssetBundleBuildTest, BadBundlesAreRefusedOneLinePerFaultAndBuildNothing)
     }
 }
 
+TEST(AssetBundleBuildTest, AScenesFileOfABundleIsReadAndItsFaultsNameThatFile)
+{
+    const struct
+    {
+        const char* name;
+        const char* scene;
+        const char* fault;
+    } cases[] = {
+        {"not JSON", "{\"objects\": [", nullptr},
+        {"render settings", R"({"objects": [], "renderSettings": {"fog": true}})",
+         "renderSettings: a scene of a bundle takes its objects only"},
+        {"an object without a name", R"({"objects": [{"tag": "Untagged"}]})", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        WriteWholeFile(folder.Path() + "/bad-arena.json", c.scene);
+        const Built built = BuildHeroes(folder, R"({"scenes": ["a"], "objects": [],
+          "bundles": {"arena": {"scenes": [{"name": "Arena", "file": "bad-arena.json"}]}}})");
+        EXPECT_EQ(built.run.exitStatus, 1);
+        const std::string lines = FaultLinesOf(built.run.errors, folder.Path() + "/bad-arena.json");
+        EXPECT_EQ(CountOccurrences(lines, "\n"), 1u) << built.run.errors;
+        if (c.fault != nullptr)
+            EXPECT_EQ(lines, folder.Path() + "/bad-arena.json: " + c.fault + "\n");
+        EXPECT_FALSE(Exists(built.dataFolder));
+    }
+    TemporaryFolder missing;
+    const Built built = BuildHeroes(missing, R"({"scenes": ["a"], "objects": [],
+      "bundles": {"arena": {"scenes": [{"name": "Arena", "file": "nowhere.json"}]}}})");
+    EXPECT_EQ(built.run.exitStatus, 1);
+    EXPECT_NE(built.run.errors.find(missing.Path() + "/scene.json: bundles.arena.scenes[0].file: " + missing.Path() +
+                                    "/nowhere.json: "),
+              std::string::npos)
+        << built.run.errors;
+}
+
 TEST(AssetBundleBuildTest, AnObjectOutsideABundleThatRefersIntoItIsRefused)
 {
     TemporaryFolder folder;

@@ -237,10 +237,25 @@ void DescribedBundles::ReadScenes(Bundle& bundle, const rapidjson::Value& list, 
         std::string text;
         std::string reason;
         if (!ReadNamedFile(scene.description.path, kMaxNamedFileBytes, text, reason) ||
-            !CheckDescriptionText(text, reason) || !ParseSceneFile(text, description, scene.description, reason))
+            !CheckDescriptionText(text, reason))
+        {
+            m_Faults.Add(JsonMemberPath(entryPath, "file"), scene.description.path + ": " + reason);
+            continue;
+        }
+        if (!ParseSceneFile(text, description, scene.description, reason))
         {
             m_Faults.SetFile(scene.description.path);
-            m_Faults.Add("objects", reason);
+            m_Faults.Add("", reason);
+            m_Faults.SetFile(description.file);
+            continue;
+        }
+        // The scene's render and lightmap settings are made for the build's scene list only.
+        const rapidjson::Document& sceneJson = *scene.description.document;
+        if (sceneJson.HasMember("renderSettings") || sceneJson.HasMember("lightmapSettings"))
+        {
+            m_Faults.SetFile(scene.description.path);
+            m_Faults.Add(sceneJson.HasMember("renderSettings") ? "renderSettings" : "lightmapSettings",
+                         "a scene of a bundle takes its objects only");
             m_Faults.SetFile(description.file);
             continue;
         }
