@@ -72,6 +72,8 @@ void EnginePlayerEntryPoints::PlayerParseCommandLine(int argumentCount, const ch
 {
     RuntimeInitialize();
     ParseCommandLine(argumentCount, arguments);
+    m_ArgumentCount = argumentCount;
+    m_Arguments = arguments;
 }
 
 void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
@@ -79,8 +81,11 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
     const std::string bundle = m_DataFolder.empty() ? std::string(bundlePath) : GetParentFolder(m_DataFolder);
     const std::string dataFolder = m_DataFolder.empty() ? PlayerDataFolder(bundle) : m_DataFolder;
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
+    // Script code sees the player's own options ("-verbose" among them).
     const char* const noArguments[] = {""};
-    if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments))
+    const bool parsed = m_Arguments != nullptr && m_ArgumentCount > 0;
+    if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), parsed ? m_ArgumentCount : 1,
+                                    parsed ? m_Arguments : noArguments))
         ExitWithStartupFailure(kScriptingStartupFailure);
     RegisterGUIStyleFieldCommands();
     MountAssetCatalogHandler();

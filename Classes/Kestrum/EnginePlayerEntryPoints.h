@@ -47,6 +47,9 @@ private:
     void DestroyGfxDevice();
 
     std::string m_DataFolder;
+    // The process's arguments as the command line was parsed, which script code reads too.
+    int m_ArgumentCount = 0;
+    const char* const* m_Arguments = nullptr;
     // The device this host made: the rendering device the API chose, or the null device that draws
     // nothing when there is none (graphics-device label).
     GfxDevice* m_GfxDevice = nullptr;

@@ -17,6 +17,7 @@ using kestrum::test::CountOccurrences;
 using kestrum::test::ProgramRun;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::IndexOf;
+using kestrum::test::game_runs::kVerboseRun;
 using kestrum::test::game_runs::LinesAfter;
 using kestrum::test::game_runs::RunGame;
 using kestrum::test::sample_runs::BuildSample;
@@ -25,7 +26,7 @@ TEST(AdPlacementSampleRunTest, FailedStartsAreRetriedThenTheOfferedVideoIsWatche
 {
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, "Game/AdPlacementSample.json");
-    const ProgramRun run = RunGame(folder, data, "refresh 3000\nterminate\n", "");
+    const ProgramRun run = RunGame(folder, data, "refresh 3000\nterminate\n", kVerboseRun);
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const std::string& log = run.output;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;

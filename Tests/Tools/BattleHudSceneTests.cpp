@@ -104,7 +104,8 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         std::filesystem::remove_all(folder.Path() + "/config");
         // The fixed clock seeds the draw of the wave's enemies, which the frame shows.
         const ProgramRun run =
-            RunGame(folder, data, Play(), "-frames 520 -screenshot '" + path + "'" + kFixedClock, device.environment);
+            RunGame(folder, data, Play(), "-frames 520 -screenshot '" + path + "'" + kFixedClock + kVerboseRun,
+                    device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -158,8 +159,9 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         SCOPED_TRACE(name);
         const std::string path = folder.Path() + "/" + name + ".png";
         std::filesystem::remove_all(folder.Path() + "/config");
-        const ProgramRun run = RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40),
-                                       "-frames 380 -screenshot '" + path + "'" + kFixedClock, device.environment);
+        const ProgramRun run =
+            RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40),
+                    "-frames 380 -screenshot '" + path + "'" + kFixedClock + kVerboseRun, device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -180,7 +182,7 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         const std::string closedPath = folder.Path() + "/" + name + "-closed.png";
         const ProgramRun closed =
             RunGame(folder, data, reachBattle + Tap(kQuestPanel, 40) + Tap(kQuestsClose, 30) + Tap(kEnemy, 20),
-                    "-frames 400 -screenshot '" + closedPath + "'", device.environment);
+                    "-frames 400 -screenshot '" + closedPath + "'" + kVerboseRun, device.environment);
         ASSERT_EQ(closed.exitStatus, 0) << closed.output;
         RGBA8Image after;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(closedPath, after)) << closed.output;
@@ -252,7 +254,8 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
             EXPECT_EQ(PixelOf(frame, c.x, c.y), c.colour);
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
-        });
+        },
+        kVerboseRun);
     if (!drawn)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }

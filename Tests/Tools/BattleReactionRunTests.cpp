@@ -47,7 +47,8 @@ TEST(BattleReactionRunTest, AHitEnemyIsSquashedByTheBlowAndADefeatedOneGoesInAPu
             [&c](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
                 EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
                 EXPECT_TRUE(MatchesPlayerGolden(frame, name));
-            });
+            },
+            kVerboseRun);
         if (!ran)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
     }

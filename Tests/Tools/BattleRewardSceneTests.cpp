@@ -67,7 +67,8 @@ TEST(BattleRewardSceneTest, TheDefeatedEnemysCoinsAreCollectedIntoTheWalletStore
     // The script ends soon after the defeat (its 316 refreshes are 158 frames, the game draws every
     // second refresh); the player then runs its remaining frames, well past the idle delay of the
     // coins (without a fixed clock their flights vary from run to run).
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 570 -screenshot '" + shot + "'");
+    const ProgramRun run =
+        RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 570 -screenshot '" + shot + "'" + kVerboseRun);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -87,8 +88,8 @@ TEST(BattleRewardSceneTest, AGameQuitBeforeTheCoinsAreCollectedCreditsThemOnce)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run =
-        RunGame(folder, data, ToTheStage() + TenTaps().substr(0, TenTaps().rfind("refresh 30")) + "terminate\n", "");
+    const ProgramRun run = RunGame(
+        folder, data, ToTheStage() + TenTaps().substr(0, TenTaps().rfind("refresh 30")) + "terminate\n", kVerboseRun);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

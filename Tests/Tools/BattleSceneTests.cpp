@@ -67,7 +67,7 @@ TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNext
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(60), "-frames 460");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(60), std::string("-frames 460") + kVerboseRun);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

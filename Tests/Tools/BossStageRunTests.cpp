@@ -61,7 +61,7 @@ TEST(BossStageRunTest, ABossStageIsItsBossFromTheStartAndItsDefeatLeadsToTheNext
     std::string events = ToTheStage();
     for (int ten = 0; ten < 10; ++ten)
         events += TenTaps();
-    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 610") + kVirtualClock);
+    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 610") + kVirtualClock + kVerboseRun);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

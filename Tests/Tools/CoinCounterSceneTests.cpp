@@ -80,7 +80,7 @@ TEST(CoinCounterSceneTest, AfterTheKillTheCounterRollsForItsTimeAndEndsOnTheWall
 {
     TemporaryFolder folder;
     const std::string data = BuildGameWithRollWitness(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 450");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), std::string("-frames 450") + kVerboseRun);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -17,7 +17,8 @@ using kestrum::test::TemporaryFolder;
 
 ProgramRun RunWithDeviceLanguage(const TemporaryFolder& folder, const std::string& data, const char* language)
 {
-    return RunGame(folder, data, "refresh 20\nterminate\n", "", std::string("KESTRUM_LANGUAGES=") + language + " ");
+    return RunGame(folder, data, "refresh 20\nterminate\n", kVerboseRun,
+                   std::string("KESTRUM_LANGUAGES=") + language + " ");
 }
 
 TEST(FirstLanguageRunTest, TheDeviceLanguageIsChosenOnceAndAnUnsupportedOneGivesTheDefault)

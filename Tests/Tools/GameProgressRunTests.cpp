@@ -46,6 +46,9 @@ constexpr long long kTwoHours = 2 * 60 * 60;
 // refresh); a run of 440 frames ends shortly after.
 constexpr int kFramesPastTheDemo = 440;
 
+// The most lines the demo run prints besides its progress lines.
+constexpr size_t kDemoLineBudget = 60;
+
 std::string DemoTaps()
 {
     return ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/demo-taps.txt");
@@ -161,20 +164,30 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, DemoTaps(), "-frames 600");
+    // As scripts/run plays it: drawn, one line a message.
+    const ProgramRun run =
+        RunGame(folder, data, DemoTaps(), std::string(kDrawnRun) + "-frames 600 -stackTraceLogType None");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Stage run: a tap hit for "), std::string::npos) << "the demo taps the enemy";
+    EXPECT_EQ(run.output.find("Stage run: a tap hit for "), std::string::npos) << "each tap's line is a verbose run's";
 
     std::vector<std::string> lines;
+    size_t others = 0;
     std::istringstream output(run.output);
     for (std::string line; std::getline(output, line);)
     {
         if (line.rfind("Progress: frame ", 0) == 0)
             lines.push_back(line);
+        else if (line.rfind("kestrum-player: frame ", 0) != 0)
+            ++others;
     }
+    // Besides the progress lines a newcomer reads the engine's start-up and summary, the five lines
+    // of each of the four unused-asset sweeps, the store's and the sign-in's lines, the game's
+    // language and start, each stage and boss: the taps and common enemies of four stage runs add
+    // nothing.
+    EXPECT_LE(others, kDemoLineBudget) << run.output;
     ASSERT_EQ(lines.size(), 10u) << run.output;
     for (size_t i = 0; i < lines.size(); ++i)
     {
@@ -460,7 +473,9 @@ TEST(GameProgressRunTest, SaveDataOfANewerVersionIsReportedAndLeftUntouched)
                                            "this one (1.0)"),
               1u)
         << run.output;
-    EXPECT_NE(run.output.find("Stage run: a tap hit for "), std::string::npos) << "the game plays on";
+    const std::vector<std::string> progress = LinesAfter(run.output, "Progress: frame ");
+    ASSERT_FALSE(progress.empty()) << run.output;
+    EXPECT_EQ(progress.back().find("enemy health -"), std::string::npos) << "the game plays on: " << progress.back();
     EXPECT_EQ(SavedPreferences(folder), newer) << "the newer save data is never written";
 }
 }

@@ -73,11 +73,13 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
 }
 
 ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,
-                       const DeviceKind& device, const std::string& name, RGBA8Image& frame)
+                       const DeviceKind& device, const std::string& name, RGBA8Image& frame,
+                       const std::string& arguments)
 {
     const std::string path = folder.Path() + "/" + name + ".png";
     const ProgramRun run =
-        RunGame(folder, data, events, "-frames " + std::to_string(frames) + " -screenshot '" + path + "'" + kFixedClock,
+        RunGame(folder, data, events,
+                "-frames " + std::to_string(frames) + " -screenshot '" + path + "'" + kFixedClock + arguments,
                 device.environment);
     if (HasNoDevice(run))
         return run;

@@ -32,6 +32,10 @@ inline constexpr int kWelcomeFrames = 120;
 // draws its frames, which gives the answers the wall time they take to come before the run ends.
 inline constexpr char kDrawnRun[] = "-headless ";
 
+// For a run whose checks read the lines the game writes only when asked (every tap, hit and common
+// enemy of the battle, the start-up's steps).
+inline constexpr char kVerboseRun[] = " -verbose";
+
 // A fixed start of the game's clock (Unix seconds) for the player's arguments. The game seeds its
 // random numbers from its clock, so the coins of a defeat land in the same places every run.
 inline constexpr char kFixedClock[] = " -startTime 1798488000";
@@ -56,20 +60,21 @@ struct DeviceKind
 inline constexpr DeviceKind kDeviceKinds[] = {{"es3", "", "GLES:     3"},
                                               {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
 
-// Runs the events for the frames on the device kind and reads the last frame, named, into the
-// image (left empty when the run failed: its failures are reported). A run without a device is
-// answered as it is, for the caller to skip.
+// Runs the events for the frames on the device kind, the arguments after the player's own (for
+// kVerboseRun), and reads the last frame, named, into the image (left empty when the run failed:
+// its failures are reported). A run without a device is answered as it is, for the caller to skip.
 ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,
-                       const DeviceKind& device, const std::string& name, RGBA8Image& frame);
+                       const DeviceKind& device, const std::string& name, RGBA8Image& frame,
+                       const std::string& arguments = std::string());
 bool HasNoDevice(const ProgramRun& run);
 // Each case's events (its `name` and `events`) run for the frames on each device kind, the frame
 // named "<prefix>-<case>-<device>"; the check gets the case, the name, the run and its frame when
 // the player drew one at 1024 x 768 (else the test fails and the runs stop). The game's preferences
 // are removed after each run, so every case starts from a new player. False when the machine offers
-// no OpenGL ES context, for the caller to skip.
+// no OpenGL ES context, for the caller to skip. The arguments go to the player after its own.
 template<class Case, size_t kCount, class Check>
 bool CheckCaseFrames(const TemporaryFolder& folder, const std::string& data, const std::string& prefix,
-                     const Case (&cases)[kCount], int frames, Check check)
+                     const Case (&cases)[kCount], int frames, Check check, const std::string& arguments = std::string())
 {
     for (const DeviceKind& device : kDeviceKinds)
     {
@@ -79,7 +84,7 @@ bool CheckCaseFrames(const TemporaryFolder& folder, const std::string& data, con
             SCOPED_TRACE(c.name);
             const std::string name = prefix + "-" + c.name + "-" + device.name;
             RGBA8Image frame;
-            const ProgramRun run = RunForFrame(folder, data, c.events, frames, device, name, frame);
+            const ProgramRun run = RunForFrame(folder, data, c.events, frames, device, name, frame, arguments);
             if (HasNoDevice(run))
                 return false;
             EXPECT_EQ(frame.width, 1024) << run.output;
@@ -95,10 +100,10 @@ bool CheckCaseFrames(const TemporaryFolder& folder, const std::string& data, con
 // player), its frame named "<prefix><device>". The run prints no exception; the check gets the
 // name, the run, its frame when the player drew one at 1024 x 768 (else the test fails and the runs
 // stop) and the run's folder. False when the machine offers no OpenGL ES context, for the caller to
-// skip.
+// skip. The arguments go to the player after its own.
 template<class Check>
 bool CheckDeviceFrames(const std::string& data, const std::string& events, int frames, const std::string& prefix,
-                       Check check)
+                       Check check, const std::string& arguments = std::string())
 {
     for (const DeviceKind& device : kDeviceKinds)
     {
@@ -106,7 +111,7 @@ bool CheckDeviceFrames(const std::string& data, const std::string& events, int f
         TemporaryFolder save;
         const std::string name = prefix + device.name;
         RGBA8Image frame;
-        const ProgramRun run = RunForFrame(save, data, events, frames, device, name, frame);
+        const ProgramRun run = RunForFrame(save, data, events, frames, device, name, frame, arguments);
         if (HasNoDevice(run))
             return false;
         EXPECT_EQ(frame.width, 1024) << run.output;

@@ -52,7 +52,7 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
                                      toTheIntro + TapsOnEnemy(5) + "refresh 220\n" +
                                          "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n" +
                                          TapsOnEnemy(70) + "refresh 30\n",
-                                     "-frames 600" + std::string(kFixedClock));
+                                     "-frames 600" + std::string(kFixedClock) + kVerboseRun);
     if (HasNoDevice(first))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(first.exitStatus, 0) << first.output;
@@ -71,7 +71,7 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
     const ProgramRun second = RunGame(player, data,
                                       "refresh 130\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 60\n" +
                                           TapsOnEnemy(60) + "refresh 300\n" + TapsOnEnemy(10) + "refresh 30\n",
-                                      "-frames 430" + std::string(kFixedClock));
+                                      "-frames 430" + std::string(kFixedClock) + kVerboseRun);
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     EXPECT_EQ(second.output.find("Exception"), std::string::npos) << second.output;
     // Seven of the sixty come while the next enemy walks in.

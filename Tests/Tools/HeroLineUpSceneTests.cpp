@@ -97,7 +97,7 @@ TEST(HeroLineUpSceneTest, AHeroHiredInThePanelWearsTheEnemyDownWithNoTaps)
     const ProgramRun run = RunGame(folder, data,
                                    ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel +
                                        "refresh 180\n" + kLevelUpFirst + "refresh 30\n",
-                                   "-frames 600");
+                                   std::string("-frames 600") + kVerboseRun);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -57,6 +57,7 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::kVerboseRun;
 using kestrum::test::game_runs::PixelOf;
 using kestrum::test::game_runs::RunForFrame;
 using kestrum::test::game_runs::RunGame;
@@ -306,7 +307,7 @@ TEST(SampleScreenSceneTest, EachScreenAnswersATapOnItsButtonAndNoneElsewhere)
             const ProgramRun run = RunGame(folder, data,
                                            "refresh 20\ntouch-down 1 " + at + "refresh 2\ntouch-up 1 " + at +
                                                "refresh " + std::to_string(sample.settleRefreshes) + "\nterminate\n",
-                                           "");
+                                           kVerboseRun);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;

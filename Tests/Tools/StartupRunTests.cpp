@@ -28,7 +28,8 @@ std::string BuildStartup(const TemporaryFolder& folder)
 
 ProgramRun RunStartup(const TemporaryFolder& folder, const std::string& data)
 {
-    return kestrum::test::RunPlayer(data, "-headless -frames 30", "XDG_CONFIG_HOME='" + folder.Path() + "/config'");
+    return kestrum::test::RunPlayer(data, "-headless -frames 30 -verbose",
+                                    "XDG_CONFIG_HOME='" + folder.Path() + "/config'");
 }
 
 std::string PreferencesPath(const TemporaryFolder& folder)

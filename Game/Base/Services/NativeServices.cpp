@@ -16,7 +16,7 @@ void NativeServices::NoteNotAvailable()
     if (m_ReportedNotAvailable)
         return;
     m_ReportedNotAvailable = true;
-    GameLog::Info(corvane::String::New(kNotAvailableMessage));
+    GameLog::Verbose(corvane::String::New(kNotAvailableMessage));
 }
 
 void NativeServices::SetRemoteNotificationsRegistered(bool)

@@ -94,7 +94,7 @@ AdTypeStarter* AdTypeStarter::Begin(KestrumEngine::CorvaneBehaviour* manager, in
     starter->appKey = appKey;
     starter->succeeded = AdHandlerOf<System::Action>(starter, "OnSucceeded", 0);
     starter->failed = AdHandlerOf<AdTextHandler>(starter, "OnFailed", 1);
-    AdRequestNote(std::string("initialising ") + AdTypeLabel(type));
+    GameLog::Verbose(RequestText(std::string("Ads: initialising ") + AdTypeLabel(type)));
     if (type == AdMediationClient::Rewarded)
     {
         Subscribe(AdMediationClient::RewardedInitSucceeded, starter->succeeded);
@@ -112,7 +112,7 @@ AdTypeStarter* AdTypeStarter::Begin(KestrumEngine::CorvaneBehaviour* manager, in
 void AdTypeStarter::Attempt()
 {
     if (!attemptLogged)
-        AdRequestNote(std::string("first initialisation attempt of ") + AdTypeLabel(type));
+        GameLog::Verbose(RequestText(std::string("Ads: first initialisation attempt of ") + AdTypeLabel(type)));
     attemptLogged = true;
     AdMediationClient::Initialise(static_cast<AdMediationClient::AdType>(type), appKey, AdUserId());
 }
@@ -128,7 +128,7 @@ void AdTypeStarter::OnFailed(corvane::String* error)
 
 void AdTypeStarter::OnSucceeded()
 {
-    AdRequestNote(std::string(AdTypeLabel(type)) + " initialised");
+    GameLog::Verbose(RequestText(std::string("Ads: ") + AdTypeLabel(type) + " initialised"));
     if (type == AdMediationClient::Rewarded)
     {
         OwnerOf(manager).MarkTypeInitialised(type);

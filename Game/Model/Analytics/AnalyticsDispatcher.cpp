@@ -116,12 +116,12 @@ void AnalyticsDispatcher::SetUserProperties(PropertyBag* properties)
         keys += (keys.empty() ? "" : ", ") + key;
     }
     if (!services::ProductAnalyticsStandIn::Get().SetUserProperties(DictListJson::Serialize(json)->ToUtf8(), members))
-        GameLog::Info(corvane::String::New((kPropertiesNotKept + keys).c_str()));
+        GameLog::Verbose(corvane::String::New((kPropertiesNotKept + keys).c_str()));
 }
 
 void AnalyticsDispatcher::Init()
 {
-    GameLog::Info(corvane::String::New(kInitLine));
+    GameLog::Verbose(corvane::String::New(kInitLine));
     IdentifyUser(0, -1, -1, -1, nullptr);
     EventSubscription::Connect(ClientInitialised,
                                StaticHandler(corvane::ClassOf<System::Action>(), "OnClientInitialised", 0));

@@ -59,7 +59,7 @@ void AnalyticsEvents::ProgressWiped(WipeRecord*)
 
 void AnalyticsEvents::Enable()
 {
-    KestrumEngine::Debug::Log(corvane::String::New(kEnabledLine));
+    GameLog::Verbose(corvane::String::New(kEnabledLine));
     AnalyticsDispatcher::listener = SnapshotHandler();
     throttle = ThrottleTable::New();
     Subscribe();

@@ -100,7 +100,7 @@ void GameCenterScoreReport::OnReported(bool success)
 void GameCenterService::Authenticate(GameCenterSignInDone* callback)
 {
     authCallback = callback;
-    GameLog::Info(corvane::String::New(kSignInStarted));
+    GameLog::Verbose(corvane::String::New(kSignInStarted));
     isAuthenticating = true;
     WaitTracker::Begin(get_SignInWaitName());
     KestrumEngine::SocialPlatforms::GameCenter::GameCenterPlatform::ShowDefaultAchievementCompletionBanner(true);
@@ -127,7 +127,7 @@ void GameCenterService::AuthenticationTimeout()
 
 void GameCenterService::OnAuthenticated(bool success)
 {
-    GameLog::Info(corvane::String::New(kAnswerArrived));
+    GameLog::Verbose(corvane::String::New(kAnswerArrived));
     corvane::String* outcome = corvane::String::New(success ? kSignedIn : kNotSignedIn);
     if (success)
         GameLog::Info(outcome);

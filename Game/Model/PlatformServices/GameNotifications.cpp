@@ -90,7 +90,7 @@ void GameNotifications::CancelGameNotifications()
 {
     corvane::Array<LocalNotification*>* scheduled = NotificationServices::get_scheduledLocalNotifications();
     const int32_t count = scheduled != nullptr ? scheduled->get_Length() : 0;
-    NotificationLog(kSweepBefore + std::to_string(count) + kSweepAfter);
+    GameLog::Verbose(corvane::String::New((kSweepBefore + std::to_string(count) + kSweepAfter).c_str()));
     for (int32_t position = count - 1; position >= 0; --position)
     {
         scheduled = NotificationServices::get_scheduledLocalNotifications();

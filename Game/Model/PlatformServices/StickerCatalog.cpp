@@ -3,6 +3,7 @@
 #include "Assets/Plugins/iOS/StickersNative.h"
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Json/DictListJson.h"
+#include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Backend/BackendJson.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -202,7 +203,9 @@ KestrumEngine::Texture2D* StickerCatalog::ExportStickerTexture(corvane::String* 
 
 StickerCatalog::Names* StickerCatalog::ExportPack(corvane::String* key)
 {
-    StickerLog("exporting pack " + StickerUtf8(key));
+    // Every start exports its pack: a verbose run's line.
+    if (GameLog::get_IsVerbose())
+        StickerLog("exporting pack " + StickerUtf8(key));
     Names* ids = nullptr;
     if (key == nullptr || !stickerPacks->TryGetValue(key, &ids))
         return nullptr;

@@ -42,7 +42,7 @@ void WaitTracker::Begin(corvane::String* name)
     StartTimes* waits = RunningWaits();
     const std::string text =
         kBeganBefore + WaitNameText(name) + kBeganMiddle + std::to_string(waits->get_Count()) + kBeganAfter;
-    GameLog::Info(corvane::String::New(text.c_str()));
+    GameLog::Verbose(corvane::String::New(text.c_str()));
     const bool restarted = waits->ContainsKey(name);
     waits->set_Item(name, KestrumEngine::Time::get_realtimeSinceStartup());
     if (!restarted)
@@ -56,7 +56,7 @@ void WaitTracker::End(corvane::String* name)
     const std::string text = kEndedBefore + WaitNameText(name) + kEndedAfterName +
                              corvane::FormatNumber(corvane::NumberValue::Of(elapsed), "") + kEndedAfterTime +
                              std::to_string(waits->get_Count()) + kEndedAfter;
-    GameLog::Info(corvane::String::New(text.c_str()));
+    GameLog::Verbose(corvane::String::New(text.c_str()));
     waits->Remove(name);
     ViewRequests::PopBusy(BusyKind::Spinner);
 }

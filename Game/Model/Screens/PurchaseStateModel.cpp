@@ -177,7 +177,7 @@ void PurchaseStateModel::Refresh()
         return;
     }
     const DateTime now = ServerClock::get_Now();
-    LogInfo(kRefreshPrefix + now.ToString()->ToUtf8());
+    GameLog::Verbose(corvane::String::New((kRefreshPrefix + now.ToString()->ToUtf8()).c_str()));
     nextExpiry = DateTime::get_MinValue();
     auto* handled = System::Collections::Generic::HashSet<int32_t>::New();
     ShopCatalog* catalog = ShopCatalog::get_Instance();

@@ -153,7 +153,7 @@ void AdManager::OnApplicationPause(bool paused)
 
 void AdManager::Init()
 {
-    AdManagerSay("starting the ad client");
+    GameLog::Verbose(ManagerText("Ads: starting the ad client"));
     AdMediationClient::Start();
     if (corvane::String::IsNullOrEmpty(appKey))
     {
@@ -186,7 +186,7 @@ void AdManager::OnRewardedAvailability(bool available)
     AdManager* manager = get_Instance();
     if (manager == nullptr)
         return;
-    AdManagerSay(std::string("rewarded videos available: ") + (available ? "yes" : "no"));
+    GameLog::Verbose(ManagerText(std::string("Ads: rewarded videos available: ") + (available ? "yes" : "no")));
     if (manager->rewardedAvailable && !available)
         AdAnalytics::SendAvailabilityLost(manager->rewardedCloses);
     manager->rewardedAvailable = available;
@@ -200,7 +200,7 @@ void AdManager::OnInterstitialReady()
     AdManager* manager = get_Instance();
     if (manager == nullptr)
         return;
-    AdManagerSay("an interstitial is ready");
+    GameLog::Verbose(ManagerText("Ads: an interstitial is ready"));
     manager->interstitialReady = true;
     manager->interstitialSeenReady = true;
     GameLog::BroadcastToRoots(corvane::String::New(kInterstitialReadyMessage));

@@ -19,9 +19,10 @@ using KestrumEngine::iOS::NotificationType;
 
 namespace
 {
+// The registration's steps: a developer's business, for a verbose run.
 void NoticeLog(const std::string& text)
 {
-    GameLog::Info(corvane::String::New(text.c_str()));
+    GameLog::Verbose(corvane::String::New(text.c_str()));
 }
 
 std::string TextOrEmpty(corvane::String* text)

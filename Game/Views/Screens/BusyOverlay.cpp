@@ -1,6 +1,7 @@
 #include "Game/Views/Screens/BusyOverlay.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Screens/ViewRequests.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -42,7 +43,7 @@ void BusyOverlay::Awake()
     instance = this;
     if (!Object::op_Implicit(get_transform()->get_parent()))
         Object::DontDestroyOnLoad(get_gameObject());
-    KestrumEngine::Debug::Log(corvane::String::New(kStartedLine));
+    GameLog::Verbose(corvane::String::New(kStartedLine));
     if (Object::op_Implicit(spinnerPrefab))
     {
         spinnerInstance = static_cast<GameObject*>(Object::Instantiate(spinnerPrefab));

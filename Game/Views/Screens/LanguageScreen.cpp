@@ -3,6 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Base/SaveData/StoreRegistry.h"
+#include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Presentation/SoundDefinition.h"
 #include "Game/Views/Presentation/GameAudio.h"
@@ -109,12 +110,12 @@ void LanguageScreen::ChooseInitialLanguage()
 
 void LanguageScreen::ChooseInitialLanguage(int32_t systemLanguage)
 {
-    LogLine(kChoosingLine);
+    GameLog::Verbose(corvane::String::New(kChoosingLine));
     KeyValueStore* store = SettingsStore();
     if (store != nullptr && (store->Get<int32_t>(ChosenKey(), 0) != 0 || TakesOverEarlierChoice(store, ChosenKey())))
         return;
     corvane::String* deviceName = SystemLanguageName(systemLanguage);
-    KestrumEngine::Debug::Log(
+    GameLog::Verbose(
         corvane::String::Concat(corvane::String::New(kDeviceLanguageLine), deviceName->ToUpperInvariant()));
     corvane::String* chosen = ChosenLanguageOf(systemLanguage);
     if (chosen == nullptr)

@@ -96,7 +96,7 @@ void SceneSwitcher::LoadSingle(corvane::String* sceneName, SceneLoadCompleted* c
 void SceneSwitcher::LoadAdditive(corvane::String* sceneName)
 {
     AsyncOperation* operation = SceneManager::LoadSceneAsync(sceneName, LoadSceneMode::Additive);
-    GameLog::Info(SwitchText(kLoadingAdditive, sceneName, kLoadingEnd));
+    GameLog::Verbose(SwitchText(kLoadingAdditive, sceneName, kLoadingEnd));
     if (!Started(operation, sceneName))
     {
         ProcessQueue();

@@ -42,7 +42,7 @@ void LogAdvertisingValues()
     auto* line = corvane::Array<corvane::String*>::New(std::size(pieces));
     for (size_t i = 0; i < std::size(pieces); ++i)
         (*line)[i] = pieces[i];
-    GameLog::Info(corvane::String::Concat(line));
+    GameLog::Verbose(corvane::String::Concat(line));
 }
 }
 
@@ -62,7 +62,7 @@ void GameStartup::Run()
     if (StoreRegistry::Find(StoreRegistry::GameStoreName()) == nullptr)
         StoreRegistry::CreateDefaultStores();
     else
-        GameLog::Info(Text(kStoresKeptMessage));
+        GameLog::Verbose(Text(kStoresKeptMessage));
     StoreRegistry::UpgradeDataIfNeeded(corvane::Array<DataUpgradeStep*>::New(0), Text(GameSession::kSaveDataVersionKey),
                                        CurrentDataVersion::get_Version());
     // The first start's language, once the settings store is there and before any text is looked up.

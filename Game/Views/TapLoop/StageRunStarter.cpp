@@ -40,6 +40,12 @@ void Log(const std::string& line)
     GameLog::Info(corvane::String::New(("Stage run: " + line).c_str()));
 }
 
+// The lines of every tap, hit and common enemy come many times a second: a verbose run's only.
+void LogOften(const std::string& line)
+{
+    GameLog::Verbose(corvane::String::New(("Stage run: " + line).c_str()));
+}
+
 // A boss shows the battle's own boss body in place of the looks its parts were given, so the
 // pooled bodies of its parts stand hidden while it is fought.
 void HidePartBodies(Encounter* encounter)
@@ -86,6 +92,7 @@ System::MulticastDelegate* HandlerOf(StageRunStarter* starter, const char* metho
 using KestrumEngine::Object;
 using StageRunStarterParts::Exact;
 using StageRunStarterParts::Log;
+using StageRunStarterParts::LogOften;
 
 void StageRunStarter::Start()
 {
@@ -132,7 +139,10 @@ void StageRunStarter::Show(StagePlay* shownPlay, Encounter* shown)
     std::string line = boss ? "the boss" : "an enemy";
     line += " of health ";
     line += Exact(encounter->get_TotalHealth());
-    Log(line);
+    if (boss)
+        Log(line);
+    else
+        LogOften(line);
     KestrumEngine::GameObject* look = boss ? bossBody : enemyBody;
     const bool ownBody = boss && Object::op_Implicit(bossBody);
     if (ownBody)
@@ -152,14 +162,17 @@ void StageRunStarter::OnTapDamage(TapHit* hit)
 {
     // Hits after the defeat meet no enemy.
     if (encounter != nullptr && !encounter->defeated && encounter->get_IsRunning())
-        Log("a tap hit for " + Exact(hit->damage));
+        LogOften("a tap hit for " + Exact(hit->damage));
 }
 
 void StageRunStarter::OnDefeated(Encounter* defeated)
 {
     if (defeated != encounter)
         return;
-    Log(play != nullptr && play->Mode == kBossMode ? "the boss is defeated" : "the enemy is defeated");
+    if (play != nullptr && play->Mode == kBossMode)
+        Log("the boss is defeated");
+    else
+        LogOften("the enemy is defeated");
     ShowHealth(encounter->get_RemainingHealth());
     if (Object::op_Implicit(body))
         body->SetActive(false);
@@ -187,7 +200,7 @@ void StageRunStarter::ShowHealth(double remaining)
 {
     const double total = encounter->get_TotalHealth();
     if (shownHealth >= 0.0)
-        Log("the enemy's health is " + Exact(remaining) + " of " + Exact(total));
+        LogOften("the enemy's health is " + Exact(remaining) + " of " + Exact(total));
     shownHealth = remaining;
     if (!Object::op_Implicit(healthFill))
         return;

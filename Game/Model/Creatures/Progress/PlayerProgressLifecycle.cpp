@@ -217,7 +217,7 @@ void PlayerProgress::LogState()
 {
     std::string line = kStateMessage;
     line += passive ? "True" : "False";
-    GameLog::Info(LifecycleText(line.c_str()));
+    GameLog::Verbose(LifecycleText(line.c_str()));
 }
 
 void PlayerProgress::RefreshAndReport()

@@ -141,7 +141,7 @@ StoreEntry* StandardStoreModule::CreateAppStore(const char* storeName)
 {
     PlatformStoreImpl* store = PlatformStoreImpl::New(m_Utility);
     store->AttachNativeStore(m_Provider->GetAppStoreBinding(m_Platform));
-    GameLog::Info(corvane::String::New((std::string("Purchasing through the store ") + storeName).c_str()));
+    GameLog::Verbose(corvane::String::New((std::string("Purchasing through the store ") + storeName).c_str()));
     return StoreEntry::New(corvane::String::New(storeName), store);
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,8 @@ TEST_F(AnalyticsDispatcherTest, EachPropertyCallSendsItsBagAtOnceAndALaterValueR
 
 TEST_F(AnalyticsDispatcherTest, AnUnstartedClientKeepsNoPropertyAndTheLineNamesOnlyTheKeys)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     AnalyticsDispatcher::SetUserProperty(Str("install_id"), Str("INSTALL-SECRET-1"));
     EXPECT_TRUE(ProductAnalyticsStandIn::Get().UserPropertyCalls().empty());
     EXPECT_EQ(EntriesContaining(std::string(AnalyticsDispatcher::kPropertiesNotKept) + "install_id"), 1);

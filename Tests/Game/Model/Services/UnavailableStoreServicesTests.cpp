@@ -4,6 +4,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,8 @@ TEST_F(UnavailableStoreServicesTest, WithoutAStoreThePurchaseManagerKnowsNoProdu
 
 TEST_F(UnavailableStoreServicesTest, NativeServicesAnswerNotAvailableAndSaySoOnce)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     NativeServices::s_Instance = nullptr;
     kestrum::test::LogEntryRecorder recorder;
     NativeServices* services = NativeServices::get_Instance();

@@ -11,6 +11,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Time.h"
 #include "Tests/Game/Model/Ads/AdTestRig.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,8 @@ TEST_F(AdManagerFlowTest, LosingTheRewardedFillSendsOneEventWithTheClosesSoFar)
 
 TEST_F(AdManagerFlowTest, FailedInitialisationsAreRetriedEvery10SecondsWithOneWarningPerAdType)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     Script script = Filled();
     script.rewardedInitFailures = 2;
     script.interstitialInitFailures = 2;

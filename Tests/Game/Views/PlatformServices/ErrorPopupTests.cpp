@@ -13,6 +13,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,8 @@ protected:
 
 TEST_F(ErrorPopupTest, TwoMessagesShowOneAfterTheOtherTheSecondLoadingAtTheEndOfTheFrameTheFirstWent)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     ErrorPopup::ShowError(Words("first"));
     ErrorPopup::ShowError(Words("second"));
     EXPECT_EQ(Loads(), 1) << "the second waits";
@@ -180,6 +183,8 @@ TEST_F(ErrorPopupTest, ClosingTwiceReleasesTheInputBlockOnce)
 
 TEST_F(ErrorPopupTest, AFatalMessageBehindAnOrdinaryOneBroadcastsAtOnceShutsOthersOutAndOnlyQuits)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     System::Action* onFatal = static_cast<System::Action*>(System::MulticastDelegate::New(
         corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<FatalListener>().FindMethod("OnFatalShown", 0)));
     ErrorPopup::FatalShown = onFatal;
@@ -222,6 +227,8 @@ TEST_F(ErrorPopupTest, MessagesWithoutTheStartUpComponentOrWhilePausedAreDropped
 
 TEST_F(ErrorPopupTest, AFailedShowIsLoggedAndDoesNotShutLaterMessagesOut)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     m_Settings->data->popupSceneName = nullptr;
     ErrorPopup::Show(Words("fatal"), true);
     EXPECT_EQ(FatalListener::s_Broadcasts, 1);

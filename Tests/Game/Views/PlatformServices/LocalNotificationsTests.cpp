@@ -9,6 +9,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/iOS/LocalNotification.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,8 @@ TEST_F(LocalNotificationsTest, WithoutTheComponentARequestOnlyStoresItsFlag)
 
 TEST_F(LocalNotificationsTest, GameNotificationsCarryBadgeOneAndTheGameKeyAndTheSweepKeepsOnlyTheKeptKinds)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     GameNotifications::Schedule(NoticeWord("Play"), NoticeWord("Your heroes miss you"),
                                 System::DateTime::get_Now().AddHours(3.0));
     std::vector<LocalNotification> scheduled = Service().ScheduledLocalNotifications();

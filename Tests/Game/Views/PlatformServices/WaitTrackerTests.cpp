@@ -4,6 +4,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,8 @@ protected:
 
 TEST_F(WaitTrackerTest, EndingOneOfTwoWaitsLogsItsTimeAndTheCountAndKeepsTheSpinnerForTheOther)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     WaitTracker::Begin(Wait("a"));
     s_WaitClock = 0.5f;
     WaitTracker::Begin(Wait("b"));
@@ -77,6 +80,8 @@ TEST_F(WaitTrackerTest, EndingOneOfTwoWaitsLogsItsTimeAndTheCountAndKeepsTheSpin
 
 TEST_F(WaitTrackerTest, ARepeatedBeginRestartsTheClockOnlySoOneEndTurnsTheSpinnerOff)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     WaitTracker::Begin(Wait("login"));
     s_WaitClock = 3.0f;
     WaitTracker::Begin(Wait("login"));
@@ -101,6 +106,8 @@ TEST_F(WaitTrackerTest, EndingANameThatDoesNotRunRaisesBeforeAnythingChanges)
 
 TEST_F(WaitTrackerTest, EndingAllButTheKeptFollowsTheKeepList)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     struct Case
     {
         const char* label;

@@ -12,6 +12,7 @@
 #include "Platform/Corvane/System/Guid.h"
 #include "Tests/Game/Base/SaveData/SaveDataTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -52,6 +53,8 @@ protected:
 
 TEST_F(GameStartupTest, StoresTheAdvertisingValuesAndLogsThemInOneLine)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     kestrum::test::LogEntryRecorder log;
     Run();
     // This host has no advertising identifier: a random one kept in the preferences, no tracking,
@@ -111,6 +114,8 @@ TEST_F(GameStartupTest, AnExistingStampIsLeftAsItIs)
 
 TEST_F(GameStartupTest, ASecondStartKeepsItsStoresAndHearsSessionErrorsOnce)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     Run();
     KeyValueStore* game = StoreRegistry::Find(StoreRegistry::GameStoreName());
     kestrum::test::LogEntryRecorder log;

@@ -8,6 +8,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 #include "Tests/Game/Model/Presentation/LocalizationFixture.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "WidgetKit/Input/KitEventListener.h"
 #include "WidgetKit/Text/UILabel.h"
 
@@ -46,6 +47,8 @@ protected:
 
 TEST_F(LanguageScreenTest, TheDeviceLanguageMapsToASupportedLanguageOrTheDefaultWithALine)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     const struct
     {
         int32_t systemLanguage;

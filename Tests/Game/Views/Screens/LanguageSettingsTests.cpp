@@ -14,6 +14,7 @@
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Game/Model/Presentation/LocalizationFixture.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ protected:
 
 TEST_F(LanguageSettingsTest, TheFirstRunMapsTheDeviceLanguageToAGameLanguage)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     const struct
     {
         int32_t systemLanguage;

@@ -17,6 +17,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,8 @@ protected:
 
 TEST_F(StageRunStarterTest, TheServedEncounterGetsABodyAtItsAnchorAndTheBarFollowsItsHealth)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     // Starting plays the current stage; the test's run stands in for it once the location shows.
     m_Starter->Start();
     ASSERT_NE(m_Content->get_CurrentPlay(), nullptr);
@@ -155,8 +158,28 @@ TEST_F(StageRunStarterTest, TheServedEncounterGetsABodyAtItsAnchorAndTheBarFollo
     EXPECT_EQ(m_Content->get_CurrentPlay(), nullptr);
 }
 
+TEST_F(StageRunStarterTest, WithoutVerboseOnlyTheStageAndTheBossAreLoggedNotTheTapsOrCommonEnemies)
+{
+    m_Starter->Start();
+    Play(1, {NewEncounter()});
+    m_Starter->Update();
+    TapFor(5.0);
+    TapFor(20.0);
+    EXPECT_EQ(EntriesContaining("Stage run: an enemy"), 0);
+    EXPECT_EQ(EntriesContaining("Stage run: a tap hit"), 0);
+    EXPECT_EQ(EntriesContaining("Stage run: the enemy"), 0);
+    Play(3, {NewEncounter()});
+    m_Starter->Update();
+    TapFor(20.0);
+    EXPECT_EQ(EntriesContaining("Stage run: the boss of health 20"), 1);
+    EXPECT_EQ(EntriesContaining("Stage run: the boss is defeated"), 1);
+    m_Starter->OnDestroy();
+}
+
 TEST_F(StageRunStarterTest, AnEncounterWhosePartHasALookStandsInItsPooledBodyAndGetsNoTemplateCopy)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     m_Starter->Start();
     Encounter* looked = NewEncounter();
     // The look is given after the reset, so no pooled body is spawned here: the anchor stays empty

@@ -25,6 +25,7 @@
 #include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -655,6 +656,8 @@ TEST_F(PlayerProgressTest, CompareToOrdersByKeyedCountStageHeroLevelsThenCoins)
 
 TEST_F(PlayerProgressTest, ANewPlayerHasNoKeyedCountZeroUntilItIsCounted)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     PlayerProgress* progress = MakeProgress();
     EXPECT_TRUE(progress->HasZeroKeyedCount());
     progress->get_KeyedCounts()->CountUp(0);

@@ -34,6 +34,7 @@
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,8 @@ TEST_F(GameSessionTest, TheProgressAskedForBeforeTheStartIsALoggedError)
 
 TEST_F(GameSessionTest, TheGameServiceSignInHappensOncePerSessionAndNotBeforeIt)
 {
+    // The lines it reads are a verbose run's.
+    const kestrum::test::ScopedCommandLine verbose({"verbose"});
     Game::SignInGameCenter();
     EXPECT_EQ(EntriesContaining(GameCenterService::kSignInStarted), 0);
     Game::StartSession();
