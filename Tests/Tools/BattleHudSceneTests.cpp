@@ -112,13 +112,13 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 
-        // A new player: no coins, stage 1 of the table's 40; the coins arrive and the label rolls
+        // A new player: no coins, stage 1 on the way to the checkpoint, 10; the coins arrive and the label rolls
         // up to them; the purchase takes exactly the price and the label follows.
         const std::vector<std::string> lines = LinesAfter(run.output, kProbe);
         ASSERT_FALSE(lines.empty()) << run.output;
-        EXPECT_EQ(lines.front(), "coins 0, wallet 0, stage 1 of 40, tap level 1");
-        const size_t arrived = IndexOf(lines, "coins 5K, wallet 5000, stage 1 of 40, tap level 1");
-        const size_t bought = IndexOf(lines, "coins 4.99K, wallet 4990, stage 1 of 40, tap level 2");
+        EXPECT_EQ(lines.front(), "coins 0, wallet 0, stage 1 of 10, tap level 1");
+        const size_t arrived = IndexOf(lines, "coins 5K, wallet 5000, stage 1 of 10, tap level 1");
+        const size_t bought = IndexOf(lines, "coins 4.99K, wallet 4990, stage 1 of 10, tap level 2");
         ASSERT_LT(arrived, lines.size()) << run.output;
         EXPECT_GT(arrived, 2u) << "the label rolls through amounts between: " << run.output;
         EXPECT_LT(arrived, bought) << run.output;

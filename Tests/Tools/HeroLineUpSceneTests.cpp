@@ -174,6 +174,15 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   160,
                   {25, 17, 15},
                   160},
+                 // A hired hero's item, levelled once: its level-up button and its bar to the next
+                 // milestone, filled to level 2 of 10 (level 1 would end short of the probe).
+                 {"hero-panel-hired",
+                  ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kHireFirst + "refresh 30\n",
+                  {61, 152, 83},
+                  98,
+                  204,
+                  {242, 191, 51},
+                  200},
                  // The hired hero's portrait opens its detail screen over the panel.
                  {"hero-detail",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kOpenFirstDetails + "refresh 30\n",

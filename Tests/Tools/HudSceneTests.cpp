@@ -91,7 +91,7 @@ std::vector<int> PixelAt(const RGBA8Image& frame, int32_t x, int32_t y)
     return std::vector<int>{p[0], p[1], p[2]};
 }
 
-TEST(HudScene, AFreshSessionShowsStageOneAimingAtTheWholeTableAndTapsLeaveTheHudAsItIs)
+TEST(HudScene, AFreshSessionShowsStageOneAimingAtTheCheckpointAndTapsLeaveTheHudAsItIs)
 {
     TemporaryFolder folder;
     const std::string data = BuildHud(folder);
@@ -114,13 +114,14 @@ TEST(HudScene, AFreshSessionShowsStageOneAimingAtTheWholeTableAndTapsLeaveTheHud
             if (run == PlayerRun::kFailed)
                 return;
             auto pixel = [&](int32_t x, int32_t y) { return PixelAt(frame, x, y); };
-            // Rows top-down. A new player's target is the whole table, so the bar is full: its fill
-            // reaches the right end; the not-reached marker shows, the checkpoint and milestone
-            // markers do not; the camera's clear below the bar.
-            EXPECT_EQ(pixel(340, 60), (std::vector<int>{76, 191, 102}));
-            EXPECT_EQ(pixel(668, 60), (std::vector<int>{76, 191, 102}));
+            // Rows top-down. A new player aims at the checkpoint before the end of the table, from
+            // the start of the first stage, so the bar is empty: no fill at either end; the
+            // not-reached and checkpoint markers show, the milestone marker does not; the camera's
+            // clear below the bar.
+            EXPECT_EQ(pixel(340, 60), (std::vector<int>{15, 20, 30}));
+            EXPECT_EQ(pixel(668, 60), (std::vector<int>{15, 20, 30}));
             EXPECT_EQ(pixel(682, 60), (std::vector<int>{229, 76, 63}));
-            EXPECT_EQ(pixel(682, 38), (std::vector<int>{15, 20, 30}));
+            EXPECT_EQ(pixel(682, 38), (std::vector<int>{76, 153, 255}));
             EXPECT_EQ(pixel(682, 82), (std::vector<int>{15, 20, 30}));
             EXPECT_EQ(pixel(512, 300), (std::vector<int>{31, 41, 56}));
             // The quest panel, bottom right: opaque with no encounter running (a greyed-out panel

@@ -57,6 +57,7 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"remote_player.stage", 1},
     {"quests.intro.message", 1},
     {"offer.duration", 1},
+    {"offer.next_pair", 1},
     {"challenge.announcement", 1},
     {"run.remaining", 1},
     {"task_reach_stage", 4},

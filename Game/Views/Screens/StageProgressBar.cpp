@@ -69,7 +69,9 @@ void StageProgressBar::Refresh()
     ShowNumber(currentText, current);
     const int32_t count = table.get_Count();
     int32_t target = count;
-    int32_t previous = count;
+    // Without a milestone to start from the bar starts before the first stage, so a new player's
+    // bar fills stage by stage towards the whole table or the checkpoint before it.
+    int32_t previous = 0;
     bool markMilestone = false;
     if (!progress->HasZeroKeyedCount())
     {

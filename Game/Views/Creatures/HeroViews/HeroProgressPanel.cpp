@@ -146,6 +146,9 @@ void HeroProgressPanel::OnDisable()
 void HeroProgressPanel::Update()
 {
     ObjectActivation::SetActiveIfChanged(ownedOnlyObject, HasHero());
+    // The level-up animation's events move the bar; without one the bar moves at once.
+    if (!dirty && HasHero() && GetLevel() != levelShown && !HasLevelUpAnimation())
+        SnapBar();
     if (dirty)
     {
         Refresh();
@@ -218,8 +221,14 @@ void HeroProgressPanel::ShowProgress(int32_t level, int32_t start, int32_t end, 
     ProgressBar::AnimateTo(bar, barStyle, onComplete, 1.0, 0.0, 1.0, seconds);
 }
 
+bool HeroProgressPanel::HasLevelUpAnimation()
+{
+    return Object::op_Implicit(animator) && animator->get_isInitialized();
+}
+
 void HeroProgressPanel::SetLevelText(int32_t level)
 {
+    levelShown = level;
     panel_parts::SetText(levelText, corvane::String::Format(panel_parts::Str("{0}"), panel_parts::Boxed(level)));
 }
 
@@ -332,12 +341,13 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(effectAnchor, corvane::kFieldPublic), CORVANE_FIELD(barStartLevel, corvane::kFieldPrivate),
     CORVANE_FIELD(barEndLevel, corvane::kFieldPrivate), CORVANE_FIELD(dirty, corvane::kFieldPrivate),
     CORVANE_FIELD(definition, corvane::kFieldPrivate), CORVANE_FIELD(lastDamage, corvane::kFieldPrivate),
-    CORVANE_FIELD(unlockedHandler, corvane::kFieldPrivate), CORVANE_FIELD(levelHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(selectedHandler, corvane::kFieldPrivate), CORVANE_FIELD(selectionHandler, corvane::kFieldPrivate),
-    CORVANE_METHOD(GetHero), CORVANE_METHOD(HasHero), CORVANE_METHOD(GetLevel), CORVANE_METHOD(GetDamage),
-    CORVANE_METHOD(GetViewKind), CORVANE_METHOD(set_Definition), CORVANE_METHOD(Refresh),
-    CORVANE_METHOD(UpdateMilestones), CORVANE_METHOD(ShowProgress), CORVANE_METHOD(SetLevelText),
-    CORVANE_METHOD(AnnounceMilestone), CORVANE_METHOD(AnimateBar), CORVANE_METHOD(SnapBar),
-    CORVANE_METHOD(RememberDamage), CORVANE_METHOD(ShowDamageGain), CORVANE_METHOD(SpawnRewardEffect),
-    CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnHeroLevelUp), CORVANE_METHOD(OnHeroChanged),
-    CORVANE_METHOD(OnSelectionChanged), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update))
+    CORVANE_FIELD(levelShown, corvane::kFieldPrivate), CORVANE_FIELD(unlockedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(levelHandler, corvane::kFieldPrivate), CORVANE_FIELD(selectedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(selectionHandler, corvane::kFieldPrivate), CORVANE_METHOD(GetHero), CORVANE_METHOD(HasHero),
+    CORVANE_METHOD(GetLevel), CORVANE_METHOD(GetDamage), CORVANE_METHOD(GetViewKind), CORVANE_METHOD(set_Definition),
+    CORVANE_METHOD(Refresh), CORVANE_METHOD(UpdateMilestones), CORVANE_METHOD(ShowProgress),
+    CORVANE_METHOD(SetLevelText), CORVANE_METHOD(AnnounceMilestone), CORVANE_METHOD(AnimateBar),
+    CORVANE_METHOD(SnapBar), CORVANE_METHOD(RememberDamage), CORVANE_METHOD(ShowDamageGain),
+    CORVANE_METHOD(SpawnRewardEffect), CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnHeroLevelUp),
+    CORVANE_METHOD(OnHeroChanged), CORVANE_METHOD(OnSelectionChanged), CORVANE_METHOD(OnEnable),
+    CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update))

@@ -104,6 +104,9 @@ public:
     bool dirty = true;
     HeroDefinition* definition = nullptr;
     double lastDamage = 0.0;
+    // The level the labels show; a panel without an animator to play its level-up catches up
+    // with it on its next frame.
+    int32_t levelShown = 0;
 
     System::MulticastDelegate* unlockedHandler = nullptr;
     System::MulticastDelegate* levelHandler = nullptr;
@@ -112,5 +115,6 @@ public:
 
 private:
     void MoveBar(bool animate);
+    bool HasLevelUpAnimation();
     bool IsOfViewKind(HeroState* hero);
 };

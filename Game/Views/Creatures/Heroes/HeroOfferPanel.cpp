@@ -9,6 +9,7 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Screens/HeroOfferHolder.h"
 #include "Game/Model/Screens/TimeFormat.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
@@ -51,15 +52,21 @@ corvane::String* HeroOfferPanel::Placement()
     return corvane::String::New(kAdPlacement);
 }
 
-void HeroOfferPanel::Bind()
+void HeroOfferPanel::ComputeHashes()
 {
     transitionHash = KestrumEngine::Animator::StringToHash(corvane::String::New(kTransitionTrigger));
     cardsHash = KestrumEngine::Animator::StringToHash(corvane::String::New(kCardsParameter));
+}
+
+void HeroOfferPanel::Bind()
+{
+    ComputeHashes();
     badgeShown = false;
 }
 
 void HeroOfferPanel::Attach()
 {
+    ComputeHashes();
     HideFollowers();
     SetCards(0);
     if (changedHandler == nullptr)
@@ -132,6 +139,34 @@ void HeroOfferPanel::Refresh()
             ReleaseLock();
     }
     SetCards(cards);
+    ShowCards(cards);
+}
+
+void HeroOfferPanel::ShowCards(int32_t cards)
+{
+    if (Object::op_Implicit(firstCard))
+        firstCard->get_gameObject()->SetActive(cards >= 1);
+    if (Object::op_Implicit(secondCard))
+        secondCard->get_gameObject()->SetActive(cards >= 2);
+    // A new pair is dealt while two heroes of one kind wait their turn; a pair on show can always be
+    // dealt again.
+    HeroOfferModel* model = Model();
+    const bool offerable = model->HasSharedGroup();
+    if (Object::op_Implicit(newPairButton))
+        newPairButton->set_interactable(offerable || cards > 0);
+    if (!Object::op_Implicit(noOfferLabel))
+        return;
+    noOfferLabel->get_gameObject()->SetActive(cards == 0);
+    if (cards != 0)
+        return;
+    if (!offerable)
+    {
+        noOfferLabel->set_text(Localization::Get(corvane::String::New(kHireFirstKey)));
+        return;
+    }
+    auto* arguments = corvane::Array<corvane::Object*>::New(1);
+    (*arguments)[0] = TimeFormat::FormatClock(System::TimeSpan::FromSeconds(std::max(0.0f, model->refreshTimer)));
+    noOfferLabel->set_text(Localization::Format(corvane::String::New(kNextPairKey), arguments));
 }
 
 void HeroOfferPanel::SetBadge(bool value)
@@ -392,7 +427,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(boostedHidden, corvane::kFieldPublic), CORVANE_FIELD(adButton, corvane::kFieldPublic),
     CORVANE_FIELD(priceLabel, corvane::kFieldPublic), CORVANE_FIELD(adCountdown, corvane::kFieldPublic),
     CORVANE_FIELD(adCountdownLabel, corvane::kFieldPublic), CORVANE_FIELD(effectIcon, corvane::kFieldPublic),
-    CORVANE_FIELD(defaultIcon, corvane::kFieldPublic), CORVANE_FIELD(refreshTimer, corvane::kFieldPrivate),
+    CORVANE_FIELD(defaultIcon, corvane::kFieldPublic), CORVANE_FIELD(newPairButton, corvane::kFieldPublic),
+    CORVANE_FIELD(noOfferLabel, corvane::kFieldPublic), CORVANE_FIELD(refreshTimer, corvane::kFieldPrivate),
     CORVANE_FIELD(price, corvane::kFieldPrivate), CORVANE_FIELD(badgeShown, corvane::kFieldPrivate),
     CORVANE_FIELD(open, corvane::kFieldPrivate), CORVANE_FIELD(transitionBusy, corvane::kFieldPrivate),
     CORVANE_FIELD(changedHandler, corvane::kFieldPrivate), CORVANE_FIELD(acceptedHandler, corvane::kFieldPrivate),

@@ -86,6 +86,10 @@ public:
     static constexpr char kPurchaseItem[] = "boost";
     static constexpr char kLockKey[] = "HeroOfferPanel";
     static constexpr char kCountdownSeparator[] = ":";
+    // The reason the panel shows no card: no two heroes of one kind to offer yet, or the time until
+    // the next pair.
+    static constexpr char kHireFirstKey[] = "offer.hire_first";
+    static constexpr char kNextPairKey[] = "offer.next_pair";
 
     static inline float refreshInterval = kRefreshInterval;
     static inline AdResultCallback* AdResultShown = nullptr;
@@ -110,6 +114,9 @@ public:
     ::Text* adCountdownLabel = nullptr;
     KestrumEngine::UI::Image* effectIcon = nullptr;
     KestrumEngine::Sprite* defaultIcon = nullptr;
+    // Pressable while there are heroes to offer; the note says why no card shows.
+    Selectable* newPairButton = nullptr;
+    ::Text* noOfferLabel = nullptr;
     float refreshTimer = 0.0f;
     int32_t price = 0;
     bool badgeShown = false;
@@ -123,8 +130,12 @@ private:
     static HeroOfferModel* Model();
     static bool HasModel();
     static corvane::String* Placement();
+    // The animator's hashes, before its first use: a panel is enabled before it starts.
+    static void ComputeHashes();
     void ReleaseLock();
     void SetCards(int32_t cards);
+    // The cards shown by their count, the reason when none is, and the new-pair button.
+    void ShowCards(int32_t cards);
     void HideFollowers();
     bool AdIsUsable();
     corvane::Enumerator AdCountdown();

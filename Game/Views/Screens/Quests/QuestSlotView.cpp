@@ -34,16 +34,18 @@ void QuestSlotView::Refresh()
         return;
     if (KestrumEngine::Object::op_Implicit(icon))
         icon->set_sprite(corvane::Required(quest->get_Definition()).Icon);
-    if (KestrumEngine::Object::op_Implicit(progressText))
-        progressText->set_text(quest->GetShortProgressText());
     if (KestrumEngine::Object::op_Implicit(marker))
         marker->get_gameObject()->SetActive(quest->get_ShowsMarker());
-    SetDone();
+    ShowProgress();
 }
 
-void QuestSlotView::SetDone()
+void QuestSlotView::ShowProgress()
 {
-    if (quest != nullptr && KestrumEngine::Object::op_Implicit(animator))
+    if (quest == nullptr)
+        return;
+    if (KestrumEngine::Object::op_Implicit(progressText))
+        progressText->set_text(quest->GetShortProgressText());
+    if (KestrumEngine::Object::op_Implicit(animator))
         animator->SetBool(corvane::String::New(kDoneBool), quest->get_IsComplete());
 }
 
@@ -63,8 +65,9 @@ void QuestSlotView::OnDisable()
 
 void QuestSlotView::OnQuestProgress(TaskEntry* changed)
 {
+    // The counter follows every step, not only the completion: "3/5" after the third.
     if (changed == quest)
-        SetDone();
+        ShowProgress();
 }
 
 void QuestSlotView::OnQuestCompleted(TaskEntry* completed)

@@ -47,7 +47,8 @@ public:
     TaskEntry* quest = nullptr;
 
 private:
-    void SetDone();
+    // The progress text and the done bool of the shown quest.
+    void ShowProgress();
     System::MulticastDelegate* progressHandler = nullptr;
     System::MulticastDelegate* completedHandler = nullptr;
 };

@@ -131,14 +131,16 @@ TEST_F(StageProgressBarTest, TheTargetIsTheNextMilestoneTheCheckpointOrTheWholeT
         float progress;
         const char* markers;
     } cases[] = {
-        {"a new player aims at the whole table", false, {20}, 3, 3, "12", 1.0f, "n"},
+        {"a new player aims at the whole table from its start", false, {20}, 3, 3, "12", 2.0f / 11.0f, "n"},
+        {"a new player on the first stage", false, {20}, 1, 1, "12", 0.0f, "n"},
         {"between milestones", true, {20}, 3, 3, "5", 1.0f / 3.0f, "nm"},
         {"standing on the target", true, {20}, 5, 5, "5", 1.0f, "m"},
         {"the checkpoint comes first", true, {4}, 3, 3, "4", 0.5f, "nc"},
         {"a checkpoint below the highest stage", true, {4}, 3, 6, "5", 1.0f / 3.0f, "nm"},
         {"past the last milestone", true, {20}, 11, 11, "10", 1.0f, "m"},
         {"beyond the table", true, {20}, 40, 40, "10", 1.0f, "m"},
-        {"a new player before the checkpoint", false, {4}, 2, 2, "12", 1.0f, "n"},
+        {"a new player aims at the checkpoint", false, {4}, 2, 2, "4", 1.0f / 3.0f, "nc"},
+        {"a new player past the checkpoint aims at the whole table", false, {4}, 5, 6, "12", 4.0f / 11.0f, "n"},
     };
     for (const auto& c : cases)
     {

@@ -150,6 +150,26 @@ TEST_F(HeroProgressPanelTest, ALevelUpOntoAMilestoneShowsTheCompletedSegmentFull
                   corvane::String::Format(Str("{0}"), corvane::Box(corvane::ClassOf<double>(), &bonus))->ToUtf8());
 }
 
+TEST_F(HeroProgressPanelTest, WithoutAnAnimatorALevelUpMovesTheBarOnTheNextFrameAndAnnouncesTheMilestone)
+{
+    m_Installed->SetBonus(1, 5, 0.5f);
+    m_Installed->SetHeroRow(0, 100.0, 1.25f, 10.0, 2.0, {0, 1})->nameKey = Str("hero.aldric");
+    Owned(0, 8);
+    HeroProgressPanel* panel = NewPanel(true);
+    m_Loop->RunFrame();
+    ASSERT_EQ(Shown(panel->progressText), "8/10");
+    m_Progress->get_Heroes()->LevelUp(m_Heroes[0]);
+    m_Loop->RunFrame();
+    EXPECT_EQ(Shown(panel->levelText), "9");
+    EXPECT_EQ(Shown(panel->progressText), "9/10");
+    EXPECT_NEAR(panel->progressBar->get_Value(), 0.9f, 1e-6f);
+    m_Progress->get_Heroes()->LevelUp(m_Heroes[0]);
+    m_Loop->RunFrame();
+    EXPECT_EQ(Shown(panel->progressText), "10/10");
+    EXPECT_EQ(panel->progressBar->get_Value(), 1.0f);
+    EXPECT_EQ(Shown(panel->milestoneText).rfind("ALDRIC reached ", 0), 0u) << Shown(panel->milestoneText);
+}
+
 TEST_F(HeroProgressPanelTest, TheBarAnimatesOverHalfASecondWhileActive)
 {
     Owned(0, 3);

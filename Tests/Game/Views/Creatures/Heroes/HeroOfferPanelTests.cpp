@@ -184,6 +184,8 @@ protected:
         m_Panel->adCountdownLabel = TextChild("Ad countdown label");
         m_Panel->effectIcon = Child("Active icon")->AddComponent<KestrumEngine::UI::Image>();
         m_Panel->defaultIcon = NewSprite("default");
+        m_Panel->newPairButton = Child("New pair")->AddComponent<::Button>();
+        m_Panel->noOfferLabel = TextChild("No offer");
         m_Host->SetActive(true);
         Frame();
     }
@@ -285,6 +287,46 @@ TEST_F(HeroOfferPanelTest, APanelOpenedWithNothingToOfferLetsTheBattleGoOnAndDis
     m_Host->SetActive(false);
     EXPECT_FALSE(Locked());
     EXPECT_FALSE(m_Panel->get_IsOpen());
+}
+
+TEST_F(HeroOfferPanelTest, APanelEnabledBeforeItStartsSetsItsAnimatorsParametersByTheirNames)
+{
+    HeroOfferPanel::cardsHash = 0;
+    HeroOfferPanel::transitionHash = 0;
+    m_Host->SetActive(false);
+    m_Host->SetActive(true);
+    EXPECT_EQ(HeroOfferPanel::cardsHash,
+              KestrumEngine::Animator::StringToHash(PanelText(HeroOfferPanel::kCardsParameter)));
+    EXPECT_EQ(HeroOfferPanel::transitionHash,
+              KestrumEngine::Animator::StringToHash(PanelText(HeroOfferPanel::kTransitionTrigger)));
+}
+
+TEST_F(HeroOfferPanelTest, WithoutAPairTheCardsHideAndTheNoteSaysWhyOrWhenTheNextPairComes)
+{
+    m_Panel->Open();
+    EXPECT_TRUE(m_Panel->firstCard->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(m_Panel->secondCard->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(m_Panel->noOfferLabel->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(m_Panel->newPairButton->get_interactable());
+
+    // A pair taken: the next one waits for the refresh time, which the note counts down.
+    TakeTimedEffect();
+    EXPECT_FALSE(m_Panel->firstCard->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(m_Panel->secondCard->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(m_Panel->noOfferLabel->get_gameObject()->get_activeSelf());
+    auto* arguments = corvane::Array<corvane::Object*>::New(1);
+    (*arguments)[0] = TimeFormat::FormatClock(System::TimeSpan::FromSeconds(m_Model->refreshTimer));
+    EXPECT_EQ(Shown(m_Panel->noOfferLabel),
+              Localization::Format(PanelText(HeroOfferPanel::kNextPairKey), arguments)->ToUtf8());
+    EXPECT_TRUE(m_Panel->newPairButton->get_interactable()) << "a new pair can be asked for at once";
+
+    // Nobody hired: nothing to offer and no new pair to ask for.
+    for (HeroState* hero : *m_Progress->get_Heroes()->get_Heroes())
+        hero->level = 0;
+    m_Panel->Refresh();
+    EXPECT_EQ(Shown(m_Panel->noOfferLabel), Localization::Get(PanelText(HeroOfferPanel::kHireFirstKey))->ToUtf8());
+    EXPECT_FALSE(m_Panel->newPairButton->get_interactable());
+    EXPECT_FALSE(m_Panel->firstCard->get_gameObject()->get_activeSelf());
 }
 
 TEST_F(HeroOfferPanelTest, ItsScreenOpensThePanelOnEveryShowAndClosesItWithTheScreen)

@@ -259,7 +259,7 @@ TEST_F(QuestsScreenTest, AClaimButtonCanBePressedOnlyOnceItsQuestIsDoneAndNotCla
         << "after the claim the row's button follows the quest it shows";
 }
 
-TEST_F(QuestsScreenTest, ASlotShowsItsQuestsIconAndReplaysItsEffectOnlyWhenItsQuestCompletes)
+TEST_F(QuestsScreenTest, ASlotShowsItsQuestsIconCountsEveryStepAndReplaysItsEffectOnlyWhenItsQuestCompletes)
 {
     KestrumEngine::Sprite* icon = KestrumEngine::Sprite::Create(
         KestrumEngine::Texture2D::New(4, 4), KestrumEngine::Rect(0, 0, 4, 4), KestrumEngine::Vector2{0.5f, 0.5f});
@@ -278,6 +278,14 @@ TEST_F(QuestsScreenTest, ASlotShowsItsQuestsIconAndReplaysItsEffectOnlyWhenItsQu
     slot->SetQuest(Slot(0));
     EXPECT_EQ(slot->icon->get_sprite(), icon);
     EXPECT_EQ(slot->progressText->get_text()->ToUtf8(), "0/5");
+    // Every step of the shown quest (here two stages passed) moves its counter; another quest's
+    // steps leave it.
+    m_Progress->get_StageProgress()->highestStage = 3;
+    Slot(0)->NotifyProgress();
+    EXPECT_EQ(slot->progressText->get_text()->ToUtf8(), "2/5");
+    m_Progress->get_StageProgress()->highestStage = 4;
+    Slot(1)->NotifyProgress();
+    EXPECT_EQ(slot->progressText->get_text()->ToUtf8(), "2/5");
 
     Slot(1)->CompletedFlag = true;
     Slot(1)->CheckCompleted();
