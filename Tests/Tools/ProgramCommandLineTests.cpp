@@ -165,6 +165,18 @@ std::string WithoutSanitizerAllocatorNotes(std::string errors)
     return errors;
 }
 
+// The output without the log entry whose message is the line: the message, its trace, the file
+// line and the blank line after. Empty when the output holds no such entry.
+std::string WithoutLogEntry(const std::string& output, const std::string& message)
+{
+    const size_t at = output.find(message + "\n");
+    const size_t fileLine = at == std::string::npos ? at : output.find("(Filename:", at);
+    const size_t end = fileLine == std::string::npos ? fileLine : output.find("\n\n", fileLine);
+    if (end == std::string::npos)
+        return std::string();
+    return output.substr(0, at) + output.substr(end + 2);
+}
+
 TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
 {
     TemporaryFolder folder;
