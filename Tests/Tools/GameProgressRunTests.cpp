@@ -16,6 +16,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -351,7 +352,16 @@ TEST(GameProgressRunTest, ASaveThatCannotBeReadLeavesTheGamePlayingAndSaysProgre
               1u)
         << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "preferences"), 1u) << "said once: " << run.output;
-    EXPECT_NE(run.output.find("Stage run: a tap hit for "), std::string::npos) << "the demo plays: " << run.output;
+    // The demo's taps land: some progress line shows an enemy below its full health.
+    bool hurt = false;
+    for (const std::string& line : LinesAfter(run.output, "Progress: frame "))
+    {
+        const size_t at = line.find("enemy health ");
+        int health = 0, full = 0;
+        hurt = hurt || (at != std::string::npos &&
+                        std::sscanf(line.c_str() + at, "enemy health %d of %d", &health, &full) == 2 && health < full);
+    }
+    EXPECT_TRUE(hurt) << "the demo plays: " << run.output;
     const std::vector<std::string> last = LinesAfter(run.output, "Progress: frame 300, stage ");
     ASSERT_EQ(last.size(), 1u) << run.output;
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(last[0][0]))) << "a stage is played: " << last[0];

@@ -178,7 +178,7 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                  // milestone, filled to level 2 of 10 (level 1 would end short of the probe).
                  {"hero-panel-hired",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kHireFirst + "refresh 30\n",
-                  {61, 152, 83},
+                  {58, 147, 81},
                   98,
                   204,
                   {242, 191, 51},

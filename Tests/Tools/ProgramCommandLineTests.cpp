@@ -165,18 +165,6 @@ std::string WithoutSanitizerAllocatorNotes(std::string errors)
     return errors;
 }
 
-// The output without the log entry whose message is the line: the message, its trace, the file
-// line and the blank line after. Empty when the output holds no such entry.
-std::string WithoutLogEntry(const std::string& output, const std::string& message)
-{
-    const size_t at = output.find(message + "\n");
-    const size_t fileLine = at == std::string::npos ? at : output.find("(Filename:", at);
-    const size_t end = fileLine == std::string::npos ? fileLine : output.find("\n\n", fileLine);
-    if (end == std::string::npos)
-        return std::string();
-    return output.substr(0, at) + output.substr(end + 2);
-}
-
 TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
 {
     TemporaryFolder folder;
@@ -186,12 +174,11 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
                                                         kPlayer + " -batchmode -frames 3 -dataFolder '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
     EXPECT_EQ(WithoutSanitizerAllocatorNotes(run.errors), "") << "errors and warnings go to standard error";
-    // The session's start steps (the analytics events enabled among them) are a verbose run's
-    // lines; quitting sweeps the game's scheduled notifications before it plans them again: the one
-    // line a clean run logs.
-    EXPECT_EQ(run.output.find("Analytics events: enabled"), std::string::npos) << run.output;
-    const std::string rest = WithoutLogEntry(run.output, "Notifications: 0 scheduled");
-    ASSERT_FALSE(rest.empty()) << run.output;
+    // The session's start steps and the quit's sweep of the scheduled notifications are a verbose
+    // run's lines.
+    const std::string& rest = run.output;
+    for (const char* verboseOnly : {"Analytics events: enabled", "Notifications: 0 scheduled"})
+        EXPECT_EQ(rest.find(verboseOnly), std::string::npos) << verboseOnly << "\n" << run.output;
     for (const char* absent :
          {"Unable to find", "(Filename:  Line: 0)", "intialization", "\n \n", "clock was turned back"})
         EXPECT_EQ(rest.find(absent), std::string::npos) << absent << "\n" << run.output;
@@ -321,7 +308,7 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
          {"kestrum-player: event script: line 2: unknown event \"wobble\" (a line is one of: launch, activate, "
           "resign, background, foreground, memory-warning, terminate, open-url URL, refresh [COUNT], "
           "touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, clipboard [TEXT], type "
-          "[TEXT], screenshot PATH)\n"},
+          "[TEXT], screenshot PATH, resize WIDTH HEIGHT)\n"},
          {}},
         {"touch lines",
          kPlayer + " -batchmode -frames 6 -events '" + touches + "'" + inData,
