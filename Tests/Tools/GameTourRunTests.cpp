@@ -118,6 +118,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
         std::string reopen;
     } rows[] = {
         {"map shop", ToTheMap(), 72, 48, "", 512, 120, {22, 25, 40}, shopClose, 32, 48, hudButton, ""},
+        {"coin grant shop", ToTheMap(), 934, 114, "", 512, 120, {22, 25, 40}, shopClose, 884, 100, hudButton, ""},
         {"map settings", ToTheMap(), 188, 48, "", 300, 229, {53, 65, 99}, settingsDone, 148, 48, pressedButton, ""},
         {"map achievements",
          ToTheMap(),

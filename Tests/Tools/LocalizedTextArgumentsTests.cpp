@@ -25,6 +25,8 @@ namespace localized_text_arguments_tests
 const std::map<std::string, int> kArgumentsPassed = {
     {"stage.describe", 6},
     {"boss.difficulty", 1},
+    {"grant.amount", 1},
+    {"grant.next", 1},
     {"tap_promotion_next", 1},
     {"tap_upgrade.damage", 2},
     {"tap_upgrade.next_promotion", 2},

@@ -1,6 +1,7 @@
 #include "Game/Model/Creatures/Progress/GrantTimer.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/Screens/DateTimersModel.h"
 #include "Game/Model/Screens/PeriodicGrant.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/TapModel.h"
@@ -132,5 +133,30 @@ TEST_F(PeriodicGrantTest, TheTimeInThePeriodAndToTheNextFollowTheStart)
         EXPECT_DOUBLE_EQ(grant->TimeInPeriod().get_TotalMinutes(), row.inPeriod) << row.minutesAgo;
         EXPECT_DOUBLE_EQ(grant->TimeToNext().get_TotalMinutes(), row.toNext) << row.minutesAgo;
     }
+}
+
+TEST_F(PeriodicGrantTest, TheProgressKeepsTheGrantsRecordAcrossARestart)
+{
+    GrantTimer* record = m_Progress->get_DateTimers()->get_GrantTimer();
+    ASSERT_FALSE(record->get_HasStarted()) << "a new player's record";
+    PeriodicGrant* grant = PeriodicGrant::New(nullptr, record);
+    grant->Configure(30, 5);
+    corvane::SetClockForTests((m_Now + TimeSpan::FromMinutes(40.0)).get_Ticks());
+    EXPECT_EQ(grant->Available(), 5) << "started one period back, 40 minutes ago";
+    grant->Bank();
+    m_Loop->RunFrame();
+    // A new session over the same stores reads the record back, changed only where it was.
+    PlayerProgress* next = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, true);
+    next->get_DateTimers()->Load();
+    GrantTimer* loaded = next->get_DateTimers()->get_GrantTimer();
+    EXPECT_EQ(loaded->get_Total(), 5);
+    EXPECT_EQ(loaded->get_StartTime().get_Ticks(), record->get_StartTime().get_Ticks());
+    grant->Collect(1.0);
+    next->get_DateTimers()->Load();
+    EXPECT_EQ(loaded->get_Total(), 0) << "the collected total is gone from the store too";
+    next->get_DateTimers()->Delete();
+    EXPECT_FALSE(loaded->get_HasStarted()) << "a deleted record starts anew";
+    m_Progress->get_DateTimers()->Load();
+    EXPECT_FALSE(record->get_HasStarted());
 }
 }
