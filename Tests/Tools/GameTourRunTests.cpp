@@ -225,4 +225,75 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
         std::filesystem::remove_all(folder.Path() + "/config");
     }
 }
+
+// A prepared save, written where the player keeps its preferences: a player at stage 3 whose seven
+// heroes stand at level 200, enough to skip 22 stages, with the guide's steps behind them.
+void StandWithAStrongRoster(const TemporaryFolder& folder)
+{
+    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
+    std::filesystem::create_directories(preferences);
+    std::string saved = "noticeAccepted=\\#q1\nlanguageChosen=\\#q1\n{}stageProgress=\\#q1\n"
+                        "{}stageProgress.currentStage=\\#q3\n{}stageProgress.stageNumber=\\#q3\n"
+                        "{}stageProgress.highestStage=\\#q3\nheroes#keys=";
+    const char* const heroes[] = {"Aldric", "Brenna", "Corwin", "Dalia", "Edric", "Fenna", "Garrick"};
+    for (const char* hero : heroes)
+        saved += std::string(hero) + ";";
+    saved += "\n";
+    for (const char* hero : heroes)
+        saved += std::string("{}heroes/") + hero + "=\\#q1\n{}heroes/" + hero + ".level=\\#q200\n{}heroes/" + hero +
+                 ".highestLevel=\\#q200\n";
+    for (const char* step : {"BossReadiness", "Challenge", "EntryGuide", "FirstRunGuide", "QuestIntro", "RouteGuide",
+                             "Tutorial", "WarpTutorial"})
+        saved += std::string("stepCompletion/") + step + "=\\#q1\n";
+    // The quest board's three quests, so that its slots show the same targets every run.
+    saved += "[]taskBoardEntries#count=\\#q3\n{}taskBoard=\\#q1\n{}taskBoard.tierReached=\\#q3\n";
+    const char* const quests[] = {"ReachStage", "DefeatBosses", "UseBoost"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string entry = "{}[]taskBoardEntries#" + std::to_string(i);
+        saved += entry + "=\\#q1\n" + entry + ".CompletedFlag=\\#q0\n" + entry + ".CompletionAnnounced=\\#q1\n" +
+                 entry + ".Counter=\\#q0\n" + entry + ".IsClaimed=\\#q0\n" + entry + ".Key=" + quests[i] + "\n" +
+                 entry + ".RefreshTime=-62135596800\n";
+    }
+    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt", saved);
+}
+
+// The battle of a roster that could skip stages offers the warp beside the heroes button; pressed,
+// the counter counts the stages up, the results panel shows what the warp gave, its close button
+// takes it away and the battle goes on at the warp's last stage.
+TEST(GameTourRunTest, AStrongRostersWarpButtonWarpsAndTheResultsPanelCloses)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string events = "refresh 30\n" + Tap(512, 668, 300) + "# screen warp-button\n" + Tap(900, 184, 180) +
+                               "# screen warp-results\n" + Tap(512, 506, 20) + "# screen warp-closed\n";
+    // A pixel of the results panel's ground, and of the warp button's.
+    const std::vector<int> panel = {45, 51, 86};
+    const std::vector<int> warpButton = {114, 63, 165};
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        StandWithAStrongRoster(folder);
+        std::vector<std::string> moments;
+        const ProgramRun run = RunGame(folder, data, WithShots(events, folder, moments),
+                                       kDrawnRun + std::string(kFixedClock), device.environment);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        const std::vector<std::string> stages = LinesAfter(run.output, "Stage run: stage ");
+        EXPECT_LT(IndexOf(stages, "26 in mode 1"), stages.size()) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/warp-button.png", frame));
+        EXPECT_EQ(PixelOf(frame, 820, 170), warpButton) << "the warp is offered";
+        EXPECT_TRUE(MatchesPlayerGolden(frame, "warp-button-" + std::string(device.name)));
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/warp-results.png", frame));
+        EXPECT_EQ(PixelOf(frame, 280, 400), panel) << "the results are shown";
+        EXPECT_TRUE(MatchesPlayerGolden(frame, "warp-results-in-battle-" + std::string(device.name)));
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/warp-closed.png", frame));
+        EXPECT_NE(PixelOf(frame, 280, 400), panel) << "the results are closed";
+        EXPECT_NE(PixelOf(frame, 820, 170), warpButton) << "an armed warp is not offered again";
+        std::filesystem::remove_all(folder.Path() + "/config");
+    }
+}
 }

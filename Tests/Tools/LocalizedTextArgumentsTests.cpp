@@ -83,6 +83,7 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"shop.balance", 1},
     {"warp.counter", 1},
     {"warp.results.title", 1},
+    {"warp.button", 1},
     {"grant_offer_price", 1},
     {"boost.ad.left", 1},
     {"pick_coin_pouch", 1},

@@ -26,6 +26,10 @@ void WarpButton::OnEnable()
         return;
     statsHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "OnProgressChanged", 0);
     EventSubscription::Connect(PlayerStats::Changed, statsHandler);
+    // The stats may have last changed before the battle opened: the button starts from what the
+    // roster can skip now.
+    if (Game::progress != nullptr)
+        OnProgressChanged();
 }
 
 void WarpButton::OnDisable()
