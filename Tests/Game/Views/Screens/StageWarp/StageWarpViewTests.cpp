@@ -203,4 +203,22 @@ TEST_F(StageWarpViewTest, TheButtonOffersTheWarpAndArmsItOnceWhenPressed)
     button->OnClick();
     EXPECT_FALSE(StageWarp::IsEnabled()) << "a hidden button arms nothing";
 }
+
+TEST_F(StageWarpViewTest, AButtonEnabledWhileTheRosterCanSkipOffersTheWarpWithoutAStatsChange)
+{
+    ReachStage(30);
+    SetWarpSettings(5, 2);
+    StepBehaviour::MarkDone(WarpTutorialStep::kKind);
+    m_Progress->get_StageProgress()->currentStage = 4;
+    GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Warp Button")));
+    host->SetActive(false);
+    GameObject* root = GameObject::New(Str("Warp Root"));
+    root->get_transform()->SetParent(host->get_transform(), false);
+    root->SetActive(false);
+    auto* button = host->AddComponent<WarpButton>();
+    button->root = root;
+    host->SetActive(true);
+    EXPECT_TRUE(button->get_Shown()) << "the battle opened after the stats last changed";
+    EXPECT_TRUE(root->get_activeSelf());
+}
 }
