@@ -93,6 +93,8 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
     const std::vector<int> hudButton = {49, 86, 150};
     const std::vector<int> pressedButton = {76, 107, 157};
     const std::vector<int> mapGround = {78, 154, 69};
+    // The coin grant's buttons, drawn flat.
+    const std::vector<int> grantButton = {51, 89, 153};
     const std::string shopClose = Tap(930, 44, 40);
     const std::string settingsDone = Tap(512, 632, 40);
     const std::string achievementsClose = Tap(700, 190, 40);
@@ -118,7 +120,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
         std::string reopen;
     } rows[] = {
         {"map shop", ToTheMap(), 72, 48, "", 512, 120, {22, 25, 40}, shopClose, 32, 48, hudButton, ""},
-        {"coin grant shop", ToTheMap(), 934, 114, "", 512, 120, {22, 25, 40}, shopClose, 884, 100, hudButton, ""},
+        {"coin grant shop", ToTheMap(), 934, 206, "", 512, 120, {22, 25, 40}, shopClose, 884, 192, grantButton, ""},
         {"map settings", ToTheMap(), 188, 48, "", 300, 229, {53, 65, 99}, settingsDone, 148, 48, pressedButton, ""},
         {"map achievements",
          ToTheMap(),
