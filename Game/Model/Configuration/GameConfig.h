@@ -63,6 +63,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     EnemySettings* enemySettings = nullptr;
     // The decoration sets enemies may wear, by key.
     corvane::Array<DecorationSetGroup*>* decorationGroups = nullptr;
+    // The small effect where a character's accessory starts flying off; none shows nothing.
+    KestrumEngine::GameObject* accessoryFlyOffEffect = nullptr;
     // The overlay the guided steps show their hints on.
     KestrumEngine::GameObject* guideOverlayPrefab = nullptr;
     // The ambient light and fog the battle scene starts with; none keeps the scene's own.

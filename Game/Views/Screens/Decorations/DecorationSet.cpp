@@ -1,6 +1,7 @@
 #include "Game/Views/Screens/Decorations/DecorationSet.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Views/Screens/Decorations/CharacterAccessories.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -27,15 +28,32 @@ bool Names(DecorationSet::NameList* names, corvane::String* name)
 
 void DecorationSet::Prepare()
 {
-    Transform* root = EngineObject::op_Implicit(setsRoot) ? setsRoot : get_transform();
+    accessories = GetComponent<CharacterAccessories>();
     sets = ObjectList::New();
-    for (int32_t i = 0; i < root->get_childCount(); ++i)
-        sets->Add(root->GetChild(i)->get_gameObject());
+    if (!Bound())
+    {
+        Transform* root = EngineObject::op_Implicit(setsRoot) ? setsRoot : get_transform();
+        for (int32_t i = 0; i < root->get_childCount(); ++i)
+            sets->Add(root->GetChild(i)->get_gameObject());
+    }
     ResetLook();
+}
+
+bool DecorationSet::Bound()
+{
+    return EngineObject::op_Implicit(accessories);
 }
 
 void DecorationSet::SetPieceFlag(bool detached)
 {
+    if (Bound() && detached)
+        accessories->HideAll();
+    else if (Bound())
+    {
+        // A body that broke apart had every bone hidden; bones that flew off hang where they were.
+        accessories->RestoreBones();
+        accessories->SetAllBonesHidden(false);
+    }
     for (GameObject* set : corvane::Required(sets))
     {
         if (!EngineObject::op_Implicit(set))
@@ -49,6 +67,11 @@ void DecorationSet::SetPieceFlag(bool detached)
 
 void DecorationSet::PickRandom(NameList* names)
 {
+    if (Bound())
+    {
+        accessories->ShowRandomFrom(names);
+        return;
+    }
     ObjectList* known = ObjectList::New();
     for (GameObject* set : corvane::Required(sets))
         if (EngineObject::op_Implicit(set) && Names(names, set->get_name()))
@@ -63,11 +86,21 @@ void DecorationSet::PickRandom(NameList* names)
 
 void DecorationSet::ResetLook()
 {
+    if (Bound())
+    {
+        accessories->HideAll();
+        return;
+    }
     Select(nullptr);
 }
 
 void DecorationSet::SelectByName(corvane::String* name)
 {
+    if (Bound())
+    {
+        accessories->ShowSet(name);
+        return;
+    }
     GameObject* named = nullptr;
     for (GameObject* set : corvane::Required(sets))
         if (named == nullptr && EngineObject::op_Implicit(set) && corvane::String::op_Equality(set->get_name(), name))
@@ -84,13 +117,27 @@ void DecorationSet::Select(GameObject* set)
             each->SetActive(each == set);
 }
 
+void DecorationSet::SetProgressEnabled(bool enabled)
+{
+    progressEnabled = enabled;
+    if (Bound())
+        accessories->SetDropEnabled(enabled);
+}
+
 bool DecorationSet::HasSelection()
 {
+    if (Bound())
+        return accessories->HasSet();
     return EngineObject::op_Implicit(selected);
 }
 
 void DecorationSet::ShowProgress(float healthFraction)
 {
+    if (Bound())
+    {
+        accessories->Drop(healthFraction);
+        return;
+    }
     if (!progressEnabled || !HasSelection() || healthFraction >= kProgressStart)
         return;
     const int32_t count = selected->get_transform()->get_childCount();
@@ -100,6 +147,13 @@ void DecorationSet::ShowProgress(float healthFraction)
 
 void DecorationSet::PlayBreakApart(System::Action* onEnd)
 {
+    if (Bound())
+    {
+        // The accessories still worn fly off; the callback waits for them to land.
+        accessories->Drop(0.0f);
+        accessories->HideAllThen(onEnd);
+        return;
+    }
     if (HasSelection())
         DetachUpTo(selected->get_transform()->get_childCount());
     if (onEnd != nullptr)
@@ -116,6 +170,7 @@ void DecorationSet::DetachUpTo(int32_t count)
 
 CORVANE_DEFINE_CLASS(DecorationSet, GameAssembly, "", "DecorationSet", corvane::kClassPublic,
                      CORVANE_FIELD(setsRoot, corvane::kFieldPublic), CORVANE_FIELD(sets, corvane::kFieldPrivate),
+                     CORVANE_FIELD(accessories, corvane::kFieldPrivate),
                      CORVANE_FIELD(selected, corvane::kFieldPrivate),
                      CORVANE_FIELD(progressEnabled, corvane::kFieldPrivate),
                      CORVANE_FIELD(detachedPieces, corvane::kFieldPrivate), CORVANE_METHOD(Prepare),

@@ -7,6 +7,7 @@ namespace System
 {
 class Action;
 }
+class CharacterAccessories;
 namespace KestrumEngine
 {
 class GameObject;
@@ -16,6 +17,7 @@ class Transform;
 // The decoration sets an enemy body can wear: each set is a child object of the sets root, named
 // by the set, whose children are its pieces. No set selected is the body's default look. Pieces of
 // the selected set come off as health falls below half, and the rest when the body breaks apart.
+// A bone character's body wears its accessory sets instead: bones of its animation, which fly off.
 class DecorationSet : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(DecorationSet, KestrumEngine::CorvaneBehaviour)
@@ -24,7 +26,8 @@ public:
     using NameList = System::Collections::Generic::List<corvane::String*>;
     using ObjectList = System::Collections::Generic::List<KestrumEngine::GameObject*>;
 
-    // Gathers the sets under the root (this object when none is set) and shows the default look.
+    // Binds the body's bone accessories when it has them, else gathers the sets under the root
+    // (this object when none is set); then shows the default look.
     void Prepare();
     // Marks every piece of every set detached (hidden) or attached (shown).
     void SetPieceFlag(bool detached);
@@ -33,7 +36,7 @@ public:
     void ResetLook();
     // The default look when the body has no set of that name.
     void SelectByName(corvane::String* name);
-    void SetProgressEnabled(bool enabled) { progressEnabled = enabled; }
+    void SetProgressEnabled(bool enabled);
     // Below half health, the share of pieces that health has lost comes off; none come back.
     void ShowProgress(float healthFraction);
     bool HasSelection();
@@ -42,6 +45,7 @@ public:
 
     KestrumEngine::Transform* setsRoot = nullptr;
     ObjectList* sets = nullptr;
+    CharacterAccessories* accessories = nullptr;
     KestrumEngine::GameObject* selected = nullptr;
     bool progressEnabled = false;
     int32_t detachedPieces = 0;
@@ -50,6 +54,7 @@ public:
     static constexpr float kProgressStart = 0.5f;
 
 private:
+    bool Bound();
     void Select(KestrumEngine::GameObject* set);
     void DetachUpTo(int32_t count);
 };
