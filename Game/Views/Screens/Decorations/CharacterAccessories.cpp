@@ -42,6 +42,9 @@ void CharacterAccessories::Awake()
 void CharacterAccessories::Start()
 {
     cycleIndex = 0;
+    // The set shown at start must reach the rig even when the animation's own start comes later.
+    if (EngineObject::op_Implicit(bones) && bones->ownTransform == nullptr && bones->bones != nullptr)
+        bones->SetUp();
     if (playOnStart)
         ShowSet(defaultSet);
 }

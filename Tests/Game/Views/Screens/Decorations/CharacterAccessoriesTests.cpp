@@ -262,3 +262,28 @@ TEST_F(CharacterAccessoriesTest, ABoneBodysDecorationSetDrivesItsAccessories)
     EXPECT_EQ(Shown(), "b0");
 }
 }
+
+namespace character_accessories_tests
+{
+using UnsetRigTest = kestrum::test::BoneRigTest;
+
+// The accessories may start before their character's animation does; the set shown at start still
+// reaches the rig.
+TEST_F(UnsetRigTest, TheSetShownAtStartReachesARigThatIsNotSetUpYet)
+{
+    BoneAnimationPlayer* player = MakeRig({{0, 1}, {0, 2}, {0, 3}});
+    auto* accessories = m_Root->AddComponent<CharacterAccessories>();
+    accessories->bones = player;
+    accessories->sets = CharacterAccessories::SetArray::New(2);
+    (*accessories->sets)[0] = SetOf("hat", {"b1"});
+    (*accessories->sets)[1] = SetOf("cape", {"b2"});
+    accessories->playOnStart = true;
+    accessories->defaultSet = Name("cape");
+    accessories->Start();
+    EXPECT_TRUE(player->IsSetUp());
+    EXPECT_EQ((*player->colors)[4].a, 0.0f) << "the hat is hidden";
+    EXPECT_EQ((*player->colors)[8].a, 1.0f) << "the cape shows";
+    EXPECT_EQ(accessories->currentSet, 1);
+    KestrumEngine::Object::DestroyImmediate(player->mesh);
+}
+}
