@@ -1,15 +1,19 @@
 #include "Game/Views/Scenes/Currencies/CurrencyCounter.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/EventSubscription.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Model/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
+#include "Game/Views/Scenes/Views/CurrencyAnnouncement.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Math.h"
 #include "Platform/Corvane/System/NumberFormatting.h"
 #include "ScriptAPI/Math/AnimationCurve.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/Time.h"
 
 #include <algorithm>
@@ -63,6 +67,31 @@ void CurrencyCounter::Tick()
     }
 }
 
+void CurrencyCounter::OnEnable()
+{
+    ValueLabel::OnEnable();
+    if (addedHandler == nullptr)
+        addedHandler =
+            EventSubscription::HandlerOf(corvane::ClassOf<CurrencyBalanceAdded>(), this, "OnBalanceAdded", 3);
+    EventSubscription::Connect(CurrencyBalances::Added, addedHandler);
+}
+
+void CurrencyCounter::OnDisable()
+{
+    EventSubscription::Disconnect(CurrencyBalances::Added, addedHandler);
+    NumberCounter::OnDisable();
+}
+
+void CurrencyCounter::OnBalanceAdded(CurrencyDefinition* definition, bool isNew, double /*amount*/)
+{
+    if (!isNew || definition == nullptr || static_cast<int32_t>(definition->currencyId) != currencyId ||
+        !KestrumEngine::Object::op_Implicit(announcementPrefab))
+        return;
+    KestrumEngine::Transform* at =
+        KestrumEngine::Object::op_Implicit(announcementAnchor) ? announcementAnchor : get_transform();
+    CurrencyAnnouncement::Show(at, announcementPrefab, definition, false);
+}
+
 corvane::String* CurrencyCounter::GetText()
 {
     double v = System::Math::Round(current);
@@ -98,4 +127,8 @@ CORVANE_DEFINE_CLASS(CurrencyCounter, GameAssembly, "", "CurrencyCounter", corva
                      CORVANE_FIELD(durationSeconds, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(lastShown, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(text, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_METHOD(ResetValue))
+                     CORVANE_FIELD(announcementPrefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(announcementAnchor, corvane::kFieldPublic),
+                     CORVANE_FIELD(addedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_METHOD(ResetValue), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+                     CORVANE_METHOD(OnBalanceAdded))

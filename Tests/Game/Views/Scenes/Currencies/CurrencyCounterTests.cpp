@@ -3,9 +3,13 @@
 #include "Game/Model/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Views/Scenes/Currencies/CurrencyCounter.h"
+#include "Game/Views/Scenes/Views/CurrencyAnnouncement.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/SpriteRenderer.h"
+#include "ScriptAPI/Text/TextMesh.h"
 #include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -20,6 +24,7 @@ namespace currency_counter_tests
 using KestrumEngine::GameObject;
 
 constexpr int32_t kCounterCurrency = 100;
+constexpr int32_t kOtherCurrency = 101;
 
 class CurrencyCounterTest : public kestrum::test::GameFixture
 {
@@ -29,7 +34,8 @@ protected:
         GameFixture::SetUp();
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
-            m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{kCounterCurrency}});
+            m_GameData->data,
+            std::initializer_list<kestrum::test::CurrencyRowValues>{{kCounterCurrency}, {kOtherCurrency}});
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, true);
         Game::set_Progress(m_Progress);
         m_Host = GameObject::New(corvane::String::New("Counter"));
@@ -39,14 +45,38 @@ protected:
     void TearDown() override
     {
         KestrumEngine::Object::DestroyImmediate(m_Host);
+        for (GameObject* object : {m_Anchor, m_Prefab})
+        {
+            if (KestrumEngine::Object::op_Implicit(object))
+                KestrumEngine::Object::DestroyImmediate(object);
+        }
+        CurrencyAnnouncement::current = nullptr;
         Game::set_Progress(nullptr);
         m_Currencies.reset();
         m_GameData.reset();
         GameFixture::TearDown();
     }
-    void Receive(double amount)
+    void Receive(double amount, int32_t currency = kCounterCurrency)
     {
-        m_Progress->get_CurrencyBalances()->Add(kestrum::test::InstalledCurrencies::Currency(kCounterCurrency), amount);
+        m_Progress->get_CurrencyBalances()->Add(kestrum::test::InstalledCurrencies::Currency(currency), amount);
+    }
+    // An announcement prefab of an icon and two texts, and an anchor for the counter to show it at.
+    void AddAnnouncement()
+    {
+        m_Prefab = GameObject::New(corvane::String::New("Announcement"));
+        auto* announcement = m_Prefab->AddComponent<CurrencyAnnouncement>();
+        announcement->iconRenderer = m_Prefab->AddComponent<KestrumEngine::SpriteRenderer>();
+        announcement->text = NewChild("Text")->AddComponent<KestrumEngine::TextMesh>();
+        announcement->shadowText = NewChild("Shadow")->AddComponent<KestrumEngine::TextMesh>();
+        m_Anchor = GameObject::New(corvane::String::New("Anchor"));
+        m_Counter->announcementPrefab = announcement;
+        m_Counter->announcementAnchor = m_Anchor->get_transform();
+    }
+    GameObject* NewChild(const char* name)
+    {
+        GameObject* child = GameObject::New(corvane::String::New(name));
+        child->get_transform()->SetParent(m_Prefab->get_transform(), false);
+        return child;
     }
     std::string Text() { return m_Counter->GetText()->ToUtf8(); }
     // The counter's value after `frames` frames of a quarter second each.
@@ -61,6 +91,8 @@ protected:
     PlayerProgress* m_Progress = nullptr;
     GameObject* m_Host = nullptr;
     CurrencyCounter* m_Counter = nullptr;
+    GameObject* m_Prefab = nullptr;
+    GameObject* m_Anchor = nullptr;
 };
 
 TEST_F(CurrencyCounterTest, AChangeRollsAlongTheCurveOverTheDurationAndEndsOnTheBalance)
@@ -150,5 +182,45 @@ TEST_F(CurrencyCounterTest, NoRunningGameCountsZero)
 {
     Game::set_Progress(nullptr);
     EXPECT_DOUBLE_EQ(m_Counter->GetTarget(), 0.0);
+}
+
+TEST_F(CurrencyCounterTest, TheFirstBalanceOfItsCurrencyIsAnnouncedOnceAtTheAnchor)
+{
+    AddAnnouncement();
+    const struct
+    {
+        int32_t currency;
+        int announcements;
+    } steps[] = {
+        {kOtherCurrency, 0},   // another currency's first balance is not this counter's
+        {kCounterCurrency, 1}, // its own first balance: named
+        {kCounterCurrency, 1}, // more of it is nothing new
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.currency);
+        Receive(3, step.currency);
+        EXPECT_EQ(m_Anchor->get_transform()->get_childCount(), step.announcements);
+    }
+    ASSERT_NE(CurrencyAnnouncement::current, nullptr);
+    EXPECT_EQ(CurrencyAnnouncement::current->get_transform()->get_parent(), m_Anchor->get_transform());
+    EXPECT_EQ(CurrencyAnnouncement::current->definition,
+              kestrum::test::InstalledCurrencies::Currency(kCounterCurrency));
+}
+
+TEST_F(CurrencyCounterTest, WithoutAnAnnouncementPrefabAFirstBalanceIsOnlyCounted)
+{
+    Receive(3);
+    EXPECT_EQ(CurrencyAnnouncement::current, nullptr);
+    EXPECT_EQ(m_Host->get_transform()->get_childCount(), 0);
+    EXPECT_DOUBLE_EQ(m_Counter->GetTarget(), 3.0);
+}
+
+TEST_F(CurrencyCounterTest, ADisabledCounterAnnouncesNothing)
+{
+    AddAnnouncement();
+    m_Host->SetActive(false);
+    Receive(3);
+    EXPECT_EQ(m_Anchor->get_transform()->get_childCount(), 0);
 }
 }
