@@ -1,7 +1,7 @@
 // The currency overview sample (Game/CurrencyOverviewSample.json) in the headless player: the panel
 // lists every definition with its balance and what was spent (items without an amount); a row's add
 // grants one through the wallet, the panel refreshes, and the Frost counter rolls from 9999 to the
-// short form of 10,000.
+// short form of 10,000. The first Frosts make the counter announce the currency by name.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -58,6 +58,9 @@ TEST(CurrencyOverviewSceneTest, ARowsAddGrantsOneAndTheCounterRollsIntoTheShortF
             // The panel beside its rows, and an item's row where a currency shows its amount.
             EXPECT_EQ(PixelOf(frame, 240, 400), (std::vector<int>{40, 51, 76})) << name;
             EXPECT_EQ(PixelOf(frame, 400, 478), (std::vector<int>{61, 76, 117})) << name;
+            // The counter named Frost when the first Frosts came: the announcement's icon (the coin
+            // art the probe gives Frost) stands at the top left, in both cases.
+            EXPECT_EQ(PixelOf(frame, 44, 30), (std::vector<int>{242, 182, 50})) << name;
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         });

@@ -2,7 +2,7 @@
 // saved opens the hiring panel from the battle HUD, hires the first hero for its price and closes the
 // panel; the hero joins the line-up and wears the stage's enemy down with no taps; the level-up button under
 // it then buys its second level. The open panel and the line-up with the hired hero are compared
-// with their golden frames on both device kinds.
+// with their golden frames on both device kinds, the line-up with the hero mid-strike.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -155,7 +155,8 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
     // first item, the toast's banner over the panel, the detail screen's level-up button, or the
     // hired hero's body in the line-up. The
     // open panel is still from about frame 180; the line-up keeps moving (the hero fights on), so
-    // its frame is the one at 400.
+    // its frame is the one at 408, where the hero is mid-strike: its striking pose, the sword
+    // swung at the slime, is drawn instead of the standing one.
     const struct
     {
         const char* name;
@@ -197,7 +198,7 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   312,
                   420,
                   {201, 211, 222},
-                  400}};
+                  408}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)

@@ -123,6 +123,7 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"reset.run_number", 1},
     {"reset.reward", 1},
     {"teaser.quests.detail", 1},
+    {"currency.announcement", 1},
 };
 
 // Composite placeholders ("{0}", "{1:N0}") and numbered replacements ("$1").
