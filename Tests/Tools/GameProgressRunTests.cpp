@@ -176,13 +176,16 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
 
     std::vector<std::string> lines;
     size_t others = 0;
-    std::istringstream output(run.output);
+    // What follows the player's summary is a sanitizer's, as are its allocator's notes.
+    std::istringstream output(WithoutSanitizerAllocatorNotes(run.output));
     for (std::string line; std::getline(output, line);)
     {
         if (line.rfind("Progress: frame ", 0) == 0)
             lines.push_back(line);
         else if (line.rfind("kestrum-player: frame ", 0) != 0)
             ++others;
+        if (line.rfind("kestrum-player: 600 frames run", 0) == 0)
+            break;
     }
     // Besides the progress lines a newcomer reads the engine's start-up and summary, the five lines
     // of each of the four unused-asset sweeps, the store's and the sign-in's lines, the game's
@@ -324,7 +327,7 @@ TEST(GameProgressRunTest, ASecondPlayerOnALiveSaveIsRefusedWithOneLineAndExitSta
               1u)
         << second.output;
     // Nothing else: it never started the game, so it neither read nor wrote the save.
-    std::istringstream lines(second.output);
+    std::istringstream lines(WithoutSanitizerAllocatorNotes(second.output));
     size_t printed = 0;
     for (std::string line; std::getline(lines, line);)
         printed += line.empty() ? 0 : 1;

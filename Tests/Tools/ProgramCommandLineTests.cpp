@@ -142,29 +142,6 @@ TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuote
     }
 }
 
-// The address sanitizer's allocator hands out blocks from many 4 GiB regions of the address
-// space, which each of the engine's allocators reports once; a player built without it reaches no
-// more than a few.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRUM_TEST_ADDRESS_SANITIZER
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRUM_TEST_ADDRESS_SANITIZER
-#endif
-
-// Standard error without the notes of the address sanitizer's many regions.
-std::string WithoutSanitizerAllocatorNotes(std::string errors)
-{
-#ifdef KESTRUM_TEST_ADDRESS_SANITIZER
-    const std::string note = "Using memoryadresses from more that 16GB of memory\n \n(Filename:  Line: 121)\n\n";
-    for (size_t at = errors.find(note); at != std::string::npos; at = errors.find(note, at))
-        errors.erase(at, note.size());
-#endif
-    return errors;
-}
-
 TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
 {
     TemporaryFolder folder;

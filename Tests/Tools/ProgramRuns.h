@@ -41,6 +41,9 @@ std::string BuildSampleData(const TemporaryFolder& folder);
 ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments,
                      const std::string& environment = std::string());
 
+// The output without the notes an address-sanitized player prints of its allocator's many
+// regions (nothing to take out in other builds).
+std::string WithoutSanitizerAllocatorNotes(std::string errors);
 // How often the part occurs in the text, occurrences not overlapping.
 size_t CountOccurrences(const std::string& text, const std::string& part);
 // Writes the player's event script (-events) as NAME in the folder and returns its path.

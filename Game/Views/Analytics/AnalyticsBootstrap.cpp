@@ -12,7 +12,7 @@ void AnalyticsBootstrap::Start()
 {
     if (corvane::String::IsNullOrEmpty(clientKey))
         return;
-    GameLog::Info(corvane::String::New(kStartLine));
+    GameLog::Verbose(corvane::String::New(kStartLine));
     services::ProductAnalyticsStandIn::Get().Initialise(clientKey->ToUtf8());
     corvane::String* nativeId = NativeServices::get_Instance()->GetIdentifier();
     services::ProductAnalyticsStandIn::Get().IdentifyAndSet(kNativeIdKey,
