@@ -177,7 +177,7 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
     std::vector<std::string> lines;
     size_t others = 0;
     // What follows the player's summary is a sanitizer's, as are its allocator's notes.
-    std::istringstream output(WithoutSanitizerAllocatorNotes(run.output));
+    std::istringstream output(kestrum::test::WithoutSanitizerAllocatorNotes(run.output));
     for (std::string line; std::getline(output, line);)
     {
         if (line.rfind("Progress: frame ", 0) == 0)
@@ -327,7 +327,7 @@ TEST(GameProgressRunTest, ASecondPlayerOnALiveSaveIsRefusedWithOneLineAndExitSta
               1u)
         << second.output;
     // Nothing else: it never started the game, so it neither read nor wrote the save.
-    std::istringstream lines(WithoutSanitizerAllocatorNotes(second.output));
+    std::istringstream lines(kestrum::test::WithoutSanitizerAllocatorNotes(second.output));
     size_t printed = 0;
     for (std::string line; std::getline(lines, line);)
         printed += line.empty() ? 0 : 1;
