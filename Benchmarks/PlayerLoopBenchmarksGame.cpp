@@ -36,7 +36,9 @@ constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenG
 // A new player's way into the battle: the notice's confirm button, the world map's play button.
 constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
                                   "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-constexpr char kBattleStarted[] = "Stage run: an enemy of health";
+// The battle's first stage run begins (a line every run prints; the enemies' own lines are a verbose
+// run's).
+constexpr char kBattleStarted[] = "Stage run: stage 1 in mode ";
 // The battle (or the empty scene) from frame 301 to frame 600 is measured, in the player's windows
 // of 60 frames: the taps run from frame 243 to 642. A single window (frames 181 to 240) came out
 // at a third of the battle's cost in about a third of the runs, with the next window as much
