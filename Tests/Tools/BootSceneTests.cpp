@@ -25,7 +25,7 @@ TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessio
     const std::string last = folder.Path() + "/last.png";
     const ProgramRun run =
         RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\nterminate\n",
-                "-frames 120 -screenshot '" + last + "'");
+                "-frames 120 -screenshot '" + last + "'" + kFixedClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
