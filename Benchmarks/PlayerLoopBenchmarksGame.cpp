@@ -5,8 +5,9 @@
 //   scripted frames between them); baseline: starting the player on a data folder of one empty
 //   scene to the summary of a one-frame run (its shut-down included);
 // - one battle frame: the CPU time a frame of the process (every thread, the driver's included)
-//   over 300 frames of the battle being tapped, the mean of the player's progress lines for them;
-//   baseline: the same frames of the empty scene.
+//   over 300 frames of the battle being tapped as a player taps it (the guide's welcome dialog
+//   confirmed, then a tap every other frame on the enemy), the mean of the player's progress lines
+//   for them; the run fails when no tap hit the enemy; baseline: the same frames of the empty scene.
 // The figures are manual times; the ratios are printed after the run.
 
 #include "Benchmarks/BenchmarkRatios.h"
@@ -36,11 +37,17 @@ constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenG
 // A new player's way into the battle: the notice's confirm button, the world map's play button.
 constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
                                   "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
+// In the battle the guide's intro runs its course and its welcome dialog waits for its confirm
+// button, which holds every tap until then.
+constexpr char kThroughTheWelcome[] = "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
+// A verbose run's line for every tap that hit the enemy.
+constexpr char kTapHit[] = "Stage run: a tap hit for ";
 // The battle's first stage run begins (a line every run prints; the enemies' own lines are a verbose
 // run's).
 constexpr char kBattleStarted[] = "Stage run: stage 1 in mode ";
 // The battle (or the empty scene) from frame 301 to frame 600 is measured, in the player's windows
-// of 60 frames: the taps run from frame 243 to 642. A single window (frames 181 to 240) came out
+// of 60 frames. The events count display refreshes, two to a frame at the game's 30 frames a second:
+// the taps, one every 4 refreshes, run from about frame 190 to frame 660. A single window (frames 181 to 240) came out
 // at a third of the battle's cost in about a third of the runs, with the next window as much
 // dearer: the process's CPU time does not fall evenly into the windows.
 constexpr char kProgressLine[] = "kestrum-player: frame ";
@@ -111,7 +118,8 @@ struct PlayerRun
 
 // Starts the player headless on the data with the events as a new player (no saved preferences),
 // reads its output until the marker or its end, then ends it.
-PlayerRun RunPlayer(const std::string& data, const std::string& events, long frames, const std::string& marker)
+PlayerRun RunPlayer(const std::string& data, const std::string& events, long frames, const std::string& marker,
+                    const std::string& options = std::string())
 {
     PlayerRun run;
     const std::string eventsPath = Work().root + "/events.txt";
@@ -119,7 +127,7 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
     Run("rm -rf '" + Work().root + "/config'");
     const std::string command = "exec env LP_NUM_THREADS=2 XDG_CONFIG_HOME='" + Work().root + "/config' " +
                                 KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -headless -frames " +
-                                std::to_string(frames) + " -events '" + eventsPath + "' 2>&1";
+                                std::to_string(frames) + " -events '" + eventsPath + "'" + options + " 2>&1";
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return run;
@@ -203,7 +211,17 @@ double ReportedFrameCpu(const std::string& output)
     return milliseconds / windows / 1000.0;
 }
 
-void FrameCpu(benchmark::State& state, const std::string& data, const std::string& events)
+// The number of lines of the output that begin with the text.
+size_t CountLines(const std::string& output, const std::string& start)
+{
+    size_t count = output.compare(0, start.size(), start) == 0 ? 1 : 0;
+    for (size_t at = output.find("\n" + start); at != std::string::npos; at = output.find("\n" + start, at + 1))
+        ++count;
+    return count;
+}
+
+// tapsMustHit: the run plays the game, whose measured frames are only a player's when its taps hit.
+void FrameCpu(benchmark::State& state, const std::string& data, const std::string& events, bool tapsMustHit)
 {
     if (data.empty())
     {
@@ -213,22 +231,29 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
     for (auto _ : state)
     {
         const PlayerRun run = RunPlayer(data, events, kLastMeasuredFrame + kFramesAWindow,
-                                        kProgressLine + std::to_string(kLastMeasuredFrame) + ", ");
+                                        kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose");
         const double seconds = ReportedFrameCpu(run.output);
         if (seconds < 0.0)
         {
             state.SkipWithError(("the player reported no CPU time for its frames 301 to 600:\n" + run.output).c_str());
             return;
         }
+        const size_t hits = CountLines(run.output, kTapHit);
+        if (tapsMustHit && hits == 0)
+        {
+            state.SkipWithError(("no tap hit the enemy:\n" + run.output).c_str());
+            return;
+        }
+        state.counters["tap hits"] = static_cast<double>(hits);
         state.SetIterationTime(seconds);
     }
 }
 
-// Taps on the enemy from the battle's start on, then frames drawn as fast as they come.
+// Taps on the enemy once the welcome dialog is confirmed, through the last measured frame.
 std::string BattleTaps()
 {
-    std::string events = kIntoTheBattle;
-    for (int tap = 0; tap < 100; ++tap)
+    std::string events = std::string(kIntoTheBattle) + kThroughTheWelcome;
+    for (int tap = 0; tap < 240; ++tap)
         events += "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
     return events + "refresh 600\n";
 }
@@ -248,13 +273,13 @@ BENCHMARK(BM_EmptySceneStartUpBaseline)->Iterations(1)->UseManualTime()->Unit(be
 
 void BM_BattleFrameCpu(benchmark::State& state)
 {
-    FrameCpu(state, GameData(), BattleTaps());
+    FrameCpu(state, GameData(), BattleTaps(), true);
 }
 BENCHMARK(BM_BattleFrameCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EmptySceneFrameCpuBaseline(benchmark::State& state)
 {
-    FrameCpu(state, EmptyData(), "refresh 700\n");
+    FrameCpu(state, EmptyData(), "refresh 700\n", false);
 }
 BENCHMARK(BM_EmptySceneFrameCpuBaseline)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
