@@ -302,7 +302,8 @@ int32_t GetCursorIndex(const TextMeshCacheEntry& entry, const Rectf& rect, Vecto
 int32_t GetCharacterIndexAtWidth(Font& font, const uint16_t* text, int32_t length, int32_t size, int32_t style,
                                  float width)
 {
-    RequestCharacters(font, text, length, font.m_FontSize, 0, 1.0f);
+    // The glyphs are made at the size and style measured: a size not drawn yet still has advances.
+    RequestCharacters(font, text, length, size, style, 1.0f);
     float sum = 0.0f;
     for (int32_t i = 0; i < length; ++i)
     {

@@ -216,6 +216,34 @@ TEST_F(TextMeshCacheTest, CharacterIndexAtWidthStopsBeforeTheCharacterThatPasses
     EXPECT_EQ(GetCharacterIndexAtWidth(*font, unknown.data(), 2, 0, 0, 100.0f), -1);
 }
 
+// A dynamic font measured at a size it has not drawn yet: the measured glyphs are made first, so the
+// answer does not depend on whether the text was drawn at that size before.
+TEST_F(TextMeshCacheTest, ADynamicFontMeasuresAtTheSizeAndStyleAskedFor)
+{
+    FakeFontTexture textures;
+    Font* dejaVu = NewDejaVuFont(textures, 16);
+    const std::vector<uint16_t> text = Utf16("abcd");
+    struct Case
+    {
+        int32_t size;
+        int32_t style;
+    };
+    for (const Case& c : {Case{16, 0}, Case{30, 0}, Case{24, 1}, Case{40, 3}})
+    {
+        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(c.style);
+        ASSERT_EQ(GetCharacterIndexAtWidth(*dejaVu, text.data(), 4, c.size, c.style, 10000.0f), 4);
+        const float first = dejaVu->GetCharacterAdvance('a', c.size, c.style);
+        const float second = dejaVu->GetCharacterAdvance('b', c.size, c.style);
+        ASSERT_GT(first, 0.0f);
+        // Room for the first two characters and half the third: the second is the last that fits.
+        const float width = first + second + dejaVu->GetCharacterAdvance('c', c.size, c.style) * 0.5f;
+        EXPECT_EQ(GetCharacterIndexAtWidth(*dejaVu, text.data(), 4, c.size, c.style, width), 1);
+    }
+    EXPECT_GT(dejaVu->GetCharacterAdvance('a', 30, 0), dejaVu->GetCharacterAdvance('a', 16, 0));
+    DestroyFont(dejaVu);
+}
+
 TEST_F(TextMeshCacheTest, TheModuleJoinsTheFrameTheCleanUpAndTheFontRebuilds)
 {
     InitializeTextRenderingModule();
