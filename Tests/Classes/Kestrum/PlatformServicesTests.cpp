@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +31,12 @@ using kestrum::test::TemporaryFolder;
 
 TEST(PlatformServices, ProcessorCountAndTime)
 {
-    EXPECT_EQ(GetProcessorCount(), static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    // The processors this process may run on (a CPU mask from taskset or a container's cpuset
+    // counts, not every processor online).
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(usable), &usable), 0);
+    EXPECT_EQ(GetProcessorCount(), CPU_COUNT(&usable));
     const double first = GetTimeSinceStartup();
     usleep(2000);
     const double second = GetTimeSinceStartup();
