@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/ClassInitialization.h"
+#include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Input/Input.h"
@@ -18,6 +19,17 @@ namespace KestrumEngine
 {
 namespace
 {
+// The messages, by the names of the script methods that receive them.
+constexpr const char* kMouseEntered = "MouseEntered";
+constexpr const char* kMouseHovering = "MouseHovering";
+constexpr const char* kMouseExited = "MouseExited";
+constexpr const char* kMousePressed = "MousePressed";
+constexpr const char* kMouseDragged = "MouseDragged";
+constexpr const char* kMouseReleased = "MouseReleased";
+constexpr const char* kMouseClicked = "MouseClicked";
+constexpr const char* kMouseMessages[] = {kMouseEntered, kMouseHovering, kMouseExited, kMousePressed,
+                                          kMouseDragged, kMouseReleased, kMouseClicked};
+
 constexpr int32_t kSlotCount = 3;
 // Cameras that clear their background to a colour or a skybox hide the physics hits before them.
 constexpr int32_t kClearToSkybox = 1;
@@ -233,6 +245,16 @@ void SendMouseEvents::DoSendMouseEvents(int32_t skipRenderTextureCameras)
     s_MouseUsed = false;
 }
 
+bool SendMouseEvents::IsReceivedBy(const corvane::Class& scriptClass)
+{
+    for (const char* message : kMouseMessages)
+    {
+        if (scriptClass.FindMethodInHierarchy(message, 0) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 void SendMouseEvents::SendEvents(int32_t slot, HitInfo hit)
 {
     corvane::EnsureClassInitialized(CorvaneStaticClass());
@@ -244,7 +266,7 @@ void SendMouseEvents::SendEvents(int32_t slot, HitInfo hit)
         if (hit.IsHit())
         {
             pressed = hit;
-            SendTo(pressed, "MousePressed");
+            SendTo(pressed, kMousePressed);
         }
     }
     else if (!held)
@@ -252,27 +274,27 @@ void SendMouseEvents::SendEvents(int32_t slot, HitInfo hit)
         if (pressed.IsHit())
         {
             if (HitInfo::Compare(hit, pressed))
-                SendTo(pressed, "MouseClicked");
-            SendTo(pressed, "MouseReleased");
+                SendTo(pressed, kMouseClicked);
+            SendTo(pressed, kMouseReleased);
             pressed = HitInfo{};
         }
     }
     else if (pressed.IsHit())
-        SendTo(pressed, "MouseDragged");
+        SendTo(pressed, kMouseDragged);
 
     HitInfo& last = Slot(s_LastHit, slot);
     if (!HitInfo::Compare(hit, last))
     {
         if (last.IsHit())
-            SendTo(last, "MouseExited");
+            SendTo(last, kMouseExited);
         if (hit.IsHit())
         {
-            SendTo(hit, "MouseEntered");
-            SendTo(hit, "MouseHovering");
+            SendTo(hit, kMouseEntered);
+            SendTo(hit, kMouseHovering);
         }
     }
     else if (hit.IsHit())
-        SendTo(hit, "MouseHovering");
+        SendTo(hit, kMouseHovering);
     last = hit;
 }
 }

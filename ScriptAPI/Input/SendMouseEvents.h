@@ -8,6 +8,7 @@ namespace corvane
 {
 template<class T>
 class Array;
+class Class;
 }
 
 namespace KestrumEngine
@@ -42,6 +43,9 @@ class SendMouseEvents : public corvane::Object
     static void SetMouseMoved() { s_MouseUsed = true; }
     static void SendEvents(int32_t slot, HitInfo hit);
     static void Initialize();
+    // Whether the script class (or a base) has a method, without parameters, for one of the messages:
+    // the build sends them only when some script of its content receives them.
+    static bool IsReceivedBy(const corvane::Class& scriptClass);
 
     static bool s_MouseUsed;
     static corvane::Array<HitInfo>* s_LastHit;

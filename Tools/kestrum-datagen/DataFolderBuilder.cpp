@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
+#include "ScriptAPI/Input/SendMouseEvents.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedAssets.h"
 #include "Tools/kestrum-datagen/DescribedBundles.h"
@@ -38,6 +39,7 @@
 #include "Tools/kestrum-datagen/SceneObjectBuilder.h"
 #include "Tools/kestrum-datagen/StoredEngineShaders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +114,7 @@ struct BuiltManagers
     ResourceManager* resources = nullptr;
     ScriptMapper* shaderTable = nullptr;
     Object* playerSettings = nullptr;
+    BuildSettings* build = nullptr;
 };
 
 // Every slot this build has a class for, configured from the description.
@@ -137,6 +140,8 @@ BuiltManagers MakeManagers(DataFolderWriter& writer, const SceneDescription& des
             managers.shaderTable = static_cast<ScriptMapper*>(manager);
         else if (slot == kPlayerSettingsSlot)
             managers.playerSettings = manager;
+        else if (slot == kBuildSettingsSlot)
+            managers.build = static_cast<BuildSettings*>(manager);
         writer.Place(*manager, kGlobalManagersFileName, slot + 1);
     }
     return managers;
@@ -351,6 +356,11 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     }
     if (!AddBuiltinFont(writer, engineShaders, faults))
         return false;
+    // The player sends pointer messages every frame only when a script of the content receives them.
+    if (managers.build != nullptr)
+        managers.build->usesOnMouseEvents = std::any_of(scripts.begin(), scripts.end(), [](const auto& entry) {
+            return entry.second != nullptr && KestrumEngine::SendMouseEvents::IsReceivedBy(*entry.first);
+        });
     if (managers.shaderTable != nullptr)
         ListShaders(writer, *managers.shaderTable);
     const bool hasGameData = !description.gameDataJson.empty() || !description.gameConfigJson.empty();

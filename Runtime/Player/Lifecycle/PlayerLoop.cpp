@@ -20,8 +20,11 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Scripting/Behaviours/PluginMessageQueue.h"
+#include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/Input/InputManager.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/ScreenManager.h"
@@ -97,6 +100,20 @@ void UpdateBehaviours(BaseBehaviourManager* manager)
 {
     if (manager != nullptr)
         manager->Update();
+}
+
+// The script side's pointer messages (entered, pressed, clicked and the rest), sent only when the
+// build's scripts receive any; cameras drawing into textures are left out.
+void SendMouseEventsToScripts()
+{
+    const BuildSettings* build = GetBuildSettingsIfAny();
+    const CoreScriptingClasses* classes = GetCoreScriptingClasses();
+    if (build == nullptr || !build->usesOnMouseEvents || classes == nullptr || classes->doSendMouseEvents == nullptr)
+        return;
+    constexpr int32_t kSkipRenderTextureCameras = 1;
+    ScriptingInvocation invocation(classes->doSendMouseEvents);
+    invocation.arguments.AddInt(kSkipRenderTextureCameras);
+    invocation.InvokeWithoutExceptionOut();
 }
 
 bool DeviceIsValid()
@@ -350,6 +367,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
 
     const bool textFieldInputBefore = input != nullptr && input->textFieldInput;
     Call(hooks.imguiBeginFrame);
+    SendMouseEventsToScripts();
     Call(hooks.speedTreeWindUpdate);
     {
         ScopedFrameTimer timer(s_Timings.behaviourTime);
