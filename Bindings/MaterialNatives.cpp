@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
+#include "Runtime/Player/EngineUtilities.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/Textures/Texture.h"
@@ -128,7 +129,7 @@ ScriptingObjectPtr Material_GetTexture(ScriptingObjectPtr self, int32_t property
 void Material_SetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name, const Vector2f* offset)
 {
     Material* material = RequireNativeObject<Material>(self);
-    const FastPropertyName property(FastPropertyName::LookupOrRegister(ScriptingStringToStdString(name).c_str()));
+    const FastPropertyName property(ScriptingStringToPropertyID(name));
     const Vector4f old = material->GetTextureScaleAndOffset(property);
     material->SetTextureScaleAndOffset(property, Vector2f(old.x, old.y), *offset);
 }
@@ -136,7 +137,7 @@ void Material_SetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name,
 void Material_SetTextureScale(ScriptingObjectPtr self, ScriptingStringPtr name, const Vector2f* scale)
 {
     Material* material = RequireNativeObject<Material>(self);
-    const FastPropertyName property(FastPropertyName::LookupOrRegister(ScriptingStringToStdString(name).c_str()));
+    const FastPropertyName property(ScriptingStringToPropertyID(name));
     const Vector4f old = material->GetTextureScaleAndOffset(property);
     material->SetTextureScaleAndOffset(property, *scale, Vector2f(old.z, old.w));
 }

@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
+#include "Runtime/Player/EngineUtilities.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
@@ -44,9 +45,7 @@ void Shader_SetGlobalFloat(int32_t property, float value)
 
 int32_t Shader_PropertyToID(ScriptingStringPtr name)
 {
-    if (name == nullptr)
-        return FastPropertyName::kNotInitialized;
-    return FastPropertyName::LookupOrRegister(ScriptingStringToStdString(name).c_str());
+    return ScriptingStringToPropertyID(name);
 }
 
 // 0 while no tag manager is loaded, as for an unknown layer.

@@ -10,9 +10,8 @@
 #include "Classes/Kestrum/WWWConnection.h"
 #include "Classes/iPhoneWWW.h"
 #include "Runtime/Networking/WebRequest/WebTransportPlatform.h"
+#include "Runtime/Player/EngineUtilities.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
-
-#include <cctype>
 
 namespace
 {
@@ -66,11 +65,8 @@ HardwareSurveyDevice QuerySurveyDevice()
     device.processorCount = GetProcessorCount();
     device.physicalMemoryMB = GetPhysicalMemoryMB();
     device.graphicsRenderer = RendererOfRenderingAPI(KestrumSelectedRenderingAPI());
-    if (const char* language = ShellPreferredLanguage())
-    {
-        for (size_t i = 0; i < 2 && isalpha(static_cast<unsigned char>(language[i])); ++i)
-            device.languageCode += static_cast<char>(tolower(static_cast<unsigned char>(language[i])));
-    }
+    // The code of the engine's language value: languages outside the two-letter table send none.
+    device.languageCode = SystemLanguageToCode(GetSystemLanguage());
     return device;
 }
 
