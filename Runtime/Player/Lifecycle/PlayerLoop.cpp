@@ -265,11 +265,17 @@ void RenderFrame(bool endAndPresent)
     Call(hooks.renderOffscreenCameras);
     if (!device->IsInsideFrame())
         device->BeginFrame();
-    // This platform renders display 0 only.
+    // This platform renders display 0 only; the screen is told which display draws, and display 0
+    // again at the end.
     constexpr int32_t kDisplay = 0;
+    ScreenManager* screen = GetScreenManager();
+    if (screen != nullptr)
+        screen->SelectDisplay(kDisplay);
     Call(hooks.renderDisplayCameras, kDisplay);
     Call(hooks.canvasRenderDisplay, kDisplay);
     RenderOverlays(kDisplay);
+    if (screen != nullptr)
+        screen->SelectDisplay(0);
     device->WaitForAllGfxJobs();
     s_FrameRendered = true;
     if (endAndPresent)

@@ -56,6 +56,16 @@ public:
     int frames = 0;
 };
 
+// The phone's screen, noting which display the frame selects.
+class RecordingScreen : public ScreenManagerIPhone
+{
+public:
+    void SelectDisplay(int32_t displayIndex) override
+    {
+        Journal().push_back("selectDisplay " + std::to_string(displayIndex));
+    }
+};
+
 #define RECORD_HOOK(entry) hooks.entry = [] { Journal().push_back(#entry); }
 #define RECORD_DISPLAY_HOOK(entry)                                                                                     \
     hooks.entry = [](int32_t display) { Journal().push_back(#entry " " + std::to_string(display)); }
@@ -163,7 +173,7 @@ protected:
 
     RecordingAudio m_Audio;
     CountingDevice m_Device;
-    ScreenManagerIPhone m_Screen;
+    RecordingScreen m_Screen;
     TimeManager* m_Time = nullptr;
     PlayerLoopHooks m_EngineHooks;
     GfxDevice* m_EngineDevice = nullptr;
@@ -273,8 +283,8 @@ TEST_F(PlayerLoopTest, AnInteractiveFrameRendersDisplayZeroAndPresentsOnce)
     RunTwoWarmUpFrames();
     const int presentsBefore = m_Device.presents;
     PlayerLoop(false, true);
-    const std::vector<std::string> render = {"renderOffscreenCameras", "renderDisplayCameras 0",
-                                             "canvasRenderDisplay 0", "imguiRenderDisplay 0"};
+    const std::vector<std::string> render = {"renderOffscreenCameras", "selectDisplay 0",      "renderDisplayCameras 0",
+                                             "canvasRenderDisplay 0",  "imguiRenderDisplay 0", "selectDisplay 0"};
     const auto first = std::search(Journal().begin(), Journal().end(), render.begin(), render.end());
     EXPECT_NE(first, Journal().end());
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "updateCamerasWithoutRendering"), 0);
