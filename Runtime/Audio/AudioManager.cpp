@@ -341,7 +341,13 @@ void AudioManager::AwakeFromLoad(int32_t mode)
             return;
     }
     else if (active.virtualizeEffects != m_VirtualizeEffects)
+    {
+        // A spatializer rested while its source was virtual runs again once virtual sources no
+        // longer rest theirs, and rests now where they do.
+        for (ListNode<AudioSource>& link : m_PlayingSources)
+            link.GetData()->UpdateSpatializerActivity(true);
         m_ActiveConfiguration.virtualizeEffects = m_VirtualizeEffects;
+    }
     ApplyVolumeAndSpatialSettings();
 }
 

@@ -207,6 +207,9 @@ void PhysicsManager::CleanupBeforeDelete()
         while (!list.empty())
             list.front().RemoveFromList();
     }
+    // The messages stay with their colliders, which may queue them again with the next manager.
+    while (!m_DeferredColliderMessages.empty())
+        m_DeferredColliderMessages.front().RemoveFromList();
     if (kit3d::Scene* scene = GetPhysicsScene())
     {
         if (scene->getSimulationEventCallback() == this)

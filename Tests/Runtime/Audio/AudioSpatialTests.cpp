@@ -662,4 +662,58 @@ TEST_F(AudioSpatialTest, ASpatializedSourcePlaysFullyThreeDAndTellsItsSpatialize
     m_Audio->SetSpatializerPlugin("");
     UnregisterNativePlugin("SpatializerPlugin");
 }
+
+TEST_F(AudioSpatialTest, TurningVirtualizeEffectsOffWakesTheSpatializerOfAVirtualSourceAndOnRestsItAgain)
+{
+    // One real voice: of two sources the less important one plays virtually.
+    AudioManager::Configuration configuration = m_Audio->GetRequestedConfiguration();
+    configuration.realVoiceCount = 1;
+    configuration.virtualizeEffects = true;
+    m_Audio->SetRequestedConfiguration(configuration);
+    m_Audio->AwakeFromLoad(0);
+    RegisterNativePlugin("SpatializerPlugin", SpatializerPluginDefinitions);
+    m_Audio->SetSpatializerPlugin("Test Spatializer");
+    Listener(Vector3f(0, 0, 0));
+    AudioSource* heard = Source(Vector3f(1, 0, 0));
+    heard->SetPriority(0);
+    AudioSource* virtualSource = Source(Vector3f(2, 0, 0));
+    virtualSource->SetPriority(200);
+    virtualSource->SetSpatialize(true);
+    heard->SetLoop(true);
+    virtualSource->SetLoop(true);
+    ASSERT_NE(Started(heard), nullptr);
+    ASSERT_NE(Started(virtualSource), nullptr);
+    akit::Test::Advance(m_Audio->GetKitSystem(), 512);
+    m_Audio->Update();
+    bool isVirtual = false;
+    virtualSource->GetMainChannel()->isVirtual(&isVirtual);
+    ASSERT_TRUE(isVirtual);
+    akit::DSP* spatializer = virtualSource->GetSpatializerDSP();
+    ASSERT_NE(spatializer, nullptr);
+    bool active = true;
+    spatializer->getActive(&active);
+    ASSERT_FALSE(active) << "a virtual source rests its spatializer while effects are virtualized";
+
+    const struct
+    {
+        bool virtualizeEffects;
+        bool active;
+    } rows[] = {{false, true}, {true, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.virtualizeEffects ? "virtualize effects on" : "virtualize effects off");
+        configuration.virtualizeEffects = row.virtualizeEffects;
+        m_Audio->SetRequestedConfiguration(configuration);
+        m_Audio->AwakeFromLoad(0);
+        EXPECT_EQ(m_Audio->GetActiveConfiguration().virtualizeEffects, row.virtualizeEffects);
+        ASSERT_EQ(virtualSource->GetSpatializerDSP(), spatializer) << "no restart";
+        spatializer->getActive(&active);
+        EXPECT_EQ(active, row.active);
+    }
+    heard->Stop(true);
+    virtualSource->Stop(true);
+    virtualSource->SetSpatialize(false);
+    m_Audio->SetSpatializerPlugin("");
+    UnregisterNativePlugin("SpatializerPlugin");
+}
 }
