@@ -499,6 +499,10 @@ void AudioManager::NotifyConfigurationChanged()
 
 void AudioManager::CleanupBeforeDelete()
 {
+    // The sources and listeners stay; they link again with the next manager.
+    m_ScheduledSources.clear();
+    m_PlayingSources.clear();
+    m_Listeners.clear();
     if (m_KitSystem)
     {
         CloseAudioKit();
