@@ -23,9 +23,9 @@ TEST(BundleLoadingRunTest, TheSceneOfABundleOpensByNameAfterTheBundleItNeedsAndP
     const std::string data =
         kestrum::test::BuildDataFolder(folder, std::string(KESTRUM_SAMPLES_DIR) + "/Bundles/Bundles.json");
     const std::string capturePath = folder.Path() + "/bundles.wav";
-    const std::string events = kestrum::test::WriteEventScript(folder, "events.txt", "refresh 90\nterminate\n");
-    const ProgramRun run =
-        kestrum::test::RunPlayer(data, "-batchmode -events '" + events + "' -audioCapture '" + capturePath + "'");
+    // Frames at the display's pace (not scripted refreshes, which run at once): the downloads finish
+    // on their own threads in real time, however busy the machine.
+    const ProgramRun run = kestrum::test::RunPlayer(data, "-batchmode -frames 150 -audioCapture '" + capturePath + "'");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
 
     const std::vector<std::string> steps = LinesAfter(run.output, "BundleSceneLoader: ");
