@@ -30,6 +30,7 @@ constexpr int32_t kGLESProgramKind = 6;
 
 ErrorShaderLookup s_ErrorShaderLookup = nullptr;
 PassFallbackObserver s_PassFallbackObserver = nullptr;
+GrabPassFunction s_GrabPassFunction = nullptr;
 
 // Shaders whose draws were skipped for want of the error shader, so each is reported once.
 std::unordered_set<const RuntimeShader*>& SkippedShaders()
@@ -180,6 +181,11 @@ void SetPassFallbackObserver(PassFallbackObserver observer)
     s_PassFallbackObserver = observer;
 }
 
+void SetGrabPassFunction(GrabPassFunction grab)
+{
+    s_GrabPassFunction = grab;
+}
+
 void Pass::SelectPrograms(const RuntimeShader* shader, SubProgram* results[kShaderStageCount],
                           const GlobalShaderState& global)
 {
@@ -228,6 +234,8 @@ const ShaderChannelAssignments* Pass::Apply(uint32_t stateKey, const ShaderPrope
 {
     if (kind == kPassNormal)
         return ApplyProgramsAndStates(stateKey, material, global, shader);
+    if (kind == kPassGrab && s_GrabPassFunction != nullptr)
+        s_GrabPassFunction(grabTextureName);
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Vellumor
 {
 class RuntimeShader;
@@ -16,4 +18,11 @@ void SetErrorShaderLookup(ErrorShaderLookup lookup);
 typedef void (*PassFallbackObserver)(const RuntimeShader* shader, bool rebuiltVariants);
 // Installed by the shader assets; none by default.
 void SetPassFallbackObserver(PassFallbackObserver observer);
+
+// Copies what the current camera has drawn so far and binds it under the grab texture name (-1:
+// the shared unnamed one); what a grab pass does when applied.
+typedef void (*GrabPassFunction)(int32_t grabTextureName);
+// Installed by the render textures, whose temporary pool holds the copies; without one a grab
+// pass does nothing.
+void SetGrabPassFunction(GrabPassFunction grab);
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Rendering/Renderable.h"
 #include "Runtime/Rendering/Shadows/ForwardShadows.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
+#include "Runtime/Rendering/Textures/GrabPassState.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -343,4 +344,6 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
     // A screen-space shadow texture the camera's cache does not keep (stereo) goes back now.
     if (shadowMask != nullptr)
         GetTempRenderTexturePool().ReleaseTemporary(shadowMask);
+    // What grab passes copied belongs to this camera's image.
+    GrabPassState::ReleaseAll();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Textures/GrabPassState.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
@@ -352,6 +353,7 @@ void RenderTexture::SetShadowSamplingMode(int32_t mode)
 void RenderTexture::InitializeClass()
 {
     InitializeTempRenderTexturePool();
+    GrabPassState::Install();
 }
 
 void RenderTexture::InitializeGraphics()
@@ -361,6 +363,7 @@ void RenderTexture::InitializeGraphics()
 
 void RenderTexture::CleanupClass()
 {
+    GrabPassState::Forget();
     CleanupTempRenderTexturePool();
     RenderSurfaceTextureMap::Cleanup();
 }
