@@ -156,6 +156,9 @@ public:
     virtual void WaitForAllGfxJobs();
     // A static batch drawn: adds 1, the objects, primitives and vertices to its statistics.
     virtual void AddBatchingStatsB(int32_t primitives, int32_t vertices, int32_t objects);
+    // Consecutive submeshes of one static batch are drawn in one call only while their indices
+    // total at most this many.
+    static constexpr uint32_t GetStaticBatchIndexLimit() { return 0xC000; }
     // A dynamic batch: meshes transformed into one chunk of the dynamic vertex buffer (vertices of
     // the stride, laid out as the declaration says) and drawn in one call at the end.
     // Quadrilaterals become two triangles each. False when the device has no chunk for the

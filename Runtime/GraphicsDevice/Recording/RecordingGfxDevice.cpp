@@ -112,6 +112,15 @@ void RecordingGfxDevice::AddBatchingStats(int32_t primitives, int32_t vertices, 
     NullGfxDevice::AddBatchingStats(primitives, vertices, objects);
 }
 
+void RecordingGfxDevice::AddBatchingStatsB(int32_t primitives, int32_t vertices, int32_t objects)
+{
+    Call& call = Record(CallKind::kAddBatchingStatsB);
+    call.primitives = primitives;
+    call.vertices = vertices;
+    call.instances = objects;
+    NullGfxDevice::AddBatchingStatsB(primitives, vertices, objects);
+}
+
 VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsLayout& layout)
 {
     return m_Declarations.GetVertexDeclaration(layout);

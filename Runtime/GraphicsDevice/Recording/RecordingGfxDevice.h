@@ -25,6 +25,7 @@ public:
         kSetWorldMatrix,
         kDrawBuffers,
         kAddBatchingStats,
+        kAddBatchingStatsB,
         kCreateBuffer,
         kUpdateBuffer,
         kBeginBufferWrite,
@@ -112,6 +113,7 @@ public:
                      const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
                      const ShaderChannelAssignments& assignments) override;
     void AddBatchingStats(int32_t primitives, int32_t vertices, int32_t objects) override;
+    void AddBatchingStatsB(int32_t primitives, int32_t vertices, int32_t objects) override;
     VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
     bool IsShaderActive(ShaderStage stage) const override;
     void SetHullOrDomainStage(bool active) { m_HullOrDomainStage = active; }

@@ -112,7 +112,7 @@ size_t ExtendStaticRun(const MeshBatchInstance* instances, size_t count, uint32_
         if (subMesh.topology != firstSubMesh.topology)
             break;
         const uint64_t total = static_cast<uint64_t>(indexTotal) + subMesh.indexCount + StripExtra(subMesh, 3);
-        if (total > kStaticBatchMaxIndices)
+        if (total > GfxDevice::GetStaticBatchIndexLimit())
             break;
         indexTotal = static_cast<uint32_t>(total);
         ++length;
@@ -231,8 +231,9 @@ void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, s
         vertices += range.vertexCount;
     }
     DrawRanges(device, *instances[0].streams, ranges, count, assignments);
-    device.AddBatchingStats(static_cast<int32_t>(std::min<uint64_t>(primitives, INT32_MAX)),
-                            static_cast<int32_t>(std::min<uint64_t>(vertices, INT32_MAX)), static_cast<int32_t>(count));
+    device.AddBatchingStatsB(static_cast<int32_t>(std::min<uint64_t>(primitives, INT32_MAX)),
+                             static_cast<int32_t>(std::min<uint64_t>(vertices, INT32_MAX)),
+                             static_cast<int32_t>(count));
 }
 
 void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size_t count,

@@ -34,7 +34,6 @@ constexpr uint32_t kDynamicBatchMaxVertices = 300;
 constexpr uint32_t kDynamicBatchMaxVertexChannels = 900;
 constexpr uint32_t kDynamicBatchVertexLimit = 65536;
 constexpr uint32_t kDynamicBatchMaxIndices = 32000;
-constexpr uint32_t kStaticBatchMaxIndices = 49152;
 // A transform that mirrors or otherwise rules an instance out of dynamic batching.
 constexpr uint32_t kTransformFlagNoDynamicBatch = 4;
 

@@ -322,7 +322,9 @@ TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
                 rangesPerDraw.push_back(call.ranges.size());
         }
         EXPECT_EQ(rangesPerDraw, c.rangesPerDraw);
-        EXPECT_EQ(m_Device.CountCalls(CallKind::kAddBatchingStats), c.rangesPerDraw.size());
+        // Static runs count as static batches, never as dynamic ones.
+        EXPECT_EQ(m_Device.CountCalls(CallKind::kAddBatchingStatsB), c.rangesPerDraw.size());
+        EXPECT_EQ(m_Device.CountCalls(CallKind::kAddBatchingStats), 0u);
         const RecordingGfxDevice::Call& first = m_Device.GetCalls()[0];
         EXPECT_EQ(first.ranges[0].topology, c.firstRangeTopology);
         if (c.firstRangeTopology == 0 && c.topologies[0] != kPrimitiveTriangles)
