@@ -252,12 +252,16 @@ TEST(BattleSceneTest, ALinkOpenedDuringTheBattleReachesTheRoutesOnceAndAnUnknown
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run =
-        RunGame(folder, data, ToTheStage() + "open-url kestrum://Shop/Item/42/\nrefresh 10\n", "-frames 280");
+    const ProgramRun run = RunGame(folder, data,
+                                   ToTheStage() + "open-url kestrum://Shop/FreeReward/\nrefresh 10\n" +
+                                       "open-url kestrum://Nowhere/Item/42/\nrefresh 10\n",
+                                   "-frames 280");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_EQ(CountOccurrences(run.output, "Routes: no route answers the command \"shop\""), 1u) << run.output;
+    // The shop's link reaches the shop's route; the unknown command is logged once.
+    EXPECT_EQ(CountOccurrences(run.output, "Routes: "), 1u) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Routes: no route answers the command \"nowhere\""), 1u) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 }
 }

@@ -84,6 +84,17 @@ std::string Tap(int x, int y, int settle)
     return TapAt(x, y) + "\nrefresh " + std::to_string(settle) + "\n";
 }
 
+// A player who has reset the progress once (and seen the reset), back on the map: the free reward
+// is unlocked and ready.
+void StandAfterTheFirstReset(const TemporaryFolder& folder)
+{
+    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
+    std::filesystem::create_directories(preferences);
+    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt",
+                                  "noticeAccepted=\\#q1\nlanguageChosen=\\#q1\nkeyedCounts#keys=0;\n"
+                                  "keyedCounts/0=\\#q1\n{}stageProgress=\\#q1\n{}stageProgress.seenResetCount=\\#q1\n");
+}
+
 TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
 {
     TemporaryFolder folder;
@@ -118,6 +129,8 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
         std::vector<int> backPixel;
         // The second opening.
         std::string reopen;
+        // A player who has reset the progress once, instead of a new one.
+        bool afterTheFirstReset = false;
     } rows[] = {
         {"map shop", ToTheMap(), 72, 48, "", 512, 120, {22, 25, 40}, shopClose, 32, 48, hudButton, ""},
         {"coin grant shop", ToTheMap(), 934, 206, "", 512, 120, {22, 25, 40}, shopClose, 884, 192, grantButton, ""},
@@ -188,6 +201,20 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
          584,
          {45, 49, 78},
          ""},
+        {"map free reward",
+         "refresh 30\n",
+         504,
+         48,
+         "",
+         712,
+         628,
+         {58, 148, 82},
+         shopClose,
+         440,
+         48,
+         hudButton,
+         "",
+         true},
         {"battle heroes panel",
          ToTheStage(),
          920,
@@ -205,6 +232,8 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
+        if (row.afterTheFirstReset)
+            StandAfterTheFirstReset(folder);
         const std::string openIt = Tap(row.openerX, row.openerY, 2) + row.open + "\nrefresh 60\n";
         const std::string reopen = row.reopen.empty() ? openIt : row.reopen + "\nrefresh 60\n";
         const std::string again = row.start + openIt + "# screen open\n" + row.close + "refresh 20\n# screen shut\n" +
@@ -295,6 +324,56 @@ TEST(GameTourRunTest, AStrongRostersWarpButtonWarpsAndTheResultsPanelCloses)
         ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/warp-closed.png", frame));
         EXPECT_NE(PixelOf(frame, 280, 400), panel) << "the results are closed";
         EXPECT_NE(PixelOf(frame, 820, 170), warpButton) << "an armed warp is not offered again";
+        std::filesystem::remove_all(folder.Path() + "/config");
+    }
+}
+
+// The map's free reward button, lit while the reward is ready, opens the shop at the free reward;
+// its claim flies the reward out (a star on its way from the claim button to the shop's title) and
+// grants it, the panel then counts down to the next one on the fixed clock, the badge goes out,
+// and the shop's close gives the map back.
+TEST(GameTourRunTest, AfterTheFirstResetTheMapsFreeRewardOpensInTheShopAndIsClaimed)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string events = "refresh 30\n# screen free-reward-badge\n" + Tap(504, 48, 90) +
+                               "# screen free-reward-ready\n" + Tap(794, 641, 30) + "# screen free-reward-flying\n" +
+                               "refresh 120\n" + "# screen free-reward-claimed\n" + Tap(930, 44, 40) +
+                               "# screen free-reward-back\n";
+    // A pixel of a star (the lit badge's, the flying reward's), of the claim button, and of the map
+    // button itself.
+    const std::vector<int> star = {218, 186, 56};
+    const std::vector<int> claimButton = {58, 148, 82};
+    const std::vector<int> hudButton = {49, 86, 150};
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        StandAfterTheFirstReset(folder);
+        std::vector<std::string> moments;
+        const ProgramRun run = RunGame(folder, data, WithShots(events, folder, moments),
+                                       kDrawnRun + std::string(kFixedClock), device.environment);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Routes:"), std::string::npos) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/free-reward-badge.png", frame));
+        EXPECT_EQ(PixelOf(frame, 580, 28), star) << "the badge is lit";
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/free-reward-ready.png", frame));
+        EXPECT_EQ(PixelOf(frame, 712, 628), claimButton) << "the reward is ready to claim";
+        EXPECT_TRUE(MatchesPlayerGolden(frame, "tour-free-reward-ready-" + std::string(device.name)));
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/free-reward-flying.png", frame));
+        EXPECT_EQ(PixelOf(frame, 715, 350), star) << "the reward flies out, halfway to the title";
+        EXPECT_NE(PixelOf(frame, 712, 628), claimButton) << "no second claim while it flies";
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/free-reward-claimed.png", frame));
+        EXPECT_NE(PixelOf(frame, 712, 628), claimButton) << "claimed, the panel counts down";
+        EXPECT_TRUE(MatchesPlayerGolden(frame, "tour-free-reward-claimed-" + std::string(device.name)));
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/free-reward-back.png", frame));
+        EXPECT_EQ(PixelOf(frame, 440, 48), hudButton) << "the map's button is back";
+        EXPECT_NE(PixelOf(frame, 580, 28), star) << "the badge is out";
+        // The claim was saved with its next wait.
+        EXPECT_NE(SavedPreferences(folder).find("freeRewardCountdown"), std::string::npos) << SavedPreferences(folder);
         std::filesystem::remove_all(folder.Path() + "/config");
     }
 }

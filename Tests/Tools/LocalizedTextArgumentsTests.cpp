@@ -27,6 +27,7 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"boss.difficulty", 1},
     {"grant.amount", 1},
     {"grant.next", 1},
+    {"free_reward_countdown", 1},
     {"tap_promotion_next", 1},
     {"tap_upgrade.damage", 2},
     {"tap_upgrade.next_promotion", 2},

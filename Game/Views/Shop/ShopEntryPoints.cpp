@@ -75,17 +75,23 @@ ShopLinkCommand* ShopLinkCommand::Instance()
     return instance;
 }
 
-corvane::String* ShopLinkCommand::Name()
+corvane::String* ShopLinkCommand::GetName()
 {
     return corvane::String::New(kName);
 }
 
-bool ShopLinkCommand::Execute(corvane::Array<corvane::String*>* arguments)
+void ShopLinkCommand::Execute(corvane::Array<corvane::String*>* arguments)
 {
     corvane::String* section =
         arguments != nullptr && arguments->get_Length() >= 2 ? (*arguments)[1] : corvane::String::Empty();
     ShopScreen::OpenAtSection(section);
-    return true;
+}
+
+namespace
+{
+// The registry takes the shop's command as its built-in route when it is first used.
+[[maybe_unused]] const bool s_ShopRouteInstalled = (
+    RouteRegistry::builtInRoute = [] { return static_cast<Route*>(ShopLinkCommand::Instance()); }, true);
 }
 
 CORVANE_DEFINE_CLASS(ShopBadgeButton, GameAssembly, "", "ShopBadgeButton", corvane::kClassPublic,
@@ -95,4 +101,4 @@ CORVANE_DEFINE_CLASS(ShopBadgeButton, GameAssembly, "", "ShopBadgeButton", corva
                      CORVANE_METHOD(RefreshBadge), CORVANE_METHOD(OpenShop))
 CORVANE_DEFINE_CLASS(ShopLinkCommand, GameAssembly, "", "ShopLinkCommand", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(Instance),
-                     CORVANE_METHOD(Execute))
+                     CORVANE_METHOD(GetName), CORVANE_METHOD(Execute))

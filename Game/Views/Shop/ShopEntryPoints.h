@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Model/Creatures/Routes/RouteRegistry.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
@@ -27,15 +28,16 @@ class ShopBadgeButton : public KestrumEngine::CorvaneBehaviour
     System::MulticastDelegate* visitedHandler = nullptr;
 };
 
-// The command that opens the shop at a section: "shop <section>".
-class ShopLinkCommand : public corvane::Object
+// The command that opens the shop at a section: "shop <section>", the route that links and game
+// code (the free reward's badge, the summoner without a ticket) run to reach the shop.
+class ShopLinkCommand : public Route
 {
-    CORVANE_CLASS(ShopLinkCommand, corvane::Object)
+    CORVANE_CLASS(ShopLinkCommand, Route)
 
     static ShopLinkCommand* Instance();
-    corvane::String* Name();
-    // The section is the second argument, when there is one; always true.
-    static bool Execute(corvane::Array<corvane::String*>* arguments);
+    corvane::String* GetName() override;
+    // The section is the second argument, when there is one.
+    void Execute(corvane::Array<corvane::String*>* arguments) override;
 
     static constexpr char kName[] = "shop";
     static inline ShopLinkCommand* instance = nullptr;

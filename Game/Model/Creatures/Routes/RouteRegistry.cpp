@@ -34,9 +34,12 @@ corvane::Array<char16_t>* Slash()
 
 RouteRegistry::RouteTable* RouteRegistry::Routes()
 {
-    // The two built-in routes belong to their screens, which register them when they exist.
     if (routes == nullptr)
+    {
         routes = RouteTable::New();
+        if (builtInRoute != nullptr)
+            Register(builtInRoute());
+    }
     return routes;
 }
 
@@ -123,7 +126,7 @@ void RouteRegistry::HandleUrl(String* url)
 
 void RouteRegistry::Clear()
 {
-    routes = nullptr;
+    routes = RouteTable::New();
 }
 
 CORVANE_DEFINE_CLASS(Route, GameAssembly, "", "Route", corvane::kClassPublic | corvane::kClassAbstract)

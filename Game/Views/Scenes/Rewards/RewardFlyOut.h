@@ -16,6 +16,8 @@ class Action;
 
 // Presents rewards flying out of a point of the interface: the flight takes its time, then the
 // caller hears of its end and finishes the presentation, passing on what the end should show.
+// While it flies, the scene's flyer (a reward icon), when it has one, is shown travelling from the
+// origin to the destination; it is hidden again once the flight lands.
 class RewardFlyOut : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(RewardFlyOut, KestrumEngine::CorvaneBehaviour)
@@ -30,6 +32,8 @@ public:
     void OnDisable();
 
     float flightSeconds = 1.0f;
+    KestrumEngine::Transform* flyer = nullptr;
+    KestrumEngine::Transform* destination = nullptr;
     corvane::Array<RewardItem*>* items = nullptr;
     KestrumEngine::Transform* origin = nullptr;
     System::Action* completion = nullptr;

@@ -7,6 +7,7 @@
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/Screens/MapRouteHandler.h"
+#include "Game/Views/Creatures/Rewards/FreeRewardBadge.h"
 #include "Game/Views/Scenes/WorldMap/WorldMap.h"
 #include "Game/Views/Screens/Settings/SettingsScreen.h"
 #include "Game/Views/Screens/Social/AchievementsScreen.h"
@@ -30,6 +31,11 @@ void HudScreenOpeners::OpenAchievements()
     AchievementsScreen::Open();
 }
 
+void HudScreenOpeners::OpenFreeReward()
+{
+    FreeRewardBadge::OpenRewardRoute();
+}
+
 corvane::Array<corvane::String*>* HudScreenOpeners::MapLinkForStage(int32_t stage)
 {
     GameData* data = GameData::get_Instance();
@@ -44,4 +50,4 @@ corvane::Array<corvane::String*>* HudScreenOpeners::MapLinkForStage(int32_t stag
 
 CORVANE_DEFINE_CLASS(HudScreenOpeners, GameAssembly, "", "HudScreenOpeners", corvane::kClassPublic,
                      CORVANE_METHOD(OpenMap), CORVANE_METHOD(OpenSettings), CORVANE_METHOD(OpenAchievements),
-                     CORVANE_METHOD(MapLinkForStage))
+                     CORVANE_METHOD(OpenFreeReward), CORVANE_METHOD(MapLinkForStage))

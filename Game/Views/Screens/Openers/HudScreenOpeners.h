@@ -10,7 +10,7 @@ class Array;
 }
 
 // The heads-up buttons that lead away from the map and the battle: back to the map at the zone of
-// the player's stage, the settings and the achievements.
+// the player's stage, the settings, the achievements and the free reward.
 class HudScreenOpeners : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(HudScreenOpeners, KestrumEngine::CorvaneBehaviour)
@@ -21,6 +21,8 @@ public:
     void OpenMap();
     void OpenSettings();
     void OpenAchievements();
+    // The free reward's deep-link route, which opens the shop at the free reward.
+    void OpenFreeReward();
 
     // The map link's segments for the zone that holds the stage: route, action and zone name.
     static corvane::Array<corvane::String*>* MapLinkForStage(int32_t stage);

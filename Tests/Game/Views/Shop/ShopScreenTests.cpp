@@ -2,6 +2,7 @@
 // and the entry points (badge button, link command) around it.
 
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Creatures/Routes/RouteRegistry.h"
 #include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
@@ -134,14 +135,17 @@ TEST_F(ShopScreenTest, OpeningAtASectionSlidesItsPageContentOverHalfASecond)
 TEST_F(ShopScreenTest, ALinkToAnOpenShopJumpsAtOnceAndAFarPageMovesTheLastContent)
 {
     OpenShop(nullptr);
-    ShopLinkCommand::Execute(Rows<corvane::String>({ShopText("shop"), ShopText("packs")}));
+    ShopLinkCommand::Instance()->Execute(Rows<corvane::String>({ShopText("shop"), ShopText("packs")}));
     EXPECT_EQ(PageY(3), 240) << "no slide";
     EXPECT_EQ(m_Screen->pageScroller->targetPage, 3);
     EXPECT_FALSE(m_Screen->pageScroller->gliding);
     EXPECT_TRUE(m_Screen->ShowSection(ShopText("far"), true));
     EXPECT_EQ(PageY(3), 5) << "page 9 is the last page's content";
     EXPECT_FALSE(m_Screen->ShowSection(ShopText("nowhere"), true));
-    EXPECT_TRUE(ShopLinkCommand::Execute(Rows<corvane::String>({ShopText("shop")})));
+    // The registry's built-in route is the shop's command: a bare "shop" reaches the open shop.
+    RouteRegistry::routes = nullptr;
+    EXPECT_TRUE(RouteRegistry::OpenRoute(ShopText("Shop"), nullptr));
+    EXPECT_EQ(m_Screen->pageScroller->targetPage, 3) << "the open shop stays where it is";
 }
 
 TEST_F(ShopScreenTest, TheThirdPageCountsOncePerVisitThatShowedIt)

@@ -3,15 +3,19 @@
 #include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Rewards/FreeRewardModel.h"
+#include "Game/Model/Creatures/Routes/RouteRegistry.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/SceneFlow/Countdown.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
+#include "Game/Model/Screens/ScreenEntry.h"
+#include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Views/Creatures/Rewards/FreeRewardBadge.h"
 #include "Game/Views/Creatures/Rewards/FreeRewardPanel.h"
 #include "Game/Views/Scenes/Rewards/RewardFlyOut.h"
+#include "Game/Views/Shop/ShopScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
@@ -212,5 +216,21 @@ TEST_F(FreeRewardPanelTest, TheBadgeFollowsTheModelsReadyAndRestartEvents)
     model->get_Countdown()->Reset();
     model->OnCountdownEvent(model->get_Countdown());
     EXPECT_FALSE(lit()) << "a disabled badge does not listen";
+}
+
+// The badge's tap runs the shop's command, the registry's built-in route, which opens the shop at
+// its free reward section.
+TEST_F(FreeRewardPanelTest, TheBadgesRouteOpensTheShopAtTheFreeRewardSection)
+{
+    RouteRegistry::routes = nullptr;
+    FreeRewardBadge::OpenRewardRoute();
+    ScreenEntry* entry = ScreenLoader::GetEntry(RewardText(ShopScreen::SceneName), false);
+    ASSERT_NE(entry, nullptr) << "the shop is opening";
+    auto* args = dynamic_cast<ShopScreenArgs*>(entry->pendingArgs);
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->Section->ToUtf8(), "freereward") << "the route's words are lower case";
+    EXPECT_EQ(args->Source->ToUtf8(), ShopScreen::kLinkSource);
+    RouteRegistry::Clear();
+    ScreenLoader::CloseAll();
 }
 }
