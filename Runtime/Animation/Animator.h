@@ -213,6 +213,8 @@ public:
     Transform* GetAvatarRoot() const { return m_AvatarRoot; }
     // The animator root's world position, rotation and scale, and whether the next write is the first.
     const halvorn::AvatarMemory& GetEvaluationState() const { return m_EvalState; }
+    // The frame's settings the avatar is evaluated with (target matching, feet pivot, delta time).
+    const halvorn::AvatarInput& GetAvatarInput() const { return m_AvatarInput; }
     JobFence& GetJobFence() { return m_JobFence; }
     const AnimatorRootMotion& GetRootMotion() const { return m_RootMotion; }
     // The playables that own parameters and state machines: the animator's own controller playable,

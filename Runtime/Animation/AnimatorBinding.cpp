@@ -149,9 +149,10 @@ void Animator::BuildEvaluationSet(const halvorn::AvatarConstant* avatarConstant)
     }
     m_Workspace->m_WriteBack = true;
     m_HumanStages = HumanStages{};
+    // The avatar's records start as the core creates them: no target to match, the full pivot
+    // correction, identity feet and the pivot between them.
+    m_AvatarInput = halvorn::AvatarInput{};
     m_EvalState = halvorn::AvatarMemory{};
-    m_EvalState.m_AvatarX = halvorn::kIdentityXform;
-    m_EvalState.m_FirstEval = true;
     WriteAvatarX();
     m_EvaluationInitialized = true;
 }

@@ -31,13 +31,7 @@ bool HasNodes(const Skeleton* skeleton)
 
 AvatarInput* CreateAvatarInput(memory::Allocator& allocator)
 {
-    AvatarInput* input = NewAvatarRecord<AvatarInput>(allocator, 4);
-    if (input == nullptr)
-        return nullptr;
-    input->m_TargetIndex = -1;
-    input->m_TargetTime = 1.0f;
-    input->m_FeetPivotFactor = 1.0f;
-    return input;
+    return NewAvatarRecord<AvatarInput>(allocator, 4);
 }
 
 void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator)
@@ -47,15 +41,7 @@ void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator)
 
 AvatarMemory* CreateAvatarMemory(const AvatarConstant&, memory::Allocator& allocator)
 {
-    AvatarMemory* memory = NewAvatarRecord<AvatarMemory>(allocator, 16);
-    if (memory == nullptr)
-        return nullptr;
-    memory->m_AvatarX = kIdentityXform;
-    memory->m_LeftFootX = kIdentityXform;
-    memory->m_RightFootX = kIdentityXform;
-    memory->m_PivotWeight = 0.5f;
-    memory->m_FirstEval = true;
-    return memory;
+    return NewAvatarRecord<AvatarMemory>(allocator, 16);
 }
 
 void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator)

@@ -14,30 +14,33 @@ struct ValueArray;
 struct ValueArrayMask;
 struct ValueArrayConstant;
 
+// The members hold their values at creation, so a record made in place (by the Create function or
+// as a member of its animator) starts the same way: no target, the full pivot correction.
 struct AvatarInput
 {
-    float m_DeltaTime;
+    float m_DeltaTime = 0.0f;
     // -1 none, 0 the root, 1 the body, 2..5 the goals: the part target matching brings to its target.
-    int32_t m_TargetIndex;
+    int32_t m_TargetIndex = -1;
     // The normalized time of layer 0's state at which target matching is complete.
-    float m_TargetTime;
-    float m_FeetPivotFactor;
-    bool m_StabilizeFeet;
-    bool m_LeaveOutSecondPose;
-    bool m_NoVelocityFromDeltas;
-    bool m_FeetIK;
+    float m_TargetTime = 1.0f;
+    float m_FeetPivotFactor = 1.0f;
+    bool m_StabilizeFeet = false;
+    bool m_LeaveOutSecondPose = false;
+    bool m_NoVelocityFromDeltas = false;
+    bool m_FeetIK = false;
 };
 
+// Starts as at creation: identity transforms, the pivot between the feet, not yet evaluated.
 struct AvatarMemory
 {
     // The body transform in the world.
-    xform m_AvatarX;
-    xform m_LeftFootX;
-    xform m_RightFootX;
-    float4 m_Pivot;
-    float m_PivotWeight;
-    bool m_FirstEval;
-    bool m_SkeletonPoseOutputReady;
+    xform m_AvatarX = kIdentityXform;
+    xform m_LeftFootX = kIdentityXform;
+    xform m_RightFootX = kIdentityXform;
+    float4 m_Pivot = {0.0f, 0.0f, 0.0f, 0.0f};
+    float m_PivotWeight = 0.5f;
+    bool m_FirstEval = true;
+    bool m_SkeletonPoseOutputReady = false;
 };
 
 struct AvatarWorkspace

@@ -135,6 +135,31 @@ TEST_F(AnimatorComponentTest, ResetRestoresTheModesAndLeavesTheRest)
     EXPECT_TRUE(animator->GetAllowConstantClipSamplingOptimization());
 }
 
+TEST_F(AnimatorComponentTest, EveryBindStartsTheAvatarsRecordsAsTheCoreCreatesThem)
+{
+    Kestrum::GameObject& host = NewRoot("Animated");
+    Animator& animator = *AddNewComponent<Animator>(host);
+    for (int bind = 0; bind < 2; ++bind)
+    {
+        SCOPED_TRACE(bind == 0 ? "first bind" : "after a rebind");
+        ASSERT_TRUE(animator.IsInitialized());
+        const halvorn::AvatarInput& input = animator.GetAvatarInput();
+        EXPECT_EQ(input.m_TargetIndex, -1) << "no part of the body is matched to a target";
+        EXPECT_FLOAT_EQ(input.m_TargetTime, 1.0f);
+        EXPECT_FLOAT_EQ(input.m_FeetPivotFactor, 1.0f) << "the feet pivot is corrected in full";
+        const halvorn::AvatarMemory& state = animator.GetEvaluationState();
+        for (const halvorn::xform* foot : {&state.m_LeftFootX, &state.m_RightFootX})
+        {
+            EXPECT_FLOAT_EQ(foot->q.w, 1.0f) << "the feet start at identity, not at a zero rotation";
+            EXPECT_FLOAT_EQ(foot->s.x, 1.0f);
+        }
+        EXPECT_FLOAT_EQ(state.m_PivotWeight, 0.5f) << "the pivot starts between the feet";
+        EXPECT_TRUE(state.m_FirstEval);
+        host.SetActive(false);
+        host.SetActive(true);
+    }
+}
+
 TEST_F(AnimatorComponentTest, WithoutAvatarItBindsADefaultOneAtTheAnimatorsWorldPlacement)
 {
     Kestrum::GameObject& parent = NewRoot("Stage");
