@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Animation.h"
 
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/LegacyScratch.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
 #include <algorithm>
@@ -358,7 +359,7 @@ bool Animation::UpdateQueuedAnimations()
 
 void Animation::UpdateAnimation(double time)
 {
-    std::vector<AnimationState*> stoppedThisFrame;
+    LegacyScratch<AnimationState*> stoppedThisFrame;
     bool sample = false;
     {
         const StateWalk walk(m_StateWalkDepth);
@@ -369,7 +370,7 @@ void Animation::UpdateAnimation(double time)
         {
             AnimationState& state = *m_States[i];
             if (state.GetEnabled() && state.UpdateTime(*this, time) && !state.ShouldCleanup())
-                stoppedThisFrame.push_back(&state);
+                stoppedThisFrame->push_back(&state);
             sample = sample || HasVisibleClip(state);
             m_RebuildFlags |= state.TakeChangeFlags();
         }
@@ -383,14 +384,14 @@ void Animation::UpdateAnimation(double time)
             ++i;
             continue;
         }
-        stoppedThisFrame.erase(std::remove(stoppedThisFrame.begin(), stoppedThisFrame.end(), state),
-                               stoppedThisFrame.end());
+        stoppedThisFrame->erase(std::remove(stoppedThisFrame->begin(), stoppedThisFrame->end(), state),
+                                stoppedThisFrame->end());
         DestroyState(i);
     }
     sample = UpdateQueuedAnimations() || sample;
-    if (!stoppedThisFrame.empty())
+    if (!stoppedThisFrame->empty())
     {
-        for (AnimationState* state : stoppedThisFrame)
+        for (AnimationState* state : *stoppedThisFrame)
             state->SetupUnstoppedState();
         sample = true;
     }
@@ -398,6 +399,6 @@ void Animation::UpdateAnimation(double time)
         return;
     const StateWalk walk(m_StateWalkDepth);
     SampleInternal();
-    for (AnimationState* state : stoppedThisFrame)
+    for (AnimationState* state : *stoppedThisFrame)
         state->CleanupUnstoppedState();
 }

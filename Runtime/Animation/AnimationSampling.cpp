@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animation.h"
 
+#include "Runtime/Animation/LegacyScratch.h"
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -55,11 +56,10 @@ bool IsBlended(const AnimationState& state)
 template<class IsMember>
 void ComputeStateWeights(AnimationState* const* states, size_t count, IsMember isMember, float* weights)
 {
-    std::vector<float> groupSums;
-    std::vector<int32_t> groups(count, 0);
+    LegacyScratch<float> groupSums(1, 0.0f);
+    LegacyScratch<int32_t> groups(count, 0);
     int32_t group = 0;
     int32_t previousLayer = count > 0 ? states[0]->GetLayer() : 0;
-    groupSums.push_back(0.0f);
     for (size_t i = 0; i < count; ++i)
     {
         if (isMember(i))
@@ -67,7 +67,7 @@ void ComputeStateWeights(AnimationState* const* states, size_t count, IsMember i
             if (states[i]->GetLayer() != previousLayer)
             {
                 ++group;
-                groupSums.resize(static_cast<size_t>(group) + 1, 0.0f);
+                groupSums->push_back(0.0f);
             }
             groupSums[static_cast<size_t>(group)] += states[i]->GetWeight();
             weights[i] = states[i]->GetWeight();
@@ -80,9 +80,9 @@ void ComputeStateWeights(AnimationState* const* states, size_t count, IsMember i
         }
         previousLayer = states[i]->GetLayer();
     }
-    std::vector<float> factors(groupSums.size(), 0.0f);
+    LegacyScratch<float> factors(groupSums->size(), 0.0f);
     float remaining = 1.0f;
-    for (size_t g = 0; g < groupSums.size(); ++g)
+    for (size_t g = 0; g < groupSums->size(); ++g)
     {
         factors[g] = remaining / std::max(groupSums[g], 1.0f);
         remaining -= groupSums[g] * remaining;
@@ -402,7 +402,7 @@ void Animation::BlendActiveStates()
 
 void Animation::BlendAllStates()
 {
-    std::vector<float> weights(m_States.size(), 0.0f);
+    LegacyScratch<float> weights(m_States.size(), 0.0f);
     AwakeBatch awake;
     for (size_t k = 0; k < m_BoundValues.size(); ++k)
     {
@@ -413,7 +413,7 @@ void Animation::BlendAllStates()
             const AnimationState& state = *m_States[i];
             return IsBlended(state) && state.GetBlendMode() == 0 && state.GetCurveTable()[k] != nullptr;
         };
-        ComputeStateWeights(m_States.data(), m_States.size(), isMember, weights.data());
+        ComputeStateWeights(m_States.data(), m_States.size(), isMember, weights->data());
         ValueBlend blend(bound);
         blend.SetIndex(k);
         for (size_t i = 0; i < m_States.size(); ++i)
@@ -427,13 +427,13 @@ void Animation::BlendAllStates()
 
 void Animation::BlendAdditiveStates()
 {
-    std::vector<AnimationState*> additive;
+    LegacyScratch<AnimationState*> additive;
     for (AnimationState* state : m_States)
     {
         if (state->GetBlendMode() == 1 && IsBlended(*state))
-            additive.push_back(state);
+            additive->push_back(state);
     }
-    if (additive.empty())
+    if (additive->empty())
         return;
     for (size_t k = 0; k < m_BoundValues.size(); ++k)
     {
@@ -446,7 +446,7 @@ void Animation::BlendAdditiveStates()
         // Added on top of what the blend wrote.
         Vector3f vector = isVector ? *static_cast<Vector3f*>(bound.targetPtr) : Vector3f{0.0f, 0.0f, 0.0f};
         Quaternionf rotation = isVector ? kIdentity : *static_cast<Quaternionf*>(bound.targetPtr);
-        for (AnimationState* state : additive)
+        for (AnimationState* state : *additive)
         {
             const void* curve = state->GetCurveTable()[k];
             if (curve == nullptr)

@@ -100,6 +100,25 @@ TEST_F(AnimationSamplingTest, ThirtyThreeCandidatesTakeTheUnmaskedPathWithTheSam
     EXPECT_NEAR(X(root), 15.5f, 1e-4f);
 }
 
+TEST_F(AnimationSamplingTest, MoreStatesThanTheStackScratchHoldsBlendAsFewDo)
+{
+    // 600 weights and layer groups outgrow the stack scratch of the unmasked path.
+    Kestrum::GameObject& root = NewRoot("Multitude");
+    constexpr int kCount = 600;
+    std::vector<AnimationClip*> clips;
+    for (int i = 0; i < kCount; ++i)
+        clips.push_back(&HoldX("S" + std::to_string(1000 + i), static_cast<float>(i)));
+    Animation& animation = Idle(root, clips);
+    for (int i = 0; i < kCount; ++i)
+        Enable(animation, "S" + std::to_string(1000 + i), 1.0f);
+    animation.Sample();
+    EXPECT_NEAR(X(root), 299.5f, 1e-2f) << "the mean of 0 to 599";
+    Enable(animation, "S1000", 0.5f, 1);
+    animation.Sample();
+    EXPECT_NEAR(X(root), 0.5f * 0.0f + 0.5f * 300.0f, 1e-2f)
+        << "layer 1 at 0.5 takes half, the 599 states of layer 0 share the rest";
+}
+
 TEST_F(AnimationSamplingTest, RotationsOfOppositeSignBlendToTheSameRotation)
 {
     Kestrum::GameObject& root = NewRoot("Turned");
