@@ -28,6 +28,10 @@
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
+
+#include <algorithm>
+#include <type_traits>
 
 namespace
 {
@@ -672,6 +676,10 @@ void CorvaneBehaviour::Transfer(TransferFunction& transfer)
     // Stored fields of the script class are looked up under its name (former names included).
     if constexpr (TransferFunction::kIsConvertingReader)
         transfer.SetExpectedType(ScriptingClassGetName(klass));
+    // The tree records where each field lies in the script instance, which is how the animation
+    // bindings find a script's animated fields.
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeBuilder>)
+        transfer.SetScriptDataRange(instance, static_cast<size_t>(std::max(ScriptingClassInstanceSize(klass), 0)));
     TransferScriptObjectFields(ScriptFieldTransferKind<TransferFunction>(), &transfer, instance, klass, m_ScriptCache);
 }
 
