@@ -7,9 +7,11 @@
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/FieldSerialization/TypeTreeFieldCommands.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -27,13 +29,15 @@ public:
     float level = 0.0f;
     bool lit = false;
     int32_t count = 0;
+    KestrumEngine::Sprite* face = nullptr;
 };
 }
 
 using script_property_binding_tests::Gauge;
 CORVANE_DEFINE_CLASS(Gauge, ScriptingTestClasses::ScriptingTestsAssembly, "ScriptPropertyBindingTests", "Gauge",
                      corvane::kClassPublic, CORVANE_FIELD(level, corvane::kFieldPublic),
-                     CORVANE_FIELD(lit, corvane::kFieldPublic), CORVANE_FIELD(count, corvane::kFieldPublic))
+                     CORVANE_FIELD(lit, corvane::kFieldPublic), CORVANE_FIELD(count, corvane::kFieldPublic),
+                     CORVANE_FIELD(face, corvane::kFieldPublic))
 
 namespace script_property_binding_tests
 {
@@ -48,16 +52,16 @@ protected:
         ASSERT_NE(GetAnimationBindingRegistry(), nullptr);
     }
 
-    int32_t Bind(CorvaneBehaviour& behaviour, const char* attribute, BoundCurve& bound)
+    int32_t Bind(CorvaneBehaviour& behaviour, const char* attribute, BoundCurve& bound, bool objectReference = false)
     {
-        return ResolveBinding(
-            MakeGenericBinding("", CorvaneBehaviour::kClassID, behaviour.GetScriptInstanceID(), attribute, false),
-            *behaviour.GetGameObjectPtr()->QueryTransform(), bound);
+        return ResolveBinding(MakeGenericBinding("", CorvaneBehaviour::kClassID, behaviour.GetScriptInstanceID(),
+                                                 attribute, objectReference),
+                              *behaviour.GetGameObjectPtr()->QueryTransform(), bound);
     }
     static Gauge& InstanceOf(CorvaneBehaviour& behaviour) { return *static_cast<Gauge*>(behaviour.GetInstance()); }
 };
 
-TEST_F(ScriptPropertyBindingTest, FloatAndBoolFieldsBindInTheInstanceAndOtherKindsDoNot)
+TEST_F(ScriptPropertyBindingTest, FloatBoolAndObjectFieldsBindInTheInstanceAndOtherKindsDoNot)
 {
     CorvaneBehaviour& behaviour = AttachScript(Gauge::CorvaneStaticClass());
     const struct
@@ -66,10 +70,7 @@ TEST_F(ScriptPropertyBindingTest, FloatAndBoolFieldsBindInTheInstanceAndOtherKin
         int32_t result;
         int32_t kind;
     } cases[] = {
-        {"level", kBindFloat, 5},
-        {"lit", kBindFloatToBool, 6},
-        {"count", -1, 0},
-        {"missing", -1, 0},
+        {"level", kBindFloat, 5}, {"lit", kBindFloatToBool, 6}, {"count", -1, 0}, {"missing", -1, 0}, {"face", -1, 0},
     };
     for (const auto& test : cases)
     {
@@ -78,6 +79,9 @@ TEST_F(ScriptPropertyBindingTest, FloatAndBoolFieldsBindInTheInstanceAndOtherKin
         EXPECT_EQ(Bind(behaviour, test.attribute, bound), test.result);
         EXPECT_EQ(bound.kind, test.kind);
     }
+    BoundCurve face;
+    EXPECT_EQ(Bind(behaviour, "face", face, true), Sprite::kClassID) << "an engine-object field takes references";
+    EXPECT_EQ(face.kind, 9);
     BoundCurve level, lit;
     ASSERT_EQ(Bind(behaviour, "level", level), kBindFloat);
     ASSERT_EQ(Bind(behaviour, "lit", lit), kBindFloatToBool);
