@@ -146,8 +146,9 @@ TEST(BossTimeLimitRunTest, ARestartInTheRepeatRunShowsTheBossControlAgain)
 }
 
 // The boss as it comes: its own crowned body, the banner with its name and difficulty, the time
-// bar below the health bar; and half a minute on, the banner that says the time is up over the
-// repeat run, with the stage panel's boss control. Each frame on both device kinds.
+// bar with its label over the health bar, clear of the screen buttons below; and half a minute on,
+// the banner that says the time is up over the repeat run, with the stage panel's boss control and
+// no time bar. Each frame on both device kinds.
 TEST(BossTimeLimitRunTest, TheBossComesWithItsBannerAndTimeBarAndLeavesWithTheTimeUpBannerAndTheBossControl)
 {
     TemporaryFolder folder;
@@ -158,10 +159,20 @@ TEST(BossTimeLimitRunTest, TheBossComesWithItsBannerAndTimeBarAndLeavesWithTheTi
         std::string events;
         int frames;
         const char* line;
+        // The time bar's fill at its left end (400, 32): the boss's full time, or the sky above the
+        // health bar once the boss has left.
+        std::vector<int> timeBar;
     } cases[] = {
-        {"battle-boss-banner-", ToTheStage() + TenTaps() + TenTaps(), 360, "Stage run: the boss of health 5"},
-        {"battle-boss-time-up-", ToTheStage() + TenTaps() + TenTaps() + "refresh 1900\n", 1270,
-         "Boss control: shown in the repeat run"},
+        {"battle-boss-banner-",
+         ToTheStage() + TenTaps() + TenTaps(),
+         360,
+         "Stage run: the boss of health 5",
+         {249, 198, 56}},
+        {"battle-boss-time-up-",
+         ToTheStage() + TenTaps() + TenTaps() + "refresh 1900\n",
+         1270,
+         "Boss control: shown in the repeat run",
+         {118, 165, 222}},
     };
     for (const auto& c : cases)
     {
@@ -170,6 +181,7 @@ TEST(BossTimeLimitRunTest, TheBossComesWithItsBannerAndTimeBarAndLeavesWithTheTi
             data, c.events, c.frames, c.name,
             [&c](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
                 EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+                EXPECT_EQ(PixelOf(frame, 400, 32), c.timeBar);
                 EXPECT_TRUE(MatchesPlayerGolden(frame, name));
             });
         if (!ran)
