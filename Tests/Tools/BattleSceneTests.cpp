@@ -1,8 +1,8 @@
 // The battle in the headless player over the game of Samples/Game: a new player taps the notice
 // away, plays the stage from the world map and taps through the stage. Its enemies fall one after
 // the other, its boss follows and then the next stage; the battle view in the meadow before and
-// after ten taps, an enemy on its walk in, a gain label of collected coins, and the boss, are
-// compared with their golden frames on both device kinds.
+// after ten taps, an enemy on its walk in (as it sets off and halfway), a gain label of collected
+// coins, and the boss, are compared with their golden frames on both device kinds.
 
 #include "Tests/Tools/GameRuns.h"
 
@@ -31,13 +31,14 @@ std::string ToTheStage()
 }
 
 // Taps on the battle: every tap hits the current enemy, wherever it lands in the battle's part of
-// the screen; these land on the middle spawn point. Then time for the last to show.
-std::string Taps(int count)
+// the screen; these land on the middle spawn point. Then time for the last to show (refreshes; a
+// frame is drawn every second one).
+std::string Taps(int count, int settle = 30)
 {
     std::string taps;
     for (int tap = 0; tap < count; ++tap)
         taps += "touch-down 1 512 330\nrefresh 2\ntouch-up 1 512 330\nrefresh 2\n";
-    return taps + "refresh 30\n";
+    return taps + "refresh " + std::to_string(settle) + "\n";
 }
 
 // The stage run's lines that name a play, an encounter or a defeat, in order, with the numbers cut.
@@ -127,6 +128,15 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
     // the current one from its first step. Each run stops some forty frames
     // after its frame is still: the welcome's dialog has gone by frame 240, and the coin counter
     // rolls on after the defeats until about frame 440 after ten taps and 520 after twenty-six.
+    // A shot may go on to a second frame of the same run, some frames later, with its own spot and
+    // a probe right of the spot (at 760, 345) on the way the enemies walk in.
+    struct Later
+    {
+        const char* name;
+        int frames;
+        std::vector<int> middle;
+        std::vector<int> onTheWay;
+    };
     const struct
     {
         const char* name;
@@ -135,13 +145,23 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> barLeft;
         std::vector<int> left;
         std::vector<int> middle;
-    } shots[] = {{"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {140, 196, 106}, {94, 82, 132}},
-                 {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}},
-                 {"battle-boss", ToTheStage() + Taps(26), 560, {219, 45, 40}, {140, 196, 106}, {255, 162, 122}},
-                 // The bat fell to five taps: in its puff the second enemy is on its walk to the spot.
-                 {"battle-walk-in", ToTheStage() + Taps(5), 257, {219, 45, 40}, {140, 196, 106}, {245, 237, 134}},
-                 // The first coins collected after ten taps fly up as "+1" under the coin counter.
-                 {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}}};
+        Later later;
+    } shots[] = {
+        {"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {140, 196, 106}, {94, 82, 132}, {}},
+        {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, {}},
+        {"battle-boss", ToTheStage() + Taps(26), 560, {219, 45, 40}, {140, 196, 106}, {255, 162, 122}, {}},
+        // The bat fell to five taps: in its puff the second enemy sets off on its walk to the
+        // spot (frame 257, a refresh after it is drawn), and two frames on the slime has come
+        // halfway, its body over the meadow right of the spot, the puff paling behind it.
+        {"battle-walk-in",
+         ToTheStage() + Taps(5, 7),
+         257,
+         {219, 45, 40},
+         {140, 196, 106},
+         {245, 237, 134},
+         {"battle-walk-halfway", 2, {190, 247, 245}, {108, 192, 74}}},
+        // The first coins collected after ten taps fly up as "+1" under the coin counter.
+        {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, {}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -151,24 +171,41 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             // A new player every time: a run's saved progress would change where the next one starts.
             TemporaryFolder player;
             const std::string path = player.Path() + "/" + name + ".png";
+            // With a later frame the shot's own is taken by the script where its events end, and
+            // the run goes on to the later one.
+            const bool later = shot.later.name != nullptr;
+            const std::string laterName = later ? std::string(shot.later.name) + "-" + device.device : std::string();
+            const std::string laterPath = player.Path() + "/" + laterName + ".png";
             const ProgramRun run =
-                RunGame(player, data, shot.events,
-                        "-frames " + std::to_string(shot.frames) + " -screenshot '" + path + "'" + kFixedClock,
+                RunGame(player, data, later ? shot.events + "screenshot " + path + "\n" : shot.events,
+                        "-frames " + std::to_string(shot.frames + shot.later.frames) + " -screenshot '" +
+                            (later ? laterPath : path) + "'" + kFixedClock,
                         device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
             ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
             EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
+            const auto check = [](const std::string& name, const std::string& path, const std::vector<int>& barLeft,
+                                  const std::vector<int>& left, const std::vector<int>& middle, RGBA8Image& frame) {
+                SCOPED_TRACE(name);
+                ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame));
+                ASSERT_EQ(frame.width, 1024);
+                ASSERT_EQ(frame.height, 768);
+                EXPECT_EQ(PixelOf(frame, 320, 64), barLeft);
+                EXPECT_EQ(PixelOf(frame, 190, 290), left);
+                EXPECT_EQ(PixelOf(frame, 512, 310), middle);
+                EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                          GoldenRule::kFiltered));
+            };
             RGBA8Image frame;
-            ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
-            ASSERT_EQ(frame.width, 1024);
-            ASSERT_EQ(frame.height, 768);
-            EXPECT_EQ(PixelOf(frame, 320, 64), shot.barLeft);
-            EXPECT_EQ(PixelOf(frame, 190, 290), shot.left);
-            EXPECT_EQ(PixelOf(frame, 512, 310), shot.middle);
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
+            check(name, path, shot.barLeft, shot.left, shot.middle, frame);
+            if (!later)
+                continue;
+            RGBA8Image laterFrame;
+            check(laterName, laterPath, shot.barLeft, shot.left, shot.later.middle, laterFrame);
+            if (laterFrame.width == 1024)
+                EXPECT_EQ(PixelOf(laterFrame, 760, 345), shot.later.onTheWay) << laterName;
         }
     }
 }
