@@ -1,9 +1,11 @@
 // The offline-earnings offer at the start of the game, over the real player and its preferences
 // store on the virtual clock: a player at stage 6 who comes back two hours later with coins waiting
 // is offered them once, on the world map or, for a player whom the start sends straight into the
-// battle (one progress reset not yet seen), by the battle scene; collecting them fills the wallet.
+// battle (one progress reset not yet seen), by the battle scene; collecting them fills the wallet
+// with the collect's sound.
 
 #include "Tests/Support/GoldenImage.h"
+#include "Tests/Tools/AudioCaptures.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
@@ -118,8 +120,10 @@ TEST(OfflineOfferRunTest, AStageSixPlayerBackAfterTwoHoursIsOfferedTheWaitingCoi
         SaveStageSixPlayer(folder, data, player.resetOnce);
         if (HasFatalFailure())
             return;
+        const std::string capturePath = folder.Path() + "/back.wav";
         const ProgramRun back = RunGame(folder, data, "refresh 200\n" + std::string(kTapOnCollect) + "refresh 60\n",
-                                        "-frames 200 -startTime " + std::to_string(kStartTime + kTwoHours));
+                                        "-frames 200 -audioCapture '" + capturePath + "' -startTime " +
+                                            std::to_string(kStartTime + kTwoHours));
         if (HasNoDevice(back))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(back.exitStatus, 0) << back.output;
@@ -135,6 +139,15 @@ TEST(OfflineOfferRunTest, AStageSixPlayerBackAfterTwoHoursIsOfferedTheWaitingCoi
         const SavedEntries saved = ReadEntries(folder);
         EXPECT_EQ(saved.at("{}offlineEarnings.pending"), "0");
         EXPECT_EQ(std::strtod(saved.at("{}walletCoins.amount").c_str(), nullptr), 1250.0);
+
+        // The collect is heard, and nothing before it: the finger lifts from the button at frame
+        // 101 and the collect's chime sounds from frame 103 (the mixer may run a block ahead).
+        using namespace kestrum::test::audio_captures;
+        const Capture capture = ReadCapture(capturePath);
+        ASSERT_GE(capture.left.size(), 190 * kFrameSamples) << "the run's frames are all in the file";
+        EXPECT_EQ(EnergyOfFrames(capture, 0, 101), 0.0) << "silence before the collect";
+        for (size_t frame = 103; frame < 110; ++frame)
+            EXPECT_GT(EnergyOfFrames(capture, frame, frame + 1), 1.0e9) << "heard at frame " << frame;
     }
 }
 
