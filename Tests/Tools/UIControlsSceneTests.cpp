@@ -2,10 +2,11 @@
 // content with its scrollbar's handle over the upper half, a toggle that is on shows its check
 // mark and one that is off does not, a slider fills to its value with its handle there, a raw
 // image draws the right half of a texture, and texts carry a shadow and an outline, on both
-// device kinds.
+// device kinds; the two toggles share a group that lets one of them be on at a time.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
 #include "Tests/Tools/UISceneShots.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,39 @@ TEST(UIControlsScene, ScrollRectTogglesSliderRawImageAndTextEffectsDrawOnBothDev
         ExpectColours(drawn.frame, probes);
         EXPECT_TRUE(MatchesGolden(drawn.frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                   GoldenRule::kFiltered));
+    }
+}
+
+// The toggles' check marks centre on (512, 184) and (582, 184); a tap lands on one of them through
+// the standalone input module and the canvas's graphic raycaster.
+TEST(UIControlsScene, ATapOnAToggleOfTheGroupSwitchesTheOtherOneOffAndTheOnOneStaysOn)
+{
+    const std::vector<int> checkmark = {51, 179, 77};
+    const std::vector<int> toggle = {230, 230, 230};
+    const struct
+    {
+        const char* name;
+        int32_t x;
+        std::vector<int> first, second;
+    } rows[] = {
+        {"a tap on the toggle that is off turns it on and the other off", 582, toggle, checkmark},
+        {"a tap on the toggle that is on keeps it on, the group allows none off", 512, checkmark, toggle},
+    };
+    TemporaryFolder folder;
+    const std::string data = BuildUISample(folder, "controls-scene.json");
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string tap =
+            "touch-down 1 " + std::to_string(row.x) + " 184\nrefresh 5\ntouch-up 1 " + std::to_string(row.x) + " 184\n";
+        const std::string events = WriteEventScript(folder, "tap.txt", "refresh 10\n" + tap + "refresh 20\n");
+        const Shot drawn =
+            Shoot(folder, data, "ui-controls-toggle-tap", "-frames 25 -events '" + events + "'", kDeviceKinds[0]);
+        if (drawn.noDevice)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ExpectCleanOutput(drawn.run);
+        ExpectColours(drawn.frame,
+                      {{"the first toggle", 512, 184, row.first}, {"the second toggle", 582, 184, row.second}});
     }
 }
 }
