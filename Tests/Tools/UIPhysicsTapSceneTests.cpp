@@ -1,4 +1,4 @@
-// The physics tap sample in the player: scripted touches pass the standalone input module to the
+// The physics tap sample in the player: scripted touches pass the touch-only input module to the
 // camera's 3D and 2D physics raycasters, whose hits reach the event triggers of a box collider and a
 // 2D box collider; a tap between them reaches neither.
 
