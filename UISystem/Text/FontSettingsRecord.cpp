@@ -47,5 +47,12 @@ CORVANE_DEFINE_CLASS(FontSettingsRecord, UISystemAssembly, "KestrumEngine.UI", "
                      CORVANE_FIELD(m_LineSpacing, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
                      CORVANE_METHOD(get_defaultFontData), CORVANE_METHOD(OnBeforeSerialize),
                      CORVANE_METHOD(OnAfterDeserialize), CORVANE_METHOD(get_font), CORVANE_METHOD(set_font),
-                     CORVANE_METHOD(get_fontSize), CORVANE_METHOD(set_fontSize), CORVANE_METHOD(get_alignment),
-                     CORVANE_METHOD(set_alignment), CORVANE_METHOD(get_richText), CORVANE_METHOD(set_richText))
+                     CORVANE_METHOD(get_fontSize), CORVANE_METHOD(set_fontSize), CORVANE_METHOD(get_fontStyle),
+                     CORVANE_METHOD(set_fontStyle), CORVANE_METHOD(get_bestFit), CORVANE_METHOD(set_bestFit),
+                     CORVANE_METHOD(get_minSize), CORVANE_METHOD(set_minSize), CORVANE_METHOD(get_maxSize),
+                     CORVANE_METHOD(set_maxSize), CORVANE_METHOD(get_alignment), CORVANE_METHOD(set_alignment),
+                     CORVANE_METHOD(get_alignByGeometry), CORVANE_METHOD(set_alignByGeometry),
+                     CORVANE_METHOD(get_richText), CORVANE_METHOD(set_richText), CORVANE_METHOD(get_horizontalOverflow),
+                     CORVANE_METHOD(set_horizontalOverflow), CORVANE_METHOD(get_verticalOverflow),
+                     CORVANE_METHOD(set_verticalOverflow), CORVANE_METHOD(get_lineSpacing),
+                     CORVANE_METHOD(set_lineSpacing))

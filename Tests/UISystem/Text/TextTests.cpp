@@ -93,6 +93,24 @@ TEST_F(TextTest, ANewSettingsRecordHoldsTheDefaults)
     EXPECT_NE(FontSettingsRecord::get_defaultFontData(), record);
 }
 
+// Script code reaches every setting through the class tables (a stored callback names its method),
+// on the settings record and on the text that forwards to it.
+TEST_F(TextTest, EverySettingOfTheRecordAndTheTextHasItsScriptProperty)
+{
+    for (const char* name : {"font", "fontSize", "fontStyle", "bestFit", "minSize", "maxSize", "alignment",
+                             "alignByGeometry", "richText", "horizontalOverflow", "verticalOverflow", "lineSpacing"})
+        for (const char* accessor : {"get_", "set_"})
+            EXPECT_NE(corvane::ClassOf<FontSettingsRecord>().FindMethod((std::string(accessor) + name).c_str(), -1),
+                      nullptr)
+                << accessor << name;
+    for (const char* name : {"text", "font", "fontSize", "fontStyle", "alignment", "supportRichText", "lineSpacing",
+                             "resizeTextForBestFit", "bestFitMinSize", "bestFitMaxSize", "widthOverflow",
+                             "heightOverflow", "alignToGlyphBounds"})
+        for (const char* accessor : {"get_", "set_"})
+            EXPECT_NE(corvane::ClassOf<Text>().FindMethod((std::string(accessor) + name).c_str(), -1), nullptr)
+                << accessor << name;
+}
+
 TEST_F(TextTest, ALoadBringsTheStoredSizesIntoOneRange)
 {
     const struct
