@@ -647,4 +647,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(ReceivePotentialDrag), CORVANE_METHOD(ReceiveDragBegin), CORVANE_METHOD(ReceiveDrag),
     CORVANE_METHOD(ReceiveDragEnd), CORVANE_METHOD(ReceiveScroll), CORVANE_METHOD(LateUpdate),
     CORVANE_METHOD(SetLayoutHorizontal), CORVANE_METHOD(SetLayoutVertical), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnRectTransformDimensionsChange))
+    CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnRectTransformDimensionsChange), CORVANE_METHOD(get_contentRect),
+    CORVANE_METHOD(set_contentRect), CORVANE_METHOD(get_viewportRect), CORVANE_METHOD(set_viewportRect),
+    CORVANE_METHOD(get_horizontalBar), CORVANE_METHOD(set_horizontalBar), CORVANE_METHOD(get_verticalBar),
+    CORVANE_METHOD(set_verticalBar), CORVANE_METHOD(get_currentSpeed), CORVANE_METHOD(set_currentSpeed),
+    CORVANE_METHOD(set_horizontalBarMode), CORVANE_METHOD(set_verticalBarMode), CORVANE_METHOD(set_horizontalBarGap),
+    CORVANE_METHOD(set_verticalBarGap), CORVANE_METHOD(get_positionChanged), CORVANE_METHOD(get_minWidth),
+    CORVANE_METHOD(get_preferredWidth), CORVANE_METHOD(get_flexibleWidth), CORVANE_METHOD(get_minHeight),
+    CORVANE_METHOD(get_preferredHeight), CORVANE_METHOD(get_flexibleHeight), CORVANE_METHOD(get_layoutPriority))

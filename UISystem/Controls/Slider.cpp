@@ -273,4 +273,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(get_value), CORVANE_METHOD(set_value), CORVANE_METHOD(get_fraction), CORVANE_METHOD(set_fraction),
     CORVANE_METHOD(get_integersOnly), CORVANE_METHOD(set_integersOnly), CORVANE_METHOD(set_direction),
     CORVANE_METHOD(get_valueChanged), CORVANE_METHOD(StepSize), CORVANE_METHOD(ReceiveDrag), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnRectTransformDimensionsChange), CORVANE_METHOD(OnDidApplyAnimationProperties))
+    CORVANE_METHOD(OnRectTransformDimensionsChange), CORVANE_METHOD(OnDidApplyAnimationProperties),
+    CORVANE_METHOD(get_minimum), CORVANE_METHOD(set_minimum), CORVANE_METHOD(get_maximum), CORVANE_METHOD(set_maximum),
+    CORVANE_METHOD(get_fillPart), CORVANE_METHOD(set_fillPart), CORVANE_METHOD(get_handle), CORVANE_METHOD(set_handle))

@@ -524,4 +524,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnFillVBO).With(Attribute<System::ObsoleteAttribute>(kFillObsolete)),
     CORVANE_METHOD_NAMED("OnPopulateMesh", static_cast<void (Graphic::*)(Mesh*)>(&Graphic::OnPopulateMesh))
         .With(Attribute<System::ObsoleteAttribute>(kMeshObsolete)),
-    CORVANE_METHOD_NAMED("OnPopulateMesh", static_cast<void (Graphic::*)(VertexHelper*)>(&Graphic::OnPopulateMesh)))
+    CORVANE_METHOD_NAMED("OnPopulateMesh", static_cast<void (Graphic::*)(VertexHelper*)>(&Graphic::OnPopulateMesh)),
+    CORVANE_METHOD(get_defaultMaterial), CORVANE_METHOD(get_materialForRendering),
+    CORVANE_METHOD(get_useLegacyMeshGeneration), CORVANE_METHOD(set_useLegacyMeshGeneration))

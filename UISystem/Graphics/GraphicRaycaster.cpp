@@ -209,4 +209,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(get_ignoreReversedGraphics), CORVANE_METHOD(set_ignoreReversedGraphics),
     CORVANE_METHOD(CompareDepths),
     CORVANE_METHOD_NAMED("Raycast", static_cast<void (GraphicRaycaster::*)(PointerEventRecord*, RaycastResultList*)>(
-                                        &GraphicRaycaster::Raycast)))
+                                        &GraphicRaycaster::Raycast)),
+    CORVANE_METHOD(get_blockingObjects), CORVANE_METHOD(set_blockingObjects))

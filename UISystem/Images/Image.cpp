@@ -339,4 +339,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(CalculateLayoutInputHorizontal), CORVANE_METHOD(CalculateLayoutInputVertical),
     CORVANE_METHOD(get_minWidth), CORVANE_METHOD(get_minHeight), CORVANE_METHOD(get_preferredWidth),
     CORVANE_METHOD(get_preferredHeight), CORVANE_METHOD(get_flexibleWidth), CORVANE_METHOD(get_flexibleHeight),
-    CORVANE_METHOD(get_layoutPriority), CORVANE_METHOD(IsRaycastPointValid))
+    CORVANE_METHOD(get_layoutPriority), CORVANE_METHOD(IsRaycastPointValid), CORVANE_METHOD(get_preserveAspect),
+    CORVANE_METHOD(set_preserveAspect), CORVANE_METHOD(get_fillCenter), CORVANE_METHOD(set_fillCenter),
+    CORVANE_METHOD(get_fillClockwise), CORVANE_METHOD(set_fillClockwise), CORVANE_METHOD(get_eventAlphaThreshold),
+    CORVANE_METHOD(set_eventAlphaThreshold))

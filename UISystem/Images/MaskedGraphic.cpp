@@ -202,4 +202,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(get_rootCanvasRect), CORVANE_METHOD(RefreshClipMask),
     CORVANE_METHOD(ParentMaskStateChanged).With(Attribute<System::ObsoleteAttribute>("Not used anymore.")),
     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnTransformParentChanged),
-    CORVANE_METHOD(OnCanvasHierarchyChanged))
+    CORVANE_METHOD(OnCanvasHierarchyChanged), CORVANE_METHOD(get_stencilValue), CORVANE_METHOD(get_parentClipMask))

@@ -173,4 +173,8 @@ CORVANE_DEFINE_CLASS(KestrumEngine::UI::CanvasScaler, UISystemAssembly, "Kestrum
                      CORVANE_METHOD(get_screenMatchMode), CORVANE_METHOD(set_screenMatchMode),
                      CORVANE_METHOD(get_matchWidthOrHeight), CORVANE_METHOD(set_matchWidthOrHeight),
                      CORVANE_METHOD(get_physicalUnit), CORVANE_METHOD(set_physicalUnit), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(Handle))
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(Handle),
+                     CORVANE_METHOD(get_referencePixelsPerUnit), CORVANE_METHOD(set_referencePixelsPerUnit),
+                     CORVANE_METHOD(get_fallbackScreenDPI), CORVANE_METHOD(set_fallbackScreenDPI),
+                     CORVANE_METHOD(get_defaultSpriteDPI), CORVANE_METHOD(set_defaultSpriteDPI),
+                     CORVANE_METHOD(get_dynamicPixelsPerUnit), CORVANE_METHOD(set_dynamicPixelsPerUnit))

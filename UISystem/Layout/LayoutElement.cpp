@@ -48,4 +48,10 @@ CORVANE_DEFINE_CLASS(LayoutElement, UISystemAssembly, "KestrumEngine.UI", "Layou
                      CORVANE_METHOD(get_flexibleHeight), CORVANE_METHOD(set_flexibleHeight),
                      CORVANE_METHOD(get_layoutPriority), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
                      CORVANE_METHOD(OnTransformParentChanged), CORVANE_METHOD(OnBeforeTransformParentChanged),
-                     CORVANE_METHOD(OnDidApplyAnimationProperties))
+                     CORVANE_METHOD(OnDidApplyAnimationProperties), CORVANE_METHOD(get_excludeFromLayout),
+                     CORVANE_METHOD(set_excludeFromLayout), CORVANE_METHOD(get_minimumWidth),
+                     CORVANE_METHOD(set_minimumWidth), CORVANE_METHOD(get_minimumHeight),
+                     CORVANE_METHOD(set_minimumHeight), CORVANE_METHOD(get_idealWidth), CORVANE_METHOD(set_idealWidth),
+                     CORVANE_METHOD(get_idealHeight), CORVANE_METHOD(set_idealHeight), CORVANE_METHOD(get_stretchWidth),
+                     CORVANE_METHOD(set_stretchWidth), CORVANE_METHOD(get_stretchHeight),
+                     CORVANE_METHOD(set_stretchHeight), CORVANE_METHOD(get_sourcePriority))

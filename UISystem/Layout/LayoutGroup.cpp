@@ -155,16 +155,18 @@ using KestrumEngine::SerializeField;
 using KestrumEngine::Serialization::FormerlySerializedAsAttribute;
 }
 
-CORVANE_DEFINE_CLASS(LayoutGroup, UISystemAssembly, "KestrumEngine.UI", "LayoutGroup",
-                     corvane::kClassPublic | corvane::kClassAbstract,
-                     corvane::Implements<ILayoutController, ILayoutGroup>(),
-                     CORVANE_FIELD(m_Padding, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_ChildAlignment, corvane::kFieldFamily)
-                         .With(Attribute<SerializeField>(), Attribute<FormerlySerializedAsAttribute>("m_Alignment")),
-                     CORVANE_FIELD(m_Rect, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_RectChildren, corvane::kFieldPrivate), CORVANE_METHOD(get_padding),
-                     CORVANE_METHOD(set_padding), CORVANE_METHOD(get_childAlignment),
-                     CORVANE_METHOD(set_childAlignment), CORVANE_METHOD(SetLayoutHorizontal),
-                     CORVANE_METHOD(SetLayoutVertical), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(OnRectTransformDimensionsChange), CORVANE_METHOD(OnTransformChildrenChanged),
-                     CORVANE_METHOD(get_isRootGroup), CORVANE_METHOD(MarkLayoutDirty))
+CORVANE_DEFINE_CLASS(
+    LayoutGroup, UISystemAssembly, "KestrumEngine.UI", "LayoutGroup", corvane::kClassPublic | corvane::kClassAbstract,
+    corvane::Implements<ILayoutController, ILayoutGroup>(),
+    CORVANE_FIELD(m_Padding, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_ChildAlignment, corvane::kFieldFamily)
+        .With(Attribute<SerializeField>(), Attribute<FormerlySerializedAsAttribute>("m_Alignment")),
+    CORVANE_FIELD(m_Rect, corvane::kFieldPrivate), CORVANE_FIELD(m_RectChildren, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_padding), CORVANE_METHOD(set_padding), CORVANE_METHOD(get_childAlignment),
+    CORVANE_METHOD(set_childAlignment), CORVANE_METHOD(SetLayoutHorizontal), CORVANE_METHOD(SetLayoutVertical),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnRectTransformDimensionsChange),
+    CORVANE_METHOD(OnTransformChildrenChanged), CORVANE_METHOD(get_isRootGroup), CORVANE_METHOD(MarkLayoutDirty),
+    CORVANE_METHOD(get_rectTransform), CORVANE_METHOD(get_rectChildren), CORVANE_METHOD(get_edgeInsets),
+    CORVANE_METHOD(get_childAnchor), CORVANE_METHOD(get_layoutChildren), CORVANE_METHOD(get_minWidth),
+    CORVANE_METHOD(get_preferredWidth), CORVANE_METHOD(get_flexibleWidth), CORVANE_METHOD(get_minHeight),
+    CORVANE_METHOD(get_preferredHeight), CORVANE_METHOD(get_flexibleHeight), CORVANE_METHOD(get_layoutPriority))
