@@ -55,30 +55,42 @@ TEST(UIControlsScene, ScrollRectTogglesSliderRawImageAndTextEffectsDrawOnBothDev
 }
 
 // The toggles' check marks centre on (512, 184) and (582, 184); a tap lands on one of them through
-// the standalone input module and the canvas's graphic raycaster.
-TEST(UIControlsScene, ATapOnAToggleOfTheGroupSwitchesTheOtherOneOffAndTheOnOneStaysOn)
+// the standalone input module and the canvas's graphic raycaster. A tap also selects the toggle, so
+// the right arrow (key 275) then moves the selection to its neighbour and return (13) submits it.
+std::string Tap(int x)
+{
+    return "touch-down 1 " + std::to_string(x) + " 184\nrefresh 5\ntouch-up 1 " + std::to_string(x) + " 184\n";
+}
+
+std::string Press(int key)
+{
+    return "key-down " + std::to_string(key) + "\nrefresh 2\nkey-up " + std::to_string(key) + "\nrefresh 5\n";
+}
+
+TEST(UIControlsScene, ATapOrASubmitOnAToggleOfTheGroupSwitchesTheOtherOneOffAndTheOnOneStaysOn)
 {
     const std::vector<int> checkmark = {51, 179, 77};
     const std::vector<int> toggle = {230, 230, 230};
     const struct
     {
         const char* name;
-        int32_t x;
+        std::string input;
         std::vector<int> first, second;
     } rows[] = {
-        {"a tap on the toggle that is off turns it on and the other off", 582, toggle, checkmark},
-        {"a tap on the toggle that is on keeps it on, the group allows none off", 512, checkmark, toggle},
+        {"a tap on the toggle that is off turns it on and the other off", Tap(582), toggle, checkmark},
+        {"a tap on the toggle that is on keeps it on, the group allows none off", Tap(512), checkmark, toggle},
+        {"the right arrow moves the selection from the first to the second, return turns it on",
+         Tap(512) + Press(275) + Press(13), toggle, checkmark},
+        {"return on the first, still selected, keeps it on", Tap(512) + Press(13), checkmark, toggle},
     };
     TemporaryFolder folder;
     const std::string data = BuildUISample(folder, "controls-scene.json");
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        const std::string tap =
-            "touch-down 1 " + std::to_string(row.x) + " 184\nrefresh 5\ntouch-up 1 " + std::to_string(row.x) + " 184\n";
-        const std::string events = WriteEventScript(folder, "tap.txt", "refresh 10\n" + tap + "refresh 20\n");
+        const std::string events = WriteEventScript(folder, "input.txt", "refresh 10\n" + row.input + "refresh 10\n");
         const Shot drawn =
-            Shoot(folder, data, "ui-controls-toggle-tap", "-frames 25 -events '" + events + "'", kDeviceKinds[0]);
+            Shoot(folder, data, "ui-controls-toggle-input", "-frames 45 -events '" + events + "'", kDeviceKinds[0]);
         if (drawn.noDevice)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ExpectCleanOutput(drawn.run);
