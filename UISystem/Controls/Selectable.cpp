@@ -3,6 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -462,6 +463,7 @@ CORVANE_DEFINE_ENUM(SelectionTransition, UISystemAssembly, "KestrumEngine.UI", "
 
 CORVANE_DEFINE_CLASS(
     Selectable, UISystemAssembly, "KestrumEngine.UI", "Selectable", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Selectable")),
     corvane::Implements<IMoveReceiver, IPointerDownReceiver, IPointerUpReceiver, IPointerEnterReceiver,
                         IPointerExitReceiver, ISelectReceiver, IDeselectReceiver>(),
     CORVANE_FIELD(m_Navigation, corvane::kFieldPrivate)

@@ -1,5 +1,6 @@
 #include "UISystem/Layout/AspectRatioFitter.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "ScriptAPI/UI/RectTransform.h"
@@ -121,7 +122,10 @@ using KestrumEngine::SerializeField;
 }
 
 CORVANE_DEFINE_CLASS(AspectRatioFitter, UISystemAssembly, "KestrumEngine.UI", "AspectRatioFitter",
-                     corvane::kClassPublic, corvane::Implements<ILayoutController, ILayoutSelfController>(),
+                     corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Layout/Aspect Ratio Fitter", 142)),
+                     corvane::Implements<ILayoutController, ILayoutSelfController>(),
                      CORVANE_FIELD(m_AspectMode, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
                      CORVANE_FIELD(m_AspectRatio, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
                      CORVANE_FIELD(m_Rect, corvane::kFieldPrivate), CORVANE_METHOD(get_aspectMode),

@@ -1,5 +1,6 @@
 #include "UISystem/Layout/CanvasScaler.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Screen/Screen.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
@@ -153,28 +154,28 @@ using KestrumEngine::SerializeField;
 using KestrumEngine::UI::CanvasScaler;
 }
 
-CORVANE_DEFINE_CLASS(KestrumEngine::UI::CanvasScaler, UISystemAssembly, "KestrumEngine.UI", "CanvasScaler",
-                     corvane::kClassPublic,
-                     CORVANE_FIELD(m_ScaleMode, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_ReferencePixelsPerUnit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_ScaleFactor, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_ReferenceResolution, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_ScreenMatchMode, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_MatchWidthOrHeight, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_PhysicalUnit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_FallbackScreenDPI, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_DefaultSpriteDPI, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_DynamicPixelsPerUnit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_Canvas, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_PrevScaleFactor, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_PrevReferencePixelsPerUnit, corvane::kFieldPrivate), CORVANE_METHOD(get_scaleMode),
-                     CORVANE_METHOD(set_scaleMode), CORVANE_METHOD(get_scaleFactor), CORVANE_METHOD(set_scaleFactor),
-                     CORVANE_METHOD(get_referenceResolution), CORVANE_METHOD(set_referenceResolution),
-                     CORVANE_METHOD(get_screenMatchMode), CORVANE_METHOD(set_screenMatchMode),
-                     CORVANE_METHOD(get_matchWidthOrHeight), CORVANE_METHOD(set_matchWidthOrHeight),
-                     CORVANE_METHOD(get_physicalUnit), CORVANE_METHOD(set_physicalUnit), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(Handle),
-                     CORVANE_METHOD(get_referencePixelsPerUnit), CORVANE_METHOD(set_referencePixelsPerUnit),
-                     CORVANE_METHOD(get_fallbackScreenDPI), CORVANE_METHOD(set_fallbackScreenDPI),
-                     CORVANE_METHOD(get_defaultSpriteDPI), CORVANE_METHOD(set_defaultSpriteDPI),
-                     CORVANE_METHOD(get_dynamicPixelsPerUnit), CORVANE_METHOD(set_dynamicPixelsPerUnit))
+CORVANE_DEFINE_CLASS(
+    KestrumEngine::UI::CanvasScaler, UISystemAssembly, "KestrumEngine.UI", "CanvasScaler", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Layout/Canvas Scaler",
+                                                                                           101)),
+    CORVANE_FIELD(m_ScaleMode, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_ReferencePixelsPerUnit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_ScaleFactor, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_ReferenceResolution, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_ScreenMatchMode, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_MatchWidthOrHeight, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_PhysicalUnit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_FallbackScreenDPI, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_DefaultSpriteDPI, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_DynamicPixelsPerUnit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_Canvas, corvane::kFieldPrivate), CORVANE_FIELD(m_PrevScaleFactor, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_PrevReferencePixelsPerUnit, corvane::kFieldPrivate), CORVANE_METHOD(get_scaleMode),
+    CORVANE_METHOD(set_scaleMode), CORVANE_METHOD(get_scaleFactor), CORVANE_METHOD(set_scaleFactor),
+    CORVANE_METHOD(get_referenceResolution), CORVANE_METHOD(set_referenceResolution),
+    CORVANE_METHOD(get_screenMatchMode), CORVANE_METHOD(set_screenMatchMode), CORVANE_METHOD(get_matchWidthOrHeight),
+    CORVANE_METHOD(set_matchWidthOrHeight), CORVANE_METHOD(get_physicalUnit), CORVANE_METHOD(set_physicalUnit),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(Handle),
+    CORVANE_METHOD(get_referencePixelsPerUnit), CORVANE_METHOD(set_referencePixelsPerUnit),
+    CORVANE_METHOD(get_fallbackScreenDPI), CORVANE_METHOD(set_fallbackScreenDPI), CORVANE_METHOD(get_defaultSpriteDPI),
+    CORVANE_METHOD(set_defaultSpriteDPI), CORVANE_METHOD(get_dynamicPixelsPerUnit),
+    CORVANE_METHOD(set_dynamicPixelsPerUnit))

@@ -1,5 +1,6 @@
 #include "UISystem/Layout/ContentSizeFitter.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "UISystem/Graphics/SetIfChanged.h"
@@ -70,12 +71,14 @@ using corvane::Attribute;
 using KestrumEngine::SerializeField;
 }
 
-CORVANE_DEFINE_CLASS(ContentSizeFitter, UISystemAssembly, "KestrumEngine.UI", "ContentSizeFitter",
-                     corvane::kClassPublic, corvane::Implements<ILayoutController, ILayoutSelfController>(),
-                     CORVANE_FIELD(m_HorizontalFit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_VerticalFit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_Rect, corvane::kFieldPrivate), CORVANE_METHOD(get_horizontalFit),
-                     CORVANE_METHOD(set_horizontalFit), CORVANE_METHOD(get_verticalFit),
-                     CORVANE_METHOD(set_verticalFit), CORVANE_METHOD(SetLayoutHorizontal),
-                     CORVANE_METHOD(SetLayoutVertical), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(OnRectTransformDimensionsChange))
+CORVANE_DEFINE_CLASS(
+    ContentSizeFitter, UISystemAssembly, "KestrumEngine.UI", "ContentSizeFitter", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Layout/Content Size Fitter",
+                                                                                           141)),
+    corvane::Implements<ILayoutController, ILayoutSelfController>(),
+    CORVANE_FIELD(m_HorizontalFit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_VerticalFit, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_Rect, corvane::kFieldPrivate), CORVANE_METHOD(get_horizontalFit), CORVANE_METHOD(set_horizontalFit),
+    CORVANE_METHOD(get_verticalFit), CORVANE_METHOD(set_verticalFit), CORVANE_METHOD(SetLayoutHorizontal),
+    CORVANE_METHOD(SetLayoutVertical), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(OnRectTransformDimensionsChange))

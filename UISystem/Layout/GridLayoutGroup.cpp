@@ -1,5 +1,6 @@
 #include "UISystem/Layout/GridLayoutGroup.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "UISystem/UISystemAssembly.h"
@@ -171,16 +172,17 @@ using corvane::Attribute;
 using KestrumEngine::SerializeField;
 }
 
-CORVANE_DEFINE_CLASS(GridLayoutGroup, UISystemAssembly, "KestrumEngine.UI", "GridLayoutGroup", corvane::kClassPublic,
-                     CORVANE_FIELD(m_StartCorner, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_StartAxis, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_CellSize, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_Spacing, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_Constraint, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_ConstraintCount, corvane::kFieldFamily).With(Attribute<SerializeField>()),
-                     CORVANE_METHOD(get_startCorner), CORVANE_METHOD(set_startCorner), CORVANE_METHOD(get_startAxis),
-                     CORVANE_METHOD(set_startAxis), CORVANE_METHOD(get_cellSize), CORVANE_METHOD(set_cellSize),
-                     CORVANE_METHOD(get_spacing), CORVANE_METHOD(set_spacing), CORVANE_METHOD(get_constraint),
-                     CORVANE_METHOD(set_constraint), CORVANE_METHOD(get_constraintCount),
-                     CORVANE_METHOD(set_constraintCount), CORVANE_METHOD(SetLayoutHorizontal),
-                     CORVANE_METHOD(SetLayoutVertical))
+CORVANE_DEFINE_CLASS(
+    GridLayoutGroup, UISystemAssembly, "KestrumEngine.UI", "GridLayoutGroup", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Layout/Grid Layout Group")),
+    CORVANE_FIELD(m_StartCorner, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_StartAxis, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_CellSize, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_Spacing, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_Constraint, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_ConstraintCount, corvane::kFieldFamily).With(Attribute<SerializeField>()),
+    CORVANE_METHOD(get_startCorner), CORVANE_METHOD(set_startCorner), CORVANE_METHOD(get_startAxis),
+    CORVANE_METHOD(set_startAxis), CORVANE_METHOD(get_cellSize), CORVANE_METHOD(set_cellSize),
+    CORVANE_METHOD(get_spacing), CORVANE_METHOD(set_spacing), CORVANE_METHOD(get_constraint),
+    CORVANE_METHOD(set_constraint), CORVANE_METHOD(get_constraintCount), CORVANE_METHOD(set_constraintCount),
+    CORVANE_METHOD(SetLayoutHorizontal), CORVANE_METHOD(SetLayoutVertical))

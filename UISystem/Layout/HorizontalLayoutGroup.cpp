@@ -1,5 +1,6 @@
 #include "UISystem/Layout/HorizontalLayoutGroup.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "UISystem/UISystemAssembly.h"
 
 void HorizontalLayoutGroup::CalculateLayoutInputHorizontal()
@@ -9,4 +10,7 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal()
 }
 
 CORVANE_DEFINE_CLASS(HorizontalLayoutGroup, UISystemAssembly, "KestrumEngine.UI", "HorizontalLayoutGroup",
-                     corvane::kClassPublic, CORVANE_METHOD(SetLayoutHorizontal), CORVANE_METHOD(SetLayoutVertical))
+                     corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Layout/Horizontal Layout Group")),
+                     CORVANE_METHOD(SetLayoutHorizontal), CORVANE_METHOD(SetLayoutVertical))

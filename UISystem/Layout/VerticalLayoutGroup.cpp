@@ -1,5 +1,6 @@
 #include "UISystem/Layout/VerticalLayoutGroup.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "UISystem/UISystemAssembly.h"
 
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal()
@@ -9,4 +10,7 @@ void VerticalLayoutGroup::CalculateLayoutInputHorizontal()
 }
 
 CORVANE_DEFINE_CLASS(VerticalLayoutGroup, UISystemAssembly, "KestrumEngine.UI", "VerticalLayoutGroup",
-                     corvane::kClassPublic, CORVANE_METHOD(SetLayoutHorizontal), CORVANE_METHOD(SetLayoutVertical))
+                     corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Layout/Vertical Layout Group")),
+                     CORVANE_METHOD(SetLayoutHorizontal), CORVANE_METHOD(SetLayoutVertical))
