@@ -190,7 +190,7 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   {24, 61, 34},
                   512,
                   553,
-                  {63, 158, 86},
+                  {60, 152, 84},
                   190},
                  {"hero-line-up",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 60\n",

@@ -222,8 +222,8 @@ TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedO
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
         ASSERT_EQ(frame.width, 1024);
         // The reveal panel and the card on it.
-        EXPECT_EQ(PixelOf(frame, 300, 300), (std::vector<int>{51, 43, 76}));
-        EXPECT_EQ(PixelOf(frame, 512, 400), (std::vector<int>{237, 219, 178}));
+        EXPECT_EQ(PixelOf(frame, 300, 300), (std::vector<int>{45, 49, 78}));
+        EXPECT_EQ(PixelOf(frame, 512, 400), (std::vector<int>{225, 210, 173}));
         EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 292, 204, 440, 360),
                                   std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
         const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
@@ -242,7 +242,7 @@ TEST(OfflineOfferRunTest, AfterTheWelcomeBackScreenTheOfferTablesCardIsRevealedO
     ASSERT_EQ(closed.exitStatus, 0) << closed.output;
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << closed.output;
-    EXPECT_NE(PixelOf(frame, 300, 300), (std::vector<int>{51, 43, 76})) << "the reveal panel is gone";
-    EXPECT_NE(PixelOf(frame, 512, 400), (std::vector<int>{237, 219, 178})) << "the card is gone";
+    EXPECT_NE(PixelOf(frame, 300, 300), (std::vector<int>{45, 49, 78})) << "the reveal panel is gone";
+    EXPECT_NE(PixelOf(frame, 512, 400), (std::vector<int>{225, 210, 173})) << "the card is gone";
 }
 }

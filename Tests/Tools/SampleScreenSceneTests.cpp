@@ -135,7 +135,7 @@ const Sample kSamples[] = {
      "challenge-screen",
      "ChallengeScreenProbe: screen open",
      // The clear, the panel, the picture's dial and the confirm button.
-     {{10, 10, {18, 23, 36}}, {300, 200, {40, 56, 86}}, {490, 300, {232, 238, 248}}, {440, 545, {63, 158, 86}}},
+     {{10, 10, {18, 23, 36}}, {300, 200, {45, 49, 78}}, {490, 300, {232, 238, 248}}, {440, 545, {60, 152, 84}}},
      {{"on-confirm", 512, 528, {{kChallengeClosed, 1}}}, {"beside-the-panel", 100, 100, {{kChallengeClosed, 0}}}}},
     {"Game/CoinTierPopupSample.json",
      "coin-tier-popup",
@@ -147,20 +147,20 @@ const Sample kSamples[] = {
      "error-popup",
      "ErrorPopupProbe: popup open",
      // The shaded clear, the panel and the close button.
-     {{10, 10, {8, 10, 16}}, {300, 300, {76, 30, 30}}, {440, 478, {63, 158, 86}}},
+     {{10, 10, {8, 10, 16}}, {300, 300, {45, 49, 78}}, {440, 478, {60, 152, 84}}},
      {{"on-close", 512, 478, {{kLocalRegistration, 1}, {kRemoteRegistration, 1}, {kPopupClosed, 1}}},
       {"beside-the-panel", 100, 100, {{kLocalRegistration, 1}, {kRemoteRegistration, 1}, {kPopupClosed, 0}}}}},
     {"Game/GrantScreenSample.json",
      "grant-screen",
      "GrantScreenProbe: screen open",
-     // The clear, the panel and the confirm button.
-     {{10, 10, {18, 23, 36}}, {300, 300, {45, 56, 91}}, {430, 498, {63, 158, 86}}},
+     // The clear, the panel, the gem and the confirm button.
+     {{10, 10, {18, 23, 36}}, {300, 300, {45, 49, 78}}, {432, 300, {63, 183, 232}}, {430, 498, {60, 152, 84}}},
      {{"on-confirm", 430, 498, {{kGranted, 1}}}, {"beside-the-panel", 100, 100, {{kGranted, 0}}}}},
     {"Game/RecordRewardSample.json",
      "record-reward-screen",
      "EndOfContentProbe: screen open",
      // The clear, the panel, the coin and the claim button.
-     {{10, 10, {18, 23, 36}}, {300, 300, {76, 51, 30}}, {360, 373, {242, 182, 50}}, {430, 498, {63, 158, 86}}},
+     {{10, 10, {18, 23, 36}}, {300, 300, {45, 49, 78}}, {360, 373, {242, 182, 50}}, {430, 498, {60, 152, 84}}},
      // Paid at once; the close follows two seconds later, after the run.
      {{"on-claim", 430, 498, {{kRecordPaid, 1}, {kEndOfContentClosed, 0}}},
       {"beside-the-panel", 100, 100, {{kRecordPaid, 0}, {kEndOfContentClosed, 0}}}}},
@@ -168,7 +168,7 @@ const Sample kSamples[] = {
      "reset-offer-screen",
      "EndOfContentProbe: screen open",
      // The clear, the panel and the reset button.
-     {{10, 10, {18, 23, 36}}, {300, 300, {35, 51, 76}}, {430, 498, {63, 158, 86}}},
+     {{10, 10, {18, 23, 36}}, {300, 300, {45, 49, 78}}, {430, 498, {60, 152, 84}}},
      {{"on-reset", 430, 498, {{kResetPaid, 1}, {kEndOfContentClosed, 1}}},
       {"beside-the-panel", 100, 100, {{kResetPaid, 0}, {kEndOfContentClosed, 0}}}}},
     {"Game/ZoneDetailsSample.json",
@@ -187,7 +187,7 @@ const Sample kSamples[] = {
      "stage-event-screen",
      "StageEventProbe: screen open",
      // The clear, the panel and its button.
-     {{10, 10, {18, 23, 36}}, {300, 300, {51, 76, 61}}, {420, 530, {63, 158, 86}}},
+     {{10, 10, {18, 23, 36}}, {300, 300, {45, 49, 78}}, {420, 505, {60, 152, 84}}},
      {{"on-the-button", 512, 508, {{kStageEventClosedTrue, 1}}},
       {"beside-the-panel", 100, 100, {{kStageEventClosedTrue, 0}}}}},
     {"Game/FriendsScreenSample.json",
