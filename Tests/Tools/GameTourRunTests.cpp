@@ -299,7 +299,7 @@ TEST(GameTourRunTest, AStrongRostersWarpButtonWarpsAndTheResultsPanelCloses)
     const std::string events = "refresh 30\n" + Tap(512, 668, 300) + "# screen warp-button\n" + Tap(900, 184, 180) +
                                "# screen warp-results\n" + Tap(512, 506, 20) + "# screen warp-closed\n";
     // A pixel of the results panel's ground, and of the warp button's.
-    const std::vector<int> panel = {45, 51, 86};
+    const std::vector<int> panel = {45, 49, 78};
     const std::vector<int> warpButton = {114, 63, 165};
     for (const DeviceKind& device : kDeviceKinds)
     {
