@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the game's generated drawing families from the one palette of README.md: the heroes
 (figure, attack pose and portrait per row of the hero table), the icons the game's table rows name,
-the map's pieces, the frames, the tap burst, the boot screen's emblem and backdrop, the coin, the
-gem and the meadow's enemies. Writes each drawing as its own SVG beside this script; run
-pack-atlases.py afterwards to pack them into the atlases the game loads."""
+the map's pieces, the frames, the default avatar, the tap burst, the boot screen's emblem and
+backdrop, the coin, the gem and the meadow's enemies. Writes each drawing as its own SVG beside this
+script; run pack-atlases.py afterwards to pack them into the atlases the game loads."""
 import math
 import os
 
@@ -536,6 +536,15 @@ def draw_frames():
     write("Frames/Pointer.svg", svg(64, 64, pointer, "An arrowhead pointing up, at what a button off the screen leads to."))
 
 
+def draw_avatar():
+    # Head and shoulders on a disc, cut by the disc's lower arc; a row shows it for a player whose
+    # own picture has not come.
+    body = circle(32, 32, 27, NIGHT_RIM, 3) + circle(32, 25, 10, STEEL, 3) + \
+        path("M14.5 49.5 Q 32 33 49.5 49.5 A 25 25 0 0 1 14.5 49.5 Z", STEEL, 3) + \
+        shine(22, 18, 6, 2.5) + shine(28, 20, 3, 1.5)
+    write("DefaultAvatar.svg", svg(64, 64, body, "A player without a picture of their own: head and shoulders on a disc."))
+
+
 def draw_effects():
     burst = path(star_points(32, 32, 30, 8, 4, -90), "#FFFFFF", 0, ' stroke="none"') + \
         plain(f'path d="{star_points(32, 32, 20, 6, 4, -45)}"', "#FFFFFF") + plain('circle cx="32" cy="32" r="7"', "#FFFFFF")
@@ -669,6 +678,7 @@ if __name__ == "__main__":
     draw_icons()
     draw_map()
     draw_frames()
+    draw_avatar()
     draw_effects()
     draw_boot()
     draw_enemies()

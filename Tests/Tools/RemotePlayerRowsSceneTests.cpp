@@ -32,9 +32,9 @@ TEST(RemotePlayerRowsSceneTest, ThreePlayersRowsOnBothDeviceKinds)
         int y;
         std::vector<int> rgb;
     } probes[] = {{10, 10, {18, 23, 36}},      // the clear
-                  {840, 192, {242, 191, 51}},  // the first row's purchase badge
-                  {288, 368, {255, 255, 255}}, // the second row's default avatar
-                  {288, 512, {255, 255, 255}}, // the third row's default avatar
+                  {840, 192, {207, 165, 46}},  // the first row's purchase badge, a star
+                  {288, 368, {201, 211, 222}}, // the head of the second row's default avatar
+                  {288, 512, {201, 211, 222}}, // the head of the third row's default avatar
                   {840, 512, {40, 56, 86}},    // the third row, without a badge
                   {245, 180, {40, 56, 86}}};   // a clear corner of the first player's picture
     for (const DeviceKind& device : kDeviceKinds)
