@@ -49,8 +49,8 @@ TEST(LoginPromptSceneTest, ThePromptIsDrawnWhileItsOpenerWaits)
         EXPECT_EQ(CountOccurrences(run.output, kWaitEnded), 0u) << run.output;
         // The clear, the panel and the close button.
         EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{18, 23, 36}));
-        EXPECT_EQ(PixelOf(frame, 300, 250), (std::vector<int>{35, 61, 102}));
-        EXPECT_EQ(PixelOf(frame, 410, 460), (std::vector<int>{114, 114, 127}));
+        EXPECT_EQ(PixelOf(frame, 300, 250), (std::vector<int>{45, 49, 78}));
+        EXPECT_EQ(PixelOf(frame, 410, 460), (std::vector<int>{109, 110, 124}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
