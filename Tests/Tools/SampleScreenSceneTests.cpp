@@ -196,7 +196,7 @@ const Sample kSamples[] = {
      // The clear, the panel, the local player's row and its marker, the close button.
      {{10, 10, {18, 23, 36}},
       {300, 400, {45, 49, 78}},
-      {600, 160, {56, 76, 114}},
+      {600, 160, {55, 75, 113}},
       {264, 170, {242, 191, 51}},
       {440, 700, {98, 98, 112}}},
      {{"on-close", 512, 688, {{kFriendsClosed, 1}}}, {"beside-the-panel", 100, 100, {{kFriendsClosed, 0}}}}},
