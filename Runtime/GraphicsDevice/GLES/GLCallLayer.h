@@ -322,9 +322,6 @@ private:
     // The kind buffers bind through (copies share one kind unless usage decides).
     int BufferKindFor(int kind) const;
     void UnbindBufferEverywhere(uint32_t buffer);
-    void LoadFallbacks(const char* const* names, int count, GLFunction* entry, GLProcResolver resolver,
-                       bool ifEmpty) const;
-    void InstallArrayBufferRebind();
 
     GLESTranslationTables m_Tables;
     GLDebugOutput* m_DebugOutput;

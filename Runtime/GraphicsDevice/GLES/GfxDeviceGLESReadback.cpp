@@ -361,6 +361,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
     }
     Image pixels(width, height, kTexFormatRGBA32);
     KS_ERROR_RETURN_IF(pixels.IsEmpty(), , "No memory for a %dx%d copy", width, height);
+    // The pixels read back go into the texture that kernels wrote: the read waits for those writes.
+    IssueMemoryBarrier(barriers.WaitFor(MemoryBarriersGLES::kPixelBuffer, texture->lastImageWrite));
     m_Layer.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     m_Layer.gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.GetImageData());
     m_Layer.UploadTextureImage(texture->name, 2, -1, kRGBARow, 0, width, height, 0, pixels.GetImageData());

@@ -247,6 +247,33 @@ TEST(RenderTargetsGLESTest, CopyingTheBackBufferFollowsTheChannelsOfBothFormatsW
     }
 }
 
+// Pixels read back to be uploaded into a texture that a kernel wrote wait for that write, after
+// the wait of the texture update itself; a second copy waits for nothing.
+TEST(RenderTargetsGLESTest, ReadingPixelsForAnUploadWaitsForAKernelsWriteToTheTexture)
+{
+    ScriptedGLProfile profile = AdrenoES2Profile();
+    profile.integers[GL_RED_BITS] = 5;
+    profile.integers[GL_GREEN_BITS] = 6;
+    profile.integers[GL_BLUE_BITS] = 5;
+    ScriptedDevice scripted(profile, kGfxLevelES2);
+    GfxDeviceGLES& device = scripted.Device();
+    device.BeginFrame();
+    // An RGBA texture under an RGB back buffer: copied through glReadPixels and an upload.
+    RenderSurfaceBase* target = device.CreateRenderColorSurface(TextureID{14}, 8, 8, 1, 1, 2, 0, 0);
+    TextureRecordGLES* record = FindTextureRecordGLES(target->textureID);
+    ASSERT_NE(record, nullptr);
+    // Stamped as a kernel's write is: the barrier counter (1 at the start) + 1.
+    record->lastImageWrite = 2;
+    const auto grab = [&](GfxDeviceGLES& d) { d.GrabIntoRenderTexture(target, nullptr, 0, 0, 8, 8); };
+    ExpectCalls(OnlyCalls(scripted.CallsOf(grab), {"glMemoryBarrier", "glReadPixels"}),
+                {Call("glMemoryBarrier", {GL_TEXTURE_UPDATE_BARRIER_BIT}),
+                 Call("glMemoryBarrier", {GL_PIXEL_BUFFER_BARRIER_BIT}),
+                 Call("glReadPixels", {0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE})});
+    ExpectCalls(OnlyCalls(scripted.CallsOf(grab), {"glMemoryBarrier", "glReadPixels"}),
+                {Call("glReadPixels", {0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE})});
+    device.DestroyRenderSurface(target);
+}
+
 // Binds a colour surface as the only target and settles it.
 void BindColorTarget(GfxDeviceGLES& device, RenderSurfaceBase* color)
 {
