@@ -196,7 +196,10 @@ void Shader::Parse()
         DestroyRuntimeShader();
 
     ShaderAssetView view;
-    view.name = m_ParsedName.c_str();
+    // Build messages name the asset by its stored name; one without takes the name its text gave
+    // it, which the first parse of the text has not set yet.
+    const char* storedName = NamedObject::GetName();
+    view.name = storedName[0] != '\0' ? storedName : GetName();
     view.instanceID = GetInstanceID();
     view.persistent = IsPersistent();
     view.compiledBlob = m_SubProgramBlob.data();

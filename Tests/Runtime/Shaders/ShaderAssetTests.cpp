@@ -402,4 +402,29 @@ TEST_F(ShaderAssetTest, AShaderNotParsedYetWritesItsProgramsAndTheCopyReadsThem)
     }
     EXPECT_EQ(std::string(read->GetScript().c_str()), kSupportedText);
 }
+
+// A variant that names a missing entry of the compiled blob is warned about under the shader's
+// stored name, or, for a shader without one, under the name its text gave it at an earlier parse.
+TEST_F(ShaderAssetTest, BlobWarningsNameTheShaderByItsStoredOrParsedName)
+{
+    const std::string text = "Shader \"Test/Blobbed\" { SubShader { Pass { Program \"vp\" { SubProgram { "
+                             "GpuProgramIndex 3 \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } } }";
+    const auto warningsOf = [&text](Shader* shader) {
+        LogEntryRecorder log;
+        shader->SetScript(CoreString(text.c_str()));
+        std::vector<std::string> messages;
+        for (const LogEntryRecorder::Entry& entry : log.Entries())
+            messages.push_back(entry.message);
+        return messages;
+    };
+    Shader* stored = Make<Shader>();
+    stored->SetName("Shaders/Blobbed Asset");
+    EXPECT_EQ(warningsOf(stored),
+              std::vector<std::string>{"Failed to find expected binary shader data in 'Shaders/Blobbed Asset'."});
+    EXPECT_TRUE(stored->IsSupported());
+
+    Shader* unnamed = MakeShader(text);
+    EXPECT_EQ(warningsOf(unnamed),
+              std::vector<std::string>{"Failed to find expected binary shader data in 'Test/Blobbed'."});
+}
 }
