@@ -161,10 +161,9 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
     }
     if (!caps.gles.hasBlitFramebuffer)
         return;
-    const int32_t sourceRect[4] = {0, 0, from->width, from->height};
-    const int32_t destinationRect[4] = {0, 0, to->width, to->height};
-    m_Layer.BlitFramebuffer(sourceFramebuffer, kGLReadBufferColor0, destinationFramebuffer, 0, sourceRect,
-                            destinationRect, 0);
+    // A resolve copies sample for pixel: the destination's rectangle on both sides, never scaled.
+    const int32_t rect[4] = {0, 0, to->width, to->height};
+    m_Layer.BlitFramebuffer(sourceFramebuffer, kGLReadBufferColor0, destinationFramebuffer, 0, rect, rect, 0);
     framebuffer.MarkDirty();
 }
 

@@ -183,6 +183,22 @@ TEST(RenderTargetsGLESTest, MultisampledSurfacesResolveThroughTheLevelsOwnPath)
     }
 }
 
+// A multisampled surface resolved into a smaller texture gives the destination's rectangle of its
+// samples, unscaled, where a scaled blit of a multisampled source is an error on OpenGL ES 3.
+TEST(RenderTargetsGLESTest, AResolveCopiesTheDestinationsRectangleUnscaled)
+{
+    ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+    GfxDeviceGLES& device = scripted.Device();
+    RenderSurfaceBase* source = device.CreateRenderColorSurface(TextureID{}, 16, 16, 1, 4, 2, 0, 0);
+    RenderSurfaceBase* destination = device.CreateRenderColorSurface(TextureID{16}, 8, 4, 1, 1, 2, 0, 0);
+    const std::vector<GLCall> calls =
+        scripted.CallsOf([&](GfxDeviceGLES& d) { d.ResolveColorSurface(source, destination); });
+    ExpectCalls(OnlyCalls(calls, {"glBlitFramebuffer"}),
+                {Call("glBlitFramebuffer", {0, 0, 8, 4, 0, 0, 8, 4, GL_COLOR_BUFFER_BIT, GL_NEAREST})});
+    device.DestroyRenderSurface(source);
+    device.DestroyRenderSurface(destination);
+}
+
 TEST(RenderTargetsGLESTest, CopyingTheBackBufferFollowsTheChannelsOfBothFormatsWithoutBlits)
 {
     enum Outcome
