@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <sched.h>
 
 namespace
 {
@@ -54,6 +54,10 @@ TEST(CorePlatform, TheProcessStartsWithTheHostPlatformInstalled)
     EXPECT_TRUE(GetCorePlatform().CreateGUID(bytes));
     std::string stored;
     EXPECT_FALSE(GetCorePlatform().GetBundleIdentifier(stored).empty());
-    EXPECT_EQ(GetCorePlatform().GetProcessorCount(), static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    // The processors this process may run on: a CPU mask (taskset, a container's cpuset) counts.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(usable), &usable), 0);
+    EXPECT_EQ(GetCorePlatform().GetProcessorCount(), CPU_COUNT(&usable));
 }
 }
