@@ -7,8 +7,6 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 
-#include <cstring>
-
 using Kestrum::Component;
 using Kestrum::GameObject;
 using Kestrum::GameObjectList;
@@ -80,66 +78,10 @@ Behaviour* FindMainCamera()
     return camera;
 }
 
-namespace
-{
-// The active child of the transform named by the first `length` bytes of the text.
-GameObject* FindActiveChildNamed(Transform& transform, const char* name, size_t length)
-{
-    for (size_t i = 0; i < transform.GetChildrenCount(); ++i)
-    {
-        GameObject* child = transform.GetChild(i)->GetGameObjectPtr();
-        if (child == nullptr || !child->IsActive())
-            continue;
-        const char* childName = child->GetName();
-        if (strncmp(childName, name, length) == 0 && childName[length] == '\0')
-            return child;
-    }
-    return nullptr;
-}
-
-// Follows the rest of the path ("B/C") down from the game object; null when a name is missing.
-GameObject* FollowPath(GameObject& start, const char* rest)
-{
-    GameObject* current = &start;
-    while (current != nullptr && *rest != '\0')
-    {
-        const char* end = strchr(rest, '/');
-        const size_t length = end != nullptr ? static_cast<size_t>(end - rest) : strlen(rest);
-        Transform* transform = current->QueryTransform();
-        current = transform != nullptr ? FindActiveChildNamed(*transform, rest, length) : nullptr;
-        rest = end != nullptr ? end + 1 : rest + length;
-    }
-    return current;
-}
-}
-
 GameObject* FindGameObjectByPath(const char* path)
 {
-    if (path == nullptr || *path == '\0')
-        return nullptr;
-    const bool rootOnly = path[0] == '/';
-    const char* first = rootOnly ? path + 1 : path;
-    const char* firstEnd = strchr(first, '/');
-    const size_t firstLength = firstEnd != nullptr ? static_cast<size_t>(firstEnd - first) : strlen(first);
-    const char* rest = firstEnd != nullptr ? firstEnd + 1 : first + firstLength;
-    for (GameObjectList* list : {Kestrum::GetActiveUntaggedGameObjects(), Kestrum::GetActiveTaggedGameObjects()})
-    {
-        if (list == nullptr)
-            continue;
-        for (ListNode<GameObject>& node : *list)
-        {
-            GameObject* candidate = node.GetData();
-            const char* name = candidate->GetName();
-            if (strncmp(name, first, firstLength) != 0 || name[firstLength] != '\0')
-                continue;
-            Transform* transform = candidate->QueryTransform();
-            if (rootOnly && (transform == nullptr || transform->GetParent() != nullptr))
-                continue;
-            if (GameObject* found = FollowPath(*candidate, rest))
-                return found;
-        }
-    }
-    return nullptr;
+    Transform* transform = FindTransformByPath(path);
+    return transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
 }
 
 void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int32_t classID,

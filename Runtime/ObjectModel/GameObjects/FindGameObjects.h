@@ -28,9 +28,9 @@ void FindGameObjectsWithTag(uint16_t tag, dynamic_array<Kestrum::GameObject*>& r
 // camera class is enabled; null when none.
 Behaviour* FindMainCamera();
 
-// The game object active in the hierarchy that the "/"-separated path names: each name after the
-// first is a child of the previous one. With a leading "/" the first name must be a root; otherwise
-// it may be any active game object. Null for an empty path or when nothing matches.
+// The game object of the transform that FindTransformByPath finds for the "/"-separated path (the
+// first name is an active game object, tagged ones before untagged ones, a root after a leading
+// "/"); null for an empty path or when nothing matches.
 Kestrum::GameObject* FindGameObjectByPath(const char* path);
 
 // Appends the components of the game object and of its descendants (depth first, in child order)

@@ -1,6 +1,7 @@
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 
 GameManager::GameManager(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 
@@ -51,4 +52,28 @@ const char* LevelGameManager::GetName() const
 int32_t LevelGameManager::GetDynamicClassID() const
 {
     return kClassID;
+}
+
+namespace
+{
+template<class Call>
+void ForEachNetworkManager(Call call)
+{
+    for (const int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
+    {
+        Object* manager = GetManagerInSlotIfAny(slot);
+        if (manager != nullptr && ClassRegistry::IsDerivedFrom(manager->GetClassID(), GameManager::kClassID))
+            call(*static_cast<GameManager*>(manager));
+    }
+}
+}
+
+void UpdateNetworkManagers()
+{
+    ForEachNetworkManager([](GameManager& manager) { manager.NetworkUpdate(); });
+}
+
+void NotifyNetworkManagersOfQuit()
+{
+    ForEachNetworkManager([](GameManager& manager) { manager.NetworkOnApplicationQuit(); });
 }

@@ -55,6 +55,12 @@ public:
     int32_t GetDynamicClassID() const override;
 };
 
+// The legacy network managers of the manager table (the network manager, then the master server
+// interface), each when its slot holds one: their per-frame step, once a frame from the player
+// loop, and their quit notification when the player quits.
+void UpdateNetworkManagers();
+void NotifyNetworkManagersOfQuit();
+
 // The three bases are registered, never produced.
 template<>
 inline constexpr bool kIsAbstractClass<GameManager> = true;

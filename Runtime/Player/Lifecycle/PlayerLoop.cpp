@@ -16,6 +16,7 @@
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/ObjectModel/Managers/BehaviourManager.h"
 #include "Runtime/ObjectModel/Managers/DelayedCallManager.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManager.h"
@@ -387,6 +388,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
         Call(hooks.animationUpdate);
         Call(hooks.directorPhase4);
     }
+    UpdateNetworkManagers();
     Call(hooks.particlesBeginUpdate);
     {
         ScopedFrameTimer timer(s_Timings.behaviourTime);

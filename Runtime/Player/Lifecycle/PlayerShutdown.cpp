@@ -105,6 +105,7 @@ void NotifyPlayerQuit()
     SendMessageToAllActiveGameObjects(kOnApplicationQuit, data);
     if (IAudio* audio = GetAudioModule())
         audio->MediaOnQuit();
+    NotifyNetworkManagersOfQuit();
     if (ScreenManager* screen = GetScreenManager())
     {
         screen->SetShowCursor(true);

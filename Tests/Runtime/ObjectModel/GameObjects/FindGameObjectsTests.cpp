@@ -161,6 +161,40 @@ TEST_F(FindGameObjectsTest, ComponentInParentsIsTheNearestOfExactlyTheClass)
     EXPECT_EQ(FindComponentInParents(*leaf, Component::kClassID), nullptr);
 }
 
+// Finding by path: tagged objects are tried before untagged ones, a name that leads nowhere goes on
+// to the next object of that name, ".." climbs, and only the first level must be active.
+TEST_F(FindGameObjectsTest, PathLookupsPreferTaggedObjectsFollowEveryCandidateAndClimbWithDots)
+{
+    GameObject* untaggedTwin = Root("Twin");
+    GameObject* taggedTwin = Root("Twin");
+    taggedTwin->SetTag(kPlayerTag);
+    GameObject* root = Root("Root");
+    Child(*root, "Slot");
+    GameObject* leaf = Child(*Child(*root, "Slot"), "Leaf");
+    GameObject* sibling = Child(*root, "Sibling");
+    Child(*root, "Hidden", false);
+    GameObject* shown = Child(*root, "Shown");
+    GameObject* hiddenLeaf = Child(*shown, "HiddenLeaf", false);
+
+    const struct
+    {
+        const char* path;
+        GameObject* expected;
+    } cases[] = {
+        {"Twin", taggedTwin},     {"/Twin", taggedTwin},
+        {"Root/Slot/Leaf", leaf}, {"Slot/Leaf", leaf},
+        {"/Slot", nullptr},       {"Root/Slot/../Sibling", sibling},
+        {"Root/Hidden", nullptr}, {"Root/Shown/HiddenLeaf", hiddenLeaf},
+        {"Roo", nullptr},         {"", nullptr},
+        {"/", nullptr},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(FindGameObjectByPath(entry.path), entry.expected) << entry.path;
+
+    taggedTwin->SetTag(0);
+    EXPECT_EQ(FindGameObjectByPath("Twin"), untaggedTwin);
+}
+
 TEST_F(FindGameObjectsTest, HierarchyPathsAndDescriptions)
 {
     GameObject* car = Root("Car");

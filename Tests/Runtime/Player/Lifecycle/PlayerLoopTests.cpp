@@ -3,12 +3,14 @@
 
 #include "Classes/ScreenManagerIPhone.h"
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/IAudio.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
+#include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -64,6 +66,20 @@ public:
     {
         Journal().push_back("selectDisplay " + std::to_string(displayIndex));
     }
+};
+
+// A legacy network manager of the slot it sits in, noting its per-frame step and its quit.
+class RecordingNetworkManager : public GlobalGameManager
+{
+public:
+    static constexpr int32_t kNetworkManagerClassID = 149;
+
+    RecordingNetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    int32_t GetDynamicClassID() const override { return kNetworkManagerClassID; }
+    void NetworkUpdate() override { Journal().push_back("network update " + name); }
+    void NetworkOnApplicationQuit() override { Journal().push_back("network quit " + name); }
+
+    std::string name;
 };
 
 #define RECORD_HOOK(entry) hooks.entry = [] { Journal().push_back(#entry); }
@@ -360,4 +376,44 @@ TEST_F(PlayerLoopTest, PresentingResetsTheFrameTimingsAndModeZeroPresentsOnlyUnt
     EXPECT_EQ(m_Device.presents, 2);
     EXPECT_TRUE(IsFramePresentedOnce());
 }
+}
+
+TEST_F(PlayerLoopTest, TheNetworkManagersInTheirSlotsGetTheirFrameStepAfterTheAnimationAndTheirQuit)
+{
+    RunTwoWarmUpFrames();
+    RecordingNetworkManager* managers[2];
+    const int slots[2] = {kNetworkManagerSlot, kMasterServerInterfaceSlot};
+    for (int i = 0; i < 2; ++i)
+    {
+        managers[i] = static_cast<RecordingNetworkManager*>(
+            ProduceObjectOfClass<RecordingNetworkManager>(MemoryLabel::BaseObject, kCreateObjectDefault));
+        managers[i]->name = std::to_string(slots[i]);
+        managers[i]->SetClassIDFromDynamicType();
+    }
+    // Slot 14 alone: an empty slot 13 is skipped.
+    SetManagerInSlot(kMasterServerInterfaceSlot, managers[1]);
+    ManualClock::now += 0.001;
+    PlayerLoop(true, true);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "network update 14"), 1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "network update 13"), 0);
+
+    SetManagerInSlot(kNetworkManagerSlot, managers[0]);
+    Journal().clear();
+    ManualClock::now += 0.001;
+    PlayerLoop(true, true);
+    const std::vector<std::string> step = {"directorPhase4", "network update 13", "network update 14",
+                                           "particlesBeginUpdate"};
+    EXPECT_NE(std::search(Journal().begin(), Journal().end(), step.begin(), step.end()), Journal().end());
+
+    // The quit notification goes to both once the player has loaded its settings.
+    StandInObject* playerSettings = ProduceStandIn(129);
+    SetManagerInSlot(kPlayerSettingsSlot, playerSettings);
+    Journal().clear();
+    NotifyPlayerQuit();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"network quit 13", "network quit 14"}));
+
+    ClearManagerTable();
+    for (Object* object :
+         {static_cast<Object*>(managers[0]), static_cast<Object*>(managers[1]), static_cast<Object*>(playerSettings)})
+        KS_DELETE(object, MemoryLabel::BaseObject);
 }
