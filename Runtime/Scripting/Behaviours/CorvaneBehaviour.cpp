@@ -5,11 +5,13 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/BehaviourManager.h"
 #include "Runtime/ObjectModel/Managers/DelayedCallManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/IPersistentManager.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Scripting/Behaviours/BehaviourRenderHooks.h"
@@ -24,6 +26,7 @@
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "Runtime/Scripting/Scripts/CorvaneScriptCache.h"
+#include "Runtime/Serialization/Files/SerializedFile.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -111,11 +114,25 @@ void CorvaneBehaviour::InitializeClass()
     RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
     RegisterRenamedField("CorvaneBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     SetLoadedBehaviourScriptSetup(&CorvaneBehaviour::SetupScript);
+    SetBehaviourScriptClassNameQuery(&CorvaneBehaviour::GetScriptClassNameOfAsset);
 }
 
 void CorvaneBehaviour::CleanupClass()
 {
     SetLoadedBehaviourScriptSetup(nullptr);
+    SetBehaviourScriptClassNameQuery(nullptr);
+}
+
+CoreString CorvaneBehaviour::GetScriptClassNameOfAsset(Object& behaviour)
+{
+    if (!ClassRegistry::IsDerivedFrom(behaviour.GetClassID(), kClassID))
+        return CoreString();
+    const int32_t scriptID = static_cast<CorvaneBehaviour&>(behaviour).GetScriptInstanceID();
+    const LookupThread thread = CurrentThreadIsMainThread() ? LookupThread::kMainThread : LookupThread::kLoadingThread;
+    Object* script = scriptID != 0 ? InstanceIDToObjectOnThread(scriptID, thread) : nullptr;
+    if (script == nullptr || !ClassRegistry::IsDerivedFrom(script->GetClassID(), CorvaneScript::kClassID))
+        return CoreString();
+    return static_cast<CorvaneScript*>(script)->GetScriptClassName();
 }
 
 void CorvaneBehaviour::SetupScript(Object& behaviour, int32_t scriptInstanceID, Object*)

@@ -62,6 +62,9 @@ public:
     // A behaviour being loaded learns its script before its data is read. Only the script is
     // recorded: production holds the loader's lock, under which no script code may run.
     static void SetupScript(Object& behaviour, int32_t scriptInstanceID, Object* script);
+    // The class name of the behaviour's script asset, read when not loaded yet (for the load
+    // messages); "" without one.
+    static CoreString GetScriptClassNameOfAsset(Object& behaviour);
     // The script instance, made now when a reference reaches a behaviour whose data is not read yet
     // (a later object of the same file), so the reference holds it; null without a loadable script.
     ScriptingObjectPtr GetOrMakeInstanceForReference();

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Files/SerializedFile.h"
 
+#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -12,7 +13,9 @@
 #include "Runtime/Serialization/TypeTrees/TypeTreeQueries.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -282,15 +285,35 @@ void SerializedFile::ReleaseReaderBlock()
         m_Reader->GetCachedReader().ReleaseBlock();
 }
 
-void ReportMismatchedSerialization(int32_t classID, uint32_t expectedBytes, uint64_t readBytes, Object&)
+namespace
+{
+std::atomic<BehaviourScriptClassNameQuery> s_BehaviourScriptClassNameQuery{nullptr};
+
+// "probably Class?" when the behaviour's script can be named, else the text for an unknown script.
+std::string DescribeBehaviourScript(Object& behaviour)
+{
+    const BehaviourScriptClassNameQuery query = s_BehaviourScriptClassNameQuery.load(std::memory_order_acquire);
+    const CoreString className = query != nullptr ? query(behaviour) : CoreString();
+    if (className.empty())
+        return "script unknown or not yet loaded";
+    return Format("probably %s?", className.c_str());
+}
+}
+
+void SetBehaviourScriptClassNameQuery(BehaviourScriptClassNameQuery query)
+{
+    s_BehaviourScriptClassNameQuery.store(query, std::memory_order_release);
+}
+
+void ReportMismatchedSerialization(int32_t classID, uint32_t expectedBytes, uint64_t readBytes, Object& object)
 {
     if (classID == kScriptBehaviourClassID)
     {
-        // This build has no script behaviour class, so no behaviour can name its script.
         ErrorStringF("A script behaviour (%s) has a different serialization layout when loading. (Read %d bytes "
                      "but expected %d bytes)\nDid you #ifdef KESTRUM_EDITOR a section of your serialized "
                      "properties in any of your scripts?",
-                     "script unknown or not yet loaded", static_cast<int>(readBytes), static_cast<int>(expectedBytes));
+                     DescribeBehaviourScript(object).c_str(), static_cast<int>(readBytes),
+                     static_cast<int>(expectedBytes));
         return;
     }
     ErrorStringF("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",

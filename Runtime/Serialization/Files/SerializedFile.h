@@ -200,6 +200,12 @@ private:
 // behaviours (class 114) get the script variant of the message.
 void ReportMismatchedSerialization(int32_t classID, uint32_t expectedBytes, uint64_t readBytes, Object& object);
 
+// The class name of a script behaviour's script when its script asset can be had (read when it is
+// not loaded yet, on the thread that reads the behaviour); "" when not. Installed by the script
+// bridge, which owns script behaviours; without it no behaviour names its script.
+typedef CoreString (*BehaviourScriptClassNameQuery)(Object& behaviour);
+void SetBehaviourScriptClassNameQuery(BehaviourScriptClassNameQuery query);
+
 // Reads one NUL-terminated text from [cursor, end) into text and moves the cursor past the NUL;
 // a text without NUL takes the rest of the range and leaves the cursor at the end. True.
 bool ReadCStringFromBuffer(CoreString& text, const char*& cursor, const char* end);

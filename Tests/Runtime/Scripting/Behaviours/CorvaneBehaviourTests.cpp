@@ -4,6 +4,7 @@
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
+#include "Runtime/Serialization/Files/SerializedFile.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/TransferTestSupport.h"
@@ -182,6 +183,36 @@ TEST_F(BehaviourTest, TheEnabledBindingSwitchesAroundZero)
     EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
     EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));
     EXPECT_FALSE(binding.GenerateBinding("m_Name", false));
+}
+
+// A script behaviour whose stored length disagrees with what it reads names its script's class in
+// the load message when it has a script asset, and an unknown script otherwise.
+TEST_F(BehaviourTest, ALengthMismatchMessageNamesTheBehavioursScriptWhenItHasOne)
+{
+    CorvaneBehaviour& withScript = AssetBehaviour(RecordingScript::CorvaneStaticClass());
+    auto* withoutScript = static_cast<CorvaneBehaviour*>(
+        ClassRegistry::Produce(CorvaneBehaviour::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    const struct
+    {
+        CorvaneBehaviour* behaviour;
+        const char* description;
+    } cases[] = {
+        {&withScript, "probably RecordingScript?"},
+        {withoutScript, "script unknown or not yet loaded"},
+    };
+    for (const auto& test : cases)
+    {
+        kestrum::test::LogEntryRecorder log;
+        ReportMismatchedSerialization(kScriptBehaviourClassID, 40, 32, *test.behaviour);
+        const std::vector<kestrum::test::LogEntryRecorder::Entry> entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].message,
+                  std::string("A script behaviour (") + test.description +
+                      ") has a different serialization layout when loading. (Read 32 bytes but expected 40 bytes)\n"
+                      "Did you #ifdef KESTRUM_EDITOR a section of your serialized properties in any of your "
+                      "scripts?");
+    }
+    DeleteObjectImmediately(withoutScript);
 }
 
 TEST_F(BehaviourTest, DescriptionsNameNamespaceAndClass)
