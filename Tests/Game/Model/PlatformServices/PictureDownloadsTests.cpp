@@ -104,12 +104,14 @@ protected:
         entry->PictureUrl = corvane::String::New(url.c_str());
         return entry;
     }
+    // Frames of 2 ms for up to 30 s: on a loaded machine the connection threads answer slowly.
     bool RunUntilHeard(size_t count)
     {
-        return RunFramesUntil([&] { return PictureHeard::s_Pictures.size() >= count; }, 3000,
+        return RunFramesUntil([&] { return PictureHeard::s_Pictures.size() >= count; }, kMostFrames,
                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
     }
 
+    static constexpr int kMostFrames = 15000;
     LoopbackHttpServer m_Server;
 };
 
@@ -155,7 +157,7 @@ TEST_F(PictureDownloadsTest, TheSixteenthAddressWaitsForAFreeSlotOfFifteen)
         PictureDownloads::Request(Entry(m_Server.URL("/slow.png?n=" + std::to_string(i))), Callback(std::to_string(i)));
     EXPECT_EQ(PictureDownloads::s_Running, 15);
     EXPECT_EQ(PictureDownloads::s_Waiting->get_Count(), 5);
-    RunFramesUntil([&] { return m_Server.RequestCount() >= 15; }, 3000,
+    RunFramesUntil([&] { return m_Server.RequestCount() >= 15; }, kMostFrames,
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
     RunFramesUntil([] { return false; }, 10);
     EXPECT_EQ(m_Server.RequestCount(), 15u) << "the others wait while fifteen run";

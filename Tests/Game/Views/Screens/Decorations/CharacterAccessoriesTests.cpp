@@ -9,6 +9,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Mesh.h"
+#include "ScriptAPI/Services/Random.h"
 #include "Tests/Support/BoneRigTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,9 @@ protected:
     void SetUp() override
     {
         BoneRigTest::SetUp();
+        // A flight's sideways drift, spin and arc height are drawn at random: one seed gives every
+        // run the same arcs.
+        KestrumEngine::Random::set_seed(11);
         m_Player = MakeSetUpRig({{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}});
         m_Accessories = m_Root->AddComponent<CharacterAccessories>();
         m_Accessories->bones = m_Player;
