@@ -15,6 +15,10 @@ struct AnimatorClipInfo
     float weight = 0.0f;
 };
 
+// Copies a clip record for script code; a clip that no longer resolves is handed on as 0, so a
+// script never gets the ID of a destroyed clip.
+void CopyClipInfo(const AnimatorClipInfo& source, AnimatorClipInfo& destination);
+
 // A script call placed on a clip's time line: the method name and the one argument it may take.
 // The three context pointers are set only while the event is being dispatched.
 struct AnimationEvent

@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationScriptClasses.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/TrackedReferenceWrapper.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
@@ -15,6 +16,12 @@ ScriptingObjectPtr GetAnimationStateScriptObject(AnimationState* state)
     ScriptingObjectPtr twin = GetTrackedReferenceWrapper(state, handle, classes->animationState);
     state->SetScriptHandle(handle);
     return twin;
+}
+
+void CopyClipInfo(const AnimatorClipInfo& source, AnimatorClipInfo& destination)
+{
+    destination.clipInstanceID = InstanceIDToObject(source.clipInstanceID) != nullptr ? source.clipInstanceID : 0;
+    destination.weight = source.weight;
 }
 
 ScriptingObjectPtr NewScriptAnimationEvent(const AnimationEvent& event)
@@ -47,7 +54,7 @@ ScriptingObjectPtr NewScriptAnimationEvent(const AnimationEvent& event)
         fields.source = 2;
         fields.sourceStateInfo = *event.animatorStateInfo;
         if (event.animatorClipInfo != nullptr)
-            fields.sourceClipInfo = *event.animatorClipInfo;
+            CopyClipInfo(*event.animatorClipInfo, fields.sourceClipInfo);
     }
     return object;
 }

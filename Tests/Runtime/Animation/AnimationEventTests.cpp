@@ -255,11 +255,23 @@ TEST_F(AnimationEventTest, AnEventRecordParameterReceivesTheEventAndItsSender)
     EXPECT_TRUE(Dispatch(event, behaviour));
     AnimatorStateInfo state{};
     state.fullPathHash = 91;
-    const AnimatorClipInfo clip{17, 0.5f};
+    kestrum::test::Produced<AnimationClip> liveClip;
+    const int32_t liveID = liveClip->GetInstanceID();
+    int32_t destroyedID = 0;
+    {
+        kestrum::test::Produced<AnimationClip> goneClip;
+        destroyedID = goneClip->GetInstanceID();
+    }
+    const AnimatorClipInfo clip{liveID, 0.5f};
+    const AnimatorClipInfo destroyedClip{destroyedID, 0.5f};
     event.objectReferenceParameter = PPtr<Object>();
     EXPECT_TRUE(DispatchAnimationEvent(event, behaviour, nullptr, &state, &clip));
+    // A clip destroyed since its events were collected reaches the script as no clip.
+    EXPECT_TRUE(DispatchAnimationEvent(event, behaviour, nullptr, &state, &destroyedClip));
     EXPECT_THAT(Calls(), ElementsAre("TakesRecord left at 0.750000 int 4 options 1 source 0 state 0 clip 0 with object",
-                                     "TakesRecord left at 0.750000 int 4 options 1 source 2 state 91 clip 17"));
+                                     "TakesRecord left at 0.750000 int 4 options 1 source 2 state 91 clip " +
+                                         std::to_string(liveID),
+                                     "TakesRecord left at 0.750000 int 4 options 1 source 2 state 91 clip 0"));
     FreeAnimationScriptClasses();
     SetScriptClassLookup(nullptr);
 }
