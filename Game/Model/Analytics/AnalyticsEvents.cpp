@@ -9,7 +9,6 @@
 #include "Game/Model/Creatures/Heroes/HeroState.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
-#include "Game/Model/Creatures/Progress/ProgressWipe.h"
 #include "Game/Model/Creatures/Progress/TimedMode.h"
 #include "Game/Model/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/Model/Creatures/Rewards/RewardItem.h"
@@ -41,20 +40,11 @@
 #include "Platform/Services/AttributionTrackerStandIns.h"
 #include "ScriptAPI/Logging/Debug.h"
 
-void AnalyticsEvents::TipClosed(corvane::String*)
+void AnalyticsEvents::TipClosed(corvane::String* tipId)
 {
-    if (tipClosedReported)
-        return;
-    tipClosedReported = true;
-    GameLog::Info(corvane::String::Concat(corvane::String::New(kNotSentMessage), corvane::String::New(kTipClosed)));
-}
-
-void AnalyticsEvents::ProgressWiped(WipeRecord*)
-{
-    if (progressWipedReported)
-        return;
-    progressWipedReported = true;
-    GameLog::Info(corvane::String::Concat(corvane::String::New(kNotSentMessage), corvane::String::New(kProgressWiped)));
+    auto* parameters = Parameters::New();
+    PutParameter(parameters, kTipKey, tipId);
+    AnalyticsDispatcher::LogEvent(corvane::String::New(kTipClosed), parameters);
 }
 
 void AnalyticsEvents::Enable()
@@ -271,9 +261,7 @@ CORVANE_DEFINE_CLASS(ThrottleEntry, GameAssembly, "", "ThrottleEntry", corvane::
                      CORVANE_FIELD(lastSent, corvane::kFieldPublic),
                      CORVANE_FIELD(suppressedCount, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(
-    AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corvane::kClassPublic,
-    CORVANE_STATIC_FIELD(tipClosedReported, corvane::kFieldPrivate), CORVANE_METHOD(TipClosed),
-    CORVANE_STATIC_FIELD(progressWipedReported, corvane::kFieldPrivate), CORVANE_METHOD(ProgressWiped),
+    AnalyticsEvents, GameAssembly, "", "AnalyticsEvents", corvane::kClassPublic, CORVANE_METHOD(TipClosed),
     CORVANE_STATIC_FIELD(throttle, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(handlers, corvane::kFieldPrivate),
     CORVANE_METHOD(Enable), CORVANE_METHOD(Disable), CORVANE_METHOD(HandleHighestStageReached),
     CORVANE_METHOD(HandleStageState), CORVANE_METHOD(HandleSessionFlag), CORVANE_METHOD(HandleSessionStatus),

@@ -25,9 +25,8 @@ class TaskEntry;
 class RewardItem;
 class StagePlay;
 class UpgradeItem;
-class WipeRecord;
 
-// The four counts a loaded saved progress is summarised by.
+// The four counts a saved progress is summarised by when the start-up wipe erases it.
 struct SavedProgressSummary
 {
     int32_t first = 0;
@@ -59,15 +58,8 @@ class AnalyticsEvents : public corvane::Object
     // A tip was closed.
     static void TipClosed(corvane::String* tipId);
 
-    static constexpr char kTipClosed[] = "tipClosed";
-    static constexpr char kNotSentMessage[] = "Analytics events are not sent yet: ";
-
-    static inline bool tipClosedReported = false;
-
-    // The player's saved progress was wiped; the record tells what it held.
-    static void ProgressWiped(WipeRecord* record);
-    static constexpr char kProgressWiped[] = "progressWiped";
-    static inline bool progressWipedReported = false;
+    static constexpr char kTipClosed[] = "tip_closed";
+    static constexpr char kTipKey[] = "tip";
 
     // Empties the rate limits and attaches the builders to their notifications (once); Disable
     // detaches them. The game session enables them while it runs: whoever ends the session (the
@@ -217,7 +209,7 @@ class AnalyticsEvents : public corvane::Object
     // The player answered the rate prompt (true: went to rate), with how often it was shown.
     static void OnRatePromptAnswered(bool rated);
     static void HandleRatePromptAnswered(bool rated);
-    // The four counts of a loaded saved progress, sent at once.
+    // The four counts of an erased saved progress, sent at once: the record of what was lost.
     static void LogSavedProgressSummary(const SavedProgressSummary& summary);
 
     static constexpr char kEnabledLine[] = "Analytics events: enabled";

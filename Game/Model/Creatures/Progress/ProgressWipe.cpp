@@ -159,7 +159,8 @@ void ProgressWipe::Run()
     }
     fresh->Save();
     Wiped = true;
-    AnalyticsEvents::ProgressWiped(record);
+    AnalyticsEvents::LogSavedProgressSummary(
+        {record->firstValue, record->secondValue, record->firstEntryValue, record->secondEntryValue});
 }
 
 CORVANE_DEFINE_CLASS(WipeRecord, GameAssembly, "", "WipeRecord", corvane::kClassPublic,

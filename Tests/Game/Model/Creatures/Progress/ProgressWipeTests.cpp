@@ -1,12 +1,14 @@
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Base/SaveData/PlayerPrefsBackend.h"
 #include "Game/Model/Analytics/AnalyticsEvents.h"
+#include "Game/Model/Backend/BackendSessionState.h"
 #include "Game/Model/Creatures/Progress/ProgressWipe.h"
 #include "Game/Model/PlatformServices/GameNotifications.h"
 #include "Game/Model/PlatformServices/TimeService.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Model/Scenes/Session/RemoteProgress.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "Tests/Game/Base/SaveData/SaveDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -27,6 +29,7 @@ namespace
 {
 using savedata::test::MemoryPlayerPrefs;
 using List = System::Collections::Generic::List<NamedCountEntry*>;
+using services::ProductAnalyticsStandIn;
 
 corvane::String* WipeWord(const char* text)
 {
@@ -48,13 +51,16 @@ protected:
         GameFixture::SetUp();
         Prefs().Install();
         ProgressWipe::set_Wiped(false);
-        AnalyticsEvents::progressWipedReported = false;
+        ProductAnalyticsStandIn::Get().Reset();
+        ProductAnalyticsStandIn::Get().Initialise("wipe-tests");
+        BackendSessionState::AdvertisingTrackingEnabled = true;
         m_Seed = KeyValueStore::New(PlayerPrefsBackend::New());
     }
     void TearDown() override
     {
         ProgressWipe::set_Wiped(false);
-        AnalyticsEvents::progressWipedReported = false;
+        ProductAnalyticsStandIn::Get().Reset();
+        BackendSessionState::AdvertisingTrackingEnabled = false;
         Prefs().Uninstall();
         GameFixture::TearDown();
     }
@@ -96,6 +102,15 @@ protected:
             keys.insert(key);
         return keys;
     }
+    // The saved-progress events the analytics client was given, their properties as JSON.
+    static std::vector<std::string> SummariesSent()
+    {
+        std::vector<std::string> sent;
+        for (const auto& [event, json] : ProductAnalyticsStandIn::Get().Events())
+            if (event == AnalyticsEvents::kSavedProgressEvent)
+                sent.push_back(json);
+        return sent;
+    }
     static KeyValueStore* FreshStore() { return KeyValueStore::New(PlayerPrefsBackend::New()); }
 
     KeyValueStore* m_Seed = nullptr;
@@ -125,6 +140,7 @@ TEST_F(ProgressWipeTest, APlayerWithoutTheMarkingValueKeepsEverythingWithAWarnin
         EXPECT_THAT(Prefs().calls, IsEmpty()) << "nothing erased, nothing written";
         EXPECT_TRUE(LogHolds(ProgressWipe::kNothingToWipeWarning));
         EXPECT_FALSE(ProgressWipe::get_Wiped());
+        EXPECT_THAT(SummariesSent(), IsEmpty()) << "nothing erased, nothing reported";
     }
 }
 
@@ -182,6 +198,18 @@ TEST_F(ProgressWipeTest, AWipeLeavesOnlyTheKeptSettingsAndItsRecordInOneSavedUpd
     EXPECT_EQ(record->firstEntryValue, 12) << "a later entry of the name overwrites an earlier one";
     EXPECT_EQ(record->secondEntryValue, 21);
     EXPECT_EQ(record->extraValue, 0);
+}
+
+TEST_F(ProgressWipeTest, AWipeReportsTheFourCountsOfItsRecordOnce)
+{
+    SeedPlayer(7, true);
+    ProgressWipe::New()->Run();
+    ProgressWipe::set_Wiped(false);
+    ProgressWipe::New()->Run();
+    EXPECT_THAT(
+        SummariesSent(),
+        ::testing::ElementsAre(R"({"saved_count1":"7","saved_count2":"3","saved_count3":"12","saved_count4":"21"})"))
+        << "the run the record stops reports nothing";
 }
 
 TEST_F(ProgressWipeTest, AFalseFlagAndEmptyTextsAreNotWrittenBack)

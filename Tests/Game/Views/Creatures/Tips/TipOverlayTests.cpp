@@ -1,4 +1,6 @@
 #include "Game/Base/GameAssembly.h"
+#include "Game/Model/Analytics/AnalyticsEvents.h"
+#include "Game/Model/Backend/BackendSessionState.h"
 #include "Game/Model/Creatures/Common/InputFocus.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Tips/Tip.h"
@@ -10,6 +12,7 @@
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Services/ProductAnalyticsStandIn.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -226,6 +229,29 @@ TEST_F(TipOverlayTest, QueuedTipsWaitAndTheNextShowsBeforeThePreviousCallback)
     CloseAndFinish();
     EXPECT_EQ(TipListener::s_Notes,
               (std::vector<std::string>{"closed, now second", "closed, now third", "all closed"}));
+}
+
+TEST_F(TipOverlayTest, EveryClosedTipIsReportedToAnalyticsWithItsId)
+{
+    services::ProductAnalyticsStandIn& client = services::ProductAnalyticsStandIn::Get();
+    client.Reset();
+    client.Initialise("tip-tests");
+    BackendSessionState::AdvertisingTrackingEnabled = true;
+    TipSource* again = NewSource("again", "", true);
+    m_Overlay->Enqueue(NewSource("first"), nullptr);
+    m_Overlay->Enqueue(again, nullptr);
+    CloseAndFinish();
+    CloseAndFinish();
+    m_Overlay->Enqueue(again, nullptr);
+    CloseAndFinish();
+    std::vector<std::string> sent;
+    for (const auto& [event, json] : client.Events())
+        if (event == AnalyticsEvents::kTipClosed)
+            sent.push_back(json);
+    EXPECT_EQ(sent, (std::vector<std::string>{R"({"tip":"first"})", R"({"tip":"again"})", R"({"tip":"again"})"}))
+        << "a repeatable tip is reported at each close";
+    BackendSessionState::AdvertisingTrackingEnabled = false;
+    client.Reset();
 }
 
 TEST_F(TipOverlayTest, ATipWhosePrerequisiteWasNotShownIsDroppedFromTheQueue)
