@@ -1,3 +1,4 @@
+#include "ScriptAPI/Audio/AudioSource.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Light.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -14,6 +15,7 @@
 #include "WidgetKit/Tweens/KitTweenScale.h"
 #include "WidgetKit/Tweens/KitTweenSize.h"
 #include "WidgetKit/Tweens/KitTweenTransform.h"
+#include "WidgetKit/Tweens/KitTweenVolume.h"
 #include "WidgetKit/Widgets/KitTable.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +193,44 @@ TEST_F(KitTweenFamilyTest, StartingWithoutADurationJumpsToTheEndAndStaysOff)
         EXPECT_TRUE(row.atEnd());
         EXPECT_FALSE(tween->get_enabled());
     }
+}
+
+TEST_F(KitTweenFamilyTest, AVolumeTweenFadesFromTheCurrentVolumeAndSilencesTheSourceBelowHearing)
+{
+    GameObject* speaker = NewHost("Speaker");
+    auto* source = speaker->AddComponent<KestrumEngine::AudioSource>();
+    source->set_volume(0.8f);
+    KitTweenVolume* fade = KitTweenVolume::Begin(speaker, 0.0f, 0.0f);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(fade->get_enabled()) << "no duration still runs the fade rather than jumping";
+    EXPECT_FLOAT_EQ(source->get_volume(), 0.8f);
+    EXPECT_FLOAT_EQ(fade->startValue, 0.8f);
+
+    const struct
+    {
+        float factor;
+        float volume;
+        bool playing;
+    } rows[] = {{0.5f, 0.4f, true}, {0.99f, 0.008f, false}, {1.0f, 0.0f, false}, {0.25f, 0.6f, true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.factor);
+        fade->ApplyProgress(row.factor, false);
+        EXPECT_NEAR(source->get_volume(), row.volume, 1e-5f);
+        EXPECT_EQ(source->get_enabled(), row.playing);
+    }
+}
+
+TEST_F(KitTweenFamilyTest, AVolumeTweenWithoutASourceReportsItAndStops)
+{
+    GameObject* mute = NewHost("Mute");
+    KitTweenVolume* fade = KitTweenVolume::Begin(mute, 1.0f, 0.5f);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FALSE(fade->get_enabled());
+    EXPECT_EQ(fade->startValue, 0.0f) << "nothing to read: silent";
+    EXPECT_EQ(ErrorsContaining(KitTweenVolume::kNoSourceError), 1);
+    fade->ApplyProgress(1.0f, true);
+    EXPECT_EQ(ErrorsContaining(KitTweenVolume::kNoSourceError), 2) << "every lookup that finds none says so";
 }
 
 TEST_F(KitTweenFamilyTest, APositionTweenMovesAnAnchoredWidgetsAnchors)
