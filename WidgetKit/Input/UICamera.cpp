@@ -3,6 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -309,6 +310,8 @@ void UICamera::Start()
         if (KitAlive(camera))
             camera->set_eventMask(0);
     }
+    if (IsPrimary() && showHoverPathHook != nullptr)
+        showHoverPathHook(debugRaycasts);
 }
 
 void UICamera::Update()
@@ -461,6 +464,8 @@ constexpr const char* kEventSinkObsolete = "Use delegates instead such as UICame
 
 CORVANE_DEFINE_CLASS(
     UICamera, WidgetKitAssembly, "", "UICamera", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Event System (UICamera)")),
     CORVANE_FIELD(raycastMode, corvane::kFieldPublic), CORVANE_FIELD(hitsReachColliders, corvane::kFieldPublic),
     CORVANE_FIELD(receiverLayers, corvane::kFieldPublic), CORVANE_FIELD(debugRaycasts, corvane::kFieldPublic),
     CORVANE_FIELD(mouseInput, corvane::kFieldPublic), CORVANE_FIELD(touchInput, corvane::kFieldPublic),

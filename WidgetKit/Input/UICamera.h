@@ -144,6 +144,11 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
     void LateUpdate();
     void OnApplicationPause(bool paused);
 
+    // Hands debugRaycasts to the kit's debug overlay at start; the overlay installs it before main
+    // (Tools/KitDebug.cpp).
+    using HoverPathSwitch = void (*)(bool show);
+    static inline HoverPathSwitch showHoverPathHook = nullptr;
+
     // Settings.
     RaycastMode raycastMode = RaycastMode::Widgets3D;
     bool hitsReachColliders = false;

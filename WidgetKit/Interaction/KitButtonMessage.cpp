@@ -1,5 +1,6 @@
 #include "WidgetKit/Interaction/KitButtonMessage.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitAlive.h"
@@ -105,11 +106,15 @@ CORVANE_DEFINE_ENUM(KitMessageTrigger, WidgetKitAssembly, "", "KitMessageTrigger
                     CORVANE_ENUM_VALUE(Click), CORVANE_ENUM_VALUE(HoverEnter), CORVANE_ENUM_VALUE(HoverExit),
                     CORVANE_ENUM_VALUE(PressDown), CORVANE_ENUM_VALUE(PressUp), CORVANE_ENUM_VALUE(DoubleClick))
 CORVANE_DEFINE_CLASS(KitButtonActivate, WidgetKitAssembly, "", "KitButtonActivate", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Button Activate")),
                      CORVANE_FIELD(activationTarget, corvane::kFieldPublic),
                      CORVANE_FIELD(activateTo, corvane::kFieldPublic),
                      CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate))
 CORVANE_DEFINE_CLASS(
     KitButtonMessage, WidgetKitAssembly, "", "KitButtonMessage", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Button Message (Legacy)")),
     CORVANE_FIELD(messageTarget, corvane::kFieldPublic), CORVANE_FIELD(messageName, corvane::kFieldPublic),
     CORVANE_FIELD(messageTrigger, corvane::kFieldPublic), CORVANE_FIELD(toChildren, corvane::kFieldPublic),
     CORVANE_FIELD(messageStarted, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
@@ -118,6 +123,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate), CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate),
     CORVANE_METHOD(OnPointerDoubleClick, corvane::kMethodPrivate), CORVANE_METHOD(SendNamedMessage))
 CORVANE_DEFINE_CLASS(KitButtonKeys, WidgetKitAssembly, "", "KitButtonKeys", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Button Keys (Legacy)")),
                      CORVANE_FIELD(legacyClickKeys, corvane::kFieldPublic),
                      CORVANE_FIELD(legacyUpKeys, corvane::kFieldPublic),
                      CORVANE_FIELD(legacyDownKeys, corvane::kFieldPublic),

@@ -1,5 +1,6 @@
 #include "WidgetKit/Interaction/KitButtonMotion.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitAlive.h"
@@ -181,6 +182,8 @@ KIT_BUTTON_MOTION_HANDLERS(KitButtonScale, ScaleMotionKind)
         CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate)
 
 CORVANE_DEFINE_CLASS(KitButtonOffset, WidgetKitAssembly, "", "KitButtonOffset", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Button Offset")),
                      CORVANE_FIELD(motionTarget, corvane::kFieldPublic),
                      CORVANE_FIELD(hoverOffset, corvane::kFieldPublic),
                      CORVANE_FIELD(pressOffset, corvane::kFieldPublic),
@@ -189,6 +192,8 @@ CORVANE_DEFINE_CLASS(KitButtonOffset, WidgetKitAssembly, "", "KitButtonOffset", 
                      CORVANE_FIELD(motionStarted, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      KIT_BUTTON_MOTION_METHODS)
 CORVANE_DEFINE_CLASS(KitButtonRotation, WidgetKitAssembly, "", "KitButtonRotation", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Button Rotation")),
                      CORVANE_FIELD(motionTarget, corvane::kFieldPublic),
                      CORVANE_FIELD(hoverAngles, corvane::kFieldPublic),
                      CORVANE_FIELD(pressAngles, corvane::kFieldPublic),
@@ -197,6 +202,8 @@ CORVANE_DEFINE_CLASS(KitButtonRotation, WidgetKitAssembly, "", "KitButtonRotatio
                      CORVANE_FIELD(motionStarted, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      KIT_BUTTON_MOTION_METHODS)
 CORVANE_DEFINE_CLASS(KitButtonScale, WidgetKitAssembly, "", "KitButtonScale", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Button Scale")),
                      CORVANE_FIELD(motionTarget, corvane::kFieldPublic),
                      CORVANE_FIELD(hoverScale, corvane::kFieldPublic), CORVANE_FIELD(pressScale, corvane::kFieldPublic),
                      CORVANE_FIELD(motionDuration, corvane::kFieldPublic),

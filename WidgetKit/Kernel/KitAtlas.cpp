@@ -1,5 +1,6 @@
 #include "WidgetKit/Kernel/KitAtlas.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Rendering/Material.h"
@@ -283,12 +284,11 @@ CORVANE_DEFINE_CLASS(KitLegacySprite, WidgetKitAssembly, "", "KitLegacySprite", 
                      CORVANE_FIELD(inner, corvane::kFieldPublic), CORVANE_FIELD(rotated, corvane::kFieldPublic),
                      CORVANE_FIELD(trimLeft, corvane::kFieldPublic), CORVANE_FIELD(trimRight, corvane::kFieldPublic),
                      CORVANE_FIELD(trimTop, corvane::kFieldPublic), CORVANE_FIELD(trimBottom, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(KitAtlas, WidgetKitAssembly, "", "KitAtlas", corvane::kClassPublic,
-                     CORVANE_FIELD(atlasMaterial, corvane::kFieldPublic),
-                     CORVANE_FIELD(spriteRecords, corvane::kFieldPublic),
-                     CORVANE_FIELD(pixelScale, corvane::kFieldPublic),
-                     CORVANE_FIELD(forwardAtlas, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyUnits, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacySprites, corvane::kFieldPublic),
-                     CORVANE_FIELD(pmaState, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(nameIndex, corvane::kFieldPrivate | corvane::kFieldNotSerialized))
+CORVANE_DEFINE_CLASS(
+    KitAtlas, WidgetKitAssembly, "", "KitAtlas", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Atlas")),
+    CORVANE_FIELD(atlasMaterial, corvane::kFieldPublic), CORVANE_FIELD(spriteRecords, corvane::kFieldPublic),
+    CORVANE_FIELD(pixelScale, corvane::kFieldPublic), CORVANE_FIELD(forwardAtlas, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyUnits, corvane::kFieldPublic), CORVANE_FIELD(legacySprites, corvane::kFieldPublic),
+    CORVANE_FIELD(pmaState, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(nameIndex, corvane::kFieldPrivate | corvane::kFieldNotSerialized))

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/System/Convert.h"
 #include "Platform/Corvane/System/StringBuilder.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/IMGUI/GUILayout.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -12,6 +13,15 @@
 #include "WidgetKit/WidgetKitAssembly.h"
 
 using KestrumEngine::Vector3;
+
+namespace
+{
+// The primary event camera switches the hover path with its raycast debugging.
+struct CameraHoverPathHook
+{
+    CameraHoverPathHook() { UICamera::showHoverPathHook = &KitDebug::set_showHoverPath; }
+} s_CameraHoverPathHook;
+}
 
 KitDebug::Lines* KitDebug::StoredLines()
 {
@@ -105,10 +115,11 @@ void KitDebug::OnGUI()
         KestrumEngine::GUILayout::Label((*shown)[i], nullptr);
 }
 
-CORVANE_DEFINE_CLASS(KitDebug, WidgetKitAssembly, "", "KitDebug", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(showHoverPath, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(logLines, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(overlayInstance, corvane::kFieldPrivate), CORVANE_METHOD(get_showHoverPath),
-                     CORVANE_METHOD(set_showHoverPath), CORVANE_METHOD(EnsureOverlay), CORVANE_METHOD(LogLine),
-                     CORVANE_METHOD(LogValues), CORVANE_METHOD(ClearLines), CORVANE_METHOD(DrawBoundsLines),
-                     CORVANE_METHOD(OnGUI, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(
+    KitDebug, WidgetKitAssembly, "", "KitDebug", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Internal/Debug")),
+    CORVANE_STATIC_FIELD(showHoverPath, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(logLines, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(overlayInstance, corvane::kFieldPrivate), CORVANE_METHOD(get_showHoverPath),
+    CORVANE_METHOD(set_showHoverPath), CORVANE_METHOD(EnsureOverlay), CORVANE_METHOD(LogLine),
+    CORVANE_METHOD(LogValues), CORVANE_METHOD(ClearLines), CORVANE_METHOD(DrawBoundsLines),
+    CORVANE_METHOD(OnGUI, corvane::kMethodPrivate))

@@ -1,5 +1,6 @@
 #include "WidgetKit/Tweens/KitTweenAlpha.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Renderer.h"
@@ -91,10 +92,11 @@ void KitTweenAlpha::ApplyProgress(float factor, bool)
     set_value(KestrumEngine::Mathf::Lerp(startValue, endValue, factor));
 }
 
-CORVANE_DEFINE_CLASS(KitTweenAlpha, WidgetKitAssembly, "", "KitTweenAlpha", corvane::kClassPublic,
-                     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
-                     CORVANE_FIELD(tweenTargetsFound, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tweenedRect, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tweenedMaterial, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tweenedSpriteRenderer, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd))
+CORVANE_DEFINE_CLASS(
+    KitTweenAlpha, WidgetKitAssembly, "", "KitTweenAlpha", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Alpha")),
+    CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
+    CORVANE_FIELD(tweenTargetsFound, corvane::kFieldPrivate), CORVANE_FIELD(tweenedRect, corvane::kFieldPrivate),
+    CORVANE_FIELD(tweenedMaterial, corvane::kFieldPrivate),
+    CORVANE_FIELD(tweenedSpriteRenderer, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
+    CORVANE_METHOD(CaptureEnd))

@@ -1,5 +1,6 @@
 #include "WidgetKit/Tweens/KitTweenCamera.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -63,10 +64,14 @@ void KitTweenOrthoSize::ApplyProgress(float factor, bool)
 }
 
 CORVANE_DEFINE_CLASS(KitTweenFOV, WidgetKitAssembly, "", "KitTweenFOV", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Tween/Tween Field of View")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedCamera, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
                      CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
 CORVANE_DEFINE_CLASS(KitTweenOrthoSize, WidgetKitAssembly, "", "KitTweenOrthoSize", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Tween/Tween Orthographic Size")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedCamera, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
                      CORVANE_METHOD(CaptureEnd))

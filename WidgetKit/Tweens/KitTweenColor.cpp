@@ -1,5 +1,6 @@
 #include "WidgetKit/Tweens/KitTweenColor.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/Light.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Renderer.h"
@@ -80,11 +81,11 @@ void KitTweenColor::ApplyProgress(float factor, bool)
     set_value(Color::Lerp(startValue, endValue, factor));
 }
 
-CORVANE_DEFINE_CLASS(KitTweenColor, WidgetKitAssembly, "", "KitTweenColor", corvane::kClassPublic,
-                     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
-                     CORVANE_FIELD(tweenTargetsFound, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tweenedMaterial, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tweenedLight, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tweenedSpriteRenderer, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
+CORVANE_DEFINE_CLASS(
+    KitTweenColor, WidgetKitAssembly, "", "KitTweenColor", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Color")),
+    CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
+    CORVANE_FIELD(tweenTargetsFound, corvane::kFieldPrivate), CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate),
+    CORVANE_FIELD(tweenedMaterial, corvane::kFieldPrivate), CORVANE_FIELD(tweenedLight, corvane::kFieldPrivate),
+    CORVANE_FIELD(tweenedSpriteRenderer, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
+    CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))

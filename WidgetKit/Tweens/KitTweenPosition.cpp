@@ -1,5 +1,6 @@
 #include "WidgetKit/Tweens/KitTweenPosition.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Kernel/KitRect.h"
@@ -65,6 +66,8 @@ void KitTweenPosition::ApplyProgress(float factor, bool)
 }
 
 CORVANE_DEFINE_CLASS(KitTweenPosition, WidgetKitAssembly, "", "KitTweenPosition", corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Position")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(inWorldSpace, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),

@@ -1,5 +1,6 @@
 #include "WidgetKit/Tweens/KitTweenRotation.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -52,6 +53,8 @@ void KitTweenRotation::ApplyProgress(float factor, bool)
 }
 
 CORVANE_DEFINE_CLASS(KitTweenRotation, WidgetKitAssembly, "", "KitTweenRotation", corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Rotation")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(sphericalBlend, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),

@@ -1,5 +1,6 @@
 #include "WidgetKit/Tweens/KitTweenScale.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -41,9 +42,10 @@ void KitTweenScale::ApplyProgress(float factor, bool)
     set_value(BlendUnclamped(startValue, endValue, factor));
 }
 
-CORVANE_DEFINE_CLASS(KitTweenScale, WidgetKitAssembly, "", "KitTweenScale", corvane::kClassPublic,
-                     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
-                     CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),
-                     CORVANE_FIELD(cacheTransformOnAwake, corvane::kFieldPublic),
-                     CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
+CORVANE_DEFINE_CLASS(
+    KitTweenScale, WidgetKitAssembly, "", "KitTweenScale", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Scale")),
+    CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
+    CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),
+    CORVANE_FIELD(cacheTransformOnAwake, corvane::kFieldPublic), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
+    CORVANE_METHOD(CaptureStart), CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))

@@ -73,6 +73,8 @@ void KitTweenWidth::ApplyProgress(float factor, bool)
 }
 
 CORVANE_DEFINE_CLASS(KitTweenHeight, WidgetKitAssembly, "", "KitTweenHeight", corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Height")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
                      CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))

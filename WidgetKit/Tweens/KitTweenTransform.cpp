@@ -1,5 +1,6 @@
 #include "WidgetKit/Tweens/KitTweenTransform.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -48,6 +49,8 @@ void KitTweenTransform::ApplyProgress(float factor, bool finished)
 }
 
 CORVANE_DEFINE_CLASS(KitTweenTransform, WidgetKitAssembly, "", "KitTweenTransform", corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Transform")),
                      CORVANE_FIELD(startTransform, corvane::kFieldPublic),
                      CORVANE_FIELD(endTransform, corvane::kFieldPublic),
                      CORVANE_FIELD(reparentOnFinish, corvane::kFieldPublic),

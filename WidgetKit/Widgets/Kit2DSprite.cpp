@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/Kit2DSprite.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -322,6 +323,8 @@ void Kit2DSpriteAnimation::Update()
 }
 
 CORVANE_DEFINE_CLASS(Kit2DSprite, WidgetKitAssembly, "", "Kit2DSprite", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/UI/Zindle Kestrum2D Sprite")),
                      CORVANE_FIELD(frame, corvane::kFieldPublic), CORVANE_FIELD(frameMaterial, corvane::kFieldPublic),
                      CORVANE_FIELD(frameShader, corvane::kFieldPublic),
                      CORVANE_FIELD(spriteBorder, corvane::kFieldPublic),

@@ -4,6 +4,7 @@
 #include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Animation/AnimatorInfo.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -302,6 +303,8 @@ CORVANE_DEFINE_ENUM(KitFinishPolicy, WidgetKitAssembly, "", "KitFinishPolicy", c
                     CORVANE_ENUM_VALUE(HideAfterOnward))
 CORVANE_DEFINE_CLASS(
     KitActiveAnimation, WidgetKitAssembly, "", "KitActiveAnimation", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Internal/Active Animation")),
     CORVANE_FIELD(whenDone, corvane::kFieldPublic), CORVANE_FIELD(legacyReceiver, corvane::kFieldPublic),
     CORVANE_FIELD(legacyMethodName, corvane::kFieldPublic), CORVANE_FIELD(legacyAnimation, corvane::kFieldPublic),
     CORVANE_FIELD(lastDirection, corvane::kFieldPublic), CORVANE_FIELD(hideWhen, corvane::kFieldPublic),

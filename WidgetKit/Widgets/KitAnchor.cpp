@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Mathf.h"
@@ -189,19 +190,19 @@ CORVANE_DEFINE_ENUM(KitAnchorSide, WidgetKitAssembly, "", "KitAnchorSide", corva
                     CORVANE_ENUM_VALUE(BottomLeft), CORVANE_ENUM_VALUE(Left), CORVANE_ENUM_VALUE(TopLeft),
                     CORVANE_ENUM_VALUE(Top), CORVANE_ENUM_VALUE(TopRight), CORVANE_ENUM_VALUE(Right),
                     CORVANE_ENUM_VALUE(BottomRight), CORVANE_ENUM_VALUE(Bottom), CORVANE_ENUM_VALUE(Center))
-CORVANE_DEFINE_CLASS(KitAnchor, WidgetKitAssembly, "", "KitAnchor", corvane::kClassPublic,
-                     CORVANE_FIELD(anchorCamera, corvane::kFieldPublic),
-                     CORVANE_FIELD(anchorContainer, corvane::kFieldPublic),
-                     CORVANE_FIELD(anchorSide, corvane::kFieldPublic), CORVANE_FIELD(applyOnce, corvane::kFieldPublic),
-                     CORVANE_FIELD(fractionOffset, corvane::kFieldPublic),
-                     CORVANE_FIELD(pixelShift, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyWidgetContainer, corvane::kFieldPublic),
-                     CORVANE_FIELD(ownTransform, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(ownAnimation, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(referenceRect, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(ownRoot, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(anchorStarted, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(m_ResizeHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnScreenResized), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-                     CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(PlaceAnchor))
+CORVANE_DEFINE_CLASS(
+    KitAnchor, WidgetKitAssembly, "", "KitAnchor", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Anchor")),
+    CORVANE_FIELD(anchorCamera, corvane::kFieldPublic), CORVANE_FIELD(anchorContainer, corvane::kFieldPublic),
+    CORVANE_FIELD(anchorSide, corvane::kFieldPublic), CORVANE_FIELD(applyOnce, corvane::kFieldPublic),
+    CORVANE_FIELD(fractionOffset, corvane::kFieldPublic), CORVANE_FIELD(pixelShift, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyWidgetContainer, corvane::kFieldPublic),
+    CORVANE_FIELD(ownTransform, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(ownAnimation, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(referenceRect, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(ownRoot, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(anchorStarted, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(m_ResizeHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnScreenResized), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(PlaceAnchor))

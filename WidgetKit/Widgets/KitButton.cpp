@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitButton.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Physics/Collider.h"
 #include "ScriptAPI/Physics/Collider2D.h"
@@ -209,6 +210,8 @@ void KitButton::OnPointerClick()
 }
 
 CORVANE_DEFINE_CLASS(KitButton, WidgetKitAssembly, "", "KitButton", corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Button")),
                      CORVANE_FIELD(highlightOnDrag, corvane::kFieldPublic),
                      CORVANE_FIELD(hoverSpriteName, corvane::kFieldPublic),
                      CORVANE_FIELD(pressSpriteName, corvane::kFieldPublic),

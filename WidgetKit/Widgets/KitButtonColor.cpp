@@ -1,6 +1,7 @@
 #include "WidgetKit/Widgets/KitButtonColor.h"
 
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Light.h"
 #include "ScriptAPI/Rendering/Material.h"
@@ -191,6 +192,8 @@ void KitButtonColor::OnSelectionChange(bool selected)
 }
 
 CORVANE_DEFINE_CLASS(KitButtonColor, WidgetKitAssembly, "", "KitButtonColor", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Button Color")),
                      CORVANE_FIELD(tintTarget, corvane::kFieldPublic), CORVANE_FIELD(hoverTint, corvane::kFieldPublic),
                      CORVANE_FIELD(pressTint, corvane::kFieldPublic),
                      CORVANE_FIELD(disabledTint, corvane::kFieldPublic),

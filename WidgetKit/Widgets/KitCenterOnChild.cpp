@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Math/Mathf.h"
@@ -195,6 +196,8 @@ void KitCenterOnChild::OnValidate()
 }
 
 CORVANE_DEFINE_CLASS(KitCenterOnChild, WidgetKitAssembly, "", "KitCenterOnChild", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Center Scroll View on Child")),
                      CORVANE_FIELD(springRate, corvane::kFieldPublic),
                      CORVANE_FIELD(pageFlipDistance, corvane::kFieldPublic),
                      CORVANE_FIELD(onSpringDone, corvane::kFieldPublic),
@@ -237,4 +240,6 @@ void KitCenterOnClick::OnPointerClick()
 }
 
 CORVANE_DEFINE_CLASS(KitCenterOnClick, WidgetKitAssembly, "", "KitCenterOnClick", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Center Scroll View on Click")),
                      CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate))

@@ -3,6 +3,7 @@
 
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
@@ -114,5 +115,30 @@ TEST_F(KitDebugTest, ValuesAreJoinedBySeparatorsIntoOneLine)
                                                 KitDebug::kValueSeparator});
     KitDebug::LogValues(corvane::Array<corvane::Object*>::New(0));
     EXPECT_EQ(Shown().back(), "");
+}
+
+TEST_F(KitDebugTest, ThePrimaryEventCameraSwitchesTheHoverPathFromItsRaycastDebugging)
+{
+    auto* eyeHost = NewHost("Eye");
+    eyeHost->AddComponent<KestrumEngine::Camera>()->set_depth(5.0f);
+    auto* primary = eyeHost->AddComponent<UICamera>();
+    auto* lowHost = NewHost("Low");
+    lowHost->AddComponent<KestrumEngine::Camera>()->set_depth(1.0f);
+    auto* lower = lowHost->AddComponent<UICamera>();
+    ASSERT_TRUE(primary->IsPrimary());
+
+    lower->debugRaycasts = true;
+    lower->Start();
+    EXPECT_FALSE(KitDebug::get_showHoverPath()) << "only the primary camera speaks for the kit";
+    EXPECT_EQ(OverlayObjects(), 0);
+
+    primary->debugRaycasts = true;
+    primary->Start();
+    EXPECT_TRUE(KitDebug::get_showHoverPath());
+    EXPECT_EQ(OverlayObjects(), 1);
+
+    primary->debugRaycasts = false;
+    primary->Start();
+    EXPECT_FALSE(KitDebug::get_showHoverPath());
 }
 }
