@@ -12,7 +12,6 @@ namespace Showcase
 {
 void KitDebugProbe::Start()
 {
-    KitDebug::set_showHoverPath(true);
     for (int32_t i = 1; i < lineCount; ++i)
         KitDebug::LogLine(corvane::String::New(("Step " + std::to_string(i)).c_str()));
     auto* values = corvane::Array<corvane::Object*>::New(3);

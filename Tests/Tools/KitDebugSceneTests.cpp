@@ -1,7 +1,8 @@
 // The kit's on-screen log in the player (Samples/UI/kit-debug.json): a probe logs 25 lines when it
 // starts, so the overlay labels the last 21 ("Step 5" to "Step 24" and a line of values) down the
 // left edge. A tap on a plain target makes it the hovered object, but lines present hide the hover
-// label; a tap on "Clear" empties the log, and the overlay then shows the hovered button's path.
+// label; a tap on "Clear" empties the log, and the overlay then shows the hovered button's path,
+// which the scene's event camera switched on through its raycast debugging.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
