@@ -1,8 +1,9 @@
 // The hero line-up in the headless player over the game of Samples/Game: a player with 200 coins
 // saved opens the hiring panel from the battle HUD, hires the first hero for its price and closes the
 // panel; the hero joins the line-up and wears the stage's enemy down with no taps; the level-up button under
-// it then buys its second level. The open panel and the line-up with the hired hero are compared
-// with their golden frames on both device kinds, the line-up with the hero mid-strike.
+// it then buys its second level. The open panel, the hired hero's detail screen, the share screen its
+// share button opens and the line-up with the hired hero are compared with their golden frames on
+// both device kinds, the line-up with the hero mid-strike.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -26,7 +27,7 @@ using kestrum::test::TemporaryFolder;
 // Touch points on the 1024 x 768 screen, rows down: the world map's play button, the HUD's heroes
 // button, the hire buttons of the panel's first and second heroes
 // (the tops of the first two kinds' columns), the first hero's portrait and the panel's close
-// button.
+// button; the detail screen's share button.
 const char kPlay[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
 const char kOpenPanel[] = "touch-down 1 920 116\nrefresh 2\ntouch-up 1 920 116\nrefresh 20\n";
 const char kHireFirst[] = "touch-down 1 104 259\nrefresh 2\ntouch-up 1 104 259\n";
@@ -34,6 +35,7 @@ const char kHireSecond[] = "touch-down 1 308 259\nrefresh 2\ntouch-up 1 308 259\
 const char kOpenFirstDetails[] = "touch-down 1 40 180\nrefresh 2\ntouch-up 1 40 180\n";
 const char kClosePanel[] = "touch-down 1 956 114\nrefresh 2\ntouch-up 1 956 114\n";
 const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 513\n";
+const char kShareFromDetails[] = "touch-down 1 728 554\nrefresh 2\ntouch-up 1 728 554\n";
 // The first hero's first two levels, from the hero table (base cost 50, growth 1.075, whole coins).
 constexpr int kHirePrice = 50;
 constexpr int kSecondLevelPrice = 53;
@@ -192,6 +194,17 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   553,
                   {60, 152, 84},
                   190},
+                 // Its share button captures the screen and opens the share screen over it: the
+                 // hero's name and level in the title, the picture of the detail screen, and the
+                 // rewarded post item drawn disabled (sharing is not available on this host).
+                 {"hero-share",
+                  ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kOpenFirstDetails + "refresh 30\n" +
+                      kShareFromDetails + "refresh 20\n",
+                  {24, 61, 34},
+                  300,
+                  575,
+                  {115, 77, 60},
+                  215},
                  {"hero-line-up",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 60\n",
                   {140, 196, 106},
@@ -216,6 +229,7 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             ASSERT_EQ(run.exitStatus, 0) << run.output;
             ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
             EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("The resources hold no share configuration"), std::string::npos) << run.output;
             RGBA8Image frame;
             ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
             ASSERT_EQ(frame.width, 1024);

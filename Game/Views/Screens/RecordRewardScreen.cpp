@@ -7,8 +7,10 @@
 #include "Game/Model/Creatures/Rewards/Rewards.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Model/Screens/Sharing/ShareConfig.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Views/Scenes/Views/AttachToAnchor.h"
+#include "Game/Views/Screens/Sharing/ShareButton.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/ManagedConversions.h"
@@ -16,6 +18,8 @@
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Text/Text.h"
+
+#include <string>
 
 using KestrumEngine::Object;
 
@@ -43,6 +47,18 @@ void RecordRewardScreen::Fill()
     reward = RunningStages().PickRunVariant();
     if (reward != nullptr && Object::op_Implicit(amountText))
         amountText->set_text(NumberFormat::ToInvariantText(reward->GetCoinValue()));
+    if (Object::op_Implicit(shareButton))
+    {
+        shareButton->SetFormatArgs(ShareArgs(RunningStages().currentStage));
+        shareButton->Refresh();
+    }
+}
+
+Localization::Texts* RecordRewardScreen::ShareArgs(int32_t stage)
+{
+    auto* values = Localization::Texts::New();
+    values->set_Item(corvane::String::New(ShareArgKeys::kStage), corvane::String::New(std::to_string(stage).c_str()));
+    return values;
 }
 
 void RecordRewardScreen::Claim()
@@ -76,6 +92,7 @@ corvane::Enumerator RecordRewardScreen::ClaimSequence()
 
 CORVANE_DEFINE_CLASS(RecordRewardScreen, GameAssembly, "", "RecordRewardScreen", corvane::kClassPublic,
                      CORVANE_FIELD(amountText, corvane::kFieldPublic), CORVANE_FIELD(burst, corvane::kFieldPublic),
-                     CORVANE_FIELD(claimButton, corvane::kFieldPublic), CORVANE_FIELD(reward, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(Open), CORVANE_METHOD(Fill), CORVANE_METHOD(Claim),
-                     CORVANE_METHOD(OnClaimPressed))
+                     CORVANE_FIELD(claimButton, corvane::kFieldPublic),
+                     CORVANE_FIELD(shareButton, corvane::kFieldPublic), CORVANE_FIELD(reward, corvane::kFieldPrivate),
+                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(Open), CORVANE_METHOD(Fill),
+                     CORVANE_METHOD(ShareArgs), CORVANE_METHOD(Claim), CORVANE_METHOD(OnClaimPressed))

@@ -15,12 +15,14 @@
 #include "Game/Model/Creatures/Wallet/Wallet.h"
 #include "Game/Model/Screens/ObjectActivation.h"
 #include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Model/Screens/Sharing/ShareConfig.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Views/Creatures/HeroViews/HeroFigure.h"
 #include "Game/Views/Creatures/HeroViews/HeroModel.h"
 #include "Game/Views/Creatures/HeroViews/HeroModelHolder.h"
 #include "Game/Views/Creatures/HeroViews/HeroProgressPanel.h"
+#include "Game/Views/Screens/Sharing/ShareButton.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -28,6 +30,8 @@
 #include "ScriptAPI/UI/Canvas.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Text/Text.h"
+
+#include <string>
 
 using KestrumEngine::Object;
 
@@ -124,6 +128,20 @@ void HeroDetailScreen::Refresh()
     }
     if (row != nullptr)
         detail_parts::SetText(descriptionText, row->GetLocalizedDescription());
+    if (Object::op_Implicit(shareButton))
+        shareButton->SetFormatArgs(ShareArgs(hero));
+}
+
+Localization::Texts* HeroDetailScreen::ShareArgs(HeroState* hero)
+{
+    HeroDefinition* definition = hero->get_Definition();
+    HeroRow* row = Object::op_Implicit(definition) ? definition->get_TableRow() : nullptr;
+    auto* values = Localization::Texts::New();
+    corvane::String* name = row != nullptr ? row->GetLocalizedName() : nullptr;
+    values->set_Item(corvane::String::New(ShareArgKeys::kHero), name != nullptr ? name : corvane::String::Empty());
+    values->set_Item(corvane::String::New(ShareArgKeys::kLevel),
+                     corvane::String::New(std::to_string(hero->get_Level()).c_str()));
+    return values;
 }
 
 void HeroDetailScreen::ShowModel()
@@ -177,11 +195,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(levelUpPrice, corvane::kFieldPublic), CORVANE_FIELD(modelParent, corvane::kFieldPublic),
     CORVANE_FIELD(descriptionText, corvane::kFieldPublic), CORVANE_FIELD(damageText, corvane::kFieldPublic),
     CORVANE_FIELD(damageGainText, corvane::kFieldPublic), CORVANE_FIELD(modeOnObject, corvane::kFieldPublic),
-    CORVANE_FIELD(modeOffObject, corvane::kFieldPublic), CORVANE_FIELD(arguments, corvane::kFieldPrivate),
-    CORVANE_FIELD(hero, corvane::kFieldPrivate), CORVANE_FIELD(model, corvane::kFieldPrivate),
-    CORVANE_FIELD(mode, corvane::kFieldPrivate), CORVANE_FIELD(unlockedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(levelledHandler, corvane::kFieldPrivate), CORVANE_FIELD(statsHandler, corvane::kFieldPrivate),
-    CORVANE_METHOD(get_SceneName), CORVANE_METHOD(SetArgs), CORVANE_METHOD(OnBack), CORVANE_METHOD(Awake),
-    CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Refresh), CORVANE_METHOD(ShowModel), CORVANE_METHOD(DestroyModel),
-    CORVANE_METHOD(SetMode), CORVANE_METHOD(OnLevelUpClicked), CORVANE_METHOD(OnToggleModeClicked),
-    CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnHeroLevelled), CORVANE_METHOD(OnStatsChanged))
+    CORVANE_FIELD(modeOffObject, corvane::kFieldPublic), CORVANE_FIELD(shareButton, corvane::kFieldPublic),
+    CORVANE_FIELD(arguments, corvane::kFieldPrivate), CORVANE_FIELD(hero, corvane::kFieldPrivate),
+    CORVANE_FIELD(model, corvane::kFieldPrivate), CORVANE_FIELD(mode, corvane::kFieldPrivate),
+    CORVANE_FIELD(unlockedHandler, corvane::kFieldPrivate), CORVANE_FIELD(levelledHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(statsHandler, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName), CORVANE_METHOD(SetArgs),
+    CORVANE_METHOD(OnBack), CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Refresh),
+    CORVANE_METHOD(ShareArgs), CORVANE_METHOD(ShowModel), CORVANE_METHOD(DestroyModel), CORVANE_METHOD(SetMode),
+    CORVANE_METHOD(OnLevelUpClicked), CORVANE_METHOD(OnToggleModeClicked), CORVANE_METHOD(OnHeroUnlocked),
+    CORVANE_METHOD(OnHeroLevelled), CORVANE_METHOD(OnStatsChanged))

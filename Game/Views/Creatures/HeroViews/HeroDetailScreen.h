@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Screens/ScreenArgs.h"
 #include "Game/Views/Screens/SceneScreen.h"
 
 class HeroModel;
 class HeroState;
 class HeroUnlockedArgs;
+class ShareButton;
 class Text;
 namespace KestrumEngine
 {
@@ -16,7 +18,8 @@ class Transform;
 
 // One owned hero in full: name, description, damage and the next level's gain, its level
 // progress (the panel on the same object), a level-up button with the coin price, and the hero's
-// animated figure in front of the screen's canvas.
+// animated figure in front of the screen's canvas, and a share button whose text names the hero and
+// its level.
 class HeroDetailScreen : public SceneScreen
 {
     CORVANE_CLASS(HeroDetailScreen, SceneScreen)
@@ -45,6 +48,8 @@ public:
     void OnDestroy() override;
 
     void Refresh();
+    // The values a share of this hero fills in: its name and its level.
+    static Localization::Texts* ShareArgs(HeroState* hero);
     void ShowModel();
     void DestroyModel();
     void SetMode(bool value);
@@ -68,6 +73,7 @@ public:
     ::Text* damageGainText = nullptr;
     KestrumEngine::GameObject* modeOnObject = nullptr;
     KestrumEngine::GameObject* modeOffObject = nullptr;
+    ShareButton* shareButton = nullptr;
     Args* arguments = nullptr;
     HeroState* hero = nullptr;
     HeroModel* model = nullptr;

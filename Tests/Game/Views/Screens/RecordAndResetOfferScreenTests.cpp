@@ -6,11 +6,14 @@
 #include "Game/Model/Creatures/Rewards/RewardItem.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
 #include "Game/Model/GameData/GameData.h"
+#include "Game/Model/Presentation/LocalizedString.h"
 #include "Game/Model/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Model/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Model/Screens/Sharing/ShareConfig.h"
+#include "Game/Model/Screens/Sharing/ShareService.h"
 #include "Game/Model/Screens/TimeFormat.h"
 #include "Game/Model/Stats/PlayerStats.h"
 #include "Game/Model/Stats/StatEntry.h"
@@ -21,6 +24,7 @@
 #include "Game/Views/Scenes/Views/AttachToAnchor.h"
 #include "Game/Views/Screens/RecordRewardScreen.h"
 #include "Game/Views/Screens/ResetOfferScreen.h"
+#include "Game/Views/Screens/Sharing/ShareButton.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -99,6 +103,7 @@ protected:
         ScreenFixture::SetUp();
         auto* texts = Localization::Texts::New();
         texts->set_Item(OfferText(ResetOfferScreen::kTimeKey), OfferText("Last run: {0}"));
+        texts->set_Item(OfferText("share.stage.text"), OfferText("I cleared stage $stage!"));
         kestrum::test::UseLocalizedTexts(texts);
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         (*m_Installed->values->rows)[Progression::kRepeatedGrowthStartRow]->value = 60.0;
@@ -148,6 +153,9 @@ protected:
         screen->claimButton = Part<Selectable>("Claim", host);
         screen->burst = Part<AttachToAnchor>("Burst", host);
         screen->burst->hideWithoutAnchor = false;
+        screen->shareButton = Part<ShareButton>("Share", host);
+        screen->shareButton->entryKey = OfferText("stage");
+        screen->shareButton->configOverride = StageShareConfig();
         host->SetActive(true);
         Frame();
         return screen;
@@ -162,6 +170,18 @@ protected:
         host->SetActive(true);
         Frame();
         return screen;
+    }
+    // One entry, "stage", whose posted text names the stage.
+    static ShareConfig* StageShareConfig()
+    {
+        auto* entry = static_cast<ShareEntry*>(corvane::NewObject(corvane::ClassOf<ShareEntry>()));
+        entry->Key = OfferText("stage");
+        entry->ShareText = LocalizedString::New(OfferText("share.stage.text"));
+        entry->WithScreenshot = false;
+        auto* config = KestrumEngine::ScriptableObject::CreateInstance<ShareConfig>();
+        config->entries = System::Collections::Generic::List<ShareEntry*>::New();
+        config->entries->Add(entry);
+        return config;
     }
     // The screen's scene unloaded: the next open gets a screen of its own.
     void Gone(SceneScreen* screen)
@@ -218,6 +238,23 @@ TEST_F(RecordAndResetOfferScreenTest, TheRecordRewardIsTheRunsPickAndADoublePres
     Frame();
     EXPECT_FALSE(ScreenLoader::IsOpen(screen));
     EXPECT_DOUBLE_EQ(Coins() - before, value);
+}
+
+// The share button of the screen gets the stage the player stands on when the screen is shown,
+// so that its posted text names that stage; a press before would post nothing.
+TEST_F(RecordAndResetOfferScreenTest, TheShareButtonPostsTheStageThePlayerStandsOn)
+{
+    for (const int32_t stage : {1, 37})
+    {
+        SCOPED_TRACE(stage);
+        SetStage(stage);
+        RecordRewardScreen* screen = OpenRecord();
+        ASSERT_NE(screen->shareButton->formatArgs, nullptr) << "given when shown";
+        ShareMessage* message = NewShareMessage(screen->shareButton->GetEntry(), screen->shareButton->formatArgs);
+        EXPECT_EQ(message->Text->ToUtf8(), "I cleared stage " + std::to_string(stage) + "!");
+        Gone(screen);
+    }
+    EXPECT_EQ(RecordRewardScreen::ShareArgs(12)->get_Item(OfferText(ShareArgKeys::kStage))->ToUtf8(), "12");
 }
 
 TEST_F(RecordAndResetOfferScreenTest, APressOnAClaimButtonThatIsOffCreditsNothing)

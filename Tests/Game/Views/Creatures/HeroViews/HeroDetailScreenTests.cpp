@@ -7,18 +7,22 @@
 #include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Heroes/HeroState.h"
 #include "Game/Model/Creatures/Heroes/HeroStats.h"
+#include "Game/Model/Creatures/Heroes/HeroTable.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/Screens/Sharing/ShareConfig.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Views/Creatures/HeroViews/HeroDetailScreen.h"
 #include "Game/Views/Creatures/HeroViews/HeroModel.h"
 #include "Game/Views/Creatures/HeroViews/HeroModelHolder.h"
+#include "Game/Views/Screens/Sharing/ShareButton.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "Tests/Game/Views/Creatures/HeroViews/HeroViewFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Text/Text.h"
 
@@ -70,6 +74,7 @@ protected:
         screen->modelParent = Child("Model", host)->get_transform();
         screen->modeOnObject = Child("Mode On", host);
         screen->modeOffObject = Child("Mode Off", host);
+        screen->shareButton = Part<ShareButton>("Share", host);
         host->SetActive(true);
         return screen;
     }
@@ -156,5 +161,33 @@ TEST_F(HeroDetailScreenTest, TheLevelUpButtonBuysALevelAndTheScreenFollowsIt)
     EXPECT_EQ(Shown(screen->levelUpPrice),
               NumberFormat::FormatShort(Str("0.##"), hero->GetBonusedStats()->get_NextCost())->ToUtf8())
         << "a level bought elsewhere refreshes the screen";
+}
+
+// The share button names the hero shown and its level, and follows a level bought while the
+// screen is open; a press before the screen had a hero would share nothing.
+TEST_F(HeroDetailScreenTest, TheShareButtonGetsTheHerosNameAndItsCurrentLevel)
+{
+    HeroState* hero = Owned(0, 3);
+    hero->get_Definition()->get_TableRow()->nameKey = Str("hero.first.name");
+    auto* texts = Localization::Texts::New();
+    texts->set_Item(Str("hero.first.name"), Str("Aldric"));
+    kestrum::test::UseLocalizedTexts(texts);
+    SetCoins(1e9);
+    HeroDetailScreen* screen = NewScreen();
+    EXPECT_EQ(screen->shareButton->formatArgs, nullptr) << "no hero yet";
+    screen->SetArgs(HeroDetailScreen::Args::New(hero));
+    const auto value = [&](const char* key) {
+        Localization::Texts* args = screen->shareButton->formatArgs;
+        corvane::String* found = nullptr;
+        return args != nullptr && args->TryGetValue(Str(key), &found) && found != nullptr ? found->ToUtf8()
+                                                                                          : std::string("(none)");
+    };
+    EXPECT_EQ(value(ShareArgKeys::kHero), "Aldric");
+    EXPECT_EQ(value(ShareArgKeys::kLevel), "3");
+    screen->OnLevelUpClicked();
+    EXPECT_EQ(value(ShareArgKeys::kLevel), "4");
+    m_Progress->get_Heroes()->LevelUp(m_Heroes[0]);
+    EXPECT_EQ(value(ShareArgKeys::kLevel), "5") << "a level bought elsewhere reaches the share text";
+    kestrum::test::ForgetLocalization();
 }
 }
