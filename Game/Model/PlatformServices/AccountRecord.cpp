@@ -118,6 +118,7 @@ AccountRecord* AccountRecord::get_Instance()
     s_Instance = static_cast<AccountRecord*>(corvane::NewObject(corvane::ClassOf<AccountRecord>()));
     s_Instance->accountId = corvane::String::Empty();
     s_Instance->timestamp = System::DateTime::get_MinValue();
+    s_Instance->serverTime = System::DateTime::get_MinValue();
     s_Instance->identity = AccountIdentity::Load();
     return s_Instance;
 }
@@ -465,7 +466,8 @@ CORVANE_DEFINE_CLASS(AccountRecord, GameAssembly, "", "AccountRecord", corvane::
                      CORVANE_STATIC_FIELD(s_ApplicationId, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_SigningValue, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(accountId, corvane::kFieldPrivate), CORVANE_FIELD(timestamp, corvane::kFieldPrivate),
-                     CORVANE_FIELD(identity, corvane::kFieldPrivate), CORVANE_FIELD(switched, corvane::kFieldPrivate),
+                     CORVANE_FIELD(identity, corvane::kFieldPrivate), CORVANE_FIELD(serverTime, corvane::kFieldPrivate),
+                     CORVANE_FIELD(switched, corvane::kFieldPrivate),
                      CORVANE_FIELD(pendingCallback, corvane::kFieldPrivate),
                      CORVANE_FIELD(pendingLinkCallback, corvane::kFieldPrivate),
                      CORVANE_FIELD(pendingUnlinkCallback, corvane::kFieldPrivate),

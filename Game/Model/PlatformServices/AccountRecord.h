@@ -41,6 +41,9 @@ class AccountRecord : public corvane::Object
     bool get_LoginInProgress() { return loginInProgress; }
     bool IsBusy() { return loginInProgress; }
     void SetBusy(bool busy) { loginInProgress = busy; }
+    // The backend's time as its last time synchronisation gave it; the minimum before one succeeds.
+    System::DateTime GetServerTime() { return serverTime; }
+    void SetServerTime(System::DateTime time) { serverTime = time; }
     bool get_Switched() { return switched; }
 
     // The URL of an account-service path: base address, service segment, path.
@@ -94,6 +97,7 @@ class AccountRecord : public corvane::Object
     corvane::String* accountId = nullptr;
     System::DateTime timestamp{};
     AccountIdentity* identity = nullptr;
+    System::DateTime serverTime{};
     bool switched = false;
     BackendResponseCallback* pendingCallback = nullptr;
     BackendResponseCallback* pendingLinkCallback = nullptr;

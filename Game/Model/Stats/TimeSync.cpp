@@ -3,6 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Backend/ServerClock.h"
+#include "Game/Model/PlatformServices/AccountRecord.h"
 #include "Game/Model/PlatformServices/WaitTracker.h"
 #include "Game/Model/Stats/AppSettingsData.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -50,6 +51,7 @@ void TimeSyncRequest::OnServerTime(bool success, System::DateTime serverTime)
     if (success)
     {
         ServerClock::SetServerTime(serverTime);
+        AccountRecord::get_Instance()->SetServerTime(serverTime);
         if (IsStrict() && keeper != nullptr)
             keeper->Invoke(serverTime);
         GameLog::Breadcrumb(corvane::String::New(kSyncedBreadcrumb));

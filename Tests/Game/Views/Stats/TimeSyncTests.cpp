@@ -1,6 +1,7 @@
 #include "Game/Model/Backend/BackendClient.h"
 #include "Game/Model/Backend/HttpTransport.h"
 #include "Game/Model/Backend/ServerClock.h"
+#include "Game/Model/PlatformServices/AccountRecord.h"
 #include "Game/Model/PlatformServices/WaitTracker.h"
 #include "Game/Model/Stats/TimeSync.h"
 #include "Game/Views/Stats/AppBootstrap.h"
@@ -100,6 +101,7 @@ TEST_F(TimeSyncTest, AnAnsweredTimeMovesTheClockAndEveryOutcomeEndsTheWait)
     {
         SCOPED_TRACE(row.name);
         ServerClock::Reset();
+        AccountRecord::get_Instance()->SetServerTime(DateTime::get_MinValue());
         m_Bootstrap->serverTime = DateTime::get_MinValue();
         m_Settings->data->strict = row.strict;
         SyncOutcomes* outcomes = SyncOutcomes::New();
@@ -115,6 +117,9 @@ TEST_F(TimeSyncTest, AnAnsweredTimeMovesTheClockAndEveryOutcomeEndsTheWait)
             << "without the backend's time the device's is used";
         EXPECT_EQ(m_Bootstrap->get_ServerTime().get_Ticks(),
                   row.kept ? kDevice.AddSeconds(90.0).get_Ticks() : DateTime::get_MinValue().get_Ticks());
+        EXPECT_EQ(AccountRecord::get_Instance()->GetServerTime().get_Ticks(),
+                  row.synced ? kDevice.AddSeconds(90.0).get_Ticks() : DateTime::get_MinValue().get_Ticks())
+            << "the account record keeps the time the backend gave, whatever the strict flag";
     }
     EXPECT_EQ(WaitTracker::get_Count(), 0);
     EXPECT_EQ(EntriesContaining(WaitTracker::kEndedBefore), EntriesContaining(WaitTracker::kBeganBefore))
