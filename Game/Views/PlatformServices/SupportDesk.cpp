@@ -68,6 +68,7 @@ void SupportDesk::Awake()
     ::SupportInstall(DeskUtf8(apiKey).c_str(), DeskUtf8(domain).c_str(), DeskUtf8(applicationId).c_str(),
                      DeskOptions(options).c_str(), DeskUtf8(get_gameObject()->get_name()).c_str());
     ::SupportRequestUnreadCount(true);
+    GameLog::Verbose(corvane::String::New(kInstalled));
 }
 
 bool SupportDesk::OpensWebPageInstead()

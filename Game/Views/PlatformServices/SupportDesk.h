@@ -50,6 +50,7 @@ class SupportDesk : public KestrumEngine::CorvaneBehaviour
     static constexpr char kUnreadMessage[] = "OnSupportUnreadCount";
     static constexpr char kWebOnlyMarker[] = "OS 6.";
     static constexpr char kWebPage[] = "https://support.kestrum.example/faq";
+    static constexpr char kInstalled[] = "SupportDesk: the support client is installed";
     static constexpr char kOpeningFaq[] = "SupportDesk: opening the FAQ";
     static constexpr char kOpeningConversation[] = "SupportDesk: opening a conversation";
     static constexpr char kConversationShown[] = "SupportDesk: the conversation screen is shown";
