@@ -534,6 +534,10 @@ def draw_frames():
     write("Frames/Close.svg", svg(64, 64, close, "A dialog's close control: a red disc under its text cross."))
     pointer = path("M32 6 L 58 56 L 32 46 L 6 56 Z", "#F4F6FA", 3) + plain('path d="M32 14 L 50 50 L 32 42 Z"', "#C8CCD6", 0.6)
     write("Frames/Pointer.svg", svg(64, 64, pointer, "An arrowhead pointing up, at what a button off the screen leads to."))
+    # Drawn on a small canvas: it is shown 14 px wide, where a 64 px drawing's outline would blur away.
+    pip = circle(16, 16, 13, "#F4F6FA", 2.5) + plain('path d="M5.5 18 A 10.5 10.5 0 0 0 26.5 18 A 10.5 7 0 0 1 5.5 18 Z"', "#C8CCD6", 0.7) + \
+        shine(12, 10.5, 4, 2)
+    write("Frames/Pip.svg", svg(32, 32, pip, "A pip marking a stage on the stage bar, tinted by its image."))
 
 
 def draw_avatar():
