@@ -99,13 +99,11 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    // The colour of a HUD button, of one that keeps the highlight of its last press, and of the
-    // map's ground.
+    // The colour of a framed button (the HUD's, the map's and the coin grant's), of one that keeps
+    // the highlight of its last press, and of the map's ground.
     const std::vector<int> hudButton = {49, 86, 150};
     const std::vector<int> pressedButton = {76, 107, 157};
     const std::vector<int> mapGround = {78, 154, 69};
-    // The coin grant's buttons, drawn flat.
-    const std::vector<int> grantButton = {51, 89, 153};
     const std::string shopClose = Tap(930, 44, 40);
     const std::string settingsDone = Tap(512, 632, 40);
     const std::string achievementsClose = Tap(700, 190, 40);
@@ -133,7 +131,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
         bool afterTheFirstReset = false;
     } rows[] = {
         {"map shop", ToTheMap(), 72, 48, "", 512, 120, {22, 25, 40}, shopClose, 32, 48, hudButton, ""},
-        {"coin grant shop", ToTheMap(), 934, 206, "", 512, 120, {22, 25, 40}, shopClose, 884, 192, grantButton, ""},
+        {"coin grant shop", ToTheMap(), 934, 206, "", 512, 120, {22, 25, 40}, shopClose, 886, 206, hudButton, ""},
         {"map settings", ToTheMap(), 188, 48, "", 300, 229, {53, 65, 99}, settingsDone, 148, 48, pressedButton, ""},
         {"map achievements",
          ToTheMap(),
