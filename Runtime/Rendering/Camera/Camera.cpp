@@ -229,6 +229,12 @@ void Camera::CleanupBeforeDelete()
     m_RenderLoop->commandBuffers.ClearAll();
     if (CameraManager* manager = GetCameraManager())
         manager->RemoveCamera(*this);
+    // A camera made later at this address must not inherit this one's LOD selections.
+    dynamic_array<LODGroupManager*> lodManagers(MemoryLabel::TempAlloc);
+    GetLODGroupManagers(this, lodManagers);
+    for (LODGroupManager* lodManager : lodManagers)
+        if (lodManager != nullptr)
+            lodManager->RemoveCamera(this);
 }
 
 bool Camera::IsRegisteredWithManager() const

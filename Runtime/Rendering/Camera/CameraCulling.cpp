@@ -119,7 +119,16 @@ void Camera::FillCullingParameters(uint32_t flags, CullingOutput& results)
     const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
     m_LODData.resize_uninitialized(managers.size());
     for (size_t i = 0; i < managers.size(); ++i)
-        m_LODData[i] = managers[i] != nullptr ? managers[i]->CalculateLODs(lod, this, deltaTime) : LODCullingData();
+    {
+        if (managers[i] == nullptr)
+        {
+            m_LODData[i] = LODCullingData();
+            continue;
+        }
+        m_LODData[i] = managers[i]->CalculateLODs(lod, this, deltaTime);
+        // Cameras that stopped culling (disabled, or rendering no more) give their selections back.
+        managers[i]->RemoveStaleCameraData();
+    }
     p.lodData = m_LODData.data();
     p.lodDataCount = static_cast<int32_t>(m_LODData.size());
 

@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
@@ -386,6 +387,32 @@ TEST_F(CameraRenderTest, CullingKeepsTheLayersOfTheMaskWithinTheirDistances)
     const RendererCullList& visible = results.visibleLists[3];
     EXPECT_EQ(std::vector<int32_t>(visible.indices, visible.indices + visible.count), (std::vector<int32_t>{0, 1}))
         << "layer 2 is masked out, layer 3 lies beyond its distance of 20";
+}
+
+TEST_F(CameraRenderTest, LODSelectionsLiveFromACamerasCullUntilItGoesOrStopsCulling)
+{
+    const bool ownManager = GetLODGroupManager() == nullptr;
+    CreateLODGroupManager();
+    LODGroupManager& manager = *GetLODGroupManager();
+    manager.RemoveStaleCameraDataAt(GetMonotonicSeconds() + 1.0);
+    ASSERT_EQ(manager.GetCameraDataCount(), 0);
+    // A camera that last selected a second ago: stale.
+    int idleCamera = 0;
+    manager.CalculateLODsAt(LODParameters(), reinterpret_cast<const Camera*>(&idleCamera), 0.0f,
+                            GetMonotonicSeconds() - 1.0);
+    ASSERT_EQ(manager.GetCameraDataCount(), 1);
+
+    Camera& camera = NewCamera("Cam");
+    CullingOutput results;
+    camera.Cull(results);
+    WaitForCullingJobs(results);
+    EXPECT_EQ(manager.GetCameraDataCount(), 1) << "the cull adds its own and drops the idle camera's";
+
+    DestroyObjectHighLevel(camera.GetGameObjectPtr());
+    m_Roots.clear();
+    EXPECT_EQ(manager.GetCameraDataCount(), 0) << "a destroyed camera leaves no selection behind";
+    if (ownManager)
+        DestroyLODGroupManager();
 }
 
 TEST_F(CameraRenderTest, OneCameraRenderRunsItsStepsInOrder)
