@@ -48,8 +48,9 @@ struct PlayerLoopHooks
     Step backgroundWorkerCallbacks;
     // Downloaded asset-bundle data handed to the loads waiting for it.
     Step assetBundleStreamFeeders;
-    // The renderer scene: pending node changes before the frame, per-frame lists after it.
-    Step rendererSceneApplyPendingChanges;
+    // The renderer scene: early in a rendering frame, what was seen last frame becomes what was seen
+    // the frame before (renderers no longer seen are told); per-frame lists after the frame.
+    Step rendererSceneUpdateVisibility;
     Step rendererSceneEndFrame;
     // Releases pooled temporary render textures unused for more than maxAge frames.
     void (*releaseTemporaryRenderTextures)(int32_t maxAge);

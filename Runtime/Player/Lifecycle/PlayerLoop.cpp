@@ -349,7 +349,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
     Call(hooks.assetBundleStreamFeeders);
     GetPreloadManager().UpdatePreloading();
     if (renderFrame)
-        Call(hooks.rendererSceneApplyPendingChanges);
+        Call(hooks.rendererSceneUpdateVisibility);
     if (hooks.releaseTemporaryRenderTextures != nullptr)
         hooks.releaseTemporaryRenderTextures(kTemporaryRenderTextureMaxAge);
     Call(hooks.textRenderingUpdate);

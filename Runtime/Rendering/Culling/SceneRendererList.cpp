@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Rendering/BaseRenderer.h"
@@ -12,6 +13,12 @@
 namespace
 {
 SceneRendererList* s_RendererScene = nullptr;
+
+void UpdateRendererSceneVisibility()
+{
+    if (s_RendererScene != nullptr)
+        s_RendererScene->UpdateVisibility();
+}
 
 // The renderer scene lives with the engine: renderers can enter it from the first scene load on.
 const bool s_Registered = [] {
@@ -186,7 +193,7 @@ void SceneRendererList::OnRenderersCulled(const int32_t* staticIndices, int32_t 
     SetSceneLocked(false);
 }
 
-void SceneRendererList::ShiftVisibility()
+void SceneRendererList::UpdateVisibility()
 {
     SetSceneLocked(true);
     const int32_t nodeCount = GetNodeCount();
@@ -264,6 +271,7 @@ void InitSceneRendererList()
         return;
     s_RendererScene = KS_NEW(SceneRendererList, MemoryLabel::Renderer)();
     GetCullingCallbacks().afterCulling.Register(&OnRenderersCulled);
+    GetPlayerLoopHooks().rendererSceneUpdateVisibility = &UpdateRendererSceneVisibility;
 }
 
 void ShutdownSceneRendererList()
@@ -271,6 +279,7 @@ void ShutdownSceneRendererList()
     if (s_RendererScene == nullptr)
         return;
     GetCullingCallbacks().afterCulling.Unregister(&OnRenderersCulled);
+    GetPlayerLoopHooks().rendererSceneUpdateVisibility = nullptr;
     KS_DELETE(s_RendererScene, MemoryLabel::Renderer);
     s_RendererScene = nullptr;
 }

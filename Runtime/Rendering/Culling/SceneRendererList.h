@@ -56,8 +56,9 @@ public:
     // Sets bit 0 of the visible nodes and sends became-visible once per frame to the newly visible.
     void OnRenderersCulled(const int32_t* staticIndices, int32_t staticCount, const int32_t* dynamicIndices,
                            int32_t dynamicCount);
-    // End of frame: became-invisible to the nodes visible last frame only, then bit 0 moves to bit 1.
-    void ShiftVisibility();
+    // Early in each rendering frame: became-invisible to the nodes seen in the frame before the last
+    // and not in the last, then bit 0 moves to bit 1.
+    void UpdateVisibility();
 
     // Forgets the static objects: every node leaves the static region and empty slots are removed.
     void ClearStaticRemap();

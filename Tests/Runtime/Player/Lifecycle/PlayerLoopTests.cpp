@@ -121,7 +121,7 @@ void RecordEveryHook(PlayerLoopHooks& hooks)
     RECORD_HOOK(imguiBeginFrame);
     RECORD_HOOK(backgroundWorkerCallbacks);
     RECORD_HOOK(assetBundleStreamFeeders);
-    RECORD_HOOK(rendererSceneApplyPendingChanges);
+    RECORD_HOOK(rendererSceneUpdateVisibility);
     RECORD_HOOK(rendererSceneEndFrame);
     hooks.releaseTemporaryRenderTextures = [](int32_t maxAge) {
         Journal().push_back("releaseTemporaryRenderTextures " + std::to_string(maxAge));
@@ -199,7 +199,7 @@ protected:
 const std::vector<std::string> kBeforeFixedSteps = {"webRequestsUpdate",
                                                     "backgroundWorkerCallbacks",
                                                     "assetBundleStreamFeeders",
-                                                    "rendererSceneApplyPendingChanges",
+                                                    "rendererSceneUpdateVisibility",
                                                     "releaseTemporaryRenderTextures 15",
                                                     "textRenderingUpdate",
                                                     "canvasBatchUpdate",

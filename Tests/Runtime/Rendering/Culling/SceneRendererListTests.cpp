@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
@@ -160,13 +161,13 @@ TEST_F(SceneRendererListTest, BecameVisibleIsSentOncePerFrameAndBecameInvisibleA
     EXPECT_EQ(Named('b').becameVisible, 1);
     EXPECT_EQ(Named('c').becameVisible, 1);
 
-    scene.ShiftVisibility();
+    scene.UpdateVisibility();
     EXPECT_EQ(Visibility(), "222");
     CullDynamic({1});
     EXPECT_EQ(Visibility(), "232");
     EXPECT_EQ(Named('b').becameVisible, 1);
 
-    scene.ShiftVisibility();
+    scene.UpdateVisibility();
     EXPECT_EQ(Visibility(), "020");
     EXPECT_EQ(Named('a').becameInvisible, 1);
     EXPECT_EQ(Named('b').becameInvisible, 0);
@@ -281,5 +282,31 @@ TEST(SceneRendererListGlobalTest, TheGlobalTableSeesEveryCullsVisibleLists)
     ShutdownSceneRendererList();
     EXPECT_EQ(GetRendererScene(), nullptr);
     GetCullingCallbacks().afterCulling.Invoke(output);
+}
+
+TEST(SceneRendererListGlobalTest, EachRenderingFrameTellsTheRenderersNoLongerSeenThatTheyAreNot)
+{
+    InitSceneRendererList();
+    SceneRendererList* scene = GetRendererScene();
+    ASSERT_NE(scene, nullptr);
+    PlayerLoopHooks::Step updateVisibility = GetPlayerLoopHooks().rendererSceneUpdateVisibility;
+    ASSERT_NE(updateVisibility, nullptr) << "the player loop runs the visibility step of a rendering frame";
+
+    SceneTestRenderer renderer("a", 0.0f);
+    const SceneHandle handle = scene->AddRenderer(&renderer);
+    ASSERT_GE(handle, 0);
+    renderer.SetSceneHandle(handle);
+    const int32_t dynamicIndex = handle - scene->GetStaticNodeCount();
+    scene->OnRenderersCulled(nullptr, 0, &dynamicIndex, 1);
+    updateVisibility();
+    EXPECT_EQ(renderer.becameInvisible, 0) << "seen in the last frame";
+    updateVisibility();
+    EXPECT_EQ(renderer.becameInvisible, 1) << "a frame unseen";
+    updateVisibility();
+    EXPECT_EQ(renderer.becameInvisible, 1) << "told once";
+    scene->RemoveRenderer(handle);
+
+    ShutdownSceneRendererList();
+    EXPECT_EQ(GetPlayerLoopHooks().rendererSceneUpdateVisibility, nullptr);
 }
 }
