@@ -20,6 +20,13 @@ void UpdateRendererSceneVisibility()
         s_RendererScene->UpdateVisibility();
 }
 
+// One-frame renderers drawn without a camera last for the frame they were made in.
+void EndRendererSceneFrame()
+{
+    if (s_RendererScene != nullptr)
+        s_RendererScene->ClearIntermediateRenderers();
+}
+
 // The renderer scene lives with the engine: renderers can enter it from the first scene load on.
 const bool s_Registered = [] {
     RegisterRuntimeInitializeAndCleanup([](void*) { InitSceneRendererList(); },
@@ -272,6 +279,7 @@ void InitSceneRendererList()
     s_RendererScene = KS_NEW(SceneRendererList, MemoryLabel::Renderer)();
     GetCullingCallbacks().afterCulling.Register(&OnRenderersCulled);
     GetPlayerLoopHooks().rendererSceneUpdateVisibility = &UpdateRendererSceneVisibility;
+    GetPlayerLoopHooks().rendererSceneEndFrame = &EndRendererSceneFrame;
 }
 
 void ShutdownSceneRendererList()
@@ -280,6 +288,7 @@ void ShutdownSceneRendererList()
         return;
     GetCullingCallbacks().afterCulling.Unregister(&OnRenderersCulled);
     GetPlayerLoopHooks().rendererSceneUpdateVisibility = nullptr;
+    GetPlayerLoopHooks().rendererSceneEndFrame = nullptr;
     KS_DELETE(s_RendererScene, MemoryLabel::Renderer);
     s_RendererScene = nullptr;
 }

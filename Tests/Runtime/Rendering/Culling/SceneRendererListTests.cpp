@@ -2,6 +2,7 @@
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/IntermediateRenderer.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,12 @@ public:
     int becameVisible = 0;
     int becameInvisible = 0;
     SceneRendererList* removeFromOnVisible = nullptr;
+};
+
+class OneFrameTestRenderer : public IntermediateRenderer
+{
+public:
+    void Render(int) override {}
 };
 
 class SceneRendererListTest : public ::testing::Test
@@ -306,7 +313,15 @@ TEST(SceneRendererListGlobalTest, EachRenderingFrameTellsTheRenderersNoLongerSee
     EXPECT_EQ(renderer.becameInvisible, 1) << "told once";
     scene->RemoveRenderer(handle);
 
+    // The frame's end drops the one-frame renderers drawn without a camera.
+    PlayerLoopHooks::Step endFrame = GetPlayerLoopHooks().rendererSceneEndFrame;
+    ASSERT_NE(endFrame, nullptr);
+    scene->GetIntermediateRenderers().Add(new OneFrameTestRenderer());
+    endFrame();
+    EXPECT_EQ(scene->GetIntermediateRenderers().GetCount(), 0u);
+
     ShutdownSceneRendererList();
     EXPECT_EQ(GetPlayerLoopHooks().rendererSceneUpdateVisibility, nullptr);
+    EXPECT_EQ(GetPlayerLoopHooks().rendererSceneEndFrame, nullptr);
 }
 }
