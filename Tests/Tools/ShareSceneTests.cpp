@@ -58,11 +58,11 @@ TEST(ShareSceneTest, WithoutSharingTheRewardedButtonIsDisabledAndTheScreenShowsT
             }
             else
             {
-                EXPECT_EQ(PixelOf(frame, 222, 170), (std::vector<int>{51, 45, 81})) << "the panel";
+                EXPECT_EQ(PixelOf(frame, 222, 170), (std::vector<int>{45, 49, 78})) << "the dialog frame";
                 EXPECT_EQ(PixelOf(frame, 512, 300), (std::vector<int>{255, 255, 255})) << "no picture in the frame";
                 EXPECT_EQ(PixelOf(frame, 455, 515), (std::vector<int>{216, 38, 51})) << "the reward badge";
-                EXPECT_EQ(PixelOf(frame, 287, 580), (std::vector<int>{115, 77, 60})) << "the disabled post button";
-                EXPECT_EQ(PixelOf(frame, 737, 580), (std::vector<int>{102, 102, 122})) << "the close button";
+                EXPECT_EQ(PixelOf(frame, 300, 560), (std::vector<int>{108, 77, 59})) << "the disabled post button";
+                EXPECT_EQ(PixelOf(frame, 720, 545), (std::vector<int>{110, 111, 125})) << "the close button";
             }
             EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         });
@@ -84,7 +84,7 @@ TEST(ShareSceneTest, APictureShareCapturesTheWholeScreenAndShowsItOnTheShareScre
             // it at (384 + x / 4, 278 + y / 4).
             EXPECT_EQ(PixelOf(frame, 386, 280), (std::vector<int>{18, 23, 36})) << "the captured clear";
             EXPECT_EQ(PixelOf(frame, 492, 396), (std::vector<int>{63, 114, 204})) << "the captured Show button";
-            EXPECT_EQ(PixelOf(frame, 222, 170), (std::vector<int>{51, 45, 81})) << "the panel";
+            EXPECT_EQ(PixelOf(frame, 222, 170), (std::vector<int>{45, 49, 78})) << "the dialog frame";
             EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         });
     if (!ran)
