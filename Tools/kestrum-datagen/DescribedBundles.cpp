@@ -332,6 +332,21 @@ const DescribedBundles::Bundle* DescribedBundles::BundleOfFile(const std::string
     return nullptr;
 }
 
+std::string DescribedBundles::SortReached(const Bundle& bundle, int32_t instanceID,
+                                          std::set<std::string>& dependencies) const
+{
+    const std::string* file = m_Writer.FileOf(instanceID);
+    const Bundle* owner = file != nullptr ? BundleOfFile(*file) : nullptr;
+    if (owner != nullptr && owner != &bundle)
+        dependencies.insert(owner->name);
+    if (owner != nullptr || (file != nullptr && IsAlwaysLoaded(*file)))
+        return std::string();
+    const Object* outside = InstanceIDToObject(instanceID);
+    const std::string what =
+        outside != nullptr ? DescribedClassName(*outside) + " \"" + outside->GetName() + "\"" : "an object";
+    return "the " + what + " of " + (file != nullptr ? *file : std::string("no file"));
+}
+
 bool DescribedBundles::AddReached(Bundle& bundle, const Object& made, const std::string& path, const std::string& held,
                                   AssetBundle::AssetInfo& info)
 {
@@ -343,18 +358,11 @@ bool DescribedBundles::AddReached(Bundle& bundle, const Object& made, const std:
     std::set<std::string> dependencies;
     for (const int32_t instanceID : reached)
     {
-        const std::string* file = m_Writer.FileOf(instanceID);
-        const Bundle* owner = file != nullptr ? BundleOfFile(*file) : nullptr;
-        if (owner != nullptr && owner != &bundle)
-            dependencies.insert(owner->name);
-        else if (owner == nullptr && (file == nullptr || !IsAlwaysLoaded(*file)))
+        const std::string outside = SortReached(bundle, instanceID, dependencies);
+        if (!outside.empty())
         {
-            const Object* outside = InstanceIDToObject(instanceID);
-            const std::string what =
-                outside != nullptr ? DescribedClassName(*outside) + " \"" + outside->GetName() + "\"" : "an object";
-            m_Faults.Add(path, "\"" + held + "\" refers to the " + what + " of " +
-                                   (file != nullptr ? *file : std::string("no file")) +
-                                   ", outside the bundles: list it in a bundle too");
+            m_Faults.Add(path,
+                         "\"" + held + "\" refers to " + outside + ", outside the bundles: list it in a bundle too");
             object.m_PreloadTable.resize_uninitialized(static_cast<size_t>(first));
             return false;
         }
@@ -403,17 +411,11 @@ void DescribedBundles::AddScene(Bundle& bundle, size_t index)
         const std::string* file = m_Writer.FileOf(instanceID);
         if (file != nullptr && *file == scene.fileName)
             continue;
-        const Bundle* owner = file != nullptr ? BundleOfFile(*file) : nullptr;
-        if (owner != nullptr && owner != &bundle)
-            dependencies.insert(owner->name);
-        else if (owner == nullptr && (file == nullptr || !IsAlwaysLoaded(*file)))
+        const std::string outside = SortReached(bundle, instanceID, dependencies);
+        if (!outside.empty())
         {
-            const Object* outside = InstanceIDToObject(instanceID);
-            const std::string what =
-                outside != nullptr ? DescribedClassName(*outside) + " \"" + outside->GetName() + "\"" : "an object";
             m_Faults.Add(JsonMemberPath(JsonElementPath(JsonMemberPath(bundle.path, "scenes"), index), "file"),
-                         "the scene \"" + scene.name + "\" refers to the " + what + " of " +
-                             (file != nullptr ? *file : std::string("no file")) +
+                         "the scene \"" + scene.name + "\" refers to " + outside +
                              ", outside the bundles: list it in a bundle too");
             return;
         }

@@ -107,6 +107,10 @@ private:
     void Place(Bundle& bundle);
     // Appends what the object reaches to the bundle's preload table; false (the table as it was)
     // after recording a reach outside the bundle, its dependencies and what is always loaded.
+    // Sorts an object that the bundle's contents reach: one of another bundle adds that bundle to
+    // the dependencies; one outside every bundle (and not loaded always) is described for the fault,
+    // as "the <class> \"<name>\" of <file>"; the bundle's own and the always-loaded give "".
+    std::string SortReached(const Bundle& bundle, int32_t instanceID, std::set<std::string>& dependencies) const;
     bool AddReached(Bundle& bundle, const Object& made, const std::string& path, const std::string& held,
                     AssetBundle::AssetInfo& info);
     void AddEntry(Bundle& bundle, size_t index, Object* made);
