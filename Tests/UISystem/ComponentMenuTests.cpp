@@ -5,6 +5,7 @@
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Attributes/ApiAttributes.h"
+#include "Tests/Support/ComponentMenuPaths.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Layout/AspectRatioFitter.h"
 #include "UISystem/Layout/CanvasScaler.h"
@@ -39,8 +40,7 @@ TEST(UIComponentMenu, EveryLayoutComponentAndTheSelectableHaveTheirMenuPathAndOr
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.klass.GetName());
-        auto* path = static_cast<KestrumEngine::ComponentMenuPathAttribute*>(corvane::GetCustomAttribute(
-            row.klass.GetAttributes(), corvane::ClassOf<KestrumEngine::ComponentMenuPathAttribute>()));
+        const auto* path = kestrum::test::MenuPathOf(row.klass);
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(path->menuPath->ToUtf8(), row.path);
         EXPECT_EQ(path->menuOrder, row.order);

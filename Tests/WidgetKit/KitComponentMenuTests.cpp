@@ -4,6 +4,7 @@
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Attributes/ApiAttributes.h"
+#include "Tests/Support/ComponentMenuPaths.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Interaction/KitButtonMessage.h"
 #include "WidgetKit/Interaction/KitButtonMotion.h"
@@ -66,8 +67,7 @@ TEST(KitComponentMenu, EveryKitComponentNamesItsMenuPath)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.klass.GetName());
-        auto* path = static_cast<KestrumEngine::ComponentMenuPathAttribute*>(corvane::GetCustomAttribute(
-            row.klass.GetAttributes(), corvane::ClassOf<KestrumEngine::ComponentMenuPathAttribute>()));
+        const auto* path = kestrum::test::MenuPathOf(row.klass);
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(path->menuPath->ToUtf8(), row.path);
     }

@@ -5,6 +5,7 @@
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/ComponentMenuPaths.h"
 #include "Tests/UISystem/EventSystem/StandaloneInputModuleTestSupport.h"
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/EventTrigger.h"
@@ -400,8 +401,7 @@ TEST_F(StandaloneInputModuleTest, EveryEventSystemComponentHasItsMenuPath)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.klass.GetName());
-        auto* path = static_cast<KestrumEngine::ComponentMenuPathAttribute*>(corvane::GetCustomAttribute(
-            row.klass.GetAttributes(), corvane::ClassOf<KestrumEngine::ComponentMenuPathAttribute>()));
+        const auto* path = kestrum::test::MenuPathOf(row.klass);
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(path->menuPath->ToUtf8(), row.path);
     }

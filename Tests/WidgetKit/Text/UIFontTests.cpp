@@ -4,6 +4,7 @@
 #include "Platform/Corvane/CustomAttributes.h"
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Rendering/Material.h"
+#include "Tests/Support/ComponentMenuPaths.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Text/KitSymbol.h"
@@ -79,8 +80,7 @@ TEST_F(UIFontTest, TheTextureSizeIsTheGlyphDatasAndTheDynamicTextureTheFontMater
     EXPECT_EQ(font->glyphData->texWidth, 512) << "through the redirect, into the glyph data";
     EXPECT_EQ(font->get_textureHeight(), 256);
 
-    auto* path = static_cast<KestrumEngine::ComponentMenuPathAttribute*>(corvane::GetCustomAttribute(
-        corvane::ClassOf<UIFont>().GetAttributes(), corvane::ClassOf<KestrumEngine::ComponentMenuPathAttribute>()));
+    const auto* path = kestrum::test::MenuPathOf(corvane::ClassOf<UIFont>());
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->menuPath->ToUtf8(), "Zindle/UI/Zindle Font");
 }

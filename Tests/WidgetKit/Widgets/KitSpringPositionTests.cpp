@@ -6,6 +6,7 @@
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Support/ComponentMenuPaths.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Interaction/KitTypewriterEffect.h"
 #include "WidgetKit/Tweens/KitTweenSize.h"
@@ -188,8 +189,7 @@ TEST_F(KitSpringPositionTest, TheMotionComponentsCarryTheirMenuEntries)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.klass.GetName());
-        auto* path = static_cast<KestrumEngine::ComponentMenuPathAttribute*>(corvane::GetCustomAttribute(
-            row.klass.GetAttributes(), corvane::ClassOf<KestrumEngine::ComponentMenuPathAttribute>()));
+        const auto* path = kestrum::test::MenuPathOf(row.klass);
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(path->menuPath->ToUtf8(), row.path);
     }
