@@ -8,6 +8,7 @@
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ std::string BuildGameWithProbe(const TemporaryFolder& folder)
     kestrum::test::WriteWholeFile(stagePath, stage);
 
     const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" +
+    const ProgramRun run = kestrum::test::RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" +
                                                      (samples / "Game" / "Game.json").string() + "' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;

@@ -5,6 +5,7 @@
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ std::string BuildGameWithRollWitness(const TemporaryFolder& folder)
     stage.insert(opening.size(), kRollWitness);
     kestrum::test::WriteWholeFile(stagePath, stage);
     const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" +
+    const ProgramRun run = kestrum::test::RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" +
                                                      (samples / "Game" / "Game.json").string() + "' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;

@@ -9,6 +9,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ std::string BuildFor(const TemporaryFolder& folder, const TestBackend& backend)
     ReplaceAll(description, "\"Texts/", "\"" + samples + "Game/Texts/");
     WriteWholeFile(folder.Path() + "/ConnectButtonSample.json", description);
     const std::string data = folder.Path() + "/Data";
-    const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() +
+    const ProgramRun built = RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" + folder.Path() +
                                         "/ConnectButtonSample.json' '" + data + "'");
     EXPECT_EQ(built.exitStatus, 0) << built.output;
     return data;

@@ -177,7 +177,7 @@ ProgramRun BuildWithDescription(const char* sceneKey, const std::string& text)
         << R"({"scenes": ["a"], "objects": [], "assetFiles": [")" << kestrum::test::SamplesSeenFrom(folder.Path())
         << R"(/Art/GameArt.json"], ")" << sceneKey << R"(": "description.json"})";
     std::ofstream(folder.Path() + "/description.json") << text;
-    return RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/scene.json' '" +
+    return RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" + folder.Path() + "/scene.json' '" +
                       kestrum::test::DataFolderOf(folder) + "'");
 }
 

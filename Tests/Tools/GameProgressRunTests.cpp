@@ -10,6 +10,7 @@
 #include "Game/Views/Stats/GameStartup.h"
 #include "Runtime/CoreServices/Hashing/ComputeSHA1Hex.h"
 #include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -433,8 +434,8 @@ std::string BuildGameWithout(const TemporaryFolder& folder, const std::string& s
         game.erase(at, sceneEntry.size());
     WriteWholeFile(copy + "/Game/Game.json", game);
     const std::string data = folder.Path() + "/Data";
-    const ProgramRun built = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + copy +
-                                                       "/Game/Game.json' '" + data + "'");
+    const ProgramRun built = kestrum::test::RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" +
+                                                       copy + "/Game/Game.json' '" + data + "'");
     EXPECT_EQ(built.exitStatus, 0) << built.output;
     return data;
 }

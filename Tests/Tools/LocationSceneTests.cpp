@@ -106,8 +106,8 @@ TEST(LocationSceneTest, TheMeadowLocationFillsTheConfiguredViewportOnBothDeviceL
     kestrum::test::WriteWholeFile(folder.Path() + "/location.json",
                                   WithScreenCamera(Description(kestrum::test::SamplesSeenFrom(folder.Path()))));
     const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun built = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() +
-                                                       "/location.json' '" + data + "'");
+    const ProgramRun built = kestrum::test::RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" +
+                                                       folder.Path() + "/location.json' '" + data + "'");
     ASSERT_EQ(built.exitStatus, 0) << built.output;
     kestrum::test::WriteWholeFile(folder.Path() + "/events.txt", "refresh 12\nterminate\n");
     for (const Case& c : {Case{"", "Creating OpenGL ES 3", "meadow-location-es3"},

@@ -1,6 +1,7 @@
-// The files a description is read from: each is a regular file of bounded size holding text without
-// NUL bytes or a partial byte-order mark, nested no deeper than the builder's limit; anything else is
-// refused with one line naming the file, exit status 1 and nothing left behind.
+// The files a description is read from: each is a regular file of bounded size inside the
+// description's folder tree, holding text without NUL bytes or a partial byte-order mark, nested no
+// deeper than the builder's limit; anything else is refused with one line naming the file, exit
+// status 1 and nothing left behind.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/ProgramRuns.h"
@@ -96,6 +97,59 @@ TEST(NamedFileLimitsTest, FilesThatAreNoTextOfBoundedSizeAreRefusedWithTheirPath
             << built.run.errors;
         EXPECT_FALSE(kestrum::test::Exists(built.dataFolder));
         EXPECT_FALSE(kestrum::test::HasStagingFolder(folder));
+    }
+}
+
+TEST(NamedFileLimitsTest, NamedFilesStayInsideTheDescriptionsFolderTree)
+{
+    const struct
+    {
+        const char* name;
+        bool marker;         // data-root.txt in the folder above the description's
+        const char* options; // "FOLDER" stands for the temporary folder
+        const char* named;   // the scene file the description names, beside or through a link
+        int exitStatus;
+        const char* line; // the refusal's line, empty for a build
+    } rows[] = {
+        {"a file above the description's folder", false, "", "../outside.json", 1,
+         "FOLDER/inner/../outside.json: lies outside FOLDER/inner, the folder tree whose files the description may "
+         "name"},
+        {"a link that leads out of the tree", false, "", "linked.json", 1,
+         "FOLDER/inner/linked.json: lies outside FOLDER/inner, the folder tree whose files the description may name"},
+        {"the marker above widens the tree", true, "", "../outside.json", 0, ""},
+        {"a link inside the marked tree", true, "", "linked.json", 0, ""},
+        {"--root widens the tree", false, "--root 'FOLDER'", "../outside.json", 0, ""},
+        {"--root below the description leaves it outside", false, "--root 'FOLDER/inner/deeper'", "../outside.json", 1,
+         "FOLDER/inner/scene.json: lies outside FOLDER/inner/deeper, the folder tree whose files the description "
+         "may name"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TemporaryFolder folder;
+        const std::string inner = folder.Path() + "/inner";
+        ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((inner + "/deeper").c_str(), 0755), 0);
+        kestrum::test::WriteWholeFile(folder.Path() + "/outside.json", R"({"objects": []})");
+        ASSERT_EQ(symlink("../outside.json", (inner + "/linked.json").c_str()), 0);
+        if (row.marker)
+            kestrum::test::WriteWholeFile(folder.Path() + "/data-root.txt", "");
+        kestrum::test::WriteWholeFile(inner + "/scene.json",
+                                      std::string(R"({"scenes": ["a", {"name": "b", "file": ")") + row.named +
+                                          R"("}], "objects": []})");
+        std::string options = row.options;
+        std::string line = row.line;
+        for (std::string* text : {&options, &line})
+        {
+            for (size_t at; (at = text->find("FOLDER")) != std::string::npos;)
+                text->replace(at, 6, folder.Path());
+        }
+        const std::string data = kestrum::test::DataFolderOf(folder);
+        const kestrum::test::ProgramRun run = kestrum::test::RunCommandKeepingErrorsApart(
+            std::string(KESTRUM_DATAGEN_PROGRAM) + " " + options + " '" + inner + "/scene.json' '" + data + "'");
+        EXPECT_EQ(run.exitStatus, row.exitStatus) << run.errors;
+        EXPECT_NE(run.errors.find(line), std::string::npos) << run.errors;
+        EXPECT_EQ(kestrum::test::Exists(data), row.exitStatus == 0);
     }
 }
 

@@ -91,17 +91,21 @@ TEST(DataGenCommandLineTest, BadArgumentsAreRefusedAndFoldersAreMadeWithTheirPar
     TemporaryFolder folder;
     const std::string scene = std::string("'") + KESTRUM_SAMPLE_SCENE + "'";
     WriteWholeFile(folder.Path() + "/file", "x");
-    ExpectRuns(kDataGen, {
-                             {"help", "--help", 0, "usage: kestrum-datagen DESCRIPTION.json DATA_FOLDER"},
-                             {"an unknown flag", "-x " + scene + " out", 2, "kestrum-datagen: unknown option \"-x\""},
-                             {"one argument", scene, 2, "takes two arguments, a description and a data folder, not 1"},
-                             {"three arguments", scene + " a b", 2, "not 3"},
-                             {"a missing description", "'" + folder.Path() + "/none.json' out", 1,
-                              "/none.json: cannot be read: No such file or directory"},
-                             {"a parent that is a file", scene + " '" + folder.Path() + "/file/Data'", 1,
-                              "/file exists and is not a folder"},
-                             {"missing parents are made", scene + " '" + folder.Path() + "/a/b/Data'", 0, "wrote "},
-                         });
+    ExpectRuns(kDataGen,
+               {
+                   {"help", "--help", 0, "usage: kestrum-datagen [--root FOLDER] DESCRIPTION.json DATA_FOLDER"},
+                   {"--root without its folder", scene + " out --root", 2, "kestrum-datagen: --root needs a folder"},
+                   {"a missing --root", "--root '" + folder.Path() + "/none' " + scene + " out", 1,
+                    "/none cannot be found: No such file or directory"},
+                   {"an unknown flag", "-x " + scene + " out", 2, "kestrum-datagen: unknown option \"-x\""},
+                   {"one argument", scene, 2, "takes two arguments, a description and a data folder, not 1"},
+                   {"three arguments", scene + " a b", 2, "not 3"},
+                   {"a missing description", "'" + folder.Path() + "/none.json' out", 1,
+                    "/none.json: cannot be read: No such file or directory"},
+                   {"a parent that is a file", scene + " '" + folder.Path() + "/file/Data'", 1,
+                    "/file exists and is not a folder"},
+                   {"missing parents are made", scene + " '" + folder.Path() + "/a/b/Data'", 0, "wrote "},
+               });
 }
 
 TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuotedBriefly)

@@ -18,6 +18,19 @@ std::string SamplesSeenFrom(const std::string& folder)
     return climb.substr(0, climb.size() - 1) + KESTRUM_SAMPLES_DIR;
 }
 
+std::string DataGenReachingSamples(const std::string& folder)
+{
+    const std::string samples = KESTRUM_SAMPLES_DIR;
+    size_t common = 0;
+    for (size_t i = 0; i < folder.size() && i < samples.size() && folder[i] == samples[i]; ++i)
+    {
+        if (folder[i] == '/')
+            common = i;
+    }
+    const std::string tree = common == 0 ? "/" : folder.substr(0, common);
+    return std::string(KESTRUM_DATAGEN_PROGRAM) + " --root '" + tree + "'";
+}
+
 std::set<std::string> SampleArtSpritePaths()
 {
     // Parsed by the builder's own reader, whose copy of the JSON parser the sanitizer build makes

@@ -12,6 +12,10 @@ namespace kestrum::test
 // files a description names from the description's own folder, so it climbs to the root first.
 std::string SamplesSeenFrom(const std::string& folder);
 
+// The data builder's command for a description in folder that names or links the samples: the folder
+// tree it may name files in is the one holding both.
+std::string DataGenReachingSamples(const std::string& folder);
+
 // The paths of the sprites the game's shared art describes.
 std::set<std::string> SampleArtSpritePaths();
 

@@ -1,5 +1,7 @@
 #include "Tests/Tools/SceneLanguageBuilds.h"
 
+#include "Tests/Tools/SampleArt.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,15 +12,28 @@
 
 namespace kestrum::test
 {
-Built BuildDescription(const TemporaryFolder& folder, const std::string& text, const char* name)
+namespace
+{
+Built BuildDescriptionBy(const std::string& builder, const TemporaryFolder& folder, const std::string& text,
+                         const char* name)
 {
     const std::string path = folder.Path() + "/" + name;
     WriteWholeFile(path, text);
     Built built;
     built.dataFolder = DataFolderOf(folder);
-    built.run = RunCommandKeepingErrorsApart(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + path + "' '" +
-                                             built.dataFolder + "'");
+    built.run = RunCommandKeepingErrorsApart(builder + " '" + path + "' '" + built.dataFolder + "'");
     return built;
+}
+}
+
+Built BuildDescription(const TemporaryFolder& folder, const std::string& text, const char* name)
+{
+    return BuildDescriptionBy(KESTRUM_DATAGEN_PROGRAM, folder, text, name);
+}
+
+Built BuildDescriptionReachingSamples(const TemporaryFolder& folder, const std::string& text)
+{
+    return BuildDescriptionBy(DataGenReachingSamples(folder.Path()), folder, text, "scene.json");
 }
 
 std::string FaultLinesOf(const std::string& errors, const std::string& file)

@@ -16,6 +16,8 @@ struct Built
 
 // The builder on the description text, written as the named file in the folder.
 Built BuildDescription(const TemporaryFolder& folder, const std::string& text, const char* name = "scene.json");
+// The same for a description that names the samples' files from the folder.
+Built BuildDescriptionReachingSamples(const TemporaryFolder& folder, const std::string& text);
 // The lines of the builder's standard error that are fault lines of the file; the engine's own log
 // (a sanitizer build's memory notice, say) is left out.
 std::string FaultLinesOf(const std::string& errors, const std::string& file);

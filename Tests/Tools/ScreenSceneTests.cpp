@@ -64,7 +64,7 @@ Built BuildScreens(const TemporaryFolder& folder)
     description.insert(description.find("\"assets\""), "\"assetFiles\": [\"" +
                                                            kestrum::test::SamplesSeenFrom(folder.Path()) +
                                                            "/Art/GameArt.json\"], ");
-    return kestrum::test::BuildDescription(folder, description);
+    return kestrum::test::BuildDescriptionReachingSamples(folder, description);
 }
 
 corvane::String* Words(const char* text)

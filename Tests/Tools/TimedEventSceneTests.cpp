@@ -17,6 +17,7 @@
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,8 @@ std::string BuildFor(const TemporaryFolder& folder, const std::string& sample, c
         ReplaceAll(description, std::string("\"") + folderName, "\"" + samples + "Game/" + folderName);
     WriteWholeFile(folder.Path() + "/" + sample, description);
     const std::string data = folder.Path() + "/Data";
-    const ProgramRun built =
-        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/" + sample + "' '" + data + "'");
+    const ProgramRun built = RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" + folder.Path() +
+                                        "/" + sample + "' '" + data + "'");
     EXPECT_EQ(built.exitStatus, 0) << built.output;
     return data;
 }

@@ -23,12 +23,16 @@
 
 namespace
 {
-constexpr const char kUsage[] = "usage: kestrum-datagen DESCRIPTION.json DATA_FOLDER\n"
-                                "Lays out the data folder the description names (creating its parent folders) and,\n"
-                                "when the description has bundle information keys, \"Info.plist\" beside it.\n"
-                                "Named files are regular files of at most 32 MiB (SVG 1 MiB); JSON nests at most\n"
-                                "64 levels (Samples/README.md lists the limits).\n"
-                                "  --help   print this text\n";
+constexpr const char kUsage[] =
+    "usage: kestrum-datagen [--root FOLDER] DESCRIPTION.json DATA_FOLDER\n"
+    "Lays out the data folder the description names (creating its parent folders) and,\n"
+    "when the description has bundle information keys, \"Info.plist\" beside it.\n"
+    "Named files are regular files of at most 32 MiB (SVG 1 MiB) inside the description's\n"
+    "folder tree; JSON nests at most 64 levels (Samples/README.md lists the limits).\n"
+    "  --root FOLDER  the folder tree the description and its named files lie in (by default\n"
+    "                 the nearest folder above the description holding \"data-root.txt\", else\n"
+    "                 the description's own folder)\n"
+    "  --help         print this text\n";
 
 // A description's text, read from a regular file of bounded size and checked to be text; false
 // after printing "PATH: reason" otherwise.
@@ -147,8 +151,19 @@ bool BuildInsideEngine(const SceneDescription& description, const StagedOutput& 
 int main(int argc, char** argv)
 {
     std::vector<const char*> operands;
+    std::string givenTree;
     for (int i = 1; i < argc; ++i)
     {
+        if (std::strcmp(argv[i], "--root") == 0)
+        {
+            if (i + 1 == argc || argv[i + 1][0] == '\0')
+            {
+                std::fputs("kestrum-datagen: --root needs a folder (--help lists the options)\n", stderr);
+                return 2;
+            }
+            givenTree = argv[++i];
+            continue;
+        }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-help") == 0 ||
             std::strcmp(argv[i], "-h") == 0)
         {
@@ -171,10 +186,17 @@ int main(int argc, char** argv)
                      operands.size());
         return 2;
     }
+    std::string tree;
+    std::string error;
+    if (!FindDescriptionTree(operands[0], givenTree, tree, error))
+    {
+        std::fprintf(stderr, "kestrum-datagen: %s\n", error.c_str());
+        return 1;
+    }
+    KeepNamedFilesInside(tree);
     SceneDescription description;
     if (!ReadDescription(operands[0], description))
         return 1;
-    std::string error;
     StagedOutput output(operands[1]);
     if (!output.Begin(error) || !BuildInsideEngine(description, output) || !output.Commit(error))
     {

@@ -1,6 +1,10 @@
 #include "Tools/kestrum-datagen/DescriptionFiles.h"
 
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +13,9 @@
 namespace
 {
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The resolved folder named files must lie in; empty while any path may be read.
+std::string namedFileTree;
 
 bool RefuseFile(std::string& reason, const std::string& what)
 {
@@ -20,6 +27,72 @@ bool IsByteOrderMarkByte(char byte)
 {
     return byte == kByteOrderMark[0] || byte == kByteOrderMark[1] || byte == kByteOrderMark[2];
 }
+
+bool ResolvePath(const std::string& path, std::string& resolved)
+{
+    char buffer[PATH_MAX];
+    if (realpath(path.c_str(), buffer) == nullptr)
+        return false;
+    resolved = buffer;
+    return true;
+}
+
+// Where the open file really is: the name the system keeps for the descriptor, so that a link
+// swapped in between a check of the name and the open cannot lead elsewhere.
+bool ResolveOpenFile(int file, const std::string& path, std::string& resolved)
+{
+    char buffer[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(file);
+    const ssize_t length = readlink(link.c_str(), buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return ResolvePath(path, resolved);
+    resolved.assign(buffer, static_cast<size_t>(length));
+    return true;
+}
+
+bool LiesInside(const std::string& resolved, const std::string& tree)
+{
+    return tree == "/" || resolved == tree || (resolved.starts_with(tree) && resolved[tree.size()] == '/');
+}
+
+bool HoldsMarker(const std::string& folder)
+{
+    struct stat status
+    {
+    };
+    return stat(AppendPathName(folder, kDescriptionTreeMarker).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+}
+
+bool FindDescriptionTree(const std::string& descriptionPath, const std::string& given, std::string& tree,
+                         std::string& reason)
+{
+    if (!given.empty())
+    {
+        if (ResolvePath(given, tree))
+            return true;
+        return RefuseFile(reason, "the folder tree " + given + " cannot be found: " + std::strerror(errno));
+    }
+    std::string own = GetParentFolder(descriptionPath);
+    if (!ResolvePath(own.empty() ? "." : own, own))
+        return RefuseFile(reason, "the folder of " + descriptionPath + " cannot be found: " + std::strerror(errno));
+    for (std::string folder = own;; folder = GetParentFolder(folder))
+    {
+        if (HoldsMarker(folder))
+        {
+            tree = folder;
+            return true;
+        }
+        if (folder == "/" || folder.empty())
+            break;
+    }
+    tree = own;
+    return true;
+}
+
+void KeepNamedFilesInside(const std::string& tree)
+{
+    namedFileTree = tree;
 }
 
 bool ReadNamedFile(const std::string& path, uint64_t limit, std::string& bytes, std::string& reason)
@@ -39,6 +112,9 @@ bool ReadNamedFile(const std::string& path, uint64_t limit, std::string& bytes, 
     else if (static_cast<uint64_t>(status.st_size) > limit)
         reason = "is " + std::to_string(status.st_size) + " bytes, more than the " + std::to_string(limit) +
                  " a named file may have";
+    else if (std::string resolved;
+             !namedFileTree.empty() && !(ResolveOpenFile(file, path, resolved) && LiesInside(resolved, namedFileTree)))
+        reason = "lies outside " + namedFileTree + ", the folder tree whose files the description may name";
     else
     {
         bytes.assign(static_cast<size_t>(status.st_size), '\0');
