@@ -2,6 +2,8 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Json/DictListJson.h"
+#include "Game/Base/Json/JsonTreeNode.h"
+#include "Game/Base/Json/NodeMapper.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -29,6 +31,20 @@ T* CastJsonValue(corvane::Object* value, const char* message)
 corvane::Object* BackendJson::ParseValue(corvane::String* text)
 {
     return DictListJson::Deserialize(text);
+}
+
+corvane::Object* BackendJson::Deserialize(corvane::String* text, const corvane::Class& type)
+{
+    // A text without an object or array (a bare null among them) reads as no tree.
+    JsonTreeNode* node = text != nullptr ? JsonTreeNode::Parse(text, JsonTreeSet::Backend) : nullptr;
+    return node != nullptr ? ToObject(node, type) : nullptr;
+}
+
+corvane::Object* BackendJson::ToObject(JsonTreeNode* node, const corvane::Class& type)
+{
+    if (&corvane::Required(node).GetClass() == &corvane::ClassOf<JsonTreeNull>())
+        return nullptr;
+    return NodeMapper::FromNode(node, type);
 }
 
 corvane::Object* BackendJson::RequireType(corvane::Object* value, const corvane::Class& type)

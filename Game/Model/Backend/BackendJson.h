@@ -5,6 +5,8 @@
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+class JsonTreeNode;
+
 // Reading the backend's JSON answers: the plain value trees of DictListJson, taken apart with the
 // casts and checks every reader needs.
 class BackendJson : public corvane::Object
@@ -24,12 +26,25 @@ class BackendJson : public corvane::Object
     // KeyNotFoundException, a null member NullReferenceException.
     static corvane::String* MemberText(JsonObject* element, const char* key);
 
-    // The text's value as a T: null for null; a value of another type raises
-    // InvalidCastException naming both types. The values are the plain trees of DictListJson.
+    // The text read as the backend set's node tree and mapped onto the type field by field
+    // (NodeMapper): a record class gets its fields from the members of the same names, a list or
+    // dictionary its elements. A null text, or one that holds no object or array, gives null;
+    // text that does not parse and nodes that cannot be mapped raise their own failures.
+    static corvane::Object* Deserialize(corvane::String* text, const corvane::Class& type);
+    // The same for a node already parsed: a null node raises NullReferenceException, a JSON null
+    // node gives null.
+    static corvane::Object* ToObject(JsonTreeNode* node, const corvane::Class& type);
+    // The typed faces: what comes back must be a T (or null), else InvalidCastException naming
+    // both types.
     template<class T>
     static T* Deserialize(corvane::String* text)
     {
-        return static_cast<T*>(RequireType(ParseValue(text), corvane::ClassOf<T>()));
+        return static_cast<T*>(RequireType(Deserialize(text, corvane::ClassOf<T>()), corvane::ClassOf<T>()));
+    }
+    template<class T>
+    static T* ToObject(JsonTreeNode* node)
+    {
+        return static_cast<T*>(RequireType(ToObject(node, corvane::ClassOf<T>()), corvane::ClassOf<T>()));
     }
 
     static corvane::Object* ParseValue(corvane::String* text);

@@ -11,15 +11,19 @@
 
 namespace
 {
-corvane::Enumerator ReloginSteps(corvane::String* identity)
+BackendResponseCallback* ReloginCallback(ReloginState* state, const char* method)
+{
+    return static_cast<BackendResponseCallback*>(System::MulticastDelegate::New(
+        corvane::ClassOf<BackendResponseCallback>(), state, *corvane::ClassOf<ReloginState>().FindMethod(method, 1)));
+}
+
+corvane::Enumerator ReloginSteps(corvane::String* identity, corvane::String* link)
 {
     auto* state = static_cast<ReloginState*>(corvane::NewObject(corvane::ClassOf<ReloginState>()));
+    state->link = link;
     AccountRecord* account = AccountRecord::get_Instance();
     account->Logout();
-    account->Login(static_cast<BackendResponseCallback*>(
-                       System::MulticastDelegate::New(corvane::ClassOf<BackendResponseCallback>(), state,
-                                                      *corvane::ClassOf<ReloginState>().FindMethod("OnLoggedIn", 1))),
-                   identity);
+    account->Login(ReloginCallback(state, link != nullptr ? "OnLoggedInThenLink" : "OnLoggedIn"), identity);
     while (!state->done)
         co_yield KestrumEngine::WaitForSeconds::New(0.0f);
 }
@@ -30,9 +34,19 @@ void ReloginState::OnLoggedIn(BackendResponse*)
     done = true;
 }
 
+void ReloginState::OnLoggedInThenLink(BackendResponse*)
+{
+    AccountRecord::get_Instance()->Link(LinkType::Social, link, nullptr, ReloginCallback(this, "OnLoggedIn"));
+}
+
 corvane::Object* SocialIdMap::Relogin(corvane::String* identity)
 {
-    return ReloginSteps(identity);
+    return ReloginSteps(identity, nullptr);
+}
+
+corvane::Object* SocialIdMap::ReloginAndLink(corvane::String* identity, corvane::String* link)
+{
+    return ReloginSteps(identity, link);
 }
 
 namespace
@@ -124,7 +138,9 @@ CORVANE_DEFINE_CLASS(KindFiveSync, GameAssembly, "", "KindFiveSync", corvane::kC
                      CORVANE_FIELD(category, corvane::kFieldPrivate), CORVANE_FIELD(done, corvane::kFieldPrivate),
                      CORVANE_METHOD(OnPosted), CORVANE_METHOD(OnPairs))
 CORVANE_DEFINE_CLASS(ReloginState, GameAssembly, "", "ReloginState", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_FIELD(done, corvane::kFieldPrivate), CORVANE_METHOD(OnLoggedIn))
+                     CORVANE_FIELD(done, corvane::kFieldPrivate), CORVANE_FIELD(link, corvane::kFieldPrivate),
+                     CORVANE_METHOD(OnLoggedIn), CORVANE_METHOD(OnLoggedInThenLink))
 CORVANE_DEFINE_CLASS(SocialIdMap, GameAssembly, "", "SocialIdMap", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_FIELD(m_Categories, corvane::kFieldPrivate), CORVANE_METHOD(Relogin), CORVANE_METHOD(Set),
-                     CORVANE_METHOD(Get), CORVANE_METHOD(SyncKindFive))
+                     CORVANE_FIELD(m_Categories, corvane::kFieldPrivate), CORVANE_METHOD(Relogin),
+                     CORVANE_METHOD(ReloginAndLink), CORVANE_METHOD(Set), CORVANE_METHOD(Get),
+                     CORVANE_METHOD(SyncKindFive))

@@ -9,14 +9,18 @@ class BackendResponse;
 class PlayerListGroup;
 class SocialIdMap;
 
-// The login flow's re-login: one login in progress, and whether its answer came.
+// The login flow's re-login: one login in progress, and whether its answer came; with a link
+// text, the social identity to link once the login is answered.
 class ReloginState : public corvane::Object
 {
     CORVANE_CLASS(ReloginState, corvane::Object)
 
     void OnLoggedIn(BackendResponse* response);
+    // Links the identity whatever the login's answer was; the link's answer ends the wait.
+    void OnLoggedInThenLink(BackendResponse* response);
 
     bool done = false;
+    corvane::String* link = nullptr;
 };
 
 // One run of SocialIdMap::SyncKindFive: the identifiers asked for, and whether the pairs came.
@@ -45,6 +49,9 @@ public:
     // A coroutine body: the account is logged out and logged in again with the identity; it ends
     // in the frame after the login's answer, whatever the answer was.
     static corvane::Object* Relogin(corvane::String* identity);
+    // The same, and once the login is answered the link text is linked as the social identity;
+    // it ends in the frame after the link's answer.
+    static corvane::Object* ReloginAndLink(corvane::String* identity, corvane::String* link);
 
     // A social identifier already known in the category takes the new player identifier.
     void Set(corvane::String* category, corvane::String* socialId, corvane::String* playerId);

@@ -156,4 +156,23 @@ TEST_F(AccountLoginTest, AReloginLogsOutSendsOneLoginAndEndsOnceItIsAnswered)
     EXPECT_FALSE(steps->MoveNext()) << "any answer ends it";
     EXPECT_EQ(m_Transport->Count(), 1);
 }
+
+TEST_F(AccountLoginTest, AReloginWithALinkLinksTheIdentityAfterAnyLoginAnswerAndEndsWithTheLinksAnswer)
+{
+    Account()->accountId = Text("acc-old");
+    auto* steps = static_cast<corvane::IteratorBlock*>(SocialIdMap::ReloginAndLink(Text("player-2"), Text("social-9")));
+    ASSERT_TRUE(steps->MoveNext());
+    EXPECT_FALSE(Account()->HasAccountId()) << "logged out first";
+    ASSERT_EQ(m_Transport->Count(), 1);
+    EXPECT_EQ(m_Transport->FieldAt(0, BackendProtocol::kLoginIdentityField), "player-2");
+    m_Transport->Answer(0, 503, "", "503 Service Unavailable");
+    EXPECT_TRUE(steps->MoveNext()) << "the link is still to come";
+    ASSERT_EQ(m_Transport->Count(), 2) << "a failed login is followed by the link all the same";
+    EXPECT_EQ(m_Transport->FieldAt(1, BackendProtocol::kLinkIdField), "social-9");
+    EXPECT_EQ(m_Transport->FieldAt(1, BackendProtocol::kLinkTypeField), "Social");
+    EXPECT_TRUE(steps->MoveNext()) << "waiting for the link's answer";
+    m_Transport->Answer(1, 503, "", "503 Service Unavailable");
+    EXPECT_FALSE(steps->MoveNext());
+    EXPECT_EQ(m_Transport->Count(), 2);
+}
 }

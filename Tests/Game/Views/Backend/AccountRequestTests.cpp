@@ -1,3 +1,4 @@
+#include "Game/Base/Json/JsonTreeNode.h"
 #include "Game/Model/Backend/BackendClient.h"
 #include "Game/Model/Backend/BackendJson.h"
 #include "Game/Model/Backend/HttpTransport.h"
@@ -15,8 +16,21 @@
 
 using BackendFixtures::BackendTest;
 using BackendFixtures::ResponseRecorder;
-using JsonObject = BackendJson::JsonObject;
-using JsonList = BackendJson::JsonList;
+
+// What the account path answers in these tests: a record read member by member.
+class AccountGift : public corvane::Object
+{
+    CORVANE_CLASS(AccountGift, corvane::Object)
+
+public:
+    void Construct() {}
+
+    int32_t coins = 0;
+    corvane::String* note = nullptr;
+};
+CORVANE_DEFINE_CLASS(AccountGift, BackendFixtures::BackendTestsAssembly, "Tests", "AccountGift", corvane::kClassPublic,
+                     CORVANE_FIELD(coins, corvane::kFieldPublic), CORVANE_FIELD(note, corvane::kFieldPublic),
+                     CORVANE_METHOD_NAMED(".ctor", &AccountGift::Construct))
 
 namespace
 {
@@ -40,14 +54,16 @@ TEST_F(AccountRequestTest, EveryAnswerReachesTheCallerOnceAsAResultCode)
         bool callbackRaises;
         const char* heard;
     } rows[] = {
-        {"success", 200, R"({"coins":5})", "", false, R"(0 {"coins":5})"},
+        {"success", 200, R"({"coins":5,"note":"spring"})", "", false, R"(0 {"coins":"5","note":"spring"})"},
+        {"members the record lacks are passed over", 200, R"({"coins":5,"extra":[1]})", "", false,
+         R"(0 {"coins":"5","note":null})"},
         {"not found", 404, "", "404 Not Found", false, "1 null"},
         {"bad request", 400, "", "400 Bad Request", false, "2 null"},
         {"gone", 410, "", "410 Gone", false, "3 null"},
         {"another failure", 500, "", "500 Internal Server Error", false, "5 null"},
         {"no answer", 0, "", "Couldn't connect to server", false, "5 null"},
-        {"a body of another type", 200, "[1]", "", false, "5 null"},
-        {"the caller's callback raises", 200, R"({"coins":5})", "", true, R"(0 {"coins":5})"},
+        {"a body that is no record", 200, "[1]", "", false, "5 null"},
+        {"the caller's callback raises", 200, R"({"coins":5})", "", true, R"(0 {"coins":"5","note":null})"},
     };
     AccountRecord::get_Instance()->accountId = Text("acc-1");
     for (const auto& row : rows)
@@ -55,7 +71,7 @@ TEST_F(AccountRequestTest, EveryAnswerReachesTheCallerOnceAsAResultCode)
         SCOPED_TRACE(row.name);
         ResponseRecorder* recorder = ResponseRecorder::New();
         recorder->raiseInAccountCallback = row.callbackRaises;
-        BackendClient::RequestForAccount<JsonObject>(Text("gift-3"), recorder->AccountCallback());
+        BackendClient::RequestForAccount<AccountGift>(Text("gift-3"), recorder->AccountCallback());
         const int index = m_Transport->Count() - 1;
         EXPECT_EQ(m_Transport->UrlAt(index), std::string(kBaseAddress) + "/" + BackendProtocol::kAccountValuePath);
         EXPECT_EQ(m_Transport->HeaderAt(index, BackendProtocol::kAuthorizationHeader), "acc-1");
@@ -76,31 +92,29 @@ TEST_F(AccountRequestTest, WithoutAnAccountTheCallerHearsAtOnceAndTheBackendNoth
     BackendClient::set_Transport(HttpTransport::New());
     m_Settings->data->backendBaseAddress = Text(backend.BaseAddress());
     ResponseRecorder* recorder = ResponseRecorder::New();
-    BackendClient::RequestForAccount<JsonObject>(Text("gift-3"), recorder->AccountCallback());
+    BackendClient::RequestForAccount<AccountGift>(Text("gift-3"), recorder->AccountCallback());
     ASSERT_EQ(recorder->accountResults->get_Count(), 1);
     EXPECT_EQ(Result(recorder), "4 null");
     RunFramesUntil([] { return false; }, 8);
     EXPECT_EQ(backend.RequestCount(), 0u);
-    EXPECT_THROW(BackendClient::RequestForAccount<JsonObject>(Text("gift-3"), nullptr), corvane::ScriptThrow);
+    EXPECT_THROW(BackendClient::RequestForAccount<AccountGift>(Text("gift-3"), nullptr), corvane::ScriptThrow);
 }
 
-TEST_F(AccountRequestTest, TypedConversionPassesNullAndRefusesAnotherTypeByName)
+TEST_F(AccountRequestTest, TypedConversionMapsTheTreeOntoTheType)
 {
-    EXPECT_EQ(BackendJson::Deserialize<JsonObject>(nullptr), nullptr);
-    EXPECT_EQ(BackendJson::Deserialize<JsonObject>(Text("null")), nullptr);
-    EXPECT_NE(BackendJson::Deserialize<JsonObject>(Text(R"({"a":1})")), nullptr);
-    EXPECT_NE(BackendJson::Deserialize<JsonList>(Text("[1]")), nullptr);
-    try
-    {
-        BackendJson::Deserialize<JsonObject>(Text("[1]"));
-        ADD_FAILURE() << "a list is no object";
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        const std::string message = thrown.GetException()->get_Message()->ToUtf8();
-        EXPECT_EQ(std::string(thrown.GetException()->GetClass().GetName()), "InvalidCastException");
-        EXPECT_NE(message.find(corvane::ClassOf<JsonList>().GetName()), std::string::npos) << message;
-        EXPECT_NE(message.find(corvane::ClassOf<JsonObject>().GetName()), std::string::npos) << message;
-    }
+    EXPECT_EQ(BackendJson::Deserialize<AccountGift>(nullptr), nullptr);
+    EXPECT_EQ(BackendJson::Deserialize<AccountGift>(Text("null")), nullptr);
+    AccountGift* gift = BackendJson::Deserialize<AccountGift>(Text(R"({"coins":12,"note":"first"})"));
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->coins, 12);
+    EXPECT_EQ(gift->note->ToUtf8(), "first");
+    JsonTreeNode* parsed = JsonTreeNode::Parse(Text(R"({"coins":3})"), JsonTreeSet::Backend);
+    EXPECT_EQ(BackendJson::ToObject<AccountGift>(parsed)->coins, 3);
+    EXPECT_THROW(BackendJson::ToObject<AccountGift>(nullptr), corvane::ScriptThrow);
+    auto* numbers = BackendJson::Deserialize<System::Collections::Generic::List<int32_t>>(Text("[4,5]"));
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_EQ(numbers->get_Count(), 2);
+    // An array is no record: the mapper's failure, not an empty record.
+    EXPECT_THROW(BackendJson::Deserialize<AccountGift>(Text("[1]")), corvane::ScriptThrow);
 }
 }

@@ -1,6 +1,6 @@
 #include "Tests/Game/Model/Backend/BackendTestSupport.h"
 
-#include "Game/Base/Json/DictListJson.h"
+#include "Game/Base/Json/NodeMapper.h"
 #include "Game/Model/Backend/BackendClient.h"
 #include "Game/Model/Backend/BackendSessionState.h"
 #include "Game/Model/Backend/PlayerLists.h"
@@ -86,7 +86,7 @@ AccountRequestCallback* ResponseRecorder::AccountCallback()
 
 void ResponseRecorder::RecordAccount(AccountRequestResult result, corvane::Object* value)
 {
-    const std::string text = value != nullptr ? DictListJson::Serialize(value)->ToUtf8() : "null";
+    const std::string text = value != nullptr ? NodeMapper::ToNode(value)->ToText()->ToUtf8() : "null";
     accountResults->Add(corvane::String::New((std::to_string(static_cast<int32_t>(result)) + " " + text).c_str()));
     if (raiseInAccountCallback)
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
