@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+#include "Runtime/Scripting/InternalCalls/ScriptReferenceResolution.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 #include <string>
@@ -302,13 +303,13 @@ ScriptingObjectPtr State_get_clip(ScriptingObjectPtr self)
 void State_AddMixingTransform(ScriptingObjectPtr self, ScriptingObjectPtr transform, bool recursive)
 {
     AnimationState* state = StateReceiver(self);
-    state->AddMixingTransform(*RequireNativeObject<Transform>(transform), recursive);
+    state->AddMixingTransform(*ResolveNativeTransform(transform), recursive);
 }
 
 void State_RemoveMixingTransform(ScriptingObjectPtr self, ScriptingObjectPtr transform)
 {
     AnimationState* state = StateReceiver(self);
-    state->RemoveMixingTransform(*RequireNativeObject<Transform>(transform));
+    state->RemoveMixingTransform(*ResolveNativeTransform(transform));
 }
 
 ScriptingStringPtr State_get_name(ScriptingObjectPtr self)

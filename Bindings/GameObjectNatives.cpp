@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+#include "Runtime/Scripting/InternalCalls/ScriptReferenceResolution.h"
 #include "Runtime/Scripting/InternalCalls/TagNameToNumber.h"
 #include "Runtime/Scripting/Objects/ScriptObjectCreation.h"
 #include "Runtime/Scripting/Objects/ScriptObjectLookup.h"
@@ -46,7 +47,7 @@ namespace
 {
 GameObject& Receiver(ScriptingObjectPtr self)
 {
-    return *RequireNativeObject<GameObject>(self);
+    return *ResolveNativeGameObject(self);
 }
 
 ScriptingObjectPtr CreatePrimitiveNative(int32_t kind)

@@ -2,6 +2,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+#include "Runtime/Scripting/InternalCalls/ScriptReferenceResolution.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace
 {
 Transform& Self(ScriptingObjectPtr self)
 {
-    return *RequireNativeObject<Transform>(self);
+    return *ResolveNativeTransform(self);
 }
 
 void GetPosition(ScriptingObjectPtr self, Vector3f* result)
@@ -141,7 +142,7 @@ void GetLossyScale(ScriptingObjectPtr self, Vector3f* result)
 bool IsChildOf(ScriptingObjectPtr self, ScriptingObjectPtr parent)
 {
     Transform& transform = Self(self);
-    return transform.IsChildOf(RequireNativeObject<Transform>(parent));
+    return transform.IsChildOf(ResolveNativeTransform(parent));
 }
 
 bool GetHasChanged(ScriptingObjectPtr self)
