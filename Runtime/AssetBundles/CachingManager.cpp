@@ -3,16 +3,12 @@
 #include "Runtime/AssetBundles/Cache.h"
 #include "Runtime/AssetBundles/CacheFiles.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/FileSystems/FileOperations.h"
 
 #include <cstdint>
 #include <set>
-
-namespace
-{
-const char kSharedCacheName[] = "Shared";
-}
 
 CachingManager::CachingManager() : m_Cache(nullptr), m_CompressionEnabled(true) {}
 
@@ -25,11 +21,13 @@ void CachingManager::Initialize()
 {
     KS_DELETE(m_Cache, MemoryLabel::File);
     m_Cache = KS_NEW(Cache, MemoryLabel::File)();
-    const std::string shared = GetCachingFolderPath(kSharedCacheName, false);
+    // The only cache ever opened is the shared one.
+    const char* sharedName = GetSharedFolderName();
+    const std::string shared = GetCachingFolderPath(sharedName, false);
     if (!shared.empty() && DirectoryExists(shared.c_str()))
-        m_Cache->RenewIndex(kSharedCacheName);
+        m_Cache->RenewIndex(sharedName);
     m_Cache->SetMaximumAvailableDiskSpace(INT64_MAX);
-    m_Cache->Open(kSharedCacheName);
+    m_Cache->Open(sharedName);
     CleanTemporaryFolders();
 }
 
