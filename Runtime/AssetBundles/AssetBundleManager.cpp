@@ -5,9 +5,12 @@
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
+#include "Runtime/Serialization/Lifetime/GenericSlowGarbageCollector.h"
+#include "Runtime/Serialization/Loading/LoadSceneOperation.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <sparsehash/dense_hash_set>
@@ -81,6 +84,21 @@ CoreString LoadedAssetBundleScenePath(const char* sceneName)
     return CoreString(path.c_str());
 }
 
+// A scene's preload list (loading thread) reaches what the bundles of its dependencies hold.
+void ExpandScenePreload(const std::vector<InternedString>& dependencies, dynamic_array<int32_t>& instanceIDs)
+{
+    GetAssetBundleManager().CollectPreloadData(nullptr, dependencies, 0, instanceIDs);
+}
+
+// The unused-asset collection keeps, after the managers, what finished bundle asset loads hold.
+void MarkPendingLoadObjects(GenericSlowGarbageCollector& collector)
+{
+    dynamic_array<int32_t> instanceIDs(MemoryLabel::TempAlloc);
+    GetAssetBundleManager().CollectPendingLoadObjects(instanceIDs);
+    for (const int32_t instanceID : instanceIDs)
+        collector.MarkInstanceID(instanceID);
+}
+
 bool IsObjectLoaded(int32_t instanceID)
 {
     return InstanceIDToObjectForLoading(instanceID, InstanceIDLookupLock::kLocked) != nullptr;
@@ -98,10 +116,14 @@ struct AssetBundleManager::SortRecord
 AssetBundleManager::AssetBundleManager()
 {
     SetAssetBundleScenePathLookup(&LoadedAssetBundleScenePath);
+    SetScenePreloadExpansion(&ExpandScenePreload);
+    GetEngineCallbackRegistry().unusedAssetsMarking.Register(&MarkPendingLoadObjects);
 }
 
 AssetBundleManager::~AssetBundleManager()
 {
+    GetEngineCallbackRegistry().unusedAssetsMarking.Unregister(&MarkPendingLoadObjects);
+    SetScenePreloadExpansion(nullptr);
     SetAssetBundleScenePathLookup(nullptr);
 }
 

@@ -101,7 +101,8 @@ std::vector<std::string>& StoredObjectAwakes()
     return awakes;
 }
 
-Bytes StoredPreloadData(const std::vector<LocalSerializedObjectIdentifier>& assets)
+Bytes StoredPreloadData(const std::vector<LocalSerializedObjectIdentifier>& assets,
+                        const std::vector<std::string>& dependencies)
 {
     Bytes bytes;
     AppendInt32(bytes, 0);
@@ -111,7 +112,14 @@ Bytes StoredPreloadData(const std::vector<LocalSerializedObjectIdentifier>& asse
         AppendInt32(bytes, asset.fileIndex);
         AppendInt64(bytes, asset.localIdentifier);
     }
-    AppendInt32(bytes, 0);
+    AppendInt32(bytes, static_cast<int32_t>(dependencies.size()));
+    for (const std::string& name : dependencies)
+    {
+        AppendInt32(bytes, static_cast<int32_t>(name.size()));
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+    }
     return bytes;
 }
 

@@ -85,9 +85,10 @@ struct StoredEntry
     Bytes data = {};
 };
 
-// The stored data of a PreloadData without a name or bundle dependencies that lists the assets
-// (file number, local identifier).
-Bytes StoredPreloadData(const std::vector<LocalSerializedObjectIdentifier>& assets);
+// The stored data of a PreloadData without a name that lists the assets (file number, local
+// identifier) and the names of the asset bundles they depend on.
+Bytes StoredPreloadData(const std::vector<LocalSerializedObjectIdentifier>& assets,
+                        const std::vector<std::string>& dependencies = {});
 
 // A format-17 file without type trees holding the entries (in identifier order), with the paths
 // as its external references 1, 2...

@@ -17,7 +17,7 @@ constexpr size_t kObjectQueueChunkBytes = 4096;
 constexpr size_t kFencedQueueChunkBytes = 32768;
 constexpr float kLoadedProgress = 0.9f;
 
-TextureUploadFenceFunctions s_FenceFunctions = {nullptr, nullptr};
+TextureUploadFunctions s_UploadFunctions = {nullptr, nullptr, nullptr};
 
 bool IsIntegratedEarly(int32_t classID)
 {
@@ -32,9 +32,14 @@ int64_t ElapsedMilliseconds(std::chrono::steady_clock::time_point start)
 }
 }
 
-void SetTextureUploadFenceFunctions(const TextureUploadFenceFunctions& functions)
+void SetTextureUploadFunctions(const TextureUploadFunctions& functions)
 {
-    s_FenceFunctions = functions;
+    s_UploadFunctions = functions;
+}
+
+const TextureUploadFunctions& GetTextureUploadFunctions()
+{
+    return s_UploadFunctions;
 }
 
 LoadOperation::LoadOperation(const int32_t* instanceIDs, size_t count)
@@ -52,9 +57,9 @@ void LoadOperation::OnObjectLoaded(Object* object, void* userData)
     LoadOperation& operation = *static_cast<LoadOperation*>(userData);
     operation.SetProgress(operation.m_LoadingProgress);
     const int32_t classID = object->GetClassID();
-    if (ClassRegistry::IsDerivedFrom(classID, kTexture2DClassID) && s_FenceFunctions.getPendingUploadFence != nullptr)
+    if (ClassRegistry::IsDerivedFrom(classID, kTexture2DClassID) && s_UploadFunctions.getPendingUploadFence != nullptr)
     {
-        const UploadFence fence = s_FenceFunctions.getPendingUploadFence(*object);
+        const UploadFence fence = s_UploadFunctions.getPendingUploadFence(*object);
         if (fence.value != 0)
         {
             operation.m_FencedQueue.Push(FencedObject{fence, object->GetInstanceID()});
@@ -118,7 +123,7 @@ bool LoadOperation::IntegrateTimeSliced(int32_t budgetMilliseconds)
     FencedObject fenced{};
     while (ElapsedMilliseconds(start) < budgetMilliseconds && m_FencedQueue.Peek(fenced))
     {
-        if (s_FenceFunctions.isFenceDone != nullptr && !s_FenceFunctions.isFenceDone(fenced.fence))
+        if (s_UploadFunctions.isFenceDone != nullptr && !s_UploadFunctions.isFenceDone(fenced.fence))
             return false;
         if (manager == nullptr || !manager->TryLockIntegration())
             return false;

@@ -17,14 +17,18 @@ struct UploadFence
     uint64_t value;
 };
 
-// The texture code, which sits above, installs how a loaded texture's pending upload fence is read
-// and how a fence is checked. Without them no texture waits for an upload.
-struct TextureUploadFenceFunctions
+// The texture code, which sits above, installs how a loaded texture's pending upload fence is read,
+// how a fence is checked and how one step of the uploads runs with the quality level's settings
+// (each preload step runs one, so a load that waits for its textures moves them on). Without them
+// no texture waits for an upload.
+struct TextureUploadFunctions
 {
     UploadFence (*getPendingUploadFence)(Object& texture);
     bool (*isFenceDone)(const UploadFence& fence);
+    void (*stepUploads)();
 };
-void SetTextureUploadFenceFunctions(const TextureUploadFenceFunctions& functions);
+void SetTextureUploadFunctions(const TextureUploadFunctions& functions);
+const TextureUploadFunctions& GetTextureUploadFunctions();
 
 // The base of the loads of the preload manager: objects read on the loading thread reach the main
 // thread through two hand-over queues, one of instance IDs and one of textures that wait for their

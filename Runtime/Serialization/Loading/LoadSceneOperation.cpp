@@ -35,6 +35,7 @@ constexpr int64_t kPreloadDataLocalIdentifier = 1;
 constexpr int32_t kKeptAcrossLoadHideFlag = 4;
 
 SceneLoadPlayerSteps* s_PlayerSteps = nullptr;
+ScenePreloadExpansion s_PreloadExpansion = nullptr;
 
 // Scene-file objects of these classes are awoken one by one like assets, not with the scene.
 bool IsAwokenLikeAnAsset(int32_t classID)
@@ -51,6 +52,16 @@ bool IsAwokenLikeAnAsset(int32_t classID)
 void SetSceneLoadPlayerSteps(SceneLoadPlayerSteps* steps)
 {
     s_PlayerSteps = steps;
+}
+
+void SetScenePreloadExpansion(ScenePreloadExpansion expansion)
+{
+    s_PreloadExpansion = expansion;
+}
+
+ScenePreloadExpansion GetScenePreloadExpansion()
+{
+    return s_PreloadExpansion;
 }
 
 LoadSceneOperation::LoadSceneOperation(Scene& scene, const char* scenePath, SceneLoadMode mode,
@@ -150,8 +161,12 @@ void LoadSceneOperation::ReadPreloadList(PersistentManager& manager)
         return;
     Object* object =
         manager.ReadObjectThreaded(manager.GetInstanceIDFromPathAndFileID(path, kPreloadDataLocalIdentifier));
-    if (object != nullptr && ClassRegistry::IsDerivedFrom(object->GetClassID(), PreloadData::kClassID))
-        static_cast<PreloadData*>(object)->GetAssetInstanceIDs(m_InstanceIDs);
+    if (object == nullptr || !ClassRegistry::IsDerivedFrom(object->GetClassID(), PreloadData::kClassID))
+        return;
+    const PreloadData& preload = *static_cast<PreloadData*>(object);
+    preload.GetAssetInstanceIDs(m_InstanceIDs);
+    if (s_PreloadExpansion != nullptr)
+        s_PreloadExpansion(preload.m_Dependencies, m_InstanceIDs);
 }
 
 bool LoadSceneOperation::IntegrateTimeSliced(int32_t budgetMilliseconds)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Objects/PostLoadAwakeQueue.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
+#include "Runtime/ObjectModel/Strings/InternedString.h"
 #include "Runtime/Serialization/Loading/LoadOperation.h"
+
+#include <vector>
 
 class PersistentManager;
 class Scene;
@@ -22,6 +26,14 @@ public:
     virtual void ResetRenderingAfterLevelLoad() = 0;
 };
 void SetSceneLoadPlayerSteps(SceneLoadPlayerSteps* steps);
+
+// How the assets a scene's shared file lists grow, on the loading thread, through the asset
+// bundles the list depends on: the list is replaced by its sorted expansion. The asset-bundle
+// registry, which sits above, installs it; without it the list is read as it is.
+typedef void (*ScenePreloadExpansion)(const std::vector<InternedString>& dependencies,
+                                      dynamic_array<int32_t>& instanceIDs);
+void SetScenePreloadExpansion(ScenePreloadExpansion expansion);
+ScenePreloadExpansion GetScenePreloadExpansion();
 
 // The load of one scene file with its shared-asset file. On the loading thread it reads the shared
 // file and every object of the scene file except project-wide managers; on the main thread it
@@ -45,8 +57,8 @@ public:
     bool MustCompleteNextFrame() override { return m_MustCompleteNextFrame; }
 
 private:
-    // Loading thread: the assets that the shared file's PreloadData lists become the objects to
-    // read ahead of the scene.
+    // Loading thread: the assets that the shared file's PreloadData lists, with what they reach
+    // through the bundles it depends on, become the objects to read ahead of the scene.
     void ReadPreloadList(PersistentManager& manager);
     void AwakeScene();
     void ReplaceLoadedScenes();

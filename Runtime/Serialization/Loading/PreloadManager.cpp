@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Runtime/Serialization/Loading/PreloadManagerOperation.h"
 
 #include <atomic>
@@ -176,6 +177,8 @@ bool PreloadManager::UpdatePreloadingSingleStep(uint32_t flags, int32_t budgetMi
 {
     const bool shutdownStep = (flags & kPreloadStepNoThreadStartForceActivation) != 0;
     StartThreadIfNeeded(shutdownStep);
+    if (const auto stepUploads = GetTextureUploadFunctions().stepUploads)
+        stepUploads();
 
     PreloadManagerOperation* operation = nullptr;
     {

@@ -6,9 +6,16 @@
 #include "Runtime/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Serialization/Lifetime/UnloadUnusedAssets.h"
+#include "Runtime/Serialization/Loading/LoadSceneOperation.h"
 #include "Runtime/Serialization/Persistence/PathNamePersistentManager.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/ManagerTestSupport.h"
+#include "Tests/Support/PersistentManagerTestSupport.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +144,27 @@ TEST_F(AssetBundleManagerTest, DependenciesExpandOnceEvenInACycle)
     EXPECT_EQ(Collect({"nobody"}, {hero, -7}), (std::vector<int32_t>{-7, hero}));
 }
 
+// A scene's preload list goes through the same expansion on its way to the loading thread.
+TEST_F(AssetBundleManagerTest, AScenesPreloadListExpandsThroughTheBundlesItNames)
+{
+    const int32_t hero = m_Scope.manager->GetInstanceIDFromPathAndFileID("heroes", 5);
+    const int32_t mesh = m_Scope.manager->GetInstanceIDFromPathAndFileID("heroes", 2);
+    BundleContent heroes;
+    heroes.assetBundleName = "heroes";
+    heroes.preloadTable = {Ref(mesh), Ref(hero)};
+    heroes.container = {{"hero", 0, 2, Ref(hero)}};
+    Register(heroes);
+
+    const ScenePreloadExpansion expand = GetScenePreloadExpansion();
+    ASSERT_NE(expand, nullptr);
+    std::vector<InternedString> names(1);
+    names[0].SetText("heroes", MemoryLabel::String);
+    dynamic_array<int32_t> list(MemoryLabel::DynamicArray);
+    list.push_back(hero);
+    expand(names, list);
+    EXPECT_EQ(std::vector<int32_t>(list.begin(), list.end()), (std::vector<int32_t>{mesh, hero}));
+}
+
 TEST_F(AssetBundleManagerTest, LoadedObjectsStayButAreNotExpanded)
 {
     StoredObject* loaded = ProduceManager<StoredObjectOf<kStoredAssetClassID>>();
@@ -220,6 +248,46 @@ TEST_F(AssetBundleManagerTest, PendingLoadsGiveTheObjectsOfDoneLoadsAscending)
     EXPECT_EQ(std::vector<int32_t>(roots.begin(), roots.end()), (std::vector<int32_t>{99, 3, 5, 8}));
     GetAssetBundleManager().RemovePendingLoad(&done);
     GetAssetBundleManager().RemovePendingLoad(&running);
+}
+
+// The unused-asset collection keeps what a finished bundle asset load holds, and only while the
+// load is registered; a load still running keeps nothing.
+TEST(AssetBundlePendingLoadTest, TheUnusedAssetCollectionKeepsWhatDoneLoadsHold)
+{
+    EnsureSceneGraphStarted();
+    EnsureStoredObjectClassesRegistered();
+    const auto newAsset = [] {
+        return ClassRegistry::Produce(kStoredAssetClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault)
+            ->GetInstanceID();
+    };
+    const int32_t held = newAsset();
+    const int32_t requested = newAsset();
+    const int32_t running = newAsset();
+    FakePendingLoad done;
+    done.done = true;
+    done.loadedIDs = {held};
+    done.requestedIDs = {requested};
+    FakePendingLoad stillLoading;
+    stillLoading.loadedIDs = {running};
+    GetAssetBundleManager().AddPendingLoad(&done);
+    GetAssetBundleManager().AddPendingLoad(&stillLoading);
+    const auto alive = [](int32_t id) { return FindRegisteredObjectOnMainThread(id) != nullptr; };
+    {
+        ConsoleCapture console;
+        UnloadUnusedAssets(0);
+    }
+    EXPECT_TRUE(alive(held));
+    EXPECT_TRUE(alive(requested));
+    EXPECT_FALSE(alive(running));
+
+    GetAssetBundleManager().RemovePendingLoad(&done);
+    GetAssetBundleManager().RemovePendingLoad(&stillLoading);
+    {
+        ConsoleCapture console;
+        UnloadUnusedAssets(0);
+    }
+    EXPECT_FALSE(alive(held));
+    EXPECT_FALSE(alive(requested));
 }
 
 TEST(BackgroundJobQueueTest, CallbacksRunOnTheNextDrainInOrder)

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Files/StreamingInfo.h"
+#include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Runtime/Settings/QualitySetting.h"
 #include "Runtime/Settings/QualitySettings.h"
 
@@ -57,6 +58,28 @@ void WaitForUploadToFinish(GfxDevice& device, const AsyncUploadHandle& handle, i
 
 [[maybe_unused]] const AsyncUploadFunctions s_ReplacedUploadFunctions =
     SetAsyncUploadFunctions({&StepUploads, &WaitForUploadToFinish});
+
+// A loaded texture's upload as the preload integration waits for it: the record, and one more
+// than the generation it was queued at, so that a pending upload never reads as value 0 (nothing
+// pending). Without a device nothing steps the uploads, so nothing is waited for.
+UploadFence PendingUploadFence(Object& texture)
+{
+    const AsyncUploadHandle handle = AsyncUploadManager::GetUploadHandle(texture);
+    if (handle.record == nullptr || GetGfxDevice() == nullptr)
+        return UploadFence{nullptr, 0};
+    return UploadFence{handle.record, static_cast<uint64_t>(handle.generation) + 1};
+}
+
+bool IsUploadFenceDone(const UploadFence& fence)
+{
+    AsyncUploadHandle handle;
+    handle.record = static_cast<AsyncUploadRecord*>(const_cast<void*>(fence.fence));
+    handle.generation = static_cast<uint32_t>(fence.value - 1);
+    return AsyncUploadManager::IsUploadDone(handle);
+}
+
+[[maybe_unused]] const bool s_InstalledTextureUploadFunctions =
+    (SetTextureUploadFunctions({&PendingUploadFence, &IsUploadFenceDone, &AsyncUploadStepWithQualitySettings}), true);
 
 AsyncUploadRecord* RecordOf(AtomicNode* node)
 {
@@ -202,6 +225,12 @@ AsyncUploadHandle AsyncUploadManager::QueueRecord(AsyncUploadRecord* record)
 bool AsyncUploadManager::IsUploadDone(const AsyncUploadHandle& handle)
 {
     return handle.record == nullptr || handle.record->generation.load(std::memory_order_acquire) != handle.generation;
+}
+
+AsyncUploadHandle AsyncUploadManager::GetUploadHandle(const Object& object)
+{
+    const Texture2D* texture = dynamic_cast<const Texture2D*>(&object);
+    return texture != nullptr ? texture->GetAsyncUploadHandle() : AsyncUploadHandle();
 }
 
 void AsyncUploadManager::Step(GfxDevice& device, int32_t timeSliceMs, int32_t bufferSizeMB)

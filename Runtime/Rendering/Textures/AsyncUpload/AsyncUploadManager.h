@@ -12,6 +12,7 @@
 class AtomicQueue;
 class AtomicStack;
 class GfxDevice;
+class Object;
 
 // Uploads texture data that lives in resource files: records queued by textures (from any
 // thread) are read into a ring buffer by the asynchronous reader, 32 reads in flight, and uploaded
@@ -43,6 +44,10 @@ public:
     // at once, unread.
     AsyncUploadHandle QueueRecord(AsyncUploadRecord* record);
     static bool IsUploadDone(const AsyncUploadHandle& handle);
+    // The handle a Texture2D (or a texture derived from it) stored when it queued its upload; a null
+    // record for any other object and for a texture that queued none. The preload integration
+    // holds a loaded texture back until this handle is done.
+    static AsyncUploadHandle GetUploadHandle(const Object& object);
 
     // One step: collects finished reads, uploads within timeSliceMs, resizes the ring for
     // bufferSizeMB megabytes (at least 1) and issues new reads.

@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
+#include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
@@ -561,6 +562,37 @@ TEST_F(Texture2DTest, AStreamedTextureUploadsTheBytesItsStreamNames)
 
 namespace
 {
+// What the preload integration reads of a loaded texture: its queued upload holds it back until
+// the upload is done; a texture that queued none, or a run without a device (where nothing steps
+// the uploads), holds nothing back.
+TEST_F(Texture2DTest, ALoadHoldsAStreamedTextureBackUntilItsUploadIsDone)
+{
+    const TextureUploadFunctions& installed = GetTextureUploadFunctions();
+    ASSERT_NE(installed.getPendingUploadFence, nullptr);
+    ASSERT_NE(installed.isFenceDone, nullptr);
+    s_StreamReads.clear();
+    AsyncUploadManager manager(AsyncUploadManager::ReadFunctions{&QueueStreamRead, &FailUnfinishedStreamRead});
+    Texture2D& streamed = MakeTexture();
+    ASSERT_TRUE(streamed.InitTextureStorage(4, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    streamed.GetStreamData().path = "level0.resS";
+    Texture2D& inMemory = MakeTexture();
+    EXPECT_EQ(installed.getPendingUploadFence(inMemory).value, 0u) << "nothing queued, nothing to wait for";
+
+    streamed.QueueStreamedUpload(manager, "Data/level0");
+    const UploadFence fence = installed.getPendingUploadFence(streamed);
+    ASSERT_NE(fence.value, 0u);
+    SetGfxDevice(nullptr);
+    EXPECT_EQ(installed.getPendingUploadFence(streamed).value, 0u) << "without a device nothing uploads";
+    SetGfxDevice(&m_Device);
+    manager.Step(m_Device, 1000, 4);
+    EXPECT_FALSE(installed.isFenceDone(fence)) << "read issued, not yet uploaded";
+    ASSERT_EQ(s_StreamReads.size(), 1u);
+    s_StreamReads[0]->status.store(AsyncReadCommand::kDone);
+    manager.Step(m_Device, 1000, 4);
+    EXPECT_TRUE(installed.isFenceDone(fence));
+    EXPECT_EQ(Uploads().size(), 1u);
+}
+
 TEST_F(Texture2DTest, AStreamedTextureTheDeviceCannotKeepIsConvertedOnTheWay)
 {
     GetGraphicsCaps().npotSupport = 1;

@@ -255,10 +255,18 @@ bool FenceDone(const UploadFence& fence)
     return fence.fence == &g_FenceToken && g_FencePassed.load();
 }
 
+int g_UploadSteps = 0;
+
+void CountUploadStep()
+{
+    ++g_UploadSteps;
+}
+
 TEST_F(SceneLoadingTest, ATextureWaitsForItsUploadAndHoldsTheSceneUntilTheFencePasses)
 {
     g_FencePassed = false;
-    SetTextureUploadFenceFunctions(TextureUploadFenceFunctions{&PendingFence, &FenceDone});
+    const TextureUploadFunctions installed = GetTextureUploadFunctions();
+    SetTextureUploadFunctions(TextureUploadFunctions{&PendingFence, &FenceDone, &CountUploadStep});
     const std::string shared =
         scope.WriteStored("sharedobjects2.assets", {{1, 500, kestrum::test::kStoredTextureClassID}, {2, 501}});
     Scene* scene = nullptr;
@@ -269,16 +277,53 @@ TEST_F(SceneLoadingTest, ATextureWaitsForItsUploadAndHoldsTheSceneUntilTheFenceP
         GetPreloadManager().UpdatePreloading();
         Thread::Sleep(0.001);
     }
+    g_UploadSteps = 0;
     for (int frame = 0; frame < 10; ++frame)
         GetPreloadManager().UpdatePreloading();
     EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(g_UploadSteps, 10) << "every preload step moves the uploads the load waits for on";
     EXPECT_TRUE(Contains(StoredObjectAwakes(), "awake 501 3"));
     EXPECT_FALSE(Contains(StoredObjectAwakes(), "awake 500 3")) << "no awake before the upload is done";
 
     g_FencePassed = true;
     EXPECT_TRUE(RunFramesUntilDone(operation));
     EXPECT_TRUE(Contains(StoredObjectAwakes(), "awake 500 3"));
-    SetTextureUploadFenceFunctions(TextureUploadFenceFunctions{nullptr, nullptr});
+    SetTextureUploadFunctions(installed);
+}
+
+// The names the load handed to the expansion, and the asset the expansion adds (the bundle
+// registry's own expansion is tested with the registry).
+std::vector<std::string> g_ExpandedThrough;
+int32_t g_AssetAddedByExpansion = 0;
+
+void ExpandByOneAsset(const std::vector<InternedString>& dependencies, dynamic_array<int32_t>& instanceIDs)
+{
+    for (const InternedString& name : dependencies)
+        g_ExpandedThrough.push_back(name.GetText());
+    instanceIDs.push_back(g_AssetAddedByExpansion);
+}
+
+TEST_F(SceneLoadingTest, TheListGrowsThroughTheBundlesItDependsOnBeforeItIsRead)
+{
+    const std::string extra = scope.WriteStored("extra.assets", {{1, 700}, {2, 701}, {3, 702}});
+    const std::string shared = scope.WriteStored(
+        "sharedobjects5.assets",
+        {{1, 0, PreloadData::kClassID, {}, {}, {}, kestrum::test::StoredPreloadData({{1, 1}}, {"base"})}, {2, 400}},
+        {extra});
+    g_ExpandedThrough.clear();
+    g_AssetAddedByExpansion = scope.manager->GetInstanceIDFromPathAndFileID(extra.c_str(), 2);
+    const ScenePreloadExpansion installed = GetScenePreloadExpansion();
+    SetScenePreloadExpansion(&ExpandByOneAsset);
+    Scene* scene = nullptr;
+    const bool done = RunFramesUntilDone(Load(level1, shared, 5, kSceneLoadFirst, &scene));
+    SetScenePreloadExpansion(installed);
+    ASSERT_TRUE(done);
+
+    EXPECT_EQ(g_ExpandedThrough, Strings{"base"});
+    const Strings awakes = StoredObjectAwakes();
+    EXPECT_TRUE(Contains(awakes, "awake 700 3"));
+    EXPECT_TRUE(Contains(awakes, "awake 701 3")) << "the asset the expansion added is read ahead";
+    EXPECT_FALSE(Contains(awakes, "awake 702 3"));
 }
 
 TEST_F(SceneLoadingTest, TheSharedFilesPreloadDataListsTheAssetsReadAheadOfTheScene)
