@@ -1,5 +1,6 @@
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 
+#include "Runtime/AssetBundles/AssetBundleFileSystem.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
@@ -205,6 +206,9 @@ void RuntimeCleanup()
         return;
     ClearRuntimeInitialized();
     ExecuteRuntimeCleanups();
+    // Nothing reads a bundle's files any more: the redirect of "archive:/" goes before the file
+    // system it was mounted in.
+    AssetBundleFileSystem::Destroy();
     DestroyFileSystem();
     FileSystem::SetCurrentDirectory("");
     GetMemoryLabelManager().FrameMaintenance(FrameMaintenanceMode::kCleanup);
