@@ -1,14 +1,17 @@
 #include "Runtime/Rendering/MeshRenderNode.h"
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/Rendering/Batching/MeshBatching.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <cstring>
@@ -43,6 +46,42 @@ void DrawMeshNodeSubset(RenderNodeQueue& queue, size_t nodeIndex, const ShaderCh
     device->DrawBuffers(streams.indexBuffer, streams.streams, static_cast<int32_t>(streams.streamCount), &range, 1,
                         streams.declaration, channels);
 }
+
+bool AnyNodeHasOwnProperties(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (queue.nodes[static_cast<size_t>(subsets[i].nodeIndex)].customProperties != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// The node's draw as the batching sees it; no streams (nothing to draw) when the mesh has none for
+// the channels, or when the sub-mesh it selects is empty.
+MeshBatchInstance BatchInstanceOf(const RenderNodeQueue& queue, const RenderNodeSubset& subset,
+                                  const ShaderChannelAssignments& channels, MeshDrawStreams& streams)
+{
+    const size_t nodeIndex = static_cast<size_t>(subset.nodeIndex);
+    const RenderNode& node = queue.nodes[nodeIndex];
+    const MeshRenderNodeData data = ReadMeshRenderNodeData(queue, nodeIndex);
+    const SharedMeshData::SubMeshes& subMeshes = data.meshData->m_SubMeshes;
+    DrawBuffersRange range;
+    const bool drawable = BuildMeshDrawStreams(data, channels.sourceMask, streams) &&
+                          SelectSubMeshDrawRange(subMeshes.data(), static_cast<uint32_t>(subMeshes.size()),
+                                                 subset.subsetIndex, false, range) &&
+                          range.vertexCount != 0;
+    MeshBatchInstance instance;
+    instance.geometry = data.meshData;
+    instance.streams = drawable ? &streams : nullptr;
+    instance.availableChannels = data.meshData->m_VertexData.GetChannelMask();
+    instance.hasAdditionalStreams = data.extraMeshData != nullptr;
+    instance.staticBatchID = static_cast<uint32_t>(node.staticBatchKey);
+    instance.worldMatrix = node.worldMatrix;
+    instance.transformFlags = static_cast<uint32_t>(node.transformType);
+    instance.subMeshIndex = subset.subsetIndex;
+    return instance;
+}
 }
 
 MeshRenderNodeData ReadMeshRenderNodeData(const RenderNodeQueue& queue, size_t nodeIndex)
@@ -72,19 +111,35 @@ void DrawMeshRenderNode(RenderNodeQueue& queue, size_t nodeIndex, const ShaderCh
 void RenderMultipleMeshNodes(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,
                              const ShaderChannelAssignments& channels, uint32_t flags)
 {
-    if (count == 0)
+    GfxDevice* device = GetGfxDevice();
+    if (count == 0 || device == nullptr)
         return;
     const bool applyFirst = (flags & kApplyFirstNodeProperties) != 0;
     if (applyFirst)
     {
-        const ShaderPropertySheet* first = queue.nodes[static_cast<size_t>(subsets[0].nodeIndex)].customProperties;
-        GfxDevice* device = GetGfxDevice();
-        if (first != nullptr && device != nullptr)
+        if (const ShaderPropertySheet* first = queue.nodes[static_cast<size_t>(subsets[0].nodeIndex)].customProperties)
             device->ApplyShaderParametersCopy(*first);
     }
+    else if (AnyNodeHasOwnProperties(queue, subsets, count))
+    {
+        // Nodes whose own values differ cannot share a draw: each is drawn with its own.
+        for (size_t i = 0; i < count; ++i)
+            DrawMeshNodeSubset(queue, static_cast<size_t>(subsets[i].nodeIndex), channels, subsets[i].subsetIndex,
+                               true);
+        return;
+    }
+    dynamic_array<MeshDrawStreams> streams(MemoryLabel::TempAlloc);
+    streams.resize_uninitialized(count);
+    dynamic_array<MeshBatchInstance> instances(MemoryLabel::TempAlloc);
+    instances.resize_uninitialized(count);
     for (size_t i = 0; i < count; ++i)
-        DrawMeshNodeSubset(queue, static_cast<size_t>(subsets[i].nodeIndex), channels, subsets[i].subsetIndex,
-                           !applyFirst);
+    {
+        streams[i] = MeshDrawStreams();
+        instances[i] = BatchInstanceOf(queue, subsets[i], channels, streams[i]);
+    }
+    const BuildSettings* settings = GetBuildSettingsIfAny();
+    const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
+    RenderMeshBatch(*device, instances.data(), count, channels, dynamicBatching);
 }
 
 void DrawMeshRenderNodes(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,

@@ -19,7 +19,7 @@ constexpr uint32_t kDynamicBatchMaxInstanceIndices = 31999;
 
 const SharedMeshData& GeometryOf(const MeshBatchInstance& instance)
 {
-    return instance.mesh->GetSharedMeshData();
+    return *instance.geometry;
 }
 
 // The instance's sub-mesh, its index clamped to the mesh's last one.
@@ -33,7 +33,7 @@ const SubMesh& SubMeshOf(const MeshBatchInstance& instance)
 
 bool IsDrawable(const MeshBatchInstance& instance)
 {
-    return instance.mesh != nullptr && instance.streams != nullptr && !GeometryOf(instance).m_SubMeshes.empty();
+    return instance.geometry != nullptr && instance.streams != nullptr && !GeometryOf(instance).m_SubMeshes.empty();
 }
 
 uint32_t StripExtra(const SubMesh& subMesh, uint32_t extra)

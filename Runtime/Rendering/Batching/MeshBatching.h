@@ -7,15 +7,15 @@
 #include <cstdint>
 
 class GfxDevice;
-class Mesh;
+class SharedMeshData;
 struct MeshDrawStreams;
 struct ShaderChannelAssignments;
 
 // One draw of a run the render loop hands over: every instance shares the material pass.
 struct MeshBatchInstance
 {
-    // Null: nothing to draw.
-    const Mesh* mesh = nullptr;
+    // The mesh's geometry (sub-meshes, vertices and indices in memory); null: nothing to draw.
+    const SharedMeshData* geometry = nullptr;
     // The mesh's device streams and declaration for the pass's channels; null when it has none.
     const MeshDrawStreams* streams = nullptr;
     // The channels the mesh's vertex data holds.

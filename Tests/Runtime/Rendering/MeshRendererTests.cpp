@@ -391,13 +391,55 @@ TEST_F(MeshRenderNodeTest, TheBatchRendererDrawsMeshNodesThroughTheirCallbacks)
     EXPECT_EQ(draws[0].ranges[0].firstVertex, 0u);
     EXPECT_EQ(draws[1].ranges[0].firstVertex, 3u);
 
+    // Handed over as one run, the two small sub-meshes are transformed into one dynamic batch: one
+    // draw of both triangles.
     m_Device.ClearCalls();
     const RenderNodeSubset subsets[2] = {{1, 1}, {0, 0}};
     MeshRenderer::RenderMultiple(m_Queue, subsets, 2, m_Channels);
     const std::vector<RecordingGfxDevice::Call> multiple = Draws();
-    ASSERT_EQ(multiple.size(), 2u);
-    EXPECT_EQ(multiple[0].ranges[0].firstVertex, 3u);
-    EXPECT_EQ(multiple[1].ranges[0].firstVertex, 0u);
+    ASSERT_EQ(multiple.size(), 1u);
+    ASSERT_EQ(multiple[0].ranges.size(), 1u);
+    EXPECT_EQ(multiple[0].ranges[0].indexCount, 6u);
+    EXPECT_EQ(multiple[0].ranges[0].vertexCount, 6u);
+    m_Device.ClearCalls();
+    m_Queue.nodes[0].drawBatch(m_Queue, subsets, 2, m_Channels);
+    EXPECT_EQ(Draws().size(), 1u) << "the nodes' own batch callback batches the same way";
+}
+
+// Parts of one statically combined mesh handed over as one run are one draw of their ranges.
+TEST_F(MeshRenderNodeTest, PartsOfACombinedMeshAreOneDrawOfTheirRanges)
+{
+    MeshRenderer* renderer = RendererWithMesh();
+    renderer->SetMaterialCount(1);
+    renderer->SetSubsetIndex(0, 1);
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 0);
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 1);
+    ASSERT_NE(m_Queue.nodes[0].staticBatchKey, 0);
+    const RenderNodeSubset subsets[2] = {{1, 1}, {0, 0}};
+    m_Device.ClearCalls();
+    MeshRenderer::RenderMultiple(m_Queue, subsets, 2, m_Channels);
+    const std::vector<RecordingGfxDevice::Call> draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].ranges.size(), 2u);
+    EXPECT_EQ(draws[0].ranges[0].firstVertex, 3u);
+    EXPECT_EQ(draws[0].ranges[1].firstVertex, 0u);
+}
+
+// Nodes that carry their renderers' own property values are drawn one by one, each with its own,
+// by their batch callback; handed over with the first node's values applied for all, they batch.
+TEST_F(MeshRenderNodeTest, NodesWithTheirOwnValuesAreNotMergedIntoOneDraw)
+{
+    MeshRenderer* renderer = RendererWithMesh();
+    renderer->GetOrCreateCustomProperties();
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 0);
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 1);
+    const RenderNodeSubset subsets[2] = {{0, 0}, {1, 1}};
+    m_Device.ClearCalls();
+    m_Queue.nodes[0].drawBatch(m_Queue, subsets, 2, m_Channels);
+    EXPECT_EQ(Draws().size(), 2u);
+    m_Device.ClearCalls();
+    MeshRenderer::RenderMultiple(m_Queue, subsets, 2, m_Channels);
+    EXPECT_EQ(Draws().size(), 1u);
 }
 
 TEST_F(MeshRenderNodeTest, DrawnByRendererTheMeshReadsThePassChannels)

@@ -85,7 +85,7 @@ struct TestMesh
     MeshBatchInstance Instance(float x = 0.0f, uint32_t staticBatchID = 0) const
     {
         MeshBatchInstance instance;
-        instance.mesh = mesh.object;
+        instance.geometry = &mesh.object->GetSharedMeshData();
         instance.streams = &streams;
         instance.availableChannels = channels;
         instance.staticBatchID = staticBatchID;
@@ -339,7 +339,7 @@ TEST_F(MeshBatchingTest, InstancesWithoutMeshOrBuffersAreSkipped)
 {
     TestMesh mesh(m_Device, 3, kPositionMask, kPrimitiveTriangles, {0, 1, 2});
     MeshBatchInstance noMesh = mesh.Instance();
-    noMesh.mesh = nullptr;
+    noMesh.geometry = nullptr;
     MeshBatchInstance noBuffers = mesh.Instance();
     noBuffers.streams = nullptr;
     const MeshBatchInstance instances[] = {noMesh, noBuffers, mesh.Instance()};

@@ -113,7 +113,7 @@ public:
             MeshDrawStreams streams;
             EXPECT_TRUE(mesh.GetMeshBuffers(streams, program.Inputs().sourceMask, nullptr, false));
             MeshBatchInstance instance;
-            instance.mesh = &mesh;
+            instance.geometry = &mesh.GetSharedMeshData();
             instance.streams = &streams;
             instance.availableChannels = mesh.GetSharedMeshData().m_VertexData.GetChannelMask();
             instance.staticBatchID = 1;
