@@ -3,7 +3,9 @@
 // second, wrapping; a sprite sheet animator steps a 4 x 2 sheet at 8 cells a second and shows
 // cell 5; the scene ambience writes linear fog and a blue ambient light, so three white, red and
 // green quads at 10, 30 and 50 units from the camera show the ambient colour fogged by distance
-// (without it they would show their own colours, unfogged).
+// (without it they would show their own colours, unfogged). The camera is described as a
+// perspective one of size 1: its pixel camera makes it orthographic at half the screen's height,
+// one world unit a pixel.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
