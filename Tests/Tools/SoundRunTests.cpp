@@ -73,6 +73,10 @@ std::string BuildSoundSample(const TemporaryFolder& folder, const std::string& d
     }
     std::filesystem::copy(samples + "Chime.wav", folder.Path() + "/Chime.wav");
     std::filesystem::copy(samples + "Texts", folder.Path() + "/Texts");
+    // The further scenes a description names beside its first one.
+    for (const auto& entry : std::filesystem::directory_iterator(samples))
+        if (entry.path().extension() == ".json" && entry.path().filename() != description)
+            std::filesystem::copy(entry.path(), folder.Path() + "/" + entry.path().filename().string());
     kestrum::test::WriteWholeFile(folder.Path() + "/" + description, text);
     const std::string data = kestrum::test::DataFolderOf(folder);
     const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/" +
@@ -194,6 +198,44 @@ TEST(SoundRunTest, TheGermanScreensButtonPlaysItsClickOnceOnTheEffectSource)
     ASSERT_TRUE(kestrum::test::ReadPNGImage(english, defaultFrame));
     EXPECT_TRUE(MatchesGolden(defaultFrame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "sound-click-default.png",
                               "sound-click-default", GoldenRule::kFiltered));
+}
+
+// A press on the menu button plays the click on the opener's own source and loads the settings
+// menu scene on top of the open one: its panel shows above the button after the press, and no
+// sound and no panel come without it.
+TEST(SoundRunTest, TheMenuButtonClicksOnceAndOpensTheSettingsMenuOverTheScene)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSoundSample(folder, "MenuClick.json", "", "");
+    const struct
+    {
+        const char* name;
+        const char* events;
+        bool pressed;
+    } rows[] = {{"pressed", kClick, true}, {"left alone", "refresh 55\n", false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string shot = folder.Path() + "/menu.png";
+        const std::string path = folder.Path() + "/menu.wav";
+        const ProgramRun run =
+            RunCapturing(folder, data, row.events, "-headless", path, "-frames 50 -screenshot '" + shot + "'");
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame));
+        EXPECT_EQ(PixelOf(frame, 512, 184) == (std::vector<int>{216, 153, 51}), row.pressed) << "the settings panel";
+        EXPECT_EQ(PixelOf(frame, 512, 424), (std::vector<int>{76, 140, 216})) << "the menu button";
+        if (row.pressed)
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "sound-menu-opened.png",
+                                      "sound-menu-opened", GoldenRule::kExact));
+        const Capture capture = ReadCapture(path);
+        EXPECT_EQ(CountBursts(capture), row.pressed ? 1 : 0);
+        if (row.pressed)
+            EXPECT_GE(FirstSound(capture), 10 * kFrameSamples) << "the click comes with the press";
+    }
 }
 
 TEST(SoundRunTest, ACaptureThatCannotBeWrittenFailsTheRun)
