@@ -4,7 +4,8 @@
 // posed every frame at the walker's fraction read by name, so it stands some 0.3 s into the slide
 // after 20 frames, left of where a slide running by itself would be; a second square hops (half a
 // second up to y 1.5) when it starts and again every second after, so after 20 frames it rests at
-// the top and after 37 it is on its way up again.
+// the top and after 37 it is on its way up again. A third square is turned about z at a random
+// angle when it starts, the random numbers seeded by the scene.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -49,7 +50,9 @@ TEST(AnimationDriversSceneTest, APosedSlideFollowsTheWalkerAndAHopReplaysAfterIt
          {{340, 256, true, "the posed square, some 0.3 s into its slide"},
           {440, 256, false, "where the slide would be had it run by itself"},
           {832, 192, true, "the hop, ended at its top"},
-          {392, 404, true, "the walker, a third along its path"}}},
+          {392, 404, true, "the walker, a third along its path"},
+          {192, 128, true, "the spun square"},
+          {129, 188, false, "the spun square's lower left corner, turned away by its seeded random turn"}}},
         {37,
          {{410, 256, true, "the posed square, some 0.6 s into its slide"},
           {832, 307, true, "the second hop, on its way up"},
