@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/IntermediateRendererList.h"
 #include "Runtime/Rendering/Lighting/ShadowMapCache.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Serialization/Transfer/MathSerializeTraits.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -227,6 +228,9 @@ void Camera::CleanupBeforeDelete()
     ClearIntermediateRenderers(0);
     m_RenderLoop->commandBuffers.ReleaseTemporaryTextures();
     m_RenderLoop->commandBuffers.ClearAll();
+    // The texture's GPU memory goes with the camera that drew into it; using it again recreates it.
+    if (auto* target = dynamic_cast<RenderTexture*>(GetTargetTexture()))
+        target->Release();
     if (CameraManager* manager = GetCameraManager())
         manager->RemoveCamera(*this);
     // A camera made later at this address must not inherit this one's LOD selections.

@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/Rendering/Billboards/BillboardRendering.h"
 #include "Runtime/Rendering/Camera/CameraDeviceState.h"
 #include "Runtime/Rendering/Camera/CameraEvents.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
@@ -60,6 +61,12 @@ int QualityAntiAliasing()
 {
     const QualitySettings* quality = GetQualitySettingsIfAny();
     return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool BillboardsFaceCameraPosition()
+{
+    const QualitySettings* quality = GetQualitySettingsIfAny();
+    return quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition;
 }
 
 }
@@ -145,6 +152,8 @@ void Camera::FinishRender(CullingOutput& results, uint32_t flags)
         if (GUILayer* layer = EnabledEffectOf<GUILayer>(*self))
             layer->Render();
         self = Camera::FindLiving(selfID);
+        if (self != nullptr)
+            self->m_RenderLoop->commandBuffers.Execute(kCameraEventCameraRenderEnd, GetGlobalShaderState());
     }
     WaitForCullingJobs(results);
     if (self == nullptr)
@@ -193,6 +202,8 @@ void Camera::SetupRender(GlobalShaderState& passContext, const CameraRenderState
     device->SetProjectionMatrix(state.projection);
     device->SetViewMatrix(state.worldToCamera);
     SetCameraShaderProperties(state);
+    SetBillboardParams(passContext.keywords, device->GetBuiltinParamValues(), BillboardsFaceCameraPosition(),
+                       state.worldToCamera, state.position);
 }
 
 bool Camera::ActivateTargetBuffers()

@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/BaseRenderer.h"
+#include "Runtime/Rendering/Billboards/BillboardRendering.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CasterLightFilter.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
@@ -298,6 +299,15 @@ Vellumor::Pass* ShadowCasterPass(const Material& material, Shader*& shader, int3
     return subShader.GetPass(passIndex);
 }
 
+// Billboards of a shadow view turn to the view as they do for a camera: the view's eye is where the
+// inverse of its (rigid) view matrix puts the origin.
+void SetViewBillboards(BillboardParamsScope& billboards, const Matrix4x4f& view)
+{
+    Matrix4x4f viewToWorld;
+    Matrix4x4f::InvertAffine(view, viewToWorld);
+    billboards.Set(false, view, Vector3f(viewToWorld[12], viewToWorld[13], viewToWorld[14]));
+}
+
 void DrawView(ShadowMapJobHeader& job, GfxDevice& device, int index)
 {
     device.SetViewMatrix(job.views[index]);
@@ -429,8 +439,12 @@ ShadowMapJobHeader* PrepareShadowMapJob(CullingOutput& output, int32_t activeLig
     request.cascadeCount = job->cascadeCount;
     job->resolutionShift = 3 - request.resolution;
     ComputeShadowMapSize(request, caps, job->width, job->height);
+    // What the device already holds in render textures is not free for the map.
+    const GfxDevice* device = IsGfxDeviceCreated() ? GetGfxDevice() : nullptr;
+    const int64_t allocatedBytes = device != nullptr ? device->GetFrameStats().renderTextureBytes : 0;
     if (!ChooseShadowMapFormat(light.m_Type, caps, job->format, job->cube) ||
-        !FitShadowMapToMemoryBudget(job->width, job->height, job->format, job->cube, caps.videoMemoryMB, 0))
+        !FitShadowMapToMemoryBudget(job->width, job->height, job->format, job->cube, caps.videoMemoryMB,
+                                    allocatedBytes))
     {
         ReleaseShadowMapJob(job);
         return nullptr;
@@ -522,9 +536,17 @@ void RenderShadowMapCommand(void* userData)
     // OpenGL clip space runs from -1 to 1 in depth: the bias covers twice the range.
     const float depthBiasScale = GetGraphicsCaps().isES || GetGraphicsCaps().isDesktopGL ? 2.0f : 1.0f;
     const ColorRGBAf white(1, 1, 1, 1);
+    // The camera's billboard values and wireframe mode come back when the shadow map is done: a
+    // wireframe map would cast only outlines.
+    BillboardParamsScope billboards(keywordState.keywords, device->GetBuiltinParamValues());
+    const bool wireframe = device->GetWireframe();
+    device->SetWireframe(false);
 
     if (job.lightType == kShadowLightPoint)
     {
+        // Every face's billboards turn towards the light itself.
+        Matrix4x4f fixedOrientation;
+        billboards.Set(true, fixedOrientation.SetIdentity(), job.lightPosition);
         SetShadowVector(*device, "_LightPositionRange",
                         Vector4f(job.lightPosition.x, job.lightPosition.y, job.lightPosition.z,
                                  job.range > 0.0f ? 1.0f / job.range : 0.0f));
@@ -553,6 +575,7 @@ void RenderShadowMapCommand(void* userData)
                             Vector4f(job.lightPosition.x, job.lightPosition.y, job.lightPosition.z, 1.0f));
             SetShadowVector(*device, "kestrum_LightShadowBias", Vector4f(job.bias * depthBiasScale, 0, 0, 0));
             device->SetViewport(RectInt{0, 0, job.width, job.height});
+            SetViewBillboards(billboards, job.views[0]);
             DrawView(job, *device, 0);
         }
         else
@@ -573,6 +596,7 @@ void RenderShadowMapCommand(void* userData)
                 const float depthScale = device->GetDeviceProjectionMatrix().Get(2, 2);
                 SetShadowVector(*device, "kestrum_LightShadowBias",
                                 Vector4f(-job.bias * depthScale, 1.0f, job.normalBias * texel, 0.0f));
+                SetViewBillboards(billboards, job.views[i]);
                 DrawView(job, *device, i);
             }
         }
@@ -581,6 +605,7 @@ void RenderShadowMapCommand(void* userData)
     device->SetViewMatrix(savedView);
     device->SetProjectionMatrix(savedProjection);
     device->SetWorldMatrix(savedWorld);
+    device->SetWireframe(wireframe);
 }
 
 uint64_t MakeShadowDrawKey(float depth, int32_t batchingKey, uint32_t stateKey, bool twoSided)

@@ -6,11 +6,14 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/Rendering/Billboards/BillboardRendering.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/IntermediateRenderer.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
+#include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/ScreenManager.h"
@@ -446,6 +449,44 @@ TEST_F(CameraRenderTest, OneCameraRenderRunsItsStepsInOrder)
         results, [](Camera&, CullingOutput&, uint32_t flags) { s_Events->push_back("loop " + std::to_string(flags)); },
         Camera::kRenderFlagStandalone);
     EXPECT_EQ(SceneGraphEvents(), (std::vector<std::string>{"loop 1", "OnPostRender Cam"}));
+}
+
+TEST_F(CameraRenderTest, TheAfterEverythingCommandBuffersRunLastForEveryRender)
+{
+    Camera& camera = NewCamera("Cam");
+    camera.SetClearFlags(2);
+    auto* buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("after everything");
+    const ColorRGBAf marker(0.25f, 0.5f, 0.75f, 1.0f);
+    buffer->AppendClearTarget(1, marker, 1.0f, 0);
+    camera.GetCommandBuffers().Add(kCameraEventCameraRenderEnd, *buffer);
+    buffer->Release(MemoryLabel::Renderer);
+
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        m_Device.clears.clear();
+        RenderFrame();
+        ASSERT_GE(m_Device.clears.size(), 2u) << "the camera's own clear, then the buffer's";
+        EXPECT_EQ(m_Device.clears.back().color, marker);
+        EXPECT_EQ(m_Device.clears.back().bits, 1u);
+        EXPECT_NE(m_Device.clears.front().color, marker);
+    }
+}
+
+TEST_F(CameraRenderTest, SettingUpACameraTurnsTheBillboardsToIt)
+{
+    Camera& camera = NewCamera("Cam");
+    TransformOf(*camera.GetGameObjectPtr()).SetPosition(Vector3f(1, 2, 3));
+    CullingOutput results;
+    camera.Cull(results);
+    camera.Render(results, Camera::kRenderFlagSetRenderTarget);
+    const BuiltinShaderParamValues& builtins = m_Device.GetBuiltinParamValues();
+    // The camera looks down -z: its horizontal right is +x and billboards face back along +z.
+    EXPECT_EQ(builtins.GetVectorParam(kShaderVecBillboardTangent), Vector4f(1, 0, 0, 0));
+    EXPECT_EQ(builtins.GetVectorParam(kShaderVecBillboardNormal), Vector4f(0, 0, -1, 0));
+    const Vector4f params = builtins.GetVectorParam(kShaderVecBillboardCameraParams);
+    EXPECT_EQ(Vector3f(params.x, params.y, params.z), Vector3f(1, 2, 3));
+    EXPECT_FLOAT_EQ(params.w, 4.712389f) << "the yaw of a view along -z";
 }
 
 TEST_F(CameraRenderTest, AStandaloneRenderOfADisabledCameraRendersAndRestoresTheDevice)

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Shadows/ShadowMapJob.h"
@@ -190,6 +191,37 @@ TEST_F(ShadowMapJobTest, ASpotJobUsesTheSpotMatricesAndItsScreenRectangle)
     m_Output.visibleLights.lights.clear();
     ReleaseShadowMapJob(job);
     EXPECT_EQ(m_Light->GetRefCount(), 1);
+}
+
+TEST_F(ShadowMapJobTest, RenderTexturesTheDeviceHoldsShrinkTheMap)
+{
+    CullingTestScene scene;
+    scene.Add(0, AABB(Vector3f(0, 1, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    UseCasters(scene);
+    m_Light->m_Type = kJobSpotLight;
+    VisibleLight visible = {};
+    visible.screenRect[2] = 0.5f;
+    visible.screenRect[3] = 0.25f;
+    m_Output.visibleLights.lights.push_back(visible);
+    GetGraphicsCaps().videoMemoryMB = 1.0f;
+    NullGfxDevice device;
+    GfxDevice* previous = IsGfxDeviceCreated() ? GetGfxDevice() : nullptr;
+    SetGfxDevice(&device);
+    // A 64 x 64 map fits a megabyte; with 1000 KB of it held by render textures the budget is 7 KB.
+    const int64_t heldBytes[] = {0, 1000 * 1024};
+    const int32_t widths[] = {64, 32};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(heldBytes[i]);
+        device.GetFrameStats().renderTextureBytes = heldBytes[i];
+        ShadowMapJobHeader* job = PrepareShadowMapJob(m_Output, 0, m_Receivers);
+        ASSERT_NE(job, nullptr);
+        SyncFence(job->setupFence);
+        EXPECT_EQ(job->width, widths[i]);
+        ReleaseShadowMapJob(job);
+    }
+    SetGfxDevice(previous);
+    m_Output.visibleLights.lights.clear();
 }
 
 TEST_F(ShadowMapJobTest, StableFitEndsTheCascadeWhereItsSphereEndsAlongTheView)

@@ -4,6 +4,7 @@
 
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
@@ -632,5 +633,23 @@ TEST_F(RenderTextureCameraTest, ACameraLetsGoOfAReleasedTargetTexture)
     m_Textures.pop_back();
     EXPECT_EQ(m_Camera->GetTargetTexture(), nullptr);
     EXPECT_EQ(log.Count("Releasing render texture that is set as Camera.targetTexture!"), 1);
+}
+}
+
+namespace
+{
+TEST_F(RenderTextureCameraTest, DestroyingACameraReleasesItsTargetTextureUntilTheTextureIsUsedAgain)
+{
+    RenderTexture& target = MakeRenderTexture(128, 64);
+    ASSERT_TRUE(target.Create());
+    m_Camera->SetTargetTexture(&target);
+    LogRecorder log;
+    DestroyObjectHighLevel(m_Camera->GetGameObjectPtr());
+    m_Roots.clear();
+    EXPECT_FALSE(target.IsCreated()) << "the surfaces go with the camera";
+    EXPECT_TRUE(log.Entries().empty()) << "a texture the camera held alone is no error to release";
+    ASSERT_TRUE(RenderTexture::SetActive(&target));
+    EXPECT_TRUE(target.IsCreated());
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
 }
 }
