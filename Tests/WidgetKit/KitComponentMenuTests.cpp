@@ -5,10 +5,14 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "Tests/Support/ComponentMenuPaths.h"
+#include "WidgetKit/Input/KitEventListener.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Interaction/KitButtonMessage.h"
 #include "WidgetKit/Interaction/KitButtonMotion.h"
 #include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitRoot.h"
+#include "WidgetKit/Kernel/KitWidget.h"
+#include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Tools/KitDebug.h"
 #include "WidgetKit/Tweens/KitTweenAlpha.h"
 #include "WidgetKit/Tweens/KitTweenCamera.h"
@@ -25,6 +29,24 @@
 #include "WidgetKit/Widgets/KitButton.h"
 #include "WidgetKit/Widgets/KitButtonColor.h"
 #include "WidgetKit/Widgets/KitCenterOnChild.h"
+#include "WidgetKit/Widgets/KitGrid.h"
+#include "WidgetKit/Widgets/KitImageButton.h"
+#include "WidgetKit/Widgets/KitKeyBinding.h"
+#include "WidgetKit/Widgets/KitSavedOption.h"
+#include "WidgetKit/Widgets/KitScrollBar.h"
+#include "WidgetKit/Widgets/KitScrollView.h"
+#include "WidgetKit/Widgets/KitSlider.h"
+#include "WidgetKit/Widgets/KitSprite.h"
+#include "WidgetKit/Widgets/KitSpriteAnimation.h"
+#include "WidgetKit/Widgets/KitStretch.h"
+#include "WidgetKit/Widgets/KitTable.h"
+#include "WidgetKit/Widgets/KitTextList.h"
+#include "WidgetKit/Widgets/KitTexture.h"
+#include "WidgetKit/Widgets/KitToggle.h"
+#include "WidgetKit/Widgets/KitViewportCamera.h"
+#include "WidgetKit/Widgets/KitWrapContent.h"
+#include "WidgetKit/Widgets/UIInput.h"
+#include "WidgetKit/Widgets/UITooltip.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +85,31 @@ TEST(KitComponentMenu, EveryKitComponentNamesItsMenuPath)
         {corvane::ClassOf<KitTweenVolume>(), "Zindle/Tween/Tween Volume"},
         {corvane::ClassOf<Kit2DSprite>(), "Zindle/UI/Zindle Kestrum2D Sprite"},
         {corvane::ClassOf<KitAnchor>(), "Zindle/UI/Anchor"},
+        {corvane::ClassOf<KitGrid>(), "Zindle/Interaction/Grid"},
+        {corvane::ClassOf<KitKeyBinding>(), "Zindle/Interaction/Key Binding"},
+        {corvane::ClassOf<KitSavedOption>(), "Zindle/Interaction/Saved Option"},
+        {corvane::ClassOf<KitSoundVolume>(), "Zindle/Interaction/Sound Volume"},
+        {corvane::ClassOf<KitScrollView>(), "Zindle/Interaction/Scroll View"},
+        {corvane::ClassOf<KitTable>(), "Zindle/Interaction/Table"},
+        {corvane::ClassOf<KitToggle>(), "Zindle/Interaction/Toggle"},
+        {corvane::ClassOf<KitToggledComponents>(), "Zindle/Interaction/Toggled Components"},
+        {corvane::ClassOf<KitToggledObjects>(), "Zindle/Interaction/Toggled Objects"},
+        {corvane::ClassOf<KitWrapContent>(), "Zindle/Interaction/Wrap Content"},
+        {corvane::ClassOf<KitScrollBar>(), "Zindle/Interaction/Zindle Scroll Bar"},
+        {corvane::ClassOf<KitSlider>(), "Zindle/Interaction/Zindle Slider"},
+        {corvane::ClassOf<KitEventListener>(), "Zindle/Internal/Event Listener"},
+        {corvane::ClassOf<KitImageButton>(), "Zindle/UI/Image Button"},
+        {corvane::ClassOf<UIInput>(), "Zindle/UI/Input Field"},
+        {corvane::ClassOf<KitRoot>(), "Zindle/UI/Root"},
+        {corvane::ClassOf<KitSpriteAnimation>(), "Zindle/UI/Sprite Animation"},
+        {corvane::ClassOf<KitStretch>(), "Zindle/UI/Stretch"},
+        {corvane::ClassOf<KitTextList>(), "Zindle/UI/Text List"},
+        {corvane::ClassOf<UITooltip>(), "Zindle/UI/Tooltip"},
+        {corvane::ClassOf<KitViewportCamera>(), "Zindle/UI/Viewport Camera"},
+        {corvane::ClassOf<UILabel>(), "Zindle/UI/Zindle Label"},
+        {corvane::ClassOf<KitSprite>(), "Zindle/UI/Zindle Sprite"},
+        {corvane::ClassOf<KitTexture>(), "Zindle/UI/Zindle Texture"},
+        {corvane::ClassOf<KitWidget>(), "Zindle/UI/Zindle Widget"},
     };
     for (const auto& row : rows)
     {

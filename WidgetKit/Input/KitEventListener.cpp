@@ -1,5 +1,6 @@
 #include "WidgetKit/Input/KitEventListener.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -149,6 +150,8 @@ void KitEventListener::OnTooltipToggle(bool shown)
 
 CORVANE_DEFINE_CLASS(
     KitEventListener, WidgetKitAssembly, "", "KitEventListener", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Internal/Event Listener")),
     CORVANE_FIELD(userData, corvane::kFieldPublic), CORVANE_FIELD(whenSubmitted, corvane::kFieldPublic),
     CORVANE_FIELD(whenClicked, corvane::kFieldPublic), CORVANE_FIELD(whenDoubleClicked, corvane::kFieldPublic),
     CORVANE_FIELD(whenHovered, corvane::kFieldPublic), CORVANE_FIELD(whenPressed, corvane::kFieldPublic),

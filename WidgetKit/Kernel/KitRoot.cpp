@@ -1,5 +1,6 @@
 #include "WidgetKit/Kernel/KitRoot.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -168,12 +169,13 @@ void KitRoot::Update()
 }
 
 CORVANE_DEFINE_CLASS(
-    KitRoot, WidgetKitAssembly, "", "KitRoot", corvane::kClassPublic, CORVANE_FIELD(scalingMode, corvane::kFieldPublic),
-    CORVANE_FIELD(designWidth, corvane::kFieldPublic), CORVANE_FIELD(designHeight, corvane::kFieldPublic),
-    CORVANE_FIELD(lowestHeight, corvane::kFieldPublic), CORVANE_FIELD(highestHeight, corvane::kFieldPublic),
-    CORVANE_FIELD(matchWidth, corvane::kFieldPublic), CORVANE_FIELD(matchHeight, corvane::kFieldPublic),
-    CORVANE_FIELD(scaleByDensity, corvane::kFieldPublic), CORVANE_FIELD(shrinkInPortrait, corvane::kFieldPublic),
-    CORVANE_FIELD(rootTransform, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_AllRoots, corvane::kFieldPublic),
-    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(Update, corvane::kMethodPrivate))
+    KitRoot, WidgetKitAssembly, "", "KitRoot", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Root")),
+    CORVANE_FIELD(scalingMode, corvane::kFieldPublic), CORVANE_FIELD(designWidth, corvane::kFieldPublic),
+    CORVANE_FIELD(designHeight, corvane::kFieldPublic), CORVANE_FIELD(lowestHeight, corvane::kFieldPublic),
+    CORVANE_FIELD(highestHeight, corvane::kFieldPublic), CORVANE_FIELD(matchWidth, corvane::kFieldPublic),
+    CORVANE_FIELD(matchHeight, corvane::kFieldPublic), CORVANE_FIELD(scaleByDensity, corvane::kFieldPublic),
+    CORVANE_FIELD(shrinkInPortrait, corvane::kFieldPublic), CORVANE_FIELD(rootTransform, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(s_AllRoots, corvane::kFieldPublic), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -331,17 +332,17 @@ void KitWidget::RunAfterFill(int32_t firstIndex, KitGrowableList<KestrumEngine::
         afterFill->Invoke(this, firstIndex, positions, uvs, colours);
 }
 
-CORVANE_DEFINE_CLASS(KitWidget, WidgetKitAssembly, "", "KitWidget", corvane::kClassPublic,
-                     CORVANE_FIELD(color, corvane::kFieldPublic), CORVANE_FIELD(pivot, corvane::kFieldPublic),
-                     CORVANE_FIELD(width, corvane::kFieldPublic), CORVANE_FIELD(height, corvane::kFieldPublic),
-                     CORVANE_FIELD(depth, corvane::kFieldPublic), CORVANE_FIELD(fitCollider, corvane::kFieldPublic),
-                     CORVANE_FIELD(aspectLock, corvane::kFieldPublic), CORVANE_FIELD(aspect, corvane::kFieldPublic),
-                     CORVANE_FIELD(vertexData, corvane::kFieldPublic),
-                     CORVANE_FIELD(drawFraction, corvane::kFieldPublic), CORVANE_FIELD(panel, corvane::kFieldPrivate),
-                     CORVANE_FIELD(drawCall, corvane::kFieldPrivate), CORVANE_FIELD(renderHook, corvane::kFieldPublic),
-                     CORVANE_FIELD(hideWhenOffScreen, corvane::kFieldPublic),
-                     CORVANE_FIELD(changeHook, corvane::kFieldPublic), CORVANE_FIELD(hitTest, corvane::kFieldPublic),
-                     CORVANE_FIELD(afterFill, corvane::kFieldPublic),
-                     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(get_width),
-                     CORVANE_METHOD(set_width), CORVANE_METHOD(get_height), CORVANE_METHOD(set_height),
-                     CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth))
+CORVANE_DEFINE_CLASS(
+    KitWidget, WidgetKitAssembly, "", "KitWidget", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Widget")),
+    CORVANE_FIELD(color, corvane::kFieldPublic), CORVANE_FIELD(pivot, corvane::kFieldPublic),
+    CORVANE_FIELD(width, corvane::kFieldPublic), CORVANE_FIELD(height, corvane::kFieldPublic),
+    CORVANE_FIELD(depth, corvane::kFieldPublic), CORVANE_FIELD(fitCollider, corvane::kFieldPublic),
+    CORVANE_FIELD(aspectLock, corvane::kFieldPublic), CORVANE_FIELD(aspect, corvane::kFieldPublic),
+    CORVANE_FIELD(vertexData, corvane::kFieldPublic), CORVANE_FIELD(drawFraction, corvane::kFieldPublic),
+    CORVANE_FIELD(panel, corvane::kFieldPrivate), CORVANE_FIELD(drawCall, corvane::kFieldPrivate),
+    CORVANE_FIELD(renderHook, corvane::kFieldPublic), CORVANE_FIELD(hideWhenOffScreen, corvane::kFieldPublic),
+    CORVANE_FIELD(changeHook, corvane::kFieldPublic), CORVANE_FIELD(hitTest, corvane::kFieldPublic),
+    CORVANE_FIELD(afterFill, corvane::kFieldPublic), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
+    CORVANE_METHOD(get_width), CORVANE_METHOD(set_width), CORVANE_METHOD(get_height), CORVANE_METHOD(set_height),
+    CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth))

@@ -1,5 +1,6 @@
 #include "WidgetKit/Text/UILabel.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Text/Font.h"
@@ -357,21 +358,23 @@ constexpr const char* kIndexObsolete = "Use UILabel.GetCharacterAtPosition inste
 using ui_label_obsolete::Attribute;
 
 CORVANE_DEFINE_CLASS(
-    UILabel, WidgetKitAssembly, "", "UILabel", corvane::kClassPublic, CORVANE_FIELD(crispMode, corvane::kFieldPublic),
-    CORVANE_FIELD(engineFont, corvane::kFieldPublic), CORVANE_FIELD(bitmapFont, corvane::kFieldPublic),
-    CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(textSize, corvane::kFieldPublic),
-    CORVANE_FIELD(textStyle, corvane::kFieldPublic), CORVANE_FIELD(textAlignment, corvane::kFieldPublic),
-    CORVANE_FIELD(parseMarkup, corvane::kFieldPublic), CORVANE_FIELD(lineLimit, corvane::kFieldPublic),
-    CORVANE_FIELD(leftAlignListedLanguages, corvane::kFieldPublic), CORVANE_FIELD(effectMode, corvane::kFieldPublic),
-    CORVANE_FIELD(effectTint, corvane::kFieldPublic), CORVANE_FIELD(symbolMode, corvane::kFieldPublic),
-    CORVANE_FIELD(effectOffset, corvane::kFieldPublic), CORVANE_FIELD(overflowMethod, corvane::kFieldPublic),
-    CORVANE_FIELD(materialOverride, corvane::kFieldPublic), CORVANE_FIELD(useGradient, corvane::kFieldPublic),
-    CORVANE_FIELD(gradientUpper, corvane::kFieldPublic), CORVANE_FIELD(gradientLower, corvane::kFieldPublic),
-    CORVANE_FIELD(charGap, corvane::kFieldPublic), CORVANE_FIELD(lineGap, corvane::kFieldPublic),
-    CORVANE_FIELD(fractionalGaps, corvane::kFieldPublic), CORVANE_FIELD(charGapF, corvane::kFieldPublic),
-    CORVANE_FIELD(lineGapF, corvane::kFieldPublic), CORVANE_FIELD(legacyShrink, corvane::kFieldPublic),
-    CORVANE_FIELD(legacyMaxWidth, corvane::kFieldPublic), CORVANE_FIELD(legacyMaxHeight, corvane::kFieldPublic),
-    CORVANE_FIELD(legacyLineWidth, corvane::kFieldPublic), CORVANE_FIELD(legacyMultiline, corvane::kFieldPublic),
+    UILabel, WidgetKitAssembly, "", "UILabel", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Label")),
+    CORVANE_FIELD(crispMode, corvane::kFieldPublic), CORVANE_FIELD(engineFont, corvane::kFieldPublic),
+    CORVANE_FIELD(bitmapFont, corvane::kFieldPublic), CORVANE_FIELD(text, corvane::kFieldPublic),
+    CORVANE_FIELD(textSize, corvane::kFieldPublic), CORVANE_FIELD(textStyle, corvane::kFieldPublic),
+    CORVANE_FIELD(textAlignment, corvane::kFieldPublic), CORVANE_FIELD(parseMarkup, corvane::kFieldPublic),
+    CORVANE_FIELD(lineLimit, corvane::kFieldPublic), CORVANE_FIELD(leftAlignListedLanguages, corvane::kFieldPublic),
+    CORVANE_FIELD(effectMode, corvane::kFieldPublic), CORVANE_FIELD(effectTint, corvane::kFieldPublic),
+    CORVANE_FIELD(symbolMode, corvane::kFieldPublic), CORVANE_FIELD(effectOffset, corvane::kFieldPublic),
+    CORVANE_FIELD(overflowMethod, corvane::kFieldPublic), CORVANE_FIELD(materialOverride, corvane::kFieldPublic),
+    CORVANE_FIELD(useGradient, corvane::kFieldPublic), CORVANE_FIELD(gradientUpper, corvane::kFieldPublic),
+    CORVANE_FIELD(gradientLower, corvane::kFieldPublic), CORVANE_FIELD(charGap, corvane::kFieldPublic),
+    CORVANE_FIELD(lineGap, corvane::kFieldPublic), CORVANE_FIELD(fractionalGaps, corvane::kFieldPublic),
+    CORVANE_FIELD(charGapF, corvane::kFieldPublic), CORVANE_FIELD(lineGapF, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyShrink, corvane::kFieldPublic), CORVANE_FIELD(legacyMaxWidth, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyMaxHeight, corvane::kFieldPublic), CORVANE_FIELD(legacyLineWidth, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyMultiline, corvane::kFieldPublic),
     CORVANE_FIELD(activeFont, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(laidOutText, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(savedFont, corvane::kFieldPrivate | corvane::kFieldNotSerialized),

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/GenericDelegates.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Mathf.h"
@@ -233,13 +234,14 @@ CORVANE_DEFINE_ENUM(GridOrder, WidgetKitAssembly, "", "GridOrder", corvane::kCla
                     CORVANE_ENUM_VALUE(ByName), CORVANE_ENUM_VALUE(ByX), CORVANE_ENUM_VALUE(ByY),
                     CORVANE_ENUM_VALUE(ByCallback))
 CORVANE_DEFINE_CLASS(
-    KitGrid, WidgetKitAssembly, "", "KitGrid", corvane::kClassPublic, CORVANE_FIELD(layoutAxis, corvane::kFieldPublic),
-    CORVANE_FIELD(childOrder, corvane::kFieldPublic), CORVANE_FIELD(gridPivot, corvane::kFieldPublic),
-    CORVANE_FIELD(perLine, corvane::kFieldPublic), CORVANE_FIELD(cellSizeX, corvane::kFieldPublic),
-    CORVANE_FIELD(cellSizeY, corvane::kFieldPublic), CORVANE_FIELD(springMove, corvane::kFieldPublic),
-    CORVANE_FIELD(skipInactive, corvane::kFieldPublic), CORVANE_FIELD(clampToPanel, corvane::kFieldPublic),
-    CORVANE_FIELD(afterLayout, corvane::kFieldPublic), CORVANE_FIELD(orderCallback, corvane::kFieldPublic),
-    CORVANE_FIELD(legacySorted, corvane::kFieldPublic),
+    KitGrid, WidgetKitAssembly, "", "KitGrid", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Grid")),
+    CORVANE_FIELD(layoutAxis, corvane::kFieldPublic), CORVANE_FIELD(childOrder, corvane::kFieldPublic),
+    CORVANE_FIELD(gridPivot, corvane::kFieldPublic), CORVANE_FIELD(perLine, corvane::kFieldPublic),
+    CORVANE_FIELD(cellSizeX, corvane::kFieldPublic), CORVANE_FIELD(cellSizeY, corvane::kFieldPublic),
+    CORVANE_FIELD(springMove, corvane::kFieldPublic), CORVANE_FIELD(skipInactive, corvane::kFieldPublic),
+    CORVANE_FIELD(clampToPanel, corvane::kFieldPublic), CORVANE_FIELD(afterLayout, corvane::kFieldPublic),
+    CORVANE_FIELD(orderCallback, corvane::kFieldPublic), CORVANE_FIELD(legacySorted, corvane::kFieldPublic),
     CORVANE_FIELD(layoutPending, corvane::kFieldPublic | corvane::kFieldNotSerialized),
     CORVANE_FIELD(parentPanel, corvane::kFieldPublic | corvane::kFieldNotSerialized),
     CORVANE_FIELD(initDone, corvane::kFieldPublic | corvane::kFieldNotSerialized), CORVANE_METHOD(InitGrid),

@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitImageButton.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Physics/Collider.h"
 #include "WidgetKit/Core/KitAlive.h"
@@ -68,6 +69,7 @@ void KitImageButton::OnPointerPress(bool pressed)
 
 CORVANE_DEFINE_CLASS(
     KitImageButton, WidgetKitAssembly, "", "KitImageButton", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Image Button")),
     CORVANE_FIELD(targetSprite, corvane::kFieldPublic), CORVANE_FIELD(idleSpriteName, corvane::kFieldPublic),
     CORVANE_FIELD(hoverSpriteName, corvane::kFieldPublic), CORVANE_FIELD(pressedSpriteName, corvane::kFieldPublic),
     CORVANE_FIELD(disabledSpriteName, corvane::kFieldPublic), CORVANE_FIELD(pixelSnapAfterSwap, corvane::kFieldPublic),

@@ -1,6 +1,7 @@
 #include "WidgetKit/Widgets/KitKeyBinding.h"
 
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/EventDelegate.h"
 #include "WidgetKit/Core/KitAlive.h"
@@ -108,6 +109,8 @@ CORVANE_DEFINE_ENUM(KeyModifier, WidgetKitAssembly, "", "KeyModifier", corvane::
 CORVANE_DEFINE_ENUM(BindingAction, WidgetKitAssembly, "", "BindingAction", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(PressClick), CORVANE_ENUM_VALUE(SelectTarget), CORVANE_ENUM_VALUE(Both))
 CORVANE_DEFINE_CLASS(KitKeyBinding, WidgetKitAssembly, "", "KitKeyBinding", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Key Binding")),
                      CORVANE_FIELD(boundKey, corvane::kFieldPublic), CORVANE_FIELD(modifierKey, corvane::kFieldPublic),
                      CORVANE_FIELD(bindingAction, corvane::kFieldPublic),
                      CORVANE_FIELD(skipRelease, corvane::kFieldPrivate | corvane::kFieldNotSerialized),

@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitSavedOption.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 #include "WidgetKit/Core/EventDelegate.h"
@@ -127,11 +128,15 @@ void KitSoundVolume::OnBarChanged()
 }
 
 CORVANE_DEFINE_CLASS(KitSavedOption, WidgetKitAssembly, "", "KitSavedOption", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Saved Option")),
                      CORVANE_FIELD(prefKey, corvane::kFieldPublic), CORVANE_FIELD(popup, corvane::kFieldPrivate),
                      CORVANE_FIELD(toggle, corvane::kFieldPrivate), CORVANE_FIELD(bar, corvane::kFieldPrivate),
                      CORVANE_METHOD(StorePopupChoice), CORVANE_METHOD(StoreToggleState), CORVANE_METHOD(StoreBarValue),
                      CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
                      CORVANE_METHOD(OnDisable, corvane::kMethodPrivate))
 CORVANE_DEFINE_CLASS(KitSoundVolume, WidgetKitAssembly, "", "KitSoundVolume", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Sound Volume")),
                      CORVANE_FIELD(bar, corvane::kFieldPublic), CORVANE_METHOD(OnBarChanged),
                      CORVANE_METHOD(Awake, corvane::kMethodPrivate))

@@ -1,6 +1,7 @@
 #include "WidgetKit/Widgets/KitScrollBar.h"
 
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -106,6 +107,8 @@ using corvane::Attribute;
 
 CORVANE_DEFINE_CLASS(
     KitScrollBar, WidgetKitAssembly, "", "KitScrollBar", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Zindle Scroll Bar")),
     CORVANE_FIELD(barLength, corvane::kFieldPublic), CORVANE_FIELD(legacyScroll, corvane::kFieldPublic),
     CORVANE_FIELD(legacyBarAxis, corvane::kFieldPublic),
     CORVANE_METHOD(get_scrollValue).With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)),

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -311,6 +312,8 @@ CORVANE_DEFINE_ENUM(KitScrollView::BarVisibility, WidgetKitAssembly, "", "KitScr
                     CORVANE_ENUM_VALUE(WhileMoving))
 CORVANE_DEFINE_CLASS(
     KitScrollView, WidgetKitAssembly, "", "KitScrollView", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Scroll View")),
     CORVANE_FIELD(axes, corvane::kFieldPublic), CORVANE_FIELD(releaseMode, corvane::kFieldPublic),
     CORVANE_FIELD(keepInsidePanel, corvane::kFieldPublic), CORVANE_FIELD(lockWhenContentFits, corvane::kFieldPublic),
     CORVANE_FIELD(deferDragStart, corvane::kFieldPublic), CORVANE_FIELD(rubberBand, corvane::kFieldPublic),

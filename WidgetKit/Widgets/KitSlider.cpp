@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider.h"
@@ -151,6 +152,8 @@ using kit_slider_obsolete::Attribute;
 
 CORVANE_DEFINE_CLASS(
     KitSlider, WidgetKitAssembly, "", "KitSlider", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Zindle Slider")),
     CORVANE_FIELD(legacyFillObject, corvane::kFieldPublic), CORVANE_FIELD(legacyValue, corvane::kFieldPublic),
     CORVANE_FIELD(legacyAxis, corvane::kFieldPublic), CORVANE_FIELD(legacyReversed, corvane::kFieldPublic),
     CORVANE_METHOD(OnTrackPressed), CORVANE_METHOD(OnTrackDragged), CORVANE_METHOD(OnHandlePressed),

@@ -1,6 +1,7 @@
 #include "WidgetKit/Widgets/KitSprite.h"
 
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Rendering/Material.h"
@@ -290,13 +291,14 @@ namespace kit_sprite_obsolete
 constexpr const char* kCentreObsolete = "Use 'centerType' instead";
 }
 
-CORVANE_DEFINE_CLASS(KitSprite, WidgetKitAssembly, "", "KitSprite", corvane::kClassPublic,
-                     CORVANE_FIELD(sourceAtlas, corvane::kFieldPublic),
-                     CORVANE_FIELD(shownSpriteName, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacySolidCentre, corvane::kFieldPublic),
-                     CORVANE_FIELD(spriteCache, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(spriteChosen, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_METHOD(get_fillCenter)
-                         .With(corvane::Attribute<System::ObsoleteAttribute>(kit_sprite_obsolete::kCentreObsolete)),
-                     CORVANE_METHOD(set_fillCenter)
-                         .With(corvane::Attribute<System::ObsoleteAttribute>(kit_sprite_obsolete::kCentreObsolete)))
+CORVANE_DEFINE_CLASS(
+    KitSprite, WidgetKitAssembly, "", "KitSprite", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Sprite")),
+    CORVANE_FIELD(sourceAtlas, corvane::kFieldPublic), CORVANE_FIELD(shownSpriteName, corvane::kFieldPublic),
+    CORVANE_FIELD(legacySolidCentre, corvane::kFieldPublic),
+    CORVANE_FIELD(spriteCache, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(spriteChosen, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_METHOD(get_fillCenter)
+        .With(corvane::Attribute<System::ObsoleteAttribute>(kit_sprite_obsolete::kCentreObsolete)),
+    CORVANE_METHOD(set_fillCenter)
+        .With(corvane::Attribute<System::ObsoleteAttribute>(kit_sprite_obsolete::kCentreObsolete)))

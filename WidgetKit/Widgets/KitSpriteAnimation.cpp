@@ -1,6 +1,7 @@
 #include "WidgetKit/Widgets/KitSpriteAnimation.h"
 
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
@@ -72,6 +73,8 @@ void KitSpriteAnimation::Update()
 }
 
 CORVANE_DEFINE_CLASS(KitSpriteAnimation, WidgetKitAssembly, "", "KitSpriteAnimation", corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Sprite Animation")),
                      CORVANE_FIELD(frameRate, corvane::kFieldPublic), CORVANE_FIELD(frameFilter, corvane::kFieldPublic),
                      CORVANE_FIELD(repeat, corvane::kFieldPublic), CORVANE_FIELD(snapEachFrame, corvane::kFieldPublic),
                      CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(elapsed, corvane::kFieldPublic),

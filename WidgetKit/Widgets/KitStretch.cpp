@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Animation/Animation.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Mathf.h"
@@ -224,16 +225,17 @@ void KitStretch::Update()
         set_enabled(false);
 }
 
-CORVANE_DEFINE_CLASS(KitStretch, WidgetKitAssembly, "", "KitStretch", corvane::kClassPublic,
-                     CORVANE_FIELD(viewCamera, corvane::kFieldPublic),
-                     CORVANE_FIELD(frameObject, corvane::kFieldPublic), CORVANE_FIELD(mode, corvane::kFieldPublic),
-                     CORVANE_FIELD(oneShot, corvane::kFieldPublic), CORVANE_FIELD(sizeFactor, corvane::kFieldPublic),
-                     CORVANE_FIELD(designSize, corvane::kFieldPublic), CORVANE_FIELD(inset, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyFrameWidget, corvane::kFieldPublic),
-                     CORVANE_FIELD(ownTransform, corvane::kFieldPrivate),
-                     CORVANE_FIELD(ownWidget, corvane::kFieldPrivate), CORVANE_FIELD(ownSprite, corvane::kFieldPrivate),
-                     CORVANE_FIELD(ownPanel, corvane::kFieldPrivate), CORVANE_FIELD(root, corvane::kFieldPrivate),
-                     CORVANE_FIELD(animation, corvane::kFieldPrivate), CORVANE_FIELD(area, corvane::kFieldPrivate),
-                     CORVANE_FIELD(started, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
-                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate), CORVANE_METHOD(OnScreenResized))
+CORVANE_DEFINE_CLASS(
+    KitStretch, WidgetKitAssembly, "", "KitStretch", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Stretch")),
+    CORVANE_FIELD(viewCamera, corvane::kFieldPublic), CORVANE_FIELD(frameObject, corvane::kFieldPublic),
+    CORVANE_FIELD(mode, corvane::kFieldPublic), CORVANE_FIELD(oneShot, corvane::kFieldPublic),
+    CORVANE_FIELD(sizeFactor, corvane::kFieldPublic), CORVANE_FIELD(designSize, corvane::kFieldPublic),
+    CORVANE_FIELD(inset, corvane::kFieldPublic), CORVANE_FIELD(legacyFrameWidget, corvane::kFieldPublic),
+    CORVANE_FIELD(ownTransform, corvane::kFieldPrivate), CORVANE_FIELD(ownWidget, corvane::kFieldPrivate),
+    CORVANE_FIELD(ownSprite, corvane::kFieldPrivate), CORVANE_FIELD(ownPanel, corvane::kFieldPrivate),
+    CORVANE_FIELD(root, corvane::kFieldPrivate), CORVANE_FIELD(animation, corvane::kFieldPrivate),
+    CORVANE_FIELD(area, corvane::kFieldPrivate), CORVANE_FIELD(started, corvane::kFieldPrivate),
+    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnScreenResized))

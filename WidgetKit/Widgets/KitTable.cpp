@@ -3,6 +3,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/GenericDelegates.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Mathf.h"
@@ -225,14 +226,15 @@ void KitTable::Update()
 CORVANE_DEFINE_ENUM(KitTable::Ordering, WidgetKitAssembly, "", "KitTable.Ordering", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(ChildOrder), CORVANE_ENUM_VALUE(ByName), CORVANE_ENUM_VALUE(ByX),
                     CORVANE_ENUM_VALUE(ByYDescending), CORVANE_ENUM_VALUE(Custom))
-CORVANE_DEFINE_CLASS(KitTable, WidgetKitAssembly, "", "KitTable", corvane::kClassPublic,
-                     CORVANE_FIELD(columnCount, corvane::kFieldPublic), CORVANE_FIELD(growth, corvane::kFieldPublic),
-                     CORVANE_FIELD(ordering, corvane::kFieldPublic), CORVANE_FIELD(anchorPoint, corvane::kFieldPublic),
-                     CORVANE_FIELD(cellAnchor, corvane::kFieldPublic),
-                     CORVANE_FIELD(skipInactive, corvane::kFieldPublic),
-                     CORVANE_FIELD(stayInPanel, corvane::kFieldPublic), CORVANE_FIELD(spacing, corvane::kFieldPublic),
-                     CORVANE_FIELD(onLaidOut, corvane::kFieldPublic), CORVANE_FIELD(customOrder, corvane::kFieldPublic),
-                     CORVANE_FIELD(hostPanel, corvane::kFieldPublic), CORVANE_FIELD(initialised, corvane::kFieldPublic),
-                     CORVANE_FIELD(layoutPending, corvane::kFieldPublic), CORVANE_METHOD(CollectChildren),
-                     CORVANE_METHOD(Prepare), CORVANE_METHOD(LayOut), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-                     CORVANE_METHOD(Update, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(
+    KitTable, WidgetKitAssembly, "", "KitTable", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Table")),
+    CORVANE_FIELD(columnCount, corvane::kFieldPublic), CORVANE_FIELD(growth, corvane::kFieldPublic),
+    CORVANE_FIELD(ordering, corvane::kFieldPublic), CORVANE_FIELD(anchorPoint, corvane::kFieldPublic),
+    CORVANE_FIELD(cellAnchor, corvane::kFieldPublic), CORVANE_FIELD(skipInactive, corvane::kFieldPublic),
+    CORVANE_FIELD(stayInPanel, corvane::kFieldPublic), CORVANE_FIELD(spacing, corvane::kFieldPublic),
+    CORVANE_FIELD(onLaidOut, corvane::kFieldPublic), CORVANE_FIELD(customOrder, corvane::kFieldPublic),
+    CORVANE_FIELD(hostPanel, corvane::kFieldPublic), CORVANE_FIELD(initialised, corvane::kFieldPublic),
+    CORVANE_FIELD(layoutPending, corvane::kFieldPublic), CORVANE_METHOD(CollectChildren), CORVANE_METHOD(Prepare),
+    CORVANE_METHOD(LayOut), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(Update, corvane::kMethodPrivate))

@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitTextList.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Text/Font.h"
 #include "WidgetKit/Core/EventDelegate.h"
@@ -217,14 +218,13 @@ void KitTextList::RefreshVisibleText()
 
 CORVANE_DEFINE_CLASS(KitTextListParagraph, WidgetKitAssembly, "", "KitTextListParagraph", corvane::kClassPublic,
                      CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(wrappedLines, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(KitTextList, WidgetKitAssembly, "", "KitTextList", corvane::kClassPublic,
-                     CORVANE_FIELD(textLabel, corvane::kFieldPublic), CORVANE_FIELD(scrollBar, corvane::kFieldPublic),
-                     CORVANE_FIELD(layoutMode, corvane::kFieldPublic),
-                     CORVANE_FIELD(maxParagraphs, corvane::kFieldPublic),
-                     CORVANE_FIELD(paragraphs, corvane::kFieldPrivate),
-                     CORVANE_FIELD(scrollPosition, corvane::kFieldPrivate),
-                     CORVANE_FIELD(lineCount, corvane::kFieldPrivate),
-                     CORVANE_FIELD(lastLabelWidth, corvane::kFieldPrivate),
-                     CORVANE_FIELD(lastLabelHeight, corvane::kFieldPrivate), CORVANE_METHOD(OnScrollBarChanged),
-                     CORVANE_METHOD(OnScrollBy), CORVANE_METHOD(OnDragMove),
-                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(
+    KitTextList, WidgetKitAssembly, "", "KitTextList", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Text List")),
+    CORVANE_FIELD(textLabel, corvane::kFieldPublic), CORVANE_FIELD(scrollBar, corvane::kFieldPublic),
+    CORVANE_FIELD(layoutMode, corvane::kFieldPublic), CORVANE_FIELD(maxParagraphs, corvane::kFieldPublic),
+    CORVANE_FIELD(paragraphs, corvane::kFieldPrivate), CORVANE_FIELD(scrollPosition, corvane::kFieldPrivate),
+    CORVANE_FIELD(lineCount, corvane::kFieldPrivate), CORVANE_FIELD(lastLabelWidth, corvane::kFieldPrivate),
+    CORVANE_FIELD(lastLabelHeight, corvane::kFieldPrivate), CORVANE_METHOD(OnScrollBarChanged),
+    CORVANE_METHOD(OnScrollBy), CORVANE_METHOD(OnDragMove), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(Update, corvane::kMethodPrivate))

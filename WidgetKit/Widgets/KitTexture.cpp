@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitTexture.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Shader.h"
@@ -219,9 +220,10 @@ void KitTexture::FillGeometry(Positions* positions, UVs* uvs, Colours* colours)
     FillFromUVRects(positions, uvs, colours, outer, inner);
 }
 
-CORVANE_DEFINE_CLASS(KitTexture, WidgetKitAssembly, "", "KitTexture", corvane::kClassPublic,
-                     CORVANE_FIELD(sourceRect, corvane::kFieldPublic), CORVANE_FIELD(texture, corvane::kFieldPublic),
-                     CORVANE_FIELD(material, corvane::kFieldPublic), CORVANE_FIELD(shader, corvane::kFieldPublic),
-                     CORVANE_FIELD(borderInsets, corvane::kFieldPublic),
-                     CORVANE_FIELD(keepTextureAspect, corvane::kFieldPublic),
-                     CORVANE_FIELD(premultipliedState, corvane::kFieldPrivate))
+CORVANE_DEFINE_CLASS(
+    KitTexture, WidgetKitAssembly, "", "KitTexture", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Texture")),
+    CORVANE_FIELD(sourceRect, corvane::kFieldPublic), CORVANE_FIELD(texture, corvane::kFieldPublic),
+    CORVANE_FIELD(material, corvane::kFieldPublic), CORVANE_FIELD(shader, corvane::kFieldPublic),
+    CORVANE_FIELD(borderInsets, corvane::kFieldPublic), CORVANE_FIELD(keepTextureAspect, corvane::kFieldPublic),
+    CORVANE_FIELD(premultipliedState, corvane::kFieldPrivate))

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animation.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
@@ -246,23 +247,30 @@ void KitToggledObjects::SetActiveSafe(KestrumEngine::GameObject* object, bool st
 CORVANE_DEFINE_CLASS(KitToggleValidator, WidgetKitAssembly, "", "KitToggleValidator",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<bool(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(
-    KitToggle, WidgetKitAssembly, "", "KitToggle", corvane::kClassPublic, CORVANE_FIELD(groupId, corvane::kFieldPublic),
-    CORVANE_FIELD(checkmark, corvane::kFieldPublic), CORVANE_FIELD(stateAnimation, corvane::kFieldPublic),
-    CORVANE_FIELD(initialState, corvane::kFieldPublic), CORVANE_FIELD(instantTransition, corvane::kFieldPublic),
-    CORVANE_FIELD(allowNoneInGroup, corvane::kFieldPublic), CORVANE_FIELD(onStateChanged, corvane::kFieldPublic),
-    CORVANE_FIELD(changeValidator, corvane::kFieldPublic), CORVANE_FIELD(legacyCheckmark, corvane::kFieldPublic),
-    CORVANE_FIELD(legacyAnimation, corvane::kFieldPublic), CORVANE_FIELD(legacyReceiver, corvane::kFieldPublic),
-    CORVANE_FIELD(legacyMessage, corvane::kFieldPublic), CORVANE_FIELD(legacyInitiallyOn, corvane::kFieldPublic),
-    CORVANE_FIELD(isOn, corvane::kFieldPrivate), CORVANE_FIELD(started, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(s_AllToggles, corvane::kFieldPublic), CORVANE_STATIC_FIELD(notifying, corvane::kFieldPublic),
-    CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
-    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate))
+    KitToggle, WidgetKitAssembly, "", "KitToggle", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Toggle")),
+    CORVANE_FIELD(groupId, corvane::kFieldPublic), CORVANE_FIELD(checkmark, corvane::kFieldPublic),
+    CORVANE_FIELD(stateAnimation, corvane::kFieldPublic), CORVANE_FIELD(initialState, corvane::kFieldPublic),
+    CORVANE_FIELD(instantTransition, corvane::kFieldPublic), CORVANE_FIELD(allowNoneInGroup, corvane::kFieldPublic),
+    CORVANE_FIELD(onStateChanged, corvane::kFieldPublic), CORVANE_FIELD(changeValidator, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyCheckmark, corvane::kFieldPublic), CORVANE_FIELD(legacyAnimation, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyReceiver, corvane::kFieldPublic), CORVANE_FIELD(legacyMessage, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyInitiallyOn, corvane::kFieldPublic), CORVANE_FIELD(isOn, corvane::kFieldPrivate),
+    CORVANE_FIELD(started, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_AllToggles, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(notifying, corvane::kFieldPublic), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate))
 CORVANE_DEFINE_CLASS(KitToggledComponents, WidgetKitAssembly, "", "KitToggledComponents", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Toggled Components")),
                      CORVANE_FIELD(enableList, corvane::kFieldPublic),
                      CORVANE_FIELD(disableList, corvane::kFieldPublic),
                      CORVANE_FIELD(legacyTarget, corvane::kFieldPublic), CORVANE_FIELD(invert, corvane::kFieldPublic),
                      CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(ApplyToggle))
 CORVANE_DEFINE_CLASS(KitToggledObjects, WidgetKitAssembly, "", "KitToggledObjects", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Toggled Objects")),
                      CORVANE_FIELD(activateList, corvane::kFieldPublic),
                      CORVANE_FIELD(deactivateList, corvane::kFieldPublic),
                      CORVANE_FIELD(legacyTarget, corvane::kFieldPublic), CORVANE_FIELD(invert, corvane::kFieldPublic),

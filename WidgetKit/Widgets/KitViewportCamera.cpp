@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitViewportCamera.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
@@ -34,6 +35,8 @@ void KitViewportCamera::LateUpdate()
 }
 
 CORVANE_DEFINE_CLASS(KitViewportCamera, WidgetKitAssembly, "", "KitViewportCamera", corvane::kClassPublic,
+                     corvane::ClassAttributes(
+                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Viewport Camera")),
                      CORVANE_FIELD(referenceCamera, corvane::kFieldPublic),
                      CORVANE_FIELD(topLeftMarker, corvane::kFieldPublic),
                      CORVANE_FIELD(bottomRightMarker, corvane::kFieldPublic),

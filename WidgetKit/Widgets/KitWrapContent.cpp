@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/KitWrapContent.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -205,6 +206,8 @@ CORVANE_DEFINE_CLASS(KitWrapItemPlaced, WidgetKitAssembly, "", "KitWrapItemPlace
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(KestrumEngine::GameObject*, int32_t, int32_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(KitWrapContent, WidgetKitAssembly, "", "KitWrapContent", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Wrap Content")),
                      CORVANE_FIELD(itemSpacing, corvane::kFieldPublic), CORVANE_FIELD(cullItems, corvane::kFieldPublic),
                      CORVANE_FIELD(firstIndex, corvane::kFieldPublic), CORVANE_FIELD(lastIndex, corvane::kFieldPublic),
                      CORVANE_FIELD(onItemPlaced, corvane::kFieldPublic),

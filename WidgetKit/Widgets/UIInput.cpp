@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Input/TouchScreenKeyboard.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -563,15 +564,17 @@ CORVANE_DEFINE_CLASS(InputValidator, WidgetKitAssembly, "", "InputValidator",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<char16_t(String*, int32_t, char16_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(
-    UIInput, WidgetKitAssembly, "", "UIInput", corvane::kClassPublic, CORVANE_FIELD(targetLabel, corvane::kFieldPublic),
-    CORVANE_FIELD(inputKind, corvane::kFieldPublic), CORVANE_FIELD(returnKeyAction, corvane::kFieldPublic),
-    CORVANE_FIELD(keyboardKind, corvane::kFieldPublic), CORVANE_FIELD(hideKeyboardText, corvane::kFieldPublic),
-    CORVANE_FIELD(selectAllOnFocus, corvane::kFieldPublic), CORVANE_FIELD(charFilter, corvane::kFieldPublic),
-    CORVANE_FIELD(maxChars, corvane::kFieldPublic), CORVANE_FIELD(prefsKey, corvane::kFieldPublic),
-    CORVANE_FIELD(tabTarget, corvane::kFieldPublic), CORVANE_FIELD(typingColour, corvane::kFieldPublic),
-    CORVANE_FIELD(caretColour, corvane::kFieldPublic), CORVANE_FIELD(selectionColour, corvane::kFieldPublic),
-    CORVANE_FIELD(submitCallbacks, corvane::kFieldPublic), CORVANE_FIELD(changeCallbacks, corvane::kFieldPublic),
-    CORVANE_FIELD(validator, corvane::kFieldPublic), CORVANE_FIELD(currentText, corvane::kFieldPrivate),
+    UIInput, WidgetKitAssembly, "", "UIInput", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Input Field")),
+    CORVANE_FIELD(targetLabel, corvane::kFieldPublic), CORVANE_FIELD(inputKind, corvane::kFieldPublic),
+    CORVANE_FIELD(returnKeyAction, corvane::kFieldPublic), CORVANE_FIELD(keyboardKind, corvane::kFieldPublic),
+    CORVANE_FIELD(hideKeyboardText, corvane::kFieldPublic), CORVANE_FIELD(selectAllOnFocus, corvane::kFieldPublic),
+    CORVANE_FIELD(charFilter, corvane::kFieldPublic), CORVANE_FIELD(maxChars, corvane::kFieldPublic),
+    CORVANE_FIELD(prefsKey, corvane::kFieldPublic), CORVANE_FIELD(tabTarget, corvane::kFieldPublic),
+    CORVANE_FIELD(typingColour, corvane::kFieldPublic), CORVANE_FIELD(caretColour, corvane::kFieldPublic),
+    CORVANE_FIELD(selectionColour, corvane::kFieldPublic), CORVANE_FIELD(submitCallbacks, corvane::kFieldPublic),
+    CORVANE_FIELD(changeCallbacks, corvane::kFieldPublic), CORVANE_FIELD(validator, corvane::kFieldPublic),
+    CORVANE_FIELD(currentText, corvane::kFieldPrivate),
     CORVANE_FIELD(placeholderText, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(placeholderColour, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(labelStartX, corvane::kFieldPrivate | corvane::kFieldNotSerialized),

@@ -1,5 +1,6 @@
 #include "WidgetKit/Widgets/UITooltip.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -163,16 +164,15 @@ void UITooltip::Update()
     }
 }
 
-CORVANE_DEFINE_CLASS(UITooltip, WidgetKitAssembly, "", "UITooltip", corvane::kClassPublic,
-                     CORVANE_FIELD(eventCamera, corvane::kFieldPublic), CORVANE_FIELD(textLabel, corvane::kFieldPublic),
-                     CORVANE_FIELD(backdrop, corvane::kFieldPublic), CORVANE_FIELD(fadeSpeed, corvane::kFieldPublic),
-                     CORVANE_FIELD(animateScale, corvane::kFieldPublic),
-                     CORVANE_FIELD(hoverTarget, corvane::kFieldPrivate),
-                     CORVANE_FIELD(ownTransform, corvane::kFieldPrivate),
-                     CORVANE_FIELD(targetAlpha, corvane::kFieldPrivate),
-                     CORVANE_FIELD(currentAlpha, corvane::kFieldPrivate),
-                     CORVANE_FIELD(anchorPoint, corvane::kFieldPrivate), CORVANE_FIELD(tipSize, corvane::kFieldPrivate),
-                     CORVANE_FIELD(fadedWidgets, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPublic),
-                     CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate),
-                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(
+    UITooltip, WidgetKitAssembly, "", "UITooltip", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Tooltip")),
+    CORVANE_FIELD(eventCamera, corvane::kFieldPublic), CORVANE_FIELD(textLabel, corvane::kFieldPublic),
+    CORVANE_FIELD(backdrop, corvane::kFieldPublic), CORVANE_FIELD(fadeSpeed, corvane::kFieldPublic),
+    CORVANE_FIELD(animateScale, corvane::kFieldPublic), CORVANE_FIELD(hoverTarget, corvane::kFieldPrivate),
+    CORVANE_FIELD(ownTransform, corvane::kFieldPrivate), CORVANE_FIELD(targetAlpha, corvane::kFieldPrivate),
+    CORVANE_FIELD(currentAlpha, corvane::kFieldPrivate), CORVANE_FIELD(anchorPoint, corvane::kFieldPrivate),
+    CORVANE_FIELD(tipSize, corvane::kFieldPrivate), CORVANE_FIELD(fadedWidgets, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPublic), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(Update, corvane::kMethodPrivate))
