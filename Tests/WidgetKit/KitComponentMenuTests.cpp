@@ -6,12 +6,18 @@
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "Tests/Support/ComponentMenuPaths.h"
 #include "WidgetKit/Input/KitEventListener.h"
+#include "WidgetKit/Input/KitEventTrigger.h"
+#include "WidgetKit/Input/KitForwardEvents.h"
+#include "WidgetKit/Input/KitKeyNavigation.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Interaction/KitButtonMessage.h"
 #include "WidgetKit/Interaction/KitButtonMotion.h"
 #include "WidgetKit/Kernel/KitAtlas.h"
+#include "WidgetKit/Kernel/KitOrthoCamera.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Kernel/KitWidget.h"
+#include "WidgetKit/Kernel/UIDrawCall.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Tools/KitDebug.h"
 #include "WidgetKit/Tweens/KitTweenAlpha.h"
@@ -85,6 +91,12 @@ TEST(KitComponentMenu, EveryKitComponentNamesItsMenuPath)
         {corvane::ClassOf<KitTweenVolume>(), "Zindle/Tween/Tween Volume"},
         {corvane::ClassOf<Kit2DSprite>(), "Zindle/UI/Zindle Kestrum2D Sprite"},
         {corvane::ClassOf<KitAnchor>(), "Zindle/UI/Anchor"},
+        {corvane::ClassOf<KitEventTrigger>(), "Zindle/Interaction/Event Trigger"},
+        {corvane::ClassOf<KitForwardEvents>(), "Zindle/Interaction/Forward Events (Legacy)"},
+        {corvane::ClassOf<KitKeyNavigation>(), "Zindle/Interaction/Key Navigation"},
+        {corvane::ClassOf<UIDrawCall>(), "Zindle/Internal/Draw Call"},
+        {corvane::ClassOf<KitOrthoCamera>(), "Zindle/UI/Orthographic Camera"},
+        {corvane::ClassOf<KitPanel>(), "Zindle/UI/Zindle Panel"},
         {corvane::ClassOf<KitGrid>(), "Zindle/Interaction/Grid"},
         {corvane::ClassOf<KitKeyBinding>(), "Zindle/Interaction/Key Binding"},
         {corvane::ClassOf<KitSavedOption>(), "Zindle/Interaction/Saved Option"},

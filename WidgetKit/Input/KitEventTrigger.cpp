@@ -1,5 +1,6 @@
 #include "WidgetKit/Input/KitEventTrigger.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
@@ -77,6 +78,8 @@ void KitEventTrigger::OnDragMove(KestrumEngine::Vector2)
 
 CORVANE_DEFINE_CLASS(
     KitEventTrigger, WidgetKitAssembly, "", "KitEventTrigger", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Event Trigger")),
     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_FIELD(hoverOverList, corvane::kFieldPublic),
     CORVANE_FIELD(hoverOutList, corvane::kFieldPublic), CORVANE_FIELD(pressList, corvane::kFieldPublic),
     CORVANE_FIELD(releaseList, corvane::kFieldPublic), CORVANE_FIELD(selectList, corvane::kFieldPublic),

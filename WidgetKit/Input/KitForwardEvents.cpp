@@ -1,6 +1,7 @@
 #include "WidgetKit/Input/KitForwardEvents.h"
 
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Input/KitEventListener.h"
@@ -63,6 +64,8 @@ void KitForwardEvents::OnScrollBy(float delta)
 
 CORVANE_DEFINE_CLASS(
     KitForwardEvents, WidgetKitAssembly, "", "KitForwardEvents", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Forward Events (Legacy)")),
     CORVANE_FIELD(forwardTarget, corvane::kFieldPublic), CORVANE_FIELD(forwardHover, corvane::kFieldPublic),
     CORVANE_FIELD(forwardPress, corvane::kFieldPublic), CORVANE_FIELD(forwardClick, corvane::kFieldPublic),
     CORVANE_FIELD(forwardDoubleClick, corvane::kFieldPublic), CORVANE_FIELD(forwardSelect, corvane::kFieldPublic),

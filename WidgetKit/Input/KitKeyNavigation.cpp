@@ -1,5 +1,6 @@
 #include "WidgetKit/Input/KitKeyNavigation.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
@@ -184,6 +185,8 @@ CORVANE_DEFINE_ENUM(NavConstraint, WidgetKitAssembly, "", "NavConstraint", corva
                     CORVANE_ENUM_VALUE(HorizontalOnly), CORVANE_ENUM_VALUE(LinksOnly))
 CORVANE_DEFINE_CLASS(
     KitKeyNavigation, WidgetKitAssembly, "", "KitKeyNavigation", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Key Navigation")),
     CORVANE_FIELD(navConstraint, corvane::kFieldPublic), CORVANE_FIELD(upTarget, corvane::kFieldPublic),
     CORVANE_FIELD(downTarget, corvane::kFieldPublic), CORVANE_FIELD(leftTarget, corvane::kFieldPublic),
     CORVANE_FIELD(rightTarget, corvane::kFieldPublic), CORVANE_FIELD(clickTarget, corvane::kFieldPublic),

@@ -1,5 +1,6 @@
 #include "WidgetKit/Kernel/KitOrthoCamera.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -31,6 +32,8 @@ void KitOrthoCamera::Update()
 }
 
 CORVANE_DEFINE_CLASS(KitOrthoCamera, WidgetKitAssembly, "", "KitOrthoCamera", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/UI/Orthographic Camera")),
                      CORVANE_FIELD(sizedCamera, corvane::kFieldPrivate),
                      CORVANE_FIELD(sizedTransform, corvane::kFieldPrivate),
                      CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))

@@ -1,5 +1,6 @@
 #include "WidgetKit/Kernel/KitPanel.h"
 
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include <algorithm>
 
 #include "Platform/Corvane/System/Action.h"
@@ -295,6 +296,7 @@ CORVANE_DEFINE_CLASS(KitPanelMoved, WidgetKitAssembly, "", "KitPanelMoved",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(KitPanel*)>("Invoke"))
 CORVANE_DEFINE_CLASS(
     KitPanel, WidgetKitAssembly, "", "KitPanel", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Panel")),
     CORVANE_FIELD(afterGeometryUpdate, corvane::kFieldPublic), CORVANE_FIELD(emitNormals, corvane::kFieldPublic),
     CORVANE_FIELD(staticWidgets, corvane::kFieldPublic), CORVANE_FIELD(cullDuringDrag, corvane::kFieldPublic),
     CORVANE_FIELD(pinBounds, corvane::kFieldPublic), CORVANE_FIELD(offsetByAnchorCamera, corvane::kFieldPublic),

@@ -1,6 +1,7 @@
 #include "WidgetKit/Kernel/UIDrawCall.h"
 
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -283,6 +284,8 @@ CORVANE_DEFINE_CLASS(KitRenderHook, WidgetKitAssembly, "", "KitRenderHook",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(Material*)>("Invoke"))
 CORVANE_DEFINE_CLASS(
     UIDrawCall, WidgetKitAssembly, "", "UIDrawCall", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Internal/Draw Call")),
     CORVANE_FIELD(widgetsWritten, corvane::kFieldPublic), CORVANE_FIELD(firstDepth, corvane::kFieldPublic),
     CORVANE_FIELD(lastDepth, corvane::kFieldPublic), CORVANE_FIELD(ownerPanel, corvane::kFieldPublic),
     CORVANE_FIELD(clipPanel, corvane::kFieldPublic), CORVANE_FIELD(maskTexture, corvane::kFieldPublic),

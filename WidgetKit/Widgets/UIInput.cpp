@@ -1,6 +1,7 @@
 #include "WidgetKit/Widgets/UIInput.h"
 
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Input/Input.h"
@@ -553,6 +554,12 @@ void UIInput::Start()
         set_value(IsEmpty(currentText) ? currentText : currentText->Replace(String::New("\\n"), String::New("\n")));
 }
 
+namespace
+{
+constexpr const char* kValueObsolete = "Use UIInput.value instead";
+constexpr const char* kIsSelectedObsolete = "Use UIInput.isSelected instead";
+}
+
 CORVANE_DEFINE_ENUM(UIInput::InputKind, WidgetKitAssembly, "", "UIInput.InputKind", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(PlainText), CORVANE_ENUM_VALUE(Autocorrected), CORVANE_ENUM_VALUE(Secret))
 CORVANE_DEFINE_ENUM(UIInput::ReturnAction, WidgetKitAssembly, "", "UIInput.ReturnAction", corvane::kClassPublic,
@@ -597,4 +604,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate), CORVANE_METHOD(OnPointerPress, corvane::kMethodPrivate),
     CORVANE_METHOD(OnDragMove, corvane::kMethodPrivate), CORVANE_METHOD(InsertText), CORVANE_METHOD(HideOverlay),
     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate))
+    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value),
+    CORVANE_METHOD(get_isSelected), CORVANE_METHOD(set_isSelected),
+    CORVANE_METHOD(get_text).With(corvane::Attribute<System::ObsoleteAttribute>(kValueObsolete)),
+    CORVANE_METHOD(set_text).With(corvane::Attribute<System::ObsoleteAttribute>(kValueObsolete)),
+    CORVANE_METHOD(get_selected).With(corvane::Attribute<System::ObsoleteAttribute>(kIsSelectedObsolete)),
+    CORVANE_METHOD(set_selected).With(corvane::Attribute<System::ObsoleteAttribute>(kIsSelectedObsolete)))

@@ -7,8 +7,10 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Core/EventDelegate.h"
+#include "WidgetKit/Core/EventDelegateArgument.h"
 #include "WidgetKit/Input/KitKeyNavigation.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Text/UILabel.h"
@@ -394,3 +396,21 @@ TEST_F(UIInputTest, TheOldTabTargetBecomesAKeyNavigationLink)
 CORVANE_DEFINE_CLASS(ui_input_tests::InputCallbackProbe, GameAssembly, "Tests.Kit", "InputCallbackProbe",
                      corvane::kClassPublic, CORVANE_METHOD(Submitted), CORVANE_METHOD(Changed),
                      CORVANE_METHOD(ChangeOther))
+
+namespace ui_input_tests
+{
+// Scene data hands a field's text to a callback through an argument slot naming the field's value.
+TEST_F(UIInputTest, AnArgumentSlotReadsTheFieldsValueAndTheOldNamesSayWhatReplacesThem)
+{
+    UIInput* field = NewField("");
+    field->set_value(InputText("typed"));
+    auto* slot = EventDelegateArgument::New(field, InputText("value"));
+    EXPECT_EQ(Utf8Of(static_cast<corvane::String*>(slot->get_currentValue())), "typed");
+
+    const corvane::Class& input = corvane::ClassOf<UIInput>();
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(input, "get_text", 0), "Use UIInput.value instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(input, "set_text", 1), "Use UIInput.value instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(input, "get_selected", 0), "Use UIInput.isSelected instead");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(input, "set_selected", 1), "Use UIInput.isSelected instead");
+}
+}
