@@ -3,6 +3,7 @@
 #include "Classes/Kestrum/DeviceGeneration.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
 
 #include <utility>
 
@@ -98,8 +99,8 @@ int32_t ScreenManagerIPhone::UpdateScreenFromSurface(int32_t width, int32_t heig
     NormaliseRequestedSize(corrected);
     if (m_PhoneRequestedOrientation != kAutoRotation)
         m_PhoneRequestedOrientation = corrected;
-    m_ScreenWidth = m_PhoneRequestedWidth > 0 ? m_PhoneRequestedWidth : width;
-    m_ScreenHeight = m_PhoneRequestedHeight > 0 ? m_PhoneRequestedHeight : height;
+    SetScreenSize(m_PhoneRequestedWidth > 0 ? m_PhoneRequestedWidth : width,
+                  m_PhoneRequestedHeight > 0 ? m_PhoneRequestedHeight : height);
     return corrected;
 }
 
@@ -111,8 +112,13 @@ void ScreenManagerIPhone::GetRenderingResolution(int32_t& width, int32_t& height
 
 void ScreenManagerIPhone::SetScreenSize(int32_t width, int32_t height)
 {
+    const bool changed = width != m_ScreenWidth || height != m_ScreenHeight;
     m_ScreenWidth = width;
     m_ScreenHeight = height;
+    // Cameras that follow the screen's shape take the new one, or the world stretches with the window.
+    if (changed)
+        if (CameraManager* cameras = GetCameraManager())
+            cameras->OnScreenSizeChanged();
 }
 
 int32_t ScreenManagerIPhone::GetPhoneRequestedOrientation() const

@@ -2,6 +2,8 @@
 // orientation corrections between them.
 
 #include "Classes/ScreenManagerIPhone.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -177,5 +179,50 @@ TEST(ScreenManagerIPhone, AutoRotationAndEnabledOrientations)
     screen.SetAllowedAutorotation(1 << (kLandscapeLeft - 1), true);
     EXPECT_TRUE(screen.IsOrientationEnabled(kLandscapeLeft));
     EXPECT_FALSE(screen.IsOrientationEnabled(kPortrait));
+}
+}
+
+namespace
+{
+class ScreenManagerIPhoneCameraTest : public kestrum::test::SceneGraphTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneGraphTest::SetUp();
+        m_Previous = GetScreenManager();
+        m_Screen.SetScreenSize(1024, 768);
+        SetScreenManager(&m_Screen);
+    }
+    void TearDown() override
+    {
+        SceneGraphTest::TearDown();
+        SetScreenManager(m_Previous);
+    }
+    Camera& NewCamera(const char* name)
+    {
+        Kestrum::GameObject* gameObject = NewGameObject(name);
+        m_Roots.push_back(gameObject);
+        return *AddNewComponent<Camera>(*gameObject);
+    }
+
+    ScreenManagerIPhone m_Screen;
+    ScreenManager* m_Previous = nullptr;
+};
+
+// A window resized from 4:3 to 16:10 gives the screen's cameras its new shape; a camera given an
+// aspect of its own keeps it.
+TEST_F(ScreenManagerIPhoneCameraTest, ANewScreenSizeReshapesTheCamerasThatFollowTheScreen)
+{
+    Camera& follows = NewCamera("Follows");
+    Camera& fixed = NewCamera("Fixed");
+    fixed.SetAspect(2.0f);
+    ASSERT_FLOAT_EQ(follows.GetAspect(), 1024.0f / 768.0f);
+    // The window's surface reports the new size; the engine's surface set-up repeats it.
+    m_Screen.UpdateScreenFromSurface(1600, 1000, kLandscapeLeft);
+    EXPECT_FLOAT_EQ(follows.GetAspect(), 1.6f);
+    EXPECT_FLOAT_EQ(fixed.GetAspect(), 2.0f);
+    m_Screen.SetScreenSize(800, 800);
+    EXPECT_FLOAT_EQ(follows.GetAspect(), 1.0f);
 }
 }
