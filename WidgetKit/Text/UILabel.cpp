@@ -10,6 +10,7 @@
 #include "WidgetKit/Text/ZindleText.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
+#include "Platform/Corvane/System/NumberParsing.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 
 using KestrumEngine::Color;
@@ -318,6 +319,21 @@ void UILabel::ShowCurrentSelection()
         set_text(text);
 }
 
+void UILabel::ShowCurrentProgress()
+{
+    float value = 0.0f;
+    if (currentProgress != nullptr && currentProgress(value))
+        set_text(System::Single::ToString(value, corvane::String::New("F2")));
+}
+
+void UILabel::ShowCurrentPercent()
+{
+    float value = 0.0f;
+    if (currentProgress != nullptr && currentProgress(value))
+        set_text(corvane::String::Concat(System::Int32::ToString(Mathf::RoundToInt(value * 100.0f)),
+                                         corvane::String::New("%")));
+}
+
 KestrumEngine::Material* UILabel::get_material()
 {
     if (KitAlive(materialOverride))
@@ -383,8 +399,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(s_ScratchPoints, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ScratchIndices, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnLanguageChanged), CORVANE_METHOD(ShowCurrentSelection), CORVANE_METHOD(OnFontTextureRebuilt),
-    CORVANE_METHOD(get_text), CORVANE_METHOD(set_text),
+    CORVANE_METHOD(OnLanguageChanged), CORVANE_METHOD(ShowCurrentSelection), CORVANE_METHOD(ShowCurrentProgress),
+    CORVANE_METHOD(ShowCurrentPercent), CORVANE_METHOD(OnFontTextureRebuilt), CORVANE_METHOD(get_text),
+    CORVANE_METHOD(set_text),
     CORVANE_METHOD(get_shrinkToFit).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kShrinkObsolete)),
     CORVANE_METHOD(set_shrinkToFit).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kShrinkObsolete)),
     CORVANE_METHOD(get_lineWidth).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kWidthObsolete)),

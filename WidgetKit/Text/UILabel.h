@@ -142,6 +142,14 @@ class UILabel : public KitWidget
     // it before main (Widgets/UIPopupList.cpp).
     using SelectionSource = bool (*)(corvane::String*& text);
     static inline SelectionSource currentSelection = nullptr;
+    // Show the value of the progress bar whose change is being reported, with two decimals, or as
+    // a whole percentage; nothing while no bar reports.
+    void ShowCurrentProgress();
+    void ShowCurrentPercent();
+    // The value those show, false while no bar reports; the progress bar installs it before main
+    // (Widgets/KitProgressBar.cpp).
+    using ProgressSource = bool (*)(float& value);
+    static inline ProgressSource currentProgress = nullptr;
 
     // Geometry and character queries.
     void FillGeometry(Positions* positions, UVs* uvs, Colours* colours) override;

@@ -13,8 +13,27 @@
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Kernel/KitWidget.h"
+#include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitBasicSprite.h"
+
+namespace
+{
+// A label shows the value of the bar whose change is being reported.
+struct CurrentProgressSource
+{
+    CurrentProgressSource()
+    {
+        UILabel::currentProgress = [](float& value) {
+            KitProgressBar* bar = KitProgressBar::current;
+            if (!KitAlive(bar))
+                return false;
+            value = bar->get_value();
+            return true;
+        };
+    }
+} s_CurrentProgressSource;
+}
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Vector2;

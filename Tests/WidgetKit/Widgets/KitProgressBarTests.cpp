@@ -4,6 +4,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Core/EventDelegate.h"
+#include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Widgets/KitProgressBar.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,23 @@ TEST_F(KitProgressBarTest, AChangeInsideOneStepIsStoredButNeitherShownNorReporte
     EXPECT_FLOAT_EQ(bar->rawValue, 0.32f);
     EXPECT_EQ(bar->frontWidget->get_drawFraction(), Vector4(9, 9, 9, 9)) << "not refreshed";
     EXPECT_EQ(KitBarChangeProbe::reports.size(), 1u) << "not reported";
+}
+
+// A label on the bar's change list shows the value the bar reports, as a number or a percentage.
+TEST_F(KitProgressBarTest, LabelsOnTheChangeListShowTheReportedValue)
+{
+    KitProgressBar* bar = NewReportingBar(KitBarFill::FromLeft, 0);
+    UILabel* number = NewHost("Number")->AddComponent<UILabel>();
+    UILabel* percent = NewHost("Percent")->AddComponent<UILabel>();
+    EventDelegate::Add(bar->onChange, EventDelegate::New(number, corvane::String::New("ShowCurrentProgress")));
+    EventDelegate::Add(bar->onChange, EventDelegate::New(percent, corvane::String::New("ShowCurrentPercent")));
+    bar->set_value(0.3f);
+    EXPECT_EQ(number->get_text()->ToUtf8(), "0.30");
+    EXPECT_EQ(percent->get_text()->ToUtf8(), "30%");
+    // Outside a report there is no value to show.
+    number->set_text(corvane::String::New("kept"));
+    number->ShowCurrentProgress();
+    EXPECT_EQ(number->get_text()->ToUtf8(), "kept");
 }
 
 TEST_F(KitProgressBarTest, WhileAnotherBarReportsAChangeRefreshesSilently)
