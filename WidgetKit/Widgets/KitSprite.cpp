@@ -283,7 +283,9 @@ void KitSprite::FillGeometry(Positions* positions, UVs* uvs, Colours* colours)
     const Rect inner(outer.x + static_cast<float>(sprite->edgeLeft), outer.y + static_cast<float>(sprite->edgeTop),
                      outer.width - static_cast<float>(sprite->edgeLeft + sprite->edgeRight),
                      outer.height - static_cast<float>(sprite->edgeTop + sprite->edgeBottom));
+    const int32_t first = positions->count;
     FillFromUVRects(positions, uvs, colours, KitMath::PixelRectToUv(outer, w, h), KitMath::PixelRectToUv(inner, w, h));
+    RunAfterFill(first, positions, uvs, colours);
 }
 
 namespace kit_sprite_obsolete

@@ -217,7 +217,9 @@ void KitTexture::FillGeometry(Positions* positions, UVs* uvs, Colours* colours)
     const float ph = 1.0f / h;
     outer = KestrumEngine::Rect(outer.x * pw, outer.y * ph, outer.width * pw, outer.height * ph);
     inner = KestrumEngine::Rect(inner.x * pw, inner.y * ph, inner.width * pw, inner.height * ph);
+    const int32_t first = positions->count;
     FillFromUVRects(positions, uvs, colours, outer, inner);
+    RunAfterFill(first, positions, uvs, colours);
 }
 
 CORVANE_DEFINE_CLASS(

@@ -1,8 +1,10 @@
 // The atlas sprite's choice of its record and the texture widget's fill.
 
+#include "Game/Base/GameAssembly.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/UI/KitTextScene.h"
+#include "WidgetKit/Kernel/KitAfterFill.h"
 #include "WidgetKit/Kernel/KitAtlas.h"
 #include "WidgetKit/Widgets/KitSprite.h"
 #include "WidgetKit/Widgets/KitSpriteAnimation.h"
@@ -12,6 +14,24 @@
 
 namespace kit_sprite_tests
 {
+// Notes the post-fill calls a widget makes: which widget, from which vertex, and how many there were then.
+class KitFillWatcher : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(KitFillWatcher, KestrumEngine::CorvaneBehaviour)
+    void Filled(KitWidget* widget, int32_t first, KitGrowableList<KestrumEngine::Vector3>* positions,
+                KitGrowableList<KestrumEngine::Vector2>*, KitGrowableList<KestrumEngine::Color32>*)
+    {
+        ++calls;
+        filledWidget = widget;
+        firstIndex = first;
+        countThen = positions->count;
+    }
+    int32_t calls = 0;
+    KitWidget* filledWidget = nullptr;
+    int32_t firstIndex = -1;
+    int32_t countThen = -1;
+};
+
 class KitSpriteTest : public kestrum::test::KitTextScene
 {
 protected:
@@ -69,6 +89,34 @@ TEST_F(KitSpriteTest, ATextureWidgetDrawsItsUVRectangle)
     ASSERT_EQ(positions->count, 4);
     EXPECT_EQ(uvs->GetAt(0), KestrumEngine::Vector2(0.25f, 0.0f));
     EXPECT_EQ(uvs->GetAt(2), KestrumEngine::Vector2(0.75f, 1.0f));
+}
+
+// The atlas sprite and the texture widget hand what their fill added to the post-fill callback.
+TEST_F(KitSpriteTest, TheSpriteAndTextureWidgetsRunThePostFillCallbackAfterTheirQuads)
+{
+    KitSprite* sprite = NewHost("Sprite")->AddComponent<KitSprite>();
+    sprite->set_sourceAtlas(NewAtlas({"only"}));
+    KitTexture* texture = NewHost("Texture")->AddComponent<KitTexture>();
+    texture->set_mainTexture(NewTexture(4, 4));
+    KitWidget* widgets[] = {sprite, texture};
+    for (KitWidget* widget : widgets)
+    {
+        SCOPED_TRACE(widget->get_gameObject()->get_name()->ToUtf8());
+        auto* watcher = widget->get_gameObject()->AddComponent<KitFillWatcher>();
+        widget->afterFill = static_cast<KitAfterFill*>(System::MulticastDelegate::New(
+            corvane::ClassOf<KitAfterFill>(), watcher, *corvane::ClassOf<KitFillWatcher>().FindMethod("Filled", 5)));
+        auto* positions = KitBasicSprite::Positions::New();
+        auto* uvs = KitBasicSprite::UVs::New();
+        auto* colours = KitBasicSprite::Colours::New();
+        positions->Add(KestrumEngine::Vector3(0.0f, 0.0f, 0.0f));
+        uvs->Add(KestrumEngine::Vector2(0.0f, 0.0f));
+        colours->Add(KestrumEngine::Color32(0, 0, 0, 255));
+        widget->FillGeometry(positions, uvs, colours);
+        EXPECT_EQ(watcher->calls, 1);
+        EXPECT_EQ(watcher->filledWidget, widget);
+        EXPECT_EQ(watcher->firstIndex, 1) << "from the first vertex this fill wrote";
+        EXPECT_EQ(watcher->countThen, 5) << "after the widget's quad";
+    }
 }
 
 TEST_F(KitSpriteTest, AFlipBookPlaysThePrefixedFramesInStringOrderOneFramePerStep)
@@ -136,3 +184,6 @@ TEST_F(KitSpriteTest, AFrameRecordStartsEmptyAndTakesItsSidesLeftBottomRightTop)
     EXPECT_EQ(insetsOnly->edgeTop, 8);
 }
 }
+
+CORVANE_DEFINE_CLASS(kit_sprite_tests::KitFillWatcher, GameAssembly, "Tests.Kit", "KitFillWatcher",
+                     corvane::kClassPublic, CORVANE_FIELD(filledWidget, corvane::kFieldPublic), CORVANE_METHOD(Filled))
