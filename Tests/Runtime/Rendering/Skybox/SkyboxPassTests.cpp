@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Skybox/SkyboxGeometry.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Shaders/ShaderFixtures.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,18 @@ TEST_F(SkyboxPassTest, OtherPassCountsDrawTheSphereOncePerDrawablePass)
     EXPECT_EQ(m_Sky.created, 1) << "the sphere buffer is kept";
     ReleaseSkyboxBuffers();
     EXPECT_EQ(m_Sky.deleted, 1);
+}
+
+TEST_F(SkyboxPassTest, ANativeTestRunReleasesTheBuffersAfterEachSphereDraw)
+{
+    Material& material = SkyMaterial({"Pass"});
+    const ScopedCommandLine commandLine({"runNativeTests"});
+    DrawSkyboxSphere(material);
+    EXPECT_EQ(m_Sky.draws.size(), 1u);
+    EXPECT_EQ(m_Sky.deleted, 1) << "released after the draw";
+    DrawSkyboxSphere(material);
+    EXPECT_EQ(m_Sky.created, 2) << "made anew for the next draw";
+    EXPECT_EQ(m_Sky.deleted, 2);
 }
 
 TEST_F(SkyboxPassTest, WithoutASunTheSkyGetsMinusZAndBlack)
