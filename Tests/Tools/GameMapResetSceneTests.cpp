@@ -230,6 +230,35 @@ TEST(GameMapResetSceneTest, TheConfirmPanelPlaysItsOwnClipsAndSoundsAndTheResult
     EXPECT_EQ(flow.at(150).coins, "7.37M") << "the coins of a stage of the finished run";
 }
 
+// The paid reset also brings up the notice of the new run at the top of the screen, which leaves the
+// reset animation's panels free: the stages stay as they were until the player takes the notice
+// away, and its OK button then starts the new run from its first stage (stage 2 here: the player
+// holds a bonus of one start stage).
+TEST(GameMapResetSceneTest, TheNewRunsNoticeStartsTheNewRunWhenItsOkButtonIsTapped)
+{
+    TemporaryFolder build;
+    const std::string data = kestrum::test::sample_runs::BuildSample(build, "Game/WorldMapResetSample.json");
+    const std::string tapOnNoticeOk = "touch-down 1 742 81\nrefresh 2\ntouch-up 1 742 81\nrefresh 20\n";
+    const struct
+    {
+        const char* name;
+        std::string events;
+        const char* savedStage;
+    } cases[] = {{"waiting", ThroughTheReset(true), "{}stageProgress.currentStage=\\#q40\n"},
+                 {"taken away", ThroughTheReset(true) + tapOnNoticeOk, "{}stageProgress.currentStage=\\#q2\n"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const ProgramRun run = RunGame(folder, data, c.events + "terminate\n", std::string(kFixedClock));
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_NE(SavedPreferences(folder).find(c.savedStage), std::string::npos) << SavedPreferences(folder);
+    }
+}
+
 // After the result panel the first reset's message opens and waits (input free meanwhile: the
 // player drags the map toward the last zone); once it is dismissed, input is locked, the camera
 // goes back to the current zone over two seconds, waits 2.3 s more, and the reset is acknowledged

@@ -1,6 +1,7 @@
 #include "Game/Model/Screens/ViewRequests.h"
 
 #include "Game/Model/Purchasing/Stores/FallbackStore.h"
+#include "Game/Model/Screens/ScreenArgs.h"
 #include "Platform/Corvane/String.h"
 
 void ViewRequests::PushBusy(int32_t kind)
@@ -38,6 +39,14 @@ void ViewRequests::OpenNotificationPrompt(ScreenClosedCallback* onClosed)
 {
     if (answers.openNotificationPrompt != nullptr)
         answers.openNotificationPrompt(onClosed);
+}
+
+void ViewRequests::OpenProgressReplaced(ScreenClosedCallback* onClosed)
+{
+    if (answers.openProgressReplaced != nullptr)
+        answers.openProgressReplaced(onClosed);
+    else if (onClosed != nullptr)
+        onClosed->Invoke(false);
 }
 
 void ViewRequests::OpenReveal(OfferEntry* entry)

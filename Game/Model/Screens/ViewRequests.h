@@ -37,6 +37,8 @@ struct ViewAnswers
     void (*openMessage)(corvane::String* title, corvane::String* message, bool showExtra,
                         ScreenClosedCallback* onClosed) = nullptr;
     void (*openNotificationPrompt)(ScreenClosedCallback* onClosed) = nullptr;
+    // The screen that tells the player the run's progress has been given up.
+    void (*openProgressReplaced)(ScreenClosedCallback* onClosed) = nullptr;
     void (*openReveal)(OfferEntry* entry) = nullptr;
     void (*openSyncMessage)(corvane::String* message, System::Action* retry, bool retryAllowed,
                             bool secondMode) = nullptr;
@@ -81,6 +83,8 @@ struct ViewRequests
     static void OpenMessage(corvane::String* title, corvane::String* message, bool showExtra,
                             ScreenClosedCallback* onClosed);
     static void OpenNotificationPrompt(ScreenClosedCallback* onClosed);
+    // Without the screen the callback hears false at once, so what waits on its close still runs.
+    static void OpenProgressReplaced(ScreenClosedCallback* onClosed);
     static void OpenReveal(OfferEntry* entry);
     static void OpenSyncMessage(corvane::String* message, System::Action* retry, bool retryAllowed, bool secondMode);
     static void RequestHint(HintRequest* request);

@@ -26,6 +26,7 @@
 #include "Game/Model/SceneFlow/CloudStoreSyncDownload.h"
 #include "Game/Model/SceneFlow/SingleInstance.h"
 #include "Game/Model/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Model/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Model/Scenes/Session/FriendDataRequest.h"
@@ -35,6 +36,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Services/Random.h"
@@ -120,6 +122,10 @@ void GameSession::Subscribe()
         System::MulticastDelegate::New(corvane::ClassOf<FriendDataRequestHandler>(), this,
                                        *corvane::ClassOf<GameSession>().FindMethod("OnFriendDataRequestCompleted", 2));
     EventSubscription::Connect(FriendDataRequest::Completed, friendDataHandler);
+    progressResetHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this,
+                                       *corvane::ClassOf<GameSession>().FindMethod("ConfirmProgressReset", 0));
+    EventSubscription::Connect(ProgressResetModel::ResetDone, progressResetHandler);
 }
 
 void GameSession::SubscribeServices()
@@ -151,6 +157,7 @@ void GameSession::Unsubscribe()
     EventSubscription::Disconnect(SessionClock::Resumed, activatedHandler);
     EventSubscription::Disconnect(SessionClock::GoingAway, pausingHandler);
     EventSubscription::Disconnect(FriendDataRequest::Completed, friendDataHandler);
+    EventSubscription::Disconnect(ProgressResetModel::ResetDone, progressResetHandler);
     UnsubscribeServices();
 }
 
@@ -288,4 +295,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnSyncFinished), CORVANE_METHOD(ResolveConflict), CORVANE_METHOD(ApplyDownloaded),
     CORVANE_METHOD(ReloadFromStore), CORVANE_METHOD(DownloadAll), CORVANE_METHOD(ScheduleSyncErrorNotice),
     CORVANE_METHOD(ScheduleSyncFailureNotice), CORVANE_METHOD(ShowRestoredPopup), CORVANE_METHOD(OnRestoredPopupClosed),
-    CORVANE_METHOD(ResetGameplayState), CORVANE_METHOD(OnLoginCompleted), CORVANE_METHOD(InvokeAfterDelay))
+    CORVANE_METHOD(ConfirmProgressReset), CORVANE_METHOD(OnProgressReplacedClosed), CORVANE_METHOD(ResetGameplayState),
+    CORVANE_METHOD(OnLoginCompleted), CORVANE_METHOD(InvokeAfterDelay))

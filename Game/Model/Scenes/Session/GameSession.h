@@ -84,6 +84,9 @@ public:
     void ScheduleSyncErrorNotice(corvane::String* text);
     void ScheduleSyncFailureNotice();
     void ShowRestoredPopup();
+    // A paid progress reset: the screen that says so, whose close resets every model for the new run.
+    void ConfirmProgressReset();
+    void OnProgressReplacedClosed(bool result);
     void ResetGameplayState();
     void OnRestoredPopupClosed(bool result);
     void OnLoginCompleted();
@@ -153,6 +156,7 @@ private:
     System::MulticastDelegate* activatedHandler = nullptr;
     System::MulticastDelegate* pausingHandler = nullptr;
     System::MulticastDelegate* friendDataHandler = nullptr;
+    System::MulticastDelegate* progressResetHandler = nullptr;
     System::MulticastDelegate* socialLoginHandler = nullptr;
     System::MulticastDelegate* loginCompletedHandler = nullptr;
     System::Action* Action(const char* method);

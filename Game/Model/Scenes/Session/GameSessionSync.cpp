@@ -19,6 +19,7 @@
 #include "Game/Model/Screens/PopupService.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
 #include "Game/Model/Screens/ScreenArgs.h"
+#include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Model/Stats/AppSettingsData.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -292,6 +293,18 @@ void GameSession::ShowRestoredPopup()
 void GameSession::OnRestoredPopupClosed(bool)
 {
     ResetGameplayState();
+}
+
+void GameSession::ConfirmProgressReset()
+{
+    ViewRequests::OpenProgressReplaced(static_cast<ScreenClosedCallback*>(
+        Handler(corvane::ClassOf<ScreenClosedCallback>(), "OnProgressReplacedClosed")));
+}
+
+void GameSession::OnProgressReplacedClosed(bool)
+{
+    // The reward is paid already: the new run starts however the player closed the screen.
+    progress->Reset();
 }
 
 void GameSession::ResetGameplayState()

@@ -12,14 +12,17 @@
 #include "Game/Model/PlatformServices/SocialLogin.h"
 #include "Game/Model/SceneFlow/CloudStoreSync.h"
 #include "Game/Model/SceneFlow/SingleInstance.h"
+#include "Game/Model/Scenes/Progress/ProgressResetModel.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Model/Scenes/Session/FriendDataRequest.h"
 #include "Game/Model/Scenes/Session/FriendSessions.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
+#include "Game/Model/Screens/ScreenArgs.h"
 #include "Game/Model/Screens/Sharing/ShareService.h"
 #include "Game/Model/Screens/TimeFormat.h"
+#include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Views/Creatures/Common/GameClock.h"
 #include "Game/Views/Presentation/GameAudio.h"
 #include "Platform/Corvane/String.h"
@@ -205,6 +208,38 @@ TEST_F(GameSessionTest, TheFriendsPurchaseReadKeepsTheirCountInThePurchaseState)
     EXPECT_EQ(EntriesContaining(std::string(GameSession::kFriendsWithOffer) + "0"), 1);
     session->Unsubscribe();
     EXPECT_EQ(FriendDataRequest::Completed, nullptr);
+}
+
+// A paid progress reset opens the screen that says so; the models start the new run only when it
+// closes, whichever way, and the ended session no longer answers a reset.
+TEST_F(GameSessionTest, APaidResetOpensTheReplacedScreenWhoseCloseStartsTheNewRun)
+{
+    static ScreenClosedCallback* opened = nullptr;
+    static int openings = 0;
+    opened = nullptr;
+    openings = 0;
+    const auto installed = ViewRequests::answers.openProgressReplaced;
+    ViewRequests::answers.openProgressReplaced = [](ScreenClosedCallback* onClosed) {
+        opened = onClosed;
+        ++openings;
+    };
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    StageProgressModel* stages = session->get_Progress()->get_StageProgress();
+    stages->SetStage(StageRef::New(0, 7), 1, false);
+    ASSERT_NE(ProgressResetModel::ResetDone, nullptr);
+    ProgressResetModel::ResetDone->Invoke();
+    ASSERT_EQ(openings, 1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(stages->GetCurrent()->get_Number(), 7) << "nothing resets before the screen closes";
+    opened->Invoke(false);
+    // The new run's first stage (1, moved on by the player's start-stage bonus).
+    EXPECT_LT(stages->GetCurrent()->get_Number(), 7);
+    session->Unsubscribe();
+    if (ProgressResetModel::ResetDone != nullptr)
+        ProgressResetModel::ResetDone->Invoke();
+    EXPECT_EQ(openings, 1);
+    ViewRequests::answers.openProgressReplaced = installed;
 }
 
 TEST_F(GameSessionTest, TheClockComponentDrivesTheSessionThroughTheLifeCycle)
