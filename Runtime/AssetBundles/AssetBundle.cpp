@@ -58,7 +58,15 @@ AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode)
 
 // The archive is released by unloading (or by the load operation while it still owns it), never
 // here.
-AssetBundle::~AssetBundle() = default;
+AssetBundle::~AssetBundle()
+{
+    // A bundle destroyed without being unloaded (the engine's shut-down destroys every object)
+    // still owns its archive: the redirect forgets it and its reader goes with the bundle.
+    if (m_Archive == nullptr)
+        return;
+    AssetBundleFileSystem::Get().RemoveArchive(m_Archive);
+    m_Archive->Release(MemoryLabel::File);
+}
 
 int32_t AssetBundle::GetDynamicClassID() const
 {
