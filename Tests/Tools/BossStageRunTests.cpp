@@ -1,6 +1,7 @@
 // A boss stage of the sample game in the headless player: a player who stands at it fights its boss
 // at once, with no waves before it, and its defeat leads to the next stage's waves. The boss stands
-// where the stage's placement puts it, compared with its golden frame on both device kinds.
+// where the stage's placement puts it, compared with its golden frame on both device kinds, and its
+// coming brings up one of the battle scene's stage tips for a moment.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
@@ -107,5 +108,41 @@ TEST(BossStageRunTest, TheBossStandsWhereThePlacementPutsItOnBothDeviceKinds)
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
+}
+
+// The boss comes on as the stage loads, and its tip follows 2.2 seconds later, above the guide's
+// welcome: at stage 5 the rotation gives the fourth of the scene's five tips, (5 + 3) mod 5. The
+// toast is up for 1.5 seconds; the frame is taken in the middle of that, and once it has gone.
+TEST(BossStageRunTest, TheBossBringsUpAStageTipForAMoment)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const int kTipShown = 180;
+    const int kTipGone = 260;
+    for (const auto& device : kDeviceKinds)
+    {
+        const std::string name = std::string("boss-stage-tip-") + device.name;
+        SCOPED_TRACE(name);
+        TemporaryFolder player;
+        StandAtTheFirstBossStage(player);
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(player, data, ToTheStage(), kTipShown, device, name, frame);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(frame.width, 1024) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        // Probes: the toast's dark frame left of its text and its red edge below it, over the sky.
+        EXPECT_EQ(PixelOf(frame, 300, 156), (std::vector<int>{25, 17, 15}));
+        EXPECT_EQ(PixelOf(frame, 320, 199), (std::vector<int>{242, 114, 89}));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+    TemporaryFolder player;
+    StandAtTheFirstBossStage(player);
+    RGBA8Image frame;
+    const ProgramRun run =
+        RunForFrame(player, data, ToTheStage(), kTipGone, kDeviceKinds[0], "boss-stage-tip-gone", frame);
+    ASSERT_EQ(frame.width, 1024) << run.output;
+    EXPECT_NE(PixelOf(frame, 300, 156), (std::vector<int>{25, 17, 15})) << "the tip is taken down again";
 }
 }
