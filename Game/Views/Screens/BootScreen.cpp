@@ -19,11 +19,13 @@
 #include "Game/Model/Screens/KeyedCountsModel.h"
 #include "Game/Model/Screens/StickerRewards.h"
 #include "Game/Model/Services/PurchaseManager.h"
+#include "Game/Views/Creatures/Guides/GuidedSteps.h"
 #include "Game/Views/PlatformServices/ErrorPopup.h"
 #include "Game/Views/Screens/BusyOverlay.h"
 #include "Game/Views/Screens/GiftNoticeScreen.h"
 #include "Game/Views/Screens/MessageScreen.h"
 #include "Game/Views/Screens/SceneTransitionService.h"
+#include "Game/Views/Screens/StepBehaviour.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Coroutines/AsyncOperation.h"
@@ -276,9 +278,10 @@ void BootScreen::SetAlpha(float alpha)
 
 bool BootScreen::IsTutorialDone(PlayerProgress* progress)
 {
-    // The guided steps' own record of completion is not kept on this host yet: the progress count
-    // is the one the tutorial leaves.
-    return progress->get_ProgressCounts()->HasCount(kTutorialDoneCount);
+    // The progress count is what earlier saves kept; the first-run guide's own completion record
+    // answers for a player who finished it since.
+    return progress->get_ProgressCounts()->HasCount(kTutorialDoneCount) ||
+           StepBehaviour::IsDone(GuidedSteps::get_StepKind());
 }
 
 bool BootScreen::CanPassWaits()

@@ -17,11 +17,13 @@
 #include "Game/Model/Screens/KeyedCountsModel.h"
 #include "Game/Model/Screens/ScreenEntry.h"
 #include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Creatures/Guides/GuidedSteps.h"
 #include "Game/Views/PlatformServices/ErrorPopup.h"
 #include "Game/Views/Screens/BootScreen.h"
 #include "Game/Views/Screens/BusyOverlay.h"
 #include "Game/Views/Screens/GiftNoticeScreen.h"
 #include "Game/Views/Screens/MessageScreen.h"
+#include "Game/Views/Screens/StepBehaviour.h"
 #include "Game/Views/Stats/AppBootstrap.h"
 #include "Game/Views/Stats/AppSettings.h"
 #include "Platform/Corvane/RootedContainers.h"
@@ -312,27 +314,35 @@ TEST_F(BootScreenTest, ScreensAndScenesMissingFromTheBuildAreLoggedByNameAndTheS
     EXPECT_EQ(LoadedScenes(), "");
 }
 
-// The busy wait: with only the sign-in running and the tutorial done the overlay is popped once and
-// the sequence goes on; otherwise it waits for every named wait to end.
+// The busy wait: with only the sign-in running and the tutorial done (by the progress count an
+// earlier save kept, or by the first-run guide's completion) the overlay is popped once and the
+// sequence goes on; otherwise it waits for every named wait to end.
 TEST_F(BootScreenTest, OnlyTheSignInWaitIsPassedAndOnlyOnceTheTutorialIsDone)
 {
     struct Case
     {
-        bool tutorialDone;
+        bool tutorialCounted;
+        bool guideCompleted;
         bool secondWait;
         bool passesWhileSigningIn;
     };
-    for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}})
+    for (const Case& c : {Case{true, false, false, true}, Case{false, true, false, true},
+                          Case{false, false, false, false}, Case{true, false, true, false}})
     {
-        SCOPED_TRACE(testing::Message() << "tutorial done " << c.tutorialDone << ", second wait " << c.secondWait);
+        SCOPED_TRACE(testing::Message() << "tutorial counted " << c.tutorialCounted << ", guide completed "
+                                        << c.guideCompleted << ", second wait " << c.secondWait);
         ClearServices();
         ResetRegistry();
         m_Loader.m_Loaded.clear();
         AcceptNoticeEarlier();
-        if (c.tutorialDone && !m_Progress->get_ProgressCounts()->HasCount(BootScreen::kTutorialDoneCount))
+        if (c.tutorialCounted && !m_Progress->get_ProgressCounts()->HasCount(BootScreen::kTutorialDoneCount))
             m_Progress->get_ProgressCounts()->CountUp(BootScreen::kTutorialDoneCount);
-        if (!c.tutorialDone)
+        if (!c.tutorialCounted)
             m_Progress->get_ProgressCounts()->Delete();
+        if (c.guideCompleted)
+            StepBehaviour::MarkDone(GuidedSteps::get_StepKind());
+        else
+            StepBehaviour::ResetDone(GuidedSteps::get_StepKind());
         kestrum::test::StartUnansweredGameCenterSignIn();
         if (c.secondWait)
             WaitTracker::Begin(Str("Other"));
