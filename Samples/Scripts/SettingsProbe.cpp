@@ -6,6 +6,7 @@
 #include "Game/Views/Presentation/GameAudio.h"
 #include "Game/Views/SceneFlow/HelpScreen.h"
 #include "Game/Views/Screens/Settings/SettingsScreen.h"
+#include "Game/Views/Screens/Settings/SupportScreen.h"
 #include "Game/Views/Screens/Social/SocialProfileScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
@@ -55,9 +56,11 @@ void SettingsProbe::Update()
     const bool profileOpen = KestrumEngine::Object::op_Implicit(profile) && ScreenLoader::IsOpen(profile);
     const bool greeting = profileOpen && KestrumEngine::Object::op_Implicit(profile->greeting) &&
                           profile->greeting->get_gameObject()->get_activeInHierarchy();
+    auto* support = ScreenLoader::GetScreen(SupportScreen::get_StaticSceneName());
     LogChanged(lastScreensLine, std::string("SettingsScreens: help ") +
                                     Flag(KestrumEngine::Object::op_Implicit(help) && ScreenLoader::IsOpen(help)) +
-                                    ", profile " + Flag(profileOpen) + ", greeting " + Flag(greeting));
+                                    ", profile " + Flag(profileOpen) + ", greeting " + Flag(greeting) + ", support " +
+                                    Flag(KestrumEngine::Object::op_Implicit(support) && ScreenLoader::IsOpen(support)));
 }
 
 void SettingsProbe::LogChanged(corvane::String*& last, const std::string& line)

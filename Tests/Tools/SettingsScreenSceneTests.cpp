@@ -1,8 +1,8 @@
 // The settings sample (Game/SettingsSample.json) in the headless player: the main scene's settings
 // button opens the settings screen, its music switch mutes the music through the sound service,
 // the switch is written to the settings store and saved, and only the music indicator shows; a
-// second run over the same preferences opens with the music still muted. The help and profile
-// buttons open their screens over the settings.
+// second run over the same preferences opens with the music still muted. The help, profile and
+// support buttons open their screens over the settings.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -89,44 +89,47 @@ TEST(SettingsScreenSceneTest, ASecondRunOpensWithTheMusicStillMutedAndDoneCloses
 
 const char kScreensLine[] = "SettingsScreens: ";
 
-// The settings button, then the help button; the help screen's back button and the profile button
-// when `toTheProfile`.
-std::string ToTheScreenAfterSettings(bool toTheProfile)
+// The settings button, then the taps on the settings and the screens it opens.
+std::string ToTheScreenAfterSettings(const std::string& taps)
 {
-    std::string events = "refresh 20\n" + TapAt(920, 52) + "refresh 20\n" + TapAt(330, 552) + "refresh 20\n";
-    if (toTheProfile)
-        events += TapAt(512, 532) + "refresh 20\n" + TapAt(622, 552) + "refresh 20\n";
-    return events;
+    return "refresh 20\n" + TapAt(920, 52) + "refresh 20\n" + taps;
 }
 
-TEST(SettingsScreenSceneTest, TheHelpAndProfileButtonsOpenTheirScreensOverTheSettings)
+const char kNoScreen[] = "help 0, profile 0, greeting 0, support 0";
+const char kHelpOpen[] = "help 1, profile 0, greeting 0, support 0";
+
+TEST(SettingsScreenSceneTest, TheHelpProfileAndSupportButtonsOpenTheirScreensOverTheSettings)
 {
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, kSettingsDescription);
+    const std::string toTheHelp = TapAt(330, 552) + "refresh 20\n";
     const struct
     {
         const char* name;
-        bool toTheProfile;
+        std::string taps;
         std::vector<std::string> lines;
         std::vector<int> probeAt, probe;
     } runs[] = {
-        {"settings-help",
-         false,
-         {"help 0, profile 0, greeting 0", "help 1, profile 0, greeting 0"},
-         {340, 326},
-         {73, 137, 194}},
+        {"settings-help", toTheHelp, {kNoScreen, kHelpOpen}, {340, 326}, {73, 137, 194}},
+        // The help screen's back button, then the profile button.
         {"settings-profile",
-         true,
-         {"help 0, profile 0, greeting 0", "help 1, profile 0, greeting 0", "help 0, profile 0, greeting 0",
-          "help 0, profile 1, greeting 0"},
+         toTheHelp + TapAt(512, 532) + "refresh 20\n" + TapAt(622, 552) + "refresh 20\n",
+         {kNoScreen, kHelpOpen, kNoScreen, "help 0, profile 1, greeting 0, support 0"},
          {300, 200},
          {45, 49, 78}},
+        // The support button between them; the support page's contact button lies where the help
+        // screen's does.
+        {"settings-support",
+         TapAt(512, 552) + "refresh 20\n",
+         {kNoScreen, "help 0, profile 0, greeting 0, support 1"},
+         {340, 326},
+         {73, 137, 194}},
     };
     for (const auto& run : runs)
     {
         SCOPED_TRACE(run.name);
         const bool ran = CheckDeviceFrames(
-            data, ToTheScreenAfterSettings(run.toTheProfile), 100, std::string(run.name) + "-",
+            data, ToTheScreenAfterSettings(run.taps), 100, std::string(run.name) + "-",
             [&run](const std::string& name, const ProgramRun& played, const RGBA8Image& frame, const TemporaryFolder&) {
                 EXPECT_EQ(LinesAfter(played.output, kScreensLine), run.lines) << played.output;
                 EXPECT_EQ(PixelOf(frame, run.probeAt[0], run.probeAt[1]), run.probe);
