@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -256,8 +257,9 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
 }
 
 // A prepared save, written where the player keeps its preferences: a player at stage 3 whose seven
-// heroes stand at level 200, enough to skip 22 stages, with the guide's steps behind them.
-void StandWithAStrongRoster(const TemporaryFolder& folder)
+// heroes stand at level 200, enough to skip 22 stages, with the guide's steps behind them (but for
+// the warp's, unless `warpTutorialDone`).
+void StandWithAStrongRoster(const TemporaryFolder& folder, bool warpTutorialDone = true)
 {
     const std::string preferences = folder.Path() + "/config/com.kestrum.player";
     std::filesystem::create_directories(preferences);
@@ -273,7 +275,10 @@ void StandWithAStrongRoster(const TemporaryFolder& folder)
                  ".highestLevel=\\#q200\n";
     for (const char* step : {"BossReadiness", "Challenge", "EntryGuide", "FirstRunGuide", "QuestIntro", "RouteGuide",
                              "Tutorial", "WarpTutorial"})
-        saved += std::string("stepCompletion/") + step + "=\\#q1\n";
+    {
+        if (warpTutorialDone || std::string(step) != "WarpTutorial")
+            saved += std::string("stepCompletion/") + step + "=\\#q1\n";
+    }
     // The quest board's three quests, so that its slots show the same targets every run.
     saved += "[]taskBoardEntries#count=\\#q3\n{}taskBoard=\\#q1\n{}taskBoard.tierReached=\\#q3\n";
     const char* const quests[] = {"ReachStage", "DefeatBosses", "UseBoost"};
@@ -322,6 +327,53 @@ TEST(GameTourRunTest, AStrongRostersWarpButtonWarpsAndTheResultsPanelCloses)
         ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/warp-closed.png", frame));
         EXPECT_NE(PixelOf(frame, 280, 400), panel) << "the results are closed";
         EXPECT_NE(PixelOf(frame, 820, 170), warpButton) << "an armed warp is not offered again";
+        std::filesystem::remove_all(folder.Path() + "/config");
+    }
+}
+
+// The first time a warp is possible the warp tutorial takes the battle over: the game is held, the
+// warp button shows the tutorial's label with the stages it skips and only the button takes a tap
+// (a tap on the enemy hits nothing); pressed, the warp runs, framed by the guide's three lines, each
+// closed by its OK, and the step is saved as done.
+TEST(GameTourRunTest, TheFirstPossibleWarpIsLedByTheWarpTutorial)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string ok = Tap(622, 508, 30);
+    const std::string events = "refresh 30\n" + Tap(512, 668, 300) + "# screen warp-tutorial-offer\n" +
+                               Tap(512, 330, 10) + Tap(900, 184, 150) + "# screen warp-tutorial-armed\n" + ok +
+                               "refresh 300\n# screen warp-tutorial-warped\n" + ok + "# screen warp-tutorial-last\n" +
+                               ok + "# screen warp-tutorial-end\n";
+    // A pixel of the warp button's ground, and of the guide's OK button.
+    const std::vector<int> warpButton = {114, 63, 165};
+    const std::vector<int> okButton = {60, 152, 84};
+    for (const DeviceKind& device : kDeviceKinds)
+    {
+        SCOPED_TRACE(device.name);
+        StandWithAStrongRoster(folder, false);
+        std::vector<std::string> moments;
+        const ProgramRun run = RunGame(folder, data, WithShots(events, folder, moments),
+                                       kDrawnRun + std::string(kFixedClock) + kVerboseRun, device.environment);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Stage run: a tap hit for"), std::string::npos) << "the tutorial held the game";
+        const std::vector<std::string> stages = LinesAfter(run.output, "Stage run: stage ");
+        EXPECT_LT(IndexOf(stages, "26 in mode 1"), stages.size()) << run.output;
+        EXPECT_NE(SavedPreferences(folder).find("stepCompletion/WarpTutorial=\\#q1"), std::string::npos);
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/warp-tutorial-offer.png", frame));
+        EXPECT_EQ(PixelOf(frame, 820, 170), warpButton) << "the tutorial offers the warp";
+        EXPECT_TRUE(MatchesPlayerGolden(frame, "warp-tutorial-offer-" + std::string(device.name)));
+        for (const char* line : {"armed", "warped", "last"})
+        {
+            ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/warp-tutorial-" + line + ".png", frame));
+            EXPECT_EQ(PixelOf(frame, 560, 520), okButton) << "the guide's line after the " << line << " moment";
+        }
+        EXPECT_TRUE(MatchesPlayerGolden(frame, "warp-tutorial-last-" + std::string(device.name)));
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/warp-tutorial-end.png", frame));
+        EXPECT_NE(PixelOf(frame, 560, 520), okButton) << "the last line is closed";
         std::filesystem::remove_all(folder.Path() + "/config");
     }
 }

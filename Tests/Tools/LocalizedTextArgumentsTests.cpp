@@ -85,6 +85,7 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"warp.counter", 1},
     {"warp.results.title", 1},
     {"warp.button", 1},
+    {"warp.tutorial.buttonCount", 1},
     {"grant_offer_price", 1},
     {"boost.ad.left", 1},
     {"pick_coin_pouch", 1},

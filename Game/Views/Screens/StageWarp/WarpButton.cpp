@@ -54,6 +54,9 @@ void WarpButton::Refresh()
     bool show = skippable >= 1;
     if (show && !StepBehaviour::IsDone(WarpTutorialStep::kKind) && KestrumEngine::Object::op_Implicit(tutorial))
     {
+        // The tutorial shows the button and waits for its press, so the button counts as offered:
+        // a press it ignored would hold the player in the tutorial for good.
+        shown = true;
         tutorial->TryStart();
         return;
     }

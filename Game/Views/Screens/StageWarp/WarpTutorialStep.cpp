@@ -10,6 +10,7 @@
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/PrefabUtil.h"
+#include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/Screens/StageWarp/StageWarp.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Views/SceneFlow/AnimatedElement.h"
@@ -54,6 +55,12 @@ void HighlightWarpButton(WarpButton& button, bool value)
 corvane::IteratorBlock* WarpTutorialStep::DialogLine(const char* speakerKey, const char* lineKey)
 {
     return MessageScreen::ShowAndWait(corvane::String::New(speakerKey), corvane::String::New(lineKey));
+}
+
+bool WarpTutorialStep::DialogLeaving()
+{
+    auto* dialog = dynamic_cast<MessageScreen*>(ScreenLoader::GetScreen(MessageScreen::get_StaticSceneName()));
+    return KestrumEngine::Object::op_Implicit(dialog) && !dialog->keepSceneLoaded && !ScreenLoader::IsOpen(dialog);
 }
 
 void WarpTutorialStep::OnDestroy()
@@ -110,6 +117,15 @@ corvane::Enumerator WarpTutorialStep::Run()
     if (!StageWarp::IsEnabled() && KestrumEngine::Object::op_Implicit(warpButton.hint))
         pointer = PrefabUtil::SpawnRotated(corvane::Required(GameConfig::get_Instance()).tapHintPrefab,
                                            warpButton.hint->get_transform(), 0.0f, kPointerY, 0.0f, kPointerAngle);
+    // The press starts the warp at once, and a short warp ends within the second the step waits
+    // after it or while the first line is read: the step listens from before the press on, so it
+    // never waits for a start or an end that has already passed.
+    warpStarted = false;
+    warpFinished = false;
+    startedHandler = EventSubscription::HandlerOf(corvane::ClassOf<StageWarpEvent>(), this, "OnWarpStarted", 1);
+    finishedHandler = EventSubscription::HandlerOf(corvane::ClassOf<StageWarpEvent>(), this, "OnWarpFinished", 1);
+    EventSubscription::Connect(StageWarp::Started, startedHandler);
+    EventSubscription::Connect(StageWarp::Finished, finishedHandler);
     // Over only once the player armed warps and a second has passed.
     float timer = kPressedSeconds;
     while (!StageWarp::IsEnabled() || timer >= 0.0f)
@@ -129,20 +145,15 @@ corvane::Enumerator WarpTutorialStep::Run()
     co_yield KestrumEngine::WaitForSeconds::New(kDialogDelaySeconds);
     for (corvane::IteratorBlock* line = DialogLine(kNoSpeaker, kArmedKey); line->MoveNext();)
         co_yield line->get_Current();
+    while (DialogLeaving())
+        co_yield nullptr;
 
     StageWarpView* view = StageWarpView::get_Instance();
-    if (!KestrumEngine::Object::op_Implicit(view) || !view->get_IsRunning())
-    {
-        warpStarted = false;
-        startedHandler = EventSubscription::HandlerOf(corvane::ClassOf<StageWarpEvent>(), this, "OnWarpStarted", 1);
-        EventSubscription::Connect(StageWarp::Started, startedHandler);
-        while (!warpStarted)
-            co_yield nullptr;
-        EventSubscription::Disconnect(StageWarp::Started, startedHandler);
-    }
-    warpFinished = false;
-    finishedHandler = EventSubscription::HandlerOf(corvane::ClassOf<StageWarpEvent>(), this, "OnWarpFinished", 1);
-    EventSubscription::Connect(StageWarp::Finished, finishedHandler);
+    if (KestrumEngine::Object::op_Implicit(view) && view->get_IsRunning())
+        warpStarted = true;
+    while (!warpStarted && !warpFinished)
+        co_yield nullptr;
+    EventSubscription::Disconnect(StageWarp::Started, startedHandler);
     while (!warpFinished)
         co_yield nullptr;
     EventSubscription::Disconnect(StageWarp::Finished, finishedHandler);
@@ -150,6 +161,8 @@ corvane::Enumerator WarpTutorialStep::Run()
     HighlightWarpButton(warpButton, false);
     for (corvane::IteratorBlock* line = DialogLine(kNoSpeaker, kRunningKey); line->MoveNext();)
         co_yield line->get_Current();
+    while (DialogLeaving())
+        co_yield nullptr;
     for (corvane::IteratorBlock* line = DialogLine(kSpeakerKey, kDoneKey); line->MoveNext();)
         co_yield line->get_Current();
 }

@@ -47,6 +47,9 @@ private:
     // A dialog line shown until dismissed, driven inside the body: the body waits for it as for a
     // coroutine of its own.
     static corvane::IteratorBlock* DialogLine(const char* speakerKey, const char* lineKey);
+    // A closed line's screen unloads its scene at the end of the frame: the next line waits until it
+    // has gone, or it would be shown on the screen on its way out and never close.
+    static bool DialogLeaving();
     void Disconnect();
     System::MulticastDelegate* startedHandler = nullptr;
     System::MulticastDelegate* finishedHandler = nullptr;

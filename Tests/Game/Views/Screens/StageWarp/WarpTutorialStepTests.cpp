@@ -129,7 +129,8 @@ TEST_F(WarpTutorialStepTest, TheFirstPossibleWarpLocksThePlayerOntoTheButtonUnti
 
     m_Button->Refresh();
     EXPECT_TRUE(m_Step->get_IsRunning()) << "a refresh leaves the running tutorial alone";
-    StageWarp::Enable();
+    m_Button->OnClick();
+    EXPECT_TRUE(StageWarp::IsEnabled()) << "the press the tutorial asks for arms warps";
     ASSERT_TRUE(RunFramesUntil([&] { return !Locked(); }, 200));
     EXPECT_EQ(InputFocus::Owner, nullptr);
     EXPECT_FALSE(Hint()->get_activeSelf());
@@ -167,7 +168,26 @@ TEST_F(WarpTutorialStepTest, ArmedWarpsShowNoPointerAndARunningViewSkipsTheWaitF
     DismissDialog();
     DismissDialog();
     ASSERT_TRUE(RunFramesUntil([&] { return !m_Step->get_IsRunning(); }, 20));
-    EXPECT_FALSE(kestrum::test::HasListener(StageWarp::Started, m_Step)) << "it never waited for the start";
+    EXPECT_FALSE(kestrum::test::HasListener(StageWarp::Started, m_Step)) << "it stopped listening for the start";
+}
+
+// The press starts the warp at once: a short warp is over within the second the step waits after
+// the press, and the step still goes on to its three lines instead of waiting for a start.
+TEST_F(WarpTutorialStepTest, AWarpOverBeforeTheStepLetsGoStillLeadsToAllItsLines)
+{
+    StageWarp::Enable();
+    ASSERT_TRUE(m_Step->TryStart());
+    RaiseWarpEvent(StageWarp::Started);
+    RaiseWarpEvent(StageWarp::Finished);
+    EXPECT_TRUE(Locked()) << "the warp ended while the step still held the player";
+    ASSERT_TRUE(RunFramesUntil([&] { return !Locked(); }, 400));
+    DismissDialog();
+    DismissDialog();
+    DismissDialog();
+    ASSERT_TRUE(RunFramesUntil([&] { return !m_Step->get_IsRunning(); }, 20)) << "the step ends";
+    EXPECT_EQ(m_Dialogs, 3);
+    EXPECT_FALSE(kestrum::test::HasListener(StageWarp::Started, m_Step));
+    EXPECT_FALSE(kestrum::test::HasListener(StageWarp::Finished, m_Step));
 }
 
 TEST_F(WarpTutorialStepTest, AStepDestroyedWhileItHoldsThePlayerLetsGoOfLockAndFocus)
