@@ -1,12 +1,14 @@
 #include "Classes/Kestrum/KestrumAppController.h"
 
 #include "Classes/Kestrum/DisplayManager.h"
+#include "Classes/Kestrum/Notifications.h"
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/UI/BundleInfoFile.h"
 #include "Classes/UI/KestrumUserInterface.h"
 #include "Classes/UI/Keyboard.h"
+#include "Platform/Shell/AudioSession.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
@@ -97,6 +99,10 @@ void KestrumAppController::startKestrum()
         ShellAssertionFailure("[KestrumAppController startKestrum:] called after Kestrum has been initialized");
         return;
     }
+    // A failed category change is no reason not to start: the session keeps its category.
+    std::string categoryError;
+    shell::AudioSession::SharedInstance().SetCategory(
+        shell::AudioSession::kCategoryPlayAndRecord, shell::AudioSession::kCategoryOptionMixWithOthers, &categoryError);
     m_Player.PlayerInitGraphics();
     DisplayManager::Instance().UpdateDisplayListInKestrum();
     m_Player.PlayerLoadFirstScene();
@@ -158,6 +164,10 @@ void KestrumAppController::DidEnterBackground()
 void KestrumAppController::WillEnterForeground()
 {
     PrintTrace("-> applicationWillEnterForeground()");
+    // The surface may have been let go while the application was in the background.
+    if (engineReady)
+        if (KestrumUserInterface* ui = GetKestrumUserInterface())
+            ui->kestrumView().RecreateGLESSurfaceIfNeeded();
 }
 
 void KestrumAppController::DidReceiveMemoryWarning()
@@ -186,6 +196,33 @@ bool KestrumAppController::OpenURL(const std::string& url, const std::string& so
         userInfo["annotation"] = annotation;
     ShellPostAppNotification(kKestrumOnOpenURL, std::move(userInfo));
     return true;
+}
+
+void KestrumAppController::DidReceiveLocalNotification(const services::LocalNotification& notification)
+{
+    ShellPostAppNotification(kKestrumDidReceiveLocalNotification, notification);
+    NotificationsAddReceivedLocal(notification);
+}
+
+void KestrumAppController::DidReceiveRemoteNotification(const services::PlatformValue& userInfo,
+                                                        const std::function<void(int32_t)>& completion)
+{
+    ShellPostAppNotification(kKestrumDidReceiveRemoteNotification, userInfo);
+    NotificationsAddReceivedRemote(userInfo);
+    if (completion)
+        completion(shell::kBackgroundFetchResultNoData);
+}
+
+void KestrumAppController::DidRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token)
+{
+    ShellPostAppNotification(kKestrumDidRegisterForRemoteNotificationsWithDeviceToken, token);
+    NotificationsSetDeviceToken(token);
+}
+
+void KestrumAppController::DidFailToRegisterForRemoteNotificationsWithError(const std::string& description)
+{
+    ShellPostAppNotification(kKestrumDidFailToRegisterForRemoteNotificationsWithError, description);
+    NotificationsSetRegistrationError(description.c_str());
 }
 
 bool KestrumAppController::paused() const

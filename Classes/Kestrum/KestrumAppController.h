@@ -40,6 +40,14 @@ public:
     // Posts kKestrumOnOpenURL with the arguments that are given ("url", "sourceApplication",
     // "annotation"); the engine itself is not called.
     bool OpenURL(const std::string& url, const std::string& sourceApplication, const std::string& annotation) override;
+    // Each notification callback posts its kKestrum... notification with its argument as user
+    // info, then hands the argument to the engine's notification records. A remote notification's
+    // completion is always told that no new data came.
+    void DidReceiveLocalNotification(const services::LocalNotification& notification) override;
+    void DidReceiveRemoteNotification(const services::PlatformValue& userInfo,
+                                      const std::function<void(int32_t)>& completion) override;
+    void DidRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& token) override;
+    void DidFailToRegisterForRemoteNotificationsWithError(const std::string& description) override;
     // Once rendering is ready, the engine's screen follows the main drawable's size.
     void DidResizeSurface(int32_t width, int32_t height) override;
 

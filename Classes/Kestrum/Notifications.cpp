@@ -1,6 +1,8 @@
 #include "Classes/Kestrum/Notifications.h"
 
 #include "Classes/Kestrum/DeviceFacts.h"
+#include "Platform/Shell/ApplicationDelegate.h"
+#include "Platform/Shell/HeadlessHost.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
 #include <cstdlib>
@@ -70,11 +72,30 @@ void ReadApsEntry(const PlatformValue& aps, RemoteNotificationRecord& record)
         record.soundName = sound->Text();
 }
 
+shell::ApplicationDelegate* HostDelegate()
+{
+    const shell::HeadlessHost* host = shell::HeadlessHost::Get();
+    return host != nullptr ? host->GetDelegate() : nullptr;
+}
+
+// The platform answers a token request through the application's delegate, which tells its
+// listeners and then the engine; an engine running without the shell's host takes the answer
+// itself.
 void RouteRemoteRegistrationAnswers()
 {
     NotificationServiceStandIn::Get().SetRemoteRegistrationHandlers(
-        [](const std::vector<uint8_t>& token) { NotificationsSetDeviceToken(token); },
-        [](const std::string& description) { NotificationsSetRegistrationError(description.c_str()); });
+        [](const std::vector<uint8_t>& token) {
+            if (shell::ApplicationDelegate* delegate = HostDelegate())
+                delegate->DidRegisterForRemoteNotificationsWithDeviceToken(token);
+            else
+                NotificationsSetDeviceToken(token);
+        },
+        [](const std::string& description) {
+            if (shell::ApplicationDelegate* delegate = HostDelegate())
+                delegate->DidFailToRegisterForRemoteNotificationsWithError(description);
+            else
+                NotificationsSetRegistrationError(description.c_str());
+        });
 }
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "Platform/Services/NotificationServiceStandIn.h"
 #include "Platform/Services/PlatformValue.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace shell
 {
+// What a background fetch found, as a remote notification's completion is told.
+constexpr int32_t kBackgroundFetchResultNewData = 0;
+constexpr int32_t kBackgroundFetchResultNoData = 1;
+constexpr int32_t kBackgroundFetchResultFailed = 2;
+
 // Launch options: "localNotification" / "remoteNotification" and the like, as texts.
 using LaunchOptions = std::map<std::string, std::string>;
 
@@ -31,6 +38,17 @@ public:
     // A URL handed to the application; source and annotation may be empty.
     virtual bool OpenURL(const std::string& url, const std::string& sourceApplication,
                          const std::string& annotation) = 0;
+    // A local notification that fired while the application ran.
+    virtual void DidReceiveLocalNotification(const services::LocalNotification& /*notification*/) {}
+    // A remote notification's payload. The completion, when given, takes the result of the
+    // background fetch the notification allows (kBackgroundFetchResult... below).
+    virtual void DidReceiveRemoteNotification(const services::PlatformValue& /*userInfo*/,
+                                              const std::function<void(int32_t)>& /*completion*/)
+    {
+    }
+    // The answers to a request for a remote-notification device token.
+    virtual void DidRegisterForRemoteNotificationsWithDeviceToken(const std::vector<uint8_t>& /*token*/) {}
+    virtual void DidFailToRegisterForRemoteNotificationsWithError(const std::string& /*description*/) {}
     // A request of the companion watch application's extension; a delegate that handles them
     // calls reply once with its answer. The others leave the request unanswered.
     virtual void HandleWatchExtensionRequest(const services::PlatformValue& /*request*/,

@@ -134,7 +134,8 @@ bool AudioSession::HasMethod(const std::string& selector)
 
 void DeviceConsole::Write(const std::string& line)
 {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
     ConsoleLines& console = Console();
     std::lock_guard<std::mutex> lock(console.lock);
     console.lines.push_back(line);

@@ -18,6 +18,9 @@ public:
     static constexpr char kCategoryAmbient[] = "AVAudioSessionCategoryAmbient";
     static constexpr char kCategorySoloAmbient[] = "AVAudioSessionCategorySoloAmbient";
     static constexpr char kCategoryPlayback[] = "AVAudioSessionCategoryPlayback";
+    static constexpr char kCategoryPlayAndRecord[] = "AVAudioSessionCategoryPlayAndRecord";
+    // The option that lets the application's sound play along with other applications' audio.
+    static constexpr uint64_t kCategoryOptionMixWithOthers = 1;
 
     // A category setter with options: (session, category, option flags, error out or null) ->
     // success. The error is written only on failure.
@@ -55,7 +58,9 @@ private:
 };
 
 // The device's console: lines written by native platform code (the phone's system log). Each line
-// goes to the standard error stream and is kept, the last few hundred, for whoever inspects them.
+// goes to the standard output stream, beside the engine's own console lines (standard error is
+// the player's stream for errors and warnings), and is kept, the last few hundred, for whoever
+// inspects them.
 class DeviceConsole
 {
 public:

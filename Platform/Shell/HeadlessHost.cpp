@@ -34,11 +34,14 @@ constexpr struct
     {"terminate", HostEvent::kTerminate},
     {"open-url", HostEvent::kOpenURL},
     {"refresh", HostEvent::kRefresh},
+    {"local-notification", HostEvent::kLocalNotification},
+    {"remote-notification", HostEvent::kRemoteNotification},
 };
 }
 
 const char kHostScriptLineForms[] =
     "launch, activate, resign, background, foreground, memory-warning, terminate, open-url URL, "
+    "local-notification|remote-notification ALERT, "
     "refresh [COUNT], touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, "
     "clipboard [TEXT], type [TEXT], screenshot PATH, resize WIDTH HEIGHT";
 
@@ -168,7 +171,8 @@ ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event
         reason = "unknown event " + QuoteForMessage(name) + " (a line is one of: " + kHostScriptLineForms + ")";
         return ScriptLineKind::kBad;
     }
-    if (event.event == HostEvent::kOpenURL)
+    if (event.event == HostEvent::kOpenURL || event.event == HostEvent::kLocalNotification ||
+        event.event == HostEvent::kRemoteNotification)
     {
         event.argument = rest;
         return ScriptLineKind::kEvent;
@@ -328,6 +332,23 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
             m_Terminated = true;
             break;
         case HostEvent::kOpenURL: m_Delegate->OpenURL(argument, std::string(), std::string()); break;
+        case HostEvent::kLocalNotification:
+        {
+            services::LocalNotification notification;
+            notification.alertBody = argument;
+            m_Delegate->DidReceiveLocalNotification(notification);
+            break;
+        }
+        case HostEvent::kRemoteNotification:
+        {
+            // The payload a push service sends: the alert under "aps".
+            const services::PlatformValue alert = services::PlatformValue::Dictionary(
+                {{services::PlatformValue::String("alert"), services::PlatformValue::String(argument)}});
+            m_Delegate->DidReceiveRemoteNotification(
+                services::PlatformValue::Dictionary({{services::PlatformValue::String("aps"), alert}}),
+                [this](int32_t result) { m_LastBackgroundFetchResult = result; });
+            break;
+        }
         case HostEvent::kRefresh:
         case HostEvent::kTouch:
         case HostEvent::kKeyDown:

@@ -30,14 +30,17 @@ enum class HostEvent
     kTouch,   // one finger event, for the host's touch injector
     kKeyDown, // a keyboard key goes down (its code the event's key), for the host's key sink
     kKeyUp,
-    kClipboard,  // the clipboard's text becomes the event's argument
-    kText,       // the host's keyboard types the event's argument, for the host's text sink
-    kScreenshot, // the last frame drawn is written to the event's argument, a file path, by the host's shot sink
-    kResize,     // the main drawable takes the event's size, as a resized window's does
+    kClipboard,         // the clipboard's text becomes the event's argument
+    kText,              // the host's keyboard types the event's argument, for the host's text sink
+    kScreenshot,        // the last frame drawn is written to the event's argument, a file path, by the host's shot sink
+    kResize,            // the main drawable takes the event's size, as a resized window's does
+    kLocalNotification, // a local notification with the event's argument as its alert fires
+    kRemoteNotification, // a remote notification with the event's argument as its alert arrives
 };
 
 // Parses an event name of a life-cycle script ("launch", "activate", "resign", "background",
-// "foreground", "memory-warning", "terminate", "open-url", "refresh"). False for other names.
+// "foreground", "memory-warning", "terminate", "open-url", "refresh", "local-notification",
+// "remote-notification"). False for other names.
 bool ParseHostEvent(const std::string& name, HostEvent& event);
 
 // The lines a script may hold, for usage texts and for the message on a bad line.
@@ -75,7 +78,7 @@ enum class ScriptLineKind
     kBad,
 };
 // Parses one line of a script: an event name, optionally followed by a repeat count ("refresh 30")
-// or, for "open-url", the URL; a touch line ("touch-down 1 160 240", see ParseFingerEventLine); a
+// or, for "open-url", the URL, and for "local-notification" and "remote-notification" the alert text; a touch line ("touch-down 1 160 240", see ParseFingerEventLine); a
 // key line ("key-down 306", "key-up 306": a key code from 0 to kMaxScriptKeyCode); "clipboard"
 // with the rest of the line as the clipboard's text (none: the empty text); "type" with the
 // rest of the line as text typed on the keyboard (none: nothing typed); or "screenshot" with the
@@ -119,6 +122,9 @@ public:
     // clock reads it, so its frames see the same times on every run; safe on any thread.
     double GetVirtualSeconds() const { return static_cast<double>(m_RefreshesHandled.load()) / 60.0; }
     MainQueue& GetMainQueue() { return m_MainQueue; }
+    // What the application answered the last remote notification's completion with; -1 before
+    // an answer.
+    int32_t GetLastBackgroundFetchResult() const { return m_LastBackgroundFetchResult; }
 
     // A display link owned by the host, fed every refresh.
     DisplayLink& CreateDisplayLink(std::function<void()> target);
@@ -175,5 +181,6 @@ private:
     int32_t m_SurfaceHeight = 768;
     bool m_Stopped = false;
     bool m_Terminated = false;
+    int32_t m_LastBackgroundFetchResult = -1;
 };
 }

@@ -279,7 +279,8 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
          kPlayer + " --help",
          0,
          {"-events FILE ", "launch, activate, resign, background, foreground, memory-warning, terminate\n",
-          "  open-url URL ", "  refresh [COUNT] ", "  touch-down|touch-move|touch-up|touch-cancel FINGER X Y\n"},
+          "  open-url URL ", "  local-notification|remote-notification ALERT\n", "  refresh [COUNT] ",
+          "  touch-down|touch-move|touch-up|touch-cancel FINGER X Y\n"},
          {},
          {}},
         {"a wrong event line",
@@ -287,7 +288,8 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
          2,
          {},
          {"kestrum-player: event script: line 2: unknown event \"wobble\" (a line is one of: launch, activate, "
-          "resign, background, foreground, memory-warning, terminate, open-url URL, refresh [COUNT], "
+          "resign, background, foreground, memory-warning, terminate, open-url URL, "
+          "local-notification|remote-notification ALERT, refresh [COUNT], "
           "touch-down|touch-move|touch-up|touch-cancel FINGER X Y, key-down|key-up CODE, clipboard [TEXT], type "
           "[TEXT], screenshot PATH, resize WIDTH HEIGHT)\n"},
          {}},

@@ -2,6 +2,7 @@
 // life-cycle script produces, when frames run and are presented, and when the snapshot is shown.
 
 #include "Classes/Kestrum/KestrumAppController.h"
+#include "Classes/Kestrum/Notifications.h"
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/ProcessEntry.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
@@ -12,8 +13,10 @@
 #include "Classes/TouchInput.h"
 #include "Classes/UI/BundleInfo.h"
 #include "Classes/UI/KestrumUserInterface.h"
+#include "Classes/UI/KestrumView.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Services/CompanionChannelStandIn.h"
+#include "Platform/Shell/AudioSession.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -257,6 +260,100 @@ TEST_F(KestrumAppControllerTest, QuitWithoutAHandlerExitsWithStatusZero)
             ShellQuitApplication();
         },
         testing::ExitedWithCode(0), "");
+}
+
+// The category setter the shell reaches, whatever implementation code loaded into the process
+// put under its selector.
+std::vector<std::string> s_CategoryRequests;
+bool RecordCategoryRequest(shell::AudioSession&, const std::string& category, uint64_t options, std::string*)
+{
+    s_CategoryRequests.push_back(category + " " + std::to_string(options));
+    return true;
+}
+
+TEST_F(KestrumAppControllerTest, TheGraphicsStartSetsTheAudioSessionAndForegroundRebuildsAStaleSurface)
+{
+    constexpr char kRecorder[] = "recordCategoryRequest:withOptions:error:";
+    ASSERT_TRUE(shell::AudioSession::HasMethod(kRecorder) ||
+                shell::AudioSession::AddMethod(kRecorder, &RecordCategoryRequest));
+    ASSERT_TRUE(shell::AudioSession::ExchangeImplementations(shell::AudioSession::kSetCategoryWithOptions, kRecorder));
+    s_CategoryRequests.clear();
+    Run("launch");
+    KestrumView& view = GetKestrumUserInterface()->kestrumView();
+    // Before the engine runs, coming to the foreground leaves the view alone.
+    view.SetBounds({0, 0, 61, 99});
+    ASSERT_TRUE(view.NeedsRecreate());
+    Run("foreground");
+    EXPECT_TRUE(view.NeedsRecreate());
+    EXPECT_TRUE(s_CategoryRequests.empty());
+
+    // The start asks once to play along with other applications' sound and to record.
+    Run("activate activate");
+    EXPECT_EQ(s_CategoryRequests,
+              (std::vector<std::string>{std::string(shell::AudioSession::kCategoryPlayAndRecord) + " " +
+                                        std::to_string(shell::AudioSession::kCategoryOptionMixWithOthers)}));
+    ASSERT_TRUE(shell::AudioSession::ExchangeImplementations(shell::AudioSession::kSetCategoryWithOptions, kRecorder));
+
+    Run("resign background");
+    view.SetBounds({0, 0, 62, 98});
+    ASSERT_TRUE(view.NeedsRecreate());
+    Run("foreground");
+    EXPECT_FALSE(view.NeedsRecreate());
+}
+
+TEST_F(KestrumAppControllerTest, NotificationsAreAnnouncedToListenersAndThenKeptByTheEngine)
+{
+    NotificationsClearReceivedLocal();
+    NotificationsClearReceivedRemote();
+    // What a listener had heard when the engine's records were read, notification by notification.
+    std::vector<std::string> heard;
+    int observer = 0;
+    for (const char* name : {kKestrumDidReceiveLocalNotification, kKestrumDidReceiveRemoteNotification,
+                             kKestrumDidRegisterForRemoteNotificationsWithDeviceToken,
+                             kKestrumDidFailToRegisterForRemoteNotificationsWithError})
+    {
+        shell::DefaultNotificationCenter().AddObserver(&observer, name, [&](const shell::Notification& n) {
+            EXPECT_EQ(n.object, &m_Controller);
+            std::string line = n.name;
+            if (n.name == kKestrumDidReceiveLocalNotification)
+                line += " " + *std::any_cast<services::LocalNotification>(n.userInfo).alertBody + " kept " +
+                        std::to_string(NotificationsReceivedLocal().size());
+            if (n.name == kKestrumDidReceiveRemoteNotification)
+                line += " kept " + std::to_string(NotificationsReceivedRemote().size());
+            if (n.name == kKestrumDidRegisterForRemoteNotificationsWithDeviceToken)
+                line += " " + std::to_string(std::any_cast<std::vector<uint8_t>>(n.userInfo).size()) + " bytes";
+            if (n.name == kKestrumDidFailToRegisterForRemoteNotificationsWithError)
+                line += " " + std::any_cast<std::string>(n.userInfo);
+            heard.push_back(line);
+        });
+    }
+    std::string error;
+    ASSERT_TRUE(m_Host.InjectScript("local-notification Energy full\nremote-notification Boss ahead\n", error))
+        << error;
+    m_Host.RunInjected();
+    // The host has no push service: a token request is refused through the delegate, and a token
+    // a push service would send comes the same way.
+    NotificationsRegister(6, true);
+    services::NotificationServiceStandIn::Get().DeliverDeviceToken({7, 7, 7});
+    shell::DefaultNotificationCenter().RemoveObserver(&observer);
+
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         std::string(kKestrumDidReceiveLocalNotification) + " Energy full kept 0",
+                         std::string(kKestrumDidReceiveRemoteNotification) + " kept 0",
+                         std::string(kKestrumDidFailToRegisterForRemoteNotificationsWithError) + " " +
+                             services::NotificationServiceStandIn::kNoPushServiceMessage,
+                         std::string(kKestrumDidRegisterForRemoteNotificationsWithDeviceToken) + " 3 bytes",
+                     }));
+    ASSERT_EQ(NotificationsReceivedLocal().size(), 1u);
+    EXPECT_EQ(NotificationsReceivedLocal()[0]->notification->alertBody, "Energy full");
+    ASSERT_EQ(NotificationsReceivedRemote().size(), 1u);
+    EXPECT_EQ(NotificationsReceivedRemote()[0]->alertBody, "Boss ahead");
+    EXPECT_EQ(m_Host.GetLastBackgroundFetchResult(), shell::kBackgroundFetchResultNoData);
+    EXPECT_EQ(NotificationsGetRegistrationError(), services::NotificationServiceStandIn::kNoPushServiceMessage);
+    EXPECT_EQ(NotificationsGetDeviceToken(), (std::vector<uint8_t>{7, 7, 7}));
+    NotificationsClearReceivedLocal();
+    NotificationsClearReceivedRemote();
+    services::NotificationServiceStandIn::Get().Reset();
 }
 
 TEST_F(KestrumAppControllerTest, OpeningAURLPostsOnlyTheArgumentsGiven)
