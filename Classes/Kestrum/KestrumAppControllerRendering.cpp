@@ -2,9 +2,12 @@
 // interval, and one engine frame per display-link call.
 
 #include "Classes/Kestrum/DeviceFacts.h"
+#include "Classes/Kestrum/DisplayConnection.h"
+#include "Classes/Kestrum/DisplayManager.h"
 #include "Classes/Kestrum/FramePolicy.h"
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/PlayerEntryPoints.h"
+#include "Classes/Kestrum/RenderPluginDelegate.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/ScreenManagerIPhone.h"
@@ -84,6 +87,11 @@ void KestrumAppController::callbackGfxInited()
 {
     renderingReady = true;
     shouldAttachRenderDelegate();
+    if (m_RenderDelegate != nullptr)
+    {
+        const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+        m_RenderDelegate->mainDisplayInited(main != nullptr ? main->Surface() : nullptr);
+    }
     reportMainSurface(m_Host.GetSurfaceWidth(), m_Host.GetSurfaceHeight());
 }
 
