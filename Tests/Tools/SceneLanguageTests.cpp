@@ -393,6 +393,15 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
         {"a player setting of the wrong kind", R"([], "playerSettings": {"disableDepthAndStencilBuffers": 2})",
          "playerSettings.disableDepthAndStencilBuffers: must be true or false\n"},
         {"player settings that are no object", R"([], "playerSettings": true)", "playerSettings: must be an object\n"},
+        {"a load method of no class", R"([], "runtimeInitializeOnLoad": {"beforeSceneLoad": ["Showcase.Nowhere.Run"]})",
+         "runtimeInitializeOnLoad.beforeSceneLoad[0]: no script class is named \"Showcase.Nowhere\"\n"},
+        {"a load method that is no static method",
+         R"([], "runtimeInitializeOnLoad": {"afterSceneLoad": ["Showcase.LoadMethodsProbe.Awake", 3]})",
+         "runtimeInitializeOnLoad.afterSceneLoad[0]: the class LoadMethodsProbe has no static method \"Awake\" "
+         "without parameters\n"
+         "runtimeInitializeOnLoad.afterSceneLoad[1]: must be a \"Namespace.Class.Method\" name\n"},
+        {"a load method group of another moment", R"([], "runtimeInitializeOnLoad": {"onStart": []})",
+         "runtimeInitializeOnLoad.onStart: is not a group (\"beforeSceneLoad\" or \"afterSceneLoad\")\n"},
         // A refused value's stored bytes are passed over as stored: read from the wrong place, the
         // white colour's first float was once taken for the length of the list after it (a gigabyte
         // request, and the build aborted with its staging folder left).

@@ -19,6 +19,7 @@
 #include "Runtime/Serialization/Resources/GlobalManagers.h"
 #include "Runtime/Serialization/Resources/PreloadData.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
+#include "Runtime/Serialization/Resources/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -31,6 +32,7 @@
 #include "Tools/kestrum-datagen/DescribedFields.h"
 #include "Tools/kestrum-datagen/DescribedLighting.h"
 #include "Tools/kestrum-datagen/DescribedLightmaps.h"
+#include "Tools/kestrum-datagen/DescribedLoadMethods.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
@@ -115,6 +117,7 @@ struct BuiltManagers
     ScriptMapper* shaderTable = nullptr;
     Object* playerSettings = nullptr;
     BuildSettings* build = nullptr;
+    RuntimeInitializeOnLoadManager* loadMethods = nullptr;
 };
 
 // Every slot this build has a class for, configured from the description.
@@ -142,6 +145,8 @@ BuiltManagers MakeManagers(DataFolderWriter& writer, const SceneDescription& des
             managers.playerSettings = manager;
         else if (slot == kBuildSettingsSlot)
             managers.build = static_cast<BuildSettings*>(manager);
+        else if (slot == kRuntimeInitializeOnLoadManagerSlot)
+            managers.loadMethods = static_cast<RuntimeInitializeOnLoadManager*>(manager);
         writer.Place(*manager, kGlobalManagersFileName, slot + 1);
     }
     return managers;
@@ -290,6 +295,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     DescribedAssets assets(writer, engineShaders, references, faults, GetParentFolder(description.file), scriptOf);
     const rapidjson::Value& document = *description.document;
     DescribePlayerSettings(managers.playerSettings, document, faults);
+    DescribeRuntimeInitializeOnLoad(managers.loadMethods, document, faults);
     const auto described = document.FindMember("assets");
     DescribedBundles bundles(description, writer, faults);
     // A bundle's scene: its objects in the bundle's file of the scene.
