@@ -300,6 +300,27 @@ void GameCenterReportScore(int64_t score, const std::string& leaderboard)
     });
 }
 
+GameCenterViewController::GameCenterViewController() : m_Page(*this)
+{
+    m_Page.SetHandlesOwnTouches(true);
+    m_Page.SetAutoresizingMask(shell::kViewAutoresizingFlexibleSize);
+    SetView(&m_Page);
+}
+
+GameCenterViewController::~GameCenterViewController()
+{
+    m_Page.RemoveFromSuperview();
+}
+
+void GameCenterViewController::ServicePage::TakeOwnTouch(int32_t phase, double x, double y) const
+{
+    const shell::Rect& bounds = GetBounds();
+    const bool inside = x >= 0 && y >= 0 && x < bounds.width && y < bounds.height;
+    // Done closes the page, which frees it: nothing of it is touched afterwards.
+    if (phase == shell::kTouchPhaseEnded && inside)
+        m_Owner.Finish();
+}
+
 void GameCenterViewController::Finish()
 {
     if (m_Delegate != nullptr)

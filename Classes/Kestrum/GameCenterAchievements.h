@@ -83,6 +83,9 @@ public:
 class GameCenterViewController : public shell::ViewController
 {
 public:
+    GameCenterViewController();
+    ~GameCenterViewController() override;
+
     void setGameCenterDelegate(GameCenterControllerDelegate* delegate) { m_Delegate = delegate; }
     GameCenterControllerDelegate* gameCenterDelegate() const { return m_Delegate; }
     void setViewState(int32_t state) { m_ViewState = state; }
@@ -91,8 +94,21 @@ public:
     void Finish();
 
 private:
+    // The service's page covers the screen while presented, so the game beneath takes no touch.
+    // This host draws nothing of it: a tap on it anywhere is the page's Done.
+    class ServicePage : public shell::View
+    {
+    public:
+        explicit ServicePage(GameCenterViewController& owner) : m_Owner(owner) {}
+        void TakeOwnTouch(int32_t phase, double x, double y) const override;
+
+    private:
+        GameCenterViewController& m_Owner;
+    };
+
     GameCenterControllerDelegate* m_Delegate = nullptr;
     int32_t m_ViewState = 0;
+    ServicePage m_Page;
 };
 
 class AchievementWrapper : public shell::ViewController, public GameCenterControllerDelegate

@@ -631,6 +631,14 @@ void PresentGameCenterView(shell::ViewController& controller)
 {
     if (shell::ViewController* root = ShellRootViewController())
         root->SetPresentedViewController(&controller);
+    // A view of the controller covers the window, above the game's.
+    shell::Window* window = shell::Window::GetKeyWindow();
+    if (shell::View* view = controller.GetView(); view != nullptr && window != nullptr)
+    {
+        view->SetFrame(window->GetBounds());
+        window->AddSubview(*view);
+        window->BringSubviewToFront(*view);
+    }
     SendApplicationFocus(false);
 }
 
@@ -639,6 +647,8 @@ void DismissGameCenterView(shell::ViewController& controller)
     if (shell::ViewController* root = ShellRootViewController();
         root != nullptr && root->GetPresentedViewController() == &controller)
         root->SetPresentedViewController(nullptr);
+    if (shell::View* view = controller.GetView())
+        view->RemoveFromSuperview();
     SendApplicationFocus(true);
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Shell/HeadlessHost.h"
+#include "Platform/Shell/TouchInjector.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Rendering/Images/ImageFileEncoding.h"
@@ -713,5 +714,43 @@ TEST_F(GameCenterTest, TheServiceViewsArePresentedAndDismissedWithFocus)
     boards->Finish();
     EXPECT_EQ(m_Root.GetPresentedViewController(), nullptr);
     EXPECT_EQ(m_Player.calls, (std::vector<std::string>{"Unfocus", "Focus", "Unfocus", "Focus"}));
+}
+
+// The service's page covers the window while it is up: the game beneath takes no touch, and a tap
+// on the page is its Done, which closes it and gives the focus back.
+TEST_F(GameCenterTest, ATapOnTheServicesPageClosesItAndTheGameTakesTouchesAgain)
+{
+    m_Window.AddSubview(m_GameView);
+    m_Window.MakeKeyAndVisible();
+    int gameTouches = 0;
+    shell::TouchInjector touches(m_GameView);
+    touches.SetReceiver([&](std::span<const shell::TouchRef>, std::span<const shell::TouchRef>) { ++gameTouches; });
+    const auto tap = [&](float x, float y) {
+        touches.Inject({1, shell::kTouchPhaseBegan, x, y}, 0.0);
+        touches.Inject({1, shell::kTouchPhaseEnded, x, y}, 0.1);
+    };
+    SignInLocalPlayer();
+    m_Player.calls.clear();
+
+    Platform().ShowAchievementsUI();
+    ASSERT_NE(CurrentAchievementWrapper(), nullptr);
+    // A finger that comes down and leaves the page before it lifts does not close it.
+    touches.Inject({1, shell::kTouchPhaseBegan, 40, 40}, 0.0);
+    touches.Inject({1, shell::kTouchPhaseEnded, 400, 40}, 0.1);
+    EXPECT_NE(CurrentAchievementWrapper(), nullptr);
+    tap(300, 460);
+    EXPECT_EQ(CurrentAchievementWrapper(), nullptr);
+    EXPECT_EQ(m_Root.GetPresentedViewController(), nullptr);
+    EXPECT_EQ(gameTouches, 0);
+    tap(300, 460);
+    EXPECT_EQ(gameTouches, 2);
+
+    GameCenterPlatform::ShowLeaderboardUI(corvane::String::New("board"), 1);
+    tap(10, 10);
+    EXPECT_EQ(CurrentLeaderboardWrapper(), nullptr);
+    EXPECT_EQ(m_Window.GetSubviews().size(), 1u);
+    EXPECT_EQ(gameTouches, 2);
+    EXPECT_EQ(m_Player.calls, (std::vector<std::string>{"Unfocus", "Focus", "Unfocus", "Focus"}));
+    m_GameView.RemoveFromSuperview();
 }
 }
