@@ -3,6 +3,7 @@
 #include "Classes/Kestrum/DisplayConnection.h"
 #include "Classes/Kestrum/DisplayEngineSurfacesGLES.h"
 #include "Classes/Kestrum/DisplayManager.h"
+#include "Classes/Kestrum/KestrumAppController.h"
 #include "Platform/Shell/GLESContext.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
@@ -157,7 +158,13 @@ void ReleaseMainContextGLES()
 
 void PresentMainContextGLES()
 {
-    DisplayManager::Instance().Present();
+    // The application's controller presents the frame, unless presenting is held back (the first
+    // frame, a frame after a surface rebuild, an inactive application); an engine run without the
+    // shell's controller presents at once.
+    if (GetKestrumAppController() != nullptr)
+        ShellNotifyPresent();
+    else
+        DisplayManager::Instance().Present();
 }
 
 MainSurfaceGLES GetMainSurfaceGLES()

@@ -114,6 +114,7 @@ void KestrumAppController::callbackPresent()
 {
     if (suppressPresent || resignedActive)
         return;
+    DisplayManager::Instance().Present();
     ++m_PresentedFrames;
 }
 

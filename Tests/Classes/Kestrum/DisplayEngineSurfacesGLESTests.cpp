@@ -1,9 +1,13 @@
 #include "Classes/Kestrum/DisplayConnection.h"
 #include "Classes/Kestrum/DisplayEngineSurfacesGLES.h"
 #include "Classes/Kestrum/GlesHelper.h"
+#include "Classes/Kestrum/KestrumAppController.h"
+#include "Classes/Kestrum/RenderPluginDelegate.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
+#include "Classes/Kestrum/ShellState.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Platform/Shell/GLESContext.h"
+#include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/Screen.h"
 #include "Runtime/GraphicsDevice/GLES/GLESTranslationTables.h"
 #include "Runtime/GraphicsDevice/GLES/GLHeaders.h"
@@ -14,6 +18,7 @@
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 #include "Runtime/Player/LowerResBlitTexture.h"
 #include "Tests/Classes/Kestrum/DisplayProbeGL.h"
+#include "Tests/Classes/Kestrum/RecordingPlayer.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
@@ -271,5 +276,56 @@ TEST_F(DisplayEngineSurfacesGLESTest, ASharedContextSeesTheParentsObjects)
     EXPECT_EQ(GetCurrentGLContext(), shell::GetMainGLESContext());
     shell::DestroyGLESContext(shared);
     shell::DestroyGLESContext(alone);
+}
+
+class ResolveCountingDelegate : public RenderPluginDelegate
+{
+public:
+    void onFrameResolved() override { ++resolved; }
+    int resolved = 0;
+};
+
+class PresentProbe : public IRenderingAPIProbe
+{
+public:
+    bool CreateGLESContext(int32_t) override { return true; }
+    bool CreateMetalDevice() override { return false; }
+};
+
+// The device's present goes to the application's controller, which presents the main display
+// unless presenting is held back or the application is inactive.
+TEST_F(DisplayEngineSurfacesGLESTest, TheDevicesPresentGoesThroughTheControllerWhichCanHoldItBack)
+{
+    shell::HeadlessHost host;
+    kestrum::test::RecordingPlayer player;
+    PresentProbe probe;
+    KestrumAppController controller(host, player, probe, "/bundle");
+    host.SetDelegate(&controller);
+    auto delegate = std::make_shared<ResolveCountingDelegate>();
+    controller.setRenderDelegate(delegate);
+    const struct
+    {
+        const char* name;
+        bool suppress;
+        bool resigned;
+        int presented;
+    } rows[] = {
+        {"a frame to show", false, false, 1},
+        {"presenting held back", true, false, 0},
+        {"an inactive application", false, true, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        suppressPresent = row.suppress;
+        resignedActive = row.resigned;
+        delegate->resolved = 0;
+        const int64_t before = controller.GetPresentedFrameCount();
+        m_Device->PresentFrame();
+        EXPECT_EQ(delegate->resolved, row.presented);
+        EXPECT_EQ(controller.GetPresentedFrameCount() - before, row.presented);
+    }
+    suppressPresent = resignedActive = false;
+    host.SetDelegate(nullptr);
 }
 }
