@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/Bridge/TrackedReferenceWrapper.h"
 
+#include "Platform/Corvane/Object.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
@@ -12,10 +13,15 @@ ScriptingObjectPtr GetTrackedReferenceWrapper(void* record, ScriptingGCHandle& h
         return alive;
     ScriptingGCHandleFree(handle);
     handle = 0;
-    ScriptingObjectPtr twin = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
+    // Only a class with room for the record's address after the object header can be a twin.
+    const bool fits = klass != nullptr && ScriptingClassInstanceSize(klass) >=
+                                              static_cast<int32_t>(corvane::kObjectHeaderSize + sizeof(void*));
+    ScriptingObjectPtr twin = fits ? ScriptingObjectNew(klass) : nullptr;
     if (twin == nullptr)
         return nullptr;
     SetNativeRecord(twin, record);
+    // Weak: the record must not keep its twin alive, or the twin (which points back at the record)
+    // would never be finalized; a collected twin is made again on the next demand.
     handle = ScriptingGCHandleNew(twin, GCHandleKind::kWeak);
     return twin;
 }

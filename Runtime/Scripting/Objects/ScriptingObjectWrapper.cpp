@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Threads/DeletionThreadCheck.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/TrackedReferenceWrapper.h"
 #include "Runtime/Scripting/Scripts/ScriptingManager.h"
 
 #include <cstring>
@@ -12,8 +13,6 @@
 namespace
 {
 constexpr int32_t kScriptBehaviourClassID = 114;
-// A handle-owned twin keeps its record's address in its first field.
-constexpr size_t kTwinRecordOffset = 16;
 }
 
 ScriptingObjectPtr GetScriptingWrapper(Object* object)
@@ -74,23 +73,10 @@ ScriptingObjectPtr NewScriptingObjectForClassID(int32_t classID)
 
 ScriptingObjectPtr GetHandleOwnedScriptingObject(void* record, ScriptingClassPtr klass)
 {
+    // The record keeps its twin's handle in its first field.
     ScriptingGCHandle handle;
     memcpy(&handle, record, sizeof(handle));
-    if (ScriptingObjectPtr twin = ScriptingGCHandleGetTarget(handle))
-        return twin;
-    ScriptingGCHandleFree(handle);
-    handle = 0;
-    // Only a class with room for the record's address after the header can be a twin.
-    const bool fits = klass != nullptr &&
-                      ScriptingClassInstanceSize(klass) >= static_cast<int32_t>(kTwinRecordOffset + sizeof(void*));
-    ScriptingObjectPtr twin = fits ? ScriptingObjectNew(klass) : nullptr;
-    if (twin != nullptr)
-    {
-        // Weak: the record must not keep its twin alive, or the twin (which points back at the
-        // record) would never be finalized; a collected twin is made again on the next demand.
-        handle = ScriptingGCHandleNew(twin, GCHandleKind::kWeak);
-        memcpy(reinterpret_cast<char*>(twin) + kTwinRecordOffset, &record, sizeof(record));
-    }
+    ScriptingObjectPtr twin = GetTrackedReferenceWrapper(record, handle, klass);
     memcpy(record, &handle, sizeof(handle));
     return twin;
 }
