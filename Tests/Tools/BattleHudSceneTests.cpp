@@ -6,9 +6,7 @@
 // panel opens the quests screen over the battle, and the screen's close button gives the battle back;
 // so do the HUD's row of buttons for the sigils, the items and the hero offer, each with its screen.
 
-#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
-#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -60,37 +58,10 @@ std::string Play()
            Tap(kEnemy, 300) + Tap(kEntry, 10) + Tap(kBuy, 40) + Tap(kClose, 10) + Tap(kEnemy, 30);
 }
 
-// The game's samples copied into the folder (the other sample folders linked), the probe put first
-// in the battle scene, and the game laid out from them.
-std::string BuildGameWithProbe(const TemporaryFolder& folder)
-{
-    namespace fs = std::filesystem;
-    const fs::path samples = fs::path(folder.Path()) / "Samples";
-    fs::create_directories(samples);
-    for (const fs::directory_entry& entry : fs::directory_iterator(KESTRUM_SAMPLES_DIR))
-    {
-        if (entry.path().filename() != "Game")
-            fs::create_directory_symlink(entry.path(), samples / entry.path().filename());
-    }
-    fs::copy(fs::path(KESTRUM_SAMPLES_DIR) / "Game", samples / "Game", fs::copy_options::recursive);
-    const std::string stagePath = (samples / "Game" / "Stage.json").string();
-    std::string stage = kestrum::test::ReadWholeFile(stagePath);
-    const std::string opening = "{\"objects\": [";
-    EXPECT_EQ(stage.rfind(opening, 0), 0u) << "the battle scene opens with its object list";
-    stage.insert(opening.size(), kProbeObject);
-    kestrum::test::WriteWholeFile(stagePath, stage);
-
-    const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun run = kestrum::test::RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" +
-                                                     (samples / "Game" / "Game.json").string() + "' '" + data + "'");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    return data;
-}
-
 TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesTheTapDamage)
 {
     TemporaryFolder folder;
-    const std::string data = BuildGameWithProbe(folder);
+    const std::string data = BuildGameWithStageObjects(folder, kProbeObject);
     const struct
     {
         const char* device;
@@ -146,7 +117,7 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
 TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsCloseButtonGivesTheBattleBack)
 {
     TemporaryFolder folder;
-    const std::string data = BuildGameWithProbe(folder);
+    const std::string data = BuildGameWithStageObjects(folder, kProbeObject);
     const std::string reachBattle = std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) +
                                     kThroughTheWelcome + "refresh 60\n";
     const struct
@@ -200,7 +171,7 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
 TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGivesTheBattleBack)
 {
     TemporaryFolder folder;
-    const std::string data = BuildGameWithProbe(folder);
+    const std::string data = BuildGameWithStageObjects(folder, kProbeObject);
     const std::string reachBattle = std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) +
                                     kThroughTheWelcome + "refresh 60\n";
     // A screen opened, a tap on the enemy behind it; a screen opened, closed and a tap on the enemy.

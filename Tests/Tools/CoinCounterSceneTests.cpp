@@ -3,9 +3,7 @@
 // label's 1.5 s before it shows the wallet's amount in the coin type's units. A witness put into
 // the battle scene logs the wallet and the label with the game time whenever either changes.
 
-#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
-#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
@@ -24,32 +22,6 @@ const char kRollWitness[] =
     R"({"name": "Coin Roll Probe", "components": [{"script": "Showcase.CoinRollProbe",
        "coinLabel": {"ref": "/Battle HUD/Coins/Amount", "component": "Text"}}]},
 )";
-
-// The game's samples copied into the folder (the other sample folders linked), the witness put
-// first in the battle scene, and the game laid out from them.
-std::string BuildGameWithRollWitness(const TemporaryFolder& folder)
-{
-    namespace fs = std::filesystem;
-    const fs::path samples = fs::path(folder.Path()) / "Samples";
-    fs::create_directories(samples);
-    for (const fs::directory_entry& entry : fs::directory_iterator(KESTRUM_SAMPLES_DIR))
-    {
-        if (entry.path().filename() != "Game")
-            fs::create_directory_symlink(entry.path(), samples / entry.path().filename());
-    }
-    fs::copy(fs::path(KESTRUM_SAMPLES_DIR) / "Game", samples / "Game", fs::copy_options::recursive);
-    const std::string stagePath = (samples / "Game" / "Stage.json").string();
-    std::string stage = kestrum::test::ReadWholeFile(stagePath);
-    const std::string opening = "{\"objects\": [";
-    EXPECT_EQ(stage.rfind(opening, 0), 0u) << "the battle scene opens with its object list";
-    stage.insert(opening.size(), kRollWitness);
-    kestrum::test::WriteWholeFile(stagePath, stage);
-    const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun run = kestrum::test::RunCommand(kestrum::test::DataGenReachingSamples(folder.Path()) + " '" +
-                                                     (samples / "Game" / "Game.json").string() + "' '" + data + "'");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    return data;
-}
 
 // One witnessed moment: "at SECONDS wallet C label TEXT".
 struct RollMoment
@@ -80,7 +52,7 @@ std::vector<RollMoment> MomentsOf(const std::string& output)
 TEST(CoinCounterSceneTest, AfterTheKillTheCounterRollsForItsTimeAndEndsOnTheWalletsCoinsInTheirUnits)
 {
     TemporaryFolder folder;
-    const std::string data = BuildGameWithRollWitness(folder);
+    const std::string data = BuildGameWithStageObjects(folder, kRollWitness);
     const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), std::string("-frames 450") + kVerboseRun);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";

@@ -1,11 +1,13 @@
 #include "Tests/Tools/GameRuns.h"
 
 #include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Tools/SampleArt.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace kestrum::test::game_runs
@@ -27,6 +29,30 @@ std::string TenTaps()
 std::string BuildGame(const TemporaryFolder& folder)
 {
     return BuildDataFolder(folder, std::string(KESTRUM_SAMPLES_DIR) + "/Game/Game.json");
+}
+
+std::string BuildGameWithStageObjects(const TemporaryFolder& folder, const std::string& objects)
+{
+    namespace fs = std::filesystem;
+    const fs::path samples = fs::path(folder.Path()) / "Samples";
+    fs::create_directories(samples);
+    for (const fs::directory_entry& entry : fs::directory_iterator(KESTRUM_SAMPLES_DIR))
+    {
+        if (entry.path().filename() != "Game")
+            fs::create_directory_symlink(entry.path(), samples / entry.path().filename());
+    }
+    fs::copy(fs::path(KESTRUM_SAMPLES_DIR) / "Game", samples / "Game", fs::copy_options::recursive);
+    const std::string stagePath = (samples / "Game" / "Stage.json").string();
+    std::string stage = ReadWholeFile(stagePath);
+    const std::string opening = "{\"objects\": [";
+    EXPECT_EQ(stage.rfind(opening, 0), 0u) << "the battle scene opens with its object list";
+    stage.insert(opening.size(), objects);
+    WriteWholeFile(stagePath, stage);
+    const std::string data = DataFolderOf(folder);
+    const ProgramRun run = RunCommand(DataGenReachingSamples(folder.Path()) + " '" +
+                                      (samples / "Game" / "Game.json").string() + "' '" + data + "'");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    return data;
 }
 
 namespace

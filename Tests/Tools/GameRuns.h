@@ -47,6 +47,10 @@ std::string ToTheStage();
 std::string TenTaps();
 
 std::string BuildGame(const TemporaryFolder& folder);
+// The game's samples copied into the folder (the other sample folders linked), the objects (a
+// description's object entries, each followed by a comma) put first in the battle scene, and the
+// game laid out from them.
+std::string BuildGameWithStageObjects(const TemporaryFolder& folder, const std::string& objects);
 
 // The two device kinds the player's frames are compared on.
 struct DeviceKind

@@ -5,6 +5,7 @@
 #include "Game/Base/Services/EventSubscription.h"
 #include "Game/Base/Services/GameLog.h"
 #include "Game/Model/Creatures/Common/Encounter.h"
+#include "Game/Model/Creatures/Common/OnceSignals.h"
 #include "Game/Model/Creatures/Common/SceneSignals.h"
 #include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Heroes/HeroState.h"
@@ -110,10 +111,13 @@ void TapModel::Initialise()
         System::MulticastDelegate::New(corvane::ClassOf<EncounterEvent>(), this, *self.FindMethod("TryStartBurst", 1));
     signalHandler =
         System::MulticastDelegate::New(corvane::ClassOf<SceneSignalled>(), this, *self.FindMethod("BurstStrike", 1));
+    onceSignalHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<OnceSignalled>(), this, *self.FindMethod("OneShotStrike", 1));
     EventSubscription::Connect(StatModifier::Started, modifierHandler);
     EventSubscription::Connect(Encounter::FractionDamaged, fractionHandler);
     EventSubscription::Connect(Encounter::Started, startedHandler);
     EventSubscription::Connect(SceneSignals::Signalled, signalHandler);
+    EventSubscription::Connect(OnceSignals::Signalled, onceSignalHandler);
     stageCompletedHandler = System::MulticastDelegate::New(corvane::ClassOf<StageCompletedEvent>(), this,
                                                            *self.FindMethod("OnStageCompleted", 1));
     EventSubscription::Connect(ActiveContent::StageCompleted, stageCompletedHandler);
@@ -125,6 +129,7 @@ void TapModel::Release()
     EventSubscription::Disconnect(Encounter::FractionDamaged, fractionHandler);
     EventSubscription::Disconnect(Encounter::Started, startedHandler);
     EventSubscription::Disconnect(SceneSignals::Signalled, signalHandler);
+    EventSubscription::Disconnect(OnceSignals::Signalled, onceSignalHandler);
     EventSubscription::Disconnect(ActiveContent::StageCompleted, stageCompletedHandler);
 }
 
@@ -384,6 +389,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(boostActive, corvane::kFieldPrivate), CORVANE_FIELD(tapUpgrade, corvane::kFieldPrivate),
     CORVANE_FIELD(modifierHandler, corvane::kFieldPrivate), CORVANE_FIELD(fractionHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_FIELD(signalHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(onceSignalHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(stageCompletedHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(HitDelivered, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(HeroAttacked, corvane::kFieldPublic), CORVANE_STATIC_FIELD(CriticalHit, corvane::kFieldPublic),

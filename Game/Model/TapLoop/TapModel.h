@@ -138,5 +138,6 @@ private:
     System::MulticastDelegate* fractionHandler = nullptr;
     System::MulticastDelegate* startedHandler = nullptr;
     System::MulticastDelegate* signalHandler = nullptr;
+    System::MulticastDelegate* onceSignalHandler = nullptr;
     System::MulticastDelegate* stageCompletedHandler = nullptr;
 };

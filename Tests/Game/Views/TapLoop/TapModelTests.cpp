@@ -2,7 +2,9 @@
 #include "Game/Model/Creatures/Common/Encounter.h"
 #include "Game/Model/Creatures/Common/EncounterPart.h"
 #include "Game/Model/Creatures/Common/EncounterTable.h"
+#include "Game/Model/Creatures/Common/OnceSignals.h"
 #include "Game/Model/Creatures/Common/SceneSignals.h"
+#include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Progress/Progression.h"
 #include "Game/Model/GameData/TableRowLookup.h"
@@ -16,6 +18,7 @@
 #include "Game/Model/TapLoop/TapHit.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
+#include "Game/Views/Creatures/Common/OnceSignal.h"
 #include "Game/Views/Creatures/Common/SceneSignal.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/TimeSpan.h"
@@ -82,6 +85,7 @@ protected:
         Encounter::Started = nullptr;
         Encounter::FractionDamaged = nullptr;
         SceneSignals::Signalled = nullptr;
+        OnceSignals::Signalled = nullptr;
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Installed->values->criticalHitMultiplier = 10.0f;
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
@@ -278,6 +282,28 @@ TEST_F(TapModelTest, ABurstIsAnnouncedWhenAnEncounterStartsAndStrikesUntilItsDam
     signal->Signal();
     EXPECT_EQ(m_Tap->get_Burst(), nullptr);
     EXPECT_EQ(TapListener::s_Events, (std::vector<std::string>{"burst", "burst"}));
+}
+
+// The strike of the one-shot modifier comes from a world object's one-time signal: one hit per
+// object however often it signals.
+TEST_F(TapModelTest, AWorldObjectsOneTimeSignalDeliversOneShotStrikeOncePerObject)
+{
+    StartModifier(TapModel::kOneShotModifier, 97, 3.0f);
+    const double expected = 3.0 * m_Progress->get_Heroes()->GetTotalBaseDamage();
+
+    auto* first = static_cast<OnceSignal*>(corvane::NewObject(corvane::ClassOf<OnceSignal>()));
+    first->SignalOnce();
+    first->SignalOnce();
+    ASSERT_EQ(TapListener::s_Hits.size(), 1u) << "one object strikes once";
+    EXPECT_DOUBLE_EQ(TapListener::s_Hits[0].damage, expected);
+    EXPECT_EQ(TapListener::s_Hits[0].kind, 0);
+    EXPECT_TRUE(TapListener::s_Hits[0].automatic);
+    static_cast<OnceSignal*>(corvane::NewObject(corvane::ClassOf<OnceSignal>()))->SignalOnce();
+    EXPECT_EQ(TapListener::s_Hits.size(), 2u) << "another object strikes once of its own";
+    EXPECT_TRUE(TapListener::s_Events.empty()) << "a strike is no tap";
+
+    m_Tap->Release();
+    EXPECT_EQ(OnceSignals::Signalled, nullptr);
 }
 
 TEST_F(TapModelTest, ReleasedTheModelHearsNoEventsAndItsUpgradeLevelIsStored)
