@@ -48,8 +48,9 @@ constexpr long long kTwoHours = 2 * 60 * 60;
 // refresh); a run of 440 frames ends shortly after.
 constexpr int kFramesPastTheDemo = 440;
 
-// The most lines the demo run prints besides its progress lines.
-constexpr size_t kDemoLineBudget = 60;
+// The most lines the demo run prints besides its progress lines (two of them the start-up's check
+// of the saved data for the one-time wipe).
+constexpr size_t kDemoLineBudget = 62;
 
 std::string DemoTaps()
 {
@@ -189,9 +190,9 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
             break;
     }
     // Besides the progress lines a newcomer reads the engine's start-up and summary, the five lines
-    // of each of the four unused-asset sweeps, the store's and the sign-in's lines, the game's
-    // language and start, each stage and boss: the taps and common enemies of four stage runs add
-    // nothing.
+    // of each of the four unused-asset sweeps, the store's and the sign-in's lines, the saved data's
+    // check for the one-time wipe, the game's language and start, each stage and boss: the taps and
+    // common enemies of four stage runs add nothing.
     EXPECT_LE(others, kDemoLineBudget) << run.output;
     ASSERT_EQ(lines.size(), 10u) << run.output;
     for (size_t i = 0; i < lines.size(); ++i)

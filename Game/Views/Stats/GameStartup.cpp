@@ -10,6 +10,7 @@
 #include "Game/Model/Backend/BackendClient.h"
 #include "Game/Model/Backend/BackendSessionState.h"
 #include "Game/Model/Backend/CurrentDataVersion.h"
+#include "Game/Model/Creatures/Progress/ProgressWipe.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Views/PlatformServices/ErrorPopup.h"
 #include "Game/Views/Screens/LanguageScreen.h"
@@ -48,9 +49,15 @@ void LogAdvertisingValues()
 
 void GameStartup::Run()
 {
-    BackendSessionState::AdvertisingId = DeviceIdentifier();
     BackendSessionState::AdvertisingTrackingEnabled = AdvertisingInfo::IsTrackingEnabled();
     BackendSessionState::AdvertisingIdBlank = AdvertisingInfo::IsIdBlank();
+    // The one-time wipe goes first: it erases the preferences that everything after reads and writes.
+    if (!s_ProgressWipeChecked)
+    {
+        s_ProgressWipeChecked = true;
+        ProgressWipe::New()->Run();
+    }
+    BackendSessionState::AdvertisingId = DeviceIdentifier();
     LogAdvertisingValues();
     if (!s_AnalyticsStarted)
     {

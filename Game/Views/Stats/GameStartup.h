@@ -9,8 +9,9 @@ namespace System
 class MulticastDelegate;
 }
 
-// The first thing the game does when its first scene wakes: the advertising values for the
-// backend, the default stores, and their save data brought to this build's version. It then
+// The first thing the game does when its first scene wakes: the one-time progress wipe, the
+// advertising values for the backend, the default stores, and their save data brought to this
+// build's version. It then
 // hears the backend's session errors for as long as the process runs.
 class GameStartup : public KestrumEngine::CorvaneBehaviour
 {
@@ -33,6 +34,8 @@ class GameStartup : public KestrumEngine::CorvaneBehaviour
 
     // The analytics dispatcher is wired once per process.
     static inline bool s_AnalyticsStarted = false;
+    // The saved data is checked for the one-time wipe once per process.
+    static inline bool s_ProgressWipeChecked = false;
 
     // One handler for the process, whichever start-up added it.
     static inline System::MulticastDelegate* s_SessionErrorHandler = nullptr;

@@ -1,13 +1,16 @@
 #include "Game/Base/SaveData/DataVersion.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Base/SaveData/PlayerPrefsBackend.h"
 #include "Game/Base/SaveData/StoreRegistry.h"
 #include "Game/Base/Services/AdvertisingInfo.h"
 #include "Game/Model/Analytics/AnalyticsDispatcher.h"
 #include "Game/Model/Backend/BackendClient.h"
 #include "Game/Model/Backend/BackendProfile.h"
 #include "Game/Model/Backend/CurrentDataVersion.h"
+#include "Game/Model/Creatures/Progress/ProgressWipe.h"
 #include "Game/Model/PlatformServices/SocialLogin.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
+#include "Game/Model/Scenes/Session/RemoteProgress.h"
 #include "Game/Views/Stats/GameStartup.h"
 #include "Platform/Corvane/System/Guid.h"
 #include "Tests/Game/Base/SaveData/SaveDataTestSupport.h"
@@ -17,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -40,6 +44,8 @@ protected:
         AnalyticsDispatcher::ClientInitialised = nullptr;
         SocialLogin::Reset();
         GameStartup::s_AnalyticsStarted = false;
+        GameStartup::s_ProgressWipeChecked = false;
+        ProgressWipe::set_Wiped(false);
         StoreRegistry::Clear();
         SaveDataTest::TearDown();
     }
@@ -127,5 +133,35 @@ TEST_F(GameStartupTest, ASecondStartKeepsItsStoresAndHearsSessionErrorsOnce)
     for (const auto& entry : log.Entries())
         kept += entry.message == GameStartup::kStoresKeptMessage ? 1 : 0;
     EXPECT_EQ(kept, 1);
+}
+
+// The one-time wipe runs before the start-up reads its preferences: a player whose saved data holds
+// the progress it looks for starts over with a fresh device id and the stores made anew; a second
+// start in the process leaves the saved data alone.
+TEST_F(GameStartupTest, TheFirstStartWipesMarkedSavedDataBeforeTheStoresAreMade)
+{
+    KeyValueStore* seed = KeyValueStore::New(PlayerPrefsBackend::New());
+    seed->Set<int32_t>(RemoteProgress::GetSavedKeys()->get_Item(ProgressWipe::kFirstValueKeyIndex), 4);
+    seed->Save();
+    MemoryPlayerPrefs::Get().values["gems"] = std::string("250");
+    MemoryPlayerPrefs::Get().values[GameStartup::kKeptDeviceIdKey] = std::string("old-id");
+
+    Run();
+    EXPECT_TRUE(ProgressWipe::get_Wiped());
+    const auto& values = MemoryPlayerPrefs::Get().values;
+    EXPECT_EQ(values.count("gems"), 0u) << "the old progress is erased";
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const auto& entry) {
+        return entry.first.find(ProgressWipe::kRecordKey) != std::string::npos;
+    })) << "the wipe's record is kept";
+    EXPECT_NE(Utf8(BackendSessionState::AdvertisingId), "old-id");
+    EXPECT_EQ(std::get<std::string>(values.at(GameStartup::kKeptDeviceIdKey)), Utf8(BackendSessionState::AdvertisingId))
+        << "the new id is kept after the wipe";
+    EXPECT_EQ(Stamp(), CurrentDataVersion::kVersionText);
+
+    ProgressWipe::set_Wiped(false);
+    MemoryPlayerPrefs::Get().values["gems"] = std::string("7");
+    Run();
+    EXPECT_FALSE(ProgressWipe::get_Wiped()) << "checked once per process";
+    EXPECT_EQ(MemoryPlayerPrefs::Get().values.count("gems"), 1u);
 }
 }
