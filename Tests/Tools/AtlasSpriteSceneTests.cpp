@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,44 +21,37 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::CheckDeviceFrames;
 using kestrum::test::game_runs::PixelOf;
-using kestrum::test::game_runs::RunForFrame;
 
 TEST(AtlasSpriteSceneTest, ScenePlacedSpritesDrawTheirTexturesAtTheirSizesAndPivots)
 {
     TemporaryFolder folder;
     const std::string data = kestrum::test::sample_runs::BuildSample(folder, "Bones/atlas-sprite-scene.json");
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        const std::string name = std::string("atlas-sprites-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, "refresh 3\nterminate\n", 3, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(frame.width, 1024) << run.output;
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        const std::vector<int> clear{26, 26, 38};
-        const std::vector<int> body{63, 116, 184};
-        const std::vector<int> arm{201, 138, 82};
-        // The body spans x 162..362, y 334..434 of the screen (centre (262, 384)).
-        EXPECT_EQ(PixelOf(frame, 262, 384), body);
-        EXPECT_EQ(PixelOf(frame, 172, 344), body);
-        EXPECT_EQ(PixelOf(frame, 352, 424), body);
-        EXPECT_EQ(PixelOf(frame, 262, 328), clear);
-        EXPECT_EQ(PixelOf(frame, 262, 440), clear);
-        // The head stands on the screen's centre: x 448..576, y 256..384; its skin tinted red.
-        EXPECT_EQ(PixelOf(frame, 512, 360), (std::vector<int>{240, 100, 77}));
-        EXPECT_EQ(PixelOf(frame, 512, 390), clear) << "nothing below its pivot";
-        // The arm's top-right corner is at (762, 384): it covers x 722..762, y 384..544.
-        EXPECT_EQ(PixelOf(frame, 742, 464), arm);
-        EXPECT_EQ(PixelOf(frame, 742, 378), clear) << "nothing above its pivot";
-        EXPECT_EQ(PixelOf(frame, 768, 464), clear) << "nothing right of its pivot";
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kExact));
-        std::filesystem::remove_all(folder.Path() + "/config");
-    }
+    const bool ran = CheckDeviceFrames(
+        data, "refresh 3\nterminate\n", 3, "atlas-sprites-",
+        [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
+            EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+            const std::vector<int> clear{26, 26, 38};
+            const std::vector<int> body{63, 116, 184};
+            const std::vector<int> arm{201, 138, 82};
+            // The body spans x 162..362, y 334..434 of the screen (centre (262, 384)).
+            EXPECT_EQ(PixelOf(frame, 262, 384), body);
+            EXPECT_EQ(PixelOf(frame, 172, 344), body);
+            EXPECT_EQ(PixelOf(frame, 352, 424), body);
+            EXPECT_EQ(PixelOf(frame, 262, 328), clear);
+            EXPECT_EQ(PixelOf(frame, 262, 440), clear);
+            // The head stands on the screen's centre: x 448..576, y 256..384; its skin tinted red.
+            EXPECT_EQ(PixelOf(frame, 512, 360), (std::vector<int>{240, 100, 77}));
+            EXPECT_EQ(PixelOf(frame, 512, 390), clear) << "nothing below its pivot";
+            // The arm's top-right corner is at (762, 384): it covers x 722..762, y 384..544.
+            EXPECT_EQ(PixelOf(frame, 742, 464), arm);
+            EXPECT_EQ(PixelOf(frame, 742, 378), clear) << "nothing above its pivot";
+            EXPECT_EQ(PixelOf(frame, 768, 464), clear) << "nothing right of its pivot";
+            EXPECT_TRUE(
+                MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kExact));
+        });
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

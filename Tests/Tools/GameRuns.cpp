@@ -129,6 +129,14 @@ std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
     return {p[0], p[1], p[2]};
 }
 
+bool WithinSteps(const std::vector<int>& pixel, const std::vector<int>& colour, int steps)
+{
+    for (size_t i = 0; i < colour.size(); ++i)
+        if (std::abs(pixel[i] - colour[i]) > steps)
+            return false;
+    return true;
+}
+
 ::testing::AssertionResult MatchesPlayerGolden(const RGBA8Image& frame, const std::string& name)
 {
     return MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered);

@@ -141,6 +141,9 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
 std::string SavedPreferences(const TemporaryFolder& folder);
 // Red, green and blue of the pixel, rows top-down.
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y);
+// Whether each channel of the pixel lies within the steps of the colour's (filtering and the two
+// device kinds' rounding move a colour by a few steps).
+bool WithinSteps(const std::vector<int>& pixel, const std::vector<int>& colour, int steps);
 // The rest of every output line that starts with the text, in order.
 std::vector<std::string> LinesAfter(const std::string& output, const std::string& text);
 // The first index of the line, or the count when it is not there.

@@ -7,15 +7,16 @@
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 using namespace kestrum::test;
+using kestrum::test::game_runs::WithinSteps;
 
 namespace kit_controls
 {
@@ -29,15 +30,6 @@ std::string BuildControlsScene(const TemporaryFolder& folder)
                                       "/UI/kit-controls.json' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;
-}
-
-// Within 24 of the colour in each channel: the inside of a filtered, blended glyph stroke.
-bool NearColour(const std::vector<int>& pixel, const std::vector<int>& colour)
-{
-    for (size_t i = 0; i < colour.size(); ++i)
-        if (std::abs(pixel[i] - colour[i]) > 24)
-            return false;
-    return true;
 }
 
 TEST(KitControlsScene, ATapOnTheKitButtonRunsItsStoredClickOnceAndATapOffItNone)
@@ -149,7 +141,8 @@ TEST(KitControlsScene, TheButtonDrawsPressedWhileHeldAndAtRestAfterItsClickOnBot
                 int inkAbove = 0;
                 for (int32_t y = label.top - 30; y < label.top + 60; ++y)
                     for (int32_t x = 312; x < 712; ++x)
-                        if (NearColour(pixel(x, y), label.ink))
+                        // Within 24 steps: the inside of a filtered, blended glyph stroke.
+                        if (WithinSteps(pixel(x, y), label.ink, 24))
                             ++(y < label.top ? inkAbove : inkInside);
                 EXPECT_GT(inkInside, 150);
                 EXPECT_EQ(inkAbove, 0);

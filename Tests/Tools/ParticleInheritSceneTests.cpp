@@ -4,7 +4,6 @@
 // it and rise in a column above it; the lower one's keep only their own upward speed and trail
 // behind in a slanted line.
 
-#include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
@@ -12,19 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace particle_inherit_scene
 {
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::CheckDeviceFrames;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
-using kestrum::test::game_runs::RunForFrame;
 
 // Pixels of the rectangle (rows top-down) brighter than the dark background in red.
 int LitPixels(const RGBA8Image& frame, int left, int top, int right, int bottom)
@@ -40,26 +37,19 @@ TEST(ParticleInheritSceneTest, ParticlesThatInheritTheEmittersVelocityKeepUpWith
 {
     TemporaryFolder folder;
     const std::string data = kestrum::test::sample_runs::BuildSample(folder, "Particles/particle-inherit-scene.json");
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        const std::string name = std::string("particle-inherit-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, "", 40, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(frame.width, 1024) << run.output;
-        for (const char* unwanted : {"rror", "xception"})
-            EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
-        // The upper column stands over its emitter, near x 550; nothing of it trails to the left.
-        EXPECT_GT(LitPixels(frame, 530, 190, 600, 340), 0) << "the carried column";
-        EXPECT_EQ(LitPixels(frame, 300, 190, 515, 340), 0) << "behind the carried column";
-        // The lower trail reaches back from its emitter to where the glide began.
-        EXPECT_GT(LitPixels(frame, 330, 380, 420, 440), 0) << "the trail's old end";
-        EXPECT_GT(LitPixels(frame, 520, 470, 580, 520), 0) << "the trail's new end";
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-        std::filesystem::remove_all(folder.Path() + "/config");
-    }
+    const bool ran = CheckDeviceFrames(
+        data, "", 40, "particle-inherit-",
+        [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
+            EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+            // The upper column stands over its emitter, near x 550; nothing of it trails to the left.
+            EXPECT_GT(LitPixels(frame, 530, 190, 600, 340), 0) << "the carried column";
+            EXPECT_EQ(LitPixels(frame, 300, 190, 515, 340), 0) << "behind the carried column";
+            // The lower trail reaches back from its emitter to where the glide began.
+            EXPECT_GT(LitPixels(frame, 330, 380, 420, 440), 0) << "the trail's old end";
+            EXPECT_GT(LitPixels(frame, 520, 470, 580, 520), 0) << "the trail's new end";
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+        });
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

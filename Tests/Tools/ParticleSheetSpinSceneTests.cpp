@@ -4,7 +4,6 @@
 // then orange, yellow and a pale ring at the top), and the right emitter's bars turn 1.5 radians a
 // second as they rise, so each bar stands at another angle.
 
-#include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
@@ -12,56 +11,40 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace particle_sheet_spin_scene
 {
-using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::CheckDeviceFrames;
+using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
-using kestrum::test::game_runs::RunForFrame;
-
-// Within six steps per channel: the cells are filtered at their edges and the devices round apart.
-bool NearColour(const std::vector<int>& actual, const std::vector<int>& expected)
-{
-    for (size_t i = 0; i < 3; ++i)
-        if (std::abs(actual[i] - expected[i]) > 6)
-            return false;
-    return true;
-}
+using kestrum::test::game_runs::WithinSteps;
 
 TEST(ParticleSheetSpinSceneTest, RisingParticlesStepThroughTheSheetsCellsAndTurnAsTheyRise)
 {
     TemporaryFolder folder;
     const std::string data =
         kestrum::test::sample_runs::BuildSample(folder, "Particles/particle-sheet-spin-scene.json");
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        SCOPED_TRACE(device.name);
-        const std::string name = std::string("particle-sheet-spin-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, "", 60, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(frame.width, 1024) << run.output;
-        for (const char* unwanted : {"rror", "xception"})
-            EXPECT_EQ(run.output.find(unwanted), std::string::npos) << unwanted << "\n" << run.output;
-        // Each particle's centre shows one cell's drop: without the sheet it would fall between
-        // the four cells of the whole texture, on transparent texels.
-        EXPECT_PRED2(NearColour, PixelOf(frame, 362, 483), (std::vector<int>{232, 65, 58})) << "the youngest, red";
-        EXPECT_PRED2(NearColour, PixelOf(frame, 371, 420), (std::vector<int>{240, 138, 46})) << "orange";
-        EXPECT_PRED2(NearColour, PixelOf(frame, 362, 326), (std::vector<int>{245, 211, 63})) << "yellow";
-        EXPECT_PRED2(NearColour, PixelOf(frame, 364, 296), (std::vector<int>{20, 18, 36}))
-            << "inside the oldest's ring";
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-        std::filesystem::remove_all(folder.Path() + "/config");
-    }
+    const bool ran = CheckDeviceFrames(
+        data, "", 60, "particle-sheet-spin-",
+        [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
+            EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+            // Each particle's centre shows one cell's drop: without the sheet it would fall between
+            // the four cells of the whole texture, on transparent texels. Within six steps: the
+            // cells are filtered at their edges and the devices round apart.
+            EXPECT_PRED3(WithinSteps, PixelOf(frame, 362, 483), (std::vector<int>{232, 65, 58}), 6)
+                << "the youngest, red";
+            EXPECT_PRED3(WithinSteps, PixelOf(frame, 371, 420), (std::vector<int>{240, 138, 46}), 6) << "orange";
+            EXPECT_PRED3(WithinSteps, PixelOf(frame, 362, 326), (std::vector<int>{245, 211, 63}), 6) << "yellow";
+            EXPECT_PRED3(WithinSteps, PixelOf(frame, 364, 296), (std::vector<int>{20, 18, 36}), 6)
+                << "inside the oldest's ring";
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+        });
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 }

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,15 +28,7 @@ using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::HasNoDevice;
 using kestrum::test::game_runs::PixelOf;
 using kestrum::test::game_runs::RunForFrame;
-
-// Within two steps per channel: the two device kinds round the fog's mix apart.
-bool NearColour(const std::vector<int>& actual, const std::vector<int>& expected)
-{
-    for (size_t i = 0; i < 3; ++i)
-        if (std::abs(actual[i] - expected[i]) > 2)
-            return false;
-    return true;
-}
+using kestrum::test::game_runs::WithinSteps;
 
 TEST(SurfaceBehavioursSceneTest, ScrolledBandsTheSheetsFifthCellAndFoggedAmbientQuadsMatchTheirGoldenFrames)
 {
@@ -66,10 +57,11 @@ TEST(SurfaceBehavioursSceneTest, ScrolledBandsTheSheetsFifthCellAndFoggedAmbient
         EXPECT_EQ(PixelOf(frame, 660, 120), (std::vector<int>{60, 90, 200}));
         EXPECT_EQ(PixelOf(frame, 704, 248), (std::vector<int>{255, 255, 255}));
         // White, red and green under the ambient (0.6, 0.8, 1) and the fog (0.85, 0.75, 0.6)
-        // from 5 to 60 units: 10/55, 30/55 and 50/55 of the way to the fog's colour.
-        EXPECT_PRED2(NearColour, PixelOf(frame, 200, 580), (std::vector<int>{159, 203, 246}));
-        EXPECT_PRED2(NearColour, PixelOf(frame, 500, 580), (std::vector<int>{174, 126, 104}));
-        EXPECT_PRED2(NearColour, PixelOf(frame, 800, 580), (std::vector<int>{186, 186, 141}));
+        // from 5 to 60 units: 10/55, 30/55 and 50/55 of the way to the fog's colour (within two
+        // steps: the two device kinds round the fog's mix apart).
+        EXPECT_PRED3(WithinSteps, PixelOf(frame, 200, 580), (std::vector<int>{159, 203, 246}), 2);
+        EXPECT_PRED3(WithinSteps, PixelOf(frame, 500, 580), (std::vector<int>{174, 126, 104}), 2);
+        EXPECT_PRED3(WithinSteps, PixelOf(frame, 800, 580), (std::vector<int>{186, 186, 141}), 2);
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
         std::filesystem::remove_all(folder.Path() + "/config");
