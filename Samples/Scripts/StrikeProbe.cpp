@@ -24,7 +24,7 @@ namespace Showcase
 {
 void StrikeProbe::OnEnable()
 {
-    signalHandler = EventSubscription::HandlerOf(corvane::ClassOf<OnceSignalled>(), this, "OnSignalled", 1);
+    signalHandler = EventSubscription::HandlerOf(corvane::ClassOf<SceneSignalled>(), this, "OnSignalled", 1);
     hitHandler = EventSubscription::HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "OnHit", 1);
     EventSubscription::Connect(OnceSignals::Signalled, signalHandler);
     EventSubscription::Connect(TapModel::HitDelivered, hitHandler);

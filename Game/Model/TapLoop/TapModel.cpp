@@ -112,7 +112,7 @@ void TapModel::Initialise()
     signalHandler =
         System::MulticastDelegate::New(corvane::ClassOf<SceneSignalled>(), this, *self.FindMethod("BurstStrike", 1));
     onceSignalHandler =
-        System::MulticastDelegate::New(corvane::ClassOf<OnceSignalled>(), this, *self.FindMethod("OneShotStrike", 1));
+        System::MulticastDelegate::New(corvane::ClassOf<SceneSignalled>(), this, *self.FindMethod("OneShotStrike", 1));
     EventSubscription::Connect(StatModifier::Started, modifierHandler);
     EventSubscription::Connect(Encounter::FractionDamaged, fractionHandler);
     EventSubscription::Connect(Encounter::Started, startedHandler);

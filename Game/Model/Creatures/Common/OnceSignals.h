@@ -1,25 +1,13 @@
 #pragma once
 
-#include "Platform/Corvane/DeclarationKit.h"
-#include "Platform/Corvane/System/Delegate.h"
-
-namespace KestrumEngine
-{
-class CorvaneBehaviour;
-}
-
-// Takes the world object's component that signalled.
-class OnceSignalled : public System::MulticastDelegate
-{
-    CORVANE_CLASS(OnceSignalled, System::MulticastDelegate)
-    void Invoke(KestrumEngine::CorvaneBehaviour* signal);
-};
+#include "Game/Model/Creatures/Common/SceneSignals.h"
 
 // Where the world objects that announce themselves once (each a strike landing, say) are heard,
-// by code that holds none of them.
+// by code that holds none of them; its handlers take the component that signalled, as the scene
+// signals' do.
 class OnceSignals : public corvane::Object
 {
     CORVANE_CLASS(OnceSignals, corvane::Object)
 
-    static inline OnceSignalled* Signalled = nullptr;
+    static inline SceneSignalled* Signalled = nullptr;
 };
