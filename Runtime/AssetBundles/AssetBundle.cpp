@@ -56,12 +56,11 @@ AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode)
     SetHideFlags(kHideFlags);
 }
 
-// The archive is released by unloading (or by the load operation while it still owns it), never
-// here.
+// The archive is released by unloading (or by the load operation while it still owns it); a bundle
+// destroyed without being unloaded (the engine's shut-down destroys every object) still owns it, so
+// the redirect forgets it and its reader goes with the bundle.
 AssetBundle::~AssetBundle()
 {
-    // A bundle destroyed without being unloaded (the engine's shut-down destroys every object)
-    // still owns its archive: the redirect forgets it and its reader goes with the bundle.
     if (m_Archive == nullptr)
         return;
     AssetBundleFileSystem::Get().RemoveArchive(m_Archive);
