@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Collections.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -86,16 +87,19 @@ CORVANE_DEFINE_VALUE_TYPE(ContactPoint2D, 32, KestrumEngineAssembly, "KestrumEng
                           CORVANE_FIELD(m_Normal, corvane::kFieldPrivate),
                           CORVANE_FIELD(m_Collider, corvane::kFieldPrivate),
                           CORVANE_FIELD(m_OtherCollider, corvane::kFieldPrivate))
-CORVANE_DEFINE_CLASS(Collision, KestrumEngineAssembly, "KestrumEngine", "Collision", corvane::kClassPublic,
-                     CORVANE_FIELD(m_Impulse, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_RelativeVelocity, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Rigidbody, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Collider, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Contacts, corvane::kFieldPrivate), CORVANE_METHOD(get_impulseTotal),
-                     CORVANE_METHOD(get_relativeVelocity), CORVANE_METHOD(get_rigidbody), CORVANE_METHOD(get_collider),
-                     CORVANE_METHOD(get_contactPoints), CORVANE_METHOD(get_transform), CORVANE_METHOD(get_gameObject),
-                     CORVANE_METHOD(GetEnumerator), CORVANE_METHOD(get_impactTotal), CORVANE_METHOD(get_frictionTotal),
-                     CORVANE_METHOD(get_other))
+CORVANE_DEFINE_CLASS(
+    Collision, KestrumEngineAssembly, "KestrumEngine", "Collision", corvane::kClassPublic,
+    CORVANE_FIELD(m_Impulse, corvane::kFieldPrivate), CORVANE_FIELD(m_RelativeVelocity, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_Rigidbody, corvane::kFieldPrivate), CORVANE_FIELD(m_Collider, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_Contacts, corvane::kFieldPrivate), CORVANE_METHOD(get_impulseTotal),
+    CORVANE_METHOD(get_relativeVelocity), CORVANE_METHOD(get_rigidbody), CORVANE_METHOD(get_collider),
+    CORVANE_METHOD(get_contactPoints), CORVANE_METHOD(get_transform), CORVANE_METHOD(get_gameObject),
+    CORVANE_METHOD(GetEnumerator),
+    CORVANE_METHOD(get_impactTotal)
+        .With(corvane::Attribute<System::ObsoleteAttribute>("Use Collision.relativeVelocity instead.")),
+    CORVANE_METHOD(get_frictionTotal).With(corvane::Attribute<System::ObsoleteAttribute>("Will always return zero.")),
+    CORVANE_METHOD(get_other).With(corvane::Attribute<System::ObsoleteAttribute>(
+        "Please use Collision.rigidbody, Collision.transform or Collision.collider instead")))
 CORVANE_DEFINE_CLASS(Collision2D, KestrumEngineAssembly, "KestrumEngine", "Collision2D", corvane::kClassPublic,
                      CORVANE_FIELD(m_Rigidbody, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_Collider, corvane::kFieldPrivate),

@@ -71,6 +71,26 @@ TEST_F(CollisionRecordTest, ACollisionAnswersWithItsRigidBodyWhileItLivesElseWit
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { collision->get_transform(); }), "NullReferenceException");
 }
 
+// Older scripts that still read these getters are told, through the member's obsolete mark, what
+// to read instead; the current getters carry no mark.
+TEST_F(CollisionRecordTest, TheOlderCollisionGettersCarryTheirReplacementAdvice)
+{
+    const struct
+    {
+        const char* getter;
+        const char* advice;
+    } rows[] = {
+        {"get_impactTotal", "Use Collision.relativeVelocity instead."},
+        {"get_frictionTotal", "Will always return zero."},
+        {"get_other", "Please use Collision.rigidbody, Collision.transform or Collision.collider instead"},
+        {"get_relativeVelocity", "none"},
+        {"get_rigidbody", "none"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(kestrum::test::ObsoleteTextOf(corvane::ClassOf<Collision>(), row.getter, 0), row.advice)
+            << row.getter;
+}
+
 TEST_F(CollisionRecordTest, ACollisionEnumeratesItsContactPointsAndRaisesWithoutThem)
 {
     auto* collision = NewRecord<Collision>();
