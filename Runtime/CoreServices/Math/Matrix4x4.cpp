@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 
+#include "Runtime/CoreServices/Math/MatrixKernels.h"
 #include "Runtime/CoreServices/Math/Rotations.h"
 
 #include <algorithm>
@@ -283,11 +284,8 @@ bool Matrix4x4f::InvertAffine(const Matrix4x4f& source, Matrix4x4f& destination)
 
 Matrix4x4f& Matrix4x4f::Transpose()
 {
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = r + 1; c < 4; ++c)
-            std::swap(Get(r, c), Get(c, r));
-    }
+    // One transpose for the whole engine: the in-place form is the kernel with one matrix as both ends.
+    TransposeMatrix4x4(*this, *this);
     return *this;
 }
 
