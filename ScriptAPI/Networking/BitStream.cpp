@@ -15,38 +15,42 @@ void BitStream::Serialize(bool& value)
 {
     // The engine takes a script bool as an int; any non-zero answer reads as true.
     int32_t word = value ? 1 : 0;
-    KS_STREAM_CALL("Serializeb", void(BitStream*, int32_t*))(this, &word);
+    KS_STREAM_CALL("Serializeb(System.Int32&)", void(BitStream*, int32_t*))(this, &word);
     value = word != 0;
 }
 
 void BitStream::Serialize(char16_t& value)
 {
-    KS_STREAM_CALL("Serializec", void(BitStream*, char16_t*))(this, &value);
+    KS_STREAM_CALL("Serializec(System.Char&)", void(BitStream*, char16_t*))(this, &value);
 }
 
 void BitStream::Serialize(int16_t& value)
 {
-    KS_STREAM_CALL("Serializes", void(BitStream*, int16_t*))(this, &value);
+    KS_STREAM_CALL("Serializes(System.Int16&)", void(BitStream*, int16_t*))(this, &value);
 }
 
 void BitStream::Serialize(int32_t& value)
 {
-    KS_STREAM_CALL("Serializei", void(BitStream*, int32_t*))(this, &value);
+    KS_STREAM_CALL("Serializei(System.Int32&)", void(BitStream*, int32_t*))(this, &value);
 }
 
 void BitStream::Serialize(float& value, float maxDelta)
 {
-    KS_STREAM_CALL("Serializef", void(BitStream*, float*, float))(this, &value, maxDelta);
+    KS_STREAM_CALL("Serializef(System.Single&,System.Single)", void(BitStream*, float*, float))(this, &value, maxDelta);
 }
 
 void BitStream::Serialize(Quaternion& value, float maxDelta)
 {
-    KS_STREAM_CALL("INTERNAL_CALL_Serializeq", void(BitStream*, Quaternion*, float))(this, &value, maxDelta);
+    KS_STREAM_CALL("INTERNAL_CALL_Serializeq(KestrumEngine.BitStream,KestrumEngine.Quaternion&,System.Single)",
+                   void(BitStream*, Quaternion*, float))
+    (this, &value, maxDelta);
 }
 
 void BitStream::Serialize(Vector3& value, float maxDelta)
 {
-    KS_STREAM_CALL("INTERNAL_CALL_Serializev", void(BitStream*, Vector3*, float))(this, &value, maxDelta);
+    KS_STREAM_CALL("INTERNAL_CALL_Serializev(KestrumEngine.BitStream,KestrumEngine.Vector3&,System.Single)",
+                   void(BitStream*, Vector3*, float))
+    (this, &value, maxDelta);
 }
 
 void BitStream::Serialize(NetworkPlayer& value)
@@ -58,22 +62,24 @@ void BitStream::Serialize(NetworkPlayer& value)
 
 void BitStream::Serialize(NetworkViewID& viewID)
 {
-    KS_STREAM_CALL("INTERNAL_CALL_Serializen", void(BitStream*, NetworkViewID*))(this, &viewID);
+    KS_STREAM_CALL("INTERNAL_CALL_Serializen(KestrumEngine.BitStream,KestrumEngine.NetworkViewID&)",
+                   void(BitStream*, NetworkViewID*))
+    (this, &viewID);
 }
 
 void BitStream::Serialize(corvane::String*& value)
 {
-    KS_STREAM_CALL("Serialize", void(BitStream*, corvane::String**))(this, &value);
+    KS_STREAM_CALL("Serialize(System.String&)", void(BitStream*, corvane::String**))(this, &value);
 }
 
 bool BitStream::get_isReading()
 {
-    return KS_STREAM_CALL("get_isReading", bool(BitStream*))(this);
+    return KS_STREAM_CALL("get_isReading()", bool(BitStream*))(this);
 }
 
 bool BitStream::get_isWriting()
 {
-    return KS_STREAM_CALL("get_isWriting", bool(BitStream*))(this);
+    return KS_STREAM_CALL("get_isWriting()", bool(BitStream*))(this);
 }
 }
 

@@ -25,7 +25,7 @@ const T* Unboxed(corvane::Object* other)
 
 bool IsLocal(const NetworkPlayer& player)
 {
-    return player.index == KS_PLAYER_CALL("Internal_GetPlayerIndex", int32_t())();
+    return player.index == KS_PLAYER_CALL("Internal_GetPlayerIndex()", int32_t())();
 }
 }
 
@@ -38,32 +38,32 @@ NetworkPlayer NetworkPlayer::Make(corvane::String*, int32_t)
 corvane::String* NetworkPlayer::get_address()
 {
     if (IsLocal(*this))
-        return KS_PLAYER_CALL("Internal_GetLocalIP", corvane::String * ())();
-    return KS_PLAYER_CALL("Internal_GetIPAddress", corvane::String * (int32_t))(index);
+        return KS_PLAYER_CALL("Internal_GetLocalIP()", corvane::String * ())();
+    return KS_PLAYER_CALL("Internal_GetIPAddress(System.Int32)", corvane::String * (int32_t))(index);
 }
 
 int32_t NetworkPlayer::get_port()
 {
     if (IsLocal(*this))
-        return KS_PLAYER_CALL("Internal_GetLocalPort", int32_t())();
-    return KS_PLAYER_CALL("Internal_GetPort", int32_t(int32_t))(index);
+        return KS_PLAYER_CALL("Internal_GetLocalPort()", int32_t())();
+    return KS_PLAYER_CALL("Internal_GetPort(System.Int32)", int32_t(int32_t))(index);
 }
 
 corvane::String* NetworkPlayer::get_uniqueId()
 {
     if (IsLocal(*this))
-        return KS_PLAYER_CALL("Internal_GetLocalGUID", corvane::String * ())();
-    return KS_PLAYER_CALL("Internal_GetGUID", corvane::String * (int32_t))(index);
+        return KS_PLAYER_CALL("Internal_GetLocalGUID()", corvane::String * ())();
+    return KS_PLAYER_CALL("Internal_GetGUID(System.Int32)", corvane::String * (int32_t))(index);
 }
 
 corvane::String* NetworkPlayer::get_publicAddress()
 {
-    return KS_PLAYER_CALL("Internal_GetExternalIP", corvane::String * ())();
+    return KS_PLAYER_CALL("Internal_GetExternalIP()", corvane::String * ())();
 }
 
 int32_t NetworkPlayer::get_publicPort()
 {
-    return KS_PLAYER_CALL("Internal_GetExternalPort", int32_t())();
+    return KS_PLAYER_CALL("Internal_GetExternalPort()", int32_t())();
 }
 
 bool NetworkPlayer::Equals(corvane::Object* other) const

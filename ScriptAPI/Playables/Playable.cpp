@@ -44,12 +44,12 @@ void Playable::Construct(bool createNative)
 
 void Playable::InstantiateEnginePlayable()
 {
-    KS_PLAYABLE_CALL("InstantiateEnginePlayable", void(Playable*))(this);
+    KS_PLAYABLE_CALL("InstantiateEnginePlayable()", void(Playable*))(this);
 }
 
 void Playable::ReleaseEnginePlayable()
 {
-    KS_PLAYABLE_CALL("ReleaseEnginePlayable", void(Playable*))(this);
+    KS_PLAYABLE_CALL("ReleaseEnginePlayable()", void(Playable*))(this);
 }
 
 void Playable::Release()
@@ -71,12 +71,12 @@ void Playable::Finalize()
 
 int32_t Playable::GenerateUniqueId()
 {
-    return KS_PLAYABLE_CALL("GenerateUniqueId", int32_t())();
+    return KS_PLAYABLE_CALL("GenerateUniqueId()", int32_t())();
 }
 
 intptr_t Playable::GetUniqueIDInternal()
 {
-    return KS_PLAYABLE_CALL("GetUniqueIDInternal", intptr_t(Playable*))(this);
+    return KS_PLAYABLE_CALL("GetUniqueIDInternal()", intptr_t(Playable*))(this);
 }
 
 bool Playable::IsNativePlayableAlive(Playable* playable)
@@ -145,13 +145,17 @@ void Playable::Disconnect(Playable* target, int32_t inputPort)
 
 bool Playable::ConnectInternal(Playable* source, Playable* target, int32_t sourceOutputPort, int32_t targetInputPort)
 {
-    return KS_PLAYABLE_CALL("ConnectInternal", bool(Playable*, Playable*, int32_t, int32_t))(
-        source, target, sourceOutputPort, targetInputPort);
+    return KS_PLAYABLE_CALL("ConnectInternal(KestrumEngine.Experimental.Director.Playable,KestrumEngine.Experimental."
+                            "Director.Playable,System.Int32,System.Int32)",
+                            bool(Playable*, Playable*, int32_t, int32_t))(source, target, sourceOutputPort,
+                                                                          targetInputPort);
 }
 
 void Playable::DisconnectInternal(Playable* target, int32_t inputPort)
 {
-    KS_PLAYABLE_CALL("DisconnectInternal", void(Playable*, int32_t))(target, inputPort);
+    KS_PLAYABLE_CALL("DisconnectInternal(KestrumEngine.Experimental.Director.Playable,System.Int32)",
+                     void(Playable*, int32_t))
+    (target, inputPort);
 }
 
 float Playable::GetInputWeight(int32_t inputIndex)
@@ -168,79 +172,81 @@ void Playable::SetInputWeight(int32_t inputIndex, float weight)
 
 void Playable::SetInputWeightInternal(int32_t inputIndex, float weight)
 {
-    KS_PLAYABLE_CALL("SetInputWeightInternal", bool(Playable*, int32_t, float))(this, inputIndex, weight);
+    KS_PLAYABLE_CALL("SetInputWeightInternal(System.Int32,System.Single)", bool(Playable*, int32_t, float))
+    (this, inputIndex, weight);
 }
 
 float Playable::GetInputWeightInternal(int32_t inputIndex)
 {
-    return KS_PLAYABLE_CALL("GetInputWeightInternal", float(Playable*, int32_t))(this, inputIndex);
+    return KS_PLAYABLE_CALL("GetInputWeightInternal(System.Int32)", float(Playable*, int32_t))(this, inputIndex);
 }
 
 double Playable::get_time()
 {
-    return KS_PLAYABLE_CALL("get_time", double(Playable*))(this);
+    return KS_PLAYABLE_CALL("get_time()", double(Playable*))(this);
 }
 
 void Playable::set_time(double time)
 {
-    KS_PLAYABLE_CALL("set_time", void(Playable*, double))(this, time);
+    KS_PLAYABLE_CALL("set_time(System.Double)", void(Playable*, double))(this, time);
 }
 
 PlayState Playable::get_state()
 {
-    return static_cast<PlayState>(KS_PLAYABLE_CALL("get_state", int32_t(Playable*))(this));
+    return static_cast<PlayState>(KS_PLAYABLE_CALL("get_state()", int32_t(Playable*))(this));
 }
 
 void Playable::set_state(PlayState state)
 {
-    KS_PLAYABLE_CALL("set_state", void(Playable*, int32_t))(this, static_cast<int32_t>(state));
+    KS_PLAYABLE_CALL("set_state(KestrumEngine.Experimental.Director.PlayState)", void(Playable*, int32_t))
+    (this, static_cast<int32_t>(state));
 }
 
 Playable* Playable::GetInput(int32_t inputPort)
 {
-    return KS_PLAYABLE_CALL("GetInput", Playable * (Playable*, int32_t))(this, inputPort);
+    return KS_PLAYABLE_CALL("GetInput(System.Int32)", Playable * (Playable*, int32_t))(this, inputPort);
 }
 
 Playable* Playable::GetOutput(int32_t outputPort)
 {
-    return KS_PLAYABLE_CALL("GetOutput", Playable * (Playable*, int32_t))(this, outputPort);
+    return KS_PLAYABLE_CALL("GetOutput(System.Int32)", Playable * (Playable*, int32_t))(this, outputPort);
 }
 
 corvane::Array<Playable*>* Playable::GetInputs()
 {
-    return KS_PLAYABLE_CALL("GetInputs", corvane::Array<Playable*> * (Playable*))(this);
+    return KS_PLAYABLE_CALL("GetInputs()", corvane::Array<Playable*> * (Playable*))(this);
 }
 
 corvane::Array<Playable*>* Playable::GetOutputs()
 {
-    return KS_PLAYABLE_CALL("GetOutputs", corvane::Array<Playable*> * (Playable*))(this);
+    return KS_PLAYABLE_CALL("GetOutputs()", corvane::Array<Playable*> * (Playable*))(this);
 }
 
 void Playable::GetInputs(PlayableList* inputList)
 {
     corvane::Required(inputList).Clear();
-    KS_PLAYABLE_CALL("GetInputsInternal", void(Playable*, corvane::Object*))(this, inputList);
+    KS_PLAYABLE_CALL("GetInputsInternal(System.Object)", void(Playable*, corvane::Object*))(this, inputList);
 }
 
 void Playable::GetOutputs(PlayableList* outputList)
 {
     corvane::Required(outputList).Clear();
-    KS_PLAYABLE_CALL("GetOutputsInternal", void(Playable*, corvane::Object*))(this, outputList);
+    KS_PLAYABLE_CALL("GetOutputsInternal(System.Object)", void(Playable*, corvane::Object*))(this, outputList);
 }
 
 int32_t Playable::get_inputCount()
 {
-    return KS_PLAYABLE_CALL("get_inputCount", int32_t(Playable*))(this);
+    return KS_PLAYABLE_CALL("get_inputCount()", int32_t(Playable*))(this);
 }
 
 int32_t Playable::get_outputCount()
 {
-    return KS_PLAYABLE_CALL("get_outputCount", int32_t(Playable*))(this);
+    return KS_PLAYABLE_CALL("get_outputCount()", int32_t(Playable*))(this);
 }
 
 void Playable::ClearInputs()
 {
-    KS_PLAYABLE_CALL("ClearInputs", void(Playable*))(this);
+    KS_PLAYABLE_CALL("ClearInputs()", void(Playable*))(this);
 }
 }
 
