@@ -3,7 +3,8 @@
 // panel; the hero joins the line-up and wears the stage's enemy down with no taps; the level-up button under
 // it then buys its second level. The open panel, the hired hero's detail screen, the share screen its
 // share button opens and the line-up with the hired hero are compared with their golden frames on
-// both device kinds, the line-up with the hero mid-strike.
+// both device kinds, the line-up with the hero mid-strike. A player owning two heroes of a kind
+// chooses the one in the line-up by tapping its item.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -36,6 +37,11 @@ const char kOpenFirstDetails[] = "touch-down 1 40 180\nrefresh 2\ntouch-up 1 40 
 const char kClosePanel[] = "touch-down 1 956 114\nrefresh 2\ntouch-up 1 956 114\n";
 const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 513\n";
 const char kShareFromDetails[] = "touch-down 1 728 554\nrefresh 2\ntouch-up 1 728 554\n";
+// The hire button of the first kind's second hero, and a tap on the free part of the first kind's
+// first and second items (below the name, above the button).
+const char kHireSecondOfKind[] = "touch-down 1 104 415\nrefresh 2\ntouch-up 1 104 415\n";
+const char kTapFirstItem[] = "touch-down 1 150 212\nrefresh 2\ntouch-up 1 150 212\n";
+const char kTapSecondItemOfKind[] = "touch-down 1 150 368\nrefresh 2\ntouch-up 1 150 368\n";
 // The first hero's first two levels, from the hero table (base cost 50, growth 1.075, whole coins).
 constexpr int kHirePrice = 50;
 constexpr int kSecondLevelPrice = 53;
@@ -239,6 +245,45 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }
+    }
+}
+
+// A player who owns two heroes of the first kind picks the one that fights for it by tapping its item
+// in the panel: the battle's position of the kind switches to the tapped hero and reports it as the
+// kind's active hero, which the save keeps; a newly hired hero takes the position at once, and
+// tapping the other one again gives it back.
+TEST(HeroLineUpSceneTest, TappingAnOwnedHeroOfTheListMakesItTheOneThatFightsForItsKind)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    std::string seeded = PlayerWithCoins(folder, data);
+    const std::string coins = std::string(kSavedCoins) + "200\n";
+    const size_t at = seeded.find(coins);
+    ASSERT_NE(at, std::string::npos) << seeded;
+    seeded.replace(at, coins.size(), std::string(kSavedCoins) + "200000\n");
+    const struct
+    {
+        const char* name;
+        std::string taps;
+        const char* active;
+    } cases[] = {{"hired only", "", "Fenna"},
+                 {"the first tapped", kTapFirstItem, "Aldric"},
+                 {"the first, then the second tapped",
+                  std::string(kTapFirstItem) + "refresh 20\n" + kTapSecondItemOfKind, "Fenna"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RestorePreferences(folder, seeded);
+        const ProgramRun run = RunGame(folder, data,
+                                       ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kHireSecondOfKind +
+                                           "refresh 20\n" + c.taps + "refresh 20\n" + kClosePanel + "refresh 20\n",
+                                       "-frames 420");
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
+        EXPECT_NE(saved.find("\n{}heroes/Fenna.level=\\#q1\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(std::string("\n{}activeHeroes/First.activeHeroId=") + c.active + "\n"), std::string::npos)
+            << saved;
     }
 }
 }
