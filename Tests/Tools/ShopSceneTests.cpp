@@ -1,6 +1,6 @@
 // The shop sample (Game/ShopSample.json) in the headless player: the main scene's shop button opens
-// the shop screen, whose pages are swiped between and settle on a page; the time-warp page after
-// two swipes is drawn the same on both device kinds.
+// the shop screen, whose pages are swiped between and settle on a page; the offers page after one
+// swipe and the time-warp page after two are drawn the same on both device kinds.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -41,28 +41,44 @@ std::string OpenAndSwipe(int swipes)
     return events + "refresh 80\nterminate\n";
 }
 
-TEST(ShopSceneTest, TwoSwipesSettleOnTheTimeWarpPageOnBothDeviceKinds)
+// One swipe settles on the offers page: the two currency offers, the levelled upgrade with its
+// item's name and the second group's pack under them; two on the time-warp page.
+TEST(ShopSceneTest, SwipesSettleOnTheOffersAndTheTimeWarpPagesOnBothDeviceKinds)
 {
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, kDescription);
-    for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
+    struct
     {
-        SCOPED_TRACE(device.name);
-        TemporaryFolder save;
-        const std::string name = std::string("shop-time-warps-") + device.name;
-        RGBA8Image frame;
-        const ProgramRun run = RunForFrame(save, data, OpenAndSwipe(2), 190, device, name, frame);
-        if (HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(frame.width, 1024) << run.output;
-        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-        // The backdrop, the time-warp page and its first slot: the page sits exactly in the view.
-        EXPECT_EQ(PixelOf(frame, 20, 400), (std::vector<int>{22, 25, 40}));
-        EXPECT_EQ(PixelOf(frame, 80, 600), (std::vector<int>{28, 41, 61}));
-        EXPECT_EQ(PixelOf(frame, 110, 250), (std::vector<int>{44, 75, 106}));
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-    }
+        const char* page;
+        int swipes;
+        int frame;
+        // A pixel of the page, of its first row and of its last row.
+        std::vector<int> background, firstRow, lastRow;
+        int lastRowY;
+    } cases[] = {
+        {"offers", 1, 130, {30, 48, 45}, {55, 50, 90}, {48, 44, 81}, 640},
+        {"time-warps", 2, 190, {28, 41, 61}, {44, 75, 106}, {38, 66, 95}, 520},
+    };
+    for (const auto& c : cases)
+        for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
+        {
+            SCOPED_TRACE(std::string(c.page) + " " + device.name);
+            TemporaryFolder save;
+            const std::string name = std::string("shop-") + c.page + "-" + device.name;
+            RGBA8Image frame;
+            const ProgramRun run = RunForFrame(save, data, OpenAndSwipe(c.swipes), c.frame, device, name, frame);
+            if (HasNoDevice(run))
+                GTEST_SKIP() << "no OpenGL ES context on this machine";
+            ASSERT_EQ(frame.width, 1024) << run.output;
+            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+            // The backdrop, then the page and its rows: the page sits exactly in the view.
+            EXPECT_EQ(PixelOf(frame, 20, 400), (std::vector<int>{22, 25, 40}));
+            EXPECT_EQ(PixelOf(frame, 80, 600), c.background);
+            EXPECT_EQ(PixelOf(frame, 110, 250), c.firstRow);
+            EXPECT_EQ(PixelOf(frame, 110, c.lastRowY), c.lastRow);
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                      GoldenRule::kFiltered));
+        }
 }
 
 TEST(ShopSceneTest, TheShopOpensOnItsFirstPageAndOneSwipeSettlesOnTheNext)

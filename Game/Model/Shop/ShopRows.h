@@ -152,6 +152,10 @@ class UpgradeOfferDef : public corvane::Object
     KestrumEngine::Sprite* get_Icon() { return Icon; }
     int32_t get_SortOrder() { return SortOrder; }
 
+    // The upgrade item's name and description; none (after the table's warning) when the id names
+    // no item definition.
+    corvane::String* GetTitle();
+    corvane::String* GetDescription();
     // The price of the next level: the first price before the upgrade is held, 0 once it is at
     // its maximum; an offer without prices is logged and costs 0.
     int32_t GetPrice();

@@ -7,9 +7,12 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Shop/ShopRows.h"
 #include "Game/Model/Stats/ItemCollection.h"
 #include "Game/Model/Stats/UpgradeItem.h"
+#include "Game/Model/TapLoop/ItemDefinition.h"
+#include "Game/Model/TapLoop/ItemDefinitionTable.h"
 #include "Platform/Corvane/String.h"
 
 #include <algorithm>
@@ -23,6 +26,14 @@ constexpr char kUpgradePlace[] = "shop";
 UpgradeItem* ItemOf(int32_t id)
 {
     return Game::get_Progress()->get_OwnedItems()->GetItem(id);
+}
+
+ItemDefinition* DefinitionOf(int32_t id)
+{
+    GameData* data = GameData::get_Instance();
+    if (data == nullptr || KestrumEngine::Object::op_Equality(data->itemDefinitionTable, nullptr))
+        return nullptr;
+    return data->itemDefinitionTable->GetByIndex(id);
 }
 
 void LogUpgradeError(const char* before, int32_t id, const char* after)
@@ -47,6 +58,18 @@ class PendingUpgradePurchase : public corvane::Object
     UpgradeItem* item = nullptr;
     WalletDone* callback = nullptr;
 };
+
+corvane::String* UpgradeOfferDef::GetTitle()
+{
+    ItemDefinition* definition = DefinitionOf(Id);
+    return definition != nullptr ? definition->GetName() : nullptr;
+}
+
+corvane::String* UpgradeOfferDef::GetDescription()
+{
+    ItemDefinition* definition = DefinitionOf(Id);
+    return definition != nullptr ? definition->GetDescription() : nullptr;
+}
 
 int32_t UpgradeOfferDef::GetPrice()
 {

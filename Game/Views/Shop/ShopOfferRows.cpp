@@ -82,7 +82,9 @@ void CurrencyOfferRow::OnBuy()
 void UpgradeOfferRow::Bind(UpgradeOfferDef* bound)
 {
     offer = bound;
-    Show(offer->get_Icon(), nullptr, offer->GetPriceText(), CanBuy());
+    // An upgrade without an item definition shows no title rather than the last one bound.
+    corvane::String* title = offer->GetTitle();
+    Show(offer->get_Icon(), title != nullptr ? title : corvane::String::Empty(), offer->GetPriceText(), CanBuy());
 }
 
 bool UpgradeOfferRow::CanBuy()

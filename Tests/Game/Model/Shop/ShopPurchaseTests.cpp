@@ -6,6 +6,7 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Model/Scenes/Progress/ClaimCounters.h"
@@ -19,9 +20,11 @@
 #include "Game/Model/Stats/ItemCollection.h"
 #include "Game/Model/Stats/UpgradeItem.h"
 #include "Game/Model/TapLoop/ItemDefinition.h"
+#include "Game/Model/TapLoop/ItemDefinitionTable.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/AttributionTrackerStandIns.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
+#include "ScriptAPI/Objects/ScriptableObject.h"
 #include "Tests/Game/Model/Shop/ShopTestSupport.h"
 #include "Tests/Support/FakeStore.h"
 
@@ -399,6 +402,29 @@ TEST_F(ShopUpgradeTest, AnUpgradeCostsItsLevelsPriceAndNothingAtItsMaximum)
     EXPECT_EQ(Upgrade(7, 0, {15})->GetPrice(), 15) << "no item of the player yet: the first price";
     Item(1)->level = 2;
     EXPECT_EQ(Upgrade(1, 0, {5})->GetPrice(), 5) << "a level beyond the prices takes the last";
+}
+
+TEST_F(ShopUpgradeTest, AnUpgradeIsTitledByItsItemDefinitionAndAnUnknownIdHasNoTexts)
+{
+    auto* definitions = corvane::Array<ItemDefinition*>::New(2);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        (*definitions)[i] = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+        (*definitions)[i]->nameKey = ShopText(i == 0 ? "blade" : "armor");
+        (*definitions)[i]->descriptionKey = ShopText(i == 0 ? "cuts deeper" : "holds longer");
+    }
+    auto* table = KestrumEngine::ScriptableObject::CreateInstance<ItemDefinitionTable>();
+    table->definitions = definitions;
+    m_GameData->data->itemDefinitionTable = table;
+
+    UpgradeOfferDef* offer = Upgrade(1, 0, {10});
+    ASSERT_NE(offer->GetTitle(), nullptr);
+    EXPECT_EQ(offer->GetTitle()->ToUtf8(), "armor") << "the item of the offer's id, not the first";
+    EXPECT_EQ(offer->GetDescription()->ToUtf8(), "holds longer");
+    const int warningsBefore = EntriesContaining("No item definition");
+    EXPECT_EQ(Upgrade(5, 0, {10})->GetTitle(), nullptr);
+    EXPECT_EQ(Upgrade(5, 0, {10})->GetDescription(), nullptr);
+    EXPECT_GT(EntriesContaining("No item definition"), warningsBefore);
 }
 
 TEST_F(ShopUpgradeTest, AnUpgradeWithoutPricesIsUnavailableAndNeverBought)
