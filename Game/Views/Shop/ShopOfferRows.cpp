@@ -85,6 +85,11 @@ void UpgradeOfferRow::Bind(UpgradeOfferDef* bound)
     // An upgrade without an item definition shows no title rather than the last one bound.
     corvane::String* title = offer->GetTitle();
     Show(offer->get_Icon(), title != nullptr ? title : corvane::String::Empty(), offer->GetPriceText(), CanBuy());
+    if (Object::op_Implicit(descriptionLabel))
+    {
+        corvane::String* description = offer->GetDescription();
+        descriptionLabel->set_text(description != nullptr ? description : corvane::String::Empty());
+    }
 }
 
 bool UpgradeOfferRow::CanBuy()
@@ -113,4 +118,5 @@ CORVANE_DEFINE_CLASS(CoinPackRow, GameAssembly, "", "CoinPackRow", corvane::kCla
 CORVANE_DEFINE_CLASS(CurrencyOfferRow, GameAssembly, "", "CurrencyOfferRow", corvane::kClassPublic,
                      CORVANE_FIELD(offer, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(Bind))
 CORVANE_DEFINE_CLASS(UpgradeOfferRow, GameAssembly, "", "UpgradeOfferRow", corvane::kClassPublic,
+                     CORVANE_FIELD(descriptionLabel, corvane::kFieldPublic),
                      CORVANE_FIELD(offer, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(Bind))

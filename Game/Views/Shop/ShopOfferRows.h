@@ -69,7 +69,8 @@ protected:
     bool CanBuy() override;
 };
 
-// A levelled upgrade row, paid in the shop currency.
+// A levelled upgrade row, paid in the shop currency, with the upgrade item's description under its
+// name.
 class UpgradeOfferRow : public ShopOfferRow
 {
     CORVANE_CLASS(UpgradeOfferRow, ShopOfferRow)
@@ -77,6 +78,7 @@ class UpgradeOfferRow : public ShopOfferRow
     void Bind(UpgradeOfferDef* offer);
     void OnBuy() override;
 
+    ::Text* descriptionLabel = nullptr;
     UpgradeOfferDef* offer = nullptr;
 
 protected:

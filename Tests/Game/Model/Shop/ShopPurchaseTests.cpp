@@ -6,7 +6,6 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
-#include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Model/Scenes/Progress/ClaimCounters.h"
@@ -20,11 +19,9 @@
 #include "Game/Model/Stats/ItemCollection.h"
 #include "Game/Model/Stats/UpgradeItem.h"
 #include "Game/Model/TapLoop/ItemDefinition.h"
-#include "Game/Model/TapLoop/ItemDefinitionTable.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/AttributionTrackerStandIns.h"
 #include "Platform/Services/ProductAnalyticsStandIn.h"
-#include "ScriptAPI/Objects/ScriptableObject.h"
 #include "Tests/Game/Model/Shop/ShopTestSupport.h"
 #include "Tests/Support/FakeStore.h"
 
@@ -406,16 +403,7 @@ TEST_F(ShopUpgradeTest, AnUpgradeCostsItsLevelsPriceAndNothingAtItsMaximum)
 
 TEST_F(ShopUpgradeTest, AnUpgradeIsTitledByItsItemDefinitionAndAnUnknownIdHasNoTexts)
 {
-    auto* definitions = corvane::Array<ItemDefinition*>::New(2);
-    for (size_t i = 0; i < 2; ++i)
-    {
-        (*definitions)[i] = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
-        (*definitions)[i]->nameKey = ShopText(i == 0 ? "blade" : "armor");
-        (*definitions)[i]->descriptionKey = ShopText(i == 0 ? "cuts deeper" : "holds longer");
-    }
-    auto* table = KestrumEngine::ScriptableObject::CreateInstance<ItemDefinitionTable>();
-    table->definitions = definitions;
-    m_GameData->data->itemDefinitionTable = table;
+    InstallItemTexts({{"blade", "cuts deeper"}, {"armor", "holds longer"}});
 
     UpgradeOfferDef* offer = Upgrade(1, 0, {10});
     ASSERT_NE(offer->GetTitle(), nullptr);

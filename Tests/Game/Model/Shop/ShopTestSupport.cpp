@@ -20,6 +20,8 @@
 #include "Game/Model/Shop/ShopOffers.h"
 #include "Game/Model/Shop/ShopRows.h"
 #include "Game/Model/TapLoop/Currency.h"
+#include "Game/Model/TapLoop/ItemDefinition.h"
+#include "Game/Model/TapLoop/ItemDefinitionTable.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "Tests/Support/FakeStore.h"
@@ -197,6 +199,22 @@ void ShopTest::TearDown()
 double ShopTest::Balance(int32_t kind)
 {
     return m_Progress->get_Wallet()->GetCurrency(kind)->get_Balance();
+}
+
+void ShopTest::InstallItemTexts(std::initializer_list<std::pair<const char*, const char*>> texts)
+{
+    auto* definitions = corvane::Array<ItemDefinition*>::New(texts.size());
+    size_t i = 0;
+    for (const auto& [name, description] : texts)
+    {
+        auto* definition = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+        definition->nameKey = ShopText(name);
+        definition->descriptionKey = ShopText(description);
+        (*definitions)[i++] = definition;
+    }
+    auto* table = KestrumEngine::ScriptableObject::CreateInstance<ItemDefinitionTable>();
+    table->definitions = definitions;
+    m_GameData->data->itemDefinitionTable = table;
 }
 
 void ShopTest::SetBoostActive(int32_t id, bool active)

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BoostProductDef;
@@ -58,6 +59,8 @@ protected:
 
     // The account of the kind.
     double Balance(int32_t kind);
+    // The game data's item definitions: one per (name key, description key), its id its index.
+    void InstallItemTexts(std::initializer_list<std::pair<const char*, const char*>> texts);
 
     std::unique_ptr<InstalledGameData> m_GameData;
     std::unique_ptr<InstalledCoinTypes> m_CoinTypes;

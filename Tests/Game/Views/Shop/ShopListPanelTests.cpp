@@ -160,3 +160,25 @@ TEST_F(ShopListPanelTest, FifteenUpgradesBindTenRowsInSortOrderAndTheSecondSetIs
     EXPECT_EQ(static_cast<UpgradeOfferRow*>(second->rows->get_Item(0))->offer->Id, 40);
 }
 }
+
+namespace shop_list_panel_tests
+{
+TEST_F(ShopListPanelTest, AnUpgradeRowShowsItsItemsNameAndDescriptionAndAnUnknownItemNeither)
+{
+    InstallItemTexts({{"blade", "cuts deeper"}});
+    m_Catalog->UpgradeOffers = Rows({Upgrade(0, 0, {10}), Upgrade(9, 1, {10})});
+    auto* panel = NewPanel<UpgradeOfferList, UpgradeOfferRow>();
+    auto* prefab = static_cast<UpgradeOfferRow*>(panel->rowPrefab);
+    GameObject* description = GameObject::New(ShopText("Description"));
+    description->get_transform()->SetParent(prefab->get_transform(), false);
+    prefab->descriptionLabel = description->AddComponent<::Text>();
+    panel->get_gameObject()->SetActive(true);
+    ASSERT_EQ(panel->rows->get_Count(), 2);
+    EXPECT_EQ(ShownTitles(panel), (std::vector<std::string>{"blade", ""}));
+    auto descriptionOf = [&](int32_t i) {
+        return static_cast<UpgradeOfferRow*>(panel->rows->get_Item(i))->descriptionLabel->get_text()->ToUtf8();
+    };
+    EXPECT_EQ(descriptionOf(0), "cuts deeper");
+    EXPECT_EQ(descriptionOf(1), "") << "no item definition 9: no texts, not the prefab's";
+}
+}
