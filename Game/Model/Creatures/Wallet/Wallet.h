@@ -60,6 +60,9 @@ class Wallet : public FeatureModel
     void Delete() override;
     void Initialise() override;
     void Release() override;
+    // Once the progress has loaded (its stage among it), coins dropped for overflowing are made
+    // good, so that a player never starts again from nothing.
+    void Activate() override { CompensateOverflow(); }
     // The starting coins after a reset.
     void Reset() override;
     // The periodic coin save: 5 seconds after a change at the earliest.

@@ -296,6 +296,21 @@ TEST_F(WalletTest, OverflowedCoinsLoadAsZeroUntilCompensated)
     EXPECT_EQ(m_Wallet->get_Coins()->get_Amount(), 18.0);
 }
 
+TEST_F(WalletTest, StartingTheProgressMakesGoodCoinsThatOverflowed)
+{
+    Currency* huge = Currency::New();
+    huge->amount = std::numeric_limits<double>::max();
+    m_WalletStore->Set<Currency*>(AccountText(Wallet::kCoinsKey), huge);
+    m_Progress->LoadAll();
+    EXPECT_TRUE(m_Wallet->get_Coins()->get_Overflow());
+    m_Progress->get_StageProgress()->currentStage = 5;
+    m_Progress->ActivateModels();
+    EXPECT_EQ(m_Wallet->get_Coins()->get_Amount(), 18.0);
+    EXPECT_FALSE(m_Wallet->get_Coins()->get_Overflow());
+    m_Progress->ActivateModels();
+    EXPECT_EQ(m_Wallet->get_Coins()->get_Amount(), 18.0) << "made good once";
+}
+
 TEST_F(WalletTest, ResetRestartsTheCoinsAtTheStartingAmount)
 {
     m_Wallet->get_Coins()->Add(5000.0);
