@@ -309,13 +309,15 @@ void Wallet::OfferPurchase(CurrencyAmount* shortfall, WalletDone* done)
         return;
     }
     // The shop's pack that covers the shortfall most cheaply goes to the store, which asks the
-    // player to confirm; without packs the spend fails.
+    // player to confirm; without packs the spend fails, and so does a shortfall no pack covers:
+    // selling the largest would take the player's money and still leave the price unpaid.
     ShopCatalog* catalog = ShopCatalog::get_Instance();
     CoinPackOffer* offer =
         catalog != nullptr ? ShopCatalog::PickPackOffer(catalog->CoinPacks, shortfall->amount) : nullptr;
     if (offer == nullptr)
-    {
         LogError(kNoPurchaseScreenMessage);
+    if (offer == nullptr || offer->TotalAmount < shortfall->amount)
+    {
         Answer(done, false);
         return;
     }

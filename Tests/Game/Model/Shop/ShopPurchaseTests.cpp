@@ -271,10 +271,28 @@ TEST_F(ShopPurchaseTest, AShortfallIsCoveredByTheCheapestPackThatCoversIt)
 
     Answers::Clear();
     m_Store->Script({Outcome::Cancel});
-    OfferRow(1, 5, 1000)->ToOffer()->Buy(Probe<WalletDone>("OnWallet", 1));
+    OfferRow(1, 5, 100)->ToOffer()->Buy(Probe<WalletDone>("OnWallet", 1));
     m_Store->Pump();
     EXPECT_EQ(Answers::s_Wallet, std::vector<bool>{false});
     EXPECT_EQ(Balance(0), 80) << "nothing spent";
+}
+
+TEST_F(ShopPurchaseTest, AShortfallNoPackCoversEndsWithFalseAndSellsNothing)
+{
+    m_Catalog->CoinPacks = PackArray({Pack("gems.spark", 0, 500, 1), Pack("gems.small", 0, 100, 0)});
+    Fund(0, 10);
+    OfferRow(1, 5, 511)->ToOffer()->Buy(Probe<WalletDone>("OnWallet", 1));
+    EXPECT_EQ(Answers::s_Wallet, std::vector<bool>{false}) << "501 missing, the largest pack brings 500";
+    m_Store->Pump();
+    EXPECT_TRUE(m_Store->Payloads().empty()) << "no pack is sold that would leave the price unpaid";
+    EXPECT_EQ(Balance(0), 10);
+    EXPECT_EQ(Balance(1), 0);
+
+    Answers::Clear();
+    OfferRow(1, 5, 510)->ToOffer()->Buy(Probe<WalletDone>("OnWallet", 1));
+    m_Store->Pump();
+    EXPECT_EQ(Answers::s_Wallet, std::vector<bool>{true}) << "exactly covered";
+    EXPECT_EQ(Balance(0), 0);
 }
 
 TEST_F(ShopPurchaseTest, WithoutPacksTheShortfallEndsWithFalse)
