@@ -3,6 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Model/Creatures/Common/WalletAccounts.h"
+#include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/ModelCapabilities.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
@@ -16,6 +17,7 @@
 #include "Game/Model/Shop/ShopCatalog.h"
 #include "Game/Model/Shop/ShopOffers.h"
 #include "Game/Model/TapLoop/Currency.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/Math.h"
@@ -354,6 +356,12 @@ double Wallet::AddByDefinition(CurrencyDefinition* definition, corvane::Object* 
         return 0.0;
     }
     return balances->Add(definition, amount);
+}
+
+bool Wallet::CanAffordCheapestHero()
+{
+    PlayerProgress* progress = get_Progress() != nullptr ? get_Progress() : Game::get_Progress();
+    return coins->CanAfford(corvane::Required(progress).get_Heroes()->GetCheapestPrice());
 }
 
 bool Wallet::RefreshCoinTier()

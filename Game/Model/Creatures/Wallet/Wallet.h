@@ -92,6 +92,8 @@ class Wallet : public FeatureModel
     // Adds through the definition's account, answering 0, or straight into the balances, answering
     // what was added.
     double AddByDefinition(CurrencyDefinition* definition, corvane::Object* reason, double amount);
+    // The coins cover the lowest price of a hero's next level or unlock.
+    bool CanAffordCheapestHero();
     bool RefreshCoinTier();
     void RaiseCoinsRefresh();
     static bool IsNotNull(corvane::Object* o) { return o != nullptr; }

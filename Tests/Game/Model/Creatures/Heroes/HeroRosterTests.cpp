@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -307,6 +308,23 @@ TEST_F(HeroRosterTest, QueriesOverAnEmptyAndAFullRoster)
     EXPECT_FALSE(m_Roster->IsOwned(corvane::String::New("Dalia")));
     EXPECT_EQ(m_Roster->GetHero(corvane::String::Empty()), nullptr);
     EXPECT_EQ(m_Roster->GetOwnedHero(m_Heroes[1]), brenna);
+}
+
+TEST_F(HeroRosterTest, TheWalletAffordsTheCheapestHeroOnceItsCoinsCoverTheLowestPrice)
+{
+    Wallet* wallet = m_Progress->get_Wallet();
+    const double unlock = FirstCost(m_Heroes[0]);
+    Coins()->Add(unlock - 1.0);
+    EXPECT_FALSE(wallet->CanAffordCheapestHero());
+    Coins()->Add(1.0);
+    EXPECT_TRUE(wallet->CanAffordCheapestHero()) << "exactly the cheapest unlock";
+    Owned(0, 1);
+    const double nextLevel = m_Roster->GetHero(m_Heroes[0])->GetStats()->get_NextCost();
+    const double lowest = std::min(nextLevel, FirstCost(m_Heroes[1]));
+    ASSERT_GT(lowest, unlock);
+    EXPECT_FALSE(wallet->CanAffordCheapestHero()) << "Aldric's unlock is no price any more";
+    Coins()->Add(lowest - unlock);
+    EXPECT_TRUE(wallet->CanAffordCheapestHero());
 }
 
 TEST_F(HeroRosterTest, KindDamageSumsTheOwnedHeroesOfTheKindTimesItsMultiplier)
