@@ -88,6 +88,7 @@ class StandaloneInputModule : public PointerModuleBase
     float m_NavigationRepeatDelay = 0.5f;
     bool m_ForceModuleActive = false;
 
-private:
+protected:
+    // Whether the mouse position changed between the previous tick and this one.
     bool MouseMoved();
 };

@@ -281,6 +281,31 @@ TEST_F(FocusInputModuleTest, WithoutTouchesOrButtonsTheMousePathChangesNothing)
     EXPECT_THAT(g_FocusEvents, IsEmpty());
 }
 
+// On a touch screen the mouse is the touches' copy and stays where the last finger lifted; the
+// touch path has handled that finger, so the mouse path must not hover the button under it again.
+TEST_F(FocusInputModuleTest, TheMouseALiftedFingerLeavesBehindHoversNothingUntilItMovesOnItsOwn)
+{
+    EXPECT_THAT(Tap(50), ElementsAre("Inside.Enter", "Inside.Down", "Inside.Up", "Inside.Click1", "Inside.Exit"));
+    ASSERT_EQ((*m_Input)->mousePosition.x, 50.0f) << "the touches drive the mouse";
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_THAT(g_FocusEvents, ElementsAre("Inside.Enter", "Inside.Down", "Inside.Up", "Inside.Click1", "Inside.Exit"))
+        << "nothing is entered after the finger lifted";
+
+    g_FocusEvents.clear();
+    (*m_Input)->mousePosition = Vector2f(250.0f, 100.0f);
+    Frame();
+    EXPECT_THAT(g_FocusEvents, ElementsAre("Outside.Enter")) << "a mouse moving on its own hovers";
+    EXPECT_THAT(MouseButton(true), ElementsAre("Outside.Down"));
+    EXPECT_THAT(MouseButton(false), ElementsAre("Outside.Up", "Outside.Click1"));
+
+    const std::vector<std::string> tap = Tap(150);
+    EXPECT_THAT(PressEvents(tap), ElementsAre("Guided.Down", "Guided.Up", "Guided.Click1"));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(g_FocusEvents, tap) << "after the next tap the mouse is the finger's copy again and moves nothing";
+}
+
 TEST_F(FocusInputModuleTest, TwoMouseClicksCountAsOneDoubleClickOnlyWhenTheSecondPressComesWithinThreeTenthsOfASecond)
 {
     (*m_Input)->mousePosition = Vector2f(50.0f, 100.0f);
