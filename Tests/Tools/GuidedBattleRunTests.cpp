@@ -104,15 +104,19 @@ std::string TapAt(const char* point, int settle)
            std::to_string(settle) + "\n";
 }
 
-// Touch points (rows down): the HUD's tap upgrade entry, its panel's buy and close buttons.
+// Touch points (rows down): the HUD's heroes button, its tap upgrade entry, the entry's panel's buy
+// and close buttons.
+const char kHeroesButton[] = "920 116";
 const char kUpgradeEntry[] = "134 712";
 const char kUpgradeBuy[] = "512 478";
 const char kUpgradeClose[] = "756 270";
 
 // At the first tap upgrade the guide points at its button through the hint overlay: the screen is
-// dimmed but for a frame around the button and one around the coins, with the hint's text. Once
-// the level is bought the overlay is gone and the guide's pointer bobs over the button; a later
-// start finds the level bought and stores the step flag 4.
+// dimmed but for a frame around the button and one around the coins, with the hint's text. The
+// guide holds the input focus for the button: a tap on the heroes button does nothing, while the
+// button opens its panel, whose buy and close buttons work. Once the level is bought the overlay
+// is gone and the guide's pointer bobs over the button; a later start finds the level bought and
+// stores the step flag 4.
 TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndThePointerFollowsThePurchase)
 {
     TemporaryFolder folder;
@@ -152,15 +156,17 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
         std::filesystem::copy(kept, saved, std::filesystem::copy_options::recursive);
         const std::string pointerName = std::string("guided-battle-upgrade-pointer-") + device.name;
         RGBA8Image pointer;
-        const ProgramRun bought = RunForFrame(player, data,
-                                              ToTheUpgradeHint() + "refresh 100\n" + TapAt(kUpgradeEntry, 10) +
-                                                  TapAt(kUpgradeBuy, 10) + TapAt(kUpgradeClose, 20),
-                                              470, device, pointerName, pointer);
+        const ProgramRun bought =
+            RunForFrame(player, data,
+                        ToTheUpgradeHint() + "refresh 88\n" + TapAt(kHeroesButton, 10) + TapAt(kUpgradeEntry, 10) +
+                            TapAt(kUpgradeBuy, 10) + TapAt(kUpgradeClose, 20),
+                        470, device, pointerName, pointer);
         ASSERT_EQ(bought.exitStatus, 0) << bought.output;
         EXPECT_EQ(bought.output.find("Exception"), std::string::npos) << bought.output;
         EXPECT_EQ(bought.output.find("An anchored effect"), std::string::npos) << bought.output;
         ASSERT_EQ(pointer.width, 1024);
-        // The pointer's arrow over the button; the battle is no longer dimmed.
+        // The pointer's arrow over the button; the battle is no longer dimmed, and no heroes panel
+        // covers it.
         EXPECT_EQ(PixelOf(pointer, 134, 645), (std::vector<int>{255, 219, 76}));
         EXPECT_EQ(PixelOf(pointer, 400, 650), (std::vector<int>{26, 26, 31}));
         EXPECT_TRUE(MatchesGolden(pointer, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + pointerName + ".png", pointerName,
@@ -187,9 +193,8 @@ void SetSavedValue(std::string& saved, const std::string& line, const std::strin
     saved.replace(at + line.size(), end - at - line.size(), value);
 }
 
-// Touch points (rows down): the HUD's heroes button, the first hero's hire button in the heroes
-// panel and the panel's close button.
-const char kHeroesButton[] = "920 116";
+// Touch points (rows down): the first hero's hire button in the heroes panel and the panel's close
+// button.
 const char kHireFirst[] = "104 259";
 const char kPanelClose[] = "956 114";
 
