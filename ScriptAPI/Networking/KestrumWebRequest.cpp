@@ -119,52 +119,57 @@ void KestrumWebRequest::set_method(corvane::String* value)
 
 AsyncOperation* KestrumWebRequest::Send()
 {
-    return KS_REQUEST_CALL("InternalBegin", AsyncOperation * (KestrumWebRequest*))(this);
+    return KS_REQUEST_CALL("InternalBegin()", AsyncOperation * (KestrumWebRequest*))(this);
 }
 
 corvane::String* KestrumWebRequest::get_error()
 {
-    return KS_REQUEST_CALL("get_error", corvane::String * (KestrumWebRequest*))(this);
+    return KS_REQUEST_CALL("get_error()", corvane::String * (KestrumWebRequest*))(this);
 }
 
 bool KestrumWebRequest::get_isError()
 {
-    return KS_REQUEST_CALL("get_isError", bool(KestrumWebRequest*))(this);
+    return KS_REQUEST_CALL("get_isError()", bool(KestrumWebRequest*))(this);
 }
 
 int64_t KestrumWebRequest::get_responseCode()
 {
-    return KS_REQUEST_CALL("get_responseCode", int64_t(KestrumWebRequest*))(this);
+    return KS_REQUEST_CALL("get_responseCode()", int64_t(KestrumWebRequest*))(this);
 }
 
 void KestrumWebRequest::set_redirectLimit(int32_t limit)
 {
-    KS_REQUEST_CALL("set_redirectLimit", void(KestrumWebRequest*, int32_t))(this, limit);
+    KS_REQUEST_CALL("set_redirectLimit(System.Int32)", void(KestrumWebRequest*, int32_t))(this, limit);
 }
 
 corvane::String* KestrumWebRequest::GetResponseHeader(corvane::String* name)
 {
-    return KS_REQUEST_CALL("GetResponseHeader", corvane::String * (KestrumWebRequest*, corvane::String*))(this, name);
+    return KS_REQUEST_CALL("GetResponseHeader(System.String)",
+                           corvane::String * (KestrumWebRequest*, corvane::String*))(this, name);
 }
 
 DownloadHandler* KestrumWebRequest::get_downloadHandler()
 {
-    return KS_REQUEST_CALL("get_downloadHandler", DownloadHandler * (KestrumWebRequest*))(this);
+    return KS_REQUEST_CALL("get_downloadHandler()", DownloadHandler * (KestrumWebRequest*))(this);
 }
 
 void KestrumWebRequest::set_downloadHandler(DownloadHandler* handler)
 {
-    KS_REQUEST_CALL("set_downloadHandler", void(KestrumWebRequest*, DownloadHandler*))(this, handler);
+    KS_REQUEST_CALL("set_downloadHandler(KestrumEngine.Experimental.Networking.DownloadHandler)",
+                    void(KestrumWebRequest*, DownloadHandler*))
+    (this, handler);
 }
 
 UploadHandler* KestrumWebRequest::get_uploadHandler()
 {
-    return KS_REQUEST_CALL("get_uploadHandler", UploadHandler * (KestrumWebRequest*))(this);
+    return KS_REQUEST_CALL("get_uploadHandler()", UploadHandler * (KestrumWebRequest*))(this);
 }
 
 void KestrumWebRequest::set_uploadHandler(UploadHandler* handler)
 {
-    KS_REQUEST_CALL("set_uploadHandler", void(KestrumWebRequest*, UploadHandler*))(this, handler);
+    KS_REQUEST_CALL("set_uploadHandler(KestrumEngine.Experimental.Networking.UploadHandler)",
+                    void(KestrumWebRequest*, UploadHandler*))
+    (this, handler);
 }
 
 void KestrumWebRequest::Dispose()
@@ -190,27 +195,27 @@ void KestrumWebRequest::Finalize()
 
 void KestrumWebRequest::InternalCreate()
 {
-    KS_REQUEST_CALL("InternalCreate", void(KestrumWebRequest*))(this);
+    KS_REQUEST_CALL("InternalCreate()", void(KestrumWebRequest*))(this);
 }
 
 void KestrumWebRequest::InternalDestroy()
 {
-    KS_REQUEST_CALL("InternalDestroy", void(KestrumWebRequest*))(this);
+    KS_REQUEST_CALL("InternalDestroy()", void(KestrumWebRequest*))(this);
 }
 
 void KestrumWebRequest::InternalSetUrl(corvane::String* url)
 {
-    KS_REQUEST_CALL("InternalSetUrl", void(KestrumWebRequest*, corvane::String*))(this, url);
+    KS_REQUEST_CALL("InternalSetUrl(System.String)", void(KestrumWebRequest*, corvane::String*))(this, url);
 }
 
 void KestrumWebRequest::InternalSetMethod(int32_t code)
 {
-    KS_REQUEST_CALL("InternalSetMethod", void(KestrumWebRequest*, int32_t))(this, code);
+    KS_REQUEST_CALL("InternalSetMethod(System.Int32)", void(KestrumWebRequest*, int32_t))(this, code);
 }
 
 void KestrumWebRequest::InternalSetCustomMethod(corvane::String* method)
 {
-    KS_REQUEST_CALL("InternalSetCustomMethod", void(KestrumWebRequest*, corvane::String*))(this, method);
+    KS_REQUEST_CALL("InternalSetCustomMethod(System.String)", void(KestrumWebRequest*, corvane::String*))(this, method);
 }
 }
 

@@ -9,14 +9,14 @@ namespace KestrumEngine::Experimental::Networking
 {
 void DownloadHandler::InternalCreateString()
 {
-    KS_INTERNAL_CALL("KestrumEngine.Experimental.Networking.DownloadHandler::InternalCreateString",
+    KS_INTERNAL_CALL("KestrumEngine.Experimental.Networking.DownloadHandler::InternalCreateString()",
                      void(DownloadHandler*))
     (this);
 }
 
 void DownloadHandler::InternalDestroy()
 {
-    KS_INTERNAL_CALL("KestrumEngine.Experimental.Networking.DownloadHandler::InternalDestroy", void(DownloadHandler*))
+    KS_INTERNAL_CALL("KestrumEngine.Experimental.Networking.DownloadHandler::InternalDestroy()", void(DownloadHandler*))
     (this);
 }
 
@@ -40,7 +40,7 @@ DownloadHandlerBuffer* DownloadHandlerBuffer::New()
 
 void UploadHandler::InternalDestroy()
 {
-    KS_INTERNAL_CALL("KestrumEngine.Experimental.Networking.UploadHandler::InternalDestroy", void(UploadHandler*))
+    KS_INTERNAL_CALL("KestrumEngine.Experimental.Networking.UploadHandler::InternalDestroy()", void(UploadHandler*))
     (this);
 }
 
