@@ -123,7 +123,8 @@ protected:
         m_Guide = NewObject("Guide", nullptr);
         auto* raycaster = NewObject("Raycaster", nullptr)->AddComponent<ColumnRaycaster>();
         raycaster->m_Columns[0] = NewButton("Inside", m_Panel);
-        raycaster->m_Columns[1] = NewButton("Guided", m_Guide);
+        m_GuidedButton = NewButton("Guided", m_Guide);
+        raycaster->m_Columns[1] = m_GuidedButton;
         raycaster->m_Columns[2] = NewButton("Outside", nullptr);
         Frame();
         g_FocusEvents.clear();
@@ -196,6 +197,7 @@ protected:
     FocusInputModule* m_Module = nullptr;
     GameObject* m_Panel = nullptr;
     GameObject* m_Guide = nullptr;
+    GameObject* m_GuidedButton = nullptr;
     corvane::RootedVector<GameObject*> m_Objects;
 
 private:
@@ -220,7 +222,7 @@ TEST_F(FocusInputModuleTest, PressesReachWhatTheFocusAllows)
     struct Case
     {
         const char* name;
-        bool owner;
+        GameObject* owner;
         bool allowGuide;
         bool locked;
         std::vector<std::string> inside, guided, outside;
@@ -231,20 +233,21 @@ TEST_F(FocusInputModuleTest, PressesReachWhatTheFocusAllows)
         return std::vector<std::string>{name + ".Down", name + ".Up", name + ".Click1"};
     };
     const Case cases[] = {
-        {"no focus", false, false, false, pressOf("Inside"), pressOf("Guided"), pressOf("Outside")},
-        {"owner", true, false, false, pressOf("Inside"), none, none},
-        {"owner and allowed object", true, true, false, pressOf("Inside"), pressOf("Guided"), none},
-        {"locked with an owner", true, true, true, none, none, none},
-        {"locked without an owner", false, false, true, none, none, none},
+        {"no focus", nullptr, false, false, pressOf("Inside"), pressOf("Guided"), pressOf("Outside")},
+        {"owner", m_Panel, false, false, pressOf("Inside"), none, none},
+        {"owner and allowed object", m_Panel, true, false, pressOf("Inside"), pressOf("Guided"), none},
+        {"the button itself owns the focus", m_GuidedButton, false, false, none, pressOf("Guided"), none},
+        {"locked with an owner", m_Panel, true, true, none, none, none},
+        {"locked without an owner", nullptr, false, true, none, none, none},
     };
     for (const Case& row : cases)
     {
         SCOPED_TRACE(row.name);
         InputFocus::Release();
         InputFocus::Disallow(m_Guide);
-        if (row.owner)
+        if (row.owner != nullptr)
         {
-            ASSERT_TRUE(InputFocus::TryAcquire(m_Panel));
+            ASSERT_TRUE(InputFocus::TryAcquire(row.owner));
         }
         if (row.allowGuide)
             InputFocus::Allow(m_Guide);
