@@ -173,6 +173,9 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
         int x, y;
         std::vector<int> probe;
         int frames;
+        // A point of the hero's figure, on the screens that show it, and its colour there.
+        int figureX = 0, figureY = 0;
+        std::vector<int> figure;
     } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {49, 110, 174}, 150, 200, {38, 49, 74}, 210},
                  // The second hero's hire costs more than the 200 coins: its button is drawn disabled and
                  // a press on it tells why.
@@ -192,14 +195,18 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   204,
                   {242, 191, 51},
                   200},
-                 // The hired hero's portrait opens its detail screen over the panel.
+                 // The hired hero's portrait opens its detail screen over the panel, the hero standing
+                 // at its left (the blue of its tunic).
                  {"hero-detail",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kOpenFirstDetails + "refresh 30\n",
                   {24, 61, 34},
                   512,
                   553,
                   {60, 152, 84},
-                  190},
+                  190,
+                  318,
+                  335,
+                  {79, 127, 209}},
                  // Its share button captures the screen and opens the share screen over it: the
                  // hero's name and level in the title, the picture of the detail screen, and the
                  // rewarded post item drawn disabled (sharing is not available on this host).
@@ -242,6 +249,8 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             ASSERT_EQ(frame.height, 768);
             EXPECT_EQ(PixelOf(frame, 40, 259), shot.hireButton);
             EXPECT_EQ(PixelOf(frame, shot.x, shot.y), shot.probe);
+            if (!shot.figure.empty())
+                EXPECT_EQ(PixelOf(frame, shot.figureX, shot.figureY), shot.figure);
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }

@@ -1,7 +1,7 @@
 // The hero tier screen in the headless player over the game of Samples/Game: a player whose first
 // hero stands one level below its next tier levels it up from the heroes panel, and the tier screen
-// announces the hero over the panel; its confirm button closes it and gives the panel back. The
-// announcement is compared with its golden frames on both device kinds.
+// announces the hero over the panel, its figure of the new tier shown; its confirm button closes it and
+// gives the panel back. The announcement is compared with its golden frames on both device kinds.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -88,6 +88,8 @@ TEST(HeroTierScreenRunTest, ALevelIntoANewTierAnnouncesTheHeroAndTheConfirmButto
         EXPECT_EQ(shown.output.find("Exception"), std::string::npos) << shown.output;
         ASSERT_EQ(frame.width, 1024);
         EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+        // The hero of its new tier stands between its name and the multiplier (its helmet).
+        EXPECT_EQ(PixelOf(frame, 512, 330), (std::vector<int>{201, 211, 222}));
 
         // The same save again, the confirm button pressed: the heroes panel is back, undimmed.
         std::filesystem::remove_all(saved);
