@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Sprites/SpriteGeometryWriter.h"
 
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
-#include "Runtime/CoreServices/Math/VertexKernels.h"
+#include "Runtime/GraphicsDevice/Batching/BatchGeometry.h"
 #include "Runtime/Rendering/Sprites/SpriteRenderData.h"
 
 #include <cstring>
@@ -44,21 +44,11 @@ void WriteSpriteGeometry(uint8_t*& vertexPointer, uint16_t*& indexPointer, uint3
                          const SpriteVertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                          uint32_t color, uint32_t baseVertex)
 {
-    TransformSpriteVerticesFunc kernel = &TransformSpriteVerticesPosColorUV;
-    if (HasNormalAndTangent(channels))
-        kernel = &TransformSpriteVerticesPosNormalColorUVTangent;
-    else if ((channels & kSpriteChannelNormal) != 0)
-        kernel = &TransformSpriteVerticesPosNormalColorUV;
-    kernel(vertices, vertices + vertexCount, matrix, vertexPointer, color);
-    vertexPointer += vertexCount * GetSpriteVertexSize(channels);
-    if (baseVertex == 0)
-    {
-        std::memcpy(indexPointer, indices, indexCount * sizeof(uint16_t));
-    }
-    else
-    {
-        for (size_t i = 0; i < indexCount; ++i)
-            indexPointer[i] = uint16_t(indices[i] + baseVertex);
-    }
-    indexPointer += indexCount;
+    // The sprite channel bits are the batch layout flags (normal 0x2, tangent 0x80), and sprite
+    // vertices are the batch's 20-byte position and uv sources; indices are 16-bit, so the base
+    // vertex fits them.
+    static_assert(sizeof(SpriteVertex) == 20);
+    static_assert(kSpriteChannelNormal == 0x2 && kSpriteChannelTangent == 0x80);
+    AppendSpriteGeometry(vertexPointer, indexPointer, channels, matrix, vertices, vertexCount, indices, indexCount,
+                         color, static_cast<uint16_t>(baseVertex));
 }

@@ -18,7 +18,8 @@ uint32_t GetSpriteVertexSize(uint32_t channels);
 uint32_t PackSpriteColor(const ColorRGBAf& color, ColorSpace colorSpace);
 
 // Writes the vertices transformed by the matrix (normal: the matrix's -z axis; tangent: its x axis
-// with w -1) and the indices moved by the base vertex, and advances both pointers past them.
+// with w -1) and the indices moved by the base vertex, and advances both pointers past them: the
+// dynamic batch's sprite geometry, with the sprite channels as its layout flags.
 void WriteSpriteGeometry(uint8_t*& vertexPointer, uint16_t*& indexPointer, uint32_t channels, const Matrix4x4f& matrix,
                          const SpriteVertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                          uint32_t color, uint32_t baseVertex);
