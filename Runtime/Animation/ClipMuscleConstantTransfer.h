@@ -81,11 +81,22 @@ void TransferRecord(Record& record, const char* name, Allocator* allocator, Tran
     transfer.Transfer(wrapped, name);
 }
 
+// The values an array element has before anything is read into it: zero, except that a value
+// entry's type is 10, a code no value kind uses, until one is read.
+template<class Record>
+Record NewElement()
+{
+    Record record{};
+    if constexpr (std::is_same_v<Record, halvorn::ValueConstant>)
+        record.m_Type = 10;
+    return record;
+}
+
 // An element of a blob array by value, so that the framework can hold it in a vector.
 template<class Record>
 struct StoredElement
 {
-    Record value{};
+    Record value = NewElement<Record>();
 
     static const char* GetTypeString() { return RecordName<Record>::kName; }
     static constexpr bool kMightContainReferences = false;

@@ -322,6 +322,32 @@ TEST_F(AnimationClipTransferTest, AFixedLengthArrayStoredLongerIsClampedToItsLen
     EXPECT_EQ(read->GetMuscleClip()->m_ValueArrayDeltaCount, 0u);
 }
 
+// A value entry read from data that stores no type for it keeps the type 10 it starts with, which
+// no value kind uses, rather than 0.
+TEST_F(AnimationClipTransferTest, AValueStoredWithoutItsTypeReadsAsNoKind)
+{
+    const Bytes bytes = ClipWithConstantValues({{7, 0, 1, 0}});
+    Produced<AnimationClip> source;
+    ReadStreamed<StreamedReader>(*source, bytes);
+    TypeTree tree = TreeOf(*source);
+    // An older layout: the entry's type field under another name, so the reader skips it.
+    size_t renamed = 0;
+    for (size_t i = 0; i < tree.GetNodes().size(); ++i)
+        if (std::strcmp(tree.GetString(tree.GetNode(i).name), "m_Type") == 0)
+        {
+            tree.SetName(i, "m_Kind");
+            ++renamed;
+        }
+    ASSERT_EQ(renamed, 1u);
+    Produced<AnimationClip> converted;
+    ReadConvertingSlot(*converted, tree, bytes);
+    ASSERT_NE(converted->GetMuscleClip(), nullptr);
+    const halvorn::Clip& clip = *converted->GetMuscleClip()->m_Clip;
+    ASSERT_EQ(clip.m_Binding->m_Count, 1u);
+    EXPECT_EQ(clip.m_Binding->m_ValueArray[0].m_ID, 7u);
+    EXPECT_EQ(clip.m_Binding->m_ValueArray[0].m_Type, 10u);
+}
+
 // The references of a clip, in order: float curve scripts, object keys then scripts, binding
 // scripts, the reference curve mapping and the event objects.
 TEST_F(AnimationClipTransferTest, TheRemapperVisitsEveryReferenceInOrder)
