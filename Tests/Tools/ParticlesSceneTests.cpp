@@ -229,6 +229,17 @@ TEST(ParticlesScene, EachShapeEmitsInItsOwnPlaceAndThePrewarmedConeIsFullFromThe
         // particles in the air at frame 60 (one second), above its emitter too.
         EXPECT_GT(CountLitPixelsIn(frame, 230, 450, 420, 560), 400u) << sample.name;
         EXPECT_GT(CountLitPixelsIn(frame, 640, 720, 420, 560), 300u) << sample.name;
+        // Bottom right: sparks born on the faces of the cube that a hidden mesh renderer draws, tinted
+        // by that renderer's sky-blue material.
+        size_t skyBlue = 0;
+        for (int32_t y = 470; y < 640; ++y)
+            for (int32_t x = 820; x < 1000; ++x)
+            {
+                const uint8_t* pixel =
+                    &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
+                skyBlue += pixel[2] > 80 && pixel[2] > pixel[0] + 40 ? 1 : 0;
+            }
+        EXPECT_GT(skyBlue, 800u) << sample.name;
         EXPECT_TRUE(sample.again.pixels == frame.pixels) << sample.name << ": a second run draws other pixels";
     }
 }
