@@ -7,6 +7,7 @@
 // The coins, the stage and the heroes are read from the saved wallet, stage and hero records and
 // compared between runs, never with fixed figures: what a run earns grows as the battle does.
 
+#include "Game/Views/PlatformServices/MicroblogComponents.h"
 #include "Game/Views/Stats/GameStartup.h"
 #include "Runtime/CoreServices/Hashing/ComputeSHA1Hex.h"
 #include "Tests/Tools/GameRuns.h"
@@ -176,6 +177,9 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Stage run: a tap hit for "), std::string::npos) << "each tap's line is a verbose run's";
+    // The boot scene hands the microblog client its credentials, so the share screen's posts and
+    // the follow panel's follows reach it initialised.
+    EXPECT_NE(run.output.find(MicroblogInitializer::kInitializingLine), std::string::npos) << run.output;
 
     std::vector<std::string> lines;
     size_t others = 0;
