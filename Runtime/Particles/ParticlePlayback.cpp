@@ -35,11 +35,12 @@ float LongestSubEmitterChain(ParticleSystem& system, float base, dynamic_array<c
 {
     chain.push_back(&system);
     float longest = 0.0f;
-    const SubModule& sub = system.GetSubModule();
-    for (const PPtr<ParticleSystem>& slot : sub.slots)
+    ParticleSystem* children[SubModule::kSlotCount];
+    const int32_t count = system.GetSubModule().GetSubEmitters(children);
+    for (int32_t i = 0; i < count; ++i)
     {
-        ParticleSystem* child = slot.Deref();
-        if (child == nullptr || std::find(chain.begin(), chain.end(), child) != chain.end())
+        ParticleSystem* child = children[i];
+        if (std::find(chain.begin(), chain.end(), child) != chain.end())
             continue;
         const float reach = base + LongestLifetime(*child);
         longest = std::max({longest, reach, LongestSubEmitterChain(*child, reach, chain)});
