@@ -1,7 +1,8 @@
 // The property drivers, the language drop-down and the overlay switch in the player
 // (Samples/UI/kit-drivers.json). A 32 x 32 gem sprite is driven to 100 x 160 points (the driver's
 // 99.5 x 160.5 rounded to even) and tinted orange; a second gem's position tween, switched off
-// in the scene, is restarted when the gem is enabled and carries it 160 points down; the kit's popup list is filled with the
+// in the scene, is restarted when the gem is enabled and carries it 160 points down; a bar's width
+// tween widens it from 40 to 400 points; the kit's popup list is filled with the
 // localization table's languages and shows the current one; a pick in it selects that language,
 // and the overlay's localized title follows; a press on the red switch turns the program-wide
 // overlay flag off, and the overlay's canvas group hides.
@@ -68,6 +69,10 @@ TEST(KitDriversScene, DriversSizeAndTintTheGemAndTheLanguagePickAndSwitchReachTh
         EXPECT_EQ(pixel(192, 238), clear) << "above the gem";
         EXPECT_EQ(pixel(832, 484), (std::vector<int>{191, 228, 255})) << "the tweened gem, at its tween's end";
         EXPECT_EQ(pixel(832, 324), clear) << "where the gem stood before its tween was restarted";
+        EXPECT_NE(pixel(330, 104), clear) << "the bar's left end, tweened from 40 to 400 points wide";
+        EXPECT_NE(pixel(694, 104), clear) << "the bar's right end";
+        EXPECT_EQ(pixel(300, 104), clear) << "left of the widened bar";
+        EXPECT_EQ(pixel(724, 104), clear) << "right of the widened bar";
         EXPECT_EQ(pixel(340, 690) != clear, shot.overlayShown) << "the overlay's band";
         EXPECT_EQ(pixel(904, 668), (std::vector<int>{229, 76, 76})) << "the switch, not in the overlay";
         EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + shot.name + ".png", shot.name,
