@@ -65,6 +65,18 @@ TEST(MotionSamplesRun, ThePathRigsMoveAlongTheNodesWhileTheNodesStay)
             const std::vector<int> marker = {95, 168, 211};
             for (const auto& [x, y] : std::vector<std::pair<int, int>>{{128, 640}, {896, 640}, {896, 128}, {128, 128}})
                 EXPECT_EQ(PixelOf(frame, x, y), marker) << x << ", " << y;
+            // The scatter's 30 green specks lie within 0.65 units of the middle column and 1.5 of
+            // the middle row, and nowhere else.
+            size_t inside = 0, outside = 0;
+            for (int y = 0; y < 768; ++y)
+                for (int x = 0; x < 1024; ++x)
+                {
+                    const std::vector<int> p = PixelOf(frame, x, y);
+                    if (p[1] > p[0] + 50 && p[1] > p[2] + 15)
+                        ++(x >= 420 && x < 604 && y >= 180 && y < 588 ? inside : outside);
+                }
+            EXPECT_GT(inside, 300u);
+            EXPECT_EQ(outside, 0u);
         });
 }
 
