@@ -50,7 +50,7 @@ void FillRenderParams(ParticleRenderParams& params, const ParticleSystemRenderer
     if (Transform* transform = system.GetGameObjectPtr()->GetTransform())
     {
         if (system.GetReadOnlyState().moveWithTransform)
-            params.simToWorld = transform->GetLocalToWorldMatrix();
+            params.simToWorld = system.ComputeSimulationToWorld(*transform);
         params.systemRotation.SetTR(Vector3f(0, 0, 0), transform->GetRotation());
     }
     params.moveWithTransform = system.GetReadOnlyState().moveWithTransform != 0;

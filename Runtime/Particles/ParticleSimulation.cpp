@@ -86,6 +86,14 @@ void ParticleSystem::ComputeEmitterMatrices(int32_t scalingMode, Transform& tran
     shapeScale = transform.GetWorldScaleLossy();
 }
 
+Matrix4x4f ParticleSystem::ComputeSimulationToWorld(Transform& transform) const
+{
+    Matrix4x4f localToWorld;
+    Vector3f shapeScale, emitterScale;
+    ComputeEmitterMatrices(m_ReadOnly->scalingMode, transform, localToWorld, shapeScale, emitterScale);
+    return localToWorld;
+}
+
 void ParticleSystem::UpdateEmitterMatrices()
 {
     Kestrum::GameObject* host = GetGameObjectPtr();

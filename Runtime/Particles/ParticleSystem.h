@@ -162,6 +162,10 @@ public:
     // The emitter matrix of the transform for the scaling mode, its shape scale and emitter scale.
     static void ComputeEmitterMatrices(int32_t scalingMode, Transform& transform, Matrix4x4f& localToWorld,
                                        Vector3f& shapeScale, Vector3f& emitterScale);
+    // Where particles that move with the emitter are drawn from: the emitter matrix of the
+    // transform for this system's scaling mode, so that a parent's scale reaches them only when the
+    // mode says so.
+    Matrix4x4f ComputeSimulationToWorld(Transform& transform) const;
     // The bounds of the last step, in world space.
     AABB GetWorldBounds() const;
 

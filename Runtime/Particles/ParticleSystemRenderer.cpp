@@ -142,10 +142,16 @@ void ParticleSystemRenderer::SetLocalAABB(const AABB& bounds)
 
 AABB ParticleSystemRenderer::ComputeWorldAABB() const
 {
-    const ParticleSystem* system = GetParticleSystem();
-    if (system != nullptr && !const_cast<ParticleSystem*>(system)->GetReadOnlyState().moveWithTransform)
+    ParticleSystem* system = const_cast<ParticleSystem*>(GetParticleSystem());
+    if (system == nullptr)
+        return TransformAABB(m_LocalAABB, m_LocalToWorld);
+    if (!system->GetReadOnlyState().moveWithTransform)
         return m_LocalAABB;
-    return TransformAABB(m_LocalAABB, m_LocalToWorld);
+    // The particles are drawn through the emitter's matrix, which takes the transform's scale as
+    // the system's scaling mode says.
+    Transform* transform = system->GetGameObjectPtr() != nullptr ? system->GetGameObjectPtr()->GetTransform() : nullptr;
+    return TransformAABB(m_LocalAABB,
+                         transform != nullptr ? system->ComputeSimulationToWorld(*transform) : m_LocalToWorld);
 }
 
 void ParticleSystemRenderer::BecameVisible()

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -217,6 +218,55 @@ TEST_F(ParticleRendererTest, TheBoundsOfASystemAwayFromTheOriginAreWhereItsParti
     renderer.UpdateTransformInfo();
     renderer.GetWorldAABB(world);
     EXPECT_EQ(world.m_Center, Vector3f(0, 1, 0)) << "world-space particles: the bounds as handed over";
+}
+
+// Particles that move with their emitter are drawn, and bounded, through the emitter's matrix: a
+// parent's scale of 3 and the system's own scale of 2 reach them as the scaling mode says.
+TEST_F(ParticleRendererTest, ParticlesUnderAScaledParentAreDrawnAndBoundedAsTheScalingModeSays)
+{
+    const struct
+    {
+        int32_t scalingMode;
+        float scale;
+    } cases[] = {{0, 6.0f}, {1, 2.0f}, {2, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scalingMode);
+        Kestrum::GameObject* parent = kestrum::test::NewGameObject("Scaled Parent");
+        m_Roots.push_back(parent);
+        kestrum::test::TransformOf(*parent).SetLocalScale(Vector3f(3, 3, 3));
+        ParticleSystemRenderer& renderer = NewRenderedSystem(4);
+        ParticleSystem& system = *renderer.GetParticleSystem();
+        system.GetReadOnlyState().scalingMode = c.scalingMode;
+        Transform& transform = *system.GetGameObjectPtr()->GetTransform();
+        transform.SetParent(&kestrum::test::TransformOf(*parent), false);
+        // The parent's hierarchy takes the system with it.
+        m_Roots.erase(std::find(m_Roots.begin(), m_Roots.end(), system.GetGameObjectPtr()));
+        transform.SetLocalScale(Vector3f(2, 2, 2));
+
+        // The last particle one unit along the emitter's x axis: its quad's corners lie around x =
+        // the scale that reaches the particles.
+        system.GetMainBuffer().position[3] = Vector3f(1, 0, 0);
+        Prepare({&renderer});
+        const std::vector<RecordingGfxDevice::Call> draws = Draw({&renderer});
+        ASSERT_EQ(draws.size(), 1u);
+        ASSERT_GE(draws[0].vertexBytes.size(), 16 * sizeof(ParticleVertex));
+        float centre = 0.0f;
+        for (size_t corner = 12; corner < 16; ++corner)
+        {
+            ParticleVertex vertex;
+            std::memcpy(&vertex, draws[0].vertexBytes.data() + corner * sizeof(ParticleVertex), sizeof(vertex));
+            centre += vertex.position.x * 0.25f;
+        }
+        EXPECT_NEAR(centre, c.scale, 1e-4f);
+
+        renderer.SetLocalAABB(AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+        renderer.SetTransformDirty();
+        renderer.UpdateTransformInfo();
+        AABB world;
+        renderer.GetWorldAABB(world);
+        EXPECT_NEAR(world.m_Extent.x, 0.5f * c.scale, 1e-5f);
+    }
 }
 
 TEST_F(ParticleRendererTest, ManyParticlesDrawInBlocksOfSixteenThousandFromOneIndexPattern)
