@@ -54,6 +54,7 @@ void FillRenderParams(ParticleRenderParams& params, const ParticleSystemRenderer
         params.systemRotation.SetTR(Vector3f(0, 0, 0), transform->GetRotation());
     }
     params.moveWithTransform = system.GetReadOnlyState().moveWithTransform != 0;
+    params.emitterScale = system.GetState().emitterScale;
     params.worldToCamera = camera.GetWorldToCameraMatrix();
     params.SetSizeLimits(renderer.GetSettings(), camera.GetOrthographic(), viewportWidth, camera.GetFar());
     params.cameraVelocity = camera.GetVelocity();

@@ -269,6 +269,22 @@ TEST_F(ParticleRendererTest, ParticlesUnderAScaledParentAreDrawnAndBoundedAsTheS
     }
 }
 
+// A billboard's corners take the emitter scale its system's last update left, its y and z swapped:
+// a quad of size 1 at the origin under an emitter scale of (2, 3, 4) reaches 1 to the side and 2 up.
+TEST_F(ParticleRendererTest, BillboardCornersTakeTheEmitterScaleWithItsYAndZSwapped)
+{
+    ParticleSystemRenderer& renderer = NewRenderedSystem(1);
+    renderer.GetParticleSystem()->GetState().emitterScale = Vector3f(2, 3, 4);
+    Prepare({&renderer});
+    const std::vector<RecordingGfxDevice::Call> draws = Draw({&renderer});
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_GE(draws[0].vertexBytes.size(), sizeof(ParticleVertex));
+    ParticleVertex upperLeft;
+    std::memcpy(&upperLeft, draws[0].vertexBytes.data(), sizeof(upperLeft));
+    EXPECT_NEAR(upperLeft.position.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(upperLeft.position.y, 2.0f, 1e-5f);
+}
+
 TEST_F(ParticleRendererTest, ManyParticlesDrawInBlocksOfSixteenThousandFromOneIndexPattern)
 {
     ParticleSystemRenderer& renderer = NewRenderedSystem(20000);
