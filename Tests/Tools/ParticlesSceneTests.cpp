@@ -337,6 +337,10 @@ TEST(ParticlesScene, WorldCollisionsHoldParticlesAtTheirRadiusAndIgnoreMovingBod
         EXPECT_EQ(CountLitPixelsIn(frame, 221, 470, 400, 424), 0u) << name;
         // Right: the same hail over a kinematic body, with moving bodies left out, falls through it.
         EXPECT_GT(CountLitPixelsIn(frame, 553, 802, 460, 768), 200u) << name;
+        // Far left: yellow hail collides with the plane through "Floor Plane" (row 550), four units
+        // down, and rests on it a radius above; nothing passes below it.
+        EXPECT_GT(CountLitPixelsIn(frame, 40, 200, 525, 556), 1000u) << name;
+        EXPECT_EQ(CountLitPixelsIn(frame, 40, 200, 560, 768), 0u) << name;
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
