@@ -292,6 +292,19 @@ int HeadlessHost::RunInjected()
     return handled;
 }
 
+int64_t HeadlessHost::RefreshesBeforeNextShot() const
+{
+    int64_t refreshes = 0;
+    for (const ScriptedEvent& queued : m_Injected)
+    {
+        if (queued.event == HostEvent::kScreenshot)
+            return refreshes;
+        if (queued.event == HostEvent::kRefresh)
+            refreshes += queued.repeat;
+    }
+    return -1;
+}
+
 void HeadlessHost::Handle(HostEvent event, const std::string& argument)
 {
     NotificationCenter& center = DefaultNotificationCenter();

@@ -139,6 +139,9 @@ public:
     // Handles the injected events in order, each followed by the main queue, until none is left or
     // the host is stopped (the rest is then dropped). Returns how many were handled.
     int RunInjected();
+    // The refreshes queued before the next screenshot line, which writes the last frame drawn by
+    // then; -1 when no shot is queued.
+    int64_t RefreshesBeforeNextShot() const;
     // Launches, activates and then refreshes at 60 Hz until Stop, a terminate event or a stop
     // signal; refreshes are counted down when a limit is given (0: none), and the application is
     // terminated at the end unless it was already.

@@ -42,7 +42,7 @@ TEST(AccessoryScene, TapsKnockTheSetOffInArcsAndTheNextSetFollows)
     for (const DeviceKind& device : kDeviceKinds)
     {
         SCOPED_TRACE(device.name);
-        const ProgramRun run = RunGame(folder, data, events, kDrawnRun + std::string(kFixedClock), device.environment);
+        const ProgramRun run = RunGame(folder, data, events, std::string(kFixedClock), device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -79,10 +79,11 @@ TEST(BossTimeLimitRunTest, AfterTheBossLeftTheBossControlBringsItBackAndItsDefea
     const std::string slow = ToTheStage() + TenTaps() + TenTaps() + "refresh 1900\n" + TenTaps();
     const std::string events = slow + "refresh 200\n" + kBossControl + TenTaps() + TenTaps() + "refresh 200\n";
     const std::string capturePath = folder.Path() + "/battle.wav";
-    // A drawn run: its frames, and so the sounds' frames, are those of a player on a screen.
-    const ProgramRun run =
-        RunGame(folder, data, events,
-                std::string(kDrawnRun) + "-frames 1800 -audioCapture '" + capturePath + "'" + kVirtualClock);
+    // A run of a player on a screen: its frames, and so the sounds' frames, are those of one. It draws
+    // none of them, as none is looked at.
+    const ProgramRun run = RunGame(folder, data, events,
+                                   std::string(kDrawnRun) + "-drawOnlyShots -frames 1800 -audioCapture '" +
+                                       capturePath + "'" + kVirtualClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -88,12 +88,13 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
     WriteWholeFile(folder.Path() + "/events.txt", RefreshedToTheLimit(events, arguments));
     // The first start chooses the game's language from the device's: English unless the caller's
     // environment names another, so that no run depends on the host's locale.
-    // A run draws when it writes its last frame or asks to (kDrawnRun), else it draws nothing.
+    // A run draws every frame when it asks to (kDrawnRun); else one that writes frames draws those
+    // alone, as no check looks at the others, and the rest draws nothing.
     std::string mode = "-batchmode ";
     if (arguments.find(kDrawnRun) != std::string::npos)
         mode.clear();
-    else if (arguments.find("-screenshot") != std::string::npos)
-        mode = kDrawnRun;
+    else if (arguments.find("-screenshot") != std::string::npos || events.find("screenshot ") != std::string::npos)
+        mode = kDrawnRun + std::string("-drawOnlyShots ");
     return RunPlayer(data, mode + "-events '" + folder.Path() + "/events.txt' " + arguments,
                      "KESTRUM_LANGUAGES=en " + environment + PreferencesIn(folder));
 }

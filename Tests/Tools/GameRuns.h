@@ -30,6 +30,8 @@ inline constexpr int kWelcomeFrames = 120;
 
 // For a run that waits on the backend, whose answers come over the network in their own time: it
 // draws its frames, which gives the answers the wall time they take to come before the run ends.
+// Also for a run whose frames depend on the frames drawn before them (a particle system stops
+// where no camera saw it).
 inline constexpr char kDrawnRun[] = "-headless ";
 
 // For a run whose checks read the lines the game writes only when asked (every tap, hit and common
@@ -134,8 +136,9 @@ std::string TapAt(int32_t x, int32_t y);
 // Environment assignments ("NAME=value ...") go before the program. With a frame limit in the
 // arguments ("-frames N") the events are followed by refreshes up to the limit, so that the run
 // goes through the same frames without waiting for the display's pace after its script. A run
-// draws its frames (-headless) when it writes a screenshot or its arguments hold kDrawnRun; else
-// it draws none (-batchmode), as its checks read only its lines and saves.
+// draws every frame (-headless) when its arguments hold kDrawnRun. Else one that writes frames (a
+// screenshot in its arguments or its events) draws only those (-drawOnlyShots), and the rest draws
+// none (-batchmode), as its checks read only its lines and saves.
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());
 std::string SavedPreferences(const TemporaryFolder& folder);

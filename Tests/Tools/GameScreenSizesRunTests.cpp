@@ -28,8 +28,7 @@ TEST(GameScreenSizesRunTest, TheBattleKeepsItsLayoutAtEverySizeAndTakesTapsWhere
                                "\nrefresh 30\n" + shot("800x600-heroes") + TapAt(747, 89) +
                                "\nrefresh 20\nresize 1600 1000\nrefresh 30\n" + shot("1600x1000") +
                                "resize 320 240\nrefresh 30\n" + shot("320x240") + "terminate\n";
-    const ProgramRun run =
-        RunGame(folder, data, events, kDrawnRun + std::string(kFixedClock), kDeviceKinds[0].environment);
+    const ProgramRun run = RunGame(folder, data, events, std::string(kFixedClock), kDeviceKinds[0].environment);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -53,7 +53,7 @@ TEST(GameTourRunTest, EveryScreenTheMapAndTheBattleOpenOnBothDeviceKinds)
     for (const DeviceKind& device : kDeviceKinds)
     {
         SCOPED_TRACE(device.name);
-        const ProgramRun run = RunGame(folder, data, shot, kDrawnRun + std::string(kFixedClock), device.environment);
+        const ProgramRun run = RunGame(folder, data, shot, std::string(kFixedClock), device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -238,8 +238,7 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
         const std::string again = row.start + openIt + "# screen open\n" + row.close + "refresh 20\n# screen shut\n" +
                                   reopen + "# screen again\n";
         std::vector<std::string> moments;
-        const ProgramRun run =
-            RunGame(folder, data, WithShots(again, folder, moments), kDrawnRun + std::string(kFixedClock));
+        const ProgramRun run = RunGame(folder, data, WithShots(again, folder, moments), std::string(kFixedClock));
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -309,8 +308,8 @@ TEST(GameTourRunTest, AStrongRostersWarpButtonWarpsAndTheResultsPanelCloses)
         SCOPED_TRACE(device.name);
         StandWithAStrongRoster(folder);
         std::vector<std::string> moments;
-        const ProgramRun run = RunGame(folder, data, WithShots(events, folder, moments),
-                                       kDrawnRun + std::string(kFixedClock), device.environment);
+        const ProgramRun run =
+            RunGame(folder, data, WithShots(events, folder, moments), std::string(kFixedClock), device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -353,7 +352,7 @@ TEST(GameTourRunTest, TheFirstPossibleWarpIsLedByTheWarpTutorial)
         StandWithAStrongRoster(folder, false);
         std::vector<std::string> moments;
         const ProgramRun run = RunGame(folder, data, WithShots(events, folder, moments),
-                                       kDrawnRun + std::string(kFixedClock) + kVerboseRun, device.environment);
+                                       std::string(kFixedClock) + kVerboseRun, device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -400,8 +399,8 @@ TEST(GameTourRunTest, AfterTheFirstResetTheMapsFreeRewardOpensInTheShopAndIsClai
         SCOPED_TRACE(device.name);
         StandAfterTheFirstReset(folder);
         std::vector<std::string> moments;
-        const ProgramRun run = RunGame(folder, data, WithShots(events, folder, moments),
-                                       kDrawnRun + std::string(kFixedClock), device.environment);
+        const ProgramRun run =
+            RunGame(folder, data, WithShots(events, folder, moments), std::string(kFixedClock), device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -63,14 +63,14 @@ enum class PlayerRun
     kFailed,
 };
 
-// One run of the player on the device with the arguments, its last frame read back (failures
-// reported).
+// One run of the player on the device with the arguments, its last frame (the only one drawn) read
+// back (failures reported).
 PlayerRun RunAndRead(const TemporaryFolder& folder, const std::string& data, const Device& device,
                      const std::string& arguments, RGBA8Image& frame)
 {
     const std::string path = folder.Path() + "/frame-" + device.device + ".png";
     const ProgramRun run = RunCommand(std::string(device.environment) + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" +
-                                      data + "' -headless " + arguments + " -screenshot '" + path + "'");
+                                      data + "' -headless -drawOnlyShots " + arguments + " -screenshot '" + path + "'");
     if (run.output.find("No graphics device") != std::string::npos)
         return PlayerRun::kNoDevice;
     EXPECT_EQ(run.exitStatus, 0) << run.output;

@@ -90,6 +90,38 @@ TEST(KestrumPlayerTest, AScreenshotOfTheLastFrameIsWrittenAndAnUnwritableOneFail
     EXPECT_NE(run.output.find("cannot write the screenshot"), std::string::npos) << run.output;
 }
 
+// A run that draws only the frames its shots write (its script's screenshot line and the last frame)
+// writes the pixels of a run that draws every frame: the frames run undrawn still move the scene on.
+TEST(KestrumPlayerTest, ARunDrawingOnlyItsShotsWritesTheFramesOfARunThatDrawsThemAll)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    std::vector<RGBA8Image> shots[2];
+    const char* const modes[] = {"every-frame", "only-shots"};
+    for (int mode = 0; mode < 2; ++mode)
+    {
+        SCOPED_TRACE(modes[mode]);
+        const std::string prefix = folder.Path() + "/" + modes[mode];
+        WriteWholeFile(prefix + ".txt", "refresh 9\nscreenshot " + prefix + "-scripted.png\nrefresh 9\n");
+        const ProgramRun run =
+            RunPlayer(data, std::string("-headless -frames 12 ") + (mode == 1 ? "-drawOnlyShots " : "") + "-events '" +
+                                prefix + ".txt' -screenshot '" + prefix + "-last.png'");
+        if (run.output.find("No graphics device") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        for (const char* shot : {"-scripted.png", "-last.png"})
+        {
+            shots[mode].emplace_back();
+            ASSERT_TRUE(ReadPNGImage(prefix + shot, shots[mode].back())) << shot << "\n" << run.output;
+        }
+    }
+    for (size_t shot = 0; shot < shots[0].size(); ++shot)
+    {
+        EXPECT_EQ(shots[1][shot].width, shots[0][shot].width) << shot;
+        EXPECT_TRUE(shots[1][shot].pixels == shots[0][shot].pixels) << "shot " << shot << " differs";
+    }
+}
+
 // The showcase: the moved sprite, the textured board, the overlay canvas's image over the two
 // cameras' clears; on the OpenGL ES 3 device the player makes where the context allows, and on the
 // ES 2 device under Mesa's version override (its frame is not multisampled, so it has a golden of

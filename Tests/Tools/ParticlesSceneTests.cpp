@@ -25,6 +25,14 @@ const std::vector<int> kBackground = {20, 18, 36};
 constexpr int32_t kEmitterX = 512;
 constexpr int32_t kEmitterY = 669;
 
+// A particle system stops where no camera saw it in the last frame drawn and catches up once seen
+// again: these runs draw every frame, as a player on a screen does.
+ProgramRun RunForDrawnFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
+                            int frames, const DeviceKind& device, const std::string& name, RGBA8Image& frame)
+{
+    return RunForFrame(folder, data, events, frames, device, name, frame, std::string(" ") + kDrawnRun);
+}
+
 std::string BuildParticleSample(const TemporaryFolder& folder, const std::string& scene = "particles-scene.json")
 {
     const std::string data = kestrum::test::DataFolderOf(folder);
@@ -58,7 +66,8 @@ TEST(ParticlesScene, TheFountainAtFramesThirtyAndSixtyOnBothDeviceKindsTheSameIn
         {
             const std::string name = "particles-frame" + std::to_string(frames) + "-" + device.name;
             RGBA8Image frame;
-            const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", frames, device, name, frame);
+            const ProgramRun run =
+                RunForDrawnFrame(folder, data, "refresh 400\nterminate\n", frames, device, name, frame);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
@@ -74,7 +83,7 @@ TEST(ParticlesScene, TheFountainAtFramesThirtyAndSixtyOnBothDeviceKindsTheSameIn
                                       GoldenRule::kFiltered));
 
             RGBA8Image again;
-            RunForFrame(folder, data, "refresh 400\nterminate\n", frames, device, name + "-again", again);
+            RunForDrawnFrame(folder, data, "refresh 400\nterminate\n", frames, device, name + "-again", again);
             EXPECT_TRUE(again.pixels == frame.pixels) << name << ": a second run draws other pixels";
         }
     }
@@ -87,12 +96,12 @@ TEST(ParticlesScene, ATapReachesTheBehaviourAndItsBurstIsDrawnInTheNextFrames)
     const DeviceKind& device = kDeviceKinds[0];
     const std::string tap = "refresh 30\ntouch-down 1 512 384\ntouch-up 1 512 384\nrefresh 400\nterminate\n";
     RGBA8Image tapped;
-    const ProgramRun run = RunForFrame(folder, data, tap, 20, device, "particles-burst-es3", tapped);
+    const ProgramRun run = RunForDrawnFrame(folder, data, tap, 20, device, "particles-burst-es3", tapped);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     EXPECT_EQ(kestrum::test::CountOccurrences(run.output, "ParticleBurst: emitted 20\n"), 1u) << run.output;
     RGBA8Image untouched;
-    RunForFrame(folder, data, "refresh 400\nterminate\n", 20, device, "particles-no-burst", untouched);
+    RunForDrawnFrame(folder, data, "refresh 400\nterminate\n", 20, device, "particles-no-burst", untouched);
     ASSERT_FALSE(tapped.pixels.empty());
     ASSERT_FALSE(untouched.pixels.empty());
     // The twenty new sparks still sit on the emitter, one over the other: their soft rims add up to
@@ -125,7 +134,7 @@ std::vector<SampleFrame> FramesSixtyOnEachDevice(const std::string& scene, const
     {
         SampleFrame sample{prefix + device.name, {}, {}};
         const ProgramRun run =
-            RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, sample.name, sample.frame);
+            RunForDrawnFrame(folder, data, "refresh 400\nterminate\n", 60, device, sample.name, sample.frame);
         if (HasNoDevice(run))
             return {};
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
@@ -136,7 +145,8 @@ std::vector<SampleFrame> FramesSixtyOnEachDevice(const std::string& scene, const
         EXPECT_TRUE(MatchesGolden(sample.frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + sample.name + ".png",
                                   sample.name, GoldenRule::kFiltered));
         if (runTwice)
-            RunForFrame(folder, data, "refresh 400\nterminate\n", 60, device, sample.name + "-again", sample.again);
+            RunForDrawnFrame(folder, data, "refresh 400\nterminate\n", 60, device, sample.name + "-again",
+                             sample.again);
         frames.push_back(std::move(sample));
     }
     return frames;
@@ -326,7 +336,7 @@ TEST(ParticlesScene, WorldCollisionsHoldParticlesAtTheirRadiusAndIgnoreMovingBod
     {
         const std::string name = "particle-radius-collision-" + std::string(device.name);
         RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", 120, device, name, frame);
+        const ProgramRun run = RunForDrawnFrame(folder, data, "refresh 400\nterminate\n", 120, device, name, frame);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;

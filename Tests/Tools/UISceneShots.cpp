@@ -23,7 +23,7 @@ Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::st
     Shot shot;
     const std::string path = folder.Path() + "/" + name + ".png";
     shot.run = RunCommand(std::string(device.environment) + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data +
-                          "' -headless " + arguments + " -screenshot '" + path + "'");
+                          "' -headless -drawOnlyShots " + arguments + " -screenshot '" + path + "'");
     if (shot.run.output.find("No graphics device") != std::string::npos)
     {
         shot.noDevice = true;

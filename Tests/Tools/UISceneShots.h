@@ -33,8 +33,8 @@ struct Shot
     // The machine offers no OpenGL ES context: nothing was drawn.
     bool noDevice = false;
 };
-// The player on the data with the arguments and a screenshot named after the shot and device;
-// fails the test when the run or the frame is wrong.
+// The player on the data with the arguments and a screenshot named after the shot and device,
+// drawing only the frames its shots write; fails the test when the run or the frame is wrong.
 Shot Shoot(const TemporaryFolder& folder, const std::string& data, const std::string& name,
            const std::string& arguments, const DeviceKind& device, int32_t width = 1024, int32_t height = 768);
 

@@ -21,6 +21,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Runtime/Scripting/Bridge/ScriptFrameStatistics.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Tools/kestrum-player/PlayerAudioCapture.h"
@@ -44,6 +45,8 @@ constexpr int32_t kWindowHeight = 768;
 constexpr long kProgressFrames = 60;
 // Runs this short print no progress line.
 constexpr long kQuietRunFrames = 120;
+// A run drawing only its shots draws the frames of this many refreshes before a screenshot line.
+constexpr int64_t kShotLeadRefreshes = 4;
 
 double ReadHostVirtualSeconds()
 {
@@ -74,9 +77,10 @@ size_t CountLiveObjects()
 class CountingPlayer final : public EnginePlayerEntryPoints
 {
 public:
-    CountingPlayer(long frameLimit, std::string screenshotPath, bool showProgress)
+    CountingPlayer(long frameLimit, bool drawOnlyShots, std::string screenshotPath, bool showProgress)
         : m_ShowProgress(showProgress),
           m_FrameLimit(frameLimit),
+          m_DrawOnlyShots(drawOnlyShots),
           m_ScreenshotPath(std::move(screenshotPath))
     {
     }
@@ -102,6 +106,8 @@ public:
     void PlayerLoopTick() override
     {
         ++m_Frames;
+        m_FrameDrawn = !m_DrawOnlyShots || IsShotFrame();
+        SetFramesDrawn(m_FrameDrawn);
         // The store answers on a thread of its own; a scripted run takes what it answered to the
         // frames before into this frame, so that a purchase completes after as many frames on
         // every machine, however fast the frames run.
@@ -121,12 +127,25 @@ public:
     }
 
     long frames() const { return m_Frames; }
+    // Whether the last frame run was drawn (-drawOnlyShots leaves the frames no shot writes undrawn).
+    bool frameDrawn() const { return m_FrameDrawn; }
     // False when a screenshot was asked for and could not be written.
     bool screenshotWritten() const { return m_ScreenshotPath.empty() || m_ScreenshotWritten; }
     size_t objectsLoaded() const { return m_ObjectsLoaded; }
     bool sceneLoaded() const { return m_SceneLoaded; }
 
 private:
+    // The last frame, which -screenshot writes, and those of the last refreshes before a screenshot
+    // line of the script: at 15 frames a second or more, one of them is the frame the line writes.
+    bool IsShotFrame() const
+    {
+        if (!m_ScreenshotPath.empty() && m_FrameLimit > 0 && m_Frames >= m_FrameLimit)
+            return true;
+        const shell::HeadlessHost* host = shell::HeadlessHost::Get();
+        const int64_t refreshes = host != nullptr ? host->RefreshesBeforeNextShot() : -1;
+        return refreshes >= 0 && refreshes < kShotLeadRefreshes;
+    }
+
     void TakeScreenshot()
     {
         if (m_ScreenshotPath.empty())
@@ -171,6 +190,8 @@ private:
     double m_LastProgressTime = 0.0;
     double m_LastProgressCpu = 0.0;
     long m_FrameLimit;
+    const bool m_DrawOnlyShots;
+    bool m_FrameDrawn = true;
     std::string m_ScreenshotPath;
     bool m_ScreenshotWritten = false;
     long m_Frames = 0;
@@ -186,10 +207,12 @@ bool s_ScriptShotsWritten = true;
 // A "screenshot PATH" line of the event script: the last frame drawn, at that point of the script.
 void WriteScriptShot(const std::string& path)
 {
+    const bool drawn = s_Player == nullptr || s_Player->frameDrawn();
     GfxDevice* device = GetGfxDevice();
-    if (device != nullptr && CaptureBackBufferToPNG(*device, path.c_str()))
+    if (drawn && device != nullptr && CaptureBackBufferToPNG(*device, path.c_str()))
         return;
-    std::fprintf(stderr, "kestrum-player: cannot write the screenshot %s\n", path.c_str());
+    std::fprintf(stderr, "kestrum-player: cannot write the screenshot %s%s\n", path.c_str(),
+                 drawn ? "" : ": its frame was not drawn (-drawOnlyShots)");
     s_ScriptShotsWritten = false;
 }
 double s_StartSeconds = 0.0;
@@ -283,7 +306,7 @@ int main(int argc, char** argv)
         probe = std::make_unique<HostRenderingAPIProbe>();
 
     const bool headless = dynamic_cast<shell::SdlHost*>(host.get()) == nullptr;
-    CountingPlayer player(options.frames, options.screenshotPath,
+    CountingPlayer player(options.frames, options.drawOnlyShots, options.screenshotPath,
                           headless && (options.frames == 0 || options.frames > kQuietRunFrames));
     player.SetDataFolder(options.dataFolder);
     // A scripted headless run shows the same frames on every run: its time is the script's refreshes.

@@ -22,6 +22,9 @@ constexpr const char kUsage[] =
     "  -dataFolder PATH          the data folder (default: \"Data\" beside the program)\n"
     "  -frames N                 end after N frames; 0, the default, runs until stopped\n"
     "  -screenshot PATH          write the last frame's back buffer to PATH as a PNG\n"
+    "  -drawOnlyShots            draw only the frames a screenshot writes: the last (-screenshot) and\n"
+    "                            those of the few refreshes before each screenshot line of the event\n"
+    "                            script; the others run without drawing\n"
     "  -audioCapture PATH        mix the sound on the frame clock (1/60 s a frame) instead of a\n"
     "                            device and write it to PATH as a 16-bit PCM WAV file when the run\n"
     "                            ends, so that runs with the same data and events give the same bytes\n"
@@ -83,6 +86,7 @@ constexpr OptionSpec kOptions[] = {
     {"-events", ValueKind::kRequired},
     {"-startTime", ValueKind::kRequired},
     {"-screenshot", ValueKind::kRequired},
+    {"-drawOnlyShots", ValueKind::kNone},
     {"-audioCapture", ValueKind::kRequired},
     {"-headless", ValueKind::kNone},
     {"-batchmode", ValueKind::kNone},
@@ -261,6 +265,8 @@ PlayerOptionsOutcome ParsePlayerOptions(int argc, const char* const* argv, Playe
             options.windowed = false;
         if (strcasecmp(argument, "-batchmode") == 0)
             options.batchMode = true;
+        if (strcasecmp(argument, "-drawOnlyShots") == 0)
+            options.drawOnlyShots = true;
     }
     if (options.batchMode && !options.screenshotPath.empty())
     {

@@ -14,6 +14,9 @@ struct PlayerOptions
     long frames = 0;
     // Where the last frame's back buffer is written as a PNG; empty for none.
     std::string screenshotPath;
+    // "-drawOnlyShots": only the frames a screenshot writes are drawn, the others run undrawn (the
+    // cameras updated as in a batch run).
+    bool drawOnlyShots = false;
     // "-audioCapture": where the run's sound, mixed on the frame clock, is written as a WAV file
     // when the run ends; empty for none (the sound then goes to the host's device or nowhere).
     std::string audioCapturePath;

@@ -153,6 +153,12 @@ bool DelayedCallManager::HasDelayedCall(int32_t objectInstanceID, Callback callb
     });
 }
 
+bool DelayedCallManager::HasPendingCallIn(int32_t modeMask) const
+{
+    return std::any_of(m_Calls.begin(), m_Calls.end(),
+                       [&](const Container::value_type& entry) { return (entry.second.mode & modeMask) != 0; });
+}
+
 void DelayedCallManager::CancelAll()
 {
     // The callbacks may queue or cancel calls (a delayed destruction destroys an object whose

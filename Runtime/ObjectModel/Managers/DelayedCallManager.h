@@ -63,6 +63,8 @@ public:
     // and drops every call.
     void CancelAll();
     size_t GetPendingCallCount() const { return m_Calls.size(); }
+    // Whether a pending call's mode shares a bit with the mask.
+    bool HasPendingCallIn(int32_t modeMask) const;
 
     void CleanupBeforeDelete() override;
     int32_t GetDynamicClassID() const override;

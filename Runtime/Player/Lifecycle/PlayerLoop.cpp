@@ -49,6 +49,7 @@ PlayerFrameTimings s_Timings = {};
 bool s_InPlayerLoop = false;
 bool s_FrameRendered = false;
 bool s_FramePresentedOnce = false;
+bool s_FramesDrawn = true;
 int32_t s_TargetFrameRate = -1;
 TargetFrameRateListener s_TargetFrameRateListener = nullptr;
 
@@ -154,15 +155,25 @@ void RunFixedSteps(const PlayerLoopHooks& hooks, TimeManager* time, IAudio* audi
     s_Timings.fixedStepCount = step;
 }
 
+bool EndOfFrameCallsWait()
+{
+    const Object* manager = GetManagerInSlotIfAny(kDelayedCallManagerSlot);
+    return manager != nullptr &&
+           static_cast<const DelayedCallManager*>(manager)->HasPendingCallIn(kDelayedCallsAtEndOfFrame);
+}
+
 void RunRenderBlock(bool batchMode, bool presentsAtEndOfFrame)
 {
     ScopedFrameTimer timer(s_Timings.renderTime);
-    if (batchMode)
+    // A frame whose end a script waits for is drawn even among undrawn frames: the script may read
+    // it back.
+    const bool draws = !batchMode && (s_FramesDrawn || EndOfFrameCallsWait());
+    if (!draws)
         Call(GetPlayerLoopHooks().updateCamerasWithoutRendering);
     else
         RenderFrame(false);
     RunEndOfFrameCallbacks();
-    if (!batchMode)
+    if (draws)
     {
         if (GfxDevice* device = GetGfxDevice())
             device->EndFrame();
@@ -189,6 +200,11 @@ bool IsFrameRendered()
 bool IsFramePresentedOnce()
 {
     return s_FramePresentedOnce;
+}
+
+void SetFramesDrawn(bool drawn)
+{
+    s_FramesDrawn = drawn;
 }
 
 int32_t GetTargetFrameRate()
@@ -348,7 +364,9 @@ void PlayerLoop(bool batchMode, bool renderFrame)
     }
     Call(hooks.assetBundleStreamFeeders);
     GetPreloadManager().UpdatePreloading();
-    if (renderFrame)
+    // What the cameras saw stays as the last drawn frame left it while frames run undrawn: no
+    // renderer becomes invisible for want of a drawing (a particle system out of sight stops).
+    if (renderFrame && s_FramesDrawn)
         Call(hooks.rendererSceneUpdateVisibility);
     if (hooks.releaseTemporaryRenderTextures != nullptr)
         hooks.releaseTemporaryRenderTextures(kTemporaryRenderTextureMaxAge);

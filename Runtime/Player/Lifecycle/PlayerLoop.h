@@ -18,6 +18,11 @@ struct PlayerFrameTimings
 // One frame of the whole engine, on the main thread. The platform passes batchMode false and
 // renderFrame true; a headless run passes batchMode true (cameras are updated, nothing is drawn).
 void PlayerLoop(bool batchMode, bool renderFrame);
+// While false, the loop's frames update the cameras as batch-mode frames do and draw nothing (a run
+// that looks at a few frames draws only those), except a frame whose end a call waits for, which a
+// script may read back; the renderers' visibility stays as the last drawn frame left it, all else
+// in them unchanged. True until set.
+void SetFramesDrawn(bool drawn);
 
 // The frame rate the loop aims at: the screen's refresh rate over vSyncCount when that is 1 or
 // more, else the script-set target; kept within (0, 1000], 0 or less meaning no limit (1000).

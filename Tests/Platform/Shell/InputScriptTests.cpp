@@ -177,6 +177,22 @@ TEST(HeadlessHostScript, ScreenshotLinesReachTheShotSinkWithTheirPathBetweenTheR
     EXPECT_EQ(shots.size(), 2u);
 }
 
+// A frame drawn at a refresh is the one a screenshot line writes when no refresh comes between.
+TEST(HeadlessHostScript, EachRefreshSeesTheRefreshesLeftBeforeTheNextScreenshotLine)
+{
+    shell::HeadlessHost host;
+    std::vector<int64_t> left;
+    host.CreateDisplayLink([&] { left.push_back(host.RefreshesBeforeNextShot()); });
+    host.SetShotSink([&](const std::string&) { left.push_back(100); });
+    std::string error;
+    ASSERT_TRUE(host.InjectScript("refresh 3\nscreenshot a.png\nrefresh\nkey-down 13\nrefresh\nscreenshot b.png\n"
+                                  "refresh 2\n",
+                                  error))
+        << error;
+    host.RunInjected();
+    EXPECT_EQ(left, (std::vector<int64_t>{2, 1, 0, 100, 1, 0, 100, -1, -1}));
+}
+
 TEST(HeadlessHostScript, InjectedRefreshesStopWhenTheHostIsStoppedAndTheRestIsDropped)
 {
     shell::HeadlessHost host;

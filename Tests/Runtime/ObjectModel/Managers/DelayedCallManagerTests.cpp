@@ -139,6 +139,21 @@ TEST_F(DelayedCallTest, EachCallRunsInThePassesAndFramesOfItsMode)
     }
 }
 
+// The player loop draws a frame whose end a call waits for: the pending calls are found by the
+// bits of their mode, until they ran.
+TEST_F(DelayedCallTest, APendingCallIsFoundByTheBitsOfItsModeUntilItRan)
+{
+    EXPECT_FALSE(m_Calls->HasPendingCallIn(DCM::kEndOfFrame | DCM::kRunDynamicFrameRate));
+    Queue("update", DCM::kRunDynamicFrameRate, 0.0f);
+    EXPECT_TRUE(m_Calls->HasPendingCallIn(DCM::kRunDynamicFrameRate));
+    EXPECT_FALSE(m_Calls->HasPendingCallIn(DCM::kEndOfFrame));
+    Queue("end", DCM::kEndOfFrame, -1.0f);
+    EXPECT_TRUE(m_Calls->HasPendingCallIn(DCM::kEndOfFrame));
+    RunFrame();
+    EXPECT_EQ(g_Runs, (std::vector<std::string>{"update f1 update", "cleanup update", "end f1 end", "cleanup end"}));
+    EXPECT_FALSE(m_Calls->HasPendingCallIn(DCM::kEndOfFrame | DCM::kRunDynamicFrameRate));
+}
+
 TEST_F(DelayedCallTest, ANegativeDelayRunsAheadOfCallsQueuedEarlier)
 {
     Queue("later", DCM::kRunDynamicFrameRate, 0.01f);
