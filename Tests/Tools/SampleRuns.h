@@ -9,6 +9,7 @@
 // by the data builder.
 namespace kestrum::test::sample_runs
 {
-// The data folder of the sample description (a path below Samples/).
+// The data folder of the sample description (a path below Samples/), laid out once in the test
+// program and copied for later calls (BuildDataFolder).
 std::string BuildSample(const TemporaryFolder& folder, const std::string& description);
 }
