@@ -79,6 +79,7 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"shop.offer.shock", 1},
     {"shop.offer.freeze", 1},
     {"shop.warp.days", 1},
+    {"timewarp.uses", 1},
     {"shop.boost.banner", 1},
     {"shop.boost.daily", 1},
     {"shop.balance", 1},
