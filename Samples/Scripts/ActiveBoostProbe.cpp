@@ -24,6 +24,10 @@ void ActiveBoostProbe::Update()
     BoostOfferModel* offer = progress->get_BoostOffer();
     offer->FinishCooldown();
     offer->Tick(0.0f);
+    KestrumEngine::Debug::Log(corvane::String::New(offer->get_IsReady() ? "ActiveBoostProbe: offer ready"
+                                                                        : "ActiveBoostProbe: offer not ready"));
+    if (onlyReady)
+        return;
     for (int32_t id : {offer->get_ChoiceA(), offer->get_ChoiceB()})
     {
         RandomPickRow* row = BoostOfferModel::FindRow(id);
@@ -38,5 +42,5 @@ void ActiveBoostProbe::Update()
 }
 
 CORVANE_DEFINE_CLASS(Showcase::ActiveBoostProbe, SamplesAssembly, "Showcase", "ActiveBoostProbe", corvane::kClassPublic,
-                     CORVANE_FIELD(pickOnFrame, corvane::kFieldPublic), CORVANE_FIELD(started, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Update))
+                     CORVANE_FIELD(pickOnFrame, corvane::kFieldPublic), CORVANE_FIELD(onlyReady, corvane::kFieldPublic),
+                     CORVANE_FIELD(started, corvane::kFieldPrivate), CORVANE_METHOD(Update))

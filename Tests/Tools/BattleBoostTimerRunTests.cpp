@@ -1,7 +1,8 @@
-// The battle's boost timer in the game's own player: while a boost picked from the boost offer runs,
-// the HUD shows it below its row of buttons with the boost's icon and the time it has left; without
-// one (every other battle run) the timer stays hidden. A fixture in the battle scene picks the boost
-// as the offer screen's card would.
+// The battle's boost offer in the game's own player: while the offer is ready the HUD shows its entry
+// button below its row of buttons, and the button opens the offer's screen; while a boost picked from
+// the offer runs, the same place shows the boost's icon and the time it has left. Without either
+// (every other battle run) both stay hidden. A fixture in the battle scene readies the offer and picks
+// the boost as the offer screen's card would.
 
 #include "Tests/Tools/GameRuns.h"
 
@@ -35,5 +36,45 @@ TEST(BattleBoostTimerRunTest, ARunningBoostShowsItsIconAndTimeLeftOnTheHud)
         kFixedClock);
     if (!ran)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
+}
+
+const char kReadyOffer[] =
+    R"({"name": "Ready Offer", "components": [{"script": "Showcase.ActiveBoostProbe", "pickOnFrame": 200, "onlyReady": true}]},
+)";
+// The entry button, in touch coordinates.
+const std::string kTapOnEntry = TapAt(124, 172);
+
+TEST(BattleBoostTimerRunTest, AReadyOfferShowsItsEntryButtonOnTheHud)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGameWithStageObjects(folder, kReadyOffer);
+    const bool ran = CheckDeviceFrames(
+        data, ToTheStage(), 250, "battle-boost-entry-",
+        [](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
+            EXPECT_NE(run.output.find("ActiveBoostProbe: offer ready"), std::string::npos) << run.output;
+            EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+        },
+        kFixedClock);
+    if (!ran)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+}
+
+TEST(BattleBoostTimerRunTest, TheEntryButtonOpensTheOfferScreenOverTheBattle)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGameWithStageObjects(folder, kReadyOffer);
+    TemporaryFolder save;
+    RGBA8Image frame;
+    const ProgramRun run = RunForFrame(save, data, ToTheStage() + "refresh 20\n" + kTapOnEntry + "refresh 40\n", 300,
+                                       kDeviceKinds[0], "battle-boost-entry-opened", frame, kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(frame.width, 1024) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    // The offer's panel and one of its two cards stand over the battle, whose HUD (the button with
+    // it) steps aside while the screen is up.
+    EXPECT_TRUE(WithinSteps(PixelOf(frame, 512, 520), {45, 49, 78}, 3)) << PixelOf(frame, 512, 520)[0];
+    EXPECT_TRUE(WithinSteps(PixelOf(frame, 300, 380), {68, 59, 110}, 3)) << PixelOf(frame, 300, 380)[0];
+    EXPECT_FALSE(WithinSteps(PixelOf(frame, 124, 172), {207, 135, 37}, 12)) << "the entry button is covered";
 }
 }
