@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/Shader.h"
 
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Compression/Compressors.h"
@@ -415,12 +416,16 @@ void Shader::InitializeClass()
 {
     Vellumor::SetErrorShaderLookup(&ErrorRuntimeShaderForPasses);
     Vellumor::SetPassFallbackObserver(&SchedulePassFallback);
+    // Passes that fell back at draw time are settled once per frame (and before each camera renders).
+    GetPlayerLoopHooks().applyDeferredShaderChanges = &Shader::ApplyScheduledChanges;
 }
 
 void Shader::CleanupClass()
 {
     Vellumor::SetErrorShaderLookup(nullptr);
     Vellumor::SetPassFallbackObserver(nullptr);
+    if (GetPlayerLoopHooks().applyDeferredShaderChanges == &Shader::ApplyScheduledChanges)
+        GetPlayerLoopHooks().applyDeferredShaderChanges = nullptr;
     if (s_SharedErrorRuntimeShader != nullptr)
     {
         // Every shader that still points at it forgets it with it.

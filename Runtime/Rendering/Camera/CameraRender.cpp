@@ -28,6 +28,7 @@
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <algorithm>
@@ -92,6 +93,8 @@ void Camera::RenderInternal(CullingOutput& results, const CameraRenderState* sta
         return;
     if (!device->IsInsideFrame())
         device->BeginFrame();
+    // A shader whose pass fell back during an earlier camera draws this one with its settled passes.
+    Shader::ApplyScheduledChanges();
 
     m_IsRendering = true;
     const Vector3f position = GetPosition();

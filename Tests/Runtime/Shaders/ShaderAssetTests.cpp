@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/FileSystems/Compression/Lz4Compressor.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -263,6 +264,22 @@ TEST_F(ShaderAssetTest, APassLeftWithoutVariantsMovesItsShaderToTheErrorShaderAt
     EXPECT_FALSE(shader->IsSupported());
     EXPECT_EQ(shader->GetRuntimeShader(), shared);
     EXPECT_EQ(error->GetRuntimeShader(), shared);
+}
+
+TEST_F(ShaderAssetTest, TheFramesDeferredShaderStepWorksOffTheScheduledChanges)
+{
+    Shader* error = InstallErrorShader();
+    ASSERT_NE(error, nullptr);
+    Shader* moved = MakeShader(kSupportedText);
+    Shader::ScheduleUnsupported(moved);
+    const PlayerLoopHooks::Step step = GetPlayerLoopHooks().applyDeferredShaderChanges;
+    ASSERT_NE(step, nullptr);
+    step();
+    EXPECT_FALSE(moved->IsSupported());
+    EXPECT_EQ(moved->GetRuntimeShader(), error->GetRuntimeShader());
+
+    Shader::CleanupClass();
+    EXPECT_EQ(GetPlayerLoopHooks().applyDeferredShaderChanges, nullptr);
 }
 
 TEST_F(ShaderAssetTest, DestroyingAShaderClearsEveryPassCache)

@@ -18,6 +18,8 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderChangeCallbacks.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/ThreadTestSupport.h"
@@ -126,6 +128,21 @@ TEST_F(CameraRenderTest, CamerasRenderByDepthThenInTheOrderTheyWereAdded)
               (std::vector<std::string>{"OnPreRender Behind", "OnPreRender First", "OnPreRender Second"}));
     EXPECT_EQ(EventsOf("OnPreCull"),
               (std::vector<std::string>{"OnPreCull Behind", "OnPreCull First", "OnPreCull Second"}));
+}
+
+TEST_F(CameraRenderTest, EachCameraSettlesTheScheduledShaderChangesBeforeItsPreRender)
+{
+    static constexpr void (*kSettled)() = [] { SceneGraphEvents().push_back("Shaders settled"); };
+    GetShaderChangeCallbacks().Register(kSettled);
+    NewCamera("First", 0.0f);
+    NewCamera("Second", 1.0f);
+    Shader::ScheduleRefresh(nullptr);
+    RenderFrame();
+    GetShaderChangeCallbacks().Unregister(kSettled);
+    // Between its cull and its pre-render; only the first camera found anything scheduled.
+    EXPECT_EQ(SceneGraphEventsStartingWith(""),
+              (std::vector<std::string>{"OnPreCull First", "Shaders settled", "OnPreRender First", "OnPostRender First",
+                                        "OnPreCull Second", "OnPreRender Second", "OnPostRender Second"}));
 }
 
 TEST_F(CameraRenderTest, ListChangesDuringAPassTakeEffectAfterIt)
