@@ -1,6 +1,7 @@
 // The kit's button companions in the player (Samples/UI/kit-button-companions.json): taps on a
-// switch and a bell hide a lamp and start a colour tween by message; a held press pad swaps its
-// picture and moves, turns and grows three faces, which all come back to rest when it is let go.
+// switch and a bell hide a lamp, slide a gem with the switch's tween player and start a colour
+// tween by message; a held press pad swaps its picture and moves, turns and grows three faces,
+// which all come back to rest when it is let go.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -58,6 +59,8 @@ TEST(KitButtonCompanionsScene, APressMovesTurnsAndGrowsTheFacesAndTapsSwitchAndS
         EXPECT_EQ(pixel(530, 234) != clear, shot.held) << "beside the grow face, covered at 150 %";
         EXPECT_EQ(pixel(760, 182) == clear, shot.held) << "the pad's corner, empty while it shows the gem";
         EXPECT_EQ(pixel(412, 484), clear) << "the lamp the switch turned off";
+        EXPECT_EQ(pixel(212, 624), clear) << "where the gem the switch slides started";
+        EXPECT_NE(pixel(412, 624), clear) << "the gem slid to the right by the switch's tap";
         const std::vector<int> signal = pixel(812, 484);
         EXPECT_GT(signal[0], 150) << "the bell's light tweened to red";
         EXPECT_LT(signal[1], 100);
