@@ -1,7 +1,9 @@
 // The enemies' reactions in the headless player: the frame right after a tap shows the current
 // enemy squashed by the blow (its hit reaction, played by the animator of its body), and the frame
-// right after its fifth tap shows it gone in a puff of particles where it stood, the next enemy
-// already on its walk in. Each is compared with its golden on both device kinds.
+// right after its fifth tap shows it gone in a puff of particles where it stood, the next enemy (the
+// crab) already on its walk in. The crab is a bone body whose wounds show: two frames after its
+// fourth tap it is squashed by the blow at its third wound level (cracked and patched), the wound
+// sparks flying. Each is compared with its golden on both device kinds.
 
 #include "Tests/Tools/GameRuns.h"
 
@@ -25,25 +27,36 @@ std::string TapsOnTheFirstEnemy(int taps)
     return events;
 }
 
-TEST(BattleReactionRunTest, AHitEnemyIsSquashedByTheBlowAndADefeatedOneGoesInAPuff)
+// The first enemy beaten, then the crab that walks in after it tapped four times, off its body so
+// that the tap's own burst leaves it in view.
+std::string TapsOnTheCrab(int taps)
+{
+    std::string events = TapsOnTheFirstEnemy(5) + "refresh 120\n";
+    for (int tap = 1; tap < taps; ++tap)
+        events += TapAt(760, 400) + "refresh 40\n";
+    return events + TapAt(760, 400);
+}
+
+TEST(BattleReactionRunTest, AHitEnemyIsSquashedByTheBlowItsWoundsShowAndADefeatedOneGoesInAPuff)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     const struct
     {
         const char* name;
-        int taps;
+        std::string events;
         int frames;
         const char* line;
     } cases[] = {
-        {"battle-hit-reaction-", 1, 247, "Stage run: the enemy's health is 4 of 5"},
-        {"battle-defeat-puff-", 5, 262, "Stage run: the enemy is defeated"},
+        {"battle-hit-reaction-", TapsOnTheFirstEnemy(1), 247, "Stage run: the enemy's health is 4 of 5"},
+        {"battle-defeat-puff-", TapsOnTheFirstEnemy(5), 262, "Stage run: the enemy is defeated"},
+        {"battle-crab-wounded-", TapsOnTheCrab(4), 379, "Stage run: the enemy's health is 2 of 6"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const bool ran = CheckDeviceFrames(
-            data, TapsOnTheFirstEnemy(c.taps), c.frames, c.name,
+            data, c.events, c.frames, c.name,
             [&c](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
                 EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
                 EXPECT_TRUE(MatchesPlayerGolden(frame, name));

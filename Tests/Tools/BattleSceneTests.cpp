@@ -148,20 +148,20 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         Later later;
     } shots[] = {
         {"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {140, 196, 106}, {94, 82, 132}, {}},
-        {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, {}},
+        {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {210, 64, 106}, {}},
         {"battle-boss", ToTheStage() + Taps(26), 560, {219, 45, 40}, {140, 196, 106}, {255, 162, 122}, {}},
         // The bat fell to five taps: in its puff the second enemy sets off on its walk to the
-        // spot (frame 257, a refresh after it is drawn), and two frames on the slime has come
-        // halfway, its body over the meadow right of the spot, the puff paling behind it.
+        // spot (frame 257, a refresh after it is drawn), and two frames on the crab has come
+        // halfway, its shell over the meadow right of the spot, the puff paling behind it.
         {"battle-walk-in",
          ToTheStage() + Taps(5, 7),
          257,
          {219, 45, 40},
          {140, 196, 106},
          {245, 237, 134},
-         {"battle-walk-halfway", 2, {190, 247, 245}, {108, 192, 74}}},
+         {"battle-walk-halfway", 2, {190, 247, 245}, {210, 64, 106}}},
         // The first coins collected after ten taps fly up as "+1" under the coin counter.
-        {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, {}}};
+        {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {210, 64, 106}, {}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)

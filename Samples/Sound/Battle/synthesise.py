@@ -76,5 +76,7 @@ write("BossDefeat", sequence(*(tone(lambda t, f=f: f, 0.12 if f != 1047 else 0.4
                                for f in (523, 659, 784, 1047))))
 # The boss's time is up: three tones falling.
 write("BossTimeUp", sequence(*(tone(lambda t, f=f: f, 0.18, 0.5, harmonics=(1.0, 0.5)) for f in (440, 370, 294))))
+# A crab's shell is hit: a hard clack, a high knock over a short crack.
+write("ShellClack", mix(tone(lambda t: 1250 - 3000 * t, 0.09, 0.5, harmonics=(1.0, 0.6, 0.3)), noise(0.03, 0.3, 5)))
 # A button: a dry tick.
 write("Button", mix(tone(lambda t: 900, 0.04, 0.4, release=0.03), noise(0.01, 0.15, 4)))
