@@ -32,6 +32,9 @@ ON_SHELL = ["shell", "eyes", "crack A", "crack B"]
 # The wound bones and the level from which each shows.
 WOUNDS = {"crack A": 2, "crack B": 3}
 END_TAG = "end"
+# The bone player runs a clip's state at its frame rate, so clip times are written in clip frames;
+# the clips below are told in seconds.
+FPS = 30
 
 
 def transform(path):
@@ -39,11 +42,11 @@ def transform(path):
 
 
 def key(time, value):
-    return {"time": time, "value": [value[0], value[1], 0], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]}
+    return {"time": time * FPS, "value": [value[0], value[1], 0], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]}
 
 
 def scale_key(time, x, y):
-    return {"time": time, "value": [x, y, 1], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]}
+    return {"time": time * FPS, "value": [x, y, 1], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]}
 
 
 def still_shell(length):
@@ -131,13 +134,13 @@ def character():
     children.append({"name": "Hit Box", "layer": "Tappable", "position": [0, 2, 0],
                      "components": [{"class": "BoxCollider2D", "m_Size": [3.2, 3]}]})
     names = [name for name, _, _ in clips()]
-    player_clips = [{"name": name, "frameRate": 30, "clipSetting": 0, "mixing": False, "blendMode": 0, "layer": 0,
+    player_clips = [{"name": name, "frameRate": FPS, "clipSetting": 0, "mixing": False, "blendMode": 0, "layer": 0,
                      "weight": 1, "bones": []} for name in names]
     events = []
     for index, (name, build, level) in enumerate(clips()):
         _, _, _, _, end = build(level)
         if end is not None:
-            events.append({"clipIndex": index, "frame": round(end * 30),
+            events.append({"clipIndex": index, "frame": round(end * FPS),
                            "keys": [{"boneIndex": 2, "kinds": [0], "userTriggerTag": END_TAG}]})
     animations = [{"asset": "Animation/Crab/" + name} for name in names]
     return {
@@ -165,10 +168,10 @@ def clip_assets():
         length, wrap, curves, scales, end = build(level)
         events = []
         if end is not None:
-            events.append({"time": end, "functionName": "OnFrameKeyEvent", "intParameter": event_index})
+            events.append({"time": end * FPS, "functionName": "OnFrameKeyEvent", "intParameter": event_index})
             event_index += 1
         assets["Animation/Crab/" + name] = {
-            "class": "AnimationClip", "m_Name": name, "m_Legacy": True, "m_WrapMode": wrap, "m_SampleRate": 30,
+            "class": "AnimationClip", "m_Name": name, "m_Legacy": True, "m_WrapMode": wrap, "m_SampleRate": FPS,
             "m_PositionCurves": curves, "m_ScaleCurves": scales + wound_scales(level, [0, length]),
             "m_Events": events}
     return assets

@@ -1,7 +1,7 @@
 // The enemies' reactions in the headless player: the frame right after a tap shows the current
 // enemy squashed by the blow (its hit reaction, played by the animator of its body), and the frame
 // right after its fifth tap shows it gone in a puff of particles where it stood, the next enemy (the
-// crab) already on its walk in. The crab is a bone body whose wounds show: two frames after its
+// crab) already on its walk in. The crab is a bone body whose wounds show: three frames after its
 // fourth tap it is squashed by the blow at its third wound level (cracked and patched), the wound
 // sparks flying. Each is compared with its golden on both device kinds.
 
@@ -50,7 +50,7 @@ TEST(BattleReactionRunTest, AHitEnemyIsSquashedByTheBlowItsWoundsShowAndADefeate
     } cases[] = {
         {"battle-hit-reaction-", TapsOnTheFirstEnemy(1), 247, "Stage run: the enemy's health is 4 of 5"},
         {"battle-defeat-puff-", TapsOnTheFirstEnemy(5), 262, "Stage run: the enemy is defeated"},
-        {"battle-crab-wounded-", TapsOnTheCrab(4), 379, "Stage run: the enemy's health is 2 of 6"},
+        {"battle-crab-wounded-", TapsOnTheCrab(4), 380, "Stage run: the enemy's health is 2 of 6"},
     };
     for (const auto& c : cases)
     {
