@@ -5,12 +5,14 @@
 #include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Material;
 class RenderNodeQueue;
 class ShaderPropertySheet;
 class Transform;
+struct BatchRendererInstance;
 struct ShaderChannelAssignments;
 
 // Renderer types as culling and the module callbacks index them.
@@ -40,6 +42,16 @@ public:
     {
         (void)channels;
         Render(subsetIndex);
+    }
+    // Draws a run of queued draws that share material and pass, all of this renderer's kind, in as
+    // few device draws as the kind allows; false (nothing drawn) for kinds that draw one at a time.
+    virtual bool RenderMultiple(const BatchRendererInstance* instances, size_t count,
+                                const ShaderChannelAssignments& channels)
+    {
+        (void)instances;
+        (void)count;
+        (void)channels;
+        return false;
     }
     virtual void BecameVisible() { m_Visible = 1; }
     virtual void BecameInvisible() { m_Visible = 0; }

@@ -1,17 +1,22 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/Rendering/Batching/MeshBatching.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Rendering/MeshRenderNode.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
@@ -172,8 +177,72 @@ void MeshRenderer::Render(int subsetIndex)
     Render(subsetIndex, channels);
 }
 
-void MeshRenderer::RenderMultiple(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,
+bool MeshRenderer::RenderMultiple(const BatchRendererInstance* instances, size_t count,
                                   const ShaderChannelAssignments& channels)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (count == 0 || device == nullptr)
+        return true;
+    const ShaderPropertySheet* shared = instances[0].renderer->GetCustomProperties();
+    for (size_t i = 1; i < count; ++i)
+    {
+        if (instances[i].renderer->GetCustomProperties() != shared)
+        {
+            // Renderers whose own values differ cannot share a draw: each is drawn with its own.
+            for (size_t j = 0; j < count; ++j)
+            {
+                ApplyObjectMatrix(instances[j].worldMatrix, static_cast<uint32_t>(instances[j].transformType));
+                static_cast<MeshRenderer*>(instances[j].renderer)->Render(instances[j].subsetIndex, channels);
+            }
+            return true;
+        }
+    }
+    if (shared != nullptr)
+        device->ApplyShaderParametersCopy(*shared);
+    dynamic_array<MeshDrawStreams> streams(MemoryLabel::TempAlloc);
+    streams.resize_uninitialized(count);
+    dynamic_array<MeshBatchInstance> batch(MemoryLabel::TempAlloc);
+    batch.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        streams[i] = MeshDrawStreams();
+        batch[i] = static_cast<const MeshRenderer*>(instances[i].renderer)
+                       ->BatchInstanceOf(instances[i], channels, streams[i]);
+    }
+    const BuildSettings* settings = GetBuildSettingsIfAny();
+    const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
+    RenderMeshBatch(*device, batch.data(), count, channels, dynamicBatching);
+    return true;
+}
+
+MeshBatchInstance MeshRenderer::BatchInstanceOf(const BatchRendererInstance& draw,
+                                                const ShaderChannelAssignments& channels,
+                                                MeshDrawStreams& streams) const
+{
+    MeshBatchInstance instance;
+    if (m_CachedMesh == nullptr)
+        return instance;
+    Mesh* extra = GetAdditionalVertexStreams();
+    const SharedMeshData& geometry = m_CachedMesh->GetSharedMeshData();
+    const SharedMeshData::SubMeshes& subMeshes = geometry.m_SubMeshes;
+    DrawBuffersRange range;
+    const bool drawable = m_CachedMesh->GetMeshBuffers(streams, channels.sourceMask, extra, false) &&
+                          SelectSubMeshDrawRange(subMeshes.data(), static_cast<uint32_t>(subMeshes.size()),
+                                                 draw.subsetIndex, false, range) &&
+                          range.vertexCount != 0;
+    instance.geometry = &geometry;
+    instance.streams = drawable ? &streams : nullptr;
+    instance.availableChannels = geometry.m_VertexData.GetChannelMask();
+    instance.hasAdditionalStreams = extra != nullptr;
+    instance.staticBatchID = static_cast<uint32_t>(GetStaticBatchMeshID());
+    instance.worldMatrix = draw.worldMatrix;
+    instance.transformFlags = static_cast<uint32_t>(draw.transformType);
+    instance.subMeshIndex = draw.subsetIndex;
+    return instance;
+}
+
+void MeshRenderer::RenderMultipleNodes(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,
+                                       const ShaderChannelAssignments& channels)
 {
     RenderMultipleMeshNodes(queue, subsets, count, channels, kApplyFirstNodeProperties);
 }

@@ -13,8 +13,11 @@
 
 class LODGroup;
 class Mesh;
+struct MeshBatchInstance;
+struct MeshDrawStreams;
 class RenderNodeQueue;
 class Transform;
+struct BatchRendererInstance;
 struct RenderNodeSubset;
 struct ShaderChannelAssignments;
 
@@ -182,10 +185,20 @@ public:
     {
         Render(subsetIndex, channels);
     }
-    // Node subsets of mesh renderers that share material and pass, with the first node's property
-    // overrides applied once.
-    static void RenderMultiple(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,
-                               const ShaderChannelAssignments& channels);
+    // A run of mesh renderer draws that share material and pass, as the batch renderer queued
+    // them, merged into as few device draws as static and dynamic batching allow. The renderers'
+    // shared property values are applied once; a run whose renderers carry different ones draws
+    // each with its own.
+    bool RenderMultiple(const BatchRendererInstance* instances, size_t count,
+                        const ShaderChannelAssignments& channels) override;
+    // The same for node subsets of mesh renderers, with the first node's property overrides
+    // applied once.
+    static void RenderMultipleNodes(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,
+                                    const ShaderChannelAssignments& channels);
+    // The draw as the batching sees it; no streams (nothing to draw) without a mesh, when the mesh
+    // has none for the channels, or when the sub-mesh the draw selects is empty.
+    MeshBatchInstance BatchInstanceOf(const BatchRendererInstance& draw, const ShaderChannelAssignments& channels,
+                                      MeshDrawStreams& streams) const;
     // A render node that draws the cached mesh by itself (its mesh records retained, changed
     // geometry uploaded first); -1 and no node without a mesh.
     int32_t AddAsRenderNode(RenderNodeQueue& queue);

@@ -252,6 +252,8 @@ void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size
         if (instance.staticBatchID != 0)
         {
             const size_t length = ExtendStaticRun(instances + cursor, count - cursor, channels);
+            // A combined mesh lies in its root's space, which every part of the run shares.
+            device.SetWorldMatrixAndType(instance.worldMatrix, instance.transformFlags);
             DrawStaticBatchRun(device, instances + cursor, length, assignments);
             cursor += length;
             continue;

@@ -89,11 +89,32 @@ void BatchRenderer::Flush()
 {
     if (m_Pending.empty())
         return;
-    // No renderer kind draws several instances in one call yet, so a batch is submitted as
-    // consecutive draws of the one pass state it was queued with.
-    for (const Instance& instance : m_Pending)
-        DrawInstance(instance, m_CurrentPassState);
+    if (m_Pending.size() < 2 || !DrawPendingAsBatch())
+    {
+        for (const Instance& instance : m_Pending)
+            DrawInstance(instance, m_CurrentPassState);
+    }
     m_Pending.clear();
+}
+
+bool BatchRenderer::DrawPendingAsBatch()
+{
+    // Draws queue only with a pass state, and a run holds one renderer kind.
+    const ShaderChannelAssignments& channels = *m_CurrentPassState;
+    const Instance& first = m_Pending[0];
+    if (first.nodeIndex >= 0)
+    {
+        RenderNodeBatchDrawFunction drawBatch = m_NodeQueue->nodes[static_cast<size_t>(first.nodeIndex)].drawBatch;
+        if (drawBatch == nullptr)
+            return false;
+        dynamic_array<RenderNodeSubset> subsets(MemoryLabel::TempAlloc);
+        subsets.reserve(m_Pending.size());
+        for (const Instance& instance : m_Pending)
+            subsets.push_back(RenderNodeSubset{instance.nodeIndex, instance.subsetIndex});
+        drawBatch(*m_NodeQueue, subsets.data(), subsets.size(), channels);
+        return true;
+    }
+    return first.renderer->RenderMultiple(m_Pending.data(), m_Pending.size(), channels);
 }
 
 void BatchRenderer::ApplyProperties()

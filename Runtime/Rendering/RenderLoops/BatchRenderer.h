@@ -15,6 +15,17 @@ struct VisibleNode;
 // The pass state a draw was queued with: what applying a material's pass gave back.
 typedef ShaderChannelAssignments BatchPassState;
 
+// One pending draw of a batch.
+struct BatchRendererInstance
+{
+    Matrix4x4f worldMatrix;
+    BaseRenderer* renderer;
+    // -1 when the draw came with an explicit matrix.
+    int32_t nodeIndex;
+    int32_t subsetIndex;
+    int32_t transformType;
+};
+
 // Collects the per-draw properties of the loops (a sheet applied before the next draw) and keeps
 // consecutive batchable draws of one pass state and renderer kind pending, to submit them together.
 class BatchRenderer : public ShaderPropertySheet
@@ -22,15 +33,7 @@ class BatchRenderer : public ShaderPropertySheet
 public:
     static constexpr size_t kReservedInstances = 128;
 
-    struct Instance
-    {
-        Matrix4x4f worldMatrix;
-        BaseRenderer* renderer;
-        // -1 when the draw came with an explicit matrix.
-        int32_t nodeIndex;
-        int32_t subsetIndex;
-        int32_t transformType;
-    };
+    typedef BatchRendererInstance Instance;
 
     explicit BatchRenderer(void* userData = nullptr);
     ~BatchRenderer() override;
@@ -59,6 +62,9 @@ public:
 
 private:
     void DrawInstance(const Instance& instance, const BatchPassState* passState);
+    // Hands a pending run of two or more draws to its renderer kind's batch drawing; false when the
+    // kind has none.
+    bool DrawPendingAsBatch();
     void Queue(const Instance& instance, uint8_t rendererType, bool batchable, const BatchPassState* passState);
     Instance NodeInstance(int32_t nodeIndex, int32_t subsetIndex, uint32_t& flags, uint8_t& rendererType) const;
 

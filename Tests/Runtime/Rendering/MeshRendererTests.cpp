@@ -383,19 +383,25 @@ TEST_F(MeshRenderNodeTest, TheBatchRendererDrawsMeshNodesThroughTheirCallbacks)
     BatchRenderer batch;
     batch.SetNodeQueue(&m_Queue);
     m_Device.ClearCalls();
+    batch.AddNode(1, 1, &m_Channels);
+    batch.Flush();
+    const std::vector<RecordingGfxDevice::Call> single = Draws();
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].ranges[0].firstVertex, 3u) << "a lone node draws alone, through its own callback";
+    // A flushed run goes to the nodes' batch callback: the two small sub-meshes become one draw.
+    m_Device.ClearCalls();
     batch.AddNode(0, 0, &m_Channels);
     batch.AddNode(1, 1, &m_Channels);
     batch.Flush();
     const std::vector<RecordingGfxDevice::Call> draws = Draws();
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].ranges[0].firstVertex, 0u);
-    EXPECT_EQ(draws[1].ranges[0].firstVertex, 3u);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].ranges[0].indexCount, 6u);
 
     // Handed over as one run, the two small sub-meshes are transformed into one dynamic batch: one
     // draw of both triangles.
     m_Device.ClearCalls();
     const RenderNodeSubset subsets[2] = {{1, 1}, {0, 0}};
-    MeshRenderer::RenderMultiple(m_Queue, subsets, 2, m_Channels);
+    MeshRenderer::RenderMultipleNodes(m_Queue, subsets, 2, m_Channels);
     const std::vector<RecordingGfxDevice::Call> multiple = Draws();
     ASSERT_EQ(multiple.size(), 1u);
     ASSERT_EQ(multiple[0].ranges.size(), 1u);
@@ -404,6 +410,60 @@ TEST_F(MeshRenderNodeTest, TheBatchRendererDrawsMeshNodesThroughTheirCallbacks)
     m_Device.ClearCalls();
     m_Queue.nodes[0].drawBatch(m_Queue, subsets, 2, m_Channels);
     EXPECT_EQ(Draws().size(), 1u) << "the nodes' own batch callback batches the same way";
+}
+
+// The render loops queue renderers, not nodes: a flushed run of mesh renderers goes through the
+// same static and dynamic batching, with the shared property values applied once.
+TEST_F(MeshRenderNodeTest, AFlushedRunOfMeshRenderersIsBatched)
+{
+    const struct
+    {
+        const char* name;
+        bool combined;
+        bool ownValues;
+        size_t draws;
+        size_t rangesOfFirst;
+    } cases[] = {
+        {"small meshes: one dynamic batch", false, false, 1, 1},
+        {"parts of a combined mesh: one draw of both ranges", true, false, 1, 2},
+        {"different own values: one draw each", false, true, 2, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MeshRenderer* first = RendererWithMesh();
+        MeshRenderer* second = RendererWithMesh();
+        if (c.combined)
+        {
+            for (MeshRenderer* renderer : {first, second})
+            {
+                renderer->SetMaterialCount(1);
+                renderer->SetSubsetIndex(0, 1);
+            }
+        }
+        if (c.ownValues)
+            first->GetOrCreateCustomProperties();
+        VisibleNode node;
+        node.worldMatrix.SetIdentity();
+        node.worldMatrix.m_Data[12] = 5.0f;
+        BatchRenderer batch;
+        m_Device.ClearCalls();
+        batch.Add(*first, node, 0, &m_Channels);
+        batch.Add(*second, node, 1, &m_Channels);
+        EXPECT_TRUE(Draws().empty());
+        batch.Flush();
+        const std::vector<RecordingGfxDevice::Call> draws = Draws();
+        ASSERT_EQ(draws.size(), c.draws);
+        EXPECT_EQ(draws[0].ranges.size(), c.rangesOfFirst);
+        if (c.combined)
+        {
+            // The combined mesh is drawn in the space of its parts' shared transform.
+            const std::vector<RecordingGfxDevice::Call> matrices =
+                m_Device.GetCallsOfKind(RecordingGfxDevice::CallKind::kSetWorldMatrix);
+            ASSERT_FALSE(matrices.empty());
+            EXPECT_EQ(matrices.back().matrix[12], 5.0f);
+        }
+    }
 }
 
 // Parts of one statically combined mesh handed over as one run are one draw of their ranges.
@@ -417,7 +477,7 @@ TEST_F(MeshRenderNodeTest, PartsOfACombinedMeshAreOneDrawOfTheirRanges)
     ASSERT_NE(m_Queue.nodes[0].staticBatchKey, 0);
     const RenderNodeSubset subsets[2] = {{1, 1}, {0, 0}};
     m_Device.ClearCalls();
-    MeshRenderer::RenderMultiple(m_Queue, subsets, 2, m_Channels);
+    MeshRenderer::RenderMultipleNodes(m_Queue, subsets, 2, m_Channels);
     const std::vector<RecordingGfxDevice::Call> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     ASSERT_EQ(draws[0].ranges.size(), 2u);
@@ -438,7 +498,7 @@ TEST_F(MeshRenderNodeTest, NodesWithTheirOwnValuesAreNotMergedIntoOneDraw)
     m_Queue.nodes[0].drawBatch(m_Queue, subsets, 2, m_Channels);
     EXPECT_EQ(Draws().size(), 2u);
     m_Device.ClearCalls();
-    MeshRenderer::RenderMultiple(m_Queue, subsets, 2, m_Channels);
+    MeshRenderer::RenderMultipleNodes(m_Queue, subsets, 2, m_Channels);
     EXPECT_EQ(Draws().size(), 1u);
 }
 

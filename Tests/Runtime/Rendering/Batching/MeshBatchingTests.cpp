@@ -325,12 +325,17 @@ TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
         // Static runs count as static batches, never as dynamic ones.
         EXPECT_EQ(m_Device.CountCalls(CallKind::kAddBatchingStatsB), c.rangesPerDraw.size());
         EXPECT_EQ(m_Device.CountCalls(CallKind::kAddBatchingStats), 0u);
-        const RecordingGfxDevice::Call& first = m_Device.GetCalls()[0];
+        // Each run sets the combined mesh's matrix, then draws, then counts.
+        const std::vector<RecordingGfxDevice::Call>& calls = m_Device.GetCalls();
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls[0].kind, CallKind::kSetWorldMatrix);
+        const RecordingGfxDevice::Call& first = calls[1];
+        ASSERT_EQ(first.kind, CallKind::kDrawBuffers);
         EXPECT_EQ(first.ranges[0].topology, c.firstRangeTopology);
         if (c.firstRangeTopology == 0 && c.topologies[0] != kPrimitiveTriangles)
         {
             EXPECT_EQ(first.ranges[0].firstIndexByte, 64u);
-            EXPECT_EQ(m_Device.GetCalls()[1].primitives, static_cast<int32_t>(20 * c.rangesPerDraw[0]));
+            EXPECT_EQ(calls[2].primitives, static_cast<int32_t>(20 * c.rangesPerDraw[0]));
         }
     }
 }
