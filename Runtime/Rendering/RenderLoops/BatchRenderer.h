@@ -49,7 +49,9 @@ public:
     void RenderNow(BaseRenderer& renderer, const VisibleNode& node, int32_t subsetIndex,
                    const BatchPassState* passState);
     void RenderNodeNow(int32_t nodeIndex, int32_t subsetIndex, const BatchPassState* passState);
-    // Submits the pending draws and empties the list.
+    // Submits the pending draws and empties the list: a run of two or more goes to its renderer
+    // kind's batch drawing (a node's batch callback, or the renderer's RenderMultiple), which may
+    // merge it into fewer device draws; kinds without one draw it one by one.
     void Flush();
     // Hands the collected properties to the device and empties the sheet.
     void ApplyProperties();
