@@ -145,9 +145,11 @@ void PrefabScatter::Start()
     const Quaternion rotation = prefab->get_transform()->get_rotation();
     for (int32_t i = 0; i < count; ++i)
     {
-        const Vector3 at(KestrumEngine::Random::Range(-kHalfWidth, kHalfWidth),
-                         KestrumEngine::Random::Range(-kHalfHeight, kHalfHeight), kDepth);
-        KestrumEngine::Object::Instantiate(prefab, at, rotation);
+        // Drawn one after the other: the order of a call's arguments is unspecified, so two draws
+        // in one argument list could scatter differently from one build to another.
+        const float x = KestrumEngine::Random::Range(-kHalfWidth, kHalfWidth);
+        const float y = KestrumEngine::Random::Range(-kHalfHeight, kHalfHeight);
+        KestrumEngine::Object::Instantiate(prefab, Vector3(x, y, kDepth), rotation);
     }
 }
 
