@@ -1,5 +1,6 @@
 #include "Game/Model/Presentation/Localization.h"
 
+#include "Game/Model/Stats/AppSettingsData.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 #include "WidgetKit/Core/KitGameHooks.h"
@@ -108,5 +109,7 @@ void Localization::InstallKitHooks()
 {
     KitGameHooks::currentLanguage = &Localization::get_Language;
     KitGameHooks::localize = &Localization::Get;
-    KitGameHooks::languageNames = &Localization::get_KnownLanguages;
+    // The languages that need their own font, and that font, are the app settings'.
+    KitGameHooks::languageNames = &AppSettingsData::FindLanguageNames;
+    KitGameHooks::languageFont = &AppSettingsData::FindLanguageFont;
 }

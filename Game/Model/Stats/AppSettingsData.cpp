@@ -3,6 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Environment.h"
+#include "ScriptAPI/Text/Font.h"
 
 corvane::String* AppSettingsData::get_BackendSigningValue()
 {
@@ -21,6 +22,18 @@ AppSettingsData* AppSettingsData::Load()
     return s_Load != nullptr ? s_Load() : nullptr;
 }
 
+corvane::Array<corvane::String*>* AppSettingsData::FindLanguageNames()
+{
+    AppSettingsData* settings = Find();
+    return settings != nullptr ? settings->languageNames : nullptr;
+}
+
+KestrumEngine::Font* AppSettingsData::FindLanguageFont()
+{
+    AppSettingsData* settings = Find();
+    return settings != nullptr ? settings->languageFont : nullptr;
+}
+
 CORVANE_DEFINE_CLASS(
     AppSettingsData, GameAssembly, "", "AppSettingsData", corvane::kClassPublic | corvane::kClassSerializable,
     CORVANE_FIELD(strict, corvane::kFieldPublic), CORVANE_FIELD(clientTimeoutSeconds, corvane::kFieldPublic),
@@ -33,4 +46,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(acceptUnsignedRecords, corvane::kFieldPublic),
     CORVANE_FIELD(pausingScreenName, corvane::kFieldPublic), CORVANE_FIELD(regionLeft, corvane::kFieldPublic),
     CORVANE_FIELD(regionBottom, corvane::kFieldPublic), CORVANE_FIELD(regionRight, corvane::kFieldPublic),
-    CORVANE_FIELD(regionTop, corvane::kFieldPublic), CORVANE_METHOD(get_BackendSigningValue))
+    CORVANE_FIELD(regionTop, corvane::kFieldPublic), CORVANE_FIELD(languageNames, corvane::kFieldPublic),
+    CORVANE_FIELD(languageFont, corvane::kFieldPublic), CORVANE_METHOD(get_BackendSigningValue))

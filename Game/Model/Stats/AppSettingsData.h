@@ -1,7 +1,13 @@
 #pragma once
 
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
+
+namespace KestrumEngine
+{
+class Font;
+}
 
 // The application settings authored in the game's resources.
 class AppSettingsData : public corvane::Object
@@ -36,6 +42,10 @@ class AppSettingsData : public corvane::Object
     float regionBottom = 0.0f;
     float regionRight = 1.0f;
     float regionTop = 1.0f;
+    // The languages whose texts need a font of their own (glyphs the labels' fonts lack), and that
+    // font: while one of them is selected, the kit's labels print in it. No font keeps each label's.
+    corvane::Array<corvane::String*>* languageNames = nullptr;
+    KestrumEngine::Font* languageFont = nullptr;
 
     corvane::String* get_BackendSigningValue();
 
@@ -49,6 +59,9 @@ class AppSettingsData : public corvane::Object
     using Lookup = AppSettingsData* (*)();
     static inline Lookup s_Find = nullptr;
     static inline Lookup s_Load = nullptr;
+    // The run's language names and language font, for the kit's labels; null without settings.
+    static corvane::Array<corvane::String*>* FindLanguageNames();
+    static KestrumEngine::Font* FindLanguageFont();
 
     static constexpr char kSigningValueVariable[] = "KESTRUM_BACKEND_SIGNING_VALUE";
 };

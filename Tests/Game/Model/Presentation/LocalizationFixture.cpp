@@ -81,6 +81,7 @@ void LocalizationFixture::ResetLocalization()
     KitGameHooks::currentLanguage = nullptr;
     KitGameHooks::localize = nullptr;
     KitGameHooks::languageNames = nullptr;
+    KitGameHooks::languageFont = nullptr;
 }
 
 void LocalizationFixture::AddResource(const char* name, const std::string& bytes)
