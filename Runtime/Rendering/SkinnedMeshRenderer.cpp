@@ -609,16 +609,31 @@ void UpdateAllSkinnedMeshes()
     List<SkinnedMeshRenderer>& list = SkinList();
     if (device == nullptr || list.empty())
         return;
-    dynamic_array<GfxBufferJobRequest> requests(MemoryLabel::TempAlloc);
-    requests.resize_uninitialized(list.size());
-    int32_t count = 0;
+    // Every renderer is prepared before any is submitted, so that the last GPU record is known: the
+    // device runs the GPU skinning it has gathered when that record arrives.
+    struct PreparedSkin
+    {
+        SkinnedMeshRenderer* renderer;
+        SkinMeshInfo* info;
+    };
+    dynamic_array<PreparedSkin> prepared(MemoryLabel::TempAlloc);
+    prepared.reserve(list.size());
+    size_t lastOnGPU = SIZE_MAX;
     for (ListNode<SkinnedMeshRenderer>& node : list)
     {
         SkinnedMeshRenderer& renderer = *node.GetData();
         SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kAllowGPU);
-        if (info != nullptr)
-            renderer.SubmitSkin(info, false, *device, requests.data(), count);
+        if (info == nullptr)
+            continue;
+        if (info->skinOnGPU)
+            lastOnGPU = prepared.size();
+        prepared.push_back(PreparedSkin{&renderer, info});
     }
+    dynamic_array<GfxBufferJobRequest> requests(MemoryLabel::TempAlloc);
+    requests.resize_uninitialized(prepared.size());
+    int32_t count = 0;
+    for (size_t i = 0; i < prepared.size(); ++i)
+        prepared[i].renderer->SubmitSkin(prepared[i].info, i == lastOnGPU, *device, requests.data(), count);
     if (count > 0)
         device->ScheduleGfxJobs(&RunSkinJob, requests.data(), count);
 }

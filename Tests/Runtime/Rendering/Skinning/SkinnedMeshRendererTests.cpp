@@ -6,14 +6,18 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/GPUSkinning.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Skinning/BlendShapeChannels.h"
 #include "Runtime/Rendering/Skinning/SkinMatrixSource.h"
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RecordingAnimation.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -64,6 +68,28 @@ bool Logged(const LogEntryRecorder& log, const std::string& text)
     return false;
 }
 
+// A recording device that, once asked to, offers GPU skinning and notes, for every GPU skinning
+// request, whether the caller marked it as the frame's last.
+class GPUSkinningDevice final : public RecordingGfxDevice
+{
+public:
+    class PoseBuffer final : public GPUSkinPoseBuffer
+    {
+    public:
+        uint32_t GetBoneCount() const override { return 0; }
+    };
+
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override { return offersPoseBuffers ? new PoseBuffer : nullptr; }
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override { delete buffer; }
+    void SkinOnGPU(const GPUSkinningSource&, GfxBuffer*, GPUSkinPoseBuffer*, bool lastThisFrame) override
+    {
+        lastFlags.push_back(lastThisFrame);
+    }
+
+    bool offersPoseBuffers = false;
+    std::vector<bool> lastFlags;
+};
+
 class SkinnedMeshRendererTest : public SceneGraphTest
 {
 protected:
@@ -99,7 +125,7 @@ protected:
     }
 
     ScopedJobQueue m_Queue{2};
-    RecordingGfxDevice m_Device;
+    GPUSkinningDevice m_Device;
     std::vector<std::unique_ptr<Produced<Mesh>>> m_Meshes;
     dynamic_array<PPtr<Transform>> m_Bones{MemoryLabel::DynamicArray};
     SkinnedMeshRenderer* m_Renderer = nullptr;
@@ -357,6 +383,46 @@ TEST_F(SkinnedMeshRendererTest, OnlyVisibleEnabledRenderersAreSkinnedEachFrame)
     EXPECT_TRUE(m_Renderer->IsInSkinList());
     m_Renderer->BecameInvisible();
     EXPECT_FALSE(m_Renderer->IsInSkinList());
+}
+
+TEST_F(SkinnedMeshRendererTest, EachFrameOnlyTheLastGPUSkinningRequestRunsTheGatheredWork)
+{
+    Produced<PlayerSettings> settings;
+    Object* previousSettings = GetManagerInSlotIfAny(kPlayerSettingsSlot);
+    SetManagerInSlot(kPlayerSettingsSlot, settings.object);
+    settings->gpuSkinning = true;
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    const bool hadTransformFeedback = caps.hasTransformFeedback;
+    caps.hasTransformFeedback = true;
+    m_Device.offersPoseBuffers = true;
+
+    std::vector<SkinnedMeshRenderer*> renderers;
+    Mesh& mesh = NewSkinnedMesh();
+    for (const char* name : {"FirstOnGPU", "SecondOnGPU"})
+    {
+        Kestrum::GameObject* object = NewGameObject(name);
+        m_Roots.push_back(object);
+        SkinnedMeshRenderer* renderer = AddNewComponent<SkinnedMeshRenderer>(*object);
+        renderer->AwakeFromLoad(4);
+        renderer->SetBones(m_Bones);
+        renderer->SetMesh(&mesh);
+        renderer->BecameVisible();
+        renderers.push_back(renderer);
+    }
+
+    UpdateAllSkinnedMeshes();
+    EXPECT_EQ((std::vector<bool>{false, true}), m_Device.lastFlags);
+
+    // A frame whose renderers skin on the CPU marks no GPU request.
+    m_Device.lastFlags.clear();
+    settings->gpuSkinning = false;
+    UpdateAllSkinnedMeshes();
+    for (SkinnedMeshRenderer* renderer : renderers)
+        renderer->WaitForSkinJob();
+    EXPECT_TRUE(m_Device.lastFlags.empty());
+
+    caps.hasTransformFeedback = hadTransformFeedback;
+    SetManagerInSlot(kPlayerSettingsSlot, previousSettings);
 }
 
 TEST_F(SkinnedMeshRendererTest, WithoutBoneTransformsBonesMustMatchTheBindPoses)
