@@ -52,7 +52,7 @@ TEST(StoreDemoSceneTest, TheChosenProductIsBoughtThroughTheStoreAndARestoreInAFr
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_EQ(LinesAfter(run.output, "OnClickDropdown item "), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(LinesAfter(run.output, "Product chosen: "), (std::vector<std::string>{"2"}));
     EXPECT_EQ(LinesAfter(run.output, "KestrumIAP:PurchaseProduct: "), (std::vector<std::string>{"sword"}));
     EXPECT_EQ(LinesAfter(run.output, "Purchase OK: "), (std::vector<std::string>{"sword"}));
     EXPECT_EQ(LinesAfter(run.output, "KestrumIAP:Finishing transaction ").size(), 1u);

@@ -155,7 +155,7 @@ void PurchasingDemo::OnReady(IPurchaseControl* control, IExtensionSource* extens
     if (auto* appStore = dynamic_cast<IAppStoreExtensions*>(m_AppStoreExtensions))
         appStore->SetDeferredPurchaseListener(Calling<DeferredPurchaseListener>(this, "OnDeferred", 1));
 
-    Log("Available items:");
+    Log("Products on offer:");
     for (Product* product : *catalog->get_all())
     {
         if (!product->get_purchasable())
@@ -201,13 +201,13 @@ void PurchasingDemo::OnPurchaseFailed(Product* product, PurchaseFailureKind kind
 
 void PurchasingDemo::OnSetupFailed(SetupFailureKind kind)
 {
-    Log("Billing failed to initialize!");
+    Log("Purchasing could not be set up");
     switch (kind)
     {
-    case SetupFailureKind::PurchasingUnavailable: Log("Billing disabled!"); break;
-    case SetupFailureKind::NoPurchasableProducts: Log("No products available for purchase!"); break;
+    case SetupFailureKind::PurchasingUnavailable: Log("Purchasing is switched off on this device"); break;
+    case SetupFailureKind::NoPurchasableProducts: Log("The store offers none of the demo's products"); break;
     case SetupFailureKind::AppNotKnown:
-        GameLog::Error(corvane::String::New("Is your App correctly uploaded on the relevant publisher console?"));
+        GameLog::Error(corvane::String::New("The store does not know this application"));
         break;
     }
 }
@@ -224,7 +224,7 @@ void PurchasingDemo::OnRestored(bool)
 
 void PurchasingDemo::OnDropdownChanged(int32_t index)
 {
-    Log("OnClickDropdown item " + std::to_string(index));
+    Log("Product chosen: " + std::to_string(index));
     m_SelectedItemIndex = index;
 }
 
