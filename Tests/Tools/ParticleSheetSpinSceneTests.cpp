@@ -1,8 +1,9 @@
 // The texture sheet and rotation modules of Particles/particle-sheet-spin-scene.json in the headless
 // player, on the virtual clock: a column of particles rising from the left emitter steps through
 // the four cells of a 2 x 2 sheet over its two-second life (a red drop when young near the emitter,
-// then orange, yellow and a pale ring at the top), and the right emitter's bars turn 1.5 radians a
-// second as they rise, so each bar stands at another angle.
+// then orange, yellow and a pale ring at the top), the right emitter's bars turn 1.5 radians a
+// second as they rise, so each bar stands at another angle, and the middle emitter's bars turn by
+// their speed: fast while young, they stop turning as gravity slows them, and lie nearly flat.
 
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,25 @@ using kestrum::test::game_runs::CheckDeviceFrames;
 using kestrum::test::game_runs::MatchesPlayerGolden;
 using kestrum::test::game_runs::PixelOf;
 using kestrum::test::game_runs::WithinSteps;
+
+// The longest row of the spin bars' sky blue among the middle column's oldest bars. A bar lying
+// nearly flat draws a long row; one standing at its start tilt, as a bar that never turned would,
+// crosses a row in a few pixels.
+int LongestSpeedBarRow(const RGBA8Image& frame)
+{
+    int longest = 0;
+    for (int32_t y = 290; y <= 370; ++y)
+    {
+        int run = 0;
+        for (int32_t x = 480; x <= 570; ++x)
+        {
+            const std::vector<int> pixel = PixelOf(frame, x, y);
+            run = pixel[2] > 200 && pixel[0] < 150 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
 
 TEST(ParticleSheetSpinSceneTest, RisingParticlesStepThroughTheSheetsCellsAndTurnAsTheyRise)
 {
@@ -42,6 +63,7 @@ TEST(ParticleSheetSpinSceneTest, RisingParticlesStepThroughTheSheetsCellsAndTurn
             EXPECT_PRED3(WithinSteps, PixelOf(frame, 362, 326), (std::vector<int>{245, 211, 63}), 6) << "yellow";
             EXPECT_PRED3(WithinSteps, PixelOf(frame, 364, 296), (std::vector<int>{20, 18, 36}), 6)
                 << "inside the oldest's ring";
+            EXPECT_GT(LongestSpeedBarRow(frame), 22) << "the middle column's old bars turned by their speed";
             EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         });
     if (!ran)
