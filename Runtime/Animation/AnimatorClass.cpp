@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Animation/HumanBindingNames.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
@@ -113,6 +114,8 @@ void ReleaseAllAnimatorBindings()
 
 void Animator::InitializeClass()
 {
+    // Filled here, on the main thread, so the first clip bound on a worker finds the table built.
+    BuildHumanBindingNames();
     RegisterMessageHandler(kClassID, kOnDidModifyAnimatorController, &HandleInvalidation, kNoMessageParameter);
     RegisterMessageHandler(kClassID, kOnDidModifyMotion, &HandleInvalidation, kNoMessageParameter);
     RegisterMessageHandler(kClassID, kOnDidDeleteMotion, &HandleInvalidation, kNoMessageParameter);
