@@ -8,6 +8,7 @@
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -21,14 +22,25 @@ namespace
 {
 AnimationBindingRegistry* s_Registry = nullptr;
 
+// A replacing load may bring scripts of another layout; the animators drop their bindings on the
+// same list, so every table is built again from the scripts as they are now.
+void ResetRegistryScriptTables()
+{
+    if (s_Registry != nullptr)
+        s_Registry->ResetScriptTables();
+}
+
 void CreateAnimationBindingRegistry(void*)
 {
-    if (s_Registry == nullptr)
-        s_Registry = KS_NEW_ALIGNED(AnimationBindingRegistry, MemoryLabel::Animation, 16)();
+    if (s_Registry != nullptr)
+        return;
+    s_Registry = KS_NEW_ALIGNED(AnimationBindingRegistry, MemoryLabel::Animation, 16)();
+    GetEngineCallbackRegistry().afterReplacingLoad.Register(&ResetRegistryScriptTables);
 }
 
 void DestroyAnimationBindingRegistry(void*)
 {
+    GetEngineCallbackRegistry().afterReplacingLoad.Unregister(&ResetRegistryScriptTables);
     KS_DELETE(s_Registry, MemoryLabel::Animation);
     s_Registry = nullptr;
 }

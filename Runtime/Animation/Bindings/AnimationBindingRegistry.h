@@ -43,8 +43,11 @@ public:
     PropertyTable** ClassTableSlot(int32_t classID);
     // The script class's table, built from the behaviour when none exists yet.
     PropertyTable* ScriptTable(ScriptingClassPtr scriptClass, ScriptingObjectPtr instance, Object& behaviour);
-    // The scripts' layouts may have changed: their tables are built again on next use.
+    // The scripts' layouts may have changed: their tables are built again on next use. Runs after
+    // every replacing load.
     void ResetScriptTables();
+    // How many script classes have a table now.
+    size_t GetScriptTableCount() const { return m_ScriptTables.size(); }
 
     struct Registration
     {

@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Bindings/AnimationBindingRegistry.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/FieldSerialization/TypeTreeFieldCommands.h"
@@ -105,6 +106,22 @@ TEST_F(ScriptPropertyBindingTest, ASecondBehaviourOfTheScriptBindsItsOwnInstance
     SetBoundFloat(b, 7.0f);
     EXPECT_FLOAT_EQ(InstanceOf(first).level, 1.0f);
     EXPECT_FLOAT_EQ(InstanceOf(second).level, 7.0f) << "the shared table holds offsets, not addresses";
+}
+
+TEST_F(ScriptPropertyBindingTest, AReplacingLoadDropsTheScriptTablesAndTheNextBindBuildsThemAgain)
+{
+    CorvaneBehaviour& behaviour = AttachScript(Gauge::CorvaneStaticClass());
+    AnimationBindingRegistry& registry = *GetAnimationBindingRegistry();
+    BoundCurve before;
+    ASSERT_EQ(Bind(behaviour, "level", before), kBindFloat);
+    ASSERT_GE(registry.GetScriptTableCount(), 1u);
+    GetEngineCallbackRegistry().afterReplacingLoad.Invoke();
+    EXPECT_EQ(registry.GetScriptTableCount(), 0u) << "no table outlives a replacing load";
+    BoundCurve after;
+    ASSERT_EQ(Bind(behaviour, "level", after), kBindFloat);
+    EXPECT_EQ(registry.GetScriptTableCount(), 1u);
+    EXPECT_TRUE(SetBoundFloat(after, 3.0f));
+    EXPECT_FLOAT_EQ(InstanceOf(behaviour).level, 3.0f);
 }
 
 TEST_F(ScriptPropertyBindingTest, ALegacyClipWritesTheScriptsFloatField)
