@@ -114,6 +114,7 @@ void TapInput::Awake()
     ContentRelayLayer = LayerNamed(kContentRelayLayerName);
     SceneRelayLayer = LayerNamed(kSceneRelayLayerName);
     touches = TouchTable::New();
+    heroTouches = HeroTouchTable::New();
     PrepareScene();
 }
 
@@ -172,9 +173,12 @@ bool TapInput::InLowerZone(Vector3 position)
 
 void TapInput::OnTouchBegan(int32_t fingerId, Vector3 position)
 {
+    heroTouches->Remove(fingerId);
     if (!InputFocus::get_Locked())
     {
-        if (TakeFingerSlot(fingerId) && !InLowerZone(position))
+        if (BattleHeroView* hero = HeroUnder(position))
+            heroTouches->set_Item(fingerId, hero);
+        else if (TakeFingerSlot(fingerId) && !InLowerZone(position))
             Game::get_Progress()->get_TapModel()->ReportTap(position.x, position.y);
     }
     if (TouchBegan != nullptr)
@@ -244,6 +248,7 @@ void TapInput::OnTouchMoved(int32_t fingerId, Vector3 position)
     TouchRecord* record = nullptr;
     if (InputFocus::get_Locked() || !touches->TryGetValue(fingerId, &record))
         return;
+    PressHero(fingerId, position - record->StartPosition);
     if (InputFocus::get_IsRestricted())
     {
         if (KestrumEngine::Object::op_Implicit(record->Target) &&
@@ -282,6 +287,7 @@ void TapInput::OnTouchEnded(int32_t fingerId, Vector3 position)
     if (!touches->TryGetValue(fingerId, &record))
         return;
     ReleaseGrabbed(record, position);
+    ReleaseHero(fingerId, position - record->StartPosition);
     if (record->TapCount >= 2 && std::fabs(position.x - record->StartPosition.x) >= kSwipeDistance &&
         SwipedAcross != nullptr)
         SwipedAcross->Invoke();
@@ -294,6 +300,7 @@ void TapInput::CancelTouch(int32_t fingerId)
     if (!touches->TryGetValue(fingerId, &record))
         return;
     CancelGrabbed(record);
+    CancelHero(fingerId);
     touches->Remove(fingerId);
 }
 
@@ -343,9 +350,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(waitBeganHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(waitConfirmedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(waitEndedHandler, corvane::kFieldPrivate), CORVANE_FIELD(criticalHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(burstHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnRewardConfirmed),
-    CORVANE_METHOD(ShowContentA), CORVANE_METHOD(ShowContentB), CORVANE_METHOD(ApplyDefaultRenderSettings),
-    CORVANE_METHOD(OnContentVisibility))
+    CORVANE_FIELD(burstHandler, corvane::kFieldPrivate), CORVANE_FIELD(heroTouches, corvane::kFieldPrivate),
+    CORVANE_METHOD(OnRewardConfirmed), CORVANE_METHOD(ShowContentA), CORVANE_METHOD(ShowContentB),
+    CORVANE_METHOD(ApplyDefaultRenderSettings), CORVANE_METHOD(OnContentVisibility))
 CORVANE_DEFINE_CLASS(SceneColorEvent, GameAssembly, "", "SceneColorEvent",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(KestrumEngine::Color)>("Invoke"))

@@ -9,6 +9,7 @@
 #include "ScriptAPI/Physics/RaycastHit.h"
 #include "ScriptAPI/Physics/RaycastHit2D.h"
 
+class BattleHeroView;
 class HeroSlot;
 class HeroUnlockedArgs;
 class PanelVisibility;
@@ -63,6 +64,7 @@ class TapInput : public KestrumEngine::CorvaneBehaviour
 
 public:
     using TouchTable = System::Collections::Generic::Dictionary<int32_t, TouchRecord*>;
+    using HeroTouchTable = System::Collections::Generic::Dictionary<int32_t, BattleHeroView*>;
     using HitComparison = System::Comparison<KestrumEngine::RaycastHit>;
     using HitComparison2D = System::Comparison<KestrumEngine::RaycastHit2D>;
 
@@ -137,6 +139,8 @@ public:
     int32_t fingerSlotA = kNoFinger;
     int32_t fingerSlotB = kNoFinger;
     TouchTable* touches = nullptr;
+    // The battle hero view each finger began on, kept until the finger ends (TapInputHeroes.cpp).
+    HeroTouchTable* heroTouches = nullptr;
 
     PanelVisibility* waitPanel = nullptr;
     corvane::Array<HeroSlot*>* heroSlots = nullptr;
@@ -200,6 +204,14 @@ private:
     bool InLowerZone(KestrumEngine::Vector3 position);
     // The pickups and draggable objects under a new finger.
     void TouchObjects(TouchRecord* record, KestrumEngine::Vector3 position);
+    // The touches on the line-up's hero views (TapInputHeroes.cpp). A finger that begins on a shown
+    // hero presses that hero instead of tapping the enemy; its moves press it, and its end releases
+    // it and, unless a hero is lifted halfway into its boost, taps it.
+    BattleHeroView* HeroUnder(KestrumEngine::Vector3 position);
+    bool AnyHeroLiftedHalfway();
+    void PressHero(int32_t fingerId, KestrumEngine::Vector3 offset);
+    void ReleaseHero(int32_t fingerId, KestrumEngine::Vector3 offset);
+    void CancelHero(int32_t fingerId);
     static corvane::Array<KestrumEngine::RaycastHit2D>* PointHits(KestrumEngine::Vector3 position, int32_t mask,
                                                                   HitComparison2D*& comparison);
 
