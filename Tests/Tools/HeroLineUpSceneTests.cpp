@@ -1,9 +1,9 @@
 // The hero line-up in the headless player over the game of Samples/Game: a player with 200 coins
 // saved opens the hiring panel from the battle HUD, hires the first hero for its price and closes the
 // panel; the hero joins the line-up and wears the stage's enemy down with no taps; the level-up button under
-// it then buys its second level. The open panel, the hired hero's detail screen, the share screen its
+// it then buys its second level, and a tap on the hero itself its third. The open panel, the hired hero's detail screen, the share screen its
 // share button opens and the line-up with the hired hero are compared with their golden frames on
-// both device kinds, the line-up with the hero mid-strike. A player owning two heroes of a kind
+// both device kinds, the line-up with the hero mid-strike just after a tap on it. A player owning two heroes of a kind
 // chooses the one in the line-up by tapping its item.
 
 #include "Tests/Support/FileSystemTestSupport.h"
@@ -37,14 +37,17 @@ const char kOpenFirstDetails[] = "touch-down 1 40 180\nrefresh 2\ntouch-up 1 40 
 const char kClosePanel[] = "touch-down 1 956 114\nrefresh 2\ntouch-up 1 956 114\n";
 const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 513\n";
 const char kShareFromDetails[] = "touch-down 1 728 554\nrefresh 2\ntouch-up 1 728 554\n";
+// The first kind's hero in the battle line-up, on its body.
+const char kTapFirstHero[] = "touch-down 1 312 410\nrefresh 2\ntouch-up 1 312 410\n";
 // The hire button of the first kind's second hero, and a tap on the free part of the first kind's
 // first and second items (below the name, above the button).
 const char kHireSecondOfKind[] = "touch-down 1 104 415\nrefresh 2\ntouch-up 1 104 415\n";
 const char kTapFirstItem[] = "touch-down 1 150 212\nrefresh 2\ntouch-up 1 150 212\n";
 const char kTapSecondItemOfKind[] = "touch-down 1 150 368\nrefresh 2\ntouch-up 1 150 368\n";
-// The first hero's first two levels, from the hero table (base cost 50, growth 1.075, whole coins).
+// The first hero's first three levels, from the hero table (base cost 50, growth 1.075, whole coins).
 constexpr int kHirePrice = 50;
 constexpr int kSecondLevelPrice = 53;
+constexpr int kThirdLevelPrice = 57;
 const char kSavedCoins[] = "\n{}walletCoins.amount=";
 const char kGuideNotDone[] = "\nstepCompletion/FirstRunGuide=\\#q0\n";
 const char kGuideDone[] = "\nstepCompletion/FirstRunGuide=\\#q1\n";
@@ -102,17 +105,18 @@ TEST(HeroLineUpSceneTest, AHeroHiredInThePanelWearsTheEnemyDownWithNoTaps)
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     RestorePreferences(folder, PlayerWithCoins(folder, data));
-    const ProgramRun run = RunGame(folder, data,
-                                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel +
-                                       "refresh 180\n" + kLevelUpFirst + "refresh 30\n",
-                                   std::string("-frames 600") + kVerboseRun);
+    const ProgramRun run =
+        RunGame(folder, data,
+                ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 180\n" +
+                    kLevelUpFirst + "refresh 30\n" + kTapFirstHero + "refresh 30\n",
+                std::string("-frames 600") + kVerboseRun);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 
     // The stage run logs every tap hit and every change of the enemy's health, in order. The
-    // panel's buttons are interface, not taps; the first enemy's health falls frame by frame to 0
+    // panel's buttons are interface, and a tap on the hero is the hero's, not the enemy's; the first enemy's health falls frame by frame to 0
     // under the hero alone, and the stage's next enemy comes.
     const std::vector<std::string> lines = Lines(run.output);
     EXPECT_EQ(CountOccurrences(run.output, "Stage run: a tap hit for "), 0u) << run.output;
@@ -132,17 +136,17 @@ TEST(HeroLineUpSceneTest, AHeroHiredInThePanelWearsTheEnemyDownWithNoTaps)
     EXPECT_EQ(untapped.back(), 0.0) << "the hero defeats the enemy on its own";
     EXPECT_LT(next, lines.size()) << "the stage's next enemy comes: " << run.output;
 
-    // The hire and the level were paid for and kept: the first hero is owned at level 2 and active in
-    // its kind.
+    // The hire and both levels were paid for and kept: the first hero is owned at level 3 and active
+    // in its kind.
     // The defeated enemies' coins come on top of what is left.
     const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
     const size_t amount = saved.find(kSavedCoins);
     ASSERT_NE(amount, std::string::npos) << saved;
     const int coins = std::stoi(saved.substr(amount + std::string(kSavedCoins).size()));
-    const int left = 200 - kHirePrice - kSecondLevelPrice;
+    const int left = 200 - kHirePrice - kSecondLevelPrice - kThirdLevelPrice;
     EXPECT_GT(coins, left) << "the hero's defeats paid coins";
-    EXPECT_LE(coins, left + kMostStageOneCoins) << "both prices were paid";
-    EXPECT_NE(saved.find("\n{}heroes/Aldric.level=\\#q2\n"), std::string::npos) << saved;
+    EXPECT_LE(coins, left + kMostStageOneCoins) << "all three prices were paid";
+    EXPECT_NE(saved.find("\n{}heroes/Aldric.level=\\#q3\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\n{}activeHeroes/First.activeHeroId=Aldric\n"), std::string::npos) << saved;
 }
 
@@ -218,8 +222,11 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   560,
                   {108, 77, 59},
                   215},
+                 // The tap on the hero, 13 frames before the shot, levels it up: the button asks the
+                 // third level's price. The hero stands on its shadow.
                  {"hero-line-up",
-                  ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 60\n",
+                  ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 115\n" +
+                      kTapFirstHero + "refresh 20\n",
                   {140, 196, 106},
                   312,
                   420,
