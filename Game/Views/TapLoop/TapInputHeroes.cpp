@@ -45,6 +45,15 @@ BattleHeroView* TapInput::HeroUnder(Vector3 position)
     if (heroSlots == nullptr)
         return nullptr;
     const Vector3 world = corvane::Required(KestrumEngine::Camera::get_main()).ScreenToWorldPoint(position);
+    // The enemy and the loot on the tappable layer take a touch before a hero standing in front of
+    // them: the player aims at the monster, and a stray tap would spend coins on a level.
+    for (const KestrumEngine::RaycastHit2D& hit :
+         *PointHits(Vector3(world.x, world.y, 0.0f), TapLayer.mask, s_ByDistance2D))
+    {
+        if (Object::op_Implicit(hit.get_collider()) &&
+            hit.get_collider()->get_gameObject()->get_layer() == TapLayer.layer)
+            return nullptr;
+    }
     for (HeroSlot* slot : *heroSlots)
     {
         if (!Object::op_Implicit(slot))

@@ -175,6 +175,15 @@ TEST_F(TapInputHeroesTest, ATapOnTheShownHeroLevelsItUpWhileATapBesideItHitsTheE
     }
 }
 
+TEST_F(TapInputHeroesTest, AnEnemyUnderTheFingerTakesTheTapBeforeTheHeroInFrontOfIt)
+{
+    const int32_t level = Level();
+    HitIn2D(NewObject("Enemy body", kTapLayer));
+    Run({"touch-down 1 160 100", "frame", "touch-up 1 160 100", "frame"});
+    EXPECT_THAT(Notes(), ElementsAre("enemy hit"));
+    EXPECT_EQ(Level(), level) << "no coins spent on a level";
+}
+
 TEST_F(TapInputHeroesTest, LiftingAReadyBoostFarEnoughFiresItAndALiftPastHalfwayIsNoTap)
 {
     struct Case
