@@ -23,6 +23,11 @@ corvane::String* RandomPickRow::GetDurationText(int32_t style)
 {
     if (flag || group <= 0)
         return TimeFormat::Style(Localization::Get(corvane::String::New(kPermanentKey)), style, false);
+    return GetTimedDurationText(style);
+}
+
+corvane::String* RandomPickRow::GetTimedDurationText(int32_t style)
+{
     corvane::String* duration = TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(group),
                                                            TimeFormat::kSecondsUnit, kDurationUnits, false)
                                     ->ToUpperInvariant();
@@ -113,7 +118,7 @@ CORVANE_DEFINE_CLASS(RandomPickRow, GameAssembly, "", "RandomPickRow",
                      CORVANE_FIELD(pickValue, corvane::kFieldPublic), CORVANE_FIELD(icon, corvane::kFieldPublic),
                      CORVANE_FIELD(displayFlags, corvane::kFieldPublic), CORVANE_FIELD(statId, corvane::kFieldPublic),
                      CORVANE_FIELD(kind, corvane::kFieldPublic), CORVANE_METHOD(GetBonusText),
-                     CORVANE_METHOD(GetDurationText))
+                     CORVANE_METHOD(GetDurationText), CORVANE_METHOD(GetTimedDurationText))
 CORVANE_DEFINE_CLASS(RandomPickTable, GameAssembly, "", "RandomPickTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_FIELD(weights, corvane::kFieldPublic),
                      CORVANE_METHOD(Find), CORVANE_METHOD(ParseId))

@@ -33,6 +33,9 @@ class RandomPickRow : public corvane::Object
     // How long the effect lasts: a timed effect's duration in up to three units, upper case and
     // styled, in the duration format; a permanent or untimed one the styled permanent text.
     corvane::String* GetDurationText(int32_t style);
+    // The duration sentence alone, whatever the flag: a boost runs for its duration even when the
+    // same row is a permanent effect of the hero offer.
+    corvane::String* GetTimedDurationText(int32_t style);
     int32_t id = 0;
     int32_t group = 0;
     bool flag = false;

@@ -15,6 +15,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Game/Model/Ads/AdTestRig.h"
 #include "Tests/Game/Model/Screens/BoostOffer/BoostOfferTestSupport.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Text/Text.h"
 
@@ -197,6 +198,37 @@ TEST_F(BoostOfferScreenTest, APendingRewardDoublesWithoutAVideoAndAFailedPurchas
     EXPECT_EQ(m_Progress->get_DailyAdAllowance()->get_UsesToday(), 0);
     screen->BuyDouble();
     EXPECT_TRUE(m_Model->get_DoubledByAd()) << "a doubled offer is not bought again";
+}
+
+// A card says how long a timed boost runs, also for a row that the hero offer treats as permanent:
+// the boost ends after its duration all the same. Instant rewards and untimed rows say so instead.
+TEST_F(BoostOfferScreenTest, ACardShowsATimedBoostsDurationWhateverTheRowsPermanentFlag)
+{
+    auto* texts = Localization::Texts::New();
+    texts->Add(corvane::String::New(RandomPickRow::kDurationKey), corvane::String::New("For {0}"));
+    texts->Add(corvane::String::New(RandomPickRow::kPermanentKey), corvane::String::New("Permanent"));
+    texts->Add(corvane::String::New(BoostChoiceCard::kInstantKey), corvane::String::New("Now"));
+    kestrum::test::UseLocalizedTexts(texts);
+    kestrum::test::UseShortTimeLabels();
+    SetRows({{0, 0, 0, 0.0, 0, 0.0f},
+             {1, 8, 0, 2.0, 300, 1.0f},
+             {2, 40, 0, 3.0, 600, 1.0f},
+             {3, 2, 0, 2.0, 0, 1.0f},
+             {4, 29, 5, 2.0, 900, 1.0f}});
+    (*m_Installed->data->randomPickTable->rows)[2]->flag = true;
+    const struct
+    {
+        int32_t id;
+        const char* text;
+    } cases[] = {{1, "For [b]5M[/b]"}, {2, "For [b]10M[/b]"}, {3, "[b]Now[/b]"}, {4, "[b]Now[/b]"}};
+    BoostChoiceCard* card = Card("Card");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        card->Show(c.id, false);
+        EXPECT_EQ(card->durationText->get_text()->ToUtf8(), c.text);
+    }
+    kestrum::test::ForgetLocalization();
 }
 
 TEST_F(BoostOfferScreenTest, PickingACardOfThisScreenChoosesAndClosesWithTrue)
