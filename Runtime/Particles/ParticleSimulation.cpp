@@ -251,6 +251,10 @@ void ParticleSystem::AdvanceTime(ParticleBuffer& particles, size_t fromIndex, bo
         }
         state.unsimulatedTime -= step;
         MergePending();
+        // The next step's spherical winds test their reach against the bounds, which must hold
+        // where this step moved the particles.
+        if (!procedural && m_ExternalForces->GetEnabled() && state.unsimulatedTime >= step)
+            UpdateBounds(particles);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Particles/ParticleMatrixMath.h"
+#include "Runtime/Rendering/TreeWind/WindZone.h"
 #include "Tests/Runtime/Particles/IdleParticleSystems.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,34 @@ TEST_F(ParticleStepTest, AParticleBornHalfwayThroughAStepIsAdvancedHalfAStepAndS
     EXPECT_NEAR(particles.position[1].x, 0.5f, 1e-3f) << "born half a step ago, where the emitter was then";
     EXPECT_NEAR(particles.position[1].z, 0.01f, 1e-4f) << "and moved on for half a step";
     EXPECT_NEAR(particles.agePercent[1], 0.01f, 1e-4f);
+}
+
+// Two steps in one frame: the first carries the particle three units on, into a spherical wind
+// that the bounds of the frame before do not reach, and the second step feels it.
+TEST_F(ParticleStepTest, ASphericalWindReachesParticlesThatTheFramesEarlierStepCarriedIntoIt)
+{
+    ParticleSystem& system = NewSystem();
+    system.GetReadOnlyState().moveWithTransform = 0;
+    system.GetShapeModule().SetEnabled(false);
+    system.SetEmissionEnabled(false);
+    SetConstant(system.GetInitialModule().startLifetime, 100.0f);
+    SetConstant(system.GetInitialModule().startSize, 0.1f);
+    system.GetExternalForcesModule().SetEnabled(true);
+    Kestrum::GameObject* windObject = NewGameObject("Wind", true);
+    m_Roots.push_back(windObject);
+    windObject->GetTransform()->SetPosition(Vector3f(0.5f, 0.0f, 3.0f));
+    WindZone wind(*windObject, WindZone::kSpherical, 1.5f, 10.0f);
+    system.Play();
+    system.Emit(1);
+    ParticleBuffer& particles = system.GetMainBuffer();
+    particles.position[0] = Vector3f(0, 0, 0);
+    particles.velocity[0] = Vector3f(0, 0, 100);
+    Step(system, 0.001f);
+    ASSERT_EQ(system.GetParticleCount(), 1u);
+    particles.position[0] = Vector3f(0, 0, 0);
+    Step(system, 0.06f);
+    ASSERT_EQ(system.GetParticleCount(), 1u);
+    EXPECT_GT(particles.velocity[0].x, 0.0f) << "pulled toward the wind's centre in the second step";
 }
 
 TEST_F(ParticleStepTest, TheBoundsOfAnEmptySystemAreTheSizeMarginAroundTheOrigin)
