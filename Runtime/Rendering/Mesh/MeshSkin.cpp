@@ -127,16 +127,18 @@ const dynamic_array<MinMaxBox>& Mesh::GetBoneBounds()
     const dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
     if (skin.size() != vertexCount || vertexCount == 0)
         return m_BoneBounds;
-    // Each vertex spans the box of its position and, with blend shapes, every moved position.
+    // Each vertex spans the box of its position and, with blend shapes, every moved position. Each
+    // shape moves the vertex from its rest position, never from a corner another shape grew.
     dynamic_array<Vector3f> low(MemoryLabel::TempAlloc);
     low.resize_uninitialized(vertexCount);
     GetVertices(low.data());
+    const dynamic_array<Vector3f> rest(low);
     dynamic_array<Vector3f> high(low);
     for (const BlendShapeVertex& shaped : m_Shapes.vertices)
     {
         if (shaped.index >= vertexCount)
             continue;
-        const Vector3f moved = low[shaped.index] + shaped.vertex;
+        const Vector3f moved = rest[shaped.index] + shaped.vertex;
         MinMaxBox box{low[shaped.index], high[shaped.index]};
         GrowBox(box, moved);
         low[shaped.index] = box.min;

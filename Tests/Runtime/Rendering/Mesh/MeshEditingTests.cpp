@@ -263,6 +263,31 @@ TEST_F(MeshEditingTest, BoneBoundsNeedEveryBoneIndexToNameABindPose)
     EXPECT_EQ(bounds[1].max, Vector3f(103, 2, 3));
 }
 
+TEST_F(MeshEditingTest, BoneBoundsHoldEveryBlendShapeMovedFromTheRestPosition)
+{
+    Produced<Mesh> mesh;
+    FillQuad(*mesh);
+    Matrix4x4f pose;
+    pose.SetIdentity();
+    mesh->SetBindposes(&pose, 1);
+    BoneInfluence weights[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                {{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                {{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                {{1, 0, 0, 0}, {0, 0, 0, 0}}};
+    ASSERT_TRUE(mesh->SetBoneWeights(weights, 4));
+    // Two shapes move the first vertex, at rest at the origin, down by 1 and up by 4.
+    BlendShapeVertex down{};
+    down.vertex = Vector3f(0, -1, 0);
+    BlendShapeVertex up{};
+    up.vertex = Vector3f(0, 4, 0);
+    mesh->GetBlendShapeData().vertices.push_back(down);
+    mesh->GetBlendShapeData().vertices.push_back(up);
+    const dynamic_array<MinMaxBox>& bounds = mesh->GetBoneBounds();
+    ASSERT_EQ(bounds.size(), 1u);
+    EXPECT_EQ(bounds[0].min, Vector3f(0, -1, 0));
+    EXPECT_EQ(bounds[0].max, Vector3f(3, 4, 3)) << "the raised shape reaches 4, not 4 above the lowered one";
+}
+
 TEST_F(MeshEditingTest, BindPosesWithoutVerticesGiveEmptyBoxes)
 {
     Produced<Mesh> mesh;
