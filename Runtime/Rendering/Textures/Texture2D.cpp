@@ -251,6 +251,9 @@ bool Texture2D::InitTextureStorage(int32_t width, int32_t height, TextureFormat 
 
     if (nativeTexture != nullptr)
     {
+        // The device binds the native texture to the target of the kind this storage gets, which a
+        // fresh texture has not taken yet.
+        m_TextureDimension = kDimension;
         if (GfxDevice* device = GetGfxDevice())
             device->RegisterNativeTexture(m_TexID, nativeTexture, GetDimension());
         options |= kTextureOptionNativeTexture;

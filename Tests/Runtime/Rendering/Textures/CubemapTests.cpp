@@ -240,11 +240,19 @@ public:
     std::vector<int32_t> registeredKinds;
 };
 
-class NativeCubemapTest : public kestrum::test::TextureTestFixture<NativeKindRecordingDevice>
+class NativeTextureTest : public kestrum::test::TextureTestFixture<NativeKindRecordingDevice>
 {
 };
 
-TEST_F(NativeCubemapTest, ACubeMadeOutsideTheEngineIsRegisteredAsACube)
+TEST_F(NativeTextureTest, AFreshFlatTextureMadeOutsideTheEngineIsRegisteredAsFlat)
+{
+    Texture2D& texture = MakeTexture();
+    int native = 0;
+    ASSERT_TRUE(texture.InitTextureStorage(32, 16, kTexFormatRGBA32, 0, 1, 1, &native));
+    EXPECT_EQ(m_Device.registeredKinds, (std::vector<int32_t>{Texture2D::kDimension}));
+}
+
+TEST_F(NativeTextureTest, ACubeMadeOutsideTheEngineIsRegisteredAsACube)
 {
     Cubemap* cube = KS_NEW(Cubemap, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
     Object::RegisterWithNewInstanceID(cube);
