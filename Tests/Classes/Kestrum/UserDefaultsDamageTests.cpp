@@ -271,7 +271,10 @@ TEST_F(UserDefaultsDamageTest, AFileWithoutReadPermissionOrAFolderWithoutWritePe
         {"a file of mode 000", 0, 0777, "cannot be opened"},
         {"a folder that cannot be written to", 0644, 0555, "cannot be written to"},
     };
-    // The superuser reads and writes any file: the store runs as an unprivileged user in a child.
+    // The superuser reads and writes any file: the store runs as an unprivileged user in a child. The
+    // child is a fresh run of this program, not a bare fork: a fork of a process whose other threads
+    // hold locks can hang at its first allocation.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
     for (const Case& c : cases)
     {
@@ -279,18 +282,23 @@ TEST_F(UserDefaultsDamageTest, AFileWithoutReadPermissionOrAFolderWithoutWritePe
         WriteBytes(path, stored);
         ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
         ASSERT_EQ(chmod(bundleFolder.c_str(), c.folderMode), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
+        const auto playAsAnotherUser = [&] {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
                 _exit(10);
             LogEntryRecorder log;
             const int64_t coins = IntegerOf("coins");
             if (!SetUserDefault("coins", UserDefaultValue::Integer('q', 1)) || IntegerOf("coins") != 1)
                 _exit(11);
+            struct stat before = {};
+            const bool seen = stat(path.c_str(), &before) == 0;
             if (SynchronizeUserDefaults())
                 _exit(12);
+            // The child's file is its own: it checks that the file is the one it was, untouched.
+            struct stat after = {};
+            if (!seen || stat(path.c_str(), &after) != 0 || after.st_ino != before.st_ino ||
+                after.st_size != before.st_size || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+                after.st_mtim.tv_sec != before.st_mtim.tv_sec || (c.fileMode != 0 && ReadBytes(path) != stored))
+                _exit(16);
             if (log.Count() != 1 || log.Entries()[0].message.find(bundleFolder) == std::string::npos)
                 _exit(13);
             if (log.Entries()[0].message.find(c.problem) == std::string::npos ||
@@ -298,13 +306,11 @@ TEST_F(UserDefaultsDamageTest, AFileWithoutReadPermissionOrAFolderWithoutWritePe
                 _exit(14);
             // A folder that cannot be written to still lets the file be read.
             _exit(coins == (c.fileMode == 0 ? -1 : 900) ? 0 : 15);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0)
+        };
+        EXPECT_EXIT(playAsAnotherUser(), ::testing::ExitedWithCode(0), "")
             << "10: no unprivileged user, 11: not played on in memory, 12: a write reported done, 13: not told "
-               "once with the path, 14: not told why or that progress is not kept, 15: the file read wrong";
+               "once with the path, 14: not told why or that progress is not kept, 15: the file read wrong, 16: "
+               "the file written over";
         ASSERT_EQ(chmod(bundleFolder.c_str(), 0700), 0);
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
         EXPECT_EQ(ReadBytes(path), stored);
