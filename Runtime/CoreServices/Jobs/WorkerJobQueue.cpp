@@ -164,18 +164,13 @@ void WorkerJobQueue::WorkerLoop()
             StartDequeuedGroup(holder);
             continue;
         }
-        // Sleep only while there are fewer jobs in flight than awake workers; the others keep
-        // polling, since jobs waiting for a dependency appear without a signal of their own.
-        if (m_PendingJobs.load(std::memory_order_seq_cst) < m_AwakeWorkers.load(std::memory_order_seq_cst))
-        {
-            if (WatchForNewJobs(signalsSeen))
-                continue;
-            m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
-            m_Semaphore.WaitForSignal();
-            m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
-        }
-        else
-            Thread::Sleep(0);
+        // Nothing runnable: jobs still waiting for a dependency are signalled when it completes
+        // (and main-thread groups are not ours), so an idle worker sleeps rather than polls for them.
+        if (WatchForNewJobs(signalsSeen))
+            continue;
+        m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
+        m_Semaphore.WaitForSignal();
+        m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
     }
     m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
 }
@@ -387,15 +382,19 @@ void WorkerJobQueue::DropQueueReference(JobGroup* group, uint32_t decrement)
     RecycleJobGroupHolder(group->holder);
 }
 
-void WorkerJobQueue::ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag)
+int WorkerJobQueue::ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag)
 {
     const AtomicPair::Value state = group->state.Load();
     if (state.tag != fenceTag - 2 || !IsScheduled(state))
-        return;
+        return 0;
     // The plain fields are read only once the take has succeeded: until then the group may be
     // recycled and refilled by another thread.
-    if (JobInfo* first = static_cast<JobInfo*>(group->state.TakeIfEqual(state.pointer, state.tag)))
-        ReleaseChain(first, group->lastJob, group->dependency, group->dependencyTag);
+    JobInfo* first = static_cast<JobInfo*>(group->state.TakeIfEqual(state.pointer, state.tag));
+    if (first == nullptr)
+        return 0;
+    const int jobs = static_cast<int>(group->remaining.load(std::memory_order_relaxed) & kGroupJobCountMask);
+    ReleaseChain(first, group->lastJob, group->dependency, group->dependencyTag);
+    return jobs;
 }
 
 bool WorkerJobQueue::ExecuteReadyJob()
@@ -569,7 +568,8 @@ bool WorkerJobQueue::ExecuteMainThreadJobs()
     // work, which might be what the dependency waits for.
     if (group->dependency != nullptr && !IsGroupDone(group->dependency, group->dependencyTag))
     {
-        ReleaseIfScheduled(group->dependency, group->dependencyTag);
+        // Released here, its jobs have no signal of their own: the workers are told of them.
+        SignalWorkers(ReleaseIfScheduled(group->dependency, group->dependencyTag));
         m_MainThreadGroups->Enqueue(holder);
         return false;
     }

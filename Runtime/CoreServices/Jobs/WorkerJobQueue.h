@@ -71,8 +71,9 @@ private:
     // Makes a released chain runnable: on the ready stack when its dependency is complete (or
     // none), else in the dependency's waiting list, releasing a deferred dependency on the way.
     void ReleaseChain(JobInfo* first, JobInfo* last, JobGroup* dependency, uint64_t dependencyTag);
-    // Releases a group that is still deferred (scheduled and not released).
-    void ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag);
+    // Releases a group that is still deferred (scheduled and not released); the count of its
+    // jobs (its combine function counted too), or 0 when it was not deferred.
+    int ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag);
     bool ExecuteReadyJob();
     bool ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t decrement);
     // Completes the group and releases what waits for it; the holder given is recycled after.

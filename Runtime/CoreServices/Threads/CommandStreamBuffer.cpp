@@ -193,6 +193,9 @@ bool CommandStreamBuffer::ReserveWriteSpace(uint32_t& start, uint32_t& end)
     KS_ERROR_RETURN_IF(m_Mode == kModeReadOnly, false, "A read-only command stream cannot be written to");
     if (m_Mode == kModeGrowable)
         return Grow(start, end);
+    // The reader makes room only by reading, so what is written so far becomes readable before
+    // this side can wait for it: a writer that submits seldom never waits on data it holds back.
+    SubmitWrites();
     if (!FitInRing(start, end, m_WritePosition, m_WriteWrapBase, "write"))
         return false;
     m_WriteLimit = ComputeWriteLimit(m_ReadPublished.load(std::memory_order_acquire));

@@ -65,6 +65,9 @@ public:
     void SetWriterWaitCallback(WaitCallback callback) { m_WriterWaitCallback = callback; }
     void SetReaderWaitCallback(WaitCallback callback) { m_ReaderWaitCallback = callback; }
     void SetReaderIdleCallback(IdleCallback callback) { m_ReaderIdleCallback = callback; }
+    // Polls of the other side's progress before a waiting side sleeps. A stream whose reader need
+    // not start at once takes 0: each spin is CPU time the machine could give the writer.
+    void SetSpinCount(int spins) { m_SpinCount = spins < 0 ? 0 : spins; }
     // Seconds each side has slept; read them on that side's thread or after it stopped.
     double GetWriterWaitTime() const { return m_WriterWaitTime; }
     double GetReaderWaitTime() const { return m_ReaderWaitTime; }

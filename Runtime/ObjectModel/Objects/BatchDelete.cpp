@@ -54,7 +54,6 @@ bool WriteRecord(const DeleteBatch& batch)
     if (slots == nullptr)
         return false;
     memcpy(slots, batch.objects, bytes);
-    s_Stream->SubmitWrites();
     return true;
 }
 }
@@ -131,6 +130,8 @@ bool StartBatchDeleteThread()
         return true;
     s_Stream = KS_NEW(CommandStreamBuffer, MemoryLabel::GarbageCollector)(CommandStreamBuffer::kModeThreaded,
                                                                           kBatchDeleteStreamSize);
+    // Nothing waits for the deletions: the thread sleeps as soon as it runs dry.
+    s_Stream->SetSpinCount(0);
     s_Thread = KS_NEW(Thread, MemoryLabel::GarbageCollector)();
     s_Thread->SetName("BatchDeleteObjects");
     s_Thread->SetPriority(Thread::kBelowNormalPriority);
@@ -157,6 +158,12 @@ void StopBatchDeleteThread()
     KS_DELETE(s_Stream, MemoryLabel::GarbageCollector);
     s_Thread = nullptr;
     s_Stream = nullptr;
+}
+
+void SubmitDeleteBatches()
+{
+    if (s_Stream != nullptr)
+        s_Stream->SubmitWrites();
 }
 
 bool IsBatchDeleteThreadRunning()

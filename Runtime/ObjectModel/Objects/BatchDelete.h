@@ -36,8 +36,12 @@ void BeginDeleteBatch(DeleteBatch& batch, size_t count);
 // full batch is flushed and a new one of up to 256 objects begun.
 void AddToDeleteBatch(Object* object, DeleteBatch& batch);
 // Tears down every object of the batch under the object lock (they stop resolving by instance
-// ID here), then hands the record to the thread. The batch is empty afterwards.
+// ID here), then writes the record for the thread, which takes it at the next submit (or when the
+// stream runs out of room). The batch is empty afterwards.
 void FlushDeleteBatch(DeleteBatch& batch);
+// Lets the thread delete every record written since the last submit. The player submits once a
+// frame, so the thread wakes at most once a frame however many destroys the frame made.
+void SubmitDeleteBatches();
 // Deletes the objects of the IDs through batches; IDs without an object are skipped. Objects of
 // data files keep their binding, so they load again when asked for (unloading, not destroying).
 void DeleteObjectsByInstanceID(const int32_t* instanceIDs, size_t count);

@@ -19,6 +19,7 @@
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Objects/BatchDelete.h"
 #include "Runtime/Rendering/Textures/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Scripting/Behaviours/PluginMessageQueue.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
@@ -461,6 +462,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
     if (input != nullptr && input->textFieldInput && !textFieldInputBefore)
         input->ResetInputAxes();
     GetMemoryLabelManager().FrameMaintenance(FrameMaintenanceMode::kFrame);
+    SubmitDeleteBatches();
     Call(hooks.deliverGameCenterCallback);
     if (device != nullptr)
     {

@@ -332,6 +332,50 @@ TEST(JobQueueConcurrency, BlockingSingleJobsFindWorkersThatShareOneProcessor)
     });
 }
 
+// Jobs waiting for a long dependency are not runnable: the idle workers sleep until it completes
+// (they polled meanwhile, a core each), and its completion wakes workers to run them.
+TEST(JobQueueConcurrency, IdleWorkersSleepWhileJobsWaitForALongDependencyAndWakeWhenItCompletes)
+{
+    RunWithDeadline(kDeadlineSeconds, "Jobs behind a long dependency", [] {
+        constexpr int kWorkers = 4;
+        constexpr int kDependents = 12;
+        WorkerJobQueue queue(kWorkers, -1, "Test Jobs", "Test Worker");
+        struct State
+        {
+            std::atomic<bool> started{false};
+            std::atomic<bool> release{false};
+            std::atomic<int> dependentsRun{0};
+        } state;
+        JobFence longJob;
+        queue.ScheduleJobDepends(
+            longJob,
+            [](void* data) {
+                State* s = static_cast<State*>(data);
+                s->started.store(true);
+                while (!s->release.load())
+                    Thread::Sleep(0.001);
+            },
+            &state, JobFence(), kJobReleaseImmediately);
+        JobFence dependents;
+        queue.ScheduleJobForEachDepends(
+            dependents, [](void* data, unsigned) { static_cast<State*>(data)->dependentsRun.fetch_add(1); }, &state,
+            kDependents, longJob, nullptr, kJobReleaseImmediately);
+
+        const auto limit = std::chrono::steady_clock::now() + kLostWakeUpLimit;
+        while ((!state.started.load() || queue.GetAwakeWorkerCount() > 1) && std::chrono::steady_clock::now() < limit)
+            Thread::Sleep(0.001);
+        EXPECT_EQ(queue.GetAwakeWorkerCount(), 1) << "idle workers stayed awake while the jobs waited";
+        EXPECT_EQ(state.dependentsRun.load(), 0);
+
+        state.release.store(true);
+        while (state.dependentsRun.load() < kDependents && std::chrono::steady_clock::now() < limit)
+            Thread::Sleep(0.001);
+        EXPECT_EQ(state.dependentsRun.load(), kDependents) << "the dependents waited for a worker";
+        queue.SyncFence(dependents);
+        queue.SyncFence(longJob);
+    });
+}
+
 TEST(JobQueueConcurrency, DestroyingTheQueueWakesAndJoinsSleepingWorkers)
 {
     RunWithDeadline(kDeadlineSeconds, "Destroying a queue of sleeping workers", [] {

@@ -143,6 +143,38 @@ TEST(CommandStreamBuffer, AWriterThatFillsTheRingWaitsForTheReadersRelease)
     EXPECT_GT(stream.GetWriterWaitTime(), 0.0);
 }
 
+// A writer that submits only at the end of its work (as the deletion stream does once a frame)
+// still fills the ring many times over: what it holds back becomes readable when it runs out of
+// room, so neither side waits for good.
+TEST(CommandStreamBuffer, AWriterThatSubmitsOnlyAtTheEndPassesManyRingsToTheReader)
+{
+    CommandStreamBuffer stream(CommandStreamBuffer::kModeThreaded, 4096);
+    stream.SetSpinCount(0);
+    constexpr uint32_t kValues = 10000; // about ten rings of 4-byte values
+    Thread writer;
+    ASSERT_TRUE(writer.Run(
+        [](void* data) -> void* {
+            CommandStreamBuffer* s = static_cast<CommandStreamBuffer*>(data);
+            for (uint32_t i = 0; i < kValues; ++i)
+                s->WriteValue(i * 3);
+            s->SubmitWrites();
+            return nullptr;
+        },
+        &stream));
+    uint32_t wrong = 0;
+    kestrum::test::RunWithDeadline(60, "Reading what a seldom-submitting writer wrote", [&] {
+        for (uint32_t i = 0; i < kValues; ++i)
+        {
+            uint32_t value = 0;
+            stream.ReadValue(value);
+            wrong += value != i * 3;
+            stream.ReleaseReadData();
+        }
+    });
+    writer.WaitForExit(QuitSignal::kDontSend);
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(CommandStreamBuffer, AGrowableStreamGrowsByALargeRequestAndKeepsEveryByte)
 {
     CommandStreamBuffer stream(CommandStreamBuffer::kModeGrowable, 8 * 1024);

@@ -2,11 +2,13 @@
 
 #include "Runtime/CoreServices/Threads/CommandStreamBuffer.h"
 #include "Runtime/CoreServices/Threads/DeletionThreadCheck.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,44 @@ TEST_F(BatchDeleteTest, AHierarchyOfThreeHundredObjectsGoesAsTwoRecordsInPostOrd
         EXPECT_TRUE(s_Calls[i].onDeletionThread);
         EXPECT_FALSE(s_Calls[i].onTestThread);
     }
+}
+
+// The frame's destroys reach the thread together at the frame's submit, so it wakes once a frame
+// rather than once a destroy; until then the objects are torn down and unreachable, not deleted.
+TEST_F(BatchDeleteTest, FlushedBatchesAreDeletedOnlyOnceTheyAreSubmitted)
+{
+    StartBatchDeleteThread();
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject* doomed = NewGameObject("Doomed");
+        AddNewComponent<RecordingComponent>(*doomed);
+        ids.push_back(doomed->GetInstanceID());
+        DestroyObjectHighLevel(doomed);
+    }
+    for (int32_t id : ids)
+        EXPECT_EQ(InstanceIDToObject(id), nullptr);
+    Thread::Sleep(0.05); // time the thread would take to delete a record it could see
+    {
+        std::lock_guard<std::mutex> lock(s_CallsMutex);
+        EXPECT_TRUE(s_Calls.empty()) << "deleted before the submit";
+    }
+
+    SubmitDeleteBatches();
+    kestrum::test::RunWithDeadline(60, "The deletion thread taking the submitted batches", [] {
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> lock(s_CallsMutex);
+                if (s_Calls.size() == 3)
+                    return;
+            }
+            Thread::Sleep(0.001);
+        }
+    });
+    std::lock_guard<std::mutex> lock(s_CallsMutex);
+    for (const DestructorCall& call : s_Calls)
+        EXPECT_TRUE(call.onDeletionThread);
 }
 
 TEST_F(BatchDeleteTest, WithoutTheThreadDeletionByInstanceIDFinishesOnTheCallingThreadAndSkipsMissingIDs)
