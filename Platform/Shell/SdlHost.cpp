@@ -1,10 +1,12 @@
 #include "Platform/Shell/SdlHost.h"
 
 #include "Platform/Shell/GraphicsDriverResidency.h"
+#include "Platform/Shell/WindowFrameCopy.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -279,11 +281,23 @@ bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t he
     gl.bindFramebuffer(kGLFramebuffer, framebuffer);
     gl.readPixels(0, 0, width, height, kGLRGBA, kGLUnsignedByte, m_FramePixels.data());
     gl.bindFramebuffer(kGLFramebuffer, static_cast<uint32_t>(previous));
+    if (CopyFrameIntoWindowSurface(m_FramePixels.data(), width, height, windowSurface))
+    {
+        if (SDL_UpdateWindowSurface(m_Window) == 0)
+            return true;
+        error = SDL_GetError();
+        return false;
+    }
     // GL rows run bottom-up, the window's top-down.
+    std::vector<uint8_t> row(rowBytes);
     for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(m_FramePixels.begin() + static_cast<ptrdiff_t>(rowBytes) * top,
-                         m_FramePixels.begin() + static_cast<ptrdiff_t>(rowBytes) * (top + 1),
-                         m_FramePixels.begin() + static_cast<ptrdiff_t>(rowBytes) * bottom);
+    {
+        uint8_t* topRow = m_FramePixels.data() + rowBytes * static_cast<size_t>(top);
+        uint8_t* bottomRow = m_FramePixels.data() + rowBytes * static_cast<size_t>(bottom);
+        memcpy(row.data(), topRow, rowBytes);
+        memcpy(topRow, bottomRow, rowBytes);
+        memcpy(bottomRow, row.data(), rowBytes);
+    }
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(m_FramePixels.data(), width, height, 32,
                                                             static_cast<int>(rowBytes), SDL_PIXELFORMAT_RGBA32);
     const bool shown = frame != nullptr && SDL_BlitScaled(frame, nullptr, windowSurface, nullptr) == 0 &&
