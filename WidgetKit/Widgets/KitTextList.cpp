@@ -79,8 +79,12 @@ void KitTextList::set_scrollPosition(float value)
         return;
     if (KitAlive(scrollBar))
     {
+        // The bar's change callback brings its value back; a bar already there, or one whose report
+        // another bar's callbacks hold back, reports nothing, and the list takes its value itself.
         scrollBar->set_value(value);
-        return;
+        if (scrollBar->get_value() == scrollPosition)
+            return;
+        value = scrollBar->get_value();
     }
     scrollPosition = value;
     RefreshVisibleText();

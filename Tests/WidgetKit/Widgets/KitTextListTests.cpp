@@ -140,4 +140,23 @@ TEST_F(KitTextListTest, AScrollBarShowsTheVisibleShareAndScrollsThroughItsValue)
     list->ClearParagraphs();
     EXPECT_EQ(m_Label->get_text()->ToUtf8(), "");
 }
+
+TEST_F(KitTextListTest, AChatListFollowsTheNewestLinesWhenItsBarStartsAtTheEnd)
+{
+    // The bar already stands at the end, where the chat layout puts the list at start: setting it
+    // there reports no change, and the list must still take the position.
+    auto* bar = NewHost("Bar")->AddComponent<KitScrollBar>();
+    bar->set_value(1.0f);
+    m_Label = NewLabel("Chat", "", 300, 200);
+    m_Label->set_lineGap(4);
+    auto* list = NewHost("List")->AddComponent<KitTextList>();
+    list->textLabel = m_Label;
+    list->scrollBar = bar;
+    list->layoutMode = KitTextList::ChatLayout;
+    m_Loop->RunFrame();
+    EXPECT_FLOAT_EQ(list->get_scrollPosition(), 1.0f);
+    AddLines(list, 12);
+    EXPECT_EQ(FirstShownLine(), "line 2") << "the last ten of twelve lines";
+    EXPECT_EQ(ShownLineCount(), 10);
+}
 }
