@@ -78,4 +78,23 @@ TEST(KitChatBoxScene, TypedLinesJoinTheHistoryAndTheSliderScrollsIt)
     EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "kit-chat-box.png", "kit-chat-box",
                               GoldenRule::kFiltered));
 }
+
+TEST(KitChatBoxScene, TheStretchedBackdropFollowsAResizedScreen)
+{
+    TemporaryFolder folder;
+    const std::string data = ui_shots::BuildUISample(folder, "kit-chat-box.json");
+    const std::string events = WriteEventScript(folder, "resize.txt", "refresh 10\nresize 800 600\nrefresh 5\n");
+    const ui_shots::Shot taken = ui_shots::Shoot(
+        folder, data, "kit-chat-box-800x600", "-frames 20 -events '" + events + "'", ui_shots::kPlayerDevice, 800, 600);
+    if (taken.noDevice)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ui_shots::ExpectCleanOutput(taken.run);
+    ASSERT_EQ(taken.frame.width, 800);
+    auto pixel = [&](int32_t x, int32_t y) { return ui_shots::ColourAt(taken.frame, x, y); };
+    const std::vector<int> clear{38, 51, 76};
+    // Nine tenths of 800 is 720, from x 40 to 760; the 922 it had would cover both edges.
+    EXPECT_EQ(pixel(20, 300), clear) << "left of the backdrop stretched again";
+    EXPECT_NE(pixel(60, 300), clear) << "its left part";
+    EXPECT_EQ(pixel(780, 300), clear) << "right of it";
+}
 }
