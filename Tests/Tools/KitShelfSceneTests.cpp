@@ -1,7 +1,7 @@
 // The kit's shelf in the player (Samples/UI/kit-shelf.json): a table lays six cells of different
 // sizes out in rows of three, a flip-book plays the frames of its prefix in string order, and a
 // strip of six items that all start near its middle is laid out and wrapped round by its wrap
-// content; a drag carries the items past the strip's left end round to its right, and a tap on an
+// content, which tells a log of the data index each placed item shows; a drag carries the items past the strip's left end round to its right, and a tap on an
 // item springs the strip so that the item sits in the middle.
 
 #include "Tests/Support/GoldenImage.h"
@@ -18,16 +18,16 @@ using namespace kestrum::test;
 
 namespace kit_shelf_scene
 {
-std::vector<std::string> FramesShown(const std::string& output)
+// The lines after the marker, in the order they were logged.
+std::vector<std::string> LoggedAfter(const std::string& output, const std::string& marker)
 {
-    std::vector<std::string> frames;
-    const std::string marker = "SpriteFrameLog: ";
+    std::vector<std::string> lines;
     for (size_t at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1))
     {
         const size_t start = at + marker.size();
-        frames.push_back(output.substr(start, output.find('\n', start) - start));
+        lines.push_back(output.substr(start, output.find('\n', start) - start));
     }
-    return frames;
+    return lines;
 }
 
 TEST(KitShelfScene, TheTableLaysOutTheFlipBookPlaysAndTheStripWrapsAndCentresATappedItem)
@@ -49,12 +49,20 @@ TEST(KitShelfScene, TheTableLaysOutTheFlipBookPlaysAndTheStripWrapsAndCentresATa
     const ProgramRun& run = taken.run;
     ui_shots::ExpectCleanOutput(run);
     // "Flip 10" sorts before "Flip 2"; the first step shows the second name; "Rest" is left out.
-    const std::vector<std::string> frames = FramesShown(run.output);
+    const std::vector<std::string> frames = LoggedAfter(run.output, "SpriteFrameLog: ");
     ASSERT_GE(frames.size(), 5u) << run.output;
     EXPECT_EQ(std::vector<std::string>(frames.begin(), frames.begin() + 5),
               (std::vector<std::string>{"Rest", "Flip 2", "Flip 10", "Flip 2", "Flip 10"}));
     for (size_t i = 1; i < frames.size(); ++i)
         EXPECT_NE(frames[i], "Rest") << "step " << i;
+    // The items laid out 120 apart show 0 to 5; the first pass tells every item, and the last two
+    // wrap round to the left; the drag wraps them back to the right, past the fourth.
+    EXPECT_EQ(LoggedAfter(run.output, "WrapIndexLog: "),
+              (std::vector<std::string>{"Item 1 shows 0", "Item 2 shows 1", "Item 3 shows 2", "Item 4 shows 3",
+                                        "Item 5 shows 4", "Item 6 shows 5", "Item 1 shows 0", "Item 2 shows 1",
+                                        "Item 3 shows 2", "Item 4 shows 3", "Item 5 shows -2", "Item 6 shows -1",
+                                        "Item 5 shows 4", "Item 6 shows 5"}))
+        << run.output;
 
     if (taken.frame.width != 1024 || taken.frame.height != 768)
         return;
