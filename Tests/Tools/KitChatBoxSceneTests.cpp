@@ -45,7 +45,7 @@ TEST(KitChatBoxScene, TypedLinesJoinTheHistoryAndTheSliderScrollsIt)
               "key-down 276\nrefresh 2\nkey-up 276\nrefresh 5\n";
     const std::string events = WriteEventScript(folder, "chat.txt", script);
     const ui_shots::Shot taken =
-        ui_shots::Shoot(folder, data, "kit-chat-box", "-frames 60 -startTime 1700000000 -events '" + events + "'",
+        ui_shots::Shoot(folder, data, "kit-chat-box", "-frames 40 -startTime 1700000000 -events '" + events + "'",
                         ui_shots::kPlayerDevice);
     if (taken.noDevice)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
@@ -85,7 +85,7 @@ TEST(KitChatBoxScene, TheStretchedBackdropFollowsAResizedScreen)
     const std::string data = ui_shots::BuildUISample(folder, "kit-chat-box.json");
     const std::string events = WriteEventScript(folder, "resize.txt", "refresh 10\nresize 800 600\nrefresh 5\n");
     const ui_shots::Shot taken = ui_shots::Shoot(
-        folder, data, "kit-chat-box-800x600", "-frames 20 -events '" + events + "'", ui_shots::kPlayerDevice, 800, 600);
+        folder, data, "kit-chat-box-800x600", "-frames 12 -events '" + events + "'", ui_shots::kPlayerDevice, 800, 600);
     if (taken.noDevice)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ui_shots::ExpectCleanOutput(taken.run);

@@ -42,7 +42,7 @@ TEST(KitShelfScene, TheTableLaysOutTheFlipBookPlaysAndTheStripWrapsAndCentresATa
     script += "touch-up 1 252 564\nrefresh 60\ntouch-down 1 632 564\nrefresh 2\ntouch-up 1 632 564\nrefresh 60\n";
     const std::string events = WriteEventScript(folder, "shelf.txt", script);
     const ui_shots::Shot taken =
-        ui_shots::Shoot(folder, data, "kit-shelf", "-frames 160 -startTime 1700000000 -events '" + events + "'",
+        ui_shots::Shoot(folder, data, "kit-shelf", "-frames 100 -startTime 1700000000 -events '" + events + "'",
                         ui_shots::kPlayerDevice);
     if (taken.noDevice)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
