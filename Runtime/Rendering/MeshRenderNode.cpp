@@ -1,17 +1,15 @@
 #include "Runtime/Rendering/MeshRenderNode.h"
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
-#include "Runtime/Rendering/Batching/MeshBatching.h"
+#include "Runtime/Rendering/Batching/MeshRunRendering.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
-#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <cstring>
@@ -128,18 +126,9 @@ void RenderMultipleMeshNodes(RenderNodeQueue& queue, const RenderNodeSubset* sub
                                true);
         return;
     }
-    dynamic_array<MeshDrawStreams> streams(MemoryLabel::TempAlloc);
-    streams.resize_uninitialized(count);
-    dynamic_array<MeshBatchInstance> instances(MemoryLabel::TempAlloc);
-    instances.resize_uninitialized(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        streams[i] = MeshDrawStreams();
-        instances[i] = BatchInstanceOf(queue, subsets[i], channels, streams[i]);
-    }
-    const BuildSettings* settings = GetBuildSettingsIfAny();
-    const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
-    RenderMeshBatch(*device, instances.data(), count, channels, dynamicBatching);
+    RenderMeshRun(*device, count, channels, [&](size_t i, MeshDrawStreams& streams) {
+        return BatchInstanceOf(queue, subsets[i], channels, streams);
+    });
 }
 
 void DrawMeshRenderNodes(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,

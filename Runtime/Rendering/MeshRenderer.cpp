@@ -5,7 +5,7 @@
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
-#include "Runtime/Rendering/Batching/MeshBatching.h"
+#include "Runtime/Rendering/Batching/MeshRunRendering.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
@@ -16,7 +16,6 @@
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
-#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
@@ -199,19 +198,10 @@ bool MeshRenderer::RenderMultiple(const BatchRendererInstance* instances, size_t
     }
     if (shared != nullptr)
         device->ApplyShaderParametersCopy(*shared);
-    dynamic_array<MeshDrawStreams> streams(MemoryLabel::TempAlloc);
-    streams.resize_uninitialized(count);
-    dynamic_array<MeshBatchInstance> batch(MemoryLabel::TempAlloc);
-    batch.resize_uninitialized(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        streams[i] = MeshDrawStreams();
-        batch[i] = static_cast<const MeshRenderer*>(instances[i].renderer)
-                       ->BatchInstanceOf(instances[i], channels, streams[i]);
-    }
-    const BuildSettings* settings = GetBuildSettingsIfAny();
-    const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
-    RenderMeshBatch(*device, batch.data(), count, channels, dynamicBatching);
+    RenderMeshRun(*device, count, channels, [&](size_t i, MeshDrawStreams& streams) {
+        return static_cast<const MeshRenderer*>(instances[i].renderer)
+            ->BatchInstanceOf(instances[i], channels, streams);
+    });
     return true;
 }
 
