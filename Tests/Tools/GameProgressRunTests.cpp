@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -23,6 +24,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -53,7 +56,7 @@ constexpr int kFramesPastTheDemo = 440;
 // of the saved data for the one-time wipe, one the game's audio-session guard, one the microblog
 // client's start, and in a debug build the script runtime's one warning about a steady frame that
 // allocated.
-constexpr size_t kDemoLineBudget = 65;
+constexpr size_t kDemoLineBudget = 63;
 
 std::string DemoTaps()
 {
@@ -184,6 +187,10 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
 
     std::vector<std::string> lines;
     size_t others = 0;
+    // The store retries its product request on a clock of wall time (after 4, 8, 16 s...), so a
+    // slow machine prints more of its pairs: the pair counts once.
+    const std::string storeRetries[] = {"KestrumIAP:Requesting product data", "KestrumIAP:SKProductRequest::didFail"};
+    std::set<std::string> retriesSeen;
     // What follows the player's summary is a sanitizer's, as are its allocator's notes.
     std::istringstream output(kestrum::test::WithoutSanitizerAllocatorNotes(run.output));
     for (std::string line; std::getline(output, line);)
@@ -191,7 +198,12 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
         if (line.rfind("Progress: frame ", 0) == 0)
             lines.push_back(line);
         else if (line.rfind("kestrum-player: frame ", 0) != 0)
-            ++others;
+        {
+            const auto retry = std::find_if(std::begin(storeRetries), std::end(storeRetries),
+                                            [&](const std::string& prefix) { return line.rfind(prefix, 0) == 0; });
+            if (retry == std::end(storeRetries) || retriesSeen.insert(*retry).second)
+                ++others;
+        }
         if (line.rfind("kestrum-player: 600 frames run", 0) == 0)
             break;
     }
