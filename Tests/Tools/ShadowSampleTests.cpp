@@ -1,8 +1,10 @@
 // The shadow samples on the player: a spot light's shadow map and a point light's cube map read by
 // the additive pass of each surface they light, and a directional light's map in two cascades
 // gathered on screen and read by the base pass, hard and soft (filtered, with a penumbra). A pixel of the ground inside a caster's shadow is darker than one beside it,
-// the ground fills the frame down to its last row, and each frame matches its golden. The
-// description's "graphics" switch for cascaded shadows reaches the graphics settings.
+// the ground fills the frame down to its last row, and each frame matches its golden. A plate of
+// the ground's own material that does not receive shadows stays lit where a caster's shadow
+// crosses it, while the ground on both sides of it is shadowed. The description's "graphics"
+// switch for cascaded shadows reaches the graphics settings.
 
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
@@ -78,11 +80,21 @@ struct Probe
     int32_t edgeX = -1, edgeY = -1;
 };
 
+// A pixel of a renderer that does not receive shadows, inside a caster's shadow, that is as bright
+// as a lit pixel of the same material.
+struct UnshadowedProbe
+{
+    const char* what;
+    int32_t x, y;
+    int32_t litX, litY;
+};
+
 struct ShadowSample
 {
     const char* description;
     const char* golden;
     std::vector<Probe> probes;
+    std::vector<UnshadowedProbe> unshadowed = {};
 };
 
 TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
@@ -100,6 +112,11 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
         {"/Shadows/soft-screen-space-shadow-scene.json",
          "soft-screen-space-shadow-scene-es3",
          {{"the block's shadow", 505, 350, 560, 450}, {"the post's shadow", 690, 300, 760, 330, 704, 300}}},
+        {"/Shadows/receiver-shadow-scene.json",
+         "receiver-shadow-scene-es3",
+         {{"the post's shadow before the plate", 420, 410, 420, 450},
+          {"the post's shadow beyond the plate", 575, 375, 575, 420}},
+         {{"the plate where the post's shadow crosses it", 495, 362, 420, 450}}},
     };
     const kestrum::test::game_runs::DeviceKind& device = kestrum::test::game_runs::kDeviceKinds[0];
     for (const ShadowSample& sample : samples)
@@ -130,6 +147,13 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
                 EXPECT_LT(shadowed[0] + 20, edge[0]) << probe.what << ": its edge is a penumbra";
                 EXPECT_LT(edge[0] + 20, lit[0]) << probe.what << ": its edge is a penumbra";
             }
+        }
+        for (const UnshadowedProbe& probe : sample.unshadowed)
+        {
+            const std::vector<int> pixel = PixelOf(frame, probe.x, probe.y);
+            const std::vector<int> lit = PixelOf(frame, probe.litX, probe.litY);
+            for (size_t channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(pixel[channel], lit[channel], 6) << probe.what << ", channel " << channel;
         }
         // The ground runs to the frame's last row: drawing after the shadow maps covers the whole
         // view, and the last rows continue the ground above them instead of showing the

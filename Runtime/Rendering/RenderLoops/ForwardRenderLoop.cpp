@@ -19,6 +19,7 @@
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/ForwardLightRecord.h"
 #include "Runtime/Rendering/RenderLoops/ForwardPassOrder.h"
+#include "Runtime/Rendering/RenderLoops/ForwardShadowReception.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopPropertyCaches.h"
@@ -74,6 +75,8 @@ struct DrawState
     const ForwardLightsBlock* lights = nullptr;
     // The object's reflection probes (all zero without a probe manager).
     ReflectionProbeBlock probes = {};
+    // Drawn with the main light's shadow keywords: receivers and non-receivers never share a batch.
+    bool mainLightShadows = false;
 };
 
 bool LightRecordsDiffer(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
@@ -96,7 +99,7 @@ bool IsSameDrawState(const DrawState& a, const DrawState& b)
 {
     if (a.material != b.material || a.shader != b.shader || a.pass != b.pass ||
         a.customProperties != b.customProperties || a.subShaderIndex != b.subShaderIndex ||
-        a.lightmapIndices != b.lightmapIndices)
+        a.lightmapIndices != b.lightmapIndices || a.mainLightShadows != b.mainLightShadows)
         return false;
     if (std::fabs(a.lodFade - b.lodFade) > 1e-6f)
         return false;
@@ -328,6 +331,9 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
     zeroSH.SetZero();
 
     const ReflectionProbeManager* probeManager = GetReflectionProbeManager();
+    // The shadow keywords in force now are the main light's, which only receivers draw with.
+    const ForwardShadowReception reception(passContext.keywords);
+    const CullingResults& results = *context.cullingResults;
     int32_t lastQueue = context.queueMin;
     RenderableCursor renderables(context);
     DrawState previous;
@@ -341,6 +347,10 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
         if (object.queue > lastQueue)
         {
             batch.Flush();
+            // What draws between the queues sees the main light's shadows as before the run, and
+            // the next object sets its own again.
+            if (reception.Restore(passContext.keywords))
+                previous = DrawState();
             renderables.DrawThrough(object.queue);
             lastQueue = object.queue;
         }
@@ -354,6 +364,9 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
         drawState.lightmapIndices = static_cast<int32_t>(object.lightmapIndices);
         drawState.lodFade = object.node->lodFade;
         drawState.lights = &lights;
+        const bool receiver =
+            ObjectReceivesShadows(opaque, renderer.GetReceiveShadows() != 0, results, object.node->worldAABB);
+        drawState.mainLightShadows = receiver && reception.HaveShadows();
         if (probeManager != nullptr)
             GetObjectReflectionProbes(renderer, object.node->worldAABB, probeManager->GetDefaultReflectionBlock(),
                                       drawState.probes);
@@ -373,6 +386,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
             previous = drawState;
             ApplyLODFade(*device, passContext.keywords, drawState.lodFade);
             SetRenderLoopFlipSign(*device, (object.subShaderIndex & RenderObjectData::kOddNegativeScaleBit) != 0);
+            reception.Select(passContext.keywords, drawState.mainLightShadows);
             SetupPassLights(lightMode, lights, object.lightmapIndices, passContext);
             if (probeManager != nullptr)
                 ApplyReflectionProbeBlock(*device, drawState.probes);
@@ -392,7 +406,9 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
                 const float fade = j == lights.addLightCount - 1 ? lights.lastAddLightFade : 1.0f;
                 SetupForwardAddLight(*light.lightData, passContext, fade);
                 AddLightShadowState shadowState;
-                SetupAddLightShadows(light, context.camera->GetFar(), context.shadowMapCache, passContext, shadowState);
+                // A non-receiver reads no light's shadow map.
+                SetupAddLightShadows(light, context.camera->GetFar(), receiver ? context.shadowMapCache : nullptr,
+                                     passContext, shadowState);
                 const bool clipped = light.lightData->m_Type != kDirectionalLightType;
                 if (clipped)
                     SetLightScissorRect(light.screenRect, viewport, false, *device);
@@ -414,6 +430,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
             batch.Add(renderer, *object.node, object.subsetIndex, passState);
     }
     batch.Flush();
+    reception.Restore(passContext.keywords);
     if (scissorWasEnabled)
         device->SetScissorRect(savedScissor);
     else
