@@ -3,7 +3,8 @@
 // gathered on screen and read by the base pass, hard and soft (filtered, with a penumbra). A pixel of the ground inside a caster's shadow is darker than one beside it,
 // the ground fills the frame down to its last row, and each frame matches its golden. A plate of
 // the ground's own material that does not receive shadows stays lit where a caster's shadow
-// crosses it, while the ground on both sides of it is shadowed. The description's "graphics"
+// crosses it, while the ground on both sides of it is shadowed: in the base pass under a
+// directional light and in the additive pass under a spot light. The description's "graphics"
 // switch for cascaded shadows reaches the graphics settings.
 
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
@@ -117,6 +118,11 @@ TEST(ShadowSamples, CastersDarkenTheGroundInTheirLightsShadowMaps)
          {{"the post's shadow before the plate", 420, 410, 420, 450},
           {"the post's shadow beyond the plate", 575, 375, 575, 420}},
          {{"the plate where the post's shadow crosses it", 495, 362, 420, 450}}},
+        {"/Shadows/receiver-spot-shadow-scene.json",
+         "receiver-spot-shadow-scene-es3",
+         {{"the post's shadow before the plate", 420, 420, 420, 460},
+          {"the post's shadow beyond the plate", 700, 420, 700, 460}},
+         {{"the plate where the post's shadow crosses it", 495, 384, 495, 360}}},
     };
     const kestrum::test::game_runs::DeviceKind& device = kestrum::test::game_runs::kDeviceKinds[0];
     for (const ShadowSample& sample : samples)
