@@ -30,6 +30,8 @@ using kestrum::test::WriteWholeFile;
 
 constexpr long long kStartTime = 1798488000;
 constexpr long long kTwoHours = 2 * 60 * 60;
+// A frame while the welcome-back screen counts up the coins.
+constexpr int kCountingFrame = 50;
 
 // The preferences file of the game's store: a format line, one "key=value" line per entry in the
 // keys' byte order, and an end line with the entry count.
@@ -167,8 +169,11 @@ TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnO
             return;
         const std::string name = std::string("welcome-back-screen-") + device.name;
         const std::string path = folder.Path() + "/" + name + ".png";
+        const std::string counting = folder.Path() + "/counting.png";
         const ProgramRun back =
-            RunGame(folder, data, "refresh 200\n",
+            RunGame(folder, data,
+                    "refresh " + std::to_string(kCountingFrame) + "\nscreenshot " + counting + "\nrefresh " +
+                        std::to_string(200 - kCountingFrame) + "\n",
                     "-frames 200 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours),
                     device.environment);
         if (HasNoDevice(back))
@@ -176,7 +181,15 @@ TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnO
         ASSERT_EQ(back.exitStatus, 0) << back.output;
         EXPECT_NE(back.output.find(device.versionLine), std::string::npos) << back.output;
         EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
+        // Every trigger and flag the screen sets is one of its animator's parameters.
+        EXPECT_EQ(back.output.find("does not exist"), std::string::npos) << back.output;
         EXPECT_EQ(CountOccurrences(back.output, "Offline earnings on offer: "), 1u) << back.output;
+        // The screen's animator counts the coins up while the bar fills and the away time runs down:
+        // partway through, the bar has not reached the share it ends at.
+        RGBA8Image midway;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(counting, midway)) << back.output;
+        EXPECT_EQ(PixelOf(midway, 300, 200), (std::vector<int>{45, 49, 78})) << "the screen is up";
+        EXPECT_EQ(PixelOf(midway, 480, 244), (std::vector<int>{20, 25, 40})) << "the bar is still filling";
         RGBA8Image frame;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
         // The panel, the collect button, the video button dimmed (no video is ready this early) and
