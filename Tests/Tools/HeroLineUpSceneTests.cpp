@@ -37,8 +37,9 @@ const char kOpenFirstDetails[] = "touch-down 1 40 180\nrefresh 2\ntouch-up 1 40 
 const char kClosePanel[] = "touch-down 1 956 114\nrefresh 2\ntouch-up 1 956 114\n";
 const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 513\n";
 const char kShareFromDetails[] = "touch-down 1 728 554\nrefresh 2\ntouch-up 1 728 554\n";
-// The first kind's hero in the battle line-up, on its body.
-const char kTapFirstHero[] = "touch-down 1 312 410\nrefresh 2\ntouch-up 1 312 410\n";
+// The first kind's hero in the battle line-up, at its feet: the coins that fall by it lie higher,
+// and a coin under the finger takes the touch before the hero (a tap on its body met one now and then).
+const char kTapFirstHero[] = "touch-down 1 312 482\nrefresh 2\ntouch-up 1 312 482\n";
 // The hire button of the first kind's second hero, and a tap on the free part of the first kind's
 // first and second items (below the name, above the button).
 const char kHireSecondOfKind[] = "touch-down 1 104 415\nrefresh 2\ntouch-up 1 104 415\n";
