@@ -5,7 +5,13 @@
 #include "Game/Base/Services/EventSubscription.h"
 #include "Game/Model/Backend/ServerClock.h"
 #include "Game/Model/Creatures/Common/SessionClock.h"
+#include "Game/Model/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Purchasing/Flow/PurchaseFlow.h"
+#include "Game/Model/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Model/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Model/Screens/Social/SocialActionKind.h"
+#include "Game/Model/Shop/ShopOffers.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
 
@@ -142,19 +148,53 @@ void PlayerStatistics::Delete()
         SocialDone->Delete();
 }
 
+void PlayerStatistics::OnAccountAdded(CurrencyAddedEvent* added)
+{
+    if (added == nullptr || added->account == nullptr || added->account->get_Kind() != kEarnedAccountKind)
+        return;
+    auto* reason = dynamic_cast<corvane::String*>(added->source);
+    if (reason != nullptr && corvane::String::op_Equality(reason, corvane::String::New(CoinPackOffer::kGrantReason)))
+        return;
+    EarnedKind1 += added->amount;
+}
+
+void PlayerStatistics::OnPurchaseSucceeded(PurchaseRecord*)
+{
+    SetBuyerLevel(BuyerLevel + 1);
+    LastLevelUp = ServerClock::get_Now();
+}
+
+void PlayerStatistics::OnClockSynced()
+{
+    PlayerProgress* progress = get_Progress();
+    if (progress == nullptr || !progress->get_IdFlags()->Contains(kLevelFallFlag))
+        return;
+    if ((ServerClock::get_Now() - LastLevelBound).get_TotalDays() >= kLevelFallDays)
+        SetBuyerLevel(BuyerLevel - 1);
+}
+
 void PlayerStatistics::Activate()
 {
-    // A second start keeps one subscription.
-    EventSubscription::Disconnect(Currency::AmountAdded, mainCurrencyHandler);
+    // A second start keeps one subscription of each.
+    Shutdown();
     mainCurrencyHandler =
-        System::MulticastDelegate::New(corvane::ClassOf<CurrencyAmountHandler>(), this,
-                                       *corvane::ClassOf<PlayerStatistics>().FindMethod("OnMainCurrencyAdded", 1));
+        EventSubscription::HandlerOf(corvane::ClassOf<CurrencyAmountHandler>(), this, "OnMainCurrencyAdded", 1);
+    accountHandler = EventSubscription::HandlerOf(corvane::ClassOf<CurrencyAddedHandler>(), this, "OnAccountAdded", 1);
+    purchaseHandler =
+        EventSubscription::HandlerOf(corvane::ClassOf<PurchaseRecordHandler>(), this, "OnPurchaseSucceeded", 1);
+    clockHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "OnClockSynced", 0);
     EventSubscription::Connect(Currency::AmountAdded, mainCurrencyHandler);
+    EventSubscription::Connect(CurrencyAccount::Added, accountHandler);
+    EventSubscription::Connect(PurchaseFlow::Succeeded, purchaseHandler);
+    EventSubscription::Connect(ServerClock::Synced, clockHandler);
 }
 
 void PlayerStatistics::Shutdown()
 {
     EventSubscription::Disconnect(Currency::AmountAdded, mainCurrencyHandler);
+    EventSubscription::Disconnect(CurrencyAccount::Added, accountHandler);
+    EventSubscription::Disconnect(PurchaseFlow::Succeeded, purchaseHandler);
+    EventSubscription::Disconnect(ServerClock::Synced, clockHandler);
 }
 
 CORVANE_DEFINE_CLASS(
@@ -165,4 +205,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(FirstStart, corvane::kFieldPublic), CORVANE_FIELD(BuyerLevel, corvane::kFieldPublic),
     CORVANE_FIELD(LastLevelUp, corvane::kFieldPublic), CORVANE_FIELD(LastLevelBound, corvane::kFieldPublic),
     CORVANE_FIELD(SocialDone, corvane::kFieldPrivate), CORVANE_FIELD(mainCurrencyHandler, corvane::kFieldPrivate),
-    CORVANE_METHOD(CountTap), CORVANE_METHOD(OnMainCurrencyAdded), CORVANE_METHOD(AreAllSocialDone))
+    CORVANE_FIELD(accountHandler, corvane::kFieldPrivate), CORVANE_FIELD(purchaseHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(clockHandler, corvane::kFieldPrivate), CORVANE_METHOD(CountTap), CORVANE_METHOD(OnMainCurrencyAdded),
+    CORVANE_METHOD(OnAccountAdded), CORVANE_METHOD(OnPurchaseSucceeded), CORVANE_METHOD(OnClockSynced),
+    CORVANE_METHOD(AreAllSocialDone))

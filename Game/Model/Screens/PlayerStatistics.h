@@ -6,6 +6,9 @@
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/TimeSpan.h"
 
+class CurrencyAddedEvent;
+class PurchaseRecord;
+
 // What the player did over the whole life of the save: taps, currency bought and earned, play
 // time, the first start, a buyer level raised by purchases, and the social actions done.
 class PlayerStatistics : public FeatureModel
@@ -37,6 +40,14 @@ public:
     // Every social action kind is done.
     bool AreAllSocialDone();
     void OnMainCurrencyAdded(double amount);
+    // Adds of the kind-1 account count as earned, but for the store's pack grants: bought
+    // currency is counted apart, as a purchase.
+    void OnAccountAdded(CurrencyAddedEvent* added);
+    // A real-money purchase raises the buyer level by one.
+    void OnPurchaseSucceeded(PurchaseRecord* record);
+    // Once the backend's time is known, a level held at a bound for a fortnight falls by one for
+    // a player flagged for it.
+    void OnClockSynced();
     // The taps and the two kinds bought, for the logs.
     corvane::String* ToString();
 
@@ -53,6 +64,10 @@ public:
     static constexpr char kSummaryFormat[] = "Taps {0}, bought {1} and {2}";
     static constexpr int32_t kDefaultBuyerLevel = 2;
     static constexpr int32_t kHighestBuyerLevel = 6;
+    static constexpr int32_t kEarnedAccountKind = 1;
+    // The id flag that lets the buyer level fall after a fortnight at a bound.
+    static constexpr int32_t kLevelFallFlag = 16;
+    static constexpr double kLevelFallDays = 14.0;
 
     static auto PersistedFields()
     {
@@ -81,6 +96,9 @@ public:
     System::DateTime LastLevelBound{};
     SocialDoneMap* SocialDone = nullptr;
     System::MulticastDelegate* mainCurrencyHandler = nullptr;
+    System::MulticastDelegate* accountHandler = nullptr;
+    System::MulticastDelegate* purchaseHandler = nullptr;
+    System::MulticastDelegate* clockHandler = nullptr;
 };
 // The progress's timed-state model is the player statistics.
 using TimedStateModel = PlayerStatistics;

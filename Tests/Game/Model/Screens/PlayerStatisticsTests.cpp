@@ -1,14 +1,25 @@
 #include "Game/Base/SaveData/KeyValueStore.h"
+#include "Game/Model/Backend/ServerClock.h"
 #include "Game/Model/Creatures/Common/SessionClock.h"
+#include "Game/Model/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/Purchasing/Flow/PurchaseFlow.h"
+#include "Game/Model/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Model/Screens/PlayerStatistics.h"
+#include "Game/Model/Shop/ShopOffers.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Clock.h"
+#include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace player_statistics_tests
@@ -164,5 +175,93 @@ TEST_F(PlayerStatisticsTest, TheSummaryNamesTheTapsAndBothKindsBought)
     model->AddPurchase(0, 0, 2.5);
     model->AddPurchase(4, 0, 100.0);
     EXPECT_EQ(model->ToString()->ToUtf8(), "Taps 2, bought 2.5 and 100");
+}
+
+// The statistics of a whole progress, listening as the running game's do: earnings of the kind-1
+// account, purchases and the backend clock's synchronisations reach them through class-wide events.
+class PlayerStatisticsListenersTest : public PlayerStatisticsTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerStatisticsTest::SetUp();
+        m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
+        m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
+            m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{101}});
+        m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
+        m_Stats = m_Progress->get_TimedState();
+        m_Stats->Activate();
+    }
+    void TearDown() override
+    {
+        m_Stats->Shutdown();
+        m_Currencies.reset();
+        m_GameData.reset();
+        PlayerStatisticsTest::TearDown();
+    }
+    void Purchased() { PurchaseFlow::Succeeded->Invoke(nullptr); }
+    void Synced() { ServerClock::Synced->Invoke(); }
+
+    std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
+    std::unique_ptr<kestrum::test::InstalledCurrencies> m_Currencies;
+    PlayerProgress* m_Progress = nullptr;
+    PlayerStatistics* m_Stats = nullptr;
+};
+
+TEST_F(PlayerStatisticsListenersTest, EarningsOfTheKindOneAccountCountButForBoughtPacks)
+{
+    CurrencyAccount* account = m_Progress->get_Wallet()->get_CurrencyKind1();
+    ASSERT_NE(account, nullptr);
+    const struct
+    {
+        const char* reason;
+        double amount;
+        double earned;
+    } cases[] = {{"quest", 5.0, 5.0}, {CoinPackOffer::kGrantReason, 7.0, 5.0}, {"chest", 3.0, 8.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        account->Add(corvane::String::New(c.reason), c.amount);
+        EXPECT_DOUBLE_EQ(m_Stats->EarnedKind1, c.earned);
+    }
+    m_Stats->Shutdown();
+    account->Add(corvane::String::New("quest"), 4.0);
+    EXPECT_DOUBLE_EQ(m_Stats->EarnedKind1, 8.0) << "a stopped model hears nothing";
+}
+
+TEST_F(PlayerStatisticsListenersTest, APurchaseRaisesTheBuyerLevelUpToItsBound)
+{
+    SetNow(60.0);
+    Purchased();
+    EXPECT_EQ(m_Stats->BuyerLevel, 3);
+    EXPECT_EQ(m_Stats->LastLevelUp, ServerClock::get_Now());
+    EXPECT_EQ(m_Stats->LastLevelBound, System::DateTime::get_MinValue());
+    for (int i = 0; i < 4; ++i)
+        Purchased();
+    EXPECT_EQ(m_Stats->BuyerLevel, 6);
+    EXPECT_EQ(m_Stats->LastLevelBound, ServerClock::get_Now()) << "the last purchase met the bound";
+}
+
+TEST_F(PlayerStatisticsListenersTest, AFlaggedLevelHeldAtItsBoundFallsAfterAFortnight)
+{
+    for (int i = 0; i < 5; ++i)
+        Purchased();
+    ASSERT_EQ(m_Stats->BuyerLevel, 6);
+    const double day = 86400.0;
+    const struct
+    {
+        bool flagged;
+        double seconds;
+        int32_t level;
+    } cases[] = {{false, 20 * day, 6}, {true, 13 * day, 6}, {true, 14 * day, 5}, {true, 14 * day + 1.0, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "day " << c.seconds / day << (c.flagged ? " flagged" : ""));
+        if (c.flagged)
+            m_Progress->get_IdFlags()->Add(PlayerStatistics::kLevelFallFlag);
+        SetNow(c.seconds);
+        Synced();
+        EXPECT_EQ(m_Stats->BuyerLevel, c.level);
+    }
 }
 }
