@@ -202,7 +202,44 @@ TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnO
         ASSERT_EQ(frame.width, 1024);
         EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 252, 164, 520, 440),
                                   std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+        // Below the panel, the time warps' teaser: the free warp is usable, so it is the one shown.
+        const std::string teaser = std::string("welcome-back-teaser-") + device.name;
+        EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 362, 640, 300, 80),
+                                  std::string(KESTRUM_PLAYER_GOLDEN_DIR) + teaser + ".png", teaser,
+                                  GoldenRule::kFiltered));
     }
+}
+
+// A tap on the teaser opens the warp's screen over the welcome-back screen; the coins still wait
+// to be collected.
+TEST(OfflineOfferRunTest, TheTimeWarpTeaserBelowTheWelcomeBackPanelOpensTheWarpsScreen)
+{
+    TemporaryFolder build;
+    const std::string data = BuildGame(build);
+    TemporaryFolder folder;
+    SaveStageSixPlayer(folder, data, false);
+    if (HasFatalFailure())
+        return;
+    const std::string path = folder.Path() + "/teaser-pressed.png";
+    const ProgramRun back =
+        RunGame(folder, data, "refresh 200\n" + kestrum::test::game_runs::TapAt(512, 680) + "refresh 30\n",
+                "-frames 240 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours),
+                kDeviceKinds[0].environment);
+    if (HasNoDevice(back))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(back.exitStatus, 0) << back.output;
+    EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
+    EXPECT_EQ(back.output.find("without a time warp"), std::string::npos) << back.output;
+    EXPECT_EQ(CountOccurrences(back.output, "Welcome back: collected "), 0u) << back.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
+    ASSERT_EQ(frame.width, 1024);
+    // The warp's screen stands over the panel: its Use and Close buttons where the welcome-back
+    // panel was.
+    const std::vector<int> use = PixelOf(frame, 330, 541);
+    const std::vector<int> close = PixelOf(frame, 700, 541);
+    EXPECT_EQ(use, (std::vector<int>{60, 152, 84})) << use[0] << " " << use[1] << " " << use[2];
+    EXPECT_EQ(close, (std::vector<int>{102, 98, 120})) << close[0] << " " << close[1] << " " << close[2];
 }
 
 // Once the collected screen has closed, the one offer of the sample's offer table comes up: the

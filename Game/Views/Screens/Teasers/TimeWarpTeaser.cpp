@@ -7,6 +7,7 @@
 #include "Game/Views/Screens/TimeWarps/TimeWarpScreen.h"
 #include "Game/Views/Screens/TimeWarps/TimeWarpSlot.h"
 #include "ScriptAPI/Objects/Component.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
@@ -19,8 +20,10 @@ void TimeWarpTeaserView::Setup(TeaserItem* shown)
         SetVisible(false);
         return;
     }
-    if (KestrumEngine::Object::op_Implicit(icon))
-        icon->set_sprite(entry->get_Icon());
+    // A warp without an icon of its own keeps the view's.
+    KestrumEngine::Sprite* warpIcon = entry->get_Icon();
+    if (KestrumEngine::Object::op_Implicit(icon) && KestrumEngine::Object::op_Implicit(warpIcon))
+        icon->set_sprite(warpIcon);
     if (KestrumEngine::Object::op_Implicit(nameLabel))
         nameLabel->set_text(entry->GetTitle());
     if (KestrumEngine::Object::op_Implicit(countLabel))
