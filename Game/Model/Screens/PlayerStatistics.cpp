@@ -73,7 +73,9 @@ void PlayerStatistics::AddPlaySeconds(double seconds)
 
 System::TimeSpan PlayerStatistics::GetTotalPlayTime()
 {
-    return System::TimeSpan::FromSeconds(PlaySeconds) + SessionClock::GetCurrentSpan();
+    const bool counted = SessionClock::GetSpanStart() == countedSpanStart;
+    return System::TimeSpan::FromSeconds(PlaySeconds) +
+           (counted ? System::TimeSpan::get_Zero() : SessionClock::GetCurrentSpan());
 }
 
 System::TimeSpan PlayerStatistics::GetTimeSinceFirstStart()
@@ -173,6 +175,17 @@ void PlayerStatistics::OnClockSynced()
         SetBuyerLevel(BuyerLevel - 1);
 }
 
+void PlayerStatistics::OnGoingAway(bool)
+{
+    // A quit while paused ends the span that the pause already counted.
+    const System::DateTime spanStart = SessionClock::GetSpanStart();
+    if (spanStart == countedSpanStart)
+        return;
+    AddPlaySeconds(SessionClock::GetCurrentSpan().get_TotalSeconds());
+    countedSpanStart = spanStart;
+    Write();
+}
+
 void PlayerStatistics::Activate()
 {
     // A second start keeps one subscription of each.
@@ -183,10 +196,12 @@ void PlayerStatistics::Activate()
     purchaseHandler =
         EventSubscription::HandlerOf(corvane::ClassOf<PurchaseRecordHandler>(), this, "OnPurchaseSucceeded", 1);
     clockHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "OnClockSynced", 0);
+    goingAwayHandler = EventSubscription::HandlerOf(corvane::ClassOf<GoingAwayHandler>(), this, "OnGoingAway", 1);
     EventSubscription::Connect(Currency::AmountAdded, mainCurrencyHandler);
     EventSubscription::Connect(CurrencyAccount::Added, accountHandler);
     EventSubscription::Connect(PurchaseFlow::Succeeded, purchaseHandler);
     EventSubscription::Connect(ServerClock::Synced, clockHandler);
+    EventSubscription::Connect(SessionClock::GoingAway, goingAwayHandler);
 }
 
 void PlayerStatistics::Shutdown()
@@ -195,6 +210,7 @@ void PlayerStatistics::Shutdown()
     EventSubscription::Disconnect(CurrencyAccount::Added, accountHandler);
     EventSubscription::Disconnect(PurchaseFlow::Succeeded, purchaseHandler);
     EventSubscription::Disconnect(ServerClock::Synced, clockHandler);
+    EventSubscription::Disconnect(SessionClock::GoingAway, goingAwayHandler);
 }
 
 CORVANE_DEFINE_CLASS(
@@ -206,6 +222,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(LastLevelUp, corvane::kFieldPublic), CORVANE_FIELD(LastLevelBound, corvane::kFieldPublic),
     CORVANE_FIELD(SocialDone, corvane::kFieldPrivate), CORVANE_FIELD(mainCurrencyHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(accountHandler, corvane::kFieldPrivate), CORVANE_FIELD(purchaseHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(clockHandler, corvane::kFieldPrivate), CORVANE_METHOD(CountTap), CORVANE_METHOD(OnMainCurrencyAdded),
-    CORVANE_METHOD(OnAccountAdded), CORVANE_METHOD(OnPurchaseSucceeded), CORVANE_METHOD(OnClockSynced),
+    CORVANE_FIELD(clockHandler, corvane::kFieldPrivate), CORVANE_FIELD(goingAwayHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(CountTap), CORVANE_METHOD(OnMainCurrencyAdded), CORVANE_METHOD(OnAccountAdded),
+    CORVANE_METHOD(OnPurchaseSucceeded), CORVANE_METHOD(OnClockSynced), CORVANE_METHOD(OnGoingAway),
     CORVANE_METHOD(AreAllSocialDone))

@@ -30,6 +30,8 @@ public:
     // Kinds 0 and 4 only, and only a positive amount; saved after an addition.
     void AddPurchase(int32_t kind, int32_t ignored, double amount);
     void AddPlaySeconds(double seconds);
+    // The play time of earlier spans and of the current one; a span already counted (the game is
+    // away) is not counted twice.
     System::TimeSpan GetTotalPlayTime();
     // Zero while the first start lies ahead (a clock set back).
     System::TimeSpan GetTimeSinceFirstStart();
@@ -48,6 +50,9 @@ public:
     // Once the backend's time is known, a level held at a bound for a fortnight falls by one for
     // a player flagged for it.
     void OnClockSynced();
+    // The game clock's span ends when the game goes away: its play time is added, once, and
+    // written with the statistics before the stores are saved.
+    void OnGoingAway(bool paused);
     // The taps and the two kinds bought, for the logs.
     corvane::String* ToString();
 
@@ -99,6 +104,9 @@ public:
     System::MulticastDelegate* accountHandler = nullptr;
     System::MulticastDelegate* purchaseHandler = nullptr;
     System::MulticastDelegate* clockHandler = nullptr;
+    System::MulticastDelegate* goingAwayHandler = nullptr;
+    // The start of the last span whose play time was added; not stored.
+    System::DateTime countedSpanStart{};
 };
 // The progress's timed-state model is the player statistics.
 using TimedStateModel = PlayerStatistics;

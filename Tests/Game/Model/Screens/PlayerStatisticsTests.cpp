@@ -264,4 +264,26 @@ TEST_F(PlayerStatisticsListenersTest, AFlaggedLevelHeldAtItsBoundFallsAfterAFort
         EXPECT_EQ(m_Stats->BuyerLevel, c.level);
     }
 }
+
+TEST_F(PlayerStatisticsListenersTest, EachSpanOfPlayIsAddedOnceWhenTheGameGoesAway)
+{
+    const auto goAway = [](bool paused) { SessionClock::GoingAway->Invoke(paused); };
+    const auto total = [this] { return m_Stats->GetTotalPlayTime().get_TotalSeconds(); };
+    SessionClock::sessionStart = kStart;
+    SetNow(90.0);
+    EXPECT_DOUBLE_EQ(total(), 90.0) << "the current span";
+    goAway(true);
+    EXPECT_DOUBLE_EQ(m_Stats->PlaySeconds, 90.0);
+    SetNow(200.0);
+    EXPECT_DOUBLE_EQ(total(), 90.0) << "time away is no play";
+    goAway(false);
+    EXPECT_DOUBLE_EQ(m_Stats->PlaySeconds, 90.0) << "a quit while paused ends the span already counted";
+
+    // The next session's span comes on top, and the store holds the sum once the game goes away.
+    SessionClock::sessionStart = kStart.AddSeconds(300.0);
+    SetNow(360.0);
+    EXPECT_DOUBLE_EQ(total(), 150.0);
+    goAway(true);
+    EXPECT_DOUBLE_EQ(NewModel()->PlaySeconds, 150.0);
+}
 }
