@@ -152,7 +152,7 @@ TEST(LightingDescription, BadLightsAndRenderSettingsAreFaultLinesAndBuildNothing
          R"({"type": "Point", "color": [2, 0, 0], "cullingMask": -1, "flicker": true})",
          "{}",
          {"objects[0].light.flicker: \"light\" takes type, color, intensity, range, spotAngle, renderMode, shadows, "
-          "cullingMask",
+          "cullingMask, flare",
           "objects[0].light.color: must be a colour, [r, g, b] or [r, g, b, a] from 0 to 1",
           "objects[0].light.cullingMask: must be a whole number from 0 to 4294967295"}},
         {"bad shadows",
@@ -182,7 +182,8 @@ TEST(LightingDescription, BadLightsAndRenderSettingsAreFaultLinesAndBuildNothing
          R"({"type": "Point"})",
          R"({"ambientMode": "Bright", "ambientIntensity": 9, "fogDensity": 2, "ambientLight": [1, 1, 1]})",
          {"renderSettings.ambientLight: \"renderSettings\" takes fog, fogMode, fogColor, fogDensity, fogStart, "
-          "fogEnd, ambientMode, ambientSkyColor, ambientEquatorColor, ambientGroundColor, ambientIntensity",
+          "fogEnd, ambientMode, ambientSkyColor, ambientEquatorColor, ambientGroundColor, ambientIntensity, "
+          "flareStrength, flareFadeSpeed",
           "renderSettings.fogDensity: must be a number from 0 to 1",
           "renderSettings.ambientMode: must be one of \"Skybox\", \"Gradient\", \"Flat\", \"Custom\"",
           "renderSettings.ambientIntensity: must be a number from 0 to 8"}},

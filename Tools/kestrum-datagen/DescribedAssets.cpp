@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/GameObjects/Component.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/Rendering/Flares/Flare.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Sprite.h"
@@ -24,6 +25,7 @@
 #include "Tools/kestrum-datagen/DescribedAudioClips.h"
 #include "Tools/kestrum-datagen/DescribedBundles.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
+#include "Tools/kestrum-datagen/DescribedFlares.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedMeshes.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
@@ -48,9 +50,10 @@ constexpr char kGameSkinName[] = "GameSkin/GameSkin.guiskin";
 constexpr char kGameSkinScript[] = "KestrumEngine.GUISkin";
 // The members of an asset entry that are not fields.
 const char* const kAssetKeys[] = {
-    "class",         "script", "image",  "width",   "height",   "mipmaps",  "texture",        "rect",      "pivot",
-    "pixelsPerUnit", "border", "dejavu", "shape",   "vertices", "uv",       "normals",        "triangles", "shader",
-    "properties",    "file",   "wav",    "program", "colors",   "meshType", "programDefines", nullptr};
+    "class",          "script",        "image",         "width",  "height", "mipmaps",  "texture", "rect",
+    "pivot",          "pixelsPerUnit", "border",        "dejavu", "shape",  "vertices", "uv",      "normals",
+    "triangles",      "shader",        "properties",    "file",   "wav",    "program",  "colors",  "meshType",
+    "programDefines", "elements",      "textureLayout", "useFog", nullptr};
 
 struct MadeAsset
 {
@@ -398,6 +401,8 @@ void DescribedAssets::BuildEntries(const Json* assets, const char* member, Resou
             maker.FillSprite(*sprite, *asset.json, asset.path);
         else if (auto* material = dynamic_cast<Material*>(asset.object))
             FillDescribedMaterial(*material, *asset.json, maker.m_Shaders, m_References, m_Faults, asset.path);
+        else if (auto* flare = dynamic_cast<Flare*>(asset.object))
+            FillDescribedFlare(*flare, *asset.json, m_References, m_Faults, asset.path);
     }
     const ResolveDescribedReference resolve = [this](const Json& reference, const char* type, const std::string& path,
                                                      int32_t& instanceID) {

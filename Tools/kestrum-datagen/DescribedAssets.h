@@ -35,6 +35,8 @@ class StoredEngineShaders;
 //              compiled programs (DescribedShaders.h);
 //   AudioClip: "wav": "Sounds/Coin.wav", its data in the resource file beside the clip's file
 //              ("sharedobjects0.assets.resS", "resources.assets.resS"; DescribedAudioClips.h).
+//   Flare:     "texture": {"asset": PATH}, "textureLayout": 3, "useFog": false, "elements":
+//              [{"image": 0, "position": 0, "size": 30, "color": [1, 1, 1], ...}] (DescribedFlares.h).
 // A script asset is {"script": "Namespace.Class", ...fields} of a script-asset class, its fields
 // written as a script behaviour's are (DescribedScriptAssets.h).
 // Assets under "Resources/" go into the resources, loadable by the rest of their path; those of a

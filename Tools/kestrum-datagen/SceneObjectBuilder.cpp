@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Lighting/Light.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
@@ -56,7 +57,7 @@ struct SceneObjectBuilder::Scene
     std::string source;
     std::map<std::string, Kestrum::GameObject*> objects;
     std::vector<PendingFields> pending;
-    // The rects' descriptions under their serialized names.
+    // The rects' and lights' described fields under their serialized names.
     std::vector<std::unique_ptr<rapidjson::Document>> renamed;
 };
 
@@ -164,8 +165,8 @@ Kestrum::GameObject* SceneObjectBuilder::AddObject(const GameObjectDescription& 
     if (description.hasCamera)
         AddCamera(*gameObject, description.camera, scene.fileName.c_str());
     if (description.json != nullptr && description.json->HasMember("light"))
-        AddDescribedLight(m_Writer, *gameObject, (*description.json)["light"],
-                          JsonMemberPath(description.jsonPath, "light"), scene.fileName.c_str(), m_Faults);
+        AddLight(*gameObject, (*description.json)["light"], JsonMemberPath(description.jsonPath, "light"), objectPath,
+                 scene);
     if (rect != nullptr)
     {
         const std::string rectPath = JsonMemberPath(description.jsonPath, "rect");
@@ -198,6 +199,20 @@ Kestrum::GameObject* SceneObjectBuilder::AddObject(const GameObjectDescription& 
     for (const GameObjectDescription& child : description.children)
         AddObject(child, transform, objectPath, scene);
     return gameObject;
+}
+
+void SceneObjectBuilder::AddLight(Kestrum::GameObject& gameObject, const rapidjson::Value& light,
+                                  const std::string& path, const std::string& objectPath, Scene& scene)
+{
+    Light* made = AddDescribedLight(m_Writer, gameObject, light, path, scene.fileName.c_str(), m_Faults);
+    // A light is made only of an object.
+    if (made == nullptr || !light.HasMember("flare"))
+        return;
+    // The flare asset is made after the objects: its reference is filled with the other fields.
+    auto fields = std::make_unique<rapidjson::Document>(rapidjson::kObjectType);
+    fields->AddMember("m_Flare", Json(light["flare"], fields->GetAllocator()), fields->GetAllocator());
+    scene.pending.push_back(PendingFields{made, fields.get(), nullptr, nullptr, path, objectPath});
+    scene.renamed.push_back(std::move(fields));
 }
 
 void SceneObjectBuilder::AddCamera(Kestrum::GameObject& gameObject, const CameraDescription& description,

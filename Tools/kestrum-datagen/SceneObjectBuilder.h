@@ -59,6 +59,9 @@ private:
 
     Kestrum::GameObject* AddObject(const GameObjectDescription& description, Transform* parent,
                                    const std::string& parentPath, Scene& scene);
+    // The "light" key's Light component (DescribedLighting.h), its flare filled with the fields.
+    void AddLight(Kestrum::GameObject& gameObject, const rapidjson::Value& light, const std::string& path,
+                  const std::string& objectPath, Scene& scene);
     // The "camera" key's Camera component, the camera's defaults where the description says nothing.
     void AddCamera(Kestrum::GameObject& gameObject, const CameraDescription& description, const char* fileName);
     void AddComponents(Kestrum::GameObject& gameObject, const GameObjectDescription& description,

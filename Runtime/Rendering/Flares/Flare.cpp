@@ -2,6 +2,8 @@
 
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 #include <algorithm>
 
@@ -13,6 +15,41 @@ int32_t Flare::GetDynamicClassID() const
 {
     return kClassID;
 }
+
+template<class TransferFunction>
+void FlareElement::Transfer(TransferFunction& transfer)
+{
+    const char* boolType = GetCommonString(kCommonBool);
+    transfer.Transfer(imageIndex, "m_ImageIndex");
+    transfer.Transfer(position, "m_Position");
+    transfer.Transfer(size, "m_Size");
+    transfer.Transfer(color, "m_Color");
+    transfer.TransferWithTypeString(useLightColor, "m_UseLightColor", boolType);
+    transfer.TransferWithTypeString(rotate, "m_Rotate", boolType);
+    transfer.TransferWithTypeString(zoom, "m_Zoom", boolType);
+    transfer.TransferWithTypeString(fade, "m_Fade", boolType);
+    transfer.Align();
+}
+
+template<class TransferFunction>
+void Flare::Transfer(TransferFunction& transfer)
+{
+    Super::template Transfer<TransferFunction>(transfer);
+    transfer.TransferWithTypeString(m_Texture, "m_FlareTexture", "PPtr<Texture>");
+    transfer.Transfer(m_TextureLayout, "m_TextureLayout");
+    transfer.Transfer(m_Elements, "m_Elements");
+    const char* boolType = GetCommonString(kCommonBool);
+    transfer.TransferWithTypeString(m_UseFog, "m_UseFog", boolType);
+    transfer.Align();
+    // A file with more elements than a flare's geometry job takes keeps the first ones.
+    if constexpr (TransferFunction::kIsReading)
+    {
+        if (m_Elements.size() > static_cast<size_t>(kMaxElements))
+            m_Elements.resize_uninitialized(kMaxElements);
+    }
+}
+
+IMPLEMENT_OBJECT_TRANSFER(Flare)
 
 void Flare::SetElements(const FlareElement* elements, int32_t count)
 {

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 
 #include <cstdint>
@@ -22,6 +23,12 @@ struct FlareElement
     uint8_t rotate = 0;
     uint8_t zoom = 0;
     uint8_t fade = 1;
+
+    static const char* GetTypeString() { return "FlareElement"; }
+    static constexpr size_t kMinimumStreamedSize = 32;
+    static constexpr bool kMightContainReferences = false;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 // A lens flare asset: up to 64 elements drawn from one texture cut into images by its layout.
@@ -39,6 +46,8 @@ public:
     ~Flare() override;
 
     int32_t GetDynamicClassID() const override;
+
+    DECLARE_OBJECT_TRANSFER()
 
     const dynamic_array<FlareElement>& GetElements() const { return m_Elements; }
     // Keeps the first 64 elements.
