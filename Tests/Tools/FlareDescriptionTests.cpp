@@ -1,7 +1,7 @@
 // Lens flares in a description: the builder stores a flare asset's texture, layout, fog switch and
 // elements, a light's flare and the scene's flare settings, which read back once the player loads
 // the scene, where the light's flare is registered with the flare manager; bad flares are fault
-// lines and build nothing.
+// lines and build nothing. The flare sample draws the lamp's flare and hides the one behind a wall.
 
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -14,8 +14,11 @@
 #include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/LoadedDataFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
 #include "Tests/Tools/SceneLanguageBuilds.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +33,12 @@ namespace flare_description_tests
 using kestrum::test::BuildDescription;
 using kestrum::test::Built;
 using kestrum::test::FaultLinesOf;
+using kestrum::test::GoldenRule;
 using kestrum::test::LoadedDataFolder;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::PixelOf;
 
 // An 8 x 4 texture for the flares of the descriptions below.
 const char kFlareArt[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"><rect width="8" height="4"
@@ -237,5 +244,41 @@ TEST(FlareDescription, BadFlareSettingsAreFaultLines)
     EXPECT_EQ(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json"),
               folder.Path() + "/scene.json: renderSettings.flareStrength: must be a number from 0 to 1\n" +
                   folder.Path() + "/scene.json: renderSettings.flareFadeSpeed: must be a number above 0\n");
+}
+
+// The sample's lamp stands in view: its flare's glow sits on it and its ring out towards the view's
+// centre, each in its element's colour times the lamp's warm light. A second lamp stands behind a
+// wall with a box collider: the occlusion ray hits the wall, so that lamp's flare, which would
+// brighten the wall where the lamp stands behind it, is not drawn.
+TEST(FlareDescription, TheFlareSampleDrawsTheLampsFlareAndHidesTheOneBehindTheWall)
+{
+    TemporaryFolder folder;
+    const std::string data = kestrum::test::DataFolderOf(folder);
+    const ProgramRun built = kestrum::test::RunCommand(
+        std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR + "/Flares/flare-scene.json' '" + data + "'");
+    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    for (const kestrum::test::game_runs::DeviceKind& device : kestrum::test::game_runs::kDeviceKinds)
+    {
+        const std::string name = std::string("flare-scene-") + device.name;
+        SCOPED_TRACE(name);
+        RGBA8Image frame;
+        const ProgramRun run =
+            kestrum::test::game_runs::RunForFrame(folder, data, "refresh 6\nterminate\n", 6, device, name, frame);
+        if (kestrum::test::game_runs::HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        if (frame.pixels.empty())
+            continue;
+        const std::vector<int> glow = PixelOf(frame, 312, 272);
+        EXPECT_GT(glow[0], 240) << "the glow on the lamp";
+        EXPECT_GT(glow[0], glow[2] + 60) << "in the lamp's warm colour";
+        const std::vector<int> ring = PixelOf(frame, 460, 302);
+        EXPECT_GT(ring[1], ring[0] + 30) << "the ring in its green";
+        EXPECT_GT(ring[1], ring[2] + 30) << "the ring in its green";
+        EXPECT_EQ(PixelOf(frame, 690, 350), PixelOf(frame, 820, 330))
+            << "the wall in front of the hidden lamp is its plain colour";
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
 }
 }
