@@ -5,6 +5,8 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Rendering/Flares/Flare.h"
 #include "Runtime/Rendering/Flares/FlareManager.h"
 #include "Runtime/Rendering/Halos/HaloManager.h"
@@ -34,9 +36,18 @@ Light::~Light()
         m_LightData->Release(GetMemoryLabel());
 }
 
+namespace
+{
+void HandleLightTransformChanged(Object* receiver, int32_t, MessageData*)
+{
+    static_cast<Light*>(receiver)->HandleTransformChanged();
+}
+}
+
 void Light::InitializeClass()
 {
     CreateLightManager();
+    RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleLightTransformChanged, kIntegerMessageParameter);
 }
 
 void Light::CleanupClass()
@@ -110,6 +121,16 @@ void Light::RefreshRenderData()
     m_LightData->ComputeDerivedValues();
     RefreshHalo();
     RefreshFlare();
+}
+
+void Light::HandleTransformChanged()
+{
+    if (!IsInLightManager())
+        return;
+    UnshareLightData();
+    if (const Transform* transform = GetGameObjectPtr()->GetTransform())
+        m_LightData->SetTransform(*transform);
+    RefreshRenderData();
 }
 
 bool Light::IsShown() const

@@ -57,6 +57,9 @@ public:
     // with the flare manager, as the light's settings and the scene's render settings ask.
     void RefreshHalo();
     void RefreshFlare();
+    // The light's transform moved, turned or was re-parented: while the light is in the light
+    // list its record takes the new transform and its halo and flare follow.
+    void HandleTransformChanged();
     // 0 while no halo is registered.
     int32_t GetHaloHandle() const { return m_HaloHandle; }
     // -1 while no flare is registered.

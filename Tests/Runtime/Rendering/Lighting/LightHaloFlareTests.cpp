@@ -1,7 +1,8 @@
-// A light's halo and lens flare follow its settings, its enabled state and the scene's render
-// settings.
+// A light's halo and lens flare follow its settings, its enabled state, its transform and the
+// scene's render settings.
 
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
+#include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -141,5 +142,33 @@ TEST_F(LightHaloFlareTest, AFlareThatDoesNotResolveIsNone)
     light.RefreshRenderData();
     EXPECT_EQ(light.GetFlareHandle(), -1) << "an object that is not a flare";
     EXPECT_EQ(GetFlareManager().GetFlares()[static_cast<size_t>(handle)].used, 0);
+}
+
+// A light moved or turned in play takes its halo and flare along; a disabled one keeps none.
+TEST_F(LightHaloFlareTest, AMovedOrTurnedLightTakesItsHaloAndFlareAlong)
+{
+    Light& lamp = NewLight(2, true, true);
+    Light& sun = NewLight(1, false, true);
+    Transform& lampTransform = TransformOf(*lamp.GetGameObjectPtr());
+    lampTransform.SetPosition(Vector3f(-4.0f, 5.0f, 6.0f));
+    const FlareEntry& flare = GetFlareManager().GetFlares()[static_cast<size_t>(lamp.GetFlareHandle())];
+    EXPECT_FLOAT_EQ(flare.position.x, -4.0f);
+    EXPECT_FLOAT_EQ(flare.position.y, 5.0f);
+    EXPECT_FLOAT_EQ(flare.position.z, 6.0f);
+    ASSERT_EQ(GetHaloManager()->GetHalos().size(), 1u);
+    EXPECT_FLOAT_EQ(GetHaloManager()->GetHalos()[0].position.x, -4.0f);
+    EXPECT_FLOAT_EQ(lamp.GetLightData().m_WorldPosition.y, 5.0f) << "the record takes the new transform";
+
+    // Turned a quarter about y, the sun's forward axis points along +x.
+    TransformOf(*sun.GetGameObjectPtr())
+        .SetRotation(EulerToQuaternion(Vector3f(0.0f, 1.5707964f, 0.0f), kDefaultRotationOrder));
+    const FlareEntry& sunFlare = GetFlareManager().GetFlares()[static_cast<size_t>(sun.GetFlareHandle())];
+    EXPECT_NEAR(sunFlare.position.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(sunFlare.position.z, 0.0f, 1e-5f);
+
+    lamp.SetEnabled(false);
+    lampTransform.SetPosition(Vector3f(7.0f, 0.0f, 0.0f));
+    EXPECT_EQ(lamp.GetFlareHandle(), -1) << "a disabled light registers nothing when it moves";
+    EXPECT_TRUE(GetHaloManager()->GetHalos().empty());
 }
 }
