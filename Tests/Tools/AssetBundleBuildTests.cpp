@@ -335,7 +335,9 @@ TEST(AssetBundleBuildTest, AScenesFileOfABundleIsReadAndItsFaultsNameThatFile)
         const std::string lines = FaultLinesOf(built.run.errors, folder.Path() + "/bad-arena.json");
         EXPECT_EQ(CountOccurrences(lines, "\n"), 1u) << built.run.errors;
         if (c.fault != nullptr)
+        {
             EXPECT_EQ(lines, folder.Path() + "/bad-arena.json: " + c.fault + "\n");
+        }
         EXPECT_FALSE(Exists(built.dataFolder));
     }
     TemporaryFolder missing;

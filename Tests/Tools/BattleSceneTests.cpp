@@ -205,7 +205,9 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             RGBA8Image laterFrame;
             check(laterName, laterPath, shot.barLeft, shot.left, shot.later.middle, laterFrame);
             if (laterFrame.width == 1024)
+            {
                 EXPECT_EQ(PixelOf(laterFrame, 760, 345), shot.later.onTheWay) << laterName;
+            }
         }
     }
 }

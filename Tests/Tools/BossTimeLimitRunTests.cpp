@@ -127,7 +127,9 @@ TEST(BossTimeLimitRunTest, AfterTheBossLeftTheBossControlBringsItBackAndItsDefea
     {
         SCOPED_TRACE(step.step);
         if (step.quietFrom < step.soundFrom)
+        {
             EXPECT_EQ(EnergyOfFrames(capture, step.quietFrom, step.soundFrom - 1), 0.0) << "silence before it";
+        }
         for (size_t frame = step.soundFrom; frame < step.soundEnd; ++frame)
             EXPECT_GT(EnergyOfFrames(capture, frame, frame + 1), kHeard) << "heard at frame " << frame;
     }

@@ -258,7 +258,9 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             EXPECT_EQ(PixelOf(frame, 40, 259), shot.hireButton);
             EXPECT_EQ(PixelOf(frame, shot.x, shot.y), shot.probe);
             if (!shot.figure.empty())
+            {
                 EXPECT_EQ(PixelOf(frame, shot.figureX, shot.figureY), shot.figure);
+            }
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }

@@ -64,7 +64,9 @@ TEST(KeyboardEntryRun, TypedTextEndsWithReturnOrDoneAndTheScriptReadsIt)
         EXPECT_EQ(CountOccurrences(run.output, "KeyboardEntryProbe: done"), row.logged != nullptr ? 1u : 0u)
             << run.output;
         if (row.logged != nullptr)
+        {
             EXPECT_NE(run.output.find(row.logged), std::string::npos) << run.output;
+        }
     }
 }
 }

@@ -42,7 +42,8 @@ std::set<std::string> SampleArtSpritePaths()
     if (!ParseDescriptionJson(ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Art/GameArt.json"), art, error) ||
         !art.IsObject() || !art.HasMember("assets") || !art["assets"].IsObject())
         return paths;
-    for (const auto& asset : art["assets"].GetObject())
+    const rapidjson::Value& assets = art["assets"];
+    for (const auto& asset : assets.GetObject())
     {
         const rapidjson::Value& value = asset.value;
         if (value.IsObject() && value.HasMember("class") && value["class"] == "Sprite")

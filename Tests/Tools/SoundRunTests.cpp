@@ -229,12 +229,16 @@ TEST(SoundRunTest, TheMenuButtonClicksOnceAndOpensTheSettingsMenuOverTheScene)
         EXPECT_EQ(PixelOf(frame, 512, 184) == (std::vector<int>{216, 153, 51}), row.pressed) << "the settings panel";
         EXPECT_EQ(PixelOf(frame, 512, 424), (std::vector<int>{76, 140, 216})) << "the menu button";
         if (row.pressed)
+        {
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "sound-menu-opened.png",
                                       "sound-menu-opened", GoldenRule::kExact));
+        }
         const Capture capture = ReadCapture(path);
         EXPECT_EQ(CountBursts(capture), row.pressed ? 1 : 0);
         if (row.pressed)
+        {
             EXPECT_GE(FirstSound(capture), 10 * kFrameSamples) << "the click comes with the press";
+        }
     }
 }
 
