@@ -2,6 +2,7 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/Services/GameLog.h"
+#include "Game/Model/Screens/MapRouteHandler.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -39,6 +40,7 @@ RouteRegistry::RouteTable* RouteRegistry::Routes()
         routes = RouteTable::New();
         if (builtInRoute != nullptr)
             Register(builtInRoute());
+        Register(MapRouteHandler::get_Instance());
     }
     return routes;
 }

@@ -39,7 +39,7 @@ public:
     // Runs the link's host with its path segments. A malformed link, one with more than
     // kMaxSegments segments or a segment longer than kMaxSegmentLength is dropped.
     static void HandleUrl(corvane::String* url);
-    // Forgets every route, the built-in one too, leaving an empty table (for tests that register
+    // Forgets every route, the built-in ones too, leaving an empty table (for tests that register
     // their own routes).
     static void Clear();
 
@@ -57,8 +57,8 @@ public:
     static constexpr char kTooLongAfter[] = "\" has too many or too long path segments; it is dropped";
 
     static inline RouteTable* routes = nullptr;
-    // The built-in route, registered when the registry is first used: the shop's link command,
-    // which the shop's views fill in before main.
+    // The built-in route, registered when the registry is first used with the world map's route:
+    // the shop's link command, which the shop's views fill in before main.
     static inline Route* (*builtInRoute)() = nullptr;
     // Raised by game code whose command sent the player elsewhere; open screens close on it.
     static inline System::Action* Navigated = nullptr;

@@ -3,6 +3,7 @@
 // after they start, marking their scene loaded as the pipeline would.
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Model/Creatures/Routes/RouteRegistry.h"
 #include "Game/Model/Screens/MapRouteHandler.h"
 #include "Game/Model/Screens/ScreenEvents.h"
 #include "Game/Views/Presentation/GameAudio.h"
@@ -378,6 +379,28 @@ TEST_F(SceneSwitchingTest, AMapLinkRunsItsMapActionAtOnceOrAfterTheMainSceneHasL
     EXPECT_TRUE(handler->Handle(nullptr));
     EXPECT_EQ(PendingMapAction(), "reset") << "nothing asked of the map";
     EXPECT_THAT(m_Loader.m_Started, ElementsAre("WorldMap single"));
+    WorldMap::PendingKey = nullptr;
+    WorldMap::PendingArgs = nullptr;
+}
+
+TEST_F(SceneSwitchingTest, ALinkOpeningTheGameOnTheMapRouteReachesTheWorldMap)
+{
+    WorldMap::PendingKey = nullptr;
+    WorldMap::PendingArgs = nullptr;
+    // A fresh registry, as at start-up: its routes are registered on first use.
+    RouteRegistry::routes = nullptr;
+    RouteRegistry::HandleUrl(SceneName("kestrum://Map/portal"));
+    EXPECT_EQ(ErrorsContaining("Routes: "), 0) << "the route is known";
+    RunFrames(4);
+    ASSERT_TRUE(IsLoaded("WorldMap"));
+    EXPECT_EQ(PendingMapAction(), "portal");
+
+    EXPECT_TRUE(RouteRegistry::OpenRoute(SceneName("map"), Segments({"zone", "Woods"})));
+    EXPECT_EQ(PendingMapAction(), "zone") << "at once, the main scene being there";
+    ASSERT_EQ(WorldMap::PendingArgs->get_Length(), 3);
+    EXPECT_EQ((*WorldMap::PendingArgs)[2]->ToUtf8(), "woods") << "the zone's name, matched without case";
+    EXPECT_THAT(m_Loader.m_Started, ElementsAre("WorldMap single"));
+    RouteRegistry::routes = nullptr;
     WorldMap::PendingKey = nullptr;
     WorldMap::PendingArgs = nullptr;
 }
