@@ -287,20 +287,28 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
     }
 }
 
-TEST(BattleSceneTest, ALinkOpenedDuringTheBattleReachesTheRoutesOnceAndAnUnknownCommandIsLogged)
+TEST(BattleSceneTest, ALinkOpenedDuringTheBattleReachesItsRouteAndAnUnknownCommandIsLogged)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
+    const std::string shot = folder.Path() + "/zone.png";
     const ProgramRun run = RunGame(folder, data,
                                    ToTheStage() + "open-url kestrum://Shop/FreeReward/\nrefresh 10\n" +
-                                       "open-url kestrum://Nowhere/Item/42/\nrefresh 10\n",
-                                   "-frames 280");
+                                       "open-url kestrum://Nowhere/Item/42/\nrefresh 10\n" +
+                                       "open-url kestrum://Map/Zone/Meadows/\nrefresh 150\n",
+                                   "-frames 420 -screenshot '" + shot + "'");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    // The shop's link reaches the shop's route; the unknown command is logged once.
+    // The shop's and the map's links reach their routes; the unknown command is logged once.
     EXPECT_EQ(CountOccurrences(run.output, "Routes: "), 1u) << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "Routes: no route answers the command \"nowhere\""), 1u) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    // The map's link takes the player to the world map, whose camera turns to the zone it names and
+    // opens that zone's details.
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+    EXPECT_EQ(PixelOf(frame, 300, 400), (std::vector<int>{45, 49, 78})) << "the zone's details";
+    EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{60, 152, 84})) << "their go button";
 }
 }
