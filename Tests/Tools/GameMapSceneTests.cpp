@@ -27,6 +27,9 @@ using kestrum::test::TemporaryFolder;
 
 // The first zone's node, in touch coordinates.
 constexpr char kTapOnFirstZone[] = "touch-down 1 512 330\nrefresh 2\ntouch-up 1 512 330\nrefresh 30\n";
+// The zone details' friends button, and the friends' ranking's Close.
+constexpr char kTapOnFriends[] = "touch-down 1 512 634\nrefresh 2\ntouch-up 1 512 634\n";
+constexpr char kTapOnRankingClose[] = "touch-down 1 512 687\nrefresh 2\ntouch-up 1 512 687\n";
 
 TEST(GameMapSceneTest, TwoTapsOnTheFirstZoneOpenItsDetailsOverTheMap)
 {
@@ -49,6 +52,34 @@ TEST(GameMapSceneTest, TwoTapsOnTheFirstZoneOpenItsDetailsOverTheMap)
     EXPECT_EQ(PixelOf(frame, 300, 400), (std::vector<int>{45, 49, 78})) << "the details panel";
     EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{60, 152, 84})) << "its start button";
     EXPECT_EQ(PixelOf(frame, 900, 500), (std::vector<int>{78, 154, 69})) << "the map around it";
+}
+
+// The zone details' friends button opens the friends' ranking over them: a new player, signed in
+// nowhere, stands alone in the first zone's group above the ranking's sign-in line; the ranking's
+// Close brings the details back.
+TEST(GameMapSceneTest, TheZoneDetailsFriendsButtonOpensTheFriendsRanking)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string ranking = folder.Path() + "/ranking.png";
+    const std::string details = folder.Path() + "/details.png";
+    const ProgramRun run = RunGame(folder, data,
+                                   std::string("refresh 30\n") + kTapOnNotice + "refresh 400\n" + kTapOnFirstZone +
+                                       kTapOnFirstZone + "refresh 60\n" + kTapOnFriends + "refresh 60\nscreenshot " +
+                                       ranking + "\n" + kTapOnRankingClose + "refresh 60\n",
+                                   "-frames 400 -screenshot '" + details + "'");
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(ranking, frame)) << run.output;
+    EXPECT_EQ(PixelOf(frame, 512, 170), (std::vector<int>{53, 73, 111})) << "the player's own row";
+    EXPECT_EQ(PixelOf(frame, 512, 634), (std::vector<int>{45, 49, 78})) << "the ranking over the details' button";
+    EXPECT_EQ(PixelOf(frame, 512, 687), (std::vector<int>{121, 121, 133})) << "the ranking's Close";
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(details, frame)) << run.output;
+    EXPECT_EQ(PixelOf(frame, 512, 634), (std::vector<int>{73, 110, 174})) << "the details' friends button again";
+    EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{60, 152, 84})) << "their go button";
 }
 
 // The map's Play button sits on the map's overlay panel: it stays shown on the map (the panel does
