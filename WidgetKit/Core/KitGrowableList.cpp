@@ -34,3 +34,6 @@ CORVANE_DEFINE_CLASS(KitGrowableListDefinition, WidgetKitAssembly, "", "KitGrowa
 CORVANE_DEFINE_CLASS(KitGrowableListEnumeratorDefinition, WidgetKitAssembly, "", "KitGrowableListEnumerator`1",
                      corvane::kClassPublic,
                      corvane::GenericDefinition(1, &corvane::ClassOf<KitGrowableListEnumerator<corvane::Object*>>))
+CORVANE_DEFINE_CLASS(KitListComparisonDefinition, WidgetKitAssembly, "", "KitListComparison`1",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::GenericDefinition(1, &corvane::ClassOf<KitListComparison<corvane::Object*>>))

@@ -2,8 +2,10 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Generics.h"
 #include "Platform/Corvane/System/EqualityComparer.h"
+#include "Platform/Corvane/System/GenericDelegates.h"
 
 #include <cstdint>
 
@@ -19,6 +21,12 @@ class KitGrowableListEnumeratorDefinition : public corvane::Object
     CORVANE_CLASS(KitGrowableListEnumeratorDefinition, corvane::Object)
 };
 
+// The generic definition of the list's comparison callback.
+class KitListComparisonDefinition : public System::MulticastDelegate
+{
+    CORVANE_CLASS(KitListComparisonDefinition, System::MulticastDelegate)
+};
+
 namespace kit_detail
 {
 [[noreturn]] void RaiseStoreIndexOutOfRange();
@@ -28,6 +36,36 @@ namespace kit_detail
 
 template<class T>
 class KitGrowableListEnumerator;
+
+// The image of the kit's assembly, where every instantiation is registered.
+corvane::Image* KitGrowableListImage();
+
+// The ordering a list sorts by: greater than 0 when left sorts after right. Chained callbacks all
+// run; the last one's result counts.
+template<class T>
+class KitListComparison final : public System::MulticastDelegate
+{
+public:
+    using CorvaneSelf = KitListComparison<T>;
+    using Super = System::MulticastDelegate;
+    static const corvane::Class& CorvaneStaticClass()
+    {
+        static const corvane::Class& klass = corvane::detail::BuildReferenceClass<KitListComparison>(
+            KitGrowableListImage(), "", "KitListComparison`1", corvane::kClassPublic | corvane::kClassSealed,
+            [](corvane::detail::ClassBuilder& builder) {
+                builder.Add(corvane::AbstractMethod<int32_t(T, T)>("Invoke"));
+            },
+            corvane::detail::GenericInstanceOf{&corvane::ClassOf<KitListComparisonDefinition>(),
+                                               {corvane::TypeOf<T>()}});
+        return klass;
+    }
+
+    int32_t Invoke(T left, T right)
+    {
+        void* arguments[] = {System::detail::InvokeArgument(left), System::detail::InvokeArgument(right)};
+        return System::detail::InvokeForResult<int32_t>(*this, arguments);
+    }
+};
 
 // The widget kit's growable sequence. Both fields are public: callers read the store and the
 // count directly and hand the store on without a copy. Clear only resets the count (the store is
@@ -42,6 +80,8 @@ public:
     static const corvane::Class& CorvaneStaticClass();
 
     static KitGrowableList* New() { return static_cast<KitGrowableList*>(corvane::NewObject(CorvaneStaticClass())); }
+    // A new list has no store and no elements, which the runtime's zeroed object already is.
+    void Construct() {}
 
     int32_t Capacity() const { return items != nullptr ? static_cast<int32_t>(items->GetLength()) : 0; }
 
@@ -166,6 +206,12 @@ public:
         }
     }
 
+    // The same with a script callback; an absent one fails once two elements are compared.
+    void Sort(KitListComparison<T>* comparison)
+    {
+        Sort([comparison](T left, T right) { return corvane::Required(comparison).Invoke(left, right); });
+    }
+
     KitGrowableListEnumerator<T>* GetEnumerator() { return KitGrowableListEnumerator<T>::New(this); }
 
     // The names other parts of the kit use.
@@ -197,9 +243,6 @@ private:
     }
 };
 
-// The image of the kit's assembly, where every instantiation is registered.
-corvane::Image* KitGrowableListImage();
-
 template<class T>
 const corvane::Class& KitGrowableList<T>::CorvaneStaticClass()
 {
@@ -207,8 +250,13 @@ const corvane::Class& KitGrowableList<T>::CorvaneStaticClass()
     static const corvane::Class& klass = corvane::detail::BuildReferenceClass<KitGrowableList<T>>(
         KitGrowableListImage(), "", "KitGrowableList`1", corvane::kClassPublic,
         CORVANE_DESCRIBE(KitGrowableList<T>, CORVANE_FIELD(items, corvane::kFieldPublic),
-                         CORVANE_FIELD(count, corvane::kFieldPublic), CORVANE_METHOD(Add), CORVANE_METHOD(Clear),
-                         CORVANE_METHOD(RemoveAt), CORVANE_METHOD(Pop), CORVANE_METHOD(ToArray)),
+                         CORVANE_FIELD(count, corvane::kFieldPublic), CORVANE_METHOD_NAMED(".ctor", &Self::Construct),
+                         CORVANE_METHOD(GetAt), CORVANE_METHOD(SetAt), CORVANE_METHOD(Grow), CORVANE_METHOD(Trim),
+                         CORVANE_METHOD(Clear), CORVANE_METHOD(ReleaseStore), CORVANE_METHOD(Add),
+                         CORVANE_METHOD(Insert), CORVANE_METHOD(Contains), CORVANE_METHOD(IndexOf),
+                         CORVANE_METHOD(Remove), CORVANE_METHOD(RemoveAt), CORVANE_METHOD(Pop), CORVANE_METHOD(ToArray),
+                         CORVANE_METHOD_NAMED("Sort", static_cast<void (Self::*)(KitListComparison<T>*)>(&Self::Sort)),
+                         CORVANE_METHOD(GetEnumerator)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<KitGrowableListDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;
@@ -278,7 +326,7 @@ const corvane::Class& KitGrowableListEnumerator<T>::CorvaneStaticClass()
         CORVANE_DESCRIBE(KitGrowableListEnumerator<T>, CORVANE_FIELD(index, corvane::kFieldPublic),
                          CORVANE_FIELD(state, corvane::kFieldPublic), CORVANE_FIELD(current, corvane::kFieldPublic),
                          CORVANE_FIELD(list, corvane::kFieldPublic), CORVANE_METHOD(MoveNext),
-                         CORVANE_METHOD(get_Current), CORVANE_METHOD(Dispose)),
+                         CORVANE_METHOD(get_Current), CORVANE_METHOD(Dispose), CORVANE_METHOD(Reset)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<KitGrowableListEnumeratorDefinition>(),
                                            {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END

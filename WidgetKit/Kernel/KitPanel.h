@@ -87,6 +87,7 @@ class KitPanel : public KitRect
     void RefreshWidgets();
 
     // Clipping and visibility.
+    KitClipMode get_clipMode() { return clipMode; }
     void set_clipMode(KitClipMode value);
     bool get_hasClipping() { return clipMode == KitClipMode::ByTexture || clipMode == KitClipMode::SoftEdges; }
     bool get_hasCumulativeClipping() { return get_clipLayerCount() > 0; }
@@ -99,7 +100,9 @@ class KitPanel : public KitRect
     void ClipRegionMoved();
     KestrumEngine::Vector4 get_baseClipRegion() { return baseClipRegion; }
     void set_baseClipRegion(KestrumEngine::Vector4 value);
+    KestrumEngine::Vector2 get_clipEdgeSoftness() { return clipEdgeSoftness; }
     void set_clipEdgeSoftness(KestrumEngine::Vector2 value) { clipEdgeSoftness = value; }
+    KestrumEngine::Texture* get_clipMaskTexture() { return clipMaskTexture; }
     void set_clipMaskTexture(KestrumEngine::Texture* value) { clipMaskTexture = value; }
     KestrumEngine::Vector2 get_visibleSize();
     float get_width() { return get_visibleSize().x; }
@@ -124,6 +127,8 @@ class KitPanel : public KitRect
     }
     virtual KestrumEngine::Vector3 ConstrainShift(KestrumEngine::Vector2 min, KestrumEngine::Vector2 max);
     bool KeepInside(KestrumEngine::Transform* target, KestrumEngine::Bounds bounds, bool immediate);
+    // The same for the target's widget bounds measured relative to the panel.
+    bool KeepInside(KestrumEngine::Transform* target, bool immediate);
     void PlaceRect(float x, float y, float width, float height);
     void FindEnclosingPanel();
     static KitPanel* FindFor(KestrumEngine::Transform* transform);

@@ -443,6 +443,11 @@ bool KitPanel::KeepInside(Transform* target, KestrumEngine::Bounds bounds, bool 
     return true;
 }
 
+bool KitPanel::KeepInside(Transform* target, bool immediate)
+{
+    return KeepInside(target, KitMath::LocalWidgetBounds(get_transformCache(), target, false), immediate);
+}
+
 void KitPanel::FindEnclosingPanel()
 {
     Transform* parent = get_transformCache()->get_parent();

@@ -79,6 +79,8 @@ CORVANE_DEFINE_CLASS(KitSpriteAnimation, WidgetKitAssembly, "", "KitSpriteAnimat
                      CORVANE_FIELD(repeat, corvane::kFieldPublic), CORVANE_FIELD(snapEachFrame, corvane::kFieldPublic),
                      CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(elapsed, corvane::kFieldPublic),
                      CORVANE_FIELD(frameIndex, corvane::kFieldPublic), CORVANE_FIELD(running, corvane::kFieldPublic),
-                     CORVANE_FIELD(frameNames, corvane::kFieldPublic), CORVANE_METHOD(CollectFrames),
-                     CORVANE_METHOD(Resume), CORVANE_METHOD(Halt), CORVANE_METHOD(Rewind),
-                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+                     CORVANE_FIELD(frameNames, corvane::kFieldPublic), CORVANE_METHOD(FrameCount),
+                     CORVANE_METHOD(IsRunning), CORVANE_METHOD(get_frameFilter), CORVANE_METHOD(set_frameFilter),
+                     CORVANE_METHOD(CollectFrames), CORVANE_METHOD(Resume), CORVANE_METHOD(Halt),
+                     CORVANE_METHOD(Rewind), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+                     CORVANE_METHOD(Update, corvane::kMethodPrivate))

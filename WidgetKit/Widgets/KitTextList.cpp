@@ -229,6 +229,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(layoutMode, corvane::kFieldPublic), CORVANE_FIELD(maxParagraphs, corvane::kFieldPublic),
     CORVANE_FIELD(paragraphs, corvane::kFieldPrivate), CORVANE_FIELD(scrollPosition, corvane::kFieldPrivate),
     CORVANE_FIELD(lineCount, corvane::kFieldPrivate), CORVANE_FIELD(lastLabelWidth, corvane::kFieldPrivate),
-    CORVANE_FIELD(lastLabelHeight, corvane::kFieldPrivate), CORVANE_METHOD(OnScrollBarChanged),
-    CORVANE_METHOD(OnScrollBy), CORVANE_METHOD(OnDragMove), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_FIELD(lastLabelHeight, corvane::kFieldPrivate), CORVANE_METHOD(get_IsUsable), CORVANE_METHOD(get_LineStep),
+    CORVANE_METHOD(get_ScrollableLines), CORVANE_METHOD(get_scrollPosition), CORVANE_METHOD(set_scrollPosition),
+    CORVANE_METHOD(AddParagraph), CORVANE_METHOD(ClearParagraphs), CORVANE_METHOD(HandleScrollNotice),
+    CORVANE_METHOD(HandleDragNotice), CORVANE_METHOD(OnScrollBarChanged), CORVANE_METHOD(OnScrollBy),
+    CORVANE_METHOD(OnDragMove), CORVANE_METHOD(Start, corvane::kMethodPrivate),
     CORVANE_METHOD(Update, corvane::kMethodPrivate))

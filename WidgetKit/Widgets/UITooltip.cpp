@@ -173,6 +173,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(ownTransform, corvane::kFieldPrivate), CORVANE_FIELD(targetAlpha, corvane::kFieldPrivate),
     CORVANE_FIELD(currentAlpha, corvane::kFieldPrivate), CORVANE_FIELD(anchorPoint, corvane::kFieldPrivate),
     CORVANE_FIELD(tipSize, corvane::kFieldPrivate), CORVANE_FIELD(fadedWidgets, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(instance, corvane::kFieldPublic), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(Update, corvane::kMethodPrivate))
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPublic), CORVANE_METHOD(Show), CORVANE_METHOD(HideNow),
+    CORVANE_METHOD(get_IsShown), CORVANE_METHOD(ApplyAlpha, corvane::kMethodPublic | corvane::kMethodVirtual),
+    CORVANE_METHOD(DisplayText, corvane::kMethodPublic | corvane::kMethodVirtual),
+    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate),
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
