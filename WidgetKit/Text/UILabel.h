@@ -175,7 +175,11 @@ class UILabel : public KitWidget
     void OnAnchorsChanged() override;
     void SnapToPixels() override;
     void NoteChange(bool alphaChanged) override;
+    // Old data that sized the text by the transform's scale and bounded it by the legacy fields
+    // becomes the label's own size and overflow mode; the widget base runs it while setting up a
+    // label still stored that way.
     void UpgradeLegacy();
+    void UpgradeFromScale() override { UpgradeLegacy(); }
     static void OnFontTextureRebuilt(KestrumEngine::Font* font);
     static LabelList* get_enabledLabels();
 

@@ -8,6 +8,7 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitGameHooks.h"
 #include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Kernel/KitRoot.h"
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/UILabel.h"
@@ -389,6 +390,7 @@ void UILabel::UpgradeLegacy()
     legacyMaxWidth = 0;
     legacyMaxHeight = 0;
     legacyShrink = false;
+    ZindleTools::FitWidgetCollider(get_gameObject(), true);
 }
 
 void UILabel::OnAnchorsChanged()

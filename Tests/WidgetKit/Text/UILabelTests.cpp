@@ -3,7 +3,9 @@
 
 #include "Game/Base/GameAssembly.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Support/UI/KitTestFont.h"
 #include "Tests/Support/UI/KitTextScene.h"
 #include "WidgetKit/Core/KitGameHooks.h"
 #include "WidgetKit/Kernel/KitAfterFill.h"
@@ -321,5 +323,65 @@ TEST_F(UILabelTest, TheObsoleteFormsReachTheCurrentOnes)
     label->set_lineWidth(150);
     EXPECT_EQ(label->get_width(), 150);
     EXPECT_EQ(label->GetCharacterIndex(Vector2(12, -500)), 4) << "the approximate character query";
+}
+
+TEST_F(UILabelTest, ALabelStoredWithScaleBasedSizesIsUpgradedWhenItIsLoaded)
+{
+    constexpr int32_t kFontSize = kestrum::test::SyntheticFont::kCharSize;
+    struct Case
+    {
+        const char* name;
+        float scale;
+        int32_t maxWidth;
+        int32_t maxHeight;
+        int32_t lines;
+        bool shrink;
+        int32_t width;
+        int32_t height;
+        LabelOverflow overflow;
+        int32_t linesAfter;
+    };
+    // The legacy pass lays "Tap to play" out at the old size of 24 in the stored 100 x 100 box:
+    // two lines, "Tap to" 56 wide and 48 high. The modes then size the label at the font's 16.
+    const Case cases[] = {
+        {"bounded width, wrapped", 24.0f, 150, 0, 2, false, 150, 16, LabelOverflow::HeightToText, 2},
+        {"bounded width, one line", 24.0f, 150, 0, 0, false, 150, 48, LabelOverflow::ShrinkContent, 0},
+        {"bounded width and a low height", 24.0f, 150, 8, 0, false, 150, kFontSize, LabelOverflow::ShrinkContent, 0},
+        {"unbounded, shrinking", 24.0f, 0, 40, 3, true, 102, 16, LabelOverflow::SizeToText, 0},
+        // A scale no longer than 8 is taken for a size of its own: nothing is upgraded.
+        {"small scale", 4.0f, 150, 0, 2, false, 100, 100, LabelOverflow::ShrinkContent, 2},
+    };
+    for (const Case& stored : cases)
+    {
+        // The stored label: still the default 100 x 100, its text size in the transform's scale.
+        KestrumEngine::GameObject* host = NewHost("Stored");
+        host->SetActive(false);
+        host->get_transform()->set_localScale(Vector3(stored.scale, stored.scale, 1.0f));
+        auto* label = host->AddComponent<UILabel>();
+        label->set_bitmapFont(NewSyntheticFont("Font"));
+        label->text = S("Tap to play");
+        label->legacyMaxWidth = stored.maxWidth;
+        label->legacyMaxHeight = stored.maxHeight;
+        label->lineLimit = stored.lines;
+        label->legacyShrink = stored.shrink;
+
+        KestrumEngine::GameObject* loaded = KestrumEngine::Object::Instantiate(host);
+        loaded->SetActive(true);
+        m_Loop->RunFrame();
+        auto* upgraded = loaded->GetComponent<UILabel>();
+        ASSERT_NE(upgraded, nullptr) << stored.name;
+        EXPECT_EQ(upgraded->width, stored.width) << stored.name;
+        EXPECT_EQ(upgraded->height, stored.height) << stored.name;
+        EXPECT_EQ(upgraded->overflowMethod, static_cast<int32_t>(stored.overflow)) << stored.name;
+        EXPECT_EQ(upgraded->lineLimit, stored.linesAfter) << stored.name;
+        const bool upgrades = stored.scale > 8.0f;
+        EXPECT_EQ(upgraded->get_transform()->get_localScale().x, upgrades ? 1.0f : stored.scale) << stored.name;
+        EXPECT_EQ(upgraded->legacyMaxWidth, upgrades ? 0 : stored.maxWidth) << stored.name;
+        EXPECT_EQ(upgraded->legacyMaxHeight, 0) << stored.name;
+        EXPECT_FALSE(upgraded->legacyShrink) << stored.name;
+        if (upgrades)
+            EXPECT_EQ(upgraded->get_textSize(), kFontSize) << stored.name << ": the bitmap font's own size";
+        KestrumEngine::Object::DestroyImmediate(loaded);
+    }
 }
 }
