@@ -530,12 +530,24 @@ bool EventDelegate::AnyCallable(List* list)
     return false;
 }
 
-CORVANE_DEFINE_CLASS(EventDelegate, WidgetKitAssembly, "", "EventDelegate",
-                     corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(receiver, corvane::kFieldPublic), CORVANE_FIELD(callName, corvane::kFieldPublic),
-                     CORVANE_FIELD(argumentSlots, corvane::kFieldPublic),
-                     CORVANE_FIELD(removeAfterCall, corvane::kFieldPublic),
-                     CORVANE_FIELD(boundCallback, corvane::kFieldPrivate),
-                     CORVANE_FIELD(isPlainCallback, corvane::kFieldPrivate),
-                     CORVANE_FIELD(isResolved, corvane::kFieldPrivate), CORVANE_METHOD(Call), CORVANE_METHOD(Describe),
-                     CORVANE_METHOD(get_isCallable), CORVANE_METHOD(get_isTargetEnabled))
+CORVANE_DEFINE_CLASS(
+    EventDelegate, WidgetKitAssembly, "", "EventDelegate", corvane::kClassPublic | corvane::kClassSerializable,
+    CORVANE_FIELD(receiver, corvane::kFieldPublic), CORVANE_FIELD(callName, corvane::kFieldPublic),
+    CORVANE_FIELD(argumentSlots, corvane::kFieldPublic), CORVANE_FIELD(removeAfterCall, corvane::kFieldPublic),
+    CORVANE_FIELD(boundCallback, corvane::kFieldPrivate), CORVANE_FIELD(isPlainCallback, corvane::kFieldPrivate),
+    CORVANE_FIELD(isResolved, corvane::kFieldPrivate), CORVANE_METHOD(Call), CORVANE_METHOD(Describe),
+    CORVANE_METHOD(get_isCallable), CORVANE_METHOD(get_isTargetEnabled),
+    CORVANE_METHOD_NAMED("Add", static_cast<EventDelegate* (*)(List*, Callback*)>(&EventDelegate::Add)),
+    CORVANE_METHOD_NAMED("Add", static_cast<EventDelegate* (*)(List*, Callback*, bool)>(&EventDelegate::Add)),
+    CORVANE_METHOD_NAMED("Add", static_cast<void (*)(List*, EventDelegate*)>(&EventDelegate::Add)),
+    CORVANE_METHOD_NAMED("Add", static_cast<void (*)(List*, EventDelegate*, bool)>(&EventDelegate::Add)),
+    CORVANE_METHOD(AnyCallable), CORVANE_METHOD(Bind), CORVANE_METHOD(BindCallback), CORVANE_METHOD(CallAll),
+    CORVANE_METHOD_NAMED("Erase", static_cast<bool (*)(List*, Callback*)>(&EventDelegate::Erase)),
+    CORVANE_METHOD_NAMED("Erase", static_cast<bool (*)(List*, EventDelegate*)>(&EventDelegate::Erase)),
+    CORVANE_METHOD(HasMethod),
+    CORVANE_METHOD_NAMED("Matches", static_cast<bool (EventDelegate::*)(corvane::Object*)>(&EventDelegate::Matches)),
+    CORVANE_METHOD_NAMED("Matches", static_cast<bool (EventDelegate::*)(Callback*)>(&EventDelegate::Matches)),
+    CORVANE_METHOD_NAMED("Matches", static_cast<bool (EventDelegate::*)(EventDelegate*)>(&EventDelegate::Matches)),
+    CORVANE_METHOD(MethodNameOf), CORVANE_METHOD(Reset), CORVANE_METHOD(Resolve),
+    CORVANE_METHOD_NAMED("Set", static_cast<EventDelegate* (*)(List*, Callback*)>(&EventDelegate::Set)),
+    CORVANE_METHOD_NAMED("Set", static_cast<void (*)(List*, EventDelegate*)>(&EventDelegate::Set)))

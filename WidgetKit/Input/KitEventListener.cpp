@@ -167,4 +167,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnDragStart, corvane::kMethodPrivate), CORVANE_METHOD(OnDragMove, corvane::kMethodPrivate),
     CORVANE_METHOD(OnDragOver, corvane::kMethodPrivate), CORVANE_METHOD(OnDragOut, corvane::kMethodPrivate),
     CORVANE_METHOD(OnDragEnd, corvane::kMethodPrivate), CORVANE_METHOD(OnDropHere, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnKeyPress, corvane::kMethodPrivate), CORVANE_METHOD(OnTooltipToggle, corvane::kMethodPrivate))
+    CORVANE_METHOD(OnKeyPress, corvane::kMethodPrivate), CORVANE_METHOD(OnTooltipToggle, corvane::kMethodPrivate),
+    CORVANE_METHOD(Get))

@@ -183,13 +183,16 @@ void KitKeyNavigation::OnPointerClick()
 CORVANE_DEFINE_ENUM(NavConstraint, WidgetKitAssembly, "", "NavConstraint", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(AnyDirection), CORVANE_ENUM_VALUE(VerticalOnly),
                     CORVANE_ENUM_VALUE(HorizontalOnly), CORVANE_ENUM_VALUE(LinksOnly))
-CORVANE_DEFINE_CLASS(
-    KitKeyNavigation, WidgetKitAssembly, "", "KitKeyNavigation", corvane::kClassPublic,
-    corvane::ClassAttributes(
-        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Interaction/Key Navigation")),
-    CORVANE_FIELD(navConstraint, corvane::kFieldPublic), CORVANE_FIELD(upTarget, corvane::kFieldPublic),
-    CORVANE_FIELD(downTarget, corvane::kFieldPublic), CORVANE_FIELD(leftTarget, corvane::kFieldPublic),
-    CORVANE_FIELD(rightTarget, corvane::kFieldPublic), CORVANE_FIELD(clickTarget, corvane::kFieldPublic),
-    CORVANE_FIELD(selectAtStart, corvane::kFieldPublic), CORVANE_STATIC_FIELD(navigators, corvane::kFieldPrivate),
-    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(FindUp), CORVANE_METHOD(FindDown),
-    CORVANE_METHOD(FindLeft), CORVANE_METHOD(FindRight), CORVANE_METHOD(OnKeyPress), CORVANE_METHOD(OnPointerClick))
+CORVANE_DEFINE_CLASS(KitKeyNavigation, WidgetKitAssembly, "", "KitKeyNavigation", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+                         "Zindle/Interaction/Key Navigation")),
+                     CORVANE_FIELD(navConstraint, corvane::kFieldPublic),
+                     CORVANE_FIELD(upTarget, corvane::kFieldPublic), CORVANE_FIELD(downTarget, corvane::kFieldPublic),
+                     CORVANE_FIELD(leftTarget, corvane::kFieldPublic),
+                     CORVANE_FIELD(rightTarget, corvane::kFieldPublic),
+                     CORVANE_FIELD(clickTarget, corvane::kFieldPublic),
+                     CORVANE_FIELD(selectAtStart, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(navigators, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(FindUp), CORVANE_METHOD(FindDown),
+                     CORVANE_METHOD(FindLeft), CORVANE_METHOD(FindRight), CORVANE_METHOD(OnKeyPress),
+                     CORVANE_METHOD(OnPointerClick), CORVANE_METHOD(FindNearest), CORVANE_METHOD(ScreenCenter))

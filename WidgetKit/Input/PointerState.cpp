@@ -35,4 +35,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(pressTarget, corvane::kFieldPublic), CORVANE_FIELD(dragTarget, corvane::kFieldPublic),
     CORVANE_FIELD(pressStartTime, corvane::kFieldPublic), CORVANE_FIELD(lastClickTime, corvane::kFieldPublic),
     CORVANE_FIELD(clickPolicy, corvane::kFieldPublic), CORVANE_FIELD(beganPending, corvane::kFieldPublic),
-    CORVANE_FIELD(pressActive, corvane::kFieldPublic), CORVANE_FIELD(dragActive, corvane::kFieldPublic))
+    CORVANE_FIELD(pressActive, corvane::kFieldPublic), CORVANE_FIELD(dragActive, corvane::kFieldPublic),
+    CORVANE_METHOD(get_overWidgets))

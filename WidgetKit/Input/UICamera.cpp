@@ -485,4 +485,17 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate), CORVANE_METHOD(OnApplicationPause, corvane::kMethodPrivate),
     CORVANE_METHOD(get_legacyStickyPress).With(corvane::Attribute<System::ObsoleteAttribute>(kStickyPressObsolete)),
     CORVANE_METHOD(get_legacyEventSink).With(corvane::Attribute<System::ObsoleteAttribute>(kEventSinkObsolete)),
-    CORVANE_METHOD(set_legacyEventSink).With(corvane::Attribute<System::ObsoleteAttribute>(kEventSinkObsolete)))
+    CORVANE_METHOD(set_legacyEventSink).With(corvane::Attribute<System::ObsoleteAttribute>(kEventSinkObsolete)),
+    CORVANE_METHOD(CameraForLayer), CORVANE_METHOD(ForgetTouch), CORVANE_METHOD(IsHighlightTarget),
+    CORVANE_METHOD(IsPressTarget), CORVANE_METHOD(IsPrimary), CORVANE_METHOD(MousePointer), CORVANE_METHOD(OwnCamera),
+    CORVANE_METHOD(SetSelectionTarget), CORVANE_METHOD(TouchPointer),
+    CORVANE_STATIC_FIELD(activeCamera, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(activePointer, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(activePointerId, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(activeScheme, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(fallbackTarget, corvane::kFieldPublic), CORVANE_METHOD(get_activeDragCount),
+    CORVANE_METHOD(get_activePressCount), CORVANE_METHOD(get_controllerPointer), CORVANE_METHOD(get_eventCameras),
+    CORVANE_METHOD(get_mousePointers), CORVANE_METHOD(get_pointerOverUI), CORVANE_METHOD(get_pointerRay),
+    CORVANE_METHOD(get_primaryCamera), CORVANE_METHOD(get_primaryEventCamera), CORVANE_METHOD(get_selectionTarget),
+    CORVANE_METHOD(get_touchPointers), CORVANE_STATIC_FIELD(hoverTarget, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(rayTarget, corvane::kFieldPublic))

@@ -290,7 +290,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(set_axisScale), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(OnPointerPress, corvane::kMethodPrivate),
     CORVANE_METHOD(OnDragMove, corvane::kMethodPrivate), CORVANE_METHOD(OnScrollBy, corvane::kMethodPrivate),
-    CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate))
+    CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate), CORVANE_METHOD(FindLimitPanel), CORVANE_METHOD(MeasureContent),
+    CORVANE_METHOD(MoveBy), CORVANE_METHOD(StopMotion), CORVANE_METHOD(StopSpring))
 CORVANE_DEFINE_CLASS(
     KitDragResize, WidgetKitAssembly, "", "KitDragResize", corvane::kClassPublic,
     CORVANE_FIELD(resizeTarget, corvane::kFieldPublic), CORVANE_FIELD(grabCorner, corvane::kFieldPublic),

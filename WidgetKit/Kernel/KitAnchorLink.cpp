@@ -101,9 +101,16 @@ corvane::Array<Vector3>* KitAnchorLink::SidesRelativeTo(Transform* relativeTo)
     return nullptr;
 }
 
-CORVANE_DEFINE_CLASS(KitAnchorLink, WidgetKitAssembly, "", "KitAnchorLink",
-                     corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(targetTransform, corvane::kFieldPublic),
-                     CORVANE_FIELD(fraction, corvane::kFieldPublic), CORVANE_FIELD(pixelOffset, corvane::kFieldPublic),
-                     CORVANE_FIELD(targetRect, corvane::kFieldPublic),
-                     CORVANE_FIELD(targetCamera, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(
+    KitAnchorLink, WidgetKitAssembly, "", "KitAnchorLink", corvane::kClassPublic | corvane::kClassSerializable,
+    CORVANE_FIELD(targetTransform, corvane::kFieldPublic), CORVANE_FIELD(fraction, corvane::kFieldPublic),
+    CORVANE_FIELD(pixelOffset, corvane::kFieldPublic), CORVANE_FIELD(targetRect, corvane::kFieldPublic),
+    CORVANE_FIELD(targetCamera, corvane::kFieldPublic),
+    CORVANE_METHOD_NAMED("Assign", static_cast<void (KitAnchorLink::*)(float, float)>(&KitAnchorLink::Assign)),
+    CORVANE_METHOD_NAMED("Assign", static_cast<void (KitAnchorLink::*)(KestrumEngine::Transform*, float, float)>(
+                                       &KitAnchorLink::Assign)),
+    CORVANE_METHOD_NAMED("PickNearest",
+                         static_cast<void (KitAnchorLink::*)(float, float, float)>(&KitAnchorLink::PickNearest)),
+    CORVANE_METHOD_NAMED("PickNearest", static_cast<void (KitAnchorLink::*)(float, float, float, float, float, float)>(
+                                            &KitAnchorLink::PickNearest)),
+    CORVANE_METHOD(SidesRelativeTo), CORVANE_METHOD(SnapHorizontal), CORVANE_METHOD(SnapVertical))

@@ -291,4 +291,13 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(pixelScale, corvane::kFieldPublic), CORVANE_FIELD(forwardAtlas, corvane::kFieldPublic),
     CORVANE_FIELD(legacyUnits, corvane::kFieldPublic), CORVANE_FIELD(legacySprites, corvane::kFieldPublic),
     CORVANE_FIELD(pmaState, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-    CORVANE_FIELD(nameIndex, corvane::kFieldPrivate | corvane::kFieldNotSerialized))
+    CORVANE_FIELD(nameIndex, corvane::kFieldPrivate | corvane::kFieldNotSerialized), CORVANE_METHOD(AtlasesRelated),
+    CORVANE_METHOD(FindSprite),
+    CORVANE_METHOD_NAMED("ListSpriteNames",
+                         static_cast<KitGrowableList<corvane::String*>* (KitAtlas::*)()>(&KitAtlas::ListSpriteNames)),
+    CORVANE_METHOD_NAMED(
+        "ListSpriteNames",
+        static_cast<KitGrowableList<corvane::String*>* (KitAtlas::*)(corvane::String*)>(&KitAtlas::ListSpriteNames)),
+    CORVANE_METHOD(PickSpriteByPrefix), CORVANE_METHOD(RebuildNameIndex), CORVANE_METHOD(Refers),
+    CORVANE_METHOD(RefreshUsers), CORVANE_METHOD(SortByName), CORVANE_METHOD(UpgradeLegacySprites),
+    CORVANE_METHOD(get_atlasTexture), CORVANE_METHOD(get_usesPremultipliedAlpha))

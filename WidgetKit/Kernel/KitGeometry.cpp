@@ -60,4 +60,5 @@ CORVANE_DEFINE_CLASS(KitGeometry, WidgetKitAssembly, "", "KitGeometry", corvane:
                      CORVANE_FIELD(colours, corvane::kFieldPublic),
                      CORVANE_FIELD(panelPositions, corvane::kFieldPublic),
                      CORVANE_FIELD(panelNormal, corvane::kFieldPublic),
-                     CORVANE_FIELD(panelTangent, corvane::kFieldPublic))
+                     CORVANE_FIELD(panelTangent, corvane::kFieldPublic), CORVANE_METHOD(AppendTo),
+                     CORVANE_METHOD(Reset), CORVANE_METHOD(ToPanelSpace))

@@ -341,4 +341,7 @@ CORVANE_DEFINE_CLASS(
         static_cast<bool (KitPanel::*)(KestrumEngine::Transform*, KestrumEngine::Bounds, bool)>(&KitPanel::KeepInside)),
     CORVANE_METHOD_NAMED("KeepInside",
                          static_cast<bool (KitPanel::*)(KestrumEngine::Transform*, bool)>(&KitPanel::KeepInside)),
-    CORVANE_METHOD(FindFor), CORVANE_METHOD(FindEnclosingPanel))
+    CORVANE_METHOD(FindFor), CORVANE_METHOD(FindEnclosingPanel), CORVANE_METHOD(ComputeEffectiveAlpha),
+    CORVANE_METHOD(MarkStale), CORVANE_METHOD(OnAnchorsChanged), CORVANE_METHOD(OnBegin), CORVANE_METHOD(OnSetup),
+    CORVANE_METHOD(PlaceRect), CORVANE_METHOD(SidesRelativeTo), CORVANE_METHOD(get_cornersWorld),
+    CORVANE_STATIC_FIELD(lastUpdateFrame, corvane::kFieldPublic), CORVANE_METHOD(set_alpha))

@@ -318,10 +318,27 @@ void KitRect::SnapAnchorsTo(float x, float y, float width, float height)
         topLink->SnapVertical(parent, y + height);
 }
 
-CORVANE_DEFINE_CLASS(KitRect, WidgetKitAssembly, "", "KitRect", corvane::kClassPublic | corvane::kClassAbstract,
-                     CORVANE_FIELD(leftLink, corvane::kFieldPublic), CORVANE_FIELD(rightLink, corvane::kFieldPublic),
-                     CORVANE_FIELD(bottomLink, corvane::kFieldPublic), CORVANE_FIELD(topLink, corvane::kFieldPublic),
-                     CORVANE_FIELD(anchorRefresh, corvane::kFieldPublic),
-                     CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
-                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnTransformParentChanged, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(
+    KitRect, WidgetKitAssembly, "", "KitRect", corvane::kClassPublic | corvane::kClassAbstract,
+    CORVANE_FIELD(leftLink, corvane::kFieldPublic), CORVANE_FIELD(rightLink, corvane::kFieldPublic),
+    CORVANE_FIELD(bottomLink, corvane::kFieldPublic), CORVANE_FIELD(topLink, corvane::kFieldPublic),
+    CORVANE_FIELD(anchorRefresh, corvane::kFieldPublic), CORVANE_METHOD(Update, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnTransformParentChanged, corvane::kMethodPrivate), CORVANE_METHOD(AcceptsAnchors),
+    CORVANE_METHOD(ApplyAnchors), CORVANE_METHOD(ComputeEffectiveAlpha), CORVANE_METHOD(FindLinkCamera),
+    CORVANE_METHOD(LocalPointOf), CORVANE_METHOD(MarkStale), CORVANE_METHOD(OnAnchorsChanged), CORVANE_METHOD(OnBegin),
+    CORVANE_METHOD(OnFrame), CORVANE_METHOD(OnSetup), CORVANE_METHOD(RefreshAnchorTargets),
+    CORVANE_METHOD(RefreshAndApplyAnchors),
+    CORVANE_METHOD_NAMED("SetAnchorTarget",
+                         static_cast<void (KitRect::*)(KestrumEngine::Transform*)>(&KitRect::SetAnchorTarget)),
+    CORVANE_METHOD_NAMED("SetAnchorTarget",
+                         static_cast<void (KitRect::*)(KestrumEngine::GameObject*)>(&KitRect::SetAnchorTarget)),
+    CORVANE_METHOD_NAMED("SetAnchorTarget",
+                         static_cast<void (KitRect::*)(KestrumEngine::GameObject*, int32_t, int32_t, int32_t, int32_t)>(
+                             &KitRect::SetAnchorTarget)),
+    CORVANE_METHOD(SidesRelativeTo), CORVANE_METHOD(get_cameraPlaneDistance), CORVANE_METHOD(get_cornersWorld),
+    CORVANE_METHOD(get_gameObjectCache), CORVANE_METHOD(get_hasAnchorTargets), CORVANE_METHOD(get_isFullyLinked),
+    CORVANE_METHOD(get_isLinkedHorizontally), CORVANE_METHOD(get_isLinkedVertically), CORVANE_METHOD(get_linkCamera),
+    CORVANE_METHOD(get_owningRoot), CORVANE_METHOD(get_parentRect), CORVANE_METHOD(get_transformCache),
+    CORVANE_METHOD(set_alpha))

@@ -178,4 +178,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(shrinkInPortrait, corvane::kFieldPublic), CORVANE_FIELD(rootTransform, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_AllRoots, corvane::kFieldPublic), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
-    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
+    CORVANE_METHOD_NAMED("BroadcastToAll", static_cast<void (*)(corvane::String*)>(&KitRoot::BroadcastToAll)),
+    CORVANE_METHOD_NAMED("BroadcastToAll",
+                         static_cast<void (*)(corvane::String*, corvane::Object*)>(&KitRoot::BroadcastToAll)),
+    CORVANE_METHOD(PixelAdjustmentFor), CORVANE_METHOD(PixelAdjustmentOf), CORVANE_METHOD(get_EffectiveHeight),
+    CORVANE_METHOD(get_EffectiveScaling), CORVANE_METHOD(get_PixelAdjustment), CORVANE_METHOD(get_allRoots),
+    CORVANE_METHOD(get_fitRule))

@@ -57,4 +57,6 @@ CORVANE_DEFINE_CLASS(KitSpriteFrame, WidgetKitAssembly, "", "KitSpriteFrame",
                      CORVANE_FIELD(edgeTop, corvane::kFieldPublic), CORVANE_FIELD(edgeBottom, corvane::kFieldPublic),
                      CORVANE_FIELD(trimLeft, corvane::kFieldPublic), CORVANE_FIELD(trimRight, corvane::kFieldPublic),
                      CORVANE_FIELD(trimTop, corvane::kFieldPublic), CORVANE_FIELD(trimBottom, corvane::kFieldPublic),
-                     CORVANE_METHOD_NAMED(".ctor", &KitSpriteFrame::Construct))
+                     CORVANE_METHOD_NAMED(".ctor", &KitSpriteFrame::Construct), CORVANE_METHOD(CopyAll),
+                     CORVANE_METHOD(CopyInsets), CORVANE_METHOD(HasInsets), CORVANE_METHOD(HasTrim),
+                     CORVANE_METHOD(SetArea), CORVANE_METHOD(SetInsets), CORVANE_METHOD(SetTrim))

@@ -345,4 +345,16 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(changeHook, corvane::kFieldPublic), CORVANE_FIELD(hitTest, corvane::kFieldPublic),
     CORVANE_FIELD(afterFill, corvane::kFieldPublic), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
     CORVANE_METHOD(get_width), CORVANE_METHOD(set_width), CORVANE_METHOD(get_height), CORVANE_METHOD(set_height),
-    CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth))
+    CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth), CORVANE_METHOD(ApplySize),
+    CORVANE_METHOD(AttachToPanel), CORVANE_METHOD(BoundsIn), CORVANE_METHOD(ChainAlpha),
+    CORVANE_METHOD(CompareForPanel), CORVANE_METHOD(ComputeEffectiveAlpha), CORVANE_METHOD(DetachFromPanel),
+    CORVANE_METHOD(DrawRect), CORVANE_METHOD(EdgeMidpoints), CORVANE_METHOD(FillGeometry),
+    CORVANE_METHOD(FitColliderNow), CORVANE_METHOD(FlagChanged), CORVANE_METHOD(HasBoxShape),
+    CORVANE_METHOD(HasGeometry), CORVANE_METHOD(HitDepth), CORVANE_METHOD(IsShown), CORVANE_METHOD(LocalCornerPoints),
+    CORVANE_METHOD(NoteChange), CORVANE_METHOD(OnAnchorsChanged), CORVANE_METHOD(OnSetup), CORVANE_METHOD(PlaceRect),
+    CORVANE_METHOD(RefreshGeometry), CORVANE_METHOD(RefreshTransform), CORVANE_METHOD(SetShownFlags),
+    CORVANE_METHOD(SidesRelativeTo), CORVANE_METHOD(SnapToPixels), CORVANE_METHOD(UpgradeFromScale),
+    CORVANE_METHOD(WorldCornerPoints), CORVANE_METHOD(WriteGeometryTo), CORVANE_METHOD(get_borderInsets),
+    CORVANE_METHOD(get_cornersWorld), CORVANE_METHOD(get_drawingBounds), CORVANE_METHOD(get_mainTexture),
+    CORVANE_METHOD(get_minimumHeight), CORVANE_METHOD(get_minimumWidth), CORVANE_METHOD(set_alpha),
+    CORVANE_METHOD(set_mainTexture))

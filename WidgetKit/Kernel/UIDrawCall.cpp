@@ -308,4 +308,15 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(s_ClipArgIds, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
     CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate), CORVANE_METHOD(OnWillRenderObject, corvane::kMethodPrivate),
-    CORVANE_METHOD(UploadGeometry))
+    CORVANE_METHOD(UploadGeometry),
+    CORVANE_METHOD_NAMED("Acquire",
+                         static_cast<UIDrawCall* (*)(KitPanel*, KestrumEngine::Material*, KestrumEngine::Texture*,
+                                                     KestrumEngine::Shader*)>(&UIDrawCall::Acquire)),
+    CORVANE_METHOD_NAMED(
+        "Acquire", static_cast<UIDrawCall* (*)(corvane::String*, KitPanel*, KestrumEngine::Material*,
+                                               KestrumEngine::Texture*, KestrumEngine::Shader*)>(&UIDrawCall::Acquire)),
+    CORVANE_METHOD(CountForPanel), CORVANE_METHOD(DeactivateAll), CORVANE_METHOD(DestroyAll),
+    CORVANE_METHOD(DestroyPooled), CORVANE_METHOD(Recycle), CORVANE_METHOD(get_activeList),
+    CORVANE_METHOD(get_drawQueue), CORVANE_METHOD(get_drawSortingOrder), CORVANE_METHOD(get_effectiveQueue),
+    CORVANE_METHOD(get_isClipping), CORVANE_METHOD(get_pooledList), CORVANE_METHOD(set_drawQueue),
+    CORVANE_METHOD(set_drawSortingOrder))

@@ -466,4 +466,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(set_size).With(Attribute<System::ObsoleteAttribute>(ui_font_obsolete::kSizeObsolete)),
     CORVANE_METHOD(get_textureWidth), CORVANE_METHOD(set_textureWidth), CORVANE_METHOD(get_textureHeight),
     CORVANE_METHOD(set_textureHeight), CORVANE_METHOD(get_dynamicTexture),
-    corvane::ClassAttributes(Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Font")))
+    corvane::ClassAttributes(Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/UI/Zindle Font")),
+    CORVANE_METHOD(AreRelated), CORVANE_METHOD(DropSymbol), CORVANE_METHOD(FindSymbol), CORVANE_METHOD(LeadsTo),
+    CORVANE_METHOD(NotifyChanged), CORVANE_METHOD(PutSymbol), CORVANE_METHOD(RefreshUvArea),
+    CORVANE_METHOD(RekeySymbol), CORVANE_METHOD(SymbolAt), CORVANE_METHOD(TrimGlyphs), CORVANE_METHOD(UsesSpriteName),
+    CORVANE_METHOD(get_defaultSize), CORVANE_METHOD(get_glyphSpriteName), CORVANE_METHOD(get_material),
+    CORVANE_METHOD(get_packedShader), CORVANE_METHOD(get_premultipliedAlphaShader), CORVANE_METHOD(get_texture),
+    CORVANE_METHOD(set_defaultSize), CORVANE_METHOD(set_glyphSpriteName), CORVANE_METHOD(set_material))

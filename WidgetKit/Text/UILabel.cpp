@@ -412,4 +412,19 @@ CORVANE_DEFINE_CLASS(
         .With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kIndexObsolete)),
     CORVANE_METHOD_NAMED("GetCharacterIndex",
                          static_cast<int32_t (UILabel::*)(KestrumEngine::Vector3)>(&UILabel::GetCharacterIndex))
-        .With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kIndexObsolete)))
+        .With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kIndexObsolete)),
+    CORVANE_METHOD(AddEffectCopy), CORVANE_METHOD(AlignVertices), CORVANE_METHOD(BuildCaretAndSelection),
+    CORVANE_METHOD(FillGeometry), CORVANE_METHOD(FitOffset), CORVANE_METHOD(GetCharacterAtPosition),
+    CORVANE_METHOD(GetProcessedText), CORVANE_METHOD(LinkAt), CORVANE_METHOD(LinkAtPoint),
+    CORVANE_METHOD(MoveCharacterIndex), CORVANE_METHOD(NoteChange), CORVANE_METHOD(OnAnchorsChanged),
+    CORVANE_METHOD(OnBegin), CORVANE_METHOD(OnSetup), CORVANE_METHOD(PushLayoutState), CORVANE_METHOD(RefreshLayout),
+    CORVANE_METHOD_NAMED("RunLayout", static_cast<void (UILabel::*)()>(&UILabel::RunLayout)),
+    CORVANE_METHOD_NAMED("RunLayout", static_cast<void (UILabel::*)(bool, bool)>(&UILabel::RunLayout)),
+    CORVANE_METHOD(SizeToContent), CORVANE_METHOD(SnapToPixels), CORVANE_METHOD(TrackActiveFont),
+    CORVANE_METHOD_NAMED("TryWrap",
+                         static_cast<bool (UILabel::*)(corvane::String*, corvane::String*&)>(&UILabel::TryWrap)),
+    CORVANE_METHOD_NAMED(
+        "TryWrap", static_cast<bool (UILabel::*)(corvane::String*, corvane::String*&, int32_t)>(&UILabel::TryWrap)),
+    CORVANE_METHOD(UpgradeFromScale), CORVANE_METHOD(UpgradeLegacy), CORVANE_METHOD(WordAt),
+    CORVANE_METHOD(WordAtPoint), CORVANE_METHOD(get_defaultSize), CORVANE_METHOD(get_material),
+    CORVANE_METHOD(get_needsLayout), CORVANE_METHOD(get_textExtent), CORVANE_METHOD(set_needsLayout))

@@ -1,4 +1,6 @@
 #include "ScriptAPI/Application/Application.h"
+#include "ScriptAPI/Audio/AudioClip.h"
+#include "ScriptAPI/Audio/AudioSource.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -215,8 +217,59 @@ void ZindleTools::SetChildrenActive(KestrumEngine::GameObject* object, bool stat
     }
 }
 
-CORVANE_DEFINE_CLASS(ZindleTools, WidgetKitAssembly, "", "ZindleTools",
-                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
-                     CORVANE_METHOD(FindLayerCamera), CORVANE_METHOD(get_cachedScreenSize),
-                     CORVANE_METHOD(get_canUseFiles), CORVANE_METHOD(SaveBytes), CORVANE_METHOD(LoadBytes),
-                     CORVANE_METHOD(RandomInclusive), CORVANE_METHOD(HierarchyPath))
+CORVANE_DEFINE_CLASS(
+    ZindleTools, WidgetKitAssembly, "", "ZindleTools",
+    corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed, CORVANE_METHOD(FindLayerCamera),
+    CORVANE_METHOD(get_cachedScreenSize), CORVANE_METHOD(get_canUseFiles), CORVANE_METHOD(SaveBytes),
+    CORVANE_METHOD(LoadBytes), CORVANE_METHOD(RandomInclusive), CORVANE_METHOD(HierarchyPath),
+    CORVANE_METHOD_NAMED("ActivateTree",
+                         static_cast<void (*)(KestrumEngine::Transform*, bool)>(&ZindleTools::ActivateTree)),
+    CORVANE_METHOD_NAMED("ActivateTree", static_cast<void (*)(KestrumEngine::Transform*)>(&ZindleTools::ActivateTree)),
+    CORVANE_METHOD(AddAtlasSprite),
+    CORVANE_METHOD_NAMED("BroadcastToAll", static_cast<void (*)(corvane::String*)>(&ZindleTools::BroadcastToAll)),
+    CORVANE_METHOD_NAMED("BroadcastToAll",
+                         static_cast<void (*)(corvane::String*, corvane::Object*)>(&ZindleTools::BroadcastToAll)),
+    CORVANE_METHOD_NAMED("CameraCornerPoints",
+                         static_cast<corvane::Array<KestrumEngine::Vector3>* (*)(KestrumEngine::Camera*, float,
+                                                                                 KestrumEngine::Transform*)>(
+                             &ZindleTools::CameraCornerPoints)),
+    CORVANE_METHOD_NAMED("CameraCornerPoints",
+                         static_cast<corvane::Array<KestrumEngine::Vector3>* (*)(KestrumEngine::Camera*)>(
+                             &ZindleTools::CameraCornerPoints)),
+    CORVANE_METHOD_NAMED("CameraEdgePoints",
+                         static_cast<corvane::Array<KestrumEngine::Vector3>* (*)(KestrumEngine::Camera*, float,
+                                                                                 KestrumEngine::Transform*)>(
+                             &ZindleTools::CameraEdgePoints)),
+    CORVANE_METHOD_NAMED("CameraEdgePoints",
+                         static_cast<corvane::Array<KestrumEngine::Vector3>* (*)(KestrumEngine::Camera*)>(
+                             &ZindleTools::CameraEdgePoints)),
+    CORVANE_METHOD_NAMED("CreateChild", static_cast<KestrumEngine::GameObject* (*)(KestrumEngine::GameObject*)>(
+                                            &ZindleTools::CreateChild)),
+    CORVANE_METHOD_NAMED(
+        "CreateChild",
+        static_cast<KestrumEngine::GameObject* (*)(KestrumEngine::GameObject*, KestrumEngine::GameObject*)>(
+            &ZindleTools::CreateChild)),
+    CORVANE_METHOD(DeactivateTree), CORVANE_METHOD(DestroyEditorAware), CORVANE_METHOD(DestroyObject),
+    CORVANE_METHOD(EnsureWidgetCollider),
+    CORVANE_METHOD_NAMED("FitWidgetCollider",
+                         static_cast<void (*)(KestrumEngine::BoxCollider*, bool)>(&ZindleTools::FitWidgetCollider)),
+    CORVANE_METHOD_NAMED("FitWidgetCollider",
+                         static_cast<void (*)(KestrumEngine::BoxCollider2D*, bool)>(&ZindleTools::FitWidgetCollider)),
+    CORVANE_METHOD_NAMED("FitWidgetCollider",
+                         static_cast<void (*)(KestrumEngine::GameObject*, bool)>(&ZindleTools::FitWidgetCollider)),
+    CORVANE_METHOD_NAMED("GetActive", static_cast<bool (*)(KestrumEngine::GameObject*)>(&ZindleTools::GetActive)),
+    CORVANE_METHOD_NAMED("GetActive", static_cast<bool (*)(KestrumEngine::Behaviour*)>(&ZindleTools::GetActive)),
+    CORVANE_METHOD(IsInHierarchyOf), CORVANE_METHOD(LowestPickDepth), CORVANE_METHOD(MarkDirty),
+    CORVANE_METHOD(MemberLabel),
+    CORVANE_METHOD_NAMED("NextWidgetDepth",
+                         static_cast<int32_t (*)(KestrumEngine::GameObject*)>(&ZindleTools::NextWidgetDepth)),
+    CORVANE_METHOD_NAMED("NextWidgetDepth",
+                         static_cast<int32_t (*)(KestrumEngine::GameObject*, bool)>(&ZindleTools::NextWidgetDepth)),
+    CORVANE_METHOD(PlayUiSound), CORVANE_METHOD(PremultiplyAlpha), CORVANE_METHOD(ReattachWidgets),
+    CORVANE_METHOD(RecordUndo), CORVANE_METHOD(RoundVector), CORVANE_METHOD(SetChildrenActive),
+    CORVANE_METHOD(SetLayerBelow), CORVANE_METHOD(SetLayerRecursive), CORVANE_METHOD(SetSelfActive),
+    CORVANE_METHOD(SetTreeActive),
+    CORVANE_METHOD_NAMED("ShortTypeName",
+                         static_cast<corvane::String* (*)(KestrumEngine::Object*)>(&ZindleTools::ShortTypeName)),
+    CORVANE_METHOD(TopmostObject), CORVANE_METHOD(get_clipboardText), CORVANE_METHOD(get_masterVolume),
+    CORVANE_METHOD(set_clipboardText), CORVANE_METHOD(set_masterVolume))

@@ -99,4 +99,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(tweenTargetsFound, corvane::kFieldPrivate), CORVANE_FIELD(tweenedRect, corvane::kFieldPrivate),
     CORVANE_FIELD(tweenedMaterial, corvane::kFieldPrivate),
     CORVANE_FIELD(tweenedSpriteRenderer, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
-    CORVANE_METHOD(CaptureEnd))
+    CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(Begin), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value))

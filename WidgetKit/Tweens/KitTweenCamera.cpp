@@ -68,10 +68,12 @@ CORVANE_DEFINE_CLASS(KitTweenFOV, WidgetKitAssembly, "", "KitTweenFOV", corvane:
                          "Zindle/Tween/Tween Field of View")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedCamera, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
+                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd),
+                     CORVANE_METHOD(Begin), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value))
 CORVANE_DEFINE_CLASS(KitTweenOrthoSize, WidgetKitAssembly, "", "KitTweenOrthoSize", corvane::kClassPublic,
                      corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
                          "Zindle/Tween/Tween Orthographic Size")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedCamera, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd))
+                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(Begin), CORVANE_METHOD(get_value),
+                     CORVANE_METHOD(set_value))

@@ -65,13 +65,19 @@ void KitTweenPosition::ApplyProgress(float factor, bool)
     set_value(BlendUnclamped(startValue, endValue, factor));
 }
 
-CORVANE_DEFINE_CLASS(KitTweenPosition, WidgetKitAssembly, "", "KitTweenPosition", corvane::kClassPublic,
-                     corvane::ClassAttributes(
-                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Position")),
-                     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
-                     CORVANE_FIELD(inWorldSpace, corvane::kFieldPublic),
-                     CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tweenedRect, corvane::kFieldPrivate),
-                     CORVANE_FIELD(cacheTransformOnAwake, corvane::kFieldPublic),
-                     CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
+CORVANE_DEFINE_CLASS(
+    KitTweenPosition, WidgetKitAssembly, "", "KitTweenPosition", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Position")),
+    CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
+    CORVANE_FIELD(inWorldSpace, corvane::kFieldPublic), CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),
+    CORVANE_FIELD(tweenedRect, corvane::kFieldPrivate), CORVANE_FIELD(cacheTransformOnAwake, corvane::kFieldPublic),
+    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(CaptureStart), CORVANE_METHOD(CaptureEnd),
+    CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd),
+    CORVANE_METHOD_NAMED("Begin",
+                         static_cast<KitTweenPosition* (*)(KestrumEngine::GameObject*, float, KestrumEngine::Vector3)>(
+                             &KitTweenPosition::Begin)),
+    CORVANE_METHOD_NAMED(
+        "Begin", static_cast<KitTweenPosition* (*)(KestrumEngine::GameObject*, float, KestrumEngine::Vector3, bool)>(
+                     &KitTweenPosition::Begin)),
+    CORVANE_METHOD(get_value), CORVANE_METHOD(set_value))

@@ -48,4 +48,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
     CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),
     CORVANE_FIELD(cacheTransformOnAwake, corvane::kFieldPublic), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
-    CORVANE_METHOD(CaptureStart), CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
+    CORVANE_METHOD(CaptureStart), CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd),
+    CORVANE_METHOD(Begin), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value))

@@ -77,7 +77,8 @@ CORVANE_DEFINE_CLASS(KitTweenHeight, WidgetKitAssembly, "", "KitTweenHeight", co
                          corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Height")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
+                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd),
+                     CORVANE_METHOD(Begin), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value))
 CORVANE_DEFINE_CLASS(
     KitTweenWidth, WidgetKitAssembly, "", "KitTweenWidth", corvane::kClassPublic,
     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Width")),
@@ -85,4 +86,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(updateTable, corvane::kFieldPublic), CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate),
     CORVANE_FIELD(tweenedTable, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart), CORVANE_METHOD(CaptureEnd),
     CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd), CORVANE_METHOD(SetStartToCurrentValue),
-    CORVANE_METHOD(SetEndToCurrentValue), CORVANE_METHOD(SetCurrentValueToStart), CORVANE_METHOD(SetCurrentValueToEnd))
+    CORVANE_METHOD(SetEndToCurrentValue), CORVANE_METHOD(SetCurrentValueToStart), CORVANE_METHOD(SetCurrentValueToEnd),
+    CORVANE_METHOD(Begin), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value))

@@ -48,13 +48,17 @@ void KitTweenTransform::ApplyProgress(float factor, bool finished)
         tweenedTransform->set_parent(endTransform);
 }
 
-CORVANE_DEFINE_CLASS(KitTweenTransform, WidgetKitAssembly, "", "KitTweenTransform", corvane::kClassPublic,
-                     corvane::ClassAttributes(
-                         corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Transform")),
-                     CORVANE_FIELD(startTransform, corvane::kFieldPublic),
-                     CORVANE_FIELD(endTransform, corvane::kFieldPublic),
-                     CORVANE_FIELD(reparentOnFinish, corvane::kFieldPublic),
-                     CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),
-                     CORVANE_FIELD(homePosition, corvane::kFieldPrivate),
-                     CORVANE_FIELD(homeRotation, corvane::kFieldPrivate),
-                     CORVANE_FIELD(homeScale, corvane::kFieldPrivate))
+CORVANE_DEFINE_CLASS(
+    KitTweenTransform, WidgetKitAssembly, "", "KitTweenTransform", corvane::kClassPublic,
+    corvane::ClassAttributes(
+        corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Transform")),
+    CORVANE_FIELD(startTransform, corvane::kFieldPublic), CORVANE_FIELD(endTransform, corvane::kFieldPublic),
+    CORVANE_FIELD(reparentOnFinish, corvane::kFieldPublic), CORVANE_FIELD(tweenedTransform, corvane::kFieldPrivate),
+    CORVANE_FIELD(homePosition, corvane::kFieldPrivate), CORVANE_FIELD(homeRotation, corvane::kFieldPrivate),
+    CORVANE_FIELD(homeScale, corvane::kFieldPrivate),
+    CORVANE_METHOD_NAMED(
+        "Begin", static_cast<KitTweenTransform* (*)(KestrumEngine::GameObject*, float, KestrumEngine::Transform*)>(
+                     &KitTweenTransform::Begin)),
+    CORVANE_METHOD_NAMED(
+        "Begin", static_cast<KitTweenTransform* (*)(KestrumEngine::GameObject*, float, KestrumEngine::Transform*,
+                                                    KestrumEngine::Transform*)>(&KitTweenTransform::Begin)))

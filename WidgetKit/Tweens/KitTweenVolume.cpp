@@ -55,4 +55,5 @@ CORVANE_DEFINE_CLASS(KitTweenVolume, WidgetKitAssembly, "", "KitTweenVolume", co
                          corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("Zindle/Tween/Tween Volume")),
                      CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
                      CORVANE_FIELD(tweenedSource, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
-                     CORVANE_METHOD(CaptureEnd))
+                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(Begin), CORVANE_METHOD(get_value),
+                     CORVANE_METHOD(set_value))

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -225,15 +226,24 @@ void KitTweener::NotifyFinished()
     finishing = nullptr;
 }
 
-CORVANE_DEFINE_CLASS(KitTweener, WidgetKitAssembly, "", "KitTweener", corvane::kClassPublic | corvane::kClassAbstract,
-                     CORVANE_FIELD(easing, corvane::kFieldPublic), CORVANE_FIELD(repeatMode, corvane::kFieldPublic),
-                     CORVANE_FIELD(shapeCurve, corvane::kFieldPublic),
-                     CORVANE_FIELD(unscaledTime, corvane::kFieldPublic),
-                     CORVANE_FIELD(startDelay, corvane::kFieldPublic), CORVANE_FIELD(length, corvane::kFieldPublic),
-                     CORVANE_FIELD(sharperEasing, corvane::kFieldPublic), CORVANE_FIELD(groupId, corvane::kFieldPublic),
-                     CORVANE_FIELD(finishedCallbacks, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyReceiver, corvane::kFieldPublic),
-                     CORVANE_FIELD(legacyFinishMessage, corvane::kFieldPublic),
-                     CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(PlayForward),
-                     CORVANE_METHOD(PlayBackward))
+CORVANE_DEFINE_CLASS(
+    KitTweener, WidgetKitAssembly, "", "KitTweener", corvane::kClassPublic | corvane::kClassAbstract,
+    CORVANE_FIELD(easing, corvane::kFieldPublic), CORVANE_FIELD(repeatMode, corvane::kFieldPublic),
+    CORVANE_FIELD(shapeCurve, corvane::kFieldPublic), CORVANE_FIELD(unscaledTime, corvane::kFieldPublic),
+    CORVANE_FIELD(startDelay, corvane::kFieldPublic), CORVANE_FIELD(length, corvane::kFieldPublic),
+    CORVANE_FIELD(sharperEasing, corvane::kFieldPublic), CORVANE_FIELD(groupId, corvane::kFieldPublic),
+    CORVANE_FIELD(finishedCallbacks, corvane::kFieldPublic), CORVANE_FIELD(legacyReceiver, corvane::kFieldPublic),
+    CORVANE_FIELD(legacyFinishMessage, corvane::kFieldPublic), CORVANE_METHOD(Update, corvane::kMethodPrivate),
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
+    CORVANE_METHOD(PlayForward), CORVANE_METHOD(PlayBackward),
+    CORVANE_METHOD_NAMED("AddFinishedCallback",
+                         static_cast<void (KitTweener::*)(EventDelegate::Callback*)>(&KitTweener::AddFinishedCallback)),
+    CORVANE_METHOD_NAMED("AddFinishedCallback",
+                         static_cast<void (KitTweener::*)(EventDelegate*)>(&KitTweener::AddFinishedCallback)),
+    CORVANE_METHOD(ApplyProgress), CORVANE_METHOD(BounceCurve), CORVANE_METHOD(RemoveFinishedCallback),
+    CORVANE_METHOD(RewindToStart), CORVANE_METHOD(Sample),
+    CORVANE_METHOD_NAMED("SetFinishedCallback",
+                         static_cast<void (KitTweener::*)(EventDelegate::Callback*)>(&KitTweener::SetFinishedCallback)),
+    CORVANE_METHOD_NAMED("SetFinishedCallback",
+                         static_cast<void (KitTweener::*)(EventDelegate*)>(&KitTweener::SetFinishedCallback)),
+    CORVANE_METHOD(get_progress), CORVANE_METHOD(get_rate), CORVANE_METHOD(set_progress))

@@ -333,7 +333,9 @@ CORVANE_DEFINE_CLASS(Kit2DSprite, WidgetKitAssembly, "", "Kit2DSprite", corvane:
                      CORVANE_FIELD(pendingFrame, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(pmaState, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(get_frame), CORVANE_METHOD(set_frame), CORVANE_METHOD(set_material),
-                     CORVANE_METHOD(set_shader), CORVANE_METHOD(get_borderSize), CORVANE_METHOD(set_borderSize))
+                     CORVANE_METHOD(set_shader), CORVANE_METHOD(get_borderSize), CORVANE_METHOD(set_borderSize),
+                     CORVANE_METHOD(FillGeometry), CORVANE_METHOD(SnapToPixels), CORVANE_METHOD(get_mainTexture),
+                     CORVANE_METHOD(get_pixelScale), CORVANE_METHOD(get_usesPremultipliedAlpha))
 CORVANE_DEFINE_CLASS(Kit2DSpriteAnimation, WidgetKitAssembly, "", "Kit2DSpriteAnimation", corvane::kClassPublic,
                      CORVANE_FIELD(framesPerSecond, corvane::kFieldPublic),
                      CORVANE_FIELD(useUnscaledTime, corvane::kFieldPublic), CORVANE_FIELD(loops, corvane::kFieldPublic),

@@ -311,4 +311,15 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(notifyPending, corvane::kFieldPublic), CORVANE_FIELD(stateAnimator, corvane::kFieldPublic),
     CORVANE_FIELD(stateName, corvane::kFieldPublic), CORVANE_STATIC_FIELD(current, corvane::kFieldPublic),
     CORVANE_METHOD(RunClip), CORVANE_METHOD(JumpToEnd), CORVANE_METHOD(JumpToStart),
-    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
+    CORVANE_METHOD(RunAnimator),
+    CORVANE_METHOD_NAMED(
+        "RunLegacy",
+        static_cast<KitActiveAnimation* (*)(KestrumEngine::Animation*, corvane::String*, KitPlayDirection,
+                                            KitDisabledPolicy, KitFinishPolicy)>(&KitActiveAnimation::RunLegacy)),
+    CORVANE_METHOD_NAMED("RunLegacy",
+                         static_cast<KitActiveAnimation* (*)(KestrumEngine::Animation*, corvane::String*,
+                                                             KitPlayDirection)>(&KitActiveAnimation::RunLegacy)),
+    CORVANE_METHOD_NAMED("RunLegacy", static_cast<KitActiveAnimation* (*)(KestrumEngine::Animation*, KitPlayDirection)>(
+                                          &KitActiveAnimation::RunLegacy)),
+    CORVANE_METHOD(get_isRunning), CORVANE_METHOD(get_playbackPosition))

@@ -250,4 +250,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(mirror, corvane::kFieldPublic), CORVANE_FIELD(innerUVRect, corvane::kFieldPublic),
     CORVANE_FIELD(outerUVRect, corvane::kFieldPublic), CORVANE_FIELD(centerType, corvane::kFieldPublic),
     CORVANE_FIELD(leftEdgeType, corvane::kFieldPublic), CORVANE_FIELD(rightEdgeType, corvane::kFieldPublic),
-    CORVANE_FIELD(bottomEdgeType, corvane::kFieldPublic), CORVANE_FIELD(topEdgeType, corvane::kFieldPublic))
+    CORVANE_FIELD(bottomEdgeType, corvane::kFieldPublic), CORVANE_FIELD(topEdgeType, corvane::kFieldPublic),
+    CORVANE_METHOD(CutRadial), CORVANE_METHOD(CutRadialCorners), CORVANE_METHOD(EmitQuad),
+    CORVANE_METHOD(FillFromUVRects), CORVANE_METHOD(FillNineSlice), CORVANE_METHOD(FillPerRegion),
+    CORVANE_METHOD(FillProgress), CORVANE_METHOD(FillRepeat), CORVANE_METHOD(FillWhole), CORVANE_METHOD(get_bordered),
+    CORVANE_METHOD(get_drawColor), CORVANE_METHOD(get_drawingUVRect), CORVANE_METHOD(get_minimumHeight),
+    CORVANE_METHOD(get_minimumWidth), CORVANE_METHOD(get_pixelScale), CORVANE_METHOD(get_usesPremultipliedAlpha))

@@ -223,4 +223,6 @@ CORVANE_DEFINE_CLASS(KitButton, WidgetKitAssembly, "", "KitButton", corvane::kCl
                      CORVANE_FIELD(cachedSprite2D, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(normalSpriteName, corvane::kFieldPrivate),
                      CORVANE_FIELD(normalFrame, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(OnPointerClick))
+                     CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(OnPointerClick),
+                     CORVANE_METHOD(EnterState), CORVANE_METHOD(InitTint), CORVANE_METHOD(SwapFrame),
+                     CORVANE_METHOD(SwapSpriteName), CORVANE_METHOD(get_interactive), CORVANE_METHOD(set_interactive))

@@ -204,4 +204,7 @@ CORVANE_DEFINE_CLASS(KitButtonColor, WidgetKitAssembly, "", "KitButtonColor", co
                      CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
                      CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(OnPointerHover),
                      CORVANE_METHOD(OnPointerPress), CORVANE_METHOD(OnDragOver), CORVANE_METHOD(OnDragOut),
-                     CORVANE_METHOD(OnSelectionChange))
+                     CORVANE_METHOD(OnSelectionChange), CORVANE_METHOD(EnterState), CORVANE_METHOD(InitTint),
+                     CORVANE_METHOD(RestoreStartingTint), CORVANE_METHOD(TweenToStateTint),
+                     CORVANE_METHOD(get_interactive), CORVANE_METHOD(get_restColor), CORVANE_METHOD(set_interactive),
+                     CORVANE_METHOD(set_restColor))

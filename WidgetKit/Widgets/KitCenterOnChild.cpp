@@ -195,19 +195,22 @@ void KitCenterOnChild::OnValidate()
     pageFlipDistance = KestrumEngine::Mathf::Abs(pageFlipDistance);
 }
 
-CORVANE_DEFINE_CLASS(KitCenterOnChild, WidgetKitAssembly, "", "KitCenterOnChild", corvane::kClassPublic,
-                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
-                         "Zindle/Interaction/Center Scroll View on Child")),
-                     CORVANE_FIELD(springRate, corvane::kFieldPublic),
-                     CORVANE_FIELD(pageFlipDistance, corvane::kFieldPublic),
-                     CORVANE_FIELD(onSpringDone, corvane::kFieldPublic),
-                     CORVANE_FIELD(onCentered, corvane::kFieldPublic),
-                     CORVANE_FIELD(hostScrollView, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(centredChild, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnValidate, corvane::kMethodPrivate), CORVANE_METHOD(RecenterNow),
-                     CORVANE_METHOD(HandleDragFinished))
+CORVANE_DEFINE_CLASS(
+    KitCenterOnChild, WidgetKitAssembly, "", "KitCenterOnChild", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
+        "Zindle/Interaction/Center Scroll View on Child")),
+    CORVANE_FIELD(springRate, corvane::kFieldPublic), CORVANE_FIELD(pageFlipDistance, corvane::kFieldPublic),
+    CORVANE_FIELD(onSpringDone, corvane::kFieldPublic), CORVANE_FIELD(onCentered, corvane::kFieldPublic),
+    CORVANE_FIELD(hostScrollView, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(centredChild, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(OnValidate, corvane::kMethodPrivate),
+    CORVANE_METHOD(RecenterNow), CORVANE_METHOD(HandleDragFinished),
+    CORVANE_METHOD_NAMED(
+        "CentreOn", static_cast<void (KitCenterOnChild::*)(KestrumEngine::Transform*)>(&KitCenterOnChild::CentreOn)),
+    CORVANE_METHOD_NAMED("CentreOn",
+                         static_cast<void (KitCenterOnChild::*)(KestrumEngine::Transform*, KestrumEngine::Vector3)>(
+                             &KitCenterOnChild::CentreOn)))
 
 namespace
 {

@@ -246,4 +246,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(parentPanel, corvane::kFieldPublic | corvane::kFieldNotSerialized),
     CORVANE_FIELD(initDone, corvane::kFieldPublic | corvane::kFieldNotSerialized), CORVANE_METHOD(InitGrid),
     CORVANE_METHOD(Arrange), CORVANE_METHOD(PlaceChildren), CORVANE_METHOD(OrderHook),
-    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate))
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
+    CORVANE_METHOD(AppendChild), CORVANE_METHOD(ChildAt), CORVANE_METHOD(ChildList), CORVANE_METHOD(ClampToPanel),
+    CORVANE_METHOD(DetachChild), CORVANE_METHOD(IndexOfChild), CORVANE_METHOD(set_RelayoutNow))

@@ -198,4 +198,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate),
     CORVANE_METHOD(OnPointerDoubleClick, corvane::kMethodPrivate),
     CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate), CORVANE_METHOD(OnDragOver, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnDragOut, corvane::kMethodPrivate), CORVANE_METHOD(OnDropHere, corvane::kMethodPrivate))
+    CORVANE_METHOD(OnDragOut, corvane::kMethodPrivate), CORVANE_METHOD(OnDropHere, corvane::kMethodPrivate),
+    CORVANE_METHOD_NAMED("Run", static_cast<void (KitPlayAnimation::*)(bool)>(&KitPlayAnimation::Run)),
+    CORVANE_METHOD_NAMED("Run", static_cast<void (KitPlayAnimation::*)(bool, bool)>(&KitPlayAnimation::Run)))

@@ -84,4 +84,4 @@ CORVANE_DEFINE_CLASS(KitPlaySound, WidgetKitAssembly, "", "KitPlaySound", corvan
                      CORVANE_METHOD(OnPointerHover, corvane::kMethodPrivate),
                      CORVANE_METHOD(OnPointerPress, corvane::kMethodPrivate),
                      CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate))
+                     CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate), CORVANE_METHOD(get_MayPlay))

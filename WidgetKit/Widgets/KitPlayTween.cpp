@@ -209,4 +209,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnPointerPress, corvane::kMethodPrivate), CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate),
     CORVANE_METHOD(OnPointerDoubleClick, corvane::kMethodPrivate),
     CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate), CORVANE_METHOD(OnDragOver, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnDragOut, corvane::kMethodPrivate))
+    CORVANE_METHOD(OnDragOut, corvane::kMethodPrivate), CORVANE_METHOD(Run))

@@ -297,4 +297,7 @@ CORVANE_DEFINE_CLASS(KitProgressBar, WidgetKitAssembly, "", "KitProgressBar", co
                      CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(ValueAtLocalPoint),
                      CORVANE_METHOD(Refresh), CORVANE_METHOD(UpgradeLegacy), CORVANE_METHOD(AfterStart),
                      CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnValidate, corvane::kMethodPrivate))
+                     CORVANE_METHOD(OnValidate, corvane::kMethodPrivate), CORVANE_METHOD(PlaceKnob),
+                     CORVANE_METHOD(RunsBackward), CORVANE_METHOD(RunsHorizontally), CORVANE_METHOD(ValueAtScreenPoint),
+                     CORVANE_METHOD(get_fillDirection), CORVANE_METHOD(get_opacity), CORVANE_METHOD(get_value),
+                     CORVANE_METHOD(set_fillDirection), CORVANE_METHOD(set_opacity), CORVANE_METHOD(set_value))

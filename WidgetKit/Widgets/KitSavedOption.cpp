@@ -134,7 +134,7 @@ CORVANE_DEFINE_CLASS(KitSavedOption, WidgetKitAssembly, "", "KitSavedOption", co
                      CORVANE_FIELD(toggle, corvane::kFieldPrivate), CORVANE_FIELD(bar, corvane::kFieldPrivate),
                      CORVANE_METHOD(StorePopupChoice), CORVANE_METHOD(StoreToggleState), CORVANE_METHOD(StoreBarValue),
                      CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate))
+                     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(get_StorageKey))
 CORVANE_DEFINE_CLASS(KitSoundVolume, WidgetKitAssembly, "", "KitSoundVolume", corvane::kClassPublic,
                      corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
                          "Zindle/Interaction/Sound Volume")),

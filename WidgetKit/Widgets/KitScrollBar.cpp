@@ -112,4 +112,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(barLength, corvane::kFieldPublic), CORVANE_FIELD(legacyScroll, corvane::kFieldPublic),
     CORVANE_FIELD(legacyBarAxis, corvane::kFieldPublic),
     CORVANE_METHOD(get_scrollValue).With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)),
-    CORVANE_METHOD(set_scrollValue).With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)))
+    CORVANE_METHOD(set_scrollValue).With(Attribute<System::ObsoleteAttribute>(kit_scroll_bar_obsolete::kValueObsolete)),
+    CORVANE_METHOD(get_value), CORVANE_METHOD(set_value))

@@ -339,4 +339,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(Shift), CORVANE_METHOD(ScrollToFraction), CORVANE_METHOD(HandlePress), CORVANE_METHOD(HandleDrag),
     CORVANE_METHOD(HandleWheel), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate))
+    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate),
+    CORVANE_METHOD(AllowsHorizontal), CORVANE_METHOD(AllowsVertical),
+    CORVANE_METHOD_NAMED("ClampToPanel", static_cast<bool (KitScrollView::*)(bool)>(&KitScrollView::ClampToPanel)),
+    CORVANE_METHOD_NAMED("ClampToPanel",
+                         static_cast<bool (KitScrollView::*)(bool, bool, bool)>(&KitScrollView::ClampToPanel)),
+    CORVANE_METHOD(ForgetBounds), CORVANE_METHOD(IsBeingDragged), CORVANE_METHOD(ScrollToStart),
+    CORVANE_METHOD(ShiftWorld), CORVANE_METHOD(StopSpring))

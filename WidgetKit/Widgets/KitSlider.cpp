@@ -161,4 +161,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(get_sliderValue).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kValueObsolete)),
     CORVANE_METHOD(set_sliderValue).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kValueObsolete)),
     CORVANE_METHOD(get_inverted).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)),
-    CORVANE_METHOD(set_inverted).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)))
+    CORVANE_METHOD(set_inverted).With(Attribute<System::ObsoleteAttribute>(kit_slider_obsolete::kInvertedObsolete)),
+    CORVANE_METHOD(OnBarStart), CORVANE_METHOD(get_value), CORVANE_METHOD(set_value))

@@ -303,4 +303,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(get_fillCenter)
         .With(corvane::Attribute<System::ObsoleteAttribute>(kit_sprite_obsolete::kCentreObsolete)),
     CORVANE_METHOD(set_fillCenter)
-        .With(corvane::Attribute<System::ObsoleteAttribute>(kit_sprite_obsolete::kCentreObsolete)))
+        .With(corvane::Attribute<System::ObsoleteAttribute>(kit_sprite_obsolete::kCentreObsolete)),
+    CORVANE_METHOD(AssignFrame), CORVANE_METHOD(FillGeometry), CORVANE_METHOD(HasFrame), CORVANE_METHOD(ResolveFrame),
+    CORVANE_METHOD(SnapToPixels), CORVANE_METHOD(get_borderInsets), CORVANE_METHOD(get_frameName),
+    CORVANE_METHOD(get_mainTexture), CORVANE_METHOD(get_minimumHeight), CORVANE_METHOD(get_minimumWidth),
+    CORVANE_METHOD(get_pixelScale), CORVANE_METHOD(get_sheet), CORVANE_METHOD(get_usesPremultipliedAlpha),
+    CORVANE_METHOD(set_frameName), CORVANE_METHOD(set_sheet))

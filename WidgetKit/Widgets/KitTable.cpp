@@ -237,4 +237,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(hostPanel, corvane::kFieldPublic), CORVANE_FIELD(initialised, corvane::kFieldPublic),
     CORVANE_FIELD(layoutPending, corvane::kFieldPublic), CORVANE_METHOD(CollectChildren), CORVANE_METHOD(Prepare),
     CORVANE_METHOD(LayOut), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(Update, corvane::kMethodPrivate))
+    CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(OrderChildren), CORVANE_METHOD(set_layoutRequested))

@@ -234,4 +234,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(AddParagraph), CORVANE_METHOD(ClearParagraphs), CORVANE_METHOD(HandleScrollNotice),
     CORVANE_METHOD(HandleDragNotice), CORVANE_METHOD(OnScrollBarChanged), CORVANE_METHOD(OnScrollBy),
     CORVANE_METHOD(OnDragMove), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(Update, corvane::kMethodPrivate))
+    CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(RefreshVisibleText), CORVANE_METHOD(RewrapAll))

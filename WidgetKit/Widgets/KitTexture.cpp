@@ -228,4 +228,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(sourceRect, corvane::kFieldPublic), CORVANE_FIELD(texture, corvane::kFieldPublic),
     CORVANE_FIELD(material, corvane::kFieldPublic), CORVANE_FIELD(shader, corvane::kFieldPublic),
     CORVANE_FIELD(borderInsets, corvane::kFieldPublic), CORVANE_FIELD(keepTextureAspect, corvane::kFieldPublic),
-    CORVANE_FIELD(premultipliedState, corvane::kFieldPrivate))
+    CORVANE_FIELD(premultipliedState, corvane::kFieldPrivate), CORVANE_METHOD(DrawRect), CORVANE_METHOD(FillGeometry),
+    CORVANE_METHOD(SnapToPixels), CORVANE_METHOD(get_mainTexture), CORVANE_METHOD(get_usesPremultipliedAlpha),
+    CORVANE_METHOD(set_mainTexture))

@@ -260,7 +260,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(started, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_AllToggles, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(notifying, corvane::kFieldPublic), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate))
+    CORVANE_METHOD(OnPointerClick, corvane::kMethodPrivate), CORVANE_METHOD(ApplyState),
+    CORVANE_METHOD(GetActiveInGroup), CORVANE_METHOD(HandleClickNotice), CORVANE_METHOD(get_allToggles),
+    CORVANE_METHOD(get_state), CORVANE_METHOD(set_state))
 CORVANE_DEFINE_CLASS(KitToggledComponents, WidgetKitAssembly, "", "KitToggledComponents", corvane::kClassPublic,
                      corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>(
                          "Zindle/Interaction/Toggled Components")),

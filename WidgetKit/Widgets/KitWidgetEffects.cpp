@@ -197,4 +197,6 @@ CORVANE_DEFINE_CLASS(KitFlyCompletion, WidgetKitAssembly, "", "KitFlyCompletion"
                      CORVANE_FIELD(flying, corvane::kFieldPublic),
                      CORVANE_FIELD(destroyOnArrival, corvane::kFieldPublic),
                      CORVANE_FIELD(completionAction, corvane::kFieldPublic), CORVANE_METHOD(Complete))
-CORVANE_DEFINE_CLASS(KitWidgetEffects, WidgetKitAssembly, "", "KitWidgetEffects", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(KitWidgetEffects, WidgetKitAssembly, "", "KitWidgetEffects", corvane::kClassPublic,
+                     CORVANE_METHOD(CountLabel), CORVANE_METHOD(FlyAllTo), CORVANE_METHOD(FlyCopiesTo),
+                     CORVANE_METHOD(FlyCopyTo), CORVANE_METHOD(FlyTo), CORVANE_METHOD(ScreenRectOf))

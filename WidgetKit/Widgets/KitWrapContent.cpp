@@ -218,4 +218,5 @@ CORVANE_DEFINE_CLASS(KitWrapContent, WidgetKitAssembly, "", "KitWrapContent", co
                      CORVANE_FIELD(firstPass, corvane::kFieldPrivate), CORVANE_FIELD(items, corvane::kFieldPrivate),
                      CORVANE_METHOD(Start, corvane::kMethodPrivate),
                      CORVANE_METHOD(OnValidate, corvane::kMethodPrivate), CORVANE_METHOD(OnClipMoved),
-                     CORVANE_METHOD(SortByScrollAxis), CORVANE_METHOD(SortByName))
+                     CORVANE_METHOD(SortByScrollAxis), CORVANE_METHOD(SortByName), CORVANE_METHOD(FindScrollView),
+                     CORVANE_METHOD(InitItem), CORVANE_METHOD(LayOutItems), CORVANE_METHOD(WrapItems))

@@ -609,4 +609,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(get_text).With(corvane::Attribute<System::ObsoleteAttribute>(kValueObsolete)),
     CORVANE_METHOD(set_text).With(corvane::Attribute<System::ObsoleteAttribute>(kValueObsolete)),
     CORVANE_METHOD(get_selected).With(corvane::Attribute<System::ObsoleteAttribute>(kIsSelectedObsolete)),
-    CORVANE_METHOD(set_selected).With(corvane::Attribute<System::ObsoleteAttribute>(kIsSelectedObsolete)))
+    CORVANE_METHOD(set_selected).With(corvane::Attribute<System::ObsoleteAttribute>(kIsSelectedObsolete)),
+    CORVANE_METHOD(CharacterUnderPointer), CORVANE_METHOD(DeleteBack), CORVANE_METHOD(EnsureInit),
+    CORVANE_METHOD(FilterChar), CORVANE_METHOD(FilterText), CORVANE_METHOD(NotifyChange), CORVANE_METHOD(PinLabelLeft),
+    CORVANE_METHOD(PinLabelRight), CORVANE_METHOD(RefreshDisplay), CORVANE_METHOD(ResetLabelPivot),
+    CORVANE_METHOD(RestoreValue), CORVANE_METHOD(SaveNow), CORVANE_METHOD(SelectedText), CORVANE_METHOD(StoreValue),
+    CORVANE_METHOD(SubmitValue), CORVANE_METHOD(TextAfterSelection), CORVANE_METHOD(TextBeforeSelection),
+    CORVANE_METHOD(Unfocus), CORVANE_METHOD(get_selectionFrom), CORVANE_METHOD(get_selectionTo),
+    CORVANE_METHOD(set_selectionFrom), CORVANE_METHOD(set_selectionTo))

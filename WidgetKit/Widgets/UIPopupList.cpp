@@ -368,4 +368,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnSelectionChange, corvane::kMethodPrivate), CORVANE_METHOD(OnKeyPress, corvane::kMethodPrivate),
     CORVANE_METHOD(OnLanguageChanged), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(OnValidate, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate))
+    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(OnDestroy, corvane::kMethodPrivate),
+    CORVANE_METHOD(AnimateIn), CORVANE_METHOD(FadeIn), CORVANE_METHOD(GrowIn), CORVANE_METHOD(MarkerPositionFor),
+    CORVANE_METHOD(MoveMarker), CORVANE_METHOD(PickLabel), CORVANE_METHOD(SlideIn),
+    CORVANE_METHOD(get_EffectiveFontScale), CORVANE_METHOD(get_EffectiveFontSize), CORVANE_METHOD(get_HasFont))
