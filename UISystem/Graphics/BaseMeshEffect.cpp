@@ -38,4 +38,7 @@ void BaseMeshEffect::ModifyMesh(KestrumEngine::Mesh* mesh)
 CORVANE_DEFINE_CLASS(BaseMeshEffect, UISystemAssembly, "KestrumEngine.UI", "BaseMeshEffect",
                      corvane::kClassPublic | corvane::kClassAbstract, CORVANE_FIELD(m_Graphic, corvane::kFieldPrivate),
                      CORVANE_METHOD(get_graphic), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(OnDidApplyAnimationProperties))
+                     CORVANE_METHOD(OnDidApplyAnimationProperties),
+                     CORVANE_METHOD_NAMED("ModifyMesh", static_cast<void (BaseMeshEffect::*)(KestrumEngine::Mesh*)>(
+                                                            &BaseMeshEffect::ModifyMesh)),
+                     corvane::AbstractMethod<void(VertexHelper*)>("ModifyMesh"))

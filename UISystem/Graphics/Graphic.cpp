@@ -526,4 +526,13 @@ CORVANE_DEFINE_CLASS(
         .With(Attribute<System::ObsoleteAttribute>(kMeshObsolete)),
     CORVANE_METHOD_NAMED("OnPopulateMesh", static_cast<void (Graphic::*)(VertexHelper*)>(&Graphic::OnPopulateMesh)),
     CORVANE_METHOD(get_defaultMaterial), CORVANE_METHOD(get_materialForRendering),
-    CORVANE_METHOD(get_useLegacyMeshGeneration), CORVANE_METHOD(set_useLegacyMeshGeneration))
+    CORVANE_METHOD(get_useLegacyMeshGeneration), CORVANE_METHOD(set_useLegacyMeshGeneration), CORVANE_METHOD(Raycast),
+    CORVANE_METHOD_NAMED("CrossFadeColor",
+                         static_cast<void (Graphic::*)(Color, float, bool, bool)>(&Graphic::CrossFadeColor)),
+    CORVANE_METHOD_NAMED("CrossFadeColor",
+                         static_cast<void (Graphic::*)(Color, float, bool, bool, bool)>(&Graphic::CrossFadeColor)),
+    CORVANE_METHOD(CrossFadeAlpha), CORVANE_METHOD(GetPixelAdjustedRect), CORVANE_METHOD(PixelAdjustPoint),
+    CORVANE_METHOD(RegisterDirtyLayoutCallback), CORVANE_METHOD(UnregisterDirtyLayoutCallback),
+    CORVANE_METHOD(RegisterDirtyVerticesCallback), CORVANE_METHOD(UnregisterDirtyVerticesCallback),
+    CORVANE_METHOD(RegisterDirtyMaterialCallback), CORVANE_METHOD(UnregisterDirtyMaterialCallback),
+    CORVANE_METHOD(RunStage), CORVANE_METHOD(LayoutFinished), CORVANE_METHOD(GraphicsFinished), CORVANE_METHOD(IsGone))

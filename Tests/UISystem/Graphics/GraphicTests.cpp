@@ -1,4 +1,5 @@
 #include "Platform/Corvane/CustomAttributes.h"
+#include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Runtime/UICanvas/CanvasGroup.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -160,6 +162,37 @@ TEST_F(GraphicBehaviourTest, CrossFadesOnAnInactiveObjectApplyAtOnceAndWithBothC
     EXPECT_FLOAT_EQ(0.6f, faded.b);
     EXPECT_FLOAT_EQ(0.25f, faded.a);
     EXPECT_FLOAT_EQ(1.0f, graphic->get_color().a) << "a fade never changes the graphic's own colour";
+}
+
+TEST_F(GraphicBehaviourTest, ScriptCallsReachTheFadesFiltersAndDirtyCallbacksThroughTheClassTable)
+{
+    const corvane::Class& table = corvane::ClassOf<Graphic>();
+    for (const char* name :
+         {"Raycast", "CrossFadeColor", "CrossFadeAlpha", "GetPixelAdjustedRect", "PixelAdjustPoint",
+          "RegisterDirtyLayoutCallback", "UnregisterDirtyLayoutCallback", "RegisterDirtyVerticesCallback",
+          "UnregisterDirtyVerticesCallback", "RegisterDirtyMaterialCallback", "UnregisterDirtyMaterialCallback"})
+        EXPECT_NE(table.FindMethodInHierarchy(name, -1), nullptr) << name;
+    EXPECT_NE(table.FindMethod("CrossFadeColor", 4), nullptr);
+    EXPECT_NE(table.FindMethod("CrossFadeColor", 5), nullptr);
+
+    PlainGraphic* graphic = NewGraphic("Quad", m_Canvas);
+    graphic->get_gameObject()->SetActive(false);
+    KestrumEngine::CanvasRenderer* renderer = graphic->get_canvasRenderer();
+    renderer->SetColor(Color(0.2f, 0.4f, 0.6f, 1.0f));
+    float alpha = 0.25f;
+    float duration = 1.0f;
+    bool ignoreTimeScale = true;
+    void* fade[] = {&alpha, &duration, &ignoreTimeScale};
+    corvane::InvokeMethod(*table.FindMethod("CrossFadeAlpha", 3), graphic, fade, nullptr);
+    EXPECT_FLOAT_EQ(0.25f, renderer->GetColor().a) << "an inactive graphic fades at once";
+
+    Vector2 point(3.4f, 5.6f);
+    void* adjust[] = {&point};
+    corvane::ResultSlot slot{};
+    corvane::InvokeMethod(*table.FindMethod("PixelAdjustPoint", 1), graphic, adjust, slot.bytes);
+    Vector2 adjusted;
+    memcpy(static_cast<void*>(&adjusted), slot.bytes, sizeof(adjusted));
+    EXPECT_EQ(point, adjusted) << "a canvas that is not pixel-perfect leaves the point";
 }
 
 TEST_F(GraphicBehaviourTest, TheSupersededFillMethodsCarryTheirObsoleteTexts)
