@@ -406,4 +406,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(ReceiveDrag), CORVANE_METHOD(ReceiveDragEnd),
     CORVANE_METHOD(ScreenToLocal).With(Attribute<System::ObsoleteAttribute>(kScreenToLocalSuperseded)),
     CORVANE_METHOD(MarkCaretGeometryDirty), CORVANE_METHOD(UpdateLabel), CORVANE_METHOD(get_mesh),
-    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(get_hasSelection),
+    CORVANE_METHOD(get_cachedInputTextGenerator), CORVANE_METHOD(RunStage), CORVANE_METHOD(LayoutFinished),
+    CORVANE_METHOD(GraphicsFinished), CORVANE_METHOD(IsGone))

@@ -102,7 +102,7 @@ class InputField : public Selectable, public CanvasRebuildElement
     void set_selectionAnchorPosition(int32_t value);
     int32_t get_selectionFocusPosition() { return CaretSelectPosition(); }
     void set_selectionFocusPosition(int32_t value);
-    bool HasSelection() { return CaretPosition() != CaretSelectPosition(); }
+    bool get_hasSelection() { return CaretPosition() != CaretSelectPosition(); }
     void MoveTextStart(bool shift);
     void MoveTextEnd(bool shift);
     void SelectAll();

@@ -45,7 +45,7 @@ corvane::Enumerator InputField::CaretBlink(InputField* field)
         {
             field->m_CaretVisible = on;
             // A selection does not blink: only the caret's mesh changes.
-            if (!field->HasSelection())
+            if (!field->get_hasSelection())
                 field->MarkCaretGeometryDirty();
         }
         co_yield nullptr;

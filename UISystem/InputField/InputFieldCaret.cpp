@@ -163,7 +163,7 @@ void InputField::FillCaretMesh(KestrumEngine::Mesh* mesh)
     const Vector2 adjusted = m_TextComponent->PixelAdjustPoint(anchor);
     Vector2 snap = (adjusted - anchor) + Vector2::Scale(rect.get_size(), pivot);
     snap = Vector2(OffsetFromNearestWhole(snap.x), OffsetFromNearestWhole(snap.y));
-    if (HasSelection())
+    if (get_hasSelection())
         AddSelectionQuads(vertices.get(), snap);
     else
         AddCaretQuad(vertices.get(), snap);

@@ -140,7 +140,7 @@ void InputField::MoveCaretTo(int32_t target, bool shift)
 // Moves without shift first drop a selection onto its start (back) or end (forward).
 bool InputField::CollapseSelection(bool shift, bool forward)
 {
-    if (!HasSelection() || shift)
+    if (!get_hasSelection() || shift)
         return false;
     const int32_t anchor = CaretPosition();
     const int32_t moving = CaretSelectPosition();
@@ -197,7 +197,7 @@ void InputField::RemoveCharacterAt(int32_t index)
 
 void InputField::DeleteSelection()
 {
-    if (m_ReadOnly || !HasSelection())
+    if (m_ReadOnly || !get_hasSelection())
         return;
     const auto [first, last] = SelectedRange();
     std::u16string text(m_Text->GetChars(), static_cast<size_t>(m_Text->GetLength()));
@@ -214,7 +214,7 @@ void InputField::Backspace()
 {
     if (m_ReadOnly)
         return;
-    if (HasSelection())
+    if (get_hasSelection())
     {
         DeleteSelection();
     }
@@ -233,7 +233,7 @@ void InputField::ForwardDelete()
 {
     if (m_ReadOnly)
         return;
-    if (HasSelection())
+    if (get_hasSelection())
     {
         DeleteSelection();
     }
@@ -289,7 +289,7 @@ void InputField::Append(corvane::String* input)
 
 corvane::String* InputField::GetSelectedString()
 {
-    if (!HasSelection())
+    if (!get_hasSelection())
         return corvane::String::Empty();
     const auto [first, last] = SelectedRange();
     return m_Text->Substring(first, last - first);

@@ -112,7 +112,7 @@ InputEditResult InputField::KeyPressed(Event* evt)
         ch = u'\n';
     if (IsValidChar(ch))
         Append(ch);
-    if (ch == 0 && KestrumEngine::Input::get_compositionString()->GetLength() > 0)
+    if (ch == 0 && !corvane::String::IsNullOrEmpty(KestrumEngine::Input::get_compositionString()))
         UpdateLabel();
     return InputEditResult::Continue;
 }

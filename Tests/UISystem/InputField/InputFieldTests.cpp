@@ -4,6 +4,8 @@
 
 #include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/Invoke.h"
+#include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -390,5 +392,31 @@ TEST_F(InputFieldTest, UpAndDownFollowTheLaidOutLines)
     EXPECT_EQ(single->get_caretPosition(), 0);
     single->MoveDown(false, true);
     EXPECT_EQ(single->get_caretPosition(), 3);
+}
+
+TEST_F(InputFieldTest, ScriptCallsReachTheSelectionAndCaretMembersThroughTheClassTable)
+{
+    const corvane::Class& table = corvane::ClassOf<InputField>();
+    for (const char* name : {"get_hasSelection", "get_cachedInputTextGenerator", "RunStage", "LayoutFinished",
+                             "GraphicsFinished", "IsGone", "SelectAll", "GetSelectedString", "MoveTextEnd"})
+        EXPECT_NE(table.FindMethodInHierarchy(name, -1), nullptr) << name;
+
+    InputField* field = NewField("Field");
+    field->set_text(S("coins"));
+    const auto call = [&](const char* name, void** arguments, void* result) {
+        corvane::InvokeMethod(*table.FindMethodInHierarchy(name, -1), field, arguments, result);
+    };
+    corvane::ResultSlot selected{};
+    call("get_hasSelection", nullptr, selected.bytes);
+    EXPECT_FALSE(selected.bytes[0] != 0);
+    call("SelectAll", nullptr, nullptr);
+    call("get_hasSelection", nullptr, selected.bytes);
+    EXPECT_TRUE(selected.bytes[0] != 0);
+    bool shift = false;
+    void* noShift[] = {&shift};
+    call("MoveTextEnd", noShift, nullptr);
+    call("get_hasSelection", nullptr, selected.bytes);
+    EXPECT_FALSE(selected.bytes[0] != 0) << "moving to the end without shift drops the selection";
+    EXPECT_EQ(field->get_caretPosition(), 5);
 }
 }
