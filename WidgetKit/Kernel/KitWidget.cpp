@@ -217,6 +217,24 @@ corvane::Array<Vector3>* KitWidget::WorldCornerPoints()
     return cornerScratch;
 }
 
+Vector2 KitWidget::LocalSpan()
+{
+    corvane::Array<Vector3>* corners = LocalCornerPoints();
+    const Vector3 span = (*corners)[2] - (*corners)[0];
+    return Vector2(span.x, span.y);
+}
+
+Vector3 KitWidget::LocalMidpoint()
+{
+    corvane::Array<Vector3>* corners = LocalCornerPoints();
+    return ((*corners)[0] + (*corners)[2]) * 0.5f;
+}
+
+Vector3 KitWidget::WorldMidpoint()
+{
+    return get_transformCache()->TransformPoint(LocalMidpoint());
+}
+
 Vector4 KitWidget::DrawRect()
 {
     const Vector2 offset = PivotFraction();
@@ -354,7 +372,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(NoteChange), CORVANE_METHOD(OnAnchorsChanged), CORVANE_METHOD(OnSetup), CORVANE_METHOD(PlaceRect),
     CORVANE_METHOD(RefreshGeometry), CORVANE_METHOD(RefreshTransform), CORVANE_METHOD(SetShownFlags),
     CORVANE_METHOD(SidesRelativeTo), CORVANE_METHOD(SnapToPixels), CORVANE_METHOD(UpgradeFromScale),
-    CORVANE_METHOD(WorldCornerPoints), CORVANE_METHOD(WriteGeometryTo), CORVANE_METHOD(get_borderInsets),
-    CORVANE_METHOD(get_cornersWorld), CORVANE_METHOD(get_drawingBounds), CORVANE_METHOD(get_mainTexture),
-    CORVANE_METHOD(get_minimumHeight), CORVANE_METHOD(get_minimumWidth), CORVANE_METHOD(set_alpha),
-    CORVANE_METHOD(set_mainTexture))
+    CORVANE_METHOD(WorldCornerPoints), CORVANE_METHOD(LocalSpan), CORVANE_METHOD(LocalMidpoint),
+    CORVANE_METHOD(WorldMidpoint), CORVANE_METHOD(CompareForDrawOrder), CORVANE_METHOD(WriteGeometryTo),
+    CORVANE_METHOD(get_borderInsets), CORVANE_METHOD(get_cornersWorld), CORVANE_METHOD(get_drawingBounds),
+    CORVANE_METHOD(get_mainTexture), CORVANE_METHOD(get_minimumHeight), CORVANE_METHOD(get_minimumWidth),
+    CORVANE_METHOD(set_alpha), CORVANE_METHOD(set_mainTexture))

@@ -79,6 +79,11 @@ class KitWidget : public KitRect
     // Bottom-left, top-left, top-right, bottom-right in local pixels; a shared scratch array.
     corvane::Array<KestrumEngine::Vector3>* LocalCornerPoints();
     corvane::Array<KestrumEngine::Vector3>* WorldCornerPoints();
+    // From the bottom-left corner to the top-right one.
+    KestrumEngine::Vector2 LocalSpan();
+    // The rectangle's middle, locally and in the world.
+    KestrumEngine::Vector3 LocalMidpoint();
+    KestrumEngine::Vector3 WorldMidpoint();
     corvane::Array<KestrumEngine::Vector3>* get_cornersWorld() override { return WorldCornerPoints(); }
     // The world midpoints of the left, top, right and bottom edges, in relativeTo's space when
     // given; the shared scratch array.
@@ -147,6 +152,8 @@ class KitWidget : public KitRect
     bool RefreshGeometry(int32_t frame);
     // Depth first; at equal depth by material instance, a widget without material last.
     static int32_t CompareForPanel(KitWidget* a, KitWidget* b);
+    // Widgets of several panels in drawing order: by their panels first, then as within a panel.
+    static int32_t CompareForDrawOrder(KitWidget* a, KitWidget* b);
     float ComputeEffectiveAlpha(int32_t frame) override;
     void OnSetup() override;
     void OnDisable();

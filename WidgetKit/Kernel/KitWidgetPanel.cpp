@@ -229,3 +229,9 @@ int32_t KitWidget::CompareForPanel(KitWidget* a, KitWidget* b)
         return -1;
     return left->GetInstanceID() < right->GetInstanceID() ? -1 : 1;
 }
+
+int32_t KitWidget::CompareForDrawOrder(KitWidget* a, KitWidget* b)
+{
+    const int32_t byPanel = KitPanel::CompareForPanelOrder(a->panel, b->panel);
+    return byPanel != 0 ? byPanel : CompareForPanel(a, b);
+}

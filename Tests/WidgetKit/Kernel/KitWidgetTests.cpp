@@ -3,6 +3,7 @@
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Kernel/KitPanel.h"
 #include "WidgetKit/Kernel/KitWidget.h"
 #include "WidgetKit/Tools/ZindleWidgetTools.h"
 
@@ -80,6 +81,39 @@ TEST_F(KitWidgetTest, CornersFollowThePivotAndAChangedPivotKeepsTheRectangleInPl
 
     widget->set_visibleRegion(Vector4(0.25f, 0, 1, 0.5f));
     EXPECT_EQ(widget->get_drawingBounds(), Vector4(10, 0, 40, 10));
+}
+
+TEST_F(KitWidgetTest, TheSpanAndMidpointsFollowThePivotAndTheTransform)
+{
+    KitWidget* widget = NewWidget("Widget");
+    widget->ApplySize(40, 20);
+    widget->set_pivotIndex(6);
+    widget->get_transform()->set_localPosition(Vector3(100, 50, 0));
+    EXPECT_EQ(widget->LocalSpan(), KestrumEngine::Vector2(40, 20));
+    EXPECT_EQ(widget->LocalMidpoint(), Vector3(20, 10, 0)) << "the bottom-left pivot puts the middle up and right";
+    EXPECT_EQ(widget->WorldMidpoint(), Vector3(120, 60, 0));
+    widget->get_transform()->set_localScale(Vector3(-1, 1, 1));
+    EXPECT_EQ(widget->WorldMidpoint(), Vector3(80, 60, 0)) << "a mirrored widget's middle is mirrored too";
+}
+
+TEST_F(KitWidgetTest, DrawOrderComparesThePanelsFirstAndThenTheWidgets)
+{
+    auto* back = NewHost("Back")->AddComponent<KitPanel>();
+    auto* front = NewHost("Front")->AddComponent<KitPanel>();
+    back->set_panelDepth(1);
+    front->set_panelDepth(2);
+    KitWidget* low = NewWidget("Low", front->get_gameObject());
+    KitWidget* high = NewWidget("High", back->get_gameObject());
+    KitWidget* beside = NewWidget("Beside", back->get_gameObject());
+    m_Loop->RunFrame();
+    high->set_depth(10);
+    beside->set_depth(3);
+    ASSERT_EQ(low->panel, front);
+    ASSERT_EQ(high->panel, back);
+    EXPECT_EQ(KitWidget::CompareForDrawOrder(low, high), 1) << "a deeper panel draws later whatever the widget depth";
+    EXPECT_EQ(KitWidget::CompareForDrawOrder(high, low), -1);
+    EXPECT_EQ(KitWidget::CompareForDrawOrder(beside, high), -1) << "in one panel the widget depth decides";
+    EXPECT_EQ(KitWidget::CompareForDrawOrder(high, high), 0);
 }
 
 TEST_F(KitWidgetTest, WholePixelMovesCarryTheAnchors)
