@@ -8,6 +8,8 @@
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Presentation/SoundDefinition.h"
+#include "Game/Model/Stats/ItemCollection.h"
+#include "Game/Model/Stats/UpgradeItem.h"
 #include "Game/Model/TapLoop/Challenge.h"
 #include "Game/Model/TapLoop/CoinCredit.h"
 #include "Game/Model/TapLoop/LevelledEntriesModel.h"
@@ -56,6 +58,7 @@ enum HandlerSlot : int32_t
     kReleasedSlot,
     kCancelledSlot,
     kCoinsCreditedSlot,
+    kItemBoughtSlot,
     kHandlerCount
 };
 
@@ -165,6 +168,7 @@ void SoundEffects::Wire(bool attach)
     WireOne(DragTarget::Released, this, kReleasedSlot, "OnTargetReleased", 1, attach);
     WireOne(DragTarget::Cancelled, this, kCancelledSlot, "OnDragCancelled", 1, attach);
     WireOne(CoinCredit::Credited, this, kCoinsCreditedSlot, "OnCoinsCredited", 1, attach);
+    WireOne(ItemCollection::ItemBought, this, kItemBoughtSlot, "OnItemBought", 1, attach);
 }
 
 void SoundEffects::PlaySound(SoundDefinition* definition)
@@ -315,6 +319,12 @@ void SoundEffects::OnEntryLevelled(LevelledEntry* entry)
         PlayThrottled(Library->entryLevelled, corvane::String::New(kEntryLevelledKey), kThrottleSeconds);
 }
 
+void SoundEffects::OnItemBought(UpgradeItem* item)
+{
+    if (item != nullptr)
+        PlaySound(item->get_Level() == 1 ? Library->powers1 : Library->powers2);
+}
+
 void SoundEffects::OnEntryReset(LevelledEntry* entry)
 {
     if (entry != nullptr)
@@ -336,6 +346,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(OnEncounterTimedOut), CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnPickupCollected),
     CORVANE_METHOD(OnSceneStarted), CORVANE_METHOD(OnCoinsCredited), CORVANE_METHOD(OnTipClosing),
     CORVANE_METHOD(OnChallengeCompleted), CORVANE_METHOD(OnChallengeFailed), CORVANE_METHOD(OnEntryLevelled),
-    CORVANE_METHOD(OnEntryReset), CORVANE_METHOD(StartLoop), CORVANE_METHOD(StopLoop), CORVANE_METHOD(StopAllLoops),
-    CORVANE_METHOD(StopPull), CORVANE_METHOD(OnTargetGrabbed), CORVANE_METHOD(OnTargetReleased),
-    CORVANE_METHOD(OnDragCancelled))
+    CORVANE_METHOD(OnEntryReset), CORVANE_METHOD(OnItemBought), CORVANE_METHOD(StartLoop), CORVANE_METHOD(StopLoop),
+    CORVANE_METHOD(StopAllLoops), CORVANE_METHOD(StopPull), CORVANE_METHOD(OnTargetGrabbed),
+    CORVANE_METHOD(OnTargetReleased), CORVANE_METHOD(OnDragCancelled))

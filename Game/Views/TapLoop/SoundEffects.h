@@ -15,6 +15,7 @@ class DragTarget;
 class SoundDefinition;
 class SoundLibrary;
 class TapHit;
+class UpgradeItem;
 namespace KestrumEngine
 {
 class Coroutine;
@@ -89,6 +90,8 @@ public:
     void OnChallengeFailed(Challenge* challenge);
     void OnEntryLevelled(LevelledEntry* entry);
     void OnEntryReset(LevelledEntry* entry);
+    // An item bought a level: the first level's sound for a new item, the upgrade's after.
+    void OnItemBought(UpgradeItem* item);
     void OnTargetGrabbed(DragTarget* target);
     void OnTargetReleased(DragTarget* target);
     // A cancelled drag ends the pull and every loop.

@@ -80,3 +80,8 @@ write("BossTimeUp", sequence(*(tone(lambda t, f=f: f, 0.18, 0.5, harmonics=(1.0,
 write("ShellClack", mix(tone(lambda t: 1250 - 3000 * t, 0.09, 0.5, harmonics=(1.0, 0.6, 0.3)), noise(0.03, 0.3, 5)))
 # A button: a dry tick.
 write("Button", mix(tone(lambda t: 900, 0.04, 0.4, release=0.03), noise(0.01, 0.15, 4)))
+# A new item bought: a bright rising sweep with a sparkle.
+write("ItemBought", mix(tone(lambda t: 500 + 1600 * t, 0.3, 0.45, harmonics=(1.0, 0.5, 0.25)), noise(0.02, 0.15, 6)))
+# An item upgraded: two quick rising notes.
+write("ItemUpgrade", sequence(tone(lambda t: 784, 0.06, 0.45, harmonics=(1.0, 0.4)),
+                              tone(lambda t: 1175, 0.12, 0.45, harmonics=(1.0, 0.4))))

@@ -5,6 +5,8 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Presentation/GameAudioRecording.h"
 #include "Game/Model/Presentation/SoundDefinition.h"
+#include "Game/Model/Stats/ItemCollection.h"
+#include "Game/Model/Stats/UpgradeItem.h"
 #include "Game/Model/TapLoop/Challenge.h"
 #include "Game/Model/TapLoop/LevelledEntriesModel.h"
 #include "Game/Model/TapLoop/LevelledEntry.h"
@@ -83,6 +85,8 @@ protected:
         m_Library->tipClosed = NewSound();
         m_Library->challengeCompleted = NewSound();
         m_Library->challengeFailed = NewSound();
+        m_Library->powers1 = NewSound();
+        m_Library->powers2 = NewSound();
         KestrumEngine::Random::set_seed(7);
         m_Effects = NewEffects(m_Library);
         // Start runs before the first frame's updates.
@@ -104,6 +108,7 @@ protected:
         TipOverlay::Closing = nullptr;
         Challenge::Completed = Challenge::Failed = nullptr;
         LevelledEntriesModel::EntryLevelled = LevelledEntriesModel::EntryReset = nullptr;
+        ItemCollection::ItemBought = nullptr;
         DragTarget::Grabbed = DragTarget::Released = DragTarget::Cancelled = nullptr;
         for (::AudioClip* clip : m_Clips)
             DeleteObjectImmediately(clip);
@@ -347,6 +352,27 @@ TEST_F(SoundEffectsTest, TipsChallengesAndLevelledEntriesSoundAndBurstsOfLevelsA
     kestrum::test::ManualClock::now = 1.25;
     LevelledEntriesModel::EntryLevelled->Invoke(entry);
     EXPECT_EQ(Recording()->CountPlays(m_Library->entryLevelled), 2);
+}
+
+// An item's first level plays the new item's sound; every later level the upgrade's.
+TEST_F(SoundEffectsTest, ABoughtItemPlaysTheNewItemsSoundAtItsFirstLevelAndTheUpgradesAfter)
+{
+    const struct
+    {
+        int32_t level;
+        int32_t firstLevelPlays;
+        int32_t upgradePlays;
+    } cases[] = {{1, 1, 0}, {2, 0, 1}, {7, 0, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        Recording()->Clear();
+        ItemCollection::ItemBought->Invoke(UpgradeItem::New(3, nullptr, c.level));
+        EXPECT_EQ(Recording()->CountPlays(m_Library->powers1), c.firstLevelPlays);
+        EXPECT_EQ(Recording()->CountPlays(m_Library->powers2), c.upgradePlays);
+    }
+    ItemCollection::ItemBought->Invoke(nullptr);
+    EXPECT_EQ(Recording()->get_Count(), 1) << "no item, no sound";
 }
 }
 
