@@ -7,7 +7,7 @@
 void RegisterBenchmarkRatio(const char* candidate, const char* baseline);
 
 #define KS_BENCHMARK_RATIO(candidate, baseline)                                                                        \
-    static const bool s_ratio_##candidate = [] {                                                                       \
+    static const bool s_ratio_##candidate##_##baseline = [] {                                                          \
         RegisterBenchmarkRatio(#candidate, #baseline);                                                                 \
         return true;                                                                                                   \
     }()

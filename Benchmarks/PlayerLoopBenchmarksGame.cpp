@@ -8,7 +8,8 @@
 //   over 300 frames of the battle being tapped as a player taps it (the guide's welcome dialog
 //   confirmed, then a tap every other frame on the enemy), the mean of the player's progress lines
 //   for them; the run fails when no tap hit the enemy; baseline: the same frames of the empty scene.
-// The figures are manual times; the ratios are printed after the run.
+// The figures are manual times; the ratios are printed after the run, with the ratios of both frames
+// to the floor under them (the same pixels drawn by the least program, Benchmarks/GLESFloorBenchmarks.cpp).
 
 #include "Benchmarks/BenchmarkRatios.h"
 

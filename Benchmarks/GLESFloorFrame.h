@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The least OpenGL ES 3 program that draws the pixels of the game's battle frame: a surfaceless EGL
+// context and an off-screen framebuffer of the player's headless size, then every frame one clear
+// and the battle's kinds of draws in about its numbers and pixel counts (vertex-coloured bands,
+// a band of hills, blended sprites, blended untextured interface panels, textured interface). The
+// geometry and textures are made once; a frame is only the clear, the draws and a flush, so its
+// CPU time is the floor under the engine's frame of the same picture on the same driver.
+
+struct GLESFloorFrameRun
+{
+    bool ok = false;
+    // Why the run failed, when it did.
+    std::string error;
+    // The process's CPU time (every thread, the driver's included) a measured frame, in seconds.
+    double cpuSecondsAFrame = 0.0;
+    // The pixels a frame's draws cover (the clear not counted) and the draws that cover them.
+    int64_t pixelsAFrame = 0;
+    int draws = 0;
+};
+
+// Draws warmUpFrames frames, then measuredFrames more whose CPU time is measured, then reads a few
+// pixels back and checks that the clear, the vertex colours, the blending and the textures are in
+// the picture (the run fails when any is not).
+GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames);
