@@ -56,7 +56,7 @@ constexpr Colour kSpriteBody{230, 90, 60, 255};
 
 // The battle frame's draws in its order: the sky's bands, the hills over their lower part, the
 // enemy and the small sprites, then the interface's panels (the buttons over the bottom panel) and
-// its textured labels.
+// its textured labels: 279 552, 228 352, 54 928, 307 840 and 45 000 pixels.
 std::vector<Quad> BattleQuads()
 {
     std::vector<Quad> quads = {
