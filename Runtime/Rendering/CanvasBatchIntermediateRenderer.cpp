@@ -74,6 +74,9 @@ CanvasBatchIntermediateRenderer* CanvasBatchIntermediateRenderer::Create(
     canvasList.push_back(renderer->m_CanvasNode);
     renderer->m_Buffers = buffers;
     renderer->m_SortingValue = sortingValue;
+    // The value packs the canvas's sorting layer and order as a renderer's key does, so cameras
+    // sort the batch among sprites and meshes by the canvas's own layer and order.
+    renderer->m_SortingKey = static_cast<uint32_t>(sortingValue);
     renderer->Initialize(matrix, localBounds, materialInstanceID, layer, castShadows, receiveShadows);
     IntermediateRendererList& list = camera != nullptr ? camera->GetIntermediateRenderers() : sceneList;
     list.Add(renderer);

@@ -13,6 +13,7 @@
 #include "Runtime/Rendering/IntermediateRendererList.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
@@ -235,6 +236,38 @@ TEST_F(CanvasRenderPassesTest, CameraCanvasesReachOnlyTheirOwnLiveCamera)
     UI::AddCameraCanvases();
     UI::AddWorldCanvases();
     EXPECT_TRUE(HandedMaterials(*other).empty());
+}
+
+// A camera sorts by the renderers' keys before their distance: a world canvas draws over a sprite
+// of its layer exactly when its sorting order is higher, wherever the two stand.
+TEST_F(CanvasRenderPassesTest, AWorldCanvasSortsAmongTheSceneByItsSortingOrder)
+{
+    Camera* camera = NewCamera("Camera");
+    GameObject* sprite = NewGameObject("Sprite");
+    m_Roots.push_back(sprite);
+    MeshRenderer* scene = AddNewComponent<MeshRenderer>(*sprite);
+    scene->SetSortingOrder(5);
+    const struct
+    {
+        int16_t order;
+        bool drawnAfterTheSprite;
+    } cases[] = {{-5, false}, {0, false}, {5, false}, {10, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.order);
+        UI::Canvas* canvas = NewCanvas("World", nullptr, UI::kWorldSpace);
+        SetBatches(*canvas, {{41, 1}});
+        canvas->SetSortingOrder(c.order);
+        UI::AddWorldCanvases();
+        ASSERT_FALSE(canvas->GetBatchRenderers().empty());
+        const uint32_t key = canvas->GetBatchRenderers().front().GetData()->GetSortingKey();
+        EXPECT_EQ(key, UI::ComputeCanvasSortingValue(0, c.order));
+        EXPECT_EQ(key > scene->GetSortingKey(), c.drawnAfterTheSprite);
+        camera->ClearIntermediateRenderers(0);
+        GameObject* object = canvas->GetGameObjectPtr();
+        std::erase(m_Roots, object);
+        DestroyHierarchy(object);
+    }
 }
 
 TEST_F(CanvasRenderPassesTest, EmptyBoundsHandNothingAndADestroyedCanvasLeavesItsRenderersDrawable)
