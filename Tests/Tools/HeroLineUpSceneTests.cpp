@@ -3,7 +3,8 @@
 // panel; the hero joins the line-up and wears the stage's enemy down with no taps; the level-up button under
 // it then buys its second level, and a tap on the hero itself its third. The open panel, the hired hero's detail screen, the share screen its
 // share button opens and the line-up with the hired hero are compared with their golden frames on
-// both device kinds, the line-up with the hero mid-strike just after a tap on it. A player owning two heroes of a kind
+// both device kinds, the line-up with the hero mid-strike after a tap on it, and the star that the tap
+// pops up over the hero, gone again once it has faded. A player owning two heroes of a kind
 // chooses the one in the line-up by tapping its item.
 
 #include "Tests/Support/FileSystemTestSupport.h"
@@ -52,6 +53,8 @@ constexpr int kThirdLevelPrice = 57;
 const char kSavedCoins[] = "\n{}walletCoins.amount=";
 const char kGuideNotDone[] = "\nstepCompletion/FirstRunGuide=\\#q0\n";
 const char kGuideDone[] = "\nstepCompletion/FirstRunGuide=\\#q1\n";
+// A point of the star that a tap on the first hero pops up over its head.
+constexpr int kTapStarX = 312, kTapStarY = 305;
 // More than the first stage's enemies pay in the run, well below a price.
 constexpr int kMostStageOneCoins = 20;
 
@@ -181,6 +184,8 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
         // A point of the hero's figure, on the screens that show it, and its colour there.
         int figureX = 0, figureY = 0;
         std::vector<int> figure;
+        // The colour over the first hero's head where a tap's star shows, on the battle's shots.
+        std::vector<int> overHero;
     } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {49, 110, 174}, 150, 200, {38, 49, 74}, 210},
                  // The second hero's hire costs more than the 200 coins: its button is drawn disabled and
                  // a press on it tells why.
@@ -223,8 +228,23 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   560,
                   {108, 77, 59},
                   215},
-                 // The tap on the hero, 13 frames before the shot, levels it up: the button asks the
-                 // third level's price. The hero stands on its shadow.
+                 // The tap on the hero pops a star up over its head, which stays whole for the first
+                 // half of its four seconds (the shot is about half a second after the tap).
+                 {"hero-tap-label",
+                  ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 115\n" +
+                      kTapFirstHero + "refresh 20\n",
+                  {140, 196, 106},
+                  312,
+                  513,
+                  {60, 152, 84},
+                  215,
+                  0,
+                  0,
+                  {},
+                  {218, 186, 68}},
+                 // The tap on the hero, about 200 frames (seven seconds) before the shot, levels it up:
+                 // the button asks the third level's price. The hero stands on its shadow, and the
+                 // tap's star has faded and gone: the meadow shows over the hero's head.
                  {"hero-line-up",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 115\n" +
                       kTapFirstHero + "refresh 20\n",
@@ -232,7 +252,11 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   312,
                   420,
                   {201, 211, 222},
-                  408}};
+                  408,
+                  0,
+                  0,
+                  {},
+                  {108, 176, 72}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -260,6 +284,10 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             if (!shot.figure.empty())
             {
                 EXPECT_EQ(PixelOf(frame, shot.figureX, shot.figureY), shot.figure);
+            }
+            if (!shot.overHero.empty())
+            {
+                EXPECT_EQ(PixelOf(frame, kTapStarX, kTapStarY), shot.overHero);
             }
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));

@@ -1,6 +1,7 @@
 #include "Game/Views/Creatures/HeroViews/HeroTapLabel.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/EventSubscription.h"
 #include "Game/Views/Creatures/HeroViews/BattleHeroView.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/AnimationCurve.h"
@@ -12,6 +13,18 @@
 #include "UISystem/Text/Text.h"
 
 using KestrumEngine::Object;
+
+void HeroTapLabel::Awake()
+{
+    tapHandler = EventSubscription::HandlerOf(corvane::ClassOf<BattleHeroViewEvent>(), this, "ShowAt", 1);
+    EventSubscription::Connect(BattleHeroView::tapped, tapHandler);
+    get_gameObject()->SetActive(false);
+}
+
+void HeroTapLabel::OnDestroy()
+{
+    EventSubscription::Disconnect(BattleHeroView::tapped, tapHandler);
+}
 
 void HeroTapLabel::ClearLabel()
 {
@@ -58,6 +71,7 @@ void HeroTapLabel::Update()
 CORVANE_DEFINE_CLASS(HeroTapLabel, GameAssembly, "", "HeroTapLabel", corvane::kClassPublic,
                      CORVANE_FIELD(label, corvane::kFieldPublic), CORVANE_FIELD(fadeGroup, corvane::kFieldPublic),
                      CORVANE_FIELD(fadeCurve, corvane::kFieldPublic), CORVANE_FIELD(duration, corvane::kFieldPublic),
-                     CORVANE_FIELD(elapsed, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(ClearLabel),
-                     CORVANE_METHOD(ShowAt), CORVANE_METHOD(SetAlpha), CORVANE_METHOD(UpdateLabel),
-                     CORVANE_METHOD(Update))
+                     CORVANE_FIELD(elapsed, corvane::kFieldPrivate), CORVANE_FIELD(tapHandler, corvane::kFieldPrivate),
+                     CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Start),
+                     CORVANE_METHOD(ClearLabel), CORVANE_METHOD(ShowAt), CORVANE_METHOD(SetAlpha),
+                     CORVANE_METHOD(UpdateLabel), CORVANE_METHOD(Update))

@@ -41,7 +41,8 @@ TEST_F(HeroTapLabelTest, ShownOverAViewItFadesAlongItsCurveAndGoesAfterItsDurati
     view->get_transform()->set_position(Vector3(2.0f, -3.0f, 1.0f));
     HeroTapLabel* label = NewLabel();
     m_Loop->RunFrame();
-    EXPECT_EQ(label->label->get_text()->ToUtf8(), "") << "started without text";
+    EXPECT_FALSE(label->get_gameObject()->get_activeSelf()) << "it waits hidden for a tap";
+    EXPECT_EQ(label->label->get_text()->ToUtf8(), "+1");
 
     label->ShowAt(view);
     const Vector3 at = label->get_transform()->get_position();
@@ -50,6 +51,7 @@ TEST_F(HeroTapLabelTest, ShownOverAViewItFadesAlongItsCurveAndGoesAfterItsDurati
     EXPECT_EQ(at.z, 7.0f) << "its own depth";
     for (int frame = 0; frame < 4; ++frame)
         m_Loop->RunFrame();
+    EXPECT_EQ(label->label->get_text()->ToUtf8(), "") << "started without text";
     EXPECT_NEAR(Alpha(label), 0.75f, 1e-4f);
     EXPECT_FALSE(label->label->get_gameObject()->get_activeSelf()) << "the text stays hidden";
 
@@ -78,5 +80,35 @@ TEST_F(HeroTapLabelTest, ADestroyedViewMovesNothing)
     label->ShowAt(view);
     EXPECT_FALSE(label->get_gameObject()->get_activeSelf());
     EXPECT_EQ(label->get_transform()->get_position().z, 7.0f);
+}
+
+// Every view's tap shows the label over that view; a label that is gone leaves the views' event as
+// it found it.
+TEST_F(HeroTapLabelTest, ItFollowsTheTapsOfEveryViewUntilItIsDestroyed)
+{
+    BattleHeroView* first = NewPosition();
+    first->get_transform()->set_position(Vector3(-2.0f, -2.0f, 0.0f));
+    BattleHeroView* second = NewPosition();
+    second->get_transform()->set_position(Vector3(4.0f, -2.5f, 0.0f));
+    BattleHeroViewEvent* const before = BattleHeroView::tapped;
+    HeroTapLabel* label = NewLabel();
+    const struct
+    {
+        BattleHeroView* view;
+        float x, y;
+    } taps[] = {{second, 4.0f, -2.5f}, {first, -2.0f, -2.0f}};
+    for (const auto& tap : taps)
+    {
+        BattleHeroView::tapped->Invoke(tap.view);
+        EXPECT_TRUE(label->get_gameObject()->get_activeSelf());
+        const Vector3 at = label->get_transform()->get_position();
+        EXPECT_EQ(at.x, tap.x);
+        EXPECT_EQ(at.y, tap.y);
+        EXPECT_EQ(at.z, 7.0f);
+        m_Loop->RunFrame();
+        EXPECT_NEAR(Alpha(label), 1.0f - 0.25f / 4.0f, 1e-4f) << "each tap fades it from the start";
+    }
+    KestrumEngine::Object::DestroyImmediate(label->get_gameObject());
+    EXPECT_EQ(BattleHeroView::tapped, before);
 }
 }
