@@ -53,6 +53,7 @@ void CanvasBatchIntermediateRenderer::operator delete(void* block)
 CanvasBatchIntermediateRenderer::CanvasBatchIntermediateRenderer()
     : m_CanvasNode(this),
       m_SortingValue(0),
+      m_RunningNumber(0),
       m_Buffers{nullptr, nullptr, 0, nullptr},
       m_SubBatches(MemoryLabel::Renderer)
 {
@@ -66,14 +67,15 @@ CanvasBatchIntermediateRenderer::~CanvasBatchIntermediateRenderer()
 
 CanvasBatchIntermediateRenderer* CanvasBatchIntermediateRenderer::Create(
     CanvasBatchRendererList& canvasList, const Buffers& buffers, const Matrix4x4f& matrix, int32_t sortingValue,
-    const AABB& localBounds, int32_t materialInstanceID, int32_t layer, uint8_t castShadows, uint8_t receiveShadows,
-    Camera* camera, IntermediateRendererList& sceneList)
+    uint16_t runningNumber, const AABB& localBounds, int32_t materialInstanceID, int32_t layer, uint8_t castShadows,
+    uint8_t receiveShadows, Camera* camera, IntermediateRendererList& sceneList)
 {
     CanvasBatchIntermediateRenderer* renderer = new CanvasBatchIntermediateRenderer();
     renderer->m_CanvasNode.RemoveFromList();
     canvasList.push_back(renderer->m_CanvasNode);
     renderer->m_Buffers = buffers;
     renderer->m_SortingValue = sortingValue;
+    renderer->m_RunningNumber = runningNumber;
     // The value packs the canvas's sorting layer and order as a renderer's key does, so cameras
     // sort the batch among sprites and meshes by the canvas's own layer and order.
     renderer->m_SortingKey = static_cast<uint32_t>(sortingValue);

@@ -37,11 +37,14 @@ public:
 
     // A renderer from the block pool, linked into the canvas's list (leaving any other first) and
     // added to the camera's one-frame list, or to the scene's (given as the fallback list) when
-    // the camera is null.
+    // the camera is null. The running number counts the batches of one pass from 1: it orders
+    // batches of equal sorting keys, so a canvas's batches draw in their own order and not by
+    // material.
     static CanvasBatchIntermediateRenderer* Create(CanvasBatchRendererList& canvasList, const Buffers& buffers,
                                                    const Matrix4x4f& matrix, int32_t sortingValue,
-                                                   const AABB& localBounds, int32_t materialInstanceID, int32_t layer,
-                                                   uint8_t castShadows, uint8_t receiveShadows, Camera* camera,
+                                                   uint16_t runningNumber, const AABB& localBounds,
+                                                   int32_t materialInstanceID, int32_t layer, uint8_t castShadows,
+                                                   uint8_t receiveShadows, Camera* camera,
                                                    IntermediateRendererList& sceneList);
     ~CanvasBatchIntermediateRenderer() override;
 
@@ -55,6 +58,7 @@ public:
     void AddSubBatch(const DrawBuffersRange& range, const ShaderPropertySheet* properties);
     size_t GetSubBatchCount() const { return m_SubBatches.size(); }
     int32_t GetSortingValue() const { return m_SortingValue; }
+    uint16_t GetSecondarySortOrder() const override { return m_RunningNumber; }
     // Each sub-batch: its values, then one draw of the index buffer over the vertex stream, its
     // channels bound as the pass's program reads them.
     void RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels) override;
@@ -66,6 +70,7 @@ private:
 
     ListNode<CanvasBatchIntermediateRenderer> m_CanvasNode;
     int32_t m_SortingValue;
+    uint16_t m_RunningNumber;
     Buffers m_Buffers;
     dynamic_array<CanvasBatchDraw> m_SubBatches;
 };

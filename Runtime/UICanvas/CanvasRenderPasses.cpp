@@ -38,7 +38,14 @@ CanvasPlacement PlacementOf(Canvas& canvas)
     return placement;
 }
 
-void MakeBatchRenderer(Canvas& canvas, const CanvasBatch& batch, const CanvasPlacement& placement, Camera& camera)
+// The batches one pass hands to the cameras, counted from 1 (wrapping as a 16-bit count).
+struct PassCount
+{
+    uint16_t batches = 0;
+};
+
+void MakeBatchRenderer(Canvas& canvas, const CanvasBatch& batch, const CanvasPlacement& placement, Camera& camera,
+                       PassCount& pass)
 {
     Canvas* sorting = canvas.GetSortingCanvas();
     const CanvasBounds& bounds = sorting->GetCanvasBounds();
@@ -56,8 +63,8 @@ void MakeBatchRenderer(Canvas& canvas, const CanvasBatch& batch, const CanvasPla
         ComputeCanvasSortingValue(sorting->GetSortingLayerValue(), sorting->GetOwnSortingOrder());
     IntermediateRendererList& cameraList = camera.GetIntermediateRenderers();
     CanvasBatchIntermediateRenderer* renderer = CanvasBatchIntermediateRenderer::Create(
-        canvas.GetBatchRenderers(), buffers, placement.matrix, static_cast<int32_t>(sortingValue), localBounds,
-        static_cast<int32_t>(batch.material), placement.layer, 0, 0, &camera, cameraList);
+        canvas.GetBatchRenderers(), buffers, placement.matrix, static_cast<int32_t>(sortingValue), ++pass.batches,
+        localBounds, static_cast<int32_t>(batch.material), placement.layer, 0, 0, &camera, cameraList);
     for (uint32_t i = 0; i < batch.subBatchCount; ++i)
     {
         const CanvasSubBatch& subBatch = data.subBatches[batch.firstSubBatch + i];
@@ -66,19 +73,19 @@ void MakeBatchRenderer(Canvas& canvas, const CanvasBatch& batch, const CanvasPla
 }
 
 // Nested canvases are handed over at the place of their placeholder batch.
-void AddCanvasToCamera(Canvas& canvas, const CanvasPlacement& placement, Camera& camera, bool force)
+void AddCanvasToCamera(Canvas& canvas, const CanvasPlacement& placement, Camera& camera, bool force, PassCount& pass)
 {
     canvas.WaitForGeometry();
     if (!force && !IsCanvasCameraEnabledAndActive(camera))
         return;
     ForEachCanvasBatchInOrder(
-        canvas, [&](const CanvasBatch& batch) { MakeBatchRenderer(canvas, batch, placement, camera); },
-        [&](Canvas& nested) { AddCanvasToCamera(nested, placement, camera, force); });
+        canvas, [&](const CanvasBatch& batch) { MakeBatchRenderer(canvas, batch, placement, camera, pass); },
+        [&](Canvas& nested) { AddCanvasToCamera(nested, placement, camera, force, pass); });
 }
 
-void AddCanvasToCamera(Canvas& canvas, Camera& camera, bool force)
+void AddCanvasToCamera(Canvas& canvas, Camera& camera, bool force, PassCount& pass)
 {
-    AddCanvasToCamera(canvas, PlacementOf(canvas), camera, force);
+    AddCanvasToCamera(canvas, PlacementOf(canvas), camera, force, pass);
 }
 
 // The per-display pass renders on-screen cameras of the displays this platform draws.
@@ -104,37 +111,40 @@ void AddWorldCanvases()
         return;
     const dynamic_array<int32_t> offscreen(cameras->GetOffscreenCameras());
     const dynamic_array<int32_t> onscreen(cameras->GetOnscreenCameras());
+    PassCount pass;
     ForEachListedCanvas([&](Canvas& canvas) {
         if (canvas.GetRenderMode() != kWorldSpace)
             return;
         for (int32_t id : offscreen)
             if (Camera* camera = Camera::FindLiving(id))
-                AddCanvasToCamera(canvas, *camera, false);
+                AddCanvasToCamera(canvas, *camera, false, pass);
         for (int32_t id : onscreen)
             if (Camera* camera = Camera::FindLiving(id); camera != nullptr && DrawsInDisplayPass(*camera))
-                AddCanvasToCamera(canvas, *camera, false);
+                AddCanvasToCamera(canvas, *camera, false, pass);
     });
 }
 
 void AddCameraCanvases()
 {
     SetCanvasZTestMode(kCanvasZTestLessEqual);
-    ForEachListedCanvas([](Canvas& canvas) {
+    PassCount pass;
+    ForEachListedCanvas([&](Canvas& canvas) {
         if (canvas.GetRenderMode() != kScreenSpaceCamera)
             return;
         if (Camera* camera = FindCanvasCamera(canvas.GetCameraInstanceID()))
-            AddCanvasToCamera(canvas, *camera, false);
+            AddCanvasToCamera(canvas, *camera, false, pass);
     });
 }
 
 void AddCanvasesForCamera(Camera& camera)
 {
     SetCanvasZTestMode(kCanvasZTestLessEqual);
+    PassCount pass;
     ForEachListedCanvas([&](Canvas& canvas) {
         const CanvasRenderMode mode = canvas.GetRenderMode();
         if (mode == kWorldSpace ||
             (mode == kScreenSpaceCamera && canvas.GetCameraInstanceID() == camera.GetInstanceID()))
-            AddCanvasToCamera(canvas, camera, true);
+            AddCanvasToCamera(canvas, camera, true, pass);
     });
 }
 }

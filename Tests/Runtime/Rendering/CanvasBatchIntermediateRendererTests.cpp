@@ -21,8 +21,9 @@ protected:
         const CanvasBatchIntermediateRenderer::Buffers buffers{nullptr, nullptr, 24, nullptr};
         Matrix4x4f matrix;
         matrix.SetTranslate(Vector3f(3, 0, 0));
-        return CanvasBatchIntermediateRenderer::Create(
-            m_Canvas, buffers, matrix, 7, AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0, 5, 0, 1, camera, m_SceneList);
+        return CanvasBatchIntermediateRenderer::Create(m_Canvas, buffers, matrix, 7, 1,
+                                                       AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0, 5, 0, 1, camera,
+                                                       m_SceneList);
     }
 
     CanvasBatchRendererList m_Canvas;

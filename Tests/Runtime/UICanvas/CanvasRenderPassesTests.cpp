@@ -107,6 +107,16 @@ protected:
         return materials;
     }
 
+    // The running numbers of the renderers handed to the camera, in order.
+    static std::vector<uint16_t> HandedRunningNumbers(Camera& camera)
+    {
+        std::vector<uint16_t> numbers;
+        const IntermediateRendererList& list = camera.GetIntermediateRenderers();
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            numbers.push_back(list.GetNodes()[i].renderer->GetSecondarySortOrder());
+        return numbers;
+    }
+
     PassScreen m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
 };
@@ -172,6 +182,9 @@ TEST_F(CanvasRenderPassesTest, NestedCanvasesAreHandedOverAtTheirPlaceholders)
 
     UI::AddCameraCanvases();
     EXPECT_EQ(HandedMaterials(*camera), (std::vector<int32_t>{11, 21, 12, 31}));
+    // Their running numbers keep that order among equal sorting keys, where the cameras' sort
+    // would otherwise order them by material.
+    EXPECT_EQ(HandedRunningNumbers(*camera), (std::vector<uint16_t>{1, 2, 3, 4}));
 
     // Every renderer is the root canvas's: its matrix, its sorting value, the sub-batch ranges.
     Matrix4x4f rootMatrix = TransformOf(*root->GetGameObjectPtr()).GetLocalToWorldMatrix();
@@ -188,6 +201,10 @@ TEST_F(CanvasRenderPassesTest, NestedCanvasesAreHandedOverAtTheirPlaceholders)
     EXPECT_EQ(second->GetBatchRenderers().size(), 1u);
     camera->ClearIntermediateRenderers(0);
     EXPECT_TRUE(root->GetBatchRenderers().empty());
+    // Each pass counts afresh.
+    UI::AddCameraCanvases();
+    EXPECT_EQ(HandedRunningNumbers(*camera), (std::vector<uint16_t>{1, 2, 3, 4}));
+    camera->ClearIntermediateRenderers(0);
 }
 
 TEST_F(CanvasRenderPassesTest, WorldCanvasesReachDisabledCamerasOnlyWhenTheyRenderOnRequest)
