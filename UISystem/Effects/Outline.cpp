@@ -15,6 +15,9 @@ void Outline::ModifyMesh(VertexHelper* vertices)
     VertexList* list = SharedListPool<UIVertex>::Get();
     vertices->ReadTriangleList(list);
     const int32_t count = list->get_Count();
+    // Room for the four copies and the source at once, so that no pass grows the list again.
+    if (list->get_Capacity() < 5 * count)
+        list->set_Capacity(5 * count);
     const float x = m_ShadowOffset.x;
     const float y = m_ShadowOffset.y;
     // Each pass turns the range the previous one appended into the next copy, so the source

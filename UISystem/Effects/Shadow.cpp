@@ -43,6 +43,10 @@ void Shadow::set_multiplyByGraphicAlpha(bool value)
 
 void Shadow::CastShadow(VertexList* vertices, Color32 color, int32_t start, int32_t end, float x, float y)
 {
+    // One growth to the final size, rather than doubling repeatedly while the copies are appended.
+    const int32_t needed = vertices->get_Count() + end - start;
+    if (vertices->get_Capacity() < needed)
+        vertices->set_Capacity(needed);
     for (int32_t i = start; i < end; ++i)
     {
         UIVertex vertex = vertices->get_Item(i);

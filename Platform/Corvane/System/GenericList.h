@@ -118,6 +118,16 @@ public:
         return list;
     }
     int32_t get_Capacity() { return _items != nullptr ? static_cast<int32_t>(_items->GetLength()) : 0; }
+    // Moves the elements into an array of exactly value slots; a value below the count raises
+    // ArgumentOutOfRangeException, since it would drop elements.
+    void set_Capacity(int32_t value)
+    {
+        if (value < _size)
+            detail::RaiseArgumentOutOfRange("value", "capacity was less than the current size.");
+        if (value == get_Capacity())
+            return;
+        Reallocate(static_cast<size_t>(value));
+    }
 
     int32_t get_Count() { return _size; }
     T get_Item(int32_t index)
@@ -318,7 +328,11 @@ private:
         if (static_cast<size_t>(count) <= capacity)
             return;
         const size_t grown = capacity == 0 ? 4 : capacity * 2;
-        auto* items = corvane::Array<T>::New(static_cast<int64_t>(grown < static_cast<size_t>(count) ? count : grown));
+        Reallocate(grown < static_cast<size_t>(count) ? static_cast<size_t>(count) : grown);
+    }
+    void Reallocate(size_t capacity)
+    {
+        auto* items = capacity > 0 ? corvane::Array<T>::New(static_cast<int64_t>(capacity)) : nullptr;
         if (_size > 0)
             memcpy(static_cast<void*>(items->Data()), _items->Data(), static_cast<size_t>(_size) * sizeof(T));
         _items = items;

@@ -108,6 +108,13 @@ TEST_F(GenericCollections, ListFindsInsertsRemovesAndCopies)
     EXPECT_EQ(Joined(*copy), "99,23,1");
     EXPECT_EQ(List<int32_t>::New()->ToArray()->GetLength(), 0u);
 
+    // A capacity set by hand is exact and keeps the elements.
+    list->set_Capacity(10);
+    EXPECT_EQ(list->get_Capacity(), 10);
+    list->set_Capacity(3);
+    EXPECT_EQ(list->get_Capacity(), 3);
+    EXPECT_EQ(Joined(*list), "0,23,1");
+
     struct Case
     {
         const char* name;
@@ -117,6 +124,7 @@ TEST_F(GenericCollections, ListFindsInsertsRemovesAndCopies)
     const Case cases[] = {
         {"insert past the end", [&] { list->Insert(4, 0); }, "ArgumentOutOfRangeException"},
         {"insert before the start", [&] { list->Insert(-1, 0); }, "ArgumentOutOfRangeException"},
+        {"capacity below the count", [&] { list->set_Capacity(2); }, "ArgumentOutOfRangeException"},
         {"change while walking",
          [&] {
              for (int32_t value : *list)

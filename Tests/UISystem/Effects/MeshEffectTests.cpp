@@ -96,6 +96,20 @@ TEST_F(MeshEffectTest, AShadowWithoutTheGraphicsAlphaKeepsItsOwn)
     ExpectCopy(Triangles(), 0, Vector2(3, 4), Color32(255, 0, 0, 255));
 }
 
+TEST_F(MeshEffectTest, AShadowGrowsALargeListOnceToExactlyTheSizeItNeeds)
+{
+    // Filled one by one, the list's array has doubled to 1024 slots; doubling again while the
+    // copies are appended would leave 2048.
+    auto* list = Shadow::VertexList::New();
+    for (int32_t i = 0; i < 1000; ++i)
+        list->Add(m_Source[static_cast<size_t>(i) % m_Source.size()]);
+    ASSERT_EQ(list->get_Capacity(), 1024);
+    m_Host->AddComponent<Shadow>()->CastShadow(list, Color32(0, 0, 0, 255), 0, 1000, 1, -1);
+    EXPECT_EQ(list->get_Count(), 2000);
+    EXPECT_EQ(list->get_Capacity(), 2000);
+    EXPECT_EQ(list->get_Item(1999).position.x, m_Source[999 % m_Source.size()].position.x);
+}
+
 TEST_F(MeshEffectTest, AnOutlineDrawsFourDiagonalCopiesAndThenTheGraphic)
 {
     // The default colour: black at 0.5, the alpha byte 127, times 128 / 255.
