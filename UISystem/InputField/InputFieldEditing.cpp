@@ -203,11 +203,12 @@ void InputField::DeleteSelection()
     std::u16string text(m_Text->GetChars(), static_cast<size_t>(m_Text->GetLength()));
     text.erase(static_cast<size_t>(first), static_cast<size_t>(last - first));
     ReplaceText(text);
-    // The end that was further on moves back onto the other.
+    // The end that was further on moves back onto the other, read as the caret shows it: with the
+    // input method's unfinished text counted in.
     if (CaretPosition() < CaretSelectPosition())
-        SetCaretSelectPosition(m_CaretPosition);
+        SetCaretSelectPosition(CaretPosition());
     else
-        SetCaretPosition(m_CaretSelectPosition);
+        SetCaretPosition(CaretSelectPosition());
 }
 
 void InputField::Backspace()

@@ -319,6 +319,36 @@ TEST_F(InputFieldTest, WhileComposingTheAnchorStaysAndTheLabelShowsTheCompositio
     EXPECT_EQ(Utf8(field->GetSelectedString()), "");
 }
 
+TEST_F(InputFieldTest, DeletingASelectionWhileComposingMovesTheFarEndOntoTheNearOneAsTheCaretShowsIt)
+{
+    // Stored ends 1 and 4 with two composed characters read as 3 and 6; "def" goes, and the far end
+    // lands on the near end's shown position 3, which the composition then shows two further on.
+    struct Case
+    {
+        const char* name;
+        int32_t anchor, focus;
+        int32_t anchorAfter, focusAfter;
+    };
+    const Case cases[] = {
+        {"anchor first", 1, 4, 3, 5},
+        {"focus first", 4, 1, 5, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InputField* field = NewField("Field");
+        field->set_text(S("abcdefgh"));
+        field->set_selectionAnchorPosition(c.anchor);
+        field->set_selectionFocusPosition(c.focus);
+        SetComposition("kk");
+        field->ForwardDelete();
+        EXPECT_EQ(Utf8(field->get_text()), "abcgh");
+        EXPECT_EQ(field->get_selectionAnchorPosition(), c.anchorAfter);
+        EXPECT_EQ(field->get_selectionFocusPosition(), c.focusAfter);
+        SetComposition("");
+    }
+}
+
 TEST_F(InputFieldTest, PasswordsAreMaskedAndThePlaceholderShowsOnlyWhenEmpty)
 {
     InputField* field = NewField("Field");
