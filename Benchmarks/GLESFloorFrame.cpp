@@ -1,7 +1,8 @@
 #include "Benchmarks/GLESFloorFrame.h"
 
+#include "Platform/Shell/GLESContext.h"
+
 #include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
 #include <cmath>
@@ -190,44 +191,24 @@ GLuint CompileProgram(const char* fragmentSource, std::string& error)
     return program;
 }
 
-// The surfaceless display and a current ES 3 context without a surface.
+// The process's main OpenGL ES 3 context (surfaceless, as the player's headless runs make it),
+// current on this thread without a surface.
 struct Context
 {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-
     ~Context()
     {
-        if (context != EGL_NO_CONTEXT)
-        {
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            eglDestroyContext(display, context);
-        }
-        if (display != EGL_NO_DISPLAY)
-            eglTerminate(display);
+        if (shell::GetMainGLESContext() == nullptr)
+            return;
+        eglMakeCurrent(static_cast<EGLDisplay>(shell::GetMainGLESDisplay()), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                       EGL_NO_CONTEXT);
+        shell::DestroyMainGLESContext();
     }
 
     bool Open(std::string& error)
     {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay != nullptr)
-            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE)
-        {
-            display = EGL_NO_DISPLAY;
-            error = "no surfaceless EGL display";
-            return false;
-        }
-        const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                           EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint configCount = 0;
-        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-        if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE ||
-            eglChooseConfig(display, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount < 1 ||
-            (context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes)) == EGL_NO_CONTEXT ||
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE)
+        if (!shell::CreateMainGLESContext(3) ||
+            eglMakeCurrent(static_cast<EGLDisplay>(shell::GetMainGLESDisplay()), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                           static_cast<EGLContext>(shell::GetMainGLESContext())) != EGL_TRUE)
         {
             error = "no current OpenGL ES 3 context";
             return false;

@@ -63,21 +63,14 @@ MeshBatchInstance BatchInstanceOf(const RenderNodeQueue& queue, const RenderNode
     const size_t nodeIndex = static_cast<size_t>(subset.nodeIndex);
     const RenderNode& node = queue.nodes[nodeIndex];
     const MeshRenderNodeData data = ReadMeshRenderNodeData(queue, nodeIndex);
-    const SharedMeshData::SubMeshes& subMeshes = data.meshData->m_SubMeshes;
-    DrawBuffersRange range;
-    const bool drawable = BuildMeshDrawStreams(data, channels.sourceMask, streams) &&
-                          SelectSubMeshDrawRange(subMeshes.data(), static_cast<uint32_t>(subMeshes.size()),
-                                                 subset.subsetIndex, false, range) &&
-                          range.vertexCount != 0;
     MeshBatchInstance instance;
     instance.geometry = data.meshData;
-    instance.streams = drawable ? &streams : nullptr;
-    instance.availableChannels = data.meshData->m_VertexData.GetChannelMask();
     instance.hasAdditionalStreams = data.extraMeshData != nullptr;
     instance.staticBatchID = static_cast<uint32_t>(node.staticBatchKey);
     instance.worldMatrix = node.worldMatrix;
     instance.transformFlags = static_cast<uint32_t>(node.transformType);
     instance.subMeshIndex = subset.subsetIndex;
+    SetMeshBatchStreams(instance, BuildMeshDrawStreams(data, channels.sourceMask, streams), streams);
     return instance;
 }
 }

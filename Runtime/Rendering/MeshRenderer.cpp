@@ -213,21 +213,13 @@ MeshBatchInstance MeshRenderer::BatchInstanceOf(const BatchRendererInstance& dra
     if (m_CachedMesh == nullptr)
         return instance;
     Mesh* extra = GetAdditionalVertexStreams();
-    const SharedMeshData& geometry = m_CachedMesh->GetSharedMeshData();
-    const SharedMeshData::SubMeshes& subMeshes = geometry.m_SubMeshes;
-    DrawBuffersRange range;
-    const bool drawable = m_CachedMesh->GetMeshBuffers(streams, channels.sourceMask, extra, false) &&
-                          SelectSubMeshDrawRange(subMeshes.data(), static_cast<uint32_t>(subMeshes.size()),
-                                                 draw.subsetIndex, false, range) &&
-                          range.vertexCount != 0;
-    instance.geometry = &geometry;
-    instance.streams = drawable ? &streams : nullptr;
-    instance.availableChannels = geometry.m_VertexData.GetChannelMask();
+    instance.geometry = &m_CachedMesh->GetSharedMeshData();
     instance.hasAdditionalStreams = extra != nullptr;
     instance.staticBatchID = static_cast<uint32_t>(GetStaticBatchMeshID());
     instance.worldMatrix = draw.worldMatrix;
     instance.transformFlags = static_cast<uint32_t>(draw.transformType);
     instance.subMeshIndex = draw.subsetIndex;
+    SetMeshBatchStreams(instance, m_CachedMesh->GetMeshBuffers(streams, channels.sourceMask, extra, false), streams);
     return instance;
 }
 

@@ -9,6 +9,10 @@
 // Whether the build settings let small meshes share a dynamic batch (on without settings).
 bool IsDynamicBatchingEnabled();
 
+// Completes a draw's instance whose geometry and sub-mesh are set: the channels its vertex data
+// holds, and its streams when they were built and its sub-mesh has vertices to draw.
+void SetMeshBatchStreams(MeshBatchInstance& instance, bool streamsBuilt, const MeshDrawStreams& streams);
+
 // Renders a run of count draws of one material pass through the batching: instanceOf(i, streams)
 // gives draw i's batch instance and fills its device streams, which live until the run is drawn.
 template<typename InstanceOf>

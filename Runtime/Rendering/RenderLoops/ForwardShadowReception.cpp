@@ -6,20 +6,16 @@
 
 namespace
 {
-ShaderKeywordMask ShadowKeywordBits()
+// Sets the shadow keywords of target as they are in source; the other keywords stay.
+void CopyShadowKeywords(const ShaderKeywordMask& source, ShaderKeywordMask& target)
 {
-    ShaderKeywordMask bits;
     for (int keyword = kShadowKeywordOff; keyword <= kShadowKeywordSingleCascade; ++keyword)
-        bits.Enable(keyword);
-    return bits;
-}
-
-ShaderKeywordMask Masked(const ShaderKeywordMask& keywords, const ShaderKeywordMask& bits)
-{
-    ShaderKeywordMask result;
-    result.words[0] = keywords.words[0] & bits.words[0];
-    result.words[1] = keywords.words[1] & bits.words[1];
-    return result;
+    {
+        if (source.IsEnabled(keyword))
+            target.Enable(keyword);
+        else
+            target.Disable(keyword);
+    }
 }
 }
 
@@ -32,7 +28,7 @@ bool ObjectReceivesShadows(bool opaque, bool rendererReceives, const CullingOutp
 
 ForwardShadowReception::ForwardShadowReception(const ShaderKeywordMask& keywords)
 {
-    m_Receiver = Masked(keywords, ShadowKeywordBits());
+    CopyShadowKeywords(keywords, m_Receiver);
     m_HaveShadows = m_Receiver.IsEnabled(kShadowKeywordDepth) || m_Receiver.IsEnabled(kShadowKeywordScreen) ||
                     m_Receiver.IsEnabled(kShadowKeywordCube);
     // Without shadows every object draws with the keywords as they are.
@@ -43,11 +39,8 @@ ForwardShadowReception::ForwardShadowReception(const ShaderKeywordMask& keywords
 
 bool ForwardShadowReception::Select(ShaderKeywordMask& keywords, bool receives) const
 {
-    const ShaderKeywordMask bits = ShadowKeywordBits();
-    const ShaderKeywordMask& wanted = receives ? m_Receiver : m_NonReceiver;
-    ShaderKeywordMask result;
-    for (int word = 0; word < 2; ++word)
-        result.words[word] = (keywords.words[word] & ~bits.words[word]) | wanted.words[word];
+    ShaderKeywordMask result = keywords;
+    CopyShadowKeywords(receives ? m_Receiver : m_NonReceiver, result);
     if (result == keywords)
         return false;
     keywords = result;
