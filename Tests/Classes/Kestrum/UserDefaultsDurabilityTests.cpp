@@ -4,6 +4,7 @@
 #include "Classes/Kestrum/UserDefaults.h"
 #include "Classes/Kestrum/UserDefaultsFile.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Support/TestChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@
 
 namespace
 {
+using kestrum::test::KillTestChild;
 using kestrum::test::ScopedEnvironment;
+using kestrum::test::StartTestChild;
 using kestrum::test::TemporaryFolder;
 
 class UserDefaultsDurabilityTest : public ::testing::Test
@@ -79,33 +82,35 @@ TEST_F(UserDefaultsDurabilityTest, TheTimerWritesNothingInsideAnUpdateAndWritesI
     EXPECT_TRUE(FileEventuallyHolds("later"));
 }
 
+constexpr char kWriterVariable[] = "KESTRUM_DEFAULTS_WRITER";
+
+// The pair writer, run only as a child of the test below: it stores pairs of equal values and writes
+// each pair out.
+TEST(UserDefaultsWriterChild, DISABLED_WritesEqualPairsUntilKilled)
+{
+    for (int64_t pair = 1;; ++pair)
+    {
+        SetUserDefault("first", UserDefaultValue::Integer('q', pair));
+        SetUserDefault("second", UserDefaultValue::Integer('q', pair));
+        SynchronizeUserDefaults();
+    }
+}
+
 TEST_F(UserDefaultsDurabilityTest, AWriterKilledAtAnyInstantLeavesOneCompleteState)
 {
-    // The child stores pairs of equal values and writes each pair out; whenever it is killed, the
-    // file holds both values of one pair.
+    // Whenever the pair writer is killed, the file holds both values of one pair.
     const int delaysInMicroseconds[] = {0, 300, 2000, 10000, 40000};
     for (const int delay : delaysInMicroseconds)
     {
         SCOPED_TRACE(delay);
         ASSERT_TRUE(ReloadUserDefaults());
         std::remove(GetUserDefaultsPath().c_str());
-        const pid_t child = fork();
+        const pid_t child = StartTestChild("UserDefaultsWriterChild.DISABLED_WritesEqualPairsUntilKilled");
         ASSERT_NE(child, -1);
-        if (child == 0)
-        {
-            for (int64_t pair = 1;; ++pair)
-            {
-                SetUserDefault("first", UserDefaultValue::Integer('q', pair));
-                SetUserDefault("second", UserDefaultValue::Integer('q', pair));
-                SynchronizeUserDefaults();
-            }
-        }
         ASSERT_TRUE(FileEventuallyHolds("first"));
         usleep(delay);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        const int status = KillTestChild(child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
 
         const StoredUserDefaults stored = ReadUserDefaultsFile(GetUserDefaultsPath()).entries;
         ASSERT_EQ(stored.size(), 2u);
@@ -114,7 +119,6 @@ TEST_F(UserDefaultsDurabilityTest, AWriterKilledAtAnyInstantLeavesOneCompleteSta
     }
 }
 
-constexpr char kWriterVariable[] = "KESTRUM_DEFAULTS_WRITER";
 constexpr int kKeysPerWriter = 1000;
 
 // The writer, run only as a child of the test below: it writes generation after generation to
@@ -170,17 +174,10 @@ public:
             waitpid(writer, nullptr, 0);
         }
     }
-    void Start(const char* self, const char* name)
+    void Start(const char* name)
     {
-        const pid_t writer = fork();
-        if (writer == 0)
-        {
-            setenv(kWriterVariable, name, 1);
-            execl(self, self, "--gtest_also_run_disabled_tests",
-                  "--gtest_filter=UserDefaultsWriterChild.DISABLED_WritesItsOwnKeysUntilKilled",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const pid_t writer =
+            StartTestChild("UserDefaultsWriterChild.DISABLED_WritesItsOwnKeysUntilKilled", {{kWriterVariable, name}});
         if (writer > 0)
             m_Running.push_back(writer);
     }
@@ -206,18 +203,16 @@ private:
 
 TEST_F(UserDefaultsDurabilityTest, ASecondProcessOnAStoreInUseWritesNothingAndTheFirstNeverTearsItWhenKilled)
 {
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     for (int trial = 0; trial < 3; ++trial)
     {
         SCOPED_TRACE(trial);
         ASSERT_TRUE(ReloadUserDefaults());
         std::remove(GetUserDefaultsPath().c_str());
         Writers writers;
-        writers.Start(self, "a");
+        writers.Start("a");
         ASSERT_TRUE(FileEventuallyHolds("a0"));
         // The second one finds the store in use: it plays on in memory and never writes.
-        writers.Start(self, "b");
+        writers.Start("b");
         ASSERT_EQ(writers.Count(), 2u);
         // Readers see only whole files of the first writer's while both run. A writer that wrote
         // the file in place showed a torn one within 74 reads of the first trial in 20 runs of 20.

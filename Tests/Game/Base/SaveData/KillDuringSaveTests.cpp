@@ -4,6 +4,7 @@
 #include "Game/Base/SaveData/PlayerPrefsBackend.h"
 #include "Tests/Game/Base/SaveData/SaveDataTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Support/TestChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 namespace
 {
 using namespace savedata::test;
+using kestrum::test::KillTestChild;
+using kestrum::test::StartTestChild;
 
 constexpr int kKilledSaveKeyCount = 200;
 // A store written in place, not replaced whole, read as damaged by the fifth round in 12 runs of 12.
@@ -73,8 +76,8 @@ TEST(SaveDataKillTest, AStoreKilledAtAnyInstantReadsAsOneCompleteEarlierState)
         SCOPED_TRACE(round);
         int report[2];
         ASSERT_EQ(pipe(report), 0);
-        const pid_t child =
-            StartTestChild("SaveDataKillChild.DISABLED_WritesGenerationsUntilKilled", kReportFdVariable, report);
+        const pid_t child = StartTestChild("SaveDataKillChild.DISABLED_WritesGenerationsUntilKilled",
+                                           {{kReportFdVariable, std::to_string(report[1])}}, {report[0]});
         ASSERT_GE(child, 0);
         close(report[1]);
         // Kill only once the child is writing, at a random instant after its first report.

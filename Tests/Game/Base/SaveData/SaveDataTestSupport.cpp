@@ -7,14 +7,10 @@
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace savedata::test
 {
@@ -269,32 +265,6 @@ bool RecordingBackend::Save()
 {
     Record("Save");
     return true;
-}
-
-int StartTestChild(const std::string& testName, const char* reportVariable, const int* reportPipe)
-{
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0)
-        return -1;
-    const std::string filter = "--gtest_filter=" + testName;
-    const pid_t child = fork();
-    if (child != 0)
-        return child;
-    if (reportPipe != nullptr)
-    {
-        close(reportPipe[0]);
-        setenv(reportVariable, std::to_string(reportPipe[1]).c_str(), 1);
-    }
-    execl(self, self, "--gtest_also_run_disabled_tests", filter.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-}
-
-int KillTestChild(int child)
-{
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
 }
 
 void ResetRecordingBackends()

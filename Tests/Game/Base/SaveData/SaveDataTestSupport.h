@@ -78,13 +78,6 @@ private:
     void Record(const std::string& call);
 };
 
-// This test program started again as a child that runs only the named disabled test (a full gtest
-// name); with a pipe given, the child finds the pipe's write end under the environment variable and
-// its read end is closed there. -1 when no child could be made.
-int StartTestChild(const std::string& testName, const char* reportVariable = nullptr, const int* reportPipe = nullptr);
-// Kills the child at once and waits for it; its wait status.
-int KillTestChild(int child);
-
 // Every recorded back end's log is cleared between tests.
 void ResetRecordingBackends();
 

@@ -6,9 +6,9 @@
 #include "Game/Model/Scenes/Session/RemoteProgress.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
-#include "Tests/Game/Base/SaveData/SaveDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Support/TestChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +86,16 @@ TEST(ProgressWipeKillTest, AKilledWipeLeavesTheOldOrTheNewPreferencesNeverErased
         SCOPED_TRACE(round);
         int report[2];
         ASSERT_EQ(pipe(report), 0);
-        const pid_t child = savedata::test::StartTestChild("ProgressWipeKillChild.DISABLED_WipesPlayersUntilKilled",
-                                                           kWipeReportFdVariable, report);
+        const pid_t child =
+            kestrum::test::StartTestChild("ProgressWipeKillChild.DISABLED_WipesPlayersUntilKilled",
+                                          {{kWipeReportFdVariable, std::to_string(report[1])}}, {report[0]});
         ASSERT_GE(child, 0);
         close(report[1]);
         int32_t wiped = 0;
         ASSERT_EQ(read(report[0], &wiped, sizeof(wiped)), static_cast<ssize_t>(sizeof(wiped)))
             << "the wiper never finished a wipe";
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds(random)));
-        savedata::test::KillTestChild(child);
+        kestrum::test::KillTestChild(child);
         close(report[0]);
 
         ASSERT_TRUE(ReloadUserDefaults());
