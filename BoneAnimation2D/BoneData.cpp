@@ -10,6 +10,13 @@ T* NewBoneRecord()
 {
     return static_cast<T*>(corvane::NewObject(corvane::ClassOf<T>()));
 }
+
+// A label shows names shorter than 18 characters whole, longer ones as their first 14 and an
+// ellipsis, so bone lists keep one width.
+constexpr int32_t kLongNameLength = 18;
+constexpr int32_t kShortNameLength = 14;
+constexpr const char* kLabelPrefix = "Bone ";
+constexpr const char* kEllipsis = "...";
 }
 
 BoneColor* BoneColor::New(float weight, KestrumEngine::Color color)
@@ -33,9 +40,23 @@ BoneData* BoneData::New()
 BoneData* BoneData::New(corvane::String* name)
 {
     auto* bone = NewBoneRecord<BoneData>();
-    bone->name = name;
-    bone->color = BoneColor::New(0.0f, KestrumEngine::Color::get_white());
+    bone->Reset(name);
     return bone;
+}
+
+void BoneData::Reset(corvane::String* newName)
+{
+    active = true;
+    name = newName;
+    color = BoneColor::New(0.0f, KestrumEngine::Color::get_white());
+}
+
+corvane::String* BoneData::GetLabel()
+{
+    corvane::String* shown = name != nullptr ? name : corvane::String::Empty();
+    if (shown->get_Length() >= kLongNameLength)
+        shown = corvane::String::Concat(shown->Substring(0, kShortNameLength), corvane::String::New(kEllipsis));
+    return corvane::String::Concat(corvane::String::New(kLabelPrefix), shown);
 }
 
 BoneHierarchyEntry* BoneHierarchyEntry::New()
@@ -57,14 +78,22 @@ BoneHierarchyEntry* BoneHierarchyEntry::New(BoneHierarchyEntry* other)
     return New(other->parentIndex, other->boneIndex, other->depth);
 }
 
-BoneTreeNode* BoneTreeNode::New(BoneTreeNode* parent, int32_t boneIndex, int32_t depth)
+void BoneHierarchyEntry::Set(int32_t parent, int32_t bone, int32_t newDepth)
 {
-    auto* node = NewBoneRecord<BoneTreeNode>();
-    node->parent = parent;
-    node->children = NodeList::New();
-    node->boneIndex = boneIndex;
-    node->depth = depth;
-    return node;
+    parentIndex = parent;
+    boneIndex = bone;
+    depth = newDepth;
+}
+
+void BoneHierarchyEntry::SetParentAndDepth(int32_t parent, int32_t newDepth)
+{
+    parentIndex = parent;
+    depth = newDepth;
+}
+
+void BoneHierarchyEntry::CopyFrom(BoneHierarchyEntry* other)
+{
+    Set(other->parentIndex, other->boneIndex, other->depth);
 }
 
 CORVANE_DEFINE_CLASS(BoneColor, BoneAnimation2DAssembly, "", "BoneColor",
@@ -72,12 +101,10 @@ CORVANE_DEFINE_CLASS(BoneColor, BoneAnimation2DAssembly, "", "BoneColor",
                      CORVANE_FIELD(color, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(BoneData, BoneAnimation2DAssembly, "", "BoneData",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(active, corvane::kFieldPublic),
-                     CORVANE_FIELD(name, corvane::kFieldPublic), CORVANE_FIELD(color, corvane::kFieldPublic))
+                     CORVANE_FIELD(name, corvane::kFieldPublic), CORVANE_FIELD(color, corvane::kFieldPublic),
+                     CORVANE_METHOD(Reset), CORVANE_METHOD(GetLabel))
 CORVANE_DEFINE_CLASS(BoneHierarchyEntry, BoneAnimation2DAssembly, "", "BoneHierarchyEntry",
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(parentIndex, corvane::kFieldPublic), CORVANE_FIELD(boneIndex, corvane::kFieldPublic),
-                     CORVANE_FIELD(depth, corvane::kFieldPublic))
-// Transient: rebuilt, never stored.
-CORVANE_DEFINE_CLASS(BoneTreeNode, BoneAnimation2DAssembly, "", "BoneTreeNode", corvane::kClassPublic,
-                     CORVANE_FIELD(parent, corvane::kFieldPublic), CORVANE_FIELD(children, corvane::kFieldPublic),
-                     CORVANE_FIELD(boneIndex, corvane::kFieldPublic), CORVANE_FIELD(depth, corvane::kFieldPublic))
+                     CORVANE_FIELD(depth, corvane::kFieldPublic), CORVANE_METHOD(Set),
+                     CORVANE_METHOD(SetParentAndDepth), CORVANE_METHOD(CopyFrom))

@@ -27,6 +27,11 @@ public:
     static BoneData* New();
     static BoneData* New(corvane::String* name);
 
+    // Active, untinted, named.
+    void Reset(corvane::String* newName);
+    // The name as a list shows it: long names are cut short with an ellipsis.
+    corvane::String* GetLabel();
+
     bool active = true;
     corvane::String* name = nullptr;
     BoneColor* color = nullptr;
@@ -44,25 +49,12 @@ public:
     static BoneHierarchyEntry* New(int32_t parentIndex, int32_t boneIndex, int32_t depth);
     static BoneHierarchyEntry* New(BoneHierarchyEntry* other);
 
+    void Set(int32_t parent, int32_t bone, int32_t newDepth);
+    void SetParentAndDepth(int32_t parent, int32_t newDepth);
+    void CopyFrom(BoneHierarchyEntry* other);
+
     // Hierarchy index of the parent entry, -1 for the root.
     int32_t parentIndex = -1;
-    int32_t boneIndex = -1;
-    int32_t depth = 0;
-};
-
-// The tree rebuilt from the hierarchy whenever an edit needs it; never relied upon as stored.
-class BoneTreeNode : public corvane::Object
-{
-    CORVANE_CLASS(BoneTreeNode, corvane::Object)
-
-public:
-    using NodeList = System::Collections::Generic::List<BoneTreeNode*>;
-
-    static BoneTreeNode* New(BoneTreeNode* parent, int32_t boneIndex, int32_t depth);
-
-    // Null at the root.
-    BoneTreeNode* parent = nullptr;
-    NodeList* children = nullptr;
     int32_t boneIndex = -1;
     int32_t depth = 0;
 };

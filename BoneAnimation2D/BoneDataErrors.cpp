@@ -7,9 +7,13 @@
 
 void LogBadDataIndex(const char* what, int32_t index, int32_t count)
 {
-    const std::string message = std::string("Bone animation data: ") + what + " index " + std::to_string(index) +
-                                " is outside 0.." + std::to_string(count - 1) + "; nothing changed";
-    KestrumEngine::Debug::LogError(corvane::String::New(message.c_str()));
+    LogBoneDataError(std::string(what) + " index " + std::to_string(index) + " is outside 0.." +
+                     std::to_string(count - 1) + "; nothing changed");
+}
+
+void LogBoneDataError(const std::string& message)
+{
+    KestrumEngine::Debug::LogError(corvane::String::New(("Bone animation data: " + message).c_str()));
 }
 
 void LogBonePlayerError(const std::string& message)

@@ -18,5 +18,8 @@ bool IsIndexOf(System::Collections::Generic::List<T>* list, int32_t index, const
     return false;
 }
 
+// One error line of the bone animation data's edits.
+void LogBoneDataError(const std::string& message);
+
 // One error line of the bone animation player.
 void LogBonePlayerError(const std::string& message);

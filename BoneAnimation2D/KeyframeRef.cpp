@@ -26,8 +26,21 @@ KeyframeRef* KeyframeRef::FromSelection(Hierarchy* hierarchy, int32_t hierarchyI
     return New(boneIndex, hierarchyIndex, frame, frame);
 }
 
+void KeyframeRef::Set(int32_t bone, int32_t hierarchy, int32_t atFrame)
+{
+    boneIndex = bone;
+    hierarchyIndex = hierarchy;
+    frame = atFrame;
+}
+
+void KeyframeRef::CopyFrom(KeyframeRef* other)
+{
+    Set(other->boneIndex, other->hierarchyIndex, other->frame);
+    targetFrame = other->targetFrame;
+}
+
 CORVANE_DEFINE_CLASS(KeyframeRef, BoneAnimation2DAssembly, "", "KeyframeRef",
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(boneIndex, corvane::kFieldPublic),
                      CORVANE_FIELD(hierarchyIndex, corvane::kFieldPublic), CORVANE_FIELD(frame, corvane::kFieldPublic),
-                     CORVANE_FIELD(targetFrame, corvane::kFieldPublic))
+                     CORVANE_FIELD(targetFrame, corvane::kFieldPublic), CORVANE_METHOD(Set), CORVANE_METHOD(CopyFrom))

@@ -17,6 +17,10 @@ public:
     // error. targetFrame starts at frame.
     static KeyframeRef* FromSelection(Hierarchy* hierarchy, int32_t hierarchyIndex, int32_t frame);
 
+    // The target frame stays.
+    void Set(int32_t bone, int32_t hierarchy, int32_t atFrame);
+    void CopyFrom(KeyframeRef* other);
+
     int32_t boneIndex = -1;
     int32_t hierarchyIndex = -1;
     int32_t frame = 0;

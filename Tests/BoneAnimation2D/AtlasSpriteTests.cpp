@@ -89,6 +89,8 @@ TEST_F(AtlasSpriteTest, ASpritePlacedWithItsFieldsOnlyIsBuiltWhenItStarts)
     for (int32_t i = 0; i < m_Sprite->triangles->get_Length(); ++i)
         triangles.push_back((*m_Sprite->triangles)[i]);
     EXPECT_EQ(triangles, (std::vector<int32_t>{0, 3, 1, 3, 2, 1}));
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ((*m_Sprite->normals)[i], Vector3(0.0f, 0.0f, -1.0f)) << "the quad faces -z";
 
     m_Sprite->SetColor(1.0f, 0.5f, 0.25f, 1.0f);
     EXPECT_EQ((*m_Sprite->colors)[3], KestrumEngine::Color(1.0f, 0.5f, 0.25f, 1.0f));
@@ -201,6 +203,13 @@ TEST_F(AtlasSpriteTest, WithoutAnAtlasTheQuadCollapsesAndTheRendererDrawsNothing
     EXPECT_EQ(m_Sprite->GetTextureName()->ToUtf8(), "head");
     const Vector2 headUv = (*m_Sprite->uvs)[1];
     EXPECT_EQ(headUv, Vector2(0.5f, 0.0f));
+    // Sizing without an atlas collapses the quad and leaves the UVs as they were.
+    m_Sprite->atlas = nullptr;
+    m_Sprite->SetScale(2.0f, 3.0f);
+    EXPECT_EQ(m_Sprite->size, Vector2(1.0f, 1.0f));
+    EXPECT_EQ(Corners(), std::vector<Vector2>(4, Vector2(0.0f, 0.0f)));
+    EXPECT_EQ((*m_Sprite->uvs)[1], headUv);
+    m_Sprite->atlas = m_Atlas;
 
     m_Sprite->SetAtlas(nullptr);
     EXPECT_EQ(m_Sprite->textureIndex, -1);
