@@ -14,6 +14,7 @@
 #include "ScriptAPI/Resources/Resources.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 namespace Showcase
@@ -120,6 +121,45 @@ void LogAtlases(TextureAtlas* atlas, TextureAtlas* old)
               std::to_string(old->buildSize) + " " + std::to_string(old->buildPadding) + " " +
               (old->buildFlag ? "on" : "off"));
 }
+
+std::string Flags(std::initializer_list<bool> flags)
+{
+    std::string text;
+    for (bool flag : flags)
+        text += flag ? "y" : "n";
+    return text;
+}
+
+// A character stored in the first layout, opened as the authoring tool opens one: upgraded to the
+// current layout, its texture indices resolved for the player, then a bone added under the arm.
+void LogOldCharacter(BoneAnimationData* old)
+{
+    const bool first = old->Upgrade();
+    const bool second = old->Upgrade();
+    BoneTrack* arm = old->clips->get_Item(0)->GetTrack(1);
+    std::string frames;
+    for (BoneKeyframe* keyframe : *arm->keyframes)
+        frames += " " + std::to_string(keyframe->frame);
+    ProbeLine("old character upgrade " + std::string(first ? "changed" : "unchanged") + " then " +
+              (second ? "changed" : "unchanged") + ": version " + std::to_string(old->dataVersion) + ", base weight " +
+              Number(old->baseColorWeight) + ", arm " + (old->bones->get_Item(1)->active ? "active" : "inactive") +
+              " with tint " + Number(old->bones->get_Item(1)->color->weight) + ", track " +
+              (arm->enabled ? "on" : "off") + ", keyframes" + frames);
+    BoneKeyframe* raise = arm->GetKeyframeAt(4);
+    const Vector3Key& position = *raise->position;
+    ProbeLine("old arm at 4: position " + Number(position.x) + " " + Number(position.y) + " " + Number(position.z) +
+              " keyed " + Flags({position.xKeyed, position.yKeyed, position.zKeyed}) + ", scale " +
+              Number(raise->scale->x) + " keyed " + Flags({raise->scale->xKeyed}) + ", colour " +
+              Number(raise->color->g) + " keyed " + Flags({raise->color->keyed}) + ", collider tag \"" +
+              Utf8(raise->collider->tag) + "\"");
+    old->ResolveTextureIndices();
+    const int32_t hand = old->AddBone(1, corvane::String::New("hand"));
+    old->BuildBonePaths();
+    ProbeLine("old arm texture indices " + std::to_string(arm->GetKeyframeAt(0)->textureIndex) + " " +
+              std::to_string(raise->textureIndex) + "; hand added at " + std::to_string(hand) + ", image path " +
+              Utf8(old->boneImagePaths->get_Item(hand)) + ", " +
+              std::to_string(old->clips->get_Item(0)->tracks->get_Count()) + " tracks");
+}
 }
 
 void BoneDataProbe::Start()
@@ -127,8 +167,9 @@ void BoneDataProbe::Start()
     auto* data = KestrumEngine::Resources::Load<BoneAnimationData>(corvane::String::New("Bones/FixtureCharacter"));
     auto* atlas = KestrumEngine::Resources::Load<TextureAtlas>(corvane::String::New("Bones/FixtureAtlas"));
     auto* old = KestrumEngine::Resources::Load<TextureAtlas>(corvane::String::New("Bones/OldAtlas"));
+    auto* oldCharacter = KestrumEngine::Resources::Load<BoneAnimationData>(corvane::String::New("Bones/OldCharacter"));
     if (!KestrumEngine::Object::op_Implicit(data) || !KestrumEngine::Object::op_Implicit(atlas) ||
-        !KestrumEngine::Object::op_Implicit(old))
+        !KestrumEngine::Object::op_Implicit(old) || !KestrumEngine::Object::op_Implicit(oldCharacter))
     {
         KestrumEngine::Debug::LogError(corvane::String::New("BoneDataProbe: the fixture assets did not load"));
         return;
@@ -149,6 +190,7 @@ void BoneDataProbe::Start()
     LogAttack(data->clips->get_Item(1));
     LogEvents(data);
     LogAtlases(atlas, old);
+    LogOldCharacter(oldCharacter);
 }
 }
 

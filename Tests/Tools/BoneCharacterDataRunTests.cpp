@@ -1,7 +1,8 @@
 // The fixture character's animation data and atlases, described as script assets of the sample
 // data, built into a data folder and loaded by the headless player through the resources: every
-// part reads back as described after the stored round trip, and an atlas stored at version 0
-// upgrades once.
+// part reads back as described after the stored round trip, an atlas stored at version 0
+// upgrades once, and a character stored in the first layout upgrades once to the current one,
+// resolves its texture indices and takes a new bone.
 
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
@@ -44,6 +45,10 @@ TEST(BoneCharacterDataRun, TheStoredCharacterAndAtlasesReadBackAsDescribed)
         "atlas FixtureAtlas at version 4: 4 textures, tex-head is head of 64 x 64 with pivot 0 -0.5, armUp is "
         "tex-arm-up, material BoneFixture",
         "old atlas upgrade changed then unchanged: version 4, build 1024 1 off",
+        "old character upgrade changed then unchanged: version 8, base weight 1, arm active with tint 0, track on, "
+        "keyframes 0 4",
+        "old arm at 4: position 6 8 0 keyed ynn, scale 1 keyed n, colour 1 keyed n, collider tag \"\"",
+        "old arm texture indices 2 3; hand added at 2, image path root/arm/hand/handImage, 3 tracks",
     };
     for (const char* line : lines)
         EXPECT_NE(run.output.find(std::string("BoneDataProbe: ") + line + "\n"), std::string::npos) << line;
