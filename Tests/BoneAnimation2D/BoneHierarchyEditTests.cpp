@@ -2,6 +2,8 @@
 #include "BoneAnimation2D/BoneKeyframe.h"
 #include "BoneAnimation2D/BoneTreeNode.h"
 #include "BoneAnimation2D/ClipData.h"
+#include "BoneAnimation2D/IndexComparers.h"
+#include "BoneAnimation2D/KeyframeRef.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/BoneCharacterTestSupport.h"
 
@@ -334,5 +336,36 @@ TEST_F(BoneHierarchyEditTest, TreeNodesRenumberDepthsAsTheyMove)
     EXPECT_EQ(root->CountNodes(), 2);
     root->Clear();
     EXPECT_EQ(root->CountNodes(), 1);
+}
+}
+
+namespace bone_hierarchy_edit_tests
+{
+TEST_F(BoneHierarchyEditTest, RecordSettersCopyWhatTheySayAndComparersOrderBothWays)
+{
+    BoneHierarchyEntry* entry = BoneHierarchyEntry::New(0, 1, 1);
+    entry->SetParentAndDepth(2, 3);
+    EXPECT_EQ(Triple(entry->parentIndex, entry->boneIndex, entry->depth), Triple(2, 1, 3));
+    BoneHierarchyEntry* copy = BoneHierarchyEntry::New();
+    copy->CopyFrom(entry);
+    EXPECT_EQ(Triple(copy->parentIndex, copy->boneIndex, copy->depth), Triple(2, 1, 3));
+
+    KeyframeRef* ref = KeyframeRef::New(1, 2, 3, 9);
+    ref->Set(4, 5, 6);
+    EXPECT_EQ(std::vector<int32_t>({ref->boneIndex, ref->hierarchyIndex, ref->frame, ref->targetFrame}),
+              std::vector<int32_t>({4, 5, 6, 9}))
+        << "the target frame stays";
+    KeyframeRef* refCopy = KeyframeRef::New(0, 0, 0, 0);
+    refCopy->CopyFrom(ref);
+    EXPECT_EQ(refCopy->targetFrame, 9);
+
+    auto* indices = System::Collections::Generic::List<int32_t>::New();
+    for (int32_t index : {3, 1, 2})
+        indices->Add(index);
+    indices->Sort([](int32_t x, int32_t y) { return DescendingIndexComparer::Compare(x, y); });
+    EXPECT_EQ(std::vector<int32_t>({indices->get_Item(0), indices->get_Item(1), indices->get_Item(2)}),
+              std::vector<int32_t>({3, 2, 1}));
+    EXPECT_EQ(AscendingIndexComparer::Compare(1, 1), 0);
+    EXPECT_EQ(AscendingIndexComparer::Compare(1, 2), -1);
 }
 }
