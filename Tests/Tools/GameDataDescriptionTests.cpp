@@ -114,7 +114,7 @@ TEST_F(GameDataDescriptionTest, TheSampleFillsEveryMemberWithTheRowsReadByFixedN
     HeroRow* tapUpgrade = m_Root->heroTable->GetByIndex(HeroTable::kTapUpgradeRow);
     ASSERT_NE(tapUpgrade, nullptr);
     EXPECT_EQ(tapUpgrade->nameKey->ToUtf8(), "tap_upgrade_name");
-    EXPECT_EQ(tapUpgrade->bonuses->GetLength(), 4u);
+    EXPECT_EQ(tapUpgrade->bonuses->GetLength(), 5u);
     EXPECT_EQ(m_Root->heroTable->GetById(Text("Lyra")), m_Root->heroTable->GetByIndex(11));
     EXPECT_FLOAT_EQ(m_Root->tuningTable->criticalHitMultiplier, 10.0f);
     EXPECT_DOUBLE_EQ(m_Root->tuningTable->GetValueAt(36), 1.074);

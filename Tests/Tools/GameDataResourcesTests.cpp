@@ -72,7 +72,7 @@ std::string CheckLoadedSampleGameData(const std::string& dataFolder)
         return failures.str();
     HeroRow* tapUpgrade = data->heroTable->GetByIndex(HeroTable::kTapUpgradeRow);
     if (tapUpgrade == nullptr || tapUpgrade->nameKey->ToUtf8() != "tap_upgrade_name" ||
-        tapUpgrade->bonuses->GetLength() != 4)
+        tapUpgrade->bonuses->GetLength() != 5)
         failures << "hero row 20 is not the tap upgrade\n";
     HeroRow* brenna = data->heroTable->GetByIndex(1);
     if (brenna == nullptr || brenna->kind != 1 || brenna->damagePerLevel != 1.9)

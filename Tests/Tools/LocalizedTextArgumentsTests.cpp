@@ -48,6 +48,8 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"bonus_tap_damage_next", 9},
     {"bonus_hero_damage", 9},
     {"bonus_hero_damage_next", 9},
+    {"bonus_tap_promotion", 9},
+    {"bonus_tap_promotion_next", 9},
     {"bonus_critical_chance", 9},
     {"bonus_critical_chance_next", 9},
     {"bonus_gold_find", 9},

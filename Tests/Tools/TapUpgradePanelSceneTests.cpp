@@ -70,7 +70,7 @@ TEST(TapUpgradePanelSceneTest, OneTapBuysThePromotionLevelAndThePanelCompletesTh
         const size_t bought = IndexOf(lines, "level 10, coins 4982, cost 19, fill 0.90, progress 10 / 10, promotion ");
         const size_t full = IndexOf(lines, "level 10, coins 4982, cost 19, fill 1.00, progress 10 / 10, promotion ");
         const size_t restarted = IndexOf(
-            lines, "level 10, coins 4982, cost 19, fill 0.00, progress 10 / 25, promotion Next promotion: x1 damage");
+            lines, "level 10, coins 4982, cost 19, fill 0.00, progress 10 / 25, promotion Next promotion: x1.5 damage");
         EXPECT_LT(bought, full) << run.output;
         EXPECT_LT(full, restarted) << run.output;
         EXPECT_EQ(restarted, lines.size() - 1) << "nothing changes after the restart: " << run.output;
