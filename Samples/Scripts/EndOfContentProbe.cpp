@@ -46,8 +46,8 @@ void EndOfContentProbe::Start()
     StageProgressModel* stages = progress->get_StageProgress();
     if (screen == kResetOffer)
     {
-        stages->currentStage = 6;
-        stages->highestStage = 6;
+        stages->currentStage = 33;
+        stages->highestStage = 33;
         ZoneBestTimes* times = progress->get_ZoneBestTimes();
         if (times->get_FullRun() == nullptr)
             times->set_FullRun(FullRunTimeRecord::New());

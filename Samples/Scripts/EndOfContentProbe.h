@@ -6,7 +6,7 @@ namespace Showcase
 {
 // The record reward and reset offer samples' fixture and witness. At start it puts the player where
 // its screen is due and opens it: for the record screen (screen 0) a record notice pending, for the
-// reset offer (screen 1) stage 6 with a full run of 12:34 recorded. It logs
+// reset offer (screen 1) stage 33 with a full run of 12:34 recorded. It logs
 // "EndOfContentProbe: screen open" once the screen is up, "EndOfContentProbe: coins <n>" and
 // "EndOfContentProbe: reset currency <n>" when those balances change, and
 // "EndOfContentProbe: screen closed" once it is gone.

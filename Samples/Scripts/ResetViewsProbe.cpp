@@ -57,8 +57,8 @@ void ResetViewsProbe::Start()
                                        *corvane::ClassOf<ResetViewsProbe>().FindMethod("OnClosed", 1)));
     if (view == kResetScreen)
     {
-        stages->currentStage = 6;
-        stages->highestStage = 6;
+        stages->currentStage = 33;
+        stages->highestStage = 33;
         ResetScreen::Open(ResetScreenArgs::New(closed));
     }
     else if (view == kLockedScreen)

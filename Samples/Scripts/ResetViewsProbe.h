@@ -8,7 +8,7 @@ namespace Showcase
 {
 // The reset screens' and the milestone notice's samples: fixture and witness. At start it puts the
 // player where its view is due and brings the view up:
-// - the reset screen (view 0): stage 6, two stages past the one a reset needs, and the screen opened;
+// - the reset screen (view 0): stage 33, two stages past the one a reset needs, and the screen opened;
 // - the reset-locked screen (view 1): a new player at stage 1, and the screen opened;
 // - the milestone notice (view 2): the first hero one level short of its first milestone, then
 //   levelled up through the roster, so the notice in the sample's scene announces the milestone.

@@ -126,22 +126,29 @@ TEST(GameMapSceneTest, TheMapsPlayButtonShowsOnTheMapAndHidesUnderTheZoneDetails
     }
 }
 
-// A player's save just after the first zone: standing at stage 11, the start of the second zone,
-// with the map last shown at stage 10 and no progress reset yet.
-void StandAtTheSecondZonesStart(const TemporaryFolder& folder)
+// A player's save just after a zone: standing at the stage that starts the next zone, with the map
+// last shown at the stage before and no progress reset yet.
+void StandAtAZonesStart(const TemporaryFolder& folder, int stage)
 {
     const std::string preferences = folder.Path() + "/config/com.kestrum.player";
     std::filesystem::create_directories(preferences);
-    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt", "{}stageProgress=\\#q1\n"
-                                                                     "{}stageProgress.currentStage=\\#q11\n"
-                                                                     "{}stageProgress.stageNumber=\\#q11\n"
-                                                                     "{}stageProgress.highestStage=\\#q11\n"
-                                                                     "{}stageProgress.markedStage=\\#q10\n");
+    const std::string now = std::to_string(stage);
+    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt",
+                                  "{}stageProgress=\\#q1\n{}stageProgress.currentStage=\\#q" + now +
+                                      "\n{}stageProgress.stageNumber=\\#q" + now +
+                                      "\n{}stageProgress.highestStage=\\#q" + now +
+                                      "\n{}stageProgress.markedStage=\\#q" + std::to_string(stage - 1) + "\n");
+}
+
+// Just after the first zone: at stage 11, the start of the second.
+void StandAtTheSecondZonesStart(const TemporaryFolder& folder)
+{
+    StandAtAZonesStart(folder, 11);
 }
 
 // The first map visit after the first zone: the camera flies in from beyond the farthest zone for
-// 5.5 s with the heads-up panel hidden, the player travels on from the finished zone, and the new
-// zone's details open by themselves. Frames are drawn at 30 a second of the virtual clock; the map
+// 5.5 s with the heads-up panel hidden, the finished zone shows "Zone cleared!" above its node for a
+// moment, the player travels on from it, and the new zone's details open by themselves. Frames are drawn at 30 a second of the virtual clock; the map
 // comes up about 25 frames in, after the welcome notice, and the details are open and still from
 // about frame 300 on.
 TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZonesDetails)
@@ -152,12 +159,15 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
     const std::vector<int> play = {108, 192, 74};
     const std::vector<int> panel = {45, 49, 78};
     // Mid-flight the heads-up panel (and its Play button) is hidden; the flight over, it shows
-    // again while the camera travels to the next zone; at the end the details cover it.
+    // again, the finished zone's gold label rises above its node and is gone before the camera
+    // travels to the next zone; at the end the details cover it.
+    const std::vector<int> cleared = {255, 219, 77};
     const struct
     {
         int frames;
         std::vector<int> atThePlayButton;
-    } moments[] = {{120, {78, 154, 69}}, {240, play}, {330, panel}};
+        bool clearedShown;
+    } moments[] = {{120, {78, 154, 69}, false}, {215, play, true}, {240, play, false}, {330, panel, false}};
     for (const auto& moment : moments)
     {
         SCOPED_TRACE(moment.frames);
@@ -174,6 +184,7 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
         RGBA8Image frame;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
         EXPECT_EQ(PixelOf(frame, 512, 690), moment.atThePlayButton);
+        EXPECT_EQ(PixelOf(frame, 450, 165) == cleared, moment.clearedShown) << "the zone-cleared label";
     }
     // The last run's save: the map has shown the new stage, so a later visit flies no more.
     EXPECT_NE(SavedPreferences(folder).find("{}stageProgress.markedStage=\\#q11\n"), std::string::npos)
@@ -193,6 +204,52 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
         EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{60, 152, 84})) << "its go button";
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+// Map objects open their screens: the community link beside the first zone opens the link reward
+// screen at the first tap; a link to the portal opened while the map is shown turns the camera to
+// the reset portal, which tells a new player where resets unlock; arriving at the zone that unlocks
+// the progress reset (stage 31, the fourth zone), the camera turns to the portal, its message tells
+// of the fresh start, and its OK opens the reset screen with the reward of that stage.
+TEST(GameMapSceneTest, TheCommunityLinkAndTheResetPortalOpenTheirScreensOnTheMap)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string onTheMap = std::string("refresh 30\n") + kTapOnNotice;
+    const std::vector<int> green = {60, 152, 84};
+    const std::vector<int> panel = {45, 49, 78};
+    const struct
+    {
+        const char* name;
+        int stage;
+        std::string events;
+        int frames;
+        int buttonX, buttonY;
+    } runs[] = {
+        {"community link", 0, onTheMap + "refresh 170\ntouch-down 1 238 455\nrefresh 2\ntouch-up 1 238 455\n", 330, 633,
+         520},
+        {"link to the portal", 0, onTheMap + "refresh 170\nopen-url kestrum://Map/Portal/\n", 330, 545, 490},
+        {"reset portal", 31, onTheMap + "refresh 230\n" + kTapOnNotice, 380, 700, 545},
+    };
+    for (const auto& r : runs)
+    {
+        SCOPED_TRACE(r.name);
+        TemporaryFolder save;
+        if (r.stage > 0)
+            StandAtAZonesStart(save, r.stage);
+        const std::string shot = save.Path() + "/screen.png";
+        const ProgramRun run = RunGame(
+            save, data, r.events, "-frames " + std::to_string(r.frames) + " -screenshot '" + shot + "'" + kFixedClock);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("is not in the build"), std::string::npos) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+        EXPECT_EQ(PixelOf(frame, 400, 300), panel) << "the screen's panel";
+        EXPECT_EQ(PixelOf(frame, r.buttonX, r.buttonY), green) << "its green button";
     }
 }
 
@@ -222,8 +279,9 @@ std::map<int, MapVisitState> MapVisitStatesOf(const std::string& output)
 // The same visit through the map's state, every 15 frames (half a second): the camera jumps 4 units
 // beyond the farthest zone's node (zone 6 at x 18) and flies straight to the finished zone's node
 // for 5.5 s with the map's input locked and the heads-up panel hidden; the panel shows again, and
-// the travel to the next zone's node (3, 1.5) takes 1.5 s, since this arrival unlocks the progress
-// reset; the next zone's details then open with the map's input free.
+// the travel to the next zone's node (3, 1.5) takes 1.0 s (the progress reset opens further on, so
+// this arrival does not turn to the portal); the next zone's details then open with the map's input
+// free.
 TEST(GameMapSceneTest, TheIntroFlightAndTheTravelFollowTheirDurationsOnTheMapsState)
 {
     TemporaryFolder folder;
@@ -256,9 +314,9 @@ TEST(GameMapSceneTest, TheIntroFlightAndTheTravelFollowTheirDurationsOnTheMapsSt
     EXPECT_FLOAT_EQ(states.at(180).x, 0.0f) << "settled on the first node";
     EXPECT_FLOAT_EQ(states.at(180).z, 0.0f);
     EXPECT_EQ(states.at(180).hud, 1) << "shown once the flight is over";
-    // The travel: 3 units in 45 frames.
-    EXPECT_NEAR(states.at(240).x - states.at(225).x, -1.0f, 0.01f);
-    EXPECT_NEAR(states.at(240).z - states.at(225).z, -0.5f, 0.01f);
+    // The travel: 3 units in 30 frames.
+    EXPECT_NEAR(states.at(240).x - states.at(225).x, -1.5f, 0.01f);
+    EXPECT_NEAR(states.at(240).z - states.at(225).z, -0.75f, 0.01f);
     const MapVisitState& end = states.at(270);
     EXPECT_FLOAT_EQ(end.x, -3.0f) << "on the next zone's node";
     EXPECT_FLOAT_EQ(end.z, -1.5f);

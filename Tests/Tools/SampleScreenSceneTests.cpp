@@ -13,7 +13,7 @@
 //   this host's store-less purchasing gives; its confirm button grants the amount once;
 // - the record reward screen (Game/RecordRewardSample.json): the coins of the run's pick beside the
 //   coin; its claim button pays them once and the screen closes two seconds later;
-// - the reset offer (Game/ResetOfferSample.json): at stage 6, two stages past the one a reset needs,
+// - the reset offer (Game/ResetOfferSample.json): at stage 33, two stages past the one a reset needs,
 //   the reset's reward and the last full run's time; its button resets and closes the offer;
 // - the zone details screen (Game/ZoneDetailsSample.json): a new player's first zone with its stage
 //   item and the friends' login prompt; its go button closes it with true and starts the stage;
@@ -21,7 +21,7 @@
 //   title and text; its button closes it with true;
 // - the friends screen (Game/FriendsScreenSample.json): the ranking with the local player's row in
 //   the first zone and the login prompt; its close button closes it.
-// - the reset screen (Game/ResetScreenSample.json): at stage 6 the reset's reward and the first
+// - the reset screen (Game/ResetScreenSample.json): at stage 33 the reset's reward and the first
 //   visit's page; its reset button pays the reward and closes it with true, its close button with
 //   false;
 // - the reset-locked screen (Game/ResetLockedSample.json): a new player is told the zone that

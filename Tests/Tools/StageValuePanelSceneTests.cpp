@@ -1,6 +1,6 @@
 // The stage value panel of Game/StageValuePanelSample.json in the headless player: a new player is
 // below the stage where the stage values come into play, so the panel's label keeps its own text;
-// saved progress at stage 6 shows that stage's growth step.
+// saved progress at stage 33 shows that stage's growth step.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
@@ -40,14 +40,14 @@ TEST(StageValuePanelSceneTest, TheLabelShowsTheGrowthStepOnlyFromTheThresholdSta
     for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
     {
         SCOPED_TRACE(device.name);
-        for (const char* stage : {"start", "stage-6"})
+        for (const char* stage : {"start", "stage-33"})
         {
             SCOPED_TRACE(stage);
-            if (std::string(stage) == "stage-6")
+            if (std::string(stage) == "stage-33")
             {
                 std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
-                ReplaceSaved(saved, "{}stageProgress.currentStage", "\\#q6");
-                ReplaceSaved(saved, "{}stageProgress.highestStage", "\\#q6");
+                ReplaceSaved(saved, "{}stageProgress.currentStage", "\\#q33");
+                ReplaceSaved(saved, "{}stageProgress.highestStage", "\\#q33");
                 kestrum::test::WriteWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt", saved);
             }
             const std::string name = std::string("stage-value-panel-") + stage + "-" + device.name;

@@ -34,8 +34,9 @@ public:
     // back to its default state, which this model, storing nothing, does not need.)
     bool TryReset();
 
-    // The source the reward is paid with; the map's reset portal is named by the same text.
-    static constexpr char kRewardSource[] = "ProgressReset";
+    // The source the reward is paid with. The same text names the reset portal as the world map's
+    // action ("map/portal"), so the reward label's way to the map finds the portal.
+    static constexpr char kRewardSource[] = "portal";
     static constexpr char kResetAskedMessage[] = "A progress reset was asked for";
     static constexpr char kResetPaidMessage[] = "The progress reset is paid";
     static constexpr int32_t kResetCountKey = 0;

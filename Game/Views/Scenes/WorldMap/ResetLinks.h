@@ -3,6 +3,7 @@
 #include "Game/Views/Scenes/Views/ObjectSignal.h"
 #include "Game/Views/Scenes/WorldMap/MapTargetButton.h"
 #include "Game/Views/Scenes/WorldMap/MapTargetLinks.h"
+#include "Game/Views/Screens/Reset/ResetScreens.h"
 
 class Selectable;
 class Text;
@@ -27,8 +28,8 @@ class ResetTapTarget : public MapTargetLink
     void Refresh();
 
     static constexpr char kRequirementKey[] = "reset.requirement";
-    // The zone whose reaching unlocks resets.
-    static constexpr int32_t kUnlockZone = 4;
+    // The zone whose reaching unlocks resets (the one the locked reset screen names).
+    static constexpr int32_t kUnlockZone = ResetLockedScreen::kUnlockZone;
 
     Selectable* button = nullptr;
     Text* rewardLabel = nullptr;
@@ -62,6 +63,8 @@ class ResetPortalButton : public MapTargetButton
     void Refresh();
     // A target that can open, and a reset allowed now.
     bool get_IsAvailable();
+    // The layer shows the button only while it is available.
+    bool get_CanTap() override { return MapTargetButton::get_CanTap() && get_IsAvailable(); }
 
     Text* valueText = nullptr;
     System::MulticastDelegate* resetHandler = nullptr;

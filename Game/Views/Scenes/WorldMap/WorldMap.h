@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Model/Scenes/Progress/ProgressResetModel.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
@@ -111,7 +112,7 @@ public:
     // The registered name (a named object) of the map's overlay panel, the heads-up panel that the
     // screens opened over the map hide while they are open.
     static constexpr char kHudPanelName[] = "MainHud";
-    static constexpr char kPortalAction[] = "portal";
+    static constexpr const char* kPortalAction = ProgressResetModel::kRewardSource;
     static constexpr char kZoneAction[] = "zone";
     static constexpr char kDuplicateNodeStart[] = "World map node ";
     static constexpr char kDuplicateNodeMissing[] = ": missing";

@@ -11,6 +11,7 @@
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
 #include "Game/Views/Scenes/Views/ResetRewardLabel.h"
+#include "Game/Views/Scenes/WorldMap/WorldMap.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/GenericList.h"
@@ -206,7 +207,8 @@ TEST_F(ResetRewardLabelTest, ShowingTheResetOnTheMapRunsTheMapsCommandOnlyWhileA
 
     SetStage(60);
     m_Label->ShowResetOnMap();
-    const std::vector<std::vector<std::string>> expected = {{"map", "progressreset"}};
+    // The argument is the world map's own action for its portal, so the map turns to it.
+    const std::vector<std::vector<std::string>> expected = {{"map", WorldMap::kPortalAction}};
     EXPECT_EQ(ResetMapRoute::s_Calls, expected) << "the command with the reset portal's name";
     EXPECT_EQ(ResetMapRoute::s_Navigations, 1);
 }

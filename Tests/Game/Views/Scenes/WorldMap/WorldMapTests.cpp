@@ -23,6 +23,7 @@
 #include "Game/Views/Scenes/WorldMap/EnvironmentPresetSelector.h"
 #include "Game/Views/Scenes/WorldMap/MapCamera.h"
 #include "Game/Views/Scenes/WorldMap/MapTouchInput.h"
+#include "Game/Views/Scenes/WorldMap/ResetLinks.h"
 #include "Game/Views/Scenes/WorldMap/ResetPortal.h"
 #include "Game/Views/Scenes/WorldMap/ResetViews.h"
 #include "Game/Views/Scenes/WorldMap/WorldMap.h"
@@ -33,6 +34,8 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/UI/CanvasGroup.h"
+#include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Game/Views/TapLoop/LevelledEntryTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
@@ -474,6 +477,37 @@ TEST_F(WorldMapTest, ThePortalSelectsOnTheFirstTapAndReportsFalseAtOnceWhileRese
     EXPECT_EQ(ResetEventCounter::s_Answers, (std::vector<bool>{false, false}));
     EXPECT_TRUE(m_Portal->selected);
     EXPECT_FALSE(m_Portal->busy);
+}
+
+// The heads-up button of the portal stands for a reset that can be done: while resets are locked
+// the layer keeps it hidden even where it would otherwise show (at the edge of the view).
+TEST_F(WorldMapTest, TheResetPortalsButtonShowsOnlyWhileAResetIsAllowed)
+{
+    m_Installed->values->rows->UncheckedAt(Progression::kRepeatedGrowthStartRow)->value = 30.0;
+    GameObject* object = NewObject("Reset Button", false);
+    object->AddComponent<KestrumEngine::RectTransform>();
+    auto* group = object->AddComponent<KestrumEngine::CanvasGroup>();
+    auto* button = object->AddComponent<ResetPortalButton>();
+    button->canvasGroup = group;
+    button->visibleObject = NewObject("Visible");
+    button->target = m_Portal;
+    object->SetActive(true);
+    ASSERT_EQ(button->get_MapTarget(), m_Portal);
+
+    const struct
+    {
+        int32_t stage;
+        bool shown;
+    } cases[] = {{29, false}, {30, true}, {5, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stage);
+        SetStages(c.stage, c.stage);
+        EXPECT_EQ(button->get_CanTap(), c.shown);
+        button->Place(Vector3(40, 30, 0), 0.95f, 0.5f);
+        EXPECT_FLOAT_EQ(group->get_alpha(), c.shown ? 1.0f : 0.0f);
+        EXPECT_EQ(button->visibleObject->get_activeSelf(), c.shown);
+    }
 }
 
 TEST_F(WorldMapTest, TheSelectorCyclesItsPresetsWithTheResets)
