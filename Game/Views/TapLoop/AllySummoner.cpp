@@ -13,8 +13,10 @@
 #include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/KeyedCountsModel.h"
 #include "Game/Model/TapLoop/AllyDoneEvent.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/AnimationClip.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -86,7 +88,7 @@ bool AllySummoner::CanSummon()
     if (!encounter->get_IsBoss())
         return true;
     EncounterTimer* timer = encounter->get_Timer();
-    return timer != nullptr && timer->GetRemaining().get_TotalSeconds() > allyClipLength;
+    return timer != nullptr && timer->GetRemaining().get_TotalSeconds() > corvane::Required(allyClip).get_length();
 }
 
 bool AllySummoner::HasTicket()
@@ -138,6 +140,9 @@ void AllySummoner::Summon()
 
 void SummonButton::Update()
 {
+    // A button enabled with its scene may refresh before the game session has started.
+    if (Game::progress == nullptr)
+        return;
     const bool enabled = summoner->ButtonEnabled();
     if (button->get_interactable() != enabled)
         button->set_interactable(enabled);
@@ -157,15 +162,17 @@ CORVANE_DEFINE_CLASS(AllyEncounterEvent, GameAssembly, "", "AllyEncounterEvent",
                      corvane::AbstractMethod<void(AllySummoner*, Encounter*)>("Invoke"))
 CORVANE_DEFINE_CLASS(SummonedAlly, GameAssembly, "", "SummonedAlly", corvane::kClassPublic,
                      CORVANE_FIELD(done, corvane::kFieldPrivate), CORVANE_METHOD(Finish), CORVANE_METHOD(ResetDone))
-CORVANE_DEFINE_CLASS(
-    AllySummoner, GameAssembly, "", "AllySummoner", corvane::kClassPublic,
-    CORVANE_FIELD(allyPrefab, corvane::kFieldPublic), CORVANE_FIELD(allyParent, corvane::kFieldPublic),
-    CORVANE_FIELD(allyClipLength, corvane::kFieldPublic), CORVANE_FIELD(spawned, corvane::kFieldPrivate),
-    CORVANE_FIELD(uses, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(MaxUses, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(Summoned, corvane::kFieldPublic), CORVANE_STATIC_FIELD(EncounterSeen, corvane::kFieldPublic),
-    CORVANE_FIELD(doneHandler, corvane::kFieldPrivate), CORVANE_FIELD(startedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(deactivatedHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-    CORVANE_METHOD(OnAllyDone), CORVANE_METHOD(OnEncounter), CORVANE_METHOD(OnPaid), CORVANE_METHOD(TrySummon))
+CORVANE_DEFINE_CLASS(AllySummoner, GameAssembly, "", "AllySummoner", corvane::kClassPublic,
+                     CORVANE_FIELD(allyPrefab, corvane::kFieldPublic), CORVANE_FIELD(allyParent, corvane::kFieldPublic),
+                     CORVANE_FIELD(allyClip, corvane::kFieldPublic), CORVANE_FIELD(spawned, corvane::kFieldPrivate),
+                     CORVANE_FIELD(uses, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(MaxUses, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Summoned, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(EncounterSeen, corvane::kFieldPublic),
+                     CORVANE_FIELD(doneHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(startedHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(deactivatedHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnAllyDone), CORVANE_METHOD(OnEncounter),
+                     CORVANE_METHOD(OnPaid), CORVANE_METHOD(TrySummon))
 CORVANE_DEFINE_CLASS(SummonButton, GameAssembly, "", "SummonButton", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(summoner, corvane::kFieldPublic),
                      CORVANE_FIELD(button, corvane::kFieldPublic), CORVANE_FIELD(clickCallback, corvane::kFieldPublic),

@@ -9,6 +9,7 @@ class Selectable;
 class SummonedAlly;
 namespace KestrumEngine
 {
+class AnimationClip;
 class Animator;
 class Transform;
 }
@@ -62,8 +63,8 @@ public:
 
     KestrumEngine::Object* allyPrefab = nullptr;
     KestrumEngine::Transform* allyParent = nullptr;
-    // The seconds the ally's performance lasts.
-    float allyClipLength = 0.0f;
+    // The ally's performance: a boss takes a summon only while more of its time is left than this lasts.
+    KestrumEngine::AnimationClip* allyClip = nullptr;
     SummonedAlly* spawned = nullptr;
     int32_t uses = 0;
 
@@ -71,7 +72,8 @@ public:
     static constexpr int32_t kTicketKind = 6;
     static constexpr int32_t kSummonCount = 17;
     static constexpr char kShopCommand[] = "shop";
-    static constexpr char kTicketShopArgument[] = "tickets";
+    // The shop's section that sells the tickets (the shock charges of its currency offers).
+    static constexpr char kTicketShopArgument[] = "offers";
     static constexpr char kPromptTitle[] = "summon.prompt.title";
     static constexpr char kPromptText[] = "summon.prompt.text";
     static inline System::Action* Summoned = nullptr;

@@ -12,11 +12,15 @@
 #include "Game/Model/TapLoop/AllyDoneEvent.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Views/TapLoop/AllySummoner.h"
+#include "Game/Views/TapLoop/SummonUsesReset.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animation.h"
+#include "ScriptAPI/Animation/AnimationClip.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/UI/KitLegacyClips.h"
 #include "UISystem/Controls/Selectable.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +88,8 @@ protected:
         m_Summoner = m_Host->AddComponent<AllySummoner>();
         m_Summoner->allyPrefab = m_Prefab;
         m_Summoner->allyParent = m_Parent->get_transform();
-        m_Summoner->allyClipLength = 5.0f;
+        m_ClipHost = GameObject::New(Str("Clips"));
+        m_Summoner->allyClip = m_Clips.AddTo(m_ClipHost, {{"perform", 5.0f}})->get_clip();
         m_Host->SetActive(true);
 
         RouteRegistry::Clear();
@@ -93,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        for (GameObject* made : {m_Host, m_Prefab, m_Parent})
+        for (GameObject* made : {m_Host, m_Prefab, m_Parent, m_ClipHost})
             KestrumEngine::Object::DestroyImmediate(made);
         EXPECT_EQ(AllyDoneEvent::Done, nullptr) << "a disabled summoner listens no more";
         ActiveContent::get_Instance()->SetCurrent(nullptr);
@@ -122,6 +127,8 @@ protected:
     GameObject* m_Prefab = nullptr;
     GameObject* m_Parent = nullptr;
     GameObject* m_Host = nullptr;
+    GameObject* m_ClipHost = nullptr;
+    kestrum::test::KitLegacyClips m_Clips;
     AllySummoner* m_Summoner = nullptr;
     ShopRoute* m_Shop = nullptr;
 };
@@ -182,7 +189,7 @@ TEST_F(AllySummonerTest, WithoutATicketTheButtonLeadsToTheTicketShop)
     button->Update();
     EXPECT_TRUE(button->button->get_interactable());
     button->OnClick();
-    EXPECT_EQ(m_Shop->Calls(), std::vector<std::string>{"shop tickets "});
+    EXPECT_EQ(m_Shop->Calls(), std::vector<std::string>{"shop offers "});
     EXPECT_EQ(AlliesInScene(), 0);
 
     Tickets()->Add(nullptr, 1.0);
@@ -191,6 +198,28 @@ TEST_F(AllySummonerTest, WithoutATicketTheButtonLeadsToTheTicketShop)
     button->OnClick();
     EXPECT_EQ(m_Shop->Calls().size(), 1u) << "a ticket but no summon does nothing";
     KestrumEngine::Object::DestroyImmediate(buttonHost);
+}
+
+// The summoner reports an encounter that starts or leaves after it summoned; the reset it names
+// gives it its summons back, and a report of another summoner changes nothing.
+TEST_F(AllySummonerTest, AnEncounterSeenAfterSummonsGivesTheNamedSummonerItsSummonsBack)
+{
+    GameObject* otherHost = GameObject::New(Str("Other Summoner"));
+    auto* other = otherHost->AddComponent<AllySummoner>();
+    m_Host->SetActive(false);
+    m_Host->AddComponent<SummonUsesReset>()->summoner = m_Summoner;
+    m_Host->SetActive(true);
+    Encounter* encounter = Meet(false, 0.0);
+    m_Summoner->set_Uses(AllySummoner::MaxUses);
+    other->set_Uses(2);
+    other->OnEncounter(encounter);
+    EXPECT_EQ(m_Summoner->get_Uses(), AllySummoner::MaxUses) << "another summoner's encounter";
+    EXPECT_FALSE(m_Summoner->CanSummon());
+    m_Summoner->OnEncounter(encounter);
+    EXPECT_EQ(m_Summoner->get_Uses(), 0);
+    EXPECT_EQ(other->get_Uses(), 2);
+    EXPECT_TRUE(m_Summoner->CanSummon());
+    KestrumEngine::Object::DestroyImmediate(otherHost);
 }
 
 TEST_F(AllySummonerTest, ADeclinedPaymentSpawnsNothingAndCountsNoUse)
