@@ -2,7 +2,8 @@
 // saved opens the hiring panel from the battle HUD, hires the first hero for its price and closes the
 // panel; the hero joins the line-up and wears the stage's enemy down with no taps; the level-up button under
 // it then buys its second level, and a tap on the hero itself its third. The open panel, the hired hero's detail screen, the share screen its
-// share button opens and the line-up with the hired hero are compared with their golden frames on
+// share button opens, the line-up with the hired hero (its level and milestone bar under its
+// column) and the column with the kind's item bought are compared with their golden frames on
 // both device kinds, the line-up with the hero mid-strike after a tap on it, and the star that the tap
 // pops up over the hero, gone again once it has faded. A player owning two heroes of a kind
 // chooses the one in the line-up by tapping its item.
@@ -38,6 +39,10 @@ const char kOpenFirstDetails[] = "touch-down 1 40 180\nrefresh 2\ntouch-up 1 40 
 const char kClosePanel[] = "touch-down 1 956 114\nrefresh 2\ntouch-up 1 956 114\n";
 const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 513\n";
 const char kShareFromDetails[] = "touch-down 1 728 554\nrefresh 2\ntouch-up 1 728 554\n";
+// The HUD's items button, the first item's buy button on the items screen and its close button.
+const char kOpenItems[] = "touch-down 1 459 706\nrefresh 2\ntouch-up 1 459 706\n";
+const char kBuyFirstItem[] = "touch-down 1 740 235\nrefresh 2\ntouch-up 1 740 235\n";
+const char kCloseItems[] = "touch-down 1 826 140\nrefresh 2\ntouch-up 1 826 140\n";
 // The first kind's hero in the battle line-up, at its feet: the coins that fall by it lie higher,
 // and a coin under the finger takes the touch before the hero (a tap on its body met one now and then).
 const char kTapFirstHero[] = "touch-down 1 312 482\nrefresh 2\ntouch-up 1 312 482\n";
@@ -256,7 +261,19 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   0,
                   0,
                   {},
-                  {108, 176, 72}}};
+                  {108, 176, 72}},
+                 // The first kind's item, bought on the items screen once the hero is hired, shows
+                 // under the hero's column: its icon (the blade's steel at the probe) and its
+                 // description, below the hero's level, its bar to the next milestone and that
+                 // milestone's bonus.
+                 {"hero-column-item",
+                  ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 40\n" + kOpenItems +
+                      "refresh 60\n" + kBuyFirstItem + "refresh 20\n" + kCloseItems + "refresh 60\n",
+                  {140, 196, 106},
+                  249,
+                  595,
+                  {201, 211, 222},
+                  500}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)

@@ -24,6 +24,7 @@
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
@@ -49,8 +50,19 @@ void HeroColumnHud::Initialise()
 void HeroColumnHud::RefreshIcon()
 {
     upgradeItem = FindItem(kind);
-    if (upgradeItem != nullptr)
-        modifierId = upgradeItem->get_DefinitionId();
+    if (upgradeItem == nullptr)
+        return;
+    modifierId = upgradeItem->get_DefinitionId();
+    ItemDefinition* definition = upgradeItem->get_Definition();
+    if (definition != nullptr && Object::op_Implicit(itemIcon))
+    {
+        itemIcon->set_sprite(definition->icon);
+        // An image without a sprite would draw a blank square; it shows once the item has an icon.
+        itemIcon->set_enabled(Object::op_Implicit(definition->icon));
+    }
+    // The description belongs to the item just found: an item bought or granted later has no
+    // stats change to bring its text.
+    RefreshText();
 }
 
 void HeroColumnHud::RefreshText()

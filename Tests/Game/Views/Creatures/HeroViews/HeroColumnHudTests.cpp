@@ -1,6 +1,6 @@
 // The controls under a battle position over a running progress and a fixed game clock: when the
-// root shows, the charge indicator's opacity in each boost phase, the cooldown timer and the price
-// button of the shown hero.
+// root shows, the charge indicator's opacity in each boost phase, the cooldown timer, the price
+// button of the shown hero and the kind's item with its icon and description.
 
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/Creatures/Heroes/HeroRoster.h"
@@ -15,6 +15,7 @@
 #include "Game/Model/Stats/StatModifier.h"
 #include "Game/Model/Stats/UpgradeItem.h"
 #include "Game/Model/TapLoop/Currency.h"
+#include "Game/Model/TapLoop/ItemDefinition.h"
 #include "Game/Views/Creatures/HeroViews/BattleHeroView.h"
 #include "Game/Views/Creatures/HeroViews/HeroColumnHud.h"
 #include "Game/Views/Screens/PriceButton.h"
@@ -22,9 +23,13 @@
 #include "Platform/Corvane/System/TimeSpan.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Textures/Texture2D.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "Tests/Game/Views/Creatures/HeroViews/HeroViewFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "UISystem/Controls/Button.h"
+#include "UISystem/Images/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +106,10 @@ protected:
         hud->chargeGroup = hud->chargeObject->AddComponent<KestrumEngine::CanvasGroup>();
         hud->timerObject = Child("Timer", hud->root);
         hud->timerText = hud->timerObject->AddComponent<::Text>();
+        // As the scene has it: the icon drawn only once it has the item's sprite.
+        hud->itemIcon = Child("Icon", hud->root)->AddComponent<KestrumEngine::UI::Image>();
+        hud->itemIcon->set_enabled(false);
+        hud->itemText = Child("Text", hud->root)->AddComponent<::Text>();
         hud->Initialise();
         return hud;
     }
@@ -177,5 +186,35 @@ TEST_F(HeroColumnHudTest, TheChargeIndicatorAndTimerFollowTheBoostPhase)
             EXPECT_EQ(hud->timerText->get_text()->ToUtf8(), c.timer);
         }
     }
+}
+
+// An item of the column's kind bought during play shows its icon and description at once; one of
+// another kind leaves the column as it was.
+TEST_F(HeroColumnHudTest, AnItemOfTheKindShowsItsIconAndDescriptionOnceOwned)
+{
+    auto* texts = Localization::Texts::New();
+    texts->Add(Str("item.blade.description"), Str("Your taps cut deeper"));
+    kestrum::test::UseLocalizedTexts(texts);
+    auto* definition = static_cast<ItemDefinition*>(corvane::NewObject(corvane::ClassOf<ItemDefinition>()));
+    definition->descriptionKey = Str("item.blade.description");
+    definition->icon = KestrumEngine::Sprite::Create(
+        KestrumEngine::Texture2D::New(4, 4), KestrumEngine::Rect(0, 0, 4, 4), KestrumEngine::Vector2(0.5f, 0.5f));
+    Owned(0, 3);
+    HeroColumnHud* hud = NewHud();
+    EXPECT_FALSE(hud->itemIcon->get_enabled()) << "no item owned yet";
+    EXPECT_EQ(hud->itemText->get_text()->ToUtf8(), "");
+
+    UpgradeItem* other = UpgradeItem::New(static_cast<int32_t>(HeroKind::Second), definition, 1);
+    m_Progress->get_OwnedItems()->get_Items()->Add(other);
+    hud->OnItemChanged(other);
+    EXPECT_FALSE(hud->itemIcon->get_enabled()) << "another kind's item";
+
+    UpgradeItem* item = UpgradeItem::New(static_cast<int32_t>(HeroKind::First), definition, 1);
+    m_Progress->get_OwnedItems()->get_Items()->Add(item);
+    hud->OnItemChanged(item);
+    EXPECT_TRUE(hud->itemIcon->get_enabled());
+    EXPECT_EQ(hud->itemIcon->get_sprite(), definition->icon);
+    EXPECT_EQ(hud->itemText->get_text()->ToUtf8(), "Your taps cut deeper");
+    kestrum::test::ForgetLocalization();
 }
 }
