@@ -29,6 +29,8 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "UISystem/Text/Text.h"
 
+#include <cmath>
+
 using KestrumEngine::Object;
 
 namespace panel_parts
@@ -182,9 +184,11 @@ void HeroProgressPanel::Refresh()
         return;
     }
     auto* arguments = corvane::Array<corvane::Object*>::New(1);
-    // In the game's short number form, as every number the player reads.
-    (*arguments)[0] = NumberFormat::FormatShort(panel_parts::Str(NumberFormat::kDecimalsFormat),
-                                                hero->GetMilestoneBonus(hero->get_MilestonesReached() + 1));
+    // The bonus is a multiplier a little above 1 (1.02, 1.5): in the compact number form with its
+    // decimals, as the short form would cut it to its whole part. It is rounded to hundredths first:
+    // the row's single-precision value (0.02 is 0.0199999...) would otherwise be cut to 1.01.
+    const double bonus = std::round(hero->GetMilestoneBonus(hero->get_MilestonesReached() + 1) * 100.0) / 100.0;
+    (*arguments)[0] = NumberFormat::FormatCompact(true, false, bonus);
     nextBonusText->set_text(Localization::Format(panel_parts::Str(kNextBonusKey), arguments));
 }
 

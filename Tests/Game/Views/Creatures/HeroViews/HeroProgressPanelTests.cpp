@@ -46,7 +46,7 @@ protected:
     {
         HeroViewFixture::SetUp();
         auto* table = Localization::Texts::New();
-        table->Add(Str(HeroProgressPanel::kNextBonusKey), Str("next +{0}"));
+        table->Add(Str(HeroProgressPanel::kNextBonusKey), Str("next x{0}"));
         table->Add(Str(HeroProgressPanel::kMaxLevelKey), Str("MAX"));
         table->Add(Str(HeroProgressPanel::kMilestoneKey), Str("{0} reached {1}"));
         table->Add(Str("hero.aldric"), Str("Aldric"));
@@ -119,6 +119,26 @@ TEST_F(HeroProgressPanelTest, TheBarRunsFromThePreviousMilestoneToTheNextOrShows
         EXPECT_EQ(Shown(panel->levelText), std::to_string(c.level));
         EXPECT_EQ(Shown(panel->nextBonusText) == "", c.end == 0) << Shown(panel->nextBonusText);
         EXPECT_FALSE(panel->dirty);
+    }
+}
+
+// The next milestone's bonus multiplies: its decimals are what tells one milestone from another.
+TEST_F(HeroProgressPanelTest, TheNextBonusReadsTheNextMilestonesMultiplierWithItsDecimals)
+{
+    const struct
+    {
+        float value;
+        const char* shown;
+    } cases[] = {{0.5f, "next x1.5"}, {0.02f, "next x1.02"}, {2.0f, "next x3"}};
+    m_Installed->SetHeroRow(0, 100.0, 1.25f, 10.0, 2.0, {0, 1});
+    Owned(0, 3);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        m_Installed->SetBonus(1, 5, c.value);
+        HeroProgressPanel* panel = NewPanel(false);
+        panel->Refresh();
+        EXPECT_EQ(Shown(panel->nextBonusText), c.shown);
     }
 }
 
