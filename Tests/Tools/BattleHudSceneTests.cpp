@@ -49,14 +49,23 @@ const char kSigilsButton[] = "328 708";
 const char kItemsButton[] = "460 708";
 const char kHeroOfferButton[] = "592 708";
 
-// The notice tapped away, the world map's play button, time for the stage to load and the guide's
-// welcome; one tap, time for the coins to arrive and the label to roll; the panel opened, one level
-// bought, the panel closed and one more tap.
-std::string Play()
+// The notice tapped away, the world map's play button, time for the stage to load (the shot of the
+// stage just shown is taken then) and the guide's welcome; one tap, time for the coins to arrive and
+// the label to roll; the panel opened, one level bought, the panel closed and one more tap.
+std::string Play(const std::string& stageShot)
 {
-    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) + kThroughTheWelcome +
-           Tap(kEnemy, 300) + Tap(kEntry, 10) + Tap(kBuy, 40) + Tap(kClose, 10) + Tap(kEnemy, 30);
+    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 120) + "screenshot " +
+           stageShot + "\n" + kThroughTheWelcome + Tap(kEnemy, 300) + Tap(kEntry, 10) + Tap(kBuy, 40) +
+           Tap(kClose, 10) + Tap(kEnemy, 30);
 }
+
+// The rotating stat display under the heroes button (rows down): a point of its empty look's dash
+// and one of its number, which its first switch shows; a point of its panel beside them.
+const int kStatDash[] = {898, 254};
+const int kStatNumber[] = {899, 264};
+const int kStatPanel[] = {830, 262};
+const std::vector<int> kStatPanelColour = {45, 51, 31};
+const std::vector<int> kStatDashColour = {204, 217, 242};
 
 TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesTheTapDamage)
 {
@@ -75,8 +84,9 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         const std::string path = folder.Path() + "/" + name + ".png";
         std::filesystem::remove_all(folder.Path() + "/config");
         // The fixed clock seeds the draw of the wave's enemies, which the frame shows.
+        const std::string stagePath = folder.Path() + "/" + name + "-stage.png";
         const ProgramRun run =
-            RunGame(folder, data, Play(), "-frames 520 -screenshot '" + path + "'" + kFixedClock + kVerboseRun,
+            RunGame(folder, data, Play(stagePath), "-frames 520 -screenshot '" + path + "'" + kFixedClock + kVerboseRun,
                     device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
@@ -109,6 +119,15 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{255, 224, 138}));
         // The first enemy, the meadow's bat, flies at the spot where the enemies are fought.
         EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{94, 82, 132}));
+        // The rotating stat display has switched to its entry, the heroes' damage factor, and shows
+        // its number; the stage just shown had its empty look, the dash without a number.
+        EXPECT_EQ(PixelOf(frame, kStatPanel[0], kStatPanel[1]), kStatPanelColour);
+        EXPECT_EQ(PixelOf(frame, kStatNumber[0], kStatNumber[1]), (std::vector<int>{255, 235, 153}));
+        RGBA8Image stage;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(stagePath, stage)) << run.output;
+        EXPECT_EQ(PixelOf(stage, kStatPanel[0], kStatPanel[1]), kStatPanelColour);
+        EXPECT_EQ(PixelOf(stage, kStatNumber[0], kStatNumber[1]), kStatPanelColour);
+        EXPECT_EQ(PixelOf(stage, kStatDash[0], kStatDash[1]), kStatDashColour);
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
@@ -182,6 +201,7 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
     const char kSigilsClose[] = "751 44";
     const char kItemsClose[] = "826 140";
     const char kHeroOfferClose[] = "168 120";
+    const std::string closedShot = folder.Path() + "/closed.png";
     const struct
     {
         const char* name;
@@ -211,7 +231,15 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
          332,
          559,
          {195, 135, 44}},
-        {"hero-offer-closed", reachBattle + openedAndClosed(kHeroOfferButton, kHeroOfferClose), 1, false, 0, 0, {}},
+        // Shot also as the screen has just closed.
+        {"hero-offer-closed",
+         reachBattle + Tap(kHeroOfferButton, 40) + Tap(kHeroOfferClose, 30) + "screenshot " + closedShot + "\n" +
+             Tap(kEnemy, 20),
+         1,
+         false,
+         0,
+         0,
+         {}},
     };
     const bool drawn = kestrum::test::game_runs::CheckCaseFrames(
         folder, data, "battle-opens", cases, 420,
@@ -222,7 +250,17 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
             // The coin icon is dimmed behind an open screen's backdrop.
             EXPECT_EQ(PixelOf(frame, 54, 48) == (std::vector<int>{255, 224, 138}), !c.open);
             if (!c.open)
+            {
+                // The screen's gameplay lock hid the rotating stat display, which had switched to its
+                // entry before: the screen just closed leaves its empty look, until its next switch
+                // shows the entry again.
+                RGBA8Image closed;
+                ASSERT_TRUE(kestrum::test::ReadPNGImage(closedShot, closed)) << run.output;
+                EXPECT_EQ(PixelOf(closed, kStatDash[0], kStatDash[1]), kStatDashColour);
+                EXPECT_EQ(PixelOf(closed, kStatNumber[0], kStatNumber[1]), kStatPanelColour);
+                EXPECT_EQ(PixelOf(frame, kStatNumber[0], kStatNumber[1]), (std::vector<int>{255, 235, 153}));
                 return;
+            }
             EXPECT_EQ(PixelOf(frame, c.x, c.y), c.colour);
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));

@@ -277,10 +277,11 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
         EXPECT_GT(LabelPixelsIn(frame, 574, 360, 614, 440), 30) << "the last tap's label at 594,420";
         // The labels stay over the strip the taps covered, and rise at most their 90 units.
         EXPECT_GT(LabelPixelsIn(frame, 400, 300, 630, 440), 200);
-        // The HUD's own texts (coins and stage above, the guide's message from row 572 and the tap
-        // upgrade entry below) are not labels.
+        // The HUD's own texts (coins and stage above, the rotating stat display's number at the
+        // right, the guide's message from row 572 and the tap upgrade entry below) are not labels.
         EXPECT_EQ(LabelPixelsIn(frame, 0, 90, 400, 560), 0) << "nothing left of the taps";
-        EXPECT_EQ(LabelPixelsIn(frame, 630, 90, 1024, 560), 0) << "nothing right of the taps";
+        EXPECT_EQ(LabelPixelsIn(frame, 630, 90, 790, 560), 0) << "nothing right of the taps";
+        EXPECT_EQ(LabelPixelsIn(frame, 790, 290, 1024, 560), 0) << "nothing right of the taps";
         EXPECT_EQ(LabelPixelsIn(frame, 400, 0, 630, 280), 0) << "nothing above the rise";
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));

@@ -10,6 +10,7 @@
 #include "Game/Model/TapLoop/TouchRecord.h"
 #include "Game/Views/Creatures/Common/DragTarget.h"
 #include "Game/Views/Scenes/Views/LootDrop.h"
+#include "Game/Views/Screens/RotatingStatDisplay.h"
 #include "Game/Views/Screens/TapRelay.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -352,7 +353,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(waitEndedHandler, corvane::kFieldPrivate), CORVANE_FIELD(criticalHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(burstHandler, corvane::kFieldPrivate), CORVANE_FIELD(heroTouches, corvane::kFieldPrivate),
     CORVANE_METHOD(OnRewardConfirmed), CORVANE_METHOD(ShowContentA), CORVANE_METHOD(ShowContentB),
-    CORVANE_METHOD(ApplyDefaultRenderSettings), CORVANE_METHOD(OnContentVisibility))
+    CORVANE_METHOD(ApplyDefaultRenderSettings), CORVANE_METHOD(OnContentVisibility),
+    CORVANE_FIELD(statDisplay, corvane::kFieldPublic), CORVANE_FIELD(locksHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(ConnectStatDisplay), CORVANE_METHOD(DisconnectStatDisplay), CORVANE_METHOD(OnGameplayLocksChanged))
 CORVANE_DEFINE_CLASS(SceneColorEvent, GameAssembly, "", "SceneColorEvent",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(KestrumEngine::Color)>("Invoke"))

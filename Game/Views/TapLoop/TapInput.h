@@ -13,6 +13,7 @@ class BattleHeroView;
 class HeroSlot;
 class HeroUnlockedArgs;
 class PanelVisibility;
+class RotatingStatDisplay;
 class SceneContent;
 class ScreenClosedCallback;
 class StagePlay;
@@ -234,4 +235,13 @@ public:
 
     System::MulticastDelegate* stageHandler = nullptr;
     static constexpr int32_t kWorldCompletedFlag = 4;
+
+    // The HUD's rotating stat display follows the gameplay locks (TapInputStats.cpp): while gameplay
+    // is locked it neither switches nor selects, and the lock hides it.
+    void ConnectStatDisplay();
+    void DisconnectStatDisplay();
+    void OnGameplayLocksChanged(bool locked);
+
+    RotatingStatDisplay* statDisplay = nullptr;
+    System::MulticastDelegate* locksHandler = nullptr;
 };

@@ -137,6 +137,7 @@ void TapInput::Start()
 void TapInput::OnDisable()
 {
     EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
+    DisconnectStatDisplay();
     StopAllCoroutines();
     Game::get_Progress()->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
 }

@@ -23,6 +23,7 @@ void TapInput::OnEnable()
     stageHandler =
         System::MulticastDelegate::New(corvane::ClassOf<StagePlayEvent>(), this, *self.FindMethod("OnStageEntered", 1));
     EventSubscription::Connect(StagePlay::LocationAttached, stageHandler);
+    ConnectStatDisplay();
 }
 
 void TapInput::OnStageEntered(StagePlay* run)
