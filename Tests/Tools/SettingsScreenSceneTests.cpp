@@ -2,7 +2,7 @@
 // button opens the settings screen, its music switch mutes the music through the sound service,
 // the switch is written to the settings store and saved, and only the music indicator shows; a
 // second run over the same preferences opens with the music still muted. The help, profile and
-// support buttons open their screens over the settings.
+// support buttons open their screens over the settings, and the stats button its statistics page.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -98,7 +98,7 @@ std::string ToTheScreenAfterSettings(const std::string& taps)
 const char kNoScreen[] = "help 0, profile 0, greeting 0, support 0";
 const char kHelpOpen[] = "help 1, profile 0, greeting 0, support 0";
 
-TEST(SettingsScreenSceneTest, TheHelpProfileAndSupportButtonsOpenTheirScreensOverTheSettings)
+TEST(SettingsScreenSceneTest, TheHelpProfileSupportAndStatsButtonsOpenTheirScreensOverTheSettings)
 {
     TemporaryFolder folder;
     const std::string data = BuildSample(folder, kSettingsDescription);
@@ -124,6 +124,9 @@ TEST(SettingsScreenSceneTest, TheHelpProfileAndSupportButtonsOpenTheirScreensOve
          {kNoScreen, "help 0, profile 0, greeting 0, support 1"},
          {340, 326},
          {73, 137, 194}},
+        // The stats button beside the done button opens the statistics page: a new player's
+        // figures, each beside its label; the foot of the tap damage's 1.
+        {"settings-stats", TapAt(334, 632) + "refresh 20\n", {kNoScreen}, {708, 406}, {255, 235, 153}},
     };
     for (const auto& run : runs)
     {
