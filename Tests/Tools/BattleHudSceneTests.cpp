@@ -128,6 +128,9 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         EXPECT_EQ(PixelOf(stage, kStatPanel[0], kStatPanel[1]), kStatPanelColour);
         EXPECT_EQ(PixelOf(stage, kStatNumber[0], kStatNumber[1]), kStatPanelColour);
         EXPECT_EQ(PixelOf(stage, kStatDash[0], kStatDash[1]), kStatDashColour);
+        // The shop button's badge: the shop sells a boost the player can use, and the player never
+        // turned to the shop's third page.
+        EXPECT_EQ(PixelOf(frame, 220, 92), (std::vector<int>{196, 44, 46}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }

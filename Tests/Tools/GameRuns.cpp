@@ -149,6 +149,14 @@ std::string TapAt(int32_t x, int32_t y)
     return "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at;
 }
 
+std::string SwipePageLeft()
+{
+    std::string events = "touch-down 1 800 600\nrefresh 1\n";
+    for (int step = 1; step <= 6; ++step)
+        events += "touch-move 1 " + std::to_string(800 - 50 * step) + " 600\nrefresh 1\n";
+    return events + "touch-up 1 500 600\nrefresh 120\n";
+}
+
 bool HasNoDevice(const ProgramRun& run)
 {
     // A batch run never looks for a device, so it cannot lack one.

@@ -133,6 +133,9 @@ bool CheckDeviceFrames(const std::string& data, const std::string& events, int f
 ::testing::AssertionResult MatchesPlayerGolden(const RGBA8Image& frame, const std::string& name);
 // A tap at the point, in touch coordinates: down, two frames, up.
 std::string TapAt(int32_t x, int32_t y);
+// A swipe of 300 touch points to the left along the row at y = 600 over six frames, then the time a
+// page scroller takes to settle.
+std::string SwipePageLeft();
 // Environment assignments ("NAME=value ...") go before the program. With a frame limit in the
 // arguments ("-frames N") the events are followed by refreshes up to the limit, so that the run
 // goes through the same frames without waiting for the display's pace after its script. A run

@@ -34,12 +34,7 @@ std::string OpenAndSwipe(int swipes, const std::string& then = std::string())
 {
     std::string events = "refresh 20\ntouch-down 1 512 384\nrefresh 2\ntouch-up 1 512 384\nrefresh 30\n";
     for (int swipe = 0; swipe < swipes; ++swipe)
-    {
-        events += "touch-down 1 800 600\nrefresh 1\n";
-        for (int step = 1; step <= 6; ++step)
-            events += "touch-move 1 " + std::to_string(800 - 50 * step) + " 600\nrefresh 1\n";
-        events += "touch-up 1 500 600\nrefresh 120\n";
-    }
+        events += kestrum::test::game_runs::SwipePageLeft();
     return events + "refresh 80\n" + then + "terminate\n";
 }
 

@@ -7,6 +7,7 @@
 #include "Game/Model/Backend/ServerClock.h"
 #include "Game/Model/Creatures/Progress/ModelCapabilities.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Screens/DefaultBoostEffect.h"
 #include "Game/Model/Services/PurchaseManager.h"
 #include "Game/Model/Shop/ShopCatalog.h"
 #include "Game/Model/Shop/ShopRows.h"
@@ -38,6 +39,7 @@ BoostEffectRegistry* BoostEffectRegistry::New()
 {
     auto* registry = static_cast<BoostEffectRegistry*>(corvane::NewObject(corvane::ClassOf<BoostEffectRegistry>()));
     registry->handlers = HandlerMap::New();
+    registry->Register(DefaultBoostEffect::New());
     return registry;
 }
 

@@ -21,7 +21,7 @@ class BoostEffect : public corvane::Object
     virtual corvane::Object* GetValue() { return nullptr; }
 };
 
-// The boost effect handlers by product id; the first handler of an id is kept.
+// The boost effect handlers by product id, the pack boost's built in; the first handler of an id is kept.
 class BoostEffectRegistry : public corvane::Object
 {
     CORVANE_CLASS(BoostEffectRegistry, corvane::Object)

@@ -12,9 +12,11 @@
 #include "Game/Model/Purchasing/Core/StoreRecords.h"
 #include "Game/Model/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Model/Purchasing/Stores/AppReceipt.h"
+#include "Game/Model/Purchasing/Stores/PlatformStoreImpl.h"
 #include "Game/Model/Purchasing/Stores/StandardStoreModule.h"
 #include "Game/Model/Shop/ShopCatalog.h"
 #include "Game/Model/Shop/ShopRows.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -142,9 +144,22 @@ void PurchaseManager::OnPurchaseFailed(Product* product, PurchaseFailureKind kin
     Report(result);
 }
 
-void PurchaseManager::OnReady(IPurchaseControl* control, IExtensionSource*)
+void PurchaseManager::OnReady(IPurchaseControl* control, IExtensionSource* extensions)
 {
     m_Control = dynamic_cast<corvane::Object*>(control);
+    m_DeviceStore = nullptr;
+    if (extensions != nullptr)
+    {
+        // A store module that brings no App Store operations registers none: the lookup raises.
+        try
+        {
+            m_DeviceStore =
+                dynamic_cast<PlatformStoreImpl*>(extensions->GetExtension(corvane::ClassOf<IAppStoreExtensions>()));
+        }
+        catch (const corvane::ScriptThrow&)
+        {
+        }
+    }
     if (Initialised != nullptr)
         Initialised->Invoke();
 }
@@ -190,8 +205,13 @@ System::DateTime PurchaseManager::GetSubscriptionExpiry(corvane::String* storePr
     if (control == nullptr || control->get_Catalog() == nullptr || corvane::String::IsNullOrEmpty(storeProductId))
         return System::DateTime::get_MinValue();
     Product* product = control->get_Catalog()->WithStoreSpecificId(storeProductId);
-    return product != nullptr ? AppReceipt::SubscriptionExpiry(product->get_receipt(), storeProductId)
-                              : System::DateTime::get_MinValue();
+    if (product == nullptr)
+        return System::DateTime::get_MinValue();
+    // A product bought in this run carries the receipt of its purchase; else the device store's app
+    // receipt still lists what earlier runs bought.
+    if (!corvane::String::IsNullOrEmpty(product->get_receipt()) || s_Instance->m_DeviceStore == nullptr)
+        return AppReceipt::SubscriptionExpiry(product->get_receipt(), storeProductId);
+    return AppReceipt::SubscriptionExpiryIn(s_Instance->m_DeviceStore->get_AppReceipt(), storeProductId);
 }
 
 Product* PurchaseManager::GetProduct(corvane::String* productId)
@@ -259,5 +279,6 @@ CORVANE_DEFINE_CLASS(PurchaseManager, GameAssembly, "", "PurchaseManager",
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_PurchasingStarted, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_Control, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_DeviceStore, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_PendingProduct, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_PendingCallback, corvane::kFieldPrivate))

@@ -5,6 +5,7 @@
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/Delegate.h"
 
+class PlatformStoreImpl;
 class Product;
 class PurchaseCatalogBuilder;
 class PurchaseRecord;
@@ -103,6 +104,9 @@ class PurchaseManager : public corvane::Object, public IPurchaseListener
 
     // The purchasing layer's control once it is ready (an IPurchaseControl).
     corvane::Object* m_Control = nullptr;
+    // The device's own store when purchasing runs over it: its app receipt lists the subscriptions
+    // bought in earlier runs, which no product's receipt holds until it is bought again.
+    PlatformStoreImpl* m_DeviceStore = nullptr;
     // The buy waiting for the store: its product and its callback.
     Product* m_PendingProduct = nullptr;
     PurchaseCompleted* m_PendingCallback = nullptr;

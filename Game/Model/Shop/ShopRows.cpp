@@ -53,7 +53,12 @@ CoinPackOffer* CoinPackDef::ToOffer()
 
 bool CoinPackDef::IsAvailable()
 {
-    return !StarterOnly || Game::get_Progress()->get_KeyedValues()->GetOrDefault(kRealMoneyPurchaseMade) == 0;
+    return IsAvailableTo(Game::get_Progress());
+}
+
+bool CoinPackDef::IsAvailableTo(PlayerProgress* progress)
+{
+    return !StarterOnly || progress->get_KeyedValues()->GetOrDefault(kRealMoneyPurchaseMade) == 0;
 }
 
 bool CoinPackDef::IsBonusActive()

@@ -5,6 +5,7 @@
 #include "Platform/Corvane/System/Delegate.h"
 
 class CurrencyAmount;
+class PlayerProgress;
 class PurchaseFlowDone;
 class TimeWarpDef;
 class WalletDone;
@@ -21,6 +22,7 @@ class CoinPackDef : public corvane::Object
     class CoinPackOffer* ToOffer();
     // Starter packs are sold only until the player's first real-money purchase.
     bool IsAvailable();
+    bool IsAvailableTo(PlayerProgress* progress);
     bool IsBonusActive();
     double GetMultiplier();
     // The amount times the multiplier, rounded half to even.

@@ -34,30 +34,52 @@ bool ReadExpirySeconds(const std::string& field, int64_t& seconds)
     return read.ec == std::errc() && read.ptr == end && seconds >= kEarliestSeconds && seconds <= kLatestSeconds;
 }
 
-// The envelope's app receipt as text; empty when there is none.
-std::string ReceiptText(corvane::String* envelope)
+// The envelope's app receipt (Base64); null when there is none.
+corvane::String* PayloadOf(corvane::String* envelope)
 {
     auto* members = KestrumEngine::SoftCast<ValueMap>(StoreJson::Deserialize(envelope));
     corvane::Object* payload = nullptr;
     if (members == nullptr || !members->TryGetValue(corvane::String::New(PurchaseController::kPayloadKey), &payload))
+        return nullptr;
+    return KestrumEngine::SoftCast<corvane::String>(payload);
+}
+
+// The Base64 app receipt as text; empty when there is none.
+std::string DecodedText(corvane::String* base64)
+{
+    if (corvane::String::IsNullOrEmpty(base64))
         return std::string();
-    auto* text = KestrumEngine::SoftCast<corvane::String>(payload);
-    if (corvane::String::IsNullOrEmpty(text))
-        return std::string();
-    corvane::Array<uint8_t>* bytes = System::Convert::FromBase64String(text);
+    corvane::Array<uint8_t>* bytes = System::Convert::FromBase64String(base64);
     return std::string(reinterpret_cast<const char*>(bytes->Data()), bytes->get_Length());
 }
 }
 
 System::DateTime AppReceipt::SubscriptionExpiry(corvane::String* envelope, corvane::String* storeProductId)
 {
-    System::DateTime latest = System::DateTime::get_MinValue();
     if (corvane::String::IsNullOrEmpty(envelope) || corvane::String::IsNullOrEmpty(storeProductId))
+        return System::DateTime::get_MinValue();
+    corvane::String* payload = nullptr;
+    try
+    {
+        payload = PayloadOf(envelope);
+    }
+    catch (const corvane::ScriptThrow&)
+    {
+        GameLog::Warning(corvane::String::New("The app receipt cannot be read; no subscription is taken from it"));
+        return System::DateTime::get_MinValue();
+    }
+    return SubscriptionExpiryIn(payload, storeProductId);
+}
+
+System::DateTime AppReceipt::SubscriptionExpiryIn(corvane::String* appReceipt, corvane::String* storeProductId)
+{
+    System::DateTime latest = System::DateTime::get_MinValue();
+    if (corvane::String::IsNullOrEmpty(appReceipt) || corvane::String::IsNullOrEmpty(storeProductId))
         return latest;
     std::string receipt;
     try
     {
-        receipt = ReceiptText(envelope);
+        receipt = DecodedText(appReceipt);
     }
     catch (const corvane::ScriptThrow&)
     {

@@ -15,4 +15,6 @@ struct AppReceipt
     // app receipt, in UTC; the minimum date-time without one, and for a receipt that cannot be
     // read (logged).
     static System::DateTime SubscriptionExpiry(corvane::String* envelope, corvane::String* storeProductId);
+    // The same of the app receipt itself (Base64), as the device store hands it out.
+    static System::DateTime SubscriptionExpiryIn(corvane::String* appReceipt, corvane::String* storeProductId);
 };

@@ -5,12 +5,16 @@
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Model/Backend/ServerClock.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
 #include "Game/Model/Services/PurchaseManager.h"
+#include "Game/Model/Shop/ShopRows.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Tests/Game/Model/Shop/ShopTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace boost_state_tests
 {
@@ -25,18 +29,20 @@ class BoostStateChanges : public corvane::Object
     static inline int s_Count = 0;
 };
 
-// A handler of product 1 with a fixed answer.
+// A handler of one product with a fixed answer.
 class BoostEffectProbe : public BoostEffect
 {
     CORVANE_CLASS(BoostEffectProbe, BoostEffect)
-    static BoostEffectProbe* New(bool usable)
+    static BoostEffectProbe* New(int32_t product, bool usable)
     {
         auto* probe = static_cast<BoostEffectProbe*>(corvane::NewObject(corvane::ClassOf<BoostEffectProbe>()));
+        probe->product = product;
         probe->usable = usable;
         return probe;
     }
-    int32_t get_ProductId() override { return 1; }
+    int32_t get_ProductId() override { return product; }
     bool IsUsable(PlayerProgress*) override { return usable; }
+    int32_t product = 0;
     bool usable = false;
 };
 
@@ -136,14 +142,58 @@ TEST_F(BoostStateTest, TheCounterIsNeverNegativeAndSurvivesALoad)
 
 TEST_F(BoostStateTest, AnEffectIsUsableOnlyThroughItsHandlerAndTheFirstHandlerOfAnIdStays)
 {
-    EXPECT_FALSE(m_State->IsEffectUsable(1)) << "no handler";
-    EXPECT_EQ(m_State->GetEffectValue(1), nullptr);
+    EXPECT_FALSE(m_State->IsEffectUsable(7)) << "no handler";
+    EXPECT_EQ(m_State->GetEffectValue(7), nullptr);
     BoostEffectRegistry* registry = BoostEffectRegistry::New();
-    registry->Register(BoostEffectProbe::New(true));
-    registry->Register(BoostEffectProbe::New(false));
+    registry->Register(BoostEffectProbe::New(7, true));
+    registry->Register(BoostEffectProbe::New(7, false));
     EXPECT_EQ(ErrorsContaining(BoostEffectRegistry::kDuplicateAfter), 1);
-    EXPECT_TRUE(registry->IsUsable(1, m_Progress)) << "the first handler is kept";
+    EXPECT_TRUE(registry->IsUsable(7, m_Progress)) << "the first handler is kept";
     EXPECT_FALSE(registry->IsUsable(2, m_Progress));
+
+    registry->Register(BoostEffectProbe::New(CoinPackDef::kPackBoostId, true));
+    EXPECT_EQ(ErrorsContaining(BoostEffectRegistry::kDuplicateAfter), 2) << "the pack boost's handler is built in";
+}
+
+// The pack boost's effect takes hold while its row is offered and the player can still buy a pack it
+// enlarges; its value is the row's share.
+TEST_F(BoostStateTest, ThePackBoostIsUsableWhileItsRowIsOfferedAndAGemPackIsOnSaleToThePlayer)
+{
+    struct Case
+    {
+        const char* name;
+        bool rowPresent;
+        bool enabled;
+        double value;
+        std::vector<CoinPackDef*> packs;
+        bool boughtBefore;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"a gem pack on sale", true, true, 0.5, {Pack("gems.small", 0, 100, 1)}, false, true},
+        {"no row for the boost", false, true, 0.5, {Pack("gems.small", 0, 100, 1)}, false, false},
+        {"the row is switched off", true, false, 0.5, {Pack("gems.small", 0, 100, 1)}, false, false},
+        {"the row adds nothing", true, true, 0.0, {Pack("gems.small", 0, 100, 1)}, false, false},
+        {"only packs of another currency", true, true, 0.5, {Pack("mist.small", 4, 20, 1)}, false, false},
+        {"no packs at all", true, true, 0.5, {}, false, false},
+        {"the starter pack before any purchase", true, true, 0.5, {Pack("gems.starter", 0, 250, 0, true)}, false, true},
+        {"the starter pack after a purchase", true, true, 0.5, {Pack("gems.starter", 0, 250, 0, true)}, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        m_Catalog->Boosts = c.rowPresent ? Rows({Boost("boost.1", 1, c.enabled, c.value)}) : Rows<BoostProductDef>({});
+        auto* packs = corvane::Array<CoinPackDef*>::New(c.packs.size());
+        for (size_t i = 0; i < c.packs.size(); ++i)
+            (*packs)[i] = c.packs[i];
+        m_Catalog->CoinPacks = packs;
+        m_Progress->get_KeyedValues()->Set(static_cast<KeyedValueKey>(0), c.boughtBefore ? 1 : 0);
+        EXPECT_EQ(m_State->IsEffectUsable(CoinPackDef::kPackBoostId), c.usable) << c.name;
+        corvane::Object* value = m_State->GetEffectValue(CoinPackDef::kPackBoostId);
+        const bool offered = c.rowPresent && c.enabled && c.value > 0.0;
+        ASSERT_EQ(value != nullptr, offered) << c.name;
+        if (offered)
+            EXPECT_EQ(*static_cast<double*>(corvane::Unbox(value)), c.value) << c.name;
+    }
 }
 }
 

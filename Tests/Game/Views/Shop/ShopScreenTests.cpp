@@ -192,19 +192,42 @@ TEST_F(ShopScreenTest, WithoutPagesTheShopOpensAndSaysSo)
     EXPECT_EQ(ErrorsContaining(ShopScreen::kNoPagesError), 1);
 }
 
-// A handler that lets the pack boost's effect take hold.
-class UsablePackBoost : public BoostEffect
+// The boosts page's markers follow the pack boost's usability: the "not on offer" line while its
+// effect cannot take hold, the "new" tag while it can and the shop's third page was never seen.
+TEST_F(ShopScreenTest, TheBoostMarkersFollowWhetherThePackBoostCanTakeHoldAndTheThirdPageWasSeen)
 {
-    CORVANE_CLASS(UsablePackBoost, BoostEffect)
-    int32_t get_ProductId() override { return 1; }
-    bool IsUsable(PlayerProgress*) override { return true; }
-};
+    const struct
+    {
+        const char* name;
+        bool gemPackOnSale;
+        bool visited;
+        bool effectOff;
+        bool newMarker;
+    } cases[] = {
+        {"no pack it enlarges", false, false, true, false},
+        {"usable, never visited", true, false, false, true},
+        {"usable, visited", true, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Catalog->CoinPacks = c.gemPackOnSale ? PackArray({Pack("gems.small", 0, 100, 1)}) : PackArray({});
+        KeyedCountsModel* counts = m_Progress->get_KeyedCounts();
+        if (c.visited)
+            counts->Increment(ShopScreen::kVisitedCounter);
+        OpenShop(nullptr);
+        m_Screen->effectOffA = GameObject::New(ShopText("Unavailable"));
+        m_Screen->newMarker = GameObject::New(ShopText("New"));
+        m_Screen->Refresh();
+        EXPECT_EQ(m_Screen->effectOffA->get_activeSelf(), c.effectOff);
+        EXPECT_EQ(m_Screen->newMarker->get_activeSelf(), c.newMarker);
+        m_Screen->get_gameObject()->SetActive(false);
+    }
+}
 
 TEST_F(ShopScreenTest, TheBadgeShowsUntilTheThirdPageWasVisitedAndThenNeverListensAgain)
 {
-    m_Progress->get_PurchaseState()->IsEffectUsable(1); // makes the registry
-    m_Progress->get_PurchaseState()->effects->Register(
-        static_cast<UsablePackBoost*>(corvane::NewObject(corvane::ClassOf<UsablePackBoost>())));
+    m_Catalog->CoinPacks = PackArray({Pack("gems.small", 0, 100, 1)}); // a pack the boost enlarges
     GameObject* object = GameObject::New(ShopText("ShopButton"));
     object->SetActive(false);
     auto* button = object->AddComponent<ShopBadgeButton>();
@@ -224,5 +247,3 @@ TEST_F(ShopScreenTest, TheBadgeShowsUntilTheThirdPageWasVisitedAndThenNeverListe
 
 CORVANE_DEFINE_CLASS(shop_screen_tests::ShopVisitProbe, GameAssembly, "Tests", "ShopVisitProbe", corvane::kClassPublic,
                      CORVANE_METHOD(OnVisited))
-CORVANE_DEFINE_CLASS(shop_screen_tests::UsablePackBoost, GameAssembly, "Tests", "UsablePackBoost",
-                     corvane::kClassPublic)
