@@ -26,7 +26,9 @@ void ReleasePhysicsScriptingClasses()
 void BuildPhysicsScriptingClasses()
 {
     PhysicsScriptingClasses* classes = KS_NEW(PhysicsScriptingClasses, MemoryLabel::ScriptManager)();
+    classes->characterController = FindScriptingClass(kEngineAssembly, kEngineNamespace, "CharacterController");
     classes->clothSphereColliderPair = FindScriptingClass(kEngineAssembly, kEngineNamespace, "ClothSphereColliderPair");
+    classes->collider = FindScriptingClass(kEngineAssembly, kEngineNamespace, "Collider");
     classes->collision = GetScriptingClassOrLog(kEngineAssembly, kEngineNamespace, "Collision");
     classes->contactPoint = FindScriptingClass(kEngineAssembly, kEngineNamespace, "ContactPoint");
     classes->controllerColliderHit = GetScriptingClassOrLog(kEngineAssembly, kEngineNamespace, "ControllerColliderHit");

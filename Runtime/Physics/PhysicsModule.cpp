@@ -8,6 +8,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/Physics/CharacterControllers.h"
 #include "Runtime/Physics/ColliderPairFilter.h"
 #include "Runtime/Physics/KitRaycastService.h"
 #include "Runtime/Physics/PhysicsKitGlue.h"
@@ -85,6 +86,8 @@ void StartKit()
     s_Kit.cooking = kit3d::createCooking(kit3d::kKitVersionCode, *s_Kit.foundation, MakeCookingParams(scale));
     kit3d::initVehicleSDK(*s_Kit.physics);
     CreatePhysicsScene(false);
+    if (s_Kit.scene != nullptr)
+        CreateControllerManager(*s_Kit.scene);
 }
 
 // The frame's entry points: each finds the manager and does nothing without one.
@@ -161,6 +164,8 @@ void CleanupPhysics()
     s_RaycastService = nullptr;
     if (s_Kit.physics != nullptr)
     {
+        ReleaseControllerManager();
+        GetControllerHitReport().FreeStorage();
         if (s_Kit.scene != nullptr)
             s_Kit.scene->setSimulationEventCallback(nullptr);
         ReleasePhysicsScene();
@@ -205,8 +210,10 @@ void CreatePhysicsScene(bool adaptiveForce)
     if (s_Kit.scene == nullptr)
     {
         ErrorString("Couldn't create the physics scene");
+        ReleaseControllerManager();
         return;
     }
+    RecreateControllerManager(*s_Kit.scene);
     s_Kit.scene->setGravity(kit3d::Vec3(0.0f, -9.81f, 0.0f));
     if (s_Kit.defaultMaterial != nullptr)
     {

@@ -5,7 +5,9 @@
 // The script classes the 3D layer makes objects of, looked up once per script domain.
 struct PhysicsScriptingClasses
 {
+    ScriptingClassPtr characterController;
     ScriptingClassPtr clothSphereColliderPair;
+    ScriptingClassPtr collider;
     ScriptingClassPtr collision;
     ScriptingClassPtr contactPoint;
     ScriptingClassPtr controllerColliderHit;

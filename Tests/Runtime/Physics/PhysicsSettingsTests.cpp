@@ -1,7 +1,5 @@
-#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Serialization/Transfer/SerializeTraits.h"
-#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
+#include "Tests/Runtime/Physics/PhysicsStoredSettings.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
@@ -13,38 +11,6 @@ namespace kestrum::test
 {
 namespace
 {
-// The settings as a data file holds them, with the field names of either stored version.
-struct StoredSettings
-{
-    int32_t version = 2;
-    const char* bounceName = "m_BounceThreshold";
-    Vector3f gravity = Vector3f(0, -9.81f, 0);
-    PPtr<Object> material;
-    float bounce = 2.0f;
-    float sleep = 0.005f;
-    float contactOffset = 0.01f;
-    int32_t solverIterations = 6;
-    bool queriesHitTriggers = true;
-    bool adaptiveForce = false;
-    dynamic_array<uint32_t> matrix{MemoryLabel::Physics};
-
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(version);
-        transfer.Transfer(gravity, "m_Gravity", kMetaDebugProperty);
-        transfer.TransferWithTypeString(material, "m_DefaultMaterial", "PPtr<PhysicMaterial>", kMetaDebugProperty);
-        transfer.Transfer(bounce, bounceName, kMetaDebugProperty);
-        transfer.Transfer(sleep, "m_SleepThreshold");
-        transfer.Transfer(contactOffset, "m_DefaultContactOffset");
-        transfer.Transfer(solverIterations, "m_SolverIterationCount");
-        transfer.Transfer(queriesHitTriggers, version == 1 ? "m_RaycastsHitTriggers" : "m_QueriesHitTriggers");
-        transfer.Transfer(adaptiveForce, "m_EnableAdaptiveForce");
-        transfer.Align();
-        transfer.Transfer(matrix, "m_LayerCollisionMatrix", kMetaHideInEditor);
-    }
-};
-
 std::vector<uint32_t> MatrixOf(const PhysicsManager& manager)
 {
     const dynamic_array<uint32_t>& matrix = manager.GetLayerCollisionMatrix();
@@ -62,7 +28,7 @@ TEST_F(PhysicsTest, SettingsStartAtTheirDefaultsAndWriteInFieldOrder)
     EXPECT_TRUE(m_Manager->GetQueriesHitTriggers());
     EXPECT_FALSE(m_Manager->GetEnableAdaptiveForce());
     EXPECT_EQ(MatrixOf(*m_Manager), std::vector<uint32_t>(32, 0xFFFFFFFFu));
-    StoredSettings defaults;
+    StoredPhysicsSettings defaults;
     defaults.matrix.resize_uninitialized(32);
     std::fill(defaults.matrix.begin(), defaults.matrix.end(), 0xFFFFFFFFu);
     EXPECT_EQ(WriteObject(*m_Manager), WriteStreamed(defaults));
@@ -84,7 +50,7 @@ TEST_F(PhysicsTest, ReadSettingsAreClampedAndABadContactOffsetIsRefused)
     {
         SCOPED_TRACE(test.solverIterations);
         m_Manager->SetDefaultContactOffset(0.01f);
-        StoredSettings stored;
+        StoredPhysicsSettings stored;
         stored.solverIterations = test.solverIterations;
         stored.contactOffset = test.contactOffset;
         stored.gravity = Vector3f(1, 2, 3);
@@ -101,7 +67,7 @@ TEST_F(PhysicsTest, ReadSettingsAreClampedAndABadContactOffsetIsRefused)
 
 TEST_F(PhysicsTest, OlderDataLoadsThroughItsOldFieldNames)
 {
-    StoredSettings stored;
+    StoredPhysicsSettings stored;
     stored.version = 1;
     stored.bounceName = "m_BounceTreshold";
     stored.bounce = 7.5f;
@@ -110,7 +76,7 @@ TEST_F(PhysicsTest, OlderDataLoadsThroughItsOldFieldNames)
     EXPECT_EQ(m_Manager->GetBounceThreshold(), 7.5f);
     EXPECT_FALSE(m_Manager->GetQueriesHitTriggers());
     // The converting reader round-trips the current version field by field.
-    StoredSettings current;
+    StoredPhysicsSettings current;
     current.sleep = 0.25f;
     current.solverIterations = 500;
     ReadObjectConverting(*m_Manager, BuildTypeTree(current, "PhysicsManager"), WriteStreamed(current));
@@ -121,7 +87,7 @@ TEST_F(PhysicsTest, OlderDataLoadsThroughItsOldFieldNames)
 
 TEST_F(PhysicsTest, LayerQueriesReadOneEntryAndCountMissingEntriesAsColliding)
 {
-    StoredSettings stored;
+    StoredPhysicsSettings stored;
     stored.matrix.resize_uninitialized(10);
     std::fill(stored.matrix.begin(), stored.matrix.end(), 0xFFFFFFFFu);
     stored.matrix[5] &= ~(1u << 9);

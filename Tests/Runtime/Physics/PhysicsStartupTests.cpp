@@ -79,7 +79,7 @@ TEST_F(PhysicsStartupTest, StartUpAndShutdownDriveTheKitInOrder)
               (std::vector<std::string>{"createFoundation", "createBasePhysics", "registerArticulations",
                                         "registerHeightFields", "registerCloth", "registerParticles", "initExtensions",
                                         "createCooking", "initVehicleSDK", "Physics::createScene",
-                                        "Physics::createMaterial"}));
+                                        "Physics::createMaterial", "createControllerManager"}));
     ASSERT_NE(GetPhysicsScene(), nullptr);
     EXPECT_NE(GetPhysicsCooking(), nullptr);
     EXPECT_NE(GetPhysXRaycast(), nullptr);
@@ -99,9 +99,10 @@ TEST_F(PhysicsStartupTest, StartUpAndShutdownDriveTheKitInOrder)
     EXPECT_NE(hooks.physicsPaused, nullptr);
 
     CleanupPhysics();
-    EXPECT_EQ(kit3d::TakeRecordedCalls(),
-              (std::vector<std::string>{"Scene::release", "Cooking::release", "closeExtensions", "closeVehicleSDK",
-                                        "Physics::release", "Material::release", "Foundation::release"}));
+    EXPECT_EQ(
+        kit3d::TakeRecordedCalls(),
+        (std::vector<std::string>{"ControllerManager::release", "Scene::release", "Cooking::release", "closeExtensions",
+                                  "closeVehicleSDK", "Physics::release", "Material::release", "Foundation::release"}));
     EXPECT_EQ(GetPhysicsSDK(), nullptr);
     EXPECT_EQ(GetPhysicsScene(), nullptr);
     EXPECT_EQ(GetPhysXRaycast(), nullptr);
