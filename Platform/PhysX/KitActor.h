@@ -16,6 +16,7 @@ enum class ConcreteType : int32_t
 {
     eRIGID_DYNAMIC = 5,
     eRIGID_STATIC = 6,
+    eCLOTH = 7,
 };
 
 // Which actors a scene call counts or lists.

@@ -82,6 +82,7 @@ struct KitTestSwitches
     bool failCreateShape = false;
     bool failCreateRigidStatic = false;
     bool failCreateRigidDynamic = false;
+    bool failCreateClothFabric = false;
 };
 KitTestSwitches& GetKitTestSwitches();
 

@@ -9,6 +9,8 @@
 // around it (extensions, cooking, vehicles).
 namespace kit3d
 {
+class Cloth;
+class ClothFabric;
 class ConvexMesh;
 class HeightField;
 class InputStream;
@@ -16,6 +18,7 @@ class Material;
 class OutputStream;
 class RigidDynamic;
 class TriangleMesh;
+struct ClothParticle;
 struct ConvexMeshDesc;
 struct HeightFieldDesc;
 struct TriangleMeshDesc;
@@ -44,6 +47,8 @@ public:
     // Null for a pose that is not finite with a unit rotation.
     RigidStatic* createRigidStatic(const Transform& pose);
     RigidDynamic* createRigidDynamic(const Transform& pose);
+    // A cloth of the fabric's particles at the pose; null for an invalid pose or no particles.
+    Cloth* createCloth(const Transform& pose, ClothFabric& fabric, const ClothParticle* particles, uint32_t flags);
     Material* createMaterial(float staticFriction, float dynamicFriction, float restitution);
     // Meshes from cooked streams (KitMeshes.h); the caller releases them.
     ConvexMesh* createConvexMesh(InputStream& stream);

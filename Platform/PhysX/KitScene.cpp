@@ -1,6 +1,7 @@
 #include "Platform/PhysX/KitScene.h"
 
 #include "Platform/PhysX/KitActor.h"
+#include "Platform/PhysX/KitCloth.h"
 #include "Platform/PhysX/KitPhysics.h"
 #include "Platform/PhysX/KitShape.h"
 #include "Platform/PhysX/KitStepPipeline.h"
@@ -15,7 +16,12 @@ namespace
 {
 uint32_t SelectionOf(const Actor& actor)
 {
-    return actor.getConcreteType() == ConcreteType::eRIGID_STATIC ? eSELECT_RIGID_STATIC : eSELECT_RIGID_DYNAMIC;
+    switch (actor.getConcreteType())
+    {
+    case ConcreteType::eRIGID_STATIC: return eSELECT_RIGID_STATIC;
+    case ConcreteType::eCLOTH: return eSELECT_CLOTH;
+    default: return eSELECT_RIGID_DYNAMIC;
+    }
 }
 }
 
@@ -51,6 +57,8 @@ Scene::~Scene()
     // Actors belong to whoever made them; they only leave the scene.
     for (Actor* actor : m_Actors)
         actor->setSceneInternal(nullptr);
+    for (Cloth* cloth : m_Cloths)
+        cloth->setSceneInternal(nullptr);
 }
 
 bool Scene::refuseWhileSimulating(const char* operation) const
@@ -71,6 +79,11 @@ void Scene::addActor(Actor& actor)
         return;
     }
     actor.setSceneInternal(this);
+    if (actor.getConcreteType() == ConcreteType::eCLOTH)
+    {
+        m_Cloths.push_back(static_cast<Cloth*>(&actor));
+        return;
+    }
     m_Actors.push_back(&actor);
     if (actor.getConcreteType() == ConcreteType::eRIGID_DYNAMIC)
     {
@@ -84,6 +97,18 @@ void Scene::removeActor(Actor& actor, bool)
 {
     if (refuseWhileSimulating("removeActor"))
         return;
+    if (actor.getConcreteType() == ConcreteType::eCLOTH)
+    {
+        const auto cloth = std::find(m_Cloths.begin(), m_Cloths.end(), &actor);
+        if (cloth == m_Cloths.end())
+        {
+            KIT_REPORT(eINVALID_PARAMETER, "Scene::removeActor: the actor is not in this scene");
+            return;
+        }
+        m_Cloths.erase(cloth);
+        actor.setSceneInternal(nullptr);
+        return;
+    }
     const auto found = std::find(m_Actors.begin(), m_Actors.end(), &actor);
     if (found == m_Actors.end())
     {
@@ -128,6 +153,8 @@ bool Scene::simulate(float elapsedTime, BaseTask* completionTask, void*, uint32_
         KIT_REPORT(eINVALID_PARAMETER, "Scene::simulate: the elapsed time must be positive and finite");
         return false;
     }
+    for (Cloth* cloth : m_Cloths)
+        cloth->simulateInternal(elapsedTime, m_Description.gravity);
     m_Simulating = true;
     m_Pipeline->start(elapsedTime, completionTask);
     return true;
@@ -156,20 +183,22 @@ bool Scene::fetchResults(bool block)
 
 uint32_t Scene::getNbActors(uint32_t types) const
 {
-    return static_cast<uint32_t>(std::count_if(m_Actors.begin(), m_Actors.end(),
-                                               [types](const Actor* actor) { return (SelectionOf(*actor) & types); }));
+    const auto selected = [types](const Actor* actor) { return (SelectionOf(*actor) & types) != 0; };
+    return static_cast<uint32_t>(std::count_if(m_Actors.begin(), m_Actors.end(), selected) +
+                                 std::count_if(m_Cloths.begin(), m_Cloths.end(), selected));
 }
 
 uint32_t Scene::getActors(uint32_t types, Actor** buffer, uint32_t bufferSize, uint32_t startIndex) const
 {
     uint32_t seen = 0, written = 0;
-    for (Actor* actor : m_Actors)
-    {
-        if ((SelectionOf(*actor) & types) == 0)
-            continue;
-        if (seen++ >= startIndex && written < bufferSize)
+    const auto visit = [&](Actor* actor) {
+        if ((SelectionOf(*actor) & types) != 0 && seen++ >= startIndex && written < bufferSize)
             buffer[written++] = actor;
-    }
+    };
+    for (Actor* actor : m_Actors)
+        visit(actor);
+    for (Cloth* cloth : m_Cloths)
+        visit(cloth);
     return written;
 }
 

@@ -13,6 +13,7 @@
 namespace kit3d
 {
 class Actor;
+class Cloth;
 class RigidActor;
 class Shape;
 class StepPipeline;
@@ -96,7 +97,8 @@ public:
 
     void release();
 
-    // The actors in the order they were added (the order queries visit them in).
+    // The rigid actors in the order they were added (the order queries visit them in); cloths are
+    // kept apart, and step on their own before the rigid actors.
     const KitArray<Actor*>& actorsInternal() const { return m_Actors; }
     bool isSimulatingInternal() const { return m_Simulating; }
     // A shape leaves the scene (detached, or its actor removed): its pairs are forgotten.
@@ -113,6 +115,7 @@ private:
     SimulationEventCallback* m_EventCallback;
     TaskManager m_TaskManager;
     KitArray<Actor*> m_Actors;
+    KitArray<Cloth*> m_Cloths;
     KitArray<Shape*> m_ReleasedShapes;
     StepPipeline* m_Pipeline;
     bool m_Simulating = false;
