@@ -10,10 +10,12 @@
 
 // A collision mesh built by the physics module (convex or triangle); opaque outside it.
 class CollisionMesh;
+class Cloth;
 class Collider;
 class Mesh;
 class MeshCollider;
 class Rigidbody;
+struct AABB;
 struct CollisionReport;
 struct Matrix4x4f;
 
@@ -83,4 +85,11 @@ public:
     virtual CollisionMesh* CreateMeshFromBakedData(bool convex, const void* data, size_t size) = 0;
     // Frees bytes allocated with new[]; null is ignored.
     virtual void FreeBakedData(uint8_t* data) = 0;
+    // Hands a skinned mesh renderer's freshly skinned vertices (positions, optional normals and
+    // tangents, one stride) to the cloth it drives; with runPostStep the cloth writes its simulated
+    // state back at once.
+    virtual void UpdateClothFromSkinnedMesh(Cloth& cloth, void* vertices, void* normals, void* tangents,
+                                            uint32_t stride, bool runPostStep) = 0;
+    // The cloth's particles' box in the world; false while the cloth has none.
+    virtual bool GetClothWorldBounds(Cloth& cloth, AABB& bounds) = 0;
 };

@@ -5,6 +5,8 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
+#include <thread>
+
 namespace
 {
 constexpr int kKitAlignment = 16;
@@ -93,4 +95,18 @@ CompletionTask& GetMainSceneCompletionTask()
 CompletionTask& GetClothSceneCompletionTask()
 {
     return s_ClothSceneCompletion;
+}
+
+bool StepKitScene(kit3d::Scene& scene, CompletionTask& completion, float dt)
+{
+    completion.Prepare(scene);
+    if (!scene.simulate(dt, &completion, nullptr, 0, true))
+        return false;
+    completion.removeReference();
+    while (!completion.IsDone())
+    {
+        if (!HelpExecuteOneJob())
+            std::this_thread::yield();
+    }
+    return scene.fetchResults(true);
 }

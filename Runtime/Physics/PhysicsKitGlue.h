@@ -70,3 +70,7 @@ ErrorStream& GetKitErrorStream();
 KitJobDispatcher& GetKitJobDispatcher();
 CompletionTask& GetMainSceneCompletionTask();
 CompletionTask& GetClothSceneCompletionTask();
+
+// Steps the scene by dt: the kit's tasks run as engine jobs, and the main thread runs queued jobs
+// itself until the step's completion task ran; then the step's results are fetched.
+bool StepKitScene(kit3d::Scene& scene, CompletionTask& completion, float dt);

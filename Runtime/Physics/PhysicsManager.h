@@ -71,6 +71,10 @@ public:
     void FixedUpdate();
     void Update();
     void ResetInterpolatedPoses();
+    // The rendered frame's cloth work: the renderers that drive a cloth skin and hand their
+    // vertices over, the cloth scene steps (or is released once it holds no cloth) and the
+    // renderers upload what the cloths wrote back.
+    void UpdateCloth();
 
     // Off while the manager writes poses itself: colliders ignore those transform changes.
     void SetTransformMessagesEnabled(bool enabled) { m_ColliderTransformMessages = enabled; }

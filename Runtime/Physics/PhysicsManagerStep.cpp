@@ -1,6 +1,5 @@
 #include "Platform/PhysX/KitActor.h"
 #include "Platform/PhysX/KitScene.h"
-#include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 // The per-step work of the physics manager: the fixed step with its write-back, and the
 // interpolation of bodies between steps.
@@ -23,21 +21,6 @@ namespace
 // Supported-message bit of a game object with a script handling "OnDidVelocityChange".
 constexpr uint32_t kVelocityChangeMessageBit = 0x20;
 
-// Steps the scene by dt: the kit's tasks run as engine jobs, and the main thread runs queued jobs
-// itself until the step's completion task ran.
-bool StepScene(kit3d::Scene& scene, CompletionTask& completion, float dt)
-{
-    completion.Prepare(scene);
-    if (!scene.simulate(dt, &completion, nullptr, 0, true))
-        return false;
-    completion.removeReference();
-    while (!completion.IsDone())
-    {
-        if (!HelpExecuteOneJob())
-            std::this_thread::yield();
-    }
-    return scene.fetchResults(true);
-}
 }
 
 void PhysicsManager::FixedUpdate()
@@ -61,7 +44,7 @@ void PhysicsManager::FixedUpdate()
         }
     }
     UpdateVehicles(dt);
-    if (!StepScene(*scene, GetMainSceneCompletionTask(), dt))
+    if (!StepKitScene(*scene, GetMainSceneCompletionTask(), dt))
         return;
     SetTransformMessagesEnabled(false);
     WriteBackPoses();

@@ -7,9 +7,12 @@
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Physics/CharacterControllers.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/ColliderPairFilter.h"
+#include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/KitRaycastService.h"
 #include "Runtime/Physics/PhysicsKitGlue.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -30,6 +33,7 @@ struct KitGlobals
     kit3d::Physics* physics = nullptr;
     kit3d::Cooking* cooking = nullptr;
     kit3d::Scene* scene = nullptr;
+    kit3d::Scene* clothScene = nullptr;
     kit3d::Material* defaultMaterial = nullptr;
 };
 
@@ -117,6 +121,7 @@ void SetFrameHooks(bool installed)
     hooks.physicsFixedUpdate = installed ? &CallManager<&PhysicsManager::FixedUpdate> : nullptr;
     hooks.physicsUpdate = installed ? &CallManager<&PhysicsManager::Update> : nullptr;
     hooks.physicsPaused = installed ? &NothingWhilePaused : nullptr;
+    hooks.physicsAfterRender = installed ? &CallManager<&PhysicsManager::UpdateCloth> : nullptr;
     CallbackArray<>& unloaded = GetEngineCallbackRegistry().sceneObjectsDestroyed;
     if (installed)
         unloaded.Register(&OnSceneObjectsDestroyed);
@@ -184,14 +189,16 @@ void CleanupPhysics()
     s_Kit.foundation = nullptr;
 }
 
-void CreatePhysicsScene(bool adaptiveForce)
+namespace
+{
+// The description both scenes start from.
+kit3d::SceneDesc MakeSceneDescription()
 {
     const kit3d::TolerancesScale& scale = s_Kit.physics->getTolerancesScale();
     kit3d::SceneDesc description;
     description.gravity = kit3d::Vec3(0.0f, -9.81f, 0.0f);
     description.filterShader = &ColliderPairFilter;
     description.cpuDispatcher = &GetKitJobDispatcher();
-    description.flags = kit3d::eSCENE_ENABLE_CCD | (adaptiveForce ? kit3d::eSCENE_ADAPTIVE_FORCE : 0u);
     description.contactMargin = 0.01f * scale.length;
     description.frictionType = 0;
     description.contactCorrelationDistance = 0.025f * scale.length;
@@ -206,6 +213,14 @@ void CreatePhysicsScene(bool adaptiveForce)
     description.contactReportStreamBufferSize = 8192;
     description.ccdMaxPasses = 1;
     description.wakeCounterResetValue = 0.4f;
+    return description;
+}
+}
+
+void CreatePhysicsScene(bool adaptiveForce)
+{
+    kit3d::SceneDesc description = MakeSceneDescription();
+    description.flags = kit3d::eSCENE_ENABLE_CCD | (adaptiveForce ? kit3d::eSCENE_ADAPTIVE_FORCE : 0u);
     s_Kit.scene = s_Kit.physics->createScene(description);
     if (s_Kit.scene == nullptr)
     {
@@ -226,8 +241,58 @@ void CreatePhysicsScene(bool adaptiveForce)
     s_Vehicles.Reserve();
 }
 
+kit3d::Scene* GetOrCreateClothScene(PhysicsManager& manager)
+{
+    if (s_Kit.clothScene != nullptr || s_Kit.physics == nullptr)
+        return s_Kit.clothScene;
+    kit3d::SceneDesc description = MakeSceneDescription();
+    description.gravity = kit3d::Vec3(0.0f, 0.0f, 0.0f);
+    description.flags = 0;
+    description.filterShader = &kit3d::DefaultSimulationFilterShader;
+    s_Kit.clothScene = s_Kit.physics->createScene(description);
+    if (s_Kit.clothScene != nullptr)
+        s_Kit.clothScene->setGravity(ToKit(manager.GetGravity()));
+    return s_Kit.clothScene;
+}
+
+kit3d::Scene* GetClothScene()
+{
+    return s_Kit.clothScene;
+}
+
+void ReleaseClothScene()
+{
+    if (s_Kit.clothScene == nullptr)
+        return;
+    s_Kit.clothScene->fetchResults(false);
+    s_Kit.clothScene->release();
+    s_Kit.clothScene = nullptr;
+}
+
+void SimulateClothScene()
+{
+    kit3d::Scene* scene = s_Kit.clothScene;
+    if (scene == nullptr)
+        return;
+    const TimeManager* time = GetTimeManagerIfAny();
+    const float dt = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    if (IsPlayModeActive() && dt > 0.0f)
+        StepKitScene(*scene, GetClothSceneCompletionTask(), dt);
+    scene->fetchResults(true);
+    const uint32_t count = scene->getNbActors(kit3d::eSELECT_CLOTH);
+    dynamic_array<kit3d::Actor*> cloths(MemoryLabel::TempAlloc);
+    cloths.resize_uninitialized(count);
+    scene->getActors(kit3d::eSELECT_CLOTH, cloths.data(), count, 0);
+    for (kit3d::Actor* actor : cloths)
+    {
+        if (Cloth* cloth = static_cast<Cloth*>(actor->userData))
+            cloth->WriteBackToSkinnedMesh();
+    }
+}
+
 void ReleasePhysicsScene()
 {
+    ReleaseClothScene();
     s_Vehicles.Clear();
     if (s_Kit.scene != nullptr)
         s_Kit.scene->release();

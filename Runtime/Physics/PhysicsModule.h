@@ -35,6 +35,9 @@ public:
     void ReleaseConvexMesh(CollisionMesh* mesh) override;
     CollisionMesh* CreateMeshFromBakedData(bool convex, const void* data, size_t size) override;
     void FreeBakedData(uint8_t* data) override;
+    void UpdateClothFromSkinnedMesh(Cloth& cloth, void* vertices, void* normals, void* tangents, uint32_t stride,
+                                    bool runPostStep) override;
+    bool GetClothWorldBounds(Cloth& cloth, AABB& bounds) override;
 };
 
 // Engine start-up makes the module and registers it (GetPhysicsModule); clean-up frees it.
@@ -60,6 +63,15 @@ kit3d::Cooking* GetPhysicsCooking();
 // Makes the main scene (adaptive force only when asked) and its default material.
 void CreatePhysicsScene(bool adaptiveForce);
 void ReleasePhysicsScene();
+// The separate scene cloths simulate in, made on first use with the manager's gravity; null
+// without the kit.
+kit3d::Scene* GetOrCreateClothScene(PhysicsManager& manager);
+kit3d::Scene* GetClothScene();
+// The frame hook's cloth step: the cloth scene steps by the frame's time while playing, and every
+// cloth then writes its particles back.
+void SimulateClothScene();
+// Releases the cloth scene (its cloths stay with their components, outside any scene).
+void ReleaseClothScene();
 // After a scene unload: an emptied main scene is made anew, with the settings' adaptive force.
 void ResetPhysicsSceneIfEmpty(PhysicsManager& manager);
 // The vehicle step of each fixed step, before the scene steps.

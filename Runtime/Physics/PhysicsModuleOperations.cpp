@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/CollisionMeshHandles.h"
 #include "Runtime/Physics/MemoryStream.h"
@@ -226,4 +227,20 @@ void DestroyPhysicsModule()
     SetPhysicsModule(nullptr);
     if (module != nullptr)
         KS_DELETE(module, MemoryLabel::Physics);
+}
+
+void PhysicsModule::UpdateClothFromSkinnedMesh(Cloth& cloth, void* vertices, void* normals, void*, uint32_t stride,
+                                               bool runPostStep)
+{
+    cloth.UpdateFromSkinnedMesh(vertices, normals, stride);
+    if (runPostStep)
+        cloth.WriteBackToSkinnedMesh();
+}
+
+bool PhysicsModule::GetClothWorldBounds(Cloth& cloth, AABB& bounds)
+{
+    if (cloth.GetKitCloth() == nullptr)
+        return false;
+    bounds = cloth.GetWorldBounds();
+    return true;
 }

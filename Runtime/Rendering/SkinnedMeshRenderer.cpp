@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/MatrixKernels.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/Formats/MeshVertexFormat.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GPUSkinning.h"
@@ -12,6 +13,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
@@ -208,7 +210,8 @@ void SkinnedMeshRenderer::OnMeshModified()
 void SkinnedMeshRenderer::UpdateCachedMesh()
 {
     Mesh* mesh = m_Mesh.Deref();
-    if (mesh != m_CachedMesh)
+    const bool changed = mesh != m_CachedMesh;
+    if (changed)
     {
         m_CachedMesh = mesh;
         MarkSceneNodeDirty();
@@ -221,6 +224,9 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
     }
     ClearAnimatorBinding();
     m_BlendShapeCount = mesh != nullptr ? int32_t(mesh->GetBlendShapeData().channels.size()) : 0;
+    // A cloth rebuilds itself for the new mesh from a fresh hand-over.
+    if (changed && m_Cloth != nullptr)
+        SkinForCloth();
 }
 
 void SkinnedMeshRenderer::SetBones(const dynamic_array<PPtr<Transform>>& bones)
@@ -330,7 +336,24 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags)
     const bool skin = boneCount > 0;
     const bool gpu = skin && blendCount == 0 && (flags & kAllowGPU) != 0 && CanSkinOnGPU();
 
-    SkinMeshInfo* info = AllocateSkinMeshInfo(boneCount, blendCount, false);
+    // Cloth without bones takes the root's scale into its vertices.
+    const bool clothScale = !skin && m_Cloth != nullptr;
+    SkinMeshInfo* info = AllocateSkinMeshInfo(boneCount, blendCount, clothScale);
+    if (clothScale)
+    {
+        Transform* root = GetSkinRootTransform();
+        Matrix3x3f scale;
+        scale.SetIdentity();
+        if (root != nullptr)
+            scale = root->GetWorldScale();
+        Matrix4x4f& matrix = info->matrices[0];
+        matrix.SetIdentity();
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+                matrix.Get(row, column) = scale.Get(row, column);
+        }
+    }
     info->boneCount = boneCount;
     info->blendCount = blendCount;
     info->vertexCount = int32_t(vertices.GetVertexCount());
@@ -622,6 +645,8 @@ void UpdateAllSkinnedMeshes()
     for (ListNode<SkinnedMeshRenderer>& node : list)
     {
         SkinnedMeshRenderer& renderer = *node.GetData();
+        if (renderer.GetCloth() != nullptr)
+            continue;
         SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kAllowGPU);
         if (info == nullptr)
             continue;
@@ -645,7 +670,9 @@ void SkinnedMeshRenderer::Render(int32_t subsetIndex, const ShaderChannelAssignm
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
         return;
-    if ((m_NeedsSkin || m_SkinnedVertexBuffer == nullptr) && !SkinNow())
+    // A cloth's renderer draws what the cloth wrote back; it skins on demand only without a buffer.
+    const bool needsSkin = m_Cloth == nullptr ? m_NeedsSkin : false;
+    if ((needsSkin || m_SkinnedVertexBuffer == nullptr) && !SkinNow())
         return;
     if (const ShaderPropertySheet* properties = GetCustomProperties())
         device->ApplyShaderParametersCopy(*properties);
@@ -699,7 +726,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     int32_t rootType = int32_t(root->GetLocalToWorldMatrix(full));
     const Matrix4x4f rotationTranslation = root->GetLocalToWorldMatrixNoScale();
     const bool skinned = m_CachedMesh == nullptr || !m_CachedMesh->GetSharedMeshData().m_Skin.empty();
-    if (skinned || rootType == 0)
+    if (skinned || rootType == 0 || m_Cloth != nullptr)
     {
         m_LocalToWorld = rotationTranslation;
         m_TransformType = rootType & 4;
@@ -781,4 +808,75 @@ int32_t SkinnedMeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
         return -1;
     WaitForSkinJob();
     return AddRenderNode(queue);
+}
+
+void SkinnedMeshRenderer::PassVerticesToCloth(bool runPostStep)
+{
+    IPhysics* physics = GetPhysicsModule();
+    if (physics == nullptr || m_Cloth == nullptr || m_CpuVertices.empty() || m_CachedMesh == nullptr)
+        return;
+    const VertexData& vertices = m_CachedMesh->GetSharedMeshData().m_VertexData;
+    const ChannelInfo& normal = vertices.GetChannel(kShaderChannelNormal);
+    const ChannelInfo& tangent = vertices.GetChannel(kShaderChannelTangent);
+    uint8_t* data = m_CpuVertices.data();
+    physics->UpdateClothFromSkinnedMesh(*m_Cloth, data,
+                                        normal.IsValid() && normal.stream == 0 ? data + normal.offset : nullptr,
+                                        tangent.IsValid() && tangent.stream == 0 ? data + tangent.offset : nullptr,
+                                        vertices.GetStream(0).stride, runPostStep);
+}
+
+void SkinnedMeshRenderer::SkinForCloth()
+{
+    SkinMeshInfo* info = PrepareSkin(kOutputToCpuVertices);
+    if (info == nullptr)
+        return;
+    DeformSkinnedMesh(*info);
+    PassVerticesToCloth(true);
+    FreeSkinMeshInfo(info);
+}
+
+void SkinnedMeshRenderer::UpdateClothSkinning(dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    for (ListNode<SkinnedMeshRenderer>& node : SkinList())
+    {
+        SkinnedMeshRenderer& renderer = *node.GetData();
+        if (renderer.m_Cloth == nullptr)
+            continue;
+        SkinMeshInfo* info = renderer.PrepareSkin(kOutputToCpuVertices);
+        if (info == nullptr)
+            continue;
+        DeformSkinnedMesh(*info);
+        renderer.PassVerticesToCloth(false);
+        FreeSkinMeshInfo(info);
+        renderers.push_back(&renderer);
+    }
+}
+
+void SkinnedMeshRenderer::UploadClothVertices(const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    GfxDevice* device = GetGfxDevice();
+    IPhysics* physics = GetPhysicsModule();
+    for (SkinnedMeshRenderer* renderer : renderers)
+    {
+        if (renderer->m_CpuVertices.empty())
+            continue;
+        const uint64_t size = renderer->m_CpuVertices.size();
+        if (device != nullptr && renderer->m_SkinnedVertexBuffer != nullptr && size == renderer->m_SkinnedBufferSize)
+        {
+            if (void* mapped = device->BeginBufferWrite(renderer->m_SkinnedVertexBuffer, 0, size))
+            {
+                std::memcpy(mapped, renderer->m_CpuVertices.data(), size_t(size));
+                device->EndBufferWrite(renderer->m_SkinnedVertexBuffer, size);
+            }
+        }
+        AABB bounds;
+        Transform* root = renderer->GetSkinRootTransform();
+        if (physics != nullptr && renderer->m_Cloth != nullptr && root != nullptr &&
+            physics->GetClothWorldBounds(*renderer->m_Cloth, bounds))
+        {
+            renderer->m_AABB = TransformAABB(bounds, root->GetWorldToLocalMatrix());
+            renderer->m_DirtyAABB = false;
+        }
+        renderer->MarkSceneNodeDirty();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class Cloth;
 class GfxBuffer;
 class GfxDevice;
 class GPUSkinPoseBuffer;
@@ -17,8 +18,8 @@ struct Matrix4x4f;
 struct SkinMeshInfo;
 class RenderNodeQueue;
 
-// Skins every renderer of the per-frame skin list: all are prepared first, and their CPU work goes
-// to the device as one batch of jobs.
+// Skins every renderer of the per-frame skin list that drives no cloth: all are prepared first, and
+// their CPU work goes to the device as one batch of jobs.
 void UpdateAllSkinnedMeshes();
 
 // Draws a mesh deformed each frame by its bones (one transform per bind pose) and its weighted
@@ -129,6 +130,23 @@ public:
     void UpdateSkinListMembership(bool active);
     bool IsInSkinList() const { return m_SkinListNode.IsInList(); }
 
+    // The cloth that simulates this renderer's vertices (set and cleared by the cloth), or null.
+    // While one is set the renderer skins for it: the cloth gets the skinned vertices and writes
+    // its simulated ones back before they are uploaded.
+    Cloth* GetCloth() const { return m_Cloth; }
+    void SetCloth(Cloth* cloth) { m_Cloth = cloth; }
+    // Skins at once on this thread and hands the vertices to the cloth, which writes back at once.
+    void SkinForCloth();
+    // Hands the skinned CPU vertices (normals and tangents where the mesh has them) to the
+    // physics module's cloth; with runPostStep the cloth writes back at once.
+    void PassVerticesToCloth(bool runPostStep);
+    // Skins every renderer of the skin list that drives a cloth, hands each one's vertices to its
+    // cloth and lists the renderers.
+    static void UpdateClothSkinning(dynamic_array<SkinnedMeshRenderer*>& renderers);
+    // After the cloth step: each listed renderer's written-back vertices into its vertex buffer,
+    // and its bounds from the cloth's.
+    static void UploadClothVertices(const dynamic_array<SkinnedMeshRenderer*>& renderers);
+
     // Renderers without bone transforms whose mesh has bind poses are driven by an animator's
     // skeleton, which the installed skin matrix source finds; the mesh must name one bone per bind
     // pose ("Bones do not match bindpose." is logged otherwise). Without an animation module
@@ -174,4 +192,5 @@ private:
     Kestrum::Component* m_Animator = nullptr;
     dynamic_array<uint16_t> m_BoneMapping{MemoryLabel::DynamicArray};
     uint32_t m_RootSkeletonIndex = 0;
+    Cloth* m_Cloth = nullptr;
 };

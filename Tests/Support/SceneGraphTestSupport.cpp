@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
@@ -167,6 +168,8 @@ void EnsureSceneGraphStarted()
                                     nullptr, nullptr);
         ClassRegistry::DeclareClass(TestScriptBehaviour::kClassID, &RegisterTestScriptBehaviour, nullptr, nullptr,
                                     nullptr);
+        // Nothing in the player places a cloth; tests make them through this registration.
+        ClassRegistry::DeclareClass(Cloth::kClassID, &RegisterClassFromType<Cloth>, nullptr, nullptr, nullptr);
         // Registers the classes declared above and rebuilds the derivation bits.
         ClassRegistry::Initialize();
         MessageHandler::Initialize();

@@ -30,6 +30,8 @@ public:
     void ReleaseConvexMesh(CollisionMesh*) override {}
     CollisionMesh* CreateMeshFromBakedData(bool, const void*, size_t) override { return nullptr; }
     void FreeBakedData(uint8_t*) override {}
+    void UpdateClothFromSkinnedMesh(Cloth&, void*, void*, void*, uint32_t, bool) override {}
+    bool GetClothWorldBounds(Cloth&, AABB&) override { return false; }
 
 private:
     IPhysics* m_Previous;
