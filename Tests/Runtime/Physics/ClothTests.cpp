@@ -257,6 +257,22 @@ TEST_F(ClothTest, AFrameLetsTheFreeParticlesFallWhileTheHeldRowStays)
         << "no hand-over, no write-back";
 }
 
+// A teleport puts the particles back on the skinned positions at the next hand-over; the particle
+// lock is undone after every frame.
+TEST_F(ClothTest, ATeleportPutsTheParticlesBackOnTheSkinnedMesh)
+{
+    Cloth& cloth = AddCloth();
+    for (int frame = 0; frame < 10; ++frame)
+        Frame();
+    const size_t last = kClothSide * kClothSide - 1;
+    const float fallen = Vertex(last).y;
+    EXPECT_LT(fallen, -0.01f);
+    cloth.RequestTeleport();
+    Frame();
+    EXPECT_GT(Vertex(last).y, fallen / 2.0f) << "one frame's fall from the skinned place";
+    EXPECT_FALSE(cloth.GetKitCloth()->isParticleDataLocked());
+}
+
 // Motion spheres keep the free particles within their reach of the skinned positions.
 TEST_F(ClothTest, MotionSpheresBoundTheFreeParticles)
 {
