@@ -77,11 +77,15 @@ protected:
         SetManagerInSlot(kTimeManagerSlot, m_Time);
         // The first frame after a reset takes no time.
         m_Time->Update();
+        m_MeshHolder = std::make_unique<Produced<Mesh>>();
+        m_OtherMeshHolder = std::make_unique<Produced<Mesh>>();
+        m_Mesh = m_MeshHolder->object;
+        m_OtherMesh = m_OtherMeshHolder->object;
         FillClothGrid(*m_Mesh);
         FillClothGrid(*m_OtherMesh);
         m_Object = &MakeRoot("Cloth", Vector3f(0, 0, 0));
         m_Renderer = &Add<SkinnedMeshRenderer>(*m_Object);
-        m_Renderer->SetMesh(m_Mesh.object);
+        m_Renderer->SetMesh(m_Mesh);
         m_Renderer->BecameVisible();
     }
     void TearDown() override
@@ -113,14 +117,14 @@ protected:
     }
     Vector3f Vertex(size_t index) const
     {
-        const uint32_t stride = m_Mesh.object->GetSharedMeshData().m_VertexData.GetStream(0).stride;
+        const uint32_t stride = m_Mesh->GetSharedMeshData().m_VertexData.GetStream(0).stride;
         Vector3f position;
         std::memcpy(&position, m_Renderer->GetCpuVertices().data() + index * stride, sizeof(position));
         return position;
     }
     Vector3f Normal(size_t index) const
     {
-        const VertexData& data = m_Mesh.object->GetSharedMeshData().m_VertexData;
+        const VertexData& data = m_Mesh->GetSharedMeshData().m_VertexData;
         Vector3f normal;
         std::memcpy(&normal,
                     m_Renderer->GetCpuVertices().data() + index * data.GetStream(0).stride +
@@ -131,8 +135,11 @@ protected:
 
     ScopedJobQueue m_Jobs{2};
     TimeManager* m_Time = nullptr;
-    Produced<Mesh> m_Mesh;
-    Produced<Mesh> m_OtherMesh;
+    // Made once the classes are registered (the fixture's set-up starts them).
+    std::unique_ptr<Produced<Mesh>> m_MeshHolder;
+    std::unique_ptr<Produced<Mesh>> m_OtherMeshHolder;
+    Mesh* m_Mesh = nullptr;
+    Mesh* m_OtherMesh = nullptr;
     Kestrum::GameObject* m_Object = nullptr;
     SkinnedMeshRenderer* m_Renderer = nullptr;
 };
@@ -345,7 +352,7 @@ TEST_F(ClothTest, TheKitClothIsMadeRebuiltAndReleasedWithItsCauses)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(GetClothScene(), nullptr);
     EXPECT_EQ(GetClothScene()->getNbActors(kit3d::eSELECT_CLOTH), 1u);
-    m_Renderer->SetMesh(m_OtherMesh.object);
+    m_Renderer->SetMesh(m_OtherMesh);
     EXPECT_NE(cloth.GetKitCloth(), nullptr);
     EXPECT_EQ(GetClothScene()->getNbActors(kit3d::eSELECT_CLOTH), 1u) << "the old cloth went";
     EXPECT_EQ(cloth.GetCoefficients().size(), kClothSide * kClothSide);
