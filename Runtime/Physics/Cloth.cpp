@@ -413,11 +413,17 @@ void Cloth::SetCoefficients(const dynamic_array<ClothSkinningCoefficient>& coeff
 void Cloth::SetCapsuleColliders(const dynamic_array<PPtr<CapsuleCollider>>& colliders)
 {
     m_CapsuleColliders = colliders;
+    // The capsules name their spheres by index: a running cloth is made anew.
+    if (IsInManager())
+        Create();
 }
 
 void Cloth::SetSphereColliders(const dynamic_array<ClothSpherePair>& pairs)
 {
     m_SphereColliders = pairs;
+    // The capsules name their spheres by index: a running cloth is made anew.
+    if (IsInManager())
+        Create();
 }
 
 // Spheres from the sphere colliders (one per live collider), capsules between the pairs' two
@@ -460,7 +466,9 @@ void Cloth::SetUpCollision(bool addCapsules)
             continue;
         const Transform& transform = ClothTransformOf(*capsule);
         const Vector3f scale = transform.GetWorldScaleLossy();
-        const int32_t axis = std::clamp(capsule->GetDirection(), 0, 2);
+        // Stored data may hold any number; as the collider does, only 0..2 name an axis.
+        const int32_t stored = capsule->GetDirection();
+        const int32_t axis = stored >= 0 && stored <= 2 ? stored : 0;
         const float along = std::fabs(ClothAxis(scale, axis));
         const float across =
             std::max(std::fabs(ClothAxis(scale, (axis + 1) % 3)), std::fabs(ClothAxis(scale, (axis + 2) % 3)));
@@ -562,7 +570,8 @@ void Cloth::SetMotionAndSeparation(const uint8_t* vertices, const uint8_t* norma
             ReadClothVector(vertices + vertex * stride) - normal * (coefficient.collisionSphereDistance + reach);
         const float radius = reach * scale;
         separation[particle] = kit3d::ClothParticleSeparationConstraint{centre, radius};
-        anyFinite |= centre.isFinite() && radius < FLT_MAX;
+        // Without a sphere distance (FLT_MAX) the sphere is infinitely far: no constraint.
+        anyFinite |= coefficient.collisionSphereDistance < FLT_MAX && radius < FLT_MAX;
     }
     m_KitCloth->setSeparationConstraints(anyFinite ? separation.data() : nullptr);
 }

@@ -83,6 +83,8 @@ public:
     // anew with them.
     const dynamic_array<ClothSkinningCoefficient>& GetCoefficients() const { return m_Coefficients; }
     void SetCoefficients(const dynamic_array<ClothSkinningCoefficient>& coefficients);
+    // The colliders the cloth collides with; an enabled cloth is made anew with them. The spheres
+    // follow their colliders every frame.
     void SetCapsuleColliders(const dynamic_array<PPtr<CapsuleCollider>>& colliders);
     void SetSphereColliders(const dynamic_array<ClothSpherePair>& pairs);
     // The particles jump to the skinned positions at the next hand-over.

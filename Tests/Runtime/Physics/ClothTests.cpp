@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -22,6 +23,7 @@
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -294,28 +296,76 @@ TEST_F(ClothTest, MotionSpheresBoundTheFreeParticles)
     EXPECT_LT(Vertex(kClothSide * kClothSide - 1).y, -0.04f) << "they fell as far as they may";
 }
 
-// A sphere collider under the cloth pushes the falling particles out of its sphere.
-TEST_F(ClothTest, ASphereColliderPushesTheParticlesOut)
+// With a sphere distance and the renderer's normals each free particle keeps out of a sphere behind
+// its skinned place (here 0.2 across, 0.02 below the surface); without one there is none.
+TEST_F(ClothTest, SeparationSpheresKeepTheParticlesInFrontOfTheSkinnedSurface)
 {
-    Kestrum::GameObject& ball = MakeRoot("Ball", Vector3f(0.45f, -0.3f, 0.6f));
-    SphereCollider& sphere = AddSphere(ball, 0.25f);
-    Cloth& cloth = AddCloth();
-    dynamic_array<ClothSpherePair> pairs(MemoryLabel::Physics);
-    pairs.push_back(
-        ClothSpherePair{PPtr<SphereCollider>(sphere.GetInstanceID()), PPtr<SphereCollider>(sphere.GetInstanceID())});
-    cloth.SetSphereColliders(pairs);
+    Cloth& cloth = AddCloth(true, 0.1f);
+    Frame();
+    EXPECT_EQ(cloth.GetKitCloth()->getNbSeparationConstraints(), 0u);
+    dynamic_array<ClothSkinningCoefficient> coefficients = cloth.GetCoefficients();
+    for (ClothSkinningCoefficient& coefficient : coefficients)
+        coefficient.collisionSphereDistance = 0.02f;
+    cloth.SetCoefficients(coefficients);
     for (int frame = 0; frame < 30; ++frame)
         Frame();
-    EXPECT_EQ(cloth.GetKitCloth()->getNbCollisionSpheres(), 1u);
-    EXPECT_EQ(cloth.GetKitCloth()->getNbCollisionCapsules(), 0u) << "a pair of one sphere makes no capsule";
-    bool touched = false;
-    for (size_t index = 0; index < kClothSide * kClothSide; ++index)
+    EXPECT_EQ(cloth.GetKitCloth()->getNbSeparationConstraints(), kClothSide * kClothSide);
+    for (size_t index = kClothSide; index < kClothSide * kClothSide; ++index)
     {
-        const float distance = Distance(Vertex(index), Vector3f(0.45f, -0.3f, 0.6f));
-        EXPECT_GE(distance, 0.25f - 1e-3f) << index;
-        touched |= distance < 0.26f;
+        const Vector3f behind((index % kClothSide) * kClothSpacing, -0.22f, (index / kClothSide) * kClothSpacing);
+        EXPECT_GE(Distance(Vertex(index), behind), 0.2f - 1e-3f) << index;
     }
-    EXPECT_TRUE(touched) << "the cloth came down onto the ball";
+    EXPECT_LT(Vertex(kClothSide * kClothSide - 1).y, -0.001f) << "the particles still sag onto their spheres";
+}
+
+// A sphere collider, or a standing capsule collider, under the cloth pushes the falling particles
+// out of its shape.
+TEST_F(ClothTest, ACollidersShapePushesTheParticlesOut)
+{
+    for (const bool capsule : {false, true})
+    {
+        SCOPED_TRACE(capsule ? "capsule" : "sphere");
+        const Vector3f centre(0.45f, capsule ? -0.5f : -0.3f, 0.6f);
+        Kestrum::GameObject& under = MakeRoot("Under", centre);
+        Cloth& cloth = AddCloth();
+        if (capsule)
+        {
+            // A segment from y -0.6 to -0.4, radius 0.2.
+            CapsuleCollider& collider = AddCapsule(under);
+            collider.SetRadius(0.2f);
+            collider.SetHeight(0.6f);
+            dynamic_array<PPtr<CapsuleCollider>> capsules(MemoryLabel::Physics);
+            capsules.push_back(PPtr<CapsuleCollider>(collider.GetInstanceID()));
+            cloth.SetCapsuleColliders(capsules);
+        }
+        else
+        {
+            SphereCollider& sphere = AddSphere(under, 0.25f);
+            dynamic_array<ClothSpherePair> pairs(MemoryLabel::Physics);
+            pairs.push_back(ClothSpherePair{PPtr<SphereCollider>(sphere.GetInstanceID()),
+                                            PPtr<SphereCollider>(sphere.GetInstanceID())});
+            cloth.SetSphereColliders(pairs);
+        }
+        for (int frame = 0; frame < 30; ++frame)
+            Frame();
+        EXPECT_EQ(cloth.GetKitCloth()->getNbCollisionSpheres(), capsule ? 2u : 1u);
+        EXPECT_EQ(cloth.GetKitCloth()->getNbCollisionCapsules(), capsule ? 1u : 0u)
+            << "a capsule collider makes one; a pair of one sphere none";
+        const float radius = capsule ? 0.2f : 0.25f;
+        bool touched = false;
+        for (size_t index = 0; index < kClothSide * kClothSide; ++index)
+        {
+            Vector3f nearest = centre;
+            if (capsule)
+                nearest.y = std::clamp(Vertex(index).y, -0.6f, -0.4f);
+            const float distance = Distance(Vertex(index), nearest);
+            EXPECT_GE(distance, radius - 1e-3f) << index;
+            touched |= distance < radius + 0.01f;
+        }
+        EXPECT_TRUE(touched) << "the cloth came down onto the shape";
+        DestroyObjectHighLevel(&cloth);
+        under.Deactivate(kNormalDeactivate);
+    }
 }
 
 // What becomes of the kit cloth: none without a renderer, with every particle held or when the

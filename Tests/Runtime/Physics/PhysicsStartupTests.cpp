@@ -97,6 +97,7 @@ TEST_F(PhysicsStartupTest, StartUpAndShutdownDriveTheKitInOrder)
     EXPECT_NE(hooks.physicsUpdate, nullptr);
     EXPECT_NE(hooks.physicsBeforeFirstFixedStep, nullptr);
     EXPECT_NE(hooks.physicsPaused, nullptr);
+    EXPECT_NE(hooks.physicsAfterRender, nullptr);
 
     CleanupPhysics();
     EXPECT_EQ(
