@@ -78,7 +78,7 @@ ScriptingObjectPtr WrapperOfClass(Object* object, ScriptingClassPtr expected)
     return wrapper;
 }
 
-ScriptingObjectPtr MakeScriptHit(const PhysicsScriptingClasses& classes, const ControllerTouchRecord& record,
+ScriptingObjectPtr MakeScriptHit(const PhysicsScriptingClasses& classes, const ControllerHitRecord& record,
                                  Kestrum::Component& mover, Kestrum::Component* other)
 {
     ScriptingObjectPtr object = ScriptingObjectNew(classes.controllerColliderHit);
@@ -160,7 +160,7 @@ void ControllerHitReport::Record(const kit3d::ControllerHit& hit, void* otherCom
         m_DropLogged = true;
         return;
     }
-    ControllerTouchRecord record;
+    ControllerHitRecord record;
     record.mover = InstanceIDOf(hit.controller->getUserData());
     record.other = InstanceIDOf(otherComponent);
     record.point = Vector3f(static_cast<float>(hit.worldPos.x), static_cast<float>(hit.worldPos.y),
@@ -176,9 +176,9 @@ void ControllerHitReport::DeliverRecords()
     const PhysicsScriptingClasses* classes = GetPhysicsScriptingClasses();
     SetDisallowImmediateDestroy(true);
     // A handler may move a controller again: only the records of this delivery are sent.
-    dynamic_array<ControllerTouchRecord> records = std::move(m_Records);
-    m_Records = dynamic_array<ControllerTouchRecord>(MemoryLabel::Physics);
-    for (const ControllerTouchRecord& record : records)
+    dynamic_array<ControllerHitRecord> records = std::move(m_Records);
+    m_Records = dynamic_array<ControllerHitRecord>(MemoryLabel::Physics);
+    for (const ControllerHitRecord& record : records)
     {
         Kestrum::Component* mover = PPtr<Kestrum::Component>(record.mover).Deref();
         if (mover == nullptr || mover->GetGameObjectPtr() == nullptr || classes == nullptr ||
@@ -200,7 +200,7 @@ void ControllerHitReport::DeliverRecords()
 
 void ControllerHitReport::FreeStorage()
 {
-    m_Records = dynamic_array<ControllerTouchRecord>(MemoryLabel::Physics);
+    m_Records = dynamic_array<ControllerHitRecord>(MemoryLabel::Physics);
     m_DropLogged = false;
 }
 

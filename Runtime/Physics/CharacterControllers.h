@@ -29,7 +29,7 @@ public:
 };
 
 // What a controller touched in one move, kept until the move's touches are delivered.
-struct ControllerTouchRecord
+struct ControllerHitRecord
 {
     // Instance IDs: either component may be destroyed before delivery.
     int32_t mover = 0;
@@ -52,7 +52,7 @@ public:
     void onControllerHit(const kit3d::ControllersHit& hit) override;
     void onObstacleHit(const kit3d::ControllerObstacleHit&) override {}
 
-    const dynamic_array<ControllerTouchRecord>& GetRecords() const { return m_Records; }
+    const dynamic_array<ControllerHitRecord>& GetRecords() const { return m_Records; }
     // Sends each record to its mover's game object as a script ControllerColliderHit, in the order
     // recorded, then empties the list (its capacity kept). Script code may not destroy objects
     // immediately meanwhile.
@@ -63,7 +63,7 @@ public:
 private:
     void Record(const kit3d::ControllerHit& hit, void* otherComponent);
 
-    dynamic_array<ControllerTouchRecord> m_Records{MemoryLabel::Physics};
+    dynamic_array<ControllerHitRecord> m_Records{MemoryLabel::Physics};
     bool m_DropLogged = false;
 };
 
