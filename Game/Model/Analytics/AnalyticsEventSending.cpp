@@ -3,12 +3,12 @@
 #include "Game/Model/Analytics/AnalyticsDispatcher.h"
 #include "Game/Model/Analytics/AnalyticsEvents.h"
 #include "Game/Model/Backend/BackendSessionState.h"
-#include "Game/Model/Configuration/ClientBuild.h"
 #include "Game/Model/Creatures/Common/StageRef.h"
 #include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/PlatformServices/BuildConstants.h"
 #include "Game/Model/PlatformServices/GameNotifications.h"
 #include "Game/Model/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Model/Scenes/Progress/KeyedValuesModel.h"
@@ -137,7 +137,7 @@ void AnalyticsEvents::RefreshProperties(std::initializer_list<int32_t> ids)
         switch (id)
         {
         case 0: set(kSavedVersionKey, SavedVersionText()); break;
-        case 1: set(kApplicationKey, EventText(ClientBuild::kVersion)); break;
+        case 1: set(kApplicationKey, EventText(BuildConstants::kClientVersion)); break;
         case 2: set(kDeviceKey, HashedDeviceId()); break;
         case 3:
             set(kKeyedValueKey, EventNumber(corvane::Required(Game::get_Progress()->get_KeyedValues())

@@ -2,9 +2,9 @@
 #include "Game/Model/Analytics/AnalyticsBuilderGuard.h"
 #include "Game/Model/Analytics/AnalyticsDispatcher.h"
 #include "Game/Model/Analytics/AnalyticsEvents.h"
-#include "Game/Model/Configuration/ClientBuild.h"
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/PlatformServices/BuildConstants.h"
 #include "Game/Model/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -24,7 +24,7 @@ corvane::String* AnalyticsEvents::SavedVersionText()
 {
     // The version the save data was created with; a progress not yet stamped counts as this build's.
     DataVersion* version = corvane::Required(Game::get_Progress()).get_CreationVersion();
-    return version != nullptr ? version->ToString() : corvane::String::New(ClientBuild::kVersion);
+    return version != nullptr ? version->ToString() : corvane::String::New(BuildConstants::kClientVersion);
 }
 
 void AnalyticsEvents::AddSnapshot(Parameters* parameters)
@@ -39,7 +39,7 @@ void AnalyticsEvents::AddSnapshotValues(Parameters* parameters)
     PlayerProgress& progress = corvane::Required(Game::get_Progress());
     auto add = [&](const char* key, corvane::String* value) { parameters->Add(corvane::String::New(key), value); };
     add(kSavedVersionKey, SavedVersionText());
-    add(kApplicationKey, corvane::String::New(ClientBuild::kVersion));
+    add(kApplicationKey, corvane::String::New(BuildConstants::kClientVersion));
     add(kKeyedValueKey, System::Int32::ToString(
                             corvane::Required(progress.get_KeyedValues()).GetOrDefault(static_cast<KeyedValueKey>(0))));
     add(kHighestStageKey, System::Int32::ToString(corvane::Required(progress.get_StageProgress()).get_HighestStage()));

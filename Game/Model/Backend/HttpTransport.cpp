@@ -6,8 +6,8 @@
 #include "Game/Model/Backend/BackendClient.h"
 #include "Game/Model/Backend/BackendText.h"
 #include "Game/Model/Backend/RequestRecord.h"
-#include "Game/Model/Configuration/ClientBuild.h"
 #include "Game/Model/PlatformServices/AccountRecord.h"
+#include "Game/Model/PlatformServices/BuildConstants.h"
 #include "Game/Model/Stats/AppSettingsData.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -45,7 +45,7 @@ BackendHeaders* WithTransportHeaders(BackendHeaders* headers)
     sent->set_Item(corvane::String::New(BackendProtocol::kApplicationIdHeader),
                    application != nullptr ? application : corvane::String::Empty());
     sent->set_Item(corvane::String::New(BackendProtocol::kClientVersionHeader),
-                   corvane::String::New(ClientBuild::kVersion));
+                   corvane::String::New(BuildConstants::kClientVersion));
     return sent;
 }
 

@@ -4,13 +4,13 @@
 #include "Game/Base/SaveData/DataVersion.h"
 #include "Game/Model/Analytics/AnalyticsDispatcher.h"
 #include "Game/Model/Analytics/AnalyticsEvents.h"
-#include "Game/Model/Configuration/ClientBuild.h"
 #include "Game/Model/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Model/Creatures/Heroes/HeroState.h"
 #include "Game/Model/Creatures/Tasks/TaskBoardModel.h"
 #include "Game/Model/Creatures/Tasks/TaskEntry.h"
 #include "Game/Model/Creatures/Tasks/TaskTable.h"
 #include "Game/Model/GameData/GameData.h"
+#include "Game/Model/PlatformServices/BuildConstants.h"
 #include "Game/Model/PlatformServices/GameNotifications.h"
 #include "Game/Model/Purchasing/Flow/PurchaseFlow.h"
 #include "Game/Model/SceneFlow/Countdown.h"
@@ -74,10 +74,10 @@ TEST_F(AnalyticsBuilderTest, WhileEnabledEveryEventCarriesTheSnapshotAndDisabled
     AnalyticsDispatcher::LogEvent(EventsText("probe"), AnalyticsEvents::Parameters::New());
     const std::string version = m_Progress->get_CreationVersion() != nullptr
                                     ? m_Progress->get_CreationVersion()->ToString()->ToUtf8()
-                                    : ClientBuild::kVersion;
+                                    : BuildConstants::kClientVersion;
     const std::vector<std::string> sent = Sent("probe");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0], "{\"saved_version\":\"" + version + "\",\"app_version\":\"" + ClientBuild::kVersion +
+    EXPECT_EQ(sent[0], "{\"saved_version\":\"" + version + "\",\"app_version\":\"" + BuildConstants::kClientVersion +
                            "\",\"keyed_value0\":\"2\",\"highest_stage\":\"7\"}");
     EXPECT_EQ(sent[1], "{}");
     EXPECT_EQ(AnalyticsDispatcher::listener, AnalyticsEvents::EmptyHandler());
@@ -100,7 +100,7 @@ TEST_F(AnalyticsBuilderTest, TheVersionNotificationAndSubscriptionPropertiesRead
     AnalyticsEvents::RefreshProperties({0, 1, 10, 16, 17, -1});
     const auto& properties = ProductAnalyticsStandIn::Get().UserProperties();
     EXPECT_EQ(properties.at(AnalyticsEvents::kSavedVersionKey), AnalyticsEvents::SavedVersionText()->ToUtf8());
-    EXPECT_EQ(properties.at(AnalyticsEvents::kApplicationKey), ClientBuild::kVersion);
+    EXPECT_EQ(properties.at(AnalyticsEvents::kApplicationKey), BuildConstants::kClientVersion);
     EXPECT_EQ(properties.at(AnalyticsEvents::kNotificationsKey), GameNotifications::get_Enabled() ? "True" : "False");
     EXPECT_EQ(properties.at(AnalyticsEvents::kSubscriptionKey), "True");
     EXPECT_EQ(ProductAnalyticsStandIn::Get().UserPropertyCalls().back().find("17"), std::string::npos)

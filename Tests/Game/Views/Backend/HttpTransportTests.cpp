@@ -1,7 +1,7 @@
 #include "Game/Model/Backend/BackendClient.h"
 #include "Game/Model/Backend/HttpTransport.h"
 #include "Game/Model/Backend/RequestRecord.h"
-#include "Game/Model/Configuration/ClientBuild.h"
+#include "Game/Model/PlatformServices/BuildConstants.h"
 #include "Game/Views/Stats/AppSettings.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -102,7 +102,7 @@ TEST_F(HttpTransportTest, AGetCarriesTheTransportsHeadersWithoutChangingTheCalle
         ASSERT_NE(request.Field(BackendProtocol::kApplicationIdHeader), nullptr);
         EXPECT_EQ(*request.Field(BackendProtocol::kApplicationIdHeader), "app-7");
         ASSERT_NE(request.Field(BackendProtocol::kClientVersionHeader), nullptr);
-        EXPECT_EQ(*request.Field(BackendProtocol::kClientVersionHeader), ClientBuild::kVersion);
+        EXPECT_EQ(*request.Field(BackendProtocol::kClientVersionHeader), BuildConstants::kClientVersion);
     }
     BackendResponse* done =
         recorder->At(0)->Url->ToUtf8().find("/items") != std::string::npos ? recorder->At(0) : recorder->At(1);
