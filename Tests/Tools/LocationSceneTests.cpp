@@ -53,7 +53,8 @@ std::string Description(const std::string& samples)
            samples + R"(/Game/Locations/MeadowLocation.json"}],
   "objects": [],
   "assetFiles": [")" +
-           samples + R"(/Art/GameArt.json", ")" + samples + R"(/Game/Locations/MeadowWalk.json"],
+           samples + R"(/Art/GameArt.json", ")" + samples + R"(/Game/Locations/MeadowWalk.json", ")" + samples +
+           R"(/Game/Locations/MeadowCamera.json"],
   "assets": {
     "Textures/MeadowSky": {"class": "Texture2D", "image": ")" +
            art + R"(MeadowSky.svg", "m_TextureSettings": {"m_FilterMode": 1}},
