@@ -114,7 +114,7 @@ TEST(BossTimeLimitRunTest, AfterTheBossLeftTheBossControlBringsItBackAndItsDefea
         size_t soundEnd;
     } steps[] = {
         {"the first taps hit the first enemy", 200, 245, 250},
-        {"the first enemy's coins are credited", 385, 398, 404},
+        {"the first enemy's coins are credited", 385, 394, 400},
         {"the boss's time runs out", 1210, 1239, 1246},
         {"the boss comes back", 1390, 1408, 1414},
         // No silence before it: the last taps' sounds end at frame 1457, the fanfare goes on.

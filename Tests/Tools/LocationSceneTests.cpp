@@ -43,6 +43,16 @@ std::string GameAsset(const std::string& path)
     return "null";
 }
 
+// The entries of the sprites the meadow's decorations show, as the game has them.
+std::string PropSprites()
+{
+    std::string entries;
+    for (const char* name : {"MeadowBush", "MeadowRock", "MeadowVioletFlowers", "MeadowBlueFlowers", "MeadowMushrooms",
+                             "MeadowCornflower"})
+        entries += std::string("\n    \"Sprites/") + name + "\": " + GameAsset(std::string("Sprites/") + name) + ",";
+    return entries;
+}
+
 // The meadow's scene and the assets it draws, with the file names seen from the samples.
 std::string Description(const std::string& samples)
 {
@@ -64,6 +74,8 @@ std::string Description(const std::string& samples)
            GameAsset("Sprites/MeadowCloud") + R"(,
     "Sprites/MeadowSmallCloud": )" +
            GameAsset("Sprites/MeadowSmallCloud") + R"(,
+    "Textures/MeadowProps": {"class": "Texture2D", "image": ")" +
+           art + R"(MeadowProps.svg", "m_TextureSettings": {"m_FilterMode": 1}},)" + PropSprites() + R"(
     "Meshes/MeadowBands": )" +
            GameAsset("Meshes/MeadowBands") + R"(,
     "Shaders/BackdropBands": {"class": "Shader", "file": ")" +
@@ -83,13 +95,14 @@ std::string Description(const std::string& samples)
 }
 
 // A first scene with a dark screen camera of depth -1 that opens the location scene beside it, as
-// the stage flow does.
+// the stage flow does, and seeds the random numbers the location's decorations draw on.
 std::string WithScreenCamera(std::string description)
 {
     const std::string objects = R"("objects": [])";
     description.replace(description.find(objects), objects.size(),
                         R"("objects": [{"name": "Screen Camera", "camera": {"depth": -1, "clearFlags": 2,
                                         "background": [0.1, 0.1, 0.12, 1], "cullingMask": 0}},
+                                       {"name": "Seed", "components": [{"script": "Showcase.RandomSeed", "seed": 3}]},
                                        {"name": "Location Opener", "components": [{"script": "Showcase.SceneOpener",
                                         "sceneName": "MeadowLocation", "additive": true}]}])");
     return description;
