@@ -50,7 +50,7 @@ TEST(BattleReactionRunTest, AHitEnemyIsSquashedByTheBlowItsWoundsShowAndADefeate
     } cases[] = {
         {"battle-hit-reaction-", TapsOnTheFirstEnemy(1), 247, "Stage run: the enemy's health is 4 of 5"},
         {"battle-defeat-puff-", TapsOnTheFirstEnemy(5), 262, "Stage run: the enemy is defeated"},
-        {"battle-crab-wounded-", TapsOnTheCrab(4), 380, "Stage run: the enemy's health is 2 of 6"},
+        {"battle-crab-wounded-", TapsOnTheCrab(4), 380, "Stage run: the enemy's health is 1 of 5"},
     };
     for (const auto& c : cases)
     {

@@ -114,8 +114,8 @@ TEST(BossTimeLimitRunTest, AfterTheBossLeftTheBossControlBringsItBackAndItsDefea
         size_t soundEnd;
     } steps[] = {
         {"the first taps hit the first enemy", 200, 245, 250},
-        {"the first enemy's coins are credited", 385, 394, 400},
-        {"the boss's time runs out", 1210, 1239, 1246},
+        {"the first enemy's coins are credited", 385, 399, 405},
+        {"the boss's time runs out", 1210, 1232, 1239},
         {"the boss comes back", 1390, 1408, 1414},
         // No silence before it: the last taps' sounds end at frame 1457, the fanfare goes on.
         {"the boss's fanfare after its defeat", 1458, 1458, 1465},

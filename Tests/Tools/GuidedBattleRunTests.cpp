@@ -60,7 +60,7 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
     EXPECT_EQ(first.output.find("The guide could not unload its scene"), std::string::npos) << first.output;
     // Of the seventy taps after the welcome, those while the location walks on from a fallen enemy
     // (to the next one, or from the boss to the next stage) meet no enemy.
-    EXPECT_EQ(LinesAfter(first.output, kHit).size(), 43u) << "the taps during the intro count for nothing";
+    EXPECT_EQ(LinesAfter(first.output, kHit).size(), 46u) << "the taps during the intro count for nothing";
     const std::string afterFirst = SavedPreferences(player);
     for (int flag = 1; flag <= 3; ++flag)
         EXPECT_NE(afterFirst.find(StepFlag(flag)), std::string::npos) << flag << "\n" << afterFirst;
@@ -74,8 +74,8 @@ TEST(GuidedBattleRunTest, AFreshPlayerPassesTheFirstThreeStepsAndASecondStartGoe
                                       "-frames 430" + std::string(kFixedClock) + kVerboseRun);
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     EXPECT_EQ(second.output.find("Exception"), std::string::npos) << second.output;
-    // Seven of the sixty come while the next enemy walks in.
-    EXPECT_EQ(LinesAfter(second.output, kHit).size(), 53u)
+    // Six of the sixty come while the next enemy walks in.
+    EXPECT_EQ(LinesAfter(second.output, kHit).size(), 54u)
         << "no intro holds the first taps; once the upgrade is paid for the guide holds play for its button";
     const std::string afterSecond = SavedPreferences(player);
     for (int flag = 1; flag <= 3; ++flag)

@@ -3,7 +3,9 @@
 # off screen to the right at their spawn markers and walk in one at a time to the spot where they
 # are fought. Each walk begins with the cue that makes its enemy the stage's current one and ends
 # with the loop-end cue that the location counts; the stage lets the next walk play once the enemy
-# before has fallen. The last state ends with the stop cue, which ends the stage's run.
+# before has fallen. The last state ends with the stop cue, which ends the stage's run. After the
+# first walker the location's wave comes instead of the other two: a pair walks in together, the
+# one in front to the spot and the other a step behind it, which steps up once the first has fallen.
 import json
 import math
 import os
@@ -12,8 +14,11 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 RATE = 30
 MARKERS = ["spawn_first", "spawn_second", "spawn_third"]
+WAVE_MARKERS = ["wave_front", "wave_behind"]
 # Where an enemy is fought, and where it waits before its walk (past the camera's right edge).
 SPOT_X, WAIT_X, GROUND_Y = 0.0, 6.6, -1.8
+# Where the second of the wave's pair waits its turn, behind the spot.
+BEHIND_X = 1.5
 WALK_SECONDS, HOP_HEIGHT, HOPS = 0.65, 0.1, 3
 
 
@@ -21,15 +26,16 @@ def crc(text):
     return zlib.crc32(text.encode())
 
 
-def walking(t):
+def walking(t, to_x=SPOT_X):
     """The walker's offset along x and up after t of the walk's time in [0, 1]: slowing as it
-    arrives, hopping as it goes."""
+    arrives at to_x, hopping as it goes."""
     ease = 1.0 - (1.0 - t) ** 2
-    return WAIT_X + (SPOT_X - WAIT_X) * ease, HOP_HEIGHT * abs(math.sin(math.pi * HOPS * t)) * (1.0 - t)
+    return WAIT_X + (to_x - WAIT_X) * ease, HOP_HEIGHT * abs(math.sin(math.pi * HOPS * t)) * (1.0 - t)
 
 
 def clip(name, seconds, poses, events, loop=False):
-    """A clip over the markers' local positions; poses(t) gives each marker's (x, y) at t in [0, 1]."""
+    """A clip over the markers' local positions; poses(t) gives each marker's (x, y) at t in [0, 1],
+    the stage's walkers first, then the wave's pair."""
     frames = max(2, round(seconds * RATE) + 1)
     samples = []
     for frame in range(frames):
@@ -37,14 +43,16 @@ def clip(name, seconds, poses, events, loop=False):
             samples += [round(x, 4), round(GROUND_Y + y, 4), 0.0]
     return {"class": "AnimationClip", "m_Name": name, "m_SampleRate": RATE, "m_MuscleClipSize": 4096,
             "m_MuscleClip": {"m_StartTime": 0, "m_StopTime": seconds, "m_LoopTime": loop, "m_Clip": {"data": {
-                "m_DenseClip": {"m_FrameCount": frames, "m_CurveCount": 3 * len(MARKERS), "m_SampleRate": RATE,
+                "m_DenseClip": {"m_FrameCount": frames, "m_CurveCount": 3 * len(ALL_MARKERS), "m_SampleRate": RATE,
                                 "m_BeginTime": 0, "m_SampleArray": samples}}}},
             "m_ClipBindingConstant": {"genericBindings": [
-                {"path": crc(marker), "attribute": 1, "classID": 4} for marker in MARKERS]},
+                {"path": crc(marker), "attribute": 1, "classID": 4} for marker in ALL_MARKERS]},
             "m_Events": [{"time": round(at * seconds, 4), "functionName": event} for at, event in events]}
 
 
+ALL_MARKERS = MARKERS + WAVE_MARKERS
 WAIT, SPOT = (WAIT_X, 0.0), (SPOT_X, 0.0)
+PAIR_WAITS = [WAIT] * len(WAVE_MARKERS)
 
 
 def walk_in(index):
@@ -52,13 +60,38 @@ def walk_in(index):
     after it wait."""
     def poses(t):
         walked = max(0.0, (t - LEAD_IN) / (1.0 - LEAD_IN))
-        return [SPOT if i < index else walking(walked) if i == index else WAIT for i in range(len(MARKERS))]
+        return [SPOT if i < index else walking(walked) if i == index else WAIT
+                for i in range(len(MARKERS))] + PAIR_WAITS
     return poses
 
 
 def standing(count):
     """The first count markers stand at the spot, the others wait."""
-    return lambda t: [SPOT if i < count else WAIT for i in range(len(MARKERS))]
+    return lambda t: [SPOT if i < count else WAIT for i in range(len(MARKERS))] + PAIR_WAITS
+
+
+def after_lead_in(t):
+    return max(0.0, (t - LEAD_IN) / (1.0 - LEAD_IN))
+
+
+# The first walker stays where it fell; the other two never left.
+FALLEN = [SPOT, WAIT, WAIT]
+
+
+def pair_walks_in(t):
+    """The pair walks in together after the lead-in, the first to the spot, the second behind it."""
+    walked = after_lead_in(t)
+    return FALLEN + [walking(walked), walking(walked, BEHIND_X)]
+
+
+def second_steps_up(t):
+    """The second of the pair steps up from behind to the spot after the lead-in."""
+    ease = 1.0 - (1.0 - after_lead_in(t)) ** 2
+    return FALLEN + [SPOT, (BEHIND_X + (SPOT_X - BEHIND_X) * ease, 0.0)]
+
+
+def pair_stands(t):
+    return FALLEN + [SPOT, SPOT]
 
 
 # A walk's cues: as the walker sets off, the stage takes on the enemy that walks in (so taps hit it
@@ -74,6 +107,12 @@ STATES = [
     ("Resume", 0.5, standing(1), WALK_CUES, False, "Walk2"),
     ("Walk2", WALK_SECONDS, walk_in(1), WALK_CUES, False, "Walk3"),
     ("Walk3", WALK_SECONDS, walk_in(2), WALK_CUES, False, "Leave"),
+    # The wave, whose state the location's scene names: its pair walks in and the left one is
+    # fought, then the right one, and the stage leaves.
+    ("Pair", WALK_SECONDS, pair_walks_in, WALK_CUES, False, "PairSecond"),
+    ("PairSecond", 0.5, second_steps_up, WALK_CUES, False, "PairLeave"),
+    # As Leave, the walkers the wave stood in for still waiting out of sight.
+    ("PairLeave", 0.5, pair_stands, [(0.5, "OnCue"), (1.0, "OnStopCue")], False, None),
     ("Leave", 0.5, standing(3), [(0.5, "OnCue"), (1.0, "OnStopCue")], False, None),
     ("BossStage", 0.65, standing(0), WALK_CUES, False, "Leave"),
     ("EndlessA", 1.0, standing(1), [], True, None),
