@@ -12,6 +12,7 @@
 // push particles out; tethers to fixed particles keep the cloth from stretching away.
 namespace kit3d
 {
+class Cloth;
 class Physics;
 
 // A position and its inverse mass (0 fixes the particle); 16 bytes, as meshes hand them over.

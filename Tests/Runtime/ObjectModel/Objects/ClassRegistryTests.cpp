@@ -2,6 +2,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/EditorExtension.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/PersistentManagerTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
@@ -25,9 +26,11 @@ bool IsFixtureClass(int32_t classID)
 {
     using namespace kestrum::test;
     static const int32_t kFixtureClasses[] = {
-        kStoredAssetClassID,          kStoredManagerClassID,        kStoredComponentClassID,
-        kStoredBehaviourClassID,      kStoredAbstractClassID,       kStoredTextureClassID,
-        RecordingComponent::kClassID, RecordingBehaviour::kClassID, TestScriptBehaviour::kClassID,
+        kStoredAssetClassID,           kStoredManagerClassID,
+        kStoredComponentClassID,       kStoredBehaviourClassID,
+        kStoredAbstractClassID,        kStoredTextureClassID,
+        RecordingComponent::kClassID,  RecordingBehaviour::kClassID,
+        TestScriptBehaviour::kClassID, Cloth::kClassID,
     };
     return std::find(std::begin(kFixtureClasses), std::end(kFixtureClasses), classID) != std::end(kFixtureClasses);
 }
