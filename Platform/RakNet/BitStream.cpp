@@ -1,14 +1,12 @@
 #include "Platform/RakNet/BitStream.h"
 
 #include <cstring>
-#include <utility>
 
 namespace raknet
 {
 namespace
 {
 constexpr int kBitsPerByte = 8;
-constexpr int kLengthBits = 32;
 }
 
 BitStream::BitStream(const uint8_t* data, size_t byteCount)
@@ -156,33 +154,22 @@ bool BitStream::ReadBitsRightAligned(uint32_t& value, int bitCount)
     return true;
 }
 
-void BitStream::WriteString(const std::string& text)
+void BitStream::WriteBytes(const uint8_t* bytes, size_t count)
 {
-    const size_t length = text.size() < kMaxStringLength ? text.size() : kMaxStringLength;
-    WriteBits(static_cast<uint32_t>(length * kBitsPerByte), kLengthBits);
-    for (size_t i = 0; i < length; ++i)
-        WriteBits(static_cast<uint8_t>(text[i]), kBitsPerByte);
+    for (size_t i = 0; i < count; ++i)
+        WriteBits(bytes[i], kBitsPerByte);
 }
 
-bool BitStream::ReadString(std::string& text)
+bool BitStream::ReadBytes(uint8_t* bytes, size_t count)
 {
-    const size_t start = m_ReadPosition;
-    uint32_t bitCount;
-    if (!ReadBits(bitCount, kLengthBits))
+    if (count > GetUnreadBits() / kBitsPerByte)
         return false;
-    if (bitCount % kBitsPerByte != 0 || bitCount / kBitsPerByte > kMaxStringLength || bitCount > GetUnreadBits())
+    uint32_t byte;
+    for (size_t i = 0; i < count; ++i)
     {
-        m_ReadPosition = start;
-        return false;
-    }
-    std::string result(bitCount / kBitsPerByte, '\0');
-    for (char& c : result)
-    {
-        uint32_t byte;
         ReadBits(byte, kBitsPerByte);
-        c = static_cast<char>(byte);
+        bytes[i] = static_cast<uint8_t>(byte);
     }
-    text = std::move(result);
     return true;
 }
 }

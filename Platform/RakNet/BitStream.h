@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace raknet
@@ -14,9 +13,6 @@ namespace raknet
 class BitStream
 {
 public:
-    // The longest text a stream carries, in characters; longer text is cut when written.
-    static constexpr size_t kMaxStringLength = 4095;
-
     BitStream() = default;
     // A stream to read the bytes a peer sent.
     BitStream(const uint8_t* data, size_t byteCount);
@@ -31,8 +27,8 @@ public:
     // The low bitCount bits of a 32-bit value as it lies in memory (little-endian): whole bytes
     // first, low byte first, then the remaining low bits of the next byte.
     void WriteBitsRightAligned(uint32_t value, int bitCount);
-    // Text: a 32-bit bit count, then its bytes; at most kMaxStringLength bytes are written.
-    void WriteString(const std::string& text);
+    // Raw bytes, no length: both ends know how many.
+    void WriteBytes(const uint8_t* bytes, size_t count);
 
     bool ReadBits(uint32_t& value, int bitCount);
     bool Read(bool& value);
@@ -42,9 +38,8 @@ public:
     bool Read(uint32_t& value);
     bool Read(float& value);
     bool ReadBitsRightAligned(uint32_t& value, int bitCount);
-    // Refuses a bit count that is not whole bytes, exceeds kMaxStringLength characters or runs
-    // past the stream.
-    bool ReadString(std::string& text);
+    // Refuses, reading nothing, when fewer than count bytes are left.
+    bool ReadBytes(uint8_t* bytes, size_t count);
 
     size_t GetWrittenBits() const { return m_BitCount; }
     size_t GetUnreadBits() const { return m_BitCount - m_ReadPosition; }

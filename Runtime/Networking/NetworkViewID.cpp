@@ -11,6 +11,7 @@ constexpr uint32_t kSmallSceneTag = 0b00;
 constexpr uint32_t kSmallAllocatedTag = 0b01;
 constexpr uint32_t kLargeSceneTag = 0b100;
 constexpr uint32_t kLargeAllocatedTag = 0b101;
+constexpr uint32_t kReservedTag = 0b11;
 constexpr int kSmallTagBits = 2;
 constexpr int kLargeTagBits = 3;
 constexpr int kSmallScenePrefixBits = 4;
@@ -19,6 +20,9 @@ constexpr int kSmallAllocatedIDBits = 14;
 constexpr int kLargeScenePrefixBits = 15;
 constexpr int kLargeSceneIDBits = 14;
 constexpr int kLargeAllocatedIDBits = 29;
+constexpr size_t kSmallFormBits = 16;
+constexpr size_t kLargeFormBits = 32;
+constexpr size_t kReservedFormBits = 64;
 
 constexpr uint32_t Limit(int bits)
 {
@@ -66,52 +70,48 @@ void NetworkViewID::Write(raknet::BitStream& stream) const
 
 bool NetworkViewID::Read(raknet::BitStream& stream)
 {
-    // A form is read whole or not at all: a short stream leaves both the ID and the stream as
-    // they were.
+    // A form is read whole or not at all: a stream shorter than the form its tag names leaves both
+    // the ID and the stream as they were.
     const size_t start = stream.GetReadPosition();
-    NetworkViewID result{};
-    bool complete = false;
-    uint32_t tag;
-    if (stream.ReadBits(tag, kSmallTagBits))
-    {
-        if (tag == kSmallSceneTag)
-        {
-            result.type = kSceneID;
-            complete = stream.ReadBitsRightAligned(result.levelPrefix, kSmallScenePrefixBits) &&
-                       stream.ReadBitsRightAligned(result.id, kSmallSceneIDBits);
-        }
-        else if (tag == kSmallAllocatedTag)
-        {
-            complete = stream.ReadBitsRightAligned(result.id, kSmallAllocatedIDBits);
-        }
-        else
-        {
-            uint32_t third;
-            if (!stream.ReadBits(third, 1))
-                tag = 0;
-            else
-                tag = (tag << 1) | third;
-            if (tag == kLargeSceneTag)
-            {
-                result.type = kSceneID;
-                complete = stream.ReadBitsRightAligned(result.levelPrefix, kLargeScenePrefixBits) &&
-                           stream.ReadBitsRightAligned(result.id, kLargeSceneIDBits);
-            }
-            else if (tag == kLargeAllocatedTag)
-            {
-                complete = stream.ReadBitsRightAligned(result.id, kLargeAllocatedIDBits);
-            }
-            else if (tag > kLargeAllocatedTag)
-            {
-                // The reserved form: its tag is consumed and nothing follows it.
-                return false;
-            }
-        }
-    }
-    if (!complete)
-    {
+    const auto refuse = [&] {
         stream.SetReadPosition(start);
         return false;
+    };
+    if (stream.GetUnreadBits() < kSmallFormBits)
+        return false;
+    uint32_t tag;
+    stream.ReadBits(tag, kSmallTagBits);
+    NetworkViewID result{};
+    if (tag == kSmallSceneTag)
+    {
+        result.type = kSceneID;
+        stream.ReadBitsRightAligned(result.levelPrefix, kSmallScenePrefixBits);
+        stream.ReadBitsRightAligned(result.id, kSmallSceneIDBits);
+    }
+    else if (tag == kSmallAllocatedTag)
+        stream.ReadBitsRightAligned(result.id, kSmallAllocatedIDBits);
+    else if (tag == kReservedTag)
+    {
+        // The 64-bit form is not used: its tag is taken and the ID reads as the unassigned one.
+        if (stream.GetUnreadBits() < kReservedFormBits - kSmallTagBits)
+            return refuse();
+        uint32_t unused;
+        stream.ReadBits(unused, 1);
+    }
+    else
+    {
+        if (stream.GetUnreadBits() < kLargeFormBits - kSmallTagBits)
+            return refuse();
+        uint32_t third;
+        stream.ReadBits(third, 1);
+        if (third == (kLargeSceneTag & 1u))
+        {
+            result.type = kSceneID;
+            stream.ReadBitsRightAligned(result.levelPrefix, kLargeScenePrefixBits);
+            stream.ReadBitsRightAligned(result.id, kLargeSceneIDBits);
+        }
+        else
+            stream.ReadBitsRightAligned(result.id, kLargeAllocatedIDBits);
     }
     *this = result;
     return true;

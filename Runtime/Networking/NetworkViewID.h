@@ -34,7 +34,8 @@ struct NetworkViewID
     // The compact wire form: 16 bits for small IDs, 32 bits for large ones; an ID beyond the large
     // range writes nothing.
     void Write(raknet::BitStream& stream) const;
-    // False, with the ID left unchanged, when the stream is too short or holds the reserved form.
+    // False, with the ID and the stream left unchanged, when the stream is shorter than the form
+    // its leading bits name. The unused 64-bit form reads as the unassigned ID.
     bool Read(raknet::BitStream& stream);
 };
 static_assert(sizeof(NetworkViewID) == 12 && std::is_trivially_copyable_v<NetworkViewID>);

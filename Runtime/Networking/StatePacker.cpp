@@ -1,6 +1,7 @@
 #include "Runtime/Networking/StatePacker.h"
 
 #include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/StringCompressor.h"
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Networking/NetworkViewID.h"
@@ -34,7 +35,7 @@ void WriteToStream(raknet::BitStream& stream, const NetworkViewID& value)
 }
 void WriteToStream(raknet::BitStream& stream, const std::string& value)
 {
-    stream.WriteString(value);
+    raknet::StringCompressor::EncodeString(value, raknet::StringCompressor::kMaxStringLength, stream);
 }
 
 bool ReadFromStream(raknet::BitStream& stream, uint8_t& value)
@@ -59,7 +60,7 @@ bool ReadFromStream(raknet::BitStream& stream, NetworkViewID& value)
 }
 bool ReadFromStream(raknet::BitStream& stream, std::string& value)
 {
-    if (stream.ReadString(value))
+    if (raknet::StringCompressor::DecodeString(value, raknet::StringCompressor::kMaxStringLength, stream))
         return true;
     value.clear();
     return false;
@@ -99,7 +100,7 @@ void StatePacker::ReadPrevious(T& value)
     m_PreviousCursor += sizeof value;
 }
 
-void StatePacker::ReadPreviousText(std::string& value)
+void StatePacker::ReadPreviousBlock(std::string& value)
 {
     int32_t length = 0;
     ReadPrevious(length);
@@ -120,12 +121,14 @@ void StatePacker::AppendNext(const void* bytes, size_t size)
     m_NextCursor += size;
 }
 
-void StatePacker::AppendNextText(const std::string& value)
+void StatePacker::AppendNextBlock(const void* bytes, size_t size)
 {
-    const int32_t length = static_cast<int32_t>(value.size());
-    AppendNext(length);
-    if (!value.empty())
-        AppendNext(value.data(), value.size());
+    // The whole record, length prefix included, fits before anything is copied.
+    if (m_NextState->size() < m_NextCursor + sizeof(int32_t) + size)
+        m_NextState->resize_uninitialized(m_NextCursor + sizeof(int32_t) + size);
+    AppendNext(static_cast<int32_t>(size));
+    if (size != 0)
+        AppendNext(bytes, size);
 }
 
 template<class T, class Same>
@@ -145,12 +148,12 @@ void StatePacker::SerializeValue(T& value, Same same)
 
     T previous;
     if constexpr (std::is_same_v<T, std::string>)
-        ReadPreviousText(previous);
+        ReadPreviousBlock(previous);
     else
         ReadPrevious(previous);
     const auto append = [this](const T& v) {
         if constexpr (std::is_same_v<T, std::string>)
-            AppendNextText(v);
+            AppendNextBlock(v.data(), v.size());
         else
             AppendNext(v);
     };
@@ -256,4 +259,32 @@ void StatePacker::Serialize(NetworkViewID& value)
 void StatePacker::Serialize(std::string& value)
 {
     SerializeValue(value, SameBits<std::string>);
+}
+
+void StatePacker::Serialize(uint8_t* bytes, int32_t& length)
+{
+    if (length < 0)
+    {
+        m_Ok = m_Ok && !m_Reading;
+        return;
+    }
+    const size_t size = static_cast<size_t>(length);
+    // A block has no change bit: it is always sent whole. In delta mode the state record keeps it,
+    // so that the values after it stay in step with the previous record.
+    std::string previous;
+    if (IsDelta())
+        ReadPreviousBlock(previous);
+    if (m_Reading)
+    {
+        if (!m_Stream.ReadBytes(bytes, size))
+            m_Ok = false;
+    }
+    else
+    {
+        m_Stream.WriteBytes(bytes, size);
+        if (!IsDelta() || previous.size() != size || (size != 0 && std::memcmp(previous.data(), bytes, size) != 0))
+            m_Changed = true;
+    }
+    if (IsDelta())
+        AppendNextBlock(bytes, size);
 }

@@ -39,6 +39,8 @@ public:
     void Serialize(NetworkViewID& value);
     // At most 4095 characters; a text that cannot be read is the empty text.
     void Serialize(std::string& value);
+    // A block of raw bytes whose length both ends know; it is sent whole in either mode.
+    void Serialize(uint8_t* bytes, int32_t& length);
 
     bool IsReading() const { return m_Reading; }
     bool IsWriting() const { return !m_Reading; }
@@ -51,14 +53,15 @@ private:
     void SerializeValue(T& value, Same same);
     template<class T>
     void ReadPrevious(T& value);
-    void ReadPreviousText(std::string& value);
+    void ReadPreviousBlock(std::string& value);
     void AppendNext(const void* bytes, size_t size);
     template<class T>
     void AppendNext(const T& value)
     {
         AppendNext(&value, sizeof value);
     }
-    void AppendNextText(const std::string& value);
+    // A length-prefixed record (text or byte block).
+    void AppendNextBlock(const void* bytes, size_t size);
 
     raknet::BitStream& m_Stream;
     size_t m_PreviousCursor;

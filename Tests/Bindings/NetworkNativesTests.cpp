@@ -1,5 +1,6 @@
 #include "Platform/Corvane/Object.h"
 #include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/StringCompressor.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Networking/StatePacker.h"
@@ -124,7 +125,9 @@ TEST_F(NetworkNativesTest, BitStreamsWriteScriptValuesAndReadThemBack)
     serializev(writing, &position, 0.0f);
     ScriptingStringPtr text = ScriptingStringNew("héllo");
     serializeText(writing, &text);
-    EXPECT_EQ(stream.GetWrittenBits(), 1u + 8 + 3 * 32 + 32 + 6 * 8);
+    raknet::BitStream textAlone;
+    raknet::StringCompressor::EncodeString("héllo", raknet::StringCompressor::kMaxStringLength, textAlone);
+    EXPECT_EQ(stream.GetWrittenBits(), 1u + 8 + 3 * 32 + textAlone.GetWrittenBits());
 
     StatePacker reader(stream, true);
     ScriptingObjectPtr reading = NewBitStream(&reader);

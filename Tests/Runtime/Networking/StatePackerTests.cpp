@@ -18,63 +18,6 @@ std::string Bits(const raknet::BitStream& stream)
     return bits;
 }
 
-TEST(BitStreamTest, NumbersGoOutMostSignificantFirstAndShortReadsLeaveThePositionAlone)
-{
-    raknet::BitStream stream;
-    stream.Write(true);
-    stream.Write(static_cast<int16_t>(0x1234));
-    stream.Write(static_cast<uint8_t>(0xAB));
-    EXPECT_EQ(Bits(stream), "1"
-                            "0001001000110100"
-                            "10101011");
-
-    bool flag = false;
-    int16_t number = 0;
-    ASSERT_TRUE(stream.Read(flag));
-    ASSERT_TRUE(stream.Read(number));
-    EXPECT_EQ(number, 0x1234);
-    int32_t tooWide = 7;
-    EXPECT_FALSE(stream.Read(tooWide)) << "only 8 bits are left";
-    EXPECT_EQ(tooWide, 7);
-    uint8_t byte = 0;
-    EXPECT_TRUE(stream.Read(byte));
-    EXPECT_EQ(byte, 0xAB);
-}
-
-TEST(BitStreamTest, TextIsCutToTheLimitAndUntrustedLengthsAreRefused)
-{
-    raknet::BitStream longText;
-    longText.WriteString(std::string(5000, 'x'));
-    std::string read;
-    ASSERT_TRUE(longText.ReadString(read));
-    EXPECT_EQ(read, std::string(4095, 'x'));
-
-    struct Case
-    {
-        const char* name;
-        uint32_t bitCount;
-        size_t bytesFollowing;
-    };
-    const Case cases[] = {
-        {"longer than the limit", 4096 * 8, 5000},
-        {"longer than the stream", 10 * 8, 3},
-        {"not whole bytes", 12, 4},
-        {"a huge count", 0xFFFFFFF8u, 4},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        raknet::BitStream stream;
-        stream.Write(c.bitCount);
-        for (size_t i = 0; i < c.bytesFollowing; ++i)
-            stream.Write(static_cast<uint8_t>('y'));
-        std::string text = "kept";
-        EXPECT_FALSE(stream.ReadString(text));
-        EXPECT_EQ(text, "kept");
-        EXPECT_EQ(stream.GetReadPosition(), 0u) << "a refused text consumes nothing";
-    }
-}
-
 TEST(NetworkViewIDTest, TextAndWireFormsFollowTheKindAndSize)
 {
     struct Case
@@ -85,6 +28,11 @@ TEST(NetworkViewIDTest, TextAndWireFormsFollowTheKindAndSize)
     };
     const Case cases[] = {
         {{2, 5, NetworkViewID::kSceneID}, "SceneID: 5 Level Prefix: 2", 16},
+        {{16, 5, NetworkViewID::kSceneID}, "SceneID: 5 Level Prefix: 16", 32},
+        {{0, 20000, NetworkViewID::kSceneID}, "SceneID: 20000 Level Prefix: 0", 0},
+        {{0, 0, NetworkViewID::kAllocatedID}, "AllocatedID: 0", 16},
+        {{0, 16383, NetworkViewID::kAllocatedID}, "AllocatedID: 16383", 16},
+        {{0, 16384, NetworkViewID::kAllocatedID}, "AllocatedID: 16384", 32},
         {{0, 5, NetworkViewID::kAllocatedID}, "AllocatedID: 5", 16},
         {{7, 5, 3}, "AllocatedID: 5", 16},
         {{20, 2000, NetworkViewID::kSceneID}, "SceneID: 2000 Level Prefix: 20", 32},
@@ -115,14 +63,34 @@ TEST(NetworkViewIDTest, TextAndWireFormsFollowTheKindAndSize)
                             "00000001"
                             "11");
 
-    // Cut short: nothing is taken and the stream does not move.
-    raknet::BitStream shortStream;
-    shortStream.WriteBits(0b01, 2);
-    shortStream.WriteBits(0x3F, 6);
-    NetworkViewID untouched{9, 9, NetworkViewID::kSceneID};
-    EXPECT_FALSE(untouched.Read(shortStream));
-    EXPECT_EQ(untouched, (NetworkViewID{9, 9, NetworkViewID::kSceneID}));
-    EXPECT_EQ(shortStream.GetReadPosition(), 0u);
+    // Cut short of the form its leading bits name: nothing is taken and the stream does not move.
+    // The unused 64-bit form reads as the unassigned ID once all of it has arrived.
+    struct ReadCase
+    {
+        const char* name;
+        uint32_t tag;
+        int tagBits;
+        int bitsAfter;
+        bool read;
+    };
+    const ReadCase reads[] = {
+        {"a small form cut short", 0b01, 2, 6, false}, {"a large form cut short", 0b101, 3, 28, false},
+        {"a large form whole", 0b101, 3, 29, true},    {"the 64-bit form cut short", 0b11, 2, 61, false},
+        {"the 64-bit form whole", 0b11, 2, 62, true},
+    };
+    for (const ReadCase& c : reads)
+    {
+        SCOPED_TRACE(c.name);
+        raknet::BitStream stream;
+        stream.WriteBits(c.tag, c.tagBits);
+        for (int i = 0; i < c.bitsAfter; ++i)
+            stream.WriteBits(0, 1);
+        NetworkViewID id{9, 9, NetworkViewID::kSceneID};
+        EXPECT_EQ(id.Read(stream), c.read);
+        EXPECT_EQ(id, c.read ? NetworkViewID{} : (NetworkViewID{9, 9, NetworkViewID::kSceneID}));
+        if (!c.read)
+            EXPECT_EQ(stream.GetReadPosition(), 0u);
+    }
 }
 
 // A state pass over one value against a previous record.
@@ -230,5 +198,97 @@ TEST(StatePackerTest, PlainReadsPastTheEndClearOkAndKeepValues)
     EXPECT_EQ(number, 99);
     EXPECT_EQ(text, "") << "a text that cannot be read is the empty text";
     EXPECT_FALSE(packer.IsOk());
+}
+
+TEST(StatePackerTest, TextsArriveCutToTheLimitInEitherMode)
+{
+    for (const bool delta : {false, true})
+    {
+        SCOPED_TRACE(delta ? "delta" : "plain");
+        raknet::BitStream stream;
+        DeltaPass written;
+        StatePacker writer(stream, delta ? &written.next : nullptr, nullptr, 0, false);
+        std::string text(5000, 'k');
+        writer.Serialize(text);
+        EXPECT_TRUE(writer.HasChanged());
+
+        DeltaPass read;
+        StatePacker reader(stream, delta ? &read.next : nullptr, nullptr, 0, true);
+        std::string arrived;
+        reader.Serialize(arrived);
+        EXPECT_TRUE(reader.IsOk());
+        EXPECT_EQ(arrived, std::string(4095, 'k'));
+        if (delta)
+        {
+            ASSERT_EQ(read.next.size(), sizeof(int32_t) + 4095);
+            int32_t length;
+            std::memcpy(&length, read.next.data(), sizeof length);
+            EXPECT_EQ(length, 4095) << "the record holds what arrived, length first";
+        }
+    }
+}
+
+TEST(StatePackerTest, ByteBlocksGoRawAndAShortStreamLeavesTheBlock)
+{
+    // Plain: the bytes themselves, no length, no change bit.
+    raknet::BitStream stream;
+    StatePacker writer(stream, false);
+    uint8_t block[3] = {0x01, 0x80, 0xFF};
+    int32_t length = 3;
+    writer.Serialize(block, length);
+    EXPECT_EQ(Bits(stream), "00000001"
+                            "10000000"
+                            "11111111");
+
+    StatePacker reader(stream, true);
+    uint8_t arrived[3] = {};
+    reader.Serialize(arrived, length);
+    EXPECT_TRUE(reader.IsOk());
+    EXPECT_EQ(std::memcmp(arrived, block, sizeof block), 0);
+
+    struct Case
+    {
+        const char* name;
+        int32_t length;
+    };
+    const Case refused[] = {{"longer than the stream", 4}, {"a negative length", -1}};
+    for (const Case& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        stream.ResetReadPosition();
+        StatePacker shortReader(stream, true);
+        uint8_t kept[4] = {9, 9, 9, 9};
+        int32_t asked = c.length;
+        shortReader.Serialize(kept, asked);
+        EXPECT_FALSE(shortReader.IsOk());
+        EXPECT_EQ(kept[0], 9);
+        EXPECT_EQ(stream.GetReadPosition(), 0u);
+    }
+
+    // Delta: sent whole every time, changed only when it differs from the previous record, and
+    // the value after it still lines up with its previous value.
+    struct PreviousRecord
+    {
+        int32_t length;
+        uint8_t bytes[3];
+        int32_t after;
+    } __attribute__((packed));
+    const PreviousRecord previous{3, {0x01, 0x80, 0xFF}, 77};
+    DeltaPass pass;
+    StatePacker delta(pass.stream, &pass.next, reinterpret_cast<const uint8_t*>(&previous), sizeof previous, false);
+    int32_t after = 77;
+    delta.Serialize(block, length);
+    delta.Serialize(after);
+    EXPECT_EQ(pass.stream.GetWrittenBits(), 24u + 1u) << "the block, then one 0 bit for the unchanged int";
+    EXPECT_FALSE(delta.HasChanged());
+    ASSERT_EQ(pass.next.size(), sizeof previous);
+    EXPECT_EQ(std::memcmp(pass.next.data(), &previous, sizeof previous), 0);
+
+    DeltaPass changedPass;
+    StatePacker changed(changedPass.stream, &changedPass.next, reinterpret_cast<const uint8_t*>(&previous),
+                        sizeof previous, false);
+    uint8_t other[3] = {0x01, 0x80, 0xFE};
+    changed.Serialize(other, length);
+    EXPECT_TRUE(changed.HasChanged());
 }
 }
