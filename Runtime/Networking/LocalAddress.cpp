@@ -1,9 +1,9 @@
 #include "Runtime/Networking/LocalAddress.h"
 
-#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Networking/NetworkSystemCalls.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -14,40 +14,48 @@
 namespace
 {
 constexpr char kNoAddress[] = "0.0.0.0";
-// Any address off this host picks the outgoing route; connecting a datagram socket sends nothing.
-constexpr char kRouteProbeAddress[] = "192.0.2.1";
+constexpr char kLoopbackAddress[] = "127.0.0.1";
 constexpr uint16_t kRouteProbePort = 80;
 
-// The first IPv4 address of an interface that is up, other than the loopback one.
+// The first enumerated address, else the empty address.
 std::string FirstInterfaceAddress()
 {
+    InterfaceAddressBuffer buffer;
+    return EnumerateInterfaceAddresses(buffer) > 0 ? std::string(buffer) : std::string(kNoAddress);
+}
+}
+
+int EnumerateInterfaceAddresses(InterfaceAddressBuffer& buffer)
+{
+    std::memset(buffer, 0, sizeof buffer);
+    const NetworkSystemCalls& calls = GetNetworkSystemCalls();
     ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0)
+    if (calls.getInterfaces(&interfaces) != 0)
     {
-        LogString("Error getting interface addresses");
-        return kNoAddress;
+        PrintSystemError("Error getting interface addresses");
+        return 0;
     }
-    std::string found = kNoAddress;
-    for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next)
+    size_t filled = 0;
+    for (const ifaddrs* entry = interfaces; entry != nullptr && filled < kInterfaceAddressSlots;
+         entry = entry->ifa_next)
     {
         if (entry->ifa_addr == nullptr || (entry->ifa_flags & IFF_UP) == 0 || entry->ifa_addr->sa_family != AF_INET)
             continue;
-        char text[INET_ADDRSTRLEN];
+        char* slot = buffer + filled * kInterfaceAddressSlotSize;
         const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
-        if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) == nullptr)
+        if (inet_ntop(AF_INET, &address->sin_addr, slot, kInterfaceAddressSlotSize) == nullptr)
         {
-            LogStringF("%s: inet_ntop failed!", entry->ifa_name);
+            std::fprintf(stderr, "%s: inet_ntop failed!\n", entry->ifa_name);
             continue;
         }
-        if (std::strcmp(text, "127.0.0.1") != 0)
-        {
-            found = text;
-            break;
-        }
+        // The loopback address is nobody else's way to this device: the next address takes the slot.
+        if (std::strcmp(slot, kLoopbackAddress) == 0)
+            std::memset(slot, 0, kInterfaceAddressSlotSize);
+        else
+            ++filled;
     }
-    freeifaddrs(interfaces);
-    return found;
-}
+    calls.freeInterfaces(interfaces);
+    return static_cast<int>(filled);
 }
 
 std::string GetLocalIP()
@@ -55,16 +63,17 @@ std::string GetLocalIP()
     const int socketHandle = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (socketHandle <= 0)
     {
-        LogStringF("GetLocalIP: Error setting socket: %s", std::strerror(errno));
+        PrintSystemError("GetLocalIP: Error setting socket");
         return kNoAddress;
     }
     sockaddr_in probe{};
     probe.sin_family = AF_INET;
     probe.sin_port = htons(kRouteProbePort);
-    inet_pton(AF_INET, kRouteProbeAddress, &probe.sin_addr);
-    if (connect(socketHandle, reinterpret_cast<const sockaddr*>(&probe), sizeof probe) != 0)
+    // A probe setting that is no IPv4 address finds no route, like a connect that fails.
+    if (inet_pton(AF_INET, GetNetworkSystemCalls().routeProbeAddress.c_str(), &probe.sin_addr) != 1 ||
+        connect(socketHandle, reinterpret_cast<const sockaddr*>(&probe), sizeof probe) != 0)
     {
-        LogString("GetLocalIP: Error during connect");
+        PrintSystemError("GetLocalIP: Error during connect");
         close(socketHandle);
         return FirstInterfaceAddress();
     }
@@ -72,7 +81,7 @@ std::string GetLocalIP()
     socklen_t length = sizeof local;
     if (getsockname(socketHandle, reinterpret_cast<sockaddr*>(&local), &length) != 0)
     {
-        LogString("GetLocalIP: Error using getsockname");
+        PrintSystemError("GetLocalIP: Error using getsockname");
         close(socketHandle);
         return FirstInterfaceAddress();
     }
