@@ -2,6 +2,8 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/Networking/NetworkViewID.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 namespace
 {
@@ -9,6 +11,41 @@ namespace
 constexpr char kAbsentAddress[] = "";
 constexpr char kAbsentGUID[] = "0";
 }
+
+NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+
+NetworkManager::~NetworkManager() = default;
+
+int32_t NetworkManager::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+void NetworkManager::Reset()
+{
+    Super::Reset();
+    m_DebugLevel = kDefaultDebugLevel;
+    m_SendRate = kDefaultSendRate;
+    m_AssetToPrefab.clear();
+}
+
+void NetworkManager::AwakeFromLoad(int32_t mode)
+{
+    Super::AwakeFromLoad(mode);
+    m_PrefabToAsset.clear();
+    for (const auto& [guid, prefab] : m_AssetToPrefab)
+        AddPrefabIndex(prefab.GetInstanceID(), guid);
+}
+
+template<class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_SendRate, "m_Sendrate");
+    transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab");
+}
+
+IMPLEMENT_OBJECT_TRANSFER(NetworkManager)
 
 // The null peer has no player table, so every index is absent.
 std::string NetworkManager::GetIPAddress(int32_t) const
@@ -57,6 +94,5 @@ Object* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID) const
 
 NetworkManager& GetNetworkManager()
 {
-    static NetworkManager manager;
-    return manager;
+    return static_cast<NetworkManager&>(GetManagerInSlot(kNetworkManagerSlot));
 }

@@ -53,7 +53,8 @@ void CloseEchoSocket(int socketHandle)
 // done, and the measured time through elapsed.
 bool MeasureEcho(const addrinfo& target, int32_t& elapsed)
 {
-    const int protocol = target.ai_family == AF_INET6 ? IPPROTO_ICMPV6 : IPPROTO_ICMP;
+    const int protocol =
+        target.ai_family == AF_INET6 ? static_cast<int>(IPPROTO_ICMPV6) : static_cast<int>(IPPROTO_ICMP);
     const int socketHandle = socket(target.ai_family, SOCK_DGRAM, protocol);
     if (socketHandle < 0)
     {

@@ -12,6 +12,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/ObjectModel/GameObjects/Component.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -124,6 +125,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<NamedObject>(),
     Built<UI::RectTransform>({&UI::RectTransform::InitializeClass}),
     Built<TimeManager>(),
+    Built<NetworkManager>(),
     Built<DelayedCallManager>(),
     Built<TagManager>(),
     Built<ResourceManager>(),
@@ -226,7 +228,6 @@ struct UnbuiltClass
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {148, "NetworkView", 8, false},
-    {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);

@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Tests/Bindings/NativeCallTestSupport.h"
 #include "Tests/Bindings/NativeTestSupport.h"
+#include "Tests/Support/NetworkManagerInSlot.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ using kestrum::test::RegisteredNative;
 class NetworkNativesTest : public kestrum::test::ObjectNativesTest
 {
 protected:
+    kestrum::test::NetworkManagerInSlot m_Network;
+
     // A script bit stream over a packer of the stream.
     static ScriptingObjectPtr NewBitStream(StatePacker* packer)
     {

@@ -9,6 +9,7 @@
 #include "ScriptAPI/Networking/BitStream.h"
 #include "ScriptAPI/Networking/NetworkViewID.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/NetworkManagerInSlot.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ using KestrumEngine::NetworkViewID;
 class LegacyNetworkingScriptTest : public kestrum::test::GameFixture
 {
 protected:
+    kestrum::test::NetworkManagerInSlot m_Network;
+
     static BitStream* Over(StatePacker& packer)
     {
         auto* stream = static_cast<BitStream*>(corvane::NewObject(corvane::ClassOf<BitStream>()));
