@@ -129,6 +129,11 @@ struct GraphicsCapabilities
     // The render loops of the legacy light pre-pass and of deferred shading can run.
     bool hasPrePassRenderLoop = false;
     bool hasDeferredShading = false;
+    // The deferred paths can resolve the depth buffer they drew into a texture of their own, so
+    // the camera need not render a separate depth texture for them.
+    bool hasDeferredDepthTexture = false;
+    // The albedo and specular G-buffer targets keep linear contents in the linear colour space.
+    bool hasLinearGBufferTargets = false;
     // Above 0 when render textures can serve image effects.
     int32_t renderTextureLevel;
     bool hasDepthRenderTextures;

@@ -225,6 +225,8 @@ void FillDepth(GraphicsCapabilities& caps, uint32_t level, const ExtensionTests&
         caps.hasDepthTextures = true;
     }
     caps.hasDepthStencilTextures = caps.hasDepthTextures && caps.hasDepthCubemaps && gles.hasPackedDepthStencil;
+    // Depth is copied out of the drawn framebuffer with a framebuffer blit, which ES 2 lacks.
+    caps.hasDeferredDepthTexture = IsGfxLevelES3(level) || IsGfxLevelDesktop(level);
 }
 
 // Cube, volume, shadow-map and multisampled render textures.

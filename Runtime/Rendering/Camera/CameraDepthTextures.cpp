@@ -54,10 +54,14 @@ uint32_t Camera::GetDepthTexturePasses(const CullingOutput& results) const
 {
     const int32_t path = GetRenderingPath();
     uint32_t mode = static_cast<uint32_t>(m_DepthTextureMode) & (kDepthPass | kDepthNormalsPass);
-    // The deferred passes make the depth-normals texture themselves; this device cannot read
-    // their depth back, so the depth texture is rendered as for the other paths.
+    // The deferred passes make the depth-normals texture themselves, and the depth texture too
+    // where the device can read their depth buffer back (and a loop of that path is there to).
     if (Camera::IsDeferredPath(path))
-        mode = (mode | kDepthPass) & ~kDepthNormalsPass;
+    {
+        mode &= ~kDepthNormalsPass;
+        const bool loopMakesDepth = GetGraphicsCaps().hasDeferredDepthTexture && HasDeferredRenderLoop(path);
+        mode = loopMakesDepth ? mode & ~kDepthPass : mode | kDepthPass;
+    }
     const GraphicsSettings* settings = GetGraphicsSettingsIfAny();
     if (!Camera::IsDeferredPath(path) && settings != nullptr && settings->m_ShaderSettings.useScreenSpaceShadows &&
         results.activeLights.hasDirectionalShadows && ShadowsSupported(true) && GetShadowDistance() > 0.0f &&

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Halos/HaloManager.h"
 #include "Runtime/Rendering/Lighting/ForwardLightSelection.h"
 #include "Runtime/Rendering/Lighting/ReflectionProbeManager.h"
+#include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Skybox/Skybox.h"
 
@@ -350,6 +351,7 @@ void CreateCameraManager()
     GetGraphicsCleanupCallbacks().Register(&ReleaseSkyboxBuffers);
     InstallLightCulling();
     InstallForwardLightSelection();
+    InstallDeferredShadingRenderLoop();
 }
 
 void DestroyCameraManager()
@@ -364,6 +366,7 @@ void DestroyCameraManager()
     SetRenderLoopCameraCalls(RenderLoopCameraCalls());
     RemoveLightCulling();
     RemoveForwardLightSelection();
+    RemoveDeferredShadingRenderLoop();
     // The sky's buffers go with the cameras that drew them; a later manager registers again.
     GetGraphicsCleanupCallbacks().Unregister(&ReleaseSkyboxBuffers);
     ReleaseSkyboxBuffers();

@@ -224,6 +224,12 @@ void SetDeferredRenderLoop(int32_t renderingPath, DeferredRenderLoopFunction* fu
     DeferredLoopOf(renderingPath) = function;
 }
 
+bool HasDeferredRenderLoop(int32_t renderingPath)
+{
+    return (renderingPath == kRenderLoopPathLightPrePass || renderingPath == kRenderLoopPathDeferred) &&
+           DeferredLoopOf(renderingPath) != nullptr;
+}
+
 void PrepareRenderLoop(RenderLoopContext& context, bool skipQueueHooks, bool hasReplacementShader)
 {
     Camera& camera = *context.camera;

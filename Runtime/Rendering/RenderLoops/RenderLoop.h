@@ -125,3 +125,4 @@ private:
 typedef void DeferredRenderLoopFunction(RenderLoopContext& context, RenderObjectList& opaque,
                                         RenderObjectList& leftovers);
 void SetDeferredRenderLoop(int32_t renderingPath, DeferredRenderLoopFunction* function);
+bool HasDeferredRenderLoop(int32_t renderingPath);

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Building/ShaderAssetView.h"
 #include "Runtime/Shaders/Building/StageProgramBuilder.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -134,8 +135,9 @@ void ConvertPassState(ShaderState& state, const ParserShaderState& parsed, dynam
 
 Pass* BuildPass(const ParserPass& parsed, const ShaderAssetView* shader)
 {
-    // Deferred lighting passes are never drawn by these devices.
-    if (FindTag(parsed.state.tags, ShaderTagRegistry::kLightMode) == ShaderTagRegistry::GetTagID("Deferred"))
+    // Deferred lighting passes are kept only for a device that can run deferred shading.
+    if (!GetGraphicsCaps().hasDeferredShading &&
+        FindTag(parsed.state.tags, ShaderTagRegistry::kLightMode) == ShaderTagRegistry::GetTagID("Deferred"))
         return nullptr;
     Pass* pass = KS_NEW(Pass, MemoryLabel::Shader)(kPassNormal);
     pass->extraPropertyNames.clear();

@@ -4,6 +4,8 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -61,6 +63,38 @@ TEST_F(CameraDepthTexturesTest, TheModeAndThePathPickThePasses)
     GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth] = false;
     m_Camera->SetRenderingPath(1);
     EXPECT_EQ(m_Camera->GetDepthTexturePasses(results), 0u) << "no depth render textures on the device";
+}
+
+TEST_F(CameraDepthTexturesTest, ADeferredLoopThatResolvesItsOwnDepthTakesTheDepthPassOver)
+{
+    struct Case
+    {
+        int32_t path;
+        int32_t mode;
+        bool loopRegistered;
+        uint32_t passes;
+    };
+    const bool hadLoop = HasDeferredRenderLoop(kRenderLoopPathDeferred);
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    caps.hasDeferredShading = caps.hasPrePassRenderLoop = caps.hasDeferredDepthTexture = true;
+    // The light pre-pass has no loop of its own here: its camera still renders the depth texture.
+    const Case cases[] = {{3, 1, true, 0}, {3, 3, true, 0}, {3, 0, false, 1}, {2, 1, true, 1}, {1, 1, true, 1}};
+    CullingOutput results;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "path " << test.path << " mode " << test.mode);
+        if (test.loopRegistered)
+            InstallDeferredShadingRenderLoop();
+        else
+            RemoveDeferredShadingRenderLoop();
+        m_Camera->SetRenderingPath(test.path);
+        m_Camera->SetDepthTextureMode(test.mode);
+        EXPECT_EQ(m_Camera->GetDepthTexturePasses(results), test.passes);
+    }
+    if (hadLoop)
+        InstallDeferredShadingRenderLoop();
+    else
+        RemoveDeferredShadingRenderLoop();
 }
 
 TEST_F(CameraDepthTexturesTest, AForwardCameraWithoutAModeRendersNoPassAndNoSoftParticles)

@@ -36,7 +36,7 @@ public:
     }
 
     void Render(int subsetIndex) override { m_Log.push_back(m_Name + "/" + std::to_string(subsetIndex)); }
-    int32_t GetLayer() const override { return 0; }
+    int32_t GetLayer() const override { return layer; }
     int32_t GetMaterialCount() const override { return static_cast<int32_t>(materials.size()); }
     int32_t GetMaterial(int32_t index) const override { return materials[static_cast<size_t>(index)]; }
     void UpdateTransformInfo() override {}
@@ -47,6 +47,7 @@ public:
     void SetSortingKey(uint32_t key) { m_SortingKey = key; }
 
     std::vector<int32_t> materials;
+    int32_t layer = 0;
     bool batchable = false;
     int32_t staticBatchKey = 0;
     uint16_t secondarySortOrder = 0;

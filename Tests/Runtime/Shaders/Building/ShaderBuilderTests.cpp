@@ -147,6 +147,17 @@ TEST_F(ShaderBuilderTests, BuildTableGivesSubshadersPassesAndMessages)
     }
 }
 
+TEST_F(ShaderBuilderTests, DeferredPassesAreKeptForADeviceThatRunsDeferredShading)
+{
+    GetGraphicsCaps().hasDeferredShading = true;
+    RuntimeShader* shader =
+        Build("Shader \"A\" { SubShader { Pass { Name \"GBuffer\" Tags { \"LightMode\"=\"Deferred\" } " +
+              kSupportedPrograms + " } } }");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(Summary(shader), "1:GBUFFER");
+    KS_DELETE(shader, MemoryLabel::Shader);
+}
+
 TEST_F(ShaderBuilderTests, AShaderMadeAtRunTimeIsToldItMayBeAFixedFunctionOne)
 {
     ShaderAssetView asset;

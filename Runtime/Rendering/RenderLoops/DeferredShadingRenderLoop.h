@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Runtime/Rendering/Geometry/BoundingVolumes.h"
+#include "Runtime/Rendering/RenderLoops/DeferredLightLayers.h"
+
+#include <cstdint>
+
+class RenderObjectList;
+class RenderTexture;
+struct RenderLoopContext;
+
+// Render-loop texture slots of the deferred shading loop.
+constexpr int kDeferredDepthNormalsSlot = 4;
+constexpr int kDeferredDepthSlot = 5;
+constexpr int kGBufferFirstSlot = 10;
+constexpr int kGBufferTargetCount = 4;
+// The light buffer: lights, reflections and emission add up in the last G-buffer target.
+constexpr int kGBufferLightBuffer = 3;
+
+// The box around every shadow receiver the G-buffer pass met; empty until the first one.
+struct ReceiverBounds
+{
+    MinMaxBox box = {};
+    bool empty = true;
+
+    void Grow(const AABB& bounds);
+};
+
+// What the deferred shading loop hands back besides the objects it could not draw.
+struct DeferredShadingOutput
+{
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthIsDepthFormat = false;
+};
+
+// Draws the camera's opaque objects into the G-buffer with their deferred passes, makes the
+// depth textures, and decodes the light buffer into the camera's target (without HDR). Objects
+// whose shader has no deferred subshader go to the forward-only list.
+void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& forwardOnly,
+                               DeferredShadingOutput& output);
+
+// The G-buffer pass over the sorted list. Grows the receiver bounds by every shadow receiver
+// within the shadow distance and fills the four G-buffer textures (entries may be null when
+// one could not be made).
+void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
+                   const LayerStencilMap& layerStencil, RenderObjectList& forwardOnly, bool& anyForwardReceiver,
+                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr,
+                   bool reflections);
+
+// Blits the light buffer (white without one) into the camera's target with the deferred
+// shader's decoding pass, between the final-pass camera events.
+void RenderDeferredFinalPass(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* lightBuffer);
+
+// On devices that can read their depth buffer back ("Deferred Depth"), a depth texture resolved
+// from the current depth buffer into slot 5; null elsewhere.
+RenderTexture* CreateDeferredDepthTexture(RenderLoopContext& context, int32_t depthFormat);
+
+// Registers the deferred shading loop for rendering path 3 and takes it off again.
+void InstallDeferredShadingRenderLoop();
+void RemoveDeferredShadingRenderLoop();

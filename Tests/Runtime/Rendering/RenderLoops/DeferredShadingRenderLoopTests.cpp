@@ -1,0 +1,248 @@
+#include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
+
+#include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
+#include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
+#include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Tests/Runtime/Rendering/RenderLoops/RenderLoopFixtures.h"
+#include "Tests/Support/ScopedLightManager.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kestrum::test;
+
+namespace
+{
+std::vector<std::string>* s_DeferredEventLog = nullptr;
+
+void LogDeferredEvent(int32_t eventID)
+{
+    s_DeferredEventLog->push_back("event " + std::to_string(eventID));
+}
+
+struct LayerMapCase
+{
+    uint32_t excluded;
+    // Layer -> expected bit, for the layers named; every other layer carries none.
+    std::vector<std::pair<int, int>> bits;
+};
+
+TEST(DeferredLightLayersTest, TheFirstFourExcludedLayersGetBitsThreeDownToZero)
+{
+    const LayerMapCase cases[] = {
+        {0u, {}},
+        {1u << 8, {{8, 3}}},
+        {(1u << 2) | (1u << 9), {{2, 3}, {9, 2}}},
+        // Five excluded layers: the fifth gets no bit.
+        {(1u << 1) | (1u << 3) | (1u << 4) | (1u << 20) | (1u << 31), {{1, 3}, {3, 2}, {4, 1}, {20, 0}}},
+    };
+    for (const LayerMapCase& c : cases)
+    {
+        LayerStencilMap map;
+        BuildLayerStencilMap(c.excluded, map);
+        for (int layer = 0; layer < LayerStencilMap::kLayerCount; ++layer)
+        {
+            int expected = -1;
+            for (const auto& [l, bit] : c.bits)
+                if (l == layer)
+                    expected = bit;
+            EXPECT_EQ(map.bits[layer], expected) << std::hex << c.excluded << " layer " << std::dec << layer;
+        }
+    }
+}
+
+TEST(DeferredLightLayersTest, ALightsStencilBitsAreThoseOfTheLayersItLeavesOut)
+{
+    LayerStencilMap map;
+    BuildLayerStencilMap((1u << 1) | (1u << 3) | (1u << 4) | (1u << 20) | (1u << 31), map);
+    const struct
+    {
+        uint32_t cullingMask;
+        uint32_t bits;
+    } cases[] = {
+        {~0u, 0u},
+        // Leaves out layers 1 and 3 only.
+        {~((1u << 1) | (1u << 3)), 0x8u | 0x4u},
+        // Layer 31 has no bit: a light leaving out only it marks nothing.
+        {~(1u << 31), 0u},
+        // Leaves out everything but layer 0: all four bits.
+        {1u, 0xFu},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetLightStencilBits(c.cullingMask, map), c.bits) << std::hex << c.cullingMask;
+}
+
+// Render-loop fixture with a device that can run deferred shading and a deferred shading shader
+// in the graphics settings.
+class DeferredShadingRenderLoopTest : public RenderLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopTest::SetUp();
+        GraphicsCapabilities& caps = GetGraphicsCaps();
+        caps.hasDeferredShading = true;
+        caps.hasRenderToTexture = true;
+        caps.maxRenderTextureSize = 4096;
+        caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+        m_Settings = std::make_unique<Produced<GraphicsSettings>>();
+        SetManagerInSlot(kGraphicsSettingsSlot, m_Settings->object);
+        Shader* shading = ShaderWith("DeferredShading", "SubShader { PASS(Always) PASS(Always) }");
+        (*m_Settings)->m_Deferred.m_Shader = PPtr<Shader>(shading->GetInstanceID());
+        InstallDeferredShadingRenderLoop();
+        s_DeferredEventLog = &m_Draws;
+    }
+    void TearDown() override
+    {
+        GetRenderLoopCommandBuffers(*m_Context).ClearAll();
+        RemoveDeferredShadingRenderLoop();
+        ReleaseRenderLoopTextures(*m_Context);
+        GetTempRenderTexturePool().ReleaseAll();
+        RenderSurfaceTextureMap::Cleanup();
+        SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
+        m_Settings.reset();
+        s_DeferredEventLog = nullptr;
+        RenderLoopTest::TearDown();
+    }
+    Material* DeferredMaterial()
+    {
+        if (m_DeferredMaterial == nullptr)
+            m_DeferredMaterial = MaterialWith(ShaderWith("GBuffer", "SubShader { PASS(Deferred) }"));
+        return m_DeferredMaterial;
+    }
+    // The stencil references the G-buffer pass set, one per run of draws.
+    std::vector<int32_t> GBufferStencilReferences() const
+    {
+        size_t token = 0;
+        for (size_t i = 0; i < m_Device.stencilStates.size(); ++i)
+            if (m_Device.stencilStates[i].writeMask == kGBufferStencilWriteMask)
+                token = i + 1;
+        std::vector<int32_t> references;
+        for (size_t i = 0; i < m_Device.setStencil.size(); ++i)
+            if (m_Device.setStencil[i] == token)
+                references.push_back(m_Device.stencilReferences[i]);
+        return references;
+    }
+    void AttachEventLogger(CameraRenderEvent event)
+    {
+        auto* buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("events");
+        buffer->AppendPluginCallback(&LogDeferredEvent, event);
+        GetRenderLoopCommandBuffers(*m_Context).Add(event, *buffer);
+        buffer->Release(MemoryLabel::Renderer);
+    }
+
+    std::unique_ptr<Produced<GraphicsSettings>> m_Settings;
+    Material* m_DeferredMaterial = nullptr;
+};
+
+struct StencilClassCase
+{
+    const char* what;
+    bool lightmapped;
+    int lightProbeUsage;
+    float depth;
+    int32_t layer;
+    int32_t reference;
+};
+
+TEST_F(DeferredShadingRenderLoopTest, EachObjectWritesTheStencilClassOfItsLightingAndShadowState)
+{
+    ScopedLightManager lights;
+    Kestrum::GameObject* lightObject = NewGameObject("Light");
+    Light* light = AddNewComponent<Light>(*lightObject);
+    // One light leaves out layer 9, which gets the first layer bit.
+    light->GetLightData().m_CullingMask.m_Bits = ~(1u << 9);
+    const StencilClassCase cases[] = {
+        {"dynamic", false, 0, 5.0f, 0, 0xC0},
+        {"lightmapped", true, 0, 5.0f, 0, 0x80},
+        {"beyond shadows", false, 0, 60.0f, 0, 0xE0},
+        {"lightmapped beyond shadows", true, 0, 60.0f, 0, 0xA0},
+        {"on an excluded layer", false, 0, 5.0f, 9, 0xC8},
+        {"lightmapped on an excluded layer", true, 0, 5.0f, 9, 0x88},
+    };
+    for (const StencilClassCase& c : cases)
+    {
+        m_Results.reset();
+        Results().shadowCullData.shadowDistance = 20.0f;
+        LoggingRenderer& renderer = AddRenderer(c.what, {DeferredMaterial()}, Vector3f(0, 0, c.depth));
+        renderer.layer = c.layer;
+        renderer.SetLightmapIndex(c.lightmapped ? 0 : 0xFFFF);
+        m_Device.setStencil.clear();
+        m_Device.stencilReferences.clear();
+        m_Draws.clear();
+        Render(kRenderLoopPathDeferred);
+        EXPECT_EQ(GBufferStencilReferences(), std::vector<int32_t>{c.reference}) << c.what;
+        EXPECT_EQ(m_Draws, std::vector<std::string>{std::string(c.what) + "/0"}) << c.what;
+        ReleaseRenderLoopTextures(*m_Context);
+    }
+    DestroyHierarchy(lightObject);
+}
+
+TEST_F(DeferredShadingRenderLoopTest, ObjectsWithoutADeferredSubshaderAreDrawnForwardAfterTheGBuffer)
+{
+    AddRenderer("forward", {MaterialWith(ShaderWith("ForwardOnly", "SubShader { PASS(ForwardBase) }"))},
+                Vector3f(0, 0, 3));
+    AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 6));
+    for (CameraRenderEvent event :
+         {kCameraEventGeometryBufferStart, kCameraEventGeometryBufferEnd, kCameraEventFinalPassStart,
+          kCameraEventFinalPassEnd, kCameraEventForwardOpaqueStart})
+        AttachEventLogger(event);
+    Render(kRenderLoopPathDeferred);
+    EXPECT_EQ(m_Draws, (std::vector<std::string>{"event 4", "deferred/0", "event 5", "event 8", "event 9", "event 10",
+                                                 "forward/0"}));
+    // The G-buffer stays in its slots, named, until the camera gives its textures back.
+    for (int slot = kGBufferFirstSlot; slot < kGBufferFirstSlot + kGBufferTargetCount; ++slot)
+    {
+        RenderTexture* texture = GetRenderLoopTexture(*m_Context, slot);
+        ASSERT_NE(texture, nullptr) << slot;
+        EXPECT_EQ(texture->GetName(), std::string("Deferred GBuffer"));
+    }
+}
+
+TEST_F(DeferredShadingRenderLoopTest, WithoutTheDeferredShadingShaderNothingIsDrawn)
+{
+    (*m_Settings)->m_Deferred.m_Shader = PPtr<Shader>();
+    AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 6));
+    AddRenderer("forward", {MaterialWith(ShaderWith("ForwardOnly", "SubShader { PASS(ForwardBase) }"))},
+                Vector3f(0, 0, 3));
+    Render(kRenderLoopPathDeferred);
+    EXPECT_TRUE(m_Draws.empty());
+}
+
+TEST_F(DeferredShadingRenderLoopTest, TheDepthTextureIsResolvedOnlyOnDevicesThatCanReadTheirDepthBack)
+{
+    for (bool canResolve : {false, true})
+    {
+        GetGraphicsCaps().hasDeferredDepthTexture = canResolve;
+        AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 6));
+        Render(kRenderLoopPathDeferred);
+        RenderTexture* depth = GetRenderLoopTexture(*m_Context, kDeferredDepthSlot);
+        if (canResolve)
+        {
+            ASSERT_NE(depth, nullptr);
+            EXPECT_EQ(depth->GetName(), std::string("Deferred Depth"));
+            EXPECT_EQ(depth->GetColorFormat(), kRTFormatDepth);
+        }
+        else
+        {
+            EXPECT_EQ(depth, nullptr);
+        }
+        ReleaseRenderLoopTextures(*m_Context);
+        m_Results.reset();
+    }
+}
+TEST_F(DeferredShadingRenderLoopTest, GBufferTargetsTheDeviceCannotMakeStillLetTheFrameDraw)
+{
+    GetGraphicsCaps().maxRenderTextureSize = 0;
+    AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 6));
+    AddRenderer("forward", {MaterialWith(ShaderWith("ForwardOnly", "SubShader { PASS(ForwardBase) }"))},
+                Vector3f(0, 0, 3));
+    Render(kRenderLoopPathDeferred);
+    EXPECT_EQ(m_Draws, (std::vector<std::string>{"deferred/0", "forward/0"}));
+}
+}
