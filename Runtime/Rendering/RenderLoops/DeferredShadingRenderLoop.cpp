@@ -18,6 +18,7 @@
 #include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
@@ -58,20 +59,6 @@ constexpr int32_t kPointFilterMode = 0;
 FastPropertyName PropertyName(const char* name)
 {
     return FastPropertyName(FastPropertyName::LookupOrRegister(name));
-}
-
-// The material of the graphics settings' deferred shading shader, made once and kept by id so
-// that a destroyed one is made again.
-Material* GetDeferredShadingMaterial()
-{
-    static int32_t s_MaterialID = 0;
-    GraphicsSettings* settings = GetGraphicsSettingsIfAny();
-    if (settings == nullptr || settings->m_Deferred.m_Shader.Deref() == nullptr)
-        return nullptr;
-    Material* material = PPtr<Material>(s_MaterialID).Deref();
-    settings->m_Deferred.CreateMaterial(material, kDeferredShadingPassCount);
-    s_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
 }
 
 RenderTexture* GetCameraTarget(const RenderLoopContext& context)
@@ -238,6 +225,19 @@ void RenderForwardObjectsIntoDepth(RenderTexture* cameraTarget, RenderObjectList
     RenderDepthFromList(list, ReplacementRequest(), true, GetGlobalShaderState());
     device.SetGlobalDepthBias(0.0f, 0.0f);
 }
+}
+
+// Made once and kept by id, so that a destroyed one is made again.
+Material* GetDeferredShadingMaterial()
+{
+    static int32_t s_MaterialID = 0;
+    GraphicsSettings* settings = GetGraphicsSettingsIfAny();
+    if (settings == nullptr || settings->m_Deferred.m_Shader.Deref() == nullptr)
+        return nullptr;
+    Material* material = PPtr<Material>(s_MaterialID).Deref();
+    settings->m_Deferred.CreateMaterial(material, kDeferredShadingPassCount);
+    s_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
 }
 
 void ReceiverBounds::Grow(const AABB& bounds)
@@ -460,6 +460,7 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     if (caps.hasDepthTextures)
         PublishDepthTexture(passContext.properties, output.depthTexture);
     PublishGBuffer(passContext.properties, gbuffer);
+    RenderDeferredLights(context, cameraTarget, gbuffer, layerStencil, hdr);
 
     passContext.renderFlag = true;
     if (hdr)

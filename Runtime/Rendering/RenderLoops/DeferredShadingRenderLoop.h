@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class Material;
 class RenderObjectList;
 class RenderTexture;
 struct RenderLoopContext;
@@ -55,6 +56,10 @@ void RenderDeferredFinalPass(RenderLoopContext& context, RenderTexture* cameraTa
 // On devices that can read their depth buffer back ("Deferred Depth"), a depth texture resolved
 // from the current depth buffer into slot 5; null elsewhere.
 RenderTexture* CreateDeferredDepthTexture(RenderLoopContext& context, int32_t depthFormat);
+
+// The material of the graphics settings' deferred shading shader (pass 0 lights, pass 1 decodes the
+// light buffer); null while the settings name no usable shader.
+Material* GetDeferredShadingMaterial();
 
 // Registers the deferred shading loop for rendering path 3 and takes it off again.
 void InstallDeferredShadingRenderLoop();

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
 
+#include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Lighting/Light.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
@@ -244,5 +245,50 @@ TEST_F(DeferredShadingRenderLoopTest, GBufferTargetsTheDeviceCannotMakeStillLetT
                 Vector3f(0, 0, 3));
     Render(kRenderLoopPathDeferred);
     EXPECT_EQ(m_Draws, (std::vector<std::string>{"deferred/0", "forward/0"}));
+}
+TEST_F(DeferredShadingRenderLoopTest, LightsDrawIntoTheLightBufferUnderTheirStencilClassesMainLightLast)
+{
+    auto* sun = KS_NEW(SharedLightData, MemoryLabel::Default)();
+    sun->m_Type = 1;
+    auto* lamp = KS_NEW(SharedLightData, MemoryLabel::Default)();
+    lamp->m_Type = 2;
+    lamp->m_Range = 2.0f;
+    lamp->m_WorldPosition = Vector3f(0, 0, 10);
+    ActiveLights& lights = Results().activeLights;
+    lights.hasMainDirectionalLight = true;
+    lights.lights.push_back(ActiveLight());
+    lights.lights.back().lightData = sun;
+    lights.lights.back().lightType = 1;
+    lights.lights.push_back(ActiveLight());
+    lights.lights.back().lightData = lamp;
+    lights.lights.back().lightType = 2;
+    lights.lights.back().sphereCenter = lamp->m_WorldPosition;
+    lights.lights.back().sphereRadius = lamp->m_Range;
+    AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 10));
+    for (CameraRenderEvent event : {kCameraEventLightingStart, kCameraEventLightingEnd})
+        AttachEventLogger(event);
+    Render(kRenderLoopPathDeferred);
+
+    // (write mask, reference) of every stencil state set after the G-buffer pass.
+    std::vector<std::pair<int, int32_t>> states;
+    bool afterGBuffer = false;
+    for (size_t i = 0; i < m_Device.setStencil.size(); ++i)
+    {
+        const GfxStencilState& state = m_Device.stencilStates[m_Device.setStencil[i] - 1];
+        if (state.writeMask == kGBufferStencilWriteMask)
+        {
+            afterGBuffer = true;
+            continue;
+        }
+        if (afterGBuffer && state.enabled != 0)
+            states.push_back({state.writeMask, m_Device.stencilReferences[i]});
+    }
+    // The point light marks its volume (0x10) and lights the marked pixels; the sun lights every
+    // dynamic G-buffer pixel.
+    EXPECT_EQ(states, (std::vector<std::pair<int, int32_t>>{{0x10, 0xC0}, {0x10, 0x90}, {0xFF, 0x80}}));
+    EXPECT_EQ(m_Draws, (std::vector<std::string>{"deferred/0", "event 6", "event 7"}));
+    lights.lights.clear();
+    sun->Release(MemoryLabel::Default);
+    lamp->Release(MemoryLabel::Default);
 }
 }

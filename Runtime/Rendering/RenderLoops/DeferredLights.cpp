@@ -1,0 +1,261 @@
+#include "Runtime/Rendering/RenderLoops/DeferredLights.h"
+
+#include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Lighting/ActiveLights.h"
+#include "Runtime/Rendering/Lighting/ForwardLightConstants.h"
+#include "Runtime/Rendering/Lighting/SharedLightData.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/RenderLoops/DeferredLightPasses.h"
+#include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Textures/GraphicsHelper.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int32_t kImmediateQuads = 2;
+// Blend factors of the light passes: additive into an HDR buffer, multiplied into the LDR one,
+// whose encoding stores light as its inverse.
+constexpr float kBlendOne = 1.0f;
+constexpr float kBlendDstColor = 2.0f;
+constexpr float kBlendZero = 0.0f;
+constexpr uint8_t kColorWritesOff = 0;
+constexpr float kNearPlaneBias = 1.001f;
+
+FastPropertyName LightPropertyName(const char* name)
+{
+    return FastPropertyName(FastPropertyName::LookupOrRegister(name));
+}
+
+// The light meshes, resolved once among the built-in resources and kept by instance ID.
+Mesh* GetLightMesh(DeferredLightGeometry geometry)
+{
+    static const char* const kNames[] = {"", "icosahedron.fbx", "icosphere.fbx", "pyramid.fbx"};
+    static int32_t s_MeshIDs[4] = {};
+    if (geometry == kLightGeometryScreenRectangle)
+        return nullptr;
+    Mesh* mesh = PPtr<Mesh>(s_MeshIDs[geometry]).Deref();
+    if (mesh == nullptr)
+    {
+        Object* resource = GetBuiltinResourceManager().GetResource(Mesh::kClassID, kNames[geometry]);
+        mesh = dynamic_cast<Mesh*>(resource);
+        s_MeshIDs[geometry] = mesh != nullptr ? mesh->GetInstanceID() : 0;
+    }
+    return mesh;
+}
+
+// The camera-space distance of the light's sphere from the camera along its view axis.
+float ViewDepth(const RenderLoopContext& context, const Vector3f& point)
+{
+    const float* m = context.worldToCamera.m_Data;
+    return -(m[2] * point.x + m[6] * point.y + m[10] * point.z + m[14]);
+}
+
+// A quad over the rectangle (viewport units) whose normals carry each corner's camera-space ray
+// scaled to the depth, for shaders that rebuild positions from the depth texture.
+void DrawScreenRectangle(RenderLoopContext& context, const ShaderChannelAssignments* channels, float x0, float x1,
+                         float y0, float y1, float depth)
+{
+    GfxDevice& device = *GetGfxDevice();
+    Camera& camera = *context.camera;
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    const float corners[4][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+    Vector3f rays[4];
+    for (int i = 0; i < 4; ++i)
+        rays[i] = camera.ViewportToCameraPoint(Vector3f(corners[i][0], corners[i][1], depth));
+    LoadFullScreenOrtho(true, device, 0.0f, camera.GetFar());
+    device.ImmediateBegin(kImmediateQuads, channels);
+    for (int i = 0; i < 4; ++i)
+    {
+        device.ImmediateNormal(rays[i].x, rays[i].y, rays[i].z);
+        device.ImmediateVertex(corners[i][0], corners[i][1], 0.0f);
+    }
+    device.ImmediateEnd();
+    device.SetViewMatrix(view);
+    device.SetProjectionMatrix(projection);
+}
+
+void DrawLightGeometry(RenderLoopContext& context, const ActiveLight& light, const DeferredLightPasses& plan,
+                       const ShaderChannelAssignments* channels)
+{
+    if (channels == nullptr)
+        return;
+    const SharedLightData& data = *light.lightData;
+    if (plan.geometry == kLightGeometryScreenRectangle)
+    {
+        const float* r = light.screenRect;
+        DrawScreenRectangle(context, channels, r[0], r[0] + r[2], r[1], r[1] + r[3],
+                            context.camera->GetNear() * kNearPlaneBias);
+        return;
+    }
+    // A built-in mesh that is missing draws nothing.
+    Mesh* mesh = GetLightMesh(plan.geometry);
+    if (mesh == nullptr)
+        return;
+    Matrix4x4f matrix;
+    if (data.m_Type == kDeferredSpotLight)
+    {
+        const float side = data.m_Range * std::tan(data.m_SpotAngle * 0.5f * 3.14159265f / 180.0f);
+        matrix = data.GetLocalToWorld();
+        matrix.Scale(Vector3f(side, side, data.m_Range));
+    }
+    else
+    {
+        matrix.SetTranslate(data.m_WorldPosition);
+        matrix.Scale(Vector3f(data.m_Range, data.m_Range, data.m_Range));
+    }
+    DrawMeshWithObjectMatrix(*channels, *mesh, matrix, -1);
+}
+
+void SetStates(GfxDevice& device, const GfxStencilState& stencil, int32_t reference, uint8_t depthCompare,
+               int32_t cullMode, bool colorWrites)
+{
+    device.SetStencilState(device.CreateStencilState(stencil), reference);
+    GfxDepthState depth = {};
+    depth.depthWrite = 0;
+    depth.depthFunction = depthCompare;
+    device.SetDepthState(device.CreateDepthState(depth));
+    GfxRasterState raster = {};
+    raster.cullMode = cullMode;
+    device.SetRasterState(device.CreateRasterState(raster));
+    if (!colorWrites)
+    {
+        GfxBlendState blend = {};
+        blend.renderTargetWriteMask = kColorWritesOff;
+        device.SetBlendState(device.CreateBlendState(blend));
+    }
+}
+
+// Marks the pixels whose surface lies inside the light's volume (the volume's front faces in
+// front of them and its back faces behind) with the volume bit, writing no colour.
+void MarkLightVolumeStencil(RenderLoopContext& context, const ActiveLight& light, const DeferredLightPasses& plan)
+{
+    Material* material = GetDefaultMaterial();
+    if (material == nullptr)
+        return;
+    GlobalShaderState& passContext = GetGlobalShaderState();
+    const ShaderChannelAssignments* channels = material->SetPass(0, passContext);
+    GfxDevice& device = *GetGfxDevice();
+    SetStates(device, plan.markStencil, plan.markReference, kDeferredCompareLessEqual, 0, false);
+    DrawLightGeometry(context, light, plan, channels);
+}
+
+void SetLightProperties(const SharedLightData& data, bool asQuad)
+{
+    const float range = data.m_Range > 0.0f ? data.m_Range : 1.0f;
+    const Vector3f& p = data.m_WorldPosition;
+    const float* axes = data.GetLocalToWorld().m_Data;
+    GlobalShaderState& passContext = GetGlobalShaderState();
+    ShaderPropertySheet& sheet = passContext.properties;
+    sheet.SetVector(LightPropertyName("_LightPos"), Vector4f(p.x, p.y, p.z, 1.0f / (range * range)), 0);
+    sheet.SetVector(LightPropertyName("_LightDir"), Vector4f(axes[8], axes[9], axes[10], 0.0f), 0);
+    const ColorRGBAf& color = data.GetFinalColor();
+    sheet.SetVector(LightPropertyName("_LightColor"), Vector4f(color.r, color.g, color.b, color.a), 0);
+    sheet.SetFloat(LightPropertyName("_LightAsQuad"), asQuad ? 1.0f : 0.0f);
+    SetLightKeywords(data, passContext);
+}
+
+bool ReachesNearPlane(const RenderLoopContext& context, const ActiveLight& light)
+{
+    return ViewDepth(context, light.sphereCenter) - light.sphereRadius <= context.camera->GetNear();
+}
+
+bool ReachesFarPlane(const RenderLoopContext& context, const ActiveLight& light)
+{
+    return ViewDepth(context, light.sphereCenter) + light.sphereRadius >= context.camera->GetFar();
+}
+
+void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, Material& material,
+                         const LayerStencilMap& layerStencil, bool hdr)
+{
+    const SharedLightData& data = *light.lightData;
+    const bool local = data.m_Type == kDeferredPointLight || data.m_Type == kDeferredSpotLight;
+    const bool reachesNear = local && ReachesNearPlane(context, light);
+    const bool reachesFar = local && ReachesFarPlane(context, light);
+    const uint32_t layerBits = GetLightStencilBits(static_cast<uint32_t>(light.cullingMask), layerStencil);
+    const DeferredLightPasses plan = PlanDeferredLightPasses(data.m_Type, GetDeferredLightmapClass(data), reachesNear,
+                                                             reachesFar, light.screenRect[3], layerBits);
+    SetLightProperties(data, plan.asQuad);
+
+    GfxDevice& device = *GetGfxDevice();
+    if (plan.markVolume)
+        MarkLightVolumeStencil(context, light, plan);
+    material.SetFloat(LightPropertyName("_SrcBlend"), hdr ? kBlendOne : kBlendDstColor);
+    material.SetFloat(LightPropertyName("_DstBlend"), hdr ? kBlendOne : kBlendZero);
+    for (int i = 0; i < plan.passCount; ++i)
+    {
+        const ShaderChannelAssignments* channels = material.SetPass(0, GetGlobalShaderState());
+        SetStates(device, plan.passStencil, plan.passReferences[i], plan.depthCompare, plan.cullMode, true);
+        DrawLightGeometry(context, light, plan, channels);
+    }
+}
+}
+
+void RenderDeferredLights(RenderLoopContext& context, RenderTexture* cameraTarget,
+                          RenderTexture* const (&gbuffer)[kGBufferTargetCount], const LayerStencilMap& layerStencil,
+                          bool hdr)
+{
+    Material* material = GetDeferredShadingMaterial();
+    GfxDevice& device = *GetGfxDevice();
+    GlobalShaderState& passContext = GetGlobalShaderState();
+    if (gbuffer[2] != nullptr)
+    {
+        SetTexturePropertyWithDefaultScaleOffset(gbuffer[2], LightPropertyName("_CameraNormalsTexture"),
+                                                 passContext.properties);
+        SetTexturePropertyWithDefaultScaleOffset(gbuffer[2], LightPropertyName("_LastCameraNormalsTexture"),
+                                                 passContext.properties);
+    }
+    const bool wireframe = device.GetWireframe();
+    device.SetWireframe(false);
+    device.SetWorldMirrored(false);
+    const Matrix4x4f world = device.GetWorldMatrix();
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity);
+
+    // The lights add up in the light buffer, tested against the depth the G-buffer pass wrote.
+    RenderTexture* lightBuffer = gbuffer[kGBufferLightBuffer];
+    RenderSurfaceBase* color = lightBuffer != nullptr ? lightBuffer->GetColorSurface() : nullptr;
+    RenderSurfaceBase* depth =
+        cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : device.GetBackBufferDepthSurface();
+    if (color != nullptr)
+        RenderTexture::SetActive(1, &color, depth, &lightBuffer, 0, -1, 0);
+
+    ExecuteCameraEvent(context, kCameraEventLightingStart);
+    const CullingResults* results = context.cullingResults;
+    if (material != nullptr && results != nullptr && color != nullptr)
+    {
+        const ActiveLights& lights = results->activeLights;
+        // The main directional light, first in the list, is drawn after the others.
+        const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
+        for (size_t i = first; i < lights.lights.size(); ++i)
+            if (lights.lights[i].lightData != nullptr)
+                RenderDeferredLight(context, lights.lights[i], *material, layerStencil, hdr);
+        if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
+            RenderDeferredLight(context, lights.lights[0], *material, layerStencil, hdr);
+    }
+    GfxStencilState off = {};
+    off.readMask = off.writeMask = 0xFF;
+    off.front = GfxStencilFace{8, 0, 0, 0};
+    off.back = off.front;
+    device.SetStencilState(device.CreateStencilState(off), 0);
+    ExecuteCameraEvent(context, kCameraEventLightingEnd);
+
+    device.SetWorldMatrix(world);
+    device.SetViewMatrix(view);
+    device.SetProjectionMatrix(projection);
+    device.SetWireframe(wireframe);
+}
