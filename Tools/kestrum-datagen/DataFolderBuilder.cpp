@@ -3,12 +3,14 @@
 #include "Platform/Corvane/Metadata.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
@@ -38,6 +40,7 @@
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/DynamicFonts.h"
 #include "Tools/kestrum-datagen/GameDataAssets.h"
+#include "Tools/kestrum-datagen/LightVolumeMeshes.h"
 #include "Tools/kestrum-datagen/SceneObjectBuilder.h"
 #include "Tools/kestrum-datagen/StoredEngineShaders.h"
 
@@ -69,6 +72,10 @@ constexpr int64_t kBuiltinFontLocalIdentifier = 10102;
 // the same name.
 constexpr int64_t kBuiltinFontTextureLocalIdentifier = 10103;
 constexpr int64_t kBuiltinFontMaterialLocalIdentifier = 10100;
+// The light meshes' entries in the built-in table.
+constexpr int64_t kBuiltinFineSphereLocalIdentifier = 10211;
+constexpr int64_t kBuiltinCoarseSphereLocalIdentifier = 10212;
+constexpr int64_t kBuiltinPyramidLocalIdentifier = 10213;
 // Where the player reads the built-in resources: beside the other data files, whatever path their
 // references name.
 constexpr const char* kBuiltinResourcesDiskFile = "kestrum default resources";
@@ -202,6 +209,37 @@ bool AddBuiltinFont(DataFolderWriter& writer, StoredEngineShaders& engineShaders
         return false;
     writer.Place(*material, BuiltinResourceManager::kResourceFilePath, kBuiltinFontMaterialLocalIdentifier);
     font->m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
+    return true;
+}
+
+// The meshes the deferred lights are drawn with, under the built-in table's names: the coarse and
+// the fine sphere and the spot lights' pyramid.
+bool AddBuiltinLightMeshes(DataFolderWriter& writer)
+{
+    const struct
+    {
+        const char* name;
+        int64_t localIdentifier;
+        LightVolumeGeometry geometry;
+    } meshes[] = {
+        {"icosphere.fbx", kBuiltinFineSphereLocalIdentifier, MakeLightSphere(2)},
+        {"icosahedron.fbx", kBuiltinCoarseSphereLocalIdentifier, MakeLightSphere(0)},
+        {"pyramid.fbx", kBuiltinPyramidLocalIdentifier, MakeLightPyramid()},
+    };
+    for (const auto& entry : meshes)
+    {
+        auto* mesh = writer.Make<Mesh>(Mesh::kClassID);
+        if (mesh == nullptr)
+            return writer.Fail("this build has no mesh class");
+        const auto count = static_cast<uint32_t>(entry.geometry.vertices.size());
+        mesh->SetVertices(entry.geometry.vertices.data(), count);
+        if (!mesh->SetTriangles(entry.geometry.triangles.data(), static_cast<uint32_t>(entry.geometry.triangles.size()),
+                                0, kPrimitiveTriangles))
+            return writer.Fail(std::string("the built-in mesh ") + entry.name + " has bad triangles");
+        mesh->RecalculateBounds();
+        mesh->SetName(entry.name);
+        writer.Place(*mesh, BuiltinResourceManager::kResourceFilePath, entry.localIdentifier);
+    }
     return true;
 }
 
@@ -360,7 +398,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
         SetManagerInSlot(kScriptingManagerSlot, nullptr);
         return false;
     }
-    if (!AddBuiltinFont(writer, engineShaders, faults))
+    if (!AddBuiltinFont(writer, engineShaders, faults) || !AddBuiltinLightMeshes(writer))
         return false;
     // The player sends pointer messages every frame only when a script of the content receives them.
     if (managers.build != nullptr)
