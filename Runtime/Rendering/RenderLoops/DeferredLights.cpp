@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 
 #include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
@@ -8,14 +9,17 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Lighting/ForwardLightConstants.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLightPasses.h"
 #include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 
@@ -139,16 +143,17 @@ void SetStates(GfxDevice& device, const GfxStencilState& stencil, int32_t refere
 
 // Marks the pixels whose surface lies inside the light's volume (the volume's front faces in
 // front of them and its back faces behind) with the volume bit, writing no colour.
-void MarkLightVolumeStencil(RenderLoopContext& context, const ActiveLight& light, const DeferredLightPasses& plan)
+bool MarkLightVolumeStencil(RenderLoopContext& context, const ActiveLight& light, const DeferredLightPasses& plan)
 {
     Material* material = GetDefaultMaterial();
     if (material == nullptr)
-        return;
+        return false;
     GlobalShaderState& passContext = GetGlobalShaderState();
     const ShaderChannelAssignments* channels = material->SetPass(0, passContext);
     GfxDevice& device = *GetGfxDevice();
     SetStates(device, plan.markStencil, plan.markReference, kDeferredCompareLessEqual, 0, false);
     DrawLightGeometry(context, light, plan, channels);
+    return true;
 }
 
 void SetLightProperties(const SharedLightData& data, bool asQuad)
@@ -164,6 +169,55 @@ void SetLightProperties(const SharedLightData& data, bool asQuad)
     sheet.SetVector(LightPropertyName("_LightColor"), Vector4f(color.r, color.g, color.b, color.a), 0);
     sheet.SetFloat(LightPropertyName("_LightAsQuad"), asQuad ? 1.0f : 0.0f);
     SetLightKeywords(data, passContext);
+}
+
+// "_LightMatrix0": where a world point falls in the light's cookie or attenuation space.
+void SetDeferredLightMatrix(const SharedLightData& data)
+{
+    static int s_Index = -1;
+    if (s_Index < 0)
+        FindBuiltinMatrixParam("_LightMatrix0", &s_Index);
+    if (s_Index < 0)
+        return;
+    Matrix4x4f matrix;
+    if (data.m_Type == kDeferredPointLight)
+    {
+        matrix = data.m_WorldToLocal;
+    }
+    else if (data.m_Type == kDeferredDirectionalLight)
+    {
+        const float inverseSize = data.m_CookieSize != 0.0f ? 1.0f / data.m_CookieSize : 0.0f;
+        matrix.SetTranslate(Vector3f(0.5f, 0.5f, 0.0f));
+        matrix.Scale(Vector3f(inverseSize, inverseSize, 0.0f));
+        matrix *= data.m_WorldToLocal;
+    }
+    else if (data.m_Type == kDeferredSpotLight)
+    {
+        Matrix4x4f perspective;
+        perspective.SetPerspective(data.m_SpotAngle, 1.0f, 0.0f, data.m_Range);
+        matrix.SetTranslate(Vector3f(0.5f, 0.5f, 0.0f));
+        matrix.Scale(Vector3f(-0.5f, -0.5f, 1.0f));
+        matrix *= perspective;
+        matrix *= data.m_WorldToLocal;
+    }
+    else
+    {
+        return;
+    }
+    GetGfxDevice()->GetBuiltinParamValues().SetMatrixParam(s_Index, matrix);
+}
+
+// The light's cookie, else the scene's default spot cookie, and the attenuation ramp.
+void SetLightTextures(Material& material, const SharedLightData& data)
+{
+    Texture* cookie = data.HasCookie() ? dynamic_cast<Texture*>(data.m_Cookie.Deref()) : nullptr;
+    if (cookie == nullptr)
+        if (const RenderSettings* settings = GetRenderSettingsIfAny())
+            cookie = dynamic_cast<Texture*>(settings->GetSpotCookie().Deref());
+    if (cookie != nullptr)
+        material.SetTexture(LightPropertyName("_LightTexture0"), cookie);
+    if (Texture2D* attenuation = GetAttenuationTexture())
+        material.SetTexture(LightPropertyName("_LightTextureB0"), attenuation);
 }
 
 bool ReachesNearPlane(const RenderLoopContext& context, const ActiveLight& light)
@@ -184,13 +238,17 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, M
     const bool reachesNear = local && ReachesNearPlane(context, light);
     const bool reachesFar = local && ReachesFarPlane(context, light);
     const uint32_t layerBits = GetLightStencilBits(static_cast<uint32_t>(light.cullingMask), layerStencil);
-    const DeferredLightPasses plan = PlanDeferredLightPasses(data.m_Type, GetDeferredLightmapClass(data), reachesNear,
-                                                             reachesFar, light.screenRect[3], layerBits);
+    DeferredLightPasses plan = PlanDeferredLightPasses(data.m_Type, GetDeferredLightmapClass(data), reachesNear,
+                                                       reachesFar, light.screenRect[3], layerBits);
+    // Unmarked pixels would stay unlit: without the marking pass the light covers its rectangle.
+    if (plan.markVolume && !MarkLightVolumeStencil(context, light, plan))
+        plan = PlanDeferredLightPasses(data.m_Type, GetDeferredLightmapClass(data), true, true, light.screenRect[3],
+                                       layerBits);
     SetLightProperties(data, plan.asQuad);
+    SetDeferredLightMatrix(data);
+    SetLightTextures(material, data);
 
     GfxDevice& device = *GetGfxDevice();
-    if (plan.markVolume)
-        MarkLightVolumeStencil(context, light, plan);
     material.SetFloat(LightPropertyName("_SrcBlend"), hdr ? kBlendOne : kBlendDstColor);
     material.SetFloat(LightPropertyName("_DstBlend"), hdr ? kBlendOne : kBlendZero);
     for (int i = 0; i < plan.passCount; ++i)

@@ -431,7 +431,7 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
     passContext.renderFlag = false;
-    const bool hdr = camera.GetHDR();
+    const bool hdr = camera.GetUsingHDR();
     SyncFence(sortFence);
 
     RenderTexture* gbuffer[kGBufferTargetCount] = {};
