@@ -256,7 +256,7 @@ void ReceiverBounds::Grow(const AABB& bounds)
 
 void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
                    const LayerStencilMap& layerStencil, RenderObjectList& forwardOnly, bool& anyForwardReceiver,
-                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr, bool)
+                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr)
 {
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& passContext = GetGlobalShaderState();
@@ -437,8 +437,8 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     RenderTexture* gbuffer[kGBufferTargetCount] = {};
     ReceiverBounds receivers;
     bool anyForwardReceiver = false;
-    RenderGBuffer(context, opaque, cameraTarget, layerStencil, forwardOnly, anyForwardReceiver, receivers, gbuffer, hdr,
-                  false);
+    RenderGBuffer(context, opaque, cameraTarget, layerStencil, forwardOnly, anyForwardReceiver, receivers, gbuffer,
+                  hdr);
     output.depthTexture = gbuffer[0];
 
     const GraphicsCapabilities& caps = GetGraphicsCaps();

@@ -46,8 +46,7 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
 // one could not be made).
 void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
                    const LayerStencilMap& layerStencil, RenderObjectList& forwardOnly, bool& anyForwardReceiver,
-                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr,
-                   bool reflections);
+                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr);
 
 // Blits the light buffer (white without one) into the camera's target with the deferred
 // shader's decoding pass, between the final-pass camera events.
