@@ -61,6 +61,8 @@
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Rendering/Substance/ProceduralMaterial.h"
+#include "Runtime/Rendering/Substance/ProceduralTexture.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
@@ -135,6 +137,7 @@ constexpr BuiltClass kBuiltClasses[] = {
         {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
     Built<Material>({&InitializeMaterialClass, nullptr, &CleanupMaterialClass}),
+    Built<ProceduralMaterial>(),
     Built<Shader>({&Shader::InitializeClass, nullptr, &Shader::CleanupClass}),
     Built<ScriptMapper>({&ScriptMapper::InitializeClass, nullptr, &ScriptMapper::CleanupClass}),
     Built<MeshFilter>({&MeshFilter::InitializeClass, nullptr, nullptr}),
@@ -146,6 +149,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<Texture2D>({&InstallTexture2DFactory, nullptr, &RemoveTexture2DFactory}),
     Built<Cubemap>(),
+    Built<ProceduralTexture>(),
     // The built-in textures are made once every texture class is registered and the device runs.
     Built<Texture3D>({nullptr, &InitializeBuiltinTextures, &ForgetBuiltinTextures}),
     Built<RenderTexture>(

@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/SharedMaterialData.h"
+#include "Runtime/Rendering/Substance/ProceduralMaterial.h"
 #include "Runtime/Serialization/Lifetime/GenericSlowGarbageCollector.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -158,9 +159,13 @@ Material* Material::GetInstantiatedMaterial(Material* material, const Object& re
         return source;
     if (source->NeedsBuild())
         source->BuildProperties();
-    Material* instance = CreateNew(source->m_Shader.GetInstanceID(), 0);
+    // A procedural material's copy keeps its graph and textures.
+    Material* instance = source->GetClassID() == ProceduralMaterial::kClassID
+                             ? static_cast<ProceduralMaterial*>(source)->Clone()
+                             : CreateNew(source->m_Shader.GetInstanceID(), 0);
     if (instance == nullptr)
         return nullptr;
+    instance->m_Shader = source->m_Shader;
     instance->SetName((std::string(source->GetName()) + " (Instance)").c_str());
     instance->m_OwnerRendererID = renderer.GetInstanceID();
     if (instance->m_SharedData != nullptr)

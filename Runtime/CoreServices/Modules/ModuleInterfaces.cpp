@@ -26,6 +26,7 @@ DEFINE_MODULE_SLOT(IRaycast, PhysXRaycast)
 DEFINE_MODULE_SLOT(IAudio, AudioModule)
 DEFINE_MODULE_SLOT(IParticleSystem, ParticlesModule)
 DEFINE_MODULE_SLOT(IStereoDevice, StereoDevice)
+DEFINE_MODULE_SLOT(ISubstanceSystem, SubstanceSystem)
 
 #undef DEFINE_MODULE_SLOT
 
@@ -50,11 +51,6 @@ ICullingExtension* GetCullingExtension()
 }
 
 IFrameTimeController* GetFrameTimeController()
-{
-    return nullptr;
-}
-
-ISubstanceSystem* GetSubstanceSystem()
 {
     return nullptr;
 }

@@ -22,6 +22,7 @@ class IFrameTimeController;
 class IParticleSystem;
 class IStereoDevice;
 class ISubstanceSystem;
+class ProceduralMaterial;
 struct Matrix4x4f;
 namespace TextRendering
 {
@@ -48,14 +49,16 @@ IAudio* GetAudioModule();
 void SetAudioModule(IAudio* module);
 IParticleSystem* GetParticlesModule();
 void SetParticlesModule(IParticleSystem* module);
+// The procedural-material system. No module of this build creates one (procedural materials show
+// their baked textures); only tests fill the slot.
+ISubstanceSystem* GetSubstanceSystem();
+void SetSubstanceSystem(ISubstanceSystem* system);
 
 // No module of this build fills these slots; they stay empty and have no setter.
 IGIChangeListener* GetGIChangeListener();
 IRendererExtension* GetRendererExtension();
 ICullingExtension* GetCullingExtension();
 IFrameTimeController* GetFrameTimeController();
-// The procedural-material system.
-ISubstanceSystem* GetSubstanceSystem();
 
 // The procedural-material system: generates the textures of procedural materials.
 class ISubstanceSystem
@@ -64,6 +67,8 @@ public:
     virtual ~ISubstanceSystem() = default;
     // Hands the textures generated since the last call to their materials (main thread).
     virtual void IntegrateGeneratedTextures() = 0;
+    // Posts a generation of the material's textures; the material has counted it as pending.
+    virtual void QueueSubstance(ProceduralMaterial& material) = 0;
 };
 
 // A stereo display device. No module of this build provides one; a device that answers none of the

@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/IPersistentManager.h"
 #include "Runtime/Rendering/Sprite.h"
+#include "Runtime/Rendering/Substance/ProceduralMaterial.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 
 namespace
@@ -13,8 +14,6 @@ namespace
 // The limits of mode 2 and the largest level any device offers.
 constexpr int32_t kForcedMinimumAniso = 9;
 constexpr int32_t kMaximumAniso = 16;
-// Procedural textures rebuild themselves from their materials.
-constexpr int32_t kProceduralTextureClassID = 186;
 constexpr int32_t kLeaveShadowSampling = 2;
 
 // Main thread only.
@@ -222,11 +221,12 @@ void SetMasterTextureLimit(int32_t limit, bool reloadTextures)
     if (!reloadTextures)
         return;
     ForEachLoadedTexture(FoundObjectOrder::kUnsorted, [](Texture& texture) {
-        if (texture.GetClassID() == kProceduralTextureClassID || !texture.HasReloadableData())
+        if (texture.GetClassID() == ProceduralTexture::kClassID || !texture.HasReloadableData())
             return;
         texture.UnloadFromDevice(false);
         texture.UploadToDevice();
     });
+    ProceduralMaterial::ReloadAll(true, true);
     // Texture sizes may have changed: sprites compute their coordinates again at their next awake.
     InvalidateAllSpriteUVs();
 }
@@ -244,12 +244,13 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnloadAll)
     {
         // Resolved again: the lookup loads a texture that is no longer in memory.
         Texture* texture = static_cast<Texture*>(InstanceIDToObject(instanceID));
-        if (texture == nullptr || texture->GetClassID() == kProceduralTextureClassID)
+        if (texture == nullptr || texture->GetClassID() == ProceduralTexture::kClassID)
             continue;
         if (unload)
             texture->UnloadFromDevice(forceUnloadAll);
         if (upload)
             texture->UploadToDevice();
     }
+    ProceduralMaterial::ReloadAll(unload, upload);
     InvalidateAllSpriteUVs();
 }

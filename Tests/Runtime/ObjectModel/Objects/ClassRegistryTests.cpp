@@ -73,6 +73,8 @@ const struct
     {95, "Animator", 320, false},
     {114, "CorvaneBehaviour", 8, false},
     {130, "NamedObject", 18, true},
+    {185, "ProceduralMaterial", 21, false},
+    {186, "ProceduralTexture", 27, false},
     {224, "RectTransform", 4, false},
     {300, "RuntimeInitializeOnLoadManager", 6, false},
     {320, "DirectorPlayer", 8, true},
@@ -125,7 +127,7 @@ TEST_F(ClassRegistryTest, EveryRegisteredClassDerivesFromItselfAndObject)
             EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
         }
     }
-    EXPECT_EQ(registered, 90);
+    EXPECT_EQ(registered, 92);
 }
 
 TEST_F(ClassRegistryTest, DerivationFollowsTheBaseChainOnly)
