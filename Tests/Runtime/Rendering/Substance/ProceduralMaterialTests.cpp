@@ -5,6 +5,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Material.h"
@@ -31,6 +32,18 @@ public:
     void IntegrateGeneratedTextures() override {}
     void QueueSubstance(ProceduralMaterial& material) override { queued.push_back(material.GetInstanceID()); }
     std::vector<int32_t> queued;
+};
+
+// Counts the device textures deleted.
+class ProceduralRecordingDevice : public RecordingGfxDevice
+{
+public:
+    void DeleteTexture(TextureID texture) override
+    {
+        ++deletions;
+        RecordingGfxDevice::DeleteTexture(texture);
+    }
+    int deletions = 0;
 };
 
 // The procedural material fields a stored layout of the given version holds.
@@ -209,7 +222,7 @@ protected:
         }
     };
 
-    RecordingGfxDevice m_Device;
+    ProceduralRecordingDevice m_Device;
     kestrum::test::TextureDeviceSetup m_Setup;
     std::vector<Object*> m_Objects;
 };
@@ -509,5 +522,68 @@ TEST_F(ProceduralMaterialTest, ARenderersCopyIsAProceduralCloneSharingTheTexture
     EXPECT_EQ(clone.GetData().outputs.size(), 1u);
     EXPECT_EQ(clone.GetData().prototypeName, CoreString("Rock_graph"));
     EXPECT_EQ(clone.GetLoadingBehavior(), kProceduralBakeAndDiscard);
+}
+}
+
+namespace
+{
+TEST_F(ProceduralMaterialTest, PixelReadsNeedARawOutputOfAReadableMaterial)
+{
+    const struct
+    {
+        const char* what;
+        int32_t format;
+        bool readable;
+        const char* warning;
+    } rows[] = {
+        {"compressed output", 0, true,
+         "Substance Rock should be set to RAW in order to use GetPixels32 on its texture outputs."},
+        {"material not readable", 1, false,
+         "The isReadable property of Substance Rock should be set to true in order to use GetPixels32 on its texture "
+         "outputs."},
+        // Uploaded baked pixels are let go: nothing is left to read.
+        {"raw and readable", 1, true, nullptr},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ProceduralTexture& texture = Make<ProceduralTexture>();
+        ProceduralMaterial& material = MakeMaterialWithTexture(texture, kProceduralBakeAndDiscard);
+        material.AwakeFromLoad(0);
+        material.SetFlags(row.readable ? material.GetFlags() | kProceduralReadable
+                                       : material.GetFlags() & ~uint32_t(kProceduralReadable));
+        texture.GetOutputInfo().format = row.format;
+        kestrum::test::LogEntryRecorder log;
+        uint8_t pixels[4] = {};
+        EXPECT_FALSE(texture.GetPixels32Baked(pixels));
+        ASSERT_EQ(log.Count(), row.warning != nullptr ? 1 : 0);
+        if (row.warning != nullptr)
+            EXPECT_EQ(log.Entries()[0].message, row.warning);
+
+        Image image(1, 1, kTexFormatRGBA32);
+        EXPECT_FALSE(texture.CopyToImage(image, kBlitCopy, false, 0));
+        const auto entries = log.Entries();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().message, "Texture data not accessible.");
+        EXPECT_EQ(entries.back().instanceID, texture.GetInstanceID());
+    }
+}
+
+TEST_F(ProceduralMaterialTest, ATextureLimitChangeUnloadsGeneratedAndBakedTexturesButNotPlaceholders)
+{
+    ProceduralTexture& texture = Make<ProceduralTexture>();
+    ProceduralMaterial& material = MakeMaterialWithTexture(texture, kProceduralBakeAndDiscard);
+    material.AwakeFromLoad(0);
+    ASSERT_EQ(texture.GetOutputInfo().uploadState, ProceduralOutputInfo::kPlaceholder);
+    m_Device.deletions = 0;
+    SetMasterTextureLimit(1, true);
+    EXPECT_EQ(m_Device.deletions, 0);
+    EXPECT_EQ(texture.GetOutputInfo().uploadState, ProceduralOutputInfo::kPlaceholder);
+
+    texture.GetOutputInfo().uploadState = ProceduralOutputInfo::kBaked;
+    SetMasterTextureLimit(0, true);
+    EXPECT_EQ(m_Device.deletions, 1);
+    EXPECT_EQ(texture.GetOutputInfo().uploadState, ProceduralOutputInfo::kNothing);
+    EXPECT_EQ(texture.GetUploadedFormat(), ProceduralTexture::kNoFormat);
 }
 }
