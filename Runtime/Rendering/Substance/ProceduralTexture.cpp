@@ -18,7 +18,7 @@ constexpr int32_t kPlaceholderFormat = kTexFormatARGB32;
 // Opaque blue in the ARGB byte order.
 constexpr uint8_t kPlaceholderPixel[4] = {0xFF, 0x00, 0x00, 0xFF};
 constexpr uint32_t kUploadNewTexture = 2;
-// Awake modes that leave references unresolved.
+// The awake mode bit of objects whose references are not resolved here.
 constexpr int32_t kAwakeFromLoadThreadedMode = 2;
 // The usage mode of a normal map kept in two channels, generated as a plain normal map.
 constexpr int32_t kTwoChannelNormalMap = 3;
@@ -184,16 +184,6 @@ void ProceduralTexture::UploadToDevice()
         return;
     }
     UploadBaked();
-}
-
-void ProceduralTexture::ApplyOutputInfo(const ProceduralOutputInfo& info)
-{
-    const uint32_t textureFlags = m_OutputInfo.textureFlags;
-    const int32_t uploadState = m_OutputInfo.uploadState;
-    m_OutputInfo = info;
-    m_OutputInfo.textureFlags = textureFlags;
-    m_OutputInfo.uploadState = uploadState;
-    m_OutputInfo.hasData = m_UploadedWidth != 0;
 }
 
 void ProceduralTexture::ResetUploadedSize()

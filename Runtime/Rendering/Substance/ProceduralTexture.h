@@ -106,8 +106,6 @@ public:
 
     // The engine format the output is generated in, from the stored output format and usage mode.
     void UpdateFormat();
-    // Copies the info over the texture's own, keeping the texture flags and the upload state.
-    void ApplyOutputInfo(const ProceduralOutputInfo& info);
     void ResetUploadedSize();
     // The baked pixels as 8-bit RGBA into a buffer of width x height pixels; false (with a warning)
     // for outputs that are not RAW or whose material is not readable.
@@ -119,12 +117,10 @@ public:
 
     const ProceduralOutputInfo& GetOutputInfo() const { return m_OutputInfo; }
     ProceduralOutputInfo& GetOutputInfo() { return m_OutputInfo; }
-    int32_t GetSubstanceMaterialID() const { return m_SubstanceMaterial.GetInstanceID(); }
     ProceduralMaterial* GetOwnerMaterial() const { return m_Material; }
     // Set by the owning material when the texture has none yet.
     void SetOwnerMaterial(ProceduralMaterial* material) { m_Material = material; }
     const std::vector<uint8_t>& GetBakedData() const { return m_BakedData; }
-    const TextureParameters& GetBakedParameters() const { return m_BakedParameters; }
     int32_t GetUploadedFormat() const { return m_UploadedFormat; }
 
 private:
