@@ -50,18 +50,6 @@ void ProceduralMaterial::AwakeFromLoad(int32_t mode)
         QueueGeneration();
 }
 
-void ProceduralMaterial::CleanupBeforeDelete()
-{
-    Super::CleanupBeforeDelete();
-    for (PPtr<ProceduralTexture>& reference : m_Textures)
-    {
-        ProceduralTexture* texture = static_cast<ProceduralTexture*>(InstanceIDToObject(reference.GetInstanceID()));
-        if (texture != nullptr && texture->GetClassID() == ProceduralTexture::kClassID &&
-            texture->GetOwnerMaterial() == this)
-            texture->SetOwnerMaterial(nullptr);
-    }
-}
-
 void ProceduralMaterial::PrepareData()
 {
     if (m_Textures.empty())

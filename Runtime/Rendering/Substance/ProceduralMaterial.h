@@ -73,7 +73,6 @@ public:
     ProceduralMaterial(MemoryLabel label, ObjectCreationMode mode);
     ~ProceduralMaterial() override;
 
-    void CleanupBeforeDelete() override;
     void AwakeFromLoad(int32_t mode) override;
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()

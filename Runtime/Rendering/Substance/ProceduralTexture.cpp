@@ -95,6 +95,16 @@ int32_t ProceduralTexture::GetDynamicClassID() const
     return kClassID;
 }
 
+ProceduralMaterial* ProceduralTexture::GetOwnerMaterial() const
+{
+    return PPtr<ProceduralMaterial>(m_OwnerMaterialID).Deref();
+}
+
+void ProceduralTexture::SetOwnerMaterial(const ProceduralMaterial* material)
+{
+    m_OwnerMaterialID = material != nullptr ? material->GetInstanceID() : 0;
+}
+
 void ProceduralTexture::UpdateFormat()
 {
     m_OutputInfo.engineFormat = GetProceduralEngineFormat(m_OutputInfo.format);
@@ -196,19 +206,20 @@ void ProceduralTexture::ResetUploadedSize()
 
 bool ProceduralTexture::GetPixels32Baked(uint8_t* destination) const
 {
+    const ProceduralMaterial* material = GetOwnerMaterial();
     if (m_OutputInfo.format != kRawOutputFormat)
     {
         WarningStringF(GetInstanceID(),
                        "Substance %s should be set to RAW in order to use GetPixels32 on its texture outputs.",
-                       OwnerName(m_Material, *this));
+                       OwnerName(material, *this));
         return false;
     }
-    if (m_Material != nullptr && !m_Material->IsReadable())
+    if (material != nullptr && !material->IsReadable())
     {
         WarningStringF(GetInstanceID(),
                        "The isReadable property of Substance %s should be set to true in order to use GetPixels32 on "
                        "its texture outputs.",
-                       m_Material->GetName());
+                       material->GetName());
         return false;
     }
     const int32_t format = m_BakedParameters.textureFormat;

@@ -117,15 +117,17 @@ public:
 
     const ProceduralOutputInfo& GetOutputInfo() const { return m_OutputInfo; }
     ProceduralOutputInfo& GetOutputInfo() { return m_OutputInfo; }
-    ProceduralMaterial* GetOwnerMaterial() const { return m_Material; }
+    // The material that set itself as owner, while it lives.
+    ProceduralMaterial* GetOwnerMaterial() const;
     // Set by the owning material when the texture has none yet.
-    void SetOwnerMaterial(ProceduralMaterial* material) { m_Material = material; }
+    void SetOwnerMaterial(const ProceduralMaterial* material);
     const std::vector<uint8_t>& GetBakedData() const { return m_BakedData; }
     int32_t GetUploadedFormat() const { return m_UploadedFormat; }
 
 private:
     PPtr<ProceduralMaterial> m_SubstanceMaterial;
-    ProceduralMaterial* m_Material = nullptr;
+    // Held as an ID: the material may go first.
+    int32_t m_OwnerMaterialID = 0;
     int32_t m_UploadedWidth = 0;
     int32_t m_UploadedHeight = 0;
     int32_t m_UploadedMipCount = 0;

@@ -11,10 +11,12 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Substance/ProceduralMaterial.h"
 #include "Runtime/Rendering/Substance/ProceduralTexture.h"
+#include "Runtime/Serialization/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Serialization/Transfer/Hash128SerializeTraits.h"
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/PersistentManagerTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,53 @@ struct BakedProceduralTextureLayout
     }
 };
 
+// A material's stored form with one output texture (a reference of the given kind), the behaviour
+// and one input.
+template<class TextureReference>
+struct ProceduralMaterialLayout
+{
+    TextureReference texture;
+    int32_t loadingBehavior;
+    SubstanceInput input;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        StoredProceduralMaterial fields;
+        fields.loadingBehavior = loadingBehavior;
+        PPtr<Shader> shader;
+        CoreString keywords;
+        uint32_t lightmapFlags = 5;
+        int32_t queue = -1;
+        std::map<CoreString, CoreString> tags;
+        KestrumPropertySheet properties;
+        transfer.Transfer(fields.name, "m_Name");
+        transfer.Transfer(shader, "m_Shader");
+        transfer.Transfer(keywords, "m_ShaderKeywords");
+        transfer.Transfer(lightmapFlags, "m_LightmapFlags");
+        transfer.Transfer(queue, "m_CustomRenderQueue");
+        transfer.Transfer(tags, "stringTagMap");
+        transfer.Transfer(properties, "m_SavedProperties");
+        transfer.Transfer(fields.width, "m_Width");
+        transfer.Transfer(fields.height, "m_Height");
+        transfer.Transfer(fields.generateMipmaps, "m_GenerateMipmaps");
+        transfer.Align();
+        std::vector<TextureReference> textures{texture};
+        transfer.Transfer(textures, "m_Textures");
+        transfer.Transfer(fields.flags, "m_Flags");
+        transfer.Transfer(fields.loadingBehavior, "m_LoadingBehavior");
+        PPtr<SubstanceArchive> package;
+        transfer.Transfer(package, "m_SubstancePackage");
+        std::vector<SubstanceInput> inputs{input};
+        transfer.Transfer(inputs, "m_Inputs");
+        CoreString prototype("Rock_graph");
+        transfer.Transfer(prototype, "m_PrototypeName");
+        int32_t rate = 42;
+        transfer.Transfer(rate, "m_AnimationUpdateRate");
+        Hash128 hash;
+        transfer.Transfer(hash, "m_Hash");
+    }
+};
+
 class ProceduralMaterialTest : public ::testing::Test
 {
 protected:
@@ -166,62 +215,11 @@ protected:
         SubstanceInput seed;
         seed.name = "$randomseed";
         seed.internalType = kSubstanceInteger1;
-        const kestrum::test::Bytes bytes = WriteMaterial(material, texture.GetInstanceID(), loadingBehavior, seed);
-        kestrum::test::ReadStreamed<StreamedReader>(material, bytes);
+        ProceduralMaterialLayout<PPtr<ProceduralTexture>> layout{PPtr<ProceduralTexture>(texture.GetInstanceID()),
+                                                                 loadingBehavior, seed};
+        kestrum::test::ReadStreamed<StreamedReader>(material, kestrum::test::WriteStreamed(layout));
         return material;
     }
-    kestrum::test::Bytes WriteMaterial(ProceduralMaterial& material, int32_t textureID, int32_t loadingBehavior,
-                                       const SubstanceInput& input)
-    {
-        ProceduralMaterialLayout layout{material, textureID, loadingBehavior, input};
-        return kestrum::test::WriteStreamed(layout);
-    }
-    // Writes a material's stored form with the given texture, behaviour and input.
-    struct ProceduralMaterialLayout
-    {
-        ProceduralMaterial& material;
-        int32_t textureID;
-        int32_t loadingBehavior;
-        SubstanceInput input;
-        template<class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            StoredProceduralMaterial fields;
-            fields.loadingBehavior = loadingBehavior;
-            PPtr<Shader> shader;
-            CoreString keywords;
-            uint32_t lightmapFlags = 5;
-            int32_t queue = -1;
-            std::map<CoreString, CoreString> tags;
-            KestrumPropertySheet properties;
-            transfer.Transfer(fields.name, "m_Name");
-            transfer.Transfer(shader, "m_Shader");
-            transfer.Transfer(keywords, "m_ShaderKeywords");
-            transfer.Transfer(lightmapFlags, "m_LightmapFlags");
-            transfer.Transfer(queue, "m_CustomRenderQueue");
-            transfer.Transfer(tags, "stringTagMap");
-            transfer.Transfer(properties, "m_SavedProperties");
-            transfer.Transfer(fields.width, "m_Width");
-            transfer.Transfer(fields.height, "m_Height");
-            transfer.Transfer(fields.generateMipmaps, "m_GenerateMipmaps");
-            transfer.Align();
-            std::vector<PPtr<ProceduralTexture>> textures{PPtr<ProceduralTexture>(textureID)};
-            transfer.Transfer(textures, "m_Textures");
-            transfer.Transfer(fields.flags, "m_Flags");
-            transfer.Transfer(fields.loadingBehavior, "m_LoadingBehavior");
-            PPtr<SubstanceArchive> package;
-            transfer.Transfer(package, "m_SubstancePackage");
-            std::vector<SubstanceInput> inputs{input};
-            transfer.Transfer(inputs, "m_Inputs");
-            CoreString prototype("Rock_graph");
-            transfer.Transfer(prototype, "m_PrototypeName");
-            int32_t rate = 42;
-            transfer.Transfer(rate, "m_AnimationUpdateRate");
-            Hash128 hash;
-            transfer.Transfer(hash, "m_Hash");
-        }
-    };
-
     ProceduralRecordingDevice m_Device;
     kestrum::test::TextureDeviceSetup m_Setup;
     std::vector<Object*> m_Objects;
@@ -585,5 +583,78 @@ TEST_F(ProceduralMaterialTest, ATextureLimitChangeUnloadsGeneratedAndBakedTextur
     EXPECT_EQ(m_Device.deletions, 1);
     EXPECT_EQ(texture.GetOutputInfo().uploadState, ProceduralOutputInfo::kNothing);
     EXPECT_EQ(texture.GetUploadedFormat(), ProceduralTexture::kNoFormat);
+}
+}
+
+namespace
+{
+// A reference to an object of the same file, as a data file stores it.
+struct StoredProceduralTextureReference
+{
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+    static const char* GetTypeString() { return "PPtr<ProceduralTexture>"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(fileID, "m_FileID");
+        transfer.Transfer(pathID, "m_PathID");
+    }
+};
+
+TEST(ProceduralMaterialFileTest, AFileOfAProceduralMaterialLoadsWithItsTexturesAsBakedWithoutASystem)
+{
+    kestrum::test::PersistentManagerScope scope;
+    ProceduralRecordingDevice device;
+    kestrum::test::TextureDeviceSetup setup;
+    setup.Install(device);
+    const struct
+    {
+        const char* what;
+        int32_t loadingBehavior;
+        size_t bakedBytes;
+        bool broken;
+        int32_t uploadState;
+    } rows[] = {
+        {"discarded bake with pixels", kProceduralBakeAndDiscard, 16, false, ProceduralOutputInfo::kBaked},
+        {"discarded bake without pixels", kProceduralBakeAndDiscard, 0, false, ProceduralOutputInfo::kPlaceholder},
+        // Generating needs the package, which no file of this player can hold.
+        {"generated at load", kProceduralGenerate, 16, true, ProceduralOutputInfo::kBaked},
+    };
+    int fileNumber = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        BakedProceduralTextureLayout textureLayout{std::vector<uint8_t>(row.bakedBytes, 0x33),
+                                                   row.bakedBytes != 0 ? TextureParameters{2, 2, 1, kTexFormatRGBA32}
+                                                                       : TextureParameters{}};
+        SubstanceInput seed;
+        seed.name = "$randomseed";
+        seed.internalType = kSubstanceInteger1;
+        ProceduralMaterialLayout<StoredProceduralTextureReference> materialLayout{{0, 1}, row.loadingBehavior, seed};
+        kestrum::test::StoredEntry texture{1};
+        texture.classID = ProceduralTexture::kClassID;
+        texture.data = kestrum::test::WriteStreamed(textureLayout);
+        kestrum::test::StoredEntry material{2};
+        material.classID = ProceduralMaterial::kClassID;
+        material.data = kestrum::test::WriteStreamed(materialLayout);
+        const std::string path = scope.WriteStored("procedural" + std::to_string(fileNumber++), {texture, material});
+
+        kestrum::test::LogEntryRecorder log;
+        auto* loaded = dynamic_cast<ProceduralMaterial*>(
+            InstanceIDToObject(scope.manager->GetInstanceIDFromPathAndFileID(path.c_str(), 2)));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->IsBroken(), row.broken);
+        EXPECT_EQ(loaded->GetPendingGenerations(), 0);
+        EXPECT_EQ(log.Count(), 0);
+        auto* output = dynamic_cast<ProceduralTexture*>(
+            InstanceIDToObject(scope.manager->GetInstanceIDFromPathAndFileID(path.c_str(), 1)));
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->GetOutputInfo().uploadState, row.uploadState);
+        EXPECT_NE(output->GetOutputInfo().textureFlags & ProceduralOutputInfo::kOnDevice, 0u);
+        ASSERT_EQ(loaded->GetTextures().size(), 1u);
+        EXPECT_EQ(loaded->GetTextures()[0].GetInstanceID(), output->GetInstanceID());
+    }
+    setup.Restore();
 }
 }
