@@ -35,9 +35,12 @@ bool BakedPixelsAreUsable(const TextureParameters& parameters, size_t byteCount)
         CalculateMipMapCount3D(static_cast<uint32_t>(parameters.width), static_cast<uint32_t>(parameters.height), 1);
     if (parameters.mipLevels < 1 || parameters.mipLevels > fullChain)
         return false;
-    const uint32_t needed =
-        CalculateImageMipMapSize(parameters.width, parameters.height,
-                                 static_cast<TextureFormat>(parameters.textureFormat), parameters.mipLevels);
+    // Counted in 64 bits: a chain of the largest sides in a wide format does not fit 32.
+    const TextureFormat format = static_cast<TextureFormat>(parameters.textureFormat);
+    uint64_t needed = 0;
+    for (int32_t level = 0; level < parameters.mipLevels; ++level)
+        needed += CalculateImageSize64(std::max(parameters.width >> level, 1), std::max(parameters.height >> level, 1),
+                                       format);
     return needed != 0 && needed <= byteCount;
 }
 

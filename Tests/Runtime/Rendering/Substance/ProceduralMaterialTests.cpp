@@ -321,6 +321,8 @@ TEST_F(ProceduralMaterialTest, LoadedTexturesShowTheirBakedPixelsOrTheBluePlaceh
         {"more mips than the size has", {2, 2, 5, kTexFormatRGBA32}, 64, 1, kTexFormatARGB32, 1, 1},
         {"no such format", {2, 2, 1, 27}, 64, 1, kTexFormatARGB32, 1, 1},
         {"side too large", {1 << 20, 1, 1, kTexFormatAlpha8}, 64, 1, kTexFormatARGB32, 1, 1},
+        // 5 GiB for the chain, counted without wrapping.
+        {"chain beyond 32 bits", {16384, 16384, 2, kTexFormatRGBAFloat}, 1 << 20, 1, kTexFormatARGB32, 1, 1},
     };
     for (const auto& row : rows)
     {
