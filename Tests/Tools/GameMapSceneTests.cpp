@@ -253,6 +253,30 @@ TEST(GameMapSceneTest, TheCommunityLinkAndTheResetPortalOpenTheirScreensOnTheMap
     }
 }
 
+// The community link's screen takes its presses: Follow opens the link, and Close takes the screen
+// away, leaving the map (a screen whose canvas had no raycaster drew both buttons and kept a new
+// player there for good).
+TEST(GameMapSceneTest, TheCommunityLinksScreenFollowsTheLinkAndCloses)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string press = "refresh 2\ntouch-up 1 ";
+    const std::string events = std::string("refresh 30\n") + kTapOnNotice +
+                               "refresh 170\ntouch-down 1 238 455\nrefresh 2\ntouch-up 1 238 455\n" +
+                               "refresh 40\ntouch-down 1 633 520\n" + press + "633 520\n" +
+                               "refresh 30\ntouch-down 1 390 508\n" + press + "390 508\n";
+    TemporaryFolder save;
+    const std::string shot = save.Path() + "/screen.png";
+    const ProgramRun run = RunGame(save, data, events, "-frames 380 -screenshot '" + shot + "'" + kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("OpenURL"), std::string::npos) << "Follow opens the link: " << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+    EXPECT_NE(PixelOf(frame, 400, 300), (std::vector<int>{45, 49, 78})) << "the screen is closed";
+}
+
 struct MapVisitState
 {
     float x = 0.0f;
