@@ -8,8 +8,8 @@
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Services/Time.h"
 #include "UISystem/Text/Text.h"
 
@@ -48,14 +48,10 @@ void BattleHudProbe::LateUpdate()
     TapUpgrade& upgrade = corvane::Required(corvane::Required(progress.get_TapModel()).get_TapUpgrade());
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, ", wallet %.0f", battle_hud_probe::Coins().get_Amount());
-    const std::string line = "BattleHudProbe: coins " + battle_hud_probe::TextOf(coinLabel) + numbers + ", stage " +
+    const std::string line = "coins " + battle_hud_probe::TextOf(coinLabel) + numbers + ", stage " +
                              battle_hud_probe::TextOf(stageText) + " of " + battle_hud_probe::TextOf(targetText) +
                              ", tap level " + std::to_string(upgrade.get_Level());
-    corvane::String* text = corvane::String::New(line.c_str());
-    if (lastLine != nullptr && lastLine->Equals(text))
-        return;
-    lastLine = text;
-    KestrumEngine::Debug::Log(text);
+    probe_log::LogChange("BattleHudProbe", line, lastLine);
 }
 }
 

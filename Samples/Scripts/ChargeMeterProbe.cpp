@@ -8,8 +8,8 @@
 #include "Game/Views/Creatures/Common/ChargeMeterView.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "UISystem/Controls/Slider.h"
 
 #include <cstdio>
@@ -34,11 +34,7 @@ void ChargeMeterProbe::LateUpdate()
     std::snprintf(numbers, sizeof numbers, "fill %.1f, full %s, stat 8 %.1f",
                   static_cast<double>(corvane::Required(shown.fillControl).get_value()),
                   ChargeMeter::get_IsFull() ? "yes" : "no", static_cast<double>(stats.GetStat(8)));
-    corvane::String* text = corvane::String::New((std::string("ChargeMeterProbe: ") + numbers).c_str());
-    if (lastLine != nullptr && lastLine->Equals(text))
-        return;
-    lastLine = text;
-    KestrumEngine::Debug::Log(text);
+    probe_log::LogChange("ChargeMeterProbe", numbers, lastLine);
 }
 }
 

@@ -7,7 +7,6 @@
 #include "Platform/Services/SocialClientStandIn.h"
 #include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/Text/Text.h"
 
@@ -47,16 +46,12 @@ void ProfileProbe::Update()
     auto shown = [open](KestrumEngine::GameObject* object) {
         return open && KestrumEngine::Object::op_Implicit(object) && object->get_activeInHierarchy();
     };
-    const std::string line = std::string("ProfileProbe: screen open ") + ProbeFlag(open) + ", logged in " +
+    const std::string line = std::string("screen open ") + ProbeFlag(open) + ", logged in " +
                              ProbeFlag(SocialLogin::IsLoggedIn()) + ", greeting " +
                              ProbeFlag(open && KestrumEngine::Object::op_Implicit(screen->greeting) &&
                                        shown(screen->greeting->get_gameObject())) +
                              ", frame " + ProbeFlag(open && shown(screen->avatarFrame));
-    corvane::String* text = corvane::String::New(line.c_str());
-    if (lastLine != nullptr && lastLine->Equals(text))
-        return;
-    lastLine = text;
-    KestrumEngine::Debug::Log(text);
+    probe_log::LogChange("ProfileProbe", line, lastLine);
 }
 }
 

@@ -9,8 +9,8 @@
 #include "Game/Views/Screens/Settings/SupportScreen.h"
 #include "Game/Views/Screens/Social/SocialProfileScreen.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/Text/Text.h"
@@ -44,11 +44,11 @@ void SettingsProbe::Update()
     KeyValueStore* settings = StoreRegistry::Find(StoreRegistry::SettingsStoreName());
     const int32_t stored =
         settings != nullptr ? settings->GetPrimitive(corvane::String::New(GameAudio::kMusicOffKey), -1) : -1;
-    std::string line = std::string("SettingsProbe: open ") + Flag(open) + ", music muted " +
-                       Flag(GameAudio::IsMuted(true)) + ", stored " + std::to_string(stored) + ", music indicator " +
+    std::string line = std::string("open ") + Flag(open) + ", music muted " + Flag(GameAudio::IsMuted(true)) +
+                       ", stored " + std::to_string(stored) + ", music indicator " +
                        Flag(open && IndicatorShown(screen->musicMutedIndicator)) + ", sound indicator " +
                        Flag(open && IndicatorShown(screen->soundMutedIndicator));
-    LogChanged(lastLine, line);
+    probe_log::LogChange("SettingsProbe", line, lastLine);
 
     auto* help = ScreenLoader::GetScreen(HelpScreen::get_StaticSceneName());
     auto* profile =
@@ -57,20 +57,14 @@ void SettingsProbe::Update()
     const bool greeting = profileOpen && KestrumEngine::Object::op_Implicit(profile->greeting) &&
                           profile->greeting->get_gameObject()->get_activeInHierarchy();
     auto* support = ScreenLoader::GetScreen(SupportScreen::get_StaticSceneName());
-    LogChanged(lastScreensLine, std::string("SettingsScreens: help ") +
-                                    Flag(KestrumEngine::Object::op_Implicit(help) && ScreenLoader::IsOpen(help)) +
-                                    ", profile " + Flag(profileOpen) + ", greeting " + Flag(greeting) + ", support " +
-                                    Flag(KestrumEngine::Object::op_Implicit(support) && ScreenLoader::IsOpen(support)));
+    probe_log::LogChange("SettingsScreens",
+                         std::string("help ") +
+                             Flag(KestrumEngine::Object::op_Implicit(help) && ScreenLoader::IsOpen(help)) +
+                             ", profile " + Flag(profileOpen) + ", greeting " + Flag(greeting) + ", support " +
+                             Flag(KestrumEngine::Object::op_Implicit(support) && ScreenLoader::IsOpen(support)),
+                         lastScreensLine);
 }
 
-void SettingsProbe::LogChanged(corvane::String*& last, const std::string& line)
-{
-    corvane::String* text = corvane::String::New(line.c_str());
-    if (last != nullptr && last->Equals(text))
-        return;
-    last = text;
-    KestrumEngine::Debug::Log(text);
-}
 }
 
 CORVANE_DEFINE_CLASS(Showcase::SettingsProbe, SamplesAssembly, "Showcase", "SettingsProbe", corvane::kClassPublic,

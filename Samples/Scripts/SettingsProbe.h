@@ -21,9 +21,5 @@ class SettingsProbe : public KestrumEngine::CorvaneBehaviour
 
     corvane::String* lastLine = nullptr;
     corvane::String* lastScreensLine = nullptr;
-
-private:
-    // Logs the line unless it is the last one logged in that slot.
-    static void LogChanged(corvane::String*& last, const std::string& line);
 };
 }

@@ -9,8 +9,8 @@
 #include "Game/Views/TapLoop/AllySummoner.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Services/Time.h"
 
 #include <cmath>
@@ -46,15 +46,11 @@ void SummonProbe::Update()
 void SummonProbe::LateUpdate()
 {
     AllySummoner& watched = corvane::Required(summoner);
-    const std::string line =
-        "SummonProbe: tickets " + std::to_string(std::lround(summon_probe::Tickets().get_Balance())) + ", uses " +
-        std::to_string(watched.get_Uses()) + ", ally " + (watched.spawned != nullptr ? "on the stage" : "none") +
-        ", enemy health " + summon_probe::HealthOf(ActiveContent::get_Instance()->Query());
-    corvane::String* text = corvane::String::New(line.c_str());
-    if (lastLine != nullptr && lastLine->Equals(text))
-        return;
-    lastLine = text;
-    KestrumEngine::Debug::Log(text);
+    const std::string line = "tickets " + std::to_string(std::lround(summon_probe::Tickets().get_Balance())) +
+                             ", uses " + std::to_string(watched.get_Uses()) + ", ally " +
+                             (watched.spawned != nullptr ? "on the stage" : "none") + ", enemy health " +
+                             summon_probe::HealthOf(ActiveContent::get_Instance()->Query());
+    probe_log::LogChange("SummonProbe", line, lastLine);
 }
 }
 

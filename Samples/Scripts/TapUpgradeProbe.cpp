@@ -9,8 +9,8 @@
 #include "Game/Views/Screens/TapUpgradePanel.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "UISystem/Controls/Slider.h"
 #include "UISystem/Text/Text.h"
 
@@ -44,14 +44,9 @@ void TapUpgradeProbe::LateUpdate()
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "level %d, coins %.0f, cost %.0f, fill %.2f", upgrade.get_Level(), balance,
                   upgrade.GetCost(), static_cast<double>(corvane::Required(shown.progressBar).get_value()));
-    const std::string line = std::string("TapUpgradeProbe: ") + numbers + ", progress " +
-                             tap_upgrade_probe::TextOf(shown.progressText) + ", promotion " +
-                             tap_upgrade_probe::TextOf(shown.promotionText);
-    corvane::String* text = corvane::String::New(line.c_str());
-    if (lastLine != nullptr && lastLine->Equals(text))
-        return;
-    lastLine = text;
-    KestrumEngine::Debug::Log(text);
+    const std::string line = std::string(numbers) + ", progress " + tap_upgrade_probe::TextOf(shown.progressText) +
+                             ", promotion " + tap_upgrade_probe::TextOf(shown.promotionText);
+    probe_log::LogChange("TapUpgradeProbe", line, lastLine);
 }
 }
 

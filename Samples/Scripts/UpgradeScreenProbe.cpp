@@ -14,8 +14,8 @@
 #include "Game/Views/Creatures/Slots/UpgradeScreen.h"
 #include "Game/Views/Services/ScrollSnap.h"
 #include "Platform/Corvane/String.h"
+#include "Samples/Scripts/ProbeLog.h"
 #include "Samples/Scripts/SamplesAssembly.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 #include <string>
@@ -71,14 +71,9 @@ void UpgradeScreenProbe::Update()
     if (open)
         for (UpgradeTabButton* tab : *screen->GetComponentsInChildren<UpgradeTabButton>())
             tabs += std::string(" ") + UpgradeFlag(Shown(tab->unlockedObject)) + "/" + UpgradeFlag(Shown(tab->badge));
-    const std::string line = std::string("UpgradeScreenProbe: open ") + UpgradeFlag(open) + ", page " +
-                             std::to_string(page) + ", tabs" + tabs + ", button badge " +
-                             UpgradeFlag(Shown(buttonBadge));
-    corvane::String* text = corvane::String::New(line.c_str());
-    if (lastLine != nullptr && lastLine->Equals(text))
-        return;
-    lastLine = text;
-    KestrumEngine::Debug::Log(text);
+    const std::string line = std::string("open ") + UpgradeFlag(open) + ", page " + std::to_string(page) + ", tabs" +
+                             tabs + ", button badge " + UpgradeFlag(Shown(buttonBadge));
+    probe_log::LogChange("UpgradeScreenProbe", line, lastLine);
 }
 }
 
