@@ -13,6 +13,7 @@
 #include "Runtime/Rendering/Lighting/ForwardLightSelection.h"
 #include "Runtime/Rendering/Lighting/ReflectionProbeManager.h"
 #include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/LightPrePassRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Skybox/Skybox.h"
 
@@ -352,6 +353,7 @@ void CreateCameraManager()
     InstallLightCulling();
     InstallForwardLightSelection();
     InstallDeferredShadingRenderLoop();
+    InstallLightPrePassRenderLoop();
 }
 
 void DestroyCameraManager()
@@ -367,6 +369,7 @@ void DestroyCameraManager()
     RemoveLightCulling();
     RemoveForwardLightSelection();
     RemoveDeferredShadingRenderLoop();
+    RemoveLightPrePassRenderLoop();
     // The sky's buffers go with the cameras that drew them; a later manager registers again.
     GetGraphicsCleanupCallbacks().Unregister(&ReleaseSkyboxBuffers);
     ReleaseSkyboxBuffers();

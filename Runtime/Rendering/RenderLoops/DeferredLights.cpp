@@ -41,6 +41,33 @@ FastPropertyName LightPropertyName(const char* name)
     return FastPropertyName(FastPropertyName::LookupOrRegister(name));
 }
 
+}
+
+void DrawScreenRectangle(RenderLoopContext& context, const ShaderChannelAssignments* channels, float x0, float x1,
+                         float y0, float y1, float depth)
+{
+    GfxDevice& device = *GetGfxDevice();
+    Camera& camera = *context.camera;
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    const float corners[4][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+    Vector3f rays[4];
+    for (int i = 0; i < 4; ++i)
+        rays[i] = camera.ViewportToCameraPoint(Vector3f(corners[i][0], corners[i][1], depth));
+    LoadFullScreenOrtho(true, device, 0.0f, camera.GetFar());
+    device.ImmediateBegin(kImmediateQuads, channels);
+    for (int i = 0; i < 4; ++i)
+    {
+        device.ImmediateNormal(rays[i].x, rays[i].y, rays[i].z);
+        device.ImmediateVertex(corners[i][0], corners[i][1], 0.0f);
+    }
+    device.ImmediateEnd();
+    device.SetViewMatrix(view);
+    device.SetProjectionMatrix(projection);
+}
+
+namespace
+{
 // The light meshes, resolved once among the built-in resources and kept by instance ID.
 Mesh* GetLightMesh(DeferredLightGeometry geometry)
 {
@@ -63,31 +90,6 @@ float ViewDepth(const RenderLoopContext& context, const Vector3f& point)
 {
     const float* m = context.worldToCamera.m_Data;
     return -(m[2] * point.x + m[6] * point.y + m[10] * point.z + m[14]);
-}
-
-// A quad over the rectangle (viewport units) whose normals carry each corner's camera-space ray
-// scaled to the depth, for shaders that rebuild positions from the depth texture.
-void DrawScreenRectangle(RenderLoopContext& context, const ShaderChannelAssignments* channels, float x0, float x1,
-                         float y0, float y1, float depth)
-{
-    GfxDevice& device = *GetGfxDevice();
-    Camera& camera = *context.camera;
-    const Matrix4x4f view = device.GetViewMatrix();
-    const Matrix4x4f projection = device.GetProjectionMatrix();
-    const float corners[4][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
-    Vector3f rays[4];
-    for (int i = 0; i < 4; ++i)
-        rays[i] = camera.ViewportToCameraPoint(Vector3f(corners[i][0], corners[i][1], depth));
-    LoadFullScreenOrtho(true, device, 0.0f, camera.GetFar());
-    device.ImmediateBegin(kImmediateQuads, channels);
-    for (int i = 0; i < 4; ++i)
-    {
-        device.ImmediateNormal(rays[i].x, rays[i].y, rays[i].z);
-        device.ImmediateVertex(corners[i][0], corners[i][1], 0.0f);
-    }
-    device.ImmediateEnd();
-    device.SetViewMatrix(view);
-    device.SetProjectionMatrix(projection);
 }
 
 void DrawLightGeometry(RenderLoopContext& context, const ActiveLight& light, const DeferredLightPasses& plan,
@@ -230,8 +232,10 @@ bool ReachesFarPlane(const RenderLoopContext& context, const ActiveLight& light)
     return ViewDepth(context, light.sphereCenter) + light.sphereRadius >= context.camera->GetFar();
 }
 
-void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, Material& material,
-                         const LayerStencilMap& layerStencil, bool hdr)
+}
+
+void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, Material& material, int32_t pass,
+                         bool setBlend, const LayerStencilMap& layerStencil, bool hdr)
 {
     const SharedLightData& data = *light.lightData;
     const bool local = data.m_Type == kDeferredPointLight || data.m_Type == kDeferredSpotLight;
@@ -249,15 +253,17 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, M
     SetLightTextures(material, data);
 
     GfxDevice& device = *GetGfxDevice();
-    material.SetFloat(LightPropertyName("_SrcBlend"), hdr ? kBlendOne : kBlendDstColor);
-    material.SetFloat(LightPropertyName("_DstBlend"), hdr ? kBlendOne : kBlendZero);
+    if (setBlend)
+    {
+        material.SetFloat(LightPropertyName("_SrcBlend"), hdr ? kBlendOne : kBlendDstColor);
+        material.SetFloat(LightPropertyName("_DstBlend"), hdr ? kBlendOne : kBlendZero);
+    }
     for (int i = 0; i < plan.passCount; ++i)
     {
-        const ShaderChannelAssignments* channels = material.SetPass(0, GetGlobalShaderState());
+        const ShaderChannelAssignments* channels = material.SetPass(pass, GetGlobalShaderState());
         SetStates(device, plan.passStencil, plan.passReferences[i], plan.depthCompare, plan.cullMode, true);
         DrawLightGeometry(context, light, plan, channels);
     }
-}
 }
 
 void RenderDeferredLights(RenderLoopContext& context, RenderTexture* cameraTarget,
@@ -301,9 +307,9 @@ void RenderDeferredLights(RenderLoopContext& context, RenderTexture* cameraTarge
         const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
         for (size_t i = first; i < lights.lights.size(); ++i)
             if (lights.lights[i].lightData != nullptr)
-                RenderDeferredLight(context, lights.lights[i], *material, layerStencil, hdr);
+                RenderDeferredLight(context, lights.lights[i], *material, 0, true, layerStencil, hdr);
         if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
-            RenderDeferredLight(context, lights.lights[0], *material, layerStencil, hdr);
+            RenderDeferredLight(context, lights.lights[0], *material, 0, true, layerStencil, hdr);
     }
     GfxStencilState off = {};
     off.readMask = off.writeMask = 0xFF;

@@ -125,17 +125,6 @@ void BindGBufferTargets(RenderLoopContext& context, RenderTexture* cameraTarget,
     device.Clear(keep ? kGfxClearColor : kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
 }
 
-DeviceStencilState* CreateGBufferStencilState(GfxDevice& device)
-{
-    GfxStencilState state = {};
-    state.enabled = 1;
-    state.readMask = 0xFF;
-    state.writeMask = kGBufferStencilWriteMask;
-    state.front = GfxStencilFace{kStencilCompareAlways, kStencilReplace, kStencilKeep, kStencilKeep};
-    state.back = state.front;
-    return device.CreateStencilState(state);
-}
-
 // Whether the node lies entirely beyond the shadow distance, seen along the camera's view axis.
 bool IsBeyondShadows(const RenderLoopContext& context, const RenderObjectData& object, float shadowDistance)
 {
@@ -147,8 +136,8 @@ bool IsBeyondShadows(const RenderLoopContext& context, const RenderObjectData& o
     return nearest > shadowDistance;
 }
 
-// The subshader the deferred path draws the object with, chosen once and kept in the entry.
-int32_t ChooseDeferredSubShader(RenderObjectData& object)
+// The subshader the render path draws the object with, chosen once and kept in the entry.
+int32_t ChooseDeferredSubShader(RenderObjectData& object, int32_t renderPath)
 {
     const Vellumor::RuntimeShader* runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr)
@@ -156,7 +145,7 @@ int32_t ChooseDeferredSubShader(RenderObjectData& object)
     int32_t chosen = object.subShaderIndex & RenderObjectData::kSubShaderIndexMask;
     if (chosen == RenderObjectData::kSubShaderNotChosen)
     {
-        chosen = runtime->renderPathSubShader[Vellumor::kRenderPathDeferred];
+        chosen = runtime->renderPathSubShader[renderPath];
         if (chosen < 0)
             return -1;
         object.subShaderIndex = static_cast<uint16_t>((object.subShaderIndex & RenderObjectData::kOddNegativeScaleBit) |
@@ -198,8 +187,8 @@ void PublishGBuffer(ShaderPropertySheet& sheet, RenderTexture* const (&gbuffer)[
         PublishTexture(sheet, kNames[i], gbuffer[i]);
 }
 
-// Depth of the objects drawn forward afterwards, for the lights' shadows and depth-reading
-// effects: only receivers with a forward subshader unless the camera wants depth of everything.
+}
+
 void RenderForwardObjectsIntoDepth(RenderTexture* cameraTarget, RenderObjectList& forwardOnly, RenderTexture* gbuffer0,
                                    bool cameraWantsDepth)
 {
@@ -224,7 +213,6 @@ void RenderForwardObjectsIntoDepth(RenderTexture* cameraTarget, RenderObjectList
     RenderObjectList list(kept.data(), kept.size(), kept.size(), MemoryLabel::TempAlloc);
     RenderDepthFromList(list, ReplacementRequest(), true, GetGlobalShaderState());
     device.SetGlobalDepthBias(0.0f, 0.0f);
-}
 }
 
 // Made once and kept by id, so that a destroyed one is made again.
@@ -254,20 +242,12 @@ void ReceiverBounds::Grow(const AABB& bounds)
     box.max = Vector3f(std::fmax(box.max.x, high.x), std::fmax(box.max.y, high.y), std::fmax(box.max.z, high.z));
 }
 
-void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
-                   const LayerStencilMap& layerStencil, RenderObjectList& forwardOnly, bool& anyForwardReceiver,
-                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr)
+void DrawOpaqueListPass(RenderLoopContext& context, RenderObjectList& sorted, const OpaqueListPass& setup,
+                        const LayerStencilMap& layerStencil, RenderObjectList* forwardOnly, bool& anyForwardReceiver,
+                        ReceiverBounds& receiverBounds)
 {
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& passContext = GetGlobalShaderState();
-    device.SetWorldMirrored(false);
-    DeviceStencilState* stencil = CreateGBufferStencilState(device);
-
-    MakeGBufferTargets(context, cameraTarget, hdr, gbuffer);
-    BindGBufferTargets(context, cameraTarget, hdr, gbuffer);
-    device.SetViewMatrix(context.worldToCamera);
-    ExecuteCameraEvent(context, kCameraEventGeometryBufferStart);
-
     const LightmapSettings* lightmaps = GetLightmapSettingsIfAny();
     const bool probesTetrahedralized = lightmaps != nullptr && lightmaps->HasTetrahedralizedLightProbes();
     const bool probesPresent = lightmaps != nullptr && lightmaps->HasLightProbes();
@@ -281,8 +261,8 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
     if (const RenderSettings* settings = GetRenderSettingsIfAny())
         ambient = settings->GetAmbientProbeInUse();
 
-    forwardOnly.Reserve(sorted.size() / 16);
-    anyForwardReceiver = false;
+    if (forwardOnly != nullptr)
+        forwardOnly->Reserve(sorted.size() / 16);
     const CullingResults* results = context.cullingResults;
     const float shadowDistance = results != nullptr ? results->shadowCullData.shadowDistance : 0.0f;
 
@@ -294,17 +274,19 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
     {
         RenderObjectData& object = sorted[i];
         BaseRenderer& renderer = *object.node->renderer;
-        const int32_t subShaderIndex = ChooseDeferredSubShader(object);
+        const int32_t subShaderIndex = ChooseDeferredSubShader(object, setup.renderPath);
         const bool beyondShadows = IsBeyondShadows(context, object, shadowDistance);
         const bool receives = !beyondShadows && renderer.GetReceiveShadows() != 0;
         if (subShaderIndex < 0)
         {
+            if (forwardOnly == nullptr)
+                continue;
             if (receives)
             {
                 receiverBounds.Grow(object.node->worldAABB);
                 anyForwardReceiver = true;
             }
-            forwardOnly.Push() = object;
+            forwardOnly->Push() = object;
             continue;
         }
 
@@ -341,10 +323,12 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
         for (int32_t p = 0; p < subShader.GetPassCount(); ++p)
         {
             Vellumor::Pass* pass = subShader.GetPass(p);
-            if (pass->state.lightMode != Vellumor::kLightModeDeferred)
+            if (pass->state.lightMode != setup.lightMode)
                 continue;
-            const uint32_t reference =
-                GetGBufferStencilReference(usesProbes || lightmapped, beyondShadows, renderer.GetLayer(), layerStencil);
+            const uint32_t reference = setup.stencil != nullptr
+                                           ? GetGBufferStencilReference(usesProbes || lightmapped, beyondShadows,
+                                                                        renderer.GetLayer(), layerStencil)
+                                           : 0u;
             if (pass != lastPass || reference != lastReference)
             {
                 batch.Flush();
@@ -355,11 +339,12 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
                 if (lightmaps != nullptr)
                     lightmaps->SetupLightmapsForDraw(object.lightmapIndices, passContext);
                 passState = object.material->ApplyPass(*pass, passContext, object.shader, p);
-                device.SetStencilState(stencil, static_cast<int32_t>(reference));
+                if (setup.stencil != nullptr)
+                    device.SetStencilState(setup.stencil, static_cast<int32_t>(reference));
                 lastPass = pass;
                 lastReference = reference;
             }
-            if (receives)
+            if (receives && forwardOnly != nullptr)
                 receiverBounds.Grow(object.node->worldAABB);
             if (passState != nullptr)
                 batch.Add(renderer, *object.node, object.subsetIndex, passState);
@@ -367,6 +352,36 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
         }
     }
     batch.Flush();
+}
+
+DeviceStencilState* CreateGBufferStencilState(GfxDevice& device)
+{
+    GfxStencilState state = {};
+    state.enabled = 1;
+    state.readMask = 0xFF;
+    state.writeMask = kGBufferStencilWriteMask;
+    state.front = GfxStencilFace{kStencilCompareAlways, kStencilReplace, kStencilKeep, kStencilKeep};
+    state.back = state.front;
+    return device.CreateStencilState(state);
+}
+
+void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
+                   const LayerStencilMap& layerStencil, RenderObjectList& forwardOnly, bool& anyForwardReceiver,
+                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr)
+{
+    GfxDevice& device = *GetGfxDevice();
+    device.SetWorldMirrored(false);
+    OpaqueListPass setup;
+    setup.renderPath = Vellumor::kRenderPathDeferred;
+    setup.lightMode = Vellumor::kLightModeDeferred;
+    setup.stencil = CreateGBufferStencilState(device);
+
+    MakeGBufferTargets(context, cameraTarget, hdr, gbuffer);
+    BindGBufferTargets(context, cameraTarget, hdr, gbuffer);
+    device.SetViewMatrix(context.worldToCamera);
+    ExecuteCameraEvent(context, kCameraEventGeometryBufferStart);
+    anyForwardReceiver = false;
+    DrawOpaqueListPass(context, sorted, setup, layerStencil, &forwardOnly, anyForwardReceiver, receiverBounds);
     ExecuteCameraEvent(context, kCameraEventGeometryBufferEnd);
 }
 

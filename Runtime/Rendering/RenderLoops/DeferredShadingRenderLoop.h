@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class DeviceStencilState;
+class GfxDevice;
 class Material;
 class RenderObjectList;
 class RenderTexture;
@@ -51,6 +53,32 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
 // Blits the light buffer (white without one) into the camera's target with the deferred
 // shader's decoding pass, between the final-pass camera events.
 void RenderDeferredFinalPass(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* lightBuffer);
+
+// One pass of a deferred path over the sorted opaque list: every object's passes of the light
+// mode in the subshader the render path chose, each run of draws under the stencil class of its
+// lighting when a stencil state is given.
+struct OpaqueListPass
+{
+    int32_t renderPath = 0;
+    int32_t lightMode = 0;
+    DeviceStencilState* stencil = nullptr;
+};
+
+// Draws the pass. With a forward-only list, objects without a subshader for the path go there
+// (shadow receivers among them set anyForwardReceiver) and every shadow receiver within the shadow
+// distance grows the receiver bounds; without one they are skipped.
+void DrawOpaqueListPass(RenderLoopContext& context, RenderObjectList& sorted, const OpaqueListPass& setup,
+                        const LayerStencilMap& layerStencil, RenderObjectList* forwardOnly, bool& anyForwardReceiver,
+                        ReceiverBounds& receiverBounds);
+
+// Always passes and replaces the stencil with the class reference, never writing the volume bit.
+DeviceStencilState* CreateGBufferStencilState(GfxDevice& device);
+
+// Depth of the objects drawn forward afterwards into the target's colour and the camera's depth,
+// for the lights' shadows and depth-reading effects: only receivers with a forward subshader
+// unless the camera wants depth of everything.
+void RenderForwardObjectsIntoDepth(RenderTexture* cameraTarget, RenderObjectList& forwardOnly, RenderTexture* target,
+                                   bool cameraWantsDepth);
 
 // On devices that can read their depth buffer back ("Deferred Depth"), a depth texture resolved
 // from the current depth buffer into slot 5; null elsewhere.

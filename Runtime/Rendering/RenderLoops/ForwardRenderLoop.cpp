@@ -441,6 +441,11 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
 }
 }
 
+void SetReflectionProbeBlockProperties(GfxDevice& device, const ReflectionProbeBlock& block)
+{
+    ApplyReflectionProbeBlock(device, block);
+}
+
 bool IsForwardPassUsable(bool softVegetation, int32_t passLightMode, int32_t passSoftVegetation, bool lightmapped,
                          bool rgbmLightmaps, bool vertexLitMode, bool hasAddLights)
 {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+class GfxDevice;
 class RenderObjectList;
+struct ReflectionProbeBlock;
 struct RenderLoopContext;
 
 // Camera flag of the forward loop: no stereo ambient hand-over (objects a deferred path handed back).
@@ -19,3 +21,7 @@ void ForwardRenderLoop(RenderLoopContext& context, RenderObjectList& list, bool 
 // lightmap encoding; forward mode takes "ALWAYS", "FORWARDBASE" and, with add lights, "FORWARDADD".
 bool IsForwardPassUsable(bool softVegetation, int32_t passLightMode, int32_t passSoftVegetation, bool lightmapped,
                          bool rgbmLightmaps, bool vertexLitMode, bool hasAddLights);
+
+// Writes the two probes of the block, their decode values, boxes and blend weight, to the
+// device's built-in reflection properties.
+void SetReflectionProbeBlockProperties(GfxDevice& device, const ReflectionProbeBlock& block);

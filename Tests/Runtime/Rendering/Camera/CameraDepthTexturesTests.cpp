@@ -5,6 +5,7 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/LightPrePassRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
@@ -75,18 +76,26 @@ TEST_F(CameraDepthTexturesTest, ADeferredLoopThatResolvesItsOwnDepthTakesTheDept
         uint32_t passes;
     };
     const bool hadLoop = HasDeferredRenderLoop(kRenderLoopPathDeferred);
+    const bool hadPrePass = HasDeferredRenderLoop(kRenderLoopPathLightPrePass);
     GraphicsCapabilities& caps = GetGraphicsCaps();
     caps.hasDeferredShading = caps.hasPrePassRenderLoop = caps.hasDeferredDepthTexture = true;
-    // The light pre-pass has no loop of its own here: its camera still renders the depth texture.
-    const Case cases[] = {{3, 1, true, 0}, {3, 3, true, 0}, {3, 0, false, 1}, {2, 1, true, 1}, {1, 1, true, 1}};
+    // Without its loop a deferred path draws forward, and its camera renders the depth texture.
+    const Case cases[] = {{3, 1, true, 0}, {3, 3, true, 0},  {3, 0, false, 1},
+                          {2, 1, true, 0}, {2, 1, false, 1}, {1, 1, true, 1}};
     CullingOutput results;
     for (const Case& test : cases)
     {
         SCOPED_TRACE(testing::Message() << "path " << test.path << " mode " << test.mode);
         if (test.loopRegistered)
+        {
             InstallDeferredShadingRenderLoop();
+            InstallLightPrePassRenderLoop();
+        }
         else
+        {
             RemoveDeferredShadingRenderLoop();
+            RemoveLightPrePassRenderLoop();
+        }
         m_Camera->SetRenderingPath(test.path);
         m_Camera->SetDepthTextureMode(test.mode);
         EXPECT_EQ(m_Camera->GetDepthTexturePasses(results), test.passes);
@@ -95,6 +104,10 @@ TEST_F(CameraDepthTexturesTest, ADeferredLoopThatResolvesItsOwnDepthTakesTheDept
         InstallDeferredShadingRenderLoop();
     else
         RemoveDeferredShadingRenderLoop();
+    if (hadPrePass)
+        InstallLightPrePassRenderLoop();
+    else
+        RemoveLightPrePassRenderLoop();
 }
 
 TEST_F(CameraDepthTexturesTest, AForwardCameraWithoutAModeRendersNoPassAndNoSoftParticles)

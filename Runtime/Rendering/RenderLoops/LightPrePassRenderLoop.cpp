@@ -1,0 +1,305 @@
+#include "Runtime/Rendering/RenderLoops/LightPrePassRenderLoop.h"
+
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxRenderStates.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Lighting/ActiveLights.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/RenderLoops/DeferredLights.h"
+#include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
+#include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
+#include "Runtime/Rendering/Textures/BuiltinTextures.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ShaderTags.h"
+
+namespace
+{
+constexpr uint32_t kClearFlagsNothing = 4;
+constexpr uint32_t kDepthTexturePass = 1;
+constexpr uint32_t kTargetFlagsKeep = 4;
+constexpr uint32_t kTargetFlagsClear = 12;
+constexpr int32_t kLightPrePassPassCount = 2;
+constexpr int32_t kLdrLightPass = 0;
+constexpr int32_t kHdrLightPass = 1;
+constexpr int32_t kPointFilterMode = 0;
+constexpr uint8_t kStencilCompareAlways = 8;
+
+FastPropertyName PropertyName(const char* name)
+{
+    return FastPropertyName(FastPropertyName::LookupOrRegister(name));
+}
+
+RenderTexture* GetCameraTarget(const RenderLoopContext& context)
+{
+    RenderTexture* target = dynamic_cast<RenderTexture*>(context.camera->GetCurrentTargetTexture());
+    if (target != nullptr && !target->IsCreated())
+        target->Create();
+    return target;
+}
+
+RenderSurfaceBase* DepthSurfaceOf(RenderTexture* target)
+{
+    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice()->GetBackBufferDepthSurface();
+}
+
+// A temporary without depth, named, point-filtered and created; null when the pool cannot make it.
+RenderTexture* TakeTarget(int32_t width, int32_t height, int32_t colorFormat, const char* name)
+{
+    RenderTexture* texture =
+        GetTempRenderTexturePool().GetTemporary(width, height, kRTDepthNone, colorFormat, 0, kTempRTReadWriteLinear, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    texture->SetFilterMode(kPointFilterMode);
+    texture->Create();
+    return texture;
+}
+
+// Binds the texture as the only colour target over the camera's depth (or the camera's own
+// target when there is none).
+void BindOverCameraDepth(RenderTexture* texture, RenderTexture* cameraTarget, uint32_t flags)
+{
+    if (texture == nullptr)
+    {
+        RenderTexture::SetActive(cameraTarget);
+        return;
+    }
+    RenderSurfaceBase* color = texture->GetColorSurface();
+    RenderTexture::SetActive(1, &color, DepthSurfaceOf(cameraTarget), &texture, 0, -1, flags);
+}
+
+ColorRGBAf EmptyLight(bool hdr)
+{
+    // An LDR light buffer stores light inverted: white is no light.
+    return hdr ? ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderObjectList& sorted,
+                                        RenderTexture* cameraTarget, const LayerStencilMap& layerStencil,
+                                        RenderObjectList& forwardOnly, bool& anyForwardReceiver,
+                                        ReceiverBounds& receiverBounds)
+{
+    GfxDevice& device = *GetGfxDevice();
+    device.SetWorldMirrored(false);
+    OpaqueListPass setup;
+    setup.renderPath = Vellumor::kRenderPathPrePass;
+    setup.lightMode = Vellumor::kLightModePrePassBase;
+    setup.stencil = CreateGBufferStencilState(device);
+
+    RenderTexture* normals =
+        TakeTarget(static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
+                   kRTFormatARGB32, "Deferred NormalsSpec");
+    const bool keep = context.camera->GetClearFlags() == kClearFlagsNothing;
+    BindOverCameraDepth(normals, cameraTarget, keep ? kTargetFlagsKeep : kTargetFlagsClear);
+    SetRenderLoopTexture(context, kPrePassNormalsSpecSlot, normals);
+    device.Clear(keep ? kGfxClearColor : kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
+    device.SetViewMatrix(context.worldToCamera);
+    ExecuteCameraEvent(context, kCameraEventGeometryBufferStart);
+    anyForwardReceiver = false;
+    DrawOpaqueListPass(context, sorted, setup, layerStencil, &forwardOnly, anyForwardReceiver, receiverBounds);
+    ExecuteCameraEvent(context, kCameraEventGeometryBufferEnd);
+    return normals;
+}
+
+void DrawLightInto(RenderLoopContext& context, const ActiveLight& light, Material& material,
+                   const LayerStencilMap& layerStencil, bool hdr, RenderTexture*& lightBuffer,
+                   RenderTexture* cameraTarget)
+{
+    if (lightBuffer == nullptr)
+    {
+        GfxDevice& device = *GetGfxDevice();
+        lightBuffer =
+            TakeTarget(static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
+                       hdr ? device.GetDefaultHDRRTFormat() : kRTFormatARGB32, "Light Buffer");
+        if (lightBuffer == nullptr)
+            return;
+        BindOverCameraDepth(lightBuffer, cameraTarget, kTargetFlagsKeep);
+        device.Clear(kGfxClearColor, EmptyLight(hdr), 1.0f, 0);
+    }
+    RenderDeferredLight(context, light, material, hdr ? kHdrLightPass : kLdrLightPass, false, layerStencil, hdr);
+}
+
+// Every active light into the light buffer, the main directional light last; a 16 x 16 buffer
+// holding no light stands in when none drew. Null when the settings name no lighting shader.
+RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* normals,
+                                 const RenderTexture* depthTexture, const LayerStencilMap& layerStencil, bool hdr)
+{
+    Material* material = GetLightPrePassMaterial();
+    if (material == nullptr)
+        return nullptr;
+    GfxDevice& device = *GetGfxDevice();
+    ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
+    if (GetGraphicsCaps().hasDepthTextures)
+    {
+        SetTexturePropertyWithDefaultScaleOffset(depthTexture, PropertyName("_CameraDepthTexture"), sheet);
+        SetTexturePropertyWithDefaultScaleOffset(depthTexture, PropertyName("_LastCameraDepthTexture"), sheet);
+    }
+    SetTexturePropertyWithDefaultScaleOffset(normals, PropertyName("_CameraNormalsTexture"), sheet);
+    SetTexturePropertyWithDefaultScaleOffset(normals, PropertyName("_LastCameraNormalsTexture"), sheet);
+
+    const bool wireframe = device.GetWireframe();
+    device.SetWireframe(false);
+    device.SetWorldMirrored(false);
+    GfxStencilState off = {};
+    off.readMask = off.writeMask = 0xFF;
+    off.front = GfxStencilFace{kStencilCompareAlways, 0, 0, 0};
+    off.back = off.front;
+    DeviceStencilState* offState = device.CreateStencilState(off);
+    device.SetStencilState(offState, 0);
+    const Matrix4x4f world = device.GetWorldMatrix();
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity);
+    ExecuteCameraEvent(context, kCameraEventLightingStart);
+
+    RenderTexture* lightBuffer = nullptr;
+    if (const CullingResults* results = context.cullingResults)
+    {
+        const ActiveLights& lights = results->activeLights;
+        const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
+        for (size_t i = first; i < lights.lights.size(); ++i)
+            if (lights.lights[i].lightData != nullptr)
+                DrawLightInto(context, lights.lights[i], *material, layerStencil, hdr, lightBuffer, cameraTarget);
+        if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
+            DrawLightInto(context, lights.lights[0], *material, layerStencil, hdr, lightBuffer, cameraTarget);
+    }
+    device.SetStencilState(offState, 0);
+    if (lightBuffer == nullptr)
+    {
+        lightBuffer = TakeTarget(kFakeLightBufferSize, kFakeLightBufferSize, kRTFormatARGB32, "Fake Light Buffer");
+        if (lightBuffer != nullptr)
+        {
+            RenderTexture::SetActive(lightBuffer);
+            device.Clear(kGfxClearColor, EmptyLight(hdr), 1.0f, 0);
+        }
+    }
+    SetRenderLoopTexture(context, kPrePassLightBufferSlot, lightBuffer);
+    ExecuteCameraEvent(context, kCameraEventLightingEnd);
+
+    device.SetWorldMatrix(world);
+    device.SetViewMatrix(view);
+    device.SetProjectionMatrix(projection);
+    device.SetWireframe(wireframe);
+    return lightBuffer;
+}
+
+void RenderPrePassFinal(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
+                        RenderTexture* lightBuffer, const LayerStencilMap& layerStencil, bool hdr)
+{
+    GfxDevice& device = *GetGfxDevice();
+    device.SetWorldMirrored(false);
+    RenderTexture::SetActive(cameraTarget);
+    context.camera->Clear(true);
+    const Texture* buffer = lightBuffer != nullptr ? static_cast<const Texture*>(lightBuffer)
+                            : hdr                  ? static_cast<const Texture*>(GetBlackTexture())
+                                                   : static_cast<const Texture*>(GetWhiteTexture());
+    SetTexturePropertyWithDefaultScaleOffset(buffer, PropertyName("_LightBuffer"), GetGlobalShaderState().properties);
+    ExecuteCameraEvent(context, kCameraEventFinalPassStart);
+    OpaqueListPass setup;
+    setup.renderPath = Vellumor::kRenderPathPrePass;
+    setup.lightMode = Vellumor::kLightModePrePassFinal;
+    bool anyForwardReceiver = false;
+    ReceiverBounds unused;
+    DrawOpaqueListPass(context, sorted, setup, layerStencil, nullptr, anyForwardReceiver, unused);
+    ExecuteCameraEvent(context, kCameraEventFinalPassEnd);
+}
+
+void RunLightPrePass(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers)
+{
+    DeferredShadingOutput output;
+    LightPrePassRenderLoop(context, opaque, leftovers, output);
+}
+}
+
+// Made once and kept by id, so that a destroyed one is made again.
+Material* GetLightPrePassMaterial()
+{
+    static int32_t s_MaterialID = 0;
+    GraphicsSettings* settings = GetGraphicsSettingsIfAny();
+    if (settings == nullptr || settings->m_LegacyDeferred.m_Shader.Deref() == nullptr)
+        return nullptr;
+    Material* material = PPtr<Material>(s_MaterialID).Deref();
+    settings->m_LegacyDeferred.CreateMaterial(material, kLightPrePassPassCount);
+    s_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& forwardOnly,
+                            DeferredShadingOutput& output)
+{
+    output = DeferredShadingOutput();
+    GfxDevice& device = *GetGfxDevice();
+    GlobalShaderState& passContext = GetGlobalShaderState();
+    Camera& camera = *context.camera;
+
+    const int32_t sortMode = camera.GetOpaqueSortMode();
+    const bool coarse = sortMode == 1 || (sortMode == 0 && !GetGraphicsCaps().isES);
+    JobFence sortFence;
+    ParallelIntroSort(
+        opaque.data(), opaque.size(),
+        [coarse](const RenderObjectData& a, const RenderObjectData& b) {
+            return CompareRenderObjectsWithOrder(coarse, a, b);
+        },
+        sortFence);
+
+    RenderTexture* cameraTarget = GetCameraTarget(context);
+    LayerStencilMap layerStencil;
+    BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
+    passContext.renderFlag = false;
+    const bool hdr = camera.GetUsingHDR();
+    SyncFence(sortFence);
+
+    ReceiverBounds receivers;
+    bool anyForwardReceiver = false;
+    RenderTexture* normals = RenderPrePassNormalsSpec(context, opaque, cameraTarget, layerStencil, forwardOnly,
+                                                      anyForwardReceiver, receivers);
+
+    const GraphicsCapabilities& caps = GetGraphicsCaps();
+    const bool cameraWantsDepth = (camera.GetDepthTextureMode() & kDepthTexturePass) != 0;
+    const bool mainLightShadows =
+        context.cullingResults != nullptr && context.cullingResults->activeLights.hasDirectionalShadows;
+    if (caps.hasDepthTextures && (cameraWantsDepth || mainLightShadows))
+        RenderForwardObjectsIntoDepth(cameraTarget, forwardOnly, normals, cameraWantsDepth);
+    if (RenderTexture* depth = CreateDeferredDepthTexture(
+            context, cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : static_cast<int32_t>(kRTDepth24)))
+    {
+        output.depthTexture = depth;
+        output.depthIsDepthFormat = true;
+    }
+
+    RenderTexture* lightBuffer =
+        RenderLightBuffer(context, cameraTarget, normals, output.depthTexture, layerStencil, hdr);
+    passContext.renderFlag = true;
+
+    RenderTexture::SetActive(cameraTarget);
+    if (camera.GetClearStencilAfterLighting())
+        device.Clear(kGfxClearStencil, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
+    RenderPrePassFinal(context, opaque, cameraTarget, lightBuffer, layerStencil, hdr);
+
+    device.SetViewMatrix(context.worldToCamera);
+    device.SetWorldMirrored(false);
+    SetRenderLoopFlipSign(device, false);
+}
+
+void InstallLightPrePassRenderLoop()
+{
+    SetDeferredRenderLoop(kRenderLoopPathLightPrePass, &RunLightPrePass);
+}
+
+void RemoveLightPrePassRenderLoop()
+{
+    SetDeferredRenderLoop(kRenderLoopPathLightPrePass, nullptr);
+}
