@@ -19,6 +19,7 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
+#include "Runtime/Rendering/RenderLoops/DeferredReflections.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
@@ -475,6 +476,11 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     if (caps.hasDepthTextures)
         PublishDepthTexture(passContext.properties, output.depthTexture);
     PublishGBuffer(passContext.properties, gbuffer);
+    if (GetDeferredReflectionsMaterial() != nullptr)
+    {
+        RenderTexture* reflections = RenderDeferredReflections(context, cameraTarget, hdr);
+        CompositeDeferredReflections(context, reflections, gbuffer[kGBufferLightBuffer], cameraTarget, hdr);
+    }
     RenderDeferredLights(context, cameraTarget, gbuffer, layerStencil, hdr);
 
     passContext.renderFlag = true;

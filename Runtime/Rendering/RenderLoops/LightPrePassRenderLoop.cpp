@@ -25,22 +25,22 @@
 
 namespace
 {
-constexpr uint32_t kClearFlagsNothing = 4;
-constexpr uint32_t kDepthTexturePass = 1;
-constexpr uint32_t kTargetFlagsKeep = 4;
-constexpr uint32_t kTargetFlagsClear = 12;
-constexpr int32_t kLightPrePassPassCount = 2;
-constexpr int32_t kLdrLightPass = 0;
-constexpr int32_t kHdrLightPass = 1;
-constexpr int32_t kPointFilterMode = 0;
-constexpr uint8_t kStencilCompareAlways = 8;
+constexpr uint32_t kPrePassClearFlagsNothing = 4;
+constexpr uint32_t kPrePassDepthTexturePass = 1;
+constexpr uint32_t kPrePassTargetFlagsKeep = 4;
+constexpr uint32_t kPrePassTargetFlagsClear = 12;
+constexpr int32_t kPrePassLightPrePassPassCount = 2;
+constexpr int32_t kPrePassLdrLightPass = 0;
+constexpr int32_t kPrePassHdrLightPass = 1;
+constexpr int32_t kPrePassPointFilterMode = 0;
+constexpr uint8_t kPrePassStencilCompareAlways = 8;
 
-FastPropertyName PropertyName(const char* name)
+FastPropertyName PrePassPropertyName(const char* name)
 {
     return FastPropertyName(FastPropertyName::LookupOrRegister(name));
 }
 
-RenderTexture* GetCameraTarget(const RenderLoopContext& context)
+RenderTexture* GetPrePassCameraTarget(const RenderLoopContext& context)
 {
     RenderTexture* target = dynamic_cast<RenderTexture*>(context.camera->GetCurrentTargetTexture());
     if (target != nullptr && !target->IsCreated())
@@ -48,27 +48,27 @@ RenderTexture* GetCameraTarget(const RenderLoopContext& context)
     return target;
 }
 
-RenderSurfaceBase* DepthSurfaceOf(RenderTexture* target)
+RenderSurfaceBase* PrePassDepthSurfaceOf(RenderTexture* target)
 {
     return target != nullptr ? target->GetDepthSurface() : GetGfxDevice()->GetBackBufferDepthSurface();
 }
 
 // A temporary without depth, named, point-filtered and created; null when the pool cannot make it.
-RenderTexture* TakeTarget(int32_t width, int32_t height, int32_t colorFormat, const char* name)
+RenderTexture* TakePrePassTarget(int32_t width, int32_t height, int32_t colorFormat, const char* name)
 {
     RenderTexture* texture =
         GetTempRenderTexturePool().GetTemporary(width, height, kRTDepthNone, colorFormat, 0, kTempRTReadWriteLinear, 1);
     if (texture == nullptr)
         return nullptr;
     texture->SetName(name);
-    texture->SetFilterMode(kPointFilterMode);
+    texture->SetFilterMode(kPrePassPointFilterMode);
     texture->Create();
     return texture;
 }
 
 // Binds the texture as the only colour target over the camera's depth (or the camera's own
 // target when there is none).
-void BindOverCameraDepth(RenderTexture* texture, RenderTexture* cameraTarget, uint32_t flags)
+void BindPrePassTarget(RenderTexture* texture, RenderTexture* cameraTarget, uint32_t flags)
 {
     if (texture == nullptr)
     {
@@ -76,10 +76,10 @@ void BindOverCameraDepth(RenderTexture* texture, RenderTexture* cameraTarget, ui
         return;
     }
     RenderSurfaceBase* color = texture->GetColorSurface();
-    RenderTexture::SetActive(1, &color, DepthSurfaceOf(cameraTarget), &texture, 0, -1, flags);
+    RenderTexture::SetActive(1, &color, PrePassDepthSurfaceOf(cameraTarget), &texture, 0, -1, flags);
 }
 
-ColorRGBAf EmptyLight(bool hdr)
+ColorRGBAf PrePassEmptyLight(bool hdr)
 {
     // An LDR light buffer stores light inverted: white is no light.
     return hdr ? ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
@@ -98,10 +98,10 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderObject
     setup.stencil = CreateGBufferStencilState(device);
 
     RenderTexture* normals =
-        TakeTarget(static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
-                   kRTFormatARGB32, "Deferred NormalsSpec");
-    const bool keep = context.camera->GetClearFlags() == kClearFlagsNothing;
-    BindOverCameraDepth(normals, cameraTarget, keep ? kTargetFlagsKeep : kTargetFlagsClear);
+        TakePrePassTarget(static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
+                          kRTFormatARGB32, "Deferred NormalsSpec");
+    const bool keep = context.camera->GetClearFlags() == kPrePassClearFlagsNothing;
+    BindPrePassTarget(normals, cameraTarget, keep ? kPrePassTargetFlagsKeep : kPrePassTargetFlagsClear);
     SetRenderLoopTexture(context, kPrePassNormalsSpecSlot, normals);
     device.Clear(keep ? kGfxClearColor : kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     device.SetViewMatrix(context.worldToCamera);
@@ -112,22 +112,23 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderObject
     return normals;
 }
 
-void DrawLightInto(RenderLoopContext& context, const ActiveLight& light, Material& material,
-                   const LayerStencilMap& layerStencil, bool hdr, RenderTexture*& lightBuffer,
-                   RenderTexture* cameraTarget)
+void DrawPrePassLight(RenderLoopContext& context, const ActiveLight& light, Material& material,
+                      const LayerStencilMap& layerStencil, bool hdr, RenderTexture*& lightBuffer,
+                      RenderTexture* cameraTarget)
 {
     if (lightBuffer == nullptr)
     {
         GfxDevice& device = *GetGfxDevice();
-        lightBuffer =
-            TakeTarget(static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
-                       hdr ? device.GetDefaultHDRRTFormat() : kRTFormatARGB32, "Light Buffer");
+        lightBuffer = TakePrePassTarget(static_cast<int32_t>(context.pixelRect.width),
+                                        static_cast<int32_t>(context.pixelRect.height),
+                                        hdr ? device.GetDefaultHDRRTFormat() : kRTFormatARGB32, "Light Buffer");
         if (lightBuffer == nullptr)
             return;
-        BindOverCameraDepth(lightBuffer, cameraTarget, kTargetFlagsKeep);
-        device.Clear(kGfxClearColor, EmptyLight(hdr), 1.0f, 0);
+        BindPrePassTarget(lightBuffer, cameraTarget, kPrePassTargetFlagsKeep);
+        device.Clear(kGfxClearColor, PrePassEmptyLight(hdr), 1.0f, 0);
     }
-    RenderDeferredLight(context, light, material, hdr ? kHdrLightPass : kLdrLightPass, false, layerStencil, hdr);
+    RenderDeferredLight(context, light, material, hdr ? kPrePassHdrLightPass : kPrePassLdrLightPass, false,
+                        layerStencil, hdr);
 }
 
 // Every active light into the light buffer, the main directional light last; a 16 x 16 buffer
@@ -142,18 +143,18 @@ RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* came
     ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
     if (GetGraphicsCaps().hasDepthTextures)
     {
-        SetTexturePropertyWithDefaultScaleOffset(depthTexture, PropertyName("_CameraDepthTexture"), sheet);
-        SetTexturePropertyWithDefaultScaleOffset(depthTexture, PropertyName("_LastCameraDepthTexture"), sheet);
+        SetTexturePropertyWithDefaultScaleOffset(depthTexture, PrePassPropertyName("_CameraDepthTexture"), sheet);
+        SetTexturePropertyWithDefaultScaleOffset(depthTexture, PrePassPropertyName("_LastCameraDepthTexture"), sheet);
     }
-    SetTexturePropertyWithDefaultScaleOffset(normals, PropertyName("_CameraNormalsTexture"), sheet);
-    SetTexturePropertyWithDefaultScaleOffset(normals, PropertyName("_LastCameraNormalsTexture"), sheet);
+    SetTexturePropertyWithDefaultScaleOffset(normals, PrePassPropertyName("_CameraNormalsTexture"), sheet);
+    SetTexturePropertyWithDefaultScaleOffset(normals, PrePassPropertyName("_LastCameraNormalsTexture"), sheet);
 
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
     device.SetWorldMirrored(false);
     GfxStencilState off = {};
     off.readMask = off.writeMask = 0xFF;
-    off.front = GfxStencilFace{kStencilCompareAlways, 0, 0, 0};
+    off.front = GfxStencilFace{kPrePassStencilCompareAlways, 0, 0, 0};
     off.back = off.front;
     DeviceStencilState* offState = device.CreateStencilState(off);
     device.SetStencilState(offState, 0);
@@ -172,18 +173,19 @@ RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* came
         const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
         for (size_t i = first; i < lights.lights.size(); ++i)
             if (lights.lights[i].lightData != nullptr)
-                DrawLightInto(context, lights.lights[i], *material, layerStencil, hdr, lightBuffer, cameraTarget);
+                DrawPrePassLight(context, lights.lights[i], *material, layerStencil, hdr, lightBuffer, cameraTarget);
         if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
-            DrawLightInto(context, lights.lights[0], *material, layerStencil, hdr, lightBuffer, cameraTarget);
+            DrawPrePassLight(context, lights.lights[0], *material, layerStencil, hdr, lightBuffer, cameraTarget);
     }
     device.SetStencilState(offState, 0);
     if (lightBuffer == nullptr)
     {
-        lightBuffer = TakeTarget(kFakeLightBufferSize, kFakeLightBufferSize, kRTFormatARGB32, "Fake Light Buffer");
+        lightBuffer =
+            TakePrePassTarget(kFakeLightBufferSize, kFakeLightBufferSize, kRTFormatARGB32, "Fake Light Buffer");
         if (lightBuffer != nullptr)
         {
             RenderTexture::SetActive(lightBuffer);
-            device.Clear(kGfxClearColor, EmptyLight(hdr), 1.0f, 0);
+            device.Clear(kGfxClearColor, PrePassEmptyLight(hdr), 1.0f, 0);
         }
     }
     SetRenderLoopTexture(context, kPrePassLightBufferSlot, lightBuffer);
@@ -206,7 +208,8 @@ void RenderPrePassFinal(RenderLoopContext& context, RenderObjectList& sorted, Re
     const Texture* buffer = lightBuffer != nullptr ? static_cast<const Texture*>(lightBuffer)
                             : hdr                  ? static_cast<const Texture*>(GetBlackTexture())
                                                    : static_cast<const Texture*>(GetWhiteTexture());
-    SetTexturePropertyWithDefaultScaleOffset(buffer, PropertyName("_LightBuffer"), GetGlobalShaderState().properties);
+    SetTexturePropertyWithDefaultScaleOffset(buffer, PrePassPropertyName("_LightBuffer"),
+                                             GetGlobalShaderState().properties);
     ExecuteCameraEvent(context, kCameraEventFinalPassStart);
     OpaqueListPass setup;
     setup.renderPath = Vellumor::kRenderPathPrePass;
@@ -217,7 +220,7 @@ void RenderPrePassFinal(RenderLoopContext& context, RenderObjectList& sorted, Re
     ExecuteCameraEvent(context, kCameraEventFinalPassEnd);
 }
 
-void RunLightPrePass(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers)
+void RunLightPrePassLoop(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers)
 {
     DeferredShadingOutput output;
     LightPrePassRenderLoop(context, opaque, leftovers, output);
@@ -232,7 +235,7 @@ Material* GetLightPrePassMaterial()
     if (settings == nullptr || settings->m_LegacyDeferred.m_Shader.Deref() == nullptr)
         return nullptr;
     Material* material = PPtr<Material>(s_MaterialID).Deref();
-    settings->m_LegacyDeferred.CreateMaterial(material, kLightPrePassPassCount);
+    settings->m_LegacyDeferred.CreateMaterial(material, kPrePassLightPrePassPassCount);
     s_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }
@@ -255,7 +258,7 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
         },
         sortFence);
 
-    RenderTexture* cameraTarget = GetCameraTarget(context);
+    RenderTexture* cameraTarget = GetPrePassCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
     passContext.renderFlag = false;
@@ -268,7 +271,7 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
                                                       anyForwardReceiver, receivers);
 
     const GraphicsCapabilities& caps = GetGraphicsCaps();
-    const bool cameraWantsDepth = (camera.GetDepthTextureMode() & kDepthTexturePass) != 0;
+    const bool cameraWantsDepth = (camera.GetDepthTextureMode() & kPrePassDepthTexturePass) != 0;
     const bool mainLightShadows =
         context.cullingResults != nullptr && context.cullingResults->activeLights.hasDirectionalShadows;
     if (caps.hasDepthTextures && (cameraWantsDepth || mainLightShadows))
@@ -296,7 +299,7 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
 
 void InstallLightPrePassRenderLoop()
 {
-    SetDeferredRenderLoop(kRenderLoopPathLightPrePass, &RunLightPrePass);
+    SetDeferredRenderLoop(kRenderLoopPathLightPrePass, &RunLightPrePassLoop);
 }
 
 void RemoveLightPrePassRenderLoop()

@@ -2,12 +2,15 @@
 
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Lighting/Light.h"
+#include "Runtime/Rendering/Lighting/ReflectionProbeManager.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
+#include "Runtime/Rendering/RenderLoops/DeferredReflections.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Tests/Runtime/Rendering/RenderLoops/RenderLoopFixtures.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ScopedLightManager.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
@@ -290,5 +293,83 @@ TEST_F(DeferredShadingRenderLoopTest, LightsDrawIntoTheLightBufferUnderTheirSten
     lights.lights.clear();
     sun->Release(MemoryLabel::Default);
     lamp->Release(MemoryLabel::Default);
+}
+
+TEST(DeferredReflectionsTest, ProbesDrawLowerImportanceFirstThenTheLargerBoxFirst)
+{
+    ReflectionProbeInfo small;
+    small.boxSize = Vector3f(2, 2, 2);
+    ReflectionProbeInfo large;
+    large.boxSize = Vector3f(-8, 8, 8);
+    ReflectionProbeInfo important;
+    important.boxSize = Vector3f(1, 1, 1);
+    important.importance = 2;
+    ReflectionProbeInfo unimportant;
+    unimportant.boxSize = Vector3f(1, 1, 1);
+    unimportant.importance = 0;
+    const struct
+    {
+        const ReflectionProbeInfo* a;
+        const ReflectionProbeInfo* b;
+        bool aFirst;
+    } cases[] = {
+        // Same importance: the larger box (a negative size counts by its length) first.
+        {&large, &small, true},
+        {&small, &large, false},
+        {&small, &small, false},
+        // Importance decides before size.
+        {&important, &large, false},
+        {&unimportant, &large, true},
+        // A missing probe counts as importance 1 with no size.
+        {nullptr, &small, false},
+        {&small, nullptr, true},
+        {nullptr, &important, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(CompareReflectionProbes(cases[i].a, cases[i].b), cases[i].aFirst) << i;
+}
+
+TEST_F(DeferredShadingRenderLoopTest, ReflectionsDrawIntoTheirTextureBeforeTheLights)
+{
+    (*m_Settings)->m_DeferredReflections.m_Shader =
+        PPtr<Shader>(ShaderWith("DeferredReflections", "SubShader { PASS(Always) PASS(Always) }")->GetInstanceID());
+    AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 6));
+    for (CameraRenderEvent event : {kCameraEventGeometryBufferEnd, kCameraEventReflectionsStart,
+                                    kCameraEventReflectionsEnd, kCameraEventLightingStart})
+        AttachEventLogger(event);
+    Render(kRenderLoopPathDeferred);
+    EXPECT_EQ(m_Draws, (std::vector<std::string>{"deferred/0", "event 5", "event 21", "event 22", "event 6"}));
+    RenderTexture* reflections = GetRenderLoopTexture(*m_Context, kDeferredReflectionsSlot);
+    ASSERT_NE(reflections, nullptr);
+    EXPECT_EQ(reflections->GetName(), std::string("Deferred Reflections"));
+}
+
+TEST_F(DeferredShadingRenderLoopTest, ReflectionsAreOffWhenTheirModeIsOffAndWarnWhenTheirTextureFails)
+{
+    (*m_Settings)->m_DeferredReflections.m_Shader =
+        PPtr<Shader>(ShaderWith("DeferredReflections", "SubShader { PASS(Always) PASS(Always) }")->GetInstanceID());
+    AttachEventLogger(kCameraEventReflectionsStart);
+    const struct
+    {
+        int32_t mode;
+        int32_t maxTextureSize;
+        int warnings;
+    } cases[] = {{0, 4096, 0}, {1, 0, 1}};
+    for (const auto& c : cases)
+    {
+        (*m_Settings)->m_DeferredReflections.m_Mode = c.mode;
+        GetGraphicsCaps().maxRenderTextureSize = c.maxTextureSize;
+        AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 6));
+        m_Draws.clear();
+        LogRecorder log;
+        Render(kRenderLoopPathDeferred);
+        EXPECT_EQ(log.Count("Failed to create RenderTexture with format 0"), c.warnings) << c.mode;
+        EXPECT_EQ(m_Draws, std::vector<std::string>{"deferred/0"}) << c.mode;
+        EXPECT_EQ(GetRenderLoopTexture(*m_Context, kDeferredReflectionsSlot), nullptr) << c.mode;
+        // Nothing pooled may stand in for a texture the device cannot make.
+        ReleaseRenderLoopTextures(*m_Context);
+        GetTempRenderTexturePool().ReleaseAll();
+        m_Results.reset();
+    }
 }
 }
