@@ -3,7 +3,11 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxRenderStates.h"
@@ -26,6 +30,7 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopPropertyCaches.h"
 #include "Runtime/Rendering/RenderLoops/ReplacementAndDepthPasses.h"
+#include "Runtime/Rendering/Shadows/ShadowCullData.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
@@ -214,6 +219,41 @@ void RenderForwardObjectsIntoDepth(RenderTexture* cameraTarget, RenderObjectList
     RenderObjectList list(kept.data(), kept.size(), kept.size(), MemoryLabel::TempAlloc);
     RenderDepthFromList(list, ReplacementRequest(), true, GetGlobalShaderState());
     device.SetGlobalDepthBias(0.0f, 0.0f);
+}
+
+ColorRGBAf DeferredAmbientColor(const ColorRGBAf& ambient, bool linear)
+{
+    if (!linear)
+        return ambient;
+    return ColorRGBAf(GammaToLinearSpace(ambient.r), GammaToLinearSpace(ambient.g), GammaToLinearSpace(ambient.b),
+                      ambient.a);
+}
+
+void SetDeferredFrameGlobals(const RenderLoopContext& context)
+{
+    static int s_FadeCenter = -1;
+    static int s_Ambient = -1;
+    if (s_FadeCenter < 0)
+        FindBuiltinVectorParam("kestrum_ShadowFadeCenterAndType", &s_FadeCenter);
+    if (s_Ambient < 0)
+        FindBuiltinVectorParam("kestrum_Ambient", &s_Ambient);
+    BuiltinShaderParamValues& values = GetGfxDevice()->GetBuiltinParamValues();
+    if (s_FadeCenter >= 0 && context.cullingResults != nullptr)
+    {
+        // Shadows fade out around the culling sphere's centre, or with view depth (w 0).
+        const ShadowCullData& cull = context.cullingResults->shadowCullData;
+        values.SetVectorParam(s_FadeCenter,
+                              Vector4f(cull.shadowCullCenter.x, cull.shadowCullCenter.y, cull.shadowCullCenter.z,
+                                       cull.useSphereCulling != 0 ? 1.0f : 0.0f));
+    }
+    if (s_Ambient >= 0)
+    {
+        const RenderSettings* settings = GetRenderSettingsIfAny();
+        const ColorRGBAf ambient = DeferredAmbientColor(settings != nullptr ? settings->GetAmbientSkyColor()
+                                                                            : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f),
+                                                        GetActiveColorSpace() == ColorSpace::kLinear);
+        values.SetVectorParam(s_Ambient, Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+    }
 }
 
 // Made once and kept by id, so that a destroyed one is made again.
@@ -443,6 +483,7 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
         [coarse](const RenderObjectData& a, const RenderObjectData& b) { return CompareRenderObjects(coarse, a, b); },
         sortFence);
 
+    SetDeferredFrameGlobals(context);
     RenderTexture* cameraTarget = GetCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);

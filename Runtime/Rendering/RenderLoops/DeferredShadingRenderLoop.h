@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLightLayers.h"
 
@@ -53,6 +54,12 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
 // Blits the light buffer (white without one) into the camera's target with the deferred
 // shader's decoding pass, between the final-pass camera events.
 void RenderDeferredFinalPass(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* lightBuffer);
+
+// The scene's ambient colour as the deferred passes read it: converted to linear in linear space.
+ColorRGBAf DeferredAmbientColor(const ColorRGBAf& ambient, bool linear);
+// The frame-wide values a deferred path's shaders read: the ambient colour ("kestrum_Ambient") and
+// where the shadows fade ("kestrum_ShadowFadeCenterAndType").
+void SetDeferredFrameGlobals(const RenderLoopContext& context);
 
 // One pass of a deferred path over the sorted opaque list: every object's passes of the light
 // mode in the subshader the render path chose, each run of draws under the stencil class of its

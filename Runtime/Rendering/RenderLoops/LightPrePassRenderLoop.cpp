@@ -258,6 +258,7 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
         },
         sortFence);
 
+    SetDeferredFrameGlobals(context);
     RenderTexture* cameraTarget = GetPrePassCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/RenderLoops/LightPrePassRenderLoop.h"
 
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
@@ -220,5 +221,48 @@ TEST_F(LightPrePassRenderLoopTest, EachLightReachesThePixelsOfItsClassWithTheDep
         ReleaseRenderLoopTextures(*m_Context);
         GetTempRenderTexturePool().ReleaseAll();
     }
+}
+
+TEST(DeferredAmbientColorTest, LinearSpaceConvertsEachColourChannelFromGammaButNeverAlpha)
+{
+    const struct
+    {
+        float value;
+        float linear;
+    } cases[] = {
+        {0.0f, 0.0f},
+        {0.04f, 0.04f / 12.92f},
+        {0.5f, 0.21404114f},
+        {1.0f, 1.0f},
+        // HDR values take the plain power curve.
+        {2.0f, 4.5947934f},
+    };
+    for (const auto& c : cases)
+    {
+        const ColorRGBAf gamma = DeferredAmbientColor(ColorRGBAf(c.value, c.value, c.value, 0.5f), false);
+        EXPECT_FLOAT_EQ(gamma.r, c.value);
+        const ColorRGBAf linear = DeferredAmbientColor(ColorRGBAf(c.value, 0.0f, c.value, 0.5f), true);
+        EXPECT_NEAR(linear.r, c.linear, 1e-5f) << c.value;
+        EXPECT_NEAR(linear.b, c.linear, 1e-5f) << c.value;
+        EXPECT_FLOAT_EQ(linear.a, 0.5f);
+    }
+}
+
+TEST_F(LightPrePassRenderLoopTest, TheFrameSetsWhereShadowsFadeAndTheAmbientColour)
+{
+    Results().shadowCullData.shadowCullCenter = Vector3f(1, 2, 3);
+    Results().shadowCullData.useSphereCulling = 1;
+    AddRenderer("prepass", {PrePassMaterial()}, Vector3f(0, 0, 6));
+    Render(kRenderLoopPathLightPrePass);
+    int fade = -1;
+    int ambient = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("kestrum_ShadowFadeCenterAndType", &fade));
+    ASSERT_TRUE(FindBuiltinVectorParam("kestrum_Ambient", &ambient));
+    const BuiltinShaderParamValues& values = m_Device.GetBuiltinParamValues();
+    const Vector4f center = values.GetVectorParam(fade);
+    EXPECT_EQ(std::vector<float>({center.x, center.y, center.z, center.w}), std::vector<float>({1, 2, 3, 1}));
+    // No render settings: no ambient light.
+    const Vector4f color = values.GetVectorParam(ambient);
+    EXPECT_EQ(std::vector<float>({color.x, color.y, color.z, color.w}), std::vector<float>({0, 0, 0, 0}));
 }
 }
