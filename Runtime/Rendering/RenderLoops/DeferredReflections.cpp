@@ -210,10 +210,13 @@ RenderTexture* RenderDeferredReflections(RenderLoopContext& context, RenderTextu
     const float inf = std::numeric_limits<float>::infinity();
     ReflectionProbeBlock block = {};
     block.blendWeight = 1.0f;
-    block.slots[0] = MakeProbeSlot(Vector3f(0, 0, 0), Vector3f(inf, inf, inf),
-                                   manager != nullptr ? manager->GetDefaultReflectionTexture()
-                                                      : static_cast<int32_t>(GetBlackCubeTextureID().value),
-                                   manager != nullptr ? manager->GetDefaultReflectionHDRDecode() : Vector4f(1, 1, 0, 0),
+    // The manager's default block carries the device texture of the default reflection.
+    const ReflectionProbeSlot fallback = manager != nullptr
+                                             ? manager->GetDefaultReflectionBlock().slots[0]
+                                             : MakeProbeSlot(Vector3f(0, 0, 0), Vector3f(inf, inf, inf),
+                                                             static_cast<int32_t>(GetBlackCubeTextureID().value),
+                                                             Vector4f(1, 1, 0, 0), Vector3f(0, 0, 0), 0.0f);
+    block.slots[0] = MakeProbeSlot(Vector3f(0, 0, 0), Vector3f(inf, inf, inf), fallback.textureID, fallback.hdrDecode,
                                    Vector3f(0, 0, 0), 0.0f);
     block.slots[1] = MakeProbeSlot(Vector3f(0, 0, 0), Vector3f(0, 0, 0), block.slots[0].textureID,
                                    block.slots[0].hdrDecode, Vector3f(0, 0, 0), 1.0f);
@@ -235,8 +238,11 @@ RenderTexture* RenderDeferredReflections(RenderLoopContext& context, RenderTextu
         const float* view = context.worldToCamera.m_Data;
         for (const ReflectionProbeInfo* probe : probes)
         {
-            if (probe == nullptr)
+            // Only cube probes have a texture to reflect (planar ones are rendered for themselves).
+            if (probe == nullptr || probe->entryIndex < 0 ||
+                static_cast<size_t>(probe->entryIndex) >= manager->GetCubeEntries().size())
                 continue;
+            const CubeProbeEntry& entry = manager->GetCubeEntries()[static_cast<size_t>(probe->entryIndex)];
             const float blend = probe->blendDistance;
             const Vector3f centre = GetProbeBoxCentre(*probe);
             const Vector3f extents = GetProbeBoxExtents(*probe);
@@ -244,11 +250,9 @@ RenderTexture* RenderDeferredReflections(RenderLoopContext& context, RenderTextu
             Matrix4x4f box;
             box.SetTranslate(centre);
             box.Scale(reach * 2.0f);
-            const int32_t texture = GetProbeTexture(*probe);
-            Texture* cubemap = PPtr<Texture>(texture).Deref();
-            block.slots[0] = MakeProbeSlot(centre, extents, texture, GetTextureHDRDecode(cubemap, probe->intensity),
-                                           centre - probe->boxOffset, probe->boxProjection ? 1.0f : 0.0f);
-            block.slots[1] = MakeProbeSlot(Vector3f(0, 0, 0), Vector3f(0, 0, 0), texture, block.slots[0].hdrDecode,
+            block.slots[0] =
+                MakeProbeSlot(centre, extents, entry.textureID, entry.hdrDecode, entry.position, entry.boxProjection);
+            block.slots[1] = MakeProbeSlot(Vector3f(0, 0, 0), Vector3f(0, 0, 0), entry.textureID, entry.hdrDecode,
                                            Vector3f(0, 0, 0), std::max(blend, kProbeMinimumBlendDistance));
             SetReflectionProbeBlockProperties(device, block);
 
