@@ -31,12 +31,14 @@ struct ReleaseSerializedFile
 };
 typedef std::unique_ptr<SerializedFile, ReleaseSerializedFile> SerializedFilePtr;
 
-// A registered object of the class, deleted at the end of the scope.
+// A registered object of the class, deleted at the end of the scope. It starts the object model
+// first, so a fixture may hold one as a member that is made before its own set-up runs.
 template<class T>
 struct Produced
 {
     explicit Produced(int32_t classID = T::kClassID)
-        : object(static_cast<T*>(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault)))
+        : object((EnsureObjectModelStarted(),
+                  static_cast<T*>(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault))))
     {
     }
     ~Produced() { DeleteObjectImmediately(object); }
