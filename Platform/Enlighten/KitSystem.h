@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Platform/Enlighten/KitData.h"
+#include "Platform/Enlighten/KitGpuTexture.h"
+
+#include <cstdint>
+
+namespace gikit
+{
+constexpr int kOutputSlotCount = 5;
+enum OutputIndex : int
+{
+    kIrradianceOutput = 0,
+    kDirectionalityOutput = 1,
+};
+// The outputs a system is allocated with, one bit per output index.
+constexpr uint32_t kIrradianceOutputFlag = 1u << kIrradianceOutput;
+constexpr uint32_t kDirectionalityOutputFlag = 1u << kDirectionalityOutput;
+
+// Bits of a system's update flags: what its next solve must take in again.
+constexpr uint32_t kEnvironmentChanged = 2;
+
+// The format each output is written in.
+int32_t OutputFormat(int outputIndex);
+
+// One system of the scene's lighting, solved from its loaded data. The host derives it to give each
+// output a texture (CreateOutputTexture). The data it was allocated from stays the host's and must
+// outlive it.
+class System
+{
+public:
+    System(const RadiosityCore& core, const InputWorkspace& workspace, const VisibilityData* visibility,
+           uint32_t outputFlags);
+    // Releases the output textures the system holds.
+    virtual ~System();
+
+    const Guid& GetGuid() const { return m_Core.systemGuid; }
+    int32_t GetOutputWidth() const { return m_Core.outputWidth; }
+    int32_t GetOutputHeight() const { return m_Core.outputHeight; }
+    const InputWorkspace& GetInputWorkspace() const { return m_Workspace; }
+    uint32_t GetOutputFlags() const { return m_OutputFlags; }
+
+    const Guid& GetEnvironmentGuid() const { return m_EnvironmentGuid; }
+    // A new environment makes the next solve take it in.
+    void SetEnvironmentGuid(const Guid& environment);
+    uint32_t GetUpdateFlags() const { return m_UpdateFlags; }
+
+    // Asks the host for a texture per requested output that has none yet and attaches those of the
+    // output's format; a texture of another format is refused, reported and released.
+    void AttachOutputTextures();
+    GpuTexture* GetOutputTexture(int outputIndex) const;
+    const VisibilityData* GetVisibility() const { return m_Visibility; }
+
+protected:
+    virtual GpuTexture* CreateOutputTexture(int outputIndex, int32_t format) = 0;
+
+private:
+    const RadiosityCore& m_Core;
+    const InputWorkspace& m_Workspace;
+    const VisibilityData* m_Visibility;
+    uint32_t m_OutputFlags;
+    Guid m_EnvironmentGuid;
+    uint32_t m_UpdateFlags = 0;
+    GpuTexture* m_OutputTextures[kOutputSlotCount] = {};
+};
+
+// A set of probes whose lighting the kit solves into the host's buffer of 27 floats per probe
+// (nine coefficients per colour channel).
+class ProbeSet
+{
+public:
+    ProbeSet(const ProbeSetCore& core, const void* positions, float* output);
+
+    const Guid& GetGuid() const { return m_Core.probeSetGuid; }
+    int32_t GetProbeCount() const { return m_Core.probeCount; }
+    const void* GetPositions() const { return m_Positions; }
+    float* GetOutput() const { return m_Output; }
+    const Guid& GetEnvironmentGuid() const { return m_EnvironmentGuid; }
+    void SetEnvironmentGuid(const Guid& environment) { m_EnvironmentGuid = environment; }
+
+private:
+    const ProbeSetCore& m_Core;
+    const void* m_Positions;
+    float* m_Output;
+    Guid m_EnvironmentGuid;
+};
+}
