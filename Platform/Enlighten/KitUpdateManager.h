@@ -30,7 +30,8 @@ public:
     using Command = std::function<void(UpdateManager&)>;
 
     UpdateManager() = default;
-    // Runs what is queued, stops the thread and frees every registered system and probe set.
+    // Runs what is queued, stops the thread and frees every registered system and probe set. A
+    // derived manager whose systems reach its own members flushes in its own destructor first.
     virtual ~UpdateManager();
     UpdateManager(const UpdateManager&) = delete;
     UpdateManager& operator=(const UpdateManager&) = delete;
