@@ -85,6 +85,9 @@ bool Peer::Startup(uint16_t maxConnections, uint16_t port)
         if (network.bound.count(network.nextAnyPort))
             return false;
         port = network.nextAnyPort;
+        // Ports go round like a system's ephemeral ones, so a port just freed is not handed out again
+        // at once.
+        network.nextAnyPort = port == 0xFFFF ? 49152 : port + 1;
     }
     else if (network.bound.count(port))
         return false;

@@ -1,18 +1,40 @@
 #include "Runtime/Networking/NetworkManager.h"
 
+#include "Platform/RakNet/GetTime.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Networking/NetworkLog.h"
+#include "Runtime/Networking/NetworkScriptMessages.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+
+#include <algorithm>
 
 namespace
 {
 // What a lookup of a player that is not in the table answers.
 constexpr char kAbsentAddress[] = "";
 constexpr char kAbsentGUID[] = "0";
+
+raknet::SystemAddress UnsetAddressWithPort(uint16_t port)
+{
+    raknet::SystemAddress address;
+    address.port = port;
+    return address;
+}
 }
 
-NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode),
+      m_Peer(std::make_unique<raknet::Peer>())
+{
+    Disconnect(0, true);
+    m_FacilitatorAddress = UnsetAddressWithPort(kDefaultFacilitatorPort);
+    m_ConnectionTesterAddress = UnsetAddressWithPort(kDefaultConnectionTesterPort);
+    m_ProxyAddress = UnsetAddressWithPort(kDefaultProxyPort);
+}
 
 NetworkManager::~NetworkManager() = default;
 
@@ -47,45 +69,219 @@ void NetworkManager::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFER(NetworkManager)
 
-// The null peer has no player table, so every index is absent.
-std::string NetworkManager::GetIPAddress(int32_t) const
+void NetworkManager::CleanupBeforeDelete()
 {
-    return kAbsentAddress;
+    m_Peer.reset();
+    Super::CleanupBeforeDelete();
 }
 
-int32_t NetworkManager::GetPort(int32_t) const
+void NetworkManager::Disconnect(uint32_t, bool resetSecurity)
 {
-    return 0;
+    // The transport hands every disconnection notice over at once, so there is nothing to wait for.
+    if (m_Peer)
+        m_Peer->Shutdown();
+    if (m_PeerType == kServer || m_PeerType == kClient)
+        SendNetworkScriptMessage(kOnDisconnectedFromServer, raknet::kDisconnectionNotification);
+    if (resetSecurity && m_Peer)
+        m_Peer->SetIncomingPassword("");
+
+    m_Players.clear();
+    m_PeerType = kNotConnected;
+    m_MessageQueueRunning = true;
+    m_SendGroupMask = 0;
+    m_LevelPrefix = 0;
+    m_ServerAddress = raknet::SystemAddress();
+    m_PlayerIndex = -1;
+    m_LastPlayerIndex = 0;
+    m_LastStateSendTime = -1.0f;
+    m_ScopeBits.clear();
 }
 
-std::string NetworkManager::GetGUID(int32_t) const
+void NetworkManager::NetworkOnShutdown()
 {
+    Disconnect(100, true);
+    m_MinimumViewIDs = kDefaultMinimumViewIDs;
+    m_UseNat = false;
+    m_FacilitatorAddress = UnsetAddressWithPort(kDefaultFacilitatorPort);
+    m_ConnectionTesterAddress = UnsetAddressWithPort(kDefaultConnectionTesterPort);
+    m_MaxConnections = 0;
+    m_ProxyAddress = UnsetAddressWithPort(kDefaultProxyPort);
+}
+
+void NetworkManager::SetRole(const Role& role)
+{
+    m_PeerType = role.peerType;
+    m_PlayerIndex = role.playerIndex;
+    m_MaxConnections = role.maxConnections;
+    m_SendGroupMask = role.sendGroupMask;
+}
+
+uint64_t NetworkManager::GetTime() const
+{
+    return raknet::GetTimeMS();
+}
+
+void NetworkManager::NetworkUpdate()
+{
+    if (!m_Peer)
+        return;
+    while (m_MessageQueueRunning)
+    {
+        std::unique_ptr<raknet::Packet> packet = m_Peer->Receive();
+        if (!packet)
+            break;
+        if (packet->data.empty())
+            continue;
+        uint8_t id = packet->data[0];
+        if (id == raknet::kTimestamp && packet->GetLength() >= 10)
+            id = packet->data[9];
+        DispatchPacket(*packet, id);
+    }
+    if (!m_Peer->IsActive())
+        return;
+    SendStateUpdates();
+}
+
+void NetworkManager::SendStateUpdates()
+{
+    const TimeManager* time = GetTimeManagerIfAny();
+    if (!time || m_Players.empty())
+        return;
+    const float now = static_cast<float>(time->GetRealtimeSinceStartup());
+    if (now <= m_LastStateSendTime + 1.0f / m_SendRate)
+        return;
+    m_LastStateSendTime = now;
+}
+
+int32_t NetworkManager::TakeScopeIndex()
+{
+    auto clear = std::find(m_ScopeBits.begin(), m_ScopeBits.end(), false);
+    if (clear == m_ScopeBits.end())
+    {
+        m_ScopeBits.push_back(true);
+        return static_cast<int32_t>(m_ScopeBits.size() - 1);
+    }
+    *clear = true;
+    return static_cast<int32_t>(clear - m_ScopeBits.begin());
+}
+
+bool NetworkManager::IsScopeIndexTaken(int32_t index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_ScopeBits.size() && m_ScopeBits[static_cast<size_t>(index)];
+}
+
+void NetworkManager::RemovePlayer(const raknet::SystemAddress& address)
+{
+    auto entry = std::find_if(m_Players.begin(), m_Players.end(),
+                              [&](const PlayerTableEntry& player) { return player.address == address; });
+    if (entry == m_Players.end())
+    {
+        ErrorString("A client which was not in the connected player list disconnected. ???");
+        return;
+    }
+    entry->disconnected = true;
+    SendNetworkScriptMessage(kOnPlayerDisconnected, entry->playerIndex);
+    // A handler may have disconnected this peer and emptied the table meanwhile.
+    entry = std::find_if(m_Players.begin(), m_Players.end(),
+                         [&](const PlayerTableEntry& player) { return player.address == address; });
+    if (entry == m_Players.end())
+        return;
+    if (IsScopeIndexTaken(entry->scopeIndex))
+        m_ScopeBits[static_cast<size_t>(entry->scopeIndex)] = false;
+    m_Players.erase(entry);
+}
+
+void NetworkManager::ClientLostServer(const raknet::Packet& packet)
+{
+    SendNetworkScriptMessage(kOnDisconnectedFromServer, packet.data[0]);
+    m_PeerType = kNotConnected;
+    m_Players.clear();
+}
+
+int32_t NetworkManager::GetPlayerIndexForAddress(const raknet::SystemAddress& address) const
+{
+    const PlayerTableEntry* entry = FindPlayerEntry(address);
+    return entry ? entry->playerIndex : -1;
+}
+
+raknet::SystemAddress NetworkManager::GetAddressForPlayer(int32_t player) const
+{
+    for (const PlayerTableEntry& entry : m_Players)
+        if (entry.playerIndex == player)
+            return entry.address;
+    return raknet::SystemAddress();
+}
+
+const PlayerTableEntry* NetworkManager::FindPlayerEntry(const raknet::SystemAddress& address) const
+{
+    for (const PlayerTableEntry& entry : m_Players)
+        if (entry.address == address)
+            return &entry;
+    return nullptr;
+}
+
+bool NetworkManager::ReceivesGroupFrom(const raknet::SystemAddress& address, int32_t group) const
+{
+    const PlayerTableEntry* entry = FindPlayerEntry(address);
+    return entry && group >= 0 && group < 32 && (entry->receivingGroups >> group & 1);
+}
+
+bool NetworkManager::SendsGroupTo(const raknet::SystemAddress& address, int32_t group) const
+{
+    const PlayerTableEntry* entry = FindPlayerEntry(address);
+    if (!entry)
+    {
+        NetworkLog(m_DebugLevel, NetworkLogKind::kInfo,
+                   "NetworkPlayer instance not found for address %s, probably not connected",
+                   address.ToString().c_str());
+        return false;
+    }
+    return group >= 0 && group < 32 && (entry->sendingGroups >> group & 1);
+}
+
+std::string NetworkManager::GetIPAddress(int32_t player) const
+{
+    const raknet::SystemAddress address = GetAddressForPlayer(player);
+    return address.IsAssigned() ? address.ToString(false) : kAbsentAddress;
+}
+
+int32_t NetworkManager::GetPort(int32_t player) const
+{
+    const raknet::SystemAddress address = GetAddressForPlayer(player);
+    return address.IsAssigned() ? address.port : 0;
+}
+
+std::string NetworkManager::GetGUID(int32_t player) const
+{
+    for (const PlayerTableEntry& entry : m_Players)
+        if (entry.playerIndex == player)
+            return entry.guid;
     return kAbsentGUID;
 }
 
 std::string NetworkManager::GetExternalIP() const
 {
-    return kAbsentAddress;
+    return m_Peer->IsActive() ? m_Peer->GetExternalID().ToString(false) : kAbsentAddress;
 }
 
 int32_t NetworkManager::GetExternalPort() const
 {
-    return 0;
+    return m_Peer->IsActive() ? m_Peer->GetExternalID().port : 0;
 }
 
 int32_t NetworkManager::GetLocalPort() const
 {
-    return 0;
+    return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0;
 }
 
 std::string NetworkManager::GetLocalGUID() const
 {
-    return kAbsentGUID;
+    return m_Peer->IsActive() ? m_Peer->GetGuidFromSystemAddress(raknet::SystemAddress()).ToString() : kAbsentGUID;
 }
 
 Object* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID) const
 {
-    // No network view ever registers with the null peer.
+    // No network view registers with the manager yet.
     char text[NetworkViewID::kMaxStringLength + 1];
     viewID.ToString(text);
     ErrorStringF("View ID %s not found during lookup. Strange behaviour may occur", text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/Peer.h"
 #include "Runtime/Networking/AssetGUID.h"
 #include "Runtime/Networking/NetworkViewIDAllocator.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -9,15 +11,36 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct NetworkViewID;
 
+struct MessageIdentifier;
+
+// One connected player as the server (or, for the server's own entry, a client) knows it.
+struct PlayerTableEntry
+{
+    int32_t playerIndex = -1;
+    // This player's bit in the scope sets of every network view.
+    int32_t scopeIndex = 0;
+    raknet::SystemAddress address;
+    // Group g is taken from (sent to) this player while bit g is set.
+    int32_t receivingGroups = ~0;
+    int32_t sendingGroups = ~0;
+    // Set just before scripts hear of the disconnection, so nothing more goes to the player.
+    bool disconnected = false;
+    // The player reaches this server through the relay proxy.
+    bool relayed = false;
+    std::string guid;
+};
+
 // The legacy multiplayer game's manager (manager slot 13), loaded with its settings from the
 // global managers file: the network log's level, the rate of state updates and the table from
-// asset GUID to the prefab that network instantiation makes. This build has no multiplayer
-// transport: the peer never connects, so there are no players and no network views, and every
-// player query answers the empty or zero result of an absent player.
+// asset GUID to the prefab that network instantiation makes. It owns the transport peer, knows
+// whether this machine is a server, a client or neither, keeps the table of connected players
+// and, once a frame, takes the waiting packets off the peer and dispatches them.
 class NetworkManager : public GlobalGameManager
 {
 public:
@@ -42,8 +65,65 @@ public:
         kClient = 2,
     };
 
+    static constexpr int32_t kDefaultMinimumViewIDs = 100;
+    static constexpr uint16_t kDefaultFacilitatorPort = 50005;
+    static constexpr uint16_t kDefaultConnectionTesterPort = 10737;
+    static constexpr uint16_t kDefaultProxyPort = 10746;
+    // The version the handshake messages carry.
+    static constexpr int32_t kProtocolVersion = 1;
+
+    // What starts a server or connects a client sets: nothing in this system does, so the peer's
+    // start and these fields come from outside (tests, a host application).
+    struct Role
+    {
+        PeerType peerType = kNotConnected;
+        int32_t playerIndex = -1;
+        int32_t maxConnections = 0;
+        int32_t sendGroupMask = 0;
+    };
+
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
     ~NetworkManager() override;
+
+    // The per-frame step: every waiting packet is dispatched, then state is sent when due.
+    void NetworkUpdate() override;
+    void NetworkOnApplicationQuit() override { NetworkOnShutdown(); }
+    // Ends the peer.
+    void CleanupBeforeDelete() override;
+    // Ends every connection (waiting up to the block duration for the notices to leave) and brings
+    // every connection field back to idle; with resetSecurity the incoming password is cleared.
+    void Disconnect(uint32_t blockDurationMs, bool resetSecurity);
+    // At shutdown: disconnects and restores the service addresses and limits to their defaults.
+    void NetworkOnShutdown();
+
+    void SetRole(const Role& role);
+    raknet::Peer& GetPeer() { return *m_Peer; }
+    bool IsServer() const { return m_PeerType == kServer; }
+    bool IsClient() const { return m_PeerType == kClient; }
+    int32_t GetMaxConnections() const { return m_MaxConnections; }
+    int32_t GetSendGroupMask() const { return m_SendGroupMask; }
+    int32_t GetMinimumViewIDs() const { return m_MinimumViewIDs; }
+    int32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    // Real time in seconds of the last state send; -1 after a disconnect.
+    float GetLastStateSendTime() const { return m_LastStateSendTime; }
+    const raknet::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+    const raknet::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    const raknet::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    const raknet::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    bool GetUseNat() const { return m_UseNat; }
+    // The transport's clock in milliseconds.
+    uint64_t GetTime() const;
+
+    // -1 when no player has the address.
+    int32_t GetPlayerIndexForAddress(const raknet::SystemAddress& address) const;
+    // Unassigned when the player is not in the table.
+    raknet::SystemAddress GetAddressForPlayer(int32_t player) const;
+    const PlayerTableEntry* FindPlayerEntry(const raknet::SystemAddress& address) const;
+    std::vector<PlayerTableEntry> GetPlayerTable() const { return m_Players; }
+    bool ReceivesGroupFrom(const raknet::SystemAddress& address, int32_t group) const;
+    bool SendsGroupTo(const raknet::SystemAddress& address, int32_t group) const;
+    // Whether scope index i is in use by a player.
+    bool IsScopeIndexTaken(int32_t index) const;
 
     // Debug level 0, send rate 15, an empty prefab table.
     void Reset() override;
@@ -71,8 +151,8 @@ public:
     std::string GetIPAddress(int32_t player) const;
     int32_t GetPort(int32_t player) const;
     std::string GetGUID(int32_t player) const;
-    // This peer's address as others see it, and its port (low 16 bits); "" and 0 without a
-    // transport.
+    // This peer's address as others see it, and its port (low 16 bits); "" and 0 while the peer
+    // is not active.
     std::string GetExternalIP() const;
     int32_t GetExternalPort() const;
     // 0 while the transport is not active.
@@ -85,6 +165,34 @@ public:
     Object* ViewIDToNetworkView(const NetworkViewID& viewID) const;
 
 private:
+    // Hands one packet taken off the peer to its handler by message ID.
+    void DispatchPacket(const raknet::Packet& packet, uint8_t id);
+    void HandleConnectionEnded(const raknet::Packet& packet);
+    void SendClientInit(const raknet::Packet& packet);
+    void ReceiveClientInit(const raknet::Packet& packet);
+    void RegisterNewClient(const raknet::Packet& packet);
+    void FailedToConnect(uint8_t id);
+    int32_t TakeScopeIndex();
+    void RemovePlayer(const raknet::SystemAddress& address);
+    void ClientLostServer(const raknet::Packet& packet);
+    void SendStateUpdates();
+
+    std::unique_ptr<raknet::Peer> m_Peer;
+    bool m_MessageQueueRunning = true;
+    float m_LastStateSendTime = -1.0f;
+    int32_t m_LastPlayerIndex = 0;
+    int32_t m_MinimumViewIDs = kDefaultMinimumViewIDs;
+    int32_t m_LevelPrefix = 0;
+    raknet::BitStream m_WorkStream;
+    raknet::SystemAddress m_ServerAddress;
+    std::vector<PlayerTableEntry> m_Players;
+    int32_t m_SendGroupMask = 0;
+    std::vector<bool> m_ScopeBits;
+    int32_t m_MaxConnections = 0;
+    bool m_UseNat = false;
+    raknet::SystemAddress m_FacilitatorAddress;
+    raknet::SystemAddress m_ConnectionTesterAddress;
+    raknet::SystemAddress m_ProxyAddress;
     int32_t m_DebugLevel = kDefaultDebugLevel;
     float m_SendRate = kDefaultSendRate;
     AssetToPrefab m_AssetToPrefab;

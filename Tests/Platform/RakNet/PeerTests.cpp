@@ -128,6 +128,9 @@ TEST(PeerTest, StartupRefusesATakenPortAndShutdownFreesIt)
     first.Shutdown();
     EXPECT_FALSE(first.IsActive());
     EXPECT_FALSE(first.GetInternalID().IsAssigned());
+    Peer third;
+    ASSERT_TRUE(third.Startup(1, 0));
+    EXPECT_NE(third.GetInternalID().port, port) << "a port just freed is not handed out again at once";
     EXPECT_TRUE(second.Startup(1, port));
     EXPECT_EQ(second.GetInternalID().ToString(), "127.0.0.1|" + std::to_string(port));
 }

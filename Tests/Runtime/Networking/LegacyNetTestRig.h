@@ -1,0 +1,81 @@
+#pragma once
+
+// Network managers on the in-process network, started as a server or connected as clients the
+// way a host application would: nothing in the player starts one.
+
+#include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Tests/Support/ManagerTestSupport.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrum::test
+{
+class LegacyNetTestRig
+{
+public:
+    LegacyNetTestRig()
+    {
+        EnsureObjectModelStarted();
+        if (Object* previous = GetManagerInSlotIfAny(kTimeManagerSlot))
+            m_PreviousTime = previous->GetInstanceID();
+        m_Time = ProduceManager<TimeManager>();
+        m_Time->SetClock(&ManualClock::Read);
+        ManualClock::now = 0.0;
+        m_Time->ResetTime();
+        SetManagerInSlot(kTimeManagerSlot, m_Time);
+    }
+    ~LegacyNetTestRig()
+    {
+        for (NetworkManager* manager : m_Managers)
+            DeleteObjectImmediately(manager);
+        DeleteObjectImmediately(m_Time);
+        SetManagerInSlot(kTimeManagerSlot, FindRegisteredObjectOnMainThread(m_PreviousTime));
+    }
+    LegacyNetTestRig(const LegacyNetTestRig&) = delete;
+    LegacyNetTestRig& operator=(const LegacyNetTestRig&) = delete;
+
+    NetworkManager& Idle()
+    {
+        m_Managers.push_back(ProduceManager<NetworkManager>());
+        return *m_Managers.back();
+    }
+
+    // A server as player 0 that takes this many clients.
+    NetworkManager& Server(int32_t maxConnections = 4)
+    {
+        NetworkManager& server = Idle();
+        EXPECT_TRUE(server.GetPeer().Startup(static_cast<uint16_t>(maxConnections), 0));
+        server.GetPeer().SetMaximumIncomingConnections(static_cast<uint16_t>(maxConnections));
+        server.SetRole({NetworkManager::kServer, 0, maxConnections, ~0});
+        return server;
+    }
+
+    // A client whose connection attempt to the server has started.
+    NetworkManager& Client(NetworkManager& server, const std::string& password = "")
+    {
+        NetworkManager& client = Idle();
+        EXPECT_TRUE(client.GetPeer().Startup(1, 0));
+        EXPECT_TRUE(client.GetPeer().Connect("127.0.0.1", server.GetPeer().GetInternalID().port, password));
+        return client;
+    }
+
+    // Every manager's per-frame step, a few times over, so handshakes finish.
+    void Pump(int frames = 4)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+            for (NetworkManager* manager : m_Managers)
+                manager->NetworkUpdate();
+    }
+
+private:
+    TimeManager* m_Time = nullptr;
+    int32_t m_PreviousTime = 0;
+    std::vector<NetworkManager*> m_Managers;
+};
+}
