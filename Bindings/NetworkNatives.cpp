@@ -1,6 +1,7 @@
 #include "Bindings/NativeFamilies.h"
 #include "Runtime/Networking/LocalAddress.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
@@ -86,7 +87,7 @@ bool NetworkViewID_INTERNAL_CALL_Internal_Compare(const NetworkViewID* a, const 
 
 ScriptingObjectPtr NetworkView_INTERNAL_CALL_Find(const NetworkViewID* viewID)
 {
-    return GetScriptingWrapper(GetNetworkManager().ViewIDToNetworkView(*viewID));
+    return GetScriptingWrapper(GetNetworkManager().FindView(*viewID));
 }
 
 ScriptingObjectPtr NetworkMessageInfo_NullNetworkView()

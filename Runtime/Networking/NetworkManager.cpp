@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkScriptMessages.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
@@ -72,6 +73,9 @@ IMPLEMENT_OBJECT_TRANSFER(NetworkManager)
 void NetworkManager::CleanupBeforeDelete()
 {
     m_Peer.reset();
+    m_StateSynchronisingViews.clear();
+    m_OtherViews.clear();
+    m_LoadedViews.clear();
     Super::CleanupBeforeDelete();
 }
 
@@ -95,6 +99,8 @@ void NetworkManager::Disconnect(uint32_t, bool resetSecurity)
     m_LastPlayerIndex = 0;
     m_LastStateSendTime = -1.0f;
     m_ScopeBits.clear();
+    for (NetworkView* view : m_LoadedViews)
+        view->ResetInitialState();
 }
 
 void NetworkManager::NetworkOnShutdown()
@@ -159,10 +165,20 @@ int32_t NetworkManager::TakeScopeIndex()
     if (clear == m_ScopeBits.end())
     {
         m_ScopeBits.push_back(true);
-        return static_cast<int32_t>(m_ScopeBits.size() - 1);
+        const int32_t index = static_cast<int32_t>(m_ScopeBits.size() - 1);
+        for (NetworkView* view : m_LoadedViews)
+            view->SetScope(index, true);
+        return index;
     }
     *clear = true;
-    return static_cast<int32_t>(clear - m_ScopeBits.begin());
+    const int32_t index = static_cast<int32_t>(clear - m_ScopeBits.begin());
+    // The index may have belonged to a player who left: its new owner has been sent nothing yet.
+    for (NetworkView* view : m_LoadedViews)
+    {
+        view->SetInitialStateSent(index, false);
+        view->SetScope(index, true);
+    }
+    return index;
 }
 
 bool NetworkManager::IsScopeIndexTaken(int32_t index) const
@@ -279,16 +295,62 @@ std::string NetworkManager::GetLocalGUID() const
     return m_Peer->IsActive() ? m_Peer->GetGuidFromSystemAddress(raknet::SystemAddress()).ToString() : kAbsentGUID;
 }
 
-Object* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID) const
+NetworkView* NetworkManager::FindView(const NetworkViewID& viewID) const
 {
-    // No network view registers with the manager yet.
+    for (const std::vector<NetworkView*>* list : {&m_StateSynchronisingViews, &m_OtherViews})
+        for (NetworkView* view : *list)
+            if (view->GetViewID() == viewID)
+                return view;
     char text[NetworkViewID::kMaxStringLength + 1];
     viewID.ToString(text);
     ErrorStringF("View ID %s not found during lookup. Strange behaviour may occur", text);
     return nullptr;
 }
 
+namespace
+{
+void Unlink(std::vector<NetworkView*>& list, NetworkView& view)
+{
+    list.erase(std::remove(list.begin(), list.end(), &view), list.end());
+}
+}
+
+void NetworkManager::AddToStateSynchronising(NetworkView& view)
+{
+    RemoveFromEnabledViews(view);
+    m_StateSynchronisingViews.push_back(&view);
+}
+
+void NetworkManager::AddToOther(NetworkView& view)
+{
+    RemoveFromEnabledViews(view);
+    m_OtherViews.push_back(&view);
+}
+
+void NetworkManager::AddToLoaded(NetworkView& view)
+{
+    Unlink(m_LoadedViews, view);
+    m_LoadedViews.push_back(&view);
+}
+
+void NetworkManager::RemoveFromEnabledViews(NetworkView& view)
+{
+    Unlink(m_StateSynchronisingViews, view);
+    Unlink(m_OtherViews, view);
+}
+
+void NetworkManager::RemoveView(NetworkView& view)
+{
+    RemoveFromEnabledViews(view);
+    Unlink(m_LoadedViews, view);
+}
+
 NetworkManager& GetNetworkManager()
 {
     return static_cast<NetworkManager&>(GetManagerInSlot(kNetworkManagerSlot));
+}
+
+NetworkManager* GetNetworkManagerIfAny()
+{
+    return static_cast<NetworkManager*>(GetManagerInSlotIfAny(kNetworkManagerSlot));
 }

@@ -17,7 +17,7 @@
 
 struct NetworkViewID;
 
-struct MessageIdentifier;
+class NetworkView;
 
 // One connected player as the server (or, for the server's own entry, a client) knows it.
 struct PlayerTableEntry
@@ -161,8 +161,23 @@ public:
 
     int32_t GetOwnerOfViewID(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
     bool WasViewIdAllocatedByMe(const NetworkViewID& viewID) const { return GetOwnerOfViewID(viewID) == m_PlayerIndex; }
-    // The network view with the ID; null, after logging the miss, when none has it.
-    Object* ViewIDToNetworkView(const NetworkViewID& viewID) const;
+    // The enabled network view with the ID (state-synchronising views first); null, after logging
+    // the miss, when none has it.
+    NetworkView* FindView(const NetworkViewID& viewID) const;
+
+    // An enabled view sits in one of two lists by whether it synchronises state; every loaded view
+    // sits in the loaded list too. Adding first takes the view out of the list it would replace.
+    void AddToStateSynchronising(NetworkView& view);
+    void AddToOther(NetworkView& view);
+    void AddToLoaded(NetworkView& view);
+    void RemoveFromEnabledViews(NetworkView& view);
+    // Out of every list.
+    void RemoveView(NetworkView& view);
+    const std::vector<NetworkView*>& GetStateSynchronisingViews() const { return m_StateSynchronisingViews; }
+    const std::vector<NetworkView*>& GetOtherViews() const { return m_OtherViews; }
+    const std::vector<NetworkView*>& GetLoadedViews() const { return m_LoadedViews; }
+    // The number of scope indices handed out so far, free ones included.
+    size_t GetScopeIndexCount() const { return m_ScopeBits.size(); }
 
 private:
     // Hands one packet taken off the peer to its handler by message ID.
@@ -189,6 +204,9 @@ private:
     int32_t m_SendGroupMask = 0;
     std::vector<bool> m_ScopeBits;
     int32_t m_MaxConnections = 0;
+    std::vector<NetworkView*> m_StateSynchronisingViews;
+    std::vector<NetworkView*> m_OtherViews;
+    std::vector<NetworkView*> m_LoadedViews;
     bool m_UseNat = false;
     raknet::SystemAddress m_FacilitatorAddress;
     raknet::SystemAddress m_ConnectionTesterAddress;
@@ -204,3 +222,4 @@ private:
 
 // The manager of slot 13, which must exist.
 NetworkManager& GetNetworkManager();
+NetworkManager* GetNetworkManagerIfAny();

@@ -26,6 +26,17 @@ struct NetworkViewID
 
     bool IsSceneID() const { return type == kSceneID; }
 
+    // The stored form keeps the number and the kind; the level prefix comes from the loading level.
+    static const char* GetTypeString() { return "NetworkViewID"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(id, "m_ID");
+        transfer.Align();
+        transfer.Transfer(type, "m_Type");
+        transfer.Align();
+    }
+
     // The text form, at most 127 characters: "SceneID: %u Level Prefix: %u" or "AllocatedID: %u".
     static constexpr size_t kMaxStringLength = 127;
     // Writes the text form with its terminator into a buffer of at least kMaxStringLength + 1 bytes.

@@ -13,6 +13,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/ObjectModel/GameObjects/Component.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -128,6 +129,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<UI::RectTransform>({&UI::RectTransform::InitializeClass}),
     Built<TimeManager>(),
     Built<NetworkManager>(),
+    Built<NetworkView>(),
     Built<DelayedCallManager>(),
     Built<TagManager>(),
     Built<ResourceManager>(),
@@ -231,7 +233,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {148, "NetworkView", 8, false},
     {155, "MasterServerInterface", 6, false},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);

@@ -32,6 +32,8 @@ public:
     }
     ~LegacyNetTestRig()
     {
+        if (m_Installed)
+            SetManagerInSlot(kNetworkManagerSlot, FindRegisteredObjectOnMainThread(m_PreviousNetwork));
         for (NetworkManager* manager : m_Managers)
             DeleteObjectImmediately(manager);
         DeleteObjectImmediately(m_Time);
@@ -65,6 +67,16 @@ public:
         return client;
     }
 
+    // Makes the manager the one of slot 13, which network views talk to.
+    void Install(NetworkManager& manager)
+    {
+        if (!m_Installed)
+            if (Object* previous = GetManagerInSlotIfAny(kNetworkManagerSlot))
+                m_PreviousNetwork = previous->GetInstanceID();
+        m_Installed = true;
+        SetManagerInSlot(kNetworkManagerSlot, &manager);
+    }
+
     // Every manager's per-frame step, a few times over, so handshakes finish.
     void Pump(int frames = 4)
     {
@@ -76,6 +88,8 @@ public:
 private:
     TimeManager* m_Time = nullptr;
     int32_t m_PreviousTime = 0;
+    int32_t m_PreviousNetwork = 0;
+    bool m_Installed = false;
     std::vector<NetworkManager*> m_Managers;
 };
 }

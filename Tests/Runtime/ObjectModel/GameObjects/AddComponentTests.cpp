@@ -131,11 +131,7 @@ TEST_F(AddComponentTest, NativeRulesCreateRequiredComponentsFirstOrRefuseWithThe
          GameObject::kClassID,
          {},
          "Can't add component because 'GameObject' is not derived from Component."},
-        {"not produced",
-         {kTransform},
-         kNetworkView,
-         {kTransform},
-         "Can't add component because the component 'NetworkView' can't be produced."},
+        {"a behaviour without rules", {kTransform}, kNetworkView, {kTransform, kNetworkView}, ""},
     };
     for (const Case& c : cases)
     {
