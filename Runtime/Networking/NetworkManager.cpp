@@ -99,6 +99,7 @@ void NetworkManager::Disconnect(uint32_t, bool resetSecurity)
     m_LastPlayerIndex = 0;
     m_LastStateSendTime = -1.0f;
     m_ScopeBits.clear();
+    m_RPCBuffer.clear();
     for (NetworkView* view : m_LoadedViews)
         view->ResetInitialState();
 }
@@ -212,6 +213,18 @@ void NetworkManager::ClientLostServer(const raknet::Packet& packet)
     SendNetworkScriptMessage(kOnDisconnectedFromServer, packet.data[0]);
     m_PeerType = kNotConnected;
     m_Players.clear();
+}
+
+bool NetworkManager::SetPlayerGroups(int32_t player, int32_t receivingGroups, int32_t sendingGroups)
+{
+    for (PlayerTableEntry& entry : m_Players)
+        if (entry.playerIndex == player)
+        {
+            entry.receivingGroups = receivingGroups;
+            entry.sendingGroups = sendingGroups;
+            return true;
+        }
+    return false;
 }
 
 int32_t NetworkManager::GetPlayerIndexForAddress(const raknet::SystemAddress& address) const

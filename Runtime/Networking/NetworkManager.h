@@ -3,6 +3,7 @@
 #include "Platform/RakNet/BitStream.h"
 #include "Platform/RakNet/Peer.h"
 #include "Runtime/Networking/AssetGUID.h"
+#include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Networking/NetworkViewIDAllocator.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
@@ -10,14 +11,25 @@
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct NetworkViewID;
-
 class NetworkView;
+
+// A call the server keeps and replays to every client that joins later.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID{};
+    // The caller's player index.
+    int32_t player = -1;
+    int32_t group = 0;
+    // A copy of the call's argument bytes.
+    raknet::BitStream arguments;
+};
 
 // One connected player as the server (or, for the server's own entry, a client) knows it.
 struct PlayerTableEntry
@@ -161,6 +173,38 @@ public:
 
     int32_t GetOwnerOfViewID(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
     bool WasViewIdAllocatedByMe(const NetworkViewID& viewID) const { return GetOwnerOfViewID(viewID) == m_PlayerIndex; }
+    // What sets a player's groups (outside this system) calls: the groups taken from and sent to the
+    // player; false when the player is not in the table.
+    bool SetPlayerGroups(int32_t player, int32_t receivingGroups, int32_t sendingGroups);
+
+    // Call modes: the low two bits name the target, kBufferedCall keeps the call for later joiners.
+    enum RPCTarget : int32_t
+    {
+        kRPCServer = 0,
+        kRPCOthers = 1,
+        kRPCEveryone = 2,
+        kRPCOnePlayer = 3,
+    };
+    static constexpr int32_t kRPCTargetMask = 3;
+    static constexpr int32_t kBufferedCall = 4;
+
+    // Sends the call to every player that takes the group, is not the excluded address and has not
+    // been marked disconnected; a failed send is logged and the others still get it.
+    void SendRPCToAll(const std::string& name, const raknet::BitStream& arguments,
+                      const raknet::SystemAddress& excluded, const uint64_t* timestamp, int32_t group);
+    // Sends the call, timestamped now, to one player.
+    void SendRPCToPlayer(const std::string& name, const raknet::BitStream& arguments, int32_t player);
+    // The server's routing of a call a client sent: relayed to the other players when it targets
+    // others or everyone, kept when buffered.
+    void RelayRPC(const std::string& name, int32_t mode, const NetworkViewID& viewID, int32_t group,
+                  const uint64_t* timestamp, const raknet::SystemAddress& sender, const raknet::BitStream& arguments);
+    void AddToRPCBuffer(const std::string& name, int32_t player, const NetworkViewID& viewID, int32_t group,
+                        const raknet::BitStream& arguments);
+    // Drops the buffered calls of the player (-1: any), the view (the all-zero ID: any) and a group
+    // in the mask; a client asks the server to do it.
+    void RemoveRPCs(int32_t player, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::list<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+
     // The enabled network view with the ID (state-synchronising views first); null, after logging
     // the miss, when none has it.
     NetworkView* FindView(const NetworkViewID& viewID) const;
@@ -191,6 +235,11 @@ private:
     void RemovePlayer(const raknet::SystemAddress& address);
     void ClientLostServer(const raknet::Packet& packet);
     void SendStateUpdates();
+    void SendBufferedRPCs(const PlayerTableEntry& player);
+    void ReceiveRemoveRPCs(const raknet::Packet& packet);
+    // To the player's own address, or through the proxy for a relayed player.
+    bool SendRPCTo(const PlayerTableEntry& player, const std::string& name, const raknet::BitStream& arguments,
+                   const uint64_t* timestamp);
 
     std::unique_ptr<raknet::Peer> m_Peer;
     bool m_MessageQueueRunning = true;
@@ -201,6 +250,7 @@ private:
     raknet::BitStream m_WorkStream;
     raknet::SystemAddress m_ServerAddress;
     std::vector<PlayerTableEntry> m_Players;
+    std::list<BufferedRPC> m_RPCBuffer;
     int32_t m_SendGroupMask = 0;
     std::vector<bool> m_ScopeBits;
     int32_t m_MaxConnections = 0;

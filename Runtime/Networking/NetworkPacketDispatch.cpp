@@ -12,6 +12,7 @@ namespace
 enum EngineMessage : uint8_t
 {
     kClientInit = 129,
+    kRemoveRPCs = 130,
     kClientAnnounce = 131,
 };
 
@@ -78,6 +79,7 @@ void NetworkManager::DispatchPacket(const raknet::Packet& packet, uint8_t id)
         return;
     case kModifiedPacket: ErrorString("A packet has been tampered with in transit."); return;
     case kClientInit: ReceiveClientInit(packet); return;
+    case kRemoveRPCs: ReceiveRemoveRPCs(packet); return;
     case kClientAnnounce: RegisterNewClient(packet); return;
     default:
         NetworkLog(m_DebugLevel, NetworkLogKind::kError, "Unhandled message %d from %s", packet.data[0],
@@ -188,5 +190,23 @@ void NetworkManager::RegisterNewClient(const raknet::Packet& packet)
         NetworkLog(m_DebugLevel, NetworkLogKind::kInfo, "Sent initalization to player %d", player);
     else
         ErrorString("Failed to send initialization message to new client");
+    SendBufferedRPCs(entry);
     SendNetworkScriptMessage(kOnPlayerConnected, player);
+}
+
+void NetworkManager::ReceiveRemoveRPCs(const raknet::Packet& packet)
+{
+    m_WorkStream = raknet::BitStream(packet.data.data(), packet.GetLength());
+    uint8_t id = 0;
+    int32_t player = 0;
+    NetworkViewID viewID{};
+    uint32_t groupMask = 0;
+    if (!IsServer() || !m_WorkStream.Read(id) || !m_WorkStream.Read(player) || !viewID.Read(m_WorkStream) ||
+        !m_WorkStream.Read(groupMask))
+    {
+        NetworkLog(m_DebugLevel, NetworkLogKind::kError, "Dropped a malformed remove RPCs command from %s",
+                   packet.systemAddress.ToString().c_str());
+        return;
+    }
+    RemoveRPCs(player, viewID, groupMask);
 }

@@ -11,14 +11,7 @@ namespace
 // The awake that follows loading the object from a file.
 constexpr int32_t kAwakeFromFile = 0x1;
 
-std::string ViewIDText(const NetworkViewID& viewID)
-{
-    char text[NetworkViewID::kMaxStringLength + 1];
-    viewID.ToString(text);
-    return text;
-}
-
-int32_t DebugLevel()
+int32_t NetworkViewLogLevel()
 {
     const NetworkManager* manager = GetNetworkManagerIfAny();
     return manager ? manager->GetDebugLevel() : NetworkManager::kDefaultDebugLevel;
@@ -94,9 +87,9 @@ IMPLEMENT_OBJECT_TRANSFER(NetworkView)
 void NetworkView::SetViewID(const NetworkViewID& viewID)
 {
     NetworkManager* manager = GetNetworkManagerIfAny();
-    const int32_t debugLevel = DebugLevel();
+    const int32_t debugLevel = NetworkViewLogLevel();
     NetworkLog(debugLevel, NetworkLogKind::kDetail, "Assigning a view ID: old view ID '%s', new view ID '%s'\n",
-               ViewIDText(m_ViewID).c_str(), ViewIDText(viewID).c_str());
+               m_ViewID.ToString().c_str(), viewID.ToString().c_str());
     const int32_t owner = manager ? manager->GetOwnerOfViewID(viewID) : -1;
     if (manager && owner == manager->GetPlayerIndex())
         m_OwnerAddress = manager->GetPeer().GetInternalID();
@@ -123,9 +116,9 @@ void NetworkView::SetScope(int32_t scopeIndex, bool inScope)
     if (grown)
         m_Scope.resize(index + 1, false);
     m_Scope[index] = inScope;
-    NetworkLog(DebugLevel(), NetworkLogKind::kInfo,
+    NetworkLog(NetworkViewLogLevel(), NetworkLogKind::kInfo,
                grown ? "New scope index %d is now %s scope for %s" : "Scope index %d is now %s scope for %s",
-               scopeIndex, inScope ? "in" : "out of", ViewIDText(m_ViewID).c_str());
+               scopeIndex, inScope ? "in" : "out of", m_ViewID.ToString().c_str());
 }
 
 bool NetworkView::IsInScope(int32_t scopeIndex)
@@ -144,7 +137,7 @@ void NetworkView::SetInitialStateSent(int32_t scopeIndex, bool sent)
         return;
     const size_t index = static_cast<size_t>(scopeIndex);
     if (index < m_InitialStateSent.size())
-        NetworkLog(DebugLevel(), NetworkLogKind::kInfo, "Initial state being sent to index %d", scopeIndex);
+        NetworkLog(NetworkViewLogLevel(), NetworkLogKind::kInfo, "Initial state being sent to index %d", scopeIndex);
     else
         m_InitialStateSent.resize(index + 1, false);
     m_InitialStateSent[index] = sent;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace raknet
@@ -41,6 +42,12 @@ struct NetworkViewID
     static constexpr size_t kMaxStringLength = 127;
     // Writes the text form with its terminator into a buffer of at least kMaxStringLength + 1 bytes.
     void ToString(char (&buffer)[kMaxStringLength + 1]) const;
+    std::string ToString() const
+    {
+        char text[kMaxStringLength + 1];
+        ToString(text);
+        return text;
+    }
 
     // The compact wire form: 16 bits for small IDs, 32 bits for large ones; an ID beyond the large
     // range writes nothing.

@@ -7,15 +7,26 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kestrum::test
 {
+// Whether a recorded log entry is exactly the line.
+inline bool Logged(const LogEntryRecorder& log, const std::string& line)
+{
+    const auto entries = log.Entries();
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const LogEntryRecorder::Entry& entry) { return entry.message == line; });
+}
+
 class LegacyNetTestRig
 {
 public:

@@ -16,13 +16,6 @@ using namespace kestrum::test;
 
 namespace
 {
-bool Logged(const LogEntryRecorder& log, const std::string& text)
-{
-    const auto entries = log.Entries();
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const LogEntryRecorder::Entry& entry) { return entry.message == text; });
-}
-
 std::vector<int32_t> PlayerIndices(const NetworkManager& manager)
 {
     std::vector<int32_t> indices;
