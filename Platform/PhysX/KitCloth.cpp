@@ -371,8 +371,7 @@ bool Cloth::pushOut(Vec3& point) const
         const ClothCollisionSphere& b = m_Spheres[m_Capsules[index + 1]];
         const Vec3 axis = b.pos - a.pos;
         const float lengthSquared = axis.magnitudeSquared();
-        const float t =
-            lengthSquared > 0.0f ? std::min(1.0f, std::max(0.0f, (point - a.pos).dot(axis) / lengthSquared)) : 0.0f;
+        const float t = lengthSquared > 0.0f ? ClothClamp01((point - a.pos).dot(axis) / lengthSquared) : 0.0f;
         touched |= PushOutOfClothSphere(point, a.pos + axis * t, a.radius + (b.radius - a.radius) * t);
     }
     return touched;

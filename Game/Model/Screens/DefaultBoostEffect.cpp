@@ -17,8 +17,7 @@ int32_t DefaultBoostEffect::get_ProductId()
 BoostProductDef* DefaultBoostEffect::OfferedRow()
 {
     ShopCatalog* catalog = ShopCatalog::get_Instance();
-    BoostProductDef* row = catalog != nullptr ? catalog->FindBoost(CoinPackDef::kPackBoostId) : nullptr;
-    return row != nullptr && row->Enabled && row->Value > 0.0 ? row : nullptr;
+    return catalog != nullptr ? catalog->FindOfferedBoost(CoinPackDef::kPackBoostId) : nullptr;
 }
 
 bool DefaultBoostEffect::IsUsable(PlayerProgress* progress)

@@ -65,6 +65,12 @@ BoostProductDef* ShopCatalog::FindBoost(int32_t id)
     return id != 0 ? FirstWithId(Boosts, id) : nullptr;
 }
 
+BoostProductDef* ShopCatalog::FindOfferedBoost(int32_t id)
+{
+    BoostProductDef* row = FindBoost(id);
+    return row != nullptr && row->Enabled && row->Value > 0.0 ? row : nullptr;
+}
+
 TimeWarpDef* ShopCatalog::FindTimeWarp(int32_t id)
 {
     return FirstWithId(TimeWarps, id);
@@ -178,6 +184,6 @@ CORVANE_DEFINE_CLASS(ShopCatalog, GameAssembly, "", "ShopCatalog", corvane::kCla
                      CORVANE_FIELD(FirstTimeWarpFree, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(FirstTimeWarpFreeChanged, corvane::kFieldPublic),
-                     CORVANE_METHOD(get_Instance), CORVANE_METHOD(FindBoost), CORVANE_METHOD(FindTimeWarp),
-                     CORVANE_METHOD(GetTimeWarps), CORVANE_METHOD(SetFirstTimeWarpFree),
+                     CORVANE_METHOD(get_Instance), CORVANE_METHOD(FindBoost), CORVANE_METHOD(FindOfferedBoost),
+                     CORVANE_METHOD(FindTimeWarp), CORVANE_METHOD(GetTimeWarps), CORVANE_METHOD(SetFirstTimeWarpFree),
                      CORVANE_METHOD(GetCurrencyOffers), CORVANE_METHOD(PickPackOffer), CORVANE_METHOD(FindPackOffer))

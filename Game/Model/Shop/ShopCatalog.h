@@ -42,6 +42,8 @@ class ShopCatalog : public KestrumEngine::ScriptableObject
 
     // Null for id 0 and for an id no boost row has.
     BoostProductDef* FindBoost(int32_t id);
+    // The id's boost row while the shop offers it (enabled, with a value above 0); else null.
+    BoostProductDef* FindOfferedBoost(int32_t id);
     TimeWarpDef* FindTimeWarp(int32_t id);
     // A new list by sort order; the first one's free flag follows FirstTimeWarpFree.
     TimeWarpList* GetTimeWarps();

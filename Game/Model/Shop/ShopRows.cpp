@@ -71,8 +71,8 @@ double CoinPackDef::GetMultiplier()
     if (!IsBonusActive())
         return 1.0;
     ShopCatalog* catalog = ShopCatalog::get_Instance();
-    BoostProductDef* boost = catalog != nullptr ? catalog->FindBoost(kPackBoostId) : nullptr;
-    return boost != nullptr && boost->Enabled && boost->Value > 0.0 ? boost->Value + 1.0 : 1.0;
+    BoostProductDef* boost = catalog != nullptr ? catalog->FindOfferedBoost(kPackBoostId) : nullptr;
+    return boost != nullptr ? boost->Value + 1.0 : 1.0;
 }
 
 int32_t CoinPackDef::GetTotalAmount()
