@@ -10,8 +10,7 @@ void TapInput::ConnectStatDisplay()
 {
     DisconnectStatDisplay();
     locksHandler =
-        System::MulticastDelegate::New(corvane::ClassOf<GameplayLocksChanged>(), this,
-                                       *corvane::ClassOf<TapInput>().FindMethod("OnGameplayLocksChanged", 1));
+        EventSubscription::HandlerOf(corvane::ClassOf<GameplayLocksChanged>(), this, "OnGameplayLocksChanged", 1);
     EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
     // A lock held before the battle shows keeps the display on its empty look, which it starts on.
     if (KestrumEngine::Object::op_Implicit(statDisplay))
