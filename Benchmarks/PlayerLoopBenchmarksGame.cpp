@@ -1,9 +1,10 @@
 // The game of Samples/Game in the real player, headless at 1024 x 768 on llvmpipe with 2 threads,
 // one player process per iteration:
-// - start-up: from starting the process to the first frame in which the battle takes taps (a new
-//   player's way there: the notice tapped away, the world map's play button pressed, with the
-//   scripted frames between them); baseline: starting the player on a data folder of one empty
-//   scene to the summary of a one-frame run (its shut-down included);
+// - start-up: the CPU time of the process (every thread, the driver's included) from its start to
+//   the first frame in which the battle takes taps (a new player's way there: the notice tapped
+//   away, the world map's play button pressed, with the scripted frames between them), its wall
+//   time beside it; baseline: the player on a data folder of one empty scene to the summary of a
+//   one-frame run (its shut-down included);
 // - one battle frame: the CPU time a frame of the process (every thread, the driver's included)
 //   over 300 frames of the battle being tapped as a player taps it (the guide's welcome dialog
 //   confirmed, then a tap every other frame on the enemy), the mean of the player's progress lines
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,10 +114,36 @@ std::string EmptyData()
 struct PlayerRun
 {
     bool sawMarker = false;
-    // From the start of the process to the marker's line.
+    // From the start of the process to the marker's line: wall time, and the CPU time of all its
+    // threads (negative when it could not be read).
     double secondsToMarker = 0.0;
+    double cpuSecondsToMarker = -1.0;
     std::string output;
 };
+
+// The user and system time of the process and all its threads so far, in seconds; negative when
+// it cannot be read.
+double ProcessCpuSeconds(pid_t process)
+{
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return -1.0;
+    // The command name in parentheses may hold spaces; the fields after it are space-separated,
+    // user time the 12th and system time the 13th of them, in clock ticks.
+    const size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos)
+        return -1.0;
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string field;
+    for (int skipped = 0; skipped < 11 && fields >> field; ++skipped)
+    {
+    }
+    unsigned long long userTicks = 0, systemTicks = 0;
+    if (!(fields >> userTicks >> systemTicks))
+        return -1.0;
+    return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // Starts the player headless on the data with the events as a new player (no saved preferences),
 // reads its output until the marker or its end, then ends it.
@@ -162,6 +190,7 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
         {
             run.sawMarker = true;
             run.secondsToMarker = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            run.cpuSecondsToMarker = ProcessCpuSeconds(child);
         }
     }
     kill(child, SIGKILL);
@@ -188,7 +217,13 @@ void StartUp(benchmark::State& state, const std::string& data, const std::string
             state.SkipWithError(("the player never showed \"" + marker + "\":\n" + run.output).c_str());
             return;
         }
-        state.SetIterationTime(run.secondsToMarker);
+        if (run.cpuSecondsToMarker < 0.0)
+        {
+            state.SkipWithError("the player's CPU time could not be read");
+            return;
+        }
+        state.counters["wall ms"] = run.secondsToMarker * 1000.0;
+        state.SetIterationTime(run.cpuSecondsToMarker);
     }
 }
 
