@@ -64,6 +64,7 @@ void NetworkView::AddToManager()
         manager->AddToStateSynchronising(*this);
     else
         manager->AddToOther(*this);
+    RegisterScriptRPCNames();
 }
 
 void NetworkView::RemoveFromManager()
