@@ -67,6 +67,13 @@ void NetworkView::AddToManager()
     RegisterScriptRPCNames();
 }
 
+void NetworkView::SetStateSynchronization(int32_t mode)
+{
+    m_StateSynchronization = mode;
+    if (IsInManager())
+        AddToManager();
+}
+
 void NetworkView::RemoveFromManager()
 {
     if (NetworkManager* manager = GetNetworkManagerIfAny())

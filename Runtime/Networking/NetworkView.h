@@ -62,6 +62,11 @@ public:
     uint32_t GetGroup() const { return m_Group; }
     int32_t GetStateSynchronization() const { return m_StateSynchronization; }
     PPtr<Kestrum::Component> GetObserved() const { return m_Observed; }
+    // What the script API sets: the observed component, the group (0 to 31) and the mode, which
+    // moves an enabled view to the manager's list for it.
+    void SetObserved(PPtr<Kestrum::Component> observed) { m_Observed = observed; }
+    void SetGroup(uint32_t group) { m_Group = group & 31u; }
+    void SetStateSynchronization(int32_t mode);
 
     // Forgets who has been sent the initial state and the owner's address word.
     void ResetInitialState();
