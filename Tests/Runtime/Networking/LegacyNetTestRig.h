@@ -96,6 +96,8 @@ public:
                 manager->NetworkUpdate();
     }
 
+    const std::vector<NetworkManager*>& Managers() const { return m_Managers; }
+
     // The same, with each manager the one of slot 13 during its own step, as if every peer ran in
     // a process of its own: its views and calls find it. The first manager stays installed after.
     void PumpEach(int frames = 4)
