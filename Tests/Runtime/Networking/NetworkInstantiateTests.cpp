@@ -352,5 +352,14 @@ TEST_F(NetworkInstantiateTest, ABatchAskedOfTheServerBecomesTheClientsOwnAndOneF
     CallFromClient(1, "__RPCReceiveViewIDBatch", batch);
     EXPECT_EQ(m_Log->Count("Failed receiving RPC batch index"), 1);
     EXPECT_EQ(m_Server->GetOwnerOfViewID(Allocated(9 * 50)), -1) << "the server took no batch";
+
+    // Even the server cannot hand out a batch whose IDs do not fit 32 bits.
+    m_Log->Clear();
+    raknet::BitStream huge;
+    huge.Write(uint32_t(0x7FFFFFFF));
+    ASSERT_TRUE(
+        m_Server->GetPeer().RPC("__RPCReceiveViewIDBatch", &huge, m_Clients[0]->GetPeer().GetInternalID(), nullptr));
+    m_Rig->PumpEach();
+    EXPECT_EQ(m_Log->Count("Failed receiving RPC batch index"), 1);
 }
 }
