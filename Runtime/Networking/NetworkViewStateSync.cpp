@@ -77,6 +77,27 @@ void WriteTime(raknet::BitStream& stream, uint64_t time)
     stream.Write(static_cast<uint32_t>(time));
 }
 
+// A transform's local position, rotation and scale as a state message carries them.
+struct LocalPose
+{
+    explicit LocalPose(const Transform& transform)
+        : position(transform.GetLocalPosition()),
+          rotation(transform.GetLocalRotation()),
+          scale(transform.GetLocalScale())
+    {
+    }
+    void Serialize(StatePacker& packer)
+    {
+        packer.Serialize(position, kPositionMaxDelta);
+        packer.Serialize(rotation, kRotationMaxDelta);
+        packer.Serialize(scale, kPositionMaxDelta);
+    }
+
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f scale;
+};
+
 // The animation states of one pass: on the stack while few, else from the temporary allocator.
 class AnimationStateBuffer
 {
@@ -283,25 +304,17 @@ void NetworkView::Unpack(raknet::BitStream& stream, const NetworkMessageInfo& in
 
 void NetworkView::PackTransform(StatePacker& packer, Transform& transform)
 {
-    Vector3f position = transform.GetLocalPosition();
-    Quaternionf rotation = transform.GetLocalRotation();
-    Vector3f scale = transform.GetLocalScale();
-    packer.Serialize(position, kPositionMaxDelta);
-    packer.Serialize(rotation, kRotationMaxDelta);
-    packer.Serialize(scale, kPositionMaxDelta);
+    LocalPose pose(transform);
+    pose.Serialize(packer);
 }
 
 void NetworkView::UnpackTransform(StatePacker& packer, Transform& transform)
 {
-    Vector3f position = transform.GetLocalPosition();
-    Quaternionf rotation = transform.GetLocalRotation();
-    Vector3f scale = transform.GetLocalScale();
-    packer.Serialize(position, kPositionMaxDelta);
-    packer.Serialize(rotation, kRotationMaxDelta);
-    packer.Serialize(scale, kPositionMaxDelta);
+    LocalPose pose(transform);
+    pose.Serialize(packer);
     // A message cut short would place the object with made-up values.
     if (packer.IsOk())
-        transform.SetLocalTRS(position, rotation, scale);
+        transform.SetLocalTRS(pose.position, pose.rotation, pose.scale);
 }
 
 void NetworkView::SerializeRigidbody(StatePacker& packer, Rigidbody& body)

@@ -63,23 +63,6 @@ NetworkViewID Allocated(uint32_t id)
     return NetworkViewID{0, id, NetworkViewID::kAllocatedID};
 }
 
-// The prefab table entry of the stored settings.
-struct StoredPrefabTable
-{
-    int32_t debugLevel = 0;
-    float sendRate = 15.0f;
-    NetworkManager::AssetToPrefab table;
-
-    static const char* GetTypeString() { return "NetworkManager"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(debugLevel, "m_DebugLevel");
-        transfer.Transfer(sendRate, "m_Sendrate");
-        transfer.Transfer(table, "m_AssetToPrefab");
-    }
-};
-
 constexpr uint32_t kCrateGUID[4] = {1, 2, 3, 4};
 
 struct InstantiateMessage
@@ -182,7 +165,7 @@ protected:
 
     void KnowPrefab(NetworkManager& manager)
     {
-        StoredPrefabTable stored;
+        kestrum::test::StoredNetworkManager stored;
         AssetGUID guid;
         std::copy(std::begin(kCrateGUID), std::end(kCrateGUID), guid.data);
         stored.table.emplace(guid, PPtr<Kestrum::GameObject>(m_Prefab));

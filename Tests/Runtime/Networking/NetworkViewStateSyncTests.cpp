@@ -95,6 +95,17 @@ private:
     std::vector<ReceivedState> m_Pending;
 };
 
+// A plain-mode state message of a transform at x along its first axis.
+raknet::BitStream PlainTransformMessage(uint8_t id, const NetworkViewID& viewID, float x)
+{
+    raknet::BitStream message;
+    message.Write(id);
+    viewID.Write(message);
+    for (float value : {x, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
+        message.Write(value);
+    return message;
+}
+
 // The transform values a state message carries, read as its view reads them.
 struct TransformState
 {
@@ -290,13 +301,8 @@ TEST_F(NetworkViewStateSyncTest, TheServerTakesAStateUpdateOnlyFromTheViewsOwner
     NetworkView& view = TransformView("Owned", NetworkView::kUnreliable, 1);
     Transform& transform = TransformOf(*view.GetGameObjectPtr());
     SyncRawClient& intruder = Join();
-    raknet::BitStream update;
-    update.Write(kSyncStateUpdate);
-    view.GetViewID().Write(update);
-    for (float value : {9.0f, 9.0f, 9.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
-        update.Write(value);
     LogEntryRecorder log;
-    intruder.Send(update);
+    intruder.Send(PlainTransformMessage(kSyncStateUpdate, view.GetViewID(), 9.0f));
     m_Rig->PumpEach(1);
     EXPECT_EQ(transform.GetLocalPosition().x, 0.0f) << "the server's own view stays where it is";
     EXPECT_TRUE(Logged(log, "Refused a state update for view ID 'SceneID: 1 Level Prefix: 0' from " +
@@ -332,15 +338,9 @@ protected:
         m_Rig->Install(*m_Client);
     }
 
-    // A plain-mode state message of a transform at x.
     void SendTransformState(uint8_t id, const NetworkView& view, float x)
     {
-        raknet::BitStream message;
-        message.Write(id);
-        view.GetViewID().Write(message);
-        for (float value : {x, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
-            message.Write(value);
-        EXPECT_TRUE(m_Host.Send(message, m_ClientAddress));
+        EXPECT_TRUE(m_Host.Send(PlainTransformMessage(id, view.GetViewID(), x), m_ClientAddress));
         m_Rig->Install(*m_Client);
         m_Client->NetworkUpdate();
     }
