@@ -319,3 +319,29 @@ TEST_F(NetworkViewRPCTest, ACallForOnePlayerIsForwardedByTheServerAndRunsOnlyAtT
     EXPECT_EQ(Calls(), std::vector<std::string>{"2 First.Hit 7"}) << "the forwarded copy carries relay flag 0";
 }
 }
+
+namespace network_view_rpc_tests
+{
+TEST_F(NetworkViewRPCTest, ABufferedCallForEveryoneRunsOnTheServerTheOtherClientAndALateJoiner)
+{
+    m_Rig->Install(*m_Clients[1]);
+    Receiver(2, {&corvane::ClassOf<FirstReceiver>()});
+    const int32_t buffered = NetworkManager::kRPCEveryone | NetworkManager::kBufferedCall;
+    CallFromClient(0, "Hit", CallParameters(buffered, [](raknet::BitStream& s) { WriteInt(s, 4); }));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"0 First.Hit 4", "2 First.Hit 4"})) << "not back to the caller";
+
+    Calls().clear();
+    NetworkManager& late = m_Rig->Client(*m_Server);
+    m_Rig->Pump();
+    m_Rig->Install(late);
+    Receiver(3, {&corvane::ClassOf<FirstReceiver>()});
+    m_Rig->PumpEach();
+    EXPECT_TRUE(Calls().empty()) << "the joiner had no view when the buffered call came";
+
+    NetworkManager& later = m_Rig->Client(*m_Server);
+    m_Rig->Install(later);
+    Receiver(4, {&corvane::ClassOf<FirstReceiver>()});
+    m_Rig->PumpEach();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"4 First.Hit 4"}) << "a joiner with the view runs the buffered call";
+}
+}
