@@ -137,10 +137,7 @@ void NetworkView::Send(const raknet::SystemAddress& address, bool broadcast)
         if (WasInitialStateSent(player.scopeIndex))
             updates.push_back(&player);
         else
-        {
             initials.push_back(&player);
-            SetInitialStateSent(player.scopeIndex, true);
-        }
     }
 
     const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
@@ -167,10 +164,15 @@ void NetworkView::Send(const raknet::SystemAddress& address, bool broadcast)
     if (!initials.empty())
     {
         dynamic_array<uint8_t> next(MemoryLabel::Network);
+        // A player counts as having the initial state only once one could be packed: a view that
+        // cannot pack now must still start with it when it can.
         if (!Pack(stream, delta ? &next : nullptr, nullptr, 0, kInitialState))
             return;
         for (const PlayerTableEntry* player : initials)
+        {
+            SetInitialStateSent(player->scopeIndex, true);
             SendStateTo(stream, player->relayed, player->address, raknet::kReliableOrdered, true);
+        }
         NetworkLog(level, NetworkLogKind::kDetail, "Sending generic initial state update, broadcast %s, view ID '%s'\n",
                    broadcastText, m_ViewID.ToString().c_str());
         if (delta)

@@ -273,6 +273,13 @@ TEST_F(NetworkViewStateSyncTest, AViewObservingAnUnsupportedKindSendsNothing)
     EXPECT_TRUE(client.Take().empty());
     EXPECT_TRUE(Logged(log, "Network View synchronization of  Odd is not supported. Pack the state manually from a "
                             "script."));
+
+    // Observing its transform again, it starts with the initial state the player never had.
+    view.SetObserved(PPtr<Kestrum::Component>(TransformOf(*view.GetGameObjectPtr()).GetInstanceID()));
+    Tick();
+    const std::vector<ReceivedState> states = client.Take();
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].id, kSyncInitialState);
 }
 
 TEST_F(NetworkViewStateSyncTest, APlayerOutOfScopeGetsNothingAndOnceInScopeTheInitialStateFirst)
