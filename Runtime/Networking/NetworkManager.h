@@ -122,6 +122,8 @@ public:
     const raknet::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     const raknet::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
     const raknet::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    // A client whose connection to its server goes through the relay proxy.
+    bool GetUseProxy() const { return m_UseProxy; }
     bool GetUseNat() const { return m_UseNat; }
     // The transport's clock in milliseconds.
     uint64_t GetTime() const;
@@ -171,6 +173,7 @@ public:
     int32_t GetLocalPort() const;
     std::string GetLocalGUID() const;
 
+    NetworkViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
     int32_t GetOwnerOfViewID(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
     bool WasViewIdAllocatedByMe(const NetworkViewID& viewID) const { return GetOwnerOfViewID(viewID) == m_PlayerIndex; }
     // What sets a player's groups (outside this system) calls: the groups taken from and sent to the
@@ -235,6 +238,11 @@ private:
     void RemovePlayer(const raknet::SystemAddress& address);
     void ClientLostServer(const raknet::Packet& packet);
     void SendStateUpdates();
+    // Messages 127 and 128, with the packet in the work stream: checks who sent it for which view
+    // and hands it to the view.
+    void ReceiveStateUpdate(const raknet::SystemAddress& sender);
+    // The calls that instantiate and destroy objects everywhere and hand out view-ID batches.
+    void RegisterInternalRPCs();
     void SendBufferedRPCs(const PlayerTableEntry& player);
     void ReceiveRemoveRPCs(const raknet::Packet& packet);
     // To the player's own address, or through the proxy for a relayed player.
@@ -261,6 +269,7 @@ private:
     raknet::SystemAddress m_FacilitatorAddress;
     raknet::SystemAddress m_ConnectionTesterAddress;
     raknet::SystemAddress m_ProxyAddress;
+    bool m_UseProxy = false;
     int32_t m_DebugLevel = kDefaultDebugLevel;
     float m_SendRate = kDefaultSendRate;
     AssetToPrefab m_AssetToPrefab;

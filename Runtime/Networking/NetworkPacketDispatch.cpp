@@ -11,6 +11,8 @@ namespace
 {
 enum EngineMessage : uint8_t
 {
+    kStateUpdate = 127,
+    kInitialState = 128,
     kClientInit = 129,
     kRemoveRPCs = 130,
     kClientAnnounce = 131,
@@ -78,6 +80,11 @@ void NetworkManager::DispatchPacket(const raknet::Packet& packet, uint8_t id)
         FailedToConnect(id);
         return;
     case kModifiedPacket: ErrorString("A packet has been tampered with in transit."); return;
+    case kStateUpdate:
+    case kInitialState:
+        m_WorkStream = raknet::BitStream(packet.data.data(), packet.GetLength());
+        ReceiveStateUpdate(packet.systemAddress);
+        return;
     case kClientInit: ReceiveClientInit(packet); return;
     case kRemoveRPCs: ReceiveRemoveRPCs(packet); return;
     case kClientAnnounce: RegisterNewClient(packet); return;

@@ -18,8 +18,12 @@ public:
     void Reset(int32_t batchSize, int32_t minimumViewIDs, int32_t serverPlayer, int32_t ownPlayer);
     // The new batch's number.
     int32_t AssignBatch(int32_t player);
-    void AddOwnBatch(int32_t batch);
+    // False, adding nothing, for a batch whose IDs would not fit 32 bits.
+    bool AddOwnBatch(int32_t batch);
     int32_t GetBatchSize() const { return m_BatchSize; }
+    // A batch this peer asked the server for has arrived.
+    void LowerOutstandingBatchRequests() { --m_OutstandingBatchRequests; }
+    int32_t GetOutstandingBatchRequests() const { return m_OutstandingBatchRequests; }
     // A scene ID belongs to the server. An allocated ID belongs to its batch's owner on the
     // server (-1 for an unknown batch), and on a client to this peer when the batch is one of its
     // own, else to the server.

@@ -27,6 +27,24 @@ inline bool Logged(const LogEntryRecorder& log, const std::string& line)
                        [&](const LogEntryRecorder::Entry& entry) { return entry.message == line; });
 }
 
+// The stored settings of a network manager, for reading into one: the log level, the send rate
+// and the prefab table.
+struct StoredNetworkManager
+{
+    int32_t debugLevel = 0;
+    float sendRate = 15.0f;
+    NetworkManager::AssetToPrefab table;
+
+    static const char* GetTypeString() { return "NetworkManager"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(debugLevel, "m_DebugLevel");
+        transfer.Transfer(sendRate, "m_Sendrate");
+        transfer.Transfer(table, "m_AssetToPrefab");
+    }
+};
+
 class LegacyNetTestRig
 {
 public:
@@ -94,6 +112,22 @@ public:
         for (int frame = 0; frame < frames; ++frame)
             for (NetworkManager* manager : m_Managers)
                 manager->NetworkUpdate();
+    }
+
+    const std::vector<NetworkManager*>& Managers() const { return m_Managers; }
+
+    // The same, with each manager the one of slot 13 during its own step, as if every peer ran in
+    // a process of its own: its views and calls find it. The first manager stays installed after.
+    void PumpEach(int frames = 4)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+            for (NetworkManager* manager : m_Managers)
+            {
+                Install(*manager);
+                manager->NetworkUpdate();
+            }
+        if (!m_Managers.empty())
+            Install(*m_Managers.front());
     }
 
 private:
