@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,56 +29,120 @@ enum class DrawKind
 {
     // Vertex colours, written without blending.
     kOpaqueColoured,
+    // A texture, written without blending.
+    kOpaqueTextured,
     kBlendedColoured,
     kBlendedTextured,
 };
 
+constexpr Colour kWhite{255, 255, 255, 255};
+
+// A texture of its own for each one the battle frame's draws switch between: the draws change the
+// bound texture as the engine's do.
 enum TextureIndex
 {
     kHillsTexture,
-    kSpriteTexture,
-    kInterfaceTexture,
+    kSkySpritesTexture,
+    kPropSpritesTexture,
+    kCoinSpritesTexture,
+    kEnemyBodyTexture,
+    kInterfaceAtlasTexture,
+    kGlyphsTexture,
+    kIconsTexture,
+    kBadgeTexture,
+    kMarkerTexture,
+    kGuideTexture,
     kTextureCount,
 };
 
-// One draw: a rectangle in pixels from the top left, its colour from the top edge to the bottom one.
-struct Quad
+// A rectangle in pixels from the top left.
+struct Rect
 {
-    DrawKind kind;
     int x, y, width, height;
-    Colour top, bottom;
-    TextureIndex texture = kSpriteTexture;
 };
 
-constexpr Colour kClear{20, 24, 40, 255};
-constexpr Colour kWhite{255, 255, 255, 255};
-constexpr Colour kSecondBandTop{90, 140, 210, 255};
-constexpr Colour kSecondBandBottom{150, 190, 230, 255};
-constexpr Colour kPanel{40, 30, 20, 191};
+// One draw: its rectangles, their colour from the top edge to the bottom one, and its texture.
+struct Draw
+{
+    DrawKind kind;
+    std::vector<Rect> rects;
+    TextureIndex texture = kHillsTexture;
+    Colour top = kWhite;
+    Colour bottom = kWhite;
+};
+
+constexpr Colour kClear{26, 26, 31, 255};
+constexpr Colour kSkyTop{91, 143, 214, 255};
+constexpr Colour kSkyBottom{134, 178, 227, 255};
+constexpr Colour kSoil{90, 61, 38, 255};
+constexpr Colour kHealthBar{220, 40, 40, 191};
 constexpr Colour kSpriteBody{230, 90, 60, 255};
 
-// The battle frame's draws in its order: the sky's bands, the hills over their lower part, the
-// enemy and the small sprites, then the interface's panels (the buttons over the bottom panel) and
-// its textured labels: 279 552, 228 352, 54 928, 307 840 and 45 000 pixels.
-std::vector<Quad> BattleQuads()
+// A sprite or label drawn where the battle frame draws it, covering the pixels it changes there: its
+// bounding box's width and as many rows as those pixels fill.
+Rect Covering(int x, int y, int width, int pixels)
 {
-    std::vector<Quad> quads = {
-        {DrawKind::kOpaqueColoured, 0, 0, kWidth, 100, {40, 80, 170, 255}, kSecondBandTop},
-        {DrawKind::kOpaqueColoured, 0, 100, kWidth, 100, kSecondBandTop, kSecondBandBottom},
-        {DrawKind::kOpaqueColoured, 0, 200, kWidth, 73, kSecondBandBottom, {200, 215, 235, 255}},
-        {DrawKind::kBlendedTextured, 0, 150, kWidth, 223, kWhite, kWhite, kHillsTexture},
-        {DrawKind::kBlendedTextured, 412, 380, 200, 180, kWhite, kWhite, kSpriteTexture},
+    return {x, y, width, (pixels + width - 1) / width};
+}
+
+// The tapped battle frame's draws in its order, as a trace of the player shows them (frame 330 of
+// the benchmark's run): the sky and soil bands (270 336 pixels), the props and sprites of the sky
+// and the ground, the opaque band of hills (221 184), the coins, the enemy's body and its hit effect
+// in nine draws, then the interface: its main batch (144 842), the health bar, labels, icons and the
+// guide's tip. The sprites cover the pixels each draw changed, counted from the trace's framebuffer
+// after every draw.
+std::vector<Draw> BattleDraws()
+{
+    std::vector<Draw> draws = {
+        {DrawKind::kOpaqueColoured, {{0, 0, kWidth, 154}, {0, 370, kWidth, 110}}, kHillsTexture, kSkyTop, kSkyBottom},
+        {DrawKind::kBlendedTextured, {Covering(763, 0, 98, 1828)}, kSkySpritesTexture},
+        {DrawKind::kBlendedTextured, {Covering(172, 0, 156, 1142)}, kSkySpritesTexture},
     };
-    for (int sprite = 0; sprite < 7; ++sprite)
-        quads.push_back({DrawKind::kBlendedTextured, 60 + sprite * 130, 310, 52, 52, kWhite, kWhite, kSpriteTexture});
-    quads.push_back({DrawKind::kBlendedColoured, 0, 0, kWidth, 60, {10, 10, 30, 160}, {10, 10, 30, 200}});
-    quads.push_back({DrawKind::kBlendedColoured, 0, 568, kWidth, 200, kPanel, kPanel});
-    for (int button = 0; button < 4; ++button)
-        quads.push_back(
-            {DrawKind::kBlendedColoured, 40 + button * 120, 600, 100, 104, {90, 160, 60, 220}, {60, 120, 40, 220}});
-    for (const auto& [x, y] : {std::pair{20, 0}, {854, 0}, {560, 590}, {720, 590}, {560, 680}})
-        quads.push_back({DrawKind::kBlendedTextured, x, y, 150, 60, kWhite, kWhite, kInterfaceTexture});
-    return quads;
+    for (const auto& [x, y, width, pixels] : {std::tuple{114, 429, 56, 1606},
+                                              {894, 423, 56, 1606},
+                                              {277, 418, 72, 1552},
+                                              {662, 417, 70, 1454},
+                                              {783, 416, 48, 1356},
+                                              {25, 428, 54, 859}})
+        draws.push_back({DrawKind::kBlendedTextured, {Covering(x, y, width, pixels)}, kPropSpritesTexture});
+    draws.push_back({DrawKind::kOpaqueTextured, {{0, 154, kWidth, 216}}, kHillsTexture});
+    for (const auto& [x, y, width, pixels] :
+         {std::tuple{87, 360, 58, 2658}, {86, 354, 58, 1971}, {738, 368, 58, 2657}, {125, 362, 58, 2563}})
+        draws.push_back({DrawKind::kBlendedTextured, {Covering(x, y, width, pixels)}, kCoinSpritesTexture});
+    for (const auto& [x, y, width, pixels] : {std::tuple{453, 361, 118, 10537},
+                                              {454, 363, 116, 8052},
+                                              {453, 361, 118, 8009},
+                                              {455, 362, 116, 5905},
+                                              {400, 308, 223, 8924},
+                                              {423, 324, 178, 10407},
+                                              {446, 347, 133, 8936},
+                                              {468, 370, 90, 5860},
+                                              {486, 392, 51, 1545}})
+        draws.push_back({DrawKind::kBlendedTextured, {Covering(x, y, width, pixels)}, kEnemyBodyTexture});
+    const Draw interface[] = {
+        {DrawKind::kBlendedTextured, {Covering(24, 500, 976, 144842)}, kInterfaceAtlasTexture},
+        {DrawKind::kBlendedColoured, {{302, 48, 420, 32}}, kHillsTexture, kHealthBar, kHealthBar},
+        {DrawKind::kBlendedTextured, {Covering(52, 104, 910, 4526)}, kGlyphsTexture},
+        {DrawKind::kBlendedTextured, {Covering(39, 36, 955, 6209)}, kIconsTexture},
+        {DrawKind::kBlendedTextured, {Covering(806, 582, 43, 1279)}, kBadgeTexture},
+        {DrawKind::kBlendedColoured, {{810, 40, 120, 16}}, kHillsTexture, kHealthBar, kHealthBar},
+        {DrawKind::kBlendedTextured, {Covering(810, 40, 13, 208)}, kMarkerTexture},
+        {DrawKind::kBlendedTextured, {Covering(500, 314, 24, 2423)}, kGuideTexture},
+        {DrawKind::kBlendedTextured, {Covering(293, 573, 438, 25356)}, kInterfaceAtlasTexture},
+        {DrawKind::kBlendedTextured, {Covering(387, 591, 250, 1831)}, kGlyphsTexture},
+    };
+    draws.insert(draws.end(), std::begin(interface), std::end(interface));
+    return draws;
+}
+
+bool IsTextured(DrawKind kind)
+{
+    return kind == DrawKind::kOpaqueTextured || kind == DrawKind::kBlendedTextured;
+}
+
+bool IsBlended(DrawKind kind)
+{
+    return kind == DrawKind::kBlendedColoured || kind == DrawKind::kBlendedTextured;
 }
 
 struct Vertex
@@ -85,21 +151,22 @@ struct Vertex
     Colour colour;
 };
 
-void AppendQuad(std::vector<Vertex>& vertices, const Quad& quad)
+void AppendQuad(std::vector<Vertex>& vertices, const Rect& rect, Colour topColour, Colour bottomColour)
 {
-    const float left = 2.0f * static_cast<float>(quad.x) / kWidth - 1.0f;
-    const float right = 2.0f * static_cast<float>(quad.x + quad.width) / kWidth - 1.0f;
-    const float top = 1.0f - 2.0f * static_cast<float>(quad.y) / kHeight;
-    const float bottom = 1.0f - 2.0f * static_cast<float>(quad.y + quad.height) / kHeight;
-    const Vertex topLeft{left, top, 0.0f, 0.0f, quad.top};
-    const Vertex topRight{right, top, 1.0f, 0.0f, quad.top};
-    const Vertex bottomLeft{left, bottom, 0.0f, 1.0f, quad.bottom};
-    const Vertex bottomRight{right, bottom, 1.0f, 1.0f, quad.bottom};
+    const float left = 2.0f * static_cast<float>(rect.x) / kWidth - 1.0f;
+    const float right = 2.0f * static_cast<float>(rect.x + rect.width) / kWidth - 1.0f;
+    const float top = 1.0f - 2.0f * static_cast<float>(rect.y) / kHeight;
+    const float bottom = 1.0f - 2.0f * static_cast<float>(rect.y + rect.height) / kHeight;
+    const Vertex topLeft{left, top, 0.0f, 0.0f, topColour};
+    const Vertex topRight{right, top, 1.0f, 0.0f, topColour};
+    const Vertex bottomLeft{left, bottom, 0.0f, 1.0f, bottomColour};
+    const Vertex bottomRight{right, bottom, 1.0f, 1.0f, bottomColour};
     vertices.insert(vertices.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
 }
 
-// The textures' texels, RGBA: the hills' rolling edge over solid ground, a round body, and an
-// atlas of glyph-like strokes.
+// The textures' texels, RGBA: the hills' rolling green over the sky's colour (opaque, as the
+// battle's band of hills is drawn), a round body for the world's sprites, and an atlas of
+// glyph-like strokes for the interface's.
 std::vector<Colour> TextureTexels(TextureIndex index, int size)
 {
     std::vector<Colour> texels(static_cast<size_t>(size) * size);
@@ -111,9 +178,9 @@ std::vector<Colour> TextureTexels(TextureIndex index, int size)
             if (index == kHillsTexture)
             {
                 const double edge = size * (0.3 + 0.15 * std::sin(x * 6.2831853 / (size / 2.0)));
-                texel = y < edge ? Colour{0, 0, 0, 0} : Colour{60, static_cast<uint8_t>(130 + (x + y) % 40), 70, 255};
+                texel = y < edge ? kSkyBottom : Colour{60, static_cast<uint8_t>(130 + (x + y) % 40), 70, 255};
             }
-            else if (index == kSpriteTexture)
+            else if (index < kInterfaceAtlasTexture)
             {
                 const double dx = x + 0.5 - size / 2.0;
                 const double dy = y + 0.5 - size / 2.0;
@@ -250,10 +317,11 @@ std::string CheckPicture()
         Colour expected;
     };
     const Probe probes[] = {
-        {"the clear", 100, 450, kClear},
-        {"a vertex-coloured band", 20, 120, Mix(kSecondBandTop, kSecondBandBottom, 20.5f / 100.0f)},
-        {"a blended panel", 1000, 700, Mix(kClear, kPanel, kPanel.a / 255.0f)},
-        {"a textured sprite", 512, 470, kSpriteBody},
+        {"the clear", 10, 760, kClear},
+        {"a vertex-coloured band", 20, 120, Mix(kSkyTop, kSkyBottom, 120.5f / 154.0f)},
+        {"the opaque band of hills", 20, 360, Colour{60, 139, 70, 255}},
+        {"a blended panel", 310, 60, Mix(Mix(kSkyTop, kSkyBottom, 60.5f / 154.0f), kHealthBar, kHealthBar.a / 255.0f)},
+        {"a textured sprite", 767, 391, kSpriteBody},
     };
     for (const Probe& probe : probes)
     {
@@ -277,17 +345,15 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     if (!context.Open(run.error))
         return run;
 
-    GLuint renderbuffers[2];
-    glGenRenderbuffers(2, renderbuffers);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    // Colour only, as the player's surface is.
+    GLuint renderbuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
         run.error = "the framebuffer is incomplete";
@@ -304,7 +370,7 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     glGenTextures(kTextureCount, textures);
     for (int index = 0; index < kTextureCount; ++index)
     {
-        const int size = index == kSpriteTexture ? 128 : 256;
+        const int size = index == kHillsTexture || index >= kInterfaceAtlasTexture ? 256 : 128;
         const std::vector<Colour> texels = TextureTexels(static_cast<TextureIndex>(index), size);
         glBindTexture(GL_TEXTURE_2D, textures[index]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
@@ -314,14 +380,17 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    const std::vector<Quad> quads = BattleQuads();
+    const std::vector<Draw> draws = BattleDraws();
     std::vector<Vertex> vertices;
-    for (const Quad& quad : quads)
+    for (const Draw& draw : draws)
     {
-        AppendQuad(vertices, quad);
-        run.pixelsAFrame += static_cast<int64_t>(quad.width) * quad.height;
+        for (const Rect& rect : draw.rects)
+        {
+            AppendQuad(vertices, rect, draw.top, draw.bottom);
+            run.pixelsAFrame += static_cast<int64_t>(rect.width) * rect.height;
+        }
     }
-    run.draws = static_cast<int>(quads.size());
+    run.draws = static_cast<int>(draws.size());
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     glGenVertexArrays(1, &vertexArray);
@@ -341,18 +410,20 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     glClearColor(kClear.r / 255.0f, kClear.g / 255.0f, kClear.b / 255.0f, 1.0f);
 
     auto drawFrame = [&] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        for (size_t index = 0; index < quads.size(); ++index)
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLint first = 0;
+        for (const Draw& draw : draws)
         {
-            const Quad& quad = quads[index];
-            if (quad.kind == DrawKind::kOpaqueColoured)
-                glDisable(GL_BLEND);
-            else
+            if (IsBlended(draw.kind))
                 glEnable(GL_BLEND);
-            glUseProgram(quad.kind == DrawKind::kBlendedTextured ? textured : coloured);
-            if (quad.kind == DrawKind::kBlendedTextured)
-                glBindTexture(GL_TEXTURE_2D, textures[quad.texture]);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(index * 6), 6);
+            else
+                glDisable(GL_BLEND);
+            glUseProgram(IsTextured(draw.kind) ? textured : coloured);
+            if (IsTextured(draw.kind))
+                glBindTexture(GL_TEXTURE_2D, textures[draw.texture]);
+            const GLsizei count = static_cast<GLsizei>(draw.rects.size() * 6);
+            glDrawArrays(GL_TRIANGLES, first, count);
+            first += count;
         }
         glFlush();
     };

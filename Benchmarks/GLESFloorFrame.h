@@ -4,11 +4,12 @@
 #include <string>
 
 // The least OpenGL ES 3 program that draws the pixels of the game's battle frame: a surfaceless EGL
-// context and an off-screen framebuffer of the player's headless size, then every frame one clear
-// and the battle's kinds of draws in about its numbers and pixel counts (vertex-coloured bands,
-// a band of hills, blended sprites, blended untextured interface panels, textured interface). The
-// geometry and textures are made once; a frame is only the clear, the draws and a flush, so its
-// CPU time is the floor under the engine's frame of the same picture on the same driver.
+// context and an off-screen colour framebuffer of the player's headless size, then every frame one
+// clear and the battle's draws in its order, kinds and pixel counts (vertex-coloured bands, sprites,
+// an opaque band of hills, the interface's textured batches and untextured bars), each with the
+// texture it switches to. The geometry and textures are made once; a frame is only the clear, the
+// draws and a flush, so its CPU time is the floor under the engine's frame of the same picture on
+// the same driver.
 
 struct GLESFloorFrameRun
 {
