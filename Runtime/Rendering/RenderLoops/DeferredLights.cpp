@@ -235,7 +235,7 @@ bool ReachesFarPlane(const RenderLoopContext& context, const ActiveLight& light)
 }
 
 void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, Material& material, int32_t pass,
-                         bool setBlend, const LayerStencilMap& layerStencil, bool hdr)
+                         bool setBlend, const LayerStencilMap& layerStencil, bool hdr, const Vector4f& shadowFade)
 {
     const SharedLightData& data = *light.lightData;
     const bool local = data.m_Type == kDeferredPointLight || data.m_Type == kDeferredSpotLight;
@@ -260,6 +260,14 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, M
     }
     for (int i = 0; i < plan.passCount; ++i)
     {
+        // The second pass of a two-pass light lights the lightmapped pixels as they fade out of
+        // the baked shadows; every other pass takes no distance fade.
+        const bool fades = plan.lightmapClass > 0 && i > 0;
+        const float fadeZ = fades ? shadowFade.z : 0.0f;
+        const float fadeW = fades ? shadowFade.w : 0.0f;
+        SetDeferredBuiltinVector("kestrum_LightmapFade", Vector4f(shadowFade.x, shadowFade.y, fadeZ, fadeW));
+        SetDeferredBuiltinVector("_LightShadowData",
+                                 Vector4f(1.0f - data.m_Shadows.m_Strength, shadowFade.y, fadeZ, fadeW));
         const ShaderChannelAssignments* channels = material.SetPass(pass, GetGlobalShaderState());
         SetStates(device, plan.passStencil, plan.passReferences[i], plan.depthCompare, plan.cullMode, true);
         DrawLightGeometry(context, light, plan, channels);
@@ -268,7 +276,7 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, M
 
 void RenderDeferredLights(RenderLoopContext& context, RenderTexture* cameraTarget,
                           RenderTexture* const (&gbuffer)[kGBufferTargetCount], const LayerStencilMap& layerStencil,
-                          bool hdr)
+                          bool hdr, const Vector4f& shadowFade)
 {
     Material* material = GetDeferredShadingMaterial();
     GfxDevice& device = *GetGfxDevice();
@@ -307,9 +315,9 @@ void RenderDeferredLights(RenderLoopContext& context, RenderTexture* cameraTarge
         const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
         for (size_t i = first; i < lights.lights.size(); ++i)
             if (lights.lights[i].lightData != nullptr)
-                RenderDeferredLight(context, lights.lights[i], *material, 0, true, layerStencil, hdr);
+                RenderDeferredLight(context, lights.lights[i], *material, 0, true, layerStencil, hdr, shadowFade);
         if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
-            RenderDeferredLight(context, lights.lights[0], *material, 0, true, layerStencil, hdr);
+            RenderDeferredLight(context, lights.lights[0], *material, 0, true, layerStencil, hdr, shadowFade);
     }
     GfxStencilState off = {};
     off.readMask = off.writeMask = 0xFF;

@@ -19,12 +19,14 @@ void DrawScreenRectangle(RenderLoopContext& context, const ShaderChannelAssignme
 // Draws one light with the pass of the lighting material over the pixels its stencil class lets
 // through: its volume marked first where it lies between the clip planes, then its passes over
 // its screen rectangle or volume mesh. With setBlend the material's blend factors follow hdr.
+// shadowFade holds the frame's shadow fade terms; only the second pass of a two-pass light fades
+// by distance ("kestrum_LightmapFade"), the others take no fade.
 void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, Material& material, int32_t pass,
-                         bool setBlend, const LayerStencilMap& layerStencil, bool hdr);
+                         bool setBlend, const LayerStencilMap& layerStencil, bool hdr, const Vector4f& shadowFade);
 
 // Draws every active light of the camera into the light buffer with pass 0 of the deferred shading
 // shader, the main directional light last: each over its screen rectangle or its volume mesh,
 // limited by the stencil classes the G-buffer pass wrote, between the lighting camera events.
 void RenderDeferredLights(RenderLoopContext& context, RenderTexture* cameraTarget,
                           RenderTexture* const (&gbuffer)[kGBufferTargetCount], const LayerStencilMap& layerStencil,
-                          bool hdr);
+                          bool hdr, const Vector4f& shadowFade);

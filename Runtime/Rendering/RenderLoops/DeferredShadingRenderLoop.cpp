@@ -31,12 +31,14 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoopPropertyCaches.h"
 #include "Runtime/Rendering/RenderLoops/ReplacementAndDepthPasses.h"
 #include "Runtime/Rendering/Shadows/ShadowCullData.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
@@ -61,6 +63,8 @@ constexpr int32_t kDeferredShadingPassCount = 2;
 constexpr int32_t kFinalPass = 1;
 constexpr int32_t kStencilNonBackground = 128;
 constexpr int32_t kPointFilterMode = 0;
+// Hidden and never saved.
+constexpr int32_t kDepthNormalsMaterialHideFlags = 61;
 
 FastPropertyName PropertyName(const char* name)
 {
@@ -229,7 +233,47 @@ ColorRGBAf DeferredAmbientColor(const ColorRGBAf& ambient, bool linear)
                       ambient.a);
 }
 
-void SetDeferredFrameGlobals(const RenderLoopContext& context)
+void SetDeferredBuiltinVector(const char* name, const Vector4f& value)
+{
+    const int index = GetShadowBuiltinVectorIndex(name);
+    if (index >= 0)
+        GetGfxDevice()->GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+RenderTexture* RenderDepthNormalsFromGBuffer(RenderLoopContext& context)
+{
+    static int32_t s_MaterialID = 0;
+    Material* material = PPtr<Material>(s_MaterialID).Deref();
+    if (material == nullptr)
+    {
+        const ScriptMapper* mapper = GetScriptMapper();
+        Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-CombineDepthNormals") : nullptr;
+        if (shader == nullptr)
+            return nullptr;
+        material = Material::CreateMaterial(shader, kDepthNormalsMaterialHideFlags);
+        s_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
+        if (material == nullptr)
+            return nullptr;
+    }
+    RenderTexture* texture = GetTempRenderTexturePool().GetTemporary(
+        static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height), kRTDepthNone,
+        kRTFormatARGB32, 0, kTempRTReadWriteLinear, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName("Camera DepthNormals");
+    texture->SetFilterMode(kPointFilterMode);
+    RenderTexture::SetActive(texture);
+    // Facing the camera at the far plane where nothing was drawn.
+    GetGfxDevice()->Clear(kGfxClearColor, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0);
+    Graphics::BlitMaterial(nullptr, texture, *material, 0, true, -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+    SetRenderLoopTexture(context, kDeferredDepthNormalsSlot, texture);
+    ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
+    PublishTexture(sheet, "_CameraDepthNormalsTexture", texture);
+    PublishTexture(sheet, "_LastCameraDepthNormalsTexture", texture);
+    return texture;
+}
+
+Vector4f SetDeferredFrameGlobals(const RenderLoopContext& context)
 {
     static int s_FadeCenter = -1;
     static int s_Ambient = -1;
@@ -238,13 +282,17 @@ void SetDeferredFrameGlobals(const RenderLoopContext& context)
     if (s_Ambient < 0)
         FindBuiltinVectorParam("kestrum_Ambient", &s_Ambient);
     BuiltinShaderParamValues& values = GetGfxDevice()->GetBuiltinParamValues();
-    if (s_FadeCenter >= 0 && context.cullingResults != nullptr)
+    Vector4f shadowFade = ComputeLightShadowData(context.camera->GetFar(), 1.0f, 0.0f, 0.0f);
+    if (context.cullingResults != nullptr)
     {
         // Shadows fade out around the culling sphere's centre, or with view depth (w 0).
         const ShadowCullData& cull = context.cullingResults->shadowCullData;
-        values.SetVectorParam(s_FadeCenter,
-                              Vector4f(cull.shadowCullCenter.x, cull.shadowCullCenter.y, cull.shadowCullCenter.z,
-                                       cull.useSphereCulling != 0 ? 1.0f : 0.0f));
+        if (s_FadeCenter >= 0)
+            values.SetVectorParam(s_FadeCenter,
+                                  Vector4f(cull.shadowCullCenter.x, cull.shadowCullCenter.y, cull.shadowCullCenter.z,
+                                           cull.useSphereCulling != 0 ? 1.0f : 0.0f));
+        const float fadeEnd = cull.useSphereCulling != 0 ? cull.shadowCullRadius : cull.shadowDistance;
+        shadowFade = ComputeLightShadowData(context.camera->GetFar(), 1.0f, cull.shadowDistance, fadeEnd);
     }
     if (s_Ambient >= 0)
     {
@@ -254,6 +302,7 @@ void SetDeferredFrameGlobals(const RenderLoopContext& context)
                                                         GetActiveColorSpace() == ColorSpace::kLinear);
         values.SetVectorParam(s_Ambient, Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
     }
+    return shadowFade;
 }
 
 // Made once and kept by id, so that a destroyed one is made again.
@@ -483,12 +532,14 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
         [coarse](const RenderObjectData& a, const RenderObjectData& b) { return CompareRenderObjects(coarse, a, b); },
         sortFence);
 
-    SetDeferredFrameGlobals(context);
+    const Vector4f shadowFade = SetDeferredFrameGlobals(context);
     RenderTexture* cameraTarget = GetCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
     passContext.renderFlag = false;
     const bool hdr = camera.GetUsingHDR();
+    // The G-buffer and reflection passes see no shadow fade yet.
+    SetDeferredBuiltinVector("kestrum_LightmapFade", Vector4f(shadowFade.x, shadowFade.y, 1.0f, 1.0f));
     SyncFence(sortFence);
 
     RenderTexture* gbuffer[kGBufferTargetCount] = {};
@@ -522,7 +573,8 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
         RenderTexture* reflections = RenderDeferredReflections(context, cameraTarget, hdr);
         CompositeDeferredReflections(context, reflections, gbuffer[kGBufferLightBuffer], cameraTarget, hdr);
     }
-    RenderDeferredLights(context, cameraTarget, gbuffer, layerStencil, hdr);
+    SetDeferredBuiltinVector("kestrum_LightmapFade", shadowFade);
+    RenderDeferredLights(context, cameraTarget, gbuffer, layerStencil, hdr, shadowFade);
 
     passContext.renderFlag = true;
     if (hdr)
@@ -534,6 +586,8 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     {
         RenderDeferredFinalPass(context, cameraTarget, gbuffer[kGBufferLightBuffer]);
     }
+    if ((camera.GetDepthTextureMode() & kDeferredDepthNormalsTextureBit) != 0)
+        output.depthNormalsTexture = RenderDepthNormalsFromGBuffer(context);
 
     RenderTexture::SetActive(cameraTarget);
     if (camera.GetClearStencilAfterLighting())
@@ -543,18 +597,9 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     SetRenderLoopFlipSign(device, false);
 }
 
-namespace
-{
-void RunDeferredShading(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers)
-{
-    DeferredShadingOutput output;
-    DeferredShadingRenderLoop(context, opaque, leftovers, output);
-}
-}
-
 void InstallDeferredShadingRenderLoop()
 {
-    SetDeferredRenderLoop(kRenderLoopPathDeferred, &RunDeferredShading);
+    SetDeferredRenderLoop(kRenderLoopPathDeferred, &DeferredShadingRenderLoop);
 }
 
 void RemoveDeferredShadingRenderLoop()

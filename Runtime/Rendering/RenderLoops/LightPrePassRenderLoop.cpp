@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxRenderStates.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
@@ -21,6 +23,10 @@
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderSubShader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 namespace
@@ -79,6 +85,49 @@ void BindPrePassTarget(RenderTexture* texture, RenderTexture* cameraTarget, uint
     RenderTexture::SetActive(1, &color, PrePassDepthSurfaceOf(cameraTarget), &texture, 0, -1, flags);
 }
 
+// Where OpenGL ES 2 cannot read the depth buffer back: every object's base passes drawn once more
+// into a depth texture of their own ("Deferred BasePassDepth", slot 6). Null when it cannot be made.
+RenderTexture* RenderBasePassDepth(RenderLoopContext& context, RenderObjectList& sorted)
+{
+    RenderTexture* depth = GetTempRenderTexturePool().GetTemporary(static_cast<int32_t>(context.pixelRect.width),
+                                                                   static_cast<int32_t>(context.pixelRect.height),
+                                                                   kRTDepth24, kRTFormatDepth, 0, 0, 1);
+    if (depth == nullptr)
+        return nullptr;
+    depth->SetName("Deferred BasePassDepth");
+    depth->SetFilterMode(kPrePassPointFilterMode);
+    depth->Create();
+    RenderTexture::SetActive(depth);
+    SetRenderLoopTexture(context, kPrePassBasePassDepthSlot, depth);
+    GfxDevice& device = *GetGfxDevice();
+    device.Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
+    device.SetViewMatrix(context.worldToCamera);
+    GlobalShaderState& passContext = GetGlobalShaderState();
+    BatchRenderer batch;
+    for (size_t i = 0; i < sorted.size(); ++i)
+    {
+        // The normals pass chose each object's subshader; the rest have none for this path.
+        const RenderObjectData& object = sorted[i];
+        const int32_t subShaderIndex = object.subShaderIndex & RenderObjectData::kSubShaderIndexMask;
+        const Vellumor::RuntimeShader* runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
+        if (runtime == nullptr || subShaderIndex == RenderObjectData::kSubShaderNotChosen ||
+            subShaderIndex >= runtime->GetSubShaderCount())
+            continue;
+        ApplyLODFade(device, passContext.keywords, object.node->lodFade);
+        SetRenderLoopFlipSign(device, (object.subShaderIndex & RenderObjectData::kOddNegativeScaleBit) != 0);
+        const Vellumor::SubShader& subShader = runtime->GetSubShader(subShaderIndex);
+        for (int32_t p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            Vellumor::Pass* pass = subShader.GetPass(p);
+            if (pass->state.lightMode != Vellumor::kLightModePrePassBase)
+                continue;
+            if (const BatchPassState* state = object.material->ApplyPass(*pass, passContext, object.shader, p))
+                batch.RenderNow(*object.node->renderer, *object.node, object.subsetIndex, state);
+        }
+    }
+    return depth;
+}
+
 ColorRGBAf PrePassEmptyLight(bool hdr)
 {
     // An LDR light buffer stores light inverted: white is no light.
@@ -113,8 +162,8 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderObject
 }
 
 void DrawPrePassLight(RenderLoopContext& context, const ActiveLight& light, Material& material,
-                      const LayerStencilMap& layerStencil, bool hdr, RenderTexture*& lightBuffer,
-                      RenderTexture* cameraTarget)
+                      const LayerStencilMap& layerStencil, bool hdr, const Vector4f& shadowFade,
+                      RenderTexture*& lightBuffer, RenderTexture* cameraTarget)
 {
     if (lightBuffer == nullptr)
     {
@@ -128,13 +177,14 @@ void DrawPrePassLight(RenderLoopContext& context, const ActiveLight& light, Mate
         device.Clear(kGfxClearColor, PrePassEmptyLight(hdr), 1.0f, 0);
     }
     RenderDeferredLight(context, light, material, hdr ? kPrePassHdrLightPass : kPrePassLdrLightPass, false,
-                        layerStencil, hdr);
+                        layerStencil, hdr, shadowFade);
 }
 
 // Every active light into the light buffer, the main directional light last; a 16 x 16 buffer
 // holding no light stands in when none drew. Null when the settings name no lighting shader.
 RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* normals,
-                                 const RenderTexture* depthTexture, const LayerStencilMap& layerStencil, bool hdr)
+                                 const RenderTexture* depthTexture, const LayerStencilMap& layerStencil, bool hdr,
+                                 const Vector4f& shadowFade)
 {
     Material* material = GetLightPrePassMaterial();
     if (material == nullptr)
@@ -173,10 +223,13 @@ RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* came
         const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
         for (size_t i = first; i < lights.lights.size(); ++i)
             if (lights.lights[i].lightData != nullptr)
-                DrawPrePassLight(context, lights.lights[i], *material, layerStencil, hdr, lightBuffer, cameraTarget);
+                DrawPrePassLight(context, lights.lights[i], *material, layerStencil, hdr, shadowFade, lightBuffer,
+                                 cameraTarget);
         if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
-            DrawPrePassLight(context, lights.lights[0], *material, layerStencil, hdr, lightBuffer, cameraTarget);
+            DrawPrePassLight(context, lights.lights[0], *material, layerStencil, hdr, shadowFade, lightBuffer,
+                             cameraTarget);
     }
+    SetDeferredBuiltinVector("kestrum_LightmapFade", Vector4f(shadowFade.x, shadowFade.y, 1.0f, 1.0f));
     device.SetStencilState(offState, 0);
     if (lightBuffer == nullptr)
     {
@@ -219,12 +272,6 @@ void RenderPrePassFinal(RenderLoopContext& context, RenderObjectList& sorted, Re
     DrawOpaqueListPass(context, sorted, setup, layerStencil, nullptr, anyForwardReceiver, unused);
     ExecuteCameraEvent(context, kCameraEventFinalPassEnd);
 }
-
-void RunLightPrePassLoop(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers)
-{
-    DeferredShadingOutput output;
-    LightPrePassRenderLoop(context, opaque, leftovers, output);
-}
 }
 
 // Made once and kept by id, so that a destroyed one is made again.
@@ -258,7 +305,8 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
         },
         sortFence);
 
-    SetDeferredFrameGlobals(context);
+    const Vector4f shadowFade = SetDeferredFrameGlobals(context);
+    SetDeferredBuiltinVector("kestrum_LightmapFade", shadowFade);
     RenderTexture* cameraTarget = GetPrePassCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
@@ -275,23 +323,41 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
     const bool cameraWantsDepth = (camera.GetDepthTextureMode() & kPrePassDepthTexturePass) != 0;
     const bool mainLightShadows =
         context.cullingResults != nullptr && context.cullingResults->activeLights.hasDirectionalShadows;
-    if (caps.hasDepthTextures && (cameraWantsDepth || mainLightShadows))
-        RenderForwardObjectsIntoDepth(cameraTarget, forwardOnly, normals, cameraWantsDepth);
-    if (RenderTexture* depth = CreateDeferredDepthTexture(
-            context, cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : static_cast<int32_t>(kRTDepth24)))
+    // OpenGL ES 2 draws the depth apart, and the forward objects' depth goes there too.
+    RenderTexture* baseDepth =
+        device.GetRenderer() == kGfxRendererOpenGLES20 ? RenderBasePassDepth(context, opaque) : nullptr;
+    if (baseDepth != nullptr)
     {
-        output.depthTexture = depth;
+        output.depthTexture = baseDepth;
         output.depthIsDepthFormat = true;
+    }
+    if (caps.hasDepthTextures && (cameraWantsDepth || mainLightShadows))
+        RenderForwardObjectsIntoDepth(baseDepth != nullptr ? baseDepth : cameraTarget, forwardOnly,
+                                      baseDepth != nullptr ? baseDepth : normals, cameraWantsDepth);
+    if (device.GetRenderer() != kGfxRendererOpenGLES20)
+    {
+        if (RenderTexture* depth = CreateDeferredDepthTexture(context, cameraTarget != nullptr
+                                                                           ? cameraTarget->GetDepthFormat()
+                                                                           : static_cast<int32_t>(kRTDepth24)))
+        {
+            output.depthTexture = depth;
+            output.depthIsDepthFormat = true;
+        }
     }
 
     RenderTexture* lightBuffer =
-        RenderLightBuffer(context, cameraTarget, normals, output.depthTexture, layerStencil, hdr);
+        RenderLightBuffer(context, cameraTarget, normals, output.depthTexture, layerStencil, hdr, shadowFade);
     passContext.renderFlag = true;
 
     RenderTexture::SetActive(cameraTarget);
     if (camera.GetClearStencilAfterLighting())
         device.Clear(kGfxClearStencil, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     RenderPrePassFinal(context, opaque, cameraTarget, lightBuffer, layerStencil, hdr);
+    if ((camera.GetDepthTextureMode() & kDeferredDepthNormalsTextureBit) != 0)
+    {
+        output.depthNormalsTexture = RenderDepthNormalsFromGBuffer(context);
+        RenderTexture::SetActive(cameraTarget);
+    }
 
     device.SetViewMatrix(context.worldToCamera);
     device.SetWorldMirrored(false);
@@ -300,7 +366,7 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
 
 void InstallLightPrePassRenderLoop()
 {
-    SetDeferredRenderLoop(kRenderLoopPathLightPrePass, &RunLightPrePassLoop);
+    SetDeferredRenderLoop(kRenderLoopPathLightPrePass, &LightPrePassRenderLoop);
 }
 
 void RemoveLightPrePassRenderLoop()
