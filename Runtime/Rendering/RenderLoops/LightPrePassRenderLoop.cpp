@@ -3,8 +3,8 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
-#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxRenderStates.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
@@ -336,9 +336,8 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
                                       baseDepth != nullptr ? baseDepth : normals, cameraWantsDepth);
     if (device.GetRenderer() != kGfxRendererOpenGLES20)
     {
-        if (RenderTexture* depth = CreateDeferredDepthTexture(context, cameraTarget != nullptr
-                                                                           ? cameraTarget->GetDepthFormat()
-                                                                           : static_cast<int32_t>(kRTDepth24)))
+        if (RenderTexture* depth = CreateDeferredDepthTexture(
+                context, cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : static_cast<int32_t>(kRTDepth24)))
         {
             output.depthTexture = depth;
             output.depthIsDepthFormat = true;
