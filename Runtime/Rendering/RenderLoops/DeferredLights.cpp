@@ -152,6 +152,9 @@ bool MarkLightVolumeStencil(RenderLoopContext& context, const ActiveLight& light
         return false;
     GlobalShaderState& passContext = GetGlobalShaderState();
     const ShaderChannelAssignments* channels = material->SetPass(0, passContext);
+    // A default material without a usable pass marks nothing.
+    if (channels == nullptr)
+        return false;
     GfxDevice& device = *GetGfxDevice();
     SetStates(device, plan.markStencil, plan.markReference, kDeferredCompareLessEqual, 0, false);
     DrawLightGeometry(context, light, plan, channels);

@@ -510,7 +510,8 @@ RenderTexture* CreateDeferredDepthTexture(RenderLoopContext& context, int32_t de
     depth->SetFilterMode(kPointFilterMode);
     depth->Create();
     SetRenderLoopTexture(context, kDeferredDepthSlot, depth);
-    GetGfxDevice()->ResolveDepthIntoTexture(depth->GetColorSurface(), DepthSurfaceOf(target));
+    // The device copies the depth of the targets bound now into the texture.
+    GetGfxDevice()->ResolveDepthIntoTexture(depth->GetColorSurface(), depth->GetDepthSurface());
     return depth;
 }
 
