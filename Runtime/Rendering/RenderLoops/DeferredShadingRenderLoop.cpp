@@ -22,6 +22,7 @@
 #include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/DeferredLightShadows.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 #include "Runtime/Rendering/RenderLoops/DeferredReflections.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
@@ -63,6 +64,8 @@ constexpr int32_t kDeferredShadingPassCount = 2;
 constexpr int32_t kFinalPass = 1;
 constexpr int32_t kStencilNonBackground = 128;
 constexpr int32_t kPointFilterMode = 0;
+// Shadow maps cover a little more than the receivers, so their edges stay inside.
+constexpr float kReceiverBoundsPadding = 0.01f;
 // Hidden and never saved.
 constexpr int32_t kDepthNormalsMaterialHideFlags = 61;
 
@@ -318,6 +321,15 @@ Material* GetDeferredShadingMaterial()
     return material;
 }
 
+void ReceiverBounds::Pad(float amount)
+{
+    if (empty)
+        return;
+    const Vector3f padding(amount, amount, amount);
+    box.min = box.min - padding;
+    box.max = box.max + padding;
+}
+
 void ReceiverBounds::Grow(const AABB& bounds)
 {
     const Vector3f low = bounds.m_Center - bounds.m_Extent;
@@ -500,7 +512,6 @@ RenderTexture* CreateDeferredDepthTexture(RenderLoopContext& context, int32_t de
 {
     if (!GetGraphicsCaps().hasDeferredDepthTexture)
         return nullptr;
-    RenderTexture* target = GetCameraTarget(context);
     RenderTexture* depth = GetTempRenderTexturePool().GetTemporary(static_cast<int32_t>(context.pixelRect.width),
                                                                    static_cast<int32_t>(context.pixelRect.height),
                                                                    depthFormat, kRTFormatDepth, kTempRTDepthHint, 0, 1);
@@ -549,6 +560,9 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     RenderGBuffer(context, opaque, cameraTarget, layerStencil, forwardOnly, anyForwardReceiver, receivers, gbuffer,
                   hdr);
     output.depthTexture = gbuffer[0];
+    receivers.Pad(kReceiverBoundsPadding);
+    dynamic_array<DeferredLightEntry> lights(MemoryLabel::TempAlloc);
+    BuildDeferredLightList(context, receivers, lights);
 
     const GraphicsCapabilities& caps = GetGraphicsCaps();
     const bool cameraWantsDepth = (camera.GetDepthTextureMode() & kDepthTexturePass) != 0;
@@ -575,7 +589,7 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
         CompositeDeferredReflections(context, reflections, gbuffer[kGBufferLightBuffer], cameraTarget, hdr);
     }
     SetDeferredBuiltinVector("kestrum_LightmapFade", shadowFade);
-    RenderDeferredLights(context, cameraTarget, gbuffer, layerStencil, hdr, shadowFade);
+    RenderDeferredLights(context, lights, cameraTarget, gbuffer, layerStencil, hdr, shadowFade, anyForwardReceiver);
 
     passContext.renderFlag = true;
     if (hdr)
@@ -596,6 +610,7 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     device.SetViewMatrix(context.worldToCamera);
     device.SetWorldMirrored(false);
     SetRenderLoopFlipSign(device, false);
+    ReleaseDeferredLightList(lights);
 }
 
 void InstallDeferredShadingRenderLoop()

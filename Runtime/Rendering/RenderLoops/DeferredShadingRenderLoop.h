@@ -31,6 +31,8 @@ struct ReceiverBounds
     bool empty = true;
 
     void Grow(const AABB& bounds);
+    // Widens a non-empty box by the amount on every side.
+    void Pad(float amount);
 };
 
 // Draws the camera's opaque objects into the G-buffer with their deferred passes, makes the

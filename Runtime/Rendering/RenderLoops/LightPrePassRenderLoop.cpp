@@ -18,6 +18,7 @@
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
@@ -39,7 +40,8 @@ constexpr int32_t kPrePassLightPrePassPassCount = 2;
 constexpr int32_t kPrePassLdrLightPass = 0;
 constexpr int32_t kPrePassHdrLightPass = 1;
 constexpr int32_t kPrePassPointFilterMode = 0;
-constexpr uint8_t kPrePassStencilCompareAlways = 8;
+// Shadow maps cover a little more than the receivers, so their edges stay inside.
+constexpr float kPrePassReceiverBoundsPadding = 0.01f;
 
 FastPropertyName PrePassPropertyName(const char* name)
 {
@@ -161,30 +163,29 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderObject
     return normals;
 }
 
-void DrawPrePassLight(RenderLoopContext& context, const ActiveLight& light, Material& material,
-                      const LayerStencilMap& layerStencil, bool hdr, const Vector4f& shadowFade,
-                      RenderTexture*& lightBuffer, RenderTexture* cameraTarget)
+// The light buffer is made on the first light, holding no light.
+void DrawPrePassLight(RenderLoopContext& context, DeferredLightEntry& entry, DeferredLightingStep& step)
 {
-    if (lightBuffer == nullptr)
+    if (step.lightBuffer == nullptr)
     {
         GfxDevice& device = *GetGfxDevice();
-        lightBuffer = TakePrePassTarget(static_cast<int32_t>(context.pixelRect.width),
-                                        static_cast<int32_t>(context.pixelRect.height),
-                                        hdr ? device.GetDefaultHDRRTFormat() : kRTFormatARGB32, "Light Buffer");
-        if (lightBuffer == nullptr)
+        step.lightBuffer = TakePrePassTarget(
+            static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
+            step.hdr ? device.GetDefaultHDRRTFormat() : kRTFormatARGB32, "Light Buffer");
+        if (step.lightBuffer == nullptr)
             return;
-        BindPrePassTarget(lightBuffer, cameraTarget, kPrePassTargetFlagsKeep);
-        device.Clear(kGfxClearColor, PrePassEmptyLight(hdr), 1.0f, 0);
+        BindPrePassTarget(step.lightBuffer, step.cameraTarget, kPrePassTargetFlagsKeep);
+        device.Clear(kGfxClearColor, PrePassEmptyLight(step.hdr), 1.0f, 0);
     }
-    RenderDeferredLight(context, light, material, hdr ? kPrePassHdrLightPass : kPrePassLdrLightPass, false,
-                        layerStencil, hdr, shadowFade);
+    RenderDeferredLight(context, entry, step);
 }
 
 // Every active light into the light buffer, the main directional light last; a 16 x 16 buffer
 // holding no light stands in when none drew. Null when the settings name no lighting shader.
-RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* normals,
-                                 const RenderTexture* depthTexture, const LayerStencilMap& layerStencil, bool hdr,
-                                 const Vector4f& shadowFade)
+RenderTexture* RenderLightBuffer(RenderLoopContext& context, dynamic_array<DeferredLightEntry>& lights,
+                                 RenderTexture* cameraTarget, RenderTexture* normals, const RenderTexture* depthTexture,
+                                 const LayerStencilMap& layerStencil, bool hdr, const Vector4f& shadowFade,
+                                 bool anyForwardReceiver)
 {
     Material* material = GetLightPrePassMaterial();
     if (material == nullptr)
@@ -202,11 +203,7 @@ RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* came
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
     device.SetWorldMirrored(false);
-    GfxStencilState off = {};
-    off.readMask = off.writeMask = 0xFF;
-    off.front = GfxStencilFace{kPrePassStencilCompareAlways, 0, 0, 0};
-    off.back = off.front;
-    DeviceStencilState* offState = device.CreateStencilState(off);
+    DeviceStencilState* offState = CreateDeferredStencilOff(device);
     device.SetStencilState(offState, 0);
     const Matrix4x4f world = device.GetWorldMatrix();
     const Matrix4x4f view = device.GetViewMatrix();
@@ -216,19 +213,18 @@ RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* came
     device.SetWorldMatrix(identity);
     ExecuteCameraEvent(context, kCameraEventLightingStart);
 
-    RenderTexture* lightBuffer = nullptr;
-    if (const CullingResults* results = context.cullingResults)
-    {
-        const ActiveLights& lights = results->activeLights;
-        const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
-        for (size_t i = first; i < lights.lights.size(); ++i)
-            if (lights.lights[i].lightData != nullptr)
-                DrawPrePassLight(context, lights.lights[i], *material, layerStencil, hdr, shadowFade, lightBuffer,
-                                 cameraTarget);
-        if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
-            DrawPrePassLight(context, lights.lights[0], *material, layerStencil, hdr, shadowFade, lightBuffer,
-                             cameraTarget);
-    }
+    DeferredLightingStep step;
+    step.material = material;
+    step.pass = hdr ? kPrePassHdrLightPass : kPrePassLdrLightPass;
+    step.hdr = hdr;
+    step.layerStencil = &layerStencil;
+    step.shadowFade = shadowFade;
+    step.anyForwardReceiver = anyForwardReceiver;
+    step.cameraTarget = cameraTarget;
+    for (DeferredLightEntry& entry : lights)
+        DrawPrePassLight(context, entry, step);
+    ResetShadowKeywords(GetGlobalShaderState().keywords);
+    RenderTexture* lightBuffer = step.lightBuffer;
     SetDeferredBuiltinVector("kestrum_LightmapFade", Vector4f(shadowFade.x, shadowFade.y, 1.0f, 1.0f));
     device.SetStencilState(offState, 0);
     if (lightBuffer == nullptr)
@@ -319,6 +315,10 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
     RenderTexture* normals = RenderPrePassNormalsSpec(context, opaque, cameraTarget, layerStencil, forwardOnly,
                                                       anyForwardReceiver, receivers);
 
+    receivers.Pad(kPrePassReceiverBoundsPadding);
+    dynamic_array<DeferredLightEntry> lights(MemoryLabel::TempAlloc);
+    BuildDeferredLightList(context, receivers, lights);
+
     const GraphicsCapabilities& caps = GetGraphicsCaps();
     const bool cameraWantsDepth = (camera.GetDepthTextureMode() & kPrePassDepthTexturePass) != 0;
     const bool mainLightShadows =
@@ -344,8 +344,8 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
         }
     }
 
-    RenderTexture* lightBuffer =
-        RenderLightBuffer(context, cameraTarget, normals, output.depthTexture, layerStencil, hdr, shadowFade);
+    RenderTexture* lightBuffer = RenderLightBuffer(context, lights, cameraTarget, normals, output.depthTexture,
+                                                   layerStencil, hdr, shadowFade, anyForwardReceiver);
     passContext.renderFlag = true;
 
     RenderTexture::SetActive(cameraTarget);
@@ -361,6 +361,7 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
     device.SetViewMatrix(context.worldToCamera);
     device.SetWorldMirrored(false);
     SetRenderLoopFlipSign(device, false);
+    ReleaseDeferredLightList(lights);
 }
 
 void InstallLightPrePassRenderLoop()

@@ -32,6 +32,7 @@
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/Rendering/RenderLoops/RenderLoopFixtures.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -434,11 +435,7 @@ public:
 
         // The test has no built-in resources: the default material the volumes are marked with
         // takes a shader of the test's own.
-        if (Material* marking = GetDefaultMaterial())
-        {
-            m_PreviousMarkShader = marking->GetShader();
-            marking->SetShader(GetEngineShader(kVolumeMarkShaderSource));
-        }
+        m_VolumeMark = std::make_unique<ScopedDefaultMaterialShader>(GetEngineShader(kVolumeMarkShaderSource));
         m_ObjectShader = GetEngineShader(kObjectShaderSource);
         EXPECT_NE(m_ObjectShader, nullptr);
         m_Settings = std::make_unique<Produced<GraphicsSettings>>();
@@ -495,8 +492,7 @@ public:
         for (Material* material : m_Materials)
             DeleteObjectImmediately(material);
         GetBuiltinResourceManager().UnloadBuiltinResources();
-        if (Material* marking = GetDefaultMaterial())
-            marking->SetShader(m_PreviousMarkShader);
+        m_VolumeMark.reset();
         ForgetEngineShaders();
         SetScreenManager(m_PreviousScreen);
     }
@@ -599,7 +595,7 @@ private:
     std::unique_ptr<Produced<QualitySettings>> m_Quality;
     std::unique_ptr<Produced<GraphicsSettings>> m_Settings;
     Shader* m_ObjectShader = nullptr;
-    Shader* m_PreviousMarkShader = nullptr;
+    std::unique_ptr<ScopedDefaultMaterialShader> m_VolumeMark;
     std::vector<Material*> m_Materials;
     std::vector<std::unique_ptr<Produced<Mesh>>> m_Meshes;
     Camera* m_Camera = nullptr;

@@ -93,6 +93,8 @@ protected:
     void SetUp() override
     {
         RenderLoopTest::SetUp();
+        m_VolumeMark =
+            std::make_unique<ScopedDefaultMaterialShader>(ShaderWith("VolumeMark", "SubShader { PASS(Always) }"));
         GraphicsCapabilities& caps = GetGraphicsCaps();
         caps.hasDeferredShading = true;
         caps.hasRenderToTexture = true;
@@ -115,6 +117,7 @@ protected:
         SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
         m_Settings.reset();
         s_DeferredEventLog = nullptr;
+        m_VolumeMark.reset();
         RenderLoopTest::TearDown();
     }
     Material* DeferredMaterial()
@@ -145,6 +148,7 @@ protected:
     }
 
     std::unique_ptr<Produced<GraphicsSettings>> m_Settings;
+    std::unique_ptr<ScopedDefaultMaterialShader> m_VolumeMark;
     Material* m_DeferredMaterial = nullptr;
 };
 

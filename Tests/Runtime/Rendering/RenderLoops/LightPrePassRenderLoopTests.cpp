@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         RenderLoopTest::SetUp();
+        m_VolumeMark =
+            std::make_unique<ScopedDefaultMaterialShader>(ShaderWith("VolumeMark", "SubShader { PASS(Always) }"));
         GraphicsCapabilities& caps = GetGraphicsCaps();
         caps.hasPrePassRenderLoop = true;
         caps.hasRenderToTexture = true;
@@ -60,6 +62,7 @@ protected:
         for (SharedLightData* light : m_Lights)
             light->Release(MemoryLabel::Default);
         s_PrePassEventLog = nullptr;
+        m_VolumeMark.reset();
         RenderLoopTest::TearDown();
     }
     Material* PrePassMaterial()
@@ -111,6 +114,7 @@ protected:
     }
 
     std::unique_ptr<Produced<GraphicsSettings>> m_Settings;
+    std::unique_ptr<ScopedDefaultMaterialShader> m_VolumeMark;
     Material* m_PrePassMaterial = nullptr;
     std::vector<SharedLightData*> m_Lights;
 };
