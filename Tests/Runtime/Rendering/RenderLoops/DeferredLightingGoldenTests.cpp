@@ -55,11 +55,11 @@ namespace
 using Kestrum::GameObject;
 
 constexpr int32_t kDeferredFrameSide = 128;
-constexpr uint32_t kUnlitLayer = 8;
+constexpr uint32_t kDeferredUnlitLayer = 8;
 
 // clang-format off
 // Shared by the object's passes: the vertex colour is the albedo, the world normal goes along.
-#define DEFERRED_TEST_OBJECT_VERTEX R"glsl(#version 300 es
+const char kDeferredObjectStages[] = R"glsl(#version 300 es
 #ifdef VERTEX
 in vec4 in_POSITION0;
 in vec3 in_NORMAL0;
@@ -79,10 +79,10 @@ precision highp float;
 const vec3 kAmbient = vec3(0.1);
 in lowp vec4 colour;
 in highp vec3 normal;
-)glsl"
+)glsl";
 
 // The G-buffer: albedo, no specular, the normal, and the ambient share of the light buffer.
-const char kGBufferProgramText[] = DEFERRED_TEST_OBJECT_VERTEX R"glsl(
+const std::string kDeferredGBufferProgramText = std::string(kDeferredObjectStages) + R"glsl(
 layout(location = 0) out lowp vec4 albedo;
 layout(location = 1) out lowp vec4 specular;
 layout(location = 2) out lowp vec4 normals;
@@ -96,7 +96,7 @@ void main() {
 #endif
 )glsl";
 
-const char kPrePassBaseProgramText[] = DEFERRED_TEST_OBJECT_VERTEX R"glsl(
+const std::string kDeferredPrePassBaseProgramText = std::string(kDeferredObjectStages) + R"glsl(
 out lowp vec4 normals;
 void main() {
     normals = vec4(normalize(normal) * 0.5 + 0.5, 0.0);
@@ -104,7 +104,7 @@ void main() {
 #endif
 )glsl";
 
-const char kPrePassFinalProgramText[] = DEFERRED_TEST_OBJECT_VERTEX R"glsl(
+const std::string kDeferredPrePassFinalProgramText = std::string(kDeferredObjectStages) + R"glsl(
 uniform lowp sampler2D _LightBuffer;
 out lowp vec4 result;
 void main() {
@@ -113,10 +113,9 @@ void main() {
 }
 #endif
 )glsl";
-#undef DEFERRED_TEST_OBJECT_VERTEX
 
 // What the light volumes are marked with: positions only, no colour reaches the target.
-const char kVolumeMarkProgramText[] = R"glsl(#version 300 es
+const char kDeferredVolumeMarkProgramText[] = R"glsl(#version 300 es
 #ifdef VERTEX
 in vec4 in_POSITION0;
 uniform highp mat4 glstate_matrix_mvp;
@@ -132,7 +131,7 @@ void main() {
 #endif
 )glsl";
 
-const char kVolumeMarkShaderText[] = R"shader(Shader "Hidden/Test Deferred Volume Mark" {
+const char kDeferredVolumeMarkShaderText[] = R"shader(Shader "Hidden/Test Deferred Volume Mark" {
 SubShader {
     Pass {
         Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
@@ -143,9 +142,9 @@ Fallback Off
 }
 )shader";
 
-const char* const kPrePassObjectPrograms[] = {kPrePassBaseProgramText, kPrePassFinalProgramText};
+const char* const kDeferredPrePassObjectPrograms[] = {kDeferredPrePassBaseProgramText.c_str(), kDeferredPrePassFinalProgramText.c_str()};
 
-const char kObjectShaderText[] = R"shader(Shader "Hidden/Test Deferred Object" {
+const char kDeferredObjectShaderText[] = R"shader(Shader "Hidden/Test Deferred Object" {
 SubShader {
     Tags { "Queue"="Geometry" "RenderType"="Opaque" }
     Cull Off
@@ -177,7 +176,9 @@ Fallback Off
 // texture along the view ray (the vertex's own, or the screen corner's the quad carries in its
 // normal), its Lambert term and falloff written as 2^-light. The light matrix tells the types
 // apart: a directional light's maps no depth, a spot light's is a projection.
-#define DEFERRED_TEST_LIGHT_PROGRAM(NORMALS, ALBEDO) R"glsl(#version 300 es
+std::string DeferredTestLightProgram(const char* normals, const char* albedo)
+{
+    return std::string(R"glsl(#version 300 es
 #ifdef VERTEX
 in vec4 in_POSITION0;
 in vec3 in_NORMAL0;
@@ -194,7 +195,7 @@ void main() {
 #ifdef FRAGMENT
 precision highp float;
 uniform highp sampler2D _CameraDepthTexture;
-uniform lowp sampler2D )glsl" NORMALS R"glsl(;
+uniform lowp sampler2D )glsl") + normals + R"glsl(;
 uniform lowp sampler2D _CameraGBufferTexture0;
 uniform highp mat4 _CameraToWorld;
 uniform highp vec4 _ProjectionParams;
@@ -211,7 +212,7 @@ void main() {
     float far = _ProjectionParams.z;
     float eye = near * far / (far - raw * (far - near));
     vec3 world = (_CameraToWorld * vec4(ray * (eye / ray.z), 1.0)).xyz;
-    vec3 n = normalize(texture()glsl" NORMALS R"glsl(, uv).xyz * 2.0 - 1.0);
+    vec3 n = normalize(texture()glsl" + normals + R"glsl(, uv).xyz * 2.0 - 1.0);
     vec3 toLight = _LightPos.xyz - world;
     float reach = clamp(1.0 - dot(toLight, toLight) * _LightPos.w, 0.0, 1.0);
     mat4 m = _LightMatrix0;
@@ -228,17 +229,18 @@ void main() {
             lit *= clamp(1.0 - 4.0 * dot(c, c), 0.0, 1.0) * step(cookie.w, 0.0);
         }
     }
-    vec3 light = _LightColor.rgb * lit * )glsl" ALBEDO R"glsl(;
+    vec3 light = _LightColor.rgb * lit * )glsl" + albedo + R"glsl(;
     result = vec4(exp2(-light), 1.0);
 }
 #endif
-)glsl"
+)glsl";
+}
 
 // Pass 0 lights, pass 1 decodes the light buffer into the camera's target (the background, which
 // no object wrote, keeps the camera's clear).
-const char kShadingProgramText[] =
-    DEFERRED_TEST_LIGHT_PROGRAM("_CameraGBufferTexture2", "texture(_CameraGBufferTexture0, uv).rgb");
-const char kDecodeProgramText[] = R"glsl(#version 300 es
+const std::string kDeferredShadingProgramText =
+    DeferredTestLightProgram("_CameraGBufferTexture2", "texture(_CameraGBufferTexture0, uv).rgb");
+const char kDeferredDecodeProgramText[] = R"glsl(#version 300 es
 #ifdef VERTEX
 in vec4 in_POSITION0;
 uniform highp mat4 glstate_matrix_mvp;
@@ -258,9 +260,9 @@ void main() {
 }
 #endif
 )glsl";
-const char* const kShadingPrograms[] = {kDecodeProgramText};
+const char* const kDeferredShadingPrograms[] = {kDeferredDecodeProgramText};
 
-const char kShadingShaderText[] = R"shader(Shader "Hidden/Test Deferred Shading" {
+const char kDeferredShadingShaderText[] = R"shader(Shader "Hidden/Test Deferred Shading" {
 SubShader {
     Pass {
         Blend DstColor Zero
@@ -281,10 +283,9 @@ Fallback Off
 
 // The pre-pass lights with the normals alone; the final pass multiplies by the albedo. Its HDR
 // pass (1) is never drawn here.
-const char kPrePassLightingProgramText[] = DEFERRED_TEST_LIGHT_PROGRAM("_CameraNormalsTexture", "1.0");
-#undef DEFERRED_TEST_LIGHT_PROGRAM
+const std::string kDeferredPrePassLightingProgramText = DeferredTestLightProgram("_CameraNormalsTexture", "1.0");
 
-const char kPrePassLightingShaderText[] = R"shader(Shader "Hidden/Test Light Pre-Pass Lighting" {
+const char kDeferredPrePassLightingShaderText[] = R"shader(Shader "Hidden/Test Light Pre-Pass Lighting" {
 SubShader {
     Pass {
         Blend DstColor Zero
@@ -302,30 +303,31 @@ Fallback Off
 )shader";
 // clang-format on
 
-const EngineShaderSource kObjectShaderSource = {"Hidden/Test Deferred Object",
-                                                kGBufferProgramText,
-                                                kObjectShaderText,
-                                                EngineShaderSource::kGLSLES300,
-                                                nullptr,
-                                                nullptr,
-                                                nullptr,
-                                                kPrePassObjectPrograms,
-                                                2};
-const EngineShaderSource kShadingShaderSource = {"Hidden/Test Deferred Shading",
-                                                 kShadingProgramText,
-                                                 kShadingShaderText,
-                                                 EngineShaderSource::kGLSLES300,
-                                                 nullptr,
-                                                 nullptr,
-                                                 nullptr,
-                                                 kShadingPrograms,
-                                                 1};
-const EngineShaderSource kPrePassLightingShaderSource = {"Hidden/Test Light Pre-Pass Lighting",
-                                                         kPrePassLightingProgramText, kPrePassLightingShaderText,
-                                                         EngineShaderSource::kGLSLES300};
+const EngineShaderSource kDeferredObjectShaderSource = {"Hidden/Test Deferred Object",
+                                                        kDeferredGBufferProgramText.c_str(),
+                                                        kDeferredObjectShaderText,
+                                                        EngineShaderSource::kGLSLES300,
+                                                        nullptr,
+                                                        nullptr,
+                                                        nullptr,
+                                                        kDeferredPrePassObjectPrograms,
+                                                        2};
+const EngineShaderSource kDeferredShadingShaderSource = {"Hidden/Test Deferred Shading",
+                                                         kDeferredShadingProgramText.c_str(),
+                                                         kDeferredShadingShaderText,
+                                                         EngineShaderSource::kGLSLES300,
+                                                         nullptr,
+                                                         nullptr,
+                                                         nullptr,
+                                                         kDeferredShadingPrograms,
+                                                         1};
+const EngineShaderSource kDeferredPrePassLightingShaderSource = {
+    "Hidden/Test Light Pre-Pass Lighting", kDeferredPrePassLightingProgramText.c_str(),
+    kDeferredPrePassLightingShaderText, EngineShaderSource::kGLSLES300};
 
-const EngineShaderSource kVolumeMarkShaderSource = {"Hidden/Test Deferred Volume Mark", kVolumeMarkProgramText,
-                                                    kVolumeMarkShaderText, EngineShaderSource::kGLSLES300};
+const EngineShaderSource kDeferredVolumeMarkShaderSource = {
+    "Hidden/Test Deferred Volume Mark", kDeferredVolumeMarkProgramText, kDeferredVolumeMarkShaderText,
+    EngineShaderSource::kGLSLES300};
 
 // A unit cube (or, flat, a square of side 1 in the xz plane facing up) of one colour.
 void FillDeferredBox(Mesh& mesh, const ColorRGBA32& color, bool flat)
@@ -435,13 +437,13 @@ public:
 
         // The test has no built-in resources: the default material the volumes are marked with
         // takes a shader of the test's own.
-        m_VolumeMark = std::make_unique<ScopedDefaultMaterialShader>(GetEngineShader(kVolumeMarkShaderSource));
-        m_ObjectShader = GetEngineShader(kObjectShaderSource);
+        m_VolumeMark = std::make_unique<ScopedDefaultMaterialShader>(GetEngineShader(kDeferredVolumeMarkShaderSource));
+        m_ObjectShader = GetEngineShader(kDeferredObjectShaderSource);
         EXPECT_NE(m_ObjectShader, nullptr);
         m_Settings = std::make_unique<Produced<GraphicsSettings>>();
-        if (Shader* shading = GetEngineShader(kShadingShaderSource))
+        if (Shader* shading = GetEngineShader(kDeferredShadingShaderSource))
             (*m_Settings)->m_Deferred.m_Shader = PPtr<Shader>(shading->GetInstanceID());
-        if (Shader* lighting = GetEngineShader(kPrePassLightingShaderSource))
+        if (Shader* lighting = GetEngineShader(kDeferredPrePassLightingShaderSource))
             (*m_Settings)->m_LegacyDeferred.m_Shader = PPtr<Shader>(lighting->GetInstanceID());
         (*m_Settings)->m_DeferredReflections.m_Mode = 0;
         SetManagerInSlot(kGraphicsSettingsSlot, m_Settings->object);
@@ -465,7 +467,7 @@ public:
         AddBox("Left cube", light, false, Vector3f(-1.4f, 0.5f, 0.2f), Vector3f(1, 1, 1));
         AddBox("Right cube", light, false, Vector3f(1.4f, 0.5f, 0.6f), Vector3f(1, 1, 1));
         m_Unlit = &AddBox("Unlit cube", light, false, Vector3f(0.0f, 0.5f, -1.6f), Vector3f(1, 1, 1));
-        m_Unlit->SetLayer(kUnlitLayer);
+        m_Unlit->SetLayer(kDeferredUnlitLayer);
 
         // A dim sun from above and the side, a red point light left, a blue spot light right.
         NewLight(1, Vector3f(0, 5, 0), Vector3f(0.4f, -1.0f, 0.3f), ColorRGBAf(0.6f, 0.6f, 0.6f, 1.0f), 10.0f, 0);
@@ -582,7 +584,7 @@ private:
             data.m_SpotAngle = spotAngle;
         data.m_RenderMode = 1;
         data.m_Shadows.m_Type = 0;
-        data.m_CullingMask.m_Bits = ~(1u << kUnlitLayer);
+        data.m_CullingMask.m_Bits = ~(1u << kDeferredUnlitLayer);
         light.RefreshRenderData();
     }
 
