@@ -1,10 +1,13 @@
 #include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
 
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Lighting/Light.h"
 #include "Runtime/Rendering/Lighting/ReflectionProbeManager.h"
+#include "Runtime/Rendering/Lighting/ShadowMapCache.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/RenderLoops/DeferredReflections.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
@@ -12,6 +15,8 @@
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tests/Runtime/Rendering/RenderLoops/RenderLoopFixtures.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -472,4 +477,72 @@ TEST_F(DeferredShadingRenderLoopTest, AskedForDepthNormalsTheGBufferMakesThemAnd
     m_Camera->SetDepthTextureMode(0);
     SetManagerInSlot(kScriptMapperSlot, nullptr);
     DeleteObjectImmediately(mapper);
+}
+
+TEST_F(DeferredShadingRenderLoopTest, ALightSamplesTheShadowMapTheCameraCacheHoldsForIt)
+{
+    Produced<QualitySettings> quality;
+    quality->Reset();
+    for (QualitySetting& level : quality->m_QualitySettings)
+        level.shadows = 2;
+    SetManagerInSlot(kQualitySettingsSlot, quality.object);
+    RenderTexture* map = GetTempRenderTexturePool().GetTemporary(64, 64, kRTDepth16, kRTFormatARGB32, 0, 0, 1);
+    ASSERT_NE(map, nullptr);
+    auto* lamp = KS_NEW(SharedLightData, MemoryLabel::Default)();
+    lamp->m_Type = 0;
+    lamp->m_Range = 4.0f;
+    lamp->m_SpotAngle = 40.0f;
+    lamp->m_WorldPosition = Vector3f(0, 0, 8);
+    lamp->m_Owner = 4242;
+    lamp->m_Shadows.m_Type = 1;
+    // A lighting shader that declares the shadow map, so the material keeps what the light sets.
+    Shader* shading = ShaderWith("ShadowedShading", "Properties { _ShadowMapTexture (\"Shadows\", 2D) = \"white\" {} } "
+                                                    "SubShader { PASS(Always) PASS(Always) }");
+    (*m_Settings)->m_Deferred.m_Shader = PPtr<Shader>(shading->GetInstanceID());
+    ShadowMapCache* cache = CreateShadowMapCache();
+    ShadowMapRecord record;
+    record.shadowMap = map;
+    record.lightType = 0;
+    record.worldToShadow[0].SetTranslate(Vector3f(1, 2, 3));
+    // With quality shadows off the light draws unshadowed even with a map at hand.
+    for (int32_t shadows : {0, 2})
+    {
+        for (QualitySetting& level : quality->m_QualitySettings)
+            level.shadows = shadows;
+        ClearShadowMapCache(*cache);
+        AddCachedShadowMap(*cache, record, lamp->m_Owner);
+        Material* material = GetDeferredShadingMaterial();
+        ASSERT_NE(material, nullptr);
+        material->SetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture")), nullptr);
+        ActiveLights& lights = Results().activeLights;
+        lights.lights.push_back(ActiveLight());
+        lights.lights.back().lightData = lamp;
+        lights.lights.back().lightType = 0;
+        lights.lights.back().sphereCenter = lamp->m_WorldPosition;
+        lights.lights.back().sphereRadius = lamp->m_Range;
+        AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 10));
+        Results().parameters.renderingPath = kRenderLoopPathDeferred;
+        DoRenderLoop(*m_Context, kRenderLoopPathDeferred, Results(), cache, false);
+
+        const Texture* sampled =
+            material->GetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture")));
+        EXPECT_EQ(sampled, shadows != 0 ? map : nullptr) << shadows;
+        if (shadows != 0)
+        {
+            const Matrix4x4f& matrix = GetGfxDevice()->GetBuiltinParamValues().GetMatrixParam(
+                GetShadowBuiltinMatrixIndex("kestrum_World2Shadow0"));
+            EXPECT_FLOAT_EQ(matrix.Get(0, 3), 1.0f);
+            EXPECT_FLOAT_EQ(matrix.Get(2, 3), 3.0f);
+        }
+        // The cache keeps its map: nothing the light did not render goes back to the pool.
+        ASSERT_NE(FindCachedShadowMap(*cache, lamp->m_Owner), nullptr);
+        EXPECT_EQ(FindCachedShadowMap(*cache, lamp->m_Owner)->shadowMap, map);
+        lights.lights.clear();
+        ReleaseRenderLoopTextures(*m_Context);
+        m_Results.reset();
+    }
+    ClearShadowMapCache(*cache);
+    DestroyShadowMapCache(cache);
+    lamp->Release(MemoryLabel::Default);
+    SetManagerInSlot(kQualitySettingsSlot, nullptr);
 }
