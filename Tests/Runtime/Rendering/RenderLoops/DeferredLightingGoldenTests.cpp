@@ -32,6 +32,7 @@
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/Rendering/RenderLoops/LitFrameSupport.h"
 #include "Tests/Runtime/Rendering/RenderLoops/RenderLoopFixtures.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/FixedScreen.h"
@@ -392,15 +393,6 @@ void FillDeferredLightVolume(Mesh& mesh, bool pyramid)
     mesh.RecalculateBounds();
 }
 
-// The rotation taking +z (a light's direction) to the unit direction.
-Quaternionf DeferredTurnTowards(const Vector3f& direction)
-{
-    const Vector3f z(0, 0, 1);
-    const Vector3f axis = Normalize(Cross(z, direction));
-    const float half = 0.5f * std::acos(Dot(z, direction));
-    return Quaternionf(axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half));
-}
-
 class DeferredFrame
 {
 public:
@@ -502,29 +494,12 @@ public:
     RGBA8Image Render(int32_t renderingPath)
     {
         m_Camera->SetRenderingPath(renderingPath);
-        Renderer::ProcessPendingRenderers(false);
-        GfxDeviceGLES& device = m_Real.Device();
-        device.BeginFrame();
-        CullingOutput results;
-        m_Camera->Cull(results);
-        m_Camera->Render(results, Camera::kRenderFlagSetRenderTarget);
-        WaitForCullingJobs(results);
-        m_Camera->ClearPerFrameData(&results);
-        device.EndFrame();
-        return CropBottomLeft(m_Real.ReadFrame(), kDeferredFrameSide);
+        return RenderLitFrame(m_Real, *m_Camera, kDeferredFrameSide);
     }
 
-    // The frame's pixel where the world point lands.
     std::vector<int> Pixel(const RGBA8Image& frame, const Vector3f& point) const
     {
-        const Matrix4x4f& m = m_Camera->GetWorldToClipMatrix();
-        const float x = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 2) * point.z + m.Get(0, 3);
-        const float y = m.Get(1, 0) * point.x + m.Get(1, 1) * point.y + m.Get(1, 2) * point.z + m.Get(1, 3);
-        const float w = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
-        const int px = std::clamp(static_cast<int>((x / w * 0.5f + 0.5f) * frame.width), 0, frame.width - 1);
-        const int py = std::clamp(static_cast<int>((y / w * 0.5f + 0.5f) * frame.height), 0, frame.height - 1);
-        const uint8_t* p = &frame.pixels[(size_t(frame.height - 1 - py) * size_t(frame.width) + size_t(px)) * 4];
-        return {p[0], p[1], p[2]};
+        return LitFramePixel(frame, *m_Camera, point);
     }
 
 private:
@@ -573,7 +548,7 @@ private:
         GameObject* object = NewGameObject("Light");
         m_Roots.push_back(object);
         object->GetTransform()->SetPosition(position);
-        object->GetTransform()->SetLocalRotation(DeferredTurnTowards(Normalize(direction)));
+        object->GetTransform()->SetLocalRotation(LitTurnTowards(Normalize(direction)));
         Light& light = *AddNewComponent<Light>(*object);
         light.UnshareLightData();
         SharedLightData& data = light.GetLightData();
