@@ -19,12 +19,14 @@
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/Lighting/ForwardLightSelection.h"
 #include "Runtime/Rendering/Lighting/LightmapSettings.h"
+#include "Runtime/Rendering/Lighting/ReflectionProbeManager.h"
 #include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLightShadows.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 #include "Runtime/Rendering/RenderLoops/DeferredReflections.h"
+#include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
@@ -46,6 +48,8 @@
 #include "Runtime/Shaders/ShaderTags.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -179,6 +183,21 @@ struct GBufferDrawState
 
     bool operator==(const GBufferDrawState& other) const = default;
 };
+
+// Both probes black with the default decode values, reaching everywhere.
+ReflectionProbeBlock BlackReflectionProbes()
+{
+    ReflectionProbeBlock block;
+    ClearReflectionProbeBlock(block);
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (ReflectionProbeSlot& slot : block.slots)
+    {
+        slot.boxExtents = Vector3f(infinity, infinity, infinity);
+        slot.textureID = static_cast<int32_t>(GetBlackCubeTextureID().value);
+        slot.hdrDecode = GetTextureHDRDecode(nullptr, 1.0f);
+    }
+    return block;
+}
 
 void PublishTexture(ShaderPropertySheet& sheet, const char* name, const RenderTexture* texture)
 {
@@ -368,6 +387,11 @@ void DrawOpaqueListPass(RenderLoopContext& context, RenderObjectList& sorted, co
     const CullingResults* results = context.cullingResults;
     const float shadowDistance = results != nullptr ? results->shadowCullData.shadowDistance : 0.0f;
 
+    const ReflectionProbeManager* probeManager = setup.probesPerObject ? GetReflectionProbeManager() : nullptr;
+    ReflectionProbeBlock lastProbes;
+    ClearReflectionProbeBlock(lastProbes);
+    bool probesWritten = false;
+
     GBufferDrawState previous;
     const BatchPassState* passState = nullptr;
     const Vellumor::Pass* lastPass = nullptr;
@@ -420,6 +444,21 @@ void DrawOpaqueListPass(RenderLoopContext& context, RenderObjectList& sorted, co
         SphericalHarmonicsL2 sh;
         GetObjectAmbientSH(*object.node, ambient, usesProbes, sh);
         shCache.Update(sh);
+        if (probeManager != nullptr)
+        {
+            ReflectionProbeBlock probes;
+            ClearReflectionProbeBlock(probes);
+            GetObjectReflectionProbes(renderer, object.node->worldAABB, probeManager->GetDefaultReflectionBlock(),
+                                      probes);
+            if (!probesWritten || std::memcmp(&probes, &lastProbes, sizeof(probes)) != 0)
+            {
+                batch.Flush();
+                flushed = true;
+                SetReflectionProbeBlockProperties(device, probes);
+                lastProbes = probes;
+                probesWritten = true;
+            }
+        }
 
         const Vellumor::SubShader& subShader = object.shader->GetRuntimeShader()->GetSubShader(subShaderIndex);
         for (int32_t p = 0; p < subShader.GetPassCount(); ++p)
@@ -469,7 +508,8 @@ DeviceStencilState* CreateGBufferStencilState(GfxDevice& device)
 
 void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
                    const LayerStencilMap& layerStencil, RenderObjectList& forwardOnly, bool& anyForwardReceiver,
-                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr)
+                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr,
+                   bool reflections)
 {
     GfxDevice& device = *GetGfxDevice();
     device.SetWorldMirrored(false);
@@ -477,11 +517,14 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
     setup.renderPath = Vellumor::kRenderPathDeferred;
     setup.lightMode = Vellumor::kLightModeDeferred;
     setup.stencil = CreateGBufferStencilState(device);
+    setup.probesPerObject = !reflections;
 
     MakeGBufferTargets(context, cameraTarget, hdr, gbuffer);
     BindGBufferTargets(context, cameraTarget, hdr, gbuffer);
     device.SetViewMatrix(context.worldToCamera);
     ExecuteCameraEvent(context, kCameraEventGeometryBufferStart);
+    if (reflections)
+        SetReflectionProbeBlockProperties(device, BlackReflectionProbes());
     anyForwardReceiver = false;
     DrawOpaqueListPass(context, sorted, setup, layerStencil, &forwardOnly, anyForwardReceiver, receiverBounds);
     ExecuteCameraEvent(context, kCameraEventGeometryBufferEnd);
@@ -557,8 +600,9 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     RenderTexture* gbuffer[kGBufferTargetCount] = {};
     ReceiverBounds receivers;
     bool anyForwardReceiver = false;
-    RenderGBuffer(context, opaque, cameraTarget, layerStencil, forwardOnly, anyForwardReceiver, receivers, gbuffer,
-                  hdr);
+    const bool reflections = GetDeferredReflectionsMaterial() != nullptr;
+    RenderGBuffer(context, opaque, cameraTarget, layerStencil, forwardOnly, anyForwardReceiver, receivers, gbuffer, hdr,
+                  reflections);
     output.depthTexture = gbuffer[0];
     receivers.Pad(kReceiverBoundsPadding);
     dynamic_array<DeferredLightEntry> lights(MemoryLabel::TempAlloc);
@@ -583,10 +627,10 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     if (caps.hasDepthTextures)
         PublishDepthTexture(passContext.properties, output.depthTexture);
     PublishGBuffer(passContext.properties, gbuffer);
-    if (GetDeferredReflectionsMaterial() != nullptr)
+    if (reflections)
     {
-        RenderTexture* reflections = RenderDeferredReflections(context, cameraTarget, hdr);
-        CompositeDeferredReflections(context, reflections, gbuffer[kGBufferLightBuffer], cameraTarget, hdr);
+        RenderTexture* reflectionsTexture = RenderDeferredReflections(context, cameraTarget, hdr);
+        CompositeDeferredReflections(context, reflectionsTexture, gbuffer[kGBufferLightBuffer], cameraTarget, hdr);
     }
     SetDeferredBuiltinVector("kestrum_LightmapFade", shadowFade);
     RenderDeferredLights(context, lights, cameraTarget, gbuffer, layerStencil, hdr, shadowFade, anyForwardReceiver);

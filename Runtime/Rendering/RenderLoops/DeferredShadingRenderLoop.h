@@ -43,10 +43,12 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
 
 // The G-buffer pass over the sorted list. Grows the receiver bounds by every shadow receiver
 // within the shadow distance and fills the four G-buffer textures (entries may be null when
-// one could not be made).
+// one could not be made). With deferred reflections the objects see black probes (the
+// reflections are added to the light buffer apart), else each its own.
 void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
                    const LayerStencilMap& layerStencil, RenderObjectList& forwardOnly, bool& anyForwardReceiver,
-                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr);
+                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr,
+                   bool reflections);
 
 // Blits the light buffer (white without one) into the camera's target with the deferred
 // shader's decoding pass, between the final-pass camera events.
@@ -73,6 +75,8 @@ struct OpaqueListPass
     int32_t renderPath = 0;
     int32_t lightMode = 0;
     DeviceStencilState* stencil = nullptr;
+    // Each object's reflection probes are written when they differ from the last object's.
+    bool probesPerObject = false;
 };
 
 // Draws the pass. With a forward-only list, objects without a subshader for the path go there

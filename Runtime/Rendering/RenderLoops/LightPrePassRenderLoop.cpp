@@ -147,6 +147,7 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderObject
     setup.renderPath = Vellumor::kRenderPathPrePass;
     setup.lightMode = Vellumor::kLightModePrePassBase;
     setup.stencil = CreateGBufferStencilState(device);
+    setup.probesPerObject = true;
 
     RenderTexture* normals =
         TakePrePassTarget(static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
