@@ -270,3 +270,19 @@ TEST_F(LightPrePassRenderLoopTest, TheFrameSetsWhereShadowsFadeAndTheAmbientColo
     EXPECT_EQ(std::vector<float>({color.x, color.y, color.z, color.w}), std::vector<float>({0, 0, 0, 0}));
 }
 }
+
+TEST_F(LightPrePassRenderLoopTest, ALightingShaderWithOnePassIsRefusedWithAnErrorOnEveryFrame)
+{
+    (*m_Settings)->m_LegacyDeferred.m_Shader =
+        PPtr<Shader>(ShaderWith("OnePassLighting", "SubShader { PASS(Always) }")->GetInstanceID());
+    AddLight(2, Vector3f(0, 0, 10), 2.0f);
+    AddRenderer("prepass", {PrePassMaterial()}, Vector3f(0, 0, 6));
+    LogRecorder log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        Render(kRenderLoopPathLightPrePass);
+        ReleaseRenderLoopTextures(*m_Context);
+    }
+    EXPECT_EQ(log.Count("This custom render path shader needs to have at least 2 passes."), 2);
+    DeleteObjectImmediately(GetWhiteTexture());
+}
