@@ -1,6 +1,8 @@
 #include "Runtime/Rendering/RenderLoops/LightPrePassRenderLoop.h"
 
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
@@ -284,5 +286,44 @@ TEST_F(LightPrePassRenderLoopTest, ALightingShaderWithOnePassIsRefusedWithAnErro
         ReleaseRenderLoopTextures(*m_Context);
     }
     EXPECT_EQ(log.Count("This custom render path shader needs to have at least 2 passes."), 2);
+    DeleteObjectImmediately(GetWhiteTexture());
+}
+
+TEST_F(LightPrePassRenderLoopTest, OpenGLES2DrawsTheBasePassesAgainIntoADepthTextureOfTheirOwn)
+{
+    GetGraphicsCaps().hasDeferredDepthTexture = true;
+    const struct
+    {
+        int32_t renderer;
+        std::vector<std::string> draws;
+        const char* depthSlotName;
+        const char* basePassSlotName;
+    } cases[] = {
+        // The base pass, its depth drawn again, the final pass.
+        {kGfxRendererOpenGLES20, {"prepass/0", "prepass/0", "prepass/0"}, nullptr, "Deferred BasePassDepth"},
+        {kGfxRendererOpenGLES3x, {"prepass/0", "prepass/0"}, "Deferred Depth", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        m_Device.UseRenderer(c.renderer);
+        AddRenderer("prepass", {PrePassMaterial()}, Vector3f(0, 0, 6));
+        m_Draws.clear();
+        Render(kRenderLoopPathLightPrePass);
+        EXPECT_EQ(m_Draws, c.draws) << c.renderer;
+        for (const auto& [slot, name] :
+             {std::pair{kDeferredDepthSlot, c.depthSlotName}, std::pair{kPrePassBasePassDepthSlot, c.basePassSlotName}})
+        {
+            RenderTexture* texture = GetRenderLoopTexture(*m_Context, slot);
+            ASSERT_EQ(texture != nullptr, name != nullptr) << c.renderer << " slot " << slot;
+            if (texture != nullptr)
+            {
+                EXPECT_EQ(texture->GetName(), std::string(name));
+                EXPECT_EQ(texture->GetColorFormat(), kRTFormatDepth);
+            }
+        }
+        ReleaseRenderLoopTextures(*m_Context);
+        m_Results.reset();
+    }
+    m_Device.UseRenderer(kGfxRendererOpenGLES3x);
     DeleteObjectImmediately(GetWhiteTexture());
 }
