@@ -16,9 +16,11 @@
 #include "Runtime/Rendering/RenderLoops/DeferredLightPasses.h"
 #include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -35,6 +37,7 @@ constexpr float kBlendDstColor = 2.0f;
 constexpr float kBlendZero = 0.0f;
 constexpr uint8_t kColorWritesOff = 0;
 constexpr float kNearPlaneBias = 1.001f;
+constexpr uint8_t kStencilCompareAlwaysOff = 8;
 
 FastPropertyName LightPropertyName(const char* name)
 {
@@ -152,6 +155,9 @@ bool MarkLightVolumeStencil(RenderLoopContext& context, const ActiveLight& light
         return false;
     GlobalShaderState& passContext = GetGlobalShaderState();
     const ShaderChannelAssignments* channels = material->SetPass(0, passContext);
+    // A default material without a usable pass marks nothing.
+    if (channels == nullptr)
+        return false;
     GfxDevice& device = *GetGfxDevice();
     SetStates(device, plan.markStencil, plan.markReference, kDeferredCompareLessEqual, 0, false);
     DrawLightGeometry(context, light, plan, channels);
@@ -234,14 +240,20 @@ bool ReachesFarPlane(const RenderLoopContext& context, const ActiveLight& light)
 
 }
 
-void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, Material& material, int32_t pass,
-                         bool setBlend, const LayerStencilMap& layerStencil, bool hdr)
+void RenderDeferredLight(RenderLoopContext& context, DeferredLightEntry& entry, const DeferredLightingStep& step)
 {
+    const ActiveLight& light = *entry.light;
     const SharedLightData& data = *light.lightData;
+    Material& material = *step.material;
+    RenderTexture* shadowToRelease = nullptr;
+    SetupDeferredLightShadows(context, entry, material, step.anyForwardReceiver, shadowToRelease);
+    // Shadow maps drew into targets of their own.
+    BindDeferredLightTarget(step.lightBuffer, step.cameraTarget);
+
     const bool local = data.m_Type == kDeferredPointLight || data.m_Type == kDeferredSpotLight;
     const bool reachesNear = local && ReachesNearPlane(context, light);
     const bool reachesFar = local && ReachesFarPlane(context, light);
-    const uint32_t layerBits = GetLightStencilBits(static_cast<uint32_t>(light.cullingMask), layerStencil);
+    const uint32_t layerBits = GetLightStencilBits(static_cast<uint32_t>(light.cullingMask), *step.layerStencil);
     DeferredLightPasses plan = PlanDeferredLightPasses(data.m_Type, GetDeferredLightmapClass(data), reachesNear,
                                                        reachesFar, light.screenRect[3], layerBits);
     // Unmarked pixels would stay unlit: without the marking pass the light covers its rectangle.
@@ -253,24 +265,34 @@ void RenderDeferredLight(RenderLoopContext& context, const ActiveLight& light, M
     SetLightTextures(material, data);
 
     GfxDevice& device = *GetGfxDevice();
-    if (setBlend)
+    if (step.setBlend)
     {
-        material.SetFloat(LightPropertyName("_SrcBlend"), hdr ? kBlendOne : kBlendDstColor);
-        material.SetFloat(LightPropertyName("_DstBlend"), hdr ? kBlendOne : kBlendZero);
+        material.SetFloat(LightPropertyName("_SrcBlend"), step.hdr ? kBlendOne : kBlendDstColor);
+        material.SetFloat(LightPropertyName("_DstBlend"), step.hdr ? kBlendOne : kBlendZero);
     }
+    const Vector4f& fade = step.shadowFade;
     for (int i = 0; i < plan.passCount; ++i)
     {
-        const ShaderChannelAssignments* channels = material.SetPass(pass, GetGlobalShaderState());
+        // The second pass of a two-pass light lights the lightmapped pixels as they fade out of
+        // the baked shadows; every other pass takes no distance fade.
+        const bool fades = plan.lightmapClass > 0 && i > 0;
+        const float fadeZ = fades ? fade.z : 0.0f;
+        const float fadeW = fades ? fade.w : 0.0f;
+        SetDeferredBuiltinVector("kestrum_LightmapFade", Vector4f(fade.x, fade.y, fadeZ, fadeW));
+        SetDeferredBuiltinVector("_LightShadowData", Vector4f(1.0f - data.m_Shadows.m_Strength, fade.y, fadeZ, fadeW));
+        const ShaderChannelAssignments* channels = material.SetPass(step.pass, GetGlobalShaderState());
         SetStates(device, plan.passStencil, plan.passReferences[i], plan.depthCompare, plan.cullMode, true);
         DrawLightGeometry(context, light, plan, channels);
     }
+    if (shadowToRelease != nullptr)
+        GetTempRenderTexturePool().ReleaseTemporary(shadowToRelease);
 }
 
-void RenderDeferredLights(RenderLoopContext& context, RenderTexture* cameraTarget,
-                          RenderTexture* const (&gbuffer)[kGBufferTargetCount], const LayerStencilMap& layerStencil,
-                          bool hdr)
+void RenderDeferredLights(RenderLoopContext& context, dynamic_array<DeferredLightEntry>& lights,
+                          RenderTexture* cameraTarget, RenderTexture* const (&gbuffer)[kGBufferTargetCount],
+                          const LayerStencilMap& layerStencil, bool hdr, const Vector4f& shadowFade,
+                          bool anyForwardReceiver)
 {
-    Material* material = GetDeferredShadingMaterial();
     GfxDevice& device = *GetGfxDevice();
     GlobalShaderState& passContext = GetGlobalShaderState();
     if (gbuffer[2] != nullptr)
@@ -291,35 +313,51 @@ void RenderDeferredLights(RenderLoopContext& context, RenderTexture* cameraTarge
     device.SetWorldMatrix(identity);
 
     // The lights add up in the light buffer, tested against the depth the G-buffer pass wrote.
-    RenderTexture* lightBuffer = gbuffer[kGBufferLightBuffer];
-    RenderSurfaceBase* color = lightBuffer != nullptr ? lightBuffer->GetColorSurface() : nullptr;
-    RenderSurfaceBase* depth =
-        cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : device.GetBackBufferDepthSurface();
-    if (color != nullptr)
-        RenderTexture::SetActive(1, &color, depth, &lightBuffer, 0, -1, 0);
+    DeferredLightingStep step;
+    step.material = GetDeferredShadingMaterial();
+    step.setBlend = true;
+    step.hdr = hdr;
+    step.layerStencil = &layerStencil;
+    step.shadowFade = shadowFade;
+    step.anyForwardReceiver = anyForwardReceiver;
+    step.lightBuffer = gbuffer[kGBufferLightBuffer];
+    step.cameraTarget = cameraTarget;
+    if (step.lightBuffer != nullptr)
+        BindDeferredLightTarget(step.lightBuffer, cameraTarget);
 
     ExecuteCameraEvent(context, kCameraEventLightingStart);
-    const CullingResults* results = context.cullingResults;
-    if (material != nullptr && results != nullptr && color != nullptr)
-    {
-        const ActiveLights& lights = results->activeLights;
-        // The main directional light, first in the list, is drawn after the others.
-        const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
-        for (size_t i = first; i < lights.lights.size(); ++i)
-            if (lights.lights[i].lightData != nullptr)
-                RenderDeferredLight(context, lights.lights[i], *material, 0, true, layerStencil, hdr);
-        if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
-            RenderDeferredLight(context, lights.lights[0], *material, 0, true, layerStencil, hdr);
-    }
-    GfxStencilState off = {};
-    off.readMask = off.writeMask = 0xFF;
-    off.front = GfxStencilFace{8, 0, 0, 0};
-    off.back = off.front;
-    device.SetStencilState(device.CreateStencilState(off), 0);
+    if (step.material != nullptr && step.lightBuffer != nullptr)
+        for (DeferredLightEntry& entry : lights)
+            RenderDeferredLight(context, entry, step);
+    ResetShadowKeywords(passContext.keywords);
+    device.SetStencilState(CreateDeferredStencilOff(device), 0);
     ExecuteCameraEvent(context, kCameraEventLightingEnd);
 
     device.SetWorldMatrix(world);
     device.SetViewMatrix(view);
     device.SetProjectionMatrix(projection);
     device.SetWireframe(wireframe);
+}
+
+void BindDeferredLightTarget(RenderTexture* lightBuffer, RenderTexture* cameraTarget)
+{
+    GfxDevice& device = *GetGfxDevice();
+    RenderSurfaceBase* depth =
+        cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : device.GetBackBufferDepthSurface();
+    if (lightBuffer == nullptr)
+    {
+        RenderTexture::SetActive(cameraTarget);
+        return;
+    }
+    RenderSurfaceBase* color = lightBuffer->GetColorSurface();
+    RenderTexture::SetActive(1, &color, depth, &lightBuffer, 0, -1, 0);
+}
+
+DeviceStencilState* CreateDeferredStencilOff(GfxDevice& device)
+{
+    GfxStencilState off = {};
+    off.readMask = off.writeMask = 0xFF;
+    off.front = GfxStencilFace{kStencilCompareAlwaysOff, 0, 0, 0};
+    off.back = off.front;
+    return device.CreateStencilState(off);
 }

@@ -19,11 +19,14 @@
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/Lighting/ForwardLightSelection.h"
 #include "Runtime/Rendering/Lighting/LightmapSettings.h"
+#include "Runtime/Rendering/Lighting/ReflectionProbeManager.h"
 #include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/DeferredLightShadows.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 #include "Runtime/Rendering/RenderLoops/DeferredReflections.h"
+#include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
@@ -31,18 +34,22 @@
 #include "Runtime/Rendering/RenderLoops/RenderLoopPropertyCaches.h"
 #include "Runtime/Rendering/RenderLoops/ReplacementAndDepthPasses.h"
 #include "Runtime/Rendering/Shadows/ShadowCullData.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -61,6 +68,10 @@ constexpr int32_t kDeferredShadingPassCount = 2;
 constexpr int32_t kFinalPass = 1;
 constexpr int32_t kStencilNonBackground = 128;
 constexpr int32_t kPointFilterMode = 0;
+// Shadow maps cover a little more than the receivers, so their edges stay inside.
+constexpr float kReceiverBoundsPadding = 0.01f;
+// Hidden and never saved.
+constexpr int32_t kDepthNormalsMaterialHideFlags = 61;
 
 FastPropertyName PropertyName(const char* name)
 {
@@ -173,6 +184,21 @@ struct GBufferDrawState
     bool operator==(const GBufferDrawState& other) const = default;
 };
 
+// Both probes black with the default decode values, reaching everywhere.
+ReflectionProbeBlock BlackReflectionProbes()
+{
+    ReflectionProbeBlock block;
+    ClearReflectionProbeBlock(block);
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (ReflectionProbeSlot& slot : block.slots)
+    {
+        slot.boxExtents = Vector3f(infinity, infinity, infinity);
+        slot.textureID = static_cast<int32_t>(GetBlackCubeTextureID().value);
+        slot.hdrDecode = GetTextureHDRDecode(nullptr, 1.0f);
+    }
+    return block;
+}
+
 void PublishTexture(ShaderPropertySheet& sheet, const char* name, const RenderTexture* texture)
 {
     // A target that could not be made is published as null, so shaders sample nothing stale.
@@ -229,7 +255,47 @@ ColorRGBAf DeferredAmbientColor(const ColorRGBAf& ambient, bool linear)
                       ambient.a);
 }
 
-void SetDeferredFrameGlobals(const RenderLoopContext& context)
+void SetDeferredBuiltinVector(const char* name, const Vector4f& value)
+{
+    const int index = GetShadowBuiltinVectorIndex(name);
+    if (index >= 0)
+        GetGfxDevice()->GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+RenderTexture* RenderDepthNormalsFromGBuffer(RenderLoopContext& context)
+{
+    static int32_t s_MaterialID = 0;
+    Material* material = PPtr<Material>(s_MaterialID).Deref();
+    if (material == nullptr)
+    {
+        const ScriptMapper* mapper = GetScriptMapper();
+        Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-CombineDepthNormals") : nullptr;
+        if (shader == nullptr)
+            return nullptr;
+        material = Material::CreateMaterial(shader, kDepthNormalsMaterialHideFlags);
+        s_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
+        if (material == nullptr)
+            return nullptr;
+    }
+    RenderTexture* texture = GetTempRenderTexturePool().GetTemporary(
+        static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height), kRTDepthNone,
+        kRTFormatARGB32, 0, kTempRTReadWriteLinear, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName("Camera DepthNormals");
+    texture->SetFilterMode(kPointFilterMode);
+    RenderTexture::SetActive(texture);
+    // Facing the camera at the far plane where nothing was drawn.
+    GetGfxDevice()->Clear(kGfxClearColor, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0);
+    Graphics::BlitMaterial(nullptr, texture, *material, 0, true, -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+    SetRenderLoopTexture(context, kDeferredDepthNormalsSlot, texture);
+    ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
+    PublishTexture(sheet, "_CameraDepthNormalsTexture", texture);
+    PublishTexture(sheet, "_LastCameraDepthNormalsTexture", texture);
+    return texture;
+}
+
+Vector4f SetDeferredFrameGlobals(const RenderLoopContext& context)
 {
     static int s_FadeCenter = -1;
     static int s_Ambient = -1;
@@ -238,13 +304,17 @@ void SetDeferredFrameGlobals(const RenderLoopContext& context)
     if (s_Ambient < 0)
         FindBuiltinVectorParam("kestrum_Ambient", &s_Ambient);
     BuiltinShaderParamValues& values = GetGfxDevice()->GetBuiltinParamValues();
-    if (s_FadeCenter >= 0 && context.cullingResults != nullptr)
+    Vector4f shadowFade = ComputeLightShadowData(context.camera->GetFar(), 1.0f, 0.0f, 0.0f);
+    if (context.cullingResults != nullptr)
     {
         // Shadows fade out around the culling sphere's centre, or with view depth (w 0).
         const ShadowCullData& cull = context.cullingResults->shadowCullData;
-        values.SetVectorParam(s_FadeCenter,
-                              Vector4f(cull.shadowCullCenter.x, cull.shadowCullCenter.y, cull.shadowCullCenter.z,
-                                       cull.useSphereCulling != 0 ? 1.0f : 0.0f));
+        if (s_FadeCenter >= 0)
+            values.SetVectorParam(s_FadeCenter,
+                                  Vector4f(cull.shadowCullCenter.x, cull.shadowCullCenter.y, cull.shadowCullCenter.z,
+                                           cull.useSphereCulling != 0 ? 1.0f : 0.0f));
+        const float fadeEnd = cull.useSphereCulling != 0 ? cull.shadowCullRadius : cull.shadowDistance;
+        shadowFade = ComputeLightShadowData(context.camera->GetFar(), 1.0f, cull.shadowDistance, fadeEnd);
     }
     if (s_Ambient >= 0)
     {
@@ -254,6 +324,7 @@ void SetDeferredFrameGlobals(const RenderLoopContext& context)
                                                         GetActiveColorSpace() == ColorSpace::kLinear);
         values.SetVectorParam(s_Ambient, Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
     }
+    return shadowFade;
 }
 
 // Made once and kept by id, so that a destroyed one is made again.
@@ -267,6 +338,15 @@ Material* GetDeferredShadingMaterial()
     settings->m_Deferred.CreateMaterial(material, kDeferredShadingPassCount);
     s_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
+}
+
+void ReceiverBounds::Pad(float amount)
+{
+    if (empty)
+        return;
+    const Vector3f padding(amount, amount, amount);
+    box.min = box.min - padding;
+    box.max = box.max + padding;
 }
 
 void ReceiverBounds::Grow(const AABB& bounds)
@@ -306,6 +386,11 @@ void DrawOpaqueListPass(RenderLoopContext& context, RenderObjectList& sorted, co
         forwardOnly->Reserve(sorted.size() / 16);
     const CullingResults* results = context.cullingResults;
     const float shadowDistance = results != nullptr ? results->shadowCullData.shadowDistance : 0.0f;
+
+    const ReflectionProbeManager* probeManager = setup.probesPerObject ? GetReflectionProbeManager() : nullptr;
+    ReflectionProbeBlock lastProbes;
+    ClearReflectionProbeBlock(lastProbes);
+    bool probesWritten = false;
 
     GBufferDrawState previous;
     const BatchPassState* passState = nullptr;
@@ -359,6 +444,21 @@ void DrawOpaqueListPass(RenderLoopContext& context, RenderObjectList& sorted, co
         SphericalHarmonicsL2 sh;
         GetObjectAmbientSH(*object.node, ambient, usesProbes, sh);
         shCache.Update(sh);
+        if (probeManager != nullptr)
+        {
+            ReflectionProbeBlock probes;
+            ClearReflectionProbeBlock(probes);
+            GetObjectReflectionProbes(renderer, object.node->worldAABB, probeManager->GetDefaultReflectionBlock(),
+                                      probes);
+            if (!probesWritten || std::memcmp(&probes, &lastProbes, sizeof(probes)) != 0)
+            {
+                batch.Flush();
+                flushed = true;
+                SetReflectionProbeBlockProperties(device, probes);
+                lastProbes = probes;
+                probesWritten = true;
+            }
+        }
 
         const Vellumor::SubShader& subShader = object.shader->GetRuntimeShader()->GetSubShader(subShaderIndex);
         for (int32_t p = 0; p < subShader.GetPassCount(); ++p)
@@ -408,7 +508,8 @@ DeviceStencilState* CreateGBufferStencilState(GfxDevice& device)
 
 void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderTexture* cameraTarget,
                    const LayerStencilMap& layerStencil, RenderObjectList& forwardOnly, bool& anyForwardReceiver,
-                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr)
+                   ReceiverBounds& receiverBounds, RenderTexture* (&gbuffer)[kGBufferTargetCount], bool hdr,
+                   bool reflections)
 {
     GfxDevice& device = *GetGfxDevice();
     device.SetWorldMirrored(false);
@@ -416,11 +517,14 @@ void RenderGBuffer(RenderLoopContext& context, RenderObjectList& sorted, RenderT
     setup.renderPath = Vellumor::kRenderPathDeferred;
     setup.lightMode = Vellumor::kLightModeDeferred;
     setup.stencil = CreateGBufferStencilState(device);
+    setup.probesPerObject = !reflections;
 
     MakeGBufferTargets(context, cameraTarget, hdr, gbuffer);
     BindGBufferTargets(context, cameraTarget, hdr, gbuffer);
     device.SetViewMatrix(context.worldToCamera);
     ExecuteCameraEvent(context, kCameraEventGeometryBufferStart);
+    if (reflections)
+        SetReflectionProbeBlockProperties(device, BlackReflectionProbes());
     anyForwardReceiver = false;
     DrawOpaqueListPass(context, sorted, setup, layerStencil, &forwardOnly, anyForwardReceiver, receiverBounds);
     ExecuteCameraEvent(context, kCameraEventGeometryBufferEnd);
@@ -451,7 +555,6 @@ RenderTexture* CreateDeferredDepthTexture(RenderLoopContext& context, int32_t de
 {
     if (!GetGraphicsCaps().hasDeferredDepthTexture)
         return nullptr;
-    RenderTexture* target = GetCameraTarget(context);
     RenderTexture* depth = GetTempRenderTexturePool().GetTemporary(static_cast<int32_t>(context.pixelRect.width),
                                                                    static_cast<int32_t>(context.pixelRect.height),
                                                                    depthFormat, kRTFormatDepth, kTempRTDepthHint, 0, 1);
@@ -461,7 +564,8 @@ RenderTexture* CreateDeferredDepthTexture(RenderLoopContext& context, int32_t de
     depth->SetFilterMode(kPointFilterMode);
     depth->Create();
     SetRenderLoopTexture(context, kDeferredDepthSlot, depth);
-    GetGfxDevice()->ResolveDepthIntoTexture(depth->GetColorSurface(), DepthSurfaceOf(target));
+    // The device copies the depth of the targets bound now into the texture.
+    GetGfxDevice()->ResolveDepthIntoTexture(depth->GetColorSurface(), depth->GetDepthSurface());
     return depth;
 }
 
@@ -483,20 +587,26 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
         [coarse](const RenderObjectData& a, const RenderObjectData& b) { return CompareRenderObjects(coarse, a, b); },
         sortFence);
 
-    SetDeferredFrameGlobals(context);
+    const Vector4f shadowFade = SetDeferredFrameGlobals(context);
     RenderTexture* cameraTarget = GetCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
     passContext.renderFlag = false;
     const bool hdr = camera.GetUsingHDR();
+    // The G-buffer and reflection passes see no shadow fade yet.
+    SetDeferredBuiltinVector("kestrum_LightmapFade", Vector4f(shadowFade.x, shadowFade.y, 1.0f, 1.0f));
     SyncFence(sortFence);
 
     RenderTexture* gbuffer[kGBufferTargetCount] = {};
     ReceiverBounds receivers;
     bool anyForwardReceiver = false;
-    RenderGBuffer(context, opaque, cameraTarget, layerStencil, forwardOnly, anyForwardReceiver, receivers, gbuffer,
-                  hdr);
+    const bool reflections = GetDeferredReflectionsMaterial() != nullptr;
+    RenderGBuffer(context, opaque, cameraTarget, layerStencil, forwardOnly, anyForwardReceiver, receivers, gbuffer, hdr,
+                  reflections);
     output.depthTexture = gbuffer[0];
+    receivers.Pad(kReceiverBoundsPadding);
+    dynamic_array<DeferredLightEntry> lights(MemoryLabel::TempAlloc);
+    BuildDeferredLightList(context, receivers, lights);
 
     const GraphicsCapabilities& caps = GetGraphicsCaps();
     const bool cameraWantsDepth = (camera.GetDepthTextureMode() & kDepthTexturePass) != 0;
@@ -517,12 +627,13 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     if (caps.hasDepthTextures)
         PublishDepthTexture(passContext.properties, output.depthTexture);
     PublishGBuffer(passContext.properties, gbuffer);
-    if (GetDeferredReflectionsMaterial() != nullptr)
+    if (reflections)
     {
-        RenderTexture* reflections = RenderDeferredReflections(context, cameraTarget, hdr);
-        CompositeDeferredReflections(context, reflections, gbuffer[kGBufferLightBuffer], cameraTarget, hdr);
+        RenderTexture* reflectionsTexture = RenderDeferredReflections(context, cameraTarget, hdr);
+        CompositeDeferredReflections(context, reflectionsTexture, gbuffer[kGBufferLightBuffer], cameraTarget, hdr);
     }
-    RenderDeferredLights(context, cameraTarget, gbuffer, layerStencil, hdr);
+    SetDeferredBuiltinVector("kestrum_LightmapFade", shadowFade);
+    RenderDeferredLights(context, lights, cameraTarget, gbuffer, layerStencil, hdr, shadowFade, anyForwardReceiver);
 
     passContext.renderFlag = true;
     if (hdr)
@@ -534,6 +645,8 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     {
         RenderDeferredFinalPass(context, cameraTarget, gbuffer[kGBufferLightBuffer]);
     }
+    if ((camera.GetDepthTextureMode() & kDeferredDepthNormalsTextureBit) != 0)
+        output.depthNormalsTexture = RenderDepthNormalsFromGBuffer(context);
 
     RenderTexture::SetActive(cameraTarget);
     if (camera.GetClearStencilAfterLighting())
@@ -541,20 +654,12 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
     device.SetViewMatrix(context.worldToCamera);
     device.SetWorldMirrored(false);
     SetRenderLoopFlipSign(device, false);
-}
-
-namespace
-{
-void RunDeferredShading(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers)
-{
-    DeferredShadingOutput output;
-    DeferredShadingRenderLoop(context, opaque, leftovers, output);
-}
+    ReleaseDeferredLightList(lights);
 }
 
 void InstallDeferredShadingRenderLoop()
 {
-    SetDeferredRenderLoop(kRenderLoopPathDeferred, &RunDeferredShading);
+    SetDeferredRenderLoop(kRenderLoopPathDeferred, &DeferredShadingRenderLoop);
 }
 
 void RemoveDeferredShadingRenderLoop()

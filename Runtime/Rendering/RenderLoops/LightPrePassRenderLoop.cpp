@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxRenderStates.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
@@ -11,16 +12,22 @@
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoopOperations.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderSubShader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 namespace
@@ -33,7 +40,8 @@ constexpr int32_t kPrePassLightPrePassPassCount = 2;
 constexpr int32_t kPrePassLdrLightPass = 0;
 constexpr int32_t kPrePassHdrLightPass = 1;
 constexpr int32_t kPrePassPointFilterMode = 0;
-constexpr uint8_t kPrePassStencilCompareAlways = 8;
+// Shadow maps cover a little more than the receivers, so their edges stay inside.
+constexpr float kPrePassReceiverBoundsPadding = 0.01f;
 
 FastPropertyName PrePassPropertyName(const char* name)
 {
@@ -79,6 +87,49 @@ void BindPrePassTarget(RenderTexture* texture, RenderTexture* cameraTarget, uint
     RenderTexture::SetActive(1, &color, PrePassDepthSurfaceOf(cameraTarget), &texture, 0, -1, flags);
 }
 
+// Where OpenGL ES 2 cannot read the depth buffer back: every object's base passes drawn once more
+// into a depth texture of their own ("Deferred BasePassDepth", slot 6). Null when it cannot be made.
+RenderTexture* RenderBasePassDepth(RenderLoopContext& context, RenderObjectList& sorted)
+{
+    RenderTexture* depth = GetTempRenderTexturePool().GetTemporary(static_cast<int32_t>(context.pixelRect.width),
+                                                                   static_cast<int32_t>(context.pixelRect.height),
+                                                                   kRTDepth24, kRTFormatDepth, 0, 0, 1);
+    if (depth == nullptr)
+        return nullptr;
+    depth->SetName("Deferred BasePassDepth");
+    depth->SetFilterMode(kPrePassPointFilterMode);
+    depth->Create();
+    RenderTexture::SetActive(depth);
+    SetRenderLoopTexture(context, kPrePassBasePassDepthSlot, depth);
+    GfxDevice& device = *GetGfxDevice();
+    device.Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
+    device.SetViewMatrix(context.worldToCamera);
+    GlobalShaderState& passContext = GetGlobalShaderState();
+    BatchRenderer batch;
+    for (size_t i = 0; i < sorted.size(); ++i)
+    {
+        // The normals pass chose each object's subshader; the rest have none for this path.
+        const RenderObjectData& object = sorted[i];
+        const int32_t subShaderIndex = object.subShaderIndex & RenderObjectData::kSubShaderIndexMask;
+        const Vellumor::RuntimeShader* runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
+        if (runtime == nullptr || subShaderIndex == RenderObjectData::kSubShaderNotChosen ||
+            subShaderIndex >= runtime->GetSubShaderCount())
+            continue;
+        ApplyLODFade(device, passContext.keywords, object.node->lodFade);
+        SetRenderLoopFlipSign(device, (object.subShaderIndex & RenderObjectData::kOddNegativeScaleBit) != 0);
+        const Vellumor::SubShader& subShader = runtime->GetSubShader(subShaderIndex);
+        for (int32_t p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            Vellumor::Pass* pass = subShader.GetPass(p);
+            if (pass->state.lightMode != Vellumor::kLightModePrePassBase)
+                continue;
+            if (const BatchPassState* state = object.material->ApplyPass(*pass, passContext, object.shader, p))
+                batch.RenderNow(*object.node->renderer, *object.node, object.subsetIndex, state);
+        }
+    }
+    return depth;
+}
+
 ColorRGBAf PrePassEmptyLight(bool hdr)
 {
     // An LDR light buffer stores light inverted: white is no light.
@@ -96,6 +147,7 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderObject
     setup.renderPath = Vellumor::kRenderPathPrePass;
     setup.lightMode = Vellumor::kLightModePrePassBase;
     setup.stencil = CreateGBufferStencilState(device);
+    setup.probesPerObject = true;
 
     RenderTexture* normals =
         TakePrePassTarget(static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
@@ -112,29 +164,29 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderObject
     return normals;
 }
 
-void DrawPrePassLight(RenderLoopContext& context, const ActiveLight& light, Material& material,
-                      const LayerStencilMap& layerStencil, bool hdr, RenderTexture*& lightBuffer,
-                      RenderTexture* cameraTarget)
+// The light buffer is made on the first light, holding no light.
+void DrawPrePassLight(RenderLoopContext& context, DeferredLightEntry& entry, DeferredLightingStep& step)
 {
-    if (lightBuffer == nullptr)
+    if (step.lightBuffer == nullptr)
     {
         GfxDevice& device = *GetGfxDevice();
-        lightBuffer = TakePrePassTarget(static_cast<int32_t>(context.pixelRect.width),
-                                        static_cast<int32_t>(context.pixelRect.height),
-                                        hdr ? device.GetDefaultHDRRTFormat() : kRTFormatARGB32, "Light Buffer");
-        if (lightBuffer == nullptr)
+        step.lightBuffer = TakePrePassTarget(
+            static_cast<int32_t>(context.pixelRect.width), static_cast<int32_t>(context.pixelRect.height),
+            step.hdr ? device.GetDefaultHDRRTFormat() : kRTFormatARGB32, "Light Buffer");
+        if (step.lightBuffer == nullptr)
             return;
-        BindPrePassTarget(lightBuffer, cameraTarget, kPrePassTargetFlagsKeep);
-        device.Clear(kGfxClearColor, PrePassEmptyLight(hdr), 1.0f, 0);
+        BindPrePassTarget(step.lightBuffer, step.cameraTarget, kPrePassTargetFlagsKeep);
+        device.Clear(kGfxClearColor, PrePassEmptyLight(step.hdr), 1.0f, 0);
     }
-    RenderDeferredLight(context, light, material, hdr ? kPrePassHdrLightPass : kPrePassLdrLightPass, false,
-                        layerStencil, hdr);
+    RenderDeferredLight(context, entry, step);
 }
 
 // Every active light into the light buffer, the main directional light last; a 16 x 16 buffer
 // holding no light stands in when none drew. Null when the settings name no lighting shader.
-RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* normals,
-                                 const RenderTexture* depthTexture, const LayerStencilMap& layerStencil, bool hdr)
+RenderTexture* RenderLightBuffer(RenderLoopContext& context, dynamic_array<DeferredLightEntry>& lights,
+                                 RenderTexture* cameraTarget, RenderTexture* normals, const RenderTexture* depthTexture,
+                                 const LayerStencilMap& layerStencil, bool hdr, const Vector4f& shadowFade,
+                                 bool anyForwardReceiver)
 {
     Material* material = GetLightPrePassMaterial();
     if (material == nullptr)
@@ -152,11 +204,7 @@ RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* came
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
     device.SetWorldMirrored(false);
-    GfxStencilState off = {};
-    off.readMask = off.writeMask = 0xFF;
-    off.front = GfxStencilFace{kPrePassStencilCompareAlways, 0, 0, 0};
-    off.back = off.front;
-    DeviceStencilState* offState = device.CreateStencilState(off);
+    DeviceStencilState* offState = CreateDeferredStencilOff(device);
     device.SetStencilState(offState, 0);
     const Matrix4x4f world = device.GetWorldMatrix();
     const Matrix4x4f view = device.GetViewMatrix();
@@ -166,17 +214,19 @@ RenderTexture* RenderLightBuffer(RenderLoopContext& context, RenderTexture* came
     device.SetWorldMatrix(identity);
     ExecuteCameraEvent(context, kCameraEventLightingStart);
 
-    RenderTexture* lightBuffer = nullptr;
-    if (const CullingResults* results = context.cullingResults)
-    {
-        const ActiveLights& lights = results->activeLights;
-        const size_t first = lights.hasMainDirectionalLight ? 1 : 0;
-        for (size_t i = first; i < lights.lights.size(); ++i)
-            if (lights.lights[i].lightData != nullptr)
-                DrawPrePassLight(context, lights.lights[i], *material, layerStencil, hdr, lightBuffer, cameraTarget);
-        if (first == 1 && !lights.lights.empty() && lights.lights[0].lightData != nullptr)
-            DrawPrePassLight(context, lights.lights[0], *material, layerStencil, hdr, lightBuffer, cameraTarget);
-    }
+    DeferredLightingStep step;
+    step.material = material;
+    step.pass = hdr ? kPrePassHdrLightPass : kPrePassLdrLightPass;
+    step.hdr = hdr;
+    step.layerStencil = &layerStencil;
+    step.shadowFade = shadowFade;
+    step.anyForwardReceiver = anyForwardReceiver;
+    step.cameraTarget = cameraTarget;
+    for (DeferredLightEntry& entry : lights)
+        DrawPrePassLight(context, entry, step);
+    ResetShadowKeywords(GetGlobalShaderState().keywords);
+    RenderTexture* lightBuffer = step.lightBuffer;
+    SetDeferredBuiltinVector("kestrum_LightmapFade", Vector4f(shadowFade.x, shadowFade.y, 1.0f, 1.0f));
     device.SetStencilState(offState, 0);
     if (lightBuffer == nullptr)
     {
@@ -219,12 +269,6 @@ void RenderPrePassFinal(RenderLoopContext& context, RenderObjectList& sorted, Re
     DrawOpaqueListPass(context, sorted, setup, layerStencil, nullptr, anyForwardReceiver, unused);
     ExecuteCameraEvent(context, kCameraEventFinalPassEnd);
 }
-
-void RunLightPrePassLoop(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers)
-{
-    DeferredShadingOutput output;
-    LightPrePassRenderLoop(context, opaque, leftovers, output);
-}
 }
 
 // Made once and kept by id, so that a destroyed one is made again.
@@ -258,7 +302,8 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
         },
         sortFence);
 
-    SetDeferredFrameGlobals(context);
+    const Vector4f shadowFade = SetDeferredFrameGlobals(context);
+    SetDeferredBuiltinVector("kestrum_LightmapFade", shadowFade);
     RenderTexture* cameraTarget = GetPrePassCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
@@ -271,36 +316,58 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
     RenderTexture* normals = RenderPrePassNormalsSpec(context, opaque, cameraTarget, layerStencil, forwardOnly,
                                                       anyForwardReceiver, receivers);
 
+    receivers.Pad(kPrePassReceiverBoundsPadding);
+    dynamic_array<DeferredLightEntry> lights(MemoryLabel::TempAlloc);
+    BuildDeferredLightList(context, receivers, lights);
+
     const GraphicsCapabilities& caps = GetGraphicsCaps();
     const bool cameraWantsDepth = (camera.GetDepthTextureMode() & kPrePassDepthTexturePass) != 0;
     const bool mainLightShadows =
         context.cullingResults != nullptr && context.cullingResults->activeLights.hasDirectionalShadows;
-    if (caps.hasDepthTextures && (cameraWantsDepth || mainLightShadows))
-        RenderForwardObjectsIntoDepth(cameraTarget, forwardOnly, normals, cameraWantsDepth);
-    if (RenderTexture* depth = CreateDeferredDepthTexture(
-            context, cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : static_cast<int32_t>(kRTDepth24)))
+    // OpenGL ES 2 draws the depth apart, and the forward objects' depth goes there too.
+    RenderTexture* baseDepth =
+        device.GetRenderer() == kGfxRendererOpenGLES20 ? RenderBasePassDepth(context, opaque) : nullptr;
+    if (baseDepth != nullptr)
     {
-        output.depthTexture = depth;
+        output.depthTexture = baseDepth;
         output.depthIsDepthFormat = true;
     }
+    if (caps.hasDepthTextures && (cameraWantsDepth || mainLightShadows))
+        RenderForwardObjectsIntoDepth(baseDepth != nullptr ? baseDepth : cameraTarget, forwardOnly,
+                                      baseDepth != nullptr ? baseDepth : normals, cameraWantsDepth);
+    if (device.GetRenderer() != kGfxRendererOpenGLES20)
+    {
+        if (RenderTexture* depth = CreateDeferredDepthTexture(
+                context, cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : static_cast<int32_t>(kRTDepth24)))
+        {
+            output.depthTexture = depth;
+            output.depthIsDepthFormat = true;
+        }
+    }
 
-    RenderTexture* lightBuffer =
-        RenderLightBuffer(context, cameraTarget, normals, output.depthTexture, layerStencil, hdr);
+    RenderTexture* lightBuffer = RenderLightBuffer(context, lights, cameraTarget, normals, output.depthTexture,
+                                                   layerStencil, hdr, shadowFade, anyForwardReceiver);
     passContext.renderFlag = true;
 
     RenderTexture::SetActive(cameraTarget);
     if (camera.GetClearStencilAfterLighting())
         device.Clear(kGfxClearStencil, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     RenderPrePassFinal(context, opaque, cameraTarget, lightBuffer, layerStencil, hdr);
+    if ((camera.GetDepthTextureMode() & kDeferredDepthNormalsTextureBit) != 0)
+    {
+        output.depthNormalsTexture = RenderDepthNormalsFromGBuffer(context);
+        RenderTexture::SetActive(cameraTarget);
+    }
 
     device.SetViewMatrix(context.worldToCamera);
     device.SetWorldMirrored(false);
     SetRenderLoopFlipSign(device, false);
+    ReleaseDeferredLightList(lights);
 }
 
 void InstallLightPrePassRenderLoop()
 {
-    SetDeferredRenderLoop(kRenderLoopPathLightPrePass, &RunLightPrePassLoop);
+    SetDeferredRenderLoop(kRenderLoopPathLightPrePass, &LightPrePassRenderLoop);
 }
 
 void RemoveLightPrePassRenderLoop()

@@ -8,6 +8,7 @@ class RenderTexture;
 struct RenderLoopContext;
 
 // Render-loop texture slots of the light pre-pass loop.
+constexpr int kPrePassBasePassDepthSlot = 6;
 constexpr int kPrePassNormalsSpecSlot = 7;
 constexpr int kPrePassLightBufferSlot = 8;
 // The light buffer's side when no light drew one.

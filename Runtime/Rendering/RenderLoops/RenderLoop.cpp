@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Camera/Camera.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Rendering/RenderLoops/ReplacementAndDepthPasses.h"
 #include "Runtime/Rendering/Renderable.h"
 #include "Runtime/Rendering/Shadows/ForwardShadows.h"
 #include "Runtime/Rendering/Shadows/ShadowShaderState.h"
@@ -145,11 +147,32 @@ void AddRenderObjects(RenderLoopContext& context, CullingResults& results, Visib
 
 // The deferred path draws what it can; what it hands back is drawn forward. The leftovers are
 // freed however this is left.
-void RunDeferredPath(RenderLoopContext& context, int32_t renderingPath, DeferredRenderLoopFunction& deferredLoop)
+void RunDeferredPath(RenderLoopContext& context, int32_t renderingPath, DeferredRenderLoopFunction& deferredLoop,
+                     DeferredShadingOutput& textures)
 {
     RenderObjectList leftovers;
-    deferredLoop(context, context.opaque, leftovers);
-    RenderForwardOnlyObjects(renderingPath, context, *context.cullingResults, leftovers);
+    deferredLoop(context, context.opaque, leftovers, textures);
+    RenderForwardOnlyObjects(renderingPath, context, *context.cullingResults, textures, leftovers);
+}
+
+// The camera's target binds again with the camera's set-up after a draw into its textures.
+constexpr uint32_t kDepthTexturesSetupForwardOnly = 2;
+constexpr uint32_t kDepthTexturesSetupAll = 18;
+constexpr uint32_t kCameraDepthTextureBit = 1;
+constexpr uint32_t kCameraDepthNormalsTextureBit = 2;
+
+// The texture's colour over the camera target's depth, or the texture alone when it is a depth one.
+void BindDepthTextureTarget(RenderTexture* texture, bool alone, RenderTexture* cameraTarget)
+{
+    if (alone)
+    {
+        RenderTexture::SetActive(texture);
+        return;
+    }
+    RenderSurfaceBase* color = texture->GetColorSurface();
+    RenderSurfaceBase* depth =
+        cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : GetGfxDevice()->GetBackBufferDepthSurface();
+    RenderTexture::SetActive(1, &color, depth, &texture, 0, -1, 0);
 }
 }
 
@@ -292,8 +315,33 @@ void RenderImageFilters(RenderLoopContext& context, Texture* source, bool afterO
     ExecuteCameraEvent(context, afterOpaque ? kCameraEventOpaqueFiltersEnd : kCameraEventFinalFiltersEnd);
 }
 
+void RenderDepthTexturesFromList(Camera& camera, const DeferredShadingOutput& textures, RenderObjectList& list,
+                                 bool skipDepth, bool forwardOnly, GlobalShaderState& passContext)
+{
+    if (textures.depthTexture == nullptr || list.empty())
+        return;
+    const uint32_t setupFlags = forwardOnly ? kDepthTexturesSetupForwardOnly : kDepthTexturesSetupAll;
+    RenderTexture* cameraTarget = dynamic_cast<RenderTexture*>(camera.GetCurrentTargetTexture());
+    const uint32_t mode = static_cast<uint32_t>(camera.GetDepthTextureMode());
+    if (!skipDepth && GetGraphicsCaps().hasDepthTextures && (mode & kCameraDepthTextureBit) != 0)
+    {
+        BindDepthTextureTarget(textures.depthTexture, textures.depthIsDepthFormat, cameraTarget);
+        RenderDepthFromList(list, ReplacementRequest(), false, passContext);
+        camera.SetupRenderWithCurrentState(passContext, setupFlags);
+    }
+    if (textures.depthNormalsTexture != nullptr && (mode & kCameraDepthNormalsTextureBit) != 0)
+    {
+        Shader* shader = Camera::GetDepthNormalsShader();
+        if (shader == nullptr)
+            return;
+        BindDepthTextureTarget(textures.depthNormalsTexture, false, cameraTarget);
+        RenderReplacementFromList(list, shader, "RenderType", passContext);
+        camera.SetupRenderWithCurrentState(passContext, setupFlags);
+    }
+}
+
 void RenderForwardOnlyObjects(int32_t renderingPath, RenderLoopContext& context, CullingResults&,
-                              RenderObjectList& list)
+                              const DeferredShadingOutput& textures, RenderObjectList& list)
 {
     if (list.empty())
         return;
@@ -302,6 +350,7 @@ void RenderForwardOnlyObjects(int32_t renderingPath, RenderLoopContext& context,
     if (settings != nullptr)
         settings->SetUseFog(false);
     ForwardRenderLoop(context, list, true, true, false, kForwardCameraFlagNoStereoAmbient);
+    RenderDepthTexturesFromList(*context.camera, textures, list, true, true, GetGlobalShaderState());
     if (settings != nullptr)
         settings->SetUseFog(fog);
 }
@@ -326,9 +375,10 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
     // A deferred path nobody registered draws like the forward one.
     bool shadowed = false;
     RenderTexture* shadowMask = nullptr;
+    DeferredShadingOutput deferredTextures;
     if (deferredLoop != nullptr)
     {
-        RunDeferredPath(context, renderingPath, *deferredLoop);
+        RunDeferredPath(context, renderingPath, *deferredLoop, deferredTextures);
     }
     else
     {
@@ -345,6 +395,8 @@ void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResu
     context.queueMin = kOpaqueQueueLimit + 1;
     context.queueMax = kTransparentQueueLimit;
     ForwardRenderLoop(context, context.transparent, false, false, false, 0);
+    RenderDepthTexturesFromList(*context.camera, deferredTextures, context.transparent, false, false,
+                                GetGlobalShaderState());
     if (shadowed)
         ResetShadowKeywords(GetGlobalShaderState().keywords);
     // A screen-space shadow texture the camera's cache does not keep (stereo) goes back now.

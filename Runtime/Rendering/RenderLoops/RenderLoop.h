@@ -95,9 +95,21 @@ void PrepareRenderLoop(RenderLoopContext& context, bool skipQueueHooks, bool has
 void BuildRenderObjectLists(RenderLoopContext& context, CullingResults& cullingResults);
 // Runs one of the camera's image-filter sets between its command-buffer events.
 void RenderImageFilters(RenderLoopContext& context, Texture* source, bool afterOpaque);
-// Draws forward what a deferred path handed back.
+// The camera textures a deferred path made; DoRenderLoop draws what the path did not draw into them.
+struct DeferredShadingOutput
+{
+    RenderTexture* depthTexture = nullptr;
+    RenderTexture* depthNormalsTexture = nullptr;
+    bool depthIsDepthFormat = false;
+};
+
+// Draws forward what a deferred path handed back, then its depth-normals into the path's texture.
 void RenderForwardOnlyObjects(int32_t renderingPath, RenderLoopContext& context, CullingResults& cullingResults,
-                              RenderObjectList& list);
+                              const DeferredShadingOutput& textures, RenderObjectList& list);
+// Adds the list's objects to a deferred path's depth texture (unless skipDepth) and depth-normals
+// texture, for the kinds the camera's depth-texture mode asks for; nothing without a depth texture.
+void RenderDepthTexturesFromList(Camera& camera, const DeferredShadingOutput& textures, RenderObjectList& list,
+                                 bool skipDepth, bool forwardOnly, GlobalShaderState& passContext);
 // Runs the camera's command buffers of the event with the process-wide pass context.
 void ExecuteCameraEvent(RenderLoopContext& context, CameraRenderEvent event);
 
@@ -120,9 +132,10 @@ private:
     size_t m_Next = 0;
 };
 
-// The deferred paths register their opaque loops; each draws what it can of the opaque list and
-// hands the rest back in leftovers. Without one every opaque object is handed back.
+// The deferred paths register their opaque loops; each draws what it can of the opaque list, hands
+// the rest back in leftovers and its camera textures in textures. Without one every opaque object
+// is handed back.
 typedef void DeferredRenderLoopFunction(RenderLoopContext& context, RenderObjectList& opaque,
-                                        RenderObjectList& leftovers);
+                                        RenderObjectList& leftovers, DeferredShadingOutput& textures);
 void SetDeferredRenderLoop(int32_t renderingPath, DeferredRenderLoopFunction* function);
 bool HasDeferredRenderLoop(int32_t renderingPath);

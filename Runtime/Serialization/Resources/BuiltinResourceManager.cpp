@@ -171,6 +171,8 @@ void BuiltinResourceManager::UnloadBuiltinResources()
             DeleteObjectImmediately(object);
     }
     m_Resources.clear();
+    // Without a table, names are refused as before the graphics start.
+    m_AllNamesAllowed = false;
 }
 
 int64_t GetBuiltinResourceLocalIdentifier(int32_t classID, const char* name)

@@ -32,7 +32,7 @@ public:
     // The object of the row, loaded when needed. Null without a message for a name not allowed yet;
     // null with an error when the row, the object or its class does not fit.
     Object* GetResource(int32_t classID, const char* name) const;
-    // Deletes the loaded built-in objects and empties the table.
+    // Deletes the loaded built-in objects and empties the table; only the early names pass again.
     void UnloadBuiltinResources();
 
     const CoreString& GetResourcePath() const { return m_ResourcePath; }

@@ -33,6 +33,8 @@ class ShaderTestDevice : public NullGfxDevice
 {
 public:
     explicit ShaderTestDevice(int32_t renderer = kGfxRendererOpenGLES3x) { SetRenderer(renderer); }
+    // Stands in for another kind of device from now on.
+    void UseRenderer(int32_t renderer) { SetRenderer(renderer); }
 
     GpuProgram* CreateGpuProgram(int32_t, const char* source, GpuProgramCreationOutput&) override
     {

@@ -1,14 +1,23 @@
 #include "Runtime/Rendering/RenderLoops/DeferredShadingRenderLoop.h"
 
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Lighting/Light.h"
 #include "Runtime/Rendering/Lighting/ReflectionProbeManager.h"
+#include "Runtime/Rendering/Lighting/ShadowMapCache.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
 #include "Runtime/Rendering/RenderLoops/DeferredReflections.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/Shadows/ShadowShaderState.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
+#include "Runtime/Settings/QualitySetting.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Tests/Runtime/Rendering/RenderLoops/RenderLoopFixtures.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ScopedLightManager.h"
@@ -89,6 +98,8 @@ protected:
     void SetUp() override
     {
         RenderLoopTest::SetUp();
+        m_VolumeMark =
+            std::make_unique<ScopedDefaultMaterialShader>(ShaderWith("VolumeMark", "SubShader { PASS(Always) }"));
         GraphicsCapabilities& caps = GetGraphicsCaps();
         caps.hasDeferredShading = true;
         caps.hasRenderToTexture = true;
@@ -111,6 +122,7 @@ protected:
         SetManagerInSlot(kGraphicsSettingsSlot, nullptr);
         m_Settings.reset();
         s_DeferredEventLog = nullptr;
+        m_VolumeMark.reset();
         RenderLoopTest::TearDown();
     }
     Material* DeferredMaterial()
@@ -141,6 +153,7 @@ protected:
     }
 
     std::unique_ptr<Produced<GraphicsSettings>> m_Settings;
+    std::unique_ptr<ScopedDefaultMaterialShader> m_VolumeMark;
     Material* m_DeferredMaterial = nullptr;
 };
 
@@ -372,4 +385,164 @@ TEST_F(DeferredShadingRenderLoopTest, ReflectionsAreOffWhenTheirModeIsOffAndWarn
         m_Results.reset();
     }
 }
+}
+
+namespace
+{
+Vector4f DeferredBuiltinVector(const char* name)
+{
+    return GetGfxDevice()->GetBuiltinParamValues().GetVectorParam(GetShadowBuiltinVectorIndex(name));
+}
+}
+
+TEST_F(DeferredShadingRenderLoopTest, OnlyTheSecondPassOfATwoPassLightFadesByShadowDistance)
+{
+    const struct
+    {
+        int32_t type;
+        bool fades;
+    } cases[] = {{2, false}, {3, true}};
+    for (const auto& c : cases)
+    {
+        auto* lamp = KS_NEW(SharedLightData, MemoryLabel::Default)();
+        lamp->m_Type = c.type;
+        lamp->m_Range = 2.0f;
+        lamp->m_WorldPosition = Vector3f(0, 0, 10);
+        lamp->m_Shadows.m_Strength = 0.75f;
+        Results().shadowCullData.shadowDistance = 20.0f;
+        ActiveLights& lights = Results().activeLights;
+        lights.lights.push_back(ActiveLight());
+        lights.lights.back().lightData = lamp;
+        lights.lights.back().lightType = c.type;
+        lights.lights.back().sphereCenter = lamp->m_WorldPosition;
+        lights.lights.back().sphereRadius = lamp->m_Range;
+        AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 10));
+        Render(kRenderLoopPathDeferred);
+
+        // Shadows fade over the last fifth of the shadow distance: 1 / 4 per unit, from 16 on.
+        const float far = m_Camera->GetFar() / 20.0f;
+        const Vector4f fade = DeferredBuiltinVector("kestrum_LightmapFade");
+        const Vector4f shadow = DeferredBuiltinVector("_LightShadowData");
+        EXPECT_FLOAT_EQ(fade.x, 0.0f) << c.type;
+        EXPECT_FLOAT_EQ(fade.y, far) << c.type;
+        EXPECT_FLOAT_EQ(fade.z, c.fades ? 0.25f : 0.0f) << c.type;
+        EXPECT_FLOAT_EQ(fade.w, c.fades ? -4.0f : 0.0f) << c.type;
+        EXPECT_FLOAT_EQ(shadow.x, 0.25f) << c.type;
+        EXPECT_FLOAT_EQ(shadow.z, fade.z) << c.type;
+        EXPECT_FLOAT_EQ(shadow.w, fade.w) << c.type;
+        lights.lights.clear();
+        lamp->Release(MemoryLabel::Default);
+        ReleaseRenderLoopTextures(*m_Context);
+        m_Results.reset();
+    }
+}
+
+TEST_F(DeferredShadingRenderLoopTest, AskedForDepthNormalsTheGBufferMakesThemAndHandedBackObjectsAddTheirs)
+{
+    Shader* combine = ShaderWith("CombineDepthNormals", "SubShader { PASS(Always) }");
+    Shader* depthNormals = ShaderWith("DepthNormals", "SubShader { Tags { \"RenderType\"=\"Opaque\" } PASS(Always) }");
+    auto* mapper = static_cast<ScriptMapper*>(
+        ClassRegistry::Produce(ScriptMapper::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(combine->GetInstanceID())] =
+        CoreString("Hidden/Internal-CombineDepthNormals");
+    mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(depthNormals->GetInstanceID())] =
+        CoreString("Hidden/Camera-DepthNormalTexture");
+    mapper->m_Shaders.RebuildNameToObject();
+    SetManagerInSlot(kScriptMapperSlot, mapper);
+    Material* forward =
+        MaterialWith(ShaderWith("OpaqueForward", "SubShader { Tags { \"RenderType\"=\"Opaque\" } PASS(ForwardBase) }"));
+    // Without depth-normals asked for, the forward object draws once; with them it also draws its
+    // normals into the texture the G-buffer's were combined into.
+    const struct
+    {
+        int32_t mode;
+        std::vector<std::string> draws;
+        bool texture;
+    } cases[] = {{0, {"deferred/0", "forward/0"}, false}, {2, {"deferred/0", "forward/0", "forward/0"}, true}};
+    for (const auto& c : cases)
+    {
+        m_Camera->SetDepthTextureMode(c.mode);
+        AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 6));
+        AddRenderer("forward", {forward}, Vector3f(0, 0, 4));
+        m_Draws.clear();
+        Render(kRenderLoopPathDeferred);
+        EXPECT_EQ(m_Draws, c.draws) << c.mode;
+        RenderTexture* texture = GetRenderLoopTexture(*m_Context, kDeferredDepthNormalsSlot);
+        EXPECT_EQ(texture != nullptr, c.texture) << c.mode;
+        if (texture != nullptr)
+            EXPECT_EQ(texture->GetName(), std::string("Camera DepthNormals"));
+        ReleaseRenderLoopTextures(*m_Context);
+        m_Results.reset();
+    }
+    m_Camera->SetDepthTextureMode(0);
+    SetManagerInSlot(kScriptMapperSlot, nullptr);
+    DeleteObjectImmediately(mapper);
+}
+
+TEST_F(DeferredShadingRenderLoopTest, ALightSamplesTheShadowMapTheCameraCacheHoldsForIt)
+{
+    Produced<QualitySettings> quality;
+    quality->Reset();
+    for (QualitySetting& level : quality->m_QualitySettings)
+        level.shadows = 2;
+    SetManagerInSlot(kQualitySettingsSlot, quality.object);
+    RenderTexture* map = GetTempRenderTexturePool().GetTemporary(64, 64, kRTDepth16, kRTFormatARGB32, 0, 0, 1);
+    ASSERT_NE(map, nullptr);
+    auto* lamp = KS_NEW(SharedLightData, MemoryLabel::Default)();
+    lamp->m_Type = 0;
+    lamp->m_Range = 4.0f;
+    lamp->m_SpotAngle = 40.0f;
+    lamp->m_WorldPosition = Vector3f(0, 0, 8);
+    lamp->m_Owner = 4242;
+    lamp->m_Shadows.m_Type = 1;
+    // A lighting shader that declares the shadow map, so the material keeps what the light sets.
+    Shader* shading = ShaderWith("ShadowedShading", "Properties { _ShadowMapTexture (\"Shadows\", 2D) = \"white\" {} } "
+                                                    "SubShader { PASS(Always) PASS(Always) }");
+    (*m_Settings)->m_Deferred.m_Shader = PPtr<Shader>(shading->GetInstanceID());
+    ShadowMapCache* cache = CreateShadowMapCache();
+    ShadowMapRecord record;
+    record.shadowMap = map;
+    record.lightType = 0;
+    record.worldToShadow[0].SetTranslate(Vector3f(1, 2, 3));
+    // With quality shadows off the light draws unshadowed even with a map at hand.
+    for (int32_t shadows : {0, 2})
+    {
+        for (QualitySetting& level : quality->m_QualitySettings)
+            level.shadows = shadows;
+        ClearShadowMapCache(*cache);
+        AddCachedShadowMap(*cache, record, lamp->m_Owner);
+        Material* material = GetDeferredShadingMaterial();
+        ASSERT_NE(material, nullptr);
+        material->SetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture")), nullptr);
+        ActiveLights& lights = Results().activeLights;
+        lights.lights.push_back(ActiveLight());
+        lights.lights.back().lightData = lamp;
+        lights.lights.back().lightType = 0;
+        lights.lights.back().sphereCenter = lamp->m_WorldPosition;
+        lights.lights.back().sphereRadius = lamp->m_Range;
+        AddRenderer("deferred", {DeferredMaterial()}, Vector3f(0, 0, 10));
+        Results().parameters.renderingPath = kRenderLoopPathDeferred;
+        DoRenderLoop(*m_Context, kRenderLoopPathDeferred, Results(), cache, false);
+
+        const Texture* sampled =
+            material->GetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture")));
+        EXPECT_EQ(sampled, shadows != 0 ? map : nullptr) << shadows;
+        if (shadows != 0)
+        {
+            const Matrix4x4f& matrix = GetGfxDevice()->GetBuiltinParamValues().GetMatrixParam(
+                GetShadowBuiltinMatrixIndex("kestrum_World2Shadow0"));
+            EXPECT_FLOAT_EQ(matrix.Get(0, 3), 1.0f);
+            EXPECT_FLOAT_EQ(matrix.Get(2, 3), 3.0f);
+        }
+        // The cache keeps its map: nothing the light did not render goes back to the pool.
+        ASSERT_NE(FindCachedShadowMap(*cache, lamp->m_Owner), nullptr);
+        EXPECT_EQ(FindCachedShadowMap(*cache, lamp->m_Owner)->shadowMap, map);
+        lights.lights.clear();
+        ReleaseRenderLoopTextures(*m_Context);
+        m_Results.reset();
+    }
+    ClearShadowMapCache(*cache);
+    DestroyShadowMapCache(cache);
+    lamp->Release(MemoryLabel::Default);
+    SetManagerInSlot(kQualitySettingsSlot, nullptr);
 }

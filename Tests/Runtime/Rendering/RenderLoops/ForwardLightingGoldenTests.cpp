@@ -35,6 +35,7 @@
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/Rendering/RenderLoops/LitFrameSupport.h"
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ScopedLightManager.h"
@@ -383,15 +384,6 @@ void FillLitGround(Mesh& mesh)
     mesh.SetIndices(indices, 6, 0, kPrimitiveTriangles, true, false);
 }
 
-// The rotation taking +z (a light's direction) to the unit direction.
-Quaternionf LitTurnTowards(const Vector3f& direction)
-{
-    const Vector3f z(0, 0, 1);
-    const Vector3f axis = Normalize(Cross(z, direction));
-    const float half = 0.5f * std::acos(Dot(z, direction));
-    return Quaternionf(axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half));
-}
-
 class LitFrame
 {
 public:
@@ -533,19 +525,7 @@ public:
         return **m_RenderSettings;
     }
 
-    RGBA8Image Render()
-    {
-        Renderer::ProcessPendingRenderers(false);
-        GfxDeviceGLES& device = m_Real.Device();
-        device.BeginFrame();
-        CullingOutput results;
-        m_Camera->Cull(results);
-        m_Camera->Render(results, Camera::kRenderFlagSetRenderTarget);
-        WaitForCullingJobs(results);
-        m_Camera->ClearPerFrameData(&results);
-        device.EndFrame();
-        return CropBottomLeft(m_Real.ReadFrame(), kLitFrameSide);
-    }
+    RGBA8Image Render() { return RenderLitFrame(m_Real, *m_Camera, kLitFrameSide); }
 
     Camera& GetCamera() { return *m_Camera; }
 
@@ -564,19 +544,6 @@ private:
     GameObject* m_Ground = nullptr;
     std::vector<GameObject*> m_Roots;
 };
-
-// The frame's pixel where the world point lands.
-std::vector<int> LitFramePixel(const RGBA8Image& frame, Camera& camera, const Vector3f& point)
-{
-    const Matrix4x4f& m = camera.GetWorldToClipMatrix();
-    const float x = m.Get(0, 0) * point.x + m.Get(0, 1) * point.y + m.Get(0, 2) * point.z + m.Get(0, 3);
-    const float y = m.Get(1, 0) * point.x + m.Get(1, 1) * point.y + m.Get(1, 2) * point.z + m.Get(1, 3);
-    const float w = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
-    const int px = std::clamp(static_cast<int>((x / w * 0.5f + 0.5f) * frame.width), 0, frame.width - 1);
-    const int py = std::clamp(static_cast<int>((y / w * 0.5f + 0.5f) * frame.height), 0, frame.height - 1);
-    const uint8_t* p = &frame.pixels[(size_t(frame.height - 1 - py) * size_t(frame.width) + size_t(px)) * 4];
-    return {p[0], p[1], p[2]};
-}
 
 class ForwardLightingGoldenTest : public SceneGraphTest
 {

@@ -136,7 +136,8 @@ TEST_F(ForwardRenderLoopTest, CommandBufferEventsRunAroundOpaqueAndTransparentDr
 std::vector<std::string>* s_DeferredLog = nullptr;
 
 // Draws nothing itself and hands back every other opaque object.
-void HandBackEveryOther(RenderLoopContext&, RenderObjectList& opaque, RenderObjectList& leftovers)
+void HandBackEveryOther(RenderLoopContext&, RenderObjectList& opaque, RenderObjectList& leftovers,
+                        DeferredShadingOutput&)
 {
     s_DeferredLog->push_back("deferred");
     for (size_t i = 0; i < opaque.size(); i += 2)
@@ -168,7 +169,8 @@ TEST_F(ForwardRenderLoopTest, OnlyTheDeferredPathsDrawHandedBackObjectsForwardOn
     }
 }
 
-void HandBackThenFail(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers)
+void HandBackThenFail(RenderLoopContext& context, RenderObjectList& opaque, RenderObjectList& leftovers,
+                      DeferredShadingOutput&)
 {
     for (size_t i = 0; i < opaque.size(); ++i)
         leftovers.Push() = opaque[i];

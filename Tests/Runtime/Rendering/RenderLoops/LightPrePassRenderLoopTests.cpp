@@ -1,6 +1,8 @@
 #include "Runtime/Rendering/RenderLoops/LightPrePassRenderLoop.h"
 
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Lighting/SharedLightData.h"
@@ -36,6 +38,8 @@ protected:
     void SetUp() override
     {
         RenderLoopTest::SetUp();
+        m_VolumeMark =
+            std::make_unique<ScopedDefaultMaterialShader>(ShaderWith("VolumeMark", "SubShader { PASS(Always) }"));
         GraphicsCapabilities& caps = GetGraphicsCaps();
         caps.hasPrePassRenderLoop = true;
         caps.hasRenderToTexture = true;
@@ -60,6 +64,7 @@ protected:
         for (SharedLightData* light : m_Lights)
             light->Release(MemoryLabel::Default);
         s_PrePassEventLog = nullptr;
+        m_VolumeMark.reset();
         RenderLoopTest::TearDown();
     }
     Material* PrePassMaterial()
@@ -111,6 +116,7 @@ protected:
     }
 
     std::unique_ptr<Produced<GraphicsSettings>> m_Settings;
+    std::unique_ptr<ScopedDefaultMaterialShader> m_VolumeMark;
     Material* m_PrePassMaterial = nullptr;
     std::vector<SharedLightData*> m_Lights;
 };
@@ -265,4 +271,59 @@ TEST_F(LightPrePassRenderLoopTest, TheFrameSetsWhereShadowsFadeAndTheAmbientColo
     const Vector4f color = values.GetVectorParam(ambient);
     EXPECT_EQ(std::vector<float>({color.x, color.y, color.z, color.w}), std::vector<float>({0, 0, 0, 0}));
 }
+}
+
+TEST_F(LightPrePassRenderLoopTest, ALightingShaderWithOnePassIsRefusedWithAnErrorOnEveryFrame)
+{
+    (*m_Settings)->m_LegacyDeferred.m_Shader =
+        PPtr<Shader>(ShaderWith("OnePassLighting", "SubShader { PASS(Always) }")->GetInstanceID());
+    AddLight(2, Vector3f(0, 0, 10), 2.0f);
+    AddRenderer("prepass", {PrePassMaterial()}, Vector3f(0, 0, 6));
+    LogRecorder log;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        Render(kRenderLoopPathLightPrePass);
+        ReleaseRenderLoopTextures(*m_Context);
+    }
+    EXPECT_EQ(log.Count("This custom render path shader needs to have at least 2 passes."), 2);
+    DeleteObjectImmediately(GetWhiteTexture());
+}
+
+TEST_F(LightPrePassRenderLoopTest, OpenGLES2DrawsTheBasePassesAgainIntoADepthTextureOfTheirOwn)
+{
+    GetGraphicsCaps().hasDeferredDepthTexture = true;
+    const struct
+    {
+        int32_t renderer;
+        std::vector<std::string> draws;
+        const char* depthSlotName;
+        const char* basePassSlotName;
+    } cases[] = {
+        // The base pass, its depth drawn again, the final pass.
+        {kGfxRendererOpenGLES20, {"prepass/0", "prepass/0", "prepass/0"}, nullptr, "Deferred BasePassDepth"},
+        {kGfxRendererOpenGLES3x, {"prepass/0", "prepass/0"}, "Deferred Depth", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        m_Device.UseRenderer(c.renderer);
+        AddRenderer("prepass", {PrePassMaterial()}, Vector3f(0, 0, 6));
+        m_Draws.clear();
+        Render(kRenderLoopPathLightPrePass);
+        EXPECT_EQ(m_Draws, c.draws) << c.renderer;
+        for (const auto& [slot, name] :
+             {std::pair{kDeferredDepthSlot, c.depthSlotName}, std::pair{kPrePassBasePassDepthSlot, c.basePassSlotName}})
+        {
+            RenderTexture* texture = GetRenderLoopTexture(*m_Context, slot);
+            ASSERT_EQ(texture != nullptr, name != nullptr) << c.renderer << " slot " << slot;
+            if (texture != nullptr)
+            {
+                EXPECT_EQ(texture->GetName(), std::string(name));
+                EXPECT_EQ(texture->GetColorFormat(), kRTFormatDepth);
+            }
+        }
+        ReleaseRenderLoopTextures(*m_Context);
+        m_Results.reset();
+    }
+    m_Device.UseRenderer(kGfxRendererOpenGLES3x);
+    DeleteObjectImmediately(GetWhiteTexture());
 }

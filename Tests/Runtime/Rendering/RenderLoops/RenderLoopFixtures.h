@@ -58,6 +58,31 @@ private:
     std::string m_Name;
 };
 
+// While it lives the default material, which the deferred lights mark their volumes with, takes
+// the shader: a test has no built-in error shader to give it a pass.
+class ScopedDefaultMaterialShader
+{
+public:
+    explicit ScopedDefaultMaterialShader(Shader* shader)
+    {
+        if (Material* material = GetDefaultMaterial())
+        {
+            m_Previous = material->GetShader();
+            material->SetShader(shader);
+        }
+    }
+    ~ScopedDefaultMaterialShader()
+    {
+        if (Material* material = GetDefaultMaterial())
+            material->SetShader(m_Previous);
+    }
+    ScopedDefaultMaterialShader(const ScopedDefaultMaterialShader&) = delete;
+    ScopedDefaultMaterialShader& operator=(const ScopedDefaultMaterialShader&) = delete;
+
+private:
+    Shader* m_Previous = nullptr;
+};
+
 // Shader registries, the test device, a camera at the origin looking down +z, the forward-light
 // double and a culling result to fill.
 class RenderLoopTest : public ShaderObjectsTest

@@ -123,5 +123,6 @@ TEST_F(BuiltinResourceManagerTest, UnloadingDeletesTheLoadedObjectsAndEmptiesThe
     m_Builtin.UnloadBuiltinResources();
     EXPECT_EQ(FindRegisteredObjectOnMainThread(m_Font), nullptr);
     EXPECT_EQ(m_Builtin.GetResourceInstanceID(128, "Arial.ttf"), 0);
+    EXPECT_FALSE(m_Builtin.AreAllNamesAllowed());
 }
 }
