@@ -65,6 +65,8 @@ Peer::Peer() = default;
 
 Peer::~Peer()
 {
+    for (PluginInterface* plugin : m_Plugins)
+        plugin->m_Peer = nullptr;
     std::lock_guard<std::mutex> lock(Network().mutex);
     if (!m_Active)
         return;
@@ -351,5 +353,29 @@ std::string Peer::GetIncomingPassword() const
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
     return m_IncomingPassword;
+}
+
+void Peer::AttachPlugin(PluginInterface& plugin)
+{
+    if (plugin.m_Peer == this)
+        return;
+    if (plugin.m_Peer)
+        plugin.m_Peer->DetachPlugin(plugin);
+    plugin.m_Peer = this;
+    m_Plugins.push_back(&plugin);
+}
+
+void Peer::DetachPlugin(PluginInterface& plugin)
+{
+    if (plugin.m_Peer != this)
+        return;
+    m_Plugins.erase(std::remove(m_Plugins.begin(), m_Plugins.end(), &plugin), m_Plugins.end());
+    plugin.m_Peer = nullptr;
+}
+
+PluginInterface::~PluginInterface()
+{
+    if (m_Peer)
+        m_Peer->DetachPlugin(*this);
 }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/RakNet/NetworkTypes.h"
+#include "Platform/RakNet/PluginInterface.h"
 
 #include <cstdint>
 #include <deque>
@@ -89,6 +90,12 @@ public:
     // any other address.
     RakNetGUID GetGuidFromSystemAddress(const SystemAddress& remote) const;
 
+    // A plugin works through one peer at a time: attaching moves it here from any other peer.
+    void AttachPlugin(PluginInterface& plugin);
+    // Nothing happens when the plugin is attached elsewhere or not at all.
+    void DetachPlugin(PluginInterface& plugin);
+    bool IsAttached(const PluginInterface& plugin) const { return plugin.m_Peer == this; }
+
     // Connections must give this password (any bytes); it is kept, never written anywhere.
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
@@ -116,5 +123,6 @@ private:
     std::vector<Connection> m_Connections;
     std::deque<std::unique_ptr<Packet>> m_Waiting;
     std::map<std::string, RPCHandler> m_Handlers;
+    std::vector<PluginInterface*> m_Plugins;
 };
 }

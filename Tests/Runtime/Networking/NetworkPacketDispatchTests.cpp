@@ -1,0 +1,446 @@
+// The dispatcher's reactions on the in-process network, with the outside services played by bare
+// peers: connections a client did not ask for, the facilitator and NAT punch-through messages,
+// pongs and pending NAT connects, the client-init batches, the relay proxy on both sides, the
+// connect call's answers and a client's remove-RPC command.
+
+#include "Platform/RakNet/BitStream.h"
+#include "Tests/Runtime/Networking/LegacyNetTestRig.h"
+#include "Tests/Runtime/Networking/ServicePeer.h"
+#include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/TransferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kestrum::test;
+
+namespace
+{
+// The stored settings of a network manager that logs details.
+struct DetailedLogging
+{
+    int32_t debugLevel = 2;
+    float sendRate = 15.0f;
+    NetworkManager::AssetToPrefab table;
+
+    static const char* GetTypeString() { return "NetworkManager"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(debugLevel, "m_DebugLevel");
+        transfer.Transfer(sendRate, "m_Sendrate");
+        transfer.Transfer(table, "m_AssetToPrefab");
+    }
+};
+
+void LogDetails(NetworkManager& manager)
+{
+    DetailedLogging settings;
+    ReadObject(manager, WriteStreamed(settings));
+}
+
+void WriteInvertedAddress(raknet::BitStream& stream, const raknet::SystemAddress& address)
+{
+    stream.Write(~address.binaryAddress);
+    stream.Write(static_cast<int16_t>(address.port));
+}
+
+std::vector<uint8_t> WrittenBytes(const raknet::BitStream& stream)
+{
+    return std::vector<uint8_t>(stream.GetData().begin(),
+                                stream.GetData().begin() + static_cast<ptrdiff_t>((stream.GetWrittenBits() + 7) / 8));
+}
+
+NetworkManager& StartedIdle(LegacyNetTestRig& rig, uint16_t connections = 2)
+{
+    NetworkManager& manager = rig.Idle();
+    EXPECT_TRUE(manager.GetPeer().Startup(connections, 0));
+    manager.GetPeer().SetMaximumIncomingConnections(connections);
+    return manager;
+}
+
+bool NoEntryContains(const LogEntryRecorder& log, const std::string& text)
+{
+    for (const LogEntryRecorder::Entry& entry : log.Entries())
+        if (entry.message.find(text) != std::string::npos)
+            return false;
+    return true;
+}
+
+TEST(NetworkPacketDispatchTest, AConnectionToAPeerThatIsNoServerIsClosed)
+{
+    LegacyNetTestRig rig;
+    NetworkManager& client = StartedIdle(rig);
+    client.SetRole({NetworkManager::kClient, 1, 1, ~0});
+    ServicePeer stranger;
+    LogEntryRecorder log;
+    ASSERT_TRUE(stranger.peer.Connect("127.0.0.1", client.GetPeer().GetInternalID().port, ""));
+    rig.Pump(1);
+    EXPECT_TRUE(Logged(log, "New incoming connection but not a server."));
+    EXPECT_EQ(client.GetPeer().NumberOfConnections(), 0u);
+    EXPECT_EQ(stranger.IDs(),
+              (std::vector<uint8_t>{raknet::kConnectionRequestAccepted, raknet::kDisconnectionNotification}));
+}
+
+TEST(NetworkPacketDispatchTest, AServerThatLosesItsFacilitatorReconnectsAndTellsScriptsNothing)
+{
+    ServiceHostsScope hosts;
+    ServicePeer facilitator;
+    GetNetworkServiceHosts().facilitator = facilitator.HostSetting();
+    LegacyNetTestRig rig;
+    ScriptListener listener;
+    NetworkManager& server = rig.Server();
+    server.SetUseNat(true);
+    ASSERT_EQ(server.GetFacilitatorAddress(), facilitator.Address());
+    ASSERT_TRUE(server.GetPeer().Connect("127.0.0.1", facilitator.Address().port, ""));
+    rig.Pump(1);
+    const raknet::SystemAddress serverAddress = server.GetPeer().GetInternalID();
+    facilitator.IDs();
+
+    LogEntryRecorder log;
+    facilitator.peer.CloseConnection(serverAddress, false);
+    rig.Pump(2);
+    EXPECT_TRUE(Logged(log, "Connection lost to NAT facilitator, reconnecting.\n"));
+    EXPECT_TRUE(facilitator.peer.IsConnected(serverAddress));
+    EXPECT_TRUE(NoEntryContains(log, "disconnected")) << "no player left";
+    EXPECT_TRUE(listener.Heard("OnDisconnectedFromServer").empty());
+}
+
+TEST(NetworkPacketDispatchTest, NatPunchthroughAsksTheFacilitatorAndReportsItsAnswers)
+{
+    ServiceHostsScope hosts;
+    ServicePeer facilitator;
+    GetNetworkServiceHosts().facilitator = facilitator.HostSetting();
+    LegacyNetTestRig rig;
+    ScriptListener listener;
+    NetworkManager& client = StartedIdle(rig);
+    client.SetUseNat(true);
+    client.SetNatTarget(raknet::RakNetGUID{42});
+    ASSERT_TRUE(client.GetPeer().Connect("127.0.0.1", facilitator.Address().port, ""));
+    rig.Pump(1);
+    EXPECT_EQ(facilitator.Messages(),
+              (std::vector<std::vector<uint8_t>>{{raknet::kNatPunchthroughRequest, 0, 0, 0, 0, 0, 0, 0, 42}}));
+
+    const raknet::SystemAddress to = client.GetPeer().GetInternalID();
+    const std::string from = facilitator.Address().ToString();
+    const std::string facilitatorGuid = client.GetPeer().GetGuidFromSystemAddress(facilitator.Address()).ToString();
+    struct Case
+    {
+        std::vector<uint8_t> message;
+        std::string line;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {{raknet::kNatTargetNotConnected, 0, 0, 0, 0, 0, 0, 0, 42},
+         "NAT target 42 not connected to NAT facilitator " + from + "\n",
+         "OnFailedToConnect Listener 69"},
+        {{raknet::kNatConnectionToTargetLost, 0, 0, 0, 0, 0, 0, 0, 42},
+         "Connection to target 42 lost\n",
+         "OnFailedToConnect Listener 71"},
+        {{raknet::kNatPunchthroughFailed, 1},
+         "Initiating NAT punchthrough attempt to target " + facilitatorGuid + " failed\n",
+         "OnFailedToConnect Listener 73"},
+        {{raknet::kNatPunchthroughFailed, 0},
+         "Receiving NAT punchthrough attempt from target " + facilitatorGuid + " failed\n",
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        LogEntryRecorder log;
+        SceneGraphEvents().clear();
+        facilitator.Send(c.message, to);
+        rig.Pump(1);
+        EXPECT_TRUE(Logged(log, c.line)) << c.line;
+        EXPECT_EQ(listener.Heard("OnFailedToConnect"),
+                  c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{})
+            << c.line;
+    }
+
+    // The side that asked connects to the host the punch-through reached.
+    facilitator.Send({raknet::kNatPunchthroughSucceeded, 1}, to);
+    rig.Pump(1);
+    EXPECT_EQ(client.GetServerAddress(), facilitator.Address());
+}
+
+TEST(NetworkPacketDispatchTest, APongConnectsOnlyWhileANatConnectIsPendingWhichGivesUpAfterSixSeconds)
+{
+    LegacyNetTestRig rig;
+    ScriptListener listener;
+    ServicePeer host;
+    NetworkManager& client = StartedIdle(rig);
+    ASSERT_TRUE(client.GetPeer().Connect("127.0.0.1", host.Address().port, ""));
+    rig.Pump(1);
+    const raknet::SystemAddress to = client.GetPeer().GetInternalID();
+    const std::string alreadyConnected = "Failed to connect to " + host.Address().ToString() +
+                                         " because this system is already connected. This can occur when the network "
+                                         "connection is disconnected too quickly for the remote system to receive the "
+                                         "disconnect notification, for example when using Network.Disconnect(0).";
+    {
+        LogEntryRecorder log;
+        host.Send({raknet::kPong}, to);
+        rig.Pump(2);
+        EXPECT_TRUE(Logged(log, "Received pong from " + host.Address().ToString()));
+        EXPECT_FALSE(Logged(log, alreadyConnected)) << "no connect was tried";
+    }
+    {
+        LogEntryRecorder log;
+        client.BeginPendingNatConnect("");
+        host.Send({raknet::kPong}, to);
+        rig.Pump(2);
+        EXPECT_FALSE(client.IsNatConnectPending());
+        EXPECT_TRUE(Logged(log, alreadyConnected)) << "the pong's sender was connected to again";
+    }
+    {
+        LogEntryRecorder log;
+        SceneGraphEvents().clear();
+        client.BeginPendingNatConnect("");
+        ManualClock::now = 5.9;
+        rig.Pump(1);
+        EXPECT_TRUE(client.IsNatConnectPending());
+        ManualClock::now = 6.0;
+        rig.Pump(1);
+        EXPECT_FALSE(client.IsNatConnectPending());
+        EXPECT_TRUE(Logged(log, "Unable to connect internally to NAT target(s), no response."));
+        EXPECT_EQ(listener.Heard("OnFailedToConnect"), std::vector<std::string>{"OnFailedToConnect Listener -5"});
+    }
+}
+
+// What a bare client learns from the server's answer to its announcement.
+struct ClientInit
+{
+    int32_t serverPlayer = -1;
+    int32_t player = -1;
+    uint32_t batchSize = 0;
+    std::vector<uint32_t> batches;
+};
+
+ClientInit ReadClientInit(const std::vector<uint8_t>& bytes)
+{
+    raknet::BitStream stream(bytes.data(), bytes.size());
+    uint8_t id = 0;
+    int32_t version = 0;
+    uint32_t count = 0;
+    ClientInit init;
+    EXPECT_TRUE(stream.Read(id) && stream.Read(version) && stream.Read(init.serverPlayer) && stream.Read(init.player) &&
+                stream.Read(init.batchSize) && stream.Read(count));
+    EXPECT_EQ(id, 129);
+    EXPECT_EQ(version, 1);
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_TRUE(stream.Read(init.batches.emplace_back()));
+    return init;
+}
+
+TEST(NetworkPacketDispatchTest, EachJoiningClientGetsTheBatchesItsMinimumOfViewIDsNeeds)
+{
+    LegacyNetTestRig rig;
+    NetworkManager& server = rig.Server();
+    ServicePeer first, second;
+    std::vector<ClientInit> inits;
+    for (ServicePeer* client : {&first, &second})
+    {
+        ASSERT_TRUE(client->peer.Connect("127.0.0.1", server.GetPeer().GetInternalID().port, ""));
+        rig.Pump(1);
+        client->Send({131, 0, 0, 0, 1}, server.GetPeer().GetInternalID());
+        rig.Pump(1);
+        const auto messages = client->Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        inits.push_back(ReadClientInit(messages[0]));
+    }
+    EXPECT_EQ(inits[0].player, 1);
+    EXPECT_EQ(inits[1].player, 2);
+    EXPECT_EQ(inits[0].serverPlayer, 0);
+    EXPECT_EQ(inits[0].batchSize, 50u);
+    EXPECT_EQ(inits[0].batches.size(), 2u) << "(100 - 1) / 50 + 1";
+    EXPECT_EQ(inits[1].batches.size(), 2u);
+    EXPECT_NE(inits[0].batches, inits[1].batches);
+}
+
+TEST(NetworkPacketDispatchTest, AServerRegistersWithTheProxyAndTakesTheClientsItRelays)
+{
+    ServiceHostsScope hosts;
+    ServicePeer proxy;
+    GetNetworkServiceHosts().proxy = proxy.HostSetting();
+    LegacyNetTestRig rig;
+    ScriptListener listener;
+    NetworkManager& server = rig.Server();
+    server.SetUseProxy(true, "");
+    ASSERT_TRUE(server.GetPeer().Connect("127.0.0.1", proxy.Address().port, ""));
+    rig.Pump(1);
+    EXPECT_EQ(proxy.Messages(), (std::vector<std::vector<uint8_t>>{{136, 0, 0, 0, 1}}));
+
+    const raknet::SystemAddress to = server.GetPeer().GetInternalID();
+    proxy.Send({136, 0, 0, 0, 3, 0x9C, 0x40}, to);
+    proxy.Send({136, 0, 0, 0, 3, 0, 0}, to);
+    rig.Pump(1);
+    EXPECT_EQ(server.GetRelayPort(), 40000);
+    EXPECT_EQ(listener.Heard("OnServerInitialized"),
+              (std::vector<std::string>{"OnServerInitialized Listener -2", "OnServerInitialized Listener -1"}));
+
+    const raknet::SystemAddress client{0x0A000009u, 5000, 0xFFFF};
+    raknet::BitStream announce;
+    announce.Write(uint8_t{135});
+    WriteInvertedAddress(announce, client);
+    announce.Write(uint8_t{131});
+    announce.Write(int32_t{1});
+    proxy.Send(announce, to);
+    rig.Pump(1);
+    ASSERT_EQ(server.GetPlayerTable().size(), 1u);
+    EXPECT_TRUE(server.GetPlayerTable()[0].relayed);
+    EXPECT_EQ(server.GetPlayerTable()[0].address, client);
+    const auto relayed = proxy.Messages();
+    ASSERT_EQ(relayed.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(relayed[0].begin(), relayed[0].begin() + 8),
+              (std::vector<uint8_t>{134, 0xF5, 0xFF, 0xFF, 0xF6, 0x13, 0x88, 129}))
+        << "the init goes through the proxy to the client";
+
+    // The inner message's ID follows its own timestamp when it has one.
+    struct Case
+    {
+        bool timestamp;
+        uint8_t inner;
+        std::string line;
+    };
+    const Case cases[] = {
+        {false, 99, "Unhandled relayed message 99 from 10.0.0.9|5000"},
+        {true, 99, "Unhandled relayed message 99 from 10.0.0.9|5000"},
+    };
+    for (const Case& c : cases)
+    {
+        LogEntryRecorder log;
+        raknet::BitStream message;
+        message.Write(uint8_t{135});
+        WriteInvertedAddress(message, client);
+        if (c.timestamp)
+        {
+            message.Write(uint8_t{raknet::kTimestamp});
+            message.Write(uint32_t{0});
+            message.Write(uint32_t{1000});
+        }
+        message.Write(c.inner);
+        proxy.Send(message, to);
+        rig.Pump(1);
+        EXPECT_TRUE(Logged(log, c.line)) << c.timestamp;
+    }
+
+    raknet::BitStream leaves;
+    leaves.Write(uint8_t{135});
+    WriteInvertedAddress(leaves, client);
+    leaves.Write(uint8_t{raknet::kDisconnectionNotification});
+    proxy.Send(leaves, to);
+    rig.Pump(1);
+    EXPECT_TRUE(server.GetPlayerTable().empty());
+}
+
+TEST(NetworkPacketDispatchTest, AClientThroughTheProxyNamesItsServerAndPasswordOnlyToTheProxy)
+{
+    ServiceHostsScope hosts;
+    ServicePeer proxy;
+    proxy.peer.SetIncomingPassword("proxy-s3cret");
+    GetNetworkServiceHosts().proxy = proxy.HostSetting();
+    LegacyNetTestRig rig;
+    ScriptListener listener;
+    LogEntryRecorder log;
+    NetworkManager& client = StartedIdle(rig, 1);
+    LogDetails(client);
+    client.SetUseProxy(true, "proxy-s3cret");
+    ASSERT_EQ(client.ConnectToServer("10.1.2.3", 7777, "pw"), NetworkManager::kConnectStarted);
+    EXPECT_TRUE(client.HasStoredPassword());
+    rig.Pump(1);
+
+    raknet::BitStream expected;
+    expected.Write(uint8_t{132});
+    expected.Write(int32_t{1});
+    WriteInvertedAddress(expected, raknet::SystemAddress{0x0A010203u, 7777, 0xFFFF});
+    expected.Write(true);
+    expected.Write(uint32_t{0});
+    expected.Write(uint32_t{2});
+    expected.WriteBytes(reinterpret_cast<const uint8_t*>("pw"), 2);
+    expected.Write(false);
+    expected.Write(int32_t{1});
+    EXPECT_EQ(proxy.Messages(), std::vector<std::vector<uint8_t>>{WrittenBytes(expected)});
+
+    const raknet::SystemAddress to = client.GetPeer().GetInternalID();
+    proxy.Send({129, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 50, 0, 0, 0, 0}, to);
+    rig.Pump(1);
+    ASSERT_TRUE(client.IsClient());
+    EXPECT_EQ(client.GetServerAddress(), proxy.Address()) << "the server is reached through the proxy";
+
+    proxy.peer.CloseConnection(to, true);
+    rig.Pump(1);
+    EXPECT_TRUE(Logged(log, "Lost connection to proxy server at " + proxy.Address().ToString()));
+    EXPECT_EQ(listener.Heard("OnDisconnectedFromServer"),
+              std::vector<std::string>{"OnDisconnectedFromServer Listener 19"});
+    EXPECT_TRUE(NoEntryContains(log, "proxy-s3cret"));
+}
+
+TEST(NetworkPacketDispatchTest, ConnectingAnswersWhetherTheAttemptStartedAndKeepsOnlyAGivenPassword)
+{
+    struct Case
+    {
+        const char* name;
+        bool proxy;
+        bool started;
+        const char* password;
+        int32_t result;
+        bool stored;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"direct", false, true, "pw", NetworkManager::kConnectStarted, false, nullptr},
+        {"direct, peer not running", false, false, "", NetworkManager::kConnectFailed, false,
+         "Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+         "connections."},
+        {"proxy, no password", true, true, "", NetworkManager::kConnectStarted, false, nullptr},
+        {"proxy, password", true, true, "s3cret", NetworkManager::kConnectStarted, true, nullptr},
+        {"proxy, peer not running", true, false, "", NetworkManager::kProxyConnectFailed, false, "proxy"},
+    };
+    for (const Case& c : cases)
+    {
+        ServiceHostsScope hosts;
+        ServicePeer proxy;
+        GetNetworkServiceHosts().proxy = proxy.HostSetting();
+        LegacyNetTestRig rig;
+        NetworkManager& client = c.started ? StartedIdle(rig, 1) : rig.Idle();
+        if (c.proxy)
+            client.SetUseProxy(true, "");
+        LogEntryRecorder log;
+        EXPECT_EQ(client.ConnectToServer("127.0.0.1", 9, c.password), c.result) << c.name;
+        EXPECT_EQ(client.HasStoredPassword(), c.stored) << c.name;
+        if (c.line && c.proxy)
+            EXPECT_TRUE(Logged(log, "Failed to connect to proxy server at " + proxy.Address().ToString() + "\n"))
+                << c.name;
+        else if (c.line)
+            EXPECT_TRUE(Logged(log, c.line)) << c.name;
+        EXPECT_TRUE(NoEntryContains(log, "s3cret")) << c.name;
+    }
+}
+
+TEST(NetworkPacketDispatchTest, AClientMayRemoveOnlyItsOwnBufferedCalls)
+{
+    LegacyNetTestRig rig;
+    NetworkManager& server = rig.Server();
+    NetworkManager& first = rig.Client(server);
+    NetworkManager& second = rig.Client(server);
+    rig.Pump();
+    ASSERT_EQ(second.GetPlayerIndex(), 2);
+    const raknet::BitStream arguments;
+    server.AddToRPCBuffer("FirstsCall", 1, NetworkViewID{}, 0, arguments);
+    server.AddToRPCBuffer("SecondsCall", 2, NetworkViewID{}, 0, arguments);
+
+    LogEntryRecorder log;
+    second.RemoveRPCs(1, NetworkViewID{}, ~0u);
+    rig.Pump();
+    EXPECT_EQ(server.GetRPCBuffer().size(), 2u);
+    EXPECT_TRUE(Logged(log, "Refused a remove RPCs command for player 1 from " +
+                                second.GetPeer().GetInternalID().ToString() +
+                                " (player 2), which may only remove its own"));
+
+    second.RemoveRPCs(-1, NetworkViewID{}, ~0u);
+    rig.Pump();
+    ASSERT_EQ(server.GetRPCBuffer().size(), 1u);
+    EXPECT_EQ(server.GetRPCBuffer().front().name, "FirstsCall") << "every player means the sender's own";
+    (void)first;
+}
+}
