@@ -104,6 +104,8 @@ struct Packet
     SystemAddress systemAddress;
     RakNetGUID guid;
     std::vector<uint8_t> data;
+    // What the sender asked of the delivery.
+    PacketReliability reliability = kReliableOrdered;
 
     size_t GetLength() const { return data.size(); }
 };

@@ -217,7 +217,8 @@ const Peer::Connection* Peer::FindConnection(const SystemAddress& remote) const
     return nullptr;
 }
 
-void Peer::Enqueue(const SystemAddress& from, const RakNetGUID& guid, std::vector<uint8_t> bytes)
+void Peer::Enqueue(const SystemAddress& from, const RakNetGUID& guid, std::vector<uint8_t> bytes,
+                   PacketReliability reliability)
 {
     auto packet = std::make_unique<Packet>();
     packet->systemAddress = from;
@@ -226,10 +227,11 @@ void Peer::Enqueue(const SystemAddress& from, const RakNetGUID& guid, std::vecto
             packet->systemAddress.systemIndex = static_cast<uint16_t>(i);
     packet->guid = guid;
     packet->data = std::move(bytes);
+    packet->reliability = reliability;
     m_Waiting.push_back(std::move(packet));
 }
 
-bool Peer::SendBytes(std::vector<uint8_t> bytes, const SystemAddress& remote)
+bool Peer::SendBytes(std::vector<uint8_t> bytes, const SystemAddress& remote, PacketReliability reliability)
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
     if (bytes.empty() || !m_Active || !FindConnection(remote))
@@ -237,13 +239,13 @@ bool Peer::SendBytes(std::vector<uint8_t> bytes, const SystemAddress& remote)
     auto other = Network().bound.find(remote.port);
     if (other == Network().bound.end())
         return false;
-    other->second->Enqueue(m_Address, m_Guid, std::move(bytes));
+    other->second->Enqueue(m_Address, m_Guid, std::move(bytes), reliability);
     return true;
 }
 
-bool Peer::Send(const BitStream& stream, const SystemAddress& remote)
+bool Peer::Send(const BitStream& stream, const SystemAddress& remote, PacketReliability reliability)
 {
-    return SendBytes(MessageBytes(stream), remote);
+    return SendBytes(MessageBytes(stream), remote, reliability);
 }
 
 std::unique_ptr<Packet> Peer::Receive()

@@ -61,8 +61,9 @@ public:
     size_t NumberOfConnections() const;
 
     // Sends the stream's bytes to one connected system; false when it is not connected or the
-    // stream is empty.
-    bool Send(const BitStream& stream, const SystemAddress& remote);
+    // stream is empty. The in-process network delivers every packet in order whatever the
+    // reliability; the receiver's packet records the one asked for.
+    bool Send(const BitStream& stream, const SystemAddress& remote, PacketReliability reliability = kReliableOrdered);
     // The next waiting packet, or null. Remote procedure call packets are left to the caller,
     // who hands them to HandleRPCPacket.
     std::unique_ptr<Packet> Receive();
@@ -110,9 +111,10 @@ private:
 
     // Called with the in-process network's lock held.
     const Connection* FindConnection(const SystemAddress& remote) const;
-    void Enqueue(const SystemAddress& from, const RakNetGUID& guid, std::vector<uint8_t> bytes);
+    void Enqueue(const SystemAddress& from, const RakNetGUID& guid, std::vector<uint8_t> bytes,
+                 PacketReliability reliability = kReliableOrdered);
     void DropConnections(MessageID notice);
-    bool SendBytes(std::vector<uint8_t> bytes, const SystemAddress& remote);
+    bool SendBytes(std::vector<uint8_t> bytes, const SystemAddress& remote, PacketReliability reliability);
 
     bool m_Active = false;
     uint16_t m_MaxConnections = 0;

@@ -14,6 +14,7 @@ class Cloth;
 class Collider;
 class Mesh;
 class MeshCollider;
+class Object;
 class Rigidbody;
 struct AABB;
 struct CollisionReport;
@@ -53,6 +54,9 @@ public:
     IPhysics& operator=(const IPhysics&) = delete;
     virtual ~IPhysics() = default;
 
+    // The object as a rigid body, or null when it is none: for callers that may not include the
+    // physics classes.
+    virtual Rigidbody* AsRigidbody(Object& object) = 0;
     // Through the body's own setters and getters.
     virtual void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) = 0;
     virtual void GetRigidbodyState(Rigidbody& body, RigidbodyState& state) = 0;

@@ -27,6 +27,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode),
       m_Peer(std::make_unique<raknet::Peer>())
 {
+    RegisterInternalRPCs();
     Disconnect(0, true);
     m_FacilitatorAddress = UnsetServiceAddress(kDefaultFacilitatorPort);
     m_ConnectionTesterAddress = UnsetServiceAddress(kDefaultConnectionTesterPort);
@@ -172,6 +173,18 @@ void NetworkManager::SendStateUpdates()
     const float now = static_cast<float>(time->GetRealtimeSinceStartup());
     if (now <= m_LastStateSendTime + 1.0f / m_SendRate)
         return;
+    // A send may log and call out; the list is copied so a view leaving meanwhile is not walked.
+    const std::vector<NetworkView*> views = m_StateSynchronisingViews;
+    for (NetworkView* view : views)
+    {
+        const int32_t group = static_cast<int32_t>(view->GetGroup());
+        if (group < 0 || group >= 32 || !(m_SendGroupMask >> group & 1))
+            continue;
+        if (IsClient() && view->GetOwnerAddress() == m_Peer->GetInternalID())
+            view->Send(m_ServerAddress, false);
+        else if (IsServer())
+            view->SendToAllButOwner();
+    }
     m_LastStateSendTime = now;
 }
 

@@ -137,6 +137,7 @@ public:
     const raknet::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
     const raknet::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
     bool GetUseNat() const { return m_UseNat; }
+    // Whether connections go through the relay proxy.
     bool GetUseProxy() const { return m_UseProxy; }
     const raknet::SystemAddress& GetOldFacilitatorAddress() const { return m_OldFacilitatorAddress; }
     const raknet::SystemAddress& GetOldMasterServerAddress() const { return m_OldMasterServerAddress; }
@@ -215,6 +216,7 @@ public:
     int32_t GetLocalPort() const;
     std::string GetLocalGUID() const;
 
+    NetworkViewIDAllocator& GetViewIDAllocator() { return m_ViewIDAllocator; }
     int32_t GetOwnerOfViewID(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
     bool WasViewIdAllocatedByMe(const NetworkViewID& viewID) const { return GetOwnerOfViewID(viewID) == m_PlayerIndex; }
     // What sets a player's groups (outside this system) calls: the groups taken from and sent to the
@@ -278,9 +280,6 @@ private:
     // A client's announcement, read from the work stream after its ID; a proxied client is named
     // by its real address, a direct one by the packet's sender.
     void RegisterNewClient(const raknet::Packet& packet, const raknet::SystemAddress* proxiedClient);
-    // Messages 127 and 128, with the packet in the work stream: checks who sent it for which view
-    // and hands it to the view.
-    void ReceiveStateUpdate(const raknet::SystemAddress& sender);
     void ReceiveProxiedMessage(const raknet::Packet& packet);
     // NAT punch-through, facilitator, proxy and tester reactions.
     void StartNatPunchthrough();
@@ -298,6 +297,11 @@ private:
     void RemovePlayer(const raknet::SystemAddress& address);
     void ClientLostServer(const raknet::Packet& packet);
     void SendStateUpdates();
+    // Messages 127 and 128, with the packet in the work stream: checks who sent it for which view
+    // and hands it to the view.
+    void ReceiveStateUpdate(const raknet::SystemAddress& sender);
+    // The calls that instantiate and destroy objects everywhere and hand out view-ID batches.
+    void RegisterInternalRPCs();
     void SendBufferedRPCs(const PlayerTableEntry& player);
     void ReceiveRemoveRPCs(const raknet::Packet& packet);
     // To the player's own address, or through the proxy for a relayed player.

@@ -64,6 +64,14 @@ void NetworkView::AddToManager()
         manager->AddToStateSynchronising(*this);
     else
         manager->AddToOther(*this);
+    RegisterScriptRPCNames();
+}
+
+void NetworkView::SetStateSynchronization(int32_t mode)
+{
+    m_StateSynchronization = mode;
+    if (IsInManager())
+        AddToManager();
 }
 
 void NetworkView::RemoveFromManager()

@@ -20,6 +20,9 @@ public:
     int32_t AssignBatch(int32_t player);
     void AddOwnBatch(int32_t batch);
     int32_t GetBatchSize() const { return m_BatchSize; }
+    // A batch this peer asked the server for has arrived.
+    void LowerOutstandingBatchRequests() { --m_OutstandingBatchRequests; }
+    int32_t GetOutstandingBatchRequests() const { return m_OutstandingBatchRequests; }
     // A scene ID belongs to the server. An allocated ID belongs to its batch's owner on the
     // server (-1 for an unknown batch), and on a client to this peer when the batch is one of its
     // own, else to the server.

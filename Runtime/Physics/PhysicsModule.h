@@ -18,6 +18,7 @@ struct ModuleCallbacks;
 class PhysicsModule : public IPhysics
 {
 public:
+    Rigidbody* AsRigidbody(Object& object) override;
     void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) override;
     void GetRigidbodyState(Rigidbody& body, RigidbodyState& state) override;
     Vector3f GetRigidbodyVelocity(Rigidbody& body) override;

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/CollisionMeshData.h"
@@ -82,6 +83,12 @@ CollisionMesh* CreateFromStream(bool convex, MemoryStream& stream)
         return ToCollisionMesh(physics->createConvexMesh(stream));
     return ToCollisionMesh(physics->createTriangleMesh(stream));
 }
+}
+
+Rigidbody* PhysicsModule::AsRigidbody(Object& object)
+{
+    return ClassRegistry::IsDerivedFrom(object.GetClassID(), Rigidbody::kClassID) ? static_cast<Rigidbody*>(&object)
+                                                                                  : nullptr;
 }
 
 void PhysicsModule::SetRigidbodyState(Rigidbody& body, const RigidbodyState& state)

@@ -230,6 +230,15 @@ Object* CloneSingle(Object& source)
 Object* InstantiateSingle(Object& source, const Vector3f& position, const Quaternionf& rotation)
 {
     TempRemapTable table(MemoryLabel::TempAlloc);
+    Object* clone = InstantiateUnawoken(source, position, rotation, table);
+    if (clone != nullptr)
+        AwakeClones(table);
+    return clone;
+}
+
+Object* InstantiateUnawoken(Object& source, const Vector3f& position, const Quaternionf& rotation,
+                            TempRemapTable& table)
+{
     Object* clone = CopyObjectIsland(source, table);
     if (clone == nullptr)
         return nullptr;
@@ -241,6 +250,5 @@ Object* InstantiateSingle(Object& source, const Vector3f& position, const Quater
             transform->AwakeFromLoad(kAwakePlain);
         transform->SetPositionAndRotation(position, rotation);
     }
-    AwakeClones(table);
     return clone;
 }

@@ -30,3 +30,7 @@ void AwakeClones(const TempRemapTable& table);
 Object* CloneSingle(Object& source);
 // The same, with the clone's transform placed at the world position and rotation first.
 Object* InstantiateSingle(Object& source, const Vector3f& position, const Quaternionf& rotation);
+// InstantiateSingle without the awake, for a caller that sets the clones up first and then calls
+// AwakeClones with the table.
+Object* InstantiateUnawoken(Object& source, const Vector3f& position, const Quaternionf& rotation,
+                            TempRemapTable& table);

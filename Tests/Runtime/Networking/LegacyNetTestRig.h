@@ -96,6 +96,22 @@ public:
                 manager->NetworkUpdate();
     }
 
+    const std::vector<NetworkManager*>& Managers() const { return m_Managers; }
+
+    // The same, with each manager the one of slot 13 during its own step, as if every peer ran in
+    // a process of its own: its views and calls find it. The first manager stays installed after.
+    void PumpEach(int frames = 4)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+            for (NetworkManager* manager : m_Managers)
+            {
+                Install(*manager);
+                manager->NetworkUpdate();
+            }
+        if (!m_Managers.empty())
+            Install(*m_Managers.front());
+    }
+
 private:
     TimeManager* m_Time = nullptr;
     int32_t m_PreviousTime = 0;

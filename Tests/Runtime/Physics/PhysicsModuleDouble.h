@@ -11,6 +11,7 @@ public:
     PhysicsModuleDouble() : m_Previous(GetPhysicsModule()) { SetPhysicsModule(this); }
     ~PhysicsModuleDouble() override { SetPhysicsModule(m_Previous); }
 
+    Rigidbody* AsRigidbody(Object&) override { return nullptr; }
     void SetRigidbodyState(Rigidbody&, const RigidbodyState&) override {}
     void GetRigidbodyState(Rigidbody&, RigidbodyState&) override {}
     Vector3f GetRigidbodyVelocity(Rigidbody&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
