@@ -241,13 +241,23 @@ void NetworkManager::ReceiveClientInit(const raknet::Packet& packet)
                    packet.systemAddress.ToString().c_str());
         return;
     }
-    m_ViewIDAllocator.Reset(static_cast<int32_t>(batchSize), m_MinimumViewIDs, serverPlayer, ownPlayer);
-    for (uint32_t i = 0; i < batchCount; ++i)
+    // Every batch's range of view IDs must be a range of non-negative 32-bit numbers.
+    const int32_t lastBatch = INT32_MAX / static_cast<int32_t>(batchSize) - 1;
+    std::vector<int32_t> batches(batchCount);
+    for (int32_t& batch : batches)
     {
-        int32_t batch = 0;
         m_WorkStream.Read(batch);
-        m_ViewIDAllocator.AddOwnBatch(batch);
+        if (batch < 0 || batch > lastBatch)
+        {
+            NetworkLog(m_DebugLevel, NetworkLogKind::kError,
+                       "Dropped an initialization from %s whose view ID batch %d lies outside the view IDs",
+                       packet.systemAddress.ToString().c_str(), batch);
+            return;
+        }
     }
+    m_ViewIDAllocator.Reset(static_cast<int32_t>(batchSize), m_MinimumViewIDs, serverPlayer, ownPlayer);
+    for (const int32_t batch : batches)
+        m_ViewIDAllocator.AddOwnBatch(batch);
     PlayerTableEntry server;
     server.playerIndex = serverPlayer;
     server.address = packet.systemAddress;

@@ -444,3 +444,37 @@ TEST(NetworkPacketDispatchTest, AClientMayRemoveOnlyItsOwnBufferedCalls)
     (void)first;
 }
 }
+
+namespace
+{
+TEST(NetworkPacketDispatchTest, AnInitializationWhoseBatchesLieOutsideTheViewIDsIsDropped)
+{
+    struct Case
+    {
+        uint32_t batch;
+        bool taken;
+    };
+    // With batches of 50 the last whole range of non-negative IDs is batch 42949671.
+    const Case cases[] = {{0, true}, {42949671, true}, {42949672, false}, {0x80000000u, false}, {0xFFFFFFFFu, false}};
+    for (const Case& c : cases)
+    {
+        LegacyNetTestRig rig;
+        ServicePeer server;
+        NetworkManager& client = StartedIdle(rig, 1);
+        ASSERT_TRUE(client.GetPeer().Connect("127.0.0.1", server.Address().port, ""));
+        rig.Pump(1);
+        raknet::BitStream init;
+        init.Write(uint8_t{129});
+        for (const int32_t field : {1, 0, 1})
+            init.Write(field);
+        init.Write(uint32_t{50});
+        init.Write(uint32_t{1});
+        init.Write(c.batch);
+        server.Send(init, client.GetPeer().GetInternalID());
+        LogEntryRecorder log;
+        rig.Pump(1);
+        EXPECT_EQ(client.IsClient(), c.taken) << c.batch;
+        EXPECT_EQ(client.GetPlayerTable().size(), c.taken ? 1u : 0u) << c.batch;
+    }
+}
+}
