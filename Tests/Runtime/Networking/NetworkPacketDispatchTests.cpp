@@ -4,6 +4,7 @@
 // connect call's answers and a client's remove-RPC command.
 
 #include "Platform/RakNet/BitStream.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Tests/Runtime/Networking/LegacyNetTestRig.h"
 #include "Tests/Runtime/Networking/ServicePeer.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -257,80 +258,122 @@ TEST(NetworkPacketDispatchTest, EachJoiningClientGetsTheBatchesItsMinimumOfViewI
     EXPECT_NE(inits[0].batches, inits[1].batches);
 }
 
-TEST(NetworkPacketDispatchTest, AServerRegistersWithTheProxyAndTakesTheClientsItRelays)
+// A server registered with a relay proxy that a bare peer plays.
+class ProxiedServerTest : public ::testing::Test
 {
-    ServiceHostsScope hosts;
-    ServicePeer proxy;
-    GetNetworkServiceHosts().proxy = proxy.HostSetting();
-    LegacyNetTestRig rig;
-    ScriptListener listener;
-    NetworkManager& server = rig.Server();
-    server.SetUseProxy(true, "");
-    ASSERT_TRUE(server.GetPeer().Connect("127.0.0.1", proxy.Address().port, ""));
-    rig.Pump(1);
-    EXPECT_EQ(proxy.Messages(), (std::vector<std::vector<uint8_t>>{{136, 0, 0, 0, 1}}));
+protected:
+    void SetUp() override
+    {
+        GetNetworkServiceHosts().proxy = m_Proxy.HostSetting();
+        m_Server = &m_Rig.Server();
+        m_Rig.Install(*m_Server);
+        m_Server->SetUseProxy(true, "");
+        ASSERT_TRUE(m_Server->GetPeer().Connect("127.0.0.1", m_Proxy.Address().port, ""));
+        m_Rig.Pump(1);
+        m_To = m_Server->GetPeer().GetInternalID();
+    }
+    // The proxy hands on a message of the relayed client: 135, its address, the message.
+    void Relay(const raknet::BitStream& message)
+    {
+        raknet::BitStream relayed;
+        relayed.Write(uint8_t{135});
+        WriteInvertedAddress(relayed, m_Client);
+        const std::vector<uint8_t> bytes = WrittenBytes(message);
+        relayed.WriteBytes(bytes.data(), bytes.size());
+        m_Proxy.Send(relayed, m_To);
+        m_Rig.Pump(1);
+    }
+    void RelayAnnouncement()
+    {
+        raknet::BitStream announce;
+        announce.Write(uint8_t{131});
+        announce.Write(int32_t{1});
+        Relay(announce);
+    }
 
-    const raknet::SystemAddress to = server.GetPeer().GetInternalID();
-    proxy.Send({136, 0, 0, 0, 3, 0x9C, 0x40}, to);
-    proxy.Send({136, 0, 0, 0, 3, 0, 0}, to);
-    rig.Pump(1);
-    EXPECT_EQ(server.GetRelayPort(), 40000);
-    EXPECT_EQ(listener.Heard("OnServerInitialized"),
+    ServiceHostsScope m_Hosts;
+    ServicePeer m_Proxy;
+    LegacyNetTestRig m_Rig;
+    ScriptListener m_Listener;
+    NetworkManager* m_Server = nullptr;
+    raknet::SystemAddress m_To;
+    const raknet::SystemAddress m_Client{0x0A000009u, 5000, 0xFFFF};
+};
+
+TEST_F(ProxiedServerTest, TheServerRegistersWithTheProxyAndTakesTheClientsItRelays)
+{
+    EXPECT_EQ(m_Proxy.Messages(), (std::vector<std::vector<uint8_t>>{{136, 0, 0, 0, 1}}));
+    m_Proxy.Send({136, 0, 0, 0, 3, 0x9C, 0x40}, m_To);
+    m_Proxy.Send({136, 0, 0, 0, 3, 0, 0}, m_To);
+    m_Rig.Pump(1);
+    EXPECT_EQ(m_Server->GetRelayPort(), 40000);
+    EXPECT_EQ(m_Listener.Heard("OnServerInitialized"),
               (std::vector<std::string>{"OnServerInitialized Listener -2", "OnServerInitialized Listener -1"}));
 
-    const raknet::SystemAddress client{0x0A000009u, 5000, 0xFFFF};
-    raknet::BitStream announce;
-    announce.Write(uint8_t{135});
-    WriteInvertedAddress(announce, client);
-    announce.Write(uint8_t{131});
-    announce.Write(int32_t{1});
-    proxy.Send(announce, to);
-    rig.Pump(1);
-    ASSERT_EQ(server.GetPlayerTable().size(), 1u);
-    EXPECT_TRUE(server.GetPlayerTable()[0].relayed);
-    EXPECT_EQ(server.GetPlayerTable()[0].address, client);
-    const auto relayed = proxy.Messages();
+    RelayAnnouncement();
+    ASSERT_EQ(m_Server->GetPlayerTable().size(), 1u);
+    EXPECT_TRUE(m_Server->GetPlayerTable()[0].relayed);
+    EXPECT_EQ(m_Server->GetPlayerTable()[0].address, m_Client);
+    const auto relayed = m_Proxy.Messages();
     ASSERT_EQ(relayed.size(), 1u);
     EXPECT_EQ(std::vector<uint8_t>(relayed[0].begin(), relayed[0].begin() + 8),
               (std::vector<uint8_t>{134, 0xF5, 0xFF, 0xFF, 0xF6, 0x13, 0x88, 129}))
         << "the init goes through the proxy to the client";
 
     // The inner message's ID follows its own timestamp when it has one.
-    struct Case
-    {
-        bool timestamp;
-        uint8_t inner;
-        std::string line;
-    };
-    const Case cases[] = {
-        {false, 99, "Unhandled relayed message 99 from 10.0.0.9|5000"},
-        {true, 99, "Unhandled relayed message 99 from 10.0.0.9|5000"},
-    };
-    for (const Case& c : cases)
+    for (const bool timestamp : {false, true})
     {
         LogEntryRecorder log;
         raknet::BitStream message;
-        message.Write(uint8_t{135});
-        WriteInvertedAddress(message, client);
-        if (c.timestamp)
+        if (timestamp)
         {
             message.Write(uint8_t{raknet::kTimestamp});
             message.Write(uint32_t{0});
             message.Write(uint32_t{1000});
         }
-        message.Write(c.inner);
-        proxy.Send(message, to);
-        rig.Pump(1);
-        EXPECT_TRUE(Logged(log, c.line)) << c.timestamp;
+        message.Write(uint8_t{99});
+        Relay(message);
+        EXPECT_TRUE(Logged(log, "Unhandled relayed message 99 from 10.0.0.9|5000")) << timestamp;
     }
 
     raknet::BitStream leaves;
-    leaves.Write(uint8_t{135});
-    WriteInvertedAddress(leaves, client);
     leaves.Write(uint8_t{raknet::kDisconnectionNotification});
-    proxy.Send(leaves, to);
-    rig.Pump(1);
-    EXPECT_TRUE(server.GetPlayerTable().empty());
+    Relay(leaves);
+    EXPECT_TRUE(m_Server->GetPlayerTable().empty());
+}
+
+TEST_F(ProxiedServerTest, ARelayedStateUpdateIsCheckedAsTheClientsOwn)
+{
+    LogDetails(*m_Server);
+    Kestrum::GameObject* gameObject = NewGameObject("Viewed");
+    auto* view = AddNewComponent<NetworkView>(*gameObject);
+    view->SetViewID(NetworkViewID{0, 1, NetworkViewID::kSceneID});
+    RelayAnnouncement();
+    auto stateUpdate = [&] {
+        raknet::BitStream message;
+        message.Write(uint8_t{raknet::kTimestamp});
+        message.Write(uint32_t{0});
+        message.Write(uint32_t{1000});
+        message.Write(uint8_t{127});
+        view->GetViewID().Write(message);
+        return message;
+    };
+    {
+        LogEntryRecorder log;
+        Relay(stateUpdate());
+        EXPECT_TRUE(Logged(log, "State update from client 10.0.0.9|5000, through proxy"));
+        EXPECT_TRUE(Logged(log, "Refused a state update for view ID 'SceneID: 1 Level Prefix: 0' from 10.0.0.9|5000, "
+                                "which does not own the view"))
+            << "dispatched by the inner ID after the timestamp, from the client's own address";
+    }
+    {
+        ASSERT_TRUE(m_Server->SetPlayerGroups(1, 0, ~0));
+        LogEntryRecorder log;
+        Relay(stateUpdate());
+        EXPECT_TRUE(Logged(log, "Received state update for view 'SceneID: 1 Level Prefix: 0' and ignored it because "
+                                "the channel 0 is disabled.\n"));
+    }
+    DestroyHierarchy(gameObject);
 }
 
 TEST(NetworkPacketDispatchTest, AClientThroughTheProxyNamesItsServerAndPasswordOnlyToTheProxy)
