@@ -296,20 +296,31 @@ bool NetworkManager::SendsGroupTo(const raknet::SystemAddress& address, int32_t 
     return group >= 0 && group < 32 && (entry->sendingGroups >> group & 1);
 }
 
+bool NetworkManager::IsServerThroughProxy(int32_t player) const
+{
+    return player == kServerPlayerFromClient && IsServer() && m_UseProxy;
+}
+
 std::string NetworkManager::GetIPAddress(int32_t player) const
 {
+    if (IsServerThroughProxy(player))
+        return m_ProxyAddress.ToString(false);
     const raknet::SystemAddress address = GetAddressForPlayer(player);
     return address.IsAssigned() ? address.ToString(false) : kAbsentAddress;
 }
 
 int32_t NetworkManager::GetPort(int32_t player) const
 {
+    if (IsServerThroughProxy(player))
+        return m_RelayPort;
     const raknet::SystemAddress address = GetAddressForPlayer(player);
     return address.IsAssigned() ? address.port : 0;
 }
 
 std::string NetworkManager::GetGUID(int32_t player) const
 {
+    if (IsServerThroughProxy(player))
+        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     for (const PlayerTableEntry& entry : m_Players)
         if (entry.playerIndex == player)
             return entry.guid;

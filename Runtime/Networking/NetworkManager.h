@@ -204,7 +204,9 @@ public:
     // This peer's own player index; -1 while not connected.
     int32_t GetPlayerIndex() const { return m_PlayerIndex; }
 
-    // The address, port and GUID of a player index; an absent player gives "", 0 and "0".
+    // The address, port and GUID of a player index; an absent player gives "", 0 and "0". On a
+    // server behind the proxy, the server's own index (-2) gives the proxy, its relay port and the
+    // GUID of the connection to it.
     std::string GetIPAddress(int32_t player) const;
     int32_t GetPort(int32_t player) const;
     std::string GetGUID(int32_t player) const;
@@ -293,6 +295,7 @@ private:
     void CheckPendingNatConnect();
     void StepConnectionTester();
     void FailedToConnect(uint8_t id);
+    bool IsServerThroughProxy(int32_t player) const;
     int32_t TakeScopeIndex();
     void RemovePlayer(const raknet::SystemAddress& address);
     void ClientLostServer(const raknet::Packet& packet);

@@ -307,6 +307,10 @@ TEST_F(ProxiedServerTest, TheServerRegistersWithTheProxyAndTakesTheClientsItRela
     m_Proxy.Send({136, 0, 0, 0, 3, 0, 0}, m_To);
     m_Rig.Pump(1);
     EXPECT_EQ(m_Server->GetRelayPort(), 40000);
+    EXPECT_EQ(m_Server->GetIPAddress(NetworkManager::kServerPlayerFromClient), "127.0.0.1");
+    EXPECT_EQ(m_Server->GetPort(NetworkManager::kServerPlayerFromClient), 40000) << "clients reach it there";
+    EXPECT_EQ(m_Server->GetGUID(NetworkManager::kServerPlayerFromClient),
+              m_Server->GetPeer().GetGuidFromSystemAddress(m_Proxy.Address()).ToString());
     EXPECT_EQ(m_Listener.Heard("OnServerInitialized"),
               (std::vector<std::string>{"OnServerInitialized Listener -2", "OnServerInitialized Listener -1"}));
 
