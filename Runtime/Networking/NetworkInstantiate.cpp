@@ -298,12 +298,12 @@ void OnRPCReceiveViewIDBatch(NetworkManager& manager, const raknet::RPCParameter
     raknet::BitStream stream = RPCParameterStream(call);
     uint32_t batch = 0;
     // Only the server hands out batches: from anyone else a batch would let a peer claim IDs.
-    if (!stream.Read(batch) || batch > INT32_MAX || call.sender != manager.GetServerAddress())
+    NetworkViewIDAllocator& allocator = manager.GetViewIDAllocator();
+    if (!stream.Read(batch) || batch > INT32_MAX || call.sender != manager.GetServerAddress() ||
+        !allocator.AddOwnBatch(static_cast<int32_t>(batch)))
     {
         NetworkLog(manager.GetDebugLevel(), NetworkLogKind::kError, "Failed receiving RPC batch index");
         return;
     }
-    NetworkViewIDAllocator& allocator = manager.GetViewIDAllocator();
-    allocator.AddOwnBatch(static_cast<int32_t>(batch));
     allocator.LowerOutstandingBatchRequests();
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Networking/NetworkViewID.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void NetworkViewIDAllocator::Reset(int32_t batchSize, int32_t minimumViewIDs, int32_t serverPlayer, int32_t ownPlayer)
 {
@@ -22,10 +23,14 @@ int32_t NetworkViewIDAllocator::AssignBatch(int32_t player)
     return static_cast<int32_t>(m_BatchOwners.size() - 1);
 }
 
-void NetworkViewIDAllocator::AddOwnBatch(int32_t batch)
+bool NetworkViewIDAllocator::AddOwnBatch(int32_t batch)
 {
+    // Batch numbers come from the wire: a range whose first ID does not fit is refused.
+    if (batch < 0 || (m_BatchSize > 0 && batch > INT32_MAX / m_BatchSize))
+        return false;
     m_OwnBatches.push_back(batch);
     m_FreeRanges.push_back({batch * m_BatchSize, m_BatchSize});
+    return true;
 }
 
 int32_t NetworkViewIDAllocator::FindOwner(const NetworkViewID& viewID) const

@@ -18,7 +18,8 @@ public:
     void Reset(int32_t batchSize, int32_t minimumViewIDs, int32_t serverPlayer, int32_t ownPlayer);
     // The new batch's number.
     int32_t AssignBatch(int32_t player);
-    void AddOwnBatch(int32_t batch);
+    // False, adding nothing, for a batch whose IDs would not fit 32 bits.
+    bool AddOwnBatch(int32_t batch);
     int32_t GetBatchSize() const { return m_BatchSize; }
     // A batch this peer asked the server for has arrived.
     void LowerOutstandingBatchRequests() { --m_OutstandingBatchRequests; }

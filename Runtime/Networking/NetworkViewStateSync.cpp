@@ -77,6 +77,27 @@ void WriteTime(raknet::BitStream& stream, uint64_t time)
     stream.Write(static_cast<uint32_t>(time));
 }
 
+// A transform's local position, rotation and scale as a state message carries them.
+struct LocalPose
+{
+    explicit LocalPose(const Transform& transform)
+        : position(transform.GetLocalPosition()),
+          rotation(transform.GetLocalRotation()),
+          scale(transform.GetLocalScale())
+    {
+    }
+    void Serialize(StatePacker& packer)
+    {
+        packer.Serialize(position, kPositionMaxDelta);
+        packer.Serialize(rotation, kRotationMaxDelta);
+        packer.Serialize(scale, kPositionMaxDelta);
+    }
+
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f scale;
+};
+
 // The animation states of one pass: on the stack while few, else from the temporary allocator.
 class AnimationStateBuffer
 {
@@ -116,10 +137,7 @@ void NetworkView::Send(const raknet::SystemAddress& address, bool broadcast)
         if (WasInitialStateSent(player.scopeIndex))
             updates.push_back(&player);
         else
-        {
             initials.push_back(&player);
-            SetInitialStateSent(player.scopeIndex, true);
-        }
     }
 
     const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
@@ -146,10 +164,15 @@ void NetworkView::Send(const raknet::SystemAddress& address, bool broadcast)
     if (!initials.empty())
     {
         dynamic_array<uint8_t> next(MemoryLabel::Network);
+        // A player counts as having the initial state only once one could be packed: a view that
+        // cannot pack now must still start with it when it can.
         if (!Pack(stream, delta ? &next : nullptr, nullptr, 0, kInitialState))
             return;
         for (const PlayerTableEntry* player : initials)
+        {
+            SetInitialStateSent(player->scopeIndex, true);
             SendStateTo(stream, player->relayed, player->address, raknet::kReliableOrdered, true);
+        }
         NetworkLog(level, NetworkLogKind::kDetail, "Sending generic initial state update, broadcast %s, view ID '%s'\n",
                    broadcastText, m_ViewID.ToString().c_str());
         if (delta)
@@ -283,25 +306,17 @@ void NetworkView::Unpack(raknet::BitStream& stream, const NetworkMessageInfo& in
 
 void NetworkView::PackTransform(StatePacker& packer, Transform& transform)
 {
-    Vector3f position = transform.GetLocalPosition();
-    Quaternionf rotation = transform.GetLocalRotation();
-    Vector3f scale = transform.GetLocalScale();
-    packer.Serialize(position, kPositionMaxDelta);
-    packer.Serialize(rotation, kRotationMaxDelta);
-    packer.Serialize(scale, kPositionMaxDelta);
+    LocalPose pose(transform);
+    pose.Serialize(packer);
 }
 
 void NetworkView::UnpackTransform(StatePacker& packer, Transform& transform)
 {
-    Vector3f position = transform.GetLocalPosition();
-    Quaternionf rotation = transform.GetLocalRotation();
-    Vector3f scale = transform.GetLocalScale();
-    packer.Serialize(position, kPositionMaxDelta);
-    packer.Serialize(rotation, kRotationMaxDelta);
-    packer.Serialize(scale, kPositionMaxDelta);
+    LocalPose pose(transform);
+    pose.Serialize(packer);
     // A message cut short would place the object with made-up values.
     if (packer.IsOk())
-        transform.SetLocalTRS(position, rotation, scale);
+        transform.SetLocalTRS(pose.position, pose.rotation, pose.scale);
 }
 
 void NetworkView::SerializeRigidbody(StatePacker& packer, Rigidbody& body)

@@ -27,6 +27,24 @@ inline bool Logged(const LogEntryRecorder& log, const std::string& line)
                        [&](const LogEntryRecorder::Entry& entry) { return entry.message == line; });
 }
 
+// The stored settings of a network manager, for reading into one: the log level, the send rate
+// and the prefab table.
+struct StoredNetworkManager
+{
+    int32_t debugLevel = 0;
+    float sendRate = 15.0f;
+    NetworkManager::AssetToPrefab table;
+
+    static const char* GetTypeString() { return "NetworkManager"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(debugLevel, "m_DebugLevel");
+        transfer.Transfer(sendRate, "m_Sendrate");
+        transfer.Transfer(table, "m_AssetToPrefab");
+    }
+};
+
 class LegacyNetTestRig
 {
 public:

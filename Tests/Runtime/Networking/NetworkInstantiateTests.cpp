@@ -63,23 +63,6 @@ NetworkViewID Allocated(uint32_t id)
     return NetworkViewID{0, id, NetworkViewID::kAllocatedID};
 }
 
-// The prefab table entry of the stored settings.
-struct StoredPrefabTable
-{
-    int32_t debugLevel = 0;
-    float sendRate = 15.0f;
-    NetworkManager::AssetToPrefab table;
-
-    static const char* GetTypeString() { return "NetworkManager"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(debugLevel, "m_DebugLevel");
-        transfer.Transfer(sendRate, "m_Sendrate");
-        transfer.Transfer(table, "m_AssetToPrefab");
-    }
-};
-
 constexpr uint32_t kCrateGUID[4] = {1, 2, 3, 4};
 
 struct InstantiateMessage
@@ -182,7 +165,7 @@ protected:
 
     void KnowPrefab(NetworkManager& manager)
     {
-        StoredPrefabTable stored;
+        kestrum::test::StoredNetworkManager stored;
         AssetGUID guid;
         std::copy(std::begin(kCrateGUID), std::end(kCrateGUID), guid.data);
         stored.table.emplace(guid, PPtr<Kestrum::GameObject>(m_Prefab));
@@ -352,5 +335,14 @@ TEST_F(NetworkInstantiateTest, ABatchAskedOfTheServerBecomesTheClientsOwnAndOneF
     CallFromClient(1, "__RPCReceiveViewIDBatch", batch);
     EXPECT_EQ(m_Log->Count("Failed receiving RPC batch index"), 1);
     EXPECT_EQ(m_Server->GetOwnerOfViewID(Allocated(9 * 50)), -1) << "the server took no batch";
+
+    // Even the server cannot hand out a batch whose IDs do not fit 32 bits.
+    m_Log->Clear();
+    raknet::BitStream huge;
+    huge.Write(uint32_t(0x7FFFFFFF));
+    ASSERT_TRUE(
+        m_Server->GetPeer().RPC("__RPCReceiveViewIDBatch", &huge, m_Clients[0]->GetPeer().GetInternalID(), nullptr));
+    m_Rig->PumpEach();
+    EXPECT_EQ(m_Log->Count("Failed receiving RPC batch index"), 1);
 }
 }

@@ -16,22 +16,6 @@ using namespace kestrum::test;
 
 namespace
 {
-struct StoredDebugLevel
-{
-    int32_t debugLevel = 1;
-    float sendRate = 15.0f;
-    NetworkManager::AssetToPrefab table;
-
-    static const char* GetTypeString() { return "NetworkManager"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(debugLevel, "m_DebugLevel");
-        transfer.Transfer(sendRate, "m_Sendrate");
-        transfer.Transfer(table, "m_AssetToPrefab");
-    }
-};
-
 NetworkViewID View(uint32_t id)
 {
     return NetworkViewID{0, id, NetworkViewID::kAllocatedID};
@@ -143,7 +127,8 @@ TEST_F(NetworkRPCRoutingTest, AJoinerHearsTheBufferedCallsInTheirOrder)
 
 TEST_F(NetworkRPCRoutingTest, RemovalTakesTheCallsThatMatchPlayerViewAndGroup)
 {
-    StoredDebugLevel informationLevel;
+    StoredNetworkManager informationLevel;
+    informationLevel.debugLevel = 1;
     ReadObject(*m_Server, WriteStreamed(informationLevel));
     struct Case
     {

@@ -44,11 +44,19 @@ std::string Number(float value)
 }
 
 // Records "<peer> <Class>.<Method> <arguments>"; the test sets the peer number of each instance.
-class FirstReceiver : public EngineApiFixture::CorvaneBehaviour
+class RecordingReceiver : public EngineApiFixture::CorvaneBehaviour
 {
-    CORVANE_CLASS(FirstReceiver, EngineApiFixture::CorvaneBehaviour)
+    CORVANE_CLASS(RecordingReceiver, EngineApiFixture::CorvaneBehaviour)
 public:
     void Record(const std::string& what) { Calls().push_back(std::to_string(m_Peer) + " " + what); }
+
+    int32_t m_Peer;
+};
+
+class FirstReceiver : public RecordingReceiver
+{
+    CORVANE_CLASS(FirstReceiver, RecordingReceiver)
+public:
     void Hit(int32_t amount) { Record("First.Hit " + std::to_string(amount)); }
     void Shaky(int32_t)
     {
@@ -77,37 +85,34 @@ public:
                (text ? text->ToUtf8() : "null") + " " + Number(position.y) + " " + Number(rotation.w) + " " +
                std::to_string(player.index) + " " + std::to_string(viewID.b));
     }
-
-    int32_t m_Peer;
 };
 
-class SecondReceiver : public EngineApiFixture::CorvaneBehaviour
+class SecondReceiver : public RecordingReceiver
 {
-    CORVANE_CLASS(SecondReceiver, EngineApiFixture::CorvaneBehaviour)
+    CORVANE_CLASS(SecondReceiver, RecordingReceiver)
 public:
-    void Record(const std::string& what) { Calls().push_back(std::to_string(m_Peer) + " " + what); }
     void Hit(int32_t amount) { Record("Second.Hit " + std::to_string(amount)); }
     void Shaky(int32_t amount) { Record("Second.Shaky " + std::to_string(amount)); }
     void Plain(int32_t) { Record("Second.Plain"); }
-
-    int32_t m_Peer;
 };
 }
 
 using network_view_rpc_tests::FirstReceiver;
+using network_view_rpc_tests::RecordingReceiver;
 using network_view_rpc_tests::SecondReceiver;
 using ScriptingTestClasses::ScriptingTestsAssembly;
+CORVANE_DEFINE_CLASS(RecordingReceiver, ScriptingTestsAssembly, "NetworkViewRPCTests", "RecordingReceiver",
+                     corvane::kClassPublic, CORVANE_FIELD(m_Peer, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(FirstReceiver, ScriptingTestsAssembly, "NetworkViewRPCTests", "FirstReceiver",
-                     corvane::kClassPublic, CORVANE_FIELD(m_Peer, corvane::kFieldPublic),
-                     CORVANE_METHOD(Hit).With<KestrumEngine::RPC>(), CORVANE_METHOD(Shaky).With<KestrumEngine::RPC>(),
-                     CORVANE_METHOD(Plain), CORVANE_METHOD(Stamped).With<KestrumEngine::RPC>(),
+                     corvane::kClassPublic, CORVANE_METHOD(Hit).With<KestrumEngine::RPC>(),
+                     CORVANE_METHOD(Shaky).With<KestrumEngine::RPC>(), CORVANE_METHOD(Plain),
+                     CORVANE_METHOD(Stamped).With<KestrumEngine::RPC>(),
                      CORVANE_METHOD(Numbers).With<KestrumEngine::RPC>(),
                      CORVANE_METHOD(Texts).With<KestrumEngine::RPC>(),
                      CORVANE_METHOD(Values).With<KestrumEngine::RPC>())
 CORVANE_DEFINE_CLASS(SecondReceiver, ScriptingTestsAssembly, "NetworkViewRPCTests", "SecondReceiver",
-                     corvane::kClassPublic, CORVANE_FIELD(m_Peer, corvane::kFieldPublic),
-                     CORVANE_METHOD(Hit).With<KestrumEngine::RPC>(), CORVANE_METHOD(Shaky).With<KestrumEngine::RPC>(),
-                     CORVANE_METHOD(Plain).With<KestrumEngine::RPC>())
+                     corvane::kClassPublic, CORVANE_METHOD(Hit).With<KestrumEngine::RPC>(),
+                     CORVANE_METHOD(Shaky).With<KestrumEngine::RPC>(), CORVANE_METHOD(Plain).With<KestrumEngine::RPC>())
 
 namespace network_view_rpc_tests
 {
@@ -165,11 +170,7 @@ protected:
             script->Reset();
             script->SetScriptClass(klass);
             gameObject->AddComponentInternal(script);
-            ScriptingObjectPtr instance = script->GetInstance();
-            if (klass == &corvane::ClassOf<FirstReceiver>())
-                static_cast<FirstReceiver*>(instance)->m_Peer = peer;
-            else
-                static_cast<SecondReceiver*>(instance)->m_Peer = peer;
+            static_cast<RecordingReceiver*>(script->GetInstance())->m_Peer = peer;
         }
         auto* view = kestrum::test::AddNewComponent<NetworkView>(*gameObject);
         view->SetViewID(kReceiverViewID);
@@ -316,5 +317,31 @@ TEST_F(NetworkViewRPCTest, ACallForOnePlayerIsForwardedByTheServerAndRunsOnlyAtT
                        WriteInt(s, 7);
                    }));
     EXPECT_EQ(Calls(), std::vector<std::string>{"2 First.Hit 7"}) << "the forwarded copy carries relay flag 0";
+}
+}
+
+namespace network_view_rpc_tests
+{
+TEST_F(NetworkViewRPCTest, ABufferedCallForEveryoneRunsOnTheServerTheOtherClientAndALateJoiner)
+{
+    m_Rig->Install(*m_Clients[1]);
+    Receiver(2, {&corvane::ClassOf<FirstReceiver>()});
+    const int32_t buffered = NetworkManager::kRPCEveryone | NetworkManager::kBufferedCall;
+    CallFromClient(0, "Hit", CallParameters(buffered, [](raknet::BitStream& s) { WriteInt(s, 4); }));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"0 First.Hit 4", "2 First.Hit 4"})) << "not back to the caller";
+
+    Calls().clear();
+    NetworkManager& late = m_Rig->Client(*m_Server);
+    m_Rig->Pump();
+    m_Rig->Install(late);
+    Receiver(3, {&corvane::ClassOf<FirstReceiver>()});
+    m_Rig->PumpEach();
+    EXPECT_TRUE(Calls().empty()) << "the joiner had no view when the buffered call came";
+
+    NetworkManager& later = m_Rig->Client(*m_Server);
+    m_Rig->Install(later);
+    Receiver(4, {&corvane::ClassOf<FirstReceiver>()});
+    m_Rig->PumpEach();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"4 First.Hit 4"}) << "a joiner with the view runs the buffered call";
 }
 }

@@ -8,7 +8,9 @@
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/StatePacker.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Runtime/Networking/LegacyNetTestRig.h"
+#include "Tests/Runtime/Physics/PhysicsModuleDouble.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
@@ -92,6 +94,17 @@ private:
     raknet::SystemAddress m_Server;
     std::vector<ReceivedState> m_Pending;
 };
+
+// A plain-mode state message of a transform at x along its first axis.
+raknet::BitStream PlainTransformMessage(uint8_t id, const NetworkViewID& viewID, float x)
+{
+    raknet::BitStream message;
+    message.Write(id);
+    viewID.Write(message);
+    for (float value : {x, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
+        message.Write(value);
+    return message;
+}
 
 // The transform values a state message carries, read as its view reads them.
 struct TransformState
@@ -260,6 +273,13 @@ TEST_F(NetworkViewStateSyncTest, AViewObservingAnUnsupportedKindSendsNothing)
     EXPECT_TRUE(client.Take().empty());
     EXPECT_TRUE(Logged(log, "Network View synchronization of  Odd is not supported. Pack the state manually from a "
                             "script."));
+
+    // Observing its transform again, it starts with the initial state the player never had.
+    view.SetObserved(PPtr<Kestrum::Component>(TransformOf(*view.GetGameObjectPtr()).GetInstanceID()));
+    Tick();
+    const std::vector<ReceivedState> states = client.Take();
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].id, kSyncInitialState);
 }
 
 TEST_F(NetworkViewStateSyncTest, APlayerOutOfScopeGetsNothingAndOnceInScopeTheInitialStateFirst)
@@ -288,13 +308,8 @@ TEST_F(NetworkViewStateSyncTest, TheServerTakesAStateUpdateOnlyFromTheViewsOwner
     NetworkView& view = TransformView("Owned", NetworkView::kUnreliable, 1);
     Transform& transform = TransformOf(*view.GetGameObjectPtr());
     SyncRawClient& intruder = Join();
-    raknet::BitStream update;
-    update.Write(kSyncStateUpdate);
-    view.GetViewID().Write(update);
-    for (float value : {9.0f, 9.0f, 9.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
-        update.Write(value);
     LogEntryRecorder log;
-    intruder.Send(update);
+    intruder.Send(PlainTransformMessage(kSyncStateUpdate, view.GetViewID(), 9.0f));
     m_Rig->PumpEach(1);
     EXPECT_EQ(transform.GetLocalPosition().x, 0.0f) << "the server's own view stays where it is";
     EXPECT_TRUE(Logged(log, "Refused a state update for view ID 'SceneID: 1 Level Prefix: 0' from " +
@@ -330,15 +345,9 @@ protected:
         m_Rig->Install(*m_Client);
     }
 
-    // A plain-mode state message of a transform at x.
     void SendTransformState(uint8_t id, const NetworkView& view, float x)
     {
-        raknet::BitStream message;
-        message.Write(id);
-        view.GetViewID().Write(message);
-        for (float value : {x, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
-            message.Write(value);
-        EXPECT_TRUE(m_Host.Send(message, m_ClientAddress));
+        EXPECT_TRUE(m_Host.Send(PlainTransformMessage(id, view.GetViewID(), x), m_ClientAddress));
         m_Rig->Install(*m_Client);
         m_Client->NetworkUpdate();
     }
@@ -453,5 +462,101 @@ TEST_F(NetworkViewStateSyncTest, AnAnimationViewSendsEachStatesFlagWeightAndTime
     EXPECT_EQ(weight, 0.25f);
     EXPECT_EQ(time, 4.0f);
     EXPECT_EQ(stream.GetUnreadBits() / 8, 0u);
+}
+
+// A physics module that hands out one body state and keeps the one it is given.
+class RecordingPhysics final : public PhysicsModuleDouble
+{
+public:
+    Rigidbody* AsRigidbody(Object& object) override
+    {
+        return object.GetClassID() == Rigidbody::kClassID ? static_cast<Rigidbody*>(&object) : nullptr;
+    }
+    void GetRigidbodyState(Rigidbody&, RigidbodyState& out) override { out = state; }
+    void SetRigidbodyState(Rigidbody&, const RigidbodyState& in) override
+    {
+        applied = in;
+        ++applies;
+    }
+
+    RigidbodyState state{};
+    RigidbodyState applied{};
+    int applies = 0;
+};
+
+TEST_F(NetworkViewStateSyncTest, ARigidBodysStateGoesOutAndComesBackThroughThePhysicsModule)
+{
+    RecordingPhysics physics;
+    physics.state = {Vector3f(1.0f, 2.0f, 3.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f), Vector3f(4.0f, 0.0f, 0.0f),
+                     Vector3f(0.0f, 5.0f, 0.0f)};
+    NetworkView& view = TransformView("Body", NetworkView::kUnreliable, 1);
+    Kestrum::Component* body = AddNewComponent(*view.GetGameObjectPtr(), Rigidbody::kClassID);
+    ASSERT_NE(body, nullptr);
+    view.SetObserved(PPtr<Kestrum::Component>(body->GetInstanceID()));
+    SyncRawClient& client = Join();
+    Tick();
+    const std::vector<ReceivedState> states = client.Take();
+    ASSERT_FALSE(states.empty());
+    raknet::BitStream stream(states[0].bytes.data(), states[0].bytes.size());
+    stream.SetReadPosition(72 + 8 + 16);
+    float values[13] = {};
+    for (float& value : values)
+        ASSERT_TRUE(stream.Read(value));
+    EXPECT_EQ(values[1], 2.0f) << "position";
+    EXPECT_EQ(values[6], 1.0f) << "rotation";
+    EXPECT_EQ(values[7], 4.0f) << "velocity";
+    EXPECT_EQ(values[11], 5.0f) << "angular velocity";
+
+    // The same values read back by a view of the same kind.
+    stream.SetReadPosition(72);
+    uint8_t id = 0;
+    NetworkViewID viewID{};
+    ASSERT_TRUE(stream.Read(id) && viewID.Read(stream));
+    view.Unpack(stream, NetworkMessageInfo{-1.0, 0, viewID}, id);
+    ASSERT_EQ(physics.applies, 1);
+    EXPECT_EQ(physics.applied.velocity.x, 4.0f);
+    EXPECT_EQ(physics.applied.angularVelocity.y, 5.0f);
+}
+
+// A server and two client managers: the first client owns a view that moves.
+TEST(NetworkViewStateSyncPeersTest, AClientsViewMovesOnTheServerAndTheServerPassesItToTheOtherClient)
+{
+    EnsureSceneGraphStarted();
+    LegacyNetTestRig rig;
+    NetworkManager& server = rig.Server();
+    NetworkManager& owner = rig.Client(server);
+    NetworkManager& other = rig.Client(server);
+    rig.Pump();
+    ASSERT_EQ(owner.GetPlayerIndex(), 1);
+    // Batch 0 was the first given to player 1.
+    const NetworkViewID ownedID{0, 5, NetworkViewID::kAllocatedID};
+    std::vector<Kestrum::GameObject*> objects;
+    std::vector<Transform*> transforms;
+    for (NetworkManager* manager : {&server, &owner, &other})
+    {
+        rig.Install(*manager);
+        Kestrum::GameObject* gameObject = NewGameObject("Shared");
+        objects.push_back(gameObject);
+        transforms.push_back(&TransformOf(*gameObject));
+        auto* view = AddNewComponent<NetworkView>(*gameObject);
+        view->SetObserved(PPtr<Kestrum::Component>(transforms.back()->GetInstanceID()));
+        view->SetViewID(ownedID);
+    }
+    transforms[1]->SetLocalPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        ManualClock::now += 0.1;
+        rig.PumpEach(1);
+    }
+    EXPECT_EQ(transforms[0]->GetLocalPosition().x, 3.0f) << "the server takes its owner's state";
+    EXPECT_EQ(transforms[2]->GetLocalPosition().x, 3.0f) << "and sends it on";
+
+    // The other client's own move of the view never reaches the server.
+    transforms[2]->SetLocalPosition(Vector3f(8.0f, 0.0f, 0.0f));
+    ManualClock::now += 0.1;
+    rig.PumpEach(2);
+    EXPECT_EQ(transforms[0]->GetLocalPosition().x, 3.0f);
+    for (Kestrum::GameObject* gameObject : objects)
+        DestroyHierarchy(gameObject);
 }
 }
