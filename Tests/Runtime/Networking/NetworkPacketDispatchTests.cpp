@@ -19,26 +19,10 @@ using namespace kestrum::test;
 
 namespace
 {
-// The stored settings of a network manager that logs details.
-struct DetailedLogging
-{
-    int32_t debugLevel = 2;
-    float sendRate = 15.0f;
-    NetworkManager::AssetToPrefab table;
-
-    static const char* GetTypeString() { return "NetworkManager"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(debugLevel, "m_DebugLevel");
-        transfer.Transfer(sendRate, "m_Sendrate");
-        transfer.Transfer(table, "m_AssetToPrefab");
-    }
-};
-
 void LogDetails(NetworkManager& manager)
 {
-    DetailedLogging settings;
+    StoredNetworkManager settings;
+    settings.debugLevel = 2;
     ReadObject(manager, WriteStreamed(settings));
 }
 
