@@ -414,8 +414,6 @@ void MasterServerInterface::HandleConnectionLost()
         NetworkLog(DebugLevel(), NetworkLogKind::kInfo,
                    "Lost connection to master server, reconnecting and resending host info");
         m_PendingRegistration = false;
-        // Everything goes again on the new connection.
-        m_HostCells.clear();
         SendHostUpdate();
         return;
     }
@@ -453,8 +451,6 @@ void MasterServerInterface::ReceiveRedirect(const raknet::Packet& packet)
                    newMasterServer.ToString().c_str());
         NetworkLog(level, NetworkLogKind::kInfo, "Changing facilitator location to %s",
                    newFacilitator.ToString().c_str());
-        // The new master server has no row of this host yet.
-        m_HostCells.clear();
         SendHostUpdate();
         return;
     }

@@ -415,3 +415,23 @@ TEST_F(MasterServerInterfaceTest, ARedirectMovesQueriesAndTheFacilitatorToTheNew
     EXPECT_EQ(queries[0][0], raknet::kDatabaseQueryRequest);
 }
 }
+
+namespace
+{
+TEST_F(MasterServerInterfaceTest, AHostThatLosesTheMasterServerReconnectsAndRegistersAgain)
+{
+    NetworkManager& server = Host();
+    m_Interface->RegisterHost("arena", "Duel", "");
+    Pump();
+    ASSERT_EQ(MasterReceived().size(), 1u);
+    ManualClock::now = 5.0;
+    m_Master.peer.CloseConnection(server.GetPeer().GetInternalID(), false);
+    Pump();
+    const auto messages = MasterReceived();
+    ASSERT_EQ(messages.size(), 1u);
+    const RowUpdate again = ReadRowUpdate(messages[0]);
+    EXPECT_EQ(again.table, "arena");
+    EXPECT_EQ(again.cells.size(), 8u) << "the whole row goes to the new connection";
+    EXPECT_TRUE(m_Listener.Heard("OnDisconnectedFromMasterServer").empty()) << "a host reconnects quietly";
+}
+}

@@ -509,3 +509,34 @@ TEST(NetworkPacketDispatchTest, AnInitializationWhoseBatchesLieOutsideTheViewIDs
     }
 }
 }
+
+namespace
+{
+TEST(NetworkPacketDispatchTest, AMovedFacilitatorIsFollowedAndTheOldOnesNoticesAreIgnored)
+{
+    ServiceHostsScope hosts;
+    ServicePeer oldFacilitator, newFacilitator;
+    GetNetworkServiceHosts().facilitator = oldFacilitator.HostSetting();
+    LegacyNetTestRig rig;
+    NetworkManager& server = rig.Server();
+    server.SetUseNat(true);
+    ASSERT_TRUE(server.GetPeer().Connect("127.0.0.1", oldFacilitator.Address().port, ""));
+    rig.Pump(1);
+    oldFacilitator.IDs();
+
+    server.SetFacilitatorAddress(newFacilitator.Address());
+    rig.Pump(1);
+    const raknet::SystemAddress serverAddress = server.GetPeer().GetInternalID();
+    EXPECT_EQ(oldFacilitator.IDs(), std::vector<uint8_t>{raknet::kDisconnectionNotification});
+    EXPECT_TRUE(newFacilitator.peer.IsConnected(serverAddress));
+    EXPECT_EQ(server.GetOldFacilitatorAddress(), oldFacilitator.Address());
+
+    // A notice still coming from the old facilitator is no player leaving.
+    ASSERT_TRUE(oldFacilitator.peer.Connect("127.0.0.1", serverAddress.port, ""));
+    rig.Pump(1);
+    LogEntryRecorder log;
+    oldFacilitator.peer.CloseConnection(serverAddress, false);
+    rig.Pump(1);
+    EXPECT_EQ(log.Count(), 0) << "nothing is done about the old facilitator";
+}
+}
