@@ -224,6 +224,28 @@ TEST_F(NetworkViewStateSyncTest, ANewReceiverGetsTheInitialStateReliablyThenUpda
     }
 }
 
+TEST_F(NetworkViewStateSyncTest, AnUnreliableInitialStateIsTheTimestampTheIDTheCompactViewIDAndPlainValues)
+{
+    NetworkView& view = TransformView("Golden", NetworkView::kUnreliable, 1);
+    TransformOf(*view.GetGameObjectPtr()).SetLocalPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    SyncRawClient& client = Join();
+    Tick();
+    const std::vector<ReceivedState> states = client.Take();
+    ASSERT_FALSE(states.empty());
+    const std::vector<uint8_t>& bytes = states[0].bytes;
+    ASSERT_EQ(bytes.size(), 9u + 1 + 2 + 10 * 4);
+    EXPECT_EQ(bytes[0], raknet::kTimestamp);
+    const std::vector<uint8_t> golden = {
+        128,        // initial state
+        0x00, 0x04, // scene ID 1, level prefix 0: "00", prefix 0000, ID bits 7-0 then 9-8
+        0x40, 0x00, 0x00, 0x00, 0,    0,    0,    0,    0,    0,    0,    0, // position 2, 0, 0
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0x3F, 0x80, 0x00, 0x00,                                                 // rotation 0, 0, 0, 1
+        0x3F, 0x80, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00, // scale 1, 1, 1
+    };
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 9, bytes.end()), golden);
+}
+
 TEST_F(NetworkViewStateSyncTest, AnUnmovedDeltaViewSendsNothingAndKeepsItsStateWhileAJoinerStillGetsTheInitialState)
 {
     NetworkView& view = TransformView("Still", NetworkView::kReliableDeltaCompressed, 1);
