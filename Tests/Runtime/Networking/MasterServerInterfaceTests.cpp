@@ -414,10 +414,7 @@ TEST_F(MasterServerInterfaceTest, ARedirectMovesQueriesAndTheFacilitatorToTheNew
     ASSERT_EQ(queries.size(), 1u) << "the query goes again to the new master server";
     EXPECT_EQ(queries[0][0], raknet::kDatabaseQueryRequest);
 }
-}
 
-namespace
-{
 TEST_F(MasterServerInterfaceTest, AHostThatLosesTheMasterServerReconnectsAndRegistersAgain)
 {
     NetworkManager& server = Host();

@@ -474,10 +474,7 @@ TEST(NetworkPacketDispatchTest, AClientMayRemoveOnlyItsOwnBufferedCalls)
     EXPECT_EQ(server.GetRPCBuffer().front().name, "FirstsCall") << "every player means the sender's own";
     (void)first;
 }
-}
 
-namespace
-{
 TEST(NetworkPacketDispatchTest, AnInitializationWhoseBatchesLieOutsideTheViewIDsIsDropped)
 {
     struct Case
@@ -508,10 +505,7 @@ TEST(NetworkPacketDispatchTest, AnInitializationWhoseBatchesLieOutsideTheViewIDs
         EXPECT_EQ(client.GetPlayerTable().size(), c.taken ? 1u : 0u) << c.batch;
     }
 }
-}
 
-namespace
-{
 TEST(NetworkPacketDispatchTest, AMovedFacilitatorIsFollowedAndTheOldOnesNoticesAreIgnored)
 {
     ServiceHostsScope hosts;
