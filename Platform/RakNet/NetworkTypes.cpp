@@ -1,5 +1,7 @@
 #include "Platform/RakNet/NetworkTypes.h"
 
+#include "Platform/RakNet/BitStream.h"
+
 #include <charconv>
 
 namespace raknet
@@ -55,5 +57,22 @@ bool SystemAddress::FromString(const std::string& text)
 std::string RakNetGUID::ToString() const
 {
     return g == kUnassigned ? "UNASSIGNED_RAKNET_GUID" : std::to_string(g);
+}
+
+void WriteGuid(BitStream& stream, const RakNetGUID& guid)
+{
+    stream.Write(static_cast<uint32_t>(guid.g >> 32));
+    stream.Write(static_cast<uint32_t>(guid.g));
+}
+
+bool ReadGuid(BitStream& stream, RakNetGUID& guid)
+{
+    if (stream.GetUnreadBits() < 64)
+        return false;
+    uint32_t high = 0, low = 0;
+    stream.Read(high);
+    stream.Read(low);
+    guid.g = uint64_t(high) << 32 | low;
+    return true;
 }
 }

@@ -6,6 +6,8 @@
 
 namespace raknet
 {
+class BitStream;
+
 // The first byte of every packet. Connection events come from the transport itself; the engine's
 // own messages use IDs from kFirstUserMessage on.
 enum MessageID : uint8_t
@@ -18,9 +20,29 @@ enum MessageID : uint8_t
     kNoFreeIncomingConnections = 18,
     kDisconnectionNotification = 19,
     kConnectionLost = 20,
+    kBanned = 22,
     kInvalidPassword = 23,
     // Followed by the 64-bit send time in milliseconds, then the real ID.
     kTimestamp = 27,
+    kPong = 28,
+    // NAT punch-through: a client asks its facilitator (u64 target GUID); the answers carry the
+    // target GUID, and failed/succeeded a byte that is 1 on the side that asked.
+    kNatPunchthroughRequest = 68,
+    kNatTargetNotConnected = 69,
+    kNatConnectionToTargetLost = 71,
+    kNatPunchthroughFailed = 73,
+    kNatPunchthroughSucceeded = 74,
+    // Lightweight database: query, row update, row removal, query reply, unknown table, wrong
+    // password.
+    kDatabaseQueryRequest = 75,
+    kDatabaseUpdateRow = 76,
+    kDatabaseRemoveRow = 77,
+    kDatabaseQueryReply = 78,
+    kDatabaseUnknownTable = 79,
+    kDatabaseIncorrectPassword = 80,
+    // NAT type detection: a client asks a tester, which answers with the type in byte 1.
+    kNatTypeDetectionRequest = 107,
+    kNatTypeDetectionResult = 108,
     kFirstUserMessage = 127,
     // Before a call relayed through a proxy: the target's inverted IPv4 word and its port.
     kProxiedRemoteProcedureCall = 134,
@@ -87,6 +109,10 @@ struct Packet
 
     size_t GetLength() const { return data.size(); }
 };
+
+// Writes and reads a RakNet GUID as a 64-bit number, high word first.
+void WriteGuid(BitStream& stream, const RakNetGUID& guid);
+bool ReadGuid(BitStream& stream, RakNetGUID& guid);
 
 // The 127.0.0.1 word.
 constexpr uint32_t kLoopbackAddress = 0x7F000001u;

@@ -2,6 +2,7 @@
 
 #include "Platform/RakNet/BitStream.h"
 #include "Platform/RakNet/GetTime.h"
+#include "Platform/RakNet/UdpLink.h"
 
 #include <algorithm>
 #include <mutex>
@@ -65,8 +66,10 @@ Peer::Peer() = default;
 
 Peer::~Peer()
 {
+    for (PluginInterface* plugin : m_Plugins)
+        plugin->m_Peer = nullptr;
     std::lock_guard<std::mutex> lock(Network().mutex);
-    if (!m_Active)
+    if (!m_Active || m_Udp)
         return;
     DropConnections(kConnectionLost);
     Network().bound.erase(m_Address.port);
@@ -99,6 +102,24 @@ bool Peer::Startup(uint16_t maxConnections, uint16_t port)
     return true;
 }
 
+bool Peer::StartupUdp(uint16_t maxConnections, uint16_t port)
+{
+    std::lock_guard<std::mutex> lock(Network().mutex);
+    if (m_Active)
+        return false;
+    const RakNetGUID guid{Network().nextGuid++};
+    m_Udp = UdpLink::Bind(maxConnections, port, guid);
+    if (!m_Udp)
+        return false;
+    m_Udp->SetIncomingPassword(m_IncomingPassword);
+    m_Udp->SetMaximumIncomingConnections(m_MaxIncoming);
+    m_Active = true;
+    m_MaxConnections = maxConnections;
+    m_Address = m_Udp->GetAddress();
+    m_Guid = guid;
+    return true;
+}
+
 bool Peer::IsActive() const
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
@@ -109,6 +130,8 @@ void Peer::SetMaximumIncomingConnections(uint16_t count)
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
     m_MaxIncoming = count;
+    if (m_Udp)
+        m_Udp->SetMaximumIncomingConnections(count);
 }
 
 void Peer::Shutdown()
@@ -116,8 +139,16 @@ void Peer::Shutdown()
     std::lock_guard<std::mutex> lock(Network().mutex);
     if (!m_Active)
         return;
-    DropConnections(kDisconnectionNotification);
-    Network().bound.erase(m_Address.port);
+    if (m_Udp)
+    {
+        m_Udp->Shutdown();
+        m_Udp.reset();
+    }
+    else
+    {
+        DropConnections(kDisconnectionNotification);
+        Network().bound.erase(m_Address.port);
+    }
     m_Waiting.clear();
     m_Active = false;
     m_Address = SystemAddress();
@@ -153,6 +184,8 @@ bool Peer::Connect(const std::string& host, uint16_t port, const std::string& pa
     std::lock_guard<std::mutex> lock(network.mutex);
     if (!m_Active || target == m_Address)
         return false;
+    if (m_Udp)
+        return m_Udp->Connect(target, password);
     auto found = network.bound.find(target.port);
     Peer* server = target.binaryAddress == kLoopbackAddress && found != network.bound.end() ? found->second : nullptr;
     const RakNetGUID noGuid;
@@ -180,6 +213,11 @@ bool Peer::Connect(const std::string& host, uint16_t port, const std::string& pa
 void Peer::CloseConnection(const SystemAddress& remote, bool notify)
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
+    if (m_Udp)
+    {
+        m_Udp->CloseConnection(remote, notify);
+        return;
+    }
     auto connection = std::find_if(m_Connections.begin(), m_Connections.end(),
                                    [&](const Connection& c) { return c.address == remote; });
     if (connection == m_Connections.end())
@@ -198,13 +236,15 @@ void Peer::CloseConnection(const SystemAddress& remote, bool notify)
 bool Peer::IsConnected(const SystemAddress& remote) const
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
+    if (m_Udp)
+        return m_Udp->IsConnected(remote);
     return FindConnection(remote) != nullptr;
 }
 
 size_t Peer::NumberOfConnections() const
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
-    return m_Connections.size();
+    return m_Udp ? m_Udp->NumberOfConnections() : m_Connections.size();
 }
 
 const Peer::Connection* Peer::FindConnection(const SystemAddress& remote) const
@@ -232,6 +272,8 @@ void Peer::Enqueue(const SystemAddress& from, const RakNetGUID& guid, std::vecto
 bool Peer::SendBytes(std::vector<uint8_t> bytes, const SystemAddress& remote, PacketReliability reliability)
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
+    if (m_Udp)
+        return m_Udp->Send(bytes, remote, reliability);
     if (bytes.empty() || !m_Active || !FindConnection(remote))
         return false;
     auto other = Network().bound.find(remote.port);
@@ -249,6 +291,8 @@ bool Peer::Send(const BitStream& stream, const SystemAddress& remote, PacketReli
 std::unique_ptr<Packet> Peer::Receive()
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
+    if (m_Udp)
+        return m_Udp->Receive();
     if (m_Waiting.empty())
         return nullptr;
     std::unique_ptr<Packet> packet = std::move(m_Waiting.front());
@@ -339,6 +383,8 @@ RakNetGUID Peer::GetGuidFromSystemAddress(const SystemAddress& remote) const
     std::lock_guard<std::mutex> lock(Network().mutex);
     if (!remote.IsAssigned())
         return m_Guid;
+    if (m_Udp)
+        return m_Udp->GetGuid(remote);
     const Connection* connection = FindConnection(remote);
     return connection ? connection->guid : RakNetGUID();
 }
@@ -347,11 +393,37 @@ void Peer::SetIncomingPassword(const std::string& password)
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
     m_IncomingPassword = password;
+    if (m_Udp)
+        m_Udp->SetIncomingPassword(password);
 }
 
 std::string Peer::GetIncomingPassword() const
 {
     std::lock_guard<std::mutex> lock(Network().mutex);
     return m_IncomingPassword;
+}
+
+void Peer::AttachPlugin(PluginInterface& plugin)
+{
+    if (plugin.m_Peer == this)
+        return;
+    if (plugin.m_Peer)
+        plugin.m_Peer->DetachPlugin(plugin);
+    plugin.m_Peer = this;
+    m_Plugins.push_back(&plugin);
+}
+
+void Peer::DetachPlugin(PluginInterface& plugin)
+{
+    if (plugin.m_Peer != this)
+        return;
+    m_Plugins.erase(std::remove(m_Plugins.begin(), m_Plugins.end(), &plugin), m_Plugins.end());
+    plugin.m_Peer = nullptr;
+}
+
+PluginInterface::~PluginInterface()
+{
+    if (m_Peer)
+        m_Peer->DetachPlugin(*this);
 }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/RakNet/NetworkTypes.h"
+#include "Platform/RakNet/PluginInterface.h"
 
 #include <cstdint>
 #include <deque>
@@ -13,6 +14,7 @@
 namespace raknet
 {
 class BitStream;
+class UdpLink;
 
 // What a remote procedure call's handler is given: the argument bits and who sent them.
 struct RPCParameters
@@ -41,6 +43,11 @@ public:
     // Binds the port (0: any free port) and takes a new GUID; false when the port is taken or
     // the peer already runs. At most maxConnections connections exist at once.
     bool Startup(uint16_t maxConnections, uint16_t port);
+    // The same over a UDP socket bound to 127.0.0.1 (and nothing else): the peer then talks to
+    // UDP peers of any process of this host. Everything below works alike, as long as the owner
+    // keeps calling Receive, which is when datagrams are read and sent again. A UDP peer destroyed
+    // without Shutdown is lost to its remotes only once a message to it goes unanswered.
+    bool StartupUdp(uint16_t maxConnections, uint16_t port);
     bool IsActive() const;
     // Incoming connections beyond this many are refused (kNoFreeIncomingConnections); 0 at start.
     void SetMaximumIncomingConnections(uint16_t count);
@@ -90,6 +97,12 @@ public:
     // any other address.
     RakNetGUID GetGuidFromSystemAddress(const SystemAddress& remote) const;
 
+    // A plugin works through one peer at a time: attaching moves it here from any other peer.
+    void AttachPlugin(PluginInterface& plugin);
+    // Nothing happens when the plugin is attached elsewhere or not at all.
+    void DetachPlugin(PluginInterface& plugin);
+    bool IsAttached(const PluginInterface& plugin) const { return plugin.m_Peer == this; }
+
     // Connections must give this password (any bytes); it is kept, never written anywhere.
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
@@ -118,5 +131,8 @@ private:
     std::vector<Connection> m_Connections;
     std::deque<std::unique_ptr<Packet>> m_Waiting;
     std::map<std::string, RPCHandler> m_Handlers;
+    std::vector<PluginInterface*> m_Plugins;
+    // Set while started over UDP.
+    std::unique_ptr<UdpLink> m_Udp;
 };
 }

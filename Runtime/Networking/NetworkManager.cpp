@@ -2,8 +2,11 @@
 
 #include "Platform/RakNet/GetTime.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Networking/ConnectionTester.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkScriptMessages.h"
+#include "Runtime/Networking/NetworkServices.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -18,13 +21,6 @@ namespace
 // What a lookup of a player that is not in the table answers.
 constexpr char kAbsentAddress[] = "";
 constexpr char kAbsentGUID[] = "0";
-
-raknet::SystemAddress UnsetAddressWithPort(uint16_t port)
-{
-    raknet::SystemAddress address;
-    address.port = port;
-    return address;
-}
 }
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
@@ -33,9 +29,9 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 {
     RegisterInternalRPCs();
     Disconnect(0, true);
-    m_FacilitatorAddress = UnsetAddressWithPort(kDefaultFacilitatorPort);
-    m_ConnectionTesterAddress = UnsetAddressWithPort(kDefaultConnectionTesterPort);
-    m_ProxyAddress = UnsetAddressWithPort(kDefaultProxyPort);
+    m_FacilitatorAddress = UnsetServiceAddress(kDefaultFacilitatorPort);
+    m_ConnectionTesterAddress = UnsetServiceAddress(kDefaultConnectionTesterPort);
+    m_ProxyAddress = UnsetServiceAddress(kDefaultProxyPort);
 }
 
 NetworkManager::~NetworkManager() = default;
@@ -82,6 +78,11 @@ void NetworkManager::CleanupBeforeDelete()
 
 void NetworkManager::Disconnect(uint32_t, bool resetSecurity)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfaceIfAny())
+    {
+        masterServer->UnregisterHost();
+        masterServer->ShutdownQueryPeer();
+    }
     // The transport hands every disconnection notice over at once, so there is nothing to wait for.
     if (m_Peer)
         m_Peer->Shutdown();
@@ -89,6 +90,8 @@ void NetworkManager::Disconnect(uint32_t, bool resetSecurity)
         SendNetworkScriptMessage(kOnDisconnectedFromServer, raknet::kDisconnectionNotification);
     if (resetSecurity && m_Peer)
         m_Peer->SetIncomingPassword("");
+    m_Password.clear();
+    m_NatConnectPending = false;
 
     m_Players.clear();
     m_PeerType = kNotConnected;
@@ -109,11 +112,17 @@ void NetworkManager::NetworkOnShutdown()
 {
     Disconnect(100, true);
     m_MinimumViewIDs = kDefaultMinimumViewIDs;
+    if (m_UseNat && m_Peer)
+        SetUseNat(false);
     m_UseNat = false;
-    m_FacilitatorAddress = UnsetAddressWithPort(kDefaultFacilitatorPort);
-    m_ConnectionTesterAddress = UnsetAddressWithPort(kDefaultConnectionTesterPort);
+    m_ConnectionTester.reset();
+    m_ConnectionTestStatus = kConnectionTestUndetermined;
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+    m_FacilitatorAddress = UnsetServiceAddress(kDefaultFacilitatorPort);
+    m_ConnectionTesterAddress = UnsetServiceAddress(kDefaultConnectionTesterPort);
     m_MaxConnections = 0;
-    m_ProxyAddress = UnsetAddressWithPort(kDefaultProxyPort);
+    m_ProxyAddress = UnsetServiceAddress(kDefaultProxyPort);
 }
 
 void NetworkManager::SetRole(const Role& role)
@@ -133,6 +142,8 @@ void NetworkManager::NetworkUpdate()
 {
     if (!m_Peer)
         return;
+    CheckPendingNatConnect();
+    StepConnectionTester();
     while (m_MessageQueueRunning)
     {
         std::unique_ptr<raknet::Packet> packet = m_Peer->Receive();
@@ -143,7 +154,11 @@ void NetworkManager::NetworkUpdate()
         uint8_t id = packet->data[0];
         if (id == raknet::kTimestamp && packet->GetLength() >= 10)
             id = packet->data[9];
-        DispatchPacket(*packet, id);
+        MasterServerInterface* masterServer = GetMasterServerInterfaceIfAny();
+        if (masterServer && packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->ProcessPacket(*packet);
+        else
+            DispatchPacket(*packet, id);
     }
     if (!m_Peer->IsActive())
         return;
@@ -281,20 +296,31 @@ bool NetworkManager::SendsGroupTo(const raknet::SystemAddress& address, int32_t 
     return group >= 0 && group < 32 && (entry->sendingGroups >> group & 1);
 }
 
+bool NetworkManager::IsServerThroughProxy(int32_t player) const
+{
+    return player == kServerPlayerFromClient && IsServer() && m_UseProxy;
+}
+
 std::string NetworkManager::GetIPAddress(int32_t player) const
 {
+    if (IsServerThroughProxy(player))
+        return m_ProxyAddress.ToString(false);
     const raknet::SystemAddress address = GetAddressForPlayer(player);
     return address.IsAssigned() ? address.ToString(false) : kAbsentAddress;
 }
 
 int32_t NetworkManager::GetPort(int32_t player) const
 {
+    if (IsServerThroughProxy(player))
+        return m_RelayPort;
     const raknet::SystemAddress address = GetAddressForPlayer(player);
     return address.IsAssigned() ? address.port : 0;
 }
 
 std::string NetworkManager::GetGUID(int32_t player) const
 {
+    if (IsServerThroughProxy(player))
+        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     for (const PlayerTableEntry& entry : m_Players)
         if (entry.playerIndex == player)
             return entry.guid;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/NatPunchthroughClient.h"
 #include "Platform/RakNet/Peer.h"
 #include "Runtime/Networking/AssetGUID.h"
 #include "Runtime/Networking/NetworkViewID.h"
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class ConnectionTester;
 class NetworkView;
 
 // A call the server keeps and replays to every client that joins later.
@@ -83,6 +85,18 @@ public:
     static constexpr uint16_t kDefaultProxyPort = 10746;
     // The version the handshake messages carry.
     static constexpr int32_t kProtocolVersion = 1;
+    // Connection test status before any test.
+    static constexpr int32_t kConnectionTestUndetermined = -1;
+    // A NAT connect still unanswered after this many seconds fails.
+    static constexpr double kNatConnectTimeout = 6.0;
+
+    // What ConnectToServer answers.
+    enum ConnectResult : int32_t
+    {
+        kConnectStarted = 0,
+        kProxyConnectFailed = -2,
+        kConnectFailed = -3,
+    };
 
     // What starts a server or connects a client sets: nothing in this system does, so the peer's
     // start and these fields come from outside (tests, a host application).
@@ -122,9 +136,38 @@ public:
     const raknet::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     const raknet::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
     const raknet::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
-    // A client whose connection to its server goes through the relay proxy.
-    bool GetUseProxy() const { return m_UseProxy; }
     bool GetUseNat() const { return m_UseNat; }
+    // Whether connections go through the relay proxy.
+    bool GetUseProxy() const { return m_UseProxy; }
+    const raknet::SystemAddress& GetOldFacilitatorAddress() const { return m_OldFacilitatorAddress; }
+    const raknet::SystemAddress& GetOldMasterServerAddress() const { return m_OldMasterServerAddress; }
+    // The port the proxy relays for this server; 0 until it gives one.
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    int32_t GetConnectionTestStatus() const { return m_ConnectionTestStatus; }
+    ConnectionTester* GetConnectionTester() const { return m_ConnectionTester.get(); }
+    bool IsNatConnectPending() const { return m_NatConnectPending; }
+    // Whether a connect stored a password for the handshake through the proxy (never its text).
+    bool HasStoredPassword() const { return !m_Password.empty(); }
+
+    // Connects the peer to a server, through the proxy when the proxy is in use; the handshake
+    // goes on as packets arrive. Answers a ConnectResult.
+    int32_t ConnectToServer(const std::string& address, uint16_t port, const std::string& password);
+    // The master server's redirect: the facilitator moves, and the connection follows it when
+    // this peer was connected to the old one.
+    void SetFacilitatorAddress(const raknet::SystemAddress& address);
+    // The master server that disconnect notices may still come from after a redirect.
+    void SetOldMasterServerAddress(const raknet::SystemAddress& address) { m_OldMasterServerAddress = address; }
+
+    // What switches NAT punch-through and the proxy on, names the NAT target, starts a pending NAT
+    // connect and creates a connection tester lies outside this system; these are its seam.
+    // Switching NAT on attaches the punch-through plugin and resolves the facilitator's address.
+    void SetUseNat(bool useNat);
+    void SetNatTarget(const raknet::RakNetGUID& target) { m_NatTarget = target; }
+    // The first pong that arrives while pending connects to its sender with the stored password.
+    void BeginPendingNatConnect(const std::string& password);
+    // Switching the proxy on resolves its address; the password is kept, never logged.
+    void SetUseProxy(bool useProxy, const std::string& proxyPassword);
+    void SetConnectionTester(std::unique_ptr<ConnectionTester> tester);
     // The transport's clock in milliseconds.
     uint64_t GetTime() const;
 
@@ -161,7 +204,9 @@ public:
     // This peer's own player index; -1 while not connected.
     int32_t GetPlayerIndex() const { return m_PlayerIndex; }
 
-    // The address, port and GUID of a player index; an absent player gives "", 0 and "0".
+    // The address, port and GUID of a player index; an absent player gives "", 0 and "0". On a
+    // server behind the proxy, the server's own index (-2) gives the proxy, its relay port and the
+    // GUID of the connection to it.
     std::string GetIPAddress(int32_t player) const;
     int32_t GetPort(int32_t player) const;
     std::string GetGUID(int32_t player) const;
@@ -229,11 +274,28 @@ public:
 private:
     // Hands one packet taken off the peer to its handler by message ID.
     void DispatchPacket(const raknet::Packet& packet, uint8_t id);
+    void HandleConnectionAccepted(const raknet::Packet& packet);
+    void HandleNewIncomingConnection(const raknet::Packet& packet);
     void HandleConnectionEnded(const raknet::Packet& packet);
     void SendClientInit(const raknet::Packet& packet);
     void ReceiveClientInit(const raknet::Packet& packet);
-    void RegisterNewClient(const raknet::Packet& packet);
+    // A client's announcement, read from the work stream after its ID; a proxied client is named
+    // by its real address, a direct one by the packet's sender.
+    void RegisterNewClient(const raknet::Packet& packet, const raknet::SystemAddress* proxiedClient);
+    void ReceiveProxiedMessage(const raknet::Packet& packet);
+    // NAT punch-through, facilitator, proxy and tester reactions.
+    void StartNatPunchthrough();
+    void ConnectAfterPunchthrough(const raknet::Packet& packet);
+    void HandleNatMessage(const raknet::Packet& packet, uint8_t id);
+    void HandlePong(const raknet::Packet& packet);
+    void ReconnectToFacilitator();
+    void RegisterWithProxy();
+    void ReceiveProxyReply(const raknet::Packet& packet);
+    void ConnectionTestSucceeded();
+    void CheckPendingNatConnect();
+    void StepConnectionTester();
     void FailedToConnect(uint8_t id);
+    bool IsServerThroughProxy(int32_t player) const;
     int32_t TakeScopeIndex();
     void RemovePlayer(const raknet::SystemAddress& address);
     void ClientLostServer(const raknet::Packet& packet);
@@ -266,10 +328,22 @@ private:
     std::vector<NetworkView*> m_OtherViews;
     std::vector<NetworkView*> m_LoadedViews;
     bool m_UseNat = false;
+    raknet::NatPunchthroughClient m_NatPunchthrough;
     raknet::SystemAddress m_FacilitatorAddress;
+    raknet::SystemAddress m_OldFacilitatorAddress;
+    raknet::SystemAddress m_OldMasterServerAddress;
+    raknet::RakNetGUID m_NatTarget;
+    bool m_NatConnectPending = false;
+    double m_NatConnectStartTime = 0.0;
+    // The password this client connected with, kept for the handshake through the proxy.
+    std::string m_Password;
     raknet::SystemAddress m_ConnectionTesterAddress;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int32_t m_ConnectionTestStatus = kConnectionTestUndetermined;
     raknet::SystemAddress m_ProxyAddress;
     bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
     int32_t m_DebugLevel = kDefaultDebugLevel;
     float m_SendRate = kDefaultSendRate;
     AssetToPrefab m_AssetToPrefab;

@@ -12,6 +12,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
@@ -95,9 +96,7 @@
 #include "Runtime/UICanvas/CanvasGroup.h"
 #include "Runtime/UICanvas/CanvasRenderer.h"
 
-#include <array>
 #include <cstddef>
-#include <utility>
 
 namespace
 {
@@ -129,6 +128,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<UI::RectTransform>({&UI::RectTransform::InitializeClass}),
     Built<TimeManager>(),
     Built<NetworkManager>(),
+    Built<MasterServerInterface>(),
     Built<NetworkView>(),
     Built<DelayedCallManager>(),
     Built<TagManager>(),
@@ -221,38 +221,12 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Avatar>(),
 };
 
-// A class of this build whose behaviour is not built yet: registered by ID, name and base class,
-// it cannot be produced.
-struct UnbuiltClass
-{
-    int32_t classID;
-    const char* name;
-    int32_t baseClassID;
-    bool isAbstract;
-};
-
-// The classes not built yet: ID, name, base class ID, abstract.
-constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {155, "MasterServerInterface", 6, false},
-};
-constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);
-
-// Every listed class lies in the class-ID space, and no class is listed as built and unbuilt.
+// Every listed class lies in the class-ID space.
 constexpr bool ListsAreSound()
 {
     for (const BuiltClass& built : kBuiltClasses)
     {
         if (built.classID < 0 || built.classID >= ClassRegistry::kClassCount)
-            return false;
-        for (const UnbuiltClass& unbuilt : kUnbuiltClasses)
-        {
-            if (unbuilt.classID == built.classID)
-                return false;
-        }
-    }
-    for (const UnbuiltClass& unbuilt : kUnbuiltClasses)
-    {
-        if (unbuilt.classID < 0 || unbuilt.classID >= ClassRegistry::kClassCount)
             return false;
     }
     return true;
@@ -269,41 +243,6 @@ const Entry* FindByClassID(const Entry (&entries)[Count], int32_t classID)
     }
     return nullptr;
 }
-
-void RegisterUnbuiltClass(const UnbuiltClass& entry);
-
-// Registers the base class (built or not) when it is not registered yet.
-void RegisterBaseFirst(int32_t baseClassID)
-{
-    if (baseClassID < 0 || ClassRegistry::FindClass(baseClassID) != nullptr)
-        return;
-    if (const BuiltClass* built = FindByClassID(kBuiltClasses, baseClassID))
-        built->registerClass();
-    else if (const UnbuiltClass* unbuilt = FindByClassID(kUnbuiltClasses, baseClassID))
-        RegisterUnbuiltClass(*unbuilt);
-}
-
-void RegisterUnbuiltClass(const UnbuiltClass& entry)
-{
-    RegisterBaseFirst(entry.baseClassID);
-    ClassRegistry::RegisterClass(entry.classID, entry.baseClassID, entry.name, 0,
-                                 entry.isAbstract ? &ProduceAbstractClass : nullptr, entry.isAbstract);
-}
-
-// One argument-less registration function per unbuilt class, as the declaration table needs.
-template<size_t Index>
-void RegisterUnbuiltClassAt()
-{
-    RegisterUnbuiltClass(kUnbuiltClasses[Index]);
-}
-
-template<size_t... Indices>
-constexpr auto MakeRegistrationFunctions(std::index_sequence<Indices...>)
-{
-    return std::array<RegisterClassFunction, sizeof...(Indices)>{&RegisterUnbuiltClassAt<Indices>...};
-}
-
-constexpr auto kUnbuiltRegistrations = MakeRegistrationFunctions(std::make_index_sequence<kUnbuiltClassCount>());
 }
 
 void RegisterAllClasses()
@@ -316,11 +255,6 @@ void RegisterAllClasses()
             const ClassCallbacks& callbacks = built->callbacks;
             ClassRegistry::DeclareClass(classID, built->registerClass, callbacks.postInitialize,
                                         callbacks.graphicsInitialize, callbacks.cleanup);
-        }
-        else if (const UnbuiltClass* unbuilt = FindByClassID(kUnbuiltClasses, classID))
-        {
-            ClassRegistry::DeclareClass(classID, kUnbuiltRegistrations[static_cast<size_t>(unbuilt - kUnbuiltClasses)],
-                                        nullptr, nullptr, nullptr);
         }
     }
 }

@@ -89,6 +89,10 @@ void EnsureStoredObjectClassesRegistered()
                                     nullptr, nullptr);
         ClassRegistry::DeclareClass(kStoredAbstractClassID, &RegisterStoredClass<kStoredAbstractClassID, 18, true>,
                                     nullptr, nullptr, nullptr);
+        ClassRegistry::DeclareClass(
+            kStoredUnbuiltClassID,
+            [] { ClassRegistry::RegisterClass(kStoredUnbuiltClassID, 18, "StoredUnbuiltObject", 0, nullptr, false); },
+            nullptr, nullptr, nullptr);
         ClassRegistry::Initialize();
         return true;
     }();

@@ -64,6 +64,8 @@ constexpr int32_t kStoredBehaviourClassID = 314;
 constexpr int32_t kStoredAbstractClassID = 315;
 // Derives from Texture2D: loads treat it as a texture.
 constexpr int32_t kStoredTextureClassID = 316;
+// Registered without a factory, like a class whose behaviour a build leaves out: known, never produced.
+constexpr int32_t kStoredUnbuiltClassID = 317;
 
 // Starts the object model and registers the classes above, once per process.
 void EnsureStoredObjectClassesRegistered();

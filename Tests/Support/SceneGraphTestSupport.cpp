@@ -81,9 +81,29 @@ void RecordMessage(Object* receiver, int32_t, MessageData*)
         component.onMessage(component, Message->name);
 }
 
+// "<message> <receiver> <integer argument>".
+template<const MessageIdentifier* Message>
+void RecordIntegerMessage(Object* receiver, int32_t, MessageData* data)
+{
+    Record(Format("%s %s %d", Message->name, NameOf(*static_cast<Component*>(receiver)).c_str(),
+                  static_cast<int32_t>(data->value.integerValue)));
+}
+
 void RegisterRecordingComponentMessages()
 {
     const int32_t classID = RecordingComponent::kClassID;
+    RegisterMessageHandler(classID, kOnFailedToConnect, &RecordIntegerMessage<&kOnFailedToConnect>,
+                           kIntegerMessageParameter);
+    RegisterMessageHandler(classID, kOnDisconnectedFromServer, &RecordIntegerMessage<&kOnDisconnectedFromServer>,
+                           kIntegerMessageParameter);
+    RegisterMessageHandler(classID, kOnServerInitialized, &RecordIntegerMessage<&kOnServerInitialized>,
+                           kIntegerMessageParameter);
+    RegisterMessageHandler(classID, kOnMasterServerEvent, &RecordIntegerMessage<&kOnMasterServerEvent>,
+                           kIntegerMessageParameter);
+    RegisterMessageHandler(classID, kOnFailedToConnectToMasterServer,
+                           &RecordIntegerMessage<&kOnFailedToConnectToMasterServer>, kIntegerMessageParameter);
+    RegisterMessageHandler(classID, kOnDisconnectedFromMasterServer,
+                           &RecordIntegerMessage<&kOnDisconnectedFromMasterServer>, kIntegerMessageParameter);
     RegisterMessageHandler(classID, kOnTransformChanged, &OnTransformChangedHandler, kIntegerMessageParameter);
     RegisterMessageHandler(classID, kOnTransformParentChanged, &RecordMessage<&kOnTransformParentChanged>, 0);
     RegisterMessageHandler(classID, kOnBeforeTransformParentChanged, &RecordMessage<&kOnBeforeTransformParentChanged>,

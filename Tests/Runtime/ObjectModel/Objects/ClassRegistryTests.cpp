@@ -1,3 +1,4 @@
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -240,7 +241,7 @@ TEST_F(ClassRegistryTest, ProduceEntersTheMapAccordingToTheCreationMode)
 TEST_F(ClassRegistryTest, ProduceRefusesClassesWithoutInstances)
 {
     const size_t before = GetInstanceIDMap()->size();
-    for (const int32_t classID : {0, 8, 130, 7, 155, 400, -3})
+    for (const int32_t classID : {0, 8, 130, 7, 400, -3})
     {
         SCOPED_TRACE(classID);
         EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
@@ -307,10 +308,10 @@ TEST_F(ClassRegistryTest, RecordsOfBuiltClassesCarryTheirSizeAndFactory)
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->factory, nullptr);
     EXPECT_EQ(object->instanceSize, static_cast<int32_t>(sizeof(Object)));
-    // Classes whose behaviour is not part of the build are known but cannot be produced.
     const ClassRegistry::ClassRecord* masterServer = ClassRegistry::FindClass(155);
     ASSERT_NE(masterServer, nullptr);
-    EXPECT_EQ(masterServer->factory, nullptr);
+    EXPECT_NE(masterServer->factory, nullptr);
+    EXPECT_EQ(masterServer->instanceSize, static_cast<int32_t>(sizeof(MasterServerInterface)));
     const ClassRegistry::ClassRecord* networkView = ClassRegistry::FindClass(148);
     ASSERT_NE(networkView, nullptr);
     EXPECT_EQ(networkView->instanceSize, static_cast<int32_t>(sizeof(NetworkView)));

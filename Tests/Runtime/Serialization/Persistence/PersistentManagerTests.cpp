@@ -170,9 +170,10 @@ TEST_F(PersistentManagerTest, LoadErrorsNameTooNewForeignAndRejectedFilesOnly)
 
 TEST_F(PersistentManagerTest, ObjectQueriesFollowTheFileAndTheClass)
 {
-    const std::string path = WriteStored(
-        "objects",
-        {{1, 1, kStoredAssetClassID}, {2, 2, kStoredAbstractClassID}, {3, 3, kStoredComponentClassID}, {4, 4, 155}});
+    const std::string path = WriteStored("objects", {{1, 1, kStoredAssetClassID},
+                                                     {2, 2, kStoredAbstractClassID},
+                                                     {3, 3, kStoredComponentClassID},
+                                                     {4, 4, kStoredUnbuiltClassID}});
     const struct
     {
         int64_t localIdentifier;
@@ -184,7 +185,7 @@ TEST_F(PersistentManagerTest, ObjectQueriesFollowTheFileAndTheClass)
         {2, false, kStoredAbstractClassID},
         {3, true, kStoredComponentClassID},
         // A registered class without an implementation in this build.
-        {4, true, 155},
+        {4, true, kStoredUnbuiltClassID},
         {5, false, -1},
     };
     for (const auto& testCase : cases)

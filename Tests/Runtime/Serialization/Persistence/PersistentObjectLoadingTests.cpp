@@ -331,10 +331,10 @@ TEST_F(PersistentObjectLoadingTest, ReloadingReadsTheFileAgainIntoTheSameObject)
 
 TEST_F(PersistentObjectLoadingTest, AClassThatCannotBeProducedIsSkippedWithItsMessage)
 {
-    const std::string path = WriteStored("assets", {{1, 1, 155}, {2, 2}});
+    const std::string path = WriteStored("assets", {{1, 1, kStoredUnbuiltClassID}, {2, 2}});
     ConsoleCapture console;
     EXPECT_EQ(InstanceIDToObject(IDOf(path, 1)), nullptr);
-    EXPECT_EQ(console.Count("Could not produce class with ID 155.\nThis could be caused by a class being stripped from "
+    EXPECT_EQ(console.Count("Could not produce class with ID 317.\nThis could be caused by a class being stripped from "
                             "the build even though it is needed. Try disabling 'Strip Engine Code' in Player "
                             "Settings."),
               1);
