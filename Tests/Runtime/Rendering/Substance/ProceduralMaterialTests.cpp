@@ -31,8 +31,15 @@ namespace
 class RecordingSubstanceSystem : public ISubstanceSystem
 {
 public:
+    void Update(bool) override {}
+    bool IsProcessing() override { return false; }
+    void WaitForProcessing() override {}
     void IntegrateGeneratedTextures() override {}
-    void QueueSubstance(ProceduralMaterial& material) override { queued.push_back(material.GetInstanceID()); }
+    void QueueSubstance(ProceduralMaterial& material, bool) override { queued.push_back(material.GetInstanceID()); }
+    bool QueueLink(ProceduralMaterial&) override { return false; }
+    void RegisterAnimated(ProceduralMaterial&) override {}
+    void UnregisterAnimated(int32_t) override {}
+    void UnregisterMaterialFromHandle(void*, int32_t) override {}
     std::vector<int32_t> queued;
 };
 
@@ -439,7 +446,7 @@ TEST_F(ProceduralMaterialTest, WithoutASystemARebuildWarnsOnceAndCountsNothing)
     ProceduralTexture& texture = Make<ProceduralTexture>();
     ProceduralMaterial& material = MakeMaterialWithTexture(texture, kProceduralBakeAndKeep);
     material.AwakeFromLoad(0);
-    // No package class exists: anything but a discarded bake cannot be generated.
+    // Without its package anything but a discarded bake cannot be generated.
     EXPECT_TRUE(material.IsBroken());
 
     kestrum::test::LogEntryRecorder log;
