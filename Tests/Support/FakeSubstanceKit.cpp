@@ -506,8 +506,10 @@ substance::Result FakeSubstanceKit::Start(substance::Handle* handle, uint32_t)
             else if (value.type != 5)
                 raise += value.integers[0];
         }
+        // Images are pushed for every start: the records are the host's only until it returns.
         for (const auto& image : engine.images)
             images.push_back(image.second);
+        engine.images.clear();
     }
     const substance::ContextCallbacks& callbacks = engine.context->callbacks;
     const uint8_t* imagePixel = nullptr;

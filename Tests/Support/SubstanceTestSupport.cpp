@@ -1,12 +1,12 @@
 #include "Tests/Support/SubstanceTestSupport.h"
 
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/Rendering/KestrumPropertySheet.h"
-#include "Runtime/Shaders/Shader.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Rendering/KestrumPropertySheet.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Transfer/Hash128SerializeTraits.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <map>
@@ -125,7 +125,8 @@ Texture2D& SubstanceTestObjects::AddReadableTexture(int32_t width, int32_t heigh
 {
     auto& texture = MakeObject<Texture2D>(m_Objects);
     texture.InitTextureStorage(width, height, kTexFormatRGBA32, 0, 1, 1, nullptr);
-    std::vector<ColorRGBA32> pixels(static_cast<size_t>(width * height), ColorRGBA32(rgba[0], rgba[1], rgba[2], rgba[3]));
+    std::vector<ColorRGBA32> pixels(static_cast<size_t>(width * height),
+                                    ColorRGBA32(rgba[0], rgba[1], rgba[2], rgba[3]));
     texture.SetPixels32(0, pixels.data(), static_cast<int32_t>(pixels.size()));
     return texture;
 }

@@ -20,7 +20,7 @@ struct ProceduralTextureFields
     int32_t type = 1;
     int32_t alphaSource = 0;
     uint32_t alphaPackageUID = 0;
-    bool alphaSourceIsGrayscale = true;
+    bool alphaSourceIsGrayscale = false;
     bool alphaSourceIsInverted = false;
     int32_t mipmaps = 1;
     // RAW: generated as 8-bit RGBA.

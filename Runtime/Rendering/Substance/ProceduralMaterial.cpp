@@ -9,6 +9,7 @@
 #include "Runtime/Rendering/Textures/Texture2D.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -222,21 +223,31 @@ void ProceduralMaterial::CopyDataTo(ProceduralMaterialData& snapshot) const
 
 void ProceduralMaterial::ApplySnapshot(const ProceduralMaterialData& snapshot)
 {
-    struct KeptValue
+    // Values set on the material while the worker held the snapshot win, with the marks that send
+    // them (and keep the cache off), or the kit would never see them.
+    constexpr uint32_t kInputMarks = kSubstanceInputChanged | kSubstanceInputSendNextTime;
+    constexpr uint32_t kMaterialMarks = kProceduralCacheBypassed | kProceduralRequestAllOutputs;
+    std::vector<SubstanceValue> kept;
+    std::vector<uint32_t> marks;
+    for (size_t i = 0; i < m_Data.inputs.size(); ++i)
     {
-        float scalar[4];
-        int32_t texture;
-    };
-    std::vector<KeptValue> kept;
-    kept.reserve(m_Data.inputs.size());
-    for (const SubstanceInput& input : m_Data.inputs)
-        kept.push_back({{input.value.scalar[0], input.value.scalar[1], input.value.scalar[2], input.value.scalar[3]},
-                        input.value.texture.GetInstanceID()});
+        const SubstanceInput& input = m_Data.inputs[i];
+        kept.push_back(input.value);
+        const bool setMeanwhile =
+            i < snapshot.inputs.size() &&
+            (memcmp(input.value.scalar, snapshot.inputs[i].value.scalar, sizeof(input.value.scalar)) != 0 ||
+             input.value.texture.GetInstanceID() != snapshot.inputs[i].value.texture.GetInstanceID());
+        marks.push_back(setMeanwhile ? input.flags & kInputMarks : 0);
+    }
+    const bool anySetMeanwhile = std::any_of(marks.begin(), marks.end(), [](uint32_t mark) { return mark != 0; });
+    const uint32_t materialMarks = anySetMeanwhile ? m_Data.flags & kMaterialMarks : 0;
     m_Data.CopyFrom(snapshot);
+    m_Data.flags |= materialMarks;
     for (size_t i = 0; i < std::min(kept.size(), m_Data.inputs.size()); ++i)
     {
         std::copy(kept[i].scalar, kept[i].scalar + 4, m_Data.inputs[i].value.scalar);
-        m_Data.inputs[i].value.texture.SetInstanceID(kept[i].texture);
+        m_Data.inputs[i].value.texture = kept[i].texture;
+        m_Data.inputs[i].flags |= marks[i];
     }
     for (ProceduralOutputInfo& output : m_Data.outputs)
     {

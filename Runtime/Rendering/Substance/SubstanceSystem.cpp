@@ -84,6 +84,8 @@ SubstanceSystem::~SubstanceSystem()
     }
     for (ProceduralMaterialData* snapshot : m_PendingLinks)
         ProceduralMaterialData::DestroySnapshot(snapshot);
+    if (SubstanceLinkedData* active = m_ActiveLinkedData.exchange(nullptr))
+        active->Release();
     for (auto& batch : m_ResultsAwaitingUpload)
     {
         for (auto& entry : batch.second)
