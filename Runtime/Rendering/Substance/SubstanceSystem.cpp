@@ -3,7 +3,6 @@
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Interfaces/IDiskCacheFolders.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
@@ -16,6 +15,7 @@
 namespace
 {
 constexpr double kWaitPollSeconds = 0.001;
+constexpr uint32_t kNoRenderThreadFence = 0;
 
 template<class T>
 T* FindLoaded(int32_t instanceID)
@@ -151,7 +151,8 @@ void SubstanceSystem::UnlockMainQueue()
 
 void SubstanceSystem::PostToMain(const SubstanceCommand& command)
 {
-    const bool holdsLock = m_MainHoldsLock && CurrentThreadIsMainThread();
+    // Only the main thread reads the flag it alone writes.
+    const bool holdsLock = CurrentThreadIsMainThread() && m_MainHoldsLock;
     if (!holdsLock)
         LockMainQueue();
     AppendToMainLocked(command);
@@ -251,8 +252,7 @@ void SubstanceSystem::Execute(const SubstanceCommand& command)
         break;
     }
     case SubstanceCommandType::kWaitForFence:
-        if (GfxDevice* device = GetGfxDevice())
-            device->WaitOnCPUFence(command.GetInteger(0));
+        // The fence is always done: see Update.
         m_PendingFences.fetch_sub(1);
         break;
     case SubstanceCommandType::kDropGeneration:
@@ -325,9 +325,10 @@ void SubstanceSystem::Update(bool suspendAnimation)
     if (IntegrateResults() > 0 && m_PendingResults.load() == 0)
     {
         m_PendingFences.fetch_add(1);
-        GfxDevice* device = GetGfxDevice();
+        // Rendering runs on the main thread in this program (no device renders on a thread of its
+        // own), so the uploads just made are done: the fence is 0 and the worker waits for nothing.
         if (SubstanceCommand* command = PostToWorker(SubstanceCommandType::kWaitForFence))
-            command->SetInteger(0, device != nullptr ? device->InsertCPUFence() : 0);
+            command->SetInteger(0, kNoRenderThreadFence);
         else
             m_PendingFences.fetch_sub(1);
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -209,5 +211,129 @@ TEST_F(SubstanceSystemTest, WithoutASystemAMaterialGeneratedAtLoadKeepsItsTextur
     EXPECT_EQ(OutputTexture(material, 0).GetOutputInfo().uploadState, ProceduralOutputInfo::kPlaceholder);
     ProceduralMaterial::ReloadAll(true, true);
     UpdateSubstanceSystem();
+}
+
+TEST_F(SubstanceSystemTest, KitFailuresDuringAComputationAreReportedNamingTheMaterial)
+{
+    const struct
+    {
+        FakeSubstanceKit::Operation operation;
+        const char* message;
+    } rows[] = {
+        {FakeSubstanceKit::Operation::kStart, "Failed to start substance computation Material(Rock) Error Code (7)"},
+        {FakeSubstanceKit::Operation::kPushOutputs,
+         "Failed to apply substance texture outputs Material(Rock) Error Code (7)"},
+        {FakeSubstanceKit::Operation::kPushInput, "Failed to apply substance input Material(Rock) Error Code (0)"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.message);
+        ProceduralMaterial& material = AddMaterial(kProceduralGenerate);
+        Drain();
+        m_Kit->FailOperation(row.operation, 7);
+        LogEntryRecorder log;
+        const float roughness[4] = {0.3f, 0, 0, 0};
+        material.SetInputValueByName("roughness", roughness);
+        material.RebuildTextures();
+        Drain();
+        const std::vector<std::string> messages = Messages(log);
+        EXPECT_NE(std::find(messages.begin(), messages.end(), row.message), messages.end());
+        // The queues go on: nothing is left pending.
+        EXPECT_FALSE(m_System->IsProcessing());
+        EXPECT_EQ(material.GetPendingGenerations(), 0);
+        EXPECT_FALSE(material.IsBroken());
+        m_Objects.DeleteAll();
+        m_Package = nullptr;
+        StopSystem();
+        StartSystem();
+    }
+}
+
+TEST_F(SubstanceSystemTest, AFrozenMaterialIsNotGeneratedAndSaysWhy)
+{
+    LogEntryRecorder log;
+    ProceduralMaterial& material = AddMaterial(kProceduralGenerate, kProceduralFrozen);
+    Drain();
+    EXPECT_EQ(material.GetData().linkedData, nullptr);
+    EXPECT_EQ(m_Kit->GetLinks(), 0);
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"ProceduralMaterial Rock has been frozen with "
+                                                      "FreezeAndReleaseSourceData() and QueueSubstance() cannot be "
+                                                      "used anymore."});
+}
+
+TEST_F(SubstanceSystemTest, AMaterialGeneratedOnRequestWaitsForARebuild)
+{
+    ProceduralMaterial& material = AddMaterial(kProceduralDoNothing);
+    Drain();
+    EXPECT_EQ(material.GetPendingGenerations(), 0);
+    EXPECT_EQ(m_Kit->GetComputedOutputs(), 0);
+    material.RebuildTextures();
+    Drain();
+    EXPECT_NE(material.GetFlags() & kProceduralGenerateWhenRequested, 0u);
+    EXPECT_EQ(m_Kit->GetComputedOutputs(), 2);
+    EXPECT_EQ(material.GetPendingGenerations(), 0);
+    EXPECT_EQ(OutputTexture(material, 0).GetOutputInfo().uploadState, ProceduralOutputInfo::kGenerated);
+}
+
+TEST_F(SubstanceSystemTest, ReleasingAHandlesMemoryGivesItTheOneByteBudget)
+{
+    ProceduralMaterial& material = AddMaterial(kProceduralGenerate);
+    Drain();
+    m_Kit->ClearRecords();
+    m_System->QueueSubstance(material, true);
+    m_System->QueueSubstance(material, true);
+    Drain();
+    const auto records = m_Kit->GetHardwareResources();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(BudgetOf(records[0]), 1u);
+}
+
+TEST_F(SubstanceSystemTest, AnOutputIsUploadedOnlyWhenItsBufferHoldsWhatItsSizeAndFormatNeed)
+{
+    ProceduralMaterial& material = AddMaterial(kProceduralBakeAndKeep);
+    ProceduralTexture& texture = OutputTexture(material, 0);
+    std::vector<uint8_t> pixels(4 * 4 * 4, 0x5A);
+    const substance::OutputTexture output{pixels.data(), 4, 4, substance::kFormatRGBA8, 0, 1, 0};
+
+    LogEntryRecorder log;
+    texture.UploadSubstanceOutput(output, pixels.size() - 1);
+    EXPECT_NE(texture.GetOutputInfo().uploadState, ProceduralOutputInfo::kGenerated);
+    EXPECT_EQ(log.Count(), 1);
+
+    texture.UploadSubstanceOutput(output, pixels.size());
+    EXPECT_EQ(texture.GetOutputInfo().uploadState, ProceduralOutputInfo::kGenerated);
+    const int deletions = m_Device.deletions;
+    // The same size, mips and format: the pixels are replaced in the texture on the device.
+    pixels.assign(pixels.size(), 0x21);
+    texture.UploadSubstanceOutput(output, pixels.size());
+    EXPECT_EQ(m_Device.deletions, deletions);
+    EXPECT_EQ(LastUploadedPixel(texture), (std::vector<uint8_t>(4, 0x21)));
+
+    const struct
+    {
+        int32_t kit;
+        int32_t texture;
+    } formats[] = {{0, kTexFormatRGBA32},    {1, kTexFormatDXT1},  {7, kTexFormatPVRTC_RGBA4},
+                   {11, kTexFormatETC_RGB4}, {17, kTexFormatDXT5}, {3, kTexFormatRGBA32}};
+    for (const auto& row : formats)
+        EXPECT_EQ(GetTextureFormatForKitFormat(row.kit), row.texture) << row.kit;
+    EXPECT_EQ(Messages(log).back(),
+              "Substance output format 3 is not supposed to be generated by the Substance engine");
+}
+
+TEST(SubstanceInputConversionTest, ComponentsSaturateToThirtyTwoBits)
+{
+    const struct
+    {
+        float value;
+        int32_t expected;
+    } rows[] = {{2.9f, 2},
+                {-2.9f, -2},
+                {std::nanf(""), 0},
+                {3e9f, 2147483647},
+                {-3e9f, -2147483647 - 1},
+                {INFINITY, 2147483647}};
+    for (const auto& row : rows)
+        EXPECT_EQ(SaturateSubstanceComponent(row.value), row.expected) << row.value;
 }
 }
