@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Hashing/Hash128.h"
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Substance/ProceduralMaterial.h"
 #include "Runtime/Rendering/Substance/ProceduralTexture.h"
@@ -12,6 +13,18 @@
 
 namespace kestrum::test
 {
+// Counts the device textures deleted.
+class SubstanceRecordingDevice : public RecordingGfxDevice
+{
+public:
+    void DeleteTexture(TextureID texture) override
+    {
+        ++deletions;
+        RecordingGfxDevice::DeleteTexture(texture);
+    }
+    int deletions = 0;
+};
+
 // The stored fields of a procedural texture that the system reads.
 struct ProceduralTextureFields
 {

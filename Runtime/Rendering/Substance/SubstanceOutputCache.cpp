@@ -195,11 +195,12 @@ bool WriteCacheFile(IDiskCacheFolders& cache, std::string& path, const std::stri
     void* buffer = bound > 0
                        ? KS_MALLOC_ALIGNED(static_cast<size_t>(bound), kTemporaryAlignment, MemoryLabel::TempAlloc)
                        : nullptr;
-    if (buffer == nullptr)
+    if (bound > 0 && buffer == nullptr)
         ErrorStringF("Could not allocate %d bytes for cache data compression", bound);
     else
     {
-        const int compressed = pixels.pixels != nullptr
+        // Pixels of no known size cannot be compressed either.
+        const int compressed = buffer != nullptr && pixels.pixels != nullptr
                                    ? LZ4_compress_default(static_cast<const char*>(pixels.pixels),
                                                           static_cast<char*>(buffer), static_cast<int>(size), bound)
                                    : 0;
@@ -222,7 +223,8 @@ bool WriteCacheFile(IDiskCacheFolders& cache, std::string& path, const std::stri
             if (!result)
                 ErrorString("Error while writing compressed cache data");
         }
-        KS_FREE(buffer, MemoryLabel::TempAlloc);
+        if (buffer != nullptr)
+            KS_FREE(buffer, MemoryLabel::TempAlloc);
     }
     file.Close();
     SetFileFlags(path.c_str(), kExcludedFromBackupFlags, kExcludedFromBackupFlags);

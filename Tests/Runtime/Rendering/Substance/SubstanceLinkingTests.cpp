@@ -13,7 +13,7 @@ using kestrum::test::FakeSubstanceKit;
 using kestrum::test::LogEntryRecorder;
 using kestrum::test::SubstanceSystemTest;
 
-std::vector<uint32_t> LinkedUIDs(const ProceduralMaterial& material)
+std::vector<uint32_t> OutputLinkedUIDs(const ProceduralMaterial& material)
 {
     std::vector<uint32_t> uids;
     for (const ProceduralOutputInfo& output : material.GetData().outputs)
@@ -31,8 +31,8 @@ TEST_F(SubstanceSystemTest, TwoMaterialsOfOnePrototypePushTheGraphTwiceAndGetDis
     EXPECT_EQ(m_Kit->GetLinks(), 1);
     ASSERT_NE(first.GetData().linkedData, nullptr);
     EXPECT_EQ(first.GetData().linkedData, second.GetData().linkedData);
-    std::vector<uint32_t> all = LinkedUIDs(first);
-    const std::vector<uint32_t> others = LinkedUIDs(second);
+    std::vector<uint32_t> all = OutputLinkedUIDs(first);
+    const std::vector<uint32_t> others = OutputLinkedUIDs(second);
     all.insert(all.end(), others.begin(), others.end());
     EXPECT_EQ(std::set<uint32_t>(all.begin(), all.end()).size(), 4u);
     // The second copy's inputs were renamed too, and each material finds its own.

@@ -15,14 +15,14 @@ using kestrum::test::ReadWholeFile;
 using kestrum::test::SubstanceSystemTest;
 using kestrum::test::WriteWholeFile;
 
-uint32_t UInt32At(const std::string& bytes, size_t offset)
+uint32_t CacheFileUInt32At(const std::string& bytes, size_t offset)
 {
     uint32_t value = 0;
     memcpy(&value, bytes.data() + offset, 4);
     return value;
 }
 
-void PutUInt32(std::string& bytes, size_t offset, uint32_t value)
+void PutCacheFileUInt32(std::string& bytes, size_t offset, uint32_t value)
 {
     memcpy(&bytes[offset], &value, 4);
 }
@@ -62,12 +62,12 @@ TEST_F(SubstanceOutputCacheTest, GeneratedOutputsAreWrittenAsHeaderAndLZ4BlockUn
     EXPECT_NE(material.GetFlags() & kProceduralCacheWritten, 0u);
     const std::string file = ReadWholeFile(FileOf(kDiffuseUID));
     ASSERT_GE(file.size(), kSubstanceCacheHeaderSize);
-    EXPECT_EQ(UInt32At(file, 0), kSubstanceCacheMagic);
+    EXPECT_EQ(CacheFileUInt32At(file, 0), kSubstanceCacheMagic);
     EXPECT_EQ(file.substr(0, 4), std::string("\x01\x0D\x00\xF0", 4));
-    EXPECT_EQ(UInt32At(file, 4), 4u | (4u << 16));
+    EXPECT_EQ(CacheFileUInt32At(file, 4), 4u | (4u << 16));
     EXPECT_EQ(file[8], 0);
-    EXPECT_EQ(UInt32At(file, 12) + kSubstanceCacheHeaderSize, file.size());
-    EXPECT_EQ(UInt32At(file, 16), 64u);
+    EXPECT_EQ(CacheFileUInt32At(file, 12) + kSubstanceCacheHeaderSize, file.size());
+    EXPECT_EQ(CacheFileUInt32At(file, 16), 64u);
     std::vector<std::string> listed;
     ASSERT_TRUE(m_Folders.ReadFolderIndex(Folder(), listed));
     EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
@@ -96,16 +96,16 @@ TEST_F(SubstanceOutputCacheTest, ACorruptedFileIsDeletedAndItsOutputComputedAgai
         {"one byte longer", [](std::string& file) { file.push_back('x'); }},
         {"compressed size 0",
          [](std::string& file) {
-             PutUInt32(file, 12, 0);
+             PutCacheFileUInt32(file, 12, 0);
              file.resize(kSubstanceCacheHeaderSize);
          }},
-        {"uncompressed size 0", [](std::string& file) { PutUInt32(file, 16, 0); }},
-        {"uncompressed size beyond the header's pixels", [](std::string& file) { PutUInt32(file, 16, 4096); }},
+        {"uncompressed size 0", [](std::string& file) { PutCacheFileUInt32(file, 16, 0); }},
+        {"uncompressed size beyond the header's pixels", [](std::string& file) { PutCacheFileUInt32(file, 16, 4096); }},
         {"header larger than the pixels", [](std::string& file) { file[4] = 64; }},
         {"truncated block",
          [](std::string& file) {
-             const uint32_t compressed = UInt32At(file, 12) / 2;
-             PutUInt32(file, 12, compressed);
+             const uint32_t compressed = CacheFileUInt32At(file, 12) / 2;
+             PutCacheFileUInt32(file, 12, compressed);
              file.resize(kSubstanceCacheHeaderSize + compressed);
          }},
     };
@@ -130,7 +130,7 @@ TEST_F(SubstanceOutputCacheTest, ACorruptedFileIsDeletedAndItsOutputComputedAgai
         EXPECT_EQ(LastUploadedPixel(OutputTexture(material, 0)), (std::vector<uint8_t>{10, 20, 30, 255}));
         const std::string rewritten = ReadWholeFile(FileOf(kDiffuseUID));
         ASSERT_GE(rewritten.size(), kSubstanceCacheHeaderSize);
-        EXPECT_EQ(UInt32At(rewritten, 12) + kSubstanceCacheHeaderSize, rewritten.size());
+        EXPECT_EQ(CacheFileUInt32At(rewritten, 12) + kSubstanceCacheHeaderSize, rewritten.size());
         m_Objects.DeleteAll();
         m_Package = nullptr;
         StopSystem();
@@ -193,5 +193,10 @@ TEST_F(SubstanceOutputCacheTest, WriteFailuresAreReportedAndLeaveNoFile)
     // A folder that cannot be opened fails without a message.
     EXPECT_FALSE(WriteCacheFile(m_Folders, path, PathIn("missing"), output, pixels));
     EXPECT_EQ(log.Count(), 1);
+    // A format the cache cannot size is never written.
+    std::vector<uint8_t> bytes(64, 1);
+    const substance::OutputTexture unknown{bytes.data(), 4, 4, 3, 0, 1, 0};
+    EXPECT_FALSE(WriteCacheFile(m_Folders, path, m_Folder.Path(), output, unknown));
+    EXPECT_EQ(Messages(log).back(), "LZ4 compression failure during cache data compression");
 }
 }

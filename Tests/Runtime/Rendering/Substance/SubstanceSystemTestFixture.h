@@ -18,18 +18,6 @@
 
 namespace kestrum::test
 {
-// Counts the device textures deleted.
-class SubstanceRecordingDevice : public RecordingGfxDevice
-{
-public:
-    void DeleteTexture(TextureID texture) override
-    {
-        ++deletions;
-        RecordingGfxDevice::DeleteTexture(texture);
-    }
-    int deletions = 0;
-};
-
 // A procedural-material system over the fake kit, with the bundle cache in the test's folder, and
 // a package of one graph: inputs "roughness" (float, UID 10, changes output 100), "$randomseed"
 // (integer, UID 11, changes both) and an image (UID 12, changes 100); outputs 100 and 101 of 4x4.

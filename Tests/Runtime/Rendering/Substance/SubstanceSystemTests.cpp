@@ -17,7 +17,7 @@ using kestrum::test::FakeSubstanceKit;
 using kestrum::test::LogEntryRecorder;
 using kestrum::test::SubstanceSystemTest;
 
-uint64_t BudgetOf(const substance::HardwareResources& resources)
+uint64_t MemoryBudgetOf(const substance::HardwareResources& resources)
 {
     uint64_t budget = 0;
     memcpy(&budget, resources.bytes + substance::kMemoryBudgetOffset, sizeof(budget));
@@ -133,7 +133,7 @@ TEST_F(SubstanceSystemTest, TheComputedHandleHoldsTheWorkingBudgetAndProcessorsB
     Drain();
     const auto records = m_Kit->GetHardwareResources();
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(BudgetOf(records.back()), 0x4000000u);
+    EXPECT_EQ(MemoryBudgetOf(records.back()), 0x4000000u);
 
     const struct
     {
@@ -156,7 +156,7 @@ TEST_F(SubstanceSystemTest, TheComputedHandleHoldsTheWorkingBudgetAndProcessorsB
             SubstanceSystem::MakeHardwareResources(row.mode, row.processors, 5);
         EXPECT_EQ(std::vector<uint8_t>(resources.bytes + 4, resources.bytes + 8), row.firstBytes);
         EXPECT_EQ(resources.bytes[4 + 31], row.mode == 0 ? 9 : 1);
-        EXPECT_EQ(BudgetOf(resources), 5u);
+        EXPECT_EQ(MemoryBudgetOf(resources), 5u);
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(SubstanceSystemTest, ReleasingAHandlesMemoryGivesItTheOneByteBudget)
     Drain();
     const auto records = m_Kit->GetHardwareResources();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(BudgetOf(records[0]), 1u);
+    EXPECT_EQ(MemoryBudgetOf(records[0]), 1u);
 }
 
 TEST_F(SubstanceSystemTest, AnOutputIsUploadedOnlyWhenItsBufferHoldsWhatItsSizeAndFormatNeed)
