@@ -65,6 +65,7 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Substance/ProceduralMaterial.h"
 #include "Runtime/Rendering/Substance/ProceduralTexture.h"
+#include "Runtime/Rendering/Substance/SubstanceSystem.h"
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/Cubemap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
@@ -139,7 +140,8 @@ constexpr BuiltClass kBuiltClasses[] = {
         {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
     Built<Material>({&InitializeMaterialClass, nullptr, &CleanupMaterialClass}),
-    Built<ProceduralMaterial>(),
+    Built<ProceduralMaterial>({&InstallSubstanceSystemUpdate, nullptr, &RemoveSubstanceSystemUpdate}),
+    Built<SubstanceArchive>(),
     Built<Shader>({&Shader::InitializeClass, nullptr, &Shader::CleanupClass}),
     Built<ScriptMapper>({&ScriptMapper::InitializeClass, nullptr, &ScriptMapper::CleanupClass}),
     Built<MeshFilter>({&MeshFilter::InitializeClass, nullptr, nullptr}),

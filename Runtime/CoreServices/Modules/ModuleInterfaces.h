@@ -50,7 +50,7 @@ void SetAudioModule(IAudio* module);
 IParticleSystem* GetParticlesModule();
 void SetParticlesModule(IParticleSystem* module);
 // The procedural-material system. No module of this build creates one (procedural materials show
-// their baked textures); only tests fill the slot.
+// their baked textures); only tests fill the slot, through the setter.
 ISubstanceSystem* GetSubstanceSystem();
 void SetSubstanceSystem(ISubstanceSystem* system);
 
@@ -60,15 +60,31 @@ IRendererExtension* GetRendererExtension();
 ICullingExtension* GetCullingExtension();
 IFrameTimeController* GetFrameTimeController();
 
-// The procedural-material system: generates the textures of procedural materials.
+// The procedural-material system: generates the textures of procedural materials on a worker
+// thread and hands them back on the main thread.
 class ISubstanceSystem
 {
 public:
     virtual ~ISubstanceSystem() = default;
-    // Hands the textures generated since the last call to their materials (main thread).
+    // Runs the main thread's share of the work: commands back from the worker, uploads, the
+    // "$time" animation (unless suspended).
+    virtual void Update(bool suspendAnimation) = 0;
+    // Commands outstanding, results awaiting upload or fences not waited for.
+    virtual bool IsProcessing() = 0;
+    // Blocks until nothing is processing; the main thread runs the updates meanwhile, any other
+    // thread only polls.
+    virtual void WaitForProcessing() = 0;
+    // Hands finished work to the materials while the system is processing (main thread).
     virtual void IntegrateGeneratedTextures() = 0;
-    // Posts a generation of the material's textures; the material has counted it as pending.
-    virtual void QueueSubstance(ProceduralMaterial& material) = 0;
+    // Posts a computation (or with release, the handle's memory release) for the material;
+    // links it first when it has no kit handle. The material has counted it as pending.
+    virtual void QueueSubstance(ProceduralMaterial& material, bool release) = 0;
+    // Posts the material for the next link pass; true when it was already queued.
+    virtual bool QueueLink(ProceduralMaterial& material) = 0;
+    virtual void RegisterAnimated(ProceduralMaterial& material) = 0;
+    virtual void UnregisterAnimated(int32_t materialID) = 0;
+    // The material's input images no longer belong to the kit handle.
+    virtual void UnregisterMaterialFromHandle(void* kitHandle, int32_t materialID) = 0;
 };
 
 // A stereo display device. No module of this build provides one; a device that answers none of the

@@ -4,18 +4,16 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Rendering/Substance/SubstanceLinkedData.h"
+#include "Runtime/Rendering/Substance/SubstancePackageData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
 constexpr int32_t kAwakeFromCode = 4;
-
-bool IsGeneratedOnlyOnRequest(int32_t behavior)
-{
-    return behavior == kProceduralDoNothing || behavior == kProceduralDoNothingAndCache;
-}
 }
 
 ProceduralMaterial::ProceduralMaterial(MemoryLabel label, ObjectCreationMode mode) : Material(label, mode) {}
@@ -38,6 +36,19 @@ ProceduralMaterial* ProceduralMaterial::CreateNew(int32_t awakeMode)
     return material;
 }
 
+ISubstanceSystem* ProceduralMaterial::GetSystemOrWarn()
+{
+    ISubstanceSystem* system = GetSubstanceSystem();
+    if (system == nullptr && !m_WarnedWithoutSystem)
+    {
+        WarningStringF(GetInstanceID(),
+                       "ProceduralMaterial %s cannot be generated in this player; it keeps its baked textures.",
+                       GetName());
+        m_WarnedWithoutSystem = true;
+    }
+    return system;
+}
+
 void ProceduralMaterial::AwakeFromLoad(int32_t mode)
 {
     Super::AwakeFromLoad(mode);
@@ -47,7 +58,23 @@ void ProceduralMaterial::AwakeFromLoad(int32_t mode)
     const int32_t behavior = m_Data.loadingBehavior;
     if (!IsGeneratedOnlyOnRequest(behavior) && behavior != kProceduralBakeAndKeep &&
         behavior != kProceduralBakeAndDiscard && !IsBroken())
-        QueueGeneration();
+    {
+        if (ISubstanceSystem* system = GetSystemOrWarn())
+        {
+            m_PendingGenerations = 1;
+            system->QueueSubstance(*this, false);
+        }
+    }
+    if (ISubstanceSystem* system = GetSubstanceSystem())
+        system->RegisterAnimated(*this);
+}
+
+void ProceduralMaterial::CleanupBeforeDelete()
+{
+    Super::CleanupBeforeDelete();
+    ReleaseLinkedData();
+    if (ISubstanceSystem* system = GetSubstanceSystem(); system != nullptr && (m_Data.flags & kProceduralAnimated) != 0)
+        system->UnregisterAnimated(GetInstanceID());
 }
 
 void ProceduralMaterial::PrepareData()
@@ -57,8 +84,9 @@ void ProceduralMaterial::PrepareData()
         m_Data.flags |= kProceduralBroken;
         return;
     }
-    // No package class exists here: a graph can only be shown as it was baked.
-    if (ResolvePPtrInstanceID(m_SubstancePackage.GetInstanceID(), SubstanceArchive::kClassID) == nullptr)
+    if (SubstanceArchive* package = m_SubstancePackage.Deref())
+        m_Data.SetPackageData(package->GetPackageData());
+    else
     {
         m_SubstancePackage.SetInstanceID(0);
         if (m_Data.loadingBehavior != kProceduralBakeAndDiscard)
@@ -66,6 +94,7 @@ void ProceduralMaterial::PrepareData()
             m_Data.flags |= kProceduralBroken;
             return;
         }
+        m_Data.SetPackageData(nullptr);
     }
     size_t imageIndex = 0;
     for (SubstanceInput& input : m_Data.inputs)
@@ -77,9 +106,9 @@ void ProceduralMaterial::PrepareData()
             input.value.texture.SetInstanceID(0);
         const int32_t textureID = texture != nullptr ? texture->GetInstanceID() : 0;
         if (imageIndex < m_Data.inputImages.size())
-            m_Data.inputImages[imageIndex] = textureID;
+            m_Data.inputImages[imageIndex].textureID = textureID;
         else
-            m_Data.inputImages.push_back(textureID);
+            m_Data.inputImages.emplace_back(textureID);
         ++imageIndex;
     }
     m_Data.outputs.resize(m_Textures.size());
@@ -116,27 +145,143 @@ void ProceduralMaterial::FixAlphaSourceUIDs()
     }
 }
 
-void ProceduralMaterial::QueueGeneration()
-{
-    ISubstanceSystem* system = GetSubstanceSystem();
-    if (system == nullptr)
-    {
-        if (!m_WarnedWithoutSystem)
-            WarningStringF(GetInstanceID(),
-                           "ProceduralMaterial %s cannot be generated in this player; it keeps its baked textures.",
-                           GetName());
-        m_WarnedWithoutSystem = true;
-        return;
-    }
-    ++m_PendingGenerations;
-    system->QueueSubstance(*this);
-}
-
 void ProceduralMaterial::RebuildTextures()
 {
+    if ((m_Data.flags & kProceduralRecreateTextures) != 0)
+    {
+        RecreateTextures();
+        return;
+    }
     if (IsPlayModeActive() && m_Data.loadingBehavior == kProceduralBakeAndDiscard)
         return;
-    QueueGeneration();
+    ISubstanceSystem* system = GetSystemOrWarn();
+    if (system == nullptr)
+        return;
+    ++m_PendingGenerations;
+    system->QueueSubstance(*this, false);
+}
+
+void ProceduralMaterial::RecreateTextures()
+{
+    ISubstanceSystem* system = GetSystemOrWarn();
+    if (system == nullptr)
+        return;
+    m_Data.flags &= ~kProceduralRecreateTextures;
+    if (IsPlayModeActive() && m_Data.loadingBehavior == kProceduralBakeAndDiscard)
+        return;
+    for (PPtr<ProceduralTexture>& reference : m_Textures)
+    {
+        ProceduralTexture* source = reference.Deref();
+        ProceduralTexture* texture = source != nullptr ? ProceduralTexture::CreateFromSource(*source, this) : nullptr;
+        reference.SetInstanceID(texture != nullptr ? texture->GetInstanceID() : 0);
+    }
+    m_Data.SendAllInputsNextTime();
+    m_Data.flags |= kProceduralRequestAllOutputs;
+    PrepareData();
+    if (IsGeneratedOnlyOnRequest(m_Data.loadingBehavior))
+        m_Data.flags |= kProceduralGenerateWhenRequested;
+    if (!system->QueueLink(*this))
+        ++m_PendingGenerations;
+}
+
+void ProceduralMaterial::ReleaseLinkedData()
+{
+    if (m_Data.linkedData != nullptr)
+    {
+        if (ISubstanceSystem* system = GetSubstanceSystem())
+            system->UnregisterMaterialFromHandle(m_Data.linkedData->handle, GetInstanceID());
+    }
+    m_Data.SetLinkedData(nullptr);
+    m_Data.SetPackageData(nullptr);
+    m_Data.SendAllInputsNextTime();
+    m_Data.flags |= kProceduralRequestAllOutputs;
+}
+
+bool ProceduralMaterial::CheckNotFrozen(const char* operation) const
+{
+    if ((m_Data.flags & kProceduralFrozen) == 0)
+        return true;
+    // Logged rather than thrown: the check also runs inside the system's command loop, which an
+    // exception would leave half done.
+    ErrorStringF(GetInstanceID(),
+                 "ProceduralMaterial %s has been frozen with FreezeAndReleaseSourceData() and %s() cannot be used "
+                 "anymore.",
+                 GetName(), operation);
+    return false;
+}
+
+void ProceduralMaterial::CopyDataTo(ProceduralMaterialData& snapshot) const
+{
+    snapshot.CopyFrom(m_Data);
+    for (ProceduralOutputInfo& output : snapshot.outputs)
+    {
+        output.hasData = std::any_of(m_Textures.begin(), m_Textures.end(), [&output](const PPtr<ProceduralTexture>& t) {
+            return t.GetInstanceID() == output.textureID && t.Deref() != nullptr;
+        });
+    }
+}
+
+void ProceduralMaterial::ApplySnapshot(const ProceduralMaterialData& snapshot)
+{
+    // Values set on the material while the worker held the snapshot win, with the marks that send
+    // them (and keep the cache off), or the kit would never see them.
+    constexpr uint32_t kInputMarks = kSubstanceInputChanged | kSubstanceInputSendNextTime;
+    constexpr uint32_t kMaterialMarks = kProceduralCacheBypassed | kProceduralRequestAllOutputs;
+    std::vector<SubstanceValue> kept;
+    std::vector<uint32_t> marks;
+    for (size_t i = 0; i < m_Data.inputs.size(); ++i)
+    {
+        const SubstanceInput& input = m_Data.inputs[i];
+        kept.push_back(input.value);
+        const bool setMeanwhile =
+            i < snapshot.inputs.size() &&
+            (memcmp(input.value.scalar, snapshot.inputs[i].value.scalar, sizeof(input.value.scalar)) != 0 ||
+             input.value.texture.GetInstanceID() != snapshot.inputs[i].value.texture.GetInstanceID());
+        marks.push_back(setMeanwhile ? input.flags & kInputMarks : 0);
+    }
+    const bool anySetMeanwhile = std::any_of(marks.begin(), marks.end(), [](uint32_t mark) { return mark != 0; });
+    const uint32_t materialMarks = anySetMeanwhile ? m_Data.flags & kMaterialMarks : 0;
+    m_Data.CopyFrom(snapshot);
+    m_Data.flags |= materialMarks;
+    for (size_t i = 0; i < std::min(kept.size(), m_Data.inputs.size()); ++i)
+    {
+        std::copy(kept[i].scalar, kept[i].scalar + 4, m_Data.inputs[i].value.scalar);
+        m_Data.inputs[i].value.texture = kept[i].texture;
+        m_Data.inputs[i].flags |= marks[i];
+    }
+    for (ProceduralOutputInfo& output : m_Data.outputs)
+    {
+        Object* object = InstanceIDToObject(output.textureID);
+        if (object == nullptr || object->GetClassID() != ProceduralTexture::kClassID)
+            continue;
+        auto& texture = static_cast<ProceduralTexture&>(*object);
+        texture.ApplyOutputInfo(output);
+        output.hasData = texture.GetDataWidth() != 0;
+    }
+}
+
+void ProceduralMaterial::OnGenerationIntegrated()
+{
+    if ((m_Data.flags & kProceduralFirstGenerationPending) != 0)
+    {
+        m_Data.flags &= ~kProceduralFirstGenerationPending;
+        if (m_Data.linkedData != nullptr)
+            m_Data.linkedData->users.fetch_sub(1);
+    }
+    DecrementPendingGenerations();
+}
+
+void ProceduralMaterial::DecrementPendingGenerations()
+{
+    // Never below zero: a request the system merged may be counted off twice.
+    if (m_PendingGenerations > 0)
+        --m_PendingGenerations;
+}
+
+void ProceduralMaterial::FreeInputImages()
+{
+    for (ProceduralInputImage& image : m_Data.inputImages)
+        image.FreeImage();
 }
 
 ProceduralMaterial* ProceduralMaterial::Clone()
@@ -152,6 +297,7 @@ ProceduralMaterial* ProceduralMaterial::Clone()
     clone->m_Textures = m_Textures;
     clone->m_AnimationUpdateRate = m_AnimationUpdateRate;
     clone->m_Data.inputs = m_Data.inputs;
+    clone->m_Data.SetPackageData(m_Data.packageData);
     clone->m_Data.loadingBehavior = m_Data.loadingBehavior;
     clone->m_Data.hash = m_Data.hash;
     // The clone links against its prototype's package-level data and gets its own textures at its
@@ -167,6 +313,11 @@ void ProceduralMaterial::ReloadAll(bool unload, bool reload)
 {
     dynamic_array<Object*> materials(MemoryLabel::TempAlloc);
     FindObjectsOfClass(kClassID, materials, FoundObjectOrder::kByInstanceID);
+    if (materials.empty())
+        return;
+    ISubstanceSystem* system = GetSubstanceSystem();
+    if (system != nullptr)
+        system->WaitForProcessing();
     for (Object* object : materials)
     {
         auto& material = static_cast<ProceduralMaterial&>(*object);
@@ -194,15 +345,16 @@ void ProceduralMaterial::ReloadAll(bool unload, bool reload)
         if (!again)
             continue;
         // Without a generating system every material shows its baked pixels again.
-        if (material.m_Data.loadingBehavior == kProceduralBakeAndDiscard || GetSubstanceSystem() == nullptr)
+        if (material.m_Data.loadingBehavior == kProceduralBakeAndDiscard || system == nullptr)
         {
             for (ProceduralTexture* texture : textures)
                 texture->UploadToDevice();
             continue;
         }
-        for (SubstanceInput& input : material.m_Data.inputs)
-            input.flags |= kSubstanceInputSendNextTime;
+        material.m_Data.SendAllInputsNextTime();
         material.m_Data.flags |= kProceduralRequestAllOutputs;
         material.RebuildTextures();
     }
+    if (system != nullptr)
+        system->WaitForProcessing();
 }

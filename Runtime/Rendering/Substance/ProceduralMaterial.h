@@ -1,68 +1,20 @@
 #pragma once
 
-#include "Runtime/CoreServices/Hashing/Hash128.h"
-#include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Substance/ProceduralMaterialData.h"
 #include "Runtime/Rendering/Substance/ProceduralTexture.h"
-#include "Runtime/Rendering/Substance/SubstanceInput.h"
+#include "Runtime/Rendering/Substance/SubstanceArchive.h"
 
 #include <cstdint>
 #include <vector>
 
-// The material package a procedural material's graph comes from. This program has no package
-// class: the reference is stored and remapped as it is, and it never resolves.
-struct SubstanceArchive
-{
-    static constexpr int32_t kClassID = 184;
-    static const char* GetClassStringStatic() { return "SubstanceArchive"; }
-};
+class ISubstanceSystem;
 
-// Material flag bits.
-enum ProceduralMaterialFlags : uint32_t
-{
-    kProceduralGenerateAtLoadOld = 0x1,
-    kProceduralAnimated = 0x4,
-    kProceduralRecreateTextures = 0x8,
-    kProceduralConstantBuiltIns = 0x20,
-    kProceduralGenerateWhenRequested = 0x40,
-    kProceduralClone = 0x80,
-    kProceduralBroken = 0x800,
-    kProceduralReadable = 0x1000,
-    kProceduralCacheBypassed = 0x20000,
-    kProceduralFrozen = 0x40000,
-    kProceduralRequestAllOutputs = 0x80000,
-};
-
-// When a procedural material is generated.
-enum ProceduralLoadingBehavior : int32_t
-{
-    kProceduralDoNothing = 0,
-    kProceduralGenerate = 1,
-    kProceduralBakeAndKeep = 2,
-    kProceduralBakeAndDiscard = 3,
-    kProceduralCache = 4,
-    kProceduralDoNothingAndCache = 5,
-};
-
-// Everything generation reads of a material.
-struct ProceduralMaterialData
-{
-    int32_t ownerID = 0;
-    CoreString prototypeName;
-    uint32_t flags = 0;
-    std::vector<SubstanceInput> inputs;
-    // The texture instance ID of each image input, in input order (0 when it does not resolve).
-    std::vector<int32_t> inputImages;
-    std::vector<ProceduralOutputInfo> outputs;
-    Hash128 hash;
-    int32_t loadingBehavior = kProceduralGenerate;
-};
-
-// A material whose textures a procedural graph generates. This program has no generating system
-// (GetSubstanceSystem is null): such a material shows what its textures were baked with, or their
-// placeholder, and keeps the input values set on it.
+// A material whose textures a procedural graph generates through the procedural-material system.
+// Without a system (GetSubstanceSystem is null, as in the player) it shows what its textures were
+// baked with, or their placeholder, and keeps the input values set on it.
 class ProceduralMaterial : public Material
 {
 public:
@@ -73,6 +25,7 @@ public:
     ProceduralMaterial(MemoryLabel label, ObjectCreationMode mode);
     ~ProceduralMaterial() override;
 
+    void CleanupBeforeDelete() override;
     void AwakeFromLoad(int32_t mode) override;
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()
@@ -84,6 +37,8 @@ public:
 
     // Asks for a new generation of the textures.
     void RebuildTextures();
+    // Gives the material new output textures made from the old ones and links it again.
+    void RecreateTextures();
     // Follows the game time with the "$time" input, at most once per update interval.
     void UpdateTime(float time);
     // Sets the input whose name, else whose label, matches.
@@ -93,6 +48,19 @@ public:
     void ApplyInputValue(SubstanceInput& input, const float value[4], int32_t textureID);
     // Unloads and/or uploads every procedural material's textures again.
     static void ReloadAll(bool unload, bool reload);
+    // False, with the error logged, for a material frozen with FreezeAndReleaseSourceData.
+    bool CheckNotFrozen(const char* operation) const;
+    // Back to not linked: the next generation links it again.
+    void ReleaseLinkedData();
+
+    // The snapshot the worker computes, and what comes back of it (the values scripts set
+    // meanwhile are kept).
+    void CopyDataTo(ProceduralMaterialData& snapshot) const;
+    void ApplySnapshot(const ProceduralMaterialData& snapshot);
+    // A generation's results were integrated, or it was dropped.
+    void OnGenerationIntegrated();
+    void DecrementPendingGenerations();
+    void FreeInputImages();
 
     SubstanceInput* FindInput(const char* name);
     const ProceduralMaterialData& GetData() const { return m_Data; }
@@ -101,6 +69,7 @@ public:
     bool IsReadable() const { return (m_Data.flags & kProceduralReadable) != 0; }
     bool IsBroken() const { return (m_Data.flags & kProceduralBroken) != 0; }
     int32_t GetLoadingBehavior() const { return m_Data.loadingBehavior; }
+    void SetLoadingBehavior(int32_t behavior) { m_Data.loadingBehavior = behavior; }
     int32_t GetPendingGenerations() const { return m_PendingGenerations; }
     int32_t GetWidth() const { return m_Width; }
     int32_t GetHeight() const { return m_Height; }
@@ -112,9 +81,8 @@ private:
     void PrepareData();
     // Old data names an alpha source by its usage kind only: its package UID is found from it.
     void FixAlphaSourceUIDs();
-    // Counts a generation request with the system, or (without one) warns once and keeps the
-    // textures as they are.
-    void QueueGeneration();
+    // The system, or null with one warning per material: the textures then stay as they are.
+    ISubstanceSystem* GetSystemOrWarn();
     bool InputsAreSettable() const;
 
     PPtr<SubstanceArchive> m_SubstancePackage;

@@ -9,28 +9,10 @@
 
 namespace
 {
-// Stored values come from files and scripts: NaN gives 0 and values beyond 32 bits saturate.
-int32_t SaturateToInt32(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double truncated = std::trunc(static_cast<double>(value));
-    if (truncated <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (truncated >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(truncated);
-}
-
 // Integer inputs keep trunc(x + 0.5), truncated toward zero: 12.6 gives 13 and -1.7 gives -1.
 float RoundIntegerComponent(float value)
 {
-    return static_cast<float>(SaturateToInt32(std::isnan(value) ? value : value + 0.5f));
-}
-
-bool IsBuiltInCompiledAsConstant(const CoreString& name)
-{
-    return name == "$outputsize" || name == "$randomseed";
+    return static_cast<float>(SaturateSubstanceComponent(std::isnan(value) ? value : value + 0.5f));
 }
 }
 
@@ -69,7 +51,7 @@ void ProceduralMaterial::ApplyInputValue(SubstanceInput& input, const float valu
     const bool integer = IsSubstanceIntegerType(input.internalType);
     if (input.type == kSubstanceInputEnumeration && !input.enumValues.empty())
     {
-        const int32_t chosen = SaturateToInt32(components[0]);
+        const int32_t chosen = SaturateSubstanceComponent(components[0]);
         const bool listed = std::any_of(input.enumValues.begin(), input.enumValues.end(),
                                         [chosen](const SubstanceEnumItem& item) { return item.value == chosen; });
         if (!listed)
@@ -84,8 +66,9 @@ void ProceduralMaterial::ApplyInputValue(SubstanceInput& input, const float valu
             {
                 component = RoundIntegerComponent(component);
                 if (clamp)
-                    component = std::min(std::max(component, static_cast<float>(SaturateToInt32(input.minimum))),
-                                         static_cast<float>(SaturateToInt32(input.maximum)));
+                    component =
+                        std::min(std::max(component, static_cast<float>(SaturateSubstanceComponent(input.minimum))),
+                                 static_cast<float>(SaturateSubstanceComponent(input.maximum)));
             }
             else if (clamp)
             {
@@ -118,20 +101,19 @@ void ProceduralMaterial::ApplyInputValue(SubstanceInput& input, const float valu
     if (changed)
     {
         input.flags |= kSubstanceInputChanged;
-        if (m_Data.loadingBehavior == kProceduralCache || m_Data.loadingBehavior == kProceduralDoNothingAndCache)
+        if (UsesOutputCache(m_Data.loadingBehavior))
         {
-            for (SubstanceInput& other : m_Data.inputs)
-                other.flags |= kSubstanceInputSendNextTime;
+            m_Data.SendAllInputsNextTime();
             m_Data.flags |= kProceduralCacheBypassed | kProceduralRequestAllOutputs;
         }
     }
     // Built-ins compiled into the linked graph as constants: the next generation links without them.
-    if ((m_Data.flags & kProceduralConstantBuiltIns) != 0 && IsBuiltInCompiledAsConstant(input.name))
+    if ((m_Data.flags & kProceduralConstantBuiltIns) != 0 && IsConstantBuiltInName(input.name))
     {
         m_Data.flags &= ~kProceduralConstantBuiltIns;
-        for (SubstanceInput& other : m_Data.inputs)
-            other.flags |= kSubstanceInputSendNextTime;
-        m_Data.flags |= kProceduralRequestAllOutputs;
+        ReleaseLinkedData();
+        if (SubstanceArchive* package = m_SubstancePackage.Deref())
+            m_Data.SetPackageData(package->GetPackageData());
     }
 }
 

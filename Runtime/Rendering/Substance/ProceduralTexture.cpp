@@ -20,9 +20,6 @@ constexpr uint8_t kPlaceholderPixel[4] = {0xFF, 0x00, 0x00, 0xFF};
 constexpr uint32_t kUploadNewTexture = 2;
 // The awake mode bit of objects whose references are not resolved here.
 constexpr int32_t kAwakeFromLoadThreadedMode = 2;
-// The usage mode of a normal map kept in two channels, generated as a plain normal map.
-constexpr int32_t kTwoChannelNormalMap = 3;
-constexpr int32_t kPlainNormalMap = 4;
 
 // The stored description is outside input: it must name a format and sizes the bytes hold.
 bool BakedPixelsAreUsable(const TextureParameters& parameters, size_t byteCount)

@@ -4,10 +4,15 @@
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class ProceduralMaterial;
+namespace substance
+{
+struct OutputTexture;
+}
 template<>
 struct PPtrClassIDOf<ProceduralMaterial>
 {
@@ -83,6 +88,9 @@ public:
     static constexpr int32_t kRawOutputFormat = 1;
     // The uploaded format of a texture with nothing on the device.
     static constexpr int32_t kNoFormat = 62;
+    // Usage modes: a normal map kept in alpha and green, and a plain one.
+    static constexpr int32_t kTwoChannelNormalMap = 3;
+    static constexpr int32_t kPlainNormalMap = 4;
 
     ProceduralTexture(MemoryLabel label, ObjectCreationMode mode);
     ~ProceduralTexture() override;
@@ -115,6 +123,15 @@ public:
     void UploadBaked();
     void UploadPlaceholder();
 
+    // A texture of its own for a material, made from the one it shared; it replaces the source
+    // in the material's properties at its first generated upload.
+    static ProceduralTexture* CreateFromSource(const ProceduralTexture& source, ProceduralMaterial* material);
+    // Uploads a generated output. The buffer must hold the bytes its size, format and mip count
+    // need (bufferSize is what was allocated for it); a short one is refused with an error.
+    void UploadSubstanceOutput(const substance::OutputTexture& output, size_t bufferSize);
+    // Takes a snapshot's description of the output, keeping the device state.
+    void ApplyOutputInfo(const ProceduralOutputInfo& info);
+
     const ProceduralOutputInfo& GetOutputInfo() const { return m_OutputInfo; }
     ProceduralOutputInfo& GetOutputInfo() { return m_OutputInfo; }
     // The material that set itself as owner, while it lives.
@@ -125,6 +142,9 @@ public:
     int32_t GetUploadedFormat() const { return m_UploadedFormat; }
 
 private:
+    // Points the owner's texture properties that showed the replaced texture at this one.
+    void BindToMaterial();
+
     PPtr<ProceduralMaterial> m_SubstanceMaterial;
     // Held as an ID: the material may go first.
     int32_t m_OwnerMaterialID = 0;
@@ -135,8 +155,13 @@ private:
     std::vector<uint8_t> m_BakedData;
     TextureParameters m_BakedParameters;
     ProceduralOutputInfo m_OutputInfo;
+    // The device texture this one replaces in the material.
+    TextureID m_PreviousTextureID;
 };
 
 // The texture format an output is generated in, from its stored output format: 0 -> PVRTC 4 bits
 // with alpha, 1 and 3 -> 8-bit RGBA, 2 -> PVRTC 4 bits without alpha.
 int32_t GetProceduralEngineFormat(int32_t outputFormat);
+// The texture format a kit pixel format is uploaded as; an unknown one logs an error and gives
+// 8-bit RGBA.
+int32_t GetTextureFormatForKitFormat(int32_t kitFormat);

@@ -64,7 +64,9 @@ enum SubstanceInternalType : int32_t
 // Input flag bits.
 enum SubstanceInputFlags : uint32_t
 {
+    kSubstanceInputNeverHint = 0x1,
     kSubstanceInputChanged = 0x2,
+    kSubstanceInputAlwaysHint = 0x4,
     kSubstanceInputSendNextTime = 0x8,
     kSubstanceInputClamp = 0x10,
 };
@@ -73,6 +75,9 @@ enum SubstanceInputFlags : uint32_t
 // vectors, none for images and the kinds not supported.
 int32_t GetSubstanceComponentCount(int32_t internalType);
 bool IsSubstanceIntegerType(int32_t internalType);
+// A component as a 32-bit integer, truncated toward zero. Values come from files and scripts: NaN
+// gives 0 and values beyond 32 bits saturate.
+int32_t SaturateSubstanceComponent(float value);
 
 // One input of a procedural material's graph.
 struct SubstanceInput
@@ -86,6 +91,8 @@ struct SubstanceInput
     int32_t internalType = 0;
     uint32_t internalIndex = 0;
     uint32_t internalIdentifier = 0;
+    // Not stored: the UID after linking.
+    uint32_t linkedUID = 0;
     std::vector<CoreString> componentLabels;
     float minimum = 0.0f;
     float maximum = 0.0f;

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Loading/LoadOperation.h"
 
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
@@ -130,7 +131,11 @@ bool LoadOperation::IntegrateTimeSliced(int32_t budgetMilliseconds)
         manager->IntegrateThreadedObject(fenced.instanceID);
         m_FencedQueue.Pop();
     }
-    return m_ObjectQueue.Empty() && m_FencedQueue.Empty();
+    if (!m_ObjectQueue.Empty() || !m_FencedQueue.Empty())
+        return false;
+    // A load also waits for the procedural textures its objects asked for.
+    ISubstanceSystem* substances = GetSubstanceSystem();
+    return substances == nullptr || !substances->IsProcessing();
 }
 
 void LoadOperation::FreeQueues()

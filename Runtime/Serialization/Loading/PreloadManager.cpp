@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Runtime/Serialization/Loading/PreloadManagerOperation.h"
@@ -179,6 +180,8 @@ bool PreloadManager::UpdatePreloadingSingleStep(uint32_t flags, int32_t budgetMi
     StartThreadIfNeeded(shutdownStep);
     if (const auto stepUploads = GetTextureUploadFunctions().stepUploads)
         stepUploads();
+    if (ISubstanceSystem* substances = GetSubstanceSystem(); substances != nullptr && substances->IsProcessing())
+        substances->Update(true);
 
     PreloadManagerOperation* operation = nullptr;
     {

@@ -5,6 +5,7 @@
 
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"

@@ -17,6 +17,7 @@
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/PersistentManagerTestSupport.h"
+#include "Tests/Support/SubstanceTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +32,16 @@ namespace
 class RecordingSubstanceSystem : public ISubstanceSystem
 {
 public:
+    void Update(bool) override {}
+    bool IsProcessing() override { return false; }
+    void WaitForProcessing() override {}
     void IntegrateGeneratedTextures() override {}
-    void QueueSubstance(ProceduralMaterial& material) override { queued.push_back(material.GetInstanceID()); }
+    void QueueSubstance(ProceduralMaterial& material, bool) override { queued.push_back(material.GetInstanceID()); }
+    bool QueueLink(ProceduralMaterial&) override { return false; }
+    void RegisterAnimated(ProceduralMaterial&) override {}
+    void UnregisterAnimated(int32_t) override {}
+    void UnregisterMaterialFromHandle(void*, int32_t) override {}
     std::vector<int32_t> queued;
-};
-
-// Counts the device textures deleted.
-class ProceduralRecordingDevice : public RecordingGfxDevice
-{
-public:
-    void DeleteTexture(TextureID texture) override
-    {
-        ++deletions;
-        RecordingGfxDevice::DeleteTexture(texture);
-    }
-    int deletions = 0;
 };
 
 // The procedural material fields a stored layout of the given version holds.
@@ -100,40 +96,14 @@ struct StoredTextureUID
 };
 
 // A procedural texture's stored form with the given baked pixels.
-struct BakedProceduralTextureLayout
+kestrum::test::ProceduralTextureFields BakedTextureFields(std::vector<uint8_t> baked, TextureParameters parameters)
 {
-    std::vector<uint8_t> baked;
-    TextureParameters parameters;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        CoreString name("Rock_Diffuse");
-        transfer.Transfer(name, "m_Name");
-        PPtr<ProceduralMaterial> material;
-        transfer.Transfer(material, "m_SubstanceMaterial");
-        uint64_t uid = 0;
-        transfer.Transfer(uid, "m_SubstanceTextureUID");
-        int32_t type = 1, alphaSource = 0;
-        transfer.Transfer(type, "Type");
-        transfer.Transfer(alphaSource, "AlphaSource");
-        transfer.Transfer(uid, "m_AlphaSourceUID");
-        bool grayscale = true, inverted = false;
-        transfer.Transfer(grayscale, "AlphaSourceIsGrayscale");
-        transfer.Transfer(inverted, "m_AlphaSourceIsInverted");
-        transfer.Align();
-        int32_t mipmaps = 0, format = 1;
-        transfer.Transfer(mipmaps, "m_Mipmaps");
-        transfer.Transfer(format, "Format");
-        GLTextureSettings settings;
-        transfer.Transfer(settings, "m_TextureSettings");
-        transfer.Transfer(baked, "m_BakedData");
-        transfer.Align();
-        transfer.Transfer(parameters, "m_BakedParameters");
-        int32_t usage = 0, colorSpace = 0;
-        transfer.Transfer(usage, "m_LightmapFormat");
-        transfer.Transfer(colorSpace, "m_ColorSpace");
-    }
-};
+    kestrum::test::ProceduralTextureFields fields;
+    fields.name = "Rock_Diffuse";
+    fields.baked = std::move(baked);
+    fields.parameters = parameters;
+    return fields;
+}
 
 // A material's stored form with one output texture (a reference of the given kind), the behaviour
 // and one input.
@@ -220,7 +190,7 @@ protected:
         kestrum::test::ReadStreamed<StreamedReader>(material, kestrum::test::WriteStreamed(layout));
         return material;
     }
-    ProceduralRecordingDevice m_Device;
+    kestrum::test::SubstanceRecordingDevice m_Device;
     kestrum::test::TextureDeviceSetup m_Setup;
     std::vector<Object*> m_Objects;
 };
@@ -328,7 +298,7 @@ TEST_F(ProceduralMaterialTest, LoadedTexturesShowTheirBakedPixelsOrTheBluePlaceh
     {
         SCOPED_TRACE(row.what);
         ProceduralTexture& texture = Make<ProceduralTexture>();
-        BakedProceduralTextureLayout layout{std::vector<uint8_t>(row.bytes, 0x5A), row.parameters};
+        auto layout = BakedTextureFields(std::vector<uint8_t>(row.bytes, 0x5A), row.parameters);
         kestrum::test::ReadStreamed<StreamedReader>(texture, kestrum::test::WriteStreamed(layout));
         m_Device.ClearCalls();
         kestrum::test::LogEntryRecorder log;
@@ -439,7 +409,7 @@ TEST_F(ProceduralMaterialTest, WithoutASystemARebuildWarnsOnceAndCountsNothing)
     ProceduralTexture& texture = Make<ProceduralTexture>();
     ProceduralMaterial& material = MakeMaterialWithTexture(texture, kProceduralBakeAndKeep);
     material.AwakeFromLoad(0);
-    // No package class exists: anything but a discarded bake cannot be generated.
+    // Without its package anything but a discarded bake cannot be generated.
     EXPECT_TRUE(material.IsBroken());
 
     kestrum::test::LogEntryRecorder log;
@@ -607,7 +577,7 @@ struct StoredProceduralTextureReference
 TEST(ProceduralMaterialFileTest, AFileOfAProceduralMaterialLoadsWithItsTexturesAsBakedWithoutASystem)
 {
     kestrum::test::PersistentManagerScope scope;
-    ProceduralRecordingDevice device;
+    kestrum::test::SubstanceRecordingDevice device;
     kestrum::test::TextureDeviceSetup setup;
     setup.Install(device);
     const struct
@@ -627,9 +597,9 @@ TEST(ProceduralMaterialFileTest, AFileOfAProceduralMaterialLoadsWithItsTexturesA
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.what);
-        BakedProceduralTextureLayout textureLayout{std::vector<uint8_t>(row.bakedBytes, 0x33),
-                                                   row.bakedBytes != 0 ? TextureParameters{2, 2, 1, kTexFormatRGBA32}
-                                                                       : TextureParameters{}};
+        auto textureLayout = BakedTextureFields(std::vector<uint8_t>(row.bakedBytes, 0x33),
+                                                row.bakedBytes != 0 ? TextureParameters{2, 2, 1, kTexFormatRGBA32}
+                                                                    : TextureParameters{});
         SubstanceInput seed;
         seed.name = "$randomseed";
         seed.internalType = kSubstanceInteger1;
