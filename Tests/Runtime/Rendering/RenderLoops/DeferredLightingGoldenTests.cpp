@@ -4,6 +4,7 @@
 // so lights multiply into it and the final pass reads back their sum.
 
 #include "Runtime/CoreServices/Math/Rotations.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
