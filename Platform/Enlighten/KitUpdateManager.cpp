@@ -168,12 +168,12 @@ void UpdateManager::RunUpdateThread()
     }
 }
 
-// One update run: every registered system gets the output textures it lacks. Solving arrives with
-// the solver; until then the run writes no output.
+// One update run: every registered system gets the output textures it lacks, then the solve.
 void UpdateManager::RunUpdate()
 {
     for (auto& entry : m_Systems)
         entry.second->AttachOutputTextures();
+    SolveRun();
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_RunInFlight = false;
     ++m_CompletedRuns;

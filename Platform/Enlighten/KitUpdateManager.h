@@ -69,6 +69,11 @@ public:
 protected:
     virtual System* CreateSystem(const RadiosityCore& core, const InputWorkspace& workspace,
                                  const VisibilityData* visibility, uint32_t outputFlags) = 0;
+    // Each update run ends with it, on the update thread, after the outputs are attached.
+    virtual void SolveRun() {}
+    // On the update thread: what is registered.
+    const std::map<Guid, System*, GuidLess>& RegisteredSystems() const { return m_Systems; }
+    const std::map<Guid, ProbeSet*, GuidLess>& RegisteredProbeSets() const { return m_ProbeSets; }
 
 private:
     void RunUpdateThread();
