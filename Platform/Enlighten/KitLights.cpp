@@ -15,14 +15,15 @@ bool ReadLightRecord(const void* record, SolverLight& light)
     case kSpotlightKind:
     {
         const auto& spot = *static_cast<const Spotlight*>(record);
-        light = SolverLight{kSpotlightKind, spot.position, spot.direction, spot.colour,
+        light = SolverLight{kSpotlightKind, spot.position,   spot.direction,   spot.colour,
                             spot.range,     spot.outerAngle, spot.falloffTable};
         return true;
     }
     case kPointLightKind:
     {
         const auto& point = *static_cast<const PointLight*>(record);
-        light = SolverLight{kPointLightKind, point.position, Float4{}, point.colour, point.range, 0, point.falloffTable};
+        light =
+            SolverLight{kPointLightKind, point.position, Float4{}, point.colour, point.range, 0, point.falloffTable};
         return true;
     }
     case kDirectionalLightKind:
@@ -31,8 +32,7 @@ bool ReadLightRecord(const void* record, SolverLight& light)
         light = SolverLight{kDirectionalLightKind, Float4{}, directional.direction, directional.colour, 0, 0, nullptr};
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 }

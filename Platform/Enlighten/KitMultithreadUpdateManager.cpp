@@ -31,8 +31,8 @@ void MultithreadCpuUpdateManager::RemoveLight(const Guid& guid)
     });
 }
 
-void MultithreadCpuUpdateManager::UpdateLightOnWorker(const Guid& guid, const void* record, int32_t, int32_t,
-                                                      uint8_t, uint8_t enabled)
+void MultithreadCpuUpdateManager::UpdateLightOnWorker(const Guid& guid, const void* record, int32_t, int32_t, uint8_t,
+                                                      uint8_t enabled)
 {
     SolverLight light;
     if (!ReadLightRecord(record, light))
@@ -102,16 +102,14 @@ void MultithreadCpuUpdateManager::SolveRun()
     std::vector<WorkerContext::Unit> systems;
     for (const auto& entry : RegisteredSystems())
         if (entry.second->NeedsSolve())
-            systems.push_back([system = entry.second, &environment, &lights] {
-                SolveSystem(*system, environment, lights);
-            });
+            systems.push_back(
+                [system = entry.second, &environment, &lights] { SolveSystem(*system, environment, lights); });
     RunPhase(std::move(systems), "Enlighten Solvers");
 
     std::vector<WorkerContext::Unit> probeSets;
     for (const auto& entry : RegisteredProbeSets())
-        probeSets.push_back([probeSet = entry.second, &environment, &lights] {
-            SolveProbeSet(*probeSet, environment, lights);
-        });
+        probeSets.push_back(
+            [probeSet = entry.second, &environment, &lights] { SolveProbeSet(*probeSet, environment, lights); });
     RunPhase(std::move(probeSets), "Enlighten Dynamic Object Interpolation");
 }
 

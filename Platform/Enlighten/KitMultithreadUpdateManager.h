@@ -48,8 +48,8 @@ public:
     // GUID does nothing.
     void RemoveLight(const Guid& guid);
     // On the update thread: what an update-light command runs.
-    void UpdateLightOnWorker(const Guid& guid, const void* record, int32_t first, int32_t second,
-                             uint8_t directional, uint8_t enabled);
+    void UpdateLightOnWorker(const Guid& guid, const void* record, int32_t first, int32_t second, uint8_t directional,
+                             uint8_t enabled);
     // Queued with a copy of the cube: six faces of resolution x resolution linear colours.
     void SetEnvironment(const Guid& guid, int32_t resolution, const Float4* cube);
     // Systems and probe sets lit by the environment are solved again.

@@ -2,10 +2,7 @@
 
 namespace gikit
 {
-WorkerContext::WorkerContext(std::vector<Unit> units)
-    : m_Units(std::move(units))
-{
-}
+WorkerContext::WorkerContext(std::vector<Unit> units) : m_Units(std::move(units)) {}
 
 bool WorkerContext::RunNext()
 {

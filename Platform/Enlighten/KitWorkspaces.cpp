@@ -107,8 +107,7 @@ bool SetAlbedoFromTexture(const DynamicMaterialWorkspace& workspace, const Albed
 }
 
 bool SetEmissionFromTexture(const DynamicMaterialWorkspace& workspace, const AlbedoMaterialData& materialData,
-                            const TextureDescription* textures, int32_t count, EmissionBuffer& emission,
-                            float range)
+                            const TextureDescription* textures, int32_t count, EmissionBuffer& emission, float range)
 {
     const size_t materialCount = MaterialCount(materialData);
     if (!ImageIsUsable(textures, count) || workspace.materials.size() != materialCount || emission.clusters.empty())
@@ -124,8 +123,8 @@ bool SetEmissionFromTexture(const DynamicMaterialWorkspace& workspace, const Alb
             if (material.emissionOverridden)
                 value = material.emission;
         }
-        value = Float4{ClampChannel(value.x, range), ClampChannel(value.y, range), ClampChannel(value.z, range),
-                       value.w};
+        value =
+            Float4{ClampChannel(value.x, range), ClampChannel(value.y, range), ClampChannel(value.z, range), value.w};
     }
     emission.clusters = std::move(clusters);
     return true;

@@ -56,8 +56,7 @@ bool SetAlbedoFromTexture(const DynamicMaterialWorkspace& workspace, const Albed
 // The same for emission, each channel clamped to 0..range; a material whose emission colour was
 // set takes that colour instead of its texels.
 bool SetEmissionFromTexture(const DynamicMaterialWorkspace& workspace, const AlbedoMaterialData& materialData,
-                            const TextureDescription* textures, int32_t count, EmissionBuffer& emission,
-                            float range);
+                            const TextureDescription* textures, int32_t count, EmissionBuffer& emission, float range);
 
 // Bytes of scratch memory the identity matches below need.
 size_t CalcMaterialGuidsLookupWorkspaceSize(const AlbedoMaterialData& materialData);
