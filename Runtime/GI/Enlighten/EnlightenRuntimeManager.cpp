@@ -133,24 +133,27 @@ void EnlightenRuntimeManager::ApplyGISettings(bool force)
     m_UpdateManager->UpdateAllSystems(kAllSystems);
 }
 
-void EnlightenRuntimeManager::LoadSceneData(int32_t sceneHandle)
+std::string EnlightenRuntimeManager::GetSceneGIFolder(const std::string& scenePath, int32_t buildIndex)
 {
-    RuntimeSceneManager* scenes = GetSceneManager();
-    Scene* scene = scenes != nullptr ? scenes->FindSceneByHandle(sceneHandle) : nullptr;
-    if (scene == nullptr)
-        return;
-    std::string path(scene->GetPath().data(), scene->GetPath().size());
-    const int32_t buildIndex = scene->GetBuildIndex();
+    std::string path = scenePath;
     const BuildSettings* build = GetBuildSettingsIfAny();
-    if (buildIndex != -1 && build != nullptr && buildIndex >= 0 &&
-        static_cast<size_t>(buildIndex) < build->GetScenes().size())
+    if (buildIndex >= 0 && build != nullptr && static_cast<size_t>(buildIndex) < build->GetScenes().size())
     {
         const CoreString& built = build->GetScenes()[static_cast<size_t>(buildIndex)];
         path.assign(built.data(), built.size());
     }
-    const std::string folder = AppendPathName(AppendPathName(GetParentFolder(path), "GI"),
-                                              DeletePathNameExtension(GetLastPathNameComponent(path)));
-    SyncWithSceneMapping(folder.c_str());
+    return AppendPathName(AppendPathName(GetParentFolder(path), "GI"),
+                          DeletePathNameExtension(GetLastPathNameComponent(path)));
+}
+
+void EnlightenRuntimeManager::LoadSceneData(int32_t sceneHandle)
+{
+    RuntimeSceneManager* scenes = GetSceneManager();
+    const Scene* scene = scenes != nullptr ? scenes->FindSceneByHandle(sceneHandle) : nullptr;
+    if (scene == nullptr)
+        return;
+    const std::string path(scene->GetPath().data(), scene->GetPath().size());
+    SyncWithSceneMapping(GetSceneGIFolder(path, scene->GetBuildIndex()).c_str());
 }
 
 void EnlightenRuntimeManager::SyncWithSceneMapping(const char* folderText)

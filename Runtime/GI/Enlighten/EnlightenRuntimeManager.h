@@ -44,6 +44,9 @@ public:
     void SyncWithSceneMapping(const char* folder) override;
     void RequestAllAlbedoUpdates() override;
 
+    // The GI folder of a scene: <folder>/GI/<name without extension> of the build settings' path of
+    // its build index, or of its own path when it has none (-1).
+    static std::string GetSceneGIFolder(const std::string& scenePath, int32_t buildIndex);
     // A new update manager with the wanted worker count; everything loaded is registered again.
     void RecreateUpdateManager();
     // Hands the scene's bounce, output scale and coherence threshold to the kit when they changed
