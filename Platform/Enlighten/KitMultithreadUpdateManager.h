@@ -61,6 +61,7 @@ public:
 
     // On the update thread: the lights and environment the next solve uses.
     size_t GetLightCount() const { return m_Lights.size(); }
+    const std::map<Guid, SolverLight, GuidLess>& GetLights() const { return m_Lights; }
     bool HasEnvironment() const { return !m_EnvironmentCube.empty(); }
     Float4 GetEnvironmentAverage() const;
 
