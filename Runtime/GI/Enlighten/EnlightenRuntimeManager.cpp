@@ -1,5 +1,6 @@
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
@@ -82,6 +83,13 @@ void EnlightenRuntimeManager::FlushUpdateManager()
 {
     if (m_UpdateManager != nullptr)
         m_UpdateManager->Flush();
+}
+
+void EnlightenRuntimeManager::FlushBeforeUnload()
+{
+    // The kit reads the data of what it had registered until its queued removals ran.
+    FlushUpdateManager();
+    KS_ASSERT(m_UpdateManager == nullptr || m_UpdateManager->IsIdle());
 }
 
 void EnlightenRuntimeManager::ReleaseUpdateManager()
@@ -186,6 +194,7 @@ void EnlightenRuntimeManager::SyncWithSceneMapping(const char* folderText)
         RecreateUpdateManager();
     SyncSystems(requiredSystems, true);
     SyncProbeSets(requiredProbeSets, true);
+    FlushBeforeUnload();
     m_DataStore.UnloadUnrequiredSystems(requiredSystems);
     m_DataStore.UnloadUnrequiredProbeSets(requiredProbeSets);
     SyncWithLoadedData();
@@ -256,8 +265,7 @@ void EnlightenRuntimeManager::SyncSystems(KeyedList<Hash128>& required, bool unl
         return;
     for (const LoadedItemEntry& entry : removed)
     {
-        // The kit must be done with the system before its data goes.
-        FlushUpdateManager();
+        FlushBeforeUnload();
         m_DataStore.UnloadSystem(entry.key);
     }
 }
@@ -319,7 +327,7 @@ void EnlightenRuntimeManager::SyncProbeSets(KeyedList<Hash128>& required, bool u
         return;
     for (const LoadedItemEntry& entry : removed)
     {
-        FlushUpdateManager();
+        FlushBeforeUnload();
         m_DataStore.UnloadProbeSet(entry.key);
     }
 }
@@ -402,7 +410,7 @@ void EnlightenRuntimeManager::SyncWithLoadedData()
 void EnlightenRuntimeManager::ClearAll()
 {
     RemoveAll(true);
-    FlushUpdateManager();
+    FlushBeforeUnload();
     m_PendingAlbedoRenders.Clear();
     m_PendingAlbedoUploads.Clear();
     m_AtlasTextures.ReleaseAll();
@@ -449,7 +457,12 @@ bool EnlightenRuntimeManager::UpdateRendererEmission(Renderer& renderer, const V
     const RadiosityData* data = m_DataStore.FindRadiosityData(system.radiositySystemHash);
     if (data == nullptr || data->system == nullptr || data->materialData == nullptr)
         return false;
-    m_PendingEmissions.push_back(PendingEmission{system.inputSystemHash, info->instanceHash, emissionColor});
+    // The renderer's materials are known to the kit by the renderer's instance hash.
+    GIEmissionChange change;
+    change.systemGuid = system.inputSystemHash;
+    memcpy(change.identity, &info->instanceHash, sizeof(Hash128));
+    change.colour = ColorRGBAf(emissionColor.x, emissionColor.y, emissionColor.z, emissionColor.w);
+    m_PendingEmissionChanges.Queue(change);
     return true;
 }
 

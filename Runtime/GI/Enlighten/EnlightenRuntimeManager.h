@@ -3,8 +3,8 @@
 #include "Platform/Enlighten/KitUpdateManager.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
-#include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/GI/Enlighten/AtlasTextures.h"
+#include "Runtime/GI/Enlighten/GIAlbedoUpload.h"
 #include "Runtime/GI/Enlighten/GIDataStore.h"
 #include "Runtime/GI/Enlighten/KestrumGPUTextureAllocator.h"
 #include "Runtime/GI/Enlighten/KeyedList.h"
@@ -64,15 +64,9 @@ public:
     bool RenderSystemAlbedo(const Hash128& systemGuid);
     bool IssueAlbedoUpdate(const Hash128& systemGuid);
 
-    // A renderer's new emission colour, kept until the per-frame update writes it into its
-    // system's emission while no kit run reads it.
-    struct PendingEmission
-    {
-        Hash128 systemGuid;
-        Hash128 instanceHash;
-        Vector4f colour{0.0f, 0.0f, 0.0f, 0.0f};
-    };
-    std::vector<PendingEmission>& GetPendingEmissions() { return m_PendingEmissions; }
+    // Renderers' new emission colours, kept until the per-frame update writes them into their
+    // systems' emission while no kit run reads it.
+    GIPendingEmissionChanges& GetPendingEmissionChanges() { return m_PendingEmissionChanges; }
 
     // The atlas output of a system: the address of its first texel in the atlas texture of the
     // output, the record it writes into through `record`. Null (and no record) when the system has
@@ -124,13 +118,15 @@ private:
     void ClearAll();
     void ReleaseUpdateManager();
     void FlushUpdateManager();
+    // Every free of data the kit may read comes after this.
+    void FlushBeforeUnload();
     // Sizes the probe output to the scene's probes, zeroed; the probe sets writing into the old
     // buffer are unregistered first, to register again at their places in the new one.
     void ResizeProbeOutput(size_t probeCount);
 
     OrderedGuidQueue m_PendingAlbedoRenders;
     OrderedGuidQueue m_PendingAlbedoUploads;
-    std::vector<PendingEmission> m_PendingEmissions;
+    GIPendingEmissionChanges m_PendingEmissionChanges;
     GIDataStore m_DataStore;
     int m_WorkerThreadCount = 1;
     HLRTManager* m_UpdateManager = nullptr;
