@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -217,4 +219,57 @@ TEST_F(GIDataStoreTest, UnloadingUnrequiredItemsFreesOnlyThose)
     KeyedList<Hash128> none;
     m_Store.UnloadUnrequiredSystems(none);
     EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
+}
+
+// A system's surface inputs are made together on first request, the images zeroed at the core's
+// albedo resolution; a resolution no sane system has is refused with a message instead of an
+// allocation of that size, and a system without its material data gets none.
+TEST_F(GIDataStoreTest, SurfaceInputsAreMadeOnFirstUseWithinBounds)
+{
+    Hash128 hash = StoreHash(40);
+    AddSystemFiles(hash);
+    ASSERT_TRUE(LoadWholeSystem(hash));
+    RadiosityData* data = m_Store.FindRadiosityData(hash);
+    EXPECT_EQ(data->PeekAlbedoTextureData(), nullptr);
+    gikit::AlbedoBuffer* albedo = data->GetAlbedoBuffer();
+    ASSERT_NE(albedo, nullptr);
+    EXPECT_EQ(albedo->clusters.size(), 3u);
+    ASSERT_NE(data->PeekAlbedoTextureData(), nullptr);
+    EXPECT_EQ(data->GetEmissiveBuffer()->clusters.size(), 3u);
+    EXPECT_NE(data->GetDynamicMaterialWorkspace(), nullptr);
+    const uint8_t* image = data->GetEmissiveTextureData();
+    EXPECT_EQ(std::vector<uint8_t>(image, image + 8 * 8 * 4), std::vector<uint8_t>(8 * 8 * 4, 0));
+    EXPECT_EQ(data->GetAlbedoBuffer(), albedo); // made once
+    std::vector<std::string> texts = m_Allocator.LiveAllocationTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "width*height*4 16"), 2);
+
+    struct Case
+    {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        bool withMaterials;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"huge", 0x7FFFFFFF, 0x7FFFFFFF, true, true},
+        {"negative", -4, 8, true, true},
+        {"no materials", 8, 8, false, false},
+    };
+    uint64_t next = 41;
+    for (const Case& c : cases)
+    {
+        Hash128 other = StoreHash(next++);
+        AddSystemFiles(other);
+        ASSERT_TRUE(LoadWholeSystem(other)) << c.name;
+        RadiosityData* broken = m_Store.FindRadiosityData(other);
+        broken->system->albedoWidth = c.width;
+        broken->system->albedoHeight = c.height;
+        if (!c.withMaterials)
+            broken->materialData.reset();
+        kestrum::test::LogEntryRecorder log;
+        EXPECT_EQ(broken->GetAlbedoTextureData(), nullptr) << c.name;
+        EXPECT_EQ(broken->GetAlbedoBuffer(), nullptr) << c.name;
+        EXPECT_EQ(log.Count() > 0, c.logged) << c.name;
+    }
 }
