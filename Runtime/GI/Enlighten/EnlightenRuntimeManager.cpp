@@ -229,8 +229,11 @@ void EnlightenRuntimeManager::LoadSystems(const std::string& folder, KeyedList<H
         const bool visibility = m_DataStore.LoadVisibilityData(folder, hash);
         const bool core = m_DataStore.LoadSystemCore(folder, hash);
         const bool materials = m_DataStore.LoadMaterialData(folder, hash);
-        if (!(workspace && visibility && core && materials))
-            ErrorStringF("Failed loading Enlighten system data for hash: 0x%s", HashText(hash).c_str());
+        if (workspace && visibility && core && materials)
+            continue;
+        ErrorStringF("Failed loading Enlighten system data for hash: 0x%s", HashText(hash).c_str());
+        // Nothing half-loaded stays: the next synchronisation tries the whole system again.
+        m_DataStore.UnloadSystem(hash);
     }
 }
 

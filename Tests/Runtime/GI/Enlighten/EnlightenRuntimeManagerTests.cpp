@@ -29,6 +29,7 @@ using namespace kestrum::test;
 namespace
 {
 using gikit::test::ByteWriter;
+using gikit::test::KitDataHeader;
 
 constexpr const char* kFolderOfSceneA = "archive:/Scenes/GI/A";
 constexpr const char* kFolderOfSceneB = "archive:/Scenes/GI/B";
@@ -48,19 +49,6 @@ ManagedSystem ManagedSystemNumber(uint64_t n)
     system.data.first = n;
     system.data.second = 0x2222;
     return system;
-}
-
-std::string ManagerFileBytes(const ByteWriter& writer)
-{
-    std::vector<uint8_t> bytes = writer.Bytes();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-ByteWriter ManagerFileHeader(uint32_t version)
-{
-    ByteWriter writer;
-    writer.Put(gikit::kDataMagic).Put(version);
-    return writer;
 }
 
 // Stored lightmap settings with an empty mapping, no probes and realtime lightmaps on, giving the
@@ -114,20 +102,23 @@ protected:
 
     void AddFile(const char* folder, const Hash128& hash, const char* kind, const ByteWriter& contents)
     {
-        m_Archive.AddFile(std::string(folder) + "/" + GIDataFileName(hash, kind), ManagerFileBytes(contents));
+        if (m_LeftOutKind == kind)
+            return;
+        m_Archive.AddFile(std::string(folder) + "/" + GIDataFileName(hash, kind), contents.Text());
     }
 
-    // Every file of a system whose output is 4x4 texels.
-    void AddSystemFiles(const char* folder, const ManagedSystem& system)
+    // Every file of a system whose output is 4x4 texels, but the kind left out.
+    void AddSystemFiles(const char* folder, const ManagedSystem& system, const char* leftOut = "")
     {
+        m_LeftOutKind = leftOut;
         const gikit::Guid guid = ToKitGuid(system.guid);
         AddFile(folder, system.data, "iws.neo",
-                ManagerFileHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(2)));
+                KitDataHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(2)));
         AddFile(folder, system.data, "vis", ByteWriter().Put(uint32_t(1)).Put(uint8_t(7)));
         AddFile(folder, system.data, "caw",
-                ManagerFileHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(2)).Put(int32_t(0)));
+                KitDataHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(2)).Put(int32_t(0)));
         AddFile(folder, system.data, "rsc.neo",
-                ManagerFileHeader(gikit::kRadiosityCoreVersion)
+                KitDataHeader(gikit::kRadiosityCoreVersion)
                     .Put(guid)
                     .Put(int32_t(5))
                     .Put(int32_t(4))
@@ -136,15 +127,14 @@ protected:
                     .Put(int32_t(4)));
         AddFile(folder, system.data, "rgb", ByteWriter().Put(int32_t(1)).Put(int32_t(1)).Put(uint32_t(0xFF00FF00)));
         AddFile(folder, system.data, "ecm", ByteWriter().Put(int32_t(0)).Put(int32_t(0)));
+        m_LeftOutKind.clear();
     }
 
     void AddProbeSetFiles(const char* folder, const ManagedSystem& probeSet, int32_t probeCount)
     {
-        AddFile(folder, probeSet.data, "rpc.neo",
-                ManagerFileHeader(gikit::kProbeSetCoreVersion)
-                    .Put(ToKitGuid(probeSet.guid))
-                    .Put(int32_t(5))
-                    .Put(probeCount));
+        AddFile(
+            folder, probeSet.data, "rpc.neo",
+            KitDataHeader(gikit::kProbeSetCoreVersion).Put(ToKitGuid(probeSet.guid)).Put(int32_t(5)).Put(probeCount));
         AddFile(folder, probeSet.data, "pos", ByteWriter().Put(uint32_t(probeCount)).Fill(16 * probeCount, 0));
     }
 
@@ -195,6 +185,7 @@ protected:
 
     ScopedFileSystem m_FileSystem;
     FakeFileSystemHandler m_Archive{"archive:/"};
+    std::string m_LeftOutKind;
     gikit::Allocator m_Allocator;
     gikit::Allocator* m_PreviousAllocator = nullptr;
     Object* m_PreviousSettings = nullptr;
@@ -295,10 +286,13 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
     const ManagedSystem withoutData = ManagedSystemNumber(0x11);
     const ManagedSystem outsideIndex = ManagedSystemNumber(0x12);
     const ManagedSystem tooLarge = ManagedSystemNumber(0x13);
+    const ManagedSystem partial = ManagedSystemNumber(0x14);
+    AddSystemFiles(kFolderOfSceneA, partial, "caw");
     AddProbeSetFiles(kFolderOfSceneA, outsideIndex, 1);
     AddProbeSetFiles(kFolderOfSceneA, tooLarge, 5);
     AddAtlasToMapping(0xB1, 16, 0);
     AddSystemToMapping(missing, 0, 0, 0);
+    AddSystemToMapping(partial, 0, 4, 4);
     for (const ManagedSystem& probeSet : {withoutData, outsideIndex, tooLarge})
         Mapping().m_Probesets.push_back(probeSet.data);
     // The scene's probes know two of the sets, and hold fewer probes than the last one has.
@@ -314,6 +308,8 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
     };
     const std::vector<Expected> expected = {
         {"Failed loading Enlighten system data for hash: 0x" + missingData, kLogModeError},
+        {"Failed loading Enlighten system data for hash: 0x" + FormatHash128(partial.data), kLogModeError},
+        {"Failed opening GI file: '" + GIDataFileName(partial.data, "caw") + "'.\n", kLogModeError},
         {"Error adding Enlighten system data: " + missingData + ". RadiosityData is missing.", kLogModeWarning},
         {"Error adding Enlighten probeset " + FormatHash128(withoutData.data) + ": Data not available.",
          kLogModeWarning},
@@ -343,6 +339,11 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
         EXPECT_EQ(entry.message.find(FormatHash128(outsideIndex.data)), std::string::npos) << entry.message;
     EXPECT_EQ(m_Manager->GetRegisteredSystemCount(), 0u);
     EXPECT_EQ(m_Manager->GetRegisteredProbeSetCount(), 0u);
+    // What loaded of the partial system went again; the next synchronisation tries it anew.
+    EXPECT_EQ(m_Manager->GetDataStore().FindRadiosityData(partial.data), nullptr);
+    const int opens = m_Archive.OpenAttempts();
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    EXPECT_GT(m_Archive.OpenAttempts(), opens);
     ASSERT_EQ((*m_Settings)->GetDynamicLightmapTextures().size(), 1u);
     EXPECT_EQ((*m_Settings)->GetDynamicLightmapTextures()[0].lightmap, 0u);
 }

@@ -14,6 +14,7 @@
 namespace
 {
 using gikit::test::ByteWriter;
+using gikit::test::KitDataHeader;
 
 constexpr const char* kStoreFolder = "archive:/Scenes/GI/Level";
 
@@ -23,19 +24,6 @@ Hash128 StoreHash(uint64_t first)
     hash.first = first;
     hash.second = 0x5151;
     return hash;
-}
-
-std::string StoreBytes(const ByteWriter& writer)
-{
-    std::vector<uint8_t> bytes = writer.Bytes();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-ByteWriter StoreHeader(uint32_t version)
-{
-    ByteWriter writer;
-    writer.Put(gikit::kDataMagic).Put(version);
-    return writer;
 }
 
 // A scene's GI folder in an archive, with the kit's allocator for what the store loads.
@@ -59,18 +47,20 @@ protected:
     {
         if (m_SkippedKind != nullptr && std::string(kind) == m_SkippedKind)
             return;
-        m_Archive.AddFile(std::string(kStoreFolder) + "/" + GIDataFileName(hash, kind), StoreBytes(contents));
+        m_Archive.AddFile(std::string(kStoreFolder) + "/" + GIDataFileName(hash, kind), contents.Text());
     }
 
     // Every file of a whole system.
     void AddSystemFiles(const Hash128& hash)
     {
         gikit::Guid guid{hash.first, 1};
-        AddFile(hash, "iws.neo", StoreHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(3)));
+        AddFile(hash, "iws.neo",
+                KitDataHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(3)));
         AddFile(hash, "vis", ByteWriter().Put(uint32_t(2)).Put(uint16_t(0xBEEF)));
-        AddFile(hash, "caw", StoreHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(3)).Put(int32_t(0)));
+        AddFile(hash, "caw",
+                KitDataHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(3)).Put(int32_t(0)));
         AddFile(hash, "rsc.neo",
-                StoreHeader(gikit::kRadiosityCoreVersion)
+                KitDataHeader(gikit::kRadiosityCoreVersion)
                     .Put(guid)
                     .Put(int32_t(5))
                     .Put(int32_t(4))
@@ -186,7 +176,7 @@ TEST_F(GIDataStoreTest, AProbeSetLoadsWithNoProbesAndLosesItsCoreWithoutPosition
         Hash128 hash = StoreHash(next++);
         AddFile(
             hash, "rpc.neo",
-            StoreHeader(gikit::kProbeSetCoreVersion).Put(gikit::Guid{hash.first, 2}).Put(int32_t(5)).Put(int32_t(2)));
+            KitDataHeader(gikit::kProbeSetCoreVersion).Put(gikit::Guid{hash.first, 2}).Put(int32_t(5)).Put(int32_t(2)));
         AddFile(hash, "pos", c.positions);
         kestrum::test::LogEntryRecorder log;
         EXPECT_EQ(m_Store.LoadProbeSetData(kStoreFolder, hash), c.loads) << c.name;
