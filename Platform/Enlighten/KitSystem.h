@@ -77,6 +77,8 @@ public:
     // output hook runs, on the update thread.
     void MarkOutputsUpdated(uint32_t outputBits);
     uint32_t GetUpdatedOutputs() const { return m_UpdatedOutputs; }
+    // The host has handled the updated outputs whose bits are set.
+    void ClearUpdatedOutputs(uint32_t outputBits) { m_UpdatedOutputs &= ~outputBits; }
 
 protected:
     virtual GpuTexture* CreateOutputTexture(int outputIndex, int32_t format) = 0;

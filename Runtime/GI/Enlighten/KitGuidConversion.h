@@ -8,3 +8,11 @@ inline gikit::Guid ToKitGuid(const Hash128& hash)
 {
     return gikit::Guid{hash.first, hash.second};
 }
+
+inline Hash128 FromKitGuid(const gikit::Guid& guid)
+{
+    Hash128 hash;
+    hash.first = guid.first;
+    hash.second = guid.second;
+    return hash;
+}

@@ -1,0 +1,498 @@
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/FileSystems/FileSystem.h"
+#include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/HLRTManager.h"
+#include "Runtime/GI/Enlighten/KitGuidConversion.h"
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Rendering/Lighting/LightmapSettings.h"
+#include "Runtime/Rendering/Renderer.h"
+#include "Tests/Platform/Enlighten/KitTestStream.h"
+#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
+#include "Tests/Support/FakeFileSystemHandler.h"
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+#include "Tests/Support/TransferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kestrum::test;
+
+namespace
+{
+using gikit::test::ByteWriter;
+
+constexpr const char* kFolderOfSceneA = "archive:/Scenes/GI/A";
+constexpr const char* kFolderOfSceneB = "archive:/Scenes/GI/B";
+
+// A system as the scene mapping names it: the kit's GUID (the input-system hash) and its data hash.
+struct ManagedSystem
+{
+    Hash128 guid;
+    Hash128 data;
+};
+
+ManagedSystem ManagedSystemNumber(uint64_t n)
+{
+    ManagedSystem system;
+    system.guid.first = n;
+    system.guid.second = 0x1111;
+    system.data.first = n;
+    system.data.second = 0x2222;
+    return system;
+}
+
+std::string ManagerFileBytes(const ByteWriter& writer)
+{
+    std::vector<uint8_t> bytes = writer.Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+ByteWriter ManagerFileHeader(uint32_t version)
+{
+    ByteWriter writer;
+    writer.Put(gikit::kDataMagic).Put(version);
+    return writer;
+}
+
+// Stored lightmap settings with an empty mapping, no probes and realtime lightmaps on, giving the
+// GI workers the share of the processors.
+Bytes SettingsWithCPUUsage(int32_t usage, float bounceScale = 1.0f)
+{
+    ByteWriter writer;
+    for (int i = 0; i < 5; ++i)
+        writer.Put(int32_t(0));
+    writer.Put(int32_t(0)).Put(int32_t(0)).Put(int32_t(0)); // no light probes
+    writer.Put(int32_t(0)).Put(int32_t(LightmapSettings::kCombinedDirectional));
+    writer.Put(bounceScale).Put(1.0f).Put(1.0f).Put(1.0f).Put(uint32_t(0));
+    writer.Put(uint8_t(1)).Put(uint8_t(1)).Put(uint8_t(0)).Put(uint8_t(0));
+    writer.Put(usage);
+    return writer.Bytes();
+}
+
+// The active scene's lightmap settings, a GI folder per scene in an archive, the kit's allocator,
+// and a runtime manager of the test's own in the engine's slot.
+class EnlightenRuntimeManagerTest : public TextureTestFixture<RecordingGfxDevice>
+{
+protected:
+    void SetUp() override
+    {
+        TextureTestFixture<RecordingGfxDevice>::SetUp();
+        GetFileSystem()->Mount(&m_Archive);
+        m_PreviousAllocator = gikit::GetInstalledAllocator();
+        gikit::InstallAllocator(&m_Allocator);
+        m_PreviousSettings = GetManagerInSlotIfAny(kLightmapSettingsSlot);
+        m_PreviousManager = GetEnlightenRuntimeManager();
+        m_Settings = std::make_unique<Produced<LightmapSettings>>();
+        ReadStreamed<StreamedReader>(**m_Settings, SettingsWithCPUUsage(25));
+        SetManagerInSlot(kLightmapSettingsSlot, m_Settings->object);
+        m_Manager = std::make_unique<EnlightenRuntimeManager>();
+        SetEnlightenRuntimeManager(m_Manager.get());
+    }
+    void TearDown() override
+    {
+        SetEnlightenRuntimeManager(m_PreviousManager);
+        m_Manager.reset();
+        EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
+        SetManagerInSlot(kLightmapSettingsSlot, m_PreviousSettings);
+        m_Probes.reset();
+        m_Settings.reset();
+        gikit::InstallAllocator(m_PreviousAllocator);
+        GetFileSystem()->Unmount(&m_Archive);
+        TextureTestFixture<RecordingGfxDevice>::TearDown();
+    }
+
+    EnlightenSceneMapping& Mapping() { return (*m_Settings)->GetSceneMapping(); }
+
+    void AddFile(const char* folder, const Hash128& hash, const char* kind, const ByteWriter& contents)
+    {
+        m_Archive.AddFile(std::string(folder) + "/" + GIDataFileName(hash, kind), ManagerFileBytes(contents));
+    }
+
+    // Every file of a system whose output is 4x4 texels.
+    void AddSystemFiles(const char* folder, const ManagedSystem& system)
+    {
+        const gikit::Guid guid = ToKitGuid(system.guid);
+        AddFile(folder, system.data, "iws.neo",
+                ManagerFileHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(2)));
+        AddFile(folder, system.data, "vis", ByteWriter().Put(uint32_t(1)).Put(uint8_t(7)));
+        AddFile(folder, system.data, "caw",
+                ManagerFileHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(2)).Put(int32_t(0)));
+        AddFile(folder, system.data, "rsc.neo",
+                ManagerFileHeader(gikit::kRadiosityCoreVersion)
+                    .Put(guid)
+                    .Put(int32_t(5))
+                    .Put(int32_t(4))
+                    .Put(int32_t(4))
+                    .Put(int32_t(4))
+                    .Put(int32_t(4)));
+        AddFile(folder, system.data, "rgb", ByteWriter().Put(int32_t(1)).Put(int32_t(1)).Put(uint32_t(0xFF00FF00)));
+        AddFile(folder, system.data, "ecm", ByteWriter().Put(int32_t(0)).Put(int32_t(0)));
+    }
+
+    void AddProbeSetFiles(const char* folder, const ManagedSystem& probeSet, int32_t probeCount)
+    {
+        AddFile(folder, probeSet.data, "rpc.neo",
+                ManagerFileHeader(gikit::kProbeSetCoreVersion)
+                    .Put(ToKitGuid(probeSet.guid))
+                    .Put(int32_t(5))
+                    .Put(probeCount));
+        AddFile(folder, probeSet.data, "pos", ByteWriter().Put(uint32_t(probeCount)).Fill(16 * probeCount, 0));
+    }
+
+    void AddSystemToMapping(const ManagedSystem& system, int32_t atlasIndex, int32_t offsetX, int32_t offsetY)
+    {
+        EnlightenSystemInformation info;
+        info.atlasIndex = atlasIndex;
+        info.atlasOffsetX = offsetX;
+        info.atlasOffsetY = offsetY;
+        info.inputSystemHash = system.guid;
+        info.radiositySystemHash = system.data;
+        Mapping().m_Systems.push_back(info);
+    }
+
+    void AddAtlasToMapping(uint64_t hash, int32_t size, int32_t firstSystemId)
+    {
+        EnlightenSystemAtlasInformation atlas;
+        atlas.atlasSize = size;
+        atlas.atlasHash.first = hash;
+        atlas.firstSystemId = firstSystemId;
+        Mapping().m_SystemAtlases.push_back(atlas);
+    }
+
+    // The scene's light probes: the probe sets, each (data hash, probe count), one after another.
+    void SetSceneProbes(const std::vector<std::pair<Hash128, int32_t>>& sets)
+    {
+        if (m_Probes == nullptr)
+        {
+            m_Probes = std::make_unique<Produced<LightProbes>>();
+            (*m_Settings)->SetLightProbes(PPtr<Object>((*m_Probes)->GetInstanceID()));
+        }
+        LightProbeData& data = (*m_Probes)->GetData();
+        data.m_ProbeSets.clear();
+        data.m_Positions.clear();
+        for (const auto& set : sets)
+        {
+            ProbeSetIndex index;
+            index.m_Hash = set.first;
+            index.m_Offset = static_cast<int32_t>(data.m_Positions.size());
+            index.m_Size = set.second;
+            data.m_ProbeSets.push_back(index);
+            for (int32_t i = 0; i < set.second; ++i)
+                data.m_Positions.push_back(Vector3f(0, 0, 0));
+        }
+    }
+
+    gikit::UpdateManager& Kit() { return *m_Manager->GetUpdateManager(); }
+
+    ScopedFileSystem m_FileSystem;
+    FakeFileSystemHandler m_Archive{"archive:/"};
+    gikit::Allocator m_Allocator;
+    gikit::Allocator* m_PreviousAllocator = nullptr;
+    Object* m_PreviousSettings = nullptr;
+    IEnlighten* m_PreviousManager = nullptr;
+    std::unique_ptr<Produced<LightmapSettings>> m_Settings;
+    std::unique_ptr<Produced<LightProbes>> m_Probes;
+    std::unique_ptr<EnlightenRuntimeManager> m_Manager;
+};
+}
+
+// Scene A, then B added, then A and B unloaded: each file is read once, the kit holds exactly the
+// systems and probe sets the mapping names, the two systems of one atlas share its textures, and
+// unloading the last scene leaves nothing registered, loaded or published.
+TEST_F(EnlightenRuntimeManagerTest, SystemsAndProbeSetsFollowTheMappingThroughLoadsAndUnloads)
+{
+    const ManagedSystem a = ManagedSystemNumber(1);
+    const ManagedSystem b = ManagedSystemNumber(2);
+    const ManagedSystem probesOfA = ManagedSystemNumber(3);
+    AddSystemFiles(kFolderOfSceneA, a);
+    AddProbeSetFiles(kFolderOfSceneA, probesOfA, 2);
+    AddSystemFiles(kFolderOfSceneB, b);
+    AddAtlasToMapping(0xA7, 16, 0);
+    AddSystemToMapping(a, 0, 0, 0);
+    Mapping().m_Probesets.push_back(probesOfA.data);
+    SetSceneProbes({{probesOfA.data, 2}});
+
+    LogEntryRecorder log;
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    EXPECT_EQ(m_Archive.OpenAttempts(), 8);
+    ASSERT_NE(m_Manager->GetUpdateManager(), nullptr);
+    EXPECT_NE(Kit().FindSystem(ToKitGuid(a.guid)), nullptr);
+    ASSERT_NE(Kit().FindProbeSet(ToKitGuid(probesOfA.guid)), nullptr);
+    EXPECT_EQ(Kit().FindProbeSet(ToKitGuid(probesOfA.guid))->GetOutput(), m_Manager->GetProbeOutput()[0].sh);
+    EXPECT_EQ(Kit().FindSystem(ToKitGuid(a.guid))->GetEnvironmentGuid(), ToKitGuid(m_Manager->GetEnvironmentGuid()));
+    EXPECT_EQ(m_Manager->FindDataHash(a.guid), a.data);
+    EXPECT_EQ(m_Manager->GetPendingAlbedoRenders().Size(), 1u);
+    Texture2D* irradiance = m_Manager->GetAtlasOutputTexture(a.data, 0);
+    ASSERT_NE(irradiance, nullptr);
+    ASSERT_EQ((*m_Settings)->GetDynamicLightmapTextures().size(), 1u);
+    EXPECT_EQ((*m_Settings)->GetDynamicLightmapTextures()[0].lightmap, irradiance->GetTextureID().value);
+
+    // The same mapping again reads nothing and registers nothing new.
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    EXPECT_EQ(m_Archive.OpenAttempts(), 8);
+    EXPECT_EQ(m_Manager->GetRegisteredSystemCount(), 1u);
+    EXPECT_EQ(m_Manager->GetRegisteredProbeSetCount(), 1u);
+
+    // B joins A's atlas: only B's six files are read, and both write into one record.
+    AddSystemToMapping(b, 0, 4, 0);
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneB);
+    EXPECT_EQ(m_Archive.OpenAttempts(), 14);
+    EXPECT_EQ(m_Manager->GetRegisteredSystemCount(), 2u);
+    AtlasTextureRecord* record = m_Manager->FindRegisteredSystem(a.guid)->GetAtlasRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record, m_Manager->FindRegisteredSystem(b.guid)->GetAtlasRecord());
+    EXPECT_EQ(record->userCount.load(), 2);
+
+    // From here the kit runs its commands on its own thread.
+    Kit().Tick();
+    Kit().Flush();
+
+    // A unloaded: its system, data and probes go; B keeps the shared textures.
+    Mapping().m_Systems.erase(Mapping().m_Systems.begin());
+    Mapping().m_SystemAtlases[0].firstSystemId = 0;
+    Mapping().m_Probesets.clear();
+    SetSceneProbes({});
+    m_Manager->SyncWithSceneMapping("");
+    Kit().Flush();
+    EXPECT_EQ(m_Archive.OpenAttempts(), 14);
+    EXPECT_EQ(Kit().FindSystem(ToKitGuid(a.guid)), nullptr);
+    EXPECT_EQ(Kit().FindProbeSet(ToKitGuid(probesOfA.guid)), nullptr);
+    EXPECT_EQ(m_Manager->GetDataStore().FindRadiosityData(a.data), nullptr);
+    EXPECT_EQ(m_Manager->GetDataStore().FindProbeSetData(probesOfA.data), nullptr);
+    EXPECT_NE(m_Manager->GetDataStore().FindRadiosityData(b.data), nullptr);
+    EXPECT_EQ(m_Manager->FindDataHash(a.guid), Hash128());
+    EXPECT_EQ(record->userCount.load(), 1);
+    EXPECT_EQ(m_Manager->GetAtlasOutputTexture(b.data, 0), irradiance);
+    EXPECT_TRUE(m_Manager->GetProbeOutput().empty());
+
+    // B unloaded too: nothing is left but the update manager itself.
+    Mapping().m_Systems.clear();
+    Mapping().m_SystemAtlases.clear();
+    m_Manager->SyncWithSceneMapping("");
+    Kit().Flush();
+    EXPECT_EQ(m_Manager->GetRegisteredSystemCount(), 0u);
+    EXPECT_EQ(Kit().FindSystem(ToKitGuid(b.guid)), nullptr);
+    EXPECT_EQ(m_Manager->GetDataStore().FindRadiosityData(b.data), nullptr);
+    EXPECT_TRUE((*m_Settings)->GetDynamicLightmapTextures().empty());
+    EXPECT_EQ(record->userCount.load(), 0);
+    EXPECT_EQ(m_Allocator.LiveAllocationTexts(), std::vector<std::string>{"HLRTManager (properties)"});
+    EXPECT_EQ(log.Count(), 0);
+}
+
+// Each failure is reported with the item's hash as 32 hex digits, and the item stays unregistered.
+TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut)
+{
+    const ManagedSystem missing = ManagedSystemNumber(0x10);
+    const ManagedSystem withoutData = ManagedSystemNumber(0x11);
+    const ManagedSystem outsideIndex = ManagedSystemNumber(0x12);
+    const ManagedSystem tooLarge = ManagedSystemNumber(0x13);
+    AddProbeSetFiles(kFolderOfSceneA, outsideIndex, 1);
+    AddProbeSetFiles(kFolderOfSceneA, tooLarge, 5);
+    AddAtlasToMapping(0xB1, 16, 0);
+    AddSystemToMapping(missing, 0, 0, 0);
+    for (const ManagedSystem& probeSet : {withoutData, outsideIndex, tooLarge})
+        Mapping().m_Probesets.push_back(probeSet.data);
+    // The scene's probes know two of the sets, and hold fewer probes than the last one has.
+    SetSceneProbes({{withoutData.data, 1}, {tooLarge.data, 2}});
+
+    LogEntryRecorder log;
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    const std::string missingData = FormatHash128(missing.data);
+    struct Expected
+    {
+        std::string message;
+        int32_t mode;
+    };
+    const std::vector<Expected> expected = {
+        {"Failed loading Enlighten system data for hash: 0x" + missingData, kLogModeError},
+        {"Error adding Enlighten system data: " + missingData + ". RadiosityData is missing.", kLogModeWarning},
+        {"Error adding Enlighten probeset " + FormatHash128(withoutData.data) + ": Data not available.",
+         kLogModeWarning},
+        {"Error adding Enlighten probe set: probe set " + FormatHash128(tooLarge.data) +
+             " has 5 probes from 1 on, past the 3 light probes of the scene.",
+         kLogModeError},
+        {"GI output for inputsystem: " + FormatHash128(missing.guid) + " (" + missingData + ") is missing.",
+         kLogModeWarning},
+    };
+    for (const Expected& line : expected)
+    {
+        SCOPED_TRACE(line.message);
+        bool found = false;
+        for (const LogEntryRecorder::Entry& entry : log.Entries())
+        {
+            if (entry.message == line.message)
+            {
+                found = true;
+                EXPECT_NE(entry.mode & line.mode, 0);
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+    EXPECT_EQ(missingData.size(), 32u);
+    // The set the scene's probes do not know is left out without a word.
+    for (const LogEntryRecorder::Entry& entry : log.Entries())
+        EXPECT_EQ(entry.message.find(FormatHash128(outsideIndex.data)), std::string::npos) << entry.message;
+    EXPECT_EQ(m_Manager->GetRegisteredSystemCount(), 0u);
+    EXPECT_EQ(m_Manager->GetRegisteredProbeSetCount(), 0u);
+    ASSERT_EQ((*m_Settings)->GetDynamicLightmapTextures().size(), 1u);
+    EXPECT_EQ((*m_Settings)->GetDynamicLightmapTextures()[0].lightmap, 0u);
+}
+
+// The probe output follows the scene's probe count; sets registered before it grew write into the
+// new buffer at their new places, never into the freed one.
+TEST_F(EnlightenRuntimeManagerTest, ProbeSetsWriteIntoTheProbeOutputAtTheirPlacesAfterItGrows)
+{
+    const ManagedSystem first = ManagedSystemNumber(0x20);
+    const ManagedSystem second = ManagedSystemNumber(0x21);
+    AddProbeSetFiles(kFolderOfSceneA, first, 2);
+    AddProbeSetFiles(kFolderOfSceneB, second, 3);
+    Mapping().m_Probesets.push_back(first.data);
+    SetSceneProbes({{first.data, 2}});
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    ASSERT_EQ(m_Manager->GetProbeOutput().size(), 2u);
+
+    Mapping().m_Probesets.push_back(second.data);
+    SetSceneProbes({{second.data, 3}, {first.data, 2}});
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneB);
+    const dynamic_array<SphericalHarmonicsL2>& output = m_Manager->GetProbeOutput();
+    ASSERT_EQ(output.size(), 5u);
+    ASSERT_NE(m_Manager->FindRegisteredProbeSet(first.guid), nullptr);
+    ASSERT_NE(m_Manager->FindRegisteredProbeSet(second.guid), nullptr);
+    EXPECT_EQ(m_Manager->FindRegisteredProbeSet(second.guid)->GetOutput(), output[0].sh);
+    EXPECT_EQ(m_Manager->FindRegisteredProbeSet(first.guid)->GetOutput(), output[3].sh);
+    EXPECT_EQ(Kit().FindProbeSet(ToKitGuid(first.guid)), m_Manager->FindRegisteredProbeSet(first.guid));
+    // The kit writes a solve into every probe of each set: in the buffer, so ASan stays quiet.
+    Kit().Tick();
+    Kit().Flush();
+}
+
+TEST_F(EnlightenRuntimeManagerTest, WorkersAreTheCPUUsageShareOfTheProcessorsAndAtLeastOne)
+{
+    struct Case
+    {
+        int32_t usage;
+        int processors;
+        int workers;
+    };
+    const std::vector<Case> cases = {
+        {25, 4, 1}, {0, 4, 1}, {100, 4, 4}, {150, 4, 4}, {50, 4, 2}, {33, 6, 1}, {34, 6, 2}, {-5, 8, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.usage);
+        ReadStreamed<StreamedReader>(**m_Settings, SettingsWithCPUUsage(c.usage));
+        EXPECT_EQ(EnlightenRuntimeManager::ComputeWorkerThreadCount(c.processors), c.workers);
+    }
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    EXPECT_EQ(EnlightenRuntimeManager::ComputeWorkerThreadCount(8), 2);
+}
+
+// The scene's bounce, output scale and coherence threshold reach the kit with the applied mode;
+// without lightmap settings they are all 1.
+TEST_F(EnlightenRuntimeManagerTest, TheSceneGISettingsReachTheKitAndDefaultToOne)
+{
+    ReadStreamed<StreamedReader>(**m_Settings, SettingsWithCPUUsage(25, 0.5f));
+    m_Manager->SyncWithSceneMapping("");
+    gikit::UpdateParameters parameters = Kit().GetUpdateParameters();
+    EXPECT_EQ(parameters.mode, 2);
+    EXPECT_FLOAT_EQ(parameters.bounceScale, 0.5f);
+    EXPECT_FLOAT_EQ(parameters.indirectOutputScale, 1.0f);
+    EXPECT_FLOAT_EQ(parameters.unnamedFloat0, 0.2f);
+
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    m_Manager->ApplyGISettings(false);
+    parameters = Kit().GetUpdateParameters();
+    EXPECT_FLOAT_EQ(parameters.bounceScale, 1.0f);
+    EXPECT_FLOAT_EQ(parameters.indirectOutputScale, 1.0f);
+    EXPECT_FLOAT_EQ(parameters.temporalCoherenceThreshold, 1.0f);
+}
+
+TEST_F(EnlightenRuntimeManagerTest, AScenesGIFolderLiesBesideItUnderItsName)
+{
+    EXPECT_EQ(EnlightenRuntimeManager::GetSceneGIFolder("A/B/Level.x", -1), "A/B/GI/Level");
+    EXPECT_EQ(EnlightenRuntimeManager::GetSceneGIFolder("archive:/Scenes/Main.scene", -1), "archive:/Scenes/GI/Main");
+}
+
+// The kit's notice of new output marks the atlas texture of each written output for upload, once.
+TEST_F(EnlightenRuntimeManagerTest, WrittenOutputsMarkTheirAtlasTexturesForUpload)
+{
+    const ManagedSystem system = ManagedSystemNumber(0x30);
+    AddSystemFiles(kFolderOfSceneA, system);
+    AddAtlasToMapping(0xC1, 8, 0);
+    AddSystemToMapping(system, 0, 2, 2);
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    AtlasedSystem* registered = m_Manager->FindRegisteredSystem(system.guid);
+    ASSERT_NE(registered, nullptr);
+    AtlasTextureRecord* record = registered->GetAtlasRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(m_Manager->GetAtlasRowBytes(system.guid), 8 * 4);
+    record->dirty[0] = false;
+    registered->MarkOutputsUpdated(gikit::kIrradianceOutputFlag);
+    EXPECT_TRUE(record->dirty[0]);
+    EXPECT_FALSE(record->dirty[1]);
+    EXPECT_EQ(registered->GetUpdatedOutputs(), 0u);
+}
+
+// A renderer's emission waits for the frame update; only renderers of a loaded system take one.
+TEST_F(EnlightenRuntimeManagerTest, RendererRequestsReachOnlyRenderersOfALoadedSystem)
+{
+    const ManagedSystem system = ManagedSystemNumber(0x40);
+    AddSystemFiles(kFolderOfSceneA, system);
+    AddAtlasToMapping(0xD1, 8, 0);
+    AddSystemToMapping(system, 0, 0, 0);
+    Produced<MeshRenderer> renderer;
+    Produced<MeshRenderer> stranger;
+    EnlightenRendererInformation info;
+    info.renderer = PPtr<Object>(renderer->GetInstanceID());
+    info.instanceHash.first = 0x99;
+    Mapping().m_Renderers.push_back(info);
+    Mapping().RebuildRendererLookup();
+    const Vector4f colour(0.5f, 0.5f, 0.5f, 1.0f);
+
+    // Before the system's data is loaded there is nothing to write into.
+    EXPECT_FALSE(m_Manager->UpdateRendererEmission(*renderer, colour));
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    m_Manager->GetPendingAlbedoRenders().Clear();
+    EXPECT_TRUE(m_Manager->UpdateRendererEmission(*renderer, colour));
+    EXPECT_FALSE(m_Manager->UpdateRendererEmission(*stranger, colour));
+    ASSERT_EQ(m_Manager->GetPendingEmissions().size(), 1u);
+    EXPECT_EQ(m_Manager->GetPendingEmissions()[0].systemGuid, system.guid);
+    EXPECT_EQ(m_Manager->GetPendingEmissions()[0].instanceHash, info.instanceHash);
+
+    EXPECT_TRUE(m_Manager->RequestRendererAlbedoUpdate(renderer->GetInstanceID()));
+    EXPECT_FALSE(m_Manager->RequestRendererAlbedoUpdate(stranger->GetInstanceID()));
+    EXPECT_EQ(m_Manager->GetPendingAlbedoRenders().Size(), 1u);
+
+    // The surface inputs are made on first use and handed to the kit's system.
+    EXPECT_TRUE(m_Manager->IssueAlbedoUpdate(system.guid));
+    const gikit::SystemAlbedoData& albedo = Kit().FindSystem(ToKitGuid(system.guid))->GetAlbedoData();
+    RadiosityData* data = m_Manager->GetDataStore().FindRadiosityData(system.data);
+    EXPECT_EQ(albedo.albedo, data->GetAlbedoBuffer());
+    EXPECT_EQ(albedo.emission, data->GetEmissiveBuffer());
+    EXPECT_FALSE(m_Manager->IssueAlbedoUpdate(ManagedSystemNumber(0x41).guid));
+}
+
+// The lightmap settings tell the manager after a scene's unload, which then unregisters what the
+// remaining mapping no longer names.
+TEST_F(EnlightenRuntimeManagerTest, ASceneUnloadOfTheLightmapSettingsReachesTheManager)
+{
+    const ManagedSystem system = ManagedSystemNumber(0x50);
+    AddSystemFiles(kFolderOfSceneA, system);
+    AddAtlasToMapping(0xE1, 8, 0);
+    AddSystemToMapping(system, 0, 0, 0);
+    Mapping().ResetSceneRanges(7);
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    ASSERT_EQ(m_Manager->GetRegisteredSystemCount(), 1u);
+    (*m_Settings)->OnSceneUnloaded(7);
+    EXPECT_EQ(m_Manager->GetRegisteredSystemCount(), 0u);
+    EXPECT_EQ(m_Manager->GetDataStore().FindRadiosityData(system.data), nullptr);
+}
