@@ -4,7 +4,9 @@
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/GIAlbedoUpload.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
+#include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
 #include "Runtime/GI/Enlighten/KitGuidConversion.h"
 #include "Runtime/GI/Enlighten/UpdateManagerCommands.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
@@ -102,10 +104,12 @@ void EnlightenRuntimeManager::RecreateUpdateManager()
     m_WorkerThreadCount = ComputeWorkerThreadCount(m_ProcessorCount);
     gikit::UpdateManagerProperties properties;
     properties.gpuTextureAllocator = &m_GPUTextureAllocator;
+    properties.m_ThreadGroup = HLRTThreadGroup::Create(m_WorkerThreadCount);
     m_UpdateManager = CreateHLRTManager(properties, *this);
     if (m_UpdateManager == nullptr)
     {
         ErrorString("Error creating the Enlighten update manager: the kit could not allocate it.");
+        properties.m_ThreadGroup->Release();
         return;
     }
     ApplyGISettings(true);
@@ -450,6 +454,14 @@ bool EnlightenRuntimeManager::UpdateRendererEmission(Renderer& renderer, const V
     if (data == nullptr || data->system == nullptr || data->materialData == nullptr)
         return false;
     m_PendingEmissions.push_back(PendingEmission{system.inputSystemHash, info->instanceHash, emissionColor});
+    return true;
+}
+
+bool EnlightenRuntimeManager::RenderSystemAlbedo(const Hash128& systemGuid)
+{
+    if (!RenderSystemAlbedoAndEmission(this, systemGuid))
+        return false;
+    m_PendingAlbedoUploads.Insert(systemGuid);
     return true;
 }
 
