@@ -60,6 +60,14 @@ public:
     std::vector<Hash128> GetAtlasHashes() const;
     AtlasTextureRecord* Find(const Hash128& atlasHash);
     Texture2D* GetTexture(const AtlasTextureRecord& record, int textureIndex) const;
+    // Calls visit(atlas hash, record) for every record in atlas-hash order; visit must not add or
+    // release records.
+    template<class Visit>
+    void ForEachRecord(Visit&& visit)
+    {
+        for (auto& entry : m_Records)
+            visit(entry.first, *entry.second);
+    }
 
     // Bytes of one row of an atlas texture.
     static int32_t RowBytes(int32_t atlasSize) { return atlasSize * 4; }

@@ -5,7 +5,9 @@
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/GIAlbedoUpload.h"
 #include "Runtime/GI/Enlighten/HLRTManager.h"
+#include "Runtime/GI/Enlighten/HLRTThreadGroup.h"
 #include "Runtime/GI/Enlighten/KitGuidConversion.h"
 #include "Runtime/GI/Enlighten/UpdateManagerCommands.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
@@ -110,10 +112,12 @@ void EnlightenRuntimeManager::RecreateUpdateManager()
     m_WorkerThreadCount = ComputeWorkerThreadCount(m_ProcessorCount);
     gikit::UpdateManagerProperties properties;
     properties.gpuTextureAllocator = &m_GPUTextureAllocator;
+    properties.m_ThreadGroup = HLRTThreadGroup::Create(m_WorkerThreadCount);
     m_UpdateManager = CreateHLRTManager(properties, *this);
     if (m_UpdateManager == nullptr)
     {
         ErrorString("Error creating the Enlighten update manager: the kit could not allocate it.");
+        properties.m_ThreadGroup->Release();
         return;
     }
     ApplyGISettings(true);
@@ -466,6 +470,14 @@ bool EnlightenRuntimeManager::UpdateRendererEmission(Renderer& renderer, const V
     memcpy(change.identity, &info->instanceHash, sizeof(Hash128));
     change.colour = ColorRGBAf(emissionColor.x, emissionColor.y, emissionColor.z, emissionColor.w);
     m_PendingEmissionChanges.Queue(change);
+    return true;
+}
+
+bool EnlightenRuntimeManager::RenderSystemAlbedo(const Hash128& systemGuid)
+{
+    if (!RenderSystemAlbedoAndEmission(this, systemGuid))
+        return false;
+    m_PendingAlbedoUploads.Insert(systemGuid);
     return true;
 }
 

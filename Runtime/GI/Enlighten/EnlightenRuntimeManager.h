@@ -5,7 +5,9 @@
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
 #include "Runtime/GI/Enlighten/AtlasTextures.h"
 #include "Runtime/GI/Enlighten/GIAlbedoUpload.h"
+#include "Runtime/GI/Enlighten/GIChangeDetection.h"
 #include "Runtime/GI/Enlighten/GIDataStore.h"
+#include "Runtime/GI/Enlighten/GIEnvironmentUpdate.h"
 #include "Runtime/GI/Enlighten/KestrumGPUTextureAllocator.h"
 #include "Runtime/GI/Enlighten/KeyedList.h"
 #include "Runtime/GI/Enlighten/OrderedGuidQueue.h"
@@ -90,6 +92,8 @@ public:
     const Hash128& GetEnvironmentGuid() const { return m_EnvironmentGuid; }
     int32_t GetEnvironmentResolution() const { return m_EnvironmentResolution; }
     Hash128& GetLastEnvironmentHash() { return m_LastEnvironmentHash; }
+    GIEnvironmentBuffer& GetEnvironmentBuffer() { return m_EnvironmentBuffer; }
+    GILightFalloffTable& GetLightFalloffTable() { return m_LightFalloffTable; }
     const gikit::UpdateParameters& GetUpdateParameters() const { return m_UpdateParameters; }
     const dynamic_array<SphericalHarmonicsL2>& GetProbeOutput() const { return m_ProbeOutput; }
     AtlasedSystem* FindRegisteredSystem(const Hash128& systemGuid) const;
@@ -146,4 +150,6 @@ private:
     int32_t m_EnvironmentResolution = 8;
     Hash128 m_LastEnvironmentHash;
     int m_ProcessorCount = 1;
+    GIEnvironmentBuffer m_EnvironmentBuffer;
+    GILightFalloffTable m_LightFalloffTable;
 };

@@ -26,6 +26,7 @@
 #include "Runtime/Shaders/ShaderTags.h"
 
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 namespace
@@ -282,7 +283,9 @@ bool RenderGIAlbedo(int32_t width, int32_t height, const std::vector<GIRenderLis
                     uint8_t* destination, int32_t downsampleSteps, int32_t dilationPasses, uint32_t metaFlags,
                     bool postProcess, const ChartMap* chartMap)
 {
-    if (!IsGfxDeviceCreated() || dynamic_cast<NullGfxDevice*>(GetGfxDevice()) != nullptr)
+    // The null device draws nothing; devices built on it (the recording one) do render.
+    GfxDevice* device = IsGfxDeviceCreated() ? GetGfxDevice() : nullptr;
+    if (device == nullptr || typeid(*device) == typeid(NullGfxDevice))
     {
         ErrorString("Error: Global Illumination requires a graphics device to render albedo.");
         return false;

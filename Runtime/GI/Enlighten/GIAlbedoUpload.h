@@ -4,7 +4,6 @@
 #include "Runtime/CoreServices/Math/Color.h"
 
 #include <cstdint>
-#include <vector>
 
 class EnlightenRuntimeManager;
 struct RadiosityData;
@@ -23,25 +22,8 @@ bool RenderSystemAlbedoAndEmission(EnlightenRuntimeManager* manager, const Hash1
 // on, and the emission buffer is rebuilt from the current emissive image.
 bool SetRendererEmissionColour(const uint8_t* identity, RadiosityData& data, const ColorRGBAf& colour);
 
-// A renderer's emission colour waiting for the kit to be idle: a change written while an update
-// run reads the buffer would tear what the run sees.
-struct GIEmissionChange
-{
-    Hash128 systemGuid;
-    uint8_t identity[kGIMaterialIdentitySize] = {};
-    ColorRGBAf colour;
-};
-
-class GIPendingEmissionChanges
-{
-public:
-    void Queue(const GIEmissionChange& change) { m_Changes.push_back(change); }
-    bool Empty() const { return m_Changes.empty(); }
-    size_t Size() const { return m_Changes.size(); }
-    // Applies the changes in the order they came, each system that took one queued for its albedo
-    // upload; a change whose system's data is gone is dropped.
-    void Apply(EnlightenRuntimeManager& manager);
-
-private:
-    std::vector<GIEmissionChange> m_Changes;
-};
+// The renderers' emission colours queued since the last frame, applied in the order they came
+// while no kit run reads the buffers; each system that took one is queued for its albedo upload,
+// and a change whose system's data is gone is dropped. The identity of a renderer's materials is
+// its instance hash followed by 16 zero bytes.
+void ApplyPendingEmissions(EnlightenRuntimeManager& manager);

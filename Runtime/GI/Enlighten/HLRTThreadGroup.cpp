@@ -64,6 +64,9 @@ void HLRTThreadGroup::Start()
         slot.thread = m_Threads[i];
         ResetSemaphore(slot.start);
         m_Threads[i]->SetName("EnlightenWorker");
+        // Below normal, so the main thread and rendering keep precedence. Set before the start:
+        // the thread applies it as it starts, and nothing writes it while the thread runs.
+        m_Threads[i]->SetPriority(Thread::kBelowNormalPriority);
         m_Threads[i]->Run(&HLRTThreadGroup::WorkerMain, &slot);
     }
 }
@@ -122,9 +125,8 @@ void HLRTThreadGroup::RunTask(const gikit::ThreadGroupTask& task)
 void* HLRTThreadGroup::WorkerMain(void* userData)
 {
     auto& slot = *static_cast<WorkerSlot*>(userData);
-    slot.thread->SetPriority(Thread::kBelowNormalPriority);
     PrintConsole("  Thread -> id: %lx -> priority: %d \n", static_cast<unsigned long>(Thread::GetCurrentThreadID()),
-                 int(Thread::kBelowNormalPriority));
+                 slot.thread->GetPriority());
     while (!slot.thread->IsQuitSignaled())
     {
         slot.start->WaitForSignal();
