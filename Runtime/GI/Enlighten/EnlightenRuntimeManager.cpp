@@ -464,12 +464,7 @@ bool EnlightenRuntimeManager::UpdateRendererEmission(Renderer& renderer, const V
     const RadiosityData* data = m_DataStore.FindRadiosityData(system.radiositySystemHash);
     if (data == nullptr || data->system == nullptr || data->materialData == nullptr)
         return false;
-    // The renderer's materials are known to the kit by the renderer's instance hash.
-    GIEmissionChange change;
-    change.systemGuid = system.inputSystemHash;
-    memcpy(change.identity, &info->instanceHash, sizeof(Hash128));
-    change.colour = ColorRGBAf(emissionColor.x, emissionColor.y, emissionColor.z, emissionColor.w);
-    m_PendingEmissionChanges.Queue(change);
+    m_PendingEmissions.push_back(PendingEmission{system.inputSystemHash, info->instanceHash, emissionColor});
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include "Platform/Enlighten/KitUpdateManager.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/GI/Enlighten/AtlasTextures.h"
-#include "Runtime/GI/Enlighten/GIAlbedoUpload.h"
 #include "Runtime/GI/Enlighten/GIChangeDetection.h"
 #include "Runtime/GI/Enlighten/GIDataStore.h"
 #include "Runtime/GI/Enlighten/GIEnvironmentUpdate.h"
@@ -66,9 +66,15 @@ public:
     bool RenderSystemAlbedo(const Hash128& systemGuid);
     bool IssueAlbedoUpdate(const Hash128& systemGuid);
 
-    // Renderers' new emission colours, kept until the per-frame update writes them into their
-    // systems' emission while no kit run reads it.
-    GIPendingEmissionChanges& GetPendingEmissionChanges() { return m_PendingEmissionChanges; }
+    // A renderer's new emission colour, kept until the per-frame update writes it into its
+    // system's emission while no kit run reads it.
+    struct PendingEmission
+    {
+        Hash128 systemGuid;
+        Hash128 instanceHash;
+        Vector4f colour{0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::vector<PendingEmission>& GetPendingEmissions() { return m_PendingEmissions; }
 
     // The atlas output of a system: the address of its first texel in the atlas texture of the
     // output, the record it writes into through `record`. Null (and no record) when the system has
@@ -130,7 +136,7 @@ private:
 
     OrderedGuidQueue m_PendingAlbedoRenders;
     OrderedGuidQueue m_PendingAlbedoUploads;
-    GIPendingEmissionChanges m_PendingEmissionChanges;
+    std::vector<PendingEmission> m_PendingEmissions;
     GIDataStore m_DataStore;
     int m_WorkerThreadCount = 1;
     HLRTManager* m_UpdateManager = nullptr;

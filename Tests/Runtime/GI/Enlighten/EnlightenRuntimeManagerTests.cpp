@@ -465,7 +465,9 @@ TEST_F(EnlightenRuntimeManagerTest, RendererRequestsReachOnlyRenderersOfALoadedS
     m_Manager->GetPendingAlbedoRenders().Clear();
     EXPECT_TRUE(m_Manager->UpdateRendererEmission(*renderer, colour));
     EXPECT_FALSE(m_Manager->UpdateRendererEmission(*stranger, colour));
-    EXPECT_EQ(m_Manager->GetPendingEmissionChanges().Size(), 1u);
+    ASSERT_EQ(m_Manager->GetPendingEmissions().size(), 1u);
+    EXPECT_EQ(m_Manager->GetPendingEmissions()[0].systemGuid, system.guid);
+    EXPECT_EQ(m_Manager->GetPendingEmissions()[0].instanceHash, info.instanceHash);
 
     EXPECT_TRUE(m_Manager->RequestRendererAlbedoUpdate(renderer->GetInstanceID()));
     EXPECT_FALSE(m_Manager->RequestRendererAlbedoUpdate(stranger->GetInstanceID()));
