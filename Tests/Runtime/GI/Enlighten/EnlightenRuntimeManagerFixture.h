@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Lighting/LightmapSettings.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Tests/Platform/Enlighten/KitTestStream.h"
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
@@ -70,8 +71,7 @@ protected:
     {
         TextureTestFixture<RecordingGfxDevice>::SetUp();
         GetFileSystem()->Mount(&m_Archive);
-        m_PreviousAllocator = gikit::GetInstalledAllocator();
-        gikit::InstallAllocator(&m_Allocator);
+        m_Installed = std::make_unique<gikit::test::ScopedKitAllocator>(&m_Allocator);
         m_PreviousSettings = GetManagerInSlotIfAny(kLightmapSettingsSlot);
         m_PreviousManager = GetEnlightenRuntimeManager();
         m_Settings = std::make_unique<Produced<LightmapSettings>>();
@@ -88,7 +88,7 @@ protected:
         SetManagerInSlot(kLightmapSettingsSlot, m_PreviousSettings);
         m_Probes.reset();
         m_Settings.reset();
-        gikit::InstallAllocator(m_PreviousAllocator);
+        m_Installed.reset();
         GetFileSystem()->Unmount(&m_Archive);
         TextureTestFixture<RecordingGfxDevice>::TearDown();
     }
@@ -187,7 +187,7 @@ protected:
     FakeFileSystemHandler m_Archive{"archive:/"};
     std::string m_LeftOutKind;
     gikit::Allocator m_Allocator;
-    gikit::Allocator* m_PreviousAllocator = nullptr;
+    std::unique_ptr<gikit::test::ScopedKitAllocator> m_Installed;
     Object* m_PreviousSettings = nullptr;
     IEnlighten* m_PreviousManager = nullptr;
     std::unique_ptr<Produced<LightmapSettings>> m_Settings;

@@ -1,6 +1,7 @@
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GI/Enlighten/GIDataStore.h"
 #include "Tests/Platform/Enlighten/KitTestStream.h"
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -30,16 +31,11 @@ Hash128 StoreHash(uint64_t first)
 class GIDataStoreTest : public ::testing::Test
 {
 protected:
-    GIDataStoreTest()
-    {
-        GetFileSystem()->Mount(&m_Archive);
-        gikit::InstallAllocator(&m_Allocator);
-    }
+    GIDataStoreTest() { GetFileSystem()->Mount(&m_Archive); }
     ~GIDataStoreTest() override
     {
         m_Store = GIDataStore(); // its kit blocks go back while the allocator is installed
         EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
-        gikit::UninstallAllocator();
         GetFileSystem()->Unmount(&m_Archive);
     }
 
@@ -82,6 +78,7 @@ protected:
     kestrum::test::ScopedFileSystem m_FileSystem;
     kestrum::test::FakeFileSystemHandler m_Archive{"archive:/"};
     gikit::Allocator m_Allocator;
+    gikit::test::ScopedKitAllocator m_Installed{&m_Allocator};
     GIDataStore m_Store;
 };
 }
