@@ -35,11 +35,6 @@ const EnlightenSceneMapping& CurrentSceneMapping()
     return settings != nullptr ? settings->GetSceneMapping() : s_Empty;
 }
 
-std::string HashText(const Hash128& hash)
-{
-    return FormatHash128(hash);
-}
-
 Hash128 EnvironmentGuid()
 {
     Hash128 guid;
@@ -235,7 +230,7 @@ void EnlightenRuntimeManager::LoadSystems(const std::string& folder, KeyedList<H
         const bool materials = m_DataStore.LoadMaterialData(folder, hash);
         if (workspace && visibility && core && materials)
             continue;
-        ErrorStringF("Failed loading Enlighten system data for hash: 0x%s", HashText(hash).c_str());
+        ErrorStringF("Failed loading Enlighten system data for hash: 0x%s", FormatHash128(hash).c_str());
         // Nothing half-loaded stays: the next synchronisation tries the whole system again.
         m_DataStore.UnloadSystem(hash);
     }
@@ -282,7 +277,8 @@ void EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
     const RadiosityData* data = m_DataStore.FindRadiosityData(dataHash);
     if (data == nullptr || data->system == nullptr)
     {
-        WarningStringF("Error adding Enlighten system data: %s. RadiosityData is missing.", HashText(dataHash).c_str());
+        WarningStringF("Error adding Enlighten system data: %s. RadiosityData is missing.",
+                       FormatHash128(dataHash).c_str());
         return;
     }
     if (m_UpdateManager == nullptr)
@@ -291,7 +287,7 @@ void EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
                                                             data->visibilityData.get(), kSystemOutputFlags);
     if (system == nullptr)
     {
-        ErrorStringF("Error adding Enlighten system %s: Failed to allocate system.", HashText(dataHash).c_str());
+        ErrorStringF("Error adding Enlighten system %s: Failed to allocate system.", FormatHash128(dataHash).c_str());
         return;
     }
     const gikit::Guid kitGuid = system->GetGuid();
@@ -299,7 +295,8 @@ void EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
     // under it before.
     if (!m_UpdateManager->AddSystem(system))
     {
-        ErrorStringF("Error adding Enlighten system %s: Failed to add system to manager.", HashText(dataHash).c_str());
+        ErrorStringF("Error adding Enlighten system %s: Failed to add system to manager.",
+                     FormatHash128(dataHash).c_str());
         return;
     }
     EnqueueSystemGuidParameter(*m_UpdateManager, kitGuid, &gikit::System::SetEnvironmentGuid,
@@ -344,7 +341,7 @@ bool EnlightenRuntimeManager::AddProbeSet(const Hash128& dataHash)
     const ProbeSetData* data = m_DataStore.FindProbeSetData(dataHash);
     if (data == nullptr || data->core == nullptr || data->positions == nullptr)
     {
-        WarningStringF("Error adding Enlighten probeset %s: Data not available.", HashText(dataHash).c_str());
+        WarningStringF("Error adding Enlighten probeset %s: Data not available.", FormatHash128(dataHash).c_str());
         return false;
     }
     const LightProbes::ProbeSetEntry probe{dataHash, ProbeSetIndex{}};
@@ -360,24 +357,32 @@ bool EnlightenRuntimeManager::AddProbeSet(const Hash128& dataHash)
     {
         ErrorStringF("Error adding Enlighten probe set: probe set %s has %d probes from %lld on, past the %zu light "
                      "probes of the scene.",
-                     HashText(dataHash).c_str(), data->core->probeCount, static_cast<long long>(offset),
+                     FormatHash128(dataHash).c_str(), data->core->probeCount, static_cast<long long>(offset),
                      m_ProbeOutput.size());
         return false;
     }
     const std::vector<ProbePosition>& positions = data->positions->GetPositions();
+    // The kit reads a position for every probe of the core.
+    if (positions.size() < static_cast<size_t>(data->core->probeCount))
+    {
+        ErrorStringF("Error adding Enlighten probe set: probe set %s has %d probes but %zu positions.",
+                     FormatHash128(dataHash).c_str(), data->core->probeCount, positions.size());
+        return false;
+    }
     float* output = m_ProbeOutput.empty() ? nullptr : m_ProbeOutput[static_cast<size_t>(offset)].sh;
     gikit::ProbeSet* probeSet = m_UpdateManager->AllocateProbeSet(
         data->core.get(), positions.empty() ? nullptr : positions.data(), kProbeCoefficientCount, output);
     if (probeSet == nullptr)
     {
-        ErrorStringF("Error adding Enlighten probe set: Failed to allocate probe set %s.", HashText(dataHash).c_str());
+        ErrorStringF("Error adding Enlighten probe set: Failed to allocate probe set %s.",
+                     FormatHash128(dataHash).c_str());
         return false;
     }
     const gikit::Guid kitGuid = probeSet->GetGuid();
     if (!m_UpdateManager->AddProbeSet(probeSet))
     {
         ErrorStringF("Error adding Enlighten probe set: Failed to add probe set %s to update manager.",
-                     HashText(dataHash).c_str());
+                     FormatHash128(dataHash).c_str());
         return false;
     }
     EnqueueProbeSetGuidParameter(*m_UpdateManager, kitGuid, &gikit::ProbeSet::SetEnvironmentGuid,
@@ -444,8 +449,9 @@ void EnlightenRuntimeManager::PublishOutputTextures()
         for (int t = 0; t < AtlasTextureRecord::kTextureCount; ++t)
             textures[t] = GetAtlasOutputTexture(system.radiositySystemHash, t);
         if (textures[0] == nullptr)
-            WarningStringF("GI output for inputsystem: %s (%s) is missing.", HashText(system.inputSystemHash).c_str(),
-                           HashText(system.radiositySystemHash).c_str());
+            WarningStringF("GI output for inputsystem: %s (%s) is missing.",
+                           FormatHash128(system.inputSystemHash).c_str(),
+                           FormatHash128(system.radiositySystemHash).c_str());
         // The table is bound as it stands at draw time, so it holds the textures' device IDs.
         entries[i].lightmap = textures[0] != nullptr ? textures[0]->GetTextureID().value : 0;
         entries[i].directionality = textures[1] != nullptr ? textures[1]->GetTextureID().value : 0;

@@ -127,15 +127,18 @@ protected:
         m_LeftOutKind.clear();
     }
 
-    void AddProbeSetFiles(const char* folder, const ManagedSystem& probeSet, int32_t probeCount)
+    void AddProbeSetFiles(const char* folder, const ManagedSystem& probeSet, int32_t probeCount,
+                          int32_t positionCount = -1)
     {
+        if (positionCount < 0)
+            positionCount = probeCount;
         AddFile(folder, probeSet.data, "rpc.neo",
                 gikit::test::KitDataHeader(gikit::kProbeSetCoreVersion)
                     .Put(ToKitGuid(probeSet.guid))
                     .Put(int32_t(5))
                     .Put(probeCount));
         AddFile(folder, probeSet.data, "pos",
-                gikit::test::ByteWriter().Put(uint32_t(probeCount)).Fill(16 * probeCount, 0));
+                gikit::test::ByteWriter().Put(uint32_t(positionCount)).Fill(16 * positionCount, 0));
     }
 
     void AddSystemToMapping(const ManagedSystem& system, int32_t atlasIndex, int32_t offsetX, int32_t offsetY)

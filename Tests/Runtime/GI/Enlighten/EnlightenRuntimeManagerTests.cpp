@@ -108,16 +108,18 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
     const ManagedSystem outsideIndex = ManagedSystemNumber(0x12);
     const ManagedSystem tooLarge = ManagedSystemNumber(0x13);
     const ManagedSystem partial = ManagedSystemNumber(0x14);
+    const ManagedSystem fewPositions = ManagedSystemNumber(0x15);
+    AddProbeSetFiles(kFolderOfSceneA, fewPositions, 2, 1);
     AddSystemFiles(kFolderOfSceneA, partial, "caw");
     AddProbeSetFiles(kFolderOfSceneA, outsideIndex, 1);
     AddProbeSetFiles(kFolderOfSceneA, tooLarge, 5);
     AddAtlasToMapping(0xB1, 16, 0);
     AddSystemToMapping(missing, 0, 0, 0);
     AddSystemToMapping(partial, 0, 4, 4);
-    for (const ManagedSystem& probeSet : {withoutData, outsideIndex, tooLarge})
+    for (const ManagedSystem& probeSet : {withoutData, outsideIndex, tooLarge, fewPositions})
         Mapping().m_Probesets.push_back(probeSet.data);
-    // The scene's probes know two of the sets, and hold fewer probes than the last one has.
-    SetSceneProbes({{withoutData.data, 1}, {tooLarge.data, 2}});
+    // The scene's probes know three of the sets, and hold fewer probes than tooLarge has.
+    SetSceneProbes({{withoutData.data, 1}, {tooLarge.data, 2}, {fewPositions.data, 2}});
 
     LogEntryRecorder log;
     m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
@@ -135,7 +137,10 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
         {"Error adding Enlighten probeset " + FormatHash128(withoutData.data) + ": Data not available.",
          kLogModeWarning},
         {"Error adding Enlighten probe set: probe set " + FormatHash128(tooLarge.data) +
-             " has 5 probes from 1 on, past the 3 light probes of the scene.",
+             " has 5 probes from 1 on, past the 5 light probes of the scene.",
+         kLogModeError},
+        {"Error adding Enlighten probe set: probe set " + FormatHash128(fewPositions.data) +
+             " has 2 probes but 1 positions.",
          kLogModeError},
         {"GI output for inputsystem: " + FormatHash128(missing.guid) + " (" + missingData + ") is missing.",
          kLogModeWarning},
