@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,11 @@ SubShader {
     Cull Off
     Pass {
         Tags { "LightMode"="Meta" }
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 2 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 3 } }
+    }
+    Pass {
+        Tags { "LightMode"="Meta" }
         ZWrite Off
         ZTest Always
         Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
@@ -75,8 +81,32 @@ Fallback Off
 )shader";
 // clang-format on
 
-const EngineShaderSource kMetaShaderSource = {"Hidden/Test GI Meta", kMetaProgramText, kMetaShaderText,
-                                              EngineShaderSource::kGLSLES100};
+// An earlier meta pass: the render must take the last one.
+const char kEarlierMetaProgramText[] = R"glsl(
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+void main() {
+    gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0);
+}
+#endif
+)glsl";
+const char* const kEarlierMetaPrograms[] = {kEarlierMetaProgramText};
+
+const EngineShaderSource kMetaShaderSource = {"Hidden/Test GI Meta",
+                                              kMetaProgramText,
+                                              kMetaShaderText,
+                                              EngineShaderSource::kGLSLES100,
+                                              nullptr,
+                                              nullptr,
+                                              nullptr,
+                                              kEarlierMetaPrograms,
+                                              1};
 
 constexpr int32_t kAlbedoRenderWidth = 8;
 constexpr int32_t kAlbedoRenderHeight = 4;
@@ -196,7 +226,14 @@ TEST_F(FastAlbedoUpdatesDeviceTest, TwoChartsRenderDilateWithinTheirChartAndRedu
     std::vector<uint8_t> albedo(size_t(kAlbedoRenderWidth / 2) * (kAlbedoRenderHeight / 2) * 4, 0xEE);
     ASSERT_TRUE(RenderGIAlbedo(kAlbedoRenderWidth, kAlbedoRenderHeight, renderList, albedo.data(), 1, 1, kGIMetaAlbedo,
                                true, &charts));
-    EXPECT_EQ(ReducedTexel(albedo, 0, 0), (std::vector<int>{200, 100, 40, 255})) << "covered";
+    EXPECT_EQ(ReducedTexel(albedo, 0, 0), (std::vector<int>{200, 100, 40, 255})) << "covered, by the last meta pass";
+    const FastPropertyName maxOutput(FastPropertyName::LookupOrRegister("kestrum_MaxOutputValue"));
+    const ShaderPropertySheet& globals = GetGlobalShaderState().properties;
+    const int maxOutputOffset = globals.FindFloatOffset(maxOutput);
+    ASSERT_GE(maxOutputOffset, 0);
+    float maxOutputValue = 0.0f;
+    std::memcpy(&maxOutputValue, globals.GetValueData(maxOutputOffset), sizeof(float));
+    EXPECT_FLOAT_EQ(maxOutputValue, 0.97f);
     EXPECT_EQ(ReducedTexel(albedo, 2, 0), (std::vector<int>{20, 60, 240, 255})) << "covered";
     // Columns 2 (filled from chart 1) and 3 (two steps away, beside chart 2's surface: empty).
     ExpectNearTexel(ReducedTexel(albedo, 1, 0), {100, 50, 20, 127}, "half filled");
