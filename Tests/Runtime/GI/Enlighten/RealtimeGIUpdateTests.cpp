@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
+#include "Runtime/GI/Enlighten/GIAlbedoUpload.h"
 #include "Runtime/GI/Enlighten/GIChangeDetection.h"
 #include "Runtime/GI/Enlighten/KitGuidConversion.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
@@ -13,6 +14,8 @@
 #include "Tests/Runtime/GI/Enlighten/GIFrameTestScene.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace kestrum::test;
 
@@ -170,4 +173,27 @@ TEST_F(RealtimeGIUpdateTest, DirtyTexturesUploadOnceAndUnusedAtlasRecordsGo)
     Frame();
     EXPECT_EQ(m_Manager->GetAtlasTextures().Find(placement.atlasHash), nullptr);
     EXPECT_NE(m_Manager->GetAtlasTextures().Find(Hash128{0xA1, 0}), nullptr);
+}
+
+// The recording device reads nothing back: the render fails, and what the system had stays.
+TEST_F(RealtimeGIUpdateTest, AFailedAlbedoRenderKeepsThePreviousImagesAndQueuesNoUpload)
+{
+    RadiosityData* data = m_Manager->GetDataStore().FindRadiosityData(m_Data);
+    ASSERT_NE(data, nullptr);
+    uint8_t* albedo = data->GetAlbedoTextureData();
+    uint8_t* emissive = data->GetEmissiveTextureData();
+    ASSERT_NE(albedo, nullptr);
+    ASSERT_NE(emissive, nullptr);
+    std::memset(albedo, 0x5A, kFrameOutputSide * kFrameOutputSide * 4);
+    std::memset(emissive, 0x3C, kFrameOutputSide * kFrameOutputSide * 4);
+    m_Manager->GetPendingAlbedoUploads().Clear();
+    EXPECT_FALSE(RenderSystemAlbedoAndEmission(m_Manager.get(), m_System));
+    EXPECT_FALSE(m_Manager->RenderSystemAlbedo(m_System));
+    EXPECT_TRUE(m_Manager->GetPendingAlbedoUploads().Empty());
+    EXPECT_EQ(albedo[0], 0x5A);
+    EXPECT_EQ(emissive[kFrameOutputSide * kFrameOutputSide * 4 - 1], 0x3C);
+    EXPECT_FALSE(RenderSystemAlbedoAndEmission(nullptr, m_System));
+    Hash128 unknown;
+    unknown.first = 0x77;
+    EXPECT_FALSE(RenderSystemAlbedoAndEmission(m_Manager.get(), unknown));
 }
