@@ -18,143 +18,64 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace kestrum::test
 {
 namespace
 {
-// clang-format off
-const char kSkyFace0Program[] = R"glsl(
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);
-}
-#endif
-)glsl";
-const char kSkyFace1Program[] = R"glsl(
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0);
-}
-#endif
-)glsl";
-const char kSkyFace2Program[] = R"glsl(
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0);
-}
-#endif
-)glsl";
-const char kSkyFace3Program[] = R"glsl(
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0);
-}
-#endif
-)glsl";
-const char kSkyFace4Program[] = R"glsl(
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(0.0, 1.0, 1.0, 1.0);
-}
-#endif
-)glsl";
-const char kSkyFace5Program[] = R"glsl(
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-void main() {
-    gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0);
-}
-#endif
-)glsl";
-const char* const kSkyFurtherPrograms[] = {kSkyFace1Program, kSkyFace2Program, kSkyFace3Program, kSkyFace4Program,
-                                           kSkyFace5Program};
+// One flat colour per pass: pass i paints kSkyPassColours[i].
+const float kSkyPassColours[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
 
-const char kSixSidedSkyText[] = R"shader(Shader "Hidden/Test GI Six Sided Sky" {
-SubShader {
-    Cull Off
-    ZWrite Off
-    Pass {
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
-    }
-    Pass {
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 2 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 3 } }
-    }
-    Pass {
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 4 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 5 } }
-    }
-    Pass {
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 6 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 7 } }
-    }
-    Pass {
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 8 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 9 } }
-    }
-    Pass {
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 10 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 11 } }
-    }
+std::string SkyPassProgram(const float (&colour)[3])
+{
+    char fragment[96];
+    std::snprintf(fragment, sizeof(fragment), "gl_FragColor = vec4(%.1f, %.1f, %.1f, 1.0);", colour[0], colour[1],
+                  colour[2]);
+    return std::string("#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                       "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+                       "#ifdef FRAGMENT\nvoid main() { ") +
+           fragment + " }\n#endif\n";
 }
-Fallback Off
-}
-)shader";
-// clang-format on
 
-const EngineShaderSource kSixSidedSkySource = {"Hidden/Test GI Six Sided Sky",
-                                               kSkyFace0Program,
-                                               kSixSidedSkyText,
-                                               EngineShaderSource::kGLSLES100,
-                                               nullptr,
-                                               nullptr,
-                                               nullptr,
-                                               kSkyFurtherPrograms,
-                                               5};
+// Pass 0 uses the main program, passes 1 to 5 the further ones.
+struct SkyPrograms
+{
+    SkyPrograms()
+    {
+        for (int pass = 0; pass < 6; ++pass)
+            texts.push_back(SkyPassProgram(kSkyPassColours[pass]));
+        for (int pass = 1; pass < 6; ++pass)
+            further.push_back(texts[size_t(pass)].c_str());
+        shader = "Shader \"Hidden/Test GI Six Sided Sky\" { SubShader { Cull Off ZWrite Off ";
+        for (int pass = 0; pass < 6; ++pass)
+        {
+            const std::string vertex = std::to_string(pass * 2);
+            const std::string fragment = std::to_string(pass * 2 + 1);
+            shader += "Pass { Program \"vp\" { SubProgram \"gles gles3 \" { GpuProgramIndex " + vertex +
+                      " } } Program \"fp\" { SubProgram \"gles gles3 \" { GpuProgramIndex " + fragment + " } } } ";
+        }
+        shader += "} Fallback Off }";
+    }
+    std::string shader;
+    std::vector<std::string> texts;
+    std::vector<const char*> further;
+};
+
+EngineShaderSource SixSidedSkySource(const SkyPrograms& programs)
+{
+    return EngineShaderSource{"Hidden/Test GI Six Sided Sky",
+                              programs.texts[0].c_str(),
+                              programs.shader.c_str(),
+                              EngineShaderSource::kGLSLES100,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              programs.further.data(),
+                              5};
+}
 
 using GIEnvironmentCaptureDeviceTest = GISceneTest;
 }
@@ -168,7 +89,8 @@ TEST_F(GIEnvironmentCaptureDeviceTest, EachCubeFaceCapturesTheSkyboxPassOfItsAxi
     RealDeviceEngineSetup engine(real);
     CreateGlobalShaderState();
     RenderSurfaceTextureMap::Initialize();
-    Shader* shader = GetEngineShader(kSixSidedSkySource);
+    const SkyPrograms programs;
+    Shader* shader = GetEngineShader(SixSidedSkySource(programs));
     ASSERT_NE(shader, nullptr);
     Material* sky = Material::CreateMaterial(shader, 61);
     ASSERT_TRUE(IsSixSidedSkybox(*sky));
@@ -180,10 +102,9 @@ TEST_F(GIEnvironmentCaptureDeviceTest, EachCubeFaceCapturesTheSkyboxPassOfItsAxi
     const int32_t resolution = 8;
     std::vector<float> cube(EnvironmentBufferBytes(resolution) / sizeof(float), -1.0f);
     ASSERT_TRUE(CaptureEnvironment(resolution, cube.data(), *m_RenderSettings));
-    const float passColours[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
     for (int face = 0; face < 6; ++face)
     {
-        const float* expected = passColours[kSkyboxPassOfFace[face]];
+        const float* expected = kSkyPassColours[kSkyboxPassOfFace[face]];
         for (int texel : {0, 9, 36, 63})
         {
             const float* value = cube.data() + (face * resolution * resolution + texel) * 4;
