@@ -148,6 +148,20 @@ TEST_F(GIEnvironmentUpdateTest, AFailedSkyboxCaptureRemovesTheEnvironmentAndKeep
     EXPECT_FALSE(m_Kit.HasEnvironment());
     EXPECT_TRUE(m_LastHash.IsValid());
     DeleteObjectImmediately(skybox);
+
+    // A cube that cannot be had (no bytes at this resolution) is not written: no environment.
+    ambient.mode = 3;
+    ambient.skybox = PPtr<Object>();
+    SetAmbient(ambient);
+    Update();
+    ASSERT_TRUE(m_Kit.HasEnvironment());
+    ambient.intensity = 0.5f;
+    SetAmbient(ambient);
+    UpdateEnvironment(&m_Kit, m_GI, m_RenderSettings, m_Guid, 0, m_Buffer, m_LastHash);
+    m_Kit.Flush();
+    EXPECT_FALSE(m_Kit.HasEnvironment());
+    EXPECT_EQ(m_Buffer.GetData(), nullptr);
+    EXPECT_EQ(m_Buffer.GetSize(), 0u);
 }
 
 TEST_F(GIEnvironmentUpdateTest, CapturedFacesConvertBytesAndFloatsToLinearColour)
